@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
         guarda::SalvaImmagine(f, nome);
       }
       if (++pagina >= f.PageControl1.PageCount()) {
+        // No picture files here: printing them would stop on a message box that nobody closes.
+        f.Immagine1.Inserire.Checked = false;
+        f.GruppoFoto.Inserire.Checked = false;
         f.PrendiParametriEtichette();
         OpzioniEtichette.Archivio = a;
         OpzioniEtichette.EvidenziaTaglio = true;

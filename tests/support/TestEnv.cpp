@@ -19,6 +19,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -34,6 +36,10 @@ void InitTestEnvironment() {
   g_root = d;
   InstallaGestoreEccezioni();
   SetPrintHeadless(true);  // never send a test page to a real printer
+  // The print layer's own folder for job files (and Qt's runtime folder) under the scratch root:
+  // headless jobs stay there and go with it.
+  const std::string runtime = g_root + "/run";
+  if (mkdir(runtime.c_str(), 0700) == 0) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   // The scratch root goes away with the run unless asked to keep it.
   if (!std::getenv("QOR_KEEP_TEST_FILES")) {
     static struct Cleanup {
@@ -99,8 +105,31 @@ void QorTest::SetUp() {
   ImpostaCartellaProgramma(dir);
 }
 
+namespace TestEnv {
+
+// Whether p lies in the calling thread's stack.
+bool SulloStack(const void* p) {
+  pthread_attr_t a;
+  if (pthread_getattr_np(pthread_self(), &a) != 0) return false;
+  void* base = nullptr;
+  size_t dim = 0;
+  const bool ok = pthread_attr_getstack(&a, &base, &dim) == 0;
+  pthread_attr_destroy(&a);
+  const auto* b = static_cast<const char*>(base);
+  return ok && static_cast<const char*>(p) >= b && static_cast<const char*>(p) < b + dim;
+}
+
+}  // namespace TestEnv
+
 void QorTest::TearDown() {
   EXPECT_EQ(ModalDriver::PendingScripts(), 0) << "finestre attese e non mostrate";
+  // A test may lend the archive globals a descriptor of its own frame; stopped by an assertion
+  // before it took it back, the state's reset would free the frame. Taken back here and told.
+  for (RecArchivio** a : {&ArchArticoli, &ArchClienti, &ArchFornitori, &ArchPersonale})
+    if (*a && TestEnv::SulloStack(*a)) {
+      ADD_FAILURE() << "descrittore d'archivio del test lasciato nei globali";
+      *a = nullptr;
+    }
   ModalDriver::Reset();
   ResetClock();
   AzzeraStatoProgramma();

@@ -9,12 +9,13 @@
 #include "platform/gfx/Printers.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
 
 namespace {
+// A folder of the run's scratch root (gone with it), without its final "/".
 std::string Cartella() {
-  auto d = std::filesystem::temp_directory_path() / ("extctrls2_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(d);
-  return d.string();
+  const std::string d = qortest::NewTempDir("extctrls2");
+  return d.substr(0, d.size() - 1);
 }
 void Scrivi(const std::string& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 }  // namespace
