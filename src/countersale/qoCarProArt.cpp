@@ -210,6 +210,8 @@ void AggiungiComandiArticoliCarico(TFormCarPro& f) {
   a->AddSeparator();
   f.VisualizzaArticolo1 = a->Add("Visualizza Articolo", [p](TObject*) { qoCarProArt::VisualizzaArticolo(*p); });
   f.VisualizzaArticolo1->ShortCut = VK_F7;
+  f.VisualizzaAnagrafica1 =
+      f.Modifica1->Add("Visualizza Anagrafica", [p](TObject*) { qoCarProArt::VisualizzaArticolo(*p); });
   f.VisualizzaFoto1 = a->Add("Visualizza Foto", [p](TObject*) { qoCarProArt::VisualizzaFoto(*p); });
   f.CatalogoFoto1 = a->Add("Catalogo Foto", [p](TObject*) {
     CatalogoFotoRighe(p->JvSg, ContaRigheCarico(*p), ccCodice);
@@ -283,8 +285,8 @@ void AggiornaComandiArticoloCarico(TFormCarPro& f, int r, const ELEM* e) {
   const bool riga = r >= 1 && (!codice.empty() || !TestoVuoto(f.JvSg.Cells(ccDescrizione, r)));
   f.CreaDatiRiga1->Caption = "Crea \"" + codice + "\"";
   f.CreaDatiRiga1->Enabled = riga;
-  for (TMenuItem* m : {f.VisualizzaArticolo1, f.VisualizzaFoto1, f.GraficoDistinta1, f.QtaDisponibile1,
-                       f.VisModAnagrafica1})
+  for (TMenuItem* m : {f.VisualizzaArticolo1, f.VisualizzaAnagrafica1, f.VisualizzaFoto1, f.GraficoDistinta1,
+                       f.QtaDisponibile1, f.VisModAnagrafica1})
     m->Enabled = e != nullptr;
   f.GroupBox_Analisi.Visible = e != nullptr;
   // The photo beside the totals, with an item and "Foto" ticked.

@@ -33,7 +33,7 @@ class TFormCarPro : public TForm {
   // Items and their creation, photos, categories, analysis (qoCarProArt).
   TMenuItem *CreaInserisci1 = nullptr, *CreaDatiRiga1 = nullptr, *CreaTuttiSuccessione1 = nullptr,
             *CreaTuttiAutomatico1 = nullptr, *NuovoLotto1 = nullptr;
-  TMenuItem *VisualizzaArticolo1 = nullptr, *VisualizzaFoto1 = nullptr, *CatalogoFoto1 = nullptr,
+  TMenuItem *VisualizzaAnagrafica1 = nullptr, *VisualizzaArticolo1 = nullptr, *VisualizzaFoto1 = nullptr, *CatalogoFoto1 = nullptr,
             *GraficoDistinta1 = nullptr, *QtaDisponibile1 = nullptr, *ApriAltro1 = nullptr;
   TMenuItem *Categorie1 = nullptr;
   TMenuItem* CategorieArticoli1[4] = {};  // "Tipo Artc", "Cod Artc 1" to "Cod Artc 3"

@@ -19,6 +19,7 @@
 #include "countersale/qoCarProArt.h"
 #include "countersale/qoCarProForm.h"
 #include "countersale/qoSysDet.h"
+#include "countersale/qoVenIns.h"
 #include "countersale/qoVenPrz.h"
 #include "documents/qoPrezziRiga.h"
 #include "documents/qopAggDet.h"
@@ -28,7 +29,6 @@
 #include "archive/qoArcVal.h"
 #include "documents/qofattm3Info.h"
 #include "masterdata/qoArNote.h"
-#include "platform/gfx/Canvas.h"
 #include "archive/qoServAnag.h"
 #include "common/qoDomand.h"
 #include "masterdata/qoListSc.h"
@@ -139,15 +139,7 @@ int RiempiRigaArticoloCarico(TFormCarPro& f, int r, const ELEM* e) {
   bool errore = false;
   CalcolaImportoCelle(g, r, ParametriSys.FormatoCosti, errore);
   SegnalaDatiErrati(errore, "");
-  // The item's further description lines, on the following rows without a description.
-  int prossima = r + 1;
-  const int righeDescrizione = ArchArticoli ? ArchArticoli->DAT.NumDescrDoc : 1;
-  for (int k = 1; k < righeDescrizione && prossima < g.RowCount; ++k, ++prossima) {
-    const std::string riga = RigaDescrizioneArticolo(e, k);
-    if (riga.empty() || !TestoVuoto(qoCarProPrz::Cella(f, ccDescrizione, prossima))) break;
-    g.Cells(ccDescrizione, prossima) = riga;
-  }
-  return prossima;
+  return RigheDescrizioneSotto(g, r, ccDescrizione, e);
 }
 
 void InserisciArticoliSceltiCarico(TFormCarPro& f) {
@@ -407,14 +399,7 @@ void AggiornaPannelloCarico(TFormCarPro& f) {
   f.Label_ValInfo1.Caption = campo(42);
   f.Label_Info2.Caption = nomeCampo(45);
   f.Label_ValInfo2.Caption = campo(45);
-  std::string fornitori = TogliSpazi(campo(23));
-  if (!fornitori.empty()) {
-    TCanvas misura;
-    misura.Font = f.Label_ValFornitori.Font;
-    fornitori = AccorciaFornitori(fornitori, f.Label_ValFornitori.Width,
-                                  [&misura](const std::string& t) { return misura.TextWidth(t); });
-  }
-  f.Label_ValFornitori.Caption = fornitori;
+  f.Label_ValFornitori.Caption = AccorciaFornitoriEtichetta(campo(23), f.Label_ValFornitori);
   // The line the other way round for VAT: costs with VAT show it taken out, and the reverse.
   {
     const bool compresi = ParametriSys.CostiIvaCompresaOk;

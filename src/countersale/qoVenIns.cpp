@@ -102,13 +102,16 @@ int RiempiRigaArticolo(TFormVenDet& f, int r, const ELEM* e) {
   g.Cells(cvCosto, r) = f.CostiVisibili ? costo : CifraTesto(costo);
   bool errore = false;
   CalcolaImportoRigaGriglia(f, r, errore);
-  // The further description lines, on rows without a description.
+  return RigheDescrizioneSotto(g, r, cvDescrizione, e);
+}
+
+int RigheDescrizioneSotto(TStringGrid& g, int r, int colonna, const ELEM* e) {
   int prossima = r + 1;
   const int righeDescrizione = ArchArticoli ? ArchArticoli->DAT.NumDescrDoc : 1;
   for (int k = 1; k < righeDescrizione && prossima < g.RowCount; ++k, ++prossima) {
     const std::string riga = RigaDescrizioneArticolo(e, k);
-    if (riga.empty() || !TestoVuoto(qoVenIns::Cella(f, cvDescrizione, prossima))) break;
-    g.Cells(cvDescrizione, prossima) = riga;
+    if (riga.empty() || !TestoVuoto(g.Cells(colonna, prossima))) break;
+    g.Cells(colonna, prossima) = riga;
   }
   return prossima;
 }

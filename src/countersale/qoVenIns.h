@@ -9,6 +9,7 @@
 
 struct ELEM;
 class TFormVenDet;
+class TStringGrid;
 
 // The current cell confirmed (Enter and the keypad's "Invio" move on, Tab does not).
 void ConfermaCella(TFormVenDet& f, bool avanza);
@@ -20,6 +21,9 @@ void InserisciArticoliScelti(TFormVenDet& f);
 // Row r from item e; the rows after it take its further description lines. The row after the
 // last one filled.
 int RiempiRigaArticolo(TFormVenDet& f, int r, const ELEM* e);
+// The further description lines of item e on the rows after r whose description (column
+// colonna) is blank, up to the first filled one; the row after the last one written.
+int RigheDescrizioneSotto(TStringGrid& g, int r, int colonna, const ELEM* e);
 // The new-element window with the typed code preset (when the option keeps it); the new item
 // fills the current row.
 void CreaArticoloDigitato(TFormVenDet& f, const std::string& testo);

@@ -109,14 +109,7 @@ void MostraPrezziRiga(TFormVenDet& f, int r, const ELEM* e) {
   f.Label_ValPrezzoIva.Caption = costi ? FormattaNumero(LeggiDecimaliPrezzo(), false, Dividi(altroImporto, q)) : "";
   f.Label_ValImportoIva.Caption = costi ? FormattaNumero(LeggiDecimaliImporti(), false, altroImporto) : "";
 
-  std::string fornitori = e ? TogliSpazi(CampoArticolo(e, 23)) : std::string();
-  if (!fornitori.empty()) {
-    TCanvas misura;
-    misura.Font = f.Label_ValFornitori.Font;
-    fornitori = AccorciaFornitori(fornitori, f.Label_ValFornitori.Width,
-                                  [&misura](const std::string& t) { return misura.TextWidth(t); });
-  }
-  f.Label_ValFornitori.Caption = fornitori;
+  f.Label_ValFornitori.Caption = e ? AccorciaFornitoriEtichetta(CampoArticolo(e, 23), f.Label_ValFornitori) : std::string();
 
   // The sale: taxable + VAT = total, each rounded as "Totali" shows it.
   const int fmt = ParametriSys.FormatoImporti;

@@ -33,6 +33,7 @@
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoinseriOp.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/ui/StdCtrls.h"
 #include "documents/qoFattm1.h"
 
 RecStatoInfoDettaglio StatoInfoDettaglio;
@@ -211,6 +212,14 @@ std::string TestoFidoSaldo(double fido, double saldo, double importo, int segno,
   }
   if (nonZero > 1) t += "=" + qofattm3Info::ImportoInfo(risultato);
   return t;
+}
+
+std::string AccorciaFornitoriEtichetta(const std::string& testo, const TLabel& etichetta) {
+  const std::string fornitori = TogliSpazi(testo);
+  if (fornitori.empty()) return fornitori;
+  TCanvas misura;
+  misura.Font = etichetta.Font;
+  return AccorciaFornitori(fornitori, etichetta.Width, [&misura](const std::string& t) { return misura.TextWidth(t); });
 }
 
 std::string AccorciaFornitori(const std::string& testo, int larghezza, const std::function<int(const std::string&)>& misura) {

@@ -68,6 +68,7 @@ void VisualizzaArticoloDettaglio();
 void ApriCategorieDettaglio(int k);
 
 class TFormMfat3;
+class TLabel;
 // Adds and wires the panel's commands in the window's menus.
 void CollegaComandiInfo(TFormMfat3& f);
 
@@ -82,6 +83,8 @@ std::string TestoMagazziniArticolo(const ELEM* e);
 // "Fornitori" shortened ten characters at a time with "..." while longer than 15 characters and
 // wider than larghezza (misura gives the width of a text).
 std::string AccorciaFornitori(const std::string& testo, int larghezza, const std::function<int(const std::string&)>& misura);
+// The same, trimmed, to fit the width of a label in its font.
+std::string AccorciaFornitoriEtichetta(const std::string& testo, const TLabel& etichetta);
 // The recipient's note in warning mode, when it is marked for the current kind.
 void MostraNotaDestinatarioDoc();
 // The photo of the item of the row the panel shows.

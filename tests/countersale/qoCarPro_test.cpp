@@ -1443,3 +1443,40 @@ TEST_F(CarProTest, AnItemWithThreeDescriptionLinesFillsTheNextBlankRows) {
 
 }  // namespace
 }  // namespace qoCarPro_test
+
+namespace qoCarPro_test {
+namespace {
+
+TEST_F(CarProTest, ANewItemFromWhatWasTypedKeepsTheCodeByTheOption) {
+  struct Caso {
+    bool riporta;
+    const char* campi;  // what the new-element window is preset with
+  } casi[] = {{true, "1|"}, {false, ""}};
+  for (const Caso& c : casi) {
+    std::string campi = "-", valori;
+    Apri(0, [&](TFormCarPro& f) {
+      f.CheckBox_InsNuovo.Checked = true;
+      f.CheckBox_RicCod.Checked = false;
+      f.CheckBox_Riporta.Checked = c.riporta;
+      ModalDriver::Script("TFormInser", [&](TForm&) {
+        campi = CampiPreimpostati.Campi;
+        valori = CampiPreimpostati.Valori;
+      });
+      f.JvSg.Row = 1;
+      f.JvSg.Col = ccCodice;
+      f.JvSg.Cells(ccCodice, 1) = "NUOVO7";
+      ConfermaCellaCarico(f);
+    });
+    EXPECT_EQ(campi, c.campi) << c.riporta;
+    if (c.riporta) EXPECT_EQ(valori, "NUOVO7|");
+  }
+  // "&Crea e inserisci" (F6) opens it empty.
+  Apri(0, [](TFormCarPro& f) {
+    EXPECT_EQ(f.CreaInserisci1->ShortCut, VK_F6);
+    f.CreaInserisci1->Click();
+  });
+  EXPECT_EQ(ModalDriver::ShownOf("TFormInser").size(), 3u);
+}
+
+}  // namespace
+}  // namespace qoCarPro_test
