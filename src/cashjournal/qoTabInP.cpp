@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/qoTabInPForm.h"
 #include "cashjournal/qpScCMov.h"

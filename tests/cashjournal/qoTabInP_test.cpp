@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/qoTabInPForm.h"
 #include "common/qoGlobal.h"

@@ -13,6 +13,7 @@
 #include "archive/qoglDocTesto.h"
 #include "archive/qoglFatt.h"
 #include "common/qoGlobal.h"
+#include "common/qoImpost.h"
 #include "common/qoScNfil.h"
 #include "common/qolibDate.h"
 #include "documents/qoSysFat.h"

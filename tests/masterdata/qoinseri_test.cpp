@@ -28,6 +28,7 @@
 #include "common/qoTabellForm.h"
 #include "common/qolibDate.h"
 #include "common/qolibPath.h"
+#include "common/qolibTxt.h"
 #include "masterdata/qoArModR.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"

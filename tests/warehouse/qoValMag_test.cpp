@@ -13,6 +13,7 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglRighe.h"
 #include "common/qoCartProg.h"
+#include "common/qoGlobal.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
 #include "support/ArchivioProva.h"
