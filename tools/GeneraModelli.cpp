@@ -1,7 +1,8 @@
 // Makes the default print layouts that ship in resources/Archivi, so that a new installation can
 // print its documents before anyone has drawn a layout: "Fattura Def", "DdT Def", "Ordine Def" and
-// "Preventivo Def", the names the document kinds start with. One A4 layout in millimetres serves
-// all four: the document's own name (header item 8) says which kind it is.
+// "Preventivo Def", the names the document kinds start with, and "Buono1", the counter sale's first
+// print layout. One A4 layout in millimetres serves all: the document's own name (header item 8)
+// says which kind it is; a counter sale, which has no kind, names itself.
 //   genera_modelli CARTELLA
 // The files are written by the layout unit itself, so they are what the editor would save.
 #include <cstdio>
@@ -78,14 +79,15 @@ constexpr Colonna kColonne[] = {
 // Page areas (millimetres from the top).
 constexpr double kDettaglioSu = 86, kTitoliGiu = 92, kDettaglioGiu = 228;
 
-void Componi(RecParametriModello& m) {
+void Componi(RecParametriModello& m, bool banco) {
   m = RecParametriModello{};
   m.LarghezzaFoglio = 210;
   m.AltezzaFoglio = 297;
   m.YInizioDettaglio = static_cast<int32_t>(kTitoliGiu);
   m.YFineDettaglio = static_cast<int32_t>(kDettaglioGiu) - 2;
   m.PassoDettaglio = 5;
-  m.Annotazioni = "Modello predefinito A4: fatture, DdT, ordini e preventivi";
+  m.Annotazioni = banco ? "Modello predefinito A4: buono della vendita al banco"
+                        : "Modello predefinito A4: fatture, DdT, ordini e preventivi";
   m.StampaBollettario = false;
   m.RigaSeparatrice = false;
   Costruttore c{m};
@@ -117,7 +119,10 @@ void Componi(RecParametriModello& m) {
   c.Costante("Numero", 71, 60.5, 38, 7, SX);
   c.Costante("Data", 111, 60.5, 38, 7, SX);
   c.Costante("Pagina", 151, 60.5, 48, 7, SX);
-  c.Testata(8, Testo(11, 67, 58, 11, SX, 1));
+  if (banco)
+    c.Costante("Vendita al banco", 11, 67, 58, 11, SX, 1, 0);
+  else
+    c.Testata(8, Testo(11, 67, 58, 11, SX, 1));
   c.Testata(9, Testo(71, 67, 38, 11, SX, 1));
   c.Testata(10, Testo(111, 67, 38, 11, SX, 1));
   c.Testata(13, Testo(151, 67, 48, 11, SX));
@@ -187,14 +192,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Impossibile creare la cartella %s\n", argv[1]);
     return 1;
   }
-  genera_modelli::Componi(ParametriModello);
   int errori = 0;
-  for (const char* nome : {"Fattura Def", "DdT Def", "Ordine Def", "Preventivo Def"}) {
+  auto salva = [&](const char* nome) {
     const std::string percorso = cartella + nome + ".Pdp";
     if (SalvaModello(percorso))
       std::printf("%s\n", Cp1252ToUtf8(percorso).c_str());
     else
       ++errori;
-  }
+  };
+  genera_modelli::Componi(ParametriModello, false);
+  for (const char* nome : {"Fattura Def", "DdT Def", "Ordine Def", "Preventivo Def"}) salva(nome);
+  genera_modelli::Componi(ParametriModello, true);
+  salva("Buono1");
   return errori == 0 ? 0 : 1;
 }

@@ -32,6 +32,7 @@
 #include "support/ArchiviDistribuiti.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace qoVenStampa_test {
@@ -59,9 +60,9 @@ class VenStampaTest : public qortest::BancoTest {
     UltVenDet.VenDetProv = "MI";
     UltVenDet.VenDetZona = "NORD";
   }
-  // A layout that prints: the shipped invoice layout under the first module's name.
+  // The first module's layout as a new installation has it.
   void ModuloDisponibile() {
-    ASSERT_TRUE(CopyFile(qortest::CartellaArchiviDistribuiti() + "Fattura Def.Pdp", dati + "Buono1.Pdp"));
+    ASSERT_TRUE(CopyFile(qortest::CartellaArchiviDistribuiti() + "Buono1.Pdp", dati + "Buono1.Pdp"));
   }
   static void Apri(const std::function<void(TFormVenDet&)>& fn) {
     Script<TFormVenDet>([fn](TFormVenDet& f) {
@@ -333,7 +334,10 @@ TEST_F(VenStampaTest, AKeypadSaleSuspendedResumedPrintedToPdfAndPosted) {
     f.Button_StampaModulo.Click();
     EXPECT_EQ(ContaRigheVendita(f), 0) << "posted: an empty grid for the next sale";
   });
-  EXPECT_TRUE(FileExists(pdf));
+  ASSERT_TRUE(FileExists(pdf));
+  const std::string testo = qortest::UscitaComando("pdftotext -layout '" + pdf + "' -");
+  for (const char* atteso : {"Vendita al banco", "ROSSI MARIO", "Penna rossa"})
+    EXPECT_NE(testo.find(atteso), std::string::npos) << atteso << " in:\n" << testo;
   EXPECT_EQ(MovimentiScritti(), 1u);
   EXPECT_FALSE(FileExists(PercorsoProgramma("AppUscVd.tmp")));
 }
