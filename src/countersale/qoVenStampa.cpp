@@ -114,9 +114,13 @@ void AnteprimaVendita(TFormVenDet& f) {
     ApriModificaModello(f.NomeModulo(), "Pdp", MODELLO_DOCUMENTO, AnteprimaImmagine.PuntoX, AnteprimaImmagine.PuntoY);
 }
 
+std::string NomePdfVendita(const TFormVenDet& f) {
+  return "N. " + qoVenStampa::NumeroTesto(f) + " " + std::string(f.ComboBox_Rif.Text);
+}
+
 bool PdfVendita(TFormVenDet& f) {
   std::string percorso;
-  ChiediNomePdf("N. " + qoVenStampa::NumeroTesto(f) + " " + std::string(f.ComboBox_Rif.Text), percorso);
+  ChiediNomePdf(NomePdfVendita(f), percorso);
   if (percorso.empty()) return false;
   StampaModelloStato.NomeFilePdf = percorso;
   if (!StampaVenditaModello(f, false, true)) return false;

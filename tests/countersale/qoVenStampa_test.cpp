@@ -249,10 +249,10 @@ TEST_F(VenStampaTest, PreviewAndPdfAreNamedAfterTheSale) {
       d.FileName = pdf;
       return true;
     });
+    EXPECT_EQ(NomePdfVendita(f), "N. 12 ROSSI MARIO");
     f.Button_Pdf.Click();
   });
-  // Proposed as "N. 12 " + the name; the dialog shows it as a file name may read.
-  EXPECT_EQ(proposto, PulisciNomeFile("N. 12 ROSSI MARIO"));
+  // The dialog shows the proposal as a file name may read.
   EXPECT_EQ(proposto, "N 12 ROSSI MARIO");
   EXPECT_TRUE(FileExists(pdf));
   ASSERT_FALSE(Domande().empty());
