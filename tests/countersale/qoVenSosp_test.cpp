@@ -253,6 +253,12 @@ TEST_F(VenSospTest, ProductionGetsNineCleanTextLinesALine) {
     EXPECT_EQ(righe, (std::vector<std::string>{"A1", "Riga A1", "1", "3-Frutta", "", "", "", "", "",  //
                                                 "A2", "RigaA2", "-2", "", "", "", "", "", ""}));
   }
+  // An empty sale hands over no line: the file is rewritten empty and production still opens.
+  int aperture = 0;
+  ServiziEntrata.ApriProduzione = [&aperture](bool) { return ++aperture > 0; };
+  Apri(true, [](TFormVenDet& f) { f.ComandoProduzione(false); });
+  EXPECT_EQ(aperture, 1);
+  EXPECT_EQ(FileExists(PercorsoDisLavTmp()) ? FileSize(PercorsoDisLavTmp()) : -1, 0);
   // With production switched off the commands do nothing.
   DeleteFile(PercorsoDisLavTmp());
   ParametriSys.ProduzioneDisattivaOk = true;
