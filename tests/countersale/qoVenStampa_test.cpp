@@ -17,9 +17,11 @@
 #include "archive/qoTestDoc.h"
 #include "archive/qoglPnoM.h"
 #include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
 #include "common/qoAntStForm.h"
 #include "common/qoCartProg.h"
 #include "common/qoImpost.h"
+#include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDet.h"
@@ -28,6 +30,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
+#include "printing/qomodpdpCampi.h"
 #include "printing/qomodpdpStampa.h"
 #include "support/ArchiviDistribuiti.h"
 #include "support/ArchivioProva.h"
@@ -192,6 +195,32 @@ TEST_F(VenStampaTest, TheLayoutPrintFillsTheHeaderAtItsPositions) {
     EXPECT_GT(b.F64(548), 0);
     EXPECT_NEAR(b.F64(572), b.F64(548) + b.F64(556) + b.F64(444), 1e-9);
     EXPECT_EQ(ContaRighe(), 0) << "the line list is given back empty";
+  });
+}
+
+// The form's VAT summary reads the header's slots: each VAT code of the sale with its taxable
+// amount, and no VAT left over to be printed as a gift's; the totals as the tab shows them.
+TEST_F(VenStampaTest, TheLayoutPrintGivesTheFormItsVatSummary) {
+  Apri([](TFormVenDet& f) {
+    Righe(f, 3);
+    f.JvSg.Cells(cvPrezzo, 1) = "1,99";
+    f.JvSg.Cells(cvQuantita, 1) = "3";  // 5,97 at 22%: VAT 1,3134 shown 1,31
+    f.JvSg.Cells(cvIva, 2) = "10";
+    StampaVenditaModello(f, true, false);
+    const RecTestataDoc& t = TestataDoc;
+    EXPECT_EQ(t.CodiceIva[0], 22);
+    EXPECT_NEAR(t.ImponibileIva[0], 15.97, 1e-9);
+    EXPECT_EQ(t.CodiceIva[1], 10);
+    EXPECT_NEAR(t.ImponibileIva[1], 10, 1e-9);
+    EXPECT_EQ(t.CodiceIva[2], 0);
+    EXPECT_NEAR(t.TotaleIva, 4.51, 1e-9);
+    EXPECT_EQ(FormattaNumero(ParametriSys.FormatoImporti, false, t.TotaleDocumento),
+              std::string(f.Label_ValTotale.Caption));
+    EXPECT_EQ(IvaOmaggioDocumento(), 0);
+    EXPECT_NE(ValoreCampoTotali(11), "Omaggio");
+    EXPECT_EQ(ValoreCampoTotali(1), FormattaAliquotaIva(22));
+    EXPECT_EQ(ValoreCampoTotali(3), "3,51");
+    EXPECT_EQ(ValoreCampoTotali(6), "1,00");
   });
 }
 
