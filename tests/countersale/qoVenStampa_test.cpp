@@ -30,6 +30,8 @@
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
+#include "printing/qoAntpSt.h"
+#include "printing/qoAntpStForm.h"
 #include "printing/qomodpdpCampi.h"
 #include "printing/qomodpdpStampa.h"
 #include "support/ArchiviDistribuiti.h"
@@ -272,6 +274,27 @@ TEST_F(VenStampaTest, PreviewAndPdfAreNamedAfterTheSale) {
     f.Button_Anteprima.Click();
     EXPECT_EQ(StampaModelloStato.NomeDocAnteprima, "Buono 12-24");
     EXPECT_EQ(ModalDriver::ShownOf("TFormAntpSt").size(), 1u);
+    // "Modifica Modulo" in the preview: the layout editor on the chosen module at the point clicked.
+    std::string modificato;
+    int x = 0, y = 0;
+    ServiziStampaDoc.ApriModificaModello = [&](const std::string& nome, const std::string& estensione, int, int px,
+                                               int py) {
+      modificato = nome + "." + estensione;
+      x = px;
+      y = py;
+      return false;
+    };
+    Script<TFormAntpSt>([](TFormAntpSt& a) {
+      ASSERT_NE(a.ModificaModulo1, nullptr);
+      a.ModificaModulo1->Click();
+      AnteprimaImmagine.PuntoX = 40;
+      AnteprimaImmagine.PuntoY = 7;
+      if (a.ModalResult == mrNone) a.ModalResult = mrCancel;
+    });
+    f.Button_Anteprima.Click();
+    EXPECT_EQ(modificato, "Buono1.Pdp");
+    EXPECT_EQ(x, 40);
+    EXPECT_EQ(y, 7);
     ModalDriver::ScriptDialog("TSaveDialog", [&](TCommonDialog& cd) {
       auto& d = dynamic_cast<TSaveDialog&>(cd);
       proposto = d.FileName;
