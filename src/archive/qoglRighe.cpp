@@ -7,6 +7,7 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
+#include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
 
 RecListaRigheDoc ListaRigheDoc;
@@ -117,7 +118,9 @@ bool CaricaListaRighe(const std::string& percorso) {
 void SalvaListaRighe(const std::string& percorso, bool accoda) {
   const RecRigaDoc* prima = ListaRigheDoc.PrimaRigaDoc;
   if (percorso.empty() || !prima) return;
-  if (!prima->Psucc && prima->Riga.Descrizione.empty()) return;
+  // A lone line with neither code nor description is a grid's empty row, not a line; a code
+  // without a description (an item not in the archive yet) is a line and is kept.
+  if (!prima->Psucc && prima->Riga.Descrizione.empty() && TestoVuoto(prima->Riga.Codice)) return;
   std::string dati;
   TRecBuf b(DIM_RIGA_LISTA);
   for (const RecRigaDoc* r = prima; r; r = r->Psucc) {

@@ -69,7 +69,8 @@ void MarcaRiferimentiRighe(bool mantieni);
 // "La distinta base nei documenti" with "duplicare" is on. True when the file could be opened.
 bool CaricaListaRighe(const std::string& percorso);
 // Writes the stored part of every line (nothing for an empty path, an empty list, or one line
-// without description): with accoda at the end of an existing file, otherwise as a whole new file.
+// with neither code nor description): with accoda at the end of an existing file, otherwise as a
+// whole new file.
 void SalvaListaRighe(const std::string& percorso, bool accoda);
 
 // ---------------------------------------------------------------------------------------------

@@ -5,8 +5,7 @@
 // from its own grid; the files and the layout of the print are the same.
 //
 // A list file is complete or the caller is told: the lines written are checked against the file's
-// size, so a full disk or a line the file cannot hold (one line without a description is never
-// written) keeps the lines where they were.
+// size, so a full disk keeps the lines where they were.
 #include <functional>
 #include <set>
 #include <string>

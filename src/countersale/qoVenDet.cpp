@@ -263,7 +263,7 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label_Magazzino>(nullptr, 794, 41, 196, 13)
         .Con([](TLabel& l) { l.AutoSize = false; })
         .Clic<&F::Label_MagClick>(),
-    Ctrl<&F::Button_Esci>("Esci", 904, 6, 88, 25).Ancora(akTop | akRight),
+    Ctrl<&F::Button_Esci>("Esci", 928, 6, 64, 25).Ancora(akTop | akRight),
 
     Ctrl<&F::PageControl1>().Allinea(alBottom, 250),
     Ctrl<&F::TabSheet_Dati>("Dati "),

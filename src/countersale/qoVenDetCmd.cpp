@@ -50,8 +50,10 @@ void TFormVenDet::ComandoImportaDati() { ImportaRigheVendita(*this); }
 void TFormVenDet::ComandoParametriImporta() { ApriParametriImportazione(); }
 
 void TFormVenDet::ComandoProduzione(bool automatica) {
-  // The production commands exist only while production is managed, and need lines.
-  if (ParametriSys.ProduzioneDisattivaOk || ContaRigheVendita(*this) == 0) return;
+  // Reached by a shortcut too: only while its item is shown (production managed) and enabled. An
+  // empty sale hands over no line and still opens production.
+  const TMenuItem* voce = automatica ? ProduzioneAutomatica1 : ProduzioneManuale1;
+  if (ParametriSys.ProduzioneDisattivaOk || !voce || !voce->Visible || !voce->Enabled) return;
   PassaProduzione(*this, automatica);
 }
 

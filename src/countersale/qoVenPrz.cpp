@@ -156,6 +156,7 @@ void SommaTotaliCelle(TStringGrid& g, int n, int fmtPrezzo, bool ivaCompresa, bo
                       bool& errore) {
   const TStringGrid& c = g;
   t.TotImponibile = t.TotImposta = t.TotEsente = t.TotSconto = 0;
+  for (int k = 0; k < NUM_SLOT_IVA; ++k) t.CodiceIva[k] = t.ImponibileIva[k] = 0;
   for (int r = 1; r <= n; ++r) {
     CalcolaImportoCelle(g, r, fmtPrezzo, errore);
     const double q = LeggiNumero(c.Cells(cvQuantita, r), ParametriSys.FormatoQuantita, errore);
@@ -171,6 +172,12 @@ void SommaTotaliCelle(TStringGrid& g, int n, int fmtPrezzo, bool ivaCompresa, bo
     if (NumeroNonZero(iva)) {
       t.TotImponibile += netto;
       t.TotImposta += netto * CalcolaAliquotaEffettiva(iva) / 100;
+      for (int k = 0; k < NUM_SLOT_IVA; ++k)
+        if (t.CodiceIva[k] == iva || t.CodiceIva[k] == 0) {
+          t.CodiceIva[k] = iva;
+          t.ImponibileIva[k] += netto;
+          break;
+        }
     } else {
       t.TotEsente += netto;
     }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/qoTestDoc.h"
+
 struct ELEM;
 class TFormVenDet;
 class TStringGrid;
@@ -19,9 +21,12 @@ class TStringGrid;
 // mode "a fasce" the discount band. From the parameters' NumListino when the window opens.
 extern int ListinoCorrente;
 
-// The sale's totals (TotImponibile + TotImposta + TotEsente is the total).
+// The sale's totals (TotImponibile + TotImposta + TotEsente is the total), and the taxable amount
+// by VAT code in the order the codes first come, four at most as in a document's totals (a
+// printed form's VAT summary).
 struct RecTotaliVendita {
   double TotImponibile = 0, TotImposta = 0, TotEsente = 0, TotSconto = 0;
+  double CodiceIva[NUM_SLOT_IVA] = {}, ImponibileIva[NUM_SLOT_IVA] = {};
   int ConversioniLire = 0;  // +1 for each conversion to Euro, -1 for each to Lire
 };
 extern RecTotaliVendita TotaliVendita;

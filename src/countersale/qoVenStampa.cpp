@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "archive/qoParSys.h"
 #include "archive/qoParUltVendite.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
@@ -88,12 +89,19 @@ bool StampaVenditaModello(TFormVenDet& f, bool anteprima, bool pdf) {
   t.GiornoDoc = static_cast<uint16_t>(giorno);
   t.MeseDoc = static_cast<uint16_t>(mese);
   t.AnnoDoc = static_cast<uint16_t>(anno);
+  // The totals as the tab "Totali" shows them (rounded, the total their sum), and the taxable
+  // amount by VAT code: without it the form's VAT summary would print the sale's VAT as a gift's.
   const RecTotaliVendita& tot = TotaliVendita;
-  t.TotaleEsente = tot.TotEsente;
-  t.TotaleImponibile = tot.TotImponibile;
-  t.TotaleIva = tot.TotImposta;
-  t.TotaleSconti = tot.TotSconto;
-  t.TotaleDocumento = tot.TotImponibile + tot.TotImposta + tot.TotEsente;
+  const int fmt = ParametriSys.FormatoImporti;
+  t.TotaleEsente = ArrotondaNumero(fmt, tot.TotEsente);
+  t.TotaleImponibile = ArrotondaNumero(fmt, tot.TotImponibile);
+  t.TotaleIva = ArrotondaNumero(fmt, tot.TotImposta);
+  t.TotaleSconti = ArrotondaNumero(fmt, tot.TotSconto);
+  t.TotaleDocumento = t.TotaleImponibile + t.TotaleIva + t.TotaleEsente;
+  for (int k = 0; k < NUM_SLOT_IVA; ++k) {
+    t.CodiceIva[k] = tot.CodiceIva[k];
+    t.ImponibileIva[k] = tot.ImponibileIva[k];
+  }
   RigheDaGriglia(f, false);
   StampaModelloStato.NumeroCopie = std::max(1, ParametriDettaglio.NumCopie);
   // A layout that could not be printed is told by the driver, and is no print: nothing follows it.
@@ -114,9 +122,13 @@ void AnteprimaVendita(TFormVenDet& f) {
     ApriModificaModello(f.NomeModulo(), "Pdp", MODELLO_DOCUMENTO, AnteprimaImmagine.PuntoX, AnteprimaImmagine.PuntoY);
 }
 
+std::string NomePdfVendita(const TFormVenDet& f) {
+  return "N. " + qoVenStampa::NumeroTesto(f) + " " + std::string(f.ComboBox_Rif.Text);
+}
+
 bool PdfVendita(TFormVenDet& f) {
   std::string percorso;
-  ChiediNomePdf("N. " + qoVenStampa::NumeroTesto(f) + " " + std::string(f.ComboBox_Rif.Text), percorso);
+  ChiediNomePdf(NomePdfVendita(f), percorso);
   if (percorso.empty()) return false;
   StampaModelloStato.NomeFilePdf = percorso;
   if (!StampaVenditaModello(f, false, true)) return false;

@@ -9,6 +9,8 @@
 // (138), postcode, town and province (174), zone (92), "N° " (282) and the number text (2807),
 // the date (313, 315, 317) and the totals (444 exempt, 548 taxable, 556 VAT, 564 discount,
 // 572 total).
+#include <string>
+
 class TFormVenDet;
 
 // The text print: caption, number and date line, the client when "St. dati cliente", the lines by
@@ -20,8 +22,10 @@ bool StampaVenditaModello(TFormVenDet& f, bool anteprima, bool pdf);
 // "Anteprima": the layout print on the page picture, named "Buono " + number + "-" + two-digit
 // year; the layout editor when asked there.
 void AnteprimaVendita(TFormVenDet& f);
-// "-> PDF": a file name proposed as "N. " + number + " " + name, the layout print into it, the
-// file shown. False when no name was given or the print failed.
+// "-> PDF": a file name proposed (NomePdfVendita: "N. " + number + " " + name; the name dialog
+// keeps of it what a file name may hold), the layout print into it, the file shown. False when no
+// name was given or the print failed.
+std::string NomePdfVendita(const TFormVenDet& f);
 bool PdfVendita(TFormVenDet& f);
 // "&Stampa": the layout print when "St. su modulo" is ticked, else the text print; never posts.
 void StampaVendita(TFormVenDet& f);

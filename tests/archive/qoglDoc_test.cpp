@@ -607,11 +607,20 @@ TEST_F(DocFileTest, LineListLinksAndFiles) {
   EXPECT_EQ(ContaRighe(), 4);
   EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc->Riga.DistintaBase, 0);
   EXPECT_FALSE(CaricaListaRighe(dir + "manca.dat"));
-  // One line without a description: nothing written.
-  Righe({{"X", 1}});
-  ListaRigheDoc.PrimaRigaDoc->Riga.Descrizione.clear();
-  SalvaListaRighe(dir + "vuota.dat", false);
-  EXPECT_FALSE(FileExists(dir + "vuota.dat"));
+  // A lone line without a description: an item typed but not yet in the archive is a line and is
+  // kept; with no code either it is an empty row and nothing is written.
+  struct Caso {
+    const char* codice;
+    int64_t dimensione;
+  } casi[] = {{"X", 183}, {"", -1}, {"   ", -1}};
+  for (const Caso& c : casi) {
+    const std::string g = dir + "sola.dat";
+    DeleteFile(g);
+    Righe({{c.codice, 1}});
+    ListaRigheDoc.PrimaRigaDoc->Riga.Descrizione.clear();
+    SalvaListaRighe(g, false);
+    EXPECT_EQ(FileExists(g) ? FileSize(g) : -1, c.dimensione) << "code '" << c.codice << "'";
+  }
 }
 
 TEST_F(DocFileTest, DocumentListsRunFromTheLastYearAndSkipFreeKeys) {

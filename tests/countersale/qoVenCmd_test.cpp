@@ -481,6 +481,22 @@ TEST_F(VenCmdTest, TheKeysStandInTenColumnsOverThePage) {
   EXPECT_LE(f.Tasto0.Left + f.Tasto0.Width, f.TabSheet_Tastierino.ClientWidth());
 }
 
+// The program keeps a window inside its main window: at the main window's first size the sale is
+// some pixels narrower than drawn, and "Esci", kept to the right edge, must stay off the tools.
+TEST_F(VenCmdTest, EsciStaysOffTheToolsInANarrowerWindow) {
+  ParametriSys.ProduzioneDisattivaOk = false;
+  ArchArticoli->DAT.GestRicercaRapidaOk = true;  // every tool of the first row shown
+  for (int meno : {0, 22, 40}) {
+    Apri(true, [meno](TFormVenDet& f) {
+      f.SetBounds(f.Left, f.Top, f.Width - meno, f.Height);
+      const TButton& rapida = f.Button_Rapida;
+      ASSERT_TRUE(rapida.Visible);
+      EXPECT_GE(f.Button_Esci.Left, rapida.Left + rapida.Width) << meno << " pixels narrower";
+      EXPECT_LE(f.Button_Esci.Left + f.Button_Esci.Width, f.ClientWidth()) << meno << " pixels narrower";
+    });
+  }
+}
+
 TEST_F(VenCmdTest, AtTheTouchCounterTheKeypadTypesAndInvioGoesToTheNextLine) {
   ArchArticoli->DAT.GestRicercaRapidaOk = true;
   ParametriDettaglio.DigitaDescrizione = false;

@@ -138,32 +138,48 @@ TEST_F(VenSospTest, AFileThatCannotBeReadOpensAnEmptySaleAndStays) {
 
 TEST_F(VenSospTest, ASuspensionTheFileCannotTakeKeepsTheLines) {
   const std::string percorso = PercorsoProgramma("AppUscVd.tmp");
-  struct Caso {
-    const char* nome;
-    std::vector<std::string> codici;
-    bool senzaDescrizione;
-    rlim_t limite;
-  } casi[] = {
-      {"a full disk", {"A1", "A2"}, false, 100},  // two records do not fit
-      // A list of one line without description is never written: the line would be lost.
-      {"one line without a description", {"X9"}, true, RLIM_INFINITY},
-  };
-  for (const Caso& c : casi) {
-    ModalDriver::Reset();
-    Apri(true, [&c](TFormVenDet& f) {
-      Righe(f, c.codici);
-      if (c.senzaDescrizione) f.JvSg.Cells(cvDescrizione, 1) = "";
-      {
-        FileSizeLimit pieno(c.limite);
-        f.ComandoSospendi();
-      }
-      EXPECT_EQ(f.ModalResult, mrNone) << c.nome << ": the window stays open";
-      EXPECT_FALSE(f.SospensioneRichiesta);
-      EXPECT_EQ(ContaRigheVendita(f), static_cast<int>(c.codici.size())) << c.nome;
+  Apri(true, [](TFormVenDet& f) {
+    Righe(f, {"A1", "A2"});
+    {
+      FileSizeLimit pieno(100);  // two records do not fit
+      f.ComandoSospendi();
+    }
+    EXPECT_EQ(f.ModalResult, mrNone) << "the window stays open";
+    EXPECT_FALSE(f.SospensioneRichiesta);
+    EXPECT_EQ(ContaRigheVendita(f), 2);
+  });
+  EXPECT_TRUE(Mostrato("Vendita non sospesa"));
+  EXPECT_FALSE(FileExists(percorso));
+}
+
+// A code typed for an item not in the archive has no description: the one line of such a sale is
+// still a line, suspended and copied like any other.
+TEST_F(VenSospTest, ALoneLineWithAnUnknownCodeIsSuspendedAndCopied) {
+  const std::string percorso = PercorsoProgramma("AppUscVd.tmp");
+  const std::string lista = dati + "Sola.Laa";
+  OpzioniDialoghi.DialoghiFileWindowsOk = true;
+  Apri(true, [&lista](TFormVenDet& f) {
+    f.JvSg.Cells(cvCodice, 1) = "X9";
+    f.JvSg.Cells(cvQuantita, 1) = "2";
+    f.JvSg.Cells(cvPrezzo, 1) = "3,00";
+    ModalDriver::ScriptDialog("TSaveDialog", [&lista](TCommonDialog& d) {
+      dynamic_cast<TOpenDialog&>(d).FileName = lista;
+      return true;
     });
-    EXPECT_TRUE(Mostrato("Vendita non sospesa")) << c.nome;
-    EXPECT_FALSE(FileExists(percorso)) << c.nome;
-  }
+    f.ComandoCopiaRighe(false);
+    f.ComandoSospendi();
+    EXPECT_NE(f.ModalResult, mrNone) << "suspended: the window closes";
+  });
+  EXPECT_EQ(FileSize(lista), DIM_RIGA_LISTA);
+  EXPECT_EQ(FileSize(percorso), DIM_RIGA_LISTA);
+  EXPECT_FALSE(Mostrato("Vendita non sospesa"));
+  EXPECT_FALSE(Mostrato("Righe non salvate"));
+  Apri(true, [](TFormVenDet& f) {
+    EXPECT_EQ(Codici(f), (std::vector<std::string>{"X9"}));
+    EXPECT_EQ(f.JvSg.Cells(cvNumero, 1), "New");
+    EXPECT_EQ(f.JvSg.Cells(cvQuantita, 1), "2");
+  });
+  EXPECT_FALSE(FileExists(percorso));
 }
 
 TEST_F(VenSospTest, ItemListsAreRewrittenAppendedAndPastedAfterTheLines) {
@@ -237,6 +253,12 @@ TEST_F(VenSospTest, ProductionGetsNineCleanTextLinesALine) {
     EXPECT_EQ(righe, (std::vector<std::string>{"A1", "Riga A1", "1", "3-Frutta", "", "", "", "", "",  //
                                                 "A2", "RigaA2", "-2", "", "", "", "", "", ""}));
   }
+  // An empty sale hands over no line: the file is rewritten empty and production still opens.
+  int aperture = 0;
+  ServiziEntrata.ApriProduzione = [&aperture](bool) { return ++aperture > 0; };
+  Apri(true, [](TFormVenDet& f) { f.ComandoProduzione(false); });
+  EXPECT_EQ(aperture, 1);
+  EXPECT_EQ(FileExists(PercorsoDisLavTmp()) ? FileSize(PercorsoDisLavTmp()) : -1, 0);
   // With production switched off the commands do nothing.
   DeleteFile(PercorsoDisLavTmp());
   ParametriSys.ProduzioneDisattivaOk = true;

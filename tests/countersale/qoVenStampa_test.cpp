@@ -17,9 +17,11 @@
 #include "archive/qoTestDoc.h"
 #include "archive/qoglPnoM.h"
 #include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
 #include "common/qoAntStForm.h"
 #include "common/qoCartProg.h"
 #include "common/qoImpost.h"
+#include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDet.h"
@@ -28,6 +30,9 @@
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
+#include "printing/qoAntpSt.h"
+#include "printing/qoAntpStForm.h"
+#include "printing/qomodpdpCampi.h"
 #include "printing/qomodpdpStampa.h"
 #include "support/ArchiviDistribuiti.h"
 #include "support/ArchivioProva.h"
@@ -196,6 +201,32 @@ TEST_F(VenStampaTest, TheLayoutPrintFillsTheHeaderAtItsPositions) {
   });
 }
 
+// The form's VAT summary reads the header's slots: each VAT code of the sale with its taxable
+// amount, and no VAT left over to be printed as a gift's; the totals as the tab shows them.
+TEST_F(VenStampaTest, TheLayoutPrintGivesTheFormItsVatSummary) {
+  Apri([](TFormVenDet& f) {
+    Righe(f, 3);
+    f.JvSg.Cells(cvPrezzo, 1) = "1,99";
+    f.JvSg.Cells(cvQuantita, 1) = "3";  // 5,97 at 22%: VAT 1,3134 shown 1,31
+    f.JvSg.Cells(cvIva, 2) = "10";
+    StampaVenditaModello(f, true, false);
+    const RecTestataDoc& t = TestataDoc;
+    EXPECT_EQ(t.CodiceIva[0], 22);
+    EXPECT_NEAR(t.ImponibileIva[0], 15.97, 1e-9);
+    EXPECT_EQ(t.CodiceIva[1], 10);
+    EXPECT_NEAR(t.ImponibileIva[1], 10, 1e-9);
+    EXPECT_EQ(t.CodiceIva[2], 0);
+    EXPECT_NEAR(t.TotaleIva, 4.51, 1e-9);
+    EXPECT_EQ(FormattaNumero(ParametriSys.FormatoImporti, false, t.TotaleDocumento),
+              std::string(f.Label_ValTotale.Caption));
+    EXPECT_EQ(IvaOmaggioDocumento(), 0);
+    EXPECT_NE(ValoreCampoTotali(11), "Omaggio");
+    EXPECT_EQ(ValoreCampoTotali(1), FormattaAliquotaIva(22));
+    EXPECT_EQ(ValoreCampoTotali(3), "3,51");
+    EXPECT_EQ(ValoreCampoTotali(6), "1,00");
+  });
+}
+
 TEST_F(VenStampaTest, OnlyTheTabsPrintPostsAndOnlyAfterAPrint) {
   struct Caso {
     const char* nome;
@@ -244,16 +275,37 @@ TEST_F(VenStampaTest, PreviewAndPdfAreNamedAfterTheSale) {
     f.Button_Anteprima.Click();
     EXPECT_EQ(StampaModelloStato.NomeDocAnteprima, "Buono 12-24");
     EXPECT_EQ(ModalDriver::ShownOf("TFormAntpSt").size(), 1u);
+    // "Modifica Modulo" in the preview: the layout editor on the chosen module at the point clicked.
+    std::string modificato;
+    int x = 0, y = 0;
+    ServiziStampaDoc.ApriModificaModello = [&](const std::string& nome, const std::string& estensione, int, int px,
+                                               int py) {
+      modificato = nome + "." + estensione;
+      x = px;
+      y = py;
+      return false;
+    };
+    Script<TFormAntpSt>([](TFormAntpSt& a) {
+      ASSERT_NE(a.ModificaModulo1, nullptr);
+      a.ModificaModulo1->Click();
+      AnteprimaImmagine.PuntoX = 40;
+      AnteprimaImmagine.PuntoY = 7;
+      if (a.ModalResult == mrNone) a.ModalResult = mrCancel;
+    });
+    f.Button_Anteprima.Click();
+    EXPECT_EQ(modificato, "Buono1.Pdp");
+    EXPECT_EQ(x, 40);
+    EXPECT_EQ(y, 7);
     ModalDriver::ScriptDialog("TSaveDialog", [&](TCommonDialog& cd) {
       auto& d = dynamic_cast<TSaveDialog&>(cd);
       proposto = d.FileName;
       d.FileName = pdf;
       return true;
     });
+    EXPECT_EQ(NomePdfVendita(f), "N. 12 ROSSI MARIO");
     f.Button_Pdf.Click();
   });
-  // Proposed as "N. 12 " + the name; the dialog shows it as a file name may read.
-  EXPECT_EQ(proposto, PulisciNomeFile("N. 12 ROSSI MARIO"));
+  // The dialog shows the proposal as a file name may read.
   EXPECT_EQ(proposto, "N 12 ROSSI MARIO");
   EXPECT_TRUE(FileExists(pdf));
   ASSERT_FALSE(Domande().empty());
