@@ -18,6 +18,7 @@
 #include "countersale/qoVenPrz.h"
 #include "documents/qoPrezziRiga.h"
 #include "documents/qofattm3Info.h"
+#include "masterdata/qoCatImg.h"
 #include "masterdata/qoAlbero.h"
 #include "masterdata/qoArNote.h"
 #include "masterdata/qoRicerCond.h"
@@ -324,10 +325,7 @@ void VisualizzaArticoloVendita(TFormVenDet& f) {
 void VisualizzaFotoVendita(TFormVenDet& f) {
   int r = 0;
   if (!qoVenRiga::ArticoloPannello(f, r)) return;
-  if (ServiziInfoDettaglio.MostraFotoArticolo)
-    ServiziInfoDettaglio.MostraFotoArticolo(TogliSpazi(f.JvSg.Cells(cvCodice, r)));
-  else
-    FunzioneNonDisponibile();
+  MostraFotoArticolo(TogliSpazi(f.JvSg.Cells(cvCodice, r)));
 }
 
 void CatalogoFotoVendita(TFormVenDet& f) { CatalogoFotoRighe(f.JvSg, ContaRigheVendita(f), cvCodice); }

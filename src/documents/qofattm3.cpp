@@ -408,6 +408,8 @@ constexpr auto kInfo = UnisciRighe<F>(
         Ctrl<Info<&I::GroupBoxAnalisi>{}>(" Per l'analisi dei dati ", 6, 408, 312, 112).Nascosta(),
         // The photo in a narrow window, in the place of the analysis group.
         Ctrl<Info<&I::PanelFoto>{}>(nullptr, 6, 408, 312, 112).Nascosta().Condivide<Info<&I::GroupBoxAnalisi>{}>(),
+        Ctrl<Info<&I::FrameFoto>{}>().Allinea(alClient),
+        Ctrl<Via<&F::Info, &I::FrameFoto, &TFrameVsFt::CheckBox_VisFoto>{}>().Nascosta(),
         Ctrl<Info<&I::BtnVisualizzaArticolo>{}>("Visualizza Articolo", 186, 372, 130, 22).Nascosta(),
         // In the place of the title of the row "Listino".
         Ctrl<Info<&I::BtnListino>{}>("Listino applicato", 8, 8 + ipListino * 17 - 1, 112, 17)

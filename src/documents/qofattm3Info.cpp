@@ -567,7 +567,7 @@ void AggiornaInfoDettaglio() {
     p.LabelColli.Caption = "Colli " + (TestoVuoto(colli) ? std::string() : TogliSpazi(colli)) + "   " +
                            qofattm3Info::CampoConNomeInfo(e, 42);
     p.LabelMagazzini.Caption = qofattm3Info::TestoMagazziniInfo(e);
-    if (p.PanelFoto.Visible && ServiziInfoDettaglio.MostraFotoArticolo) ServiziInfoDettaglio.MostraFotoArticolo(codice);
+    if (p.PanelFoto.Visible) p.FrameFoto.LeggiFoto(ArchArticoli, e, true);
   }
 
   // The item's colour.

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "masterdata/qoVsFt.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
@@ -65,6 +66,7 @@ class TInfoDettaglio {
   std::array<std::unique_ptr<TComboBox>, 4> ListeCategorie;
   // Where the photo of the item is shown (in place of the analysis group in a narrow window).
   TPanel PanelFoto{&TabSheetInfo};
+  TFrameVsFt FrameFoto{&PanelFoto};  // its own box stays ticked: "Foto" decides
   // "Visualizza Articolo": the current row's item, offered when the document entry asks for it.
   TButton BtnVisualizzaArticolo{Totali};
   // "Listino applicato" ("Fascia sconto appl." in band mode): the price-list choice, in the place

@@ -170,6 +170,7 @@ TEST_F(VenRigaTest, ItemCommandsWorkOnTheCurrentLinesItem) {
     EXPECT_TRUE(f.VisualizzaArticolo1->Enabled);
     f.VisualizzaArticolo1->Click();  // the element window on A1, closed without saving
     f.CatalogoFoto1->Click();        // the photos of A1 and K1
+    f.VisualizzaFoto1->Click();      // the photo window on A1
     f.AnalisiCosti1->Click();        // the analysis on the lines
     EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc, nullptr) << "the lines stay in the grid only";
     EXPECT_EQ(std::string(f.JvSg.Cells(cvCodice, 1)), "A1");
@@ -178,6 +179,7 @@ TEST_F(VenRigaTest, ItemCommandsWorkOnTheCurrentLinesItem) {
   EXPECT_TRUE(analisi);
   EXPECT_EQ(scelti, 2);
   EXPECT_EQ(ModalDriver::ShownOf("TFormInser").size(), 1u) << "only for a line with its item";
+  EXPECT_EQ(ModalDriver::ShownOf("TFormCatImg").size(), 1u) << "\"Visualizza Foto\" shows the line's item photo";
   LiberaFinestraElemento();  // the element window is resident: freed before the program ends
 }
 

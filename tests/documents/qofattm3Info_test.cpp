@@ -35,6 +35,11 @@
 #include "masterdata/qoinseriForm.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Forms.h"
+#include "archive/qoArcEle.h"
+#include "common/qolibPath.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/os/QorFile.h"
 #include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
@@ -486,6 +491,35 @@ TEST_F(InfoDettaglioTest, AnalysisGroupGivesWayToThePhotoInANarrowWindow) {
   Su(1);
   EXPECT_FALSE(P().GroupBoxAnalisi.Visible);
   EXPECT_FALSE(P().PanelFoto.Visible);
+}
+
+// The photo frame shows the row's item picture, and nothing for an item without one.
+TEST_F(InfoDettaglioTest, ThePhotoFrameShowsTheRowsItemPicture) {
+  ArchArticoli->DAT.GestFotoOk = true;
+  ELEM* a1 = CercaArticolo("A1", 1);
+  ASSERT_NE(a1, nullptr);
+  const std::string foto = CreaNomeFoto(ArchArticoli, a1);
+  ASSERT_TRUE(ForceDirectories(ExtractFilePath(foto)));
+  TBitmap b(40, 30);
+  b.Canvas().Brush.Color = clBlue;
+  b.Canvas().FillRect(Rect(0, 0, 40, 30));
+  b.SaveToJpegFile(foto);
+  Riga(1, "A1", "1");
+  Riga(2, "B2", "1");
+  P().CheckBoxFoto.Visible = true;
+  P().CheckBoxFoto.Checked = true;
+  F().Width = 1000;
+  F().Height = 800;
+  F().Realign();
+  Su(1);
+  ASSERT_TRUE(P().PanelFoto.Visible);
+  EXPECT_TRUE(P().FrameFoto.FotoVisibile());
+  ASSERT_TRUE(P().FrameFoto.Image_Foto.Picture);
+  EXPECT_EQ(P().FrameFoto.Image_Foto.Picture->Width(), 40);
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormCatImg").empty()) << "the panel never opens the photo window";
+  Su(2);
+  EXPECT_FALSE(P().FrameFoto.FotoVisibile());
+  DeleteFile(foto);
 }
 
 TEST_F(InfoDettaglioTest, PanelBoxesByTheArchiveAndTheKind) {
