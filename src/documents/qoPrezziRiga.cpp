@@ -449,6 +449,20 @@ ELEM* CreaArticoloCodice(const std::string& codice) {
   return nuovo;
 }
 
+ELEM* CreaLottoProduzione() {
+  if (!ArchArticoli || !ModuloProduzioneAttivo()) return nullptr;
+  // The item window puts the new batch at the end of the archive's list.
+  const ELEM* prima = UltimoArticolo();
+  const int32_t quanti = ArchArticoli->NUM_EL_ARCH;
+  ModificaElementi(ArchArticoli, ModoElemLotto);
+  ELEM* nuovo = UltimoArticolo();
+  if (!nuovo || (nuovo == prima && ArchArticoli->NUM_EL_ARCH <= quanti)) return nullptr;
+  DeselezionaArticoli();
+  nuovo->ValidoSel = true;
+  ArchArticoli->PElemtr = nuovo;
+  return nuovo;
+}
+
 void CreaEInserisci(const std::string& testo) {
   if (!ArchArticoli || !FinestraDettaglio()) return;
   const std::string codice = FinPR().CheckBoxRiportaCodice.Checked ? TogliSpazi(testo) : std::string();

@@ -84,6 +84,9 @@ void CreaEInserisci(const std::string& codice);
 // EAN, else as field 1; nothing preset when empty), "Inserisci in successione" off for the call:
 // the new element, then the only one selected and the current one; null when none was made.
 ELEM* CreaArticoloCodice(const std::string& codice);
+// "Nuovo + Lotto di Produzione": the item window makes a new production batch of an item; the new
+// element, then the only one selected and the current one; null when none was made.
+ELEM* CreaLottoProduzione();
 void CreaDaRiga(int riga, bool silenzioso);
 // The new-element window preset from row r of a lines grid (code, description and the further
 // description lines of the rows below without a code, the discount into campoSconti, the price into

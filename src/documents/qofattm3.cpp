@@ -796,6 +796,7 @@ void ImpostaDettaglioDocumento() {
   f.ApriAltroArchivio1->Visible = f.RicercaAltro1->Visible = altriArchivi;
   f.TabellaPrezzi1->Visible = f.PrezziQuantita1->Visible = vendita && ParametriSys.TabellaPrezziQtaOk;
   f.ProduzioneManuale1->Visible = f.ProduzioneAutomatica1->Visible = vendita && ModuloProduzioneAttivo();
+  f.NuovoLotto1->Visible = ModuloProduzioneAttivo();
   ImpostaIvaDestinatario();
   ImpostaScadenzeDettaglio(ParametriDocumento.AggiornaScadenzario);
   AbilitaDettaglio();

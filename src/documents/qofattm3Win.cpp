@@ -970,8 +970,9 @@ void CollegaComandiDettaglio(TFormMfat3& f) {
     if (ArchArticoli) ModificaElementi(ArchArticoli, ModoElemModifica);
     AggiornaInfoDettaglio();
   });
-  // The production batches come with the production windows.
-  f.NuovoLotto1 = a->Add("Nuovo + Lotto di Produzione", [](TObject*) { FunzioneNonDisponibile(); });
+  f.NuovoLotto1 = a->Add("Nuovo + Lotto di Produzione", [](TObject*) {
+    if (CreaLottoProduzione()) InserisciArticoliScelti(false);
+  });
   f.NuovoLotto1->ShortCut = ShortCut('L', scCtrl);
   f.ApriAltroArchivio1 = a->Add("Apri altro Archivio", [](TObject*) { ApriAltroArchivioDettaglio(); });
   f.ApriAltroArchivio1->ShortCut = ShortCut('A', scCtrl);

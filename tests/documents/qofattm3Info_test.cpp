@@ -11,6 +11,7 @@
 #include "archive/qoArcStr.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
+#include "archive/qoServAnag.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
@@ -520,6 +521,32 @@ TEST_F(InfoDettaglioTest, ThePhotoFrameShowsTheRowsItemPicture) {
   Su(2);
   EXPECT_FALSE(P().FrameFoto.FotoVisibile());
   DeleteFile(foto);
+}
+
+// "Nuovo + Lotto di Produzione": the batch made in the item window fills the current row; without
+// the production module the command is not there.
+TEST_F(InfoDettaglioTest, ANewProductionBatchFillsTheCurrentRow) {
+  std::string titolo;
+  ApriRicerca = [&](RecArchivio* a, const std::string& t, bool, bool, bool, bool, bool, bool) {
+    titolo = t;
+    // The item window saves the new batch at the end of the list.
+    qortest::AggiungiElementoProva(a, {{1, "A1+L7"}, {3, "Articolo uno lotto 7"}});
+    a->PElemtr = nullptr;
+    return true;
+  };
+  ParametriSys.ProduzioneDisattivaOk = false;
+  ImpostaDettaglioDocumento();
+  ASSERT_TRUE(F().NuovoLotto1->Visible);
+  EXPECT_EQ(F().NuovoLotto1->ShortCut, ShortCut('L', scCtrl));
+  G().Row = 1;
+  F().NuovoLotto1->Click();
+  EXPECT_EQ(titolo, "Articolo precedente lotto");
+  EXPECT_EQ(std::string(G().Cells(colCodice, 1)), "A1+L7");
+  EXPECT_EQ(std::string(G().Cells(colDescrizione, 1)), "Articolo uno lotto 7");
+  ParametriSys.ProduzioneDisattivaOk = true;
+  ImpostaDettaglioDocumento();
+  EXPECT_FALSE(F().NuovoLotto1->Visible);
+  ParametriSys.ProduzioneDisattivaOk = false;
 }
 
 TEST_F(InfoDettaglioTest, PanelBoxesByTheArchiveAndTheKind) {
