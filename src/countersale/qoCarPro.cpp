@@ -506,17 +506,7 @@ TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
   AssegnaTotale1->ShortCut = ShortCut('U', scCtrl);
   SceltaListino1->ShortCut = VK_F9;
   TrovaDuplicato1 = Modifica1->Add("Trova Articolo Duplicato", [this](TObject*) {
-    const int n = ContaRigheCarico(*this);
-    for (int r = 1; r <= n; ++r) {
-      const std::string codice = TogliSpazi(JvSg.Cells(ccCodice, r));
-      if (codice.empty()) continue;
-      for (int s = r + 1; s <= n; ++s)
-        if (TogliSpazi(JvSg.Cells(ccCodice, s)) == codice) {
-          MostraMessaggio("Articolo (" + codice + ") duplicato");
-          return;
-        }
-    }
-    MostraMessaggio("Nessun Articolo Duplicato");
+    MostraMessaggio(CercaCodiceDuplicato(JvSg, ccCodice, ContaRigheCarico(*this)));
   });
   AggiungiComandiArticoliCarico(*this);
   // The tools run their menu items (whose enabling they share).
@@ -885,8 +875,7 @@ void TFormCarPro::Button_CancellaClick(TObject*) {
 
 void TFormCarPro::Button_AzzeraClick(TObject*) {
   if (!ConfermaCancellaRighe()) return;
-  for (int r = 1; r < JvSg.RowCount; ++r) qoCarPro::SvuotaRiga(JvSg, r);
-  JvSg.Row = 1;
+  SvuotaRigheGriglia(JvSg, NUM_COLONNE_CARICO, ccCodice);
   CalcolaTotaliCarico(*this);
   AggiornaPannelloCarico(*this);
   AggiornaVisibilita();

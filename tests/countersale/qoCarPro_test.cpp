@@ -360,6 +360,39 @@ TEST_F(CarProTest, LineCommandsFollowTheLineCount) {
   });
 }
 
+// "Trova Articolo Duplicato" and "Azzera tutto" on the loading's own grid (its code column and
+// its fifteen columns, the copy mark and the row mark among them).
+TEST_F(CarProTest, TheDuplicateFinderAndClearAllWorkOnTheLoadingsColumns) {
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A2", "1", "2");
+    Riga(f, 2, "A1", "1", "2");
+    Riga(f, 4, "A1", "2", "3");
+    f.JvSg.Cells(ccCopia, 4) = "x";
+    f.JvSg.Cells(ccMarca, 4) = "3";
+    CalcolaTotaliCarico(f);
+    ModalDriver::Reset();
+    f.TrovaDuplicato1->Click();
+    ASSERT_FALSE(Domande().empty());
+    EXPECT_EQ(Domande().back(), "Articolo (A1) duplicato");
+    qortest::Rispondi(false);
+    f.AzzeraTutto1->Click();
+    EXPECT_EQ(ContaRigheCarico(f), 4) << "No keeps the lines (the count is the last line's row)";
+    qortest::Rispondi(true);
+    f.JvSg.Row = 4;
+    f.AzzeraTutto1->Click();
+    EXPECT_EQ(ContaRigheCarico(f), 0);
+    for (int r = 1; r < f.JvSg.RowCount(); ++r)
+      for (int c = 1; c < NUM_COLONNE_CARICO; ++c) ASSERT_EQ(f.JvSg.Cells(c, r), "") << r << "," << c;
+    EXPECT_EQ(f.JvSg.Cells(ccNumero, 4), "4");
+    EXPECT_EQ(f.JvSg.Row, 1);
+    EXPECT_EQ(TogliSpazi(f.Edit7.Text), "") << "the totals follow";
+    ModalDriver::Reset();
+    f.TrovaDuplicato1->Click();
+    ASSERT_FALSE(Domande().empty());
+    EXPECT_EQ(Domande().back(), "Nessun Articolo Duplicato");
+  });
+}
+
 // The window opens where it was left the last time.
 TEST_F(CarProTest, TheWindowKeepsItsPlaceBetweenRuns) {
   TRect prima, dopo;
