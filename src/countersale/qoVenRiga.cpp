@@ -217,6 +217,9 @@ void AggiornaRigaVendita(TFormVenDet& f, int r) {
   const std::string codice = TogliSpazi(g.Cells(cvCodice, r));
   const ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
   std::string marca = e || codice.empty() ? "" : "3";
+  // A code the archive does not know is told by the counter sale's own switch.
+  if (!marca.empty())
+    AvvisaArticoloMancante(codice, TogliSpazi(g.Cells(cvDescrizione, r)), ParametriDettaglio.SegnalaGiacenza);
 
   f.Label_ValQuantita.Caption = f.Label_ValScorta.Caption = f.Label_ValPrezzoVendita.Caption = "";
   f.Label_PrezzoVendita.Caption = qoVenRiga::TitoloListino(ListinoCorrente);
