@@ -1030,6 +1030,7 @@ void ApriCaricoProdotti(int modo) {
   f->ColonnaFine = ParametriDettaglio.ColonnaFinale;
   f->ImpostaLarghezzeColonne();
   qoCarPro::PreparaModoCarico(*f);
+  ColoriEtichetteCarico(*f);
   GrigliaDaRigheCarico(*f);
   qoCarPro::RiprendiSospeso(*f);
   MostraListinoCarico(*f);

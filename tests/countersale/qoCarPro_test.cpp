@@ -393,6 +393,34 @@ TEST_F(CarProTest, TheDuplicateFinderAndClearAllWorkOnTheLoadingsColumns) {
   });
 }
 
+// The item labels take the colours of the fields they show: a field with a colour of its own gives
+// it to its value and, darker, to its caption; the others keep the defaults (captions black).
+TEST_F(CarProTest, TheItemLabelsTakeTheColoursOfTheirFields) {
+  const TColor verde = static_cast<TColor>(0x00A000);
+  for (int campo : {28, 61, 45, 23, 22}) {
+    const int k = TrovaCampoDef(ArchArticoli, campo);
+    ASSERT_GE(k, 0) << campo;
+    ArchArticoli->DatiCampi[static_cast<size_t>(k)].Colore = campo == 28 || campo == 22 ? verde : 0;
+  }
+  Apri(0, [&](TFormCarPro& f) {
+    struct Caso {
+      TLabel* etichetta;
+      TColor colore;
+      const char* nome;
+    };
+    const Caso casi[] = {
+        {&f.Label_ValCUltimo, verde, "last cost, coloured"},
+        {&f.Label_CUltimo, RegolaLuminosita(verde, -15), "its caption, darker"},
+        {&f.Label_ValQuantita, verde, "quantity, coloured"},
+        {&f.Label_ValScCons, clMaroon, "purchase discounts"},
+        {&f.Label_ScCons, clBlack, "a caption without a colour"},
+        {&f.Label_ValInfo2, clRed, "info"},
+        {&f.Label_ValFornitori, clNavy, "suppliers"},
+    };
+    for (const Caso& c : casi) EXPECT_EQ(c.etichetta->Font.Color, c.colore) << c.nome;
+  });
+}
+
 // The window opens where it was left the last time.
 TEST_F(CarProTest, TheWindowKeepsItsPlaceBetweenRuns) {
   TRect prima, dopo;
