@@ -60,6 +60,7 @@
 #include "documents/qoSysFatStampa.h"
 #include "documents/qofattm3.h"
 #include "platform/os/QorFile.h"
+#include "support/Accessi.h"
 #include "support/ArchivioProva.h"
 #include "support/Processi.h"
 #include "archive/qoDocFile.h"
@@ -163,15 +164,33 @@ TEST_F(CarProTest, EachModeHasItsCaptionsAndListZeroBecomesTheLastCost) {
   });
 }
 
+// The loading changes stock: a user who may only look at area 9 (or not even that) gets no window,
+// the other areas count for nothing.
+TEST_F(CarProTest, TheWindowOpensOnlyWithTheRightToChangeArea9) {
+  struct Caso {
+    int area;
+    char lettera;
+    bool apre;
+  };
+  for (const Caso& c : {Caso{9, 'N', false}, Caso{9, 'X', false}, Caso{9, 'L', true}, Caso{7, 'N', true}}) {
+    SCOPED_TRACE(std::to_string(c.area) + c.lettera);
+    ModalDriver::Reset();
+    qortest::UtenteConAccesso(c.area, c.lettera);
+    bool aperta = false;
+    Apri(0, [&](TFormCarPro&) { aperta = true; });
+    EXPECT_EQ(aperta, c.apre);
+    EXPECT_EQ(Messaggi().empty(), c.apre) << "a refusal is told";
+  }
+}
+
 TEST_F(CarProTest, TheCostOfANewLineFollowsListBandAndConversionFactor) {
   ELEM* e = qortest::AggiungiElementoProva(
       ArchArticoli, {{1, "B1"}, {3, "Bande"}, {6, "4,00"}, {7, "5,00"}, {28, "1,5"}, {61, "-2 5 10"}, {69, "12"}});
   Apri(0, [&](TFormCarPro& f) {
     f.ListinoCarico = 7;
     ParametriDettaglio.TipoSconto = 0;
-    if (CampoArticoloPresente(69)) {
-      EXPECT_EQ(CostoArticolo(f, e, true), FormattaNumero(ParametriSys.FormatoCosti, true, 18));
-    }
+    ASSERT_TRUE(CampoArticoloPresente(69)) << "the shipped items archive has \"Fattore di Conversione\"";
+    EXPECT_EQ(CostoArticolo(f, e, true), FormattaNumero(ParametriSys.FormatoCosti, true, 18));
     EXPECT_EQ(CostoArticolo(f, e, false), "1,5") << "the panel shows the last cost itself";
     // Bands: band 1 names list 2 and gives no discount; band 2 the first price and discount 5.
     ParametriDettaglio.TipoSconto = 3;
