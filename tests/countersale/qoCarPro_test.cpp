@@ -122,6 +122,27 @@ class CarProTest : public qortest::BancoTest {
       if (d.find(parte) != std::string::npos) return true;
     return false;
   }
+  // The amount of the card movement whose annotation is the text (the line above it), -1 when none.
+  double ImportoPrimaNota(const std::string& annotazione) const {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dati)) {
+      if (!e.is_regular_file()) continue;
+      const std::string nome = e.path().filename().string();
+      if (nome.empty() || nome[0] != 'M') continue;
+      std::vector<std::string> righe;
+      std::string riga;
+      for (char c : qortest::ReadFileBytes(e.path().string())) {
+        if (c == '\n') {
+          righe.push_back(riga);
+          riga.clear();
+        } else if (c != '\r') {
+          riga += c;
+        }
+      }
+      for (size_t i = 1; i < righe.size(); ++i)
+        if (righe[i] == annotazione) return std::stod(righe[i - 1]);
+    }
+    return -1;
+  }
   // Whether some file of the cash-journal folder holds the text.
   bool InPrimaNota(const std::string& testo) const {
     for (const auto& e : std::filesystem::recursive_directory_iterator(dati))
@@ -490,9 +511,9 @@ TEST_F(CarProTest, PostingWritesKindTwoMovementsAndTheCashRowsOfAManualLoading) 
   EXPECT_EQ(m[0].NumDoc, "C-12");
   EXPECT_EQ(m[0].CodArt, "A1");
   EXPECT_NEAR(m[0].Qta, 2, 1e-9);
-  EXPECT_TRUE(InPrimaNota("Carico 12 ROSSI (Imp)"));
-  EXPECT_TRUE(InPrimaNota("Carico 12 ROSSI ***IVA***"));
-  EXPECT_TRUE(InPrimaNota("Carico 12 ROSSI (Tot)"));
+  EXPECT_NEAR(ImportoPrimaNota("Carico 12 ROSSI (Imp)"), 25, 1e-6);
+  EXPECT_NEAR(ImportoPrimaNota("Carico 12 ROSSI ***IVA***"), 5.5, 1e-6);
+  EXPECT_NEAR(ImportoPrimaNota("Carico 12 ROSSI (Tot)"), 99, 1e-6) << "the total as the operator typed it";
   EXPECT_FALSE(InPrimaNota("Carico 12 ROSSI (Pag)")) << "not paid: no payment row";
 
   // Paid: the payment row too.
@@ -500,9 +521,10 @@ TEST_F(CarProTest, PostingWritesKindTwoMovementsAndTheCashRowsOfAManualLoading) 
     f.Edit5.Text = "BIANCHI";
     f.CheckBox5.Checked = true;
     Riga(f, 1, "A1", "1", "10");
+    CalcolaTotaliCarico(f);
     f.Button_Aggiorna.Click();
   });
-  EXPECT_TRUE(InPrimaNota("Carico 13 BIANCHI (Pag)"));
+  EXPECT_NEAR(ImportoPrimaNota("Carico 13 BIANCHI (Pag)"), 12.2, 1e-6) << "the total of the loading";
 
   // An inventory: "I-", nothing to the cash journal though the rows are ticked.
   UltCarPro.CarProVal7 = 4;
