@@ -315,8 +315,17 @@ constexpr RigaFinestra<F> kControlli[] = {
     ValoreTotale<&F::Label_ValEsente>(72),
     Totale<&F::Label_ScontoTot>("Sconto", 96),
     ValoreTotale<&F::Label_ValSconto>(96),
-    Totale<&F::Label_Totale>("Totale:", 120),
-    ValoreTotale<&F::Label_ValTotale>(120),
+    // The total stands out, as in the counter sale.
+    Totale<&F::Label_Totale>("Totale", 120).Con([](TLabel& l) {
+      l.Font.Color = clRed;
+      l.Font.Style = fsBold;
+      l.ParentFont = false;
+    }),
+    ValoreTotale<&F::Label_ValTotale>(120).Con([](TLabel& l) {
+      l.Font.Color = clRed;
+      l.Font.Style = fsBold;
+      l.ParentFont = false;
+    }),
     Ctrl<&F::Label_Lire>(nullptr, 12, 140, 248, 13).Con([](TLabel& l) {
       l.AutoSize = false;
       l.Alignment = taRightJustify;
