@@ -918,13 +918,7 @@ void TFormCarPro::Button_EsciClick(TObject*) {
 
 void TFormCarPro::Button_LireClick(TObject*) {
   bool errore = false;
-  const int n = ContaRigheCarico(*this);
-  for (int r = 1; r <= n; ++r) {
-    const std::string t = JvSg.Cells(ccCosto, r);
-    if (TestoVuoto(t)) continue;
-    JvSg.Cells(ccCosto, r) = FormattaNumero(ParametriSys.FormatoCosti, true,
-                                            ConvertiInLire(LeggiNumero(t, ParametriSys.FormatoCosti, errore)));
-  }
+  ConvertiPrezziCelle(JvSg, ContaRigheCarico(*this), ParametriSys.FormatoCosti, true, errore);
   --Totali.ConversioniLire;
   SegnalaDatiErrati(errore, "");
   CalcolaTotaliCarico(*this);
@@ -932,13 +926,7 @@ void TFormCarPro::Button_LireClick(TObject*) {
 
 void TFormCarPro::Button_EuroClick(TObject*) {
   bool errore = false;
-  const int n = ContaRigheCarico(*this);
-  for (int r = 1; r <= n; ++r) {
-    const std::string t = JvSg.Cells(ccCosto, r);
-    if (TestoVuoto(t)) continue;
-    JvSg.Cells(ccCosto, r) = FormattaNumero(ParametriSys.FormatoCosti, true,
-                                            ConvertiInEuro(LeggiNumero(t, ParametriSys.FormatoCosti, errore)));
-  }
+  ConvertiPrezziCelle(JvSg, ContaRigheCarico(*this), ParametriSys.FormatoCosti, false, errore);
   ++Totali.ConversioniLire;
   SegnalaDatiErrati(errore, "");
   CalcolaTotaliCarico(*this);

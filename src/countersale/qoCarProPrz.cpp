@@ -233,19 +233,11 @@ void ConfermaCellaCarico(TFormCarPro& f) {
     case ccQuantita: {
       qoCarProPrz::Riformatta(f, c, r, ParametriSys.FormatoQuantita);
       const ELEM* e = qoCarProPrz::ArticoloRiga(f, r);
-      if (e && ParametriDettaglio.TipoSconto == qoCarProPrz::kModoQuantita) {
-        // The thresholds of field 42 against the purchase discounts of field 61.
-        const std::vector<std::string> soglie = PartiScontoFascia(CampoArticolo(e, 42));
-        const std::vector<std::string> sconti = PartiScontoFascia(CampoArticolo(e, 61));
-        const size_t coppie = std::min(soglie.size(), sconti.size());
-        if (coppie > 0) {
-          const double q = LeggiNumeroOZero(qoCarProPrz::Cella(f, c, r), ParametriSys.FormatoQuantita);
-          size_t i = 0;
-          while (i + 1 < coppie && LeggiNumeroOZero(soglie[i], ParametriSys.FormatoQuantita) < q) ++i;
-          g.Cells(ccSconto, r) = FormattaNumero(OpzioniComuni.FormatoPercentuali, true,
-                                                LeggiNumeroOZero(sconti[i], OpzioniComuni.FormatoPercentuali));
-        }
-      }
+      std::string sconto;
+      // The thresholds of field 42 against the purchase discounts of field 61.
+      if (e && ParametriDettaglio.TipoSconto == qoCarProPrz::kModoQuantita &&
+          ScontoQuantitaCampo(e, 61, LeggiNumeroOZero(qoCarProPrz::Cella(f, c, r), ParametriSys.FormatoQuantita), sconto))
+        g.Cells(ccSconto, r) = sconto;
       break;
     }
     case ccCosto: qoCarProPrz::Riformatta(f, c, r, ParametriSys.FormatoCosti); break;

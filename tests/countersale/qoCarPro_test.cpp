@@ -375,6 +375,49 @@ TEST_F(CarProTest, RefreshingLinesTakesTheChosenDataOfKnownItems) {
   }
 }
 
+// Confirming a cell: the quantity takes the purchase discount of its threshold (discount mode 4,
+// thresholds in field 42, discounts in field 61); a typed amount changes the discount or the cost
+// by the amount mode, and is put back from quantity, cost and discount in any case.
+TEST_F(CarProTest, AConfirmedQuantityOrAmountReworksTheLine) {
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "Q1"}, {3, "A soglie"}, {28, "10"}, {42, "5 10"}, {61, "3 7"}});
+  struct Caso {
+    int modoSconto;  // TipoSconto
+    int modoImporto;  // 0 nothing, 1 "lo Sconto", 2 "il Costo"
+    int colonna;
+    const char* valore;
+    const char* sconto, *costo, *importo;
+  };
+  const Caso casi[] = {
+      {4, 0, ccQuantita, "4", "3", "10", "38,80"},
+      {4, 0, ccQuantita, "8", "7", "10", "74,40"},
+      {4, 0, ccQuantita, "20", "7", "10", "186,00"},  // past the last threshold
+      {0, 0, ccQuantita, "8", "", "10", "80,00"},     // another mode leaves the discount
+      {0, 1, ccImporto, "16", "20", "10", "16,00"},   // quantity 2
+      {0, 2, ccImporto, "16", "", "8", "16,00"},
+      {0, 0, ccImporto, "16", "", "10", "20,00"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.modoSconto) + "/" + std::to_string(c.modoImporto) + " " + c.valore);
+    Apri(0, [&](TFormCarPro& f) {
+      ParametriDettaglio.TipoSconto = c.modoSconto;
+      f.CheckBox_Importo.Checked = c.modoImporto != 0;
+      f.RadioButton_Costo.Checked = c.modoImporto == 2;
+      f.RadioButton_Sconto.Checked = c.modoImporto == 1;
+      Riga(f, 1, "Q1", "2", "10");
+      f.JvSg.Cells(ccDescrizione, 1) = "A soglie";
+      f.JvSg.Row = 1;
+      f.JvSg.Col = c.colonna;
+      f.JvSg.Cells(c.colonna, 1) = c.valore;
+      ConfermaCellaCarico(f);
+      EXPECT_EQ(TogliSpazi(f.JvSg.Cells(ccSconto, 1)), c.sconto);
+      EXPECT_NEAR(LeggiNumeroOZero(f.JvSg.Cells(ccCosto, 1), ParametriSys.FormatoCosti),
+                  LeggiNumeroOZero(c.costo, ParametriSys.FormatoCosti), 1e-9);
+      EXPECT_EQ(TogliSpazi(f.JvSg.Cells(ccImporto, 1)), c.importo);
+    });
+  }
+  ParametriDettaglio.TipoSconto = 0;
+}
+
 // The commands that work on lines are enabled only while the loading has one.
 TEST_F(CarProTest, LineCommandsFollowTheLineCount) {
   Apri(0, [](TFormCarPro& f) {
@@ -547,6 +590,34 @@ TEST_F(CarProTest, PostingWritesKindTwoMovementsAndTheCashRowsOfAManualLoading) 
     EXPECT_EQ(ContaRigheCarico(f), 1);
   });
   EXPECT_EQ(Movimenti().size(), prima);
+}
+
+// Costs converted between Lire and Euro ask before the posting; there and back again asks nothing.
+TEST_F(CarProTest, ConvertedCostsAskBeforeThePosting) {
+  ParametriSys.ComandiConversioneOk = true;  // the buttons of "Converti: " are shown
+  struct Caso {
+    bool lire, euro;
+    bool si;
+    bool chiesto, registrato;
+  };
+  for (const Caso& c : {Caso{true, false, false, true, false}, Caso{true, false, true, true, true},
+                        Caso{true, true, false, false, true}}) {
+    SCOPED_TRACE(std::string(c.lire ? "L" : "") + (c.euro ? "E" : "") + (c.si ? " si" : " no"));
+    ModalDriver::Reset();
+    const size_t prima = Movimenti().size();
+    Apri(0, [&](TFormCarPro& f) {
+      Riga(f, 1, "A1", "1", "10");
+      if (c.lire) f.Button_Lire.Click();
+      if (c.euro) f.Button_Euro.Click();
+      EXPECT_NEAR(LeggiNumeroOZero(f.JvSg.Cells(ccCosto, 1), ParametriSys.FormatoCosti), c.euro ? 10 : 19362.7, 0.01);
+      if (c.chiesto) qortest::Rispondi(c.si);
+      f.Button_Aggiorna.Click();
+      EXPECT_EQ(ContaRigheCarico(f), c.registrato ? 0 : 1) << "lines kept when not posted";
+    });
+    EXPECT_EQ(Mostrato("C'è stata una conversione Euro-Lire, confermi Aggiornamento"), c.chiesto);
+    EXPECT_EQ(Movimenti().size() > prima, c.registrato);
+  }
+  ParametriSys.ComandiConversioneOk = false;
 }
 
 TEST_F(CarProTest, TheNumberTextIsTypedStationAndEmpty) {
