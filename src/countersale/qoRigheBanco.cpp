@@ -13,6 +13,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
 #include "common/qoScNfil.h"
+#include "common/qolibTxt.h"
 #include "countersale/qoSysDet.h"
 #include "documents/qoSysFatStampa.h"
 #include "platform/os/QorFile.h"

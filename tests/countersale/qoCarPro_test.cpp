@@ -19,6 +19,7 @@
 #include "archive/qoArcVal.h"
 #include "archive/qoMagazz.h"
 #include "archive/qoParDoc.h"
+#include "archive/qoglArch.h"
 #include "archive/qoglPnot.h"
 #include "archive/qoServMag.h"
 #include "common/qoServTab.h"
