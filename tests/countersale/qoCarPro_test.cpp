@@ -40,6 +40,7 @@
 #include "archive/qoglRighe.h"
 #include "common/qoCartProg.h"
 #include "common/qoTabellForm.h"
+#include "common/HelpHtmlForm.h"
 #include "common/qoImpost.h"
 #include "common/qoScNfil.h"
 #include "platform/ui/Dialogs.h"
@@ -503,6 +504,27 @@ TEST_F(CarProTest, TheItemLabelsTakeTheColoursOfTheirFields) {
     };
     for (const Caso& c : casi) EXPECT_EQ(c.etichetta->Font.Color, c.colore) << c.nome;
   });
+}
+
+// "Help" > "Visualizza" opens the manual's page of the window's mode.
+TEST_F(CarProTest, TheHelpOpensThePageOfTheMode) {
+  const char* pagine[3] = {"acquisti/carico_prodotti.html", "magazzino/carico_inventario.html",
+                           "magazzino/sposta_merce.html"};
+  for (const char* p : pagine) {
+    std::filesystem::create_directories(std::filesystem::path(dati + "Manuale/" + p).parent_path());
+    ASSERT_TRUE(WriteWholeFile(dati + "Manuale/" + p, "<html></html>"));
+  }
+  ASSERT_TRUE(WriteWholeFile(dati + "Manuale/introduzione.html", "<html></html>"));
+  for (int modo = 0; modo < 3; ++modo) {
+    std::string visto;
+    Apri(modo, [&](TFormCarPro& f) {
+      ModalDriver::Script("TFormHelpHtml", [&](TForm& g) {
+        visto = dynamic_cast<TFormHelpHtml&>(g).WebBrowser1.LocationURL();
+      });
+      f.Guida1->Click();
+    });
+    EXPECT_EQ(visto, dati + "Manuale/" + pagine[modo]);
+  }
 }
 
 // The window opens where it was left the last time.
