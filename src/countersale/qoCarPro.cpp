@@ -578,7 +578,7 @@ void RigheDaGrigliaCarico(TFormCarPro& f, bool soloMarcate) {
   SegnalaDatiErrati(errore, "");
 }
 
-void GrigliaDaRigheCarico(TFormCarPro& f) {
+void GrigliaDaRigheCarico(TFormCarPro& f, bool datiDefault) {
   TStringGrid& g = f.JvSg;
   g.RowCount = 1 + ContaRighe() + kRigheLibereCarico;
   for (int r = 1; r < g.RowCount; ++r) qoCarPro::SvuotaRiga(g, r);
@@ -601,7 +601,7 @@ void GrigliaDaRigheCarico(TFormCarPro& f) {
   g.TopRow = 1;
   f.ScriviTitoli();
   qoCarPro::CaricaListeCategorie(f);
-  f.CaricaDatiDefault();
+  if (datiDefault) f.CaricaDatiDefault();
   f.AggiornaVisibilita();
 }
 
@@ -620,7 +620,7 @@ namespace {
 void AccodaRigheGriglia(TFormCarPro& f, const std::function<void()>& leggi) {
   RigheDaGrigliaCarico(f, false);
   leggi();
-  GrigliaDaRigheCarico(f);
+  GrigliaDaRigheCarico(f, false);
   SvuotaRighe();
   CalcolaTotaliCarico(f);
   AggiornaPannelloCarico(f);

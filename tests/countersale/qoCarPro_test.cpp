@@ -887,8 +887,15 @@ TEST_F(CarProTest, LineFilesCarryTheMarkedRowsAndPasteAfterTheLines) {
   ASSERT_TRUE(FileExists(file));
   Apri(0, [&](TFormCarPro& f) {
     Riga(f, 1, "A1", "7", "1,5");
+    // What the operator typed about the supply stays through the paste.
+    f.Edit6.Text = "55";
+    f.Edit5.Text = "ROSSI";
+    f.Edit1.Text = "MILANO";
     ModalDriver::ScriptDialog("TOpenDialog", nome);
     f.IncollaDa1->Click();
+    EXPECT_EQ(std::string(f.Edit6.Text), "55");
+    EXPECT_EQ(std::string(f.Edit5.Text), "ROSSI");
+    EXPECT_EQ(std::string(f.Edit1.Text), "MILANO");
     EXPECT_EQ(ContaRigheCarico(f), 2);
     EXPECT_EQ(std::string(f.JvSg.Cells(ccCodice, 1)), "A1");
     EXPECT_EQ(std::string(f.JvSg.Cells(ccCodice, 2)), "A2") << "only the marked row was copied, after the line";
