@@ -315,8 +315,17 @@ constexpr RigaFinestra<F> kControlli[] = {
     ValoreTotale<&F::Label_ValEsente>(72),
     Totale<&F::Label_ScontoTot>("Sconto", 96),
     ValoreTotale<&F::Label_ValSconto>(96),
-    Totale<&F::Label_Totale>("Totale:", 120),
-    ValoreTotale<&F::Label_ValTotale>(120),
+    // The total stands out, as in the counter sale.
+    Totale<&F::Label_Totale>("Totale", 120).Con([](TLabel& l) {
+      l.Font.Color = clRed;
+      l.Font.Style = fsBold;
+      l.ParentFont = false;
+    }),
+    ValoreTotale<&F::Label_ValTotale>(120).Con([](TLabel& l) {
+      l.Font.Color = clRed;
+      l.Font.Style = fsBold;
+      l.ParentFont = false;
+    }),
     Ctrl<&F::Label_Lire>(nullptr, 12, 140, 248, 13).Con([](TLabel& l) {
       l.AutoSize = false;
       l.Alignment = taRightJustify;
@@ -506,17 +515,7 @@ TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
   AssegnaTotale1->ShortCut = ShortCut('U', scCtrl);
   SceltaListino1->ShortCut = VK_F9;
   TrovaDuplicato1 = Modifica1->Add("Trova Articolo Duplicato", [this](TObject*) {
-    const int n = ContaRigheCarico(*this);
-    for (int r = 1; r <= n; ++r) {
-      const std::string codice = TogliSpazi(JvSg.Cells(ccCodice, r));
-      if (codice.empty()) continue;
-      for (int s = r + 1; s <= n; ++s)
-        if (TogliSpazi(JvSg.Cells(ccCodice, s)) == codice) {
-          MostraMessaggio("Articolo (" + codice + ") duplicato");
-          return;
-        }
-    }
-    MostraMessaggio("Nessun Articolo Duplicato");
+    MostraMessaggio(CercaCodiceDuplicato(JvSg, ccCodice, ContaRigheCarico(*this)));
   });
   AggiungiComandiArticoliCarico(*this);
   // The tools run their menu items (whose enabling they share).
@@ -579,7 +578,7 @@ void RigheDaGrigliaCarico(TFormCarPro& f, bool soloMarcate) {
   SegnalaDatiErrati(errore, "");
 }
 
-void GrigliaDaRigheCarico(TFormCarPro& f) {
+void GrigliaDaRigheCarico(TFormCarPro& f, bool datiDefault) {
   TStringGrid& g = f.JvSg;
   g.RowCount = 1 + ContaRighe() + kRigheLibereCarico;
   for (int r = 1; r < g.RowCount; ++r) qoCarPro::SvuotaRiga(g, r);
@@ -602,7 +601,7 @@ void GrigliaDaRigheCarico(TFormCarPro& f) {
   g.TopRow = 1;
   f.ScriviTitoli();
   qoCarPro::CaricaListeCategorie(f);
-  f.CaricaDatiDefault();
+  if (datiDefault) f.CaricaDatiDefault();
   f.AggiornaVisibilita();
 }
 
@@ -621,7 +620,7 @@ namespace {
 void AccodaRigheGriglia(TFormCarPro& f, const std::function<void()>& leggi) {
   RigheDaGrigliaCarico(f, false);
   leggi();
-  GrigliaDaRigheCarico(f);
+  GrigliaDaRigheCarico(f, false);
   SvuotaRighe();
   CalcolaTotaliCarico(f);
   AggiornaPannelloCarico(f);
@@ -885,8 +884,7 @@ void TFormCarPro::Button_CancellaClick(TObject*) {
 
 void TFormCarPro::Button_AzzeraClick(TObject*) {
   if (!ConfermaCancellaRighe()) return;
-  for (int r = 1; r < JvSg.RowCount; ++r) qoCarPro::SvuotaRiga(JvSg, r);
-  JvSg.Row = 1;
+  SvuotaRigheGriglia(JvSg, NUM_COLONNE_CARICO, ccCodice);
   CalcolaTotaliCarico(*this);
   AggiornaPannelloCarico(*this);
   AggiornaVisibilita();
@@ -920,13 +918,7 @@ void TFormCarPro::Button_EsciClick(TObject*) {
 
 void TFormCarPro::Button_LireClick(TObject*) {
   bool errore = false;
-  const int n = ContaRigheCarico(*this);
-  for (int r = 1; r <= n; ++r) {
-    const std::string t = JvSg.Cells(ccCosto, r);
-    if (TestoVuoto(t)) continue;
-    JvSg.Cells(ccCosto, r) = FormattaNumero(ParametriSys.FormatoCosti, true,
-                                            ConvertiInLire(LeggiNumero(t, ParametriSys.FormatoCosti, errore)));
-  }
+  ConvertiPrezziCelle(JvSg, ContaRigheCarico(*this), ParametriSys.FormatoCosti, true, errore);
   --Totali.ConversioniLire;
   SegnalaDatiErrati(errore, "");
   CalcolaTotaliCarico(*this);
@@ -934,13 +926,7 @@ void TFormCarPro::Button_LireClick(TObject*) {
 
 void TFormCarPro::Button_EuroClick(TObject*) {
   bool errore = false;
-  const int n = ContaRigheCarico(*this);
-  for (int r = 1; r <= n; ++r) {
-    const std::string t = JvSg.Cells(ccCosto, r);
-    if (TestoVuoto(t)) continue;
-    JvSg.Cells(ccCosto, r) = FormattaNumero(ParametriSys.FormatoCosti, true,
-                                            ConvertiInEuro(LeggiNumero(t, ParametriSys.FormatoCosti, errore)));
-  }
+  ConvertiPrezziCelle(JvSg, ContaRigheCarico(*this), ParametriSys.FormatoCosti, false, errore);
   ++Totali.ConversioniLire;
   SegnalaDatiErrati(errore, "");
   CalcolaTotaliCarico(*this);
@@ -1041,6 +1027,7 @@ void ApriCaricoProdotti(int modo) {
   f->ColonnaFine = ParametriDettaglio.ColonnaFinale;
   f->ImpostaLarghezzeColonne();
   qoCarPro::PreparaModoCarico(*f);
+  ColoriEtichetteCarico(*f);
   GrigliaDaRigheCarico(*f);
   qoCarPro::RiprendiSospeso(*f);
   MostraListinoCarico(*f);

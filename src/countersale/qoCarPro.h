@@ -45,9 +45,10 @@ void AbilitaComandiCarico(TFormCarPro& f);
 // the marked rows; price the cost of column 5, cost the price times the discount factor. Codes not
 // in the archive are told together ("Articoli non in archivio:[-A-B]"), bad numbers once.
 void RigheDaGrigliaCarico(TFormCarPro& f, bool soloMarcate);
-// The current line list into the grid (its lines plus 201 empty rows), row 1 current, the
-// loading data from the mode's defaults.
-void GrigliaDaRigheCarico(TFormCarPro& f);
+// The current line list into the grid (its lines plus 201 empty rows), row 1 current; with
+// datiDefault the loading data return to the mode's defaults too (opening, resume, after a
+// posting), while a paste or an import adds lines to the loading being typed and keeps its data.
+void GrigliaDaRigheCarico(TFormCarPro& f, bool datiDefault = true);
 // Grows the grid by 150 rows when row is within 15 rows of its end.
 void AllungaGrigliaCarico(TFormCarPro& f, int riga);
 // "Copia tutte le righe su" (accoda false) and "Aggiungi tutte le righe su": the lines (the rows

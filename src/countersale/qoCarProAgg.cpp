@@ -56,7 +56,8 @@ bool ControllaContiPnotaCarico(TFormCarPro& f) {
 }
 
 bool RegistraCarico(TFormCarPro& f) {
-  CalcolaTotaliCarico(f);
+  // No recomputation here: "imp.", "iva" and "tot." hold what every change of a line put there,
+  // or what the operator typed over it, and that is what the cash journal gets.
   RigheDaGrigliaCarico(f, false);
   f.UltimoCodiceNota.clear();
   if (!ListaRigheDoc.PrimaRigaDoc || ModoCarico == 2) {

@@ -21,6 +21,7 @@
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenIns.h"
 #include "countersale/qoVenPrz.h"
+#include "countersale/qoVenRiga.h"
 #include "documents/qoPrezziRiga.h"
 #include "documents/qopAggDet.h"
 #include "archive/qoParUltVendite.h"
@@ -232,19 +233,11 @@ void ConfermaCellaCarico(TFormCarPro& f) {
     case ccQuantita: {
       qoCarProPrz::Riformatta(f, c, r, ParametriSys.FormatoQuantita);
       const ELEM* e = qoCarProPrz::ArticoloRiga(f, r);
-      if (e && ParametriDettaglio.TipoSconto == qoCarProPrz::kModoQuantita) {
-        // The thresholds of field 42 against the purchase discounts of field 61.
-        const std::vector<std::string> soglie = PartiScontoFascia(CampoArticolo(e, 42));
-        const std::vector<std::string> sconti = PartiScontoFascia(CampoArticolo(e, 61));
-        const size_t coppie = std::min(soglie.size(), sconti.size());
-        if (coppie > 0) {
-          const double q = LeggiNumeroOZero(qoCarProPrz::Cella(f, c, r), ParametriSys.FormatoQuantita);
-          size_t i = 0;
-          while (i + 1 < coppie && LeggiNumeroOZero(soglie[i], ParametriSys.FormatoQuantita) < q) ++i;
-          g.Cells(ccSconto, r) = FormattaNumero(OpzioniComuni.FormatoPercentuali, true,
-                                                LeggiNumeroOZero(sconti[i], OpzioniComuni.FormatoPercentuali));
-        }
-      }
+      std::string sconto;
+      // The thresholds of field 42 against the purchase discounts of field 61.
+      if (e && ParametriDettaglio.TipoSconto == qoCarProPrz::kModoQuantita &&
+          ScontoQuantitaCampo(e, 61, LeggiNumeroOZero(qoCarProPrz::Cella(f, c, r), ParametriSys.FormatoQuantita), sconto))
+        g.Cells(ccSconto, r) = sconto;
       break;
     }
     case ccCosto: qoCarProPrz::Riformatta(f, c, r, ParametriSys.FormatoCosti); break;
@@ -465,4 +458,24 @@ void SceltaListinoCarico(TFormCarPro& f) {
         f.JvSg.Cells(ccCosto, r) = RiformattaNumero(CostoArticolo(f, e, true), ParametriSys.FormatoCosti, true);
   CalcolaTotaliCarico(f);
   AggiornaPannelloCarico(f);
+}
+
+void ColoriEtichetteCarico(TFormCarPro& f) {
+  ColoraEtichetteCampi({{&f.Label_Quantita, &f.Label_ValQuantita, 22, clBlue},
+                        {&f.Label_Scorta, &f.Label_ValScorta, 12, clBlue},
+                        {nullptr, &f.Label_Prezzo1, 6, clBlue},
+                        {nullptr, &f.Label_Prezzo2, 7, clBlue},
+                        {nullptr, &f.Label_Prezzo3, 8, clBlue},
+                        {nullptr, &f.Label_Prezzo4, 9, clBlue},
+                        {nullptr, &f.Label_Prezzo5, 10, clBlue},
+                        {&f.Label_CUltimo, &f.Label_ValCUltimo, 28, clNavy},
+                        {&f.Label_CPenult, &f.Label_ValCPenult, 29, clNavy},
+                        {&f.Label_CTerzult, &f.Label_ValCTerzult, 30, clNavy},
+                        {&f.Label_CMedio, &f.Label_ValCMedio, 31, clNavy},
+                        {&f.Label_PMedio, &f.Label_ValPMedio, 36, clBlue},
+                        {&f.Label_ScCons, &f.Label_ValScCons, 61, clMaroon},
+                        {&f.Label_Ricarico, &f.Label_ValRicarico, 15, clFuchsia},
+                        {&f.Label_Info1, &f.Label_ValInfo1, 42, clBlue},
+                        {&f.Label_Info2, &f.Label_ValInfo2, 45, clRed},
+                        {&f.Label_Fornitori, &f.Label_ValFornitori, 23, clNavy}});
 }

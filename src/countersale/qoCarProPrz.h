@@ -47,6 +47,9 @@ void AggiornaDatiCarico(TFormCarPro& f);
 // The item panel of the current row: its mark "3", prices, cost labels (magenta when the
 // discounted cost rises above the last cost by more than PercAumentoCosti), stock.
 void AggiornaPannelloCarico(TFormCarPro& f);
+// The item labels of "Totali" and "Info" take the colours of the item fields they show, as in the
+// counter sale (the purchase discounts, field 61, maroon).
+void ColoriEtichetteCarico(TFormCarPro& f);
 // The applied list's name and its button's caption.
 void MostraListinoCarico(TFormCarPro& f);
 // "Scelta Listino": the list chosen becomes the window's; when asked, the lines whose code is in

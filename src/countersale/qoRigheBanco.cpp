@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
@@ -12,9 +13,34 @@
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
 #include "common/qoScNfil.h"
+#include "common/qolibTxt.h"
 #include "countersale/qoSysDet.h"
 #include "documents/qoSysFatStampa.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Grids.h"
+
+void SvuotaRigheGriglia(TStringGrid& g, int colonne, int colonnaCodice) {
+  std::vector<std::string> vuota(static_cast<size_t>(std::max(colonne, 1)));
+  for (int r = 1; r < g.RowCount; ++r) {
+    vuota[0] = std::to_string(r);
+    g.SetRowCells(r, vuota);
+  }
+  g.Row = 1;
+  g.Col = colonnaCodice;
+  g.TopRow = 1;
+  g.Invalidate();
+}
+
+std::string CercaCodiceDuplicato(const TStringGrid& g, int colonnaCodice, int righe) {
+  std::map<std::string, int> volte;
+  for (int r = 1; r <= righe; ++r) ++volte[TogliSpazi(g.Cells(colonnaCodice, r))];
+  // The first line whose code comes back further down.
+  for (int r = 1; r <= righe; ++r) {
+    const std::string codice = TogliSpazi(g.Cells(colonnaCodice, r));
+    if (!codice.empty() && volte[codice] > 1) return "Articolo (" + codice + ") duplicato";
+  }
+  return "Nessun Articolo Duplicato";
+}
 
 bool ScriviListaBanco(const std::string& percorso, bool accoda) {
   const int righe = ContaRighe();

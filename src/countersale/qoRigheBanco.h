@@ -24,6 +24,13 @@ bool RiprendiListaSospesa(const std::string& percorso);
 // Empty when cancelled.
 std::string ChiediListaArticoli(bool salva);
 
+// "Azzera tutto" of both windows: every cell of rows 1 on emptied (colonne cells a row), column 0
+// numbered again, row 1 and the code column current, the view back at the top.
+void SvuotaRigheGriglia(TStringGrid& g, int colonne, int colonnaCodice);
+// "Trova Articolo Duplicato" of both windows: the first code of lines 1 to righe that comes back
+// on a later line ("Articolo (A1) duplicato"), else "Nessun Articolo Duplicato".
+std::string CercaCodiceDuplicato(const TStringGrid& g, int colonnaCodice, int righe);
+
 // "Stampa Etichette": the label window on the lines riempi puts into the current line list, with
 // an empty document header; the list is emptied afterwards.
 void StampaEtichetteBanco(const std::function<void()>& riempi);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 
 #include "archive/qoMagazz.h"
 #include "archive/qoParSys.h"
@@ -24,6 +23,7 @@
 #include "common/qoTabell.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
+#include "countersale/qoRigheBanco.h"
 #include "countersale/qoVenAgg.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
@@ -423,32 +423,14 @@ std::vector<VoceComando> ComandiVendita(TFormVenDet& f) {
 
 void AzzeraRigheVendita(TFormVenDet& f, bool chiedi) {
   if (chiedi && !ConfermaCancellaRighe()) return;
-  TStringGrid& g = f.JvSg;
-  std::vector<std::string> vuota(NUM_COLONNE_VENDITA);
-  for (int r = 1; r < g.RowCount; ++r) {
-    vuota[cvNumero] = std::to_string(r);
-    g.SetRowCells(r, vuota);
-  }
-  g.Row = 1;
-  g.Col = cvCodice;
-  g.TopRow = 1;
+  SvuotaRigheGriglia(f.JvSg, NUM_COLONNE_VENDITA, cvCodice);
   f.UltimoCodiceNota.clear();
   CalcolaTotaliVendita(f);
   AggiornaRigaCorrente(f);
-  g.Invalidate();
 }
 
 std::string CercaArticoloDuplicato(const TFormVenDet& f) {
-  const TStringGrid& g = f.JvSg;
-  const int n = ContaRigheVendita(f);
-  std::map<std::string, int> volte;
-  for (int r = 1; r <= n; ++r) ++volte[TogliSpazi(g.Cells(cvCodice, r))];
-  // The first line whose code comes back further down.
-  for (int r = 1; r <= n; ++r) {
-    const std::string codice = TogliSpazi(g.Cells(cvCodice, r));
-    if (!codice.empty() && volte[codice] > 1) return "Articolo (" + codice + ") duplicato";
-  }
-  return "Nessun Articolo Duplicato";
+  return CercaCodiceDuplicato(f.JvSg, cvCodice, ContaRigheVendita(f));
 }
 
 void TFormVenDet::PopupMenu1Popup(TObject*) {

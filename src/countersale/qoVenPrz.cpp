@@ -107,8 +107,12 @@ std::string ScontoIniziale(const ELEM* e) {
 }
 
 bool ScontoQuantitaVendita(const ELEM* e, double quantita, std::string& sconto) {
+  return ScontoQuantitaCampo(e, 11, quantita, sconto);
+}
+
+bool ScontoQuantitaCampo(const ELEM* e, int campoSconti, double quantita, std::string& sconto) {
   const std::vector<std::string> soglie = PartiScontoFascia(CampoArticolo(e, 42));
-  const std::vector<std::string> sconti = PartiScontoFascia(CampoArticolo(e, 11));
+  const std::vector<std::string> sconti = PartiScontoFascia(CampoArticolo(e, campoSconti));
   if (soglie.empty() || sconti.empty()) return false;
   // The first pair whose threshold reaches the quantity, else the last pair.
   size_t i = 0;
@@ -234,14 +238,18 @@ void InvertiQuantitaVendita(TFormVenDet& f) {
   MostraQuantitaInvertite(invertite);
 }
 
+void ConvertiPrezziCelle(TStringGrid& g, int n, int fmtPrezzo, bool inLire, bool& errore) {
+  const TStringGrid& c = g;
+  for (int r = 1; r <= n; ++r) {
+    if (TestoVuoto(c.Cells(cvPrezzo, r))) continue;
+    const double p = LeggiNumero(c.Cells(cvPrezzo, r), fmtPrezzo, errore);
+    g.Cells(cvPrezzo, r) = FormattaNumero(fmtPrezzo, true, inLire ? ConvertiInLire(p) : ConvertiInEuro(p));
+  }
+}
+
 void ConvertiPrezziVendita(TFormVenDet& f, bool inLire) {
   bool errore = false;
-  const int n = ContaRigheVendita(f);
-  for (int r = 1; r <= n; ++r) {
-    if (TestoVuoto(qoVenPrz::Cella(f, cvPrezzo, r))) continue;
-    const double p = LeggiNumero(qoVenPrz::Cella(f, cvPrezzo, r), LeggiDecimaliPrezzo(), errore);
-    f.JvSg.Cells(cvPrezzo, r) = FormattaNumero(LeggiDecimaliPrezzo(), true, inLire ? ConvertiInLire(p) : ConvertiInEuro(p));
-  }
+  ConvertiPrezziCelle(f.JvSg, ContaRigheVendita(f), LeggiDecimaliPrezzo(), inLire, errore);
   TotaliVendita.ConversioniLire += inLire ? -1 : 1;
   SegnalaDatiErrati(errore, "");
   CalcolaTotaliVendita(f);

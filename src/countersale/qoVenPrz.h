@@ -39,6 +39,8 @@ std::string ScontoIniziale(const ELEM* e);
 // The discount by quantity (mode "per quantità su ogni articolo"): false when the item has no
 // thresholds or no discounts.
 bool ScontoQuantitaVendita(const ELEM* e, double quantita, std::string& sconto);
+// The same with the discounts of the item field campoSconti (11 for the sale, 61 for the loading).
+bool ScontoQuantitaCampo(const ELEM* e, int campoSconti, double quantita, std::string& sconto);
 // The same rules on any grid whose columns 2 to 7 are the counter sale's (description, quantity,
 // discount, price, amount, VAT), the price read with the format code fmtPrezzo: the goods loading
 // prices its costs through them.
@@ -99,3 +101,6 @@ int InvertiQuantitaCelle(TStringGrid& g, int n, bool& errore);
 void MostraQuantitaInvertite(int invertite);
 // Every price into Lire (x 1936.27) or back into Euro.
 void ConvertiPrezziVendita(TFormVenDet& f, bool inLire);
+// The same on the non-blank prices (or costs) of column 5 of lines 1 to n of any grid with the
+// counter sale's columns, read and written with the format code fmtPrezzo.
+void ConvertiPrezziCelle(TStringGrid& g, int n, int fmtPrezzo, bool inLire, bool& errore);

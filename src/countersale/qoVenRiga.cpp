@@ -218,6 +218,9 @@ void AggiornaRigaVendita(TFormVenDet& f, int r) {
   const std::string codice = TogliSpazi(g.Cells(cvCodice, r));
   const ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
   std::string marca = e || codice.empty() ? "" : "3";
+  // A code the archive does not know is told by the counter sale's own switch.
+  if (!marca.empty())
+    AvvisaArticoloMancante(codice, TogliSpazi(g.Cells(cvDescrizione, r)), ParametriDettaglio.SegnalaGiacenza);
 
   f.Label_ValQuantita.Caption = f.Label_ValScorta.Caption = f.Label_ValPrezzoVendita.Caption = "";
   f.Label_PrezzoVendita.Caption = qoVenRiga::TitoloListino(ListinoCorrente);
@@ -400,36 +403,33 @@ void DistintaBaseVendita(TFormVenDet& f) {
   }
 }
 
-void ColoriEtichetteVendita(TFormVenDet& f) {
-  struct Colore {
-    TLabel* titolo;
-    TLabel* valore;
-    int campo;
-    TColor predefinito;
-  };
-  const Colore colori[] = {{&f.Label_Quantita, &f.Label_ValQuantita, 22, clBlue},
-                           {&f.Label_Scorta, &f.Label_ValScorta, 12, clBlue},
-                           {nullptr, &f.Label_Prezzo1, 6, clBlue},
-                           {nullptr, &f.Label_Prezzo2, 7, clBlue},
-                           {nullptr, &f.Label_Prezzo3, 8, clBlue},
-                           {nullptr, &f.Label_Prezzo4, 9, clBlue},
-                           {nullptr, &f.Label_Prezzo5, 10, clBlue},
-                           {&f.Label_CostoUltimo, &f.Label_ValCostoUltimo, 28, clNavy},
-                           {&f.Label_CostoPenultimo, &f.Label_ValCostoPenultimo, 29, clNavy},
-                           {&f.Label_CostoTerzultimo, &f.Label_ValCostoTerzultimo, 30, clNavy},
-                           {&f.Label_CostoMedio, &f.Label_ValCostoMedio, 31, clNavy},
-                           {&f.Label_PrezzoMedio, &f.Label_ValPrezzoMedio, 36, clBlue},
-                           {&f.Label_ScontoConsigliato, &f.Label_ValScontoConsigliato, 11, clMaroon},
-                           {&f.Label_RicaricoArticolo, &f.Label_ValRicaricoArticolo, 15, clFuchsia},
-                           {&f.Label_RicaricoEffettivo, &f.Label_ValRicaricoEffettivo, 15, clFuchsia},
-                           {nullptr, &f.Label_InfoArticolo, 45, clRed},
-                           {&f.Label_Fornitori, &f.Label_ValFornitori, 23, clNavy}};
-  for (const Colore& c : colori) {
-    if (c.titolo) {
-      c.titolo->Font.Color = TrovaColoreCampoArticoli(c.campo, clBlack, true);
-      c.titolo->ParentFont = false;
+void ColoraEtichetteCampi(std::initializer_list<EtichettaCampo> etichette) {
+  for (const EtichettaCampo& c : etichette) {
+    if (c.Titolo) {
+      c.Titolo->Font.Color = TrovaColoreCampoArticoli(c.Campo, clBlack, true);
+      c.Titolo->ParentFont = false;
     }
-    c.valore->Font.Color = TrovaColoreCampoArticoli(c.campo, c.predefinito, false);
-    c.valore->ParentFont = false;
+    c.Valore->Font.Color = TrovaColoreCampoArticoli(c.Campo, c.Predefinito, false);
+    c.Valore->ParentFont = false;
   }
+}
+
+void ColoriEtichetteVendita(TFormVenDet& f) {
+  ColoraEtichetteCampi({{&f.Label_Quantita, &f.Label_ValQuantita, 22, clBlue},
+                        {&f.Label_Scorta, &f.Label_ValScorta, 12, clBlue},
+                        {nullptr, &f.Label_Prezzo1, 6, clBlue},
+                        {nullptr, &f.Label_Prezzo2, 7, clBlue},
+                        {nullptr, &f.Label_Prezzo3, 8, clBlue},
+                        {nullptr, &f.Label_Prezzo4, 9, clBlue},
+                        {nullptr, &f.Label_Prezzo5, 10, clBlue},
+                        {&f.Label_CostoUltimo, &f.Label_ValCostoUltimo, 28, clNavy},
+                        {&f.Label_CostoPenultimo, &f.Label_ValCostoPenultimo, 29, clNavy},
+                        {&f.Label_CostoTerzultimo, &f.Label_ValCostoTerzultimo, 30, clNavy},
+                        {&f.Label_CostoMedio, &f.Label_ValCostoMedio, 31, clNavy},
+                        {&f.Label_PrezzoMedio, &f.Label_ValPrezzoMedio, 36, clBlue},
+                        {&f.Label_ScontoConsigliato, &f.Label_ValScontoConsigliato, 11, clMaroon},
+                        {&f.Label_RicaricoArticolo, &f.Label_ValRicaricoArticolo, 15, clFuchsia},
+                        {&f.Label_RicaricoEffettivo, &f.Label_ValRicaricoEffettivo, 15, clFuchsia},
+                        {nullptr, &f.Label_InfoArticolo, 45, clRed},
+                        {&f.Label_Fornitori, &f.Label_ValFornitori, 23, clNavy}});
 }

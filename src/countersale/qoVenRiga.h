@@ -7,11 +7,13 @@
 // Item fields by predefined number: 12 "Scorta Minima", 22 "Quantità Attuale", 59 "Articolo
 // composto", 68 "Quantità Disponibile" (what remains counts from it when committed and incoming
 // quantities are managed).
+#include <initializer_list>
 #include <string>
 
 #include "platform/gfx/GfxTypes.h"
 
 class TFormVenDet;
+class TLabel;
 class TStringGrid;
 
 // Refreshes the panel from the current row (the row above when the cursor stands in column 1 of
@@ -38,6 +40,15 @@ void DistintaBaseVendita(TFormVenDet& f);
 // Captions and values of the item labels take the colours of the item fields they show (defaults:
 // quantities and prices blue, costs and suppliers navy).
 void ColoriEtichetteVendita(TFormVenDet& f);
+// An item label (caption, when there is one, and value) and the item field whose colour it takes:
+// the caption the field's colour or black, the value the field's colour or the default.
+struct EtichettaCampo {
+  TLabel* Titolo;
+  TLabel* Valore;
+  int Campo;
+  TColor Predefinito;
+};
+void ColoraEtichetteCampi(std::initializer_list<EtichettaCampo> etichette);
 // "Cancella riga": the current row's cells emptied, the item whose notes were shown forgotten (its
 // notes show again), totals and panel refreshed.
 void CancellaRigaVendita(TFormVenDet& f);

@@ -19,6 +19,7 @@
 #include "archive/qoArcVal.h"
 #include "archive/qoMagazz.h"
 #include "archive/qoParDoc.h"
+#include "archive/qoglArch.h"
 #include "archive/qoglPnot.h"
 #include "archive/qoServMag.h"
 #include "common/qoServTab.h"
@@ -39,6 +40,7 @@
 #include "archive/qoglRighe.h"
 #include "common/qoCartProg.h"
 #include "common/qoTabellForm.h"
+#include "common/HelpHtmlForm.h"
 #include "common/qoImpost.h"
 #include "common/qoScNfil.h"
 #include "platform/ui/Dialogs.h"
@@ -60,6 +62,7 @@
 #include "documents/qoSysFatStampa.h"
 #include "documents/qofattm3.h"
 #include "platform/os/QorFile.h"
+#include "support/Accessi.h"
 #include "support/ArchivioProva.h"
 #include "support/Processi.h"
 #include "archive/qoDocFile.h"
@@ -121,6 +124,27 @@ class CarProTest : public qortest::BancoTest {
       if (d.find(parte) != std::string::npos) return true;
     return false;
   }
+  // The amount of the card movement whose annotation is the text (the line above it), -1 when none.
+  double ImportoPrimaNota(const std::string& annotazione) const {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dati)) {
+      if (!e.is_regular_file()) continue;
+      const std::string nome = e.path().filename().string();
+      if (nome.empty() || nome[0] != 'M') continue;
+      std::vector<std::string> righe;
+      std::string riga;
+      for (char c : qortest::ReadFileBytes(e.path().string())) {
+        if (c == '\n') {
+          righe.push_back(riga);
+          riga.clear();
+        } else if (c != '\r') {
+          riga += c;
+        }
+      }
+      for (size_t i = 1; i < righe.size(); ++i)
+        if (righe[i] == annotazione) return std::stod(righe[i - 1]);
+    }
+    return -1;
+  }
   // Whether some file of the cash-journal folder holds the text.
   bool InPrimaNota(const std::string& testo) const {
     for (const auto& e : std::filesystem::recursive_directory_iterator(dati))
@@ -163,15 +187,33 @@ TEST_F(CarProTest, EachModeHasItsCaptionsAndListZeroBecomesTheLastCost) {
   });
 }
 
+// The loading changes stock: a user who may only look at area 9 (or not even that) gets no window,
+// the other areas count for nothing.
+TEST_F(CarProTest, TheWindowOpensOnlyWithTheRightToChangeArea9) {
+  struct Caso {
+    int area;
+    char lettera;
+    bool apre;
+  };
+  for (const Caso& c : {Caso{9, 'N', false}, Caso{9, 'X', false}, Caso{9, 'L', true}, Caso{7, 'N', true}}) {
+    SCOPED_TRACE(std::to_string(c.area) + c.lettera);
+    ModalDriver::Reset();
+    qortest::UtenteConAccesso(c.area, c.lettera);
+    bool aperta = false;
+    Apri(0, [&](TFormCarPro&) { aperta = true; });
+    EXPECT_EQ(aperta, c.apre);
+    EXPECT_EQ(Messaggi().empty(), c.apre) << "a refusal is told";
+  }
+}
+
 TEST_F(CarProTest, TheCostOfANewLineFollowsListBandAndConversionFactor) {
   ELEM* e = qortest::AggiungiElementoProva(
       ArchArticoli, {{1, "B1"}, {3, "Bande"}, {6, "4,00"}, {7, "5,00"}, {28, "1,5"}, {61, "-2 5 10"}, {69, "12"}});
   Apri(0, [&](TFormCarPro& f) {
     f.ListinoCarico = 7;
     ParametriDettaglio.TipoSconto = 0;
-    if (CampoArticoloPresente(69)) {
-      EXPECT_EQ(CostoArticolo(f, e, true), FormattaNumero(ParametriSys.FormatoCosti, true, 18));
-    }
+    ASSERT_TRUE(CampoArticoloPresente(69)) << "the shipped items archive has \"Fattore di Conversione\"";
+    EXPECT_EQ(CostoArticolo(f, e, true), FormattaNumero(ParametriSys.FormatoCosti, true, 18));
     EXPECT_EQ(CostoArticolo(f, e, false), "1,5") << "the panel shows the last cost itself";
     // Bands: band 1 names list 2 and gives no discount; band 2 the first price and discount 5.
     ParametriDettaglio.TipoSconto = 3;
@@ -335,6 +377,49 @@ TEST_F(CarProTest, RefreshingLinesTakesTheChosenDataOfKnownItems) {
   }
 }
 
+// Confirming a cell: the quantity takes the purchase discount of its threshold (discount mode 4,
+// thresholds in field 42, discounts in field 61); a typed amount changes the discount or the cost
+// by the amount mode, and is put back from quantity, cost and discount in any case.
+TEST_F(CarProTest, AConfirmedQuantityOrAmountReworksTheLine) {
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "Q1"}, {3, "A soglie"}, {28, "10"}, {42, "5 10"}, {61, "3 7"}});
+  struct Caso {
+    int modoSconto;  // TipoSconto
+    int modoImporto;  // 0 nothing, 1 "lo Sconto", 2 "il Costo"
+    int colonna;
+    const char* valore;
+    const char* sconto, *costo, *importo;
+  };
+  const Caso casi[] = {
+      {4, 0, ccQuantita, "4", "3", "10", "38,80"},
+      {4, 0, ccQuantita, "8", "7", "10", "74,40"},
+      {4, 0, ccQuantita, "20", "7", "10", "186,00"},  // past the last threshold
+      {0, 0, ccQuantita, "8", "", "10", "80,00"},     // another mode leaves the discount
+      {0, 1, ccImporto, "16", "20", "10", "16,00"},   // quantity 2
+      {0, 2, ccImporto, "16", "", "8", "16,00"},
+      {0, 0, ccImporto, "16", "", "10", "20,00"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.modoSconto) + "/" + std::to_string(c.modoImporto) + " " + c.valore);
+    Apri(0, [&](TFormCarPro& f) {
+      ParametriDettaglio.TipoSconto = c.modoSconto;
+      f.CheckBox_Importo.Checked = c.modoImporto != 0;
+      f.RadioButton_Costo.Checked = c.modoImporto == 2;
+      f.RadioButton_Sconto.Checked = c.modoImporto == 1;
+      Riga(f, 1, "Q1", "2", "10");
+      f.JvSg.Cells(ccDescrizione, 1) = "A soglie";
+      f.JvSg.Row = 1;
+      f.JvSg.Col = c.colonna;
+      f.JvSg.Cells(c.colonna, 1) = c.valore;
+      ConfermaCellaCarico(f);
+      EXPECT_EQ(TogliSpazi(f.JvSg.Cells(ccSconto, 1)), c.sconto);
+      EXPECT_NEAR(LeggiNumeroOZero(f.JvSg.Cells(ccCosto, 1), ParametriSys.FormatoCosti),
+                  LeggiNumeroOZero(c.costo, ParametriSys.FormatoCosti), 1e-9);
+      EXPECT_EQ(TogliSpazi(f.JvSg.Cells(ccImporto, 1)), c.importo);
+    });
+  }
+  ParametriDettaglio.TipoSconto = 0;
+}
+
 // The commands that work on lines are enabled only while the loading has one.
 TEST_F(CarProTest, LineCommandsFollowTheLineCount) {
   Apri(0, [](TFormCarPro& f) {
@@ -358,6 +443,88 @@ TEST_F(CarProTest, LineCommandsFollowTheLineCount) {
     CalcolaTotaliCarico(f);
     EXPECT_EQ(abilitati(), nessuno) << "the line taken away";
   });
+}
+
+// "Trova Articolo Duplicato" and "Azzera tutto" on the loading's own grid (its code column and
+// its fifteen columns, the copy mark and the row mark among them).
+TEST_F(CarProTest, TheDuplicateFinderAndClearAllWorkOnTheLoadingsColumns) {
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A2", "1", "2");
+    Riga(f, 2, "A1", "1", "2");
+    Riga(f, 4, "A1", "2", "3");
+    f.JvSg.Cells(ccCopia, 4) = "x";
+    f.JvSg.Cells(ccMarca, 4) = "3";
+    CalcolaTotaliCarico(f);
+    ModalDriver::Reset();
+    f.TrovaDuplicato1->Click();
+    ASSERT_FALSE(Domande().empty());
+    EXPECT_EQ(Domande().back(), "Articolo (A1) duplicato");
+    qortest::Rispondi(false);
+    f.AzzeraTutto1->Click();
+    EXPECT_EQ(ContaRigheCarico(f), 4) << "No keeps the lines (the count is the last line's row)";
+    qortest::Rispondi(true);
+    f.JvSg.Row = 4;
+    f.AzzeraTutto1->Click();
+    EXPECT_EQ(ContaRigheCarico(f), 0);
+    for (int r = 1; r < f.JvSg.RowCount(); ++r)
+      for (int c = 1; c < NUM_COLONNE_CARICO; ++c) ASSERT_EQ(f.JvSg.Cells(c, r), "") << r << "," << c;
+    EXPECT_EQ(f.JvSg.Cells(ccNumero, 4), "4");
+    EXPECT_EQ(f.JvSg.Row, 1);
+    EXPECT_EQ(TogliSpazi(f.Edit7.Text), "") << "the totals follow";
+    ModalDriver::Reset();
+    f.TrovaDuplicato1->Click();
+    ASSERT_FALSE(Domande().empty());
+    EXPECT_EQ(Domande().back(), "Nessun Articolo Duplicato");
+  });
+}
+
+// The item labels take the colours of the fields they show: a field with a colour of its own gives
+// it to its value and, darker, to its caption; the others keep the defaults (captions black).
+TEST_F(CarProTest, TheItemLabelsTakeTheColoursOfTheirFields) {
+  const TColor verde = static_cast<TColor>(0x00A000);
+  for (int campo : {28, 61, 45, 23, 22}) {
+    const int k = TrovaCampoDef(ArchArticoli, campo);
+    ASSERT_GE(k, 0) << campo;
+    ArchArticoli->DatiCampi[static_cast<size_t>(k)].Colore = campo == 28 || campo == 22 ? verde : 0;
+  }
+  Apri(0, [&](TFormCarPro& f) {
+    struct Caso {
+      TLabel* etichetta;
+      TColor colore;
+      const char* nome;
+    };
+    const Caso casi[] = {
+        {&f.Label_ValCUltimo, verde, "last cost, coloured"},
+        {&f.Label_CUltimo, RegolaLuminosita(verde, -15), "its caption, darker"},
+        {&f.Label_ValQuantita, verde, "quantity, coloured"},
+        {&f.Label_ValScCons, clMaroon, "purchase discounts"},
+        {&f.Label_ScCons, clBlack, "a caption without a colour"},
+        {&f.Label_ValInfo2, clRed, "info"},
+        {&f.Label_ValFornitori, clNavy, "suppliers"},
+    };
+    for (const Caso& c : casi) EXPECT_EQ(c.etichetta->Font.Color, c.colore) << c.nome;
+  });
+}
+
+// "Help" > "Visualizza" opens the manual's page of the window's mode.
+TEST_F(CarProTest, TheHelpOpensThePageOfTheMode) {
+  const char* pagine[3] = {"acquisti/carico_prodotti.html", "magazzino/carico_inventario.html",
+                           "magazzino/sposta_merce.html"};
+  for (const char* p : pagine) {
+    std::filesystem::create_directories(std::filesystem::path(dati + "Manuale/" + p).parent_path());
+    ASSERT_TRUE(WriteWholeFile(dati + "Manuale/" + p, "<html></html>"));
+  }
+  ASSERT_TRUE(WriteWholeFile(dati + "Manuale/introduzione.html", "<html></html>"));
+  for (int modo = 0; modo < 3; ++modo) {
+    std::string visto;
+    Apri(modo, [&](TFormCarPro& f) {
+      ModalDriver::Script("TFormHelpHtml", [&](TForm& g) {
+        visto = dynamic_cast<TFormHelpHtml&>(g).WebBrowser1.LocationURL();
+      });
+      f.Guida1->Click();
+    });
+    EXPECT_EQ(visto, dati + "Manuale/" + pagine[modo]);
+  }
 }
 
 // The window opens where it was left the last time.
@@ -410,9 +577,9 @@ TEST_F(CarProTest, PostingWritesKindTwoMovementsAndTheCashRowsOfAManualLoading) 
   EXPECT_EQ(m[0].NumDoc, "C-12");
   EXPECT_EQ(m[0].CodArt, "A1");
   EXPECT_NEAR(m[0].Qta, 2, 1e-9);
-  EXPECT_TRUE(InPrimaNota("Carico 12 ROSSI (Imp)"));
-  EXPECT_TRUE(InPrimaNota("Carico 12 ROSSI ***IVA***"));
-  EXPECT_TRUE(InPrimaNota("Carico 12 ROSSI (Tot)"));
+  EXPECT_NEAR(ImportoPrimaNota("Carico 12 ROSSI (Imp)"), 25, 1e-6);
+  EXPECT_NEAR(ImportoPrimaNota("Carico 12 ROSSI ***IVA***"), 5.5, 1e-6);
+  EXPECT_NEAR(ImportoPrimaNota("Carico 12 ROSSI (Tot)"), 99, 1e-6) << "the total as the operator typed it";
   EXPECT_FALSE(InPrimaNota("Carico 12 ROSSI (Pag)")) << "not paid: no payment row";
 
   // Paid: the payment row too.
@@ -420,9 +587,10 @@ TEST_F(CarProTest, PostingWritesKindTwoMovementsAndTheCashRowsOfAManualLoading) 
     f.Edit5.Text = "BIANCHI";
     f.CheckBox5.Checked = true;
     Riga(f, 1, "A1", "1", "10");
+    CalcolaTotaliCarico(f);
     f.Button_Aggiorna.Click();
   });
-  EXPECT_TRUE(InPrimaNota("Carico 13 BIANCHI (Pag)"));
+  EXPECT_NEAR(ImportoPrimaNota("Carico 13 BIANCHI (Pag)"), 12.2, 1e-6) << "the total of the loading";
 
   // An inventory: "I-", nothing to the cash journal though the rows are ticked.
   UltCarPro.CarProVal7 = 4;
@@ -445,6 +613,34 @@ TEST_F(CarProTest, PostingWritesKindTwoMovementsAndTheCashRowsOfAManualLoading) 
     EXPECT_EQ(ContaRigheCarico(f), 1);
   });
   EXPECT_EQ(Movimenti().size(), prima);
+}
+
+// Costs converted between Lire and Euro ask before the posting; there and back again asks nothing.
+TEST_F(CarProTest, ConvertedCostsAskBeforeThePosting) {
+  ParametriSys.ComandiConversioneOk = true;  // the buttons of "Converti: " are shown
+  struct Caso {
+    bool lire, euro;
+    bool si;
+    bool chiesto, registrato;
+  };
+  for (const Caso& c : {Caso{true, false, false, true, false}, Caso{true, false, true, true, true},
+                        Caso{true, true, false, false, true}}) {
+    SCOPED_TRACE(std::string(c.lire ? "L" : "") + (c.euro ? "E" : "") + (c.si ? " si" : " no"));
+    ModalDriver::Reset();
+    const size_t prima = Movimenti().size();
+    Apri(0, [&](TFormCarPro& f) {
+      Riga(f, 1, "A1", "1", "10");
+      if (c.lire) f.Button_Lire.Click();
+      if (c.euro) f.Button_Euro.Click();
+      EXPECT_NEAR(LeggiNumeroOZero(f.JvSg.Cells(ccCosto, 1), ParametriSys.FormatoCosti), c.euro ? 10 : 19362.7, 0.01);
+      if (c.chiesto) qortest::Rispondi(c.si);
+      f.Button_Aggiorna.Click();
+      EXPECT_EQ(ContaRigheCarico(f), c.registrato ? 0 : 1) << "lines kept when not posted";
+    });
+    EXPECT_EQ(Mostrato("C'è stata una conversione Euro-Lire, confermi Aggiornamento"), c.chiesto);
+    EXPECT_EQ(Movimenti().size() > prima, c.registrato);
+  }
+  ParametriSys.ComandiConversioneOk = false;
 }
 
 TEST_F(CarProTest, TheNumberTextIsTypedStationAndEmpty) {
@@ -691,8 +887,15 @@ TEST_F(CarProTest, LineFilesCarryTheMarkedRowsAndPasteAfterTheLines) {
   ASSERT_TRUE(FileExists(file));
   Apri(0, [&](TFormCarPro& f) {
     Riga(f, 1, "A1", "7", "1,5");
+    // What the operator typed about the supply stays through the paste.
+    f.Edit6.Text = "55";
+    f.Edit5.Text = "ROSSI";
+    f.Edit1.Text = "MILANO";
     ModalDriver::ScriptDialog("TOpenDialog", nome);
     f.IncollaDa1->Click();
+    EXPECT_EQ(std::string(f.Edit6.Text), "55");
+    EXPECT_EQ(std::string(f.Edit5.Text), "ROSSI");
+    EXPECT_EQ(std::string(f.Edit1.Text), "MILANO");
     EXPECT_EQ(ContaRigheCarico(f), 2);
     EXPECT_EQ(std::string(f.JvSg.Cells(ccCodice, 1)), "A1");
     EXPECT_EQ(std::string(f.JvSg.Cells(ccCodice, 2)), "A2") << "only the marked row was copied, after the line";

@@ -10,6 +10,7 @@
 
 #include "archive/qoArcEle.h"
 #include "archive/qoglArch.h"
+#include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDet.h"
@@ -132,6 +133,39 @@ TEST_F(VenRigaTest, MissingStockIsToldOncePerItemWhenAsked) {
   }
   EXPECT_EQ(a1, 1);
   EXPECT_EQ(k1, 1);
+}
+
+// A line whose code the archive does not know is told at each look at it, by the counter sale's
+// own switch (the documents' switch does not count), and only with a description to name it.
+TEST_F(VenRigaTest, AMissingItemIsToldByTheCounterSalesSwitch) {
+  struct Caso {
+    bool segnala;
+    const char* codice;
+    const char* descrizione;
+    bool detto;
+  };
+  const Caso casi[] = {
+      {true, "X9", "Riga", true}, {false, "X9", "Riga", false}, {true, "X9", "", false},
+      {true, "A1", "Riga", false},  // in the archive
+      {true, "", "Riga", false},    // a description alone
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.codice) + "/" + c.descrizione + (c.segnala ? " on" : " off"));
+    ModalDriver::Reset();
+    Apri([&](TFormVenDet& f) {
+      ParametriDettaglio.SegnalaGiacenza = c.segnala;  // the window has read its parameters by now
+      ParametriDocumento.SegnalaGiacenza = !c.segnala;
+      f.JvSg.Cells(cvCodice, 1) = c.codice;
+      f.JvSg.Cells(cvDescrizione, 1) = c.descrizione;
+      f.JvSg.Row = 1;
+      f.JvSg.Col = cvQuantita;
+      AggiornaRigaCorrente(f);
+    });
+    int avvisi = 0;
+    for (const std::string& d : Domande()) avvisi += d.find(") non è in anagrafica") != std::string::npos;
+    EXPECT_EQ(avvisi > 0, c.detto);
+  }
+  ParametriDocumento.SegnalaGiacenza = false;
 }
 
 TEST_F(VenRigaTest, AnEmptyRowInTheCodeColumnShowsTheLineAbove) {
