@@ -35,6 +35,7 @@
 #include "documents/qoPrezziRiga.h"
 #include "documents/qofattm3Info.h"
 #include "masterdata/qoAlbero.h"
+#include "masterdata/qoCatImg.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoinseriOp.h"
 #include "platform/ui/Menus.h"
@@ -49,12 +50,6 @@ ELEM* ArticoloCorrente(const TFormCarPro& f) {
   if (r < 1 || !ArchArticoli) return nullptr;
   const std::string codice = TogliSpazi(f.JvSg.Cells(ccCodice, r));
   return codice.empty() ? nullptr : CercaArticolo(codice, 1);
-}
-
-ELEM* UltimoArticolo() {
-  ELEM* u = nullptr;
-  for (ELEM* e = ArchArticoli ? ArchArticoli->PE : nullptr; e; e = e->Psucc) u = e;
-  return u;
 }
 
 // The new item alone is chosen and fills the current row.
@@ -97,13 +92,7 @@ void CreaArticoliMancantiCarico(TFormCarPro& f, bool silenzioso, bool crea) {
 }
 
 void NuovoLottoCarico(TFormCarPro& f) {
-  if (!ArchArticoli || ParametriSys.ProduzioneDisattivaOk) return;
-  // The item window saves the new lot at the end of the archive's list.
-  const ELEM* prima = qoCarProArt::UltimoArticolo();
-  ModificaElementi(ArchArticoli, ModoElemLotto);
-  ELEM* nuovo = qoCarProArt::UltimoArticolo();
-  if (!nuovo || nuovo == prima) return;
-  qoCarProArt::InserisciNuovo(f, nuovo);
+  if (ELEM* nuovo = CreaLottoProduzione()) qoCarProArt::InserisciNuovo(f, nuovo);
 }
 
 CategorieRiga CategorieCarico(TFormCarPro& f) {
@@ -161,13 +150,7 @@ void VisualizzaArticolo(TFormCarPro& f) {
 
 void VisualizzaFoto(TFormCarPro& f) {
   if (!ArticoloCorrente(f)) return;
-  if (!ServiziInfoDettaglio.MostraFotoArticolo) {
-    FunzioneNonDisponibile();
-    return;
-  }
-  // An item without a photo: the command stays off until the line changes.
-  if (!ServiziInfoDettaglio.MostraFotoArticolo(TogliSpazi(f.JvSg.Cells(ccCodice, f.JvSg.Row))))
-    f.VisualizzaFoto1->Enabled = false;
+  MostraFotoArticolo(TogliSpazi(f.JvSg.Cells(ccCodice, f.JvSg.Row)));
 }
 
 void QuantitaDisponibile(TFormCarPro& f) {

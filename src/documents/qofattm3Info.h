@@ -34,15 +34,13 @@ struct RecStatoInfoDettaglio {
 extern RecStatoInfoDettaglio StatoInfoDettaglio;
 void AzzeraStatoInfoDettaglio();
 
-// What the warehouse and photo subsystems give the panel. Unset: no availability text, the
-// availability window and the photo say "Funzione non ancora disponibile" / show nothing.
+// What the warehouse subsystem gives the panel. Unset: no availability text, and the availability
+// window says "Funzione non ancora disponibile".
 struct RecServiziInfoDettaglio {
   // The text of the last availability computation of an item: " (+in -committed =available)".
   Servizio<std::string(const ELEM* articolo)> FormattaQtaDisponibile{"FormattaQtaDisponibile"};
   // The window "Riepilogo Quantità" of an item.
   Servizio<void(const ELEM* articolo)> MostraQtaDisponibile{"MostraQtaDisponibile"};
-  // The photo of the item with that code; false when it was not found.
-  Servizio<bool(const std::string& codice)> MostraFotoArticolo{"MostraFotoArticolo"};
 };
 extern RecServiziInfoDettaglio ServiziInfoDettaglio;
 

@@ -27,6 +27,8 @@
 #include "common/qolibTxt.h"
 #include "countersale/qoCarProArt.h"
 #include "documents/qofattm3Info.h"
+#include "archive/qoArcEle.h"
+#include "masterdata/qoCatImg.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
 #include "platform/os/QorFile.h"
@@ -1176,12 +1178,6 @@ TEST_F(CarProTest, ANewProductionLotFillsTheCurrentRow) {
 }
 
 TEST_F(CarProTest, PhotoOfTheCurrentItemAndCatalogueOfTheLines) {
-  std::vector<std::string> foto;
-  bool esiste = true;
-  ServiziInfoDettaglio.MostraFotoArticolo = [&](const std::string& codice) {
-    foto.push_back(codice);
-    return esiste;
-  };
   std::vector<std::string> catalogo;
   MostraCatalogoFoto = [&](RecArchivio* a, bool) {
     for (ELEM* e = a->PE; e; e = e->Psucc)
@@ -1200,17 +1196,11 @@ TEST_F(CarProTest, PhotoOfTheCurrentItemAndCatalogueOfTheLines) {
     AggiornaPannelloCarico(f);
     ASSERT_TRUE(f.VisualizzaFoto1->Enabled);
     f.VisualizzaFoto1->Click();
-    EXPECT_TRUE(f.VisualizzaFoto1->Enabled);
-    // An item without a photo: the command turns itself off until the line changes.
-    esiste = false;
-    f.VisualizzaFoto1->Click();
-    EXPECT_FALSE(f.VisualizzaFoto1->Enabled);
-    f.JvSg.Row = 3;
-    AggiornaPannelloCarico(f);
-    EXPECT_TRUE(f.VisualizzaFoto1->Enabled);
     f.CatalogoFoto1->Click();
   });
-  EXPECT_EQ(foto, (std::vector<std::string>{"A1", "A1"}));
+  // The photo window on the line's item.
+  ASSERT_EQ(ModalDriver::ShownOf("TFormCatImg").size(), 1u);
+  EXPECT_EQ(FotoVisualizzata.NomeFile, CreaNomeFoto(ArchArticoli, CercaArticolo("A1", 1)));
   EXPECT_EQ(catalogo, (std::vector<std::string>{"A1", "A2"}));
 }
 

@@ -1072,11 +1072,11 @@ TEST_F(DettaglioWinTest, ItemAndRecipientCommands) {
   F().VisDestinatario1->Click();
   EXPECT_EQ(aperto, 42);
   ServiziTestata.ApriAnagraficaDestinatario = nullptr;
-  // The production batch waits for the production windows.
+  // Ctrl+L makes a production batch in the item window (its search chooses nothing here).
   DocAttivo.TipoDocAttivo = 1;
   ImpostaDettaglioDocumento();
   ASSERT_TRUE(F().MainMenu1.IsShortCut('L', ssCtrl));
-  EXPECT_EQ(Messaggi().back(), kFunzioneNonDisponibile);
+  for (const std::string& m : Messaggi()) EXPECT_NE(m, kFunzioneNonDisponibile);
   // The other archives only for kinds 3 to 7 with the additional archives on.
   EXPECT_FALSE(F().ApriAltroArchivio1->Visible);
   // The popup's "Crea con i dati riga" keeps its caption; the menu's names the code.
