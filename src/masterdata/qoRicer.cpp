@@ -112,6 +112,9 @@ void CreaFinestraRicerca() {
 }
 
 void LiberaFinestraRicerca() {
+  RiempiGrigliaRicerca = nullptr;
+  ConfermaRigheTrovate = nullptr;
+  AggiornaLineeRicerca = nullptr;
   qoRicer::FormRicer.reset();
   ApriRicerca = nullptr;
 }
@@ -386,11 +389,10 @@ TFormRicer::TFormRicer() : TForm("TFormRicer") {
   };
 }
 
-TFormRicer::~TFormRicer() {
-  RiempiGrigliaRicerca = nullptr;
-  ConfermaRigheTrovate = nullptr;
-  AggiornaLineeRicerca = nullptr;
-}
+// The engine's hooks are let go by LiberaFinestraRicerca, not here: a window still alive when the
+// process ends (the display gone) is destroyed with the statics, after hooks of other units may
+// have been; the hooks themselves look for the window before they use it.
+TFormRicer::~TFormRicer() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Condition lines

@@ -3,7 +3,10 @@
 // row colours and the saved column widths.
 #include "masterdata/qoRicer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 
@@ -116,6 +119,18 @@ class RicerTest : public qortest::ArchiviTest {
   RecArchivio* a = nullptr;
   int32_t codiceInt = 0;
 };
+
+// The search window left alive when the process ends (the display gone) dies with the statics,
+// after hooks of other units may have: its end touches none of them.
+TEST(RicerDeathTest, TheSearchWindowLeftToTheExitEndsCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: its exit touches nothing of ours
+  EXPECT_EXIT(
+      {
+        CreaFinestraRicerca();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr("runtime error")));
+}
 
 TEST(RicerTesti, PluralAndDefaultWidth) {
   const std::pair<const char*, const char*> plurali[] = {
