@@ -24,11 +24,22 @@ namespace {
 constexpr int kDocumenti = 2000;
 std::string Lista;
 
+// The data folder, removed when the program ends (each run makes a new one of some megabytes).
+struct Cartella {
+  std::string percorso;
+  ~Cartella() {
+    std::error_code e;
+    if (!percorso.empty()) std::filesystem::remove_all(percorso, e);
+  }
+};
+
 void Prepara() {
   static bool fatto = false;
   if (fatto) return;
   fatto = true;
+  static Cartella cartella;
   const std::string d = "/tmp/bench-riba-" + std::to_string(getpid()) + "/";
+  cartella.percorso = d;
   std::filesystem::create_directories(d + "Archivi");
   ImpostaCartellaProgramma(d);
   for (const char* n : {"RiBaDati.txt", "RiBaDett.txt"}) CopyFile(std::string(QOR_RESOURCES_DIR) + "/" + n, d + n);
