@@ -1,6 +1,7 @@
 // Dates: keys and packed dates, typed dates, date texts, calendar and day arithmetic.
 #include "common/qolibDate.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <utility>
 
@@ -229,8 +230,24 @@ std::string FormattaData(int giorno, int mese, int anno) {
     TDateTime d;
     return TryEncodeDate(anno, mese, giorno, d) ? FormattaDataSistema(d) : std::string();
   }
-  const std::string a = OpzioniDate.AnnoDueCifre ? FormattaDueCifre(anno % 100) : FormattaDueCifre(anno);
-  return FormattaDueCifre(giorno) + OpzioniDate.SeparatoreData + FormattaDueCifre(mese) + OpzioniDate.SeparatoreData + a;
+  // Written in place, each number as FormattaDueCifre gives it: the pieces and their sums cost
+  // more than the date itself, and long lists format thousands.
+  char testo[40];
+  char* p = testo;
+  const auto numero = [&p, &testo](int n) {
+    if (n <= 0) {
+      *p++ = '0', *p++ = '0';
+      return;
+    }
+    if (n < 10) *p++ = '0';
+    p = std::to_chars(p, testo + sizeof testo, n).ptr;
+  };
+  numero(giorno);
+  *p++ = OpzioniDate.SeparatoreData;
+  numero(mese);
+  *p++ = OpzioniDate.SeparatoreData;
+  numero(OpzioniDate.AnnoDueCifre ? anno % 100 : anno);
+  return std::string(testo, p);
 }
 
 std::string ControllaData(const std::string& testo) {

@@ -590,22 +590,24 @@ bool AggiungiRicevuteDocumento(TFormRiba& f, int32_t progressivo, int& riga) {
     d[13] = banca;
     d[14] = std::to_string(progressivo) + anno + FormattaDueCifre(indice);
     f.StringGrid_Dett.SetRowCells(riga, std::move(d));
-    std::vector<std::string> s{std::to_string(riga),
-                                     data,
-                                     NumeroNonZero(importo) ? FormattaNumero(formato, false, importo) : std::string(),
-                                     riferimento,
-                                     deb.Nome,
-                                     deb.Indirizzo,
-                                     deb.Cap,
-                                     deb.Citta,
-                                     t.PartitaIva,
-                                     t.CodiceFiscale,
-                                     deb.Banca,
-                                     deb.Abi,
-                                     deb.Cab,
-                                     numeroDoc,
-                                     dataDoc,
-                                     deb.Codice};
+    // Built in place: a list of initial values would copy each text twice.
+    std::vector<std::string> s(qoRiBa::kColonneRiepilogo);
+    s[0] = std::to_string(riga);
+    s[1] = std::move(data);
+    if (NumeroNonZero(importo)) s[2] = FormattaNumero(formato, false, importo);
+    s[3] = riferimento;
+    s[4] = deb.Nome;
+    s[5] = deb.Indirizzo;
+    s[6] = deb.Cap;
+    s[7] = deb.Citta;
+    s[8] = t.PartitaIva;
+    s[9] = t.CodiceFiscale;
+    s[10] = deb.Banca;
+    s[11] = deb.Abi;
+    s[12] = deb.Cab;
+    s[13] = numeroDoc;
+    s[14] = dataDoc;
+    s[15] = deb.Codice;
     f.StringGrid1_st.SetRowCells(riga, std::move(s));
     ++riga;
   } while (TestoNonVuoto(date));

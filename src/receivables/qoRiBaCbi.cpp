@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -298,8 +299,7 @@ class Composizione {
   // receipt to the next, as Scrivi would have placed them.
   void ScriviRicevuta(size_t k) {
     const Modello& m = modelli_[k];
-    record_ = esito_.Record.Aggiungi();
-    std::copy(m.Base.begin(), m.Base.end(), record_);
+    record_ = esito_.Record.Aggiungi(m.Base.data());
     nome_ = kRicevuta[k].Nome;
     std::string numero;
     for (const Passo& p : m.Passi) {
@@ -320,7 +320,7 @@ class Composizione {
   // A receipt record with the fields that are the same for every receipt in place (they report
   // nothing), and the others to write over it in order.
   struct Modello {
-    std::array<char, kLunghezzaRecordRiBa> Base;
+    std::array<char, TRecordRiBa::kPasso> Base;  // with its CR LF
     std::vector<Passo> Passi;
     int Fine = 1;
   };
@@ -332,7 +332,8 @@ class Composizione {
   // Each field placed once as Scrivi places it. Those of the receipt, and any that reports or
   // that another field could overwrite (tables out of order), stay to be written per receipt.
   void PreparaModello(const TipoRecord& tipo, Modello& m) {
-    std::string prova(TRecordRiBa::kPasso, ' ');
+    std::string prova(kLunghezzaRecordRiBa, ' ');
+    prova += "\r\n";
     record_ = prova.data();
     nome_ = tipo.Nome;
     prossima_ = 1;
@@ -360,7 +361,7 @@ class Composizione {
       }
     }
     m.Fine = prossima_;
-    std::copy_n(prova.begin(), kLunghezzaRecordRiBa, m.Base.begin());
+    std::copy_n(prova.begin(), TRecordRiBa::kPasso, m.Base.begin());
     record_ = nullptr;
   }
 
@@ -515,9 +516,8 @@ std::string CodiceFiscaleRiBa(const std::string& testo, bool& valido) {
   return s;
 }
 
-RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati) {
+RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati, const std::function<void(std::string_view)>& scarica) {
   namespace q = qoRiBaCbi;
-  static const std::string vuota;
   RecEsitoFileRiBa esito;
   // Everything but the receipts, which are read where they are: a copy of them all would cost
   // more than the records themselves.
@@ -549,7 +549,17 @@ RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati) {
   esito.NumeroRicevute = static_cast<int32_t>(ricevute.size());
   q::ControllaBloccanti(d, ricevute, esito);
   q::Composizione c(d, esito);
-  esito.Record.reserve(ricevute.size() * 7 + 2);
+  // The text handed on in pieces of kPezzo or more as the receipts are written, its room kept
+  // for the next piece.
+  constexpr size_t kPezzo = 1 << 18;
+  const bool consegna = scarica && esito.Bloccanti.empty();
+  const auto consegnaPezzo = [&](size_t almeno) {
+    const std::string& testo = esito.Record.Testo();
+    if (!consegna || testo.size() < almeno || testo.empty()) return;
+    scarica(testo);
+    esito.Record.clear();
+  };
+  esito.Record.reserve(consegna ? kPezzo / TRecordRiBa::kPasso + 8 : ricevute.size() * 7 + 2);
   c.Scrivi(q::kTesta);
   for (const q::Ricevuta& r : ricevute) {
     bool valido = true;
@@ -559,8 +569,10 @@ RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati) {
                                    TogliSpazi(r[0]) + " [30]");
     c.Ricevuta(r, cf);
     for (size_t k = 0; k < std::size(q::kRicevuta); ++k) c.ScriviRicevuta(k);
+    consegnaPezzo(kPezzo);
   }
   c.Scrivi(q::kCoda);
+  consegnaPezzo(1);
   return esito;
 }
 
@@ -572,7 +584,14 @@ std::string PercorsoFileRiBa(const std::string& nome) {
 
 bool ScriviFileRiBa(const std::string& percorso, const RecDatiFileRiBa& dati) {
   MostraAttesa("Creo File RiBa");
-  const RecEsitoFileRiBa esito = ComponiFileRiBa(dati);
+  // Written aside as the records are built, so the disk takes the first ones meanwhile; put in
+  // place only whole, and never made when a report stops the file.
+  TFileAside f;
+  bool creato = false, ok = true;
+  const RecEsitoFileRiBa esito = ComponiFileRiBa(dati, [&](std::string_view pezzo) {
+    if (!creato) creato = true, ok = f.Create(percorso);
+    ok = ok && f.Write(pezzo.data(), pezzo.size());
+  });
   ChiudiAttesa();
   for (const std::string& s : esito.Segnalazioni) MostraErrore(s);
   if (!esito.Bloccanti.empty()) {
@@ -581,9 +600,7 @@ bool ScriviFileRiBa(const std::string& percorso, const RecDatiFileRiBa& dati) {
     return false;
   }
   MostraAttesa("Stampa Record IB");
-  TFileAside f;
-  const std::string& testo = esito.Record.Testo();
-  const bool ok = f.Create(percorso) && f.Write(testo.data(), testo.size()) && f.Commit();
+  ok = ok && creato && f.Commit();
   SetIOResult(ok ? 0 : (f.LastError() ? f.LastError() : ioDiskFull));
   ControllaIoScrittura("CreaFileRiBa");
   ChiudiAttesa();

@@ -19,7 +19,9 @@
 // whole, so a crash or a full disk never leaves half a file under the name the bank takes.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TStringGrid;
@@ -54,9 +56,15 @@ class TRecordRiBa {
   std::string back() const { return (*this)[size() - 1]; }
   const std::string& Testo() const { return testo_; }
   void reserve(size_t record) { testo_.reserve(record * kPasso); }
+  void clear() { testo_.clear(); }  // keeps the room taken
   // A blank record added at the end: its first character, valid until the next one is added.
   char* Aggiungi() {
     testo_.append(kLunghezzaRecordRiBa, ' ').append("\r\n");
+    return testo_.data() + testo_.size() - kPasso;
+  }
+  // The same as a copy of modello (kPasso characters, CR LF included).
+  char* Aggiungi(const char* modello) {
+    testo_.append(modello, kPasso);
     return testo_.data() + testo_.size() - kPasso;
   }
 
@@ -74,8 +82,11 @@ struct RecEsitoFileRiBa {
   int64_t TotaleCentesimi = 0;
 };
 
-// Builds every record and collects the reports; writes nothing.
-RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati);
+// Builds every record and collects the reports; writes nothing. Unless a report stops the file,
+// scarica (when given) gets the file's text in pieces as it is built, the last at the end, and
+// Record keeps none of it (a long file is never held whole).
+RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati,
+                                 const std::function<void(std::string_view)>& scarica = {});
 
 // The name of the file to create: ".txt" added to a name without extension; a bare name lies in
 // the program folder.

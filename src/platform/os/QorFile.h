@@ -167,7 +167,7 @@ class TFileAside {
  private:
   bool Fail(int code);
 
-  static constexpr int64_t kHandOver = 1 << 20;  // bytes written before the disk is asked to take them
+  static constexpr int64_t kHandOver = 1 << 18;  // bytes written before the disk is asked to take them
 
   int fd_ = -1;
   int lastError_ = 0;

@@ -9,6 +9,29 @@
 static const std::string kEmpty;
 static void CheckCell(int c, int r, int cols, int rows);
 
+namespace Grids {
+
+// A cell of a column given as one text, made a string of its own the first time it is asked for.
+template <class Colonna>
+[[gnu::noinline]] std::string& CellaDiTesto(Colonna& t, int r) {
+  auto [cella, nuova] = t.made.try_emplace(r);
+  if (nuova && static_cast<size_t>(r) < t.ends.size()) {
+    const size_t inizio = r == 0 ? 0 : t.ends[r - 1];
+    cella->second.assign(t.text, inizio, t.ends[r] - inizio);
+  }
+  return cella->second;
+}
+
+}  // namespace Grids
+
+// Inline here, where alone it is used, with the text columns' rare case apart: a row written or
+// read cell by cell paid a call per cell.
+[[gnu::always_inline]] inline std::string& TStringGrid::CellRef(int c, int r) const {
+  TextColumn* t = c < static_cast<int>(textCols_.size()) ? textCols_[c].get() : nullptr;
+  if (!t) [[likely]] return cells_[c][r];
+  return Grids::CellaDiTesto(*t, r);
+}
+
 TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent) {
   Width = 320;
   Height = 120;
@@ -92,17 +115,6 @@ const std::vector<std::string>* TStringGrid::CelleColonna(int c) const {
   if (c < 0 || c >= ColCount.v_ || c >= static_cast<int>(cells_.size())) return nullptr;
   if (c < static_cast<int>(textCols_.size()) && textCols_[c]) return nullptr;
   return &cells_[c];
-}
-
-std::string& TStringGrid::CellRef(int c, int r) const {
-  TextColumn* t = c < static_cast<int>(textCols_.size()) ? textCols_[c].get() : nullptr;
-  if (!t) return cells_[c][r];
-  auto [cella, nuova] = t->made.try_emplace(r);
-  if (nuova && static_cast<size_t>(r) < t->ends.size()) {
-    const size_t inizio = r == 0 ? 0 : t->ends[r - 1];
-    cella->second.assign(t->text, inizio, t->ends[r] - inizio);
-  }
-  return cella->second;
 }
 
 void TStringGrid::SetColText(int c, std::string text, std::vector<size_t> ends) {
