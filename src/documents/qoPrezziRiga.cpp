@@ -282,6 +282,20 @@ ELEM* UltimoArticolo() {
   return u;
 }
 
+// The item the item window made while apre ran (it saves a new element at the end of the list),
+// then the only one selected and the current one; null when none was made.
+ELEM* ArticoloCreato(const std::function<void()>& apre) {
+  const ELEM* prima = UltimoArticolo();
+  const int32_t quanti = ArchArticoli->NUM_EL_ARCH;
+  apre();
+  ELEM* nuovo = UltimoArticolo();
+  if (!nuovo || (nuovo == prima && ArchArticoli->NUM_EL_ARCH <= quanti)) return nullptr;
+  DeselezionaArticoli();
+  nuovo->ValidoSel = true;
+  ArchArticoli->PElemtr = nuovo;
+  return nuovo;
+}
+
 }  // namespace
 
 void InserisciArticoliScelti(bool daSottoscorta) {
@@ -436,31 +450,15 @@ ELEM* CreaArticoloCodice(const std::string& codice) {
   UltInser.InserVal3 = false;
   AzzeraCampiPreimpostati();
   if (!codice.empty()) PreimpostaCampo(codice, ControllaEan(codice) ? 2 : 1);
-  const ELEM* prima = UltimoArticolo();
-  const int32_t quanti = ArchArticoli->NUM_EL_ARCH;
-  InserisciElemento(ArchArticoli, true, false, false, false);
+  ELEM* nuovo = ArticoloCreato([] { InserisciElemento(ArchArticoli, true, false, false, false); });
   UltInser.InserVal3 = successione;
   AzzeraCampiPreimpostati();
-  ELEM* nuovo = UltimoArticolo();
-  if (!nuovo || (nuovo == prima && ArchArticoli->NUM_EL_ARCH <= quanti)) return nullptr;
-  DeselezionaArticoli();
-  nuovo->ValidoSel = true;
-  ArchArticoli->PElemtr = nuovo;
   return nuovo;
 }
 
 ELEM* CreaLottoProduzione() {
   if (!ArchArticoli || !ModuloProduzioneAttivo()) return nullptr;
-  // The item window puts the new batch at the end of the archive's list.
-  const ELEM* prima = UltimoArticolo();
-  const int32_t quanti = ArchArticoli->NUM_EL_ARCH;
-  ModificaElementi(ArchArticoli, ModoElemLotto);
-  ELEM* nuovo = UltimoArticolo();
-  if (!nuovo || (nuovo == prima && ArchArticoli->NUM_EL_ARCH <= quanti)) return nullptr;
-  DeselezionaArticoli();
-  nuovo->ValidoSel = true;
-  ArchArticoli->PElemtr = nuovo;
-  return nuovo;
+  return ArticoloCreato([] { ModificaElementi(ArchArticoli, ModoElemLotto); });
 }
 
 void CreaEInserisci(const std::string& testo) {
