@@ -41,6 +41,7 @@
 #include "masterdata/qoCateg.h"
 #include "shell/qoDatSys.h"
 #include "shell/qoArchst.h"
+#include "documents/qoSysFat.h"
 #include "documents/qoSceltaCampo.h"
 #include "shell/qoSysAzi.h"
 #include "shell/qoAbout.h"
@@ -82,6 +83,7 @@
 #include "receivables/qoScScad.h"
 #include "receivables/qoScaden.h"
 #include "receivables/qoTipiPag.h"
+#include "masterdata/qoRsLiPe.h"
 #include "masterdata/qoinseriOp.h"
 #include "receivables/qoEstCon.h"
 #include "receivables/qoIncDoc.h"
@@ -166,6 +168,7 @@ void RegistraServiziAvvio() {
   ServiziRiepilogo.ApriEstrattoContoElemento = ::ApriEstrattoContoElemento;
   ServiziRiepilogo.ApriRicevuteBancarie = ::ApriRicevuteBancarie;
   ServiziRiepilogo.EsportaContabilita = ::EsportaContabilita;
+  ServiziRsLiPe.CaricaParametriTipo = ::CaricaParametriTipo;
   ApriImportaDocumenti = [](int tipo, int) { ApriImportaDocumentiTipo(tipo, ""); };
   ServiziRiepilogo.ApriIncassoDocumento = [](const std::string& rif, const std::string& num, const std::string& data, const std::string& nomi, const std::string& imp, const std::string&, const std::string& inc, bool mod, bool multi, bool diversi, bool cont) { return ApriIncassoDocumento({.Riferimento = rif, .TestoNumero = num, .TestoData = data, .TuttiContabilizzati = cont, .ClientiDiversi = diversi, .Multiplo = multi, .Modifica = mod, .Pagato = inc, .Importo = imp, .Nome = nomi}); };
   ServiziStatistiche.ApriAnalisiPrimaNota = ::ApriAnalisiPrimaNota;

@@ -24,7 +24,6 @@
 #include "common/qoVdMulti.h"
 #include "common/qoVisMan.h"
 #include "common/qoVisMes.h"
-#include "documents/qoSysFat.h"
 #include "documents/qobolfat.h"
 #include "masterdata/qoArModR.h"
 #include "masterdata/qoCateg.h"
@@ -32,7 +31,6 @@
 #include "masterdata/qoImportaDati.h"
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoinseriOp.h"
-#include "masterdata/qoRsLiPe.h"
 #include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
@@ -745,8 +743,6 @@ void TForm1::CreaComandi() {
     };
   // Every command runs its row of the table of commands.
   CreaTabellaComandi();
-  // The rebuild of personal lists loads each kind's parameters, which live above it.
-  ServiziRsLiPe.CaricaParametriTipo = [] { CaricaParametriTipo(); };
   // The About window, also from the background picture and the logo.
   auto versione = [this](TObject* s) { Fire(Voce("Help/Versione")->OnClick, s); };
   Image1.OnDblClick = versione;
