@@ -23,6 +23,7 @@
 #include "masterdata/qoPnMLisForm.h"
 #include "masterdata/qoRsLiPeForm.h"
 #include "platform/ui/Forms.h"
+#include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
 #include "support/ArchivioProva.h"
 #include "support/DocumentoProva.h"
@@ -283,6 +284,7 @@ TEST_F(RsLiPeTest, ReachedFromTheMainWindowsMenu) {
   Parametri(1, 0, 2);
   DocAttivo.TipoDocAttivo = 1;
   ImpostaBollettario(0);
+  RegistraServiziAvvio();  // as the program does before its main window
   TForm1 principale;
   qortest::Script<TFormRsLiPe>([](TFormRsLiPe& w) {
     EXPECT_EQ(w.RadioGroup_Modo.ItemIndex, 2);
