@@ -27,6 +27,7 @@
 #include "common/qoUtilGr.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "documents/qoFtCanc.h"
 #include "documents/qoSysFat.h"
 #include "documents/qoSysFatStampa.h"
 #include "masterdata/qoinseriOp.h"
@@ -709,4 +710,9 @@ void CreaCopiaPdf() {
   CreaPdfDocumenti(NomeModelloAttivo(0), 1, 1, false);
 }
 
-void RegistraServiziFattSt() { ServiziStampaDoc.StampaDocumentoNumero = StampaDocumentoNumeroFinestra; }
+void RegistraServiziFattSt() {
+  ServiziStampaDoc.StampaDocumentoNumero = StampaDocumentoNumeroFinestra;
+  // A sales invoice is cancelled with the cash-journal rows it was posted with on print: the rows
+  // kept by "Salva in default" (empty: the initial ones, the cancel window's defaults too).
+  LeggiTestoRegistrazioneVendite = [] { return UltFattSt.FattStUltimo; };
+}

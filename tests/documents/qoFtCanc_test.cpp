@@ -29,6 +29,8 @@
 #include "documents/qoDdtCan.h"
 #include "documents/qoDdtCanForm.h"
 #include "documents/qoFtCancForm.h"
+#include "archive/qoParUlt.h"
+#include "printing/qofattst.h"
 #include "platform/ui/Forms.h"
 #include "support/Processi.h"
 #include "support/ArchivioProva.h"
@@ -342,6 +344,23 @@ TEST_F(FtCancTest, APostedSalesDeliveryNoteGivesItsStockBackAndLosesItsMovements
   EXPECT_EQ(ContaMovimentiMag(2024, false), 0);
   EXPECT_FALSE(Esiste(5));
   for (const std::string& m : Messaggi()) EXPECT_EQ(m.find("Errore"), std::string::npos) << m;
+}
+
+}  // namespace
+
+namespace {
+
+// A sales invoice is cancelled on the cash-journal rows that the print window keeps as its default.
+TEST_F(FtCancTest, ASalesInvoiceTakesThePrintWindowsDefaultRows) {
+  RegistraServiziFattSt();
+  UltFattSt.FattStUltimo = "S|EIF02|08|N|EIF01|09|S|EIF03|10|";
+  Documento(8, 0x05, 10);
+  TFormFtCanc w;
+  w.SoloAggiornamenti = true;
+  w.Inizia(false, 0, 0, 0);
+  EXPECT_EQ(w.EditA.Text, "EIF02");
+  EXPECT_EQ(w.ComboBoxC.Text, "10");
+  EXPECT_EQ(w.EditC.Text, "EIF03");
 }
 
 }  // namespace
