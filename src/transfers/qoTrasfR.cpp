@@ -147,15 +147,7 @@ TFormTrasfR::TFormTrasfR() : TForm("TFormTrasfR") {
   // The lines with the detail window's look.
   JvSg2.DefaultDrawing = false;
   JvSg2.OnDrawCell = [this](TObject*, int c, int r, TRect rc, TGridDrawState st) {
-    TCanvas* cv = JvSg2.Canvas;
-    if (!cv) return;
-    const std::string& testo = JvSg2.Cells(c, r);
-    cv->Brush.Color = (st & gdFixed) ? ColoriFinestre.ColoreFisso : ColoreSfondoCella(c, r);
-    cv->Font.Color = (st & gdFixed) ? clBlack : ColoreTestoColonna(c);
-    if (ColonnaADestra(c))
-      cv->TextRect(rc, rc.Right - 3 - cv->TextWidth(testo), rc.Top + 3, testo);
-    else
-      cv->TextRect(rc, rc.Left + 2, rc.Top + 3, testo);
+    DisegnaCellaRighe(JvSg2, c, r, rc, st);
   };
   BitBtn1.OnClick = [this](TObject*) { ModalResult = mrCancel; };
   CheckBox1.Checked = true;
