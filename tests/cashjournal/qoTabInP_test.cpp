@@ -10,6 +10,8 @@
 #include "cashjournal/qoTabInPForm.h"
 #include "common/qoGlobal.h"
 #include "platform/os/QorFile.h"
+#include "common/qoScNfilForm.h"
+#include "common/qolibPath.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
 
@@ -187,6 +189,38 @@ TEST_F(TabellaIncassiTest, EditsSavedOnlyByOk) {
       EXPECT_EQ(Letta(), prima);
       EXPECT_EQ(testo, "dato");
     }
+  }
+}
+
+// "Importa" loads another table in place of the rows; this table's file changes only with "OK".
+TEST_F(TabellaIncassiTest, ImportingAnotherTable) {
+  const std::string prima = "Rimessa diretta [Cassa] [E0001]\r\n\r\n";
+  const std::string altra = "Bonifico [Banca Popolare] [E0002]\r\n30 gg\r\nAssegno [Cassa] [E0003] [Banca Intesa] [U0001]\r\n\r\n";
+  qortest::WriteFileBytes(dati + "TpAltra.tab", altra);
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    Tabella(prima);
+    qortest::Script<TFormTabInP>([ok](TFormTabInP& f) {
+      f.BitBtn_Modifica.Click();
+      EXPECT_TRUE(f.BitBtn_Importa.Visible);
+      EXPECT_EQ(std::string(f.BitBtn_Importa.Hint), "Consente di importare i dati da un\x92" "altra tabella");
+      std::string titolo;
+      qortest::Script<TFormScNfil>([&](TFormScNfil& n) {
+        titolo = n.Caption;
+        for (int i = 0; i < n.ListBox1.Items.Count(); ++i)
+          if (n.ListBox1.Items[i] == TitoloNomeFile("TpAltra.tab")) n.ListBox1.Select(i);
+        n.BitBtn_Ok.Click();
+      });
+      f.BitBtn_Importa.Click();
+      EXPECT_EQ(titolo, "Tabella da copiare");
+      EXPECT_EQ(f.StringGrid1.Cells(0, 1), "Bonifico");
+      EXPECT_EQ(f.StringGrid1.Cells(1, 1), "Banca Popolare");
+      EXPECT_EQ(f.StringGrid1.Cells(0, 2), "Assegno");
+      (ok ? f.BitBtn_Ok : f.BitBtn_Annulla).Click();
+    });
+    std::string testo;
+    ScegliTabellaIncassi("Tipi di Incassi", "TpIncass.tab", testo, false, false);
+    EXPECT_EQ(Letta(), ok ? altra : prima);
   }
 }
 
