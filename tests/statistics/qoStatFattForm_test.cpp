@@ -165,6 +165,49 @@ TEST_F(FinestraFatturato, ControlRules) {
   EXPECT_FALSE(f.ComboBox1.Enabled);
 }
 
+// The exclusion group's caption and its two hints: "%" at opening; with "Importi" the name of the
+// value the window totals, between double quotes.
+TEST_F(FinestraFatturato, ExclusionCaptionsNameTheValue) {
+  TFormvStatisFatt f;
+  struct Atteso {
+    std::string gruppo, successive, escludi;
+  };
+  const auto vede = [&f] {
+    return Atteso{f.GroupBox_perc.Caption, f.CheckBox_Escl.Hint, f.BitBtn_Perc.Hint};
+  };
+  const auto attesi = [](const std::string& chi) {
+    return Atteso{" Escludere i risultati con " + chi + " minore di ... ",
+                  "Esclude i risultati con " + chi + " minore di \x85 anche nele successive analisi",
+                  "Esclude i risultati con " + chi + " minore di \x85 dall'analisi attuale"};
+  };
+  const auto uguali = [](const Atteso& a, const Atteso& b) {
+    EXPECT_EQ(a.gruppo, b.gruppo);
+    EXPECT_EQ(a.successive, b.successive);
+    EXPECT_EQ(a.escludi, b.escludi);
+  };
+  uguali(vede(), attesi("%"));
+  struct Caso {
+    int utilizzo, calcolo;
+    const char* nome;
+  } casi[] = {
+      {ufDocumento, cfTotale, "Totale doc."},
+      {ufDettaglio, cfQuantita, "Totale quantit\xE0 dett."},
+      {ufNumeroDoc, 0, "Totale N. doc. emessi"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    f.RadioGroup1.ItemIndex = c.utilizzo;
+    f.RadioGroup1.Click();
+    f.RadioGroup2.ItemIndex = c.calcolo;
+    f.RadioButton_Imp.Checked = true;
+    f.RadioButton_Imp.Click();
+    uguali(vede(), attesi(std::string("\"") + c.nome + "\""));
+  }
+  f.RadioButton_Perc.Checked = true;
+  f.RadioButton_Perc.Click();
+  uguali(vede(), attesi("%"));
+}
+
 TEST_F(FinestraFatturato, AutomaticTitleWithCodesAndCategories) {
   Categorie.Nomi[0][123] = "Rivenditori";
   TFormvStatisFatt f;
