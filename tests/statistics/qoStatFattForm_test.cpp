@@ -18,6 +18,8 @@
 #include "masterdata/qoCateg.h"
 #include "platform/os/QorFile.h"
 #include "statistics/qoAnalisi.h"
+#include "masterdata/qoRicerForm.h"
+#include "support/ArchivioProva.h"
 #include "support/Finestre.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
@@ -206,6 +208,55 @@ TEST_F(FinestraFatturato, ExclusionCaptionsNameTheValue) {
   f.RadioButton_Perc.Checked = true;
   f.RadioButton_Perc.Click();
   uguali(vede(), attesi("%"));
+}
+
+// The searches with a value chosen: the chosen item's code and description, the client's name
+// and town go into their boxes.
+TEST_F(FinestraFatturato, SearchesWithAValueChosen) {
+  RecArchivio* clientiPrima = ArchClienti;
+  RecArchivio* articoliPrima = ArchArticoli;
+  qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Ragione Sociale", 30, 1}, {"Citta", 20, 4}});
+  c.CodiceRecordMinimo().NumeroArchivio(1);
+  c.ElementoCampi({"BIANCHI SPA", "TORINO"});
+  c.ElementoCampi({"ROSSI SRL", "MILANO"});
+  qortest::ArchivioProva a("ARTICOLI", AArticoli78, {{"Codice", 10, 1}, {"Descrizione", 30, 3}});
+  a.CodiceRecordMinimo().NumeroArchivio(1);
+  a.ElementoCampi({"A1", "Vite"});
+  a.ElementoCampi({"B2", "Bullone"});
+  ArchClienti = c.InMemoria();
+  ArchArticoli = a.InMemoria();
+  const auto sceglie = [](int riga) {
+    qortest::Script<TFormRicer>([=](TFormRicer& r) {
+      r.StringGrid1.SelectCell(2, riga);
+      r.InvertiSelezioneRiga(riga);
+      r.Button_Ok.Click();
+    });
+  };
+  struct Caso {
+    const char* nome;
+    TButton TFormvStatisFatt::*bottone;
+    TEdit TFormvStatisFatt::*casella;
+    int riga;
+    const char* atteso;
+  } casi[] = {
+      {"client's name", &TFormvStatisFatt::JvXPButton1, &TFormvStatisFatt::Edit4, 2, "ROSSI SRL"},
+      {"client's town", &TFormvStatisFatt::JvXPButton2, &TFormvStatisFatt::Edit5, 1, "TORINO"},
+      {"item's code", &TFormvStatisFatt::SpeedButton1_cod, &TFormvStatisFatt::Edit1_cod, 2, "B2"},
+      {"item's description", &TFormvStatisFatt::SpeedButton1_des, &TFormvStatisFatt::Edit1_des, 1, "VITE"},
+  };
+  {
+    TFormvStatisFatt f;
+    for (const Caso& k : casi) {
+      SCOPED_TRACE(k.nome);
+      sceglie(k.riga);
+      (f.*k.bottone).OnClick(&(f.*k.bottone));  // the item buttons show with the lines only
+      EXPECT_EQ(std::string((f.*k.casella).Text), k.atteso);
+    }
+  }
+  delete ArchClienti;
+  delete ArchArticoli;
+  ArchClienti = clientiPrima;
+  ArchArticoli = articoliPrima;
 }
 
 TEST_F(FinestraFatturato, AutomaticTitleWithCodesAndCategories) {

@@ -18,6 +18,8 @@
 #include "masterdata/qoCateg.h"
 #include "platform/os/QorFile.h"
 #include "statistics/qoGrafici.h"
+#include "masterdata/qoRicerForm.h"
+#include "support/ArchivioProva.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
 
@@ -208,6 +210,40 @@ TEST_F(FinestraAnalisiMagazzino, RunningFiguresRestartWithEachGroupOfYears) {
   f.RadioGroup3.ItemIndex = 2;
   ASSERT_TRUE(f.ScriviGraficoMag(false));
   EXPECT_EQ(qortest::ReadLines(PercorsoDatiGrafico())[10], intero(v[0] + v[1] + v[2] + v[3] + v[4]));
+}
+
+// The searches with a value chosen: the chosen client's name or town goes into its box, or joins
+// the list of words with "ric. lista".
+TEST_F(FinestraAnalisiMagazzino, SearchesWithAValueChosen) {
+  qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Ragione Sociale", 30, 1}, {"Citta", 20, 4}});
+  c.CodiceRecordMinimo().NumeroArchivio(1);
+  c.ElementoCampi({"BIANCHI SPA", "TORINO"});
+  c.ElementoCampi({"ROSSI SRL", "MILANO"});
+  ArchClienti = c.InMemoria();
+  const auto sceglie = [](int riga, std::string* nome) {
+    qortest::Script<TFormRicer>([=](TFormRicer& r) {
+      if (nome) *nome = r.StringGrid1.Cells(2, riga);
+      r.StringGrid1.SelectCell(2, riga);
+      r.InvertiSelezioneRiga(riga);
+      r.Button_Ok.Click();
+    });
+  };
+  {
+    TFormvStatis f;
+    std::string visto;
+    sceglie(2, &visto);
+    f.JvXPButton1.Click();
+    EXPECT_EQ(std::string(f.Edit4.Text), "ROSSI SRL") << visto;
+    sceglie(1, nullptr);
+    f.JvXPButton2.Click();
+    EXPECT_EQ(std::string(f.Edit5.Text), "TORINO");
+    f.CheckBox28.Checked = true;
+    sceglie(1, nullptr);
+    f.JvXPButton1.Click();
+    EXPECT_EQ(std::string(f.Edit4.Text), "ROSSI SRL BIANCHI SPA") << "ric. lista adds the word";
+  }
+  delete ArchClienti;
+  ArchClienti = nullptr;
 }
 
 TEST_F(FinestraAnalisiMagazzino, ConfigurationLinesAndReactions) {
