@@ -10,8 +10,6 @@
 #include "cashjournal/qoTabInPForm.h"
 #include "common/qoGlobal.h"
 #include "platform/os/QorFile.h"
-#include "common/qoScNfilForm.h"
-#include "common/qolibPath.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
 
@@ -205,12 +203,7 @@ TEST_F(TabellaIncassiTest, ImportingAnotherTable) {
       EXPECT_TRUE(f.BitBtn_Importa.Visible);
       EXPECT_EQ(std::string(f.BitBtn_Importa.Hint), "Consente di importare i dati da un\x92" "altra tabella");
       std::string titolo;
-      qortest::Script<TFormScNfil>([&](TFormScNfil& n) {
-        titolo = n.Caption;
-        for (int i = 0; i < n.ListBox1.Items.Count(); ++i)
-          if (n.ListBox1.Items[i] == TitoloNomeFile("TpAltra.tab")) n.ListBox1.Select(i);
-        n.BitBtn_Ok.Click();
-      });
+      qortest::ScegliFileInElenco("TpAltra.tab", &titolo);
       f.BitBtn_Importa.Click();
       EXPECT_EQ(titolo, "Tabella da copiare");
       EXPECT_EQ(f.StringGrid1.Cells(0, 1), "Bonifico");

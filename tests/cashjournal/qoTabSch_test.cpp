@@ -17,9 +17,6 @@
 #include "common/qolibDate.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
-#include "common/qoScNfil.h"
-#include "common/qolibPath.h"
-#include "common/qoScNfilForm.h"
 #include "support/Finestre.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
@@ -296,12 +293,7 @@ TEST_F(TabSchTest, ImportingAnotherTable) {
       f.Button1.Click();
       EXPECT_EQ(std::string(f.BitBtn6.Hint), "Consente di importare i dati da un\x92" "altra tabella");
       std::string titolo;
-      qortest::Script<TFormScNfil>([&](TFormScNfil& n) {
-        titolo = n.Caption;
-        for (int i = 0; i < n.ListBox1.Items.Count(); ++i)
-          if (n.ListBox1.Items[i] == TitoloNomeFile("Tab_Altra.tab")) n.ListBox1.Select(i);
-        n.BitBtn_Ok.Click();
-      });
+      qortest::ScegliFileInElenco("Tab_Altra.tab", &titolo);
       f.BitBtn6.Click();
       EXPECT_EQ(titolo, "Tabella da copiare");
       EXPECT_EQ(Colonna(f, tsAnnotazione, 1, 3), (std::vector<std::string>{"affitto", "leasing", ""}));

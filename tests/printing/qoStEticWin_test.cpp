@@ -11,7 +11,6 @@
 #include "archive/qoglArch.h"
 #include "common/qoGlobal.h"
 #include "common/qoScNfil.h"
-#include "common/qolibPath.h"
 #include "documents/qoSysFatStampa.h"
 #include "platform/gfx/Printers.h"
 #include "platform/os/QorFile.h"
@@ -23,7 +22,6 @@
 #include "printing/qomodpdpBarre.h"
 #include "printing/qoScAllineam.h"
 #include "printing/qoScAllineamForm.h"
-#include "common/qoScNfilForm.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
@@ -366,13 +364,7 @@ TEST_F(FinestraEtichetteTest, FontAlignmentImportAndChangeOfLayout) {
   // "Importa da": the other layout's values, the name kept.
   const std::string larghezza = f.Edit_Larghezza.Text;
   // The file chooser answers with the other layout (the list holds the archive's letter's).
-  const auto altro = [] {
-    qortest::Script<TFormScNfil>([](TFormScNfil& n) {
-      for (int i = 0; i < n.ListBox1.Items.Count(); ++i)
-        if (n.ListBox1.Items[i] == TitoloNomeFile("Cantina.etc")) n.ListBox1.Select(i);
-      n.BitBtn_Ok.Click();
-    });
-  };
+  const auto altro = [] { qortest::ScegliFileInElenco("Cantina.etc"); };
   altro();
   f.Button_Importa.Click();
   EXPECT_NE(std::string(f.Edit_Larghezza.Text), larghezza);
