@@ -51,8 +51,7 @@ void Prepara() {
     AggiornaUltimoNumero();
     Lista += (n > 1 ? "-" : "") + std::to_string(n) + "/2024";
   }
-  // What the user gives once: the bank data, and no check of the debtor's fields, which this
-  // bench leaves to the clients archive it does not load.
+  // What the user gives once: the bank data.
   std::string testo = "Vers-06-05\r\nSupporto\r\n" + d + "banca.txt\r\n1\r\n1\r\n0\r\n";
   for (int i = 0; i < 30; ++i) testo += "\r\n";
   testo += "#{@]\r\nA1B2C\r\n03069\r\n\r\n\r\n03069\r\n01600\r\n\r\n\r\n12345670017\r\nDitta\r\n\r\n\r\n\r\nDitta srl\r\n";
@@ -80,9 +79,13 @@ void BM_RicevuteEFile(benchmark::State& state) {
     TFormRiba f;
     PreparaFinestraRiBa(f);
     state.PauseTiming();
-    // The debtor's bank, as the clients archive would give it.
+    // The debtor's name, address and bank, as the clients archive would give them.
     const int ultima = UltimaRicevutaRiBa(f);
     for (int r = 1; r <= ultima; ++r) {
+      f.StringGrid_Dett.Cells(5, r) = "Rossi Mario Srl";
+      f.StringGrid_Dett.Cells(7, r) = "Via Roma 1";
+      f.StringGrid_Dett.Cells(8, r) = "20100";
+      f.StringGrid_Dett.Cells(9, r) = "Milano MI";
       f.StringGrid_Dett.Cells(11, r) = "05034";
       f.StringGrid_Dett.Cells(12, r) = "11101";
     }

@@ -495,7 +495,12 @@ TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
   });
   ModificaColonna1 = Modifica1->Add("Modifica dati colonna", [this](TObject*) {
     const int c = JvSg.Col;
-    const int codice = c == ccQuantita ? 3 : c == ccCosto ? 5 : c == ccSconto || c == ccIva ? 7 : 1;
+    // The settings' formats of quantities, costs and percentages: the bare codes 3, 5 and 7 would
+    // round every quantity to hundreds and costs to whole euros.
+    const int codice = c == ccQuantita                 ? ParametriSys.FormatoQuantita
+                       : c == ccCosto                  ? ParametriSys.FormatoCosti
+                       : c == ccSconto || c == ccIva   ? OpzioniComuni.FormatoPercentuali
+                                                       : 1;
     if (!ModificaColonnaJvGriglia(JvSg, codice, ContaRigheCarico(*this),
                                   {ccCodice, ccDescrizione, ccSconto, ccUnita, ccCatMerce, ccCatA, ccCatB, ccCatC, ccCopia}))
       return;

@@ -8,6 +8,8 @@
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
 #include "archive/qoglTot.h"
+#include "common/qoColori.h"
+#include "platform/gfx/Canvas.h"
 #include "common/qoGlobal.h"
 #include "common/qoLarCol.h"
 #include "common/qolibNum.h"
@@ -137,4 +139,22 @@ TColor ColoreSfondoCella(int col, int riga) {
 bool ColonnaADestra(int col) {
   const RecColonneGrigliaRighe& c = ColonneGrigliaRighe;
   return col == c.ColQuantita || col == c.ColSconto || col == c.ColPrezzo || col == c.ColImporto || col == c.ColIva;
+}
+
+void DisegnaCellaRighe(TStringGrid& griglia, int col, int riga, TRect rect, TGridDrawState stato) {
+  TCanvas* cv = griglia.Canvas;
+  if (!cv) return;
+  const std::string& testo = griglia.Cells(col, riga);
+  if (riga == 0 || col == 0 || (stato & gdFixed)) {
+    cv->Brush.Color = ColoriFinestre.ColoreFisso;
+    cv->Font.Color = clBlack;
+    cv->TextRect(rect, rect.Left + 2, rect.Top + 3, testo);
+    return;
+  }
+  cv->Font.Color = ColoreTestoColonna(col);
+  cv->Brush.Color = ColoreSfondoCella(col, riga);
+  if (ColonnaADestra(col))
+    cv->TextRect(rect, rect.Right - 3 - cv->TextWidth(testo), rect.Top + 3, testo);
+  else
+    cv->TextRect(rect, rect.Left + 2, rect.Top + 3, testo);
 }

@@ -7,6 +7,7 @@
 // ColonnaADestra. The column positions are kept here after each fill: with the document columns
 // ("N.Doc", "Anno") every column moves one place to the right.
 #include "platform/ui/Controls.h"
+#include "platform/ui/Grids.h"
 
 class TStringGrid;
 
@@ -40,3 +41,5 @@ TColor ColoreTestoColonna(int col);
 TColor ColoreSfondoCella(int col, int riga);
 // Quantity, discount, price, amount and VAT are right-aligned.
 bool ColonnaADestra(int col);
+// A cell of a lines grid drawn with those colours and alignment; row 0 and column 0 as headings.
+void DisegnaCellaRighe(TStringGrid& griglia, int col, int riga, TRect rect, TGridDrawState stato);

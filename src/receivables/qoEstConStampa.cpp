@@ -313,19 +313,5 @@ void TFormEstCon::BitBtn5Click(TObject*) {
 }
 
 void TFormEstCon::JvSg3DrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {
-  TCanvas* cv = JvSg3.Canvas;
-  if (!cv) return;
-  const std::string& testo = JvSg3.Cells(ACol, ARow);
-  if (ARow == 0 || ACol == 0 || (State & gdFixed)) {
-    cv->Brush.Color = ColoriFinestre.ColoreFisso;
-    cv->Font.Color = clBlack;
-    cv->TextRect(Rect, Rect.Left + 2, Rect.Top + 3, testo);
-    return;
-  }
-  cv->Font.Color = ColoreTestoColonna(ACol);
-  cv->Brush.Color = ColoreSfondoCella(ACol, ARow);
-  if (ColonnaADestra(ACol))
-    cv->TextRect(Rect, Rect.Right - 3 - cv->TextWidth(testo), Rect.Top + 3, testo);
-  else
-    cv->TextRect(Rect, Rect.Left + 2, Rect.Top + 3, testo);
+  DisegnaCellaRighe(JvSg3, ACol, ARow, Rect, State);
 }

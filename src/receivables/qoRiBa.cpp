@@ -676,7 +676,9 @@ void ConfermaCellaRiBa(TFormRiba& f, bool dettaglio, int colonna, int riga) {
     const int64_t lunghezza = qoRiBa::Intero(d.Cells(qoRiBa::dsLunghezza, rd));
     if (lunghezza > 0 && static_cast<int64_t>(t.size()) > lunghezza) {
       MostraErrore("Lunghezza errata [" + t + "]");
-      t.resize(static_cast<size_t>(lunghezza));
+      // The town gives way to its province, which the bank needs.
+      if (dettaglio && colonna == 9) t = ComuneProvinciaRiBa(t);
+      if (static_cast<int64_t>(t.size()) > lunghezza) t.resize(static_cast<size_t>(lunghezza));
     }
     if (qoRiBa::Lettera(d.Cells(qoRiBa::dsObbligo, rd)) == 'O' && TestoVuoto(t) && !f.CheckBox_NoObbl.Checked)
       MostraErrore("Dato Obbligatorio");
@@ -740,7 +742,5 @@ bool CreaFileRiBa(TFormRiba& f) {
     d.Banca[static_cast<size_t>(r)] = f.StringGrid_Dati.Cells(1, r);
   d.DataCreazione = qoRiBa::DataTesto(f.DateTimePicker_DataOggi.Date);
   d.NomeSupporto = f.Edit_Nsupp.Text;
-  d.NoObbligatori = f.CheckBox_NoObbl.Checked;
-  d.NoNumerici = f.CheckBox_NoNum.Checked;
   return ScriviFileRiBa(PercorsoFileRiBa(f.Edit_Nfile.Text), d);
 }

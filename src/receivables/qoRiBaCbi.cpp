@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <unordered_set>
 
 #include "archive/qoArcVal.h"
 #include "common/qoCartProg.h"
@@ -194,6 +195,9 @@ std::vector<TipoRecord> Tracciato() {
   return t;
 }
 
+// Columns 46-70 of record 40: town and province.
+constexpr int kLarghezzaComune = 25;
+
 bool SoloCifre(const std::string& s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -263,12 +267,20 @@ std::string_view VistaBanca(const std::string& testo, std::string& r) {
   return r;
 }
 
+// How a report names its receipt.
+std::string NellaRicevuta(const Ricevuta& r) {
+  return " nella Ri.Ba. N. " + TogliSpazi(r[0]) + " (" + TogliSpazi(r[5]) + ")";
+}
+
 // The records being built (ScriviCampoRecord's state). The texts of the bank data and of each
 // receipt are made ASCII once, not once per field.
 class Composizione {
  public:
   Composizione(const RecDatiFileRiBa& dati, RecEsitoFileRiBa& esito) : dati_(dati), esito_(esito) {
     for (size_t r = 0; r < banca_.size() && r < dati.Banca.size(); ++r) banca_[r] = TestoBancaRiBa(dati.Banca[r]);
+    // The creditor's code as the debtor's: without blanks or "IT" (its check is the caller's).
+    bool valido = false;
+    if (TestoNonVuoto(banca_[9])) banca_[9] = CodiceFiscaleRiBa(banca_[9], valido);
     supporto_ = TestoBancaRiBa(dati.NomeSupporto);
     creazione_ = DataBreve(dati.DataCreazione);
     dataBanca_ = DataBreve(dati.Banca[13]);
@@ -277,20 +289,25 @@ class Composizione {
 
   // The receipt whose records follow; its tax code as written.
   void Ricevuta(const qoRiBaCbi::Ricevuta& r, const std::string& codiceFiscale) {
+    ricevuta_ = &r;
     for (size_t c = 0; c < riga_.size(); ++c) riga_[c] = VistaBanca(*r.Celle[c], righe_[c]);
+    if (riga_[9].size() > static_cast<size_t>(kLarghezzaComune)) {
+      comune_ = ComuneProvinciaRiBa(std::string(riga_[9]));
+      riga_[9] = comune_;
+    }
     data_ = r.Data;
     codiceFiscale_ = TestoBancaRiBa(codiceFiscale);
   }
 
   void Scrivi(const TipoRecord& tipo) {
+    ricevuta_ = nullptr;
     record_ = esito_.Record.Aggiungi();
     nome_ = tipo.Nome;
     prossima_ = 1;
     std::string numero;
     for (const Campo& c : tipo.Campi)
       if (c.Tipo != ' ' || c.Da != prossima_)
-        ScriviCampoRecord(c.Da, c.A, c.Tipo == ' ' ? std::string_view() : Valore(c, numero), c.Nome, c.Tipo == 'N',
-                          c.Obbligatorio);
+        ScriviCampoRecord(c, Valore(c, numero));
       else
         prossima_ = c.A + 1;
   }
@@ -305,8 +322,7 @@ class Composizione {
     for (const Passo& p : m.Passi) {
       const Campo& c = *p.Campo;
       prossima_ = p.Prossima;
-      ScriviCampoRecord(c.Da, c.A, c.Tipo == ' ' ? std::string_view() : Valore(c, numero), c.Nome, c.Tipo == 'N',
-                        c.Obbligatorio);
+      ScriviCampoRecord(c, Valore(c, numero));
     }
     prossima_ = m.Fine;
   }
@@ -317,8 +333,8 @@ class Composizione {
     const qoRiBaCbi::Campo* Campo;
     int Prossima;
   };
-  // A receipt record with the fields that are the same for every receipt in place (they report
-  // nothing), and the others to write over it in order.
+  // A receipt record with the fields that are the same for every receipt in place (reported once,
+  // when they report), and the others to write over it in order.
   struct Modello {
     std::array<char, TRecordRiBa::kPasso> Base;  // with its CR LF
     std::vector<Passo> Passi;
@@ -329,8 +345,8 @@ class Composizione {
     return c.Da_ == Fonte::Dettaglio || c.Da_ == Fonte::DataDett || c.Da_ == Fonte::CodFisc;
   }
 
-  // Each field placed once as Scrivi places it. Those of the receipt, and any that reports or
-  // that another field could overwrite (tables out of order), stay to be written per receipt.
+  // Each field placed once as Scrivi places it. Those of the receipt, and any that another field
+  // could overwrite (tables out of order), stay to be written per receipt.
   void PreparaModello(const TipoRecord& tipo, Modello& m) {
     std::string prova(kLunghezzaRecordRiBa, ' ');
     prova += "\r\n";
@@ -347,14 +363,8 @@ class Composizione {
         prossima_ = c.A + 1;
         continue;
       }
-      bool perRicevuta = !inOrdine || DellaRicevuta(c);
-      if (!perRicevuta) {
-        const size_t segnalazioni = esito_.Segnalazioni.size();
-        ScriviCampoRecord(c.Da, c.A, c.Tipo == ' ' ? std::string_view() : Valore(c, numero), c.Nome, c.Tipo == 'N',
-                          c.Obbligatorio);
-        perRicevuta = esito_.Segnalazioni.size() != segnalazioni;
-        esito_.Segnalazioni.resize(segnalazioni);
-      }
+      const bool perRicevuta = !inOrdine || DellaRicevuta(c);
+      if (!perRicevuta) ScriviCampoRecord(c, Valore(c, numero));
       if (perRicevuta) {
         m.Passi.push_back({&c, prima});
         prossima_ = c.A + 1;
@@ -389,7 +399,22 @@ class Composizione {
     return {};
   }
 
-  void Segnala(const std::string& testo) { esito_.Segnalazioni.push_back(testo); }
+  void Segnala(const std::string& testo) { esito_.Bloccanti.push_back(testo); }
+
+  // Where a report of the field points: the receipt with the record, or the page of the window.
+  std::string Dove(const Campo& c) const {
+    switch (c.Da_) {
+      case Fonte::Banca:
+      case Fonte::DataBanca: return " nei Dati Banca";
+      case Fonte::Creazione:
+      case Fonte::Supporto: return " nei Parametri";
+      case Fonte::Dettaglio:
+      case Fonte::DataDett:
+      case Fonte::CodFisc:
+        return std::string(" [") + nome_ + "]" + (ricevuta_ ? NellaRicevuta(*ricevuta_) : std::string());
+      default: return std::string(" [") + nome_ + "]";
+    }
+  }
 
   static std::string_view Spoglia(std::string_view v) {
     while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
@@ -398,25 +423,26 @@ class Composizione {
   }
 
   // Places one field into the record being built.
-  void ScriviCampoRecord(int da, int a, std::string_view valore, const char* nome, bool numerico,
-                         bool obbligatorio) {
-    if (da != prossima_ || a < da) Segnala(std::string(valore) + " // [" + nome_ + "] // " + nome);
+  void ScriviCampoRecord(const Campo& c, std::string_view valore) {
+    const int da = c.Da, a = c.A;
+    if (c.Tipo == ' ') valore = {};
+    if (da != prossima_ || a < da) Segnala(std::string(valore) + " // [" + nome_ + "] // " + c.Nome);
     prossima_ = a + 1;
     if (da < 1 || a > kLunghezzaRecordRiBa || a < da) return;
     const size_t larghezza = static_cast<size_t>(a - da + 1);
     char* posto = record_ + (da - 1);
-    if (obbligatorio && *nome && Spoglia(valore).empty() && !dati_.NoObbligatori)
-      Segnala(std::string(nome) + " campo obbligatorio [" + nome_ + "]");
-    if (!numerico) {
+    // A due date that is no date has its own report.
+    if (c.Obbligatorio && *c.Nome && c.Da_ != Fonte::DataDett && Spoglia(valore).empty()) Segnala(std::string(c.Nome) + " campo obbligatorio" + Dove(c));
+    if (c.Tipo != 'N') {
       std::copy_n(valore.begin(), std::min(valore.size(), larghezza), posto);
       return;
     }
     valore = Spoglia(valore);
-    if (!std::all_of(valore.begin(), valore.end(), [](char c) { return c >= '0' && c <= '9'; }) && !dati_.NoNumerici)
-      Segnala("(" + std::string(valore) + ") sul campo numerico " + nome + " [" + nome_ + "]");
-    // A longer number would lose digits without a word: the bank would collect another amount.
+    if (!std::all_of(valore.begin(), valore.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+      Segnala("(" + std::string(valore) + ") sul campo numerico " + c.Nome + Dove(c));
+    // A longer number would lose digits: the bank would collect another amount.
     if (valore.size() > larghezza) {
-      Segnala("Lunghezza errata [" + std::string(valore) + "] sul campo " + nome + " [" + nome_ + "]");
+      Segnala("Lunghezza errata [" + std::string(valore) + "] sul campo " + c.Nome + Dove(c));
       std::copy_n(valore.begin(), larghezza, posto);
       return;
     }
@@ -431,8 +457,9 @@ class Composizione {
   std::array<std::string_view, kColonneRiBa> riga_;
   std::array<std::string, kColonneRiBa> righe_;  // the receipt's texts that had to be rewritten
   std::array<Modello, std::size(kRicevuta)> modelli_;
-  std::string supporto_, creazione_, dataBanca_, codiceFiscale_;
+  std::string supporto_, creazione_, dataBanca_, codiceFiscale_, comune_;
   std::string_view data_;
+  const qoRiBaCbi::Ricevuta* ricevuta_ = nullptr;
   char* record_ = nullptr;
   const char* nome_ = "";
   int prossima_ = 1;
@@ -444,20 +471,50 @@ bool CodiceMancante(const std::string& testo) {
   return t.size() >= 5 ? t.compare(0, 5, "00000") == 0 : std::all_of(t.begin(), t.end(), [](char c) { return c == '0'; });
 }
 
-// What stops the file: the bank refuses it whole.
+// A bank's code of zeros only: no bank.
+bool SoloZeri(const std::string& testo) {
+  const std::string t = TogliSpazi(testo);
+  return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c == '0'; });
+}
+
+// What the bank refuses whole beyond the fields' own checks (the writer's).
 void ControllaBloccanti(const RecDatiFileRiBa& d, const std::vector<Ricevuta>& ricevute, RecEsitoFileRiBa& esito) {
+  const std::string sia = TogliSpazi(d.Banca[1]);
+  if (!sia.empty() && (sia.size() != 5 || !std::all_of(sia.begin(), sia.end(), [](char c) {
+                         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+                       })))
+    esito.Bloccanti.push_back("Codice SIA del Mittente errato [" + sia + "]: servono 5 lettere o cifre nei Dati Banca");
   const std::string ricevente = FissaLunghezzaZeri(TogliSpazi(d.Banca[2]), 5);
   const std::string assuntrice = FissaLunghezzaZeri(TogliSpazi(d.Banca[5]), 5);
+  if (SoloZeri(d.Banca[2])) esito.Bloccanti.push_back("Ricevente [" + TogliSpazi(d.Banca[2]) + "] mancante nei Dati Banca");
   if (assuntrice != ricevente)
     esito.Bloccanti.push_back("ABI Banca Ricevente [" + TogliSpazi(d.Banca[5]) + "] diverso dal Ricevente [" +
                               TogliSpazi(d.Banca[2]) + "] dei Dati Banca");
+  if (SoloZeri(d.Banca[6]))
+    esito.Bloccanti.push_back("CAB Banca Ricevente [" + TogliSpazi(d.Banca[6]) + "] mancante nei Dati Banca");
+  bool valido = false;
+  const std::string creditore = CodiceFiscaleRiBa(d.Banca[9], valido);
+  if (!creditore.empty() && !valido)
+    esito.Bloccanti.push_back("Codifica fiscale del creditore errata [" + creditore +
+                              "]: Partita IVA o Codice fiscale con la cifra di controllo sbagliata nei Dati Banca");
+  if (ricevute.empty()) esito.Bloccanti.push_back("Nessuna Ri.Ba. con un importo da inviare alla Banca");
   for (const Ricevuta& r : ricevute) {
-    // The receipt's name is made only for a report (most receipts have none).
-    auto n = [&r] { return " nella Ri.Ba. N. " + TogliSpazi(r[0]) + " (" + TogliSpazi(r[5]) + ")"; };
-    if (r.Data.empty()) esito.Bloccanti.push_back("Data pagamento errata [" + r[1] + "]" + n());
-    if (CodiceMancante(r[11])) esito.Bloccanti.push_back("Codice ABI del debitore mancante" + n());
-    if (CodiceMancante(r[12])) esito.Bloccanti.push_back("Codice CAB del debitore mancante" + n());
+    if (r.Data.empty()) esito.Bloccanti.push_back("Data pagamento errata [" + r[1] + "]" + NellaRicevuta(r));
+    if (SoloCifre(TogliSpazi(r[2])) && Centesimi(r[2]) == 0)
+      esito.Bloccanti.push_back("Importo nullo [" + TogliSpazi(r[2]) + "]" + NellaRicevuta(r));
+    // A blank ABI is reported as the obligatory field it is.
+    if (TestoNonVuoto(r[11]) && CodiceMancante(r[11])) esito.Bloccanti.push_back("Codice ABI del debitore mancante" + NellaRicevuta(r));
+    if (CodiceMancante(r[12])) esito.Bloccanti.push_back("Codice CAB del debitore mancante" + NellaRicevuta(r));
   }
+}
+
+// Each report once, in the order found (a bank-data field is met in several records).
+void TogliDoppi(std::vector<std::string>& v) {
+  std::unordered_set<std::string> visti;
+  std::vector<std::string> r;
+  for (std::string& s : v)
+    if (visti.insert(s).second) r.push_back(std::move(s));
+  v = std::move(r);
 }
 
 }  // namespace qoRiBaCbi
@@ -516,7 +573,8 @@ std::string CodiceFiscaleRiBa(const std::string& testo, bool& valido) {
   return s;
 }
 
-RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati, const std::function<void(std::string_view)>& scarica) {
+RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati, const std::function<void(std::string_view)>& scarica,
+                                 const std::function<void(const std::string&)>& avanza) {
   namespace q = qoRiBaCbi;
   RecEsitoFileRiBa esito;
   // Everything but the receipts, which are read where they are: a copy of them all would cost
@@ -526,8 +584,6 @@ RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati, const std::functio
   d.Banca.resize(kRigheBancaRiBa + 1);
   d.DataCreazione = dati.DataCreazione;
   d.NomeSupporto = dati.NomeSupporto;
-  d.NoObbligatori = dati.NoObbligatori;
-  d.NoNumerici = dati.NoNumerici;
   std::vector<q::Ricevuta> ricevute;
   const auto aggiungi = [&](auto cella) {
     const std::string& importo = cella(2);
@@ -552,27 +608,32 @@ RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati, const std::functio
   // The text handed on in pieces of kPezzo or more as the receipts are written, its room kept
   // for the next piece.
   constexpr size_t kPezzo = 1 << 18;
-  const bool consegna = scarica && esito.Bloccanti.empty();
+  const bool consegna = static_cast<bool>(scarica);
   const auto consegnaPezzo = [&](size_t almeno) {
     const std::string& testo = esito.Record.Testo();
-    if (!consegna || testo.size() < almeno || testo.empty()) return;
+    if (!consegna || !esito.Bloccanti.empty() || testo.size() < almeno || testo.empty()) return;
     scarica(testo);
     esito.Record.clear();
   };
   esito.Record.reserve(consegna ? kPezzo / TRecordRiBa::kPasso + 8 : ricevute.size() * 7 + 2);
+  if (avanza) avanza("Stampa Record IB");
   c.Scrivi(q::kTesta);
   for (const q::Ricevuta& r : ricevute) {
+    if (avanza) avanza("Stampa Record di " + r[5]);
     bool valido = true;
     const std::string cf = CodiceFiscaleRiBa(r[6], valido);
     if (!valido && !cf.empty())
-      esito.Segnalazioni.push_back("Codice fiscale o Partita IVA errato [" + cf + "] nella Ri.Ba. N. " +
-                                   TogliSpazi(r[0]) + " [30]");
+      esito.Bloccanti.push_back("Codifica fiscale errata [" + cf +
+                                "]: Partita IVA o Codice fiscale con la cifra di controllo sbagliata [30]" +
+                                q::NellaRicevuta(r));
     c.Ricevuta(r, cf);
     for (size_t k = 0; k < std::size(q::kRicevuta); ++k) c.ScriviRicevuta(k);
     consegnaPezzo(kPezzo);
   }
+  if (avanza) avanza("Stampa Record EF");
   c.Scrivi(q::kCoda);
   consegnaPezzo(1);
+  q::TogliDoppi(esito.Bloccanti);
   return esito;
 }
 
@@ -585,21 +646,30 @@ std::string PercorsoFileRiBa(const std::string& nome) {
 bool ScriviFileRiBa(const std::string& percorso, const RecDatiFileRiBa& dati) {
   MostraAttesa("Creo File RiBa");
   // Written aside as the records are built, so the disk takes the first ones meanwhile; put in
-  // place only whole, and never made when a report stops the file.
+  // place only whole, and never when a report stops the file.
   TFileAside f;
   bool creato = false, ok = true;
-  const RecEsitoFileRiBa esito = ComponiFileRiBa(dati, [&](std::string_view pezzo) {
-    if (!creato) creato = true, ok = f.Create(percorso);
-    ok = ok && f.Write(pezzo.data(), pezzo.size());
-  });
-  ChiudiAttesa();
-  for (const std::string& s : esito.Segnalazioni) MostraErrore(s);
+  const RecEsitoFileRiBa esito = ComponiFileRiBa(
+      dati,
+      [&](std::string_view pezzo) {
+        if (!creato) creato = true, ok = f.Create(percorso);
+        ok = ok && f.Write(pezzo.data(), pezzo.size());
+      },
+      [](const std::string& testo) { MostraAttesa(testo); });
   if (!esito.Bloccanti.empty()) {
-    for (const std::string& s : esito.Bloccanti) MostraErrore(s);
-    MostraErrore("Il file per la Banca " + percorso + " non è stato creato: correggere i dati segnalati");
+    f.Discard();
+    ChiudiAttesa();
+    // One message for them all; a long list is cut, the error log keeps it whole.
+    constexpr size_t kMostrate = 30;
+    std::string testo = "Il file per la Banca " + percorso + " non è stato creato: correggere i dati segnalati";
+    for (size_t i = 0; i < esito.Bloccanti.size() && i < kMostrate; ++i) testo += "\n" + esito.Bloccanti[i];
+    if (esito.Bloccanti.size() > kMostrate)
+      testo += "\n... e altre " + FormattaIntero(static_cast<int>(esito.Bloccanti.size() - kMostrate)) +
+               " segnalazioni (vedere il registro degli errori)";
+    MostraErrore(testo);
+    for (size_t i = kMostrate; i < esito.Bloccanti.size(); ++i) RegistraErrore(esito.Bloccanti[i]);
     return false;
   }
-  MostraAttesa("Stampa Record IB");
   ok = ok && creato && f.Commit();
   SetIOResult(ok ? 0 : (f.LastError() ? f.LastError() : ioDiskFull));
   ControllaIoScrittura("CreaFileRiBa");
@@ -610,6 +680,21 @@ bool ScriviFileRiBa(const std::string& percorso, const RecDatiFileRiBa& dati) {
   }
   MostraMessaggio("Creazione file per la Banca terminata");
   return true;
+}
+
+std::string ComuneProvinciaRiBa(const std::string& testo) {
+  constexpr size_t kLarghezza = qoRiBaCbi::kLarghezzaComune;
+  const std::string t = TogliSpazi(testo);
+  if (t.size() <= kLarghezza) return t;
+  const size_t blank = t.find_last_of(' ');
+  const std::string sigla = blank == std::string::npos ? std::string() : t.substr(blank + 1);
+  const bool provincia = sigla.size() == 2 && std::all_of(sigla.begin(), sigla.end(), [](char c) {
+                           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+                         });
+  if (!provincia) return t.substr(0, kLarghezza);
+  std::string comune = t.substr(0, kLarghezza - 3);
+  while (!comune.empty() && comune.back() == ' ') comune.pop_back();
+  return comune + " " + sigla;
 }
 
 RecUsoCampoRiBa UsoColonnaRiBa(int colonna) {

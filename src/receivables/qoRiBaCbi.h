@@ -12,11 +12,17 @@
 // alone drives the writer; the descriptions the window shows for its cells ("RiBaDett.txt",
 // "RiBaDati.txt") are checked against the same tables.
 //
-// Banks refuse a whole file for letters beyond ASCII, a missing due date, a debtor without ABI or
-// CAB, or an assuming bank of the receipts other than the receiving bank of the head: the first
-// are rewritten ("à" as "a'", other bytes above 127, "~" and control characters as a blank), the
-// others stop the file before it is created. The file is written aside and put in place only
-// whole, so a crash or a full disk never leaves half a file under the name the bank takes.
+// A file the bank would refuse is never written: every check below stops it, whatever the window's
+// check boxes say (they silence the checks of cell editing only). Each report names the receipt
+// ("nella Ri.Ba. N. 3 (Rossi Mario)") or the page ("nei Dati Banca", "nei Parametri") and the
+// field: a blank obligatory field, a numeric field with other than digits or longer than its room,
+// a missing or zero amount or due date, a debtor without ABI or CAB, a debtor's or the creditor's
+// tax code or VAT number missing or with a wrong check character, a SIA code other than five
+// letters or digits, a receiving bank of zeros or an assuming bank other than the receiving bank
+// of the head, a file without receipts. Letters beyond ASCII are rewritten ("à" as "a'", other
+// bytes above 127, "~" and control characters as a blank). Town and province share columns 46-70
+// of record 40: a long town is cut, the province kept. The file is written aside and put in place
+// only whole, so a crash or a full disk never leaves half a file under the name the bank takes.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -42,8 +48,6 @@ struct RecDatiFileRiBa {
   std::vector<std::string> Banca = std::vector<std::string>(kRigheBancaRiBa + 1);
   std::string DataCreazione;  // date text
   std::string NomeSupporto;
-  bool NoObbligatori = false;  // "Escludere il controllo sui campi obbligatori"
-  bool NoNumerici = false;     // "Escludere il controllo sui campi numerici"
 };
 
 // The records of a file, kept as the file's text: each followed by CR LF, one after another.
@@ -72,30 +76,36 @@ class TRecordRiBa {
   std::string testo_;
 };
 
-// The records built, the reports of the field checks (the file is still written) and those that
-// stop the file.
+// The records built and the reports that stop the file (each once, in the order found).
 struct RecEsitoFileRiBa {
   TRecordRiBa Record;
-  std::vector<std::string> Segnalazioni;
   std::vector<std::string> Bloccanti;
   int32_t NumeroRicevute = 0;
   int64_t TotaleCentesimi = 0;
 };
 
-// Builds every record and collects the reports; writes nothing. Unless a report stops the file,
-// scarica (when given) gets the file's text in pieces as it is built, the last at the end, and
-// Record keeps none of it (a long file is never held whole).
+// Builds every record and collects the reports; writes nothing. scarica (when given) gets the
+// file's text in pieces as it is built, the last at the end, and Record keeps none of it (a long
+// file is never held whole); once a report stops the file no more pieces come, and those handed
+// are not a file. avanza (when given) gets the progress texts: "Stampa Record IB", "Stampa Record
+// di " and the debtor of each receipt, "Stampa Record EF".
 RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati,
-                                 const std::function<void(std::string_view)>& scarica = {});
+                                 const std::function<void(std::string_view)>& scarica = {},
+                                 const std::function<void(const std::string&)>& avanza = {});
 
 // The name of the file to create: ".txt" added to a name without extension; a bare name lies in
 // the program folder.
 std::string PercorsoFileRiBa(const std::string& nome);
 
-// Builds the records, shows each report (MostraErrore) and, unless a report stops it, writes the
-// file aside and puts it in place. True only when the whole file is there; a file that cannot be
-// created or written gives an error naming it and leaves any earlier file as it was.
+// Builds the records with the progress window and, unless a report stops it, writes the file aside
+// and puts it in place. True only when the whole file is there. Reports stop the file with one
+// error listing them; a file that cannot be created or written gives an error naming it; either
+// way any earlier file stays as it was.
 bool ScriviFileRiBa(const std::string& percorso, const RecDatiFileRiBa& dati);
+
+// The text of columns 46-70 of record 40 from the town and province of a receipt ("Milano MI"):
+// when it does not fit, the town is cut and a final province of two letters kept.
+std::string ComuneProvinciaRiBa(const std::string& testo);
 
 // A text as the bank takes it: the accented small and capital vowels as the plain letter and an
 // apostrophe, any other byte above 127, "~" and control characters as a blank.

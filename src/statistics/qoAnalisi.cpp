@@ -248,6 +248,10 @@ int ScriviSerieAnalisi(TQorTextFile& f, const std::vector<PuntoAnalisi>& punti, 
   bool ok = true;
   auto riga = [&](const std::string& t) { ok = f.WriteLine(t) && ok; };
   for (const PuntoAnalisi& p : punti) {
+    if (p.Azzera) {
+      c = 0, s = 0, i = 0;
+      std::fill(a.begin(), a.end(), 0.0);
+    }
     riga(p.Etichetta);
     const double v = valore(p.Valore);
     if (o.Modo != mgNormale) {

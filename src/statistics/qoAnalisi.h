@@ -94,6 +94,7 @@ int PuntiPerSerieRaggruppamento(const std::string& raggruppamento);
 struct PuntoAnalisi {
   std::string Etichetta;
   std::string Valore;  // the value cell's text
+  bool Azzera = false;  // the running sum, count and means start again here (a new year)
 };
 struct OpzioniGraficoAnalisi {
   ModoGraficoAnalisi Modo = mgNormale;

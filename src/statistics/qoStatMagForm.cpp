@@ -590,9 +590,15 @@ bool TFormvStatis::ScriviGraficoMag(bool multi) {
     }
     d.PuntiPerSerie = anni;
   } else {
+    // Divided by year, the running figures start again with each year's first period.
+    int g = u.DivisiPerAnno ? PuntiPerSerieMag() : 0;
+    if (g < 1) g = 100000;
+    bool azzera = false;
     for (int i = 1; i < r; ++i) {
+      azzera = azzera || (i - 1) % g == 0;
       if (!multi && JvSg.Cells(3, i) != std::string("Si")) continue;
-      d.Punti.push_back({etichetta(JvSg.Cells(0, i)), JvSg.Cells(1, i)});
+      d.Punti.push_back({etichetta(JvSg.Cells(0, i)), JvSg.Cells(1, i), azzera});
+      azzera = false;
     }
     d.PuntiPerSerie = PuntiPerSerieRaggruppamento(NomeRaggruppamentoMag(u.Raggruppamento, u.Acquisti));
   }

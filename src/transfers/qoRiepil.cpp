@@ -261,6 +261,11 @@ TFormRiepil::TFormRiepil() : TForm("TFormRiepil") {
   SpeedButton_Calc.OnClick = [](TObject*) { MostraCalcolatrice("", false); };
   BitBtn_Chiudi.OnClick = [this](TObject*) { ModalResult = mrCancel; };
   JvSg3.OnDrawCell = [this](TObject*, int c, int r, TRect rc, TGridDrawState st) { JvSg3DrawCell(c, r, rc, st); };
+  // The lines of the selected document with the document entry window's look.
+  JvSg2.DefaultDrawing = false;
+  JvSg2.OnDrawCell = [this](TObject*, int c, int r, TRect rc, TGridDrawState st) {
+    DisegnaCellaRighe(JvSg2, c, r, rc, st);
+  };
   JvSg3.FixedCols = 0;
   JvSg3.FixedRows = 1;
   JvSg3.DefaultRowHeight = 18;

@@ -68,6 +68,7 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Suggerisce("Visualizza il documento relativo alla riga attiva")
         .Clic<&F::BitBtn6Click>(),
     Ctrl<&F::BitBtn1>("Chiudi", 691, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>(),
+    Ctrl<&F::BitBtn7>("Help", 691, 42, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>().Nascosta().Clic<&F::BitBtn7Click>(),
     Ctrl<&F::LabelImp>("Imponibile", 200, 42, 110, 16).Su<&F::Panel1>(),
     Ctrl<&F::LabelIva>("Imposta", 320, 42, 110, 16).Su<&F::Panel1>(),
     Ctrl<&F::LabelTot>("Totale", 440, 42, 110, 16).Su<&F::Panel1>(),
@@ -147,15 +148,7 @@ TFormTrasfR::TFormTrasfR() : TForm("TFormTrasfR") {
   // The lines with the detail window's look.
   JvSg2.DefaultDrawing = false;
   JvSg2.OnDrawCell = [this](TObject*, int c, int r, TRect rc, TGridDrawState st) {
-    TCanvas* cv = JvSg2.Canvas;
-    if (!cv) return;
-    const std::string& testo = JvSg2.Cells(c, r);
-    cv->Brush.Color = (st & gdFixed) ? ColoriFinestre.ColoreFisso : ColoreSfondoCella(c, r);
-    cv->Font.Color = (st & gdFixed) ? clBlack : ColoreTestoColonna(c);
-    if (ColonnaADestra(c))
-      cv->TextRect(rc, rc.Right - 3 - cv->TextWidth(testo), rc.Top + 3, testo);
-    else
-      cv->TextRect(rc, rc.Left + 2, rc.Top + 3, testo);
+    DisegnaCellaRighe(JvSg2, c, r, rc, st);
   };
   BitBtn1.OnClick = [this](TObject*) { ModalResult = mrCancel; };
   CheckBox1.Checked = true;
@@ -227,6 +220,9 @@ int TFormTrasfR::ContaSelezionati() const {
   for (int r = 1; r < JvSg.RowCount; ++r) n += JvSg.Cells(0, r) == qoTrasfR::kSel;
   return n;
 }
+
+// "Help" (hidden unless shown by the caller) opens the caller's help page.
+void TFormTrasfR::BitBtn7Click(TObject*) { ApriGuida(Guida); }
 
 void TFormTrasfR::Aggiorna() {
   const int n = ContaSelezionati();
@@ -376,7 +372,6 @@ void TFormTrasfR::JvSgClick(TObject*) {
 
 bool ApriDocumentiDaTrasferire(const std::string& titolo, const std::string& pulsante, const std::string& guida,
                                int tipo, bool trasferimento) {
-  (void)guida;
   qoTrasfR::Stato.Tipo = std::clamp(tipo, 0, NUM_TIPI_TRASFERIMENTO - 1);
   qoTrasfR::Stato.Trasferimento = trasferimento;
   // The lines and names need the items and clients: without them no window, and no candidate
@@ -393,6 +388,7 @@ bool ApriDocumentiDaTrasferire(const std::string& titolo, const std::string& pul
     f.Caption = titolo;
     f.GroupBox1.Caption = " " + titolo + " ";
     f.TestoPulsante = pulsante;
+    f.Guida = guida;
     f.Riempi();
     f.ShowModal();
     confermato = f.Confermato;
@@ -401,8 +397,11 @@ bool ApriDocumentiDaTrasferire(const std::string& titolo, const std::string& pul
   for (RecDocDaTrasferire* d = ListaDocDaTrasferire; d; d = d->Psucc) d->Selezionato = false;
   if (confermato) {
     std::string mancanti;
+    bool numeroErrato = false;
     for (const auto& riga : righe) {
       if (riga.size() < 4 || riga[0] != qoTrasfR::kSel) continue;
+      double letto = 0;
+      if (TestoNonVuoto(riga[1]) && !ConvertiTestoNumero(TogliSpazi(riga[1]), letto, 0)) numeroErrato = true;
       const int32_t n = LeggiInteroOZero(riga[1]), a = LeggiInteroOZero(riga[3]);
       const int b = CalcolaIndiceBollettario(riga[2]);
       bool trovato = false;
@@ -411,6 +410,7 @@ bool ApriDocumentiDaTrasferire(const std::string& titolo, const std::string& pul
       if (!trovato && n > 0) mancanti += std::to_string(n) + "/" + std::to_string(a) + "/" + CalcolaLetteraBollettario(b) + "  ";
     }
     if (!mancanti.empty()) MostraErrore("Documenti non trovati [" + mancanti + "]");
+    SegnalaDatiErrati(numeroErrato, "");
   }
   DocAttivo.AnnoLavoro = anno;
   return confermato;

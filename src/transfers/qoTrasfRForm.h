@@ -24,6 +24,7 @@ class TFormTrasfR : public TForm {
   TBitBtn BitBtn4{&Panel1};     // "Seleziona"
   TBitBtn BitBtn6{&Panel1};     // "Visualizza doc."
   TBitBtn BitBtn1{&Panel1};     // "Chiudi"
+  TBitBtn BitBtn7{&Panel1};     // "Help", hidden
   TLabel LabelImp{&Panel1}, LabelIva{&Panel1}, LabelTot{&Panel1};
   TLabel LabelTr{&Panel1}, LabelNtr{&Panel1};
   TLabel LabelImpS{&Panel1}, LabelIvaS{&Panel1}, LabelTotS{&Panel1};
@@ -33,6 +34,7 @@ class TFormTrasfR : public TForm {
 
   void Riempi();
   void BitBtn3Click(TObject* Sender = nullptr);
+  void BitBtn7Click(TObject* Sender = nullptr);
   void BitBtn4Click(TObject* Sender = nullptr);
   void BitBtn5Click(TObject* Sender = nullptr);
   void SpeedButton1Click(TObject* Sender = nullptr);
@@ -49,6 +51,7 @@ class TFormTrasfR : public TForm {
   TColor ColoreSfondo(int col, int riga) const;
 
   std::string TestoPulsante;
+  std::string Guida;  // the caller's help page
   TRect Apertura;  // the place given on show, to tell whether the user moved the window
   bool Confermato = false;
 

@@ -8,7 +8,11 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglProd.h"
+#include "archive/qoParSys.h"
+#include "common/qoDomand.h"
 #include "common/qoGlobal.h"
+#include "common/qoVisMan.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoRicer.h"
@@ -20,9 +24,25 @@
 namespace qoPrCost {
 
 constexpr int kCampiCosto[] = {28, 52, 31};
-constexpr int kFormatoCosto = 14;
 
-std::string Costo(double x) { return FormattaNumero(kFormatoCosto, false, x); }
+int FormatoCosto() { return ParametriSys.FormatoCosti; }
+// The weight keeps the decimals of the items' own "Peso" field.
+int FormatoPeso(const RecArchivio* a) {
+  const int n = TrovaCampoDef(a, 48);
+  return n > 0 ? a->DatiCampi[n].ARRNM : 13;
+}
+std::string Costo(double x) { return FormattaNumero(FormatoCosto(), false, x); }
+
+// A field's number; a text that is no number counts 0 and is noted.
+double Numero(const ELEM* art, int campo, bool& errati) {
+  const std::string t = TestoCampoArticolo(art, campo);
+  double v = 0;
+  if (!t.empty() && !ConvertiTestoNumero(t, v, 0)) {
+    errati = true;
+    return 0;
+  }
+  return NumeroCampoArticolo(art, campo);
+}
 
 }  // namespace qoPrCost
 
@@ -31,6 +51,7 @@ std::vector<std::string> AggiornaCostiComposti(RecArchivio* a, const OpzioniCost
   std::vector<std::string> righe{"Sono stati aggiornati:"};
   if (!a) return righe;
   const int campoCosto = qoPrCost::kCampiCosto[std::clamp(o.SceltaCosto, 0, 2)];
+  bool errati = false;
   for (ELEM* e = a->PElemtr ? a->PElemtr : a->PE; e; e = e->Psucc) {
     if (!e->ValidoSel) continue;
     CaricaDistinta(e->CodiceInt, true);
@@ -43,7 +64,8 @@ std::vector<std::string> AggiornaCostiComposti(RecArchivio* a, const OpzioniCost
         double u = k->Dati.Costo;
         ELEM* art = CercaArticolo(k->Dati.Codice, 1);
         if (art && TogliSpazi(TestoCampoArticolo(art, 1)) != TogliSpazi(k->Dati.Codice)) art = nullptr;
-        if (art && (o.CostoUltimo || o.CostoDistinta)) u = ArrotondaNumero(qoPrCost::kFormatoCosto, NumeroCampoArticolo(art, campoCosto));
+        if (art && (o.CostoUltimo || o.CostoDistinta))
+          u = ArrotondaNumero(qoPrCost::FormatoCosto(), qoPrCost::Numero(art, campoCosto, errati));
         if (o.CostoDistinta && Costo(u) != Costo(k->Dati.Costo)) {
           righe.push_back("D.base - " + TogliSpazi(k->Dati.Codice) + ": " + Costo(k->Dati.Costo) + " -> " + Costo(u));
           k->Dati.Costo = static_cast<float>(u);
@@ -51,13 +73,13 @@ std::vector<std::string> AggiornaCostiComposti(RecArchivio* a, const OpzioniCost
         }
         // A scrap above 100 % counts in full.
         if (o.CostoUltimo) c += CalcolaFattorePercentuale(k->Dati.Sfrido) * (u * k->Dati.Quantita);
-        if (o.Peso && art) w += NumeroCampoArticolo(art, 48) * k->Dati.Quantita;
+        if (o.Peso && art) w += qoPrCost::Numero(art, 48, errati) * k->Dati.Quantita;
       }
       std::string modifica;
       if (o.CostoUltimo && ModificaCampoElemento(a, e, 3, 28, NumeroZero(c) ? "0" : Costo(c), modifica) &&
           !modifica.empty())
         righe.push_back("Costo - " + modifica);
-      if (o.Peso && ModificaCampoElemento(a, e, 3, 48, FormattaNumero(qoPrCost::kFormatoCosto, false, w), modifica) &&
+      if (o.Peso && ModificaCampoElemento(a, e, 3, 48, FormattaNumero(qoPrCost::FormatoPeso(a), false, w), modifica) &&
           !modifica.empty())
         righe.push_back("Peso - " + modifica);
       if (cambiata) SalvaDistinta(e->CodiceInt);
@@ -68,6 +90,7 @@ std::vector<std::string> AggiornaCostiComposti(RecArchivio* a, const OpzioniCost
     (void)descrizione;
   }
   LiberaDistinta();
+  if (errati) MostraErrore("Dati numerici errati");
   return righe;
 }
 
@@ -78,13 +101,18 @@ constexpr DatiFinestra kFinestra{.Caption = "Aggiornamento Costo di Produzione",
                                  .Bordo = bsDialog, .Icone = biSystemMenu, .Posizione = poMainFormCenter};
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::GroupBox1>(" Aggiornare i seguenti campi: ", 8, 8, 300, 130),
-    Ctrl<&F::CheckBox_Cultm>("Costo ultimo", 12, 22, 276, 17).Clic<&F::CheckBoxClick>(),
-    Ctrl<&F::CheckBox_Peso>("Peso", 12, 46, 276, 17).Clic<&F::CheckBoxClick>(),
-    Ctrl<&F::CheckBox_ArtComp>("Articolo Composto", 12, 70, 276, 17).Clic<&F::CheckBoxClick>(),
-    Ctrl<&F::CheckBox_CstDb>("Costo", 12, 94, 276, 17).Clic<&F::CheckBoxClick>(),
+    Ctrl<&F::CheckBox_Cultm>("Costo ultimo", 12, 22, 124, 17).Clic<&F::CheckBoxClick>(),
+    Ctrl<&F::Label1>("negli articoli composti ", 140, 23, 150, 16),
+    Ctrl<&F::CheckBox_Peso>("Peso", 12, 46, 124, 17).Clic<&F::CheckBoxClick>(),
+    Ctrl<&F::Label2>("negli articoli composti ", 140, 47, 150, 16),
+    Ctrl<&F::CheckBox_ArtComp>("Articolo Composto", 12, 70, 124, 17).Clic<&F::CheckBoxClick>(),
+    Ctrl<&F::Label3>("in tutti gli articoli ricercati", 140, 71, 150, 16),
+    Ctrl<&F::CheckBox_CstDb>("Costo", 12, 94, 124, 17).Clic<&F::CheckBoxClick>(),
+    Ctrl<&F::Label4>("nella distinta base", 140, 95, 150, 16),
     Ctrl<&F::RadioGroup1>(" Utilizzare il Costo ", 320, 8, 230, 100),
     Ctrl<&F::Label_num>(nullptr, 320, 118, 230, 16),
-    Ctrl<&F::RichEdit_help>(nullptr, 8, 146, 544, 226),
+    Ctrl<&F::CheckBox33>("Consentire la Ricerca degli Articoli", 8, 144, 300, 17),
+    Ctrl<&F::RichEdit_help>(nullptr, 8, 168, 544, 204),
     Ctrl<&F::Panel1n>().Allinea(alBottom, 41),
     Ctrl<&F::Button_agg>("Aggiorna", 8, 8, 90, 25).Su<&F::Panel1n>().Clic<&F::Button_aggClick>(),
     Ctrl<&F::Button_chiudi>("Chiudi", 460, 8, 90, 25).Su<&F::Panel1n>().Clic<&F::Button_chiudiClick>(),
@@ -98,15 +126,27 @@ TFormPrCost::TFormPrCost() : TForm("TFormPrCost") {
   RadioGroup1.ItemIndex = std::clamp(UltProduz.ProduzVal3, 0, 2);
   for (TCheckBox* c : {&CheckBox_Cultm, &CheckBox_Peso, &CheckBox_ArtComp, &CheckBox_CstDb}) c->Checked = true;
   RichEdit_help.ReadOnly = true;
-  // The help text of the help folder, when it is there.
+  RichEdit_help.OnDblClick = Evento(this, &TFormPrCost::RichEdit_helpDblClick);
+  CheckBox33.Checked = ParametriSys.RicercaArticoliMagOk;
+  CaricaAiuto();
+}
+
+// The help text of the help folder, when it is there.
+void TFormPrCost::CaricaAiuto() {
   const std::string aiuto = CreaPercorsoHelp("FormPrCost.rtf");
-  if (FileExists(aiuto)) {
-    try {
-      RichEdit_help.LoadFromFile(aiuto);
-    } catch (const std::exception&) {
-      RichEdit_help.Clear();
-    }
+  RichEdit_help.Clear();
+  if (!FileExists(aiuto)) return;
+  try {
+    RichEdit_help.LoadFromFile(aiuto);
+  } catch (const std::exception&) {
+    RichEdit_help.Clear();
   }
+}
+
+// The help opened to read, change or print; the panel shows it again as it was left.
+void TFormPrCost::RichEdit_helpDblClick(TObject*) {
+  MostraTestoRtf("Help " + Caption, CreaPercorsoHelp("FormPrCost.rtf"), true, false, true);
+  CaricaAiuto();
 }
 
 void TFormPrCost::CheckBoxClick(TObject*) {
@@ -142,10 +182,11 @@ void AggiornaCostoProduzione(RecArchivio* articoli) {
     if (e->ValidoSel) ++n;
   TFormPrCost f;
   f.Articoli = articoli;
-  f.CheckBox_Peso.Visible = TrovaCampoDef(articoli, 48) > 0;
-  f.CheckBox_ArtComp.Visible = TrovaCampoDef(articoli, 59) > 0;
+  f.CheckBox_Peso.Visible = f.Label2.Visible = TrovaCampoDef(articoli, 48) > 0;
+  f.CheckBox_ArtComp.Visible = f.Label3.Visible = TrovaCampoDef(articoli, 59) > 0;
   f.Label_num.Caption = "dei " + std::to_string(n) + " articoli ricercati.";
   f.ShowModal();
   UltProduz.ProduzVal3 = std::max(0, static_cast<int>(f.RadioGroup1.ItemIndex));
+  ParametriSys.RicercaArticoliMagOk = f.CheckBox33.Checked;
   LiberaDistinta();
 }

@@ -190,6 +190,33 @@ TEST_F(TabellaIncassiTest, EditsSavedOnlyByOk) {
   }
 }
 
+// "Importa" loads another table in place of the rows; this table's file changes only with "OK".
+TEST_F(TabellaIncassiTest, ImportingAnotherTable) {
+  const std::string prima = "Rimessa diretta [Cassa] [E0001]\r\n\r\n";
+  const std::string altra = "Bonifico [Banca Popolare] [E0002]\r\n30 gg\r\nAssegno [Cassa] [E0003] [Banca Intesa] [U0001]\r\n\r\n";
+  qortest::WriteFileBytes(dati + "TpAltra.tab", altra);
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    Tabella(prima);
+    qortest::Script<TFormTabInP>([ok](TFormTabInP& f) {
+      f.BitBtn_Modifica.Click();
+      EXPECT_TRUE(f.BitBtn_Importa.Visible);
+      EXPECT_EQ(std::string(f.BitBtn_Importa.Hint), "Consente di importare i dati da un\x92" "altra tabella");
+      std::string titolo;
+      qortest::ScegliFileInElenco("TpAltra.tab", &titolo);
+      f.BitBtn_Importa.Click();
+      EXPECT_EQ(titolo, "Tabella da copiare");
+      EXPECT_EQ(f.StringGrid1.Cells(0, 1), "Bonifico");
+      EXPECT_EQ(f.StringGrid1.Cells(1, 1), "Banca Popolare");
+      EXPECT_EQ(f.StringGrid1.Cells(0, 2), "Assegno");
+      (ok ? f.BitBtn_Ok : f.BitBtn_Annulla).Click();
+    });
+    std::string testo;
+    ScegliTabellaIncassi("Tipi di Incassi", "TpIncass.tab", testo, false, false);
+    EXPECT_EQ(Letta(), ok ? altra : prima);
+  }
+}
+
 TEST_F(TabellaIncassiTest, TableThatCannotBeWrittenKeepsTheWindowOpen) {
   Tabella("Rimessa diretta [Cassa] [E0001]\r\n\r\n");
   Apri();

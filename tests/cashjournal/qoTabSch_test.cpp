@@ -281,6 +281,40 @@ TEST_F(TabSchTest, RowCommandsWhileEditing) {
   });
 }
 
+// "Importa" loads another table in place of the rows; the table's own file changes only when a
+// row is then confirmed.
+TEST_F(TabSchTest, ImportingAnotherTable) {
+  Scrivi({{"propria", "", "U0004", "", "1", ""}});
+  const std::string propria = qortest::ReadFileBytes(Tabella());
+  qortest::WriteFileBytes(dati + "Tab_Altra.tab", "affitto|01|U0004||800|\r\nogni mese\r\nleasing||U0007||120|\r\n\r\n");
+  for (const bool conferma : {false, true}) {
+    SCOPED_TRACE(conferma);
+    const std::string esito = Apri([&](TFormTabSch& f) {
+      f.Button1.Click();
+      EXPECT_EQ(std::string(f.BitBtn6.Hint), "Consente di importare i dati da un\x92" "altra tabella");
+      std::string titolo;
+      qortest::ScegliFileInElenco("Tab_Altra.tab", &titolo);
+      f.BitBtn6.Click();
+      EXPECT_EQ(titolo, "Tabella da copiare");
+      EXPECT_EQ(Colonna(f, tsAnnotazione, 1, 3), (std::vector<std::string>{"affitto", "leasing", ""}));
+      EXPECT_EQ(std::string(f.StringGrid1.Cells(tsCommento, 1)), "ogni mese");
+      EXPECT_EQ(qortest::ReadFileBytes(Tabella()), propria) << "nothing written yet";
+      if (!conferma) {
+        f.BitBtn2.Click();
+        return;
+      }
+      f.StringGrid1.SelectCell(tsAnnotazione, 2);
+      f.BitBtn1.Click();
+    });
+    if (!conferma) {
+      EXPECT_EQ(qortest::ReadFileBytes(Tabella()), propria);
+      continue;
+    }
+    EXPECT_EQ(esito, "leasing||U0007||120|");
+    EXPECT_EQ(qortest::ReadFileBytes(Tabella()), qortest::ReadFileBytes(dati + "Tab_Altra.tab"));
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // From the month card
 

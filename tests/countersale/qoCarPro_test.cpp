@@ -36,6 +36,7 @@
 #include "archive/qoMagazzForm.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltVendite.h"
+#include "common/qoModColForm.h"
 #include "archive/qoRecBuf.h"
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglPnoM.h"
@@ -444,6 +445,46 @@ TEST_F(CarProTest, LineCommandsFollowTheLineCount) {
     f.JvSg.Cells(ccDescrizione, 3) = "";
     CalcolaTotaliCarico(f);
     EXPECT_EQ(abilitati(), nessuno) << "the line taken away";
+  });
+}
+
+// "Modifica dati colonna" changes the current column's numbers and recomputes the amounts;
+// "Importa Dati" appends the lines of a text file after the grid's, completed from the items.
+TEST_F(CarProTest, ColumnChangeAndImportOfLines) {
+  const std::string file = dati + "carico.txt";
+  qortest::WriteFileBytes(file, "A2;4\r\nA1;2,5\r\n");
+  UltDocumenti.ImpDatVal1 = file;
+  UltDocumenti.ImpDatVal2 = false;
+  UltDocumenti.ImpDatVal3 = 3;  // code; quantity
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A1", "2", "10", "0");
+    Riga(f, 2, "A2", "3", "5", "0");
+    CalcolaTotaliCarico(f);
+    EXPECT_EQ(LeggiNumeroOZero(f.JvSg.Cells(ccImporto, 1), ParametriSys.FormatoImportiDoc), 20);
+    f.JvSg.SelectCell(ccQuantita, 1);
+    qortest::Script<TFormModCol>([&](TFormModCol& d) {
+      d.ComboBox_Operazione.Select(2);  // "*"
+      d.Edit_Numero.Text = "3";
+      d.BitBtn1.Click();
+    });
+    f.ModificaColonna1->Click();
+    EXPECT_EQ(LeggiNumeroOZero(f.JvSg.Cells(ccQuantita, 1), ParametriSys.FormatoQuantita), 6) << "a quantity keeps its decimals, not rounded to hundreds";
+    EXPECT_EQ(LeggiNumeroOZero(f.JvSg.Cells(ccQuantita, 2), ParametriSys.FormatoQuantita), 9);
+    EXPECT_EQ(LeggiNumeroOZero(f.JvSg.Cells(ccImporto, 1), ParametriSys.FormatoImportiDoc), 60) << "6 x 10";
+    EXPECT_EQ(LeggiNumeroOZero(f.JvSg.Cells(ccImporto, 2), ParametriSys.FormatoImportiDoc), 45) << "9 x 5";
+    // The text column is left alone.
+    f.JvSg.SelectCell(ccDescrizione, 1);
+    f.ModificaColonna1->Click();
+    EXPECT_EQ(f.JvSg.Cells(ccDescrizione, 1), "Riga A1");
+
+    ASSERT_TRUE(f.ImportaDati1->Enabled);
+    f.ImportaDati1->Click();
+    EXPECT_EQ(f.JvSg.Cells(ccCodice, 3), "A2");
+    EXPECT_EQ(f.JvSg.Cells(ccDescrizione, 3), "Articolo due");
+    EXPECT_EQ(LeggiNumeroOZero(f.JvSg.Cells(ccQuantita, 3), ParametriSys.FormatoQuantita), 4);
+    EXPECT_EQ(f.JvSg.Cells(ccCodice, 4), "A1");
+    EXPECT_EQ(LeggiNumeroOZero(f.JvSg.Cells(ccQuantita, 4), ParametriSys.FormatoQuantita), 2.5);
+    EXPECT_EQ(ContaRigheCarico(f), 4);
   });
 }
 

@@ -21,6 +21,7 @@
 #include "platform/os/Mail.h"
 #include "platform/os/Process.h"
 #include "support/ArchivioProva.h"
+#include "common/qoTabellForm.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
 
@@ -165,6 +166,44 @@ TEST_F(EmailTest, ButtonsResultsAndTheWayKept) {
     EXPECT_TRUE(salta);
     EXPECT_EQ(UltDocumenti.EmailTipoInvio, 2);
   }
+}
+
+// The address book beside each recipient box and the table of subjects: the chosen row's code
+// goes into its box; cancelled, the box keeps its text.
+TEST_F(EmailTest, AddressBookAndSubjectTables) {
+  Cartelle.CartellaArchivi = dati;
+  qortest::WriteFileBytes(dati + "RubEmail.tab", "rossi@ditta.it\r\nRossi Mario\r\nbianchi@ditta.it\r\nBianchi Laura\r\n");
+  qortest::WriteFileBytes(dati + "OggEmail.tab", "Listino 2025\r\nInvio del listino\r\n");
+  Script<TFormEmail>([&](TFormEmail& f) {
+    struct Caso {
+      TButton* bottone;
+      TEdit* casella;
+      int riga;
+      const char *titolo, *atteso;
+    } casi[] = {
+        {&f.Button_RubA, &f.Edit_A, 1, "Rubrica", "rossi@ditta.it"},
+        {&f.Button_RubCc, &f.Edit_Cc, 2, "Rubrica", "bianchi@ditta.it"},
+        {&f.Button_RubCcn, &f.Edit_Ccn, 1, "Rubrica", "rossi@ditta.it"},
+        {&f.Button_Ogg, &f.Edit_Ogg, 1, "Oggetto email", "Listino 2025"},
+    };
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(c.titolo);
+      std::string titolo;
+      Script<TFormTabell>([&](TFormTabell& t) {
+        titolo = t.Caption;
+        t.StringGrid1_Vis.Row = c.riga;
+        t.BitBtn_Ok.Click();
+      });
+      c.bottone->Click();
+      EXPECT_NE(titolo.find(c.titolo), std::string::npos) << titolo;
+      EXPECT_EQ(std::string(c.casella->Text), c.atteso);
+      Script<TFormTabell>([](TFormTabell& t) { t.ModalResult = mrCancel; });
+      c.bottone->Click();
+      EXPECT_EQ(std::string(c.casella->Text), c.atteso) << "cancelled: the box keeps its text";
+    }
+    f.Button_Annulla.Click();
+  });
+  ApriEmailFinestra("", "", "", "", "", false, false, nullptr, nullptr);
 }
 
 TEST_F(EmailTest, KindTextsOrDefaultsAndLineBreaksOfTheElementWindow) {

@@ -25,6 +25,7 @@
 #include "platform/ui/Forms.h"
 #include "support/ArchivioProva.h"
 #include "support/DocumentoProva.h"
+#include "masterdata/qoinseriForm.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
 
@@ -155,6 +156,39 @@ TEST_F(ImpDocTest, AnUnknownClientRefusedKeepsTheFreeCode) {
   ASSERT_GE(d.size(), 1u);
   EXPECT_EQ(d[0], "Trovato un nuovo Cliente: \"Bianchi Laura\" Vuoi inserirlo");
   EXPECT_EQ(Testata(1, 41).CodiceDestinatario, kDestinatarioLibero);
+}
+
+// "Si" to the unknown client: the entry window opens for a new client preset with the
+// document's recipient, one at a time; the saved client becomes the document's recipient.
+TEST_F(ImpDocTest, AnUnknownClientAcceptedBecomesTheRecipient) {
+  const std::string p = Esporta(1, "Bianchi Laura");
+  qortest::Rispondi(true);
+  bool unoAllaVolta = false;
+  qortest::Script<TFormInser>([&](TFormInser& w) {
+    EXPECT_TRUE(w.ModoInserisci);
+    EXPECT_EQ(w.ArchivioCorrente, ArchClienti);
+    unoAllaVolta = !(w.CheckBox4.Visible && w.CheckBox4.Checked);
+    w.MainMenu1.IsShortCut(VK_F2, 0);
+    if (w.ModalResult == mrNone) w.BitBtn2.Click();
+  });
+  Importa(1, {p}, [](TFormImpDoc& f) {
+    f.CheckBox2.Checked = false;
+    f.CheckBox3.Checked = false;
+    f.CheckBox4.Checked = false;  // the other copy's archive differs: the header's recipient is preset
+    f.BitBtn1.Click();
+  });
+  const Righe d = qortest::Domande();
+  ASSERT_GE(d.size(), 1u);
+  EXPECT_EQ(d[0], "Trovato un nuovo Cliente: \"Bianchi Laura\" Vuoi inserirlo");
+  EXPECT_TRUE(unoAllaVolta);
+  ELEM* ultimo = ArchClienti->PE;
+  while (ultimo && ultimo->Psucc) ultimo = ultimo->Psucc;
+  ASSERT_NE(ultimo, nullptr);
+  ASSERT_NE(ultimo, ArchClienti->PE) << "a second client";
+  EXPECT_EQ(Testata(1, 41).CodiceDestinatario, ultimo->CodiceInt);
+  EXPECT_NE(ultimo->CodiceInt, kDestinatarioLibero);
+  EXPECT_NE(std::string(ultimo->STR_ELEM.s).find("Bianchi Laura"), std::string::npos)
+      << "saved with the document's recipient preset";
 }
 
 TEST_F(ImpDocTest, TwoFilesInSuccession) {

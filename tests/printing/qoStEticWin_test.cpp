@@ -20,6 +20,8 @@
 #include "printing/qoStEticForm.h"
 #include "printing/qoStEticStampa.h"
 #include "printing/qomodpdpBarre.h"
+#include "printing/qoScAllineam.h"
+#include "printing/qoScAllineamForm.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
@@ -286,6 +288,96 @@ TEST_F(FinestraEtichetteTest, PicturesTabGroupsKeepTheLayoutAndBrowseForTheirOwn
   EXPECT_EQ(ParametriEtichette.ImmaginiEtic[2].Nome, dati + "loghi/Marchio.bmp");
   EXPECT_EQ(ParametriEtichette.ImmaginiEtic[2].x1, 7);
   EXPECT_EQ(ParametriEtichette.FotoEtic.x2, 40);
+}
+
+// "Carattere" and "Allinea" edit the current row of the grid through their dialogs; "Importa da"
+// fills the window from another layout and keeps the name; "Cambia ..." moves to the other layout.
+TEST_F(FinestraEtichetteTest, FontAlignmentImportAndChangeOfLayout) {
+  RecArchivio* a = Archivio150();
+  AzzeraParametriEtichette();
+  ASSERT_TRUE(SalvaParametriEtichette("Clienti"));
+  ParametriEtichette.LarghezzaUtile = 150;
+  ASSERT_TRUE(SalvaParametriEtichette("Cantina"));
+  AzzeraParametriEtichette();
+  TFormStEtic f;
+  f.Prepara(a, true, false, false);
+  ASSERT_EQ(f.NomeLayout, "Clienti");
+  f.PageControl1.ActivePage = &f.TabSheet_Campi;
+  TStringGrid& g = f.StringGrid_Campi;
+  constexpr int cCar = 5, cStile = 6, cDim = 7, cColore = 8, cAllinea = 9;
+  ASSERT_EQ(g.Cells(cCar, 0), "Carattere");
+  ASSERT_EQ(g.Cells(cAllinea, 0), "Allinea");
+  g.SelectCell(2, 4);
+  g.Cells(cCar, 4) = "Arial";
+  g.Cells(cStile, 4) = "1";
+  g.Cells(cDim, 4) = "10";
+  g.Cells(cColore, 4) = "255";
+  struct Caso {
+    const char* nome;
+    bool conferma;
+    TFontStyles stile;
+    const char *carattere, *codiceStile, *dim, *colore;
+  } casi[] = {
+      {"bold italic", true, fsBold | fsItalic, "Courier New", "3", "12", "65280"},
+      {"underlined", true, fsUnderline | fsBold, "Courier New", "4", "12", "65280"},
+      {"cancelled", false, fsItalic, "Courier New", "4", "12", "65280"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::string visto;
+    ModalDriver::ScriptDialog("TFontDialog", [&](TCommonDialog& d) {
+      auto& fd = dynamic_cast<TFontDialog&>(d);
+      visto = fd.Font.Name + "/" + std::to_string(fd.Font.Size);
+      fd.Font.Name = "Courier New";
+      fd.Font.Style = c.stile;
+      fd.Font.Size = 12;
+      fd.Font.Color = static_cast<TColor>(65280);
+      return c.conferma;
+    });
+    f.Button_Carattere.Click();
+    EXPECT_EQ(visto, std::string(c.nome) == std::string("bold italic") ? "Arial/10" : "Courier New/12")
+        << "the dialog opens on the row's font";
+    EXPECT_EQ(g.Cells(cCar, 4), c.carattere);
+    EXPECT_EQ(g.Cells(cStile, 4), c.codiceStile);
+    EXPECT_EQ(g.Cells(cDim, 4), c.dim);
+    EXPECT_EQ(g.Cells(cColore, 4), c.colore);
+  }
+  // "Allinea": the alignment dialog's choice, as the dialog gives it; "Annulla" keeps the cell.
+  const auto destra = [](TFormScAllineam& d) {
+    for (int i = 0; i < d.RadioGroup2.Items.Count(); ++i)
+      if (d.RadioGroup2.Items[i] == "a destra") d.RadioGroup2.ItemIndex = i;
+    d.BitBtn1.Click();
+  };
+  qortest::Script<TFormScAllineam>(destra);
+  int atteso = 0;
+  ASSERT_TRUE(ScegliAllineamento(atteso, false, true));
+  g.Cells(cAllinea, 4) = "0";
+  qortest::Script<TFormScAllineam>(destra);
+  f.Button_Allinea.Click();
+  EXPECT_EQ(g.Cells(cAllinea, 4), std::to_string(atteso));
+  EXPECT_NE(atteso, 0);
+  qortest::Script<TFormScAllineam>([](TFormScAllineam& d) { d.ModalResult = mrCancel; });
+  g.Cells(cAllinea, 4) = "0";
+  f.Button_Allinea.Click();
+  EXPECT_EQ(g.Cells(cAllinea, 4), "0");
+
+  // "Importa da": the other layout's values, the name kept.
+  const std::string larghezza = f.Edit_Larghezza.Text;
+  // The file chooser answers with the other layout (the list holds the archive's letter's).
+  const auto altro = [] { qortest::ScegliFileInElenco("Cantina.etc"); };
+  altro();
+  f.Button_Importa.Click();
+  EXPECT_NE(std::string(f.Edit_Larghezza.Text), larghezza);
+  EXPECT_NE(std::string(f.Edit_Larghezza.Text).find("150"), std::string::npos) << f.Edit_Larghezza.Text;
+  EXPECT_EQ(f.NomeLayout, "Clienti");
+  EXPECT_EQ(std::string(f.Label_NomeFile.Caption), "Clienti");
+  // "Cambia ...": the other layout becomes the window's.
+  f.Cambiato = false;
+  altro();
+  f.Button_Cambia.Click();
+  EXPECT_EQ(f.NomeLayout, "Cantina");
+  EXPECT_TRUE(f.Cambiato);
+  EXPECT_NE(std::string(f.Edit_Larghezza.Text).find("150"), std::string::npos);
 }
 
 }  // namespace qoStEticWin_test

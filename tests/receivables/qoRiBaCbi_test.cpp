@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/qoCartProg.h"
+#include "common/qoDomand.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
@@ -13,6 +14,7 @@
 #include "support/Finestre.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
+#include "support/VerificaCbi.h"
 
 namespace qoRiBaCbi_test {
 
@@ -63,6 +65,7 @@ TEST_F(RiBaCbiTest, TwoReceiptsGiveSixteenRecordsOfExactly120Characters) {
   ASSERT_TRUE(ScriviFileRiBa(percorso, Dati({Ricevuta("1", "1000"), Ricevuta("2", "550")})));
   EXPECT_EQ(qortest::Domande(), Righe{"Creazione file per la Banca terminata"});
   const std::string bytes = qortest::ReadFileBytes(percorso);
+  EXPECT_EQ(qortest::VerificaFileCbiRiBa(bytes), Righe{});
   ASSERT_EQ(bytes.size(), 16u * 122u);
   const Righe righe = qortest::SplitLines(bytes);
   ASSERT_EQ(righe.size(), 16u);
@@ -91,6 +94,8 @@ TEST_F(RiBaCbiTest, TheFieldsOfOneReceipt) {
   d.Banca[14] = "Creditore di trenta caratt";  // 26 characters
   d.Banca[12] = "123";
   const RecEsitoFileRiBa e = ComponiFileRiBa(d);
+  EXPECT_EQ(e.Bloccanti, Righe{});
+  EXPECT_EQ(qortest::VerificaFileCbiRiBa(e.Record.Testo()), Righe{});
   ASSERT_EQ(e.Record.size(), 9u);
   struct Caso {
     size_t record;
@@ -126,6 +131,7 @@ TEST_F(RiBaCbiTest, TheFieldsOfOneReceipt) {
 TEST_F(RiBaCbiTest, RowsWithoutAmountAreNeitherCountedNorWritten) {
   const RecEsitoFileRiBa e = ComponiFileRiBa(Dati({Ricevuta("1", "100"), Ricevuta("", ""), Ricevuta("2", "200")}));
   EXPECT_EQ(e.Record.size(), 16u);
+  EXPECT_EQ(qortest::VerificaFileCbiRiBa(e.Record.Testo()), Righe{});
   EXPECT_EQ(e.NumeroRicevute, 2);
   EXPECT_EQ(e.TotaleCentesimi, 300);
 }
@@ -134,74 +140,105 @@ TEST_F(RiBaCbiTest, TotalsBeyondThirtyTwoBitsStayRight) {
   // Three receipts of 10,000,000.00: 3,000,000,000 cents.
   const RecEsitoFileRiBa e = ComponiFileRiBa(
       Dati({Ricevuta("1", "1000000000"), Ricevuta("2", "1000000000"), Ricevuta("3", "1000000000")}));
+  EXPECT_EQ(qortest::VerificaFileCbiRiBa(e.Record.Testo()), Righe{});
   EXPECT_EQ(Colonne(e.Record.back(), 53, 67), "000003000000000");
 }
 
-// The checks: each report, and whether the file is still written.
-TEST_F(RiBaCbiTest, FieldReports) {
+// What the bank would refuse: no file, an earlier one left as it was, one error naming each
+// receipt or page and each field, whatever the window's check boxes (they govern cell editing).
+TEST_F(RiBaCbiTest, WhatTheBankRefusesIsNotWritten) {
+  const std::string n2 = " nella Ri.Ba. N. 2 (Rossi Mario)";
   struct Caso {
     const char* nome;
     void (*cambia)(RecDatiFileRiBa&);
-    Righe segnalazioni;
+    Righe bloccanti;
   } casi[] = {
-      {"clean", [](RecDatiFileRiBa&) {}, {}},
-      {"letter in the postcode",
-       [](RecDatiFileRiBa& d) { d.Righe[0][8] = "A1234"; },
-       {"(A1234) sul campo numerico CAP [40]"}},
-      {"letter in the postcode, numeric checks off",
+      {"empty due date", [](RecDatiFileRiBa& d) { d.Righe[1][1] = ""; }, {"Data pagamento errata []" + n2}},
+      {"wrong due date", [](RecDatiFileRiBa& d) { d.Righe[1][1] = "31/02/2024"; },
+       {"Data pagamento errata [31/02/2024]" + n2}},
+      {"no ABI", [](RecDatiFileRiBa& d) { d.Righe[1][11] = ""; },
+       {"Codice ABI campo obbligatorio [14]" + n2}},
+      {"zero ABI", [](RecDatiFileRiBa& d) { d.Righe[1][11] = "00000"; }, {"Codice ABI del debitore mancante" + n2}},
+      {"zero CAB", [](RecDatiFileRiBa& d) { d.Righe[1][12] = "0"; }, {"Codice CAB del debitore mancante" + n2}},
+      {"assuming bank other than the receiving one", [](RecDatiFileRiBa& d) { d.Banca[5] = "03070"; },
+       {"ABI Banca Ricevente [03070] diverso dal Ricevente [03069] dei Dati Banca"}},
+      {"letter in the postcode", [](RecDatiFileRiBa& d) { d.Righe[1][8] = "A1234"; },
+       {"(A1234) sul campo numerico CAP [40]" + n2}},
+      {"empty address", [](RecDatiFileRiBa& d) { d.Righe[1][7] = ""; }, {"indirizzo campo obbligatorio [40]" + n2}},
+      {"authorisation number of 12 digits", [](RecDatiFileRiBa& d) { d.Banca[12] = "123456789012"; },
+       {"Lunghezza errata [123456789012] sul campo Numero autorizzazione nei Dati Banca"}},
+      {"amount too long", [](RecDatiFileRiBa& d) { d.Righe[1][2] = "12345678901234"; },
+       {"Lunghezza errata [12345678901234] sul campo importo [14]" + n2}},
+      {"amount typed and not confirmed", [](RecDatiFileRiBa& d) { d.Righe[1][2] = "12a34"; },
+       {"(12a34) sul campo numerico importo [14]" + n2}},
+      {"zero amount", [](RecDatiFileRiBa& d) { d.Righe[1][2] = "0"; }, {"Importo nullo [0]" + n2}},
+      {"debtor's VAT number with a wrong check digit", [](RecDatiFileRiBa& d) { d.Righe[1][6] = "IT 12345670018"; },
+       {"Codifica fiscale errata [12345670018]: Partita IVA o Codice fiscale con la cifra di controllo sbagliata [30]" +
+        n2}},
+      {"debtor's tax code with a wrong check letter", [](RecDatiFileRiBa& d) { d.Righe[1][6] = "RSSMRA80A01F205Y"; },
+       {"Codifica fiscale errata [RSSMRA80A01F205Y]: Partita IVA o Codice fiscale con la cifra di controllo "
+        "sbagliata [30]" +
+        n2}},
+      {"debtor without tax code", [](RecDatiFileRiBa& d) { d.Righe[1][6] = " "; },
+       {"Codifica fiscale campo obbligatorio [30]" + n2}},
+      {"creditor's tax code with a wrong check digit", [](RecDatiFileRiBa& d) { d.Banca[9] = "12345670010"; },
+       {"Codifica fiscale del creditore errata [12345670010]: Partita IVA o Codice fiscale con la cifra di controllo "
+        "sbagliata nei Dati Banca"}},
+      {"creditor without tax code", [](RecDatiFileRiBa& d) { d.Banca[9] = ""; },
+       {"Codifica fiscale del creditore campo obbligatorio nei Dati Banca"}},
+      {"no SIA code", [](RecDatiFileRiBa& d) { d.Banca[1] = ""; }, {"Mittente campo obbligatorio nei Dati Banca"}},
+      {"SIA code of four characters", [](RecDatiFileRiBa& d) { d.Banca[1] = "A1B2"; },
+       {"Codice SIA del Mittente errato [A1B2]: servono 5 lettere o cifre nei Dati Banca"}},
+      {"no creditor description, bad authorisation number: once, not per receipt",
        [](RecDatiFileRiBa& d) {
-         d.Righe[0][8] = "A1234";
-         d.NoNumerici = true;
+         d.Banca[14] = "";
+         d.Banca[12] = "12a";
        },
-       {}},
-      {"empty address",
-       [](RecDatiFileRiBa& d) { d.Righe[0][7] = ""; },
-       {"indirizzo campo obbligatorio [40]"}},
-      {"empty address, obligatory checks off",
-       [](RecDatiFileRiBa& d) {
-         d.Righe[0][7] = "";
-         d.NoObbligatori = true;
-       },
-       {}},
-      {"authorisation number of 12 digits",
-       [](RecDatiFileRiBa& d) { d.Banca[12] = "123456789012"; },
-       {"Lunghezza errata [123456789012] sul campo Numero autorizzazione [51]"}},
-      {"amount too long",
-       [](RecDatiFileRiBa& d) { d.Righe[0][2] = "12345678901234"; },
-       {"Lunghezza errata [12345678901234] sul campo importo [14]"}},
-      {"wrong VAT number",
-       [](RecDatiFileRiBa& d) { d.Righe[0][6] = "IT 12345670018"; },
-       {"Codice fiscale o Partita IVA errato [12345670018] nella Ri.Ba. N. 1 [30]"}},
+       {"Descrizione del creditore campo obbligatorio nei Dati Banca",
+        "(12a) sul campo numerico Numero autorizzazione nei Dati Banca"}},
+      {"no support name", [](RecDatiFileRiBa& d) { d.NomeSupporto = ""; },
+       {"Nome supporto campo obbligatorio nei Parametri"}},
+      {"no receipts", [](RecDatiFileRiBa& d) { d.Righe.clear(); },
+       {"Nessuna Ri.Ba. con un importo da inviare alla Banca"}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
-    RecDatiFileRiBa d = Dati({Ricevuta("1", "100")});
+    const std::string percorso = dir + "banca.txt";
+    qortest::WriteFileBytes(percorso, "vecchio");
+    RecDatiFileRiBa d = Dati({Ricevuta("1", "100"), Ricevuta("2", "200")});
     c.cambia(d);
-    const RecEsitoFileRiBa e = ComponiFileRiBa(d);
-    EXPECT_EQ(e.Segnalazioni, c.segnalazioni);
-    EXPECT_TRUE(e.Bloccanti.empty());
-    EXPECT_EQ(e.Record.size(), 9u);
+    EXPECT_EQ(ComponiFileRiBa(d).Bloccanti, c.bloccanti);
+    ModalDriver::Reset();
+    EXPECT_FALSE(ScriviFileRiBa(percorso, d));
+    std::string atteso = "Errore: Il file per la Banca " + percorso + " non è stato creato: correggere i dati segnalati";
+    for (const std::string& b : c.bloccanti) atteso += "\n" + b;
+    EXPECT_EQ(qortest::Domande(), Righe{atteso});
+    EXPECT_EQ(qortest::ReadFileBytes(percorso), "vecchio");
   }
-  // The value is written as it stands, padded.
-  RecDatiFileRiBa d = Dati({Ricevuta("1", "100")});
-  d.Righe[0][8] = "A1234";
-  EXPECT_EQ(Colonne(ComponiFileRiBa(d).Record[4], 41, 45), "A1234");
-  d.Banca[12] = "123456789012";
-  EXPECT_EQ(Colonne(ComponiFileRiBa(d).Record[6], 56, 65), "1234567890");
 }
 
-// Bank data go into every receipt's records, and so do their reports, in record order among the
-// receipt's own; the window's grid, read where it is, gives the same as the rows handed over.
-TEST_F(RiBaCbiTest, BankDataAndTheirReportsComeWithEveryReceipt) {
+// A long list of reports: the message shows thirty and says how many more; the error log has all.
+TEST_F(RiBaCbiTest, ALongListOfReportsIsCut) {
+  std::vector<Righe> righe;
+  for (int i = 1; i <= 40; ++i) {
+    righe.push_back(Ricevuta(std::to_string(i), "100"));
+    righe.back()[11] = "00000";
+  }
+  EXPECT_FALSE(ScriviFileRiBa(dir + "banca.txt", Dati(righe)));
+  const Righe d = qortest::Domande();
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_NE(d[0].find("Codice ABI del debitore mancante nella Ri.Ba. N. 30 (Rossi Mario)\n... e altre 10 segnalazioni"),
+            std::string::npos);
+  EXPECT_NE(qortest::ReadFileBytes(PercorsoLogErrori()).find("Codice ABI del debitore mancante nella Ri.Ba. N. 40"),
+            std::string::npos);
+}
+
+// Bank data go into every receipt's records; the window's grid, read where it is, gives the same
+// as the rows handed over.
+TEST_F(RiBaCbiTest, BankDataComeWithEveryReceipt) {
   RecDatiFileRiBa d = Dati({Ricevuta("1", "100"), Ricevuta("2", "200")});
-  d.Banca[14] = "";
-  d.Banca[12] = "12a";
-  d.Righe[1][8] = "A1234";
-  const Righe attese = {"Descrizione del creditore campo obbligatorio [20]",
-                        "(12a) sul campo numerico Numero autorizzazione [51]",
-                        "Descrizione del creditore campo obbligatorio [20]",
-                        "(A1234) sul campo numerico CAP [40]",
-                        "(12a) sul campo numerico Numero autorizzazione [51]"};
+  d.Banca[12] = "12";
+  d.Banca[9] = "IT 12345670017";
   TStringGrid g;
   g.ColCount = kColonneRiBa + 2;
   g.RowCount = 5;  // a blank row after the receipts, as in the window
@@ -215,56 +252,50 @@ TEST_F(RiBaCbiTest, BankDataAndTheirReportsComeWithEveryReceipt) {
       dd.Griglia = &g;
     }
     const RecEsitoFileRiBa e = ComponiFileRiBa(dd);
-    EXPECT_EQ(e.Segnalazioni, attese);
+    EXPECT_EQ(e.Bloccanti, Righe{});
     ASSERT_EQ(e.Record.size(), 16u);
-    EXPECT_EQ(e.Record.Testo().size(), 16u * 122);
+    EXPECT_EQ(qortest::VerificaFileCbiRiBa(e.Record.Testo()), Righe{});
     for (const size_t r : {6u, 13u}) {
       EXPECT_EQ(Colonne(e.Record[r], 2, 3), "51");
-      EXPECT_EQ(Colonne(e.Record[r], 56, 65), "000000012a");
+      EXPECT_EQ(Colonne(e.Record[r], 56, 65), "0000000012");
       EXPECT_EQ(Colonne(e.Record[r], 21, 40), "Ditta Creditrice    ");
     }
+    EXPECT_EQ(Colonne(e.Record[5], 101, 116), "12345670017     ") << "the creditor's code as the debtor's";
     EXPECT_EQ(Colonne(e.Record[1], 48, 57), "0306901600");
     EXPECT_EQ(Colonne(e.Record[8], 48, 57), "0306901600");
     EXPECT_EQ(Colonne(e.Record[8], 4, 10), "0000002");
-    EXPECT_EQ(Colonne(e.Record[11], 41, 45), "A1234");
-    EXPECT_EQ(Colonne(e.Record[4], 41, 45), "20100");
   }
 }
 
-// What the bank refuses whole: no file, an earlier one left as it was, whatever the check boxes.
-TEST_F(RiBaCbiTest, WhatStopsTheFile) {
+// The progress window's texts, in the file's order.
+TEST_F(RiBaCbiTest, ProgressTexts) {
+  Righe testi;
+  ComponiFileRiBa(Dati({Ricevuta("1", "100"), Ricevuta("2", "200", "Bianchi")}), {},
+                  [&](const std::string& t) { testi.push_back(t); });
+  EXPECT_EQ(testi, (Righe{"Stampa Record IB", "Stampa Record di Rossi Mario", "Stampa Record di Bianchi",
+                          "Stampa Record EF"}));
+}
+
+// Town and province share 25 columns: a long town is cut, the province kept.
+TEST_F(RiBaCbiTest, TownAndProvince) {
   struct Caso {
-    const char* nome;
-    void (*cambia)(RecDatiFileRiBa&);
-    std::string bloccante;
+    std::string testo, atteso;
   } casi[] = {
-      {"empty due date", [](RecDatiFileRiBa& d) { d.Righe[1][1] = ""; },
-       "Data pagamento errata [] nella Ri.Ba. N. 2 (Rossi Mario)"},
-      {"wrong due date", [](RecDatiFileRiBa& d) { d.Righe[1][1] = "31/02/2024"; },
-       "Data pagamento errata [31/02/2024] nella Ri.Ba. N. 2 (Rossi Mario)"},
-      {"no ABI", [](RecDatiFileRiBa& d) { d.Righe[1][11] = ""; },
-       "Codice ABI del debitore mancante nella Ri.Ba. N. 2 (Rossi Mario)"},
-      {"zero CAB", [](RecDatiFileRiBa& d) { d.Righe[1][12] = "0"; },
-       "Codice CAB del debitore mancante nella Ri.Ba. N. 2 (Rossi Mario)"},
-      {"assuming bank other than the receiving one", [](RecDatiFileRiBa& d) { d.Banca[5] = "03070"; },
-       "ABI Banca Ricevente [03070] diverso dal Ricevente [03069] dei Dati Banca"},
+      {"Milano MI", "Milano MI"},
+      {"San Pietro in Vincoli di Ravenna RA", "San Pietro in Vincoli RA"},
+      {"Reggio nell'Emilia e dintorni RE", "Reggio nell'Emilia e d RE"},
+      {"Castelnuovo di Garfagnana LU", "Castelnuovo di Garfagn LU"},
+      {"Una citta' senza la provincia lunga", "Una citta' senza la provi"},
+      {"Sant'Angelo a Fasanella X SA", "Sant'Angelo a Fasanell SA"},
   };
   for (const Caso& c : casi) {
-    SCOPED_TRACE(c.nome);
-    const std::string percorso = dir + "banca.txt";
-    qortest::WriteFileBytes(percorso, "vecchio");
-    RecDatiFileRiBa d = Dati({Ricevuta("1", "100"), Ricevuta("2", "200")});
-    d.NoObbligatori = d.NoNumerici = true;
-    c.cambia(d);
-    EXPECT_EQ(ComponiFileRiBa(d).Bloccanti, Righe{c.bloccante});
-    ModalDriver::Reset();
-    EXPECT_FALSE(ScriviFileRiBa(percorso, d));
-    const Righe domande = qortest::Domande();
-    ASSERT_EQ(domande.size(), 2u);
-    EXPECT_EQ(domande[0], "Errore: " + c.bloccante);
-    EXPECT_EQ(domande[1], "Errore: Il file per la Banca " + percorso +
-                              " non è stato creato: correggere i dati segnalati");
-    EXPECT_EQ(qortest::ReadFileBytes(percorso), "vecchio");
+    EXPECT_EQ(ComuneProvinciaRiBa(c.testo), c.atteso) << c.testo;
+    EXPECT_LE(ComuneProvinciaRiBa(c.testo).size(), 25u);
+    Righe r = Ricevuta("1", "100");
+    r[9] = c.testo;
+    const RecEsitoFileRiBa e = ComponiFileRiBa(Dati({r}));
+    EXPECT_EQ(qortest::VerificaFileCbiRiBa(e.Record.Testo()), Righe{});
+    EXPECT_EQ(Colonne(e.Record[4], 46, 70), c.atteso + std::string(25 - c.atteso.size(), ' ')) << c.testo;
   }
 }
 
@@ -329,6 +360,7 @@ TEST_F(RiBaCbiTest, KilledOrOutOfDiskTheFileIsOldOrWhole) {
   qortest::WriteFileBytes(percorso, vecchio);
   ASSERT_TRUE(ScriviFileRiBa(percorso, d));
   const std::string nuovo = qortest::ReadFileBytes(percorso);
+  EXPECT_EQ(qortest::VerificaFileCbiRiBa(nuovo), Righe{});
   ASSERT_EQ(nuovo.size(), (40u * 7 + 2) * 122);
   int uccisi = 0;
   for (int n = 1; n <= 200; ++n) {

@@ -19,6 +19,8 @@
 #include "common/qoGlobMu.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qoMessaggForm.h"
 #include "common/qolibDate.h"
 #include "common/qoScNfil.h"
 #include "common/qoScNfilForm.h"
@@ -35,6 +37,7 @@
 #include "support/Finestre.h"
 #include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
+#include "support/VerificaCbi.h"
 
 namespace qoRiBa_test {
 
@@ -55,11 +58,19 @@ class RiBaTest : public qortest::ArchiviTest {
     SetClock(EncodeDate(2024, 3, 20));
     AggiornaDataOggi();
     for (const char* n : {"RiBaDati.txt", "RiBaDett.txt"}) ASSERT_TRUE(CopyFile(kRisorse + "/" + n, dir + n));
+    qortest::ArchivioProva c = Clienti(20);
+    for (const char* nome : {"Rossi Mario", "Banca Popolare", "BANCA di Roma", "Bancari Riuniti"})
+      c.ElementoCampi({nome, "Srl", "Via Roma 1", "Milano", "MI", "20100", "C001", "Credito Lombardo", "05034",
+                       "11101"});
+    ArchClienti = c.InMemoria();
+  }
+  // The clients archive with the fields the receipts take; the town's width as given.
+  static qortest::ArchivioProva Clienti(int citta) {
     qortest::ArchivioProva c("CLIENTI", AClienti7,
                              {{"Ragione Sociale", 30, 1},
                               {"Continuazione Rag. Soc.", 30, 2},
                               {"Indirizzo", 30, 3},
-                              {"Città", 20, 4},
+                              {"Città", citta, 4},
                               {"Provincia", 2, 5},
                               {"CAP", 5, 6},
                               {"CODICE", 6, 8},
@@ -67,10 +78,7 @@ class RiBaTest : public qortest::ArchiviTest {
                               {"Codice ABI", 5, 34},
                               {"Codice CAB", 5, 35}});
     c.CodiceRecordMinimo().NumeroArchivio(1);
-    for (const char* nome : {"Rossi Mario", "Banca Popolare", "BANCA di Roma", "Bancari Riuniti"})
-      c.ElementoCampi({nome, "Srl", "Via Roma 1", "Milano", "MI", "20100", "C001", "Credito Lombardo", "05034",
-                       "11101"});
-    ArchClienti = c.InMemoria();
+    return c;
   }
   void TearDown() override {
     delete ArchClienti;
@@ -522,6 +530,131 @@ TEST_F(RiBaTest, Printouts) {
   ASSERT_EQ(log.size(), 2u);
   EXPECT_NE(log[0].find("Stampato il riepilogo delle Ri.Ba. per i documenti (12/2024) bollettario A"),
             std::string::npos);
+}
+
+// Receipts built the way a user builds them, through the window to the file: every file written
+// is read back as the bank reads it; a file the bank would refuse is not written, and the one
+// error names the receipt and the field of each fault.
+TEST_F(RiBaTest, ReceiptsThroughTheWindowToTheBank) {
+  delete ArchClienti;
+  qortest::ArchivioProva c = Clienti(40);
+  c.ElementoCampi({"Rossi Mario", "Srl", "Via Roma 1", "Milano", "MI", "20100", "C001", "Credito Lombardo", "05034",
+                   "11101"});
+  c.ElementoCampi({"Bianchi Luigi", "", "Via Emilia 200", "San Pietro in Vincoli di Ravenna", "RA", "48125", "C002",
+                   "Banca di Romagna", "06270", "13100"});
+  c.ElementoCampi({"Caff\xE8 M\xFCller", "", "Piazza Libert\xE0 3", "Forl\xEC", "FC", "47121", "C003", "", "05387",
+                   "13200"});
+  c.ElementoCampi({"Verdi Anna", "", "Via Po 2", "Torino", "TO", "10121", "C004", "", "00000", "01000"});
+  c.ElementoCampi({"Neri Paolo", "", "Via Dante 4", "Bari", "BA", "7012A", "C005", "", "05424", "04000"});
+  ArchClienti = c.InMemoria();
+
+  struct Caso {
+    const char* nome;
+    int32_t cliente;
+    double totale;
+    int32_t pagamento;
+    std::string partitaIva, codiceFiscale;
+    std::function<void(TFormRiba&)> finestra;
+    Righe segnalazioni;  // none: the file is written
+    int ricevute = 1;
+    std::function<void(const Righe&)> controlla;
+  };
+  const auto dati = [](int riga, const std::string& v) {
+    return [=](TFormRiba& f) { f.StringGrid_Dati.Cells(1, riga) = v; };
+  };
+  const std::vector<Caso> casi = {
+      {"one invoice, one instalment", 1, 100, Rate(1), "12345670017", "", {}, {}, 1,
+       [](const Righe& l) {
+         EXPECT_EQ(l[1].substr(33, 13), "0000000010000");
+         EXPECT_EQ(l[3].substr(70, 16), "12345670017     ");
+       }},
+      {"three instalments", 1, 100, Rate(3), "12345670017", "", {}, {}, 3,
+       [](const Righe& l) { EXPECT_EQ(l[22].substr(52, 15), "000000000010000"); }},
+      {"a person's tax code", 1, 80, Rate(1), "", "RSSMRA80A01F205X", {}, {}, 1,
+       [](const Righe& l) { EXPECT_EQ(l[3].substr(70, 16), "RSSMRA80A01F205X"); }},
+      {"VAT number with the country", 1, 80, Rate(1), "", "IT12345670017", {}, {}, 1,
+       [](const Righe& l) { EXPECT_EQ(l[3].substr(70, 16), "12345670017     "); }},
+      {"a long town keeps its province", 2, 50, Rate(1), "12345670017", "", {}, {}, 1,
+       [](const Righe& l) { EXPECT_EQ(l[4].substr(45, 25), "San Pietro in Vincoli RA "); }},
+      {"accented letters", 3, 50, Rate(2), "12345670017", "", {}, {}, 2,
+       [](const Righe& l) {
+         EXPECT_EQ(l[3].substr(10, 13), "Caffe' M ller");
+         EXPECT_EQ(l[4].substr(10, 18), "Piazza Liberta' 3 ");
+         EXPECT_EQ(l[4].substr(45, 10), "Forli' FC ");
+       }},
+      {"merged at opening", 1, 100, Rate(1), "12345670017", "",
+       [](TFormRiba& f) {
+         f.CheckBox_AccDoc.Checked = true;
+         AccorpaRicevute(f);
+       },
+       {}, 1},
+      {"debtor's VAT number with a wrong check digit", 1, 100, Rate(1), "12345670018", "", {},
+       {"Codifica fiscale errata [12345670018]: Partita IVA o Codice fiscale con la cifra di controllo sbagliata "
+        "[30] nella Ri.Ba. N. 1 (Rossi Mario Srl)"}},
+      {"debtor without tax code", 1, 100, Rate(2), "", "", {},
+       {"Codifica fiscale campo obbligatorio [30] nella Ri.Ba. N. 1 (Rossi Mario Srl)",
+        "Codifica fiscale campo obbligatorio [30] nella Ri.Ba. N. 2 (Rossi Mario Srl)"}},
+      {"creditor's tax code with a wrong check digit", 1, 100, Rate(1), "12345670017", "", dati(9, "12345670010"),
+       {"Codifica fiscale del creditore errata [12345670010]"}},
+      {"no SIA code", 1, 100, Rate(1), "12345670017", "", dati(1, ""), {"Mittente campo obbligatorio nei Dati Banca"}},
+      {"amount typed and not confirmed", 1, 100, Rate(2), "12345670017", "",
+       [](TFormRiba& f) { f.StringGrid_Dett.Cells(2, 2) = "12a34"; },
+       {"(12a34) sul campo numerico importo [14] nella Ri.Ba. N. 2 (Rossi Mario Srl)"}},
+      {"due date emptied", 1, 100, Rate(1), "12345670017", "", [](TFormRiba& f) { f.StringGrid_Dett.Cells(1, 1) = ""; },
+       {"Data pagamento errata [] nella Ri.Ba. N. 1 (Rossi Mario Srl)"}},
+      {"debtor's ABI of zeros", 4, 100, Rate(1), "12345670017", "", {},
+       {"Codice ABI del debitore mancante nella Ri.Ba. N. 1 (Verdi Anna)"}},
+      {"a letter in the postcode, numeric checks off", 5, 100, Rate(1), "12345670017", "",
+       [](TFormRiba& f) { f.CheckBox_NoNum.Checked = true; },
+       {"(7012A) sul campo numerico CAP [40] nella Ri.Ba. N. 1 (Neri Paolo)"}},
+  };
+  int numero = 30;
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    ++numero;
+    qortest::DocumentoProva(numero)
+        .Destinatario(k.cliente)
+        .NumeroStampato()
+        .Data(10, 2, 2024)
+        .Testata([&](RecTestataDoc& t) {
+          t.TotaleDocumento = k.totale;
+          t.CodiceScadenze = k.pagamento;
+          t.NomeDocumento = "Fattura";
+          t.PartitaIva = k.partitaIva;
+          t.CodiceFiscale = k.codiceFiscale;
+        })
+        .Salva();
+    const std::string nome = dir + "caso" + std::to_string(numero);
+    ModalDriver::Reset();
+    std::string attesa;
+    Apri(std::to_string(numero) + "/2024", [&](TFormRiba& f) {
+      DatiBanca(f);
+      if (k.finestra) k.finestra(f);
+      f.Edit_Nfile.Text = nome;
+      f.Edit_Nsupp.Text = "Supporto";
+      f.PageControl1.ActivePageIndex = 1;
+      f.PageControl1Change(nullptr);
+      f.BitBtn_Crea.Click();
+      EXPECT_EQ(f.FileCreato, k.segnalazioni.empty());
+      attesa = FinestraAttesa() ? FinestraAttesa()->LabelMessaggio.Caption : "";
+    });
+    const Righe domande = qortest::Domande();
+    ASSERT_EQ(domande.size(), 1u) << (domande.empty() ? "" : domande[0]);
+    if (!k.segnalazioni.empty()) {
+      EXPECT_FALSE(FileExists(nome + ".txt"));
+      EXPECT_EQ(domande[0].rfind("Errore: Il file per la Banca " + nome + ".txt non è stato creato", 0), 0u)
+          << domande[0];
+      for (const std::string& s : k.segnalazioni) EXPECT_NE(domande[0].find("\n" + s), std::string::npos) << domande[0];
+      continue;
+    }
+    EXPECT_EQ(domande[0], "Creazione file per la Banca terminata");
+    EXPECT_EQ(attesa, "Stampa Record EF");
+    const std::string byte = qortest::ReadFileBytes(nome + ".txt");
+    EXPECT_EQ(qortest::VerificaFileCbiRiBa(byte), Righe{});
+    const Righe l = qortest::SplitLines(byte);
+    ASSERT_EQ(l.size(), static_cast<size_t>(k.ricevute * 7 + 2));
+    if (k.controlla) k.controlla(l);
+  }
 }
 
 }  // namespace qoRiBa_test

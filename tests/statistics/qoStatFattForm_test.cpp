@@ -18,6 +18,8 @@
 #include "masterdata/qoCateg.h"
 #include "platform/os/QorFile.h"
 #include "statistics/qoAnalisi.h"
+#include "masterdata/qoRicerForm.h"
+#include "support/ArchivioProva.h"
 #include "support/Finestre.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
@@ -163,6 +165,98 @@ TEST_F(FinestraFatturato, ControlRules) {
   f.RadioButton17.Click();
   EXPECT_TRUE(f.Edit12.Enabled);
   EXPECT_FALSE(f.ComboBox1.Enabled);
+}
+
+// The exclusion group's caption and its two hints: "%" at opening; with "Importi" the name of the
+// value the window totals, between double quotes.
+TEST_F(FinestraFatturato, ExclusionCaptionsNameTheValue) {
+  TFormvStatisFatt f;
+  struct Atteso {
+    std::string gruppo, successive, escludi;
+  };
+  const auto vede = [&f] {
+    return Atteso{f.GroupBox_perc.Caption, f.CheckBox_Escl.Hint, f.BitBtn_Perc.Hint};
+  };
+  const auto attesi = [](const std::string& chi) {
+    return Atteso{" Escludere i risultati con " + chi + " minore di ... ",
+                  "Esclude i risultati con " + chi + " minore di \x85 anche nele successive analisi",
+                  "Esclude i risultati con " + chi + " minore di \x85 dall'analisi attuale"};
+  };
+  const auto uguali = [](const Atteso& a, const Atteso& b) {
+    EXPECT_EQ(a.gruppo, b.gruppo);
+    EXPECT_EQ(a.successive, b.successive);
+    EXPECT_EQ(a.escludi, b.escludi);
+  };
+  uguali(vede(), attesi("%"));
+  struct Caso {
+    int utilizzo, calcolo;
+    const char* nome;
+  } casi[] = {
+      {ufDocumento, cfTotale, "Totale doc."},
+      {ufDettaglio, cfQuantita, "Totale quantit\xE0 dett."},
+      {ufNumeroDoc, 0, "Totale N. doc. emessi"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    f.RadioGroup1.ItemIndex = c.utilizzo;
+    f.RadioGroup1.Click();
+    f.RadioGroup2.ItemIndex = c.calcolo;
+    f.RadioButton_Imp.Checked = true;
+    f.RadioButton_Imp.Click();
+    uguali(vede(), attesi(std::string("\"") + c.nome + "\""));
+  }
+  f.RadioButton_Perc.Checked = true;
+  f.RadioButton_Perc.Click();
+  uguali(vede(), attesi("%"));
+}
+
+// The searches with a value chosen: the chosen item's code and description, the client's name
+// and town go into their boxes.
+TEST_F(FinestraFatturato, SearchesWithAValueChosen) {
+  RecArchivio* clientiPrima = ArchClienti;
+  RecArchivio* articoliPrima = ArchArticoli;
+  qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Ragione Sociale", 30, 1}, {"Citta", 20, 4}});
+  c.CodiceRecordMinimo().NumeroArchivio(1);
+  c.ElementoCampi({"BIANCHI SPA", "TORINO"});
+  c.ElementoCampi({"ROSSI SRL", "MILANO"});
+  qortest::ArchivioProva a("ARTICOLI", AArticoli78, {{"Codice", 10, 1}, {"Descrizione", 30, 3}});
+  a.CodiceRecordMinimo().NumeroArchivio(1);
+  a.ElementoCampi({"A1", "Vite"});
+  a.ElementoCampi({"B2", "Bullone"});
+  ArchClienti = c.InMemoria();
+  ArchArticoli = a.InMemoria();
+  const auto sceglie = [](int riga) {
+    qortest::Script<TFormRicer>([=](TFormRicer& r) {
+      r.StringGrid1.SelectCell(2, riga);
+      r.InvertiSelezioneRiga(riga);
+      r.Button_Ok.Click();
+    });
+  };
+  struct Caso {
+    const char* nome;
+    TButton TFormvStatisFatt::*bottone;
+    TEdit TFormvStatisFatt::*casella;
+    int riga;
+    const char* atteso;
+  } casi[] = {
+      {"client's name", &TFormvStatisFatt::JvXPButton1, &TFormvStatisFatt::Edit4, 2, "ROSSI SRL"},
+      {"client's town", &TFormvStatisFatt::JvXPButton2, &TFormvStatisFatt::Edit5, 1, "TORINO"},
+      {"item's code", &TFormvStatisFatt::SpeedButton1_cod, &TFormvStatisFatt::Edit1_cod, 2, "B2"},
+      {"item's description", &TFormvStatisFatt::SpeedButton1_des, &TFormvStatisFatt::Edit1_des, 1, "VITE"},
+  };
+  {
+    TFormvStatisFatt f;
+    for (const Caso& k : casi) {
+      SCOPED_TRACE(k.nome);
+      sceglie(k.riga);
+      (f.*k.bottone).OnClick(&(f.*k.bottone));  // the item buttons show with the lines only
+      EXPECT_EQ(std::string((f.*k.casella).Text), k.atteso);
+    }
+  }
+  delete ArchClienti;
+  delete ArchArticoli;
+  ArchClienti = clientiPrima;
+  ArchArticoli = articoliPrima;
 }
 
 TEST_F(FinestraFatturato, AutomaticTitleWithCodesAndCategories) {

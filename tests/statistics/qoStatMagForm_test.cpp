@@ -14,9 +14,12 @@
 #include "common/qoTestoTemp.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "masterdata/qoCateg.h"
 #include "platform/os/QorFile.h"
 #include "statistics/qoGrafici.h"
+#include "masterdata/qoRicerForm.h"
+#include "support/ArchivioProva.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
 
@@ -159,6 +162,88 @@ TEST_F(FinestraAnalisiMagazzino, AnalysisChartsPrintoutAndBadInput) {
   EXPECT_NE(d[2].find("1a"), std::string::npos);
   EXPECT_EQ(f.JvSg.Cells(0, 1), "ROSSI");
   EXPECT_EQ(f.JvSg.Cells(1, 1), F(30));
+}
+
+// "Divisi per anno": the running figures of "cumulativo", "valori medi" and "media ..." start
+// again every group of as many rows as there are years; "normale" and "con media" are the rows.
+TEST_F(FinestraAnalisiMagazzino, RunningFiguresRestartWithEachGroupOfYears) {
+  Mov(1, 1, 2023, 1, 10, "ROSSI");
+  Mov(1, 2, 2024, 1, 20, "VERDI");
+  Mov(1, 3, 2024, 1, 30, "BIANCHI");
+  Mov(1, 4, 2024, 1, 40, "NERI");
+  Mov(1, 5, 2024, 1, 50, "GIALLI");
+  TFormvStatis f;
+  Periodo(f, 2023, 2024);
+  f.ComboBox8.Select(18);  // clients
+  f.CheckBox2.Checked = true;
+  f.BitBtn3.Click();
+  ASSERT_EQ(f.PuntiPerSerieMag(), 2);
+  std::vector<double> v;
+  for (int r = 1; r <= 5; ++r) {
+    double x = 0;
+    ASSERT_TRUE(ConvertiTestoNumero(f.JvSg.Cells(1, r), x, 1)) << f.JvSg.Cells(1, r);
+    v.push_back(x);
+  }
+  const auto intero = [](double x) { return FormattaNumero(0, true, x); };
+  struct Caso {
+    int modo;
+    std::vector<std::string> attesi;
+  } casi[] = {
+      {2, {intero(v[0]), intero(v[0] + v[1]), intero(v[2]), intero(v[2] + v[3]), intero(v[4])}},
+      {1, {intero(v[0]), intero((v[0] + v[1]) / 2), intero(v[2]), intero((v[2] + v[3]) / 2), intero(v[4])}},
+      {4, {intero(v[0]), intero((v[0] + v[1]) / 2), intero(v[2]), intero((v[2] + v[3]) / 2), intero(v[4])}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.modo);
+    f.RadioGroup3.ItemIndex = c.modo;
+    f.SpinEdit2.Value = 3;
+    ASSERT_TRUE(f.ScriviGraficoMag(false));
+    const std::vector<std::string> righe = qortest::ReadLines(PercorsoDatiGrafico());
+    ASSERT_EQ(righe.size(), 1u + 5 * 2);
+    std::vector<std::string> valori;
+    for (size_t i = 2; i < righe.size(); i += 2) valori.push_back(righe[i]);
+    EXPECT_EQ(valori, c.attesi);
+  }
+  // Not divided: one run over every row.
+  f.CheckBox2.Checked = false;
+  f.BitBtn3.Click();
+  f.RadioGroup3.ItemIndex = 2;
+  ASSERT_TRUE(f.ScriviGraficoMag(false));
+  EXPECT_EQ(qortest::ReadLines(PercorsoDatiGrafico())[10], intero(v[0] + v[1] + v[2] + v[3] + v[4]));
+}
+
+// The searches with a value chosen: the chosen client's name or town goes into its box, or joins
+// the list of words with "ric. lista".
+TEST_F(FinestraAnalisiMagazzino, SearchesWithAValueChosen) {
+  qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Ragione Sociale", 30, 1}, {"Citta", 20, 4}});
+  c.CodiceRecordMinimo().NumeroArchivio(1);
+  c.ElementoCampi({"BIANCHI SPA", "TORINO"});
+  c.ElementoCampi({"ROSSI SRL", "MILANO"});
+  ArchClienti = c.InMemoria();
+  const auto sceglie = [](int riga, std::string* nome) {
+    qortest::Script<TFormRicer>([=](TFormRicer& r) {
+      if (nome) *nome = r.StringGrid1.Cells(2, riga);
+      r.StringGrid1.SelectCell(2, riga);
+      r.InvertiSelezioneRiga(riga);
+      r.Button_Ok.Click();
+    });
+  };
+  {
+    TFormvStatis f;
+    std::string visto;
+    sceglie(2, &visto);
+    f.JvXPButton1.Click();
+    EXPECT_EQ(std::string(f.Edit4.Text), "ROSSI SRL") << visto;
+    sceglie(1, nullptr);
+    f.JvXPButton2.Click();
+    EXPECT_EQ(std::string(f.Edit5.Text), "TORINO");
+    f.CheckBox28.Checked = true;
+    sceglie(1, nullptr);
+    f.JvXPButton1.Click();
+    EXPECT_EQ(std::string(f.Edit4.Text), "ROSSI SRL BIANCHI SPA") << "ric. lista adds the word";
+  }
+  delete ArchClienti;
+  ArchClienti = nullptr;
 }
 
 TEST_F(FinestraAnalisiMagazzino, ConfigurationLinesAndReactions) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/qoDomandForm.h"
+#include "common/qoScNfilForm.h"
+#include "common/qolibPath.h"
 
 namespace qortest {
 
@@ -20,6 +22,15 @@ std::vector<std::string> Domande() {
   std::vector<std::string> v;
   for (const auto& r : ModalDriver::ShownOf("TFormDomand")) v.push_back(r.Text);
   return v;
+}
+
+void ScegliFileInElenco(const std::string& nomeFile, std::string* titolo) {
+  Script<TFormScNfil>([nomeFile, titolo](TFormScNfil& n) {
+    if (titolo) *titolo = n.Caption;
+    for (int i = 0; i < n.ListBox1.Items.Count(); ++i)
+      if (n.ListBox1.Items[i] == TitoloNomeFile(nomeFile)) n.ListBox1.Select(i);
+    n.BitBtn_Ok.Click();
+  });
 }
 
 }  // namespace qortest

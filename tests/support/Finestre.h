@@ -53,4 +53,8 @@ inline void Rispondi(std::initializer_list<bool> risposte) {
 // What the question and message boxes showed so far, in order.
 std::vector<std::string> Domande();
 
+// The next list of files (the program's own file chooser) picks the file of that name, shown by
+// its title, and confirms; titolo (when given) gets the chooser's caption.
+void ScegliFileInElenco(const std::string& nomeFile, std::string* titolo = nullptr);
+
 }  // namespace qortest

@@ -28,6 +28,12 @@
 #include "transfers/qoRiepDtForm.h"
 #include "transfers/RiepilProva.h"
 #include "transfers/qoRiepilForm.h"
+#include "archive/qoParSys.h"
+#include "common/qoColori.h"
+#include "common/qolibNum.h"
+#include "documents/qoGrigliaRighe.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Graphics.h"
 
 namespace {
 
@@ -66,6 +72,32 @@ TEST_F(RiepilTest, RowsShowAmountsSignsAndColours) {
     // The first row's lines show below.
     EXPECT_EQ(f.NumCorrente, 1);
     EXPECT_TRUE(f.BitBtn_Visualizza.Visible);
+    // "Dettaglio" draws its lines as the document entry window does: headings, the price maroon and
+    // right-aligned, the description navy and left-aligned, the amount's background darker.
+    {
+      const RecColonneGrigliaRighe& k = ColonneGrigliaRighe;
+      TBitmap b(200, 20);
+      f.JvSg2.Canvas = &b.Canvas();
+      f.JvSg2.Cells(k.ColPrezzo, 1) = "1";
+      f.JvSg2.OnDrawCell(&f.JvSg2, k.ColPrezzo, 1, Rect(0, 0, 200, 20), 0);
+      EXPECT_EQ(b.Canvas().Font.Color, TColor(clMaroon));
+      const auto inchiostro = [&](int da, int a) {
+        int n = 0;
+        for (int x = da; x < a; ++x)
+          for (int y = 0; y < 20; ++y) n += b.GetPixel(x, y) != b.Canvas().Brush.Color;
+        return n;
+      };
+      EXPECT_EQ(inchiostro(0, 100), 0) << "a price ends at the right";
+      EXPECT_GT(inchiostro(100, 200), 0);
+      f.JvSg2.OnDrawCell(&f.JvSg2, k.ColDescrizione, 1, Rect(0, 0, 200, 20), 0);
+      EXPECT_EQ(b.Canvas().Font.Color, TColor(clNavy));
+      f.JvSg2.OnDrawCell(&f.JvSg2, k.ColImporto, 2, Rect(0, 0, 200, 20), 0);
+      EXPECT_EQ(b.Canvas().Brush.Color, RegolaLuminosita(ParametriSys.ColoreRigheGriglia, -6));
+      f.JvSg2.OnDrawCell(&f.JvSg2, 3, 0, Rect(0, 0, 200, 20), gdFixed);
+      EXPECT_EQ(b.Canvas().Brush.Color, ColoriFinestre.ColoreFisso);
+      f.JvSg2.Canvas = nullptr;
+      EXPECT_FALSE(f.JvSg2.DefaultDrawing);
+    }
     f.JvSg.Col = 7;
     f.JvSg.Row = 50;
     f.JvSgClick();

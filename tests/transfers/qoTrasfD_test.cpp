@@ -3,6 +3,8 @@
 #include "transfers/qoTrasfD.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include "archive/qoArcCar.h"
 
 #include "common/qolibNum.h"
@@ -195,6 +197,33 @@ TEST_F(TrasfDTest, SelectionWindowReportsRowsThatNoLongerMatch) {
   EXPECT_TRUE(EseguiTrasferimento(true));
   EXPECT_EQ(qortest::Domande().back(), "Errore: Documenti non trovati [12/2023/A  ]");
   EXPECT_EQ(Leggi(2, 12).chiave.Incassato, 0);
+}
+
+// Bad numbers: an amount while totalling and a document number on confirming, each reported
+// once as "Dati numerici errati"; the hidden "Help" opens the help.
+TEST_F(TrasfDTest, SelectionWindowBadNumbersAndHelp) {
+  Archivi();
+  ModoRiferimenti(1);
+  Documento({12, 7, 1});
+  Documento({13, 8, 1});
+  ModalDriver::Reset();
+  bool guida = false;
+  ModalDriver::Script("TFormHelpHtml", [&](TForm&) { guida = true; });
+  qortest::Script<TFormTrasfR>([&](TFormTrasfR& f) {
+    EXPECT_FALSE(f.BitBtn7.Visible) << "Help is hidden by default";
+    EXPECT_EQ(std::string(f.BitBtn7.Caption), "Help");
+    f.JvSg.Cells(12, 2) = "1a0";
+    f.BitBtn5.Click();
+    EXPECT_EQ(qortest::Domande(), std::vector<std::string>{"Errore: Dati numerici errati in: Totali"});
+    f.JvSg.Cells(1, 1) = "1a2";
+    f.BitBtn7.Visible = true;
+    f.BitBtn7.Click();
+    EXPECT_TRUE(guida);
+    f.BitBtn3.Click();
+  });
+  EXPECT_TRUE(EseguiTrasferimento(true));
+  const std::vector<std::string> d = qortest::Domande();
+  EXPECT_EQ(std::count(d.begin(), d.end(), "Errore: Dati numerici errati"), 1) << "the number that does not parse";
 }
 
 TEST_F(TrasfDTest, SelectionWindowSortsAndPrintsItsTotals) {

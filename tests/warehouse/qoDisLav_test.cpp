@@ -36,7 +36,11 @@
 #include "warehouse/qoQtaSsc.h"
 #include "warehouse/qoQtaSscForm.h"
 #include "archive/qoParUltVendite.h"
+#include <filesystem>
+
 #include "warehouse/qoPrCost.h"
+#include "warehouse/qoPrCostForm.h"
+#include "common/qoVisManForm.h"
 #include "warehouse/qoRp_Qta.h"
 #include "warehouse/qoRp_QtaForm.h"
 #include "archive/qoParDoc.h"
@@ -700,6 +704,84 @@ TEST_F(DisLavTest, CostUpdateFromBills) {
     TearDown();
   }
   SetUp();
+}
+
+}  // namespace qoDisLav_test
+
+namespace qoDisLav_test {
+
+// Costs take the settings' cost format, weights the "Peso" field's own; a cost or weight that is
+// no number counts 0 and is reported once.
+TEST_F(DisLavTest, CostUpdateFormatsAndBadNumbers) {
+  ParametriSys.FormatoCosti = 12;  // two decimals, ",00" kept
+  RecArchivio* a = ArchArticoli;
+  const int peso = ++a->Arita;
+  a->DatiCampi[peso].NomeCampo = "Peso";
+  a->DatiCampi[peso].InizioCampo = lunghezza_ + 1;
+  a->DatiCampi[peso].LunghCampo = 12;
+  a->DatiCampi[peso].NUMOK = 1;
+  a->DatiCampi[peso].ARRNM = 15;  // three decimals, ",000" kept
+  a->DAT.CorrCampiDef[48] = peso;
+  lunghezza_ += 12;
+  a->TP_ARC = CalcolaTipoRecord(lunghezza_);
+  ASSERT_TRUE(CreaFileArchivio(a, "ARTICOLI", a->TP_ARC, true));
+  Articolo("A", 0, {{28, "10,1234"}, {48, "1,5"}});
+  Articolo("B", 0, {{28, "dieci"}, {48, "x"}});
+  ELEM* p = Articolo("P", 0, {{28, "1"}, {48, "0"}});
+  LiberaDistinta();
+  for (const char* codice : {"A", "B"}) {
+    RecDistinta d;
+    d.Codice = codice;
+    d.Quantita = 2;
+    d.Costo = 4;
+    Distinte.ListaComponenti.Aggiungi(d, CercaArticolo(codice, 1));
+  }
+  ASSERT_TRUE(SalvaDistinta(p->CodiceInt));
+  for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = e == p;
+  a->PElemtr = a->PE;
+  OpzioniCostoProduzione o;
+  o.Composto = false;
+  EXPECT_EQ(AggiornaCostiComposti(a, o),
+            (std::vector<std::string>{"Sono stati aggiornati:", "D.base - A: 4,00 -> 10,12", "D.base - B: 4,00 -> 0,00",
+                                      "Costo - Descr P : 1 -> 20,24", "Peso - Descr P : 0 -> 3,000"}));
+  EXPECT_EQ(qortest::Domande(), std::vector<std::string>{"Errore: Dati numerici errati"}) << "once for the run";
+}
+
+// The window: the group's labels, the item-search option shown and kept, the help opened by a
+// double click on " Info " and shown again, one run per opening.
+TEST_F(DisLavTest, CostUpdateWindow) {
+  Articolo("A", 0, {{28, Q(10)}});
+  Articolo("P", 0);
+  const std::string aiuto = CreaPercorsoHelp("FormPrCost.rtf");
+  std::filesystem::create_directories(std::filesystem::path(aiuto).parent_path());
+  qortest::WriteFileBytes(aiuto, "{\\rtf1 Aggiorna i costi}");
+  ParametriSys.RicercaArticoliMagOk = false;
+  std::string caption;
+  qortest::Script<TFormVisMan>([&](TFormVisMan& v) {
+    caption = v.Caption;
+    v.ModalResult = mrCancel;
+  });
+  qortest::Script<TFormPrCost>([&](TFormPrCost& f) {
+    EXPECT_EQ(f.Label1.Caption, "negli articoli composti ");
+    EXPECT_EQ(f.Label3.Caption, "in tutti gli articoli ricercati");
+    EXPECT_EQ(f.Label4.Caption, "nella distinta base");
+    EXPECT_FALSE(f.CheckBox_Peso.Visible || f.Label2.Visible) << "no weight field";
+    EXPECT_EQ(f.CheckBox33.Caption, "Consentire la Ricerca degli Articoli");
+    EXPECT_FALSE(f.CheckBox33.Checked);
+    EXPECT_EQ(f.Label_num.Caption, "dei 2 articoli ricercati.");
+    EXPECT_NE(f.RichEdit_help.Text().find("Aggiorna i costi"), std::string::npos);
+    f.RichEdit_help.DblClick();
+    EXPECT_EQ(caption, "Help Aggiornamento Costo di Produzione");
+    EXPECT_NE(f.RichEdit_help.Text().find("Aggiorna i costi"), std::string::npos) << "shown again";
+    f.Button_agg.Click();
+    EXPECT_FALSE(f.Button_agg.Visible);
+    EXPECT_FALSE(f.GroupBox1.Enabled);
+    EXPECT_EQ(f.RichEdit_help.Lines[f.RichEdit_help.Lines.Count() - 1], "Aggiornamento terminato");
+    f.CheckBox33.Checked = true;
+    f.Button_chiudi.Click();
+  });
+  AggiornaCostoProduzione(ArchArticoli);
+  EXPECT_TRUE(ParametriSys.RicercaArticoliMagOk) << "the option kept at close";
 }
 
 }  // namespace qoDisLav_test
