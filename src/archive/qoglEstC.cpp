@@ -184,7 +184,7 @@ bool StessoMovimento(const char* stored, const RecMovEstC& m) {
   // Encoded into buffers kept from call to call: a save compares every movement it keeps.
   static TRecBuf b(DIM_MOV_ESTC), c(DIM_MOV_ESTC);
   ScriviRecordTabella(m, b, kCampiMovEstC);
-  const auto uguali = [&b](const char* x) {
+  const auto uguali = [](const char* x) {
     return std::memcmp(x, b.Data(), kOffProssimo) == 0 &&
            std::memcmp(x + kOffProssimo + 4, b.Data() + kOffProssimo + 4, DIM_MOV_ESTC - kOffProssimo - 4) == 0;
   };
