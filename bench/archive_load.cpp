@@ -1,5 +1,6 @@
 // Loading a whole archive of 100,000 elements against a raw sequential read of the same record
-// file, and a search over one field of every element.
+// file, and a search over one field of every element. Bounds: a reload within 2x the raw read,
+// and 10x the elements (10,000 to 100,000) within 11x the time.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "Limiti.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int kElementi = 100000;
 
+// The folder with the archive "BENCH" of 100,000 elements and "BENCH10" of 10,000.
 std::string Cartella() {
   static const std::string c = [] {
     std::string d = "/tmp/bench-carica-" + std::to_string(getpid()) + "/";
@@ -34,28 +37,32 @@ std::string Cartella() {
     campi[1].NomeCampo = "Nome", campi[1].InizioCampo = 1, campi[1].LunghCampo = 40;
     campi[2].NomeCampo = "Citta", campi[2].InizioCampo = 41, campi[2].LunghCampo = 30;
     campi[3].NomeCampo = "Note", campi[3].InizioCampo = 71, campi[3].LunghCampo = 500;
-    SAVE_A1K("BENCH", 3, 103, 1, campi);
-    RecArchivio a;
-    a.TipoArc7 = AClienti7;
-    a.NOME_ARCH7 = "BENCH";
-    a.TP_ARC = 103;
-    CreaFileArchivio(&a, "BENCH", 103, false);
-    for (int32_t i = 1; i <= kElementi; ++i) {
-      std::string t(570, ' ');
-      const std::string nome = "Cliente numero " + std::to_string(i);
-      t.replace(0, nome.size(), nome);
-      t.replace(40, 4, "Roma");
-      int32_t codice = i;
-      AccodaAnagrafica(&a, t, codice, false);
+    for (const auto& [nome, elementi] : {std::pair<const char*, int>{"BENCH", kElementi}, {"BENCH10", kElementi / 10}}) {
+      SAVE_A1K(nome, 3, 103, 1, campi);
+      RecArchivio a;
+      a.TipoArc7 = AClienti7;
+      a.NOME_ARCH7 = nome;
+      a.TP_ARC = 103;
+      CreaFileArchivio(&a, nome, 103, false);
+      for (int32_t i = 1; i <= elementi; ++i) {
+        std::string t(570, ' ');
+        const std::string testo = "Cliente numero " + std::to_string(i);
+        t.replace(0, testo.size(), testo);
+        t.replace(40, 4, "Roma");
+        int32_t codice = i;
+        AccodaAnagrafica(&a, t, codice, false);
+      }
+      CHIUDI_ARC_REC(&a);
     }
-    CHIUDI_ARC_REC(&a);
     return d;
   }();
   return c;
 }
 
+const char* Nome(const benchmark::State& state) { return state.range(0) == kElementi ? "BENCH" : "BENCH10"; }
+
 void BM_LetturaGrezza(benchmark::State& state) {
-  const std::string p = Cartella() + "BENCH.A1R";
+  const std::string p = Cartella() + Nome(state) + ".A1R";
   std::string buf(1 << 20, '\0');
   for (auto _ : state) {
     int fd = open(p.c_str(), O_RDONLY);
@@ -64,9 +71,9 @@ void BM_LetturaGrezza(benchmark::State& state) {
     close(fd);
     benchmark::DoNotOptimize(totale);
   }
-  state.SetItemsProcessed(state.iterations() * kElementi);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LetturaGrezza)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LetturaGrezza)->Arg(kElementi / 10)->Arg(kElementi)->Unit(benchmark::kMillisecond);
 
 // Into a fresh buffer of the file's size each time: the raw read that, like a first load, puts
 // the whole archive into memory the process has not touched yet.
@@ -90,13 +97,14 @@ BENCHMARK(BM_LetturaGrezzaMemoriaNuova)->Unit(benchmark::kMillisecond);
 // every timed load is alike.
 void BM_CaricaArchivio(benchmark::State& state) {
   Cartella();
-  static RecArchivio a;
+  static RecArchivio archivi[2];
+  RecArchivio& a = archivi[state.range(0) == kElementi];
   a.TipoArc7 = AClienti7;
-  if (!a.PE) CaricaArchivio(&a, "BENCH", false, false);
-  for (auto _ : state) benchmark::DoNotOptimize(CaricaArchivio(&a, "BENCH", false, false));
-  state.SetItemsProcessed(state.iterations() * kElementi);
+  if (!a.PE) CaricaArchivio(&a, Nome(state), false, false);
+  for (auto _ : state) benchmark::DoNotOptimize(CaricaArchivio(&a, Nome(state), false, false));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CaricaArchivio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaricaArchivio)->Arg(kElementi / 10)->Arg(kElementi)->Unit(benchmark::kMillisecond);
 
 // The first load of a new descriptor: every element's memory is touched for the first time.
 void BM_CaricaArchivioNuovo(benchmark::State& state) {
@@ -129,12 +137,15 @@ void BM_CercaElementoContiene(benchmark::State& state) {
 }
 BENCHMARK(BM_CercaElementoContiene)->Unit(benchmark::kMillisecond);
 
+QOR_LIMITE("ricarica di 100.000 elementi da 646 byte, contro la lettura grezza", "BM_CaricaArchivio/100000",
+           "BM_LetturaGrezza/100000", 2.0);
+QOR_LIMITE("ricarica da 10.000 a 100.000 elementi", "BM_CaricaArchivio/100000", "BM_CaricaArchivio/10000", 11.0);
+QOR_LIMITE("lettura grezza da 10.000 a 100.000 elementi", "BM_LetturaGrezza/100000", "BM_LetturaGrezza/10000", 11.0);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int esito = limiti::Principale(argc, argv);
   std::filesystem::remove_all(Cartella());
-  return 0;
+  return esito;
 }

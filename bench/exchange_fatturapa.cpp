@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FatturaPAProva.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoTabArc.h"
 #include "archive/qoTestDoc.h"
@@ -25,69 +26,15 @@
 
 namespace {
 
-RecArchivio Articoli;
-
-// A data folder with the VAT table, the document of `righe` lines and its totals, and a window
-// filled as for a clean invoice.
+// A data folder of its own for each call, and a document of `righe` lines.
 void Prepara(int righe, TFormDocXml& f) {
   static int giro = 0;
-  const std::string d = "/tmp/bench-fpa-" + std::to_string(getpid()) + "-" + std::to_string(++giro) + "/";
-  std::filesystem::create_directories(d + "Pdf");
-  Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = d;
-  Cartelle.CartellaScambio = d + "Pdf";
-  Articoli.Arita = 2;
-  Articoli.DatiCampi[2].NomeCampo = "Aliquota";
-  Articoli.DatiCampi[2].NFTAB = "AliqIva";
-  Articoli.DAT.CorrCampiDef[CampoDefAliquotaIva] = 2;
-  ArchArticoli = &Articoli;
-  if (FILE* t = std::fopen((d + "AliqIva.tab").c_str(), "wb")) {
-    const std::string testo = FormattaNumero(OpzioniComuni.FormatoPercentuali, false, 22) + "\r\nAliquota ordinaria\r\n" +
-                              FormattaNumero(OpzioniComuni.FormatoPercentuali, false, 10) + "\r\nAliquota ridotta\r\n";
-    std::fwrite(testo.data(), 1, testo.size(), t);
-    std::fclose(t);
-  }
-  DocAttivo.TipoDocAttivo = 1;
-  DocAttivo.AnnoLavoro = 2024;
-  DocAttivo.NumDocAttivo = 1;
-  AzzeraTestata();
-  RecTestataDoc& h = TestataDoc;
-  h.NomeDestinatario = "Rossi & C. S.r.l.";
-  h.Indirizzo = "Via Po 1";
-  h.Citta = "Roma";
-  h.Cap = "00100";
-  h.PartitaIva = "12345670017";
-  h.NumeroDoc = 1;
-  SvuotaRighe();
-  for (int i = 0; i < righe; ++i) {
-    RecRigaDoc* r = NuovaRiga();
-    r->Riga.Codice = "ART" + std::to_string(i);
-    r->Riga.Descrizione = "Articolo di prova numero " + std::to_string(i);
-    r->Riga.UnitaMisura = "PZ";
-    r->Riga.Quantita = i % 7 + 1;
-    r->Riga.Prezzo = 1.5 + i;
-    r->Riga.CodiceIva = i % 2 ? 22 : 10;
-    r->Riga.Sconto1 = i % 3 ? 0 : 10;
-    AccodaRiga(r);
-  }
-  CalcolaTotaliDocumento();
-  f.Ed_Piva1.Text = "12345670017";
-  f.Ed_NumInvio1.Text = "00001";
-  f.Ed_CodUf1.Text = "ABC1234";
-  f.Cb_FormTr1.ItemIndex = 1;
-  f.Ed_Piva2.Text = "12345670017";
-  f.Ed_RagSoc2.Text = "Fornitore S.r.l.";
-  f.Ed_Ind2.Text = "Via Roma 2";
-  f.Ed_Cap2.Text = "47121";
-  f.Ed_Cit2.Text = "Forli";
-  f.Ed_ProgrFile1.Text = CalcolaProgressivoFile();
-  FinestraFatturaXml.FormDocXml = &f;
+  fatturapaprova::Prepara("/tmp/bench-fpa-" + std::to_string(getpid()) + "-" + std::to_string(++giro) + "/", righe, f);
 }
 
 void Pulisci() {
   std::filesystem::remove_all(Cartelle.CartellaDocumenti);
-  SvuotaRighe();
-  ArchArticoli = nullptr;
-  FinestraFatturaXml = RecFinestraFatturaXml{};
+  fatturapaprova::Pulisci();
 }
 
 void CreaFatturaPA(benchmark::State& state) {

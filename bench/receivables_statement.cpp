@@ -11,6 +11,7 @@
 #include <list>
 #include <string>
 
+#include "EstrattoContoProva.h"
 #include "archive/qoParSys.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglEstC.h"
@@ -26,47 +27,19 @@ namespace {
 constexpr int kMovimenti = 20000;
 
 struct Prova {
-  RecArchivio& archivio = *new RecArchivio;  // for the whole run
+  RecArchivio& archivio;
   ELEM* elem = nullptr;
   std::string cartella;
 };
 
 Prova& Dati() {
-  static Prova q;
-  static const bool pronto = [] {
-    q.cartella = "/tmp/bench-estc-" + std::to_string(getpid()) + "/";
-    std::filesystem::create_directories(q.cartella);
-    Cartelle.CartellaArchivi = Cartelle.CartellaEstC = Cartelle.CartellaDocumenti = q.cartella;
-    AggiornaDataOggi();
-    ParametriSys.AggiornaAnagDaEstC = 0;
-    q.archivio.TipoArc7 = AClienti7;
-    q.archivio.NUMARCH = 1;
-    q.archivio.NOME_ARCH7 = "CLIENTI";
-    std::string t(40, ' ');
-    q.elem = AccodaElemento(&q.archivio, nullptr, 1, 0, t);
-    WriteWholeFile(PercorsoEC(1, "ARC"), "");
-    WriteWholeFile(PercorsoEC(1, "KEY"), "");
-    uint32_t x = 12345;
-    for (int i = 1; i <= kMovimenti; ++i) {
-      x = x * 1103515245u + 12345u;
-      RecMovEstC m;
-      m.Giorno = static_cast<uint16_t>(1 + (x >> 8) % 28);
-      m.Mese = static_cast<uint16_t>(1 + (x >> 16) % 12);
-      m.Anno = static_cast<uint16_t>(2015 + (x >> 20) % 10);
-      m.Descrizione = "Movimento di prova numero " + std::to_string(i);
-      m.Operazione = std::to_string(i);
-      ((x >> 4) % 2 ? m.Dare : m.Avere) = 1 + (x >> 12) % 10000 / 100.0;
-      m.NumDoc = i;
-      m.AnnoDoc = m.Anno;
-      m.Progressivo = i;
-      StatoEstC.ListaEC.push_back(m);
-    }
-    CaricaChiaviEC(&q.archivio, false, false);
-    SalvaEC(&q.archivio, q.elem);
-    LiberaEC();
-    return true;
+  static Prova q = [] {
+    const std::string cartella = "/tmp/bench-estc-" + std::to_string(getpid()) + "/";
+    std::filesystem::create_directories(cartella);
+    Cartelle.CartellaArchivi = Cartelle.CartellaEstC = Cartelle.CartellaDocumenti = cartella;
+    const estrattocontoprova::Cliente c = estrattocontoprova::Scrivi(kMovimenti);
+    return Prova{*c.archivio, c.elem, cartella};
   }();
-  (void)pronto;
   return q;
 }
 

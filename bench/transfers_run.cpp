@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Limiti.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglDoc.h"
@@ -175,11 +176,15 @@ void LetturaTestate(benchmark::State& state) {
 }
 BENCHMARK(LetturaTestate)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+QOR_LIMITE("trasferimento di 1.000 DdT, contro lettura e salvataggio diretti", "Trasferimento", "LetturaESalvataggio",
+           3.0);
+QOR_LIMITE("finestra di selezione di 1.000 DdT, contro la lettura delle testate", "FinestraSelezione", "LetturaTestate",
+           2.0);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  const int esito = limiti::Principale(argc, argv);
   std::filesystem::remove_all("/tmp/bench-trasf-" + std::to_string(getpid()));
-  return 0;
+  return esito;
 }

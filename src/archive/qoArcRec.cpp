@@ -346,13 +346,6 @@ TLettoreArchivio::TLettoreArchivio(RecArchivio* archivio) : a_(archivio) {
   dimensione_ = f.Dimensione;
   pezziPieni_ = f.PezziPieni;
   coda_ = f.Coda;
-  // The whole file as one block, when the system maps it; a partial last record is left out, as
-  // the reading by blocks leaves it.
-  auto mappa = std::make_unique<TFileView>();
-  if (mappa->Map(fa.File) && mappa->Bytes() >= dimensione_) {
-    nelBlocco_ = mappa->Bytes() / dimensione_;
-    mappa_ = std::move(mappa);
-  }
 }
 
 TLettoreArchivio::~TLettoreArchivio() = default;
@@ -374,9 +367,8 @@ bool TLettoreArchivio::Riempi() {
 }
 
 bool TLettoreArchivio::Prossimo(int32_t& codice, char& stato) {
-  if (prossimo_ >= inizioBlocco_ + nelBlocco_ && (mappa_ || !Riempi())) return false;
-  const char* base = mappa_ ? mappa_->Data() : blocco_.data();
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(base) + (prossimo_ - inizioBlocco_) * dimensione_;
+  if (prossimo_ >= inizioBlocco_ + nelBlocco_ && !Riempi()) return false;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(blocco_.data()) + (prossimo_ - inizioBlocco_) * dimensione_;
   codice = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                                 static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
   stato = static_cast<char>(p[4]);

@@ -18,8 +18,6 @@
 
 #include "archive/qoglArch.h"
 
-class TFileView;
-
 // The highest internal code handed out; from it on new elements take the lowest free code.
 constexpr int32_t CodiceInternoMassimo = 99999999;
 
@@ -66,11 +64,11 @@ bool LeggiRecordAnagrafica(RecArchivio* archivio, int32_t numRec, int32_t& codic
 // The element's current text: in memory in single-user use, re-read from its record in
 // multi-user use; 2040 blanks for nil or when the file could not be opened.
 void RileggiTestoElemento(RecArchivio* archivio, ELEM* elem, std::string& testo);
-// Reads the open record file from its first record to its end in one sequential pass: the whole
-// file mapped from the system's cache when the system allows it, so each record's text is copied
-// once, straight from the cache into where the caller wants it; else in large blocks. Each call
-// decodes the next record into the caller's buffers (their storage is reused). False at the end;
-// a read error throws EInOutError.
+// Reads the open record file from its first record to its end in one sequential pass, in blocks of
+// about 256 KiB read into one buffer that stays in the processor's cache (a mapping of the whole
+// file costs more: its pages are faulted in and torn down on every load). Each call decodes the
+// next record into the caller's buffers (their storage is reused). False at the end; a read error
+// throws EInOutError.
 class TLettoreArchivio {
  public:
   explicit TLettoreArchivio(RecArchivio* archivio);
@@ -93,7 +91,6 @@ class TLettoreArchivio {
   std::string blocco_;
   int64_t inizioBlocco_ = 0, nelBlocco_ = 0, prossimo_ = 0;
   const unsigned char* corrente_ = nullptr;  // the record the last Prossimo gave
-  std::unique_ptr<TFileView> mappa_;          // the whole file, when mapped
 };
 
 // The internal code for a new element.

@@ -19,7 +19,10 @@ void AzzeraTestata() {
   // belong to whoever last read or saved the header.
   const uint8_t utente = TestataDoc.NumeroUtente;
   const int32_t progressivo2 = TestataDoc.Progressivo2;
-  TestataDoc = RecTestataDoc{};
+  // Copied from one cleared header: the texts keep their storage, so a pass clearing the header
+  // before each of many documents allocates nothing.
+  static const RecTestataDoc vuota{};
+  TestataDoc = vuota;
   TestataDoc.NumeroUtente = utente;
   TestataDoc.Progressivo2 = progressivo2;
   TestataDoc.Stato = 'A';

@@ -3,7 +3,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/qoParDoc.h"
@@ -30,6 +34,64 @@ namespace qoglDoc {
 namespace {
 
 constexpr int kTentativi = 6;
+
+// The files kept open by the passes over many documents (TPassataDocumenti), by path, each with
+// the block of records last read from it.
+struct FileTenuto {
+  TQorFile f;
+  int64_t record = 0;  // records in the file when last measured
+  std::string blocco;
+  int64_t primo = -1, quanti = 0;  // the records held in blocco
+  int64_t ultimo = -1;             // the last record asked for: the direction of the walk
+};
+
+struct Passata {
+  int livello = 0;
+  std::unordered_map<std::string, std::unique_ptr<FileTenuto>> file;
+};
+Passata passata;
+
+// Records per block: about 192 KB of headers, or the lines of several documents.
+constexpr int64_t kBloccoByte = 196608;
+
+void ScartaBlocchiPassata() {
+  for (auto& [percorso, t] : passata.file) t->primo = -1, t->quanti = 0;
+}
+
+// The kept file at percorso (opened for reading and writing when scrittura, else for reading);
+// null outside a pass, or when it cannot be opened (the I/O result then says why).
+FileTenuto* FileDellaPassata(const std::string& percorso, int dim, bool scrittura) {
+  if (passata.livello <= 0) return nullptr;
+  auto it = passata.file.find(percorso);
+  if (it != passata.file.end()) return it->second.get();
+  auto t = std::make_unique<FileTenuto>();
+  if (!(scrittura && t->f.OpenReadWrite(percorso, dim)) && !t->f.OpenRead(percorso, dim)) return nullptr;
+  t->record = t->f.Size();
+  return passata.file.emplace(percorso, std::move(t)).first->second.get();
+}
+
+// Record rec of a kept file into buf, from its block (read anew around rec when rec is outside
+// it, ahead in the direction of the walk). False as a failed read is, past the end included.
+bool LeggiDaPassata(FileTenuto& t, int64_t rec, char* buf) {
+  const int dim = t.f.RecordSize();
+  if (rec < 0) return false;
+  if (rec < t.primo || rec >= t.primo + t.quanti) {
+    // A file that grew since it was measured is measured again.
+    if (rec >= t.record) t.record = t.f.Size();
+    if (rec >= t.record) return false;
+    const int64_t n = std::max<int64_t>(1, kBloccoByte / dim);
+    const bool scende = t.ultimo >= 0 && rec < t.ultimo;
+    int64_t da = scende ? std::max<int64_t>(0, rec - n + 1) : rec;
+    const int64_t a = std::min(t.record, da + n);
+    t.blocco.resize(static_cast<size_t>((a - da) * dim));
+    t.primo = -1, t.quanti = 0;
+    if (!t.f.ReadAt(da, t.blocco.data(), a - da)) return false;
+    t.primo = da, t.quanti = a - da;
+  }
+  t.ultimo = rec;
+  std::memcpy(buf, t.blocco.data() + (rec - t.primo) * dim, static_cast<size_t>(dim));
+  return true;
+}
 
 // The completeness mark in the header's reserved bytes (layout at the top of qoglDoc.h).
 constexpr int kOffMarca = 2906;
@@ -123,6 +185,7 @@ std::string MotivoScrittura(int codice) {
 // Opens a file of the set for reading and writing: six attempts, then the question whether to
 // create it empty (a new document creates it without asking). False when it stays closed.
 bool ApriScrittura(TQorFile& f, const std::string& est, int dim, bool gemello, const char* etichetta, bool nuovo) {
+  ScartaBlocchiPassata();
   const std::string percorso = CreaNomeFileDoc(est, gemello);
   for (int i = 0; i < kTentativi; ++i)
     if (f.OpenReadWrite(percorso, dim)) return true;
@@ -664,12 +727,14 @@ LetturaSet LeggiSet(bool gemello) {
   AzzeraChiave();
   if (DocAttivo.NumDocAttivo <= 0) DocAttivo.NumDocAttivo = 1;
   {
-    TQorFile f;
-    if (f.OpenRead(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC)) {
+    TQorFile proprio;
+    FileTenuto* tenuto = FileDellaPassata(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC, false);
+    TQorFile& f = tenuto ? tenuto->f : proprio;
+    if (tenuto || f.OpenRead(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC)) {
       const StatoChiave s = LeggiChiaveFile(f, DocAttivo.NumDocAttivo, ChiaveDoc);
       l.perso = s != StatoChiave::Intera;
       if (s == StatoChiave::Frammento && ChiaveDoc.Progressivo == 0) ChiaveDoc.Stato = 0;  // unreadable: damaged
-      f.Close();
+      if (!tenuto) f.Close();
     } else {
       l.perso = true;
     }
@@ -682,14 +747,16 @@ LetturaSet LeggiSet(bool gemello) {
   MarcaDoc marca;
   if (ChiaveDoc.RecordTestata >= 0 && ChiaveDoc.RecordTestata < NESSUN_RECORD) {
     TQorFile f;
-    if (f.OpenRead(CreaNomeFileDoc("TST", gemello), DIM_TESTATA_DOC)) {
-      TRecBuf b(DIM_TESTATA_DOC);
-      if (ChiaveDoc.RecordTestata < f.Size() && f.ReadAt(ChiaveDoc.RecordTestata, b.Data())) {
-        LeggiTestataRecord(b, TestataDoc);
-        marca = LeggiMarca(b);
-        testataIntera = true;
-      }
+    TRecBuf b(DIM_TESTATA_DOC);
+    if (FileTenuto* t = FileDellaPassata(CreaNomeFileDoc("TST", gemello), DIM_TESTATA_DOC, false)) {
+      testataIntera = LeggiDaPassata(*t, ChiaveDoc.RecordTestata, b.Data());
+    } else if (f.OpenRead(CreaNomeFileDoc("TST", gemello), DIM_TESTATA_DOC)) {
+      testataIntera = ChiaveDoc.RecordTestata < f.Size() && f.ReadAt(ChiaveDoc.RecordTestata, b.Data());
       f.Close();
+    }
+    if (testataIntera) {
+      LeggiTestataRecord(b, TestataDoc);
+      marca = LeggiMarca(b);
     }
     ControllaIoLettura("");
   }
@@ -773,11 +840,13 @@ void LeggiRecordChiave(bool blocca, bool gemello) {
   AzzeraChiave();
   if (DocAttivo.NumDocAttivo <= 0) DocAttivo.NumDocAttivo = 1;
   if (blocca && BloccaDocumentiLettura()) return;
-  TQorFile f;
-  if (f.OpenRead(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC)) {
+  TQorFile proprio;
+  qoglDoc::FileTenuto* tenuto = qoglDoc::FileDellaPassata(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC, false);
+  TQorFile& f = tenuto ? tenuto->f : proprio;
+  if (tenuto || f.OpenRead(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC)) {
     qoglDoc::LeggiChiaveFile(f, DocAttivo.NumDocAttivo, ChiaveDoc);
     if (ChiaveDoc.Stato == 'A') AzzeraChiave();
-    f.Close();
+    if (!tenuto) f.Close();
   }
   ControllaIoLettura("");
   SbloccaDocumentiSe(blocca);
@@ -787,6 +856,14 @@ void LeggiRecordTestata(bool blocca, bool gemello) {
   AzzeraTestata();
   if (ChiaveDoc.RecordTestata < 0 || ChiaveDoc.RecordTestata >= NESSUN_RECORD) return;
   if (blocca && BloccaDocumentiLettura()) return;
+  if (qoglDoc::passata.livello > 0) {
+    static TRecBuf b(DIM_TESTATA_DOC);
+    qoglDoc::FileTenuto* t = qoglDoc::FileDellaPassata(CreaNomeFileDoc("TST", gemello), DIM_TESTATA_DOC, false);
+    if (t && qoglDoc::LeggiDaPassata(*t, ChiaveDoc.RecordTestata, b.Data())) LeggiTestataRecord(b, TestataDoc);
+    ControllaIoLettura("");
+    SbloccaDocumentiSe(blocca);
+    return;
+  }
   TQorFile f;
   if (f.OpenRead(CreaNomeFileDoc("TST", gemello), DIM_TESTATA_DOC)) {
     TRecBuf b(DIM_TESTATA_DOC);
@@ -803,10 +880,12 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
   if (svuota) SvuotaRighe();
   if (ChiaveDoc.RecordRiga == NESSUN_RECORD) return;
   if (blocca && BloccaDocumentiLettura()) return;
-  TQorFile f;
+  TQorFile proprio;
   const std::string percorso = CreaNomeFileDoc("DTT", gemello);
   // Read and write: a chain running into another document is cut in the file.
-  if (!f.OpenReadWrite(percorso, DIM_DETTAGLIO_DOC) && !f.OpenRead(percorso, DIM_DETTAGLIO_DOC)) {
+  qoglDoc::FileTenuto* tenuto = qoglDoc::FileDellaPassata(percorso, DIM_DETTAGLIO_DOC, true);
+  TQorFile& f = tenuto ? tenuto->f : proprio;
+  if (!tenuto && !f.OpenReadWrite(percorso, DIM_DETTAGLIO_DOC) && !f.OpenRead(percorso, DIM_DETTAGLIO_DOC)) {
     ControllaIoLettura("");
     SbloccaDocumentiSe(blocca);
     // The key points at lines that are not there: the document is not whole.
@@ -815,7 +894,7 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
     return;
   }
   ++ControlliDoc.DocumentiLetti;
-  const int64_t n = f.Size();
+  const int64_t n = tenuto ? (tenuto->record = f.Size()) : f.Size();
   const int32_t prog = ChiaveDoc.Progressivo;
   if (ChiaveDoc.RecordRiga < 0 || ChiaveDoc.RecordRiga >= n) {
     errore = "Doc. " + std::to_string(prog) + " Inizio dettaglio " + std::to_string(ChiaveDoc.RecordRiga) +
@@ -828,7 +907,7 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
     TRecBuf b(DIM_DETTAGLIO_DOC);
     RecDettaglioDoc d;
     while (rec >= 0 && rec < n && rec < 100000000) {
-      if (!f.ReadAt(rec, b.Data())) break;
+      if (!(tenuto ? qoglDoc::LeggiDaPassata(*tenuto, rec, b.Data()) : f.ReadAt(rec, b.Data()))) break;
       LeggiDettaglioRecord(b, d);
       const bool propria = d.Progressivo == prog || d.Progressivo <= 0 || prog <= 0;
       // More steps than records: the chain loops back on itself and is cut like a foreign line.
@@ -842,6 +921,7 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
           if (qoglDoc::LeggiDettaglioA(f, precedente, p)) {
             p.Succ = NESSUN_RECORD;
             qoglDoc::ScriviDettaglioA(f, precedente, p);
+            qoglDoc::ScartaBlocchiPassata();
           }
         }
         break;
@@ -863,9 +943,17 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
       if (messaggio) MostraErrore("Nella lettura del dettaglio del documento N. " + std::to_string(prog));
     }
   }
-  f.Close();
+  if (!tenuto) f.Close();
   ControllaIoLettura(percorso);
   SbloccaDocumentiSe(blocca);
+}
+
+TPassataDocumenti::TPassataDocumenti() { ++qoglDoc::passata.livello; }
+
+TPassataDocumenti::~TPassataDocumenti() {
+  if (--qoglDoc::passata.livello > 0) return;
+  for (auto& [percorso, t] : qoglDoc::passata.file) t->f.Close();
+  qoglDoc::passata.file.clear();
 }
 
 bool LeggiDocumento() {
@@ -875,8 +963,17 @@ bool LeggiDocumento() {
   }
   // The lock is held through the fallback and the repair: a save cannot come in between.
   CreaCopieDocMancanti();
-  const qoglDoc::LetturaSet principale = qoglDoc::LeggiSet(false);
-  if (principale.esito == qoglDoc::EsitoSet::Integro || (principale.esito == qoglDoc::EsitoSet::Libero && !principale.perso)) {
+  const auto sano = [](const qoglDoc::LetturaSet& l) {
+    return l.esito == qoglDoc::EsitoSet::Integro || (l.esito == qoglDoc::EsitoSet::Libero && !l.perso);
+  };
+  qoglDoc::LetturaSet principale = qoglDoc::LeggiSet(false);
+  // In a pass, blocks read before another station's save may be behind the file: a document that
+  // looks damaged is read again from the file before it is taken as damaged (and repaired).
+  if (!sano(principale) && qoglDoc::passata.livello > 0) {
+    qoglDoc::ScartaBlocchiPassata();
+    principale = qoglDoc::LeggiSet(false);
+  }
+  if (sano(principale)) {
     SbloccaDocumenti();
     return true;
   }

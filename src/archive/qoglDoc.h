@@ -99,6 +99,18 @@ void LeggiRecordTestata(bool blocca, bool gemello);
 // that runs into another document's line is cut there, in the file too.
 void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& errore, bool gemello);
 
+// One pass over many documents (analyses, summaries, lists): while one lives, LeggiRecordTestata
+// and LeggiRigheDocumento keep each file they open to the end of the pass and read its records
+// in blocks of consecutive records, instead of an open and a read per document. A write of a
+// document set through this unit drops the blocks read so far. Passes nest.
+class TPassataDocumenti {
+ public:
+  TPassataDocumenti();
+  ~TPassataDocumenti();
+  TPassataDocumenti(const TPassataDocumenti&) = delete;
+  TPassataDocumenti& operator=(const TPassataDocumenti&) = delete;
+};
+
 // Saving
 // Key, header and lines to the main set, then to the twin set, under the exclusive lock. False,
 // with "Nel salvataggio del documento N." + number, when the lock cannot be taken; false too when

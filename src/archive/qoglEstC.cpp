@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -60,6 +61,18 @@ static_assert(ControllaTabellaRecord(kCampiMovEstC, DIM_MOV_ESTC));
 
 bool NumeroRecordValido(int32_t n) { return n >= 0 && n < NessunRecordEC; }
 
+// Offsets in the movement record (the table above), for the walks that need the links alone.
+constexpr int kOffProssimo = 142, kOffProprietario = 146, kOffStato = 150;
+int32_t Intero(const char* p) {
+  const auto* u = reinterpret_cast<const unsigned char*>(p);
+  return static_cast<int32_t>(static_cast<uint32_t>(u[0]) | static_cast<uint32_t>(u[1]) << 8 |
+                              static_cast<uint32_t>(u[2]) << 16 | static_cast<uint32_t>(u[3]) << 24);
+}
+void ScriviIntero(char* p, int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>(u >> (8 * i));
+}
+
 // Holds the archive's slot; true when taken.
 bool PrendiSlot(const RecArchivio* a, bool lettura) { return !BloccaArchivio(CalcolaSlotEC(a), lettura); }
 void RilasciaSlot(const RecArchivio* a, bool modificato) { SbloccaArchivio(CalcolaSlotEC(a), modificato, false); }
@@ -105,23 +118,80 @@ bool ScriviMov(TQorFile& f, int32_t n, const RecMovEstC& m) {
   return f.WriteAt(n, b.data());
 }
 
-// The records of an element's chain with their numbers, as far as they can be read and are its own.
-std::vector<std::pair<int32_t, RecMovEstC>> LeggiCatena(TQorFile& f, int32_t primo, int32_t proprietario) {
-  std::vector<std::pair<int32_t, RecMovEstC>> v;
-  const int64_t dimensione = f.Size();
+// Movement records read through blocks of consecutive records: a save writes a chain in one run
+// of records, so one read brings hundreds of its links.
+class LettoreMov {
+ public:
+  explicit LettoreMov(TQorFile& f) : f_(f), dimensione_(f.Size()) {}
+  int64_t Dimensione() const { return dimensione_; }
+  // Record n, or false (n outside the file, or a failed read: the I/O result says which).
+  bool Leggi(int32_t n, RecMovEstC& m) {
+    if (n < 0 || n >= dimensione_) return LeggiMov(f_, n, m);
+    const char* p = Grezzo(n);
+    if (!p) return false;
+    record_.Bytes().assign(p, DIM_MOV_ESTC);
+    LeggiRecordTabella(record_, m, kCampiMovEstC);
+    return true;
+  }
+  // The stored bytes of record n (0 <= n < Dimensione()), valid until the next call; null when the
+  // read failed.
+  const char* Grezzo(int32_t n) {
+    if (n < primo_ || n >= primo_ + quanti_) {
+      const int64_t a = std::min<int64_t>(dimensione_, static_cast<int64_t>(n) + kRecordBlocco);
+      blocco_.resize(static_cast<size_t>(a - n) * DIM_MOV_ESTC);
+      primo_ = -1, quanti_ = 0;
+      if (!f_.ReadAt(n, blocco_.data(), a - n)) return nullptr;
+      primo_ = n, quanti_ = a - n;
+    }
+    return blocco_.data() + (n - primo_) * DIM_MOV_ESTC;
+  }
+
+ private:
+  static constexpr int64_t kRecordBlocco = 1024;  // about 150 KB
+  TQorFile& f_;
+  int64_t dimensione_;
+  std::string blocco_;
+  TRecBuf record_{DIM_MOV_ESTC};
+  int64_t primo_ = -1, quanti_ = 0;
+};
+
+// The records of an element's chain, as stored, with their numbers, as far as they can be read and
+// are its own.
+struct Catena {
+  std::vector<int32_t> numeri;
+  std::string byte;  // the records one after another
+  size_t size() const { return numeri.size(); }
+  const char* Record(size_t i) const { return byte.data() + i * DIM_MOV_ESTC; }
+  RecMovEstC Movimento(size_t i) const { return DecodificaMovimentoEC(std::string(Record(i), DIM_MOV_ESTC)); }
+};
+
+Catena LeggiCatena(TQorFile& f, int32_t primo, int32_t proprietario) {
+  Catena v;
+  LettoreMov lettore(f);
+  const int64_t dimensione = lettore.Dimensione();
   for (int32_t n = primo; NumeroRecordValido(n) && n < dimensione && static_cast<int64_t>(v.size()) < dimensione;) {
-    RecMovEstC m;
-    if (!LeggiMov(f, n, m) || m.Proprietario != proprietario || m.Stato == 'A') break;
-    v.emplace_back(n, m);
-    n = m.Prossimo;
+    const char* r = lettore.Grezzo(n);
+    if (!r || Intero(r + kOffProprietario) != proprietario || r[kOffStato] == 'A') break;
+    v.numeri.push_back(n);
+    v.byte.append(r, DIM_MOV_ESTC);
+    n = Intero(r + kOffProssimo);
   }
   return v;
 }
 
-// The same stored movement, whatever the next numbers.
-bool StessoMovimento(RecMovEstC a, RecMovEstC b) {
-  a.Prossimo = b.Prossimo = 0;
-  return CodificaMovimentoEC(a) == CodificaMovimentoEC(b);
+// The same stored movement, whatever the next numbers: m against the stored bytes of a record.
+bool StessoMovimento(const char* stored, const RecMovEstC& m) {
+  // Encoded into buffers kept from call to call: a save compares every movement it keeps.
+  static TRecBuf b(DIM_MOV_ESTC), c(DIM_MOV_ESTC);
+  ScriviRecordTabella(m, b, kCampiMovEstC);
+  const auto uguali = [](const char* x) {
+    return std::memcmp(x, b.Data(), kOffProssimo) == 0 &&
+           std::memcmp(x + kOffProssimo + 4, b.Data() + kOffProssimo + 4, DIM_MOV_ESTC - kOffProssimo - 4) == 0;
+  };
+  if (uguali(stored)) return true;
+  // Bytes past a text's length are not significant: the stored record as this program writes it.
+  ScriviRecordTabella(DecodificaMovimentoEC(std::string(stored, DIM_MOV_ESTC)), c, kCampiMovEstC);
+  return uguali(c.Data());
 }
 
 bool FileTrovato(const RecArchivio* a) {
@@ -330,21 +400,44 @@ void CancellaCatenaEC(RecArchivio* archivio, int32_t primo, int32_t proprietario
   TQorFile f;
   bool aperto = qoglEstC::ApriFileEC(f, PercorsoEC(archivio->NUMARCH, "ARC"), DIM_MOV_ESTC, true);
   if (aperto) {
-    const int64_t dimensione = f.Size();
+    qoglEstC::LettoreMov lettore(f);
+    const int64_t dimensione = lettore.Dimensione();
+    // The chain followed first, then its records cancelled a run of consecutive records at a time
+    // (no key reaches them any more, so the order of the writes does not matter): each record as
+    // stored, with no next record and the cancelled status.
+    std::vector<int32_t> cancellati;
     int32_t n = primo;
     // A damaged chain that loops ends after as many records as the file holds.
     for (int64_t passi = 0; qoglEstC::NumeroRecordValido(n) && n < dimensione && passi < dimensione; ++passi) {
-      RecMovEstC m;
-      if (!qoglEstC::LeggiMov(f, n, m)) break;
-      if (proprietario > 0 && m.Proprietario != proprietario) break;
-      const int32_t prossimo = m.Prossimo;
-      m.Prossimo = NessunRecordEC;
-      m.Stato = 'A';
-      if (!qoglEstC::ScriviMov(f, n, m)) {
+      const char* r = lettore.Grezzo(n);
+      if (!r) break;
+      if (proprietario > 0 && qoglEstC::Intero(r + qoglEstC::kOffProprietario) != proprietario) break;
+      cancellati.push_back(n);
+      n = qoglEstC::Intero(r + qoglEstC::kOffProssimo);
+    }
+    std::sort(cancellati.begin(), cancellati.end());
+    // A record that the damaged chain reached twice is cancelled once.
+    cancellati.erase(std::unique(cancellati.begin(), cancellati.end()), cancellati.end());
+    std::string blocco;
+    for (size_t i = 0; i < cancellati.size();) {
+      size_t j = i + 1;
+      while (j < cancellati.size() && cancellati[j] == cancellati[j - 1] + 1) ++j;
+      const int64_t quanti = static_cast<int64_t>(j - i);
+      blocco.resize(static_cast<size_t>(quanti) * DIM_MOV_ESTC);
+      bool ok = f.ReadAt(cancellati[i], blocco.data(), quanti);
+      if (ok) {
+        for (int64_t k = 0; k < quanti; ++k) {
+          char* r = blocco.data() + k * DIM_MOV_ESTC;
+          qoglEstC::ScriviIntero(r + qoglEstC::kOffProssimo, NessunRecordEC);
+          r[qoglEstC::kOffStato] = 'A';
+        }
+        ok = f.WriteAt(cancellati[i], blocco.data(), quanti);
+      }
+      if (!ok) {
         ControllaIoScrittura("CancellaCatenaEC");
         break;
       }
-      n = prossimo;
+      i = j;
     }
     f.Close();
   }
@@ -363,12 +456,13 @@ bool CaricaEC(RecArchivio* archivio, ELEM* elem) {
     return false;
   }
   qoglEstC::SegnaFileTrovato(archivio);
-  const int64_t dimensione = f.Size();
+  qoglEstC::LettoreMov lettore(f);
+  const int64_t dimensione = lettore.Dimensione();
   bool letto = true;
   int32_t n = primo;
   for (int64_t passi = 0; qoglEstC::NumeroRecordValido(n); ++passi) {
     RecMovEstC m;
-    if (n >= dimensione || !qoglEstC::LeggiMov(f, n, m)) {
+    if (n >= dimensione || !lettore.Leggi(n, m)) {
       // A chain that leads past the file (an empty or cut file too): what follows cannot be read.
       ControllaIoLettura("CaricaEC");
       letto = false;
@@ -443,9 +537,9 @@ bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
     nuovi.push_back(std::move(m));
   }
   // The stored chain, and how many of its first records stay as they are.
-  const std::vector<std::pair<int32_t, RecMovEstC>> vecchi = qoglEstC::LeggiCatena(f, primoVecchio, elem->CodiceInt);
+  const qoglEstC::Catena vecchi = qoglEstC::LeggiCatena(f, primoVecchio, elem->CodiceInt);
   size_t uguali = 0;
-  while (uguali < vecchi.size() && uguali < nuovi.size() && qoglEstC::StessoMovimento(vecchi[uguali].second, nuovi[uguali]))
+  while (uguali < vecchi.size() && uguali < nuovi.size() && qoglEstC::StessoMovimento(vecchi.Record(uguali), nuovi[uguali]))
     ++uguali;
   const size_t quanti = nuovi.size();
   // Each save has one write that makes the new statement the stored one, done last: the next
@@ -458,10 +552,10 @@ bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
     // Nothing changed.
   } else if (uguali > 0 && uguali == quanti) {
     // Movements taken off the end: the last one kept ends the chain.
-    RecMovEstC ultimo = vecchi[uguali - 1].second;
+    RecMovEstC ultimo = vecchi.Movimento(uguali - 1);
     ultimo.Prossimo = NessunRecordEC;
-    ok = qoglEstC::ScriviMov(f, vecchi[uguali - 1].first, ultimo) && f.Flush();
-    if (ok) daCancellare = vecchi[uguali].first;
+    ok = qoglEstC::ScriviMov(f, vecchi.numeri[uguali - 1], ultimo) && f.Flush();
+    if (ok) daCancellare = vecchi.numeri[uguali];
   } else {
     // The records from the first one that differs go whole after the end of the file.
     const size_t da = uguali == vecchi.size() ? uguali : 0;
@@ -476,9 +570,9 @@ bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
     if (ok) ok = f.WriteAt(dimensione, blocco.data(), nuoviRecord) && f.Flush();
     if (ok && da > 0) {
       // Movements added at the end: the old last record leads on to them.
-      RecMovEstC ultimo = vecchi[da - 1].second;
+      RecMovEstC ultimo = vecchi.Movimento(da - 1);
       ultimo.Prossimo = static_cast<int32_t>(dimensione);
-      ok = qoglEstC::ScriviMov(f, vecchi[da - 1].first, ultimo) && f.Flush();
+      ok = qoglEstC::ScriviMov(f, vecchi.numeri[da - 1], ultimo) && f.Flush();
     } else if (ok) {
       nuovoPrimo = static_cast<int32_t>(dimensione);
       daCancellare = primoVecchio;

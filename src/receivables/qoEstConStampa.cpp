@@ -255,6 +255,7 @@ bool CaricaDettagliDocEC(TFormEstCon& f) {
   LeggiGrigliaEC(f, false, false);
   MarcaDocumentiEC();
   bool conSerie = false;
+  TPassataDocumenti passata;
   for (const RecMovEstC& m : StatoEstC.ListaEC) {
     if (m.ChiaveData == 0) continue;
     const int32_t a = m.AnnoDoc;

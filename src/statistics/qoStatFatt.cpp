@@ -326,6 +326,7 @@ void RaccogliDocumentiFatturato(const ParametriFatturato& p) {
     q.Filtri[ffCodice].Attivo = q.Filtri[ffDescrizione].Attivo = false;
   RecContestoDoc contesto;
   SalvaContestoDoc(contesto);
+  TPassataDocumenti passata;
   if (BollettarioUnico()) {
     LeggiAnnoFatturato(q);
   } else {

@@ -167,6 +167,7 @@ bool EseguiLetturaVariazioneFatturato(const ParametriVariazioneFatt& p) {
   st.Righe = RichiedeRigheDettaglio(p);
   RecContestoDoc contesto;
   SalvaContestoDoc(contesto);
+  TPassataDocumenti passata;
   if (BollettarioUnico()) {
     qoVarFatt::LeggiSerie(p, st.Righe, liste);
   } else {

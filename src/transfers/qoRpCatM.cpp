@@ -109,6 +109,7 @@ void TFormRpCatM::Riempi(const RecListaDoc* lista) {
   int riga = 0;
   int passo = 0, totale = 0;
   for (const RecListaDoc* d = lista; d; d = d->Psucc) ++totale;
+  TPassataDocumenti passata;
   for (const RecListaDoc* d = lista; d; d = d->Psucc) {
     DocAttivo.AnnoLavoro = d->Anno;
     DocAttivo.NumDocAttivo = d->Progressivo;

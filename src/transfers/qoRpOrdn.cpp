@@ -226,6 +226,7 @@ void TFormRpOrdn::CostruisciRiepilogoArticoli() {
     SalvaContestoDoc(c);
     return c;
   }();
+  TPassataDocumenti passata;
   for (const RecListaDoc* d = Lista; d; d = d->Psucc) {
     DocAttivo.AnnoLavoro = d->Anno;
     DocAttivo.NumDocAttivo = d->Progressivo;

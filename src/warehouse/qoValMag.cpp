@@ -39,10 +39,17 @@ std::string Trim(const RecArchivio* a, const ELEM* e, int n) {
   return v;
 }
 
+// The same into a string kept by the caller (its buffer used again).
+void Trim(const RecArchivio* a, const ELEM* e, int n, std::string& v) {
+  if (Valido(a, n)) LeggiCampoElementoTrim(a, e, n, v);
+  else v.clear();
+}
+
 // The number in field n; 0 with ok cleared when it does not read (an empty field reads as 0).
 double Numero(const RecArchivio* a, const ELEM* e, int n, int codice, bool& ok) {
   ok = true;
-  const std::string t = Trim(a, e, n);
+  thread_local std::string t;
+  Trim(a, e, n, t);
   double v = 0;
   if (t.empty()) return 0;
   if (!ConvertiTestoNumero(t, v, codice)) {
@@ -82,6 +89,7 @@ RisultatoValorizzazione Calcola(const OpzioniValorizzazione& o) {
   struct Voce {
     ELEM* e;
     double q, v;
+    bool qOk, vOk;  // the fields read as numbers
   };
   std::vector<Voce> tenuti;
   std::string raw;
@@ -93,9 +101,9 @@ RisultatoValorizzazione Calcola(const OpzioniValorizzazione& o) {
       if (raw == "1") continue;
     }
     e->ValidoGrd = true;
-    bool ok;
-    const double q = Valido(a, cQ) ? Numero(a, e, cQ, fq, ok) : 0;
-    const double u = o.SoloQuantita ? 1 : Valido(a, cV) ? Numero(a, e, cV, fv, ok) : 0;
+    bool qOk = true, vOk = true;
+    const double q = Valido(a, cQ) ? Numero(a, e, cQ, fq, qOk) : 0;
+    const double u = o.SoloQuantita ? 1 : Valido(a, cV) ? Numero(a, e, cV, fv, vOk) : 0;
     const double v = q * u;
     e->VALORE_CAMPO = v;
     const bool tieni = o.Filtro == 0 ? v > 0 && NumeroNonZero(v)
@@ -103,7 +111,7 @@ RisultatoValorizzazione Calcola(const OpzioniValorizzazione& o) {
                        : o.Filtro == 2 ? v < 0 && NumeroNonZero(v)
                        : o.Filtro == 3 ? NumeroZero(v)
                                        : true;
-    if (tieni) tenuti.push_back({e, q, u});
+    if (tieni) tenuti.push_back({e, q, u, qOk, vOk});
   }
   res.Articoli = static_cast<int>(tenuti.size());
 
@@ -122,33 +130,37 @@ RisultatoValorizzazione Calcola(const OpzioniValorizzazione& o) {
        res.CampoAggiuntivo, "Codice Articolo"};
 
   std::vector<std::string> errori;
-  auto piazza = [&](ELEM* e, double& gq, double& gi) {
-    bool ok = true;
-    const double q = Valido(a, cQ) ? Numero(a, e, cQ, fq, ok) : 0;
-    if (!ok)
+  // The numbers as the first pass read them: each field is read and converted once.
+  const int cDescrizione = TrovaCampoDef(a, kDescrizione), cUnita = TrovaCampoDef(a, kUnita),
+            cCodiceArticolo = TrovaCampoDef(a, kCodice);
+  res.Righe.reserve(tenuti.size() + 2);
+  auto piazza = [&](const Voce& v, double& gq, double& gi) {
+    ELEM* e = v.e;
+    const double q = v.q;
+    if (!v.qOk)
       errori.push_back("- Valore numerico errato sul campo \"" + TrovaNomeDefArticoli(defQ) +
                        "\" dell'Articolo > " + LeggiCodiceDescrizione(a, e));
     double u = 1;
     if (!o.SoloQuantita) {
-      u = Valido(a, cV) ? Numero(a, e, cV, fv, ok) : 0;
-      if (!ok)
+      u = v.v;
+      if (!v.vOk)
         errori.push_back("- Valore numerico errato sul campo \"" + TrovaNomeDefArticoli(kValori[voceV]) +
                          "\" dell'Articolo > " + LeggiCodiceDescrizione(a, e));
     }
     const double imp = q * u;
-    std::vector<std::string> r(kColonneValorizzazione);
-    r[0] = std::to_string(res.Righe.size());
-    r[1] = Trim(a, e, cC);
-    r[2] = Trim(a, e, TrovaCampoDef(a, kDescrizione));
-    r[3] = Trim(a, e, TrovaCampoDef(a, kUnita));
+    std::vector<std::string>& r = res.Righe.emplace_back(kColonneValorizzazione);
+    r[0] = std::to_string(res.Righe.size() - 1);
+    Trim(a, e, cC, r[1]);
+    Trim(a, e, cDescrizione, r[2]);
+    Trim(a, e, cUnita, r[3]);
     r[4] = FormattaNumero(fq, true, q);
     if (!o.SoloQuantita) {
       r[5] = FormattaNumero(fv, true, u);
       r[6] = FormattaNumero(fi, true, imp);
     }
-    r[7] = Trim(a, e, cA);
-    r[8] = Trim(a, e, TrovaCampoDef(a, kCodice));
-    res.Righe.push_back(std::move(r));
+    Trim(a, e, cA, r[7]);
+    if (cCodiceArticolo == cC) r[8] = r[1];
+    else Trim(a, e, cCodiceArticolo, r[8]);
     gq += q, gi += o.SoloQuantita ? 0 : imp;
     res.TotaleQuantita += q, res.TotaleImporto += o.SoloQuantita ? 0 : imp;
     e->ValidoGrd = false;
@@ -156,21 +168,21 @@ RisultatoValorizzazione Calcola(const OpzioniValorizzazione& o) {
 
   if (!o.Parziali) {
     double gq = 0, gi = 0;
-    for (const Voce& v : tenuti) piazza(v.e, gq, gi);
+    for (const Voce& v : tenuti) piazza(v, gq, gi);
   } else {
     // Groups in the order their first item comes, each item in list order.
     std::vector<std::string> ordine;
-    std::map<std::string, std::vector<ELEM*>> gruppi;
+    std::map<std::string, std::vector<const Voce*>> gruppi;
     for (const Voce& v : tenuti) {
       const std::string k = Trim(a, v.e, cA);
       auto [it, nuovo] = gruppi.try_emplace(k);
       if (nuovo) ordine.push_back(k);
-      it->second.push_back(v.e);
+      it->second.push_back(&v);
     }
     const int tipoCat = TrovaTipoCategoria(a, cA);
     for (const std::string& k : ordine) {
       double gq = 0, gi = 0;
-      for (ELEM* e : gruppi[k]) piazza(e, gq, gi);
+      for (const Voce* v : gruppi[k]) piazza(*v, gq, gi);
       std::string titolo = k;
       int numero = 0;
       if (tipoCat >= 0 && LeggiNumeroCategoria(k, numero) && numero >= 1 && numero <= 250)

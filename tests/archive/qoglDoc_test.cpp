@@ -404,6 +404,76 @@ TEST_F(DocFileTest, ChainRunningIntoAnotherDocumentIsCut) {
   EXPECT_EQ(Codici(), (std::vector<std::string>{"C3"}));
 }
 
+// A pass over many documents reads what single reads read, in either direction, sees a save made
+// during it, and cuts a broken chain in the file as a single read does.
+TEST_F(DocFileTest, APassOverManyDocumentsReadsWhatSingleReadsRead) {
+  constexpr int kDoc = 300;  // headers past one block
+  std::vector<std::string> attesi;
+  for (int n = 1; n <= kDoc; ++n) {
+    DocAttivo.NumDocAttivo = n;
+    const std::string a = "A" + std::to_string(n), b = "B" + std::to_string(n);
+    if (n % 7 == 0) SalvaNuovo(("NOME" + std::to_string(n)).c_str(), {});
+    else SalvaNuovo(("NOME" + std::to_string(n)).c_str(), {{a.c_str(), 1.0 * n}, {b.c_str(), 2}});
+    attesi.push_back(n % 7 == 0 ? "" : a + "," + b);
+  }
+  const auto letto = [] {
+    std::string righe;
+    for (const std::string& c : Codici()) righe += (righe.empty() ? "" : ",") + c;
+    return TestataDoc.NomeDestinatario + "|" + righe;
+  };
+  const auto atteso = [&](int n) { return "NOME" + std::to_string(n) + "|" + attesi[static_cast<size_t>(n - 1)]; };
+  {
+    TPassataDocumenti passata;
+    for (int n = kDoc; n >= 1; --n) {
+      DocAttivo.NumDocAttivo = n;
+      LeggiRecordChiave(false, false);
+      LeggiRecordTestata(false, false);
+      std::string errore;
+      LeggiRigheDocumento(true, false, false, errore, false);
+      EXPECT_TRUE(errore.empty()) << n;
+      EXPECT_EQ(letto(), atteso(n)) << n;
+    }
+    for (int n = 1; n <= kDoc; n += 3) {
+      DocAttivo.NumDocAttivo = n;
+      ASSERT_TRUE(LeggiDocumento());
+      EXPECT_EQ(letto(), atteso(n)) << n;
+    }
+    // A save in the middle of the pass is read back by it.
+    DocAttivo.NumDocAttivo = 5;
+    ASSERT_TRUE(LeggiDocumento());
+    TestataDoc.NomeDestinatario = "CAMBIATO";
+    Righe({{"Z", 1}});
+    ASSERT_TRUE(SalvaDocumento(false));
+    DocAttivo.NumDocAttivo = 5;
+    LeggiRecordChiave(false, false);
+    LeggiRecordTestata(false, false);
+    std::string errore;
+    LeggiRigheDocumento(true, false, false, errore, false);
+    EXPECT_EQ(letto(), "CAMBIATO|Z");
+  }
+  // A chain running into another document's line is cut during a pass too.
+  DocAttivo.NumDocAttivo = 1;
+  LeggiRecordChiave(false, false);
+  std::string d = ReadFileBytes(Nome("DTT"));
+  TRecBuf r(d.substr(static_cast<size_t>(ChiaveDoc.RecordRiga) * 217, 217));
+  r.SetI32(183, Chiave(2).RecordRiga);
+  d.replace(static_cast<size_t>(ChiaveDoc.RecordRiga) * 217, 217, r.Bytes());
+  WriteFileBytes(Nome("DTT"), d);
+  {
+    TPassataDocumenti passata;
+    std::string errore;
+    LeggiRigheDocumento(true, false, false, errore, false);
+    EXPECT_FALSE(errore.empty());
+    EXPECT_EQ(Codici(), (std::vector<std::string>{"A1"}));
+    LeggiRecordChiave(false, false);
+    LeggiRigheDocumento(true, false, false, errore, false);
+    EXPECT_TRUE(errore.empty());
+    EXPECT_EQ(Codici(), (std::vector<std::string>{"A1"}));
+  }
+  EXPECT_EQ(TRecBuf(ReadFileBytes(Nome("DTT")).substr(static_cast<size_t>(Chiave(1).RecordRiga) * 217, 217)).I32(183),
+            99999999);
+}
+
 TEST_F(DocFileTest, SaveMeetingAForeignLineLogsAndAppends) {
   CopiaFixture();
   DocAttivo.NumDocAttivo = 1;

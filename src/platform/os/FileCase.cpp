@@ -6,6 +6,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/os/Encoding.h"
 
@@ -26,6 +27,7 @@ struct Elenco {
   // before the reading: only a listing read clearly after that change answers "missing" alone.
   bool Sicuro = false;
   std::unordered_map<std::string, std::string> Nomi;
+  std::unordered_set<std::string> Multipli;  // folded names that several entries share
 };
 
 struct Cache {
@@ -51,6 +53,14 @@ bool LetturaSicura(const timespec& modifica, const timespec& lettura) {
   return lettura.tv_sec > modifica.tv_sec || (lettura.tv_sec == modifica.tv_sec && lettura.tv_nsec > modifica.tv_nsec);
 }
 
+// Entry n into the listing: of the names that fold alike the first in byte order answers.
+void Aggiungi(Elenco& e, const std::string& n) {
+  auto [it, nuovo] = e.Nomi.try_emplace(Fold(n), n);
+  if (nuovo || it->second == n) return;
+  e.Multipli.insert(it->first);
+  if (n < it->second) it->second = n;
+}
+
 // Reads folder dir (as spelled, "" for the current folder) into e; false when it cannot be read.
 bool Leggi(const std::string& dir, const timespec& modifica, Elenco& e) {
   timespec ora{};
@@ -58,11 +68,11 @@ bool Leggi(const std::string& dir, const timespec& modifica, Elenco& e) {
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return false;
   e.Nomi.clear();
+  e.Multipli.clear();
   while (const dirent* v = readdir(d)) {
     const std::string n = v->d_name;
     if (n == "." || n == "..") continue;
-    auto [it, nuovo] = e.Nomi.try_emplace(Fold(n), n);
-    if (!nuovo && n < it->second) it->second = n;
+    Aggiungi(e, n);
   }
   closedir(d);
   e.Letto = true;
@@ -139,6 +149,76 @@ void ImpostaCartellaNomiEsatti(const std::string& osFolder) {
   Cache& c = LaCache();
   std::lock_guard<std::mutex> lock(c.Mutex);
   c.CartellaEsatta = cartella;
+}
+
+TModificaCartella::TModificaCartella(const std::string& entry) {
+  std::string osPath = entry;
+  while (osPath.size() > 1 && osPath.back() == '/') osPath.pop_back();
+  const size_t slash = osPath.rfind('/');
+  if (slash == std::string::npos || slash == 0 || slash + 1 >= osPath.size()) return;
+  dir_ = osPath.substr(0, slash + 1);
+  name_ = osPath.substr(slash + 1);
+  {
+    Cache& c = LaCache();
+    std::lock_guard<std::mutex> lock(c.Mutex);
+    auto it = c.Cartelle.find(dir_);
+    if (it == c.Cartelle.end() || !it->second.Letto) return;  // no listing kept: nothing to keep up
+  }
+  struct stat st{};
+  if (stat(dir_.c_str(), &st) != 0) return;
+  prima_ = st.st_mtim;
+  attiva_ = true;
+}
+
+void TModificaCartella::Rinominata(const std::string& nuovoOsPath) {
+  const size_t slash = nuovoOsPath.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : nuovoOsPath.substr(0, slash + 1);
+  if (dir == dir_ && attiva_) {
+    nuovo_ = nuovoOsPath.substr(slash + 1);
+    Fatta(false);
+    return;
+  }
+  Fatta(false);
+  // Into another folder: its listing, if kept, is read again at the next miss.
+  Cache& c = LaCache();
+  std::lock_guard<std::mutex> lock(c.Mutex);
+  c.Cartelle.erase(dir);
+}
+
+void TModificaCartella::Fatta(bool presente) {
+  if (!attiva_) return;
+  attiva_ = false;
+  struct stat st{};
+  const bool misurata = stat(dir_.c_str(), &st) == 0;
+  Cache& c = LaCache();
+  std::lock_guard<std::mutex> lock(c.Mutex);
+  auto it = c.Cartelle.find(dir_);
+  if (it == c.Cartelle.end()) return;
+  Elenco& e = it->second;
+  // Changed by someone else before this change: the next miss reads the folder anyway.
+  if (!e.Letto || !Uguali(e.Modifica, prima_)) return;
+  if (!misurata) {
+    c.Cartelle.erase(it);
+    return;
+  }
+  if (presente) {
+    Aggiungi(e, name_);
+  } else {
+    const std::string f = Fold(name_);
+    auto n = e.Nomi.find(f);
+    if (n != e.Nomi.end() && n->second == name_) {
+      // Another entry folding alike may take its place: only a reading knows which.
+      if (e.Multipli.count(f)) {
+        c.Cartelle.erase(it);
+        return;
+      }
+      e.Nomi.erase(n);
+    }
+  }
+  if (!nuovo_.empty()) Aggiungi(e, nuovo_);
+  // The folder's time moved by this change alone (it was the listing's just before it).
+  e.Modifica = st.st_mtim;
+  e.Sicuro = true;
 }
 
 unsigned LettureCartelleFileCase() {

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "platform/os/Encoding.h"
 
@@ -150,10 +151,14 @@ int OpenFileFd(const std::string& osPath, int flags, mode_t mode = 0666) {
     return -1;
   }
   int fd;
+  // A create may add an entry to the folder: its kept listing takes it in.
+  std::optional<TModificaCartella> modifica;
+  if (flags & O_CREAT) modifica.emplace(osPath);
   do {
     fd = open(osPath.c_str(), flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
+  if (modifica) modifica->Fatta(true);
   struct stat st{};
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);
@@ -719,10 +724,12 @@ bool TFileAside::Create(const std::string& target) {
   for (int tries = 0; tries < 100; ++tries) {
     std::string tmp = target_ + ".~" + RandomSuffix();
     int fd;
+    TModificaCartella modifica(tmp);
     do {
       fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd >= 0) {
+      modifica.Fatta(true);
       fd_ = fd;
       tmp_ = tmp;
       written_ = handed_ = 0;
@@ -758,6 +765,7 @@ bool TFileAside::Commit(int mode, bool replace) {
   if (close(fd_) != 0 && err == 0 && errno != EINTR) err = errno;  // a late write error (NFS, quota)
   fd_ = -1;
   if (err == 0) {
+    TModificaCartella modifica(tmp_);
     if (replace) {
       if (rename(tmp_.c_str(), target_.c_str()) != 0) err = errno;
     } else if (renameat2(AT_FDCWD, tmp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) != 0) {
@@ -768,6 +776,7 @@ bool TFileAside::Commit(int mode, bool replace) {
         if (err == 0) unlink(tmp_.c_str());
       }
     }
+    if (err == 0) modifica.Rinominata(target_);
   }
   if (err != 0) {
     Discard();
@@ -788,7 +797,10 @@ bool TFileAside::Commit(int mode, bool replace) {
 void TFileAside::Discard() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  if (!tmp_.empty()) unlink(tmp_.c_str());
+  if (!tmp_.empty()) {
+    TModificaCartella modifica(tmp_);
+    if (unlink(tmp_.c_str()) == 0) modifica.Fatta(false);
+  }
   tmp_.clear();
 }
 
@@ -811,12 +823,14 @@ bool CreateDir(const std::string& path) {
   Begin();
   std::string p = OsPath(path);
   if (p.empty()) return FailName(ENOENT, path);
+  TModificaCartella modifica(p);
   if (mkdir(p.c_str(), 0777) != 0) {
     // The parent of "a/b/" is "a/", not "a/b/".
     std::string trimmed = path;
     while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
     return FailName(errno, trimmed);
   }
+  modifica.Fatta(true);
   return true;
 }
 
@@ -828,11 +842,14 @@ bool ForceDirectories(const std::string& path) {
   if (DirectoryExists(dir)) return true;
   std::string parent = ExtractFilePath(dir);
   if (!parent.empty() && parent != "/" && !ForceDirectories(parent)) return false;
-  if (mkdir(OsPath(dir).c_str(), 0777) != 0) {
+  const std::string os = OsPath(dir);
+  TModificaCartella modifica(os);
+  if (mkdir(os.c_str(), 0777) != 0) {
     int err = errno;
     if (err == EEXIST && DirectoryExists(dir)) return true;  // made meanwhile by somebody else
     return FailName(err, dir);
   }
+  modifica.Fatta(true);
   return true;
 }
 
@@ -840,7 +857,9 @@ bool DeleteFile(const std::string& path) {
   Begin();
   std::string p = OsPath(path);
   if (p.empty()) return FailName(ENOENT, path);
+  TModificaCartella modifica(p);
   if (unlink(p.c_str()) != 0) return FailName(errno, path);
+  modifica.Fatta(false);
   return true;
 }
 
@@ -913,7 +932,11 @@ bool LinkOrCopyFile(const std::string& existing, const std::string& newPath) {
   Begin();
   const std::string o = OsPath(existing), n = OsPath(newPath);
   if (o.empty() || n.empty()) return FailName(ENOENT, existing);
-  if (link(o.c_str(), n.c_str()) == 0) return true;
+  TModificaCartella modifica(n);
+  if (link(o.c_str(), n.c_str()) == 0) {
+    modifica.Fatta(true);
+    return true;
+  }
   const int err = errno;
   if (err == EEXIST || err == ENOENT) return FailName(err, err == EEXIST ? newPath : existing);
   return CopyFile(existing, newPath, false);
@@ -925,20 +948,29 @@ bool RenameFile(const std::string& oldPath, const std::string& newPath) {
   struct stat st{};
   if (o.empty() || lstat(o.c_str(), &st) != 0) return FailName(o.empty() ? ENOENT : errno, oldPath);
   if (o == n) return true;
+  TModificaCartella modifica(o);
   // Renaming never replaces an existing file.
-  if (renameat2(AT_FDCWD, o.c_str(), AT_FDCWD, n.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (renameat2(AT_FDCWD, o.c_str(), AT_FDCWD, n.c_str(), RENAME_NOREPLACE) == 0) {
+    modifica.Rinominata(n);
+    return true;
+  }
   int err = errno;
   if (err == EINVAL || err == ENOSYS) {
     // A file system without the no-replace rename: test first, then rename.
     struct stat dst{};
     if (lstat(n.c_str(), &dst) == 0) return FailName(EEXIST, newPath);
-    if (rename(o.c_str(), n.c_str()) == 0) return true;
+    if (rename(o.c_str(), n.c_str()) == 0) {
+      modifica.Rinominata(n);
+      return true;
+    }
     err = errno;
   }
   if (err == EXDEV && S_ISREG(st.st_mode)) {
     // Another disk: a file moves by copy and delete.
     if (!CopyFile(oldPath, newPath, false)) return false;
+    TModificaCartella via(o);
     if (unlink(o.c_str()) != 0) return FailName(errno, oldPath);
+    via.Fatta(false);
     return true;
   }
   return FailName(err, newPath);

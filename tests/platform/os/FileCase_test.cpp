@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 
@@ -107,4 +108,56 @@ TEST(FileCase, WorkFilesOfTheExactFolderKeepTheirNames) {
   EXPECT_EQ(ResolveFileCase(altra + "Lavoro.tmp"), altra + "LAVORO.TMP");
   ImpostaCartellaNomiEsatti("");
   EXPECT_EQ(ResolveFileCase(d + "appuscsm.TMP"), d + "AppUscSm.tmp");
+}
+
+TEST(FileCase, TheProgramsOwnCreatesRenamesAndDeletesKeepTheListing) {
+  const std::string d = qortest::NewTempDir("caseproprie");
+  qortest::WriteFileBytes(d + "ARTICOLI.A1R", "a");
+  ImpostaModifica(d, {time(nullptr) - 30, 5000});
+  EXPECT_EQ(ResolveFileCase(d + "articoli.a1r"), d + "ARTICOLI.A1R");
+  const unsigned letture = LettureCartelleFileCase();
+  // Many new files, each name a miss before it is made: none reads the folder.
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = "Fattura" + std::to_string(i) + ".Xml";
+    ASSERT_TRUE(WriteWholeFile(d + n, "x"));
+    TQorFile f;
+    ASSERT_TRUE(f.Create(d + "Righe" + std::to_string(i) + ".dat", 1));
+    f.Close();
+  }
+  ASSERT_TRUE(ForceDirectories(d + "Sotto"));
+  ASSERT_TRUE(RenameFile(d + "Fattura0.Xml", d + "Spostata.Xml"));
+  ASSERT_TRUE(DeleteFile(d + "Fattura1.Xml"));
+  EXPECT_EQ(LettureCartelleFileCase(), letture);
+  // What the program made is found by any case, what it removed or renamed is not.
+  EXPECT_EQ(ResolveFileCase(d + "FATTURA7.XML"), d + "Fattura7.Xml");
+  EXPECT_EQ(ResolveFileCase(d + "righe39.DAT"), d + "Righe39.dat");
+  EXPECT_EQ(ResolveFileCase(d + "SPOSTATA.xml"), d + "Spostata.Xml");
+  EXPECT_EQ(ResolveFileCase(d + "sotto"), d + "Sotto");
+  EXPECT_EQ(ResolveFileCase(d + "FATTURA0.XML"), d + "FATTURA0.XML");
+  EXPECT_EQ(ResolveFileCase(d + "FATTURA1.XML"), d + "FATTURA1.XML");
+  EXPECT_EQ(LettureCartelleFileCase(), letture);
+  // A save over an existing file by another case still replaces that one file.
+  ASSERT_TRUE(WriteWholeFile(d + "FATTURA2.XML", "nuovo"));
+  EXPECT_EQ(qortest::ReadFileBytes(d + "Fattura2.Xml"), "nuovo");
+  EXPECT_EQ(ListFolder(d, "fattura2.*").size(), 1u);
+  // A file another station makes changes the folder's time: it is found by any case.
+  ImpostaModifica(d, {time(nullptr) - 20, 7000});
+  qortest::WriteFileBytes(d + "ALTRA.DAT", "s");
+  ImpostaModifica(d, {time(nullptr) - 10, 9000});
+  EXPECT_EQ(ResolveFileCase(d + "altra.dat"), d + "ALTRA.DAT");
+  EXPECT_EQ(LettureCartelleFileCase(), letture + 1);
+  // And one it removes is no longer given.
+  ASSERT_EQ(unlink((d + "ALTRA.DAT").c_str()), 0);
+  ImpostaModifica(d, {time(nullptr) - 5, 9000});
+  EXPECT_EQ(ResolveFileCase(d + "altra.dat"), d + "altra.dat");
+}
+
+TEST(FileCase, RemovingOneOfTwoNamesThatFoldAlikeLeavesTheOther) {
+  const std::string d = qortest::NewTempDir("casedue");
+  qortest::WriteFileBytes(d + "a.txt", "1");
+  qortest::WriteFileBytes(d + "A.TXT", "2");
+  ImpostaModifica(d, {time(nullptr) - 30, 5000});
+  EXPECT_EQ(ResolveFileCase(d + "a.Txt"), d + "A.TXT");
+  ASSERT_TRUE(DeleteFile(d + "A.TXT"));
+  EXPECT_EQ(ResolveFileCase(d + "a.Txt"), d + "a.txt");
 }
