@@ -30,6 +30,7 @@
 #include "exchange/qoFatturaXml.h"
 #include "exchange/qoParDocXml.h"
 #include "exchange/qoXmlElem.h"
+#include "platform/os/Encoding.h"
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
 
@@ -480,5 +481,6 @@ void TFormDocXml::Button_VisClick(TObject*) { VisualizzaXmlHtml(*this); }
 void TFormDocXml::Button6Click(TObject*) {
   const std::string percorso = NomeFileXml(*this);
   MostraTestoRtf("Documento in formato elettronico - " + EstraiNomeFile(percorso), percorso, true, true, true);
-  if (Visualizzatori.TestoRtfSalvato) Memo1.Lines.LoadFromFile(percorso);
+  // The file is UTF-8; the text page holds memory text.
+  if (Visualizzatori.TestoRtfSalvato && Memo1.Lines.LoadFromFile(percorso)) Memo1.Lines.SetText(Utf8ToCp1252(Memo1.Lines.Text()));
 }

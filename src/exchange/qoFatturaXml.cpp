@@ -25,6 +25,7 @@
 #include "exchange/qoFatturaXmlTesta.h"
 #include "exchange/qoParDocXml.h"
 #include "exchange/qoXmlElem.h"
+#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 
 RecFinestraFatturaXml FinestraFatturaXml;
@@ -513,6 +514,7 @@ void CreaDocumentoXml() {
   ScriviRigaXml(0, "</p:FatturaElettronica>");
 
   // 7. The file, also with errors; a failed write is one more error.
+  ConcludiScritturaXml();
   SalvaFileXml(f, NomeFileXml(f));
 
   // 8. The outcome.
@@ -528,8 +530,8 @@ void CreaDocumentoXml() {
 }
 
 bool SalvaFileXml(const TFormDocXml& f, const std::string& percorso) {
-  // The lines hold only ASCII 32..126 (every value was cleaned), so they are already UTF-8.
-  const std::string testo = f.Memo1.Lines.Text();
+  // The text page is memory text; the file is UTF-8, as its declaration says.
+  const std::string testo = Cp1252ToUtf8(f.Memo1.Lines.Text());
   bool scritto = false;
   try {
     scritto = ScriviFileArchivio(percorso, testo, "SalvaFileXml");

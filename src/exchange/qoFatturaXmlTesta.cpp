@@ -172,11 +172,11 @@ std::string CodiceDestinatarioXml(const TFormDocXml& f) {
 }
 
 void ScriviPrologoXml(const TFormDocXml& f) {
-  ScriviRigaXml(0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-  ScriviRigaXml(0, "<p:FatturaElettronica versione=\"" + PulisciTestoXml(FormatoTrasmissioneXml(f)) + "\"");
-  ScriviRigaXml(0, std::string("xmlns:ds=\"") + kNamespaceFirma + "\"");
-  ScriviRigaXml(0, std::string("xmlns:p=\"") + kNamespaceFatturaPA + "\"");
-  ScriviRigaXml(0, std::string("xmlns:xsi=\"") + kNamespaceIstanzaSchema + "\">");
+  // The declaration is the library's; the root's attributes go one a line.
+  ApriRadiceXml("p:FatturaElettronica", {{"versione", PulisciTestoXml(FormatoTrasmissioneXml(f))},
+                                         {"xmlns:ds", kNamespaceFirma},
+                                         {"xmlns:p", kNamespaceFatturaPA},
+                                         {"xmlns:xsi", kNamespaceIstanzaSchema}});
 }
 
 void ScriviTestataXml(TFormDocXml& f) {

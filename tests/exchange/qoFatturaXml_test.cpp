@@ -17,6 +17,7 @@
 #include "exchange/FatturaXmlProva.h"
 #include "exchange/qoParDocXml.h"
 #include "exchange/qoXmlElem.h"
+#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "support/TestEnv.h"
 
@@ -40,13 +41,15 @@ class FileXmlTest : public qortest::QorTest {
 
 TEST_F(FileXmlTest, CrLfLinesWithoutByteOrderMark) {
   const std::string p = dir + "IT01234567897_CGWC5.xml";
+  ConcludiScritturaXml();
   ASSERT_TRUE(SalvaFileXml(f, p));
+  // UTF-8, as the declaration says: the letters of a Latin text element stay themselves.
   EXPECT_EQ(ReadFileBytes(p),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n  <FatturaElettronicaHeader>\r\n"
-            "    <Denominazione>Citta' di Forli &amp; C.</Denominazione>\r\n  </FatturaElettronicaHeader>\r\n");
+            Cp1252ToUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<FatturaElettronicaHeader>\r\n"
+                         "  <Denominazione>Città di Forlì &amp; C.</Denominazione>\r\n</FatturaElettronicaHeader>\r\n"));
   EXPECT_EQ(NumErroriXml(), 0);
   // Written again, the file is replaced.
-  ScriviRigaXml(0, "<fine/>");
+  f.Memo1.Lines.Add("<fine/>");
   ASSERT_TRUE(SalvaFileXml(f, p));
   EXPECT_NE(ReadFileBytes(p).find("<fine/>"), std::string::npos);
 }
@@ -62,7 +65,7 @@ TEST_F(FileXmlTest, AFileThatCannotBeWrittenIsAnErrorOfTheRunAndLeavesNoHalfFile
   ASSERT_TRUE(ForceDirectories(dir + "Pdf"));
   const std::string p = dir + "Pdf/IT0_A.xml";
   WriteFileBytes(p, "vecchio\r\n");
-  for (int i = 0; i < 200; ++i) ScriviDatoObbligatorio(4, "Descrizione", std::string(60, 'x'), 1, 1000);
+  for (int i = 0; i < 200; ++i) f.Memo1.Lines.Add(std::string(60, 'x'));
   struct rlimit prima {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &prima), 0);
   sighandler_t segnale = signal(SIGXFSZ, SIG_IGN);
