@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/qoArcFile.h"
+#include "archive/qoArcVal.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParMul.h"
 #include "archive/qoParSys.h"
@@ -635,8 +636,26 @@ std::string NomeFileXml(const TFormDocXml& f) {
 
 void ProponiFormatoTrasmissioneXml(TFormDocXml& f) {
   const std::string codice = TogliSpazi(f.Ed_CodUf1.Text);
+  const RecFinestraFatturaXml& a = FinestraFatturaXml;
+  const bool daCampoStretto = a.LarghezzaCodiceUfficio > 0 && a.LarghezzaCodiceUfficio < kLarghezzaCodiceDestinatario &&
+                              codice == a.CodiceUfficioArchivio;
+  if (daCampoStretto && codice.size() == static_cast<size_t>(a.LarghezzaCodiceUfficio)) return;
   const bool ufficioPA = codice.size() == 6 && codice != kCodiceUfficioPredefinito;
   f.Cb_FormTr1.ItemIndex = f.Cb_FormTr1.Items.IndexOf(ufficioPA ? "FPA12" : "FPR12");
+}
+
+void SeparaIdFiscale(const std::string& partitaIva, const std::string& paeseCliente, std::string& paese,
+                     std::string& codice) {
+  const std::string id = Maiuscolo(TogliSpazi(partitaIva));
+  paese = TogliSpazi(paeseCliente);
+  codice = id;
+  // Italian VAT numbers are digits and a fiscal code typed in its place is no prefix: two letters
+  // in front of anything else are the country.
+  const auto lettera = [](char c) { return c >= 'A' && c <= 'Z'; };
+  if (id.size() > 2 && lettera(id[0]) && lettera(id[1]) && !ControllaCodiceFiscale(id)) {
+    paese = id.substr(0, 2);
+    codice = TogliSpazi(id.substr(2));
+  }
 }
 
 void CreaDocumentoXml() {

@@ -35,7 +35,18 @@ inline constexpr const char* kCodiceUfficioPredefinito = "999999";
 struct RecFinestraFatturaXml {
   TFormDocXml* FormDocXml = nullptr;
   bool DestinatarioXmlMancante = false;
+  // What the recipient's archive gave beyond the window's fields (CaricaDatiDestinatarioXml):
+  // the office code and the width of its field, 0 when it did not come from there; the VAT number
+  // as stored (the document header keeps 11 characters of it) and the width of its field.
+  std::string CodiceUfficioArchivio;
+  int LarghezzaCodiceUfficio = 0;
+  std::string PartitaIvaArchivio;
+  int LarghezzaPartitaIva = 0;
+  std::string NomeArchivio;  // "Clienti" or "Fornitori", for the messages
 };
+// The width the shipped clients archive gives these fields; a narrower one may cut a value.
+inline constexpr int kLarghezzaCodiceDestinatario = 7;
+inline constexpr int kLarghezzaPartitaIvaEstera = 30;  // country prefix and up to 28 characters
 extern RecFinestraFatturaXml FinestraFatturaXml;
 
 // Writes the current document as FatturaPA with the window FinestraFatturaXml.FormDocXml: the
@@ -53,7 +64,8 @@ std::string NomeFileXml(const TFormDocXml& f);
 
 // The transmission format a new invoice proposes: "FPA12" when the recipient's office code has
 // 6 characters (an office of the public administration), "FPR12" otherwise (a 7-character code
-// or the untouched default).
+// or the untouched default). A 6-character code from an archive field narrower than 7 may be a
+// private code cut short: nothing is proposed then (the writer reports the field).
 void ProponiFormatoTrasmissioneXml(TFormDocXml& f);
 
 // The body's routines (the header's are in qoFatturaXmlTesta.h).
@@ -65,6 +77,10 @@ void ScriviScontoMaggiorazione(int rientro, double valore, const std::string& nu
 // at code 0, a nature above 0, a bare N2/N3/N6 and a nature without its reference. True when the
 // code has a nature.
 bool ScriviNatura(std::string& riferimento, double codiceIva, bool scrivi, int rientro);
+// The customer's VAT identifier: the archive's when the header holds it cut, split into country
+// prefix and code ("FR40303265045" gives FR and 40303265045); paese is the country otherwise.
+void SeparaIdFiscale(const std::string& partitaIva, const std::string& paeseCliente, std::string& paese,
+                     std::string& codice);
 // The nature at the start of a description ("N2.1 ..." gives "N2.1" and the rest); empty when
 // the description does not begin with N1 to N7.
 std::string NaturaDescrizione(const std::string& descrizione, std::string& resto);
