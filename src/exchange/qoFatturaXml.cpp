@@ -496,6 +496,13 @@ std::string NaturaDescrizione(const std::string& descrizione, std::string& resto
 
 bool NaturaSenzaSottocodice(const std::string& natura) { return natura == "N2" || natura == "N3" || natura == "N6"; }
 
+// A VAT code as the user types it: no thousands separator ("2200", "22", "4.5").
+std::string TestoCodiceIva(double codiceIva) {
+  std::string s = FormattaDecimaliXml(codiceIva);
+  if (s.size() > 3 && s.compare(s.size() - 3, 3, ".00") == 0) s.resize(s.size() - 3);
+  return s;
+}
+
 bool ScriviNatura(std::string& riferimento, double codiceIva, bool scrivi, int rientro) {
   const std::string natura = NaturaDescrizione(qoFatturaXml::DescrizioneIva(codiceIva), riferimento);
   if (natura.empty()) riferimento.clear();
@@ -505,8 +512,7 @@ bool ScriviNatura(std::string& riferimento, double codiceIva, bool scrivi, int r
   if (aliquotaZero && natura.empty())
     AggiungiErroreXml("Codice 00400 - Sulla riga di dettaglio con aliquota IVA pari a zero deve essere presente il campo "
                       "Natura (non sono ammesse righe solo descrittive)." +
-                      (NumeroNonZero(codiceIva) ? " La descrizione del codice IVA " +
-                                                      FormattaNumero(OpzioniComuni.FormatoPercentuali, false, codiceIva) +
+                      (NumeroNonZero(codiceIva) ? " La descrizione del codice IVA " + TestoCodiceIva(codiceIva) +
                                                       " nella tabella IVA deve iniziare con la Natura (N1 ... N7)."
                                                 : std::string()));
   if (!aliquotaZero && !natura.empty())

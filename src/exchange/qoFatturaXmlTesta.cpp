@@ -66,12 +66,13 @@ void ScriviTrasmissione(TFormDocXml& f) {
   const int cifre = formato == "FPA12" ? 6 : 7;
   const std::string codice = CodiceDestinatarioXml(f);
   ScriviDatoObbligatorio(6, "CodiceDestinatario", codice, cifre, cifre);
-  // A private recipient's 7-character code kept in a narrower archive field arrives cut.
+  // A private recipient's 7-character code kept in a narrower archive field arrives cut, and then
+  // looks like a public office's: whatever the format, the field must be widened.
   const RecFinestraFatturaXml& a = FinestraFatturaXml;
-  if (formato == "FPR12" && a.LarghezzaCodiceUfficio > 0 && a.LarghezzaCodiceUfficio < kLarghezzaCodiceDestinatario &&
+  if (a.LarghezzaCodiceUfficio > 0 && a.LarghezzaCodiceUfficio < kLarghezzaCodiceDestinatario &&
       codice == a.CodiceUfficioArchivio && codice.size() == static_cast<size_t>(a.LarghezzaCodiceUfficio))
     AggiungiErroreXml(CampoStretto("Codice Uff. PA", a.LarghezzaCodiceUfficio, kLarghezzaCodiceDestinatario, codice) +
-                      " (con FPR12 il codice destinatario ha 7 caratteri)");
+                      " (il codice destinatario di un privato ha 7 caratteri)");
   if (TestoNonVuoto(f.Ed_Tel1.Text) || TestoNonVuoto(f.Ed_Email1.Text)) {
     ApriBloccoXml(6, "<ContattiTrasmittente>", "1.1.5");
     ScriviDatoFacoltativo(8, "Telefono", f.Ed_Tel1.Text, 5, 12);
