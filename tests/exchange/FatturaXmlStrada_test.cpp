@@ -230,7 +230,7 @@ class StradaFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
     SvuotaRighe();
     ASSERT_TRUE(LeggiDocumento());
     std::vector<std::string> pagina;
-    std::string percorso;
+    std::string percorso, testo;
     qortest::Script<TFormDocXml>([&](TFormDocXml& w) {
       for (int r = 1; r < w.StringGrid_242.RowCount; ++r)
         if (TestoNonVuoto(w.StringGrid_242.Cells(6, r))) w.StringGrid_242.Cells(2, r) = "MP05";
@@ -238,6 +238,7 @@ class StradaFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
       w.BitBtn1.Click();
       pagina = w.Memo_Err.Lines.ToVector();
       percorso = NomeFileXml(w);
+      testo = w.Memo1.Lines.Text();
       w.BitBtn2.Click();
     });
     ApriFinestraDocumentoXml(false);
@@ -268,6 +269,8 @@ class StradaFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
     auto ha = [&](const std::string& r) { return std::find(righe.begin(), righe.end(), r) != righe.end(); };
     for (const std::string& r : c.presenti) EXPECT_TRUE(ha(r)) << r << "\n" << Utf8ToCp1252(xml);
     for (const std::string& r : c.assenti) EXPECT_FALSE(ha(r)) << r;
+    // The text page read back shows the letters as stored.
+    EXPECT_EQ(testo, Utf8ToCp1252(xml));
     ++file;
   }
 
