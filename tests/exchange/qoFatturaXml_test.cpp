@@ -478,7 +478,9 @@ TEST_F(FatturaXmlTest, TheWindowFieldsAreSavedForTheDocument) {
 // exchange system (Crea ran them on each; here they are run over all of them once more).
 TEST(ControlliSdI, EveryCleanFileTheSuiteWrotePasses) {
   const auto& fatture = qortest::FattureSenzaErrori();
-  if (::testing::GTEST_FLAG(filter) == "*") EXPECT_GE(fatture.size(), 20u);
+  if (::testing::GTEST_FLAG(filter) == "*") {
+    EXPECT_GE(fatture.size(), 20u);
+  }
   for (const std::string& x : fatture) {
     const auto e = qortest::ControlliSdI(x);
     EXPECT_TRUE(e.empty()) << e.front();
