@@ -162,7 +162,7 @@ std::string PartitaIvaCliente() {
 
 void ScriviCessionario(TFormDocXml& f) {
   const RecTestataDoc& t = TestataDoc;
-  const std::string nazione = TogliSpazi(f.Ed_IT6.Text);
+  const std::string nazione = Maiuscolo(TogliSpazi(f.Ed_IT6.Text));
   const bool estero = !nazione.empty() && nazione != "IT";
   ScriviRigaXml(4, "<CessionarioCommittente>");
   ScriviRigaXml(6, "<DatiAnagrafici>");
@@ -211,7 +211,7 @@ std::string CodiceDestinatarioXml(const TFormDocXml& f) {
   if (FormatoTrasmissioneXml(f) == "FPR12" && (codice == kCodiceUfficioPredefinito || codice.empty())) {
     // No code of its own: "0000000" in Italy (the exchange system delivers to the recipient's
     // registered address), "XXXXXXX" for a recipient abroad.
-    const std::string nazione = TogliSpazi(f.Ed_IT6.Text);
+    const std::string nazione = Maiuscolo(TogliSpazi(f.Ed_IT6.Text));
     return !nazione.empty() && nazione != "IT" ? "XXXXXXX" : "0000000";
   }
   return codice;

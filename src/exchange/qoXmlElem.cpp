@@ -92,16 +92,28 @@ std::string Senza(const std::string& tag) {
   return t;
 }
 
+// Codes the format holds in capitals (countries, provinces, fiscal identifiers): typed in small
+// letters they would be refused, so they are written in capitals.
+bool CodiceMaiuscolo(const std::string& tag) {
+  static const std::set<std::string, std::less<>> codici = {"IdPaese", "Nazione", "Provincia", "ProvinciaAlbo",
+                                                            "CodiceFiscale", "IdCodice", "Ufficio", "CFQuietanzante"};
+  return codici.count(tag) > 0;
+}
+
 // The cleaned value with its length checked; the messages name the tag and the limits.
 std::string PulisciEControlla(const std::string& tag, const std::string& valore, int minimo, int massimo) {
   bool persi = false;
-  std::string v = PulisciTestoXmlElemento(Senza(tag), valore, persi);
-  if (persi)
-    AggiungiAvvisoXml("Carattere non ammesso sostituito da uno spazio -> " + Senza(tag) + " (" + v + ")");
+  const std::string nome = Senza(tag);
+  std::string v = PulisciTestoXmlElemento(nome, valore, persi);
+  if (persi) AggiungiAvvisoXml("Carattere non ammesso sostituito da uno spazio -> " + nome + " (" + v + ")");
+  if (CodiceMaiuscolo(nome)) v = Maiuscolo(v);
   if (v.empty()) return v;
+  // A postcode is five digits; anything else is refused by the exchange system.
+  if (nome == "CAP" && v.find_first_not_of("0123456789") != std::string::npos)
+    AggiungiErroreXml("Il CAP deve contenere solo cifre -> CAP (" + v + ")");
   const int n = static_cast<int>(v.size());
   if (n >= minimo && n <= massimo) return v;  // the usual case: no message to build
-  const std::string coda = " -> " + Senza(tag) + " (" + v + ") [" + std::to_string(minimo) + "..." +
+  const std::string coda = " -> " + nome + " (" + v + ") [" + std::to_string(minimo) + "..." +
                            std::to_string(massimo) + "]";
   if (n < minimo) AggiungiErroreXml("Dimensione minima errata" + coda);
   if (n > massimo) AggiungiErroreXml("Dimensione max errata" + coda);
@@ -280,9 +292,10 @@ std::string CodiceVoceXml(const TComboBox& lista, int larghezza) {
 }
 
 bool IdFiscaleErrato(const std::string& paese, const std::string& codice) {
-  if (TestoVuoto(paese) || paese != "IT") return false;
+  // Checked as written: in capitals.
+  if (TestoVuoto(paese) || Maiuscolo(TogliSpazi(paese)) != "IT") return false;
   if (TestoVuoto(codice)) return false;
-  const std::string c = TogliSpazi(codice);
+  const std::string c = Maiuscolo(TogliSpazi(codice));
   return !ControllaCodiceFiscale(c) && !ControllaPartitaIva(c);
 }
 

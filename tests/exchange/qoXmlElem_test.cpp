@@ -87,6 +87,20 @@ TEST_F(XmlElemTest, LengthsCountCharactersBeforeEscapingAndNeverSplitAnEscape) {
   EXPECT_EQ(v, "Città & C.");
 }
 
+TEST_F(XmlElemTest, CodesInCapitalsAndPostcodesOfDigits) {
+  ScriviRigaXml(0, "<R>");
+  ScriviDatoFacoltativo(2, "Provincia", "mi", 2, 2);
+  ScriviDatoObbligatorio(2, "Nazione", "it", 2, 2);
+  ScriviDatoFacoltativo(2, "CodiceFiscale", "rssmra80a01h501u", 11, 16);
+  ScriviDatoObbligatorio(2, "CAP", "2O121", 5, 5);
+  ScriviDatoObbligatorio(2, "Comune", "milano", 1, 60);  // a name stays as typed
+  ScriviRigaXml(0, "</R>");
+  EXPECT_EQ(Xml(), (std::vector<std::string>{"<R>", "  <Provincia>MI</Provincia>", "  <Nazione>IT</Nazione>",
+                                              "  <CodiceFiscale>RSSMRA80A01H501U</CodiceFiscale>", "  <CAP>2O121</CAP>",
+                                              "  <Comune>milano</Comune>", "</R>"}));
+  EXPECT_EQ(Errori(), std::vector<std::string>{"1 ->  - Il CAP deve contenere solo cifre -> CAP (2O121)"});
+}
+
 TEST_F(XmlElemTest, LatinLettersStayInLatinElementsOnlyAndWhatIsLostIsReported) {
   ScriviRigaXml(0, "<R>");
   ScriviDatoObbligatorio(2, "Denominazione", "Müller Straße ÀÉÑÇ ° ]]> & <", 1, 80);
@@ -211,8 +225,10 @@ TEST_F(XmlElemTest, FiscalIdentifiers) {
       {"DE", "12345678903", false},
       {"DE", "xyz", false},
       {"", "xyz", false},
-      {"it", "xyz", false},
-      {" IT", "xyz", false},
+      // The country is written in capitals and trimmed, and checked as written.
+      {"it", "xyz", true},
+      {" IT", "xyz", true},
+      {"it", "rssmra80a01h501u", false},
   };
   for (const Caso& c : casi) EXPECT_EQ(IdFiscaleErrato(c.paese, c.codice), c.errato) << c.paese << "/" << c.codice;
   ControllaIdFiscale("IT", "123");
