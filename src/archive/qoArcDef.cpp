@@ -109,7 +109,8 @@ const CampoDef DefClienti[] = {
     {"CAP", 5, T, 0, 0, 1},
     {"Regione", 5, T, 0, 0, 1},
     {"CODICE", 5, T, 0, 0, 0},
-    {"Partita IVA", 11, T, 0, 0xFF0000, 2},
+    // Wide enough for a foreign VAT id: its country prefix and up to 28 characters.
+    {"Partita IVA", 30, T, 0, 0xFF0000, 2},
     {"Codice Fiscale", 16, T, 0, 0x000080, 2},
     {"Fatturato Precedente", 12, N, 10, 0x800000, 3},
     {"Fatturato Attuale", 12, N, 10, 0x800000, 3},
@@ -152,7 +153,8 @@ const CampoDef DefClienti[] = {
     {"Persona Fisica (S/N)", 1, T, 0, 0, 0},
     {"Titolo Onorifico", 10, T, 0, 0, 0},
     {"Numero codice EORI", 17, T, 0, 0, 0},
-    {"Codice Uff. PA", 6, T, 0, 0, 0},
+    // A public office's code has 6 characters, a private recipient's 7.
+    {"Codice Uff. PA", 7, T, 0, 0, 0},
 };
 
 // From 22 on the suppliers number their fields differently from the clients; kind and format

@@ -580,6 +580,7 @@ bool ControllaPagato(const std::string& testo) {
 void CalcolaScadenze(int giorno, int mese, int anno, int32_t codice, double totale, int& numeroRate,
                      std::string& importoRata, bool& mostraUltima, std::string& date) {
   RateScadenze.ImportoRata = 0;
+  RateScadenze.DateRate.clear();
   importoRata.clear();
   date.clear();
   RecCodicePagamento cp;
@@ -599,6 +600,7 @@ void CalcolaScadenze(int giorno, int mese, int anno, int32_t codice, double tota
     CalcolaDataRata(cp, i, g, m, a);
     if (i == cp.Rate && mostraUltima) date += " (" + ultima + ")";
     date += " " + FormattaData(g, m, CompletaAnno(a));
+    RateScadenze.DateRate.push_back(FormattaData(g, m, CompletaAnno(a)));
   }
   date = TogliSpazi(date);
 }
@@ -606,6 +608,7 @@ void CalcolaScadenze(int giorno, int mese, int anno, int32_t codice, double tota
 std::string FormattaScadenze(int giorno, int mese, int anno, int32_t codice, int massimo, double totale) {
   RateScadenze.ImportoRata = 0;
   RateScadenze.TestoDateScadenze.clear();
+  RateScadenze.DateRate.clear();
   if (!ControllaCodicePagamento(codice)) return std::string();
   int rate = 0;
   std::string importo, date;

@@ -22,6 +22,7 @@
 // The line tables in qoglScad.cpp give each format's lines in order, for reader and writer alike.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "archive/qoTestDoc.h"
 
@@ -75,6 +76,7 @@ struct RecRateScadenze {
   double ImportoRata = 0;
   std::string TestoDateScadenze;
   int32_t NumeroRate = 0;
+  std::vector<std::string> DateRate;  // each instalment's date (FormattaData), in order
 };
 extern RecRateScadenze RateScadenze;
 

@@ -30,6 +30,7 @@
 #include "exchange/qoFatturaXml.h"
 #include "exchange/qoParDocXml.h"
 #include "exchange/qoXmlElem.h"
+#include "platform/os/Encoding.h"
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
 
@@ -182,25 +183,51 @@ std::string CalcolaProgressivoInvio(const TFormDocXml& f) {
 void CaricaDatiDestinatarioXml(TFormDocXml& f) {
   f.Ed_ProgrFile1.Text = CalcolaProgressivoFile();
   f.Ed_NumInvio1.Text = CalcolaProgressivoInvio(f);
+  RecFinestraFatturaXml& d = FinestraFatturaXml;
+  d.CodiceUfficioArchivio.clear();
+  d.LarghezzaCodiceUfficio = 0;
+  d.PartitaIvaArchivio.clear();
+  d.LarghezzaPartitaIva = 0;
   RecArchivio* a = DocumentoVendita() ? ArchClienti : ArchFornitori;
+  d.NomeArchivio = DocumentoVendita() ? "Clienti" : "Fornitori";
   // An empty archive finds nobody, without the search's message.
   if (a && a->PE) CercaDestinatario(a, TestataDoc.CodiceDestinatario, false);
   const bool trovato = a && a->PE && a->PElemtr;
-  FinestraFatturaXml.DestinatarioXmlMancante = !trovato;
+  d.DestinatarioXmlMancante = !trovato;
   if (!trovato) return;
   std::string testo;
   LeggiTestoElemento(a->PElemtr, testo);
-  auto campo = [&](int d, auto&& usa) {
-    if (!EsisteCampoDef(a, d)) return;
+  auto larghezza = [&](int n) {
+    const int c = TrovaCampoDef(a, n);
+    return c >= 1 && c <= a->Arita ? static_cast<int>(a->DatiCampi[c].LunghCampo) : 0;
+  };
+  auto campo = [&](int n, auto&& usa) {
+    if (!EsisteCampoDef(a, n)) return;
     std::string v;
-    EstraiCampoDef(a, testo, d, v);
+    EstraiCampoDef(a, testo, n, v);
     usa(TogliSpazi(v));
   };
+  campo(9, [&](const std::string& v) {
+    d.PartitaIvaArchivio = v;
+    d.LarghezzaPartitaIva = larghezza(9);
+  });
   campo(49, [&](const std::string& v) { f.CheckBox_Fis6.Checked = TestoSi(v); });
-  campo(48, [&](const std::string& v) { f.Ed_IT6.Text = v; });
+  campo(48, [&](const std::string& v) {
+    // An empty country: the VAT number's prefix tells a foreign client, else the address is Italian.
+    std::string paese = v, codice;
+    if (paese.empty()) SeparaIdFiscale(d.PartitaIvaArchivio, "IT", paese, codice);
+    f.Ed_IT6.Text = Maiuscolo(paese);
+  });
   campo(50, [&](const std::string& v) { f.Ed_TitOnor6.Text = v; });
   campo(51, [&](const std::string& v) { f.Ed_NumEori6.Text = v; });
-  campo(52, [&](const std::string& v) { f.Ed_CodUf1.Text = v; });
+  // An empty office code leaves the proposed one: without a code of its own the recipient gets
+  // "0000000" ("XXXXXXX" abroad).
+  campo(52, [&](const std::string& v) {
+    if (v.empty()) return;
+    f.Ed_CodUf1.Text = v;
+    d.CodiceUfficioArchivio = v;
+    d.LarghezzaCodiceUfficio = larghezza(52);
+  });
 }
 
 void InizializzaFinestraXml(TFormDocXml& f) {
@@ -210,6 +237,8 @@ void InizializzaFinestraXml(TFormDocXml& f) {
   for (const auto& g : qoDocXml::Griglie(f)) SvuotaGriglia(*g.Griglia);
   ImportaScadenzeXml(f, false);
   CaricaDatiDestinatarioXml(f);
+  // The recipient's office code proposes the format; what was kept for the document comes after.
+  ProponiFormatoTrasmissioneXml(f);
   CaricaParametriXml(f, PercorsoDatiDocXml());
   ScriviTitoliGriglieXml(f);
   TStringGrid& p = f.StringGrid_242;
@@ -480,5 +509,6 @@ void TFormDocXml::Button_VisClick(TObject*) { VisualizzaXmlHtml(*this); }
 void TFormDocXml::Button6Click(TObject*) {
   const std::string percorso = NomeFileXml(*this);
   MostraTestoRtf("Documento in formato elettronico - " + EstraiNomeFile(percorso), percorso, true, true, true);
-  if (Visualizzatori.TestoRtfSalvato) Memo1.Lines.LoadFromFile(percorso);
+  // The file is UTF-8; the text page holds memory text.
+  if (Visualizzatori.TestoRtfSalvato && Memo1.Lines.LoadFromFile(percorso)) Memo1.Lines.SetText(Utf8ToCp1252(Memo1.Lines.Text()));
 }

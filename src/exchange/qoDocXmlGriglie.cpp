@@ -33,21 +33,6 @@ bool Tra(const std::vector<int>& v, int c) { return std::find(v.begin(), v.end()
 // Blank, when a text holds only blanks.
 bool Vuoto(const std::string& s) { return TogliSpazi(s).empty(); }
 
-// The blank-separated parts of a text.
-std::vector<std::string> Parti(const std::string& s) {
-  std::vector<std::string> v;
-  std::string p;
-  for (char c : s + ' ') {
-    if (c != ' ') {
-      p += c;
-    } else if (!p.empty()) {
-      v.push_back(p);
-      p.clear();
-    }
-  }
-  return v;
-}
-
 }  // namespace
 }  // namespace qoDocXmlGriglie
 
@@ -140,12 +125,9 @@ int ImportaScadenzeXml(TFormDocXml& f, bool chiedi) {
   g.RowCount = std::max(4, RateScadenze.NumeroRate + 1);
   const RecTestataDoc& t = TestataDoc;
   FormattaScadenze(t.GiornoDoc, t.MeseDoc, t.AnnoDoc, t.CodiceScadenze, 1000, t.TotaleDocumento);
-  // The dates text may hold the last instalment's amount in brackets before the last date.
-  std::vector<std::string> date;
-  for (const std::string& parte : qoDocXmlGriglie::Parti(RateScadenze.TestoDateScadenze)) {
-    const std::string d = TogliSpazi(parte);
-    if (!d.empty() && d[0] != '(') date.push_back(d);
-  }
+  // The dates themselves, not their display text (which may carry the last amount in brackets,
+  // with a blank between its thousands).
+  const std::vector<std::string> date = RateScadenze.DateRate;
   const double rata = RateScadenze.ImportoRata;
   int righe = 0;
   for (size_t i = 0; i < date.size(); ++i) {

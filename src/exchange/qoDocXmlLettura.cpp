@@ -129,7 +129,7 @@ void CaricaErroriXml(TFormDocXml& f) {
   }
   const std::string xml = NomeFileXml(f);
   f.Memo1.Lines.Clear();
-  if (FileExists(xml)) f.Memo1.Lines.LoadFromFile(xml);
+  if (FileExists(xml) && f.Memo1.Lines.LoadFromFile(xml)) f.Memo1.Lines.SetText(Utf8ToCp1252(f.Memo1.Lines.Text()));
   LeggiFileXml(f);
 }
 

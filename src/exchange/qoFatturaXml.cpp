@@ -1,11 +1,13 @@
 #include "exchange/qoFatturaXml.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <vector>
 
 #include "archive/qoArcFile.h"
+#include "archive/qoArcVal.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParMul.h"
 #include "archive/qoParSys.h"
@@ -25,6 +27,7 @@
 #include "exchange/qoFatturaXmlTesta.h"
 #include "exchange/qoParDocXml.h"
 #include "exchange/qoXmlElem.h"
+#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 
 RecFinestraFatturaXml FinestraFatturaXml;
@@ -227,36 +230,119 @@ void ScriviDatiGenerali(TFormDocXml& f) {
   ScriviRigaXml(4, "</DatiGenerali>");
 }
 
-// What the lines put in each VAT code, to compare with the header's slots.
-struct RecSommeRighe {
-  std::map<double, double> PerCodice;  // "PrezzoTotale" by VAT code, of the lines written at its rate
-  bool RigheCodiceZero = false;        // some line written at 0 % on VAT code 0
-  double CodiceZero = 0;               // their "PrezzoTotale"
+// The lines as written: each one's VAT code (what it carries in the file) and "PrezzoTotale".
+struct RigaScritta {
+  double Codice = 0;
+  double Totale = 0;
 };
+struct RecSommeRighe {
+  std::vector<RigaScritta> Righe;
+  int Numero = 0;  // the last "NumeroLinea"
+};
+
+// What the exchange system groups the summaries by: the rate as written and the nature.
+using ChiaveRiepilogo = std::pair<std::string, std::string>;
+ChiaveRiepilogo Chiave(double codiceIva) {
+  std::string resto;
+  const bool zero = CalcolaAliquotaEffettiva(codiceIva) <= 0;
+  return {FormattaNumeroXml(12, false, CalcolaAliquotaEffettiva(codiceIva)),
+          zero ? NaturaDescrizione(DescrizioneIva(codiceIva), resto) : std::string()};
+}
+
+// A line amount as the totals count it: quantity x unit price (without VAT, at the price's
+// decimals) x the line's discounts, at the amounts' decimals.
+double PrezzoNetto(const RecRigaLista& l) {
+  double prezzo = l.Prezzo;
+  if (PrezziConIvaDoc()) prezzo = ArrotondaNumero(LeggiDecimaliPrezzo(), Dividi(prezzo, CalcolaFattoreIva(l.CodiceIva)));
+  return prezzo;
+}
+
+// The VAT code a line carries when it has none of its own (a line of description only): the first
+// taxed line's, else the first coded line's that has a nature, else code 0.
+double CodiceRiferimento() {
+  double esente = 0;
+  bool trovatoEsente = false;
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
+    const RecRigaLista& l = r->Riga;
+    if (TestoVuoto(l.Descrizione) || NumeroZero(l.CodiceIva)) continue;
+    if (CalcolaAliquotaEffettiva(l.CodiceIva) > 0) return l.CodiceIva;
+    std::string resto;
+    if (!trovatoEsente && !NaturaDescrizione(DescrizioneIva(l.CodiceIva), resto).empty()) {
+      esente = l.CodiceIva;
+      trovatoEsente = true;
+    }
+  }
+  return esente;
+}
+
+// "AliquotaIVA", "Ritenuta" and "Natura" of a line.
+void ChiudiLinea(double codice, bool ritenuta) {
+  ScriviDatoObbligatorio(8, "AliquotaIVA", FormattaPercentualeIvaXml(codice), 4, 6);
+  if (ritenuta) ScriviDatoFacoltativo(8, "Ritenuta", "SI", 2, 2);
+  std::string riferimento;
+  ScriviNatura(riferimento, codice, CalcolaAliquotaEffettiva(codice) <= 0, 8);
+}
+
+// A line of the document's own (a charge or a discount of the header): no quantity, its amount as
+// unit price and total.
+void ScriviLineaDocumento(RecSommeRighe& somme, const std::string& tipo, const std::string& descrizione,
+                          double importo, double codice) {
+  const std::string totale = FormattaDecimaliXml(importo);
+  ApriBloccoXml(6, "<DettaglioLinee>", "2.2.1");
+  ScriviDatoObbligatorio(8, "NumeroLinea", std::to_string(++somme.Numero), 1, 4);
+  ScriviDatoFacoltativo(8, "TipoCessionePrestazione", tipo, 2, 2);
+  ScriviDatoObbligatorio(8, "Descrizione", descrizione, 1, 1000);
+  ScriviDatoObbligatorio(8, "PrezzoUnitario", totale, 4, 21);
+  ScriviDatoObbligatorio(8, "PrezzoTotale", totale, 4, 21);
+  ChiudiLinea(codice, false);
+  ScriviRigaXml(6, "</DettaglioLinee>");
+  somme.Righe.push_back({codice, Letto(totale)});
+}
+
+// Whether the line's discounts, written with two decimals as the format allows, still give its
+// total within a cent.
+bool ScontiTornano(double prezzo, double quantita, const RecRigaLista& l, double totale) {
+  double x = Letto(FormattaDecimaliXml(prezzo)) * Letto(FormattaDecimaliXml(quantita));
+  for (double sc : {l.Sconto1, static_cast<double>(l.Sconto2), static_cast<double>(l.Sconto3)}) {
+    if (NumeroZero(sc)) continue;
+    const double p = Letto(FormattaNumeroXml(12, false, std::fabs(sc))) / 100;
+    x *= sc >= 0 ? 1 - p : 1 + p;
+  }
+  return std::fabs(x - totale) <= 0.005 + 1e-9;
+}
 
 void ScriviRighe(TFormDocXml& f, RecSommeRighe& somme) {
   const RecTestataDoc& t = TestataDoc;
-  const bool conIva = PrezziConIvaDoc();
   const bool ritenuta = ParametriDocumento.GestisciRitenuta && NumeroNonZero(t.ImportoRitenuta);
   const bool codiceArticolo = f.CheckBox_CodArt5.Checked;
+  const int fmtImporti = ParametriSys.FormatoImportiDoc;
+  const double codiceRiferimento = CodiceRiferimento();
 
-  // The rate a purely descriptive line borrows: the first taxed line's.
-  double codiceRiferimento = 0;
-  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
-    if (TestoNonVuoto(r->Riga.Descrizione) && r->Riga.CodiceIva > 0) {
-      codiceRiferimento = r->Riga.CodiceIva;
-      break;
-    }
-
-  int numero = 0;
   for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
     const RecRigaLista& l = r->Riga;
     if (TestoVuoto(l.Descrizione)) continue;
-    ++numero;
     r->Importo = CalcolaImportoRiga(r);
+    const bool prezzato = NumeroNonZero(l.Prezzo);
+    // The amount the header's totals put in the line's VAT code: a gift is there at its value
+    // (its VAT is charged), so the line carries that value too.
+    const double fattore = CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3);
+    double prezzo = PrezzoNetto(l);
+    double quantita = l.Quantita;
+    const double totale = prezzato ? ArrotondaNumero(fmtImporti, quantita * prezzo * fattore) : 0;
+    // A return (negative quantity): the quantity as a number of pieces, the price with the sign.
+    if (quantita < 0) {
+      quantita = -quantita;
+      prezzo = -prezzo;
+    }
+    const std::string prezzoTotale = FormattaDecimaliXml(totale);
+    const bool scontato = NumeroNonZero(l.Sconto1) || l.Sconto2 != 0 || l.Sconto3 != 0;
+    // Percentages have two decimals in the file: when those would not give the total, the line
+    // carries its net unit price and the discount goes into its other data.
+    const bool nettoRiga = prezzato && scontato && !ScontiTornano(prezzo, quantita, l, Letto(prezzoTotale));
+
     ApriBloccoXml(6, "<DettaglioLinee>", "2.2.1");
-    ScriviDatoObbligatorio(8, "NumeroLinea", std::to_string(numero), 1, 4);
-    if (RigaOmaggio(l.Descrizione) && NumeroZero(r->Importo)) ScriviDatoFacoltativo(8, "TipoCessionePrestazione", "SC", 2, 2);
+    ScriviDatoObbligatorio(8, "NumeroLinea", std::to_string(++somme.Numero), 1, 4);
+    if (RigaOmaggio(l.Descrizione) && NumeroZero(totale)) ScriviDatoFacoltativo(8, "TipoCessionePrestazione", "SC", 2, 2);
     if (codiceArticolo && TestoNonVuoto(l.Codice)) {
       ApriBloccoXml(8, "<CodiceArticolo>", "2.2.1.3");
       ScriviDatoObbligatorio(10, "CodiceTipo", f.Cbt_TipCod5.Text, 1, 35);
@@ -265,60 +351,133 @@ void ScriviRighe(TFormDocXml& f, RecSommeRighe& somme) {
       StatoXml.SezioneXml = "2.2.1 <DettaglioLinee>";
     }
     ScriviDatoObbligatorio(8, "Descrizione", l.Descrizione, 1, 1000);
-    ScriviDatoFacoltativo(8, "Quantita", Importo(l.Quantita, true), 4, 21);
+    // A priced line always states its quantity, 0 included (absent, it would count as 1).
+    if (prezzato || NumeroNonZero(quantita)) ScriviDatoFacoltativo(8, "Quantita", FormattaDecimaliXml(quantita), 4, 21);
     ScriviDatoFacoltativo(8, "UnitaMisura", l.UnitaMisura, 1, 10);
-    double prezzo = l.Prezzo, totale = r->Importo;
-    ScorporaIva(conIva, prezzo, l.CodiceIva);
-    ScorporaIva(conIva, totale, l.CodiceIva);
-    ScriviDatoObbligatorio(8, "PrezzoUnitario", FormattaNumeroXml(28, false, prezzo), 4, 21);
-    ScriviScontoMaggiorazione(8, l.Sconto1, "2.2.1.10");
-    ScriviScontoMaggiorazione(8, l.Sconto2, "2.2.1.10");
-    ScriviScontoMaggiorazione(8, l.Sconto3, "2.2.1.10");
-    StatoXml.SezioneXml = "2.2.1 <DettaglioLinee>";
-    const std::string prezzoTotale = FormattaNumeroXml(28, false, totale);
-    ScriviDatoObbligatorio(8, "PrezzoTotale", prezzoTotale, 4, 21);
-    const bool descrittiva = NumeroZero(l.Prezzo) && NumeroZero(r->Importo) && NumeroZero(l.CodiceIva);
-    const double codiceScritto = descrittiva ? codiceRiferimento : l.CodiceIva;
-    ScriviDatoObbligatorio(8, "AliquotaIVA", FormattaPercentualeIvaXml(codiceScritto), 4, 6);
-    if (ritenuta && NumeroNonZero(l.CodiceIva)) ScriviDatoFacoltativo(8, "Ritenuta", "SI", 2, 2);
-    std::string riferimento;
-    const bool aliquotaZero = CalcolaAliquotaEffettiva(codiceScritto) <= 0;
-    ScriviNatura(riferimento, l.CodiceIva, aliquotaZero, 8);
-    ScriviRigaXml(6, "</DettaglioLinee>");
-    if (NumeroZero(codiceScritto)) {
-      somme.RigheCodiceZero = true;
-      somme.CodiceZero += Letto(prezzoTotale);
-    } else {
-      somme.PerCodice[codiceScritto] += Letto(prezzoTotale);
+    ScriviDatoObbligatorio(8, "PrezzoUnitario", FormattaDecimaliXml(nettoRiga ? prezzo * fattore : prezzo), 4, 21);
+    if (!nettoRiga) {
+      ScriviScontoMaggiorazione(8, l.Sconto1, "2.2.1.10");
+      ScriviScontoMaggiorazione(8, l.Sconto2, "2.2.1.10");
+      ScriviScontoMaggiorazione(8, l.Sconto3, "2.2.1.10");
     }
+    StatoXml.SezioneXml = "2.2.1 <DettaglioLinee>";
+    ScriviDatoObbligatorio(8, "PrezzoTotale", prezzoTotale, 4, 21);
+    const bool descrittiva = !prezzato && NumeroZero(r->Importo) && NumeroZero(l.CodiceIva);
+    const double codiceScritto = descrittiva ? codiceRiferimento : l.CodiceIva;
+    ChiudiLinea(codiceScritto, ritenuta && NumeroNonZero(l.CodiceIva));
+    if (nettoRiga) {
+      ApriBloccoXml(8, "<AltriDatiGestionali>", "2.2.1.16");
+      ScriviDatoObbligatorio(10, "TipoDato", "SCONTO", 1, 10);
+      ScriviDatoFacoltativo(10, "RiferimentoTesto",
+                            "Sconto " + FormattaScontiTesto(l.Sconto2, l.Sconto3, l.Sconto1) + "% su prezzo unitario", 1, 60);
+      ScriviDatoFacoltativo(10, "RiferimentoNumero", FormattaDecimaliXml(prezzo), 4, 21);
+      ScriviRigaXml(8, "</AltriDatiGestionali>");
+      StatoXml.SezioneXml = "2.2.1 <DettaglioLinee>";
+    }
+    ScriviRigaXml(6, "</DettaglioLinee>");
+    somme.Righe.push_back({codiceScritto, Letto(prezzoTotale)});
   }
 }
+
+// The header's charges and discounts, each as its own line at its VAT code, so that every summary
+// is the sum of its lines as the exchange system checks it.
+void ScriviLineeDocumento(RecSommeRighe& somme) {
+  const RecTestataDoc& t = TestataDoc;
+  if (t.ModoTotali == 1) return;  // totals typed by hand: nothing to take them from
+  const int fmt = ParametriSys.FormatoImportiDoc;
+  double fattoreDoc = 1;
+  if (ParametriSys.SommaScontiTestataOk)
+    fattoreDoc = CalcolaFattoreSconto(NumeroZero(t.ScontoForfettario) ? t.Sconto1 : 0, t.Sconto2, t.Sconto3);
+  if (NumeroNonZero(t.ScontoForfettario)) fattoreDoc *= 1 - t.Sconto1 / 100;
+  if (fattoreDoc != 1) {
+    // What the header discount takes from each VAT code, line by line as the totals round it.
+    std::vector<std::pair<double, double>> perCodice;
+    for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
+      const RecRigaLista& l = r->Riga;
+      if (NumeroZero(l.Prezzo)) continue;
+      const double lordo = l.Quantita * PrezzoNetto(l);
+      const double fr = CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3);
+      const double sconto = ArrotondaNumero(fmt, lordo * fr * fattoreDoc) - ArrotondaNumero(fmt, lordo * fr);
+      auto it = std::find_if(perCodice.begin(), perCodice.end(), [&](const auto& p) { return p.first == l.CodiceIva; });
+      if (it == perCodice.end())
+        perCodice.emplace_back(l.CodiceIva, sconto);
+      else
+        it->second += sconto;
+    }
+    const std::string testo = FormattaScontiTesto(t.Sconto2, t.Sconto3, t.Sconto1);
+    const bool maggiorazione = fattoreDoc > 1;
+    const std::string descrizione =
+        NumeroNonZero(t.ScontoForfettario) ? "Sconto forfettario"
+        : maggiorazione ? "Maggiorazione su documento " + (testo.rfind('-', 0) == 0 ? testo.substr(1) : testo) + "%"
+                        : "Sconto su documento " + testo + "%";
+    for (const auto& [codice, sconto] : perCodice)
+      if (std::fabs(sconto) >= 0.005) ScriviLineaDocumento(somme, maggiorazione ? "" : "SC", descrizione, sconto, codice);
+  }
+  if (NumeroNonZero(t.TrasportoCalcolato))
+    ScriviLineaDocumento(somme, "AC", "Spese di trasporto", ArrotondaNumero(fmt, t.TrasportoCalcolato), t.IvaTrasporto);
+  if (NumeroNonZero(t.SpeseVarie))
+    ScriviLineaDocumento(somme, "AC", "Spese varie", ArrotondaNumero(fmt, t.SpeseVarie), t.IvaSpeseVarie);
+  if (NumeroNonZero(t.SpeseBolli)) ScriviLineaDocumento(somme, "AC", "Spese di bollo", ArrotondaNumero(fmt, t.SpeseBolli), 0);
+}
+
+// One summary: its rate and nature, the codes it gathers, its amounts.
+struct Riepilogo {
+  ChiaveRiepilogo Chiave;
+  double Codice = 0;  // the first code, which gives nature and reference
+  double Imponibile = 0;
+  double Imposta = 0;
+  double Righe = 0;   // its lines' "PrezzoTotale" and the contribution at its rate
+  bool DaTestata = false;
+};
 
 void ScriviBeniServizi(TFormDocXml& f) {
   const RecTestataDoc& t = TestataDoc;
   ScriviRigaXml(4, "<DatiBeniServizi>");
   RecSommeRighe somme;
   ScriviRighe(f, somme);
-  const bool cassa = ParametriDocumento.GestisciRitenuta && NumeroNonZero(t.ImportoContributo);
+  ScriviLineeDocumento(somme);
+
+  // Every rate and nature a line carries has its summary, even at 0.00; the header's slots give
+  // the amounts of theirs, the lines those of the others (code 0, rates only on lines of 0.00).
+  std::vector<Riepilogo> riepiloghi;
+  auto trova = [&](double codice) -> Riepilogo& {
+    const ChiaveRiepilogo k = Chiave(codice);
+    for (Riepilogo& r : riepiloghi)
+      if (r.Chiave == k) return r;
+    riepiloghi.push_back({k, codice});
+    return riepiloghi.back();
+  };
+  std::vector<double> codiciSlot;
   for (int i = 1; i <= NUM_SLOT_IVA; ++i) {
-    const double imponibile = t.ImponibileIva[i - 1];
     const double codice = t.CodiceIva[i - 1];
-    if (NumeroZero(imponibile)) continue;
-    ScriviDatiRiepilogo(imponibile, codice, CalcolaIvaAliquota(i));
-    // The exchange system checks each summary against its lines and the contribution at its rate;
-    // a charge that is in a slot but in no line, or drifting net amounts, would have it refused.
-    double righe = somme.PerCodice.count(codice) ? somme.PerCodice[codice] : 0;
-    if (cassa && static_cast<double>(t.IvaContributo) == codice) righe += t.ImportoContributo;
-    const double scritto = Letto(Importo(imponibile, false));
-    if (std::fabs(scritto - righe) > 1.0 + 1e-9)
-      AggiungiErroreXml("Codice 00422 - Il riepilogo con aliquota IVA " + FormattaPercentualeIvaXml(codice) +
-                        " ha ImponibileImporto " + Importo(imponibile, false) +
-                        " diverso dalla somma dei PrezzoTotale delle righe e del contributo cassa con la stessa aliquota (" +
-                        Importo(righe, false) + ")");
+    const bool portato = std::any_of(somme.Righe.begin(), somme.Righe.end(), [&](const RigaScritta& r) { return r.Codice == codice; });
+    if (NumeroZero(codice) || (NumeroZero(t.ImponibileIva[i - 1]) && !portato)) continue;
+    Riepilogo& r = trova(codice);
+    r.Imponibile += t.ImponibileIva[i - 1];
+    r.Imposta += CalcolaIvaAliquota(i);
+    r.DaTestata = true;
+    codiciSlot.push_back(codice);
   }
-  // The lines on code 0 are kept in the header's exempt total, in no slot; their nature needs
-  // its own summary.
-  if (somme.RigheCodiceZero) ScriviDatiRiepilogo(somme.CodiceZero, 0, 0);
+  for (const RigaScritta& l : somme.Righe) {
+    Riepilogo& r = trova(l.Codice);
+    r.Righe += l.Totale;
+    if (std::find(codiciSlot.begin(), codiciSlot.end(), l.Codice) == codiciSlot.end()) r.Imponibile += l.Totale;
+  }
+  if (ParametriDocumento.GestisciRitenuta && NumeroNonZero(t.ImportoContributo)) trova(t.IvaContributo).Righe += t.ImportoContributo;
+  for (Riepilogo& r : riepiloghi) {
+    if (!r.DaTestata) r.Imposta = ArrotondaNumero(ParametriSys.FormatoImporti, r.Imponibile * CalcolaAliquotaEffettiva(r.Codice) / 100);
+    ScriviDatiRiepilogo(r.Imponibile, r.Codice, r.Imposta);
+    // The exchange system checks each summary against its lines and the contribution at its rate
+    // within a euro; what still differs (totals typed by hand, a charge the lines do not show) is
+    // reported.
+    const double scritto = Letto(Importo(r.Imponibile, false));
+    if (std::fabs(scritto - r.Righe) > 1.0 + 1e-9)
+      AggiungiErroreXml("Codice 00422 - Il riepilogo con aliquota IVA " + r.Chiave.first +
+                        (r.Chiave.second.empty() ? "" : " e natura " + r.Chiave.second) + " ha ImponibileImporto " +
+                        Importo(r.Imponibile, false) +
+                        " diverso dalla somma dei PrezzoTotale delle righe e del contributo cassa con la stessa aliquota (" +
+                        Importo(r.Righe, false) + ")");
+  }
   ScriviRigaXml(4, "</DatiBeniServizi>");
 }
 
@@ -337,14 +496,26 @@ std::string NaturaDescrizione(const std::string& descrizione, std::string& resto
 
 bool NaturaSenzaSottocodice(const std::string& natura) { return natura == "N2" || natura == "N3" || natura == "N6"; }
 
+// A VAT code as the user types it: no thousands separator ("2200", "22", "4.5").
+std::string TestoCodiceIva(double codiceIva) {
+  std::string s = FormattaDecimaliXml(codiceIva);
+  if (s.size() > 3 && s.compare(s.size() - 3, 3, ".00") == 0) s.resize(s.size() - 3);
+  return s;
+}
+
 bool ScriviNatura(std::string& riferimento, double codiceIva, bool scrivi, int rientro) {
   const std::string natura = NaturaDescrizione(qoFatturaXml::DescrizioneIva(codiceIva), riferimento);
   if (natura.empty()) riferimento.clear();
   if (scrivi) ScriviDatoFacoltativo(rientro, "Natura", natura, 2, 4);
-  if (codiceIva <= 0 && natura.empty())
+  // The rate decides, not the code: an exempt code above 100 has rate 0 and needs its nature.
+  const bool aliquotaZero = CalcolaAliquotaEffettiva(codiceIva) <= 0;
+  if (aliquotaZero && natura.empty())
     AggiungiErroreXml("Codice 00400 - Sulla riga di dettaglio con aliquota IVA pari a zero deve essere presente il campo "
-                      "Natura (non sono ammesse righe solo descrittive).");
-  if (codiceIva > 0 && !natura.empty())
+                      "Natura (non sono ammesse righe solo descrittive)." +
+                      (NumeroNonZero(codiceIva) ? " La descrizione del codice IVA " + TestoCodiceIva(codiceIva) +
+                                                      " nella tabella IVA deve iniziare con la Natura (N1 ... N7)."
+                                                : std::string()));
+  if (!aliquotaZero && !natura.empty())
     AggiungiErroreXml("Codice 00401 – Sulla riga di dettaglio con aliquota IVA diversa da zero non deve essere presente "
                       "il campo Natura.");
   if (NaturaSenzaSottocodice(natura))
@@ -471,8 +642,26 @@ std::string NomeFileXml(const TFormDocXml& f) {
 
 void ProponiFormatoTrasmissioneXml(TFormDocXml& f) {
   const std::string codice = TogliSpazi(f.Ed_CodUf1.Text);
+  const RecFinestraFatturaXml& a = FinestraFatturaXml;
+  const bool daCampoStretto = a.LarghezzaCodiceUfficio > 0 && a.LarghezzaCodiceUfficio < kLarghezzaCodiceDestinatario &&
+                              codice == a.CodiceUfficioArchivio;
+  if (daCampoStretto && codice.size() == static_cast<size_t>(a.LarghezzaCodiceUfficio)) return;
   const bool ufficioPA = codice.size() == 6 && codice != kCodiceUfficioPredefinito;
   f.Cb_FormTr1.ItemIndex = f.Cb_FormTr1.Items.IndexOf(ufficioPA ? "FPA12" : "FPR12");
+}
+
+void SeparaIdFiscale(const std::string& partitaIva, const std::string& paeseCliente, std::string& paese,
+                     std::string& codice) {
+  const std::string id = Maiuscolo(TogliSpazi(partitaIva));
+  paese = TogliSpazi(paeseCliente);
+  codice = id;
+  // Italian VAT numbers are digits and a fiscal code typed in its place is no prefix: two letters
+  // in front of anything else are the country.
+  const auto lettera = [](char c) { return c >= 'A' && c <= 'Z'; };
+  if (id.size() > 2 && lettera(id[0]) && lettera(id[1]) && !ControllaCodiceFiscale(id)) {
+    paese = id.substr(0, 2);
+    codice = TogliSpazi(id.substr(2));
+  }
 }
 
 void CreaDocumentoXml() {
@@ -513,6 +702,7 @@ void CreaDocumentoXml() {
   ScriviRigaXml(0, "</p:FatturaElettronica>");
 
   // 7. The file, also with errors; a failed write is one more error.
+  ConcludiScritturaXml();
   SalvaFileXml(f, NomeFileXml(f));
 
   // 8. The outcome.
@@ -528,8 +718,8 @@ void CreaDocumentoXml() {
 }
 
 bool SalvaFileXml(const TFormDocXml& f, const std::string& percorso) {
-  // The lines hold only ASCII 32..126 (every value was cleaned), so they are already UTF-8.
-  const std::string testo = f.Memo1.Lines.Text();
+  // The text page is memory text; the file is UTF-8, as its declaration says.
+  const std::string testo = Cp1252ToUtf8(f.Memo1.Lines.Text());
   bool scritto = false;
   try {
     scritto = ScriviFileArchivio(percorso, testo, "SalvaFileXml");

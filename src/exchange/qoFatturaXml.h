@@ -3,21 +3,31 @@
 // the fields of the e-invoice window become one XML file in the exchange folder, with the list
 // of problems in the window's error page.
 //
-// The file is appended line by line through the element routines of qoXmlElem: the prolog, the
-// header (qoFatturaXmlTesta), the body. Missing or wrong data never stop the run: each becomes a
+// The file is built as a libxml2 document through the element routines of qoXmlElem: the root,
+// the header (qoFatturaXmlTesta), the body; then it becomes the text page and the UTF-8 file. Missing or wrong data never stop the run: each becomes a
 // numbered error line and the file is written all the same; the user is warned at the end.
 //
 // Format 1.2 ("FPA12" towards public administrations, "FPR12" towards private recipients):
 // the root's "versione" is the transmission format; "CodiceDestinatario" has 6 characters with
-// FPA12 and 7 with FPR12, where the untouched default office code "999999" is written "0000000";
+// FPA12 and 7 with FPR12, where the untouched default office code "999999" (or none) is written
+// "0000000", "XXXXXXX" for a recipient abroad (whose address gets the postcode "00000" and no
+// province);
 // natures N1 to N7 with the sub-codes N2.x, N3.x, N6.x (a bare N2, N3 or N6 is refused by the
 // exchange system and reported); "BolloVirtuale" SI, no "NumeroBollo", no "NormaDiRiferimento".
 //
-// The VAT summary: one "DatiRiepilogo" per VAT slot of the header, then one at 0 % for the lines
-// on VAT code 0 (the header keeps those in the exempt total, not in a slot). A slot whose taxable
-// amount differs by more than a euro from its lines' "PrezzoTotale" plus the welfare-fund
-// contribution at its code is reported: the exchange system refuses such a file. A nature is
-// written only at rate 0.
+// Lines: quantities and prices with the decimals they have (up to eight); a priced line always
+// states its quantity (0.00 included); a return is a positive quantity at a negative price; a
+// line whose discounts, at the two decimals the format gives percentages, would not give its
+// total carries its net unit price and the discount in "AltriDatiGestionali" (TipoDato "SCONTO").
+// A line of description only takes the first taxed line's rate (or the first exempt code's rate
+// and nature). The header's transport, sundry charges, stamp duty and header or flat discounts are
+// lines of their own at their VAT codes (TipoCessionePrestazione AC or SC).
+//
+// The VAT summary: one "DatiRiepilogo" per rate and nature that the lines carry (0.00 included),
+// with the header's slot amounts where it has them and the lines' sums otherwise. A summary whose
+// taxable amount still differs by more than a euro from its lines' "PrezzoTotale" plus the
+// welfare-fund contribution at its rate (totals typed by hand) is reported: the exchange system
+// refuses such a file. A nature is written only at rate 0, and the rate, not the code, decides.
 #include <string>
 
 class TFormDocXml;
@@ -35,7 +45,18 @@ inline constexpr const char* kCodiceUfficioPredefinito = "999999";
 struct RecFinestraFatturaXml {
   TFormDocXml* FormDocXml = nullptr;
   bool DestinatarioXmlMancante = false;
+  // What the recipient's archive gave beyond the window's fields (CaricaDatiDestinatarioXml):
+  // the office code and the width of its field, 0 when it did not come from there; the VAT number
+  // as stored (the document header keeps 11 characters of it) and the width of its field.
+  std::string CodiceUfficioArchivio;
+  int LarghezzaCodiceUfficio = 0;
+  std::string PartitaIvaArchivio;
+  int LarghezzaPartitaIva = 0;
+  std::string NomeArchivio;  // "Clienti" or "Fornitori", for the messages
 };
+// The width the shipped clients archive gives these fields; a narrower one may cut a value.
+inline constexpr int kLarghezzaCodiceDestinatario = 7;
+inline constexpr int kLarghezzaPartitaIvaEstera = 30;  // country prefix and up to 28 characters
 extern RecFinestraFatturaXml FinestraFatturaXml;
 
 // Writes the current document as FatturaPA with the window FinestraFatturaXml.FormDocXml: the
@@ -53,7 +74,8 @@ std::string NomeFileXml(const TFormDocXml& f);
 
 // The transmission format a new invoice proposes: "FPA12" when the recipient's office code has
 // 6 characters (an office of the public administration), "FPR12" otherwise (a 7-character code
-// or the untouched default).
+// or the untouched default). A 6-character code from an archive field narrower than 7 may be a
+// private code cut short: nothing is proposed then (the writer reports the field).
 void ProponiFormatoTrasmissioneXml(TFormDocXml& f);
 
 // The body's routines (the header's are in qoFatturaXmlTesta.h).
@@ -65,6 +87,10 @@ void ScriviScontoMaggiorazione(int rientro, double valore, const std::string& nu
 // at code 0, a nature above 0, a bare N2/N3/N6 and a nature without its reference. True when the
 // code has a nature.
 bool ScriviNatura(std::string& riferimento, double codiceIva, bool scrivi, int rientro);
+// The customer's VAT identifier: the archive's when the header holds it cut, split into country
+// prefix and code ("FR40303265045" gives FR and 40303265045); paese is the country otherwise.
+void SeparaIdFiscale(const std::string& partitaIva, const std::string& paeseCliente, std::string& paese,
+                     std::string& codice);
 // The nature at the start of a description ("N2.1 ..." gives "N2.1" and the rest); empty when
 // the description does not begin with N1 to N7.
 std::string NaturaDescrizione(const std::string& descrizione, std::string& resto);

@@ -10,6 +10,15 @@
 namespace qoFatturaXmlTesta {
 namespace {
 
+// The message for an archive field too narrow for what it must hold.
+std::string CampoStretto(const std::string& campo, int larghezza, int necessaria, const std::string& valore) {
+  const std::string archivio = FinestraFatturaXml.NomeArchivio.empty() ? "Clienti" : FinestraFatturaXml.NomeArchivio;
+  return "Il campo \"" + campo + "\" dell'archivio " + archivio + " è largo " + std::to_string(larghezza) +
+         " caratteri: il valore (" + valore + ") può essere tagliato. Allargarlo a " + std::to_string(necessaria) +
+         " caratteri nella finestra \"Modifica dati campi dell'archivio " + archivio + "\" e riscriverlo nel " +
+         (archivio == "Clienti" ? "cliente" : "fornitore");
+}
+
 // A number typed in an edit; a blank edit is zero without a message.
 double NumeroCampo(const std::string& testo) { return TestoVuoto(testo) ? 0 : LeggiNumeroXml(testo); }
 
@@ -55,7 +64,15 @@ void ScriviTrasmissione(TFormDocXml& f) {
   const std::string formato = FormatoTrasmissioneXml(f);
   ScriviDatoObbligatorio(6, "FormatoTrasmissione", formato, 5, 5);
   const int cifre = formato == "FPA12" ? 6 : 7;
-  ScriviDatoObbligatorio(6, "CodiceDestinatario", CodiceDestinatarioXml(f), cifre, cifre);
+  const std::string codice = CodiceDestinatarioXml(f);
+  ScriviDatoObbligatorio(6, "CodiceDestinatario", codice, cifre, cifre);
+  // A private recipient's 7-character code kept in a narrower archive field arrives cut, and then
+  // looks like a public office's: whatever the format, the field must be widened.
+  const RecFinestraFatturaXml& a = FinestraFatturaXml;
+  if (a.LarghezzaCodiceUfficio > 0 && a.LarghezzaCodiceUfficio < kLarghezzaCodiceDestinatario &&
+      codice == a.CodiceUfficioArchivio && codice.size() == static_cast<size_t>(a.LarghezzaCodiceUfficio))
+    AggiungiErroreXml(CampoStretto("Codice Uff. PA", a.LarghezzaCodiceUfficio, kLarghezzaCodiceDestinatario, codice) +
+                      " (il codice destinatario di un privato ha 7 caratteri)");
   if (TestoNonVuoto(f.Ed_Tel1.Text) || TestoNonVuoto(f.Ed_Email1.Text)) {
     ApriBloccoXml(6, "<ContattiTrasmittente>", "1.1.5");
     ScriviDatoFacoltativo(8, "Telefono", f.Ed_Tel1.Text, 5, 12);
@@ -134,15 +151,37 @@ void ScriviRappresentante(TFormDocXml& f) {
   ScriviRigaXml(4, "</RappresentanteFiscale>");
 }
 
+// The customer's VAT number: the header keeps 11 characters, the archive may hold the whole of a
+// foreign one; the archive's is taken when it goes on where the header's stops.
+std::string PartitaIvaCliente() {
+  const std::string testata = TogliSpazi(TestataDoc.PartitaIva);
+  const std::string archivio = TogliSpazi(FinestraFatturaXml.PartitaIvaArchivio);
+  if (archivio.size() > testata.size() && archivio.compare(0, testata.size(), testata) == 0) return archivio;
+  return testata;
+}
+
 void ScriviCessionario(TFormDocXml& f) {
   const RecTestataDoc& t = TestataDoc;
-  const std::string paese = f.Ed_IT6.Text;
+  const std::string nazione = Maiuscolo(TogliSpazi(f.Ed_IT6.Text));
+  const bool estero = !nazione.empty() && nazione != "IT";
   ScriviRigaXml(4, "<CessionarioCommittente>");
   ScriviRigaXml(6, "<DatiAnagrafici>");
-  if (TestoNonVuoto(t.PartitaIva)) ScriviIdFiscale(8, "1.4.1.1", paese, t.PartitaIva);
+  const std::string partitaIva = PartitaIvaCliente();
+  std::string paese = nazione, idCodice;
+  SeparaIdFiscale(partitaIva, nazione, paese, idCodice);
+  if (TestoNonVuoto(partitaIva)) {
+    ScriviIdFiscale(8, "1.4.1.1", paese, idCodice);
+    // A foreign identifier that fills a narrow archive field may have lost its end.
+    const RecFinestraFatturaXml& a = FinestraFatturaXml;
+    if (paese != "IT" && a.LarghezzaPartitaIva > 0 && a.LarghezzaPartitaIva < kLarghezzaPartitaIvaEstera &&
+        partitaIva.size() >= static_cast<size_t>(a.LarghezzaPartitaIva))
+      AggiungiErroreXml(CampoStretto("Partita IVA", a.LarghezzaPartitaIva, kLarghezzaPartitaIvaEstera, partitaIva) +
+                        " (una partita IVA estera ha fino a 28 caratteri dopo il prefisso del paese)");
+  }
+  const std::string paeseCodiceFiscale = paese;
   ScriviDatoFacoltativo(8, "CodiceFiscale", t.CodiceFiscale, 11, 16);
-  ControllaIdFiscale(paese, t.CodiceFiscale);
-  if (TestoVuoto(t.PartitaIva) && TestoVuoto(t.CodiceFiscale))
+  ControllaIdFiscale(paeseCodiceFiscale, t.CodiceFiscale);
+  if (TestoVuoto(partitaIva) && TestoVuoto(t.CodiceFiscale))
     AggiungiErroreXml("Codice 00417 - Almeno uno dei campi IdFiscaleIVA e CodiceFiscale del CessionarioCommittente "
                       "deve essere valorizzato.");
   ApriBloccoXml(8, "<Anagrafica>", "1.4.1.3");
@@ -152,10 +191,12 @@ void ScriviCessionario(TFormDocXml& f) {
   ScriviRigaXml(6, "</DatiAnagrafici>");
   ApriBloccoXml(6, "<Sede>", "1.4.2");
   ScriviDatoObbligatorio(8, "Indirizzo", t.Indirizzo, 1, 60);
-  ScriviDatoObbligatorio(8, "CAP", t.Cap, 5, 5);
+  // A foreign address: the Italian postcode "00000" (its own postcode fits no Italian form) and no
+  // province.
+  ScriviDatoObbligatorio(8, "CAP", estero ? std::string("00000") : std::string(t.Cap), 5, 5);
   ScriviDatoObbligatorio(8, "Comune", t.Citta, 1, 60);
-  ScriviDatoFacoltativo(8, "Provincia", t.Provincia, 2, 2);
-  ScriviDatoObbligatorio(8, "Nazione", paese, 2, 2);
+  if (!estero) ScriviDatoFacoltativo(8, "Provincia", t.Provincia, 2, 2);
+  ScriviDatoObbligatorio(8, "Nazione", nazione, 2, 2);
   ScriviRigaXml(6, "</Sede>");
   ScriviRigaXml(4, "</CessionarioCommittente>");
 }
@@ -167,16 +208,21 @@ std::string FormatoTrasmissioneXml(const TFormDocXml& f) { return CodiceVoceXml(
 
 std::string CodiceDestinatarioXml(const TFormDocXml& f) {
   const std::string codice = TogliSpazi(f.Ed_CodUf1.Text);
-  if (FormatoTrasmissioneXml(f) == "FPR12" && codice == kCodiceUfficioPredefinito) return "0000000";
+  if (FormatoTrasmissioneXml(f) == "FPR12" && (codice == kCodiceUfficioPredefinito || codice.empty())) {
+    // No code of its own: "0000000" in Italy (the exchange system delivers to the recipient's
+    // registered address), "XXXXXXX" for a recipient abroad.
+    const std::string nazione = Maiuscolo(TogliSpazi(f.Ed_IT6.Text));
+    return !nazione.empty() && nazione != "IT" ? "XXXXXXX" : "0000000";
+  }
   return codice;
 }
 
 void ScriviPrologoXml(const TFormDocXml& f) {
-  ScriviRigaXml(0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-  ScriviRigaXml(0, "<p:FatturaElettronica versione=\"" + PulisciTestoXml(FormatoTrasmissioneXml(f)) + "\"");
-  ScriviRigaXml(0, std::string("xmlns:ds=\"") + kNamespaceFirma + "\"");
-  ScriviRigaXml(0, std::string("xmlns:p=\"") + kNamespaceFatturaPA + "\"");
-  ScriviRigaXml(0, std::string("xmlns:xsi=\"") + kNamespaceIstanzaSchema + "\">");
+  // The declaration is the library's; the root's attributes go one a line.
+  ApriRadiceXml("p:FatturaElettronica", {{"versione", PulisciTestoXml(FormatoTrasmissioneXml(f))},
+                                         {"xmlns:ds", kNamespaceFirma},
+                                         {"xmlns:p", kNamespaceFatturaPA},
+                                         {"xmlns:xsi", kNamespaceIstanzaSchema}});
 }
 
 void ScriviTestataXml(TFormDocXml& f) {

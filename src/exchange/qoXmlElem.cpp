@@ -1,7 +1,9 @@
 #include "exchange/qoXmlElem.h"
 
 #include <array>
-#include <string_view>
+#include <cstdio>
+#include <set>
+#include <stdexcept>
 
 #include "archive/qoArcVal.h"
 #include "common/qoGlobal.h"
@@ -11,6 +13,8 @@
 #include "common/qolibTxt.h"
 #include "common/qoServizi.h"
 #include "exchange/qoDocXmlForm.h"
+#include "platform/os/Encoding.h"
+#include "platform/xml/ScrittoreXml.h"
 
 RecStatoXml StatoXml;
 
@@ -20,22 +24,65 @@ QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoXml);
 namespace qoXmlElem {
 namespace {
 
-// What each byte of a typed text becomes in the XML, before escaping: the accented vowels their
-// apostrophe forms, anything outside 32..126 (a tab, the euro sign) a blank.
-std::array<std::string, 256> CreaTabellaPulizia() {
-  std::array<std::string, 256> t;
-  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = c < 32 || c > 126 ? " " : std::string(1, static_cast<char>(c));
-  t[0xE0] = "a'";  // à
-  t[0xE8] = "e'";  // è
-  t[0xE9] = "e'";  // é
-  t[0xEC] = "i";   // ì
-  t[0xF2] = "o'";  // ò
-  t[0xF9] = "u'";  // ù
+// What each byte of a typed text becomes: a text, and whether a character was lost on the way.
+struct Voce {
+  std::string Testo;
+  bool Perso = false;
+};
+using Tabella = std::array<Voce, 256>;
+
+// Basic Latin: ASCII 32..126 as itself; the accented vowels their apostrophe forms; the euro
+// sign, typographic quotes, dashes and the like their plain forms; control characters and the
+// no-break space a blank; anything else a blank that is reported. Latin: the same, but the
+// letters and signs of Latin-1 (0xA1..0xFF) as themselves.
+Tabella CreaTabella(bool latino) {
+  Tabella t;
+  for (int c = 0; c < 256; ++c) {
+    Voce& v = t[static_cast<size_t>(c)];
+    if (c >= 32 && c <= 126)
+      v.Testo = std::string(1, static_cast<char>(c));
+    else if (c < 32 || c == 127 || c == 0xA0)
+      v.Testo = " ";
+    else if (latino && c > 0xA0)
+      v.Testo = std::string(1, static_cast<char>(c));
+    else
+      v = {" ", true};
+  }
+  const std::pair<unsigned char, const char*> piani[] = {
+      {0x80, "EUR"}, {0x82, ","},  {0x83, "f"},   {0x84, "\""}, {0x85, "..."}, {0x88, "^"}, {0x8A, "S"},
+      {0x8B, "<"},   {0x8C, "OE"}, {0x8E, "Z"},   {0x91, "'"},  {0x92, "'"},   {0x93, "\""}, {0x94, "\""},
+      {0x95, "-"},   {0x96, "-"},  {0x97, "-"},   {0x98, "~"},  {0x99, "TM"},  {0x9A, "s"}, {0x9B, ">"},
+      {0x9C, "oe"},  {0x9E, "z"},  {0x9F, "Y"}};
+  for (auto [c, testo] : piani) t[c] = {testo, false};
+  if (!latino) {
+    t[0xE0] = {"a'", false};  // à
+    t[0xE8] = {"e'", false};  // è
+    t[0xE9] = {"e'", false};  // é
+    t[0xEC] = {"i", false};   // ì
+    t[0xF2] = {"o'", false};  // ò
+    t[0xF9] = {"u'", false};  // ù
+  }
   return t;
 }
-const std::array<std::string, 256>& TabellaPulizia() {
-  static const std::array<std::string, 256> t = CreaTabellaPulizia();
-  return t;
+const Tabella& TabellaPulizia(bool latino) {
+  static const Tabella base = CreaTabella(false);
+  static const Tabella latina = CreaTabella(true);
+  return latino ? latina : base;
+}
+
+std::string Pulisci(bool latino, const std::string& testo, bool& persi) {
+  persi = false;
+  bool semplice = true;
+  for (unsigned char c : testo) semplice &= c >= 32 && c <= 126;
+  if (semplice) return TogliSpazi(testo);  // most values: plain ASCII already
+  const Tabella& t = TabellaPulizia(latino);
+  std::string r;
+  r.reserve(testo.size() + 8);
+  for (unsigned char c : testo) {
+    r += t[c].Testo;
+    persi |= t[c].Perso;
+  }
+  return TogliSpazi(r);
 }
 
 std::string Senza(const std::string& tag) {
@@ -45,13 +92,28 @@ std::string Senza(const std::string& tag) {
   return t;
 }
 
-// The plain cleaned value with its length checked; the messages name the tag and the limits.
+// Codes the format holds in capitals (countries, provinces, fiscal identifiers): typed in small
+// letters they would be refused, so they are written in capitals.
+bool CodiceMaiuscolo(const std::string& tag) {
+  static const std::set<std::string, std::less<>> codici = {"IdPaese", "Nazione", "Provincia", "ProvinciaAlbo",
+                                                            "CodiceFiscale", "IdCodice", "Ufficio", "CFQuietanzante"};
+  return codici.count(tag) > 0;
+}
+
+// The cleaned value with its length checked; the messages name the tag and the limits.
 std::string PulisciEControlla(const std::string& tag, const std::string& valore, int minimo, int massimo) {
-  std::string v = PulisciTestoXmlSemplice(valore);
+  bool persi = false;
+  const std::string nome = Senza(tag);
+  std::string v = PulisciTestoXmlElemento(nome, valore, persi);
+  if (persi) AggiungiAvvisoXml("Carattere non ammesso sostituito da uno spazio -> " + nome + " (" + v + ")");
+  if (CodiceMaiuscolo(nome)) v = Maiuscolo(v);
   if (v.empty()) return v;
+  // A postcode is five digits; anything else is refused by the exchange system.
+  if (nome == "CAP" && v.find_first_not_of("0123456789") != std::string::npos)
+    AggiungiErroreXml("Il CAP deve contenere solo cifre -> CAP (" + v + ")");
   const int n = static_cast<int>(v.size());
   if (n >= minimo && n <= massimo) return v;  // the usual case: no message to build
-  const std::string coda = " -> " + Senza(tag) + " (" + v + ") [" + std::to_string(minimo) + "..." +
+  const std::string coda = " -> " + nome + " (" + v + ") [" + std::to_string(minimo) + "..." +
                            std::to_string(massimo) + "]";
   if (n < minimo) AggiungiErroreXml("Dimensione minima errata" + coda);
   if (n > massimo) AggiungiErroreXml("Dimensione max errata" + coda);
@@ -59,30 +121,12 @@ std::string PulisciEControlla(const std::string& tag, const std::string& valore,
   return v;
 }
 
-// One line "<tag>value</tag>" built in place: an invoice of a thousand lines writes ten thousand.
-void ScriviDato(int rientro, const std::string& tag, const std::string& semplice, int massimo) {
-  if (!StatoXml.Finestra) return;
-  size_t da = 0, a = tag.size();
-  if (a > 0 && tag[0] == '<') ++da;
-  if (a > da && tag[a - 1] == '>') --a;
-  const size_t lunghezza = massimo >= 0 && static_cast<int>(semplice.size()) > massimo ? static_cast<size_t>(massimo)
-                                                                                        : semplice.size();
-  const size_t blank = static_cast<size_t>(rientro > 0 ? rientro : 0);
-  std::string riga;
-  riga.reserve(blank + 2 * (a - da) + lunghezza + 5);
-  riga.append(blank, ' ');
-  riga += '<';
-  riga.append(tag, da, a - da);
-  riga += '>';
-  const std::string_view v(semplice.data(), lunghezza);
-  if (v.find_first_of("&<") == std::string_view::npos)
-    riga.append(v);
-  else
-    riga += EscapeTestoXml(std::string(v));
-  riga += "</";
-  riga.append(tag, da, a - da);
-  riga += '>';
-  StatoXml.Finestra->Memo1.Lines.Add(riga);
+// One element with its value, cut to massimo characters (one byte a character in memory).
+void ScriviDato(const std::string& tag, const std::string& pulito, int massimo) {
+  if (!StatoXml.Documento) return;
+  const size_t lunghezza =
+      massimo >= 0 && static_cast<int>(pulito.size()) > massimo ? static_cast<size_t>(massimo) : pulito.size();
+  StatoXml.Documento->Foglia(Senza(tag), TogliSpazi(pulito.substr(0, lunghezza)));
 }
 
 }  // namespace
@@ -91,18 +135,28 @@ void ScriviDato(int rientro, const std::string& tag, const std::string& semplice
 void IniziaScritturaXml(TFormDocXml& f) {
   StatoXml = RecStatoXml{};
   StatoXml.Finestra = &f;
+  StatoXml.Documento = std::make_shared<ScrittoreXml>();
 }
 
 int NumErroriXml() { return StatoXml.NumErroriXml; }
 
-void ScriviRigaXml(int rientro, const std::string& testo) {
-  if (!StatoXml.Finestra) return;
-  const size_t blank = static_cast<size_t>(rientro > 0 ? rientro : 0);
-  std::string riga;
-  riga.reserve(blank + testo.size());
-  riga.append(blank, ' ');
-  riga += testo;
-  StatoXml.Finestra->Memo1.Lines.Add(riga);
+void ApriRadiceXml(const std::string& tag, const std::vector<std::pair<std::string, std::string>>& attributi) {
+  if (!StatoXml.Documento) return;
+  if (!StatoXml.Documento->Apri(qoXmlElem::Senza(tag))) throw std::logic_error("XML: seconda radice " + tag);
+  for (const auto& [nome, valore] : attributi) StatoXml.Documento->Attributo(nome, valore);
+}
+
+void ScriviRigaXml(int, const std::string& testo) {
+  if (!StatoXml.Documento) return;
+  const std::string t = TogliSpazi(testo);
+  if (t.rfind("<?", 0) == 0) return;  // the declaration is the library's
+  if (t.size() < 3 || t.front() != '<' || t.back() != '>') throw std::logic_error("XML: riga non valida " + t);
+  if (t[1] == '/') {
+    const std::string nome = t.substr(2, t.size() - 3);
+    if (!StatoXml.Documento->Chiudi(nome)) throw std::logic_error("XML: chiusura fuori posto " + t);
+  } else if (!StatoXml.Documento->Apri(t.substr(1, t.size() - 2))) {
+    throw std::logic_error("XML: seconda radice " + t);
+  }
 }
 
 void ApriBloccoXml(int rientro, const std::string& tag, const std::string& numero) {
@@ -116,47 +170,58 @@ void AggiungiErroreXml(const std::string& messaggio) {
   if (StatoXml.Finestra) StatoXml.Finestra->Memo_Err.Lines.Add(riga);
 }
 
-std::string PulisciTestoXmlSemplice(const std::string& testo) {
-  bool semplice = true;
-  for (unsigned char c : testo) semplice &= c >= 32 && c <= 126;
-  if (semplice) return TogliSpazi(testo);  // most values: plain ASCII already
-  const auto& t = qoXmlElem::TabellaPulizia();
-  std::string r;
-  r.reserve(testo.size() + 8);
-  for (unsigned char c : testo) r += t[c];
-  return TogliSpazi(r);
+void AggiungiAvvisoXml(const std::string& messaggio) {
+  if (StatoXml.Finestra) StatoXml.Finestra->Memo_Err.Lines.Add("Avviso -> " + StatoXml.SezioneXml + " - " + messaggio);
 }
 
-std::string EscapeTestoXml(const std::string& testo) {
-  if (testo.find_first_of("&<") == std::string::npos) return testo;
-  std::string r;
-  r.reserve(testo.size() + 16);
-  for (char c : testo) {
-    if (c == '&')
-      r += "&amp;";
-    else if (c == '<')
-      r += "&lt;";
-    else
-      r += c;
-  }
-  return r;
+void ConcludiScritturaXml() {
+  if (!StatoXml.Finestra || !StatoXml.Documento) return;
+  TStringList& righe = StatoXml.Finestra->Memo1.Lines;
+  righe.Clear();
+  for (const std::string& r : StatoXml.Documento->Righe(true)) righe.Add(Utf8ToCp1252(r));
 }
 
-std::string PulisciTestoXml(const std::string& testo) { return EscapeTestoXml(PulisciTestoXmlSemplice(testo)); }
+bool ElementoTestoLatino(const std::string& tag) {
+  static const std::set<std::string, std::less<>> latini = {
+      "Denominazione",    "Nome",           "Cognome",           "Indirizzo",           "Comune",
+      "Descrizione",      "Causale",        "MezzoTrasporto",    "CausaleTrasporto",    "AlboProfessionale",
+      "CodiceCommessaConvenzione", "Beneficiario", "CognomeQuietanzante", "NomeQuietanzante", "IstitutoFinanziario",
+      "RiferimentoTesto", "RiferimentoNormativo", "NomeAttachment", "DescrizioneAttachment"};
+  return latini.count(tag) > 0;
+}
+
+std::string PulisciTestoXml(const std::string& testo) {
+  bool persi = false;
+  return qoXmlElem::Pulisci(false, testo, persi);
+}
+
+std::string PulisciTestoXmlElemento(const std::string& tag, const std::string& testo, bool& persi) {
+  return qoXmlElem::Pulisci(ElementoTestoLatino(tag), testo, persi);
+}
 
 void ControllaValoreXml(const std::string& tag, std::string& valore, int minimo, int massimo) {
-  valore = EscapeTestoXml(qoXmlElem::PulisciEControlla(tag, valore, minimo, massimo));
+  valore = qoXmlElem::PulisciEControlla(tag, valore, minimo, massimo);
 }
 
-void ScriviDatoObbligatorio(int rientro, const std::string& tag, const std::string& valore, int minimo, int massimo) {
+void ScriviDatoObbligatorio(int, const std::string& tag, const std::string& valore, int minimo, int massimo) {
   const std::string v = qoXmlElem::PulisciEControlla(tag, valore, minimo, massimo);
   if (v.empty()) AggiungiErroreXml("Dato obbligatorio -> " + qoXmlElem::Senza(tag));
-  qoXmlElem::ScriviDato(rientro, tag, v, massimo);
+  qoXmlElem::ScriviDato(tag, v, massimo);
 }
 
-void ScriviDatoFacoltativo(int rientro, const std::string& tag, const std::string& valore, int minimo, int massimo) {
+void ScriviDatoFacoltativo(int, const std::string& tag, const std::string& valore, int minimo, int massimo) {
   const std::string v = qoXmlElem::PulisciEControlla(tag, valore, minimo, massimo);
-  if (!v.empty()) qoXmlElem::ScriviDato(rientro, tag, v, massimo);
+  if (!v.empty()) qoXmlElem::ScriviDato(tag, v, massimo);
+}
+
+std::string FormattaDecimaliXml(double x) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.8f", x);
+  std::string s = b;
+  const size_t punto = s.find('.');
+  while (s.size() > punto + 3 && s.back() == '0') s.pop_back();
+  if (s == "-0.00") s = "0.00";
+  return s;
 }
 
 std::string FormattaNumeroXml(int codice, bool vuotoSeZero, double x) {
@@ -205,7 +270,7 @@ std::string FormattaDataXml(const std::string& testo) {
   int16_t g = 0, m = 0, a = 0;
   // A date that is no day of the calendar would be written "2015-02-30" or "2000-00-00".
   if (!LeggiData(testo, g, m, a) || FormattaData(g, m, a).empty()) {
-    AggiungiErroreXml("Data errata (" + PulisciTestoXmlSemplice(testo) + ")");
+    AggiungiErroreXml("Data errata (" + PulisciTestoXml(testo) + ")");
     return "";
   }
   return ComponiDataIso(g, m, a);
@@ -227,9 +292,10 @@ std::string CodiceVoceXml(const TComboBox& lista, int larghezza) {
 }
 
 bool IdFiscaleErrato(const std::string& paese, const std::string& codice) {
-  if (TestoVuoto(paese) || paese != "IT") return false;
+  // Checked as written: in capitals.
+  if (TestoVuoto(paese) || Maiuscolo(TogliSpazi(paese)) != "IT") return false;
   if (TestoVuoto(codice)) return false;
-  const std::string c = TogliSpazi(codice);
+  const std::string c = Maiuscolo(TogliSpazi(codice));
   return !ControllaCodiceFiscale(c) && !ControllaPartitaIva(c);
 }
 

@@ -1,20 +1,28 @@
 #pragma once
-// E-invoice element output and checks. The FatturaPA writer builds no XML tree: it appends ready
-// lines to the text page of the e-invoice window (Memo1), one element a line, and every value
-// passes through these routines, which clean it, check it against its element's length limits,
-// report what is wrong as a numbered line of the error page (Memo_Err) and decide whether the
-// element is written. Nothing here stops the writer or shows a dialog.
+// E-invoice element output and checks. The FatturaPA writer builds the file's elements in an XML
+// document of libxml2 (platform/xml/ScrittoreXml), one routine call an opening tag, a closing tag
+// or an element with its value; every value passes through these routines, which clean it, check
+// it against its element's length limits, report what is wrong as a numbered line of the error
+// page (Memo_Err) and decide whether the element is written. At the end the document becomes the
+// text page (Memo1), one element a line. Nothing here stops the writer or shows a dialog.
 //
-// Cleaning (PulisciTestoXml) leaves plain ASCII 32..126: the accented vowels become their
-// apostrophe forms, every other character outside 32..126 a blank, the ends are trimmed, and "&"
-// and "<" are written as "&amp;" and "&lt;" (a company named "Rossi & C." keeps its ampersand).
-// Lengths and the cut to an element's maximum count the characters before escaping, so an
-// escape is never split.
+// Cleaning. The elements the format types as Latin text (names, addresses, descriptions, causal
+// texts: ElementoTestoLatino) keep every letter of Latin-1 as itself and are written in UTF-8;
+// the others hold Basic Latin only (PulisciTestoXml): the accented vowels become their apostrophe
+// forms. In both, the euro sign becomes "EUR" and the typographic quotes, dashes and ellipsis
+// their plain forms; a character that is still left out becomes a blank and adds a warning line
+// naming the element (AggiungiAvvisoXml, not counted as an error). Escaping ("&", "<", "]]>") is
+// libxml2's. Lengths count characters (memory text holds one byte a character), so a cut never
+// splits a letter.
 //
 // An error line: the count, " -> ", the current section (element number, a blank and the tag of
 // the last numbered block opened; empty before the first), " - " and the message.
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+class ScrittoreXml;
 class TComboBox;
 class TEdit;
 class TFormDocXml;
@@ -23,6 +31,7 @@ struct RecStatoXml {
   TFormDocXml* Finestra = nullptr;  // the window being written
   int NumErroriXml = 0;             // error lines added since the writer started
   std::string SezioneXml;           // "1.2.2 <Sede>"
+  std::shared_ptr<ScrittoreXml> Documento;  // the file being built
 };
 extern RecStatoXml StatoXml;
 void AzzeraStatoXml();
@@ -31,18 +40,27 @@ void AzzeraStatoXml();
 void IniziaScritturaXml(TFormDocXml& f);
 int NumErroriXml();
 
+// The root element with its attributes and namespace declarations (written one a line).
+void ApriRadiceXml(const std::string& tag, const std::vector<std::pair<std::string, std::string>>& attributi);
+// An opening tag ("<Sede>") or a closing one ("</Sede>"); the indent is the document's (two blanks
+// a level), rientro only documents the level. A closing tag that does not match the open element
+// is a fault of the writer (std::logic_error).
 void ScriviRigaXml(int rientro, const std::string& testo);
 void ApriBloccoXml(int rientro, const std::string& tag, const std::string& numero);
 void AggiungiErroreXml(const std::string& messaggio);
+// "Avviso -> " + section + " - " + message on the error page, not counted as an error.
+void AggiungiAvvisoXml(const std::string& messaggio);
+// The document built since IniziaScritturaXml becomes the window's text page (memory text).
+void ConcludiScritturaXml();
 
-// Cleaned text with "&" and "<" escaped (what the XML holds).
+// True for the elements typed as Latin text (Latin-1 letters allowed).
+bool ElementoTestoLatino(const std::string& tag);
+// Basic Latin cleaning (no escaping: that is the library's).
 std::string PulisciTestoXml(const std::string& testo);
-// Cleaned text as the user reads it: the same without the escapes; lengths count this.
-std::string PulisciTestoXmlSemplice(const std::string& testo);
-// Escapes "&" and "<" of a cleaned text.
-std::string EscapeTestoXml(const std::string& testo);
+// The cleaning of element tag; persi tells whether a character became a blank.
+std::string PulisciTestoXmlElemento(const std::string& tag, const std::string& testo, bool& persi);
 
-// Cleans valore in place (escaped) and reports a length outside minimo..massimo.
+// Cleans valore in place and reports a length outside minimo..massimo.
 void ControllaValoreXml(const std::string& tag, std::string& valore, int minimo, int massimo);
 // Writes <tag>value</tag>, the value cut to massimo; an empty one is reported and written empty.
 void ScriviDatoObbligatorio(int rientro, const std::string& tag, const std::string& valore, int minimo, int massimo);
@@ -52,6 +70,9 @@ void ScriviDatoFacoltativo(int rientro, const std::string& tag, const std::strin
 // A number by its format code (0 whole, 12 two decimals, 28 up to six), "." as the decimal mark
 // and no thousands separator; empty for zero with vuotoSeZero.
 std::string FormattaNumeroXml(int codice, bool vuotoSeZero, double x);
+// A quantity or price with the decimals it has: at least two, at most eight, trailing zeros off
+// ("1.125", "8.00", "0.33333333").
+std::string FormattaDecimaliXml(double x);
 // A number typed in the window ("," or "." decimal mark, an exponent); 0 and "Valore numerico
 // errato" on a bad text.
 double LeggiNumeroXml(const std::string& testo);

@@ -109,6 +109,9 @@ void ControllaCampoCorrente(TFormInser& f, bool avanza, bool segnaModificato) {
   }
 
   const bool fiscale = campo == f.CampoPiva || campo == f.CampoCodFisc;
+  // A VAT number or tax code holds no blanks: the VAT field is wide enough for a foreign id, so
+  // "too long for the field" no longer takes them out, and documents copy its first 11 characters.
+  if (fiscale) v = TogliTuttiSpazi(v);
   v = FormattaValoreCampo(a, campo, v, fiscale || campo == f.CampoColore);
   const std::string errore = ControllaDatiFiscali(v, campo == f.CampoPiva, campo == f.CampoCodFisc);
   f.ScriviCampoGriglia(campo, v);

@@ -85,11 +85,11 @@ std::vector<std::string> ControlliSdI(const std::string& xml) {
     const double atteso = prezzo * (q.empty() ? 1 : Numero(q));
     const double totale = Numero(Valore(l, "PrezzoTotale"));
     if (std::fabs(atteso - totale) > 0.01 + 1e-9)
-      e.push_back("linea " + n + ": PrezzoTotale " + Valore(l, "PrezzoTotale") + " invece di " + Cifre(atteso));
+      e.push_back("00423 linea " + n + ": PrezzoTotale " + Valore(l, "PrezzoTotale") + " invece di " + Cifre(atteso));
     const std::string aliquota = Valore(l, "AliquotaIVA");
     const std::string natura = Valore(l, "Natura");
-    if (Numero(aliquota) == 0 && natura.empty()) e.push_back("linea " + n + ": aliquota 0 senza Natura");
-    if (Numero(aliquota) != 0 && !natura.empty()) e.push_back("linea " + n + ": Natura con aliquota " + aliquota);
+    if (Numero(aliquota) == 0 && natura.empty()) e.push_back("00400 linea " + n + ": aliquota 0 senza Natura");
+    if (Numero(aliquota) != 0 && !natura.empty()) e.push_back("00401 linea " + n + ": Natura con aliquota " + aliquota);
     perAliquota[{aliquota, natura}] += totale;
   }
   std::vector<const xmlNode*> casse;
@@ -109,16 +109,16 @@ std::vector<std::string> ControlliSdI(const std::string& xml) {
     const double imponibile = Numero(Valore(r, "ImponibileImporto"));
     const double righe = perAliquota.count({aliquota, natura}) ? perAliquota[{aliquota, natura}] : 0;
     if (std::fabs(imponibile - righe) > 1.0 + 1e-9)
-      e.push_back(chi + ": ImponibileImporto " + Valore(r, "ImponibileImporto") + " invece di " + Cifre(righe));
+      e.push_back("00422 " + chi + ": ImponibileImporto " + Valore(r, "ImponibileImporto") + " invece di " + Cifre(righe));
     const double imposta = std::round(imponibile * Numero(aliquota)) / 100;
     if (std::fabs(imposta - Numero(Valore(r, "Imposta"))) > 0.01 + 1e-9)
-      e.push_back(chi + ": Imposta " + Valore(r, "Imposta") + " invece di " + Cifre(imposta));
-    if (Numero(aliquota) == 0 && natura.empty()) e.push_back(chi + ": aliquota 0 senza Natura");
-    if (Numero(aliquota) != 0 && !natura.empty()) e.push_back(chi + ": Natura con aliquota diversa da 0");
+      e.push_back("00421 " + chi + ": Imposta " + Valore(r, "Imposta") + " invece di " + Cifre(imposta));
+    if (Numero(aliquota) == 0 && natura.empty()) e.push_back("00429 " + chi + ": aliquota 0 senza Natura");
+    if (Numero(aliquota) != 0 && !natura.empty()) e.push_back("00430 " + chi + ": Natura con aliquota diversa da 0");
   }
   for (const auto& [chiave, importo] : perAliquota)
     if (!riepilogate.count(chiave))
-      e.push_back("manca il riepilogo di aliquota " + chiave.first + " natura " + chiave.second);
+      e.push_back("00419 manca il riepilogo di aliquota " + chiave.first + " natura " + chiave.second);
 
   // Natures, dates, recipient code.
   const std::regex data("[0-9]{4}-[0-9]{2}-[0-9]{2}");
@@ -127,7 +127,7 @@ std::vector<std::string> ControlliSdI(const std::string& xml) {
   Foglie(radice, foglie);
   for (const xmlNode* f : foglie) {
     const std::string nome = Nome(f), t = Testo(f);
-    if (nome == "Natura" && (t == "N2" || t == "N3" || t == "N6")) e.push_back("Natura senza sottocodice: " + t);
+    if (nome == "Natura" && (t == "N2" || t == "N3" || t == "N6")) e.push_back("00445 Natura senza sottocodice: " + t);
     if (nome.rfind("DataOra", 0) == 0) {
       if (!std::regex_match(t, dataOra)) e.push_back(nome + " non nella forma AAAA-MM-GGThh:mm:ss: " + t);
     } else if (nome.rfind("Data", 0) == 0 && !std::regex_match(t, data)) {
@@ -140,8 +140,50 @@ std::vector<std::string> ControlliSdI(const std::string& xml) {
     const std::string formato = Valore(t, "FormatoTrasmissione");
     const std::string codice = Valore(t, "CodiceDestinatario");
     const size_t atteso = formato == "FPA12" ? 6 : 7;
-    if (codice.size() != atteso) e.push_back("CodiceDestinatario " + codice + " con " + formato);
+    if (codice.size() != atteso) e.push_back("00427 CodiceDestinatario " + codice + " con " + formato);
+    const xmlChar* versione = xmlGetProp(radice, reinterpret_cast<const xmlChar*>("versione"));
+    if (!versione || formato != reinterpret_cast<const char*>(versione))
+      e.push_back("00428 FormatoTrasmissione " + formato + " diverso dalla versione del file");
+    xmlFree(const_cast<xmlChar*>(versione));
   }
+  // 00444: every summary's rate and nature stands on a line or the welfare fund.
+  for (const auto& [chiave, presente] : riepilogate)
+    if (!perAliquota.count(chiave))
+      e.push_back("00444 riepilogo di aliquota " + chiave.first + " natura " + chiave.second + " senza righe");
+  // 00411: a line subject to withholding needs the withholding data.
+  std::vector<const xmlNode*> ritenute;
+  Tutti(radice, "DatiRitenuta", ritenute);
+  for (const xmlNode* l : linee)
+    if (Valore(l, "Ritenuta") == "SI" && ritenute.empty())
+      e.push_back("00411 linea " + Valore(l, "NumeroLinea") + " con Ritenuta senza DatiRitenuta");
+  // 00437: a discount or surcharge states its percentage or its amount.
+  std::vector<const xmlNode*> sconti;
+  Tutti(radice, "ScontoMaggiorazione", sconti);
+  for (const xmlNode* s : sconti)
+    if (Figli(s, "Percentuale").empty() && Figli(s, "Importo").empty())
+      e.push_back("00437 ScontoMaggiorazione senza Percentuale ne' Importo");
+  // 00424: rates in percent (22.00, not 0.22).
+  std::vector<const xmlNode*> aliquote;
+  Tutti(radice, "AliquotaIVA", aliquote);
+  for (const xmlNode* a : aliquote) {
+    const double x = Numero(Testo(a));
+    if (x != 0 && x < 1) e.push_back("00424 AliquotaIVA non in percentuale: " + Testo(a));
+  }
+  // 00417: the customer has a VAT id or a fiscal code.
+  std::vector<const xmlNode*> cessionari;
+  Tutti(radice, "CessionarioCommittente", cessionari);
+  for (const xmlNode* c : cessionari) {
+    std::vector<const xmlNode*> id, cf;
+    Tutti(c, "IdFiscaleIVA", id);
+    Tutti(c, "CodiceFiscale", cf);
+    if (id.empty() && cf.empty()) e.push_back("00417 cessionario senza IdFiscaleIVA e CodiceFiscale");
+  }
+  // 00425: the document number holds a digit.
+  std::vector<const xmlNode*> generali;
+  Tutti(radice, "DatiGeneraliDocumento", generali);
+  for (const xmlNode* g : generali)
+    if (Valore(g, "Numero").find_first_of("0123456789") == std::string::npos)
+      e.push_back("00425 Numero del documento senza cifre: " + Valore(g, "Numero"));
   xmlFreeDoc(doc);
   return e;
 }

@@ -99,14 +99,21 @@ std::string FatturaXmlTest::Crea() {
   CreaDocumentoXml();
   percorso = NomeFileXml(f);
   xml = FileExists(percorso) ? ReadFileBytes(percorso) : "";
-  const auto schema = ValidaFatturaPA(xml);
-  if (NumErroriXml() == 0) {
-    EXPECT_TRUE(schema.empty()) << (schema.empty() ? "" : schema.front()) << "\n" << xml;
-    const auto controlli = ControlliSdI(xml);
-    EXPECT_TRUE(controlli.empty()) << (controlli.empty() ? "" : controlli.front()) << "\n" << xml;
-    FattureSenzaErrori().push_back(xml);
-  }
+  // Every file is read as the exchange system reads it, whatever the run reported: a file it
+  // would refuse must come with error lines.
+  ControllaComeSdI(xml, NumErroriXml());
+  if (NumErroriXml() == 0) FattureSenzaErrori().push_back(xml);
   return xml;
+}
+
+std::vector<std::string> ControllaComeSdI(const std::string& xml, int errori) {
+  std::vector<std::string> rifiuti = ValidaFatturaPA(xml);
+  for (const std::string& c : ControlliSdI(xml)) rifiuti.push_back(c);
+  if (errori == 0) {
+    EXPECT_TRUE(rifiuti.empty()) << "rifiutato senza errori: " << (rifiuti.empty() ? "" : rifiuti.front()) << "\n"
+                                 << xml;
+  }
+  return rifiuti;
 }
 
 std::vector<std::string> FatturaXmlTest::Errori() const {

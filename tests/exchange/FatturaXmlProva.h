@@ -2,8 +2,9 @@
 // A clean sales invoice ready for the FatturaPA writer: the VAT table (22 % and code 0 as "N4"),
 // a document of 2015 number 12 with a company customer, the e-invoice window filled as a user
 // would (transmitter, supplier, FPR12), and the exchange folder. Tests change what they need and
-// call Crea(), which runs the writer, checks the file against the schema and, when the run had
-// no error lines, runs the exchange-system controls and keeps the file for the test over all.
+// call Crea(), which runs the writer and reads every file as the exchange system does (schema and
+// content controls): a file that would be refused must come with error lines; one without error
+// lines is also kept for the test over all.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,10 @@
 #include "support/TestEnv.h"
 
 namespace qortest {
+
+// The schema's and the content controls' refusals of xml; with no error lines reported (errori
+// 0) a refusal fails the test.
+std::vector<std::string> ControllaComeSdI(const std::string& xml, int errori);
 
 class FatturaXmlTest : public ArchiviTest {
  protected:

@@ -26,6 +26,7 @@
 #include "exchange/qoDocXmlLettura.h"
 #include "exchange/qoFatturaXml.h"
 #include "exchange/qoParDocXml.h"
+#include "exchange/qoXmlElem.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
@@ -74,6 +75,10 @@ class DocXmlTest : public qortest::FatturaXmlTest {
       if (tutti) w.CheckBox_Tutti.Checked = true;
       w.BitBtn1.Click();
       EXPECT_EQ(w.Memo_Err.Lines.Count(), 3) << w.Memo_Err.Lines.Text();
+      // The file as the exchange system reads it: no error line, so no refusal.
+      const std::string p = NomeFileXml(w);
+      ASSERT_TRUE(FileExists(p));
+      qortest::ControllaComeSdI(ReadFileBytes(p), NumErroriXml());
       w.BitBtn2.Click();
     });
   }

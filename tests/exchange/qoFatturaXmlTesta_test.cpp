@@ -124,7 +124,9 @@ TEST_F(FatturaXmlTest, CustomerIdentifiersAndName) {
   t.PartitaIva = "DE123456789";
   f.Ed_IT6.Text = "DE";
   Crea();
-  EXPECT_TRUE(Contiene("<IdCodice>DE123456789</IdCodice>"));
+  // The prefix is the country, not part of the code.
+  EXPECT_TRUE(Contiene("<IdPaese>DE</IdPaese>"));
+  EXPECT_TRUE(Contiene("<IdCodice>123456789</IdCodice>"));
   EXPECT_TRUE(Errori().empty());
 }
 

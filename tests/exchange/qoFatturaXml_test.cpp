@@ -17,6 +17,7 @@
 #include "exchange/FatturaXmlProva.h"
 #include "exchange/qoParDocXml.h"
 #include "exchange/qoXmlElem.h"
+#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "support/TestEnv.h"
 
@@ -40,13 +41,15 @@ class FileXmlTest : public qortest::QorTest {
 
 TEST_F(FileXmlTest, CrLfLinesWithoutByteOrderMark) {
   const std::string p = dir + "IT01234567897_CGWC5.xml";
+  ConcludiScritturaXml();
   ASSERT_TRUE(SalvaFileXml(f, p));
+  // UTF-8, as the declaration says: the letters of a Latin text element stay themselves.
   EXPECT_EQ(ReadFileBytes(p),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n  <FatturaElettronicaHeader>\r\n"
-            "    <Denominazione>Citta' di Forli &amp; C.</Denominazione>\r\n  </FatturaElettronicaHeader>\r\n");
+            Cp1252ToUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<FatturaElettronicaHeader>\r\n"
+                         "  <Denominazione>Città di Forlì &amp; C.</Denominazione>\r\n</FatturaElettronicaHeader>\r\n"));
   EXPECT_EQ(NumErroriXml(), 0);
   // Written again, the file is replaced.
-  ScriviRigaXml(0, "<fine/>");
+  f.Memo1.Lines.Add("<fine/>");
   ASSERT_TRUE(SalvaFileXml(f, p));
   EXPECT_NE(ReadFileBytes(p).find("<fine/>"), std::string::npos);
 }
@@ -62,7 +65,7 @@ TEST_F(FileXmlTest, AFileThatCannotBeWrittenIsAnErrorOfTheRunAndLeavesNoHalfFile
   ASSERT_TRUE(ForceDirectories(dir + "Pdf"));
   const std::string p = dir + "Pdf/IT0_A.xml";
   WriteFileBytes(p, "vecchio\r\n");
-  for (int i = 0; i < 200; ++i) ScriviDatoObbligatorio(4, "Descrizione", std::string(60, 'x'), 1, 1000);
+  for (int i = 0; i < 200; ++i) f.Memo1.Lines.Add(std::string(60, 'x'));
   struct rlimit prima {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &prima), 0);
   sighandler_t segnale = signal(SIGXFSZ, SIG_IGN);
@@ -184,13 +187,26 @@ TEST_F(FatturaXmlTest, Lines) {
        },
        1, {"<PrezzoUnitario>0.00</PrezzoUnitario>", "<PrezzoTotale>0.00</PrezzoTotale>", "<AliquotaIVA>10.00</AliquotaIVA>"},
        {"<Natura>N4</Natura>"}, {}},
-      {"a descriptive line without a nature for code 0 is code 00400",
+      {"a descriptive line takes the taxed rate, whatever code 0 says",
        [&] {
          TabellaIva({{22, "Aliquota ordinaria"}, {0, "Esente"}});
          Riga("Nota descrittiva", 0, 0, 0);
          Riga("Consulenza", 1, 100, 22);
        },
-       1, {"<AliquotaIVA>22.00</AliquotaIVA>"}, {}, {"1 -> 2.2.1 <DettaglioLinee> - " + k00400}},
+       1, {"<AliquotaIVA>22.00</AliquotaIVA>"}, {"<Natura>"}, {}},
+      {"a descriptive line beside exempt lines only takes their nature, which has a summary",
+       [&] {
+         TabellaIva({{22, "Aliquota ordinaria"}, {300, "N3.1 non imponibile art. 8"}, {0, "N4 esente art. 10"}});
+         Riga("Nota descrittiva", 0, 0, 0);
+         Riga("Esportazione", 1, 100, 300);
+       },
+       1, {"<AliquotaIVA>0.00</AliquotaIVA>", "<Natura>N3.1</Natura>"}, {"<Natura>N4</Natura>"}, {}},
+      {"a code 0 without nature on a priced line is code 00400",
+       [&] {
+         TabellaIva({{22, "Aliquota ordinaria"}, {0, "Esente"}});
+         Riga("Servizio", 1, 10, 0);
+       },
+       1, {"<AliquotaIVA>0.00</AliquotaIVA>"}, {}, {"1 -> 2.2.1 <DettaglioLinee> - " + k00400, "2 -> 2.2.2 <DatiRiepilogo> - " + k00400}},
       {"VAT-inclusive prices are written without VAT",
        [&] {
          ParametriSys.PrezziIvaCompresaOk = true;
@@ -241,23 +257,24 @@ TEST_F(FatturaXmlTest, DocumentDiscountWithholdingAndWelfareFund) {
   TestataDoc.PercRitenuta = 20;
   TestataDoc.PercContributo = 4;
   Riga("Consulenza", 1, 1000, 22);
+  TestataDoc.Sconto1 = -5;  // a surcharge typed in the header
   Totali();
-  TestataDoc.Sconto1 = -5;  // a surcharge typed in the header, after the totals
   f.CheckBox_BolVirt.Checked = true;
   f.Ed_21162.Text = "2,00";
   f.Ed_21161.Text = "12345678901234";
   Crea();
   for (const char* riga :
-       {"<DatiRitenuta>", "<TipoRitenuta>RT02</TipoRitenuta>", "<ImportoRitenuta>200.00</ImportoRitenuta>",
+       {"<DatiRitenuta>", "<TipoRitenuta>RT02</TipoRitenuta>", "<ImportoRitenuta>210.00</ImportoRitenuta>",
         "<AliquotaRitenuta>20.00</AliquotaRitenuta>", "<CausalePagamento>B</CausalePagamento>",
         "<BolloVirtuale>SI</BolloVirtuale>", "<ImportoBollo>2.00</ImportoBollo>", "<TipoCassa>TC02</TipoCassa>",
-        "<AlCassa>4.00</AlCassa>", "<ImportoContributoCassa>40.00</ImportoContributoCassa>",
-        "<ImponibileCassa>1000.00</ImponibileCassa>", "<Tipo>MG</Tipo>", "<Percentuale>5.00</Percentuale>",
-        "<Ritenuta>SI</Ritenuta>", "<ImponibileImporto>1040.00</ImponibileImporto>"})
+        "<AlCassa>4.00</AlCassa>", "<ImportoContributoCassa>42.00</ImportoContributoCassa>",
+        "<ImponibileCassa>1050.00</ImponibileCassa>", "<Tipo>MG</Tipo>", "<Percentuale>5.00</Percentuale>",
+        "<Ritenuta>SI</Ritenuta>", "<ImponibileImporto>1092.00</ImponibileImporto>",
+        // The surcharge is in the slot: it is a line of its own, so the summary is its lines.
+        "<Descrizione>Maggiorazione su documento 5%</Descrizione>", "<PrezzoTotale>50.00</PrezzoTotale>"})
     EXPECT_TRUE(Contiene(riga)) << riga;
   EXPECT_FALSE(Contiene("<NumeroBollo>12345678901234</NumeroBollo>"));
   EXPECT_FALSE(Contiene("<NormaDiRiferimento>"));
-  // The surcharge is not in the slot, which the exchange system compares with the lines only.
   EXPECT_TRUE(Errori().empty()) << f.Memo_Err.Lines.Text();
 }
 
@@ -346,13 +363,22 @@ TEST_F(FatturaXmlTest, TheLinesOnCodeZeroGetTheirOwnSummary) {
 }
 
 TEST_F(FatturaXmlTest, ASummaryThatDiffersFromItsLinesIsReportedAndTheFileStillWritten) {
-  // A transport charge goes into the 22 % slot but into no line.
+  // A transport charge is in the 22 % slot: it is written as a line of its own at that rate.
   Riga("Articolo", 1, 100, 22);
   TestataDoc.SpeseTrasporto = 10;
   TestataDoc.IvaTrasporto = 22;
   Totali();
   Crea();
   EXPECT_TRUE(Contiene("<ImponibileImporto>110.00</ImponibileImporto>"));
+  EXPECT_TRUE(Contiene("<Descrizione>Spese di trasporto</Descrizione>"));
+  EXPECT_TRUE(Errori().empty()) << f.Memo_Err.Lines.Text();
+
+  // Totals typed by hand: what the lines cannot show is reported.
+  TestataDoc.SpeseTrasporto = 0;
+  Totali();
+  TestataDoc.ModoTotali = 1;
+  TestataDoc.ImponibileIva[0] = 110;
+  Crea();
   EXPECT_EQ(Errori(), std::vector<std::string>{
                           "1 -> 2.2.2 <DatiRiepilogo> - Codice 00422 - Il riepilogo con aliquota IVA 22.00 ha "
                           "ImponibileImporto 110.00 diverso dalla somma dei PrezzoTotale delle righe e del contributo "
@@ -363,7 +389,7 @@ TEST_F(FatturaXmlTest, ASummaryThatDiffersFromItsLinesIsReportedAndTheFileStillW
   // Within a euro (drifting VAT-inclusive net amounts) it passes.
   SvuotaRighe();
   ParametriSys.PrezziIvaCompresaOk = true;
-  TestataDoc.SpeseTrasporto = 0;
+  TestataDoc.ModoTotali = 0;
   for (int i = 0; i < 7; ++i) Riga("Articolo " + std::to_string(i), 1, 1.01, 22);
   Totali();
   Crea();
@@ -452,7 +478,9 @@ TEST_F(FatturaXmlTest, TheWindowFieldsAreSavedForTheDocument) {
 // exchange system (Crea ran them on each; here they are run over all of them once more).
 TEST(ControlliSdI, EveryCleanFileTheSuiteWrotePasses) {
   const auto& fatture = qortest::FattureSenzaErrori();
-  if (::testing::GTEST_FLAG(filter) == "*") EXPECT_GE(fatture.size(), 20u);
+  if (::testing::GTEST_FLAG(filter) == "*") {
+    EXPECT_GE(fatture.size(), 20u);
+  }
   for (const std::string& x : fatture) {
     const auto e = qortest::ControlliSdI(x);
     EXPECT_TRUE(e.empty()) << e.front();

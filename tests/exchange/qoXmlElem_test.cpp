@@ -17,7 +17,13 @@ class XmlElemTest : public qortest::QorTest {
     QorTest::SetUp();
     IniziaScritturaXml(f);
   }
-  std::vector<std::string> Xml() const { return f.Memo1.Lines.ToVector(); }
+  // The text page the document becomes, without the declaration.
+  std::vector<std::string> Xml() {
+    ConcludiScritturaXml();
+    auto v = f.Memo1.Lines.ToVector();
+    if (!v.empty()) v.erase(v.begin());
+    return v;
+  }
   std::vector<std::string> Errori() const { return f.Memo_Err.Lines.ToVector(); }
   TFormDocXml f;
 };
@@ -27,11 +33,12 @@ TEST(PulisciTestoXml, OneTableOfReplacements) {
     const char* testo;
     const char* atteso;
   } casi[] = {
-      {"Città di Forlì & C.", "Citta' di Forli &amp; C."},
-      {"Rossi & C.", "Rossi &amp; C."},
-      {"a<b>c", "a&lt;b>c"},
+      {"Città di Forlì & C.", "Citta' di Forli & C."},  // escaping is the library's
+      {"Rossi & C.", "Rossi & C."},
+      {"a<b>c", "a<b>c"},
       {"àèéìòù", "a'e'e'io'u'"},
-      {"Prezzo 5€\tnetto", "Prezzo 5  netto"},
+      {"Prezzo 5€\tnetto", "Prezzo 5EUR netto"},
+      {"“Sì” – no…", "\"Si\" - no..."},
       {"  \t dentro  due   \t ", "dentro  due"},
       {"\"virgolette\" e 'apici'", "\"virgolette\" e 'apici'"},
       {"ÀÉ", ""},  // capitals outside 32..126 become blanks, then trimmed away
@@ -51,8 +58,9 @@ TEST_F(XmlElemTest, LengthsAreCheckedAndReported) {
   ScriviDatoFacoltativo(6, "Provincia", " \t ", 2, 2);
   ScriviDatoFacoltativo(6, "Nazione", "I", 2, 2);
   ScriviDatoFacoltativo(6, "Strano", "abc", 5, 2);
-  EXPECT_EQ(Xml(), (std::vector<std::string>{"    <Sede>", "      <CAP>12345</CAP>", "      <Comune></Comune>",
-                                              "      <Nazione>I</Nazione>", "      <Strano>ab</Strano>"}));
+  ScriviRigaXml(4, "</Sede>");
+  EXPECT_EQ(Xml(), (std::vector<std::string>{"<Sede>", "  <CAP>12345</CAP>", "  <Comune></Comune>",
+                                              "  <Nazione>I</Nazione>", "  <Strano>ab</Strano>", "</Sede>"}));
   EXPECT_EQ(Errori(), (std::vector<std::string>{
                           "1 -> 1.2.2 <Sede> - Dimensione max errata -> CAP (123456) [5...5]",
                           "2 -> 1.2.2 <Sede> - Dato obbligatorio -> Comune",
@@ -64,17 +72,55 @@ TEST_F(XmlElemTest, LengthsAreCheckedAndReported) {
 }
 
 TEST_F(XmlElemTest, LengthsCountCharactersBeforeEscapingAndNeverSplitAnEscape) {
+  ScriviRigaXml(0, "<R>");
   // "R & C" is 5 characters: within 1..5, written with its escape.
   ScriviDatoObbligatorio(0, "A", "R & C", 1, 5);
   // Cut to 4 characters: the ampersand stays whole.
   ScriviDatoObbligatorio(0, "B", "abc&defg", 1, 4);
   ScriviDatoObbligatorio(0, "C", "abc<defg", 1, 3);
-  EXPECT_EQ(Xml(), (std::vector<std::string>{"<A>R &amp; C</A>", "<B>abc&amp;</B>", "<C>abc</C>"}));
+  ScriviRigaXml(0, "</R>");
+  EXPECT_EQ(Xml(), (std::vector<std::string>{"<R>", "  <A>R &amp; C</A>", "  <B>abc&amp;</B>", "  <C>abc</C>", "</R>"}));
   EXPECT_EQ(Errori(), (std::vector<std::string>{"1 ->  - Dimensione max errata -> B (abc&defg) [1...4]",
                                                 "2 ->  - Dimensione max errata -> C (abc<defg) [1...3]"}));
   std::string v = " Città & C. ";
   ControllaValoreXml("<Denominazione>", v, 1, 80);
-  EXPECT_EQ(v, "Citta' &amp; C.");
+  EXPECT_EQ(v, "Città & C.");
+}
+
+TEST_F(XmlElemTest, CodesInCapitalsAndPostcodesOfDigits) {
+  ScriviRigaXml(0, "<R>");
+  ScriviDatoFacoltativo(2, "Provincia", "mi", 2, 2);
+  ScriviDatoObbligatorio(2, "Nazione", "it", 2, 2);
+  ScriviDatoFacoltativo(2, "CodiceFiscale", "rssmra80a01h501u", 11, 16);
+  ScriviDatoObbligatorio(2, "CAP", "2O121", 5, 5);
+  ScriviDatoObbligatorio(2, "Comune", "milano", 1, 60);  // a name stays as typed
+  ScriviRigaXml(0, "</R>");
+  EXPECT_EQ(Xml(), (std::vector<std::string>{"<R>", "  <Provincia>MI</Provincia>", "  <Nazione>IT</Nazione>",
+                                              "  <CodiceFiscale>RSSMRA80A01H501U</CodiceFiscale>", "  <CAP>2O121</CAP>",
+                                              "  <Comune>milano</Comune>", "</R>"}));
+  EXPECT_EQ(Errori(), std::vector<std::string>{"1 ->  - Il CAP deve contenere solo cifre -> CAP (2O121)"});
+}
+
+TEST_F(XmlElemTest, LatinLettersStayInLatinElementsOnlyAndWhatIsLostIsReported) {
+  ScriviRigaXml(0, "<R>");
+  ScriviDatoObbligatorio(2, "Denominazione", "Müller Straße ÀÉÑÇ ° ]]> & <", 1, 80);
+  ScriviDatoObbligatorio(2, "Descrizione", "Prezzo 5€ ‰ §", 1, 1000);
+  ScriviDatoObbligatorio(2, "UnitaMisura", "m²", 1, 10);
+  ScriviDatoObbligatorio(2, "Numero", "Müller", 1, 20);
+  // Lengths in characters: 60 letters fill "Nome" whatever their encoding, and the cut never
+  // splits one.
+  ScriviDatoObbligatorio(2, "Nome", std::string(61, '\xE9'), 1, 60);
+  ScriviRigaXml(0, "</R>");
+  EXPECT_EQ(Xml(), (std::vector<std::string>{"<R>", "  <Denominazione>Müller Straße ÀÉÑÇ ° ]]&gt; &amp; &lt;</Denominazione>",
+                                              "  <Descrizione>Prezzo 5EUR   §</Descrizione>", "  <UnitaMisura>m</UnitaMisura>",
+                                              "  <Numero>M ller</Numero>", "  <Nome>" + std::string(60, '\xE9') + "</Nome>",
+                                              "</R>"}));
+  EXPECT_EQ(Errori(), (std::vector<std::string>{
+                          "Avviso ->  - Carattere non ammesso sostituito da uno spazio -> Descrizione (Prezzo 5EUR   §)",
+                          "Avviso ->  - Carattere non ammesso sostituito da uno spazio -> UnitaMisura (m)",
+                          "Avviso ->  - Carattere non ammesso sostituito da uno spazio -> Numero (M ller)",
+                          "1 ->  - Dimensione max errata -> Nome (" + std::string(61, '\xE9') + ") [1...60]"}));
+  EXPECT_EQ(NumErroriXml(), 1);  // the warnings are no errors
 }
 
 TEST_F(XmlElemTest, ErrorLinesBeforeTheFirstBlockAndTheCountOfEachRun) {
@@ -179,8 +225,10 @@ TEST_F(XmlElemTest, FiscalIdentifiers) {
       {"DE", "12345678903", false},
       {"DE", "xyz", false},
       {"", "xyz", false},
-      {"it", "xyz", false},
-      {" IT", "xyz", false},
+      // The country is written in capitals and trimmed, and checked as written.
+      {"it", "xyz", true},
+      {" IT", "xyz", true},
+      {"it", "rssmra80a01h501u", false},
   };
   for (const Caso& c : casi) EXPECT_EQ(IdFiscaleErrato(c.paese, c.codice), c.errato) << c.paese << "/" << c.codice;
   ControllaIdFiscale("IT", "123");

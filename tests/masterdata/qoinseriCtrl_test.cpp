@@ -130,7 +130,7 @@ TEST_F(ControlliTest, CurrentCellIsCleanedCheckedAndTheCursorAdvancesOnlyWhenAll
   EXPECT_EQ(Valore(f, kCodFisc), "RSSMRA80A01H501U");
   EXPECT_EQ(f.StringGridk2.Row, f.RigaCampo(kCodFisc) + 1);
   EXPECT_EQ(ModalDriver::ShownOf("TFormDomand").size(), 1u);
-  // The VAT field loses its blanks when they make it too long.
+  // The VAT field loses its blanks.
   Digita(f, kPiva, "0123 4560 017");
   ControlliCampo::ControllaCampoCorrente(f, false, false);
   EXPECT_EQ(Valore(f, kPiva), "01234560017");

@@ -1,0 +1,490 @@
+// E-invoices on the road a user takes: the client written to the clients archive (the shipped one,
+// or an older one with narrower fields or without the e-invoice fields), the invoice's header
+// filled from the client as the header window does, its lines and totals, the document saved
+// (SalvaDocumento) and read back as the print window reads it, the e-invoice window prepared
+// (InizializzaFinestraXml) and "Crea doc. Xml". Every file written is read as the exchange system
+// reads it: the schema and the content controls. The ordinary invoices come out with no error
+// line and no refusal; the others name their fault in an error line.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoDocFile.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoServAnag.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
+#include "archive/qoTabArc.h"
+#include "common/qoGlobal.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+#include "documents/qoFattm1Dest.h"
+#include "documents/qoSysFat.h"
+#include "exchange/FatturaXmlProva.h"
+#include "exchange/qoDocXml.h"
+#include "exchange/qoDocXmlForm.h"
+#include "exchange/qoFatturaXml.h"
+#include "exchange/qoParDocXml.h"
+#include "platform/os/Encoding.h"
+#include "platform/os/QorFile.h"
+#include "shell/qoinizia.h"
+#include "support/ArchiviDistribuiti.h"
+#include "support/ArchivioProva.h"
+#include "support/Finestre.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using qortest::ReadFileBytes;
+
+// The clients archive a case's client is written to.
+enum class Archivio {
+  Distribuito,      // the shipped one: fields 48 to 52, VAT id 30 wide, office code 7
+  Stretto,          // an older one: VAT id 11 wide, office code 6
+  SenzaCampiXml,    // an older one without fields 48 to 52
+};
+
+struct RigaCaso {
+  std::string descrizione;
+  double quantita = 1;
+  double prezzo = 0;
+  double iva = 22;
+  double sconto1 = 0;
+  int sconto2 = 0;
+  int sconto3 = 0;
+  std::string unita = "";
+};
+
+struct Caso {
+  std::string nome;
+  std::vector<std::pair<int, std::string>> cliente;  // predefined field, value
+  std::function<void()> impostazioni = [] {};        // settings and document parameters
+  std::vector<RigaCaso> righe;
+  std::function<void(RecTestataDoc&)> testata = [](RecTestataDoc&) {};  // what the user types in the header
+  Archivio archivio = Archivio::Distribuito;
+  std::function<void(TFormDocXml&)> finestra = [](TFormDocXml&) {};     // what the user types in the window
+  std::vector<std::string> errori = {};    // each must be in an error line; none: an ordinary invoice
+  std::vector<std::string> presenti = {};  // XML lines (trimmed) the file must hold
+  std::vector<std::string> assenti = {};
+};
+
+// A client of Milan with a VAT number, and variants.
+std::vector<std::pair<int, std::string>> Azienda(std::vector<std::pair<int, std::string>> altro = {}) {
+  std::vector<std::pair<int, std::string>> c = {
+      {1, "Bianchi Forniture S.r.l."}, {3, "Via Roma 1"}, {4, "Milano"}, {5, "MI"}, {6, "20121"}, {9, "12345670017"}};
+  for (auto& a : altro) {
+    bool sostituito = false;
+    for (auto& v : c)
+      if (v.first == a.first) v.second = a.second, sostituito = true;
+    if (!sostituito) c.push_back(a);
+  }
+  return c;
+}
+
+class StradaFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
+ protected:
+  void SetUp() override {
+    ArchiviDistribuitiTest::SetUp();
+    Cartelle.CartellaDocumenti = dati;
+    Cartelle.CartellaScambio = dir + "Pdf";
+    ASSERT_TRUE(ForceDirectories(dir + "Pdf"));
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.AnnoLavoro = 2025;
+    // What the user keeps for every invoice: transmitter and supplier ("Parametri").
+    TFormDocXml p;
+    p.Ed_Piva1.Text = "12345670017";
+    p.Ed_Piva2.Text = "12345670017";
+    p.Ed_RagSoc2.Text = "Città di Forlì & C. S.n.c.";
+    p.Ed_Ind2.Text = "Via Roma 2";
+    p.Ed_Cap2.Text = "47121";
+    p.Ed_Cit2.Text = "Forlì";
+    p.Ed_Prov2.Text = "FC";
+    ASSERT_TRUE(SalvaParametriXml(p, PercorsoParametriXml()));
+  }
+  void TearDown() override {
+    ApriRicerca = nullptr;
+    SvuotaRighe();
+    ArchiviDistribuitiTest::TearDown();
+  }
+
+  // The VAT table of the items archive's VAT field: rates, code 0 excluded (art. 15), and the
+  // exempt codes, one per nature, on whole hundreds (rate 0).
+  void TabellaIva(std::vector<std::pair<double, std::string>> altre) {
+    std::vector<std::pair<double, std::string>> voci = {
+        {22, "Aliquota ordinaria"},      {10, "Aliquota ridotta"},     {4, "Aliquota minima"},
+        {0, "N1 escluse art. 15 DPR 633/72"}, {200, "N2.1 non soggette art. 7 DPR 633/72"},
+        {300, "N2.2 non soggette altri casi"}, {400, "N3.1 non imponibili esportazioni art. 8"},
+        {500, "N3.2 non imponibili cessioni intracomunitarie"}, {600, "N3.3 non imponibili San Marino"},
+        {700, "N3.4 non imponibili operazioni assimilate"}, {800, "N3.5 non imponibili dichiarazione d'intento"},
+        {900, "N3.6 non imponibili altre operazioni"}, {1000, "N4 esenti art. 10 DPR 633/72"},
+        {1100, "N5 regime del margine art. 36 DL 41/95"}, {1200, "N6.1 inversione contabile rottami"},
+        {1300, "N6.2 inversione contabile oro"},   {1400, "N6.3 inversione contabile subappalto edile"},
+        {1500, "N6.4 inversione contabile fabbricati"}, {1600, "N6.5 inversione contabile cellulari"},
+        {1700, "N6.6 inversione contabile prodotti elettronici"}, {1800, "N6.7 inversione contabile settore edile"},
+        {1900, "N6.8 inversione contabile settore energetico"}, {2000, "N6.9 inversione contabile altri casi"},
+        {2100, "N7 IVA assolta in altro stato UE"}};
+    for (auto& a : altre) voci.push_back(a);
+    std::vector<std::string> righe;
+    for (const auto& [codice, descrizione] : voci) {
+      righe.push_back(FormattaNumero(OpzioniComuni.FormatoPercentuali, false, codice));
+      righe.push_back(descrizione);
+    }
+    qortest::WriteFileBytes(dati + "AliqIva.tab", qortest::JoinLines(righe));
+  }
+
+  // The archives as the case wants them, from the shipped folder each time.
+  void PreparaArchivi(Archivio tipo) {
+    LiberaDescrittoriArchivi();
+    qortest::CopiaArchiviDistribuiti(dati);
+    const std::pair<RecArchivio**, Tarchivio> descrittori[] = {
+        {&ArchArticoli, AArticoli78}, {&ArchClienti, AClienti7}, {&ArchFornitori, AFornitori7}, {&ArchPersonale, APersonale78}};
+    for (auto [a, t] : descrittori) {
+      *a = new RecArchivio;
+      (*a)->TipoArc7 = t;
+    }
+    ASSERT_TRUE(CaricaArchiviTipo(AArticoli78));
+    // The VAT field takes its code table, as the user sets it in the field's data.
+    const int iva = TrovaCampoDef(ArchArticoli, CampoDefAliquotaIva);
+    ASSERT_GT(iva, 0);
+    ArchArticoli->DatiCampi[iva].NFTAB = "AliqIva";
+    if (tipo == Archivio::Distribuito) {
+      ASSERT_TRUE(CaricaArchiviTipo(AClienti7));
+      return;
+    }
+    std::vector<qortest::CampoProva> campi = {
+        {"Ragione Sociale", 45, 1}, {"Continuazione Rag. Soc.", 45, 2}, {"Indirizzo", 35, 3}, {"Città", 35, 4},
+        {"Provincia", 2, 5},        {"CAP", 5, 6},                      {"Partita IVA", 11, 9}, {"Codice Fiscale", 16, 10}};
+    if (tipo == Archivio::Stretto) {
+      for (const qortest::CampoProva& c :
+           std::vector<qortest::CampoProva>{{"Prefisso fiscale paese (IT)", 2, 48}, {"Persona Fisica (S/N)", 1, 49},
+                                            {"Titolo Onorifico", 10, 50}, {"Numero codice EORI", 17, 51},
+                                            {"Codice Uff. PA", 6, 52}})
+        campi.push_back(c);
+    }
+    qortest::ArchivioProva prova("CLIENTI", AClienti7, campi);
+    prova.CodiceRecordMinimo();
+    ASSERT_TRUE(prova.Scrivi());
+    delete ArchClienti;
+    ArchClienti = prova.Carica();
+    ASSERT_NE(ArchClienti, nullptr);
+  }
+
+  // One case along the road; gives the error lines and the file.
+  void Percorri(const Caso& c, int numero) {
+    SCOPED_TRACE(c.nome);
+    ParametriSys = RecParametriSys{};
+    ImpostaParametriDefault();
+    TabellaIva({});
+    c.impostazioni();
+    ASSERT_TRUE(ScriviFileParametriDocumento(CreaNomeFileSysDoc(1), "prova"));
+    PreparaArchivi(c.archivio);
+
+    // The client, written as the entry window writes it.
+    ELEM* cliente = qortest::AggiungiElementoProva(ArchClienti, c.cliente);
+    ASSERT_NE(cliente, nullptr);
+
+    // A new invoice: the client chosen in the search window fills the header.
+    DocAttivo.NumDocAttivo = numero;
+    AzzeraChiave();
+    AzzeraTestata();
+    SvuotaRighe();
+    ApriRicerca = [cliente](RecArchivio* a, const std::string&, bool, bool, bool, bool, bool, bool) {
+      a->PElemtr = cliente;
+      return true;
+    };
+    bool nuovo = false;
+    ASSERT_TRUE(ScegliDestinatarioDocumento(ArchClienti, nuovo, false, true));
+    TestataDoc.NumeroDoc = numero;
+    TestataDoc.GiornoDoc = 15;
+    TestataDoc.MeseDoc = 3;
+    TestataDoc.AnnoDoc = 2025;
+    c.testata(TestataDoc);
+    for (const RigaCaso& r : c.righe) {
+      RecRigaDoc* d = NuovaRiga();
+      d->Riga.Descrizione = r.descrizione;
+      d->Riga.Quantita = r.quantita;
+      d->Riga.Prezzo = r.prezzo;
+      d->Riga.CodiceIva = r.iva;
+      d->Riga.Sconto1 = r.sconto1;
+      d->Riga.Sconto2 = r.sconto2;
+      d->Riga.Sconto3 = r.sconto3;
+      d->Riga.UnitaMisura = r.unita;
+      AccodaRiga(d);
+    }
+    ASSERT_TRUE(CalcolaTotaliDocumento());
+    ASSERT_TRUE(SalvaDocumento(true));
+    AggiornaUltimoNumero();
+
+    // The print window reads it back and opens the e-invoice window on it.
+    AzzeraChiave();
+    AzzeraTestata();
+    SvuotaRighe();
+    ASSERT_TRUE(LeggiDocumento());
+    std::vector<std::string> pagina;
+    std::string percorso, testo;
+    qortest::Script<TFormDocXml>([&](TFormDocXml& w) {
+      for (int r = 1; r < w.StringGrid_242.RowCount; ++r)
+        if (TestoNonVuoto(w.StringGrid_242.Cells(6, r))) w.StringGrid_242.Cells(2, r) = "MP05";
+      c.finestra(w);
+      w.BitBtn1.Click();
+      pagina = w.Memo_Err.Lines.ToVector();
+      percorso = NomeFileXml(w);
+      testo = w.Memo1.Lines.Text();
+      w.BitBtn2.Click();
+    });
+    ApriFinestraDocumentoXml(false);
+    ASSERT_EQ(ModalDriver::PendingScripts(), 0);
+
+    std::vector<std::string> errori;
+    for (const std::string& l : pagina) {
+      const size_t freccia = l.find(" -> ");
+      if (freccia != std::string::npos && freccia > 0 && l.find_first_not_of("0123456789") == freccia) errori.push_back(l);
+    }
+    ASSERT_TRUE(FileExists(percorso)) << percorso;
+    const std::string xml = ReadFileBytes(percorso);
+    // As the exchange system reads it: a refusal without an error line fails here.
+    const auto rifiuti = qortest::ControllaComeSdI(xml, static_cast<int>(errori.size()));
+    std::string testoErrori;
+    for (const auto& e : errori) testoErrori += e + "\n";
+    if (c.errori.empty()) {
+      EXPECT_TRUE(errori.empty()) << testoErrori;
+      EXPECT_TRUE(rifiuti.empty()) << (rifiuti.empty() ? "" : rifiuti.front());
+    }
+    for (const std::string& atteso : c.errori) {
+      bool trovato = false;
+      for (const auto& e : errori) trovato |= e.find(atteso) != std::string::npos;
+      EXPECT_TRUE(trovato) << "manca l'errore: " << atteso << "\n" << testoErrori;
+    }
+    std::vector<std::string> righe;
+    for (const std::string& l : qortest::SplitLines(Utf8ToCp1252(xml))) righe.push_back(TogliSpazi(l));
+    auto ha = [&](const std::string& r) { return std::find(righe.begin(), righe.end(), r) != righe.end(); };
+    for (const std::string& r : c.presenti) EXPECT_TRUE(ha(r)) << r << "\n" << Utf8ToCp1252(xml);
+    for (const std::string& r : c.assenti) EXPECT_FALSE(ha(r)) << r;
+    // The text page read back shows the letters as stored.
+    EXPECT_EQ(testo, Utf8ToCp1252(xml));
+    ++file;
+  }
+
+  int file = 0;
+};
+
+TEST_F(StradaFatturaXmlTest, InvoicesAsAUserMakesThem) {
+  const std::vector<Caso> casi = {
+      {.nome = "una aliquota",
+       .cliente = Azienda({{48, "IT"}, {52, "M5UXCR1"}}),
+       .righe = {{"Consulenza tecnica", 2, 150, 22, 0, 0, 0, "h"}, {"Trasferta", 1, 80, 22}},
+       .presenti = {"<FormatoTrasmissione>FPR12</FormatoTrasmissione>", "<CodiceDestinatario>M5UXCR1</CodiceDestinatario>",
+                    "<ImponibileImporto>380.00</ImponibileImporto>", "<Imposta>83.60</Imposta>", "<Quantita>2.00</Quantita>"}},
+      {.nome = "più aliquote",
+       .cliente = Azienda({{48, "IT"}}),
+       .righe = {{"Articolo A", 3, 10.5, 22}, {"Libro", 2, 19.9, 4}, {"Pasto", 1, 12.35, 10}},
+       .presenti = {"<AliquotaIVA>4.00</AliquotaIVA>", "<AliquotaIVA>10.00</AliquotaIVA>", "<Imposta>6.93</Imposta>"}},
+      {.nome = "nature N1 N2.1 N2.2 N3.1",
+       .cliente = Azienda(),
+       .righe = {{"Spese anticipate", 1, 10, 0}, {"Servizio estero", 1, 100, 200}, {"Non soggetta", 1, 50, 300},
+                 {"Esportazione", 2, 40, 400}},
+       .presenti = {"<Natura>N1</Natura>", "<Natura>N2.1</Natura>", "<Natura>N2.2</Natura>", "<Natura>N3.1</Natura>"}},
+      {.nome = "nature N3.2 N3.3 N3.4 N3.5",
+       .cliente = Azienda(),
+       .righe = {{"Intra", 1, 100, 500}, {"San Marino", 1, 100, 600}, {"Assimilata", 1, 100, 700},
+                 {"Esportatore abituale", 1, 100, 800}},
+       .presenti = {"<Natura>N3.2</Natura>", "<Natura>N3.3</Natura>", "<Natura>N3.4</Natura>", "<Natura>N3.5</Natura>"}},
+      {.nome = "nature N3.6 N4 N5 N6.1",
+       .cliente = Azienda(),
+       .righe = {{"Altra non imponibile", 1, 100, 900}, {"Prestazione sanitaria", 1, 100, 1000},
+                 {"Bene usato", 1, 100, 1100}, {"Rottami", 10, 3, 1200, 0, 0, 0, "kg"}},
+       .presenti = {"<Natura>N3.6</Natura>", "<Natura>N4</Natura>", "<Natura>N5</Natura>", "<Natura>N6.1</Natura>"}},
+      {.nome = "nature N6.2 N6.3 N6.4 N6.5",
+       .cliente = Azienda(),
+       .righe = {{"Oro", 1, 100, 1300}, {"Subappalto", 1, 100, 1400}, {"Fabbricato", 1, 100, 1500}, {"Cellulari", 1, 100, 1600}},
+       .presenti = {"<Natura>N6.2</Natura>", "<Natura>N6.3</Natura>", "<Natura>N6.4</Natura>", "<Natura>N6.5</Natura>"}},
+      {.nome = "nature N6.6 N6.7 N6.8 N6.9 e N7 per codice 0",
+       .cliente = Azienda(),
+       .righe = {{"Console", 1, 100, 1700}, {"Edilizia", 1, 100, 1800}, {"Energia", 1, 100, 1900}, {"Altri", 1, 100, 2000}},
+       .presenti = {"<Natura>N6.6</Natura>", "<Natura>N6.7</Natura>", "<Natura>N6.8</Natura>", "<Natura>N6.9</Natura>"}},
+      {.nome = "natura N7 e riga a 22",
+       .cliente = Azienda(),
+       .righe = {{"Vendita a distanza UE", 1, 100, 2100}, {"Imballo", 1, 5, 22}},
+       .presenti = {"<Natura>N7</Natura>"}},
+      {.nome = "una riga a 0.00 al 4 % accanto al 22 %",
+       .cliente = Azienda(),
+       .righe = {{"Consulenza", 1, 100, 22}, {"Campione gratuito", 1, 0, 4}},
+       .presenti = {"<AliquotaIVA>4.00</AliquotaIVA>", "<ImponibileImporto>0.00</ImponibileImporto>"}},
+      {.nome = "quantità con tre decimali",
+       .cliente = Azienda(),
+       .impostazioni = [] { ParametriSys.FormatoQuantita = 15; },
+       .righe = {{"Formaggio", 1.125, 8, 4, 0, 0, 0, "kg"}},
+       .presenti = {"<Quantita>1.125</Quantita>", "<PrezzoUnitario>8.00</PrezzoUnitario>", "<PrezzoTotale>9.00</PrezzoTotale>"}},
+      {.nome = "sconto di 33,333 %",
+       .cliente = Azienda(),
+       .righe = {{"Pannello", 10, 100, 22, 33.333}},
+       .presenti = {"<TipoDato>SCONTO</TipoDato>", "<PrezzoTotale>666.67</PrezzoTotale>",
+                    "<RiferimentoTesto>Sconto 33,333% su prezzo unitario</RiferimentoTesto>"},
+       .assenti = {"<Percentuale>33.33</Percentuale>"}},
+      {.nome = "sconti a cascata e maggiorazione",
+       .cliente = Azienda(),
+       .righe = {{"Articolo", 2, 100, 22, 10, 5}, {"Urgente", 1, 50, 22, -10}},
+       .presenti = {"<Percentuale>10.00</Percentuale>", "<Percentuale>5.00</Percentuale>", "<Tipo>MG</Tipo>",
+                    "<PrezzoTotale>171.00</PrezzoTotale>", "<PrezzoTotale>55.00</PrezzoTotale>"}},
+      {.nome = "riga con prezzo e quantità zero",
+       .cliente = Azienda(),
+       .righe = {{"Consulenza", 1, 100, 22}, {"Ricambio non fornito", 0, 35, 22}},
+       .presenti = {"<Quantita>0.00</Quantita>", "<PrezzoUnitario>35.00</PrezzoUnitario>"}},
+      {.nome = "reso di quantità -1",
+       .cliente = Azienda(),
+       .righe = {{"Consulenza", 3, 100, 22}, {"Reso articolo", -1, 40, 22}},
+       .presenti = {"<Quantita>1.00</Quantita>", "<PrezzoUnitario>-40.00</PrezzoUnitario>", "<PrezzoTotale>-40.00</PrezzoTotale>",
+                    "<ImponibileImporto>260.00</ImponibileImporto>"}},
+      {.nome = "solo righe esenti N3.1 e una riga descrittiva",
+       .cliente = Azienda(),
+       .righe = {{"Esportazione macchinario", 1, 5000, 400}, {"Merce resa franco destino", 0, 0, 0}},
+       .presenti = {"<Natura>N3.1</Natura>"},
+       .assenti = {"<Natura>N1</Natura>"}},
+      {.nome = "codice esente senza natura nella tabella",
+       .cliente = Azienda(),
+       .righe = {{"Operazione", 1, 100, 2200}},
+       .errori = {"Codice 00400", "codice IVA 2200 nella tabella IVA"}},
+      {.nome = "sconto di testata su due aliquote",
+       .cliente = Azienda(),
+       .impostazioni = [] { ParametriSys.SommaScontiTestataOk = true; },
+       .righe = {{"Articolo", 3, 33.33, 22}, {"Libro", 1, 25, 4}},
+       .testata = [](RecTestataDoc& t) { t.Sconto1 = 10; },
+       .presenti = {"<TipoCessionePrestazione>SC</TipoCessionePrestazione>"}},
+      {.nome = "sconto forfettario",
+       .cliente = Azienda(),
+       .righe = {{"Articolo", 4, 27.5, 22}, {"Altro", 1, 19.99, 10}},
+       .testata = [](RecTestataDoc& t) { t.ScontoForfettario = 15; },
+       .presenti = {"<Descrizione>Sconto forfettario</Descrizione>"}},
+      {.nome = "spese di trasporto",
+       .cliente = Azienda(),
+       .righe = {{"Articolo", 1, 100, 22}},
+       .testata = [](RecTestataDoc& t) { t.SpeseTrasporto = 12.5; t.IvaTrasporto = 22; },
+       .presenti = {"<Descrizione>Spese di trasporto</Descrizione>", "<ImponibileImporto>112.50</ImponibileImporto>"}},
+      {.nome = "riga omaggio con prezzo",
+       .cliente = Azienda(),
+       .impostazioni = [] { ParametriSys.IvaOmaggiOk = true; },
+       .righe = {{"Articolo", 1, 100, 22}, {"Gadget OMAGGIO", 2, 15, 22}},
+       .presenti = {"<ImponibileImporto>130.00</ImponibileImporto>"}},
+      {.nome = "prezzi IVA compresa",
+       .cliente = Azienda(),
+       .impostazioni = [] { ParametriSys.PrezziIvaCompresaOk = true; },
+       .righe = {{"Articolo", 1, 122, 22}, {"Altro", 3, 9.99, 22}, {"Libro", 1, 10.4, 4}},
+       .presenti = {"<PrezzoUnitario>100.00</PrezzoUnitario>"}},
+      {.nome = "bollo su fattura esente",
+       .cliente = Azienda(),
+       .righe = {{"Prestazione sanitaria", 1, 200, 1000}},
+       .testata = [](RecTestataDoc& t) { t.SpeseBolli = 2; },
+       .finestra = [](TFormDocXml& w) { w.CheckBox_BolVirt.Checked = true; w.Ed_21162.Text = "2,00"; },
+       .presenti = {"<BolloVirtuale>SI</BolloVirtuale>", "<Descrizione>Spese di bollo</Descrizione>"}},
+      {.nome = "ritenuta d'acconto",
+       .cliente = Azienda(),
+       .impostazioni = [] { ParametriDocumento.GestisciRitenuta = true; ParametriDocumento.PercRitenuta = 20; },
+       .righe = {{"Parcella", 1, 1000, 22}},
+       .presenti = {"<ImportoRitenuta>200.00</ImportoRitenuta>", "<Ritenuta>SI</Ritenuta>"}},
+      {.nome = "ritenuta e cassa previdenziale",
+       .cliente = Azienda(),
+       .impostazioni =
+           [] {
+             ParametriDocumento.GestisciRitenuta = true;
+             ParametriDocumento.PercRitenuta = 20;
+             ParametriDocumento.PercContributi = 4;
+             ParametriDocumento.IvaContributi = 22;
+           },
+       .righe = {{"Parcella", 1, 1000, 22}},
+       .presenti = {"<ImportoContributoCassa>40.00</ImportoContributoCassa>", "<ImponibileImporto>1040.00</ImponibileImporto>"}},
+      {.nome = "tre rate",
+       .cliente = Azienda(),
+       .righe = {{"Impianto", 1, 500, 22}},
+       .testata = [](RecTestataDoc& t) { t.CodiceScadenze = 3; },
+       .presenti = {"<ImportoPagamento>203.33</ImportoPagamento>", "<ImportoPagamento>203.34</ImportoPagamento>"}},
+      {.nome = "rate oltre mille con l'ultima diversa",
+       .cliente = Azienda(),
+       .righe = {{"Impianto", 1, 2500, 22}},
+       .testata = [](RecTestataDoc& t) { t.CodiceScadenze = 3; },
+       .presenti = {"<ImportoPagamento>1016.67</ImportoPagamento>", "<ImportoPagamento>1016.66</ImportoPagamento>"},
+       .assenti = {"<ImportoPagamento>-0.01</ImportoPagamento>"}},
+      {.nome = "pubblica amministrazione",
+       .cliente = Azienda({{1, "Comune di Cesena"}, {48, "IT"}, {52, "UFABCD"}}),
+       .righe = {{"Manutenzione", 1, 1200, 22}},
+       .presenti = {"<FormatoTrasmissione>FPA12</FormatoTrasmissione>", "<CodiceDestinatario>UFABCD</CodiceDestinatario>"}},
+      {.nome = "privato senza codice destinatario",
+       .cliente = Azienda(),
+       .righe = {{"Articolo", 1, 10, 22}},
+       .presenti = {"<CodiceDestinatario>0000000</CodiceDestinatario>", "<Nazione>IT</Nazione>"}},
+      {.nome = "persona fisica",
+       .cliente = {{1, "Rossi"}, {2, "Mario"}, {3, "Via Po 3"}, {4, "Torino"}, {5, "TO"}, {6, "10121"},
+                   {10, "RSSMRA80A01H501U"}, {49, "S"}, {50, "Dott."}},
+       .righe = {{"Riparazione", 1, 80, 22}},
+       .presenti = {"<Nome>Mario</Nome>", "<Cognome>Rossi</Cognome>", "<CodiceFiscale>RSSMRA80A01H501U</CodiceFiscale>",
+                    "<Titolo>Dott.</Titolo>"}},
+      {.nome = "cliente francese",
+       .cliente = {{1, "Société Générale d'Équipement"}, {3, "12 rue de la Paix"}, {4, "Paris"}, {6, "75002"},
+                   {9, "FR40303265045"}, {48, "FR"}},
+       .righe = {{"Fornitura intracomunitaria", 1, 900, 500}},
+       .presenti = {"<IdPaese>FR</IdPaese>", "<IdCodice>40303265045</IdCodice>", "<CodiceDestinatario>XXXXXXX</CodiceDestinatario>",
+                    "<CAP>00000</CAP>", "<Nazione>FR</Nazione>", "<Denominazione>Société Générale d'Équipement</Denominazione>"}},
+      {.nome = "cliente austriaco senza paese e con CAP di quattro cifre",
+       .cliente = {{1, "Müller Handels GmbH"}, {3, "Kärntner Straße 5"}, {4, "Wien"}, {5, "W"}, {6, "1010"},
+                   {9, "ATU12345678"}},
+       .righe = {{"Servizio", 1, 400, 200}},
+       .presenti = {"<IdPaese>AT</IdPaese>", "<IdCodice>U12345678</IdCodice>", "<CAP>00000</CAP>",
+                    "<Indirizzo>Kärntner Straße 5</Indirizzo>", "<Denominazione>Müller Handels GmbH</Denominazione>"},
+       .assenti = {"<Provincia>W</Provincia>"}},
+      {.nome = "descrizioni lunghe e lettere accentate",
+       .cliente = Azienda({{1, "Caffè Società Cooperativa àèéìòù ÀÈÉÌÒÙ ñç"}}),
+       .righe = {{"Perché è così: più caffè, però già pagato, 100% arabica e...", 2, 7.5, 10},
+                 {"Prezzo di listino 5€ al kg, temperatura 4°", 1, 5, 10}},
+       .presenti = {"<Descrizione>Prezzo di listino 5EUR al kg, temperatura 4°</Descrizione>"}},
+      {.nome = "caratteri speciali XML",
+       .cliente = Azienda({{1, "Rossi & Figli <Srl>"}}),
+       .righe = {{"Cavo \"A\" <3m> & spina ]]> 'tipo B'", 1, 12, 22}},
+       .finestra = [](TFormDocXml& w) { w.Ed_Causale.Text = "Ordine n. 5 & 6 <urgente>"; },
+       .presenti = {"<Descrizione>Cavo \"A\" &lt;3m&gt; &amp; spina ]]&gt; 'tipo B'</Descrizione>",
+                    "<Denominazione>Rossi &amp; Figli &lt;Srl&gt;</Denominazione>"}},
+      {.nome = "provincia e codice fiscale scritti in minuscolo",
+       .cliente = Azienda({{5, "mi"}, {10, "rssmra80a01h501u"}, {48, "it"}}),
+       .righe = {{"Articolo", 1, 10, 22}},
+       .presenti = {"<Provincia>MI</Provincia>", "<CodiceFiscale>RSSMRA80A01H501U</CodiceFiscale>", "<Nazione>IT</Nazione>"}},
+      {.nome = "archivio senza i campi della fattura elettronica",
+       .cliente = Azienda(),
+       .righe = {{"Articolo", 2, 10, 22}},
+       .archivio = Archivio::SenzaCampiXml,
+       .presenti = {"<CodiceDestinatario>0000000</CodiceDestinatario>", "<Nazione>IT</Nazione>"}},
+      {.nome = "archivio con codice destinatario a 6 caratteri: privato tagliato",
+       .cliente = Azienda({{52, "M5UXCR1"}}),
+       .righe = {{"Articolo", 1, 10, 22}},
+       .archivio = Archivio::Stretto,
+       .errori = {"Il campo \"Codice Uff. PA\" dell'archivio Clienti è largo 6 caratteri", "Allargarlo a 7 caratteri"}},
+      {.nome = "archivio con partita IVA a 11 caratteri: estera tagliata",
+       .cliente = {{1, "Société X"}, {3, "1 rue Y"}, {4, "Lyon"}, {6, "69001"}, {9, "FR40303265045"}, {48, "FR"}},
+       .righe = {{"Fornitura", 1, 100, 500}},
+       .archivio = Archivio::Stretto,
+       .errori = {"Il campo \"Partita IVA\" dell'archivio Clienti è largo 11 caratteri", "Allargarlo a 30 caratteri"}},
+      {.nome = "archivio stretto con un codice di 6 caratteri: cosa sia non si sa, il campo va allargato",
+       .cliente = Azienda({{1, "Comune di Forlì"}, {52, "UFABCD"}}),
+       .righe = {{"Servizio", 1, 100, 22}},
+       .archivio = Archivio::Stretto,
+       .finestra = [](TFormDocXml& w) { w.Cb_FormTr1.ItemIndex = w.Cb_FormTr1.Items.IndexOf("FPA12"); },
+       .errori = {"Il campo \"Codice Uff. PA\" dell'archivio Clienti è largo 6 caratteri"},
+       .presenti = {"<FormatoTrasmissione>FPA12</FormatoTrasmissione>", "<CodiceDestinatario>UFABCD</CodiceDestinatario>"}},
+      {.nome = "archivio stretto con un codice più corto del campo",
+       .cliente = Azienda({{52, "AB12"}}),
+       .righe = {{"Servizio", 1, 100, 22}},
+       .archivio = Archivio::Stretto,
+       .errori = {"Dimensione minima errata -> CodiceDestinatario (AB12)"}},
+  };
+  int numero = 0;
+  for (const Caso& c : casi) Percorri(c, ++numero);
+  EXPECT_GE(file, 30);
+}
+
+}  // namespace
