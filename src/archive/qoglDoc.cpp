@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -611,6 +614,118 @@ std::string NumeroNonAmmessoSet() {
   return NumeroNonAmmesso(fine);
 }
 
+// The newest whole header of each number from `da` on in one set's header file (record
+// `escluso`, the one this save has just appended, left out), with the first line of its chain:
+// the mark's, or for a header without one the head of the newest chain of that number in the
+// lines file (line records from `righeDa` on, the chain this save has just appended, left out). A
+// key lost past the end of its file is rebuilt from them, never written free.
+struct TestataTrovata {
+  int32_t record = NESSUN_RECORD;
+  int32_t primaRiga = NESSUN_RECORD;
+  RecTestataDoc testata;
+};
+
+std::map<int32_t, TestataTrovata> TestateDa(bool gemello, int64_t da, int64_t escluso, int64_t righeDa) {
+  std::map<int32_t, TestataTrovata> trovate;
+  TQorFile f;
+  if (!f.OpenRead(CreaNomeFileDoc("TST", gemello), 1)) {
+    ControllaIoLettura("");
+    return trovate;
+  }
+  const int64_t record = f.SizeBytes() / DIM_TESTATA_DOC;
+  std::vector<int32_t> senzaMarca;
+  TRecBuf b(DIM_TESTATA_DOC);
+  for (int64_t r = record - 1; r >= 0; --r) {
+    if (r == escluso) continue;
+    char p[5];
+    if (!f.ReadAt(r * DIM_TESTATA_DOC + 2977, p, 5)) break;
+    const int32_t prog = TRecBuf(std::string(p, 4)).I32(0);
+    if (p[4] != 'N' || prog < da || prog < 1 || prog > NumeroDocMassimo || trovate.count(prog)) continue;
+    if (!f.ReadAt(r * DIM_TESTATA_DOC, b.Data(), DIM_TESTATA_DOC)) break;
+    const MarcaDoc m = LeggiMarca(b);
+    if (m.presente && !m.testataIntegra) continue;
+    TestataTrovata& t = trovate[prog];
+    t.record = static_cast<int32_t>(r);
+    LeggiTestataRecord(b, t.testata);
+    if (m.presente)
+      t.primaRiga = m.primaRiga;
+    else
+      senzaMarca.push_back(prog);
+  }
+  f.Close();
+  ControllaIoLettura("");
+  if (senzaMarca.empty()) return trovate;
+  // Headers of the original program carry no mark: their chain is the newest one of the number
+  // whose head no line of the same number points to.
+  TQorFile d;
+  if (!d.OpenRead(CreaNomeFileDoc("DTT", gemello), 1)) {
+    ControllaIoLettura("");
+    return trovate;
+  }
+  const int64_t righe = d.SizeBytes() / DIM_DETTAGLIO_DOC;
+  std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> catene;  // number -> (record, next)
+  for (int32_t prog : senzaMarca) catene[prog];
+  for (int64_t r = 0; r < std::min(righe, righeDa); ++r) {
+    char c[8];
+    char stato = 0;
+    if (!d.ReadAt(r * DIM_DETTAGLIO_DOC + 183, c, 8) || !d.ReadAt(r * DIM_DETTAGLIO_DOC + 216, &stato, 1)) break;
+    const std::string v(c, 8);
+    const TRecBuf x(v);
+    auto it = catene.find(x.I32(4));
+    if (stato == 'N' && it != catene.end()) it->second.emplace_back(static_cast<int32_t>(r), x.I32(0));
+  }
+  d.Close();
+  ControllaIoLettura("");
+  for (auto& [prog, linee] : catene) {
+    std::set<int32_t> puntate;
+    for (const auto& [r, succ] : linee) puntate.insert(succ);
+    for (auto it = linee.rbegin(); it != linee.rend(); ++it)
+      if (!puntate.count(it->first)) {
+        trovate[prog].primaRiga = it->first;
+        break;
+      }
+  }
+  return trovate;
+}
+
+// Of those headers, the ones that are documents: a header whose save was stopped before its key
+// was written is none. A number is known to have been given when the last number of either set
+// reaches it, or when the other set holds a key for it.
+std::map<int32_t, TestataTrovata> DocumentiSenzaChiave(bool gemello, int64_t da, int64_t escluso, int64_t righeDa) {
+  std::map<int32_t, TestataTrovata> testate = TestateDa(gemello, da, escluso, righeDa);
+  if (testate.empty()) return testate;
+  int32_t ultimo = 0;
+  for (bool g : {false, true}) {
+    int32_t n = 0;
+    if (LeggiPrimoNumero(CreaNomeFileDoc("NID", g), n) && n <= NumeroDocMassimo) ultimo = std::max(ultimo, n);
+  }
+  TQorFile altro;
+  if (!altro.OpenRead(CreaNomeFileDoc("KEY", !gemello), DIM_CHIAVE_DOC)) ControllaIoLettura("");
+  for (auto it = testate.begin(); it != testate.end();) {
+    RecChiaveDoc k;
+    const bool dato = it->first <= ultimo ||
+                      (altro.IsOpen() && LeggiChiaveFile(altro, it->first, k) != StatoChiave::Assente && !ChiaveLibera(k));
+    it = dato ? std::next(it) : testate.erase(it);
+  }
+  return testate;
+}
+
+// The key of a document rebuilt from its header.
+RecChiaveDoc ChiaveDaTestata(int32_t n, const TestataTrovata& t) {
+  RecChiaveDoc k = ChiaveAzzerata();
+  k.RecordTestata = t.record;
+  k.RecordRiga = t.primaRiga;
+  k.CodiceDestinatario = t.testata.CodiceDestinatario;
+  k.Progressivo = n;
+  k.NumeroDoc = t.testata.NumeroDoc;
+  k.SegniUscita = t.testata.SegniUscita;
+  k.Incassato = t.testata.Incassato;
+  k.Aggiornamenti = t.testata.Aggiornamenti;
+  k.DataChiave = ChiaveData(t.testata.GiornoDoc, t.testata.MeseDoc, t.testata.AnnoDoc);
+  k.Stato = 'N';
+  return k;
+}
+
 // Writes the key: the commit of the set. spostato tells whether a new document had to move past
 // used keys.
 void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
@@ -634,11 +749,20 @@ void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
   TQorFile f;
   if (!ApriScrittura(f, "KEY", DIM_CHIAVE_DOC, gemello, "Archivio Key doc. anno '", nuovo)) return;
   RecChiaveDoc altra;
+  // Past the end of the key file, the headers say which numbers are documents (the key file was
+  // lost or cut): they are neither given to a new document nor written as free keys.
+  const int64_t fineChiavi = FineRecord(f);
+  std::map<int32_t, TestataTrovata> testate;
+  // A new document's lines, just appended, carry the number it was proposed at.
+  if (DocAttivo.NumDocAttivo >= fineChiavi)
+    testate = DocumentiSenzaChiave(gemello, fineChiavi, k.RecordTestata, nuovo ? k.RecordRiga : NESSUN_RECORD);
   if (nuovo && !gemello) {
     // The twin follows the main set's number; only the main set decides it.
     TQorFile g;
     if (!g.OpenRead(CreaNomeFileDoc("KEY", true), DIM_CHIAVE_DOC)) ControllaIoLettura("");
-    while (DocAttivo.NumDocAttivo <= NumeroDocMassimo && NumeroOccupato(f, &g, DocAttivo.NumDocAttivo)) {
+    while (DocAttivo.NumDocAttivo <= NumeroDocMassimo &&
+           (NumeroOccupato(f, &g, DocAttivo.NumDocAttivo) ||
+            (DocAttivo.NumDocAttivo >= fineChiavi && testate.count(DocAttivo.NumDocAttivo)))) {
       ++DocAttivo.NumDocAttivo;
       spostato = true;
     }
@@ -652,15 +776,36 @@ void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
     return;
   }
   if (fine < DocAttivo.NumDocAttivo) {
-    // The numbers in between become free keys carrying their own numbers, in one write.
+    // The numbers in between become free keys carrying their own numbers, in one write. A number
+    // the other set holds a document for gets that key without its record numbers: it reads as
+    // damaged here, so the read takes the document whole from the other set and writes it back.
+    // A number only this set's headers know gets its key back from its newest header.
+    TQorFile altroSet;
+    if (!altroSet.OpenRead(CreaNomeFileDoc("KEY", !gemello), DIM_CHIAVE_DOC)) ControllaIoLettura("");
     std::string blocco;
     TRecBuf b(DIM_CHIAVE_DOC);
+    int ricostruite = 0;
     for (int64_t i = fine; i < DocAttivo.NumDocAttivo; ++i) {
-      RecChiaveDoc vuota = ChiaveAzzerata();
-      vuota.Progressivo = static_cast<int32_t>(i);
-      ScriviChiaveRecord(vuota, b);
+      RecChiaveDoc chiave = ChiaveAzzerata();
+      chiave.Progressivo = static_cast<int32_t>(i);
+      RecChiaveDoc nellAltro;
+      if (i > 0 && altroSet.IsOpen() && LeggiChiaveFile(altroSet, i, nellAltro) == StatoChiave::Intera &&
+          !ChiaveLibera(nellAltro)) {
+        chiave = nellAltro;
+        chiave.RecordTestata = chiave.RecordRiga = NESSUN_RECORD;
+        chiave.Progressivo = static_cast<int32_t>(i);
+        chiave.Stato = 'N';
+        ++ricostruite;
+      } else if (auto t = testate.find(static_cast<int32_t>(i)); t != testate.end()) {
+        chiave = ChiaveDaTestata(static_cast<int32_t>(i), t->second);
+        ++ricostruite;
+      }
+      ScriviChiaveRecord(chiave, b);
       blocco += b.Bytes();
     }
+    if (ricostruite > 0)
+      RegistraLogDocumento(f.Path() + " ERRORE >>> Key mancanti dal " + std::to_string(fine) + " <<< " +
+                           std::to_string(ricostruite) + " ricostruite dalle testate e dalla copia di sicurezza");
     if (!f.WriteAt(fine, blocco.data(), DocAttivo.NumDocAttivo - fine)) {
       Fallita(f.LastError());
       TogliCoda(f, fine);

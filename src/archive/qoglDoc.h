@@ -56,6 +56,14 @@
 // ChiaveDoc always holds the key of the MAIN set: the save writes the twin through a key of its
 // own, and a read that falls back on the twin leaves the main set's record numbers in ChiaveDoc.
 //
+// Lost keys. A save whose number lies past the end of its key file (the file was lost or cut)
+// fills the numbers in between: a number the other set holds a used key for gets that key without
+// its record numbers (it reads as damaged, so the read takes the other set's document and writes
+// it back); a number whose header is whole in this set and that was given (the last number of
+// either set reaches it) gets its key rebuilt from its newest header; only the rest become free.
+// A new document never takes either kind of number. A header whose save was stopped before its
+// key, past the last number, is no document.
+//
 // Numbers. The last number in ".NID" is a progressive number: above NumeroDocMassimo it is damaged,
 // said so with the file's name and not used (the keys give the number instead). A key is never
 // written more than BucoChiaviMassimo numbers past the end of the key file: such a save is refused.

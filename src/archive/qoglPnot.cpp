@@ -488,6 +488,40 @@ void ImpostaContoNumero(int conto) {
   ImpostaTipoContoAttivo(LeggiTipoContoNumero(conto));
 }
 
+// Cuts the card back to its last whole movement before a new one is added: after a write cut
+// short (a full disk) or a card ending in blank lines, the lines added next would be read one or
+// more places out and every later movement misread. True when a part movement was taken off.
+bool TagliaCodaScheda(const std::string& scheda) {
+  TQorFile f;
+  if (!FileExists(scheda) || !f.OpenReadWrite(scheda)) return false;
+  const int64_t dimensione = f.SizeBytes();
+  std::string testo(static_cast<size_t>(std::max<int64_t>(dimensione, 0)), '\0');
+  if (dimensione <= 0 || !f.ReadBytes(testo.data(), dimensione)) {
+    f.Close();
+    return false;
+  }
+  // The ends of the whole lines, and whether each holds anything.
+  std::vector<size_t> fini;
+  std::vector<bool> piene;
+  size_t inizio = 0;
+  for (size_t i = 0; i < testo.size(); ++i) {
+    if (testo[i] != '\n') continue;
+    piene.push_back(TestoNonVuoto(testo.substr(inizio, i - inizio)));
+    fini.push_back(i + 1);
+    inizio = i + 1;
+  }
+  size_t righe = fini.size();
+  while (righe > 0 && !piene[righe - 1]) --righe;
+  const size_t intere = righe / 4 * 4;
+  const size_t taglio = intere == 0 ? 0 : fini[intere - 1];
+  const bool parziale = intere < righe || TestoNonVuoto(testo.substr(fini.empty() ? 0 : fini.back()));
+  if (taglio < testo.size()) {
+    if (!f.Seek(static_cast<int64_t>(taglio)) || !f.Truncate()) ControllaIoScrittura("AggiungiRegistrazione");
+  }
+  f.Close();
+  return parziale;
+}
+
 }  // namespace qoglPnot
 
 bool AggiungiRegistrazione(int giorno, int mese, int anno, int conto, int32_t progressivo, const std::string& codice,
@@ -510,6 +544,8 @@ bool AggiungiRegistrazione(int giorno, int mese, int anno, int conto, int32_t pr
   m.Progressivo = progressivo;
   ScrittoreRighe w;
   ScriviRigheTabella(w, m, qoglPnot::kRigheMovimento);
+  if (qoglPnot::TagliaCodaScheda(scheda))
+    MostraMessaggio("Nella scheda " + scheda + " è stato tolto un movimento incompleto (scrittura interrotta)");
   TQorTextFile f;
   bool aperto = f.OpenAppend(scheda);
   if (!aperto) aperto = f.Create(scheda);

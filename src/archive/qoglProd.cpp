@@ -122,6 +122,27 @@ const FormatoCatena& FormatoDistinta() {
   return formato;
 }
 
+// The items' bills name their owner: a save follows its old chain only through the item's own
+// records and takes only free records, so a key that points into another item's chain (a damaged
+// key file) never makes one item's save write over another's bill.
+const FormatoCatena& FormatoDistintaArticoli() {
+  static const FormatoCatena formato = [] {
+    FormatoCatena f = FormatoDistinta();
+    f.DelProprietario = [](const TRecBuf& b, int32_t proprietario) {
+      RecDistinta d;
+      LeggiDistintaRecord(b, d);
+      return d.Stato == 'N' && d.CodiceComposto == proprietario;
+    };
+    f.Libero = [](const TRecBuf& b) {
+      RecDistinta d;
+      LeggiDistintaRecord(b, d);
+      return d.Stato == 'V';
+    };
+    return f;
+  }();
+  return formato;
+}
+
 // The component part of a list node into a stored record of owner `proprietario`.
 void RiempiRecord(RecDistinta& r, const RecComponente& c, int32_t proprietario) {
   const RecDistinta& d = c.Dati;
@@ -140,20 +161,27 @@ void RiempiRecord(RecDistinta& r, const RecComponente& c, int32_t proprietario) 
 
 // The chain from |primo| as stored, at most as many records as the file holds (a damaged chain
 // that loops ends there).
-void LeggiCatena(FileDistinta& f, int32_t primo, std::vector<RecDistinta>& catena) {
+// With an owner, the chain stops at a record of another one, whose code `estraneo` then gives.
+void LeggiCatena(FileDistinta& f, int32_t primo, std::vector<RecDistinta>& catena,
+                 int32_t proprietario = NessunaDistinta, int32_t* estraneo = nullptr) {
   catena.clear();
   LeggiCatenaRecord(f.File, FormatoDistinta(), Assoluto(primo), [&](int32_t, const TRecBuf& b) {
     RecDistinta d;
     LeggiDistintaRecord(b, d);
     // A free record belongs to no chain: a number that points at one names a bill since deleted.
     if (d.Stato == 'V') return false;
+    if (proprietario != NessunaDistinta && d.CodiceComposto != proprietario) {
+      if (estraneo) *estraneo = d.CodiceComposto;
+      return false;
+    }
     catena.push_back(std::move(d));
     return catena.back().Succ >= 0;
   });
 }
 
-// The chain written from the list, file open and slot 57 held.
-bool ScriviCatena(FileDistinta& f, int32_t& primo, int32_t proprietario) {
+// The chain written from the list, file open and slot 57 held; with danno, only through the
+// owner's own records (FormatoDistintaArticoli), the damage met described there.
+bool ScriviCatena(FileDistinta& f, int32_t& primo, int32_t proprietario, std::string* danno = nullptr) {
   TListaComponenti& lista = Distinte.ListaComponenti;
   primo = Assoluto(primo);
   std::vector<const RecComponente*> nodi;
@@ -165,12 +193,14 @@ bool ScriviCatena(FileDistinta& f, int32_t& primo, int32_t proprietario) {
       nodi.push_back(c);
     c = s;
   }
-  return ScriviCatenaRecord(f.File, FormatoDistinta(), primo, nodi.size(), [&](size_t i, TRecBuf& b) {
+  const auto riempi = [&](size_t i, TRecBuf& b) {
     RecDistinta r;
     LeggiDistintaRecord(b, r);
     RiempiRecord(r, *nodi[i], proprietario);
     ScriviDistintaRecord(r, b);
-  });
+  };
+  if (danno) return ScriviCatenaRecord(f.File, FormatoDistintaArticoli(), primo, nodi.size(), riempi, proprietario, danno);
+  return ScriviCatenaRecord(f.File, FormatoDistinta(), primo, nodi.size(), riempi);
 }
 
 bool ChiaveScrivibile(const std::string& percorso, int32_t codice) {
@@ -187,11 +217,12 @@ struct BloccoDistinta : BloccoSlot {
   BloccoDistinta() : BloccoSlot(SlotDistinta) {}
 };
 
-bool ScriviComponentiBloccato(int32_t& primo, const std::string& percorso, int32_t proprietario) {
+bool ScriviComponentiBloccato(int32_t& primo, const std::string& percorso, int32_t proprietario,
+                              std::string* danno = nullptr) {
   FileDistinta f;
   if (!ApriFileCatena(f.File, percorso, DIM_DISTINTA, FormatoDistinta().EtichettaFile, FormatoDistinta().Testa))
     return false;
-  const bool cambiato = ScriviCatena(f, primo, proprietario);
+  const bool cambiato = ScriviCatena(f, primo, proprietario, danno);
   f.File.Close();
   ControllaIoScrittura("ScriviComponenti");
   return cambiato;
@@ -331,15 +362,19 @@ void AzzeraComponente(RecComponente& c) {
   d.RifDoc = 0;
 }
 
-void CaricaComponenti(int32_t primo, const std::string& percorso, bool /*avvisa*/) {
+namespace qoglProd {
+
+// The chain from |primo| into the list; with an owner, only as far as it is that owner's (the
+// code of the other owner met goes to `estraneo`).
+void CaricaCatena(int32_t primo, const std::string& percorso, int32_t proprietario, int32_t* estraneo) {
   LiberaDistinta();
-  primo = qoglProd::Assoluto(primo);
+  primo = Assoluto(primo);
   if (primo > NessunaDistinta - 1 || !FileExists(percorso)) return;
-  qoglProd::FileDistinta f;
+  FileDistinta f;
   f.File.OpenRead(percorso, DIM_DISTINTA);
   if (!ControllaIoLettura("CaricaComponenti") || !f.File.IsOpen()) return;
   std::vector<RecDistinta> catena;
-  qoglProd::LeggiCatena(f, primo, catena);
+  LeggiCatena(f, primo, catena, proprietario, estraneo);
   f.File.Close();
   for (const RecDistinta& d : catena) {
     Distinte.CodiceCompostoLetto = d.CodiceComposto;
@@ -347,9 +382,20 @@ void CaricaComponenti(int32_t primo, const std::string& percorso, bool /*avvisa*
   }
 }
 
+}  // namespace qoglProd
+
+void CaricaComponenti(int32_t primo, const std::string& percorso, bool /*avvisa*/) {
+  qoglProd::CaricaCatena(primo, percorso, NessunaDistinta, nullptr);
+}
+
 void CaricaDistinta(int32_t codice, bool avvisa) {
   const int32_t primo = LeggiChiaveDistinta(PercorsoDistinta("KEY"), codice, avvisa);
-  CaricaComponenti(primo, PercorsoDistinta("DTT"), avvisa);
+  int32_t estraneo = NessunaDistinta;
+  qoglProd::CaricaCatena(primo, PercorsoDistinta("DTT"), codice, &estraneo);
+  if (estraneo != NessunaDistinta && avvisa)
+    MostraErrore("Distinta base danneggiata: la chiave dell'articolo (codice interno " + std::to_string(codice) +
+                 ") porta alla distinta di un altro articolo (codice interno " + std::to_string(estraneo) +
+                 "). Quella distinta non viene mostrata né modificata: salvando, l'articolo avrà una distinta propria.");
 }
 
 void CaricaDistintaDbd(int32_t primo) { CaricaComponenti(primo, PercorsoDistinta("dbd"), false); }
@@ -390,8 +436,14 @@ bool SalvaDistinta(int32_t codice) {
     return false;
   }
   int32_t primo = LeggiChiaveDistinta(chiave, codice, true);
-  if (!qoglProd::ScriviComponentiBloccato(primo, PercorsoDistinta("DTT"), codice)) return true;
-  return qoglProd::ScriviChiave(chiave, codice, primo);
+  std::string danno;
+  const bool cambiato = qoglProd::ScriviComponentiBloccato(primo, PercorsoDistinta("DTT"), codice, &danno);
+  const bool ok = !cambiato || qoglProd::ScriviChiave(chiave, codice, primo);
+  if (!danno.empty())
+    MostraErrore("Il file [" + PercorsoDistinta("DTT") + "] è danneggiato: " + danno + ". " +
+                 (ok ? "La distinta base è stata salvata senza toccare le righe danneggiate."
+                     : "La distinta base non è stata salvata."));
+  return ok;
 }
 
 bool SalvaDistintaDbd(int32_t& primo, int32_t proprietario) {

@@ -44,7 +44,7 @@ std::string ChiaveData(const std::string& testo) {
 
 // Rows sorted in place by "Tipo Operazione" (a list of descriptions) or by "Data" (a summary).
 void Ordina(std::vector<RigaRegistrazione>& righe, bool perData) {
-  if (righe.size() >= 1500 && ChiediConfermaOrdinamento(static_cast<int>(righe.size()))) return;
+  if (righe.size() >= 1500 && OrdinamentoRinunciato(static_cast<int>(righe.size()))) return;
   std::vector<std::string> chiavi(righe.size());
   for (size_t i = 0; i < righe.size(); ++i) chiavi[i] = perData ? ChiaveData(righe[i][1]) : ChiaveOrdinamento(righe[i][0]);
   std::vector<size_t> ordine(righe.size());

@@ -327,7 +327,7 @@ void TFormTabSch::BitBtn7Click(TObject*) {
   TStringGrid& g = StringGrid1;
   int ultima = g.RowCount - 1;
   while (ultima >= 1 && !qoTabSch::Usata(g, ultima)) --ultima;
-  if (ultima < 1 || ChiediConfermaOrdinamento(ultima)) return;
+  if (ultima < 1 || OrdinamentoRinunciato(ultima)) return;
   const int c = g.Col;
   std::vector<std::string> chiavi(ultima);
   for (int r = 1; r <= ultima; ++r) chiavi[r - 1] = ChiaveOrdinamento(g.Cells(c, r));

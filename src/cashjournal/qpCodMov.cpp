@@ -386,7 +386,7 @@ void TFormpCodMov::InserisciCodiceGruppo(TObject*) {
 void TFormpCodMov::OrdinaGrigliaCodici(TStringGrid& g, int colonna) {
   const int ultima = qpCodMov::UltimaRigaUsata(g);
   if (ultima < 1 || colonna < 0 || colonna >= g.ColCount) return;
-  if (ultima >= 1500 && !ChiediConfermaOrdinamento(ultima)) return;
+  if (OrdinamentoRinunciato(ultima)) return;
   std::vector<std::vector<std::string>> righe;
   for (int r = 1; r <= ultima; ++r) {
     std::vector<std::string> riga;

@@ -152,7 +152,7 @@ void OrdinaRicerca(TFormpRicerc& f, int colonna) {
   RecStatoRicercaPn& s = StatoRicercaPn;
   TStringGrid& g = f.JvSg;
   const int b = UltimaRigaRicerca(f);
-  if (b < 2 || ChiediConfermaOrdinamento(b)) return;
+  if (b < 2 || OrdinamentoRinunciato(b)) return;
   if (colonna == s.ColonnaOrdinata) s.OrdineCrescente = !s.OrdineCrescente;
   s.ColonnaOrdinata = colonna;
   const int chiave = colonna == crData ? crProgressivo : colonna;

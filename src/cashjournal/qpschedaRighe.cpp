@@ -357,7 +357,7 @@ void OrdinaGrigliaScheda(TFormScheda& f) {
   const int c = g.Col;
   if (c < 0 || c >= kColonneScheda) return;
   const int n = UltimaRigaUsata(g);
-  if (n == 0 || ChiediConfermaOrdinamento(n)) return;
+  if (n == 0 || OrdinamentoRinunciato(n)) return;
   MostraAttesa("Ordino Tabella");
   if (c == f.ColonnaOrdinata) f.OrdineInverso = !f.OrdineInverso;
   f.ColonnaOrdinata = c;

@@ -32,14 +32,16 @@ bool ChiaveDataRiga(const TStringGrid& g, int r, int32_t& chiave) {
       return true;
     }
     int16_t giorno = 0, mese = 0, anno = 0;
-    if (!LeggiData(testo, giorno, mese, anno) || giorno < 1 || giorno > 31 || mese < 1 || mese > 12 || anno < 1)
+    if (!LeggiData(testo, giorno, mese, anno) || giorno < 1 || mese < 1 || mese > 12 || anno < 1 ||
+        giorno > GiorniMese(mese, anno))
       return false;
     chiave = CompattaData(giorno, mese, anno);
     return true;
   }
   bool errore = false;
   const int giorno = testo.empty() ? 0 : LeggiIntero(testo, errore);
-  if (testo.empty() || errore || giorno < 0 || giorno > 31) return false;
+  if (testo.empty() || errore || giorno < 0 || giorno > GiorniMese(PrimaNota.MeseAttivo, PrimaNota.AnnoAttivo))
+    return false;
   chiave = CompattaData(giorno, PrimaNota.MeseAttivo, PrimaNota.AnnoAttivo);
   return true;
 }
@@ -59,7 +61,6 @@ bool SalvaGrigliaScheda(TFormScheda& f, bool appunti, bool soloRiga) {
 
   ScrittoreRighe w;
   double entrate = 0, uscite = 0;
-  bool erroreNumero = false;
   int scritte = 0;
   for (int r = da; r <= a; ++r) {
     if (TestoVuoto(gc.Cells(csCodice, r)) && TestoVuoto(gc.Cells(csAnnotazione, r))) continue;
@@ -75,9 +76,15 @@ bool SalvaGrigliaScheda(TFormScheda& f, bool appunti, bool soloRiga) {
     const std::string& cella = gc.Cells(entrata ? csEntrate : csUscite, r);
     double importo = 0;
     if (TestoNonVuoto(cella)) {
+      // A bad amount stops the save: stored as 0 it would change the month's totals unseen.
       bool e = false;
       importo = LeggiNumero(cella, codice, e);
-      if (e) importo = 0, erroreNumero = true;
+      if (e) {
+        MostraErrore("importo errato alla riga " + std::to_string(r));
+        g.Col = entrata ? csEntrate : csUscite;
+        g.Row = r;
+        return false;
+      }
     }
     (entrata ? entrate : uscite) += importo;
     std::string c = cod;
@@ -89,7 +96,6 @@ bool SalvaGrigliaScheda(TFormScheda& f, bool appunti, bool soloRiga) {
     w.Riga(qpschedaSalva::Pulita(c + "|" + gc.Cells(csProgressivo, r)));
     ++scritte;
   }
-  SegnalaDatiErrati(erroreNumero, percorso);
 
   // A card's month total changes with the card: its balances file is locked before the card is
   // written, so a refusal leaves both as they were.

@@ -107,7 +107,7 @@ std::string FormattaVoceOrdinaColonna(const std::string& titolo) {
   return "Ordina rispetto alla colonna \"" + titolo + "\"";
 }
 
-bool ChiediConfermaOrdinamento(int righe) {
+bool OrdinamentoRinunciato(int righe) {
   if (righe < 1500) return false;
   return !ChiediSiNo("L'ordinamento può richiedere alcuni minuti. Continuo ?");
 }

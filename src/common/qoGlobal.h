@@ -122,8 +122,8 @@ std::string FormattaDataOggi();
 std::string FormattaDataStampa();  // "[" + today + "] " when DataStampeOk, else empty
 std::string FormattaVoceOrdina(const std::string& titolo, int massimo);
 std::string FormattaVoceOrdinaColonna(const std::string& titolo);
-// True (stop) when, from 1500 rows on, the user does not want to wait for the sort.
-bool ChiediConfermaOrdinamento(int righe);
+// True when, from 1500 rows on, the user answers No to the wait: the caller then leaves the list as it is.
+bool OrdinamentoRinunciato(int righe);
 std::string ConvertiMaiuscoleOpzione(const std::string& testo);
 std::string TroncaAlPiu(const std::string& testo);
 bool ControllaFlagSi(const std::string& flags, int indice);  // indice from 0

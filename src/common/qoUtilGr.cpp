@@ -134,7 +134,7 @@ void OrdinaGriglia(TStringGrid& griglia, int colonna, int primaRiga, int ultimaR
   if (colonna < 0 || colonna >= griglia.ColCount || ultimaRiga < 1) return;
   // Rows beyond the grid would be invented by the exchange: the range stays inside it.
   if (primaRiga < 0 || ultimaRiga >= griglia.RowCount) return;
-  if (ChiediConfermaOrdinamento(ultimaRiga)) return;
+  if (OrdinamentoRinunciato(ultimaRiga)) return;
   MostraAttesa("Ordino Tabella");
   bool numerico = modoNumerico == 1 || (modoNumerico == 2 && ColonnaNumerica(griglia, colonna, primaRiga));
   bool date = false;

@@ -215,6 +215,11 @@ class Analizzatore {
     }
     const std::string testo = t_.substr(inizio, pos_ - inizio);
     double v = 0;
+    // A decimal mark with no digit ("," or "-.") is no number.
+    if (testo.find_first_of("0123456789") == std::string::npos) {
+      SegnalaErrore(6);
+      return 0;
+    }
     auto [fine, ec] = std::from_chars(testo.data(), testo.data() + testo.size(), v);
     if (ec == std::errc() && fine == testo.data() + testo.size()) return v;
     // "1.234.5" with "." between thousands: read as a plain typed number, never as an expression.
@@ -296,7 +301,7 @@ double CalcolaEspressione(const std::string& testo, int& posizione, int& errore)
   }
   if (errore != 0) return 0;
 
-  if (t[0] == '.') t.insert(0, 1, '0');
+  if (t[0] == '.' && t.size() > 1 && t[1] >= '0' && t[1] <= '9') t.insert(0, 1, '0');
   if (t[0] == '+') t.erase(0, 1);
   Analizzatore analizzatore(t);
   double valore = analizzatore.Calcola();

@@ -509,6 +509,8 @@ bool LeggiNumeroSemplice(const std::string& s, int codice, double& valore) {
     cifre += c;
     ++gruppo;
   }
+  // A decimal mark alone is no number.
+  if (cifre.empty() && decimali.empty()) return false;
   std::string testoNumero(cifre.rbegin(), cifre.rend());
   if (testoNumero.empty()) testoNumero = "0";
   if (codice == 20 && !decimali.empty()) {
@@ -544,6 +546,11 @@ bool ConvertiNumeroSemplice(const std::string& testo, double& valore, int codice
   while (!s.empty() && s.back() == '+') {
     s.pop_back();
     ++piu;
+  }
+  // A sign or a "+" alone is no number.
+  if (s.empty()) {
+    valore = 0;
+    return false;
   }
   for (size_t i = 0; i < piu; ++i) s += "000";
   if (codice == 20) {

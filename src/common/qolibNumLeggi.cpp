@@ -48,15 +48,18 @@ bool ConvertiTestoNumero(const std::string& testo, double& valore, int codice) {
   std::string pulito;
   const std::string& s =
       qolibNumLeggi::GiaPulito(testo) ? testo : (pulito = ConvertiIntervalloOre(FiltraAscii(TogliSpazi(testo))));
-  if (ConvertiNumeroSemplice(s, valore, codice)) return true;
-  if (OpzioniNumeri.EspressioniAbilitate) {
+  bool letto = ConvertiNumeroSemplice(s, valore, codice);
+  if (!letto && OpzioniNumeri.EspressioniAbilitate) {
     int posizione = 0;
     int errore = 0;
     valore = CalcolaEspressione(s, posizione, errore);
-    return errore == 0;
+    letto = errore == 0;
   }
-  valore = 0;
-  return false;
+  // A value that no field can show (it would read "Errore...") is refused like a bad text.
+  if (letto && (!std::isfinite(valore) || (std::fabs(valore) >= 1e15 && FormattaNumero(codice, false, valore) == "Errore...")))
+    letto = false;
+  if (!letto) valore = 0;
+  return letto;
 }
 
 double LeggiNumero(const std::string& testo, int codice, bool& errore) {

@@ -245,6 +245,11 @@ bool InviaCom1(TFormRegCas& f, const std::string& dati) {
   const std::string dispositivo = DispositivoCom1();
   std::unique_ptr<SerialPort> porta = CreateSerialPort();
   while (!porta->Open(dispositivo)) {
+    // A file named in place of the device: asking again would not help.
+    if (porta->LastError() == ENOTTY) {
+      MostraErrore("Scontrino non stampato: " + dispositivo + " non è una porta seriale (qoCom1.dat)");
+      return false;
+    }
     if (!ChiediSiNo("Registratore fiscale non collegato. Riprovo?")) {
       MostraErrore("Scontrino non stampato: " + dispositivo + " - " + porta->LastErrorText());
       return false;

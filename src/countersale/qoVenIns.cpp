@@ -47,15 +47,11 @@ std::string CategoriaArticolo(const ELEM* e, int campo, int tipo) {
   return n == 0 ? std::string() : FormattaCategoria(tipo, n);
 }
 
-// A number cell reformatted by its code; the text stays as typed when it is no number. A lone
-// "+" (row 1 has no row above to copy) is no number, though the expression reader takes it as 0.
+// A number cell reformatted by its code; the text stays as typed when it is no number (a lone
+// "+" in row 1, which has no row above to copy, among them).
 void Riformatta(TFormVenDet& f, int c, int r, int codice) {
   const std::string valore = Cella(f, c, r);
   if (TestoVuoto(valore)) return;
-  if (valore == "+") {
-    MostraErrore("Valore numerico errato (+)");
-    return;
-  }
   f.JvSg.Cells(c, r) = ControllaNumero(valore, codice);
 }
 

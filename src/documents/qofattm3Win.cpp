@@ -280,7 +280,7 @@ bool OrdinaRigheDettaglio(int colonna, bool crescente) {
   TFormMfat3& f = Fin();
   TStringGrid& g = f.JvSg;
   const int n = ContaRigheUsate();
-  if (ChiediConfermaOrdinamento(n)) return false;
+  if (OrdinamentoRinunciato(n)) return false;
   const bool numerico = colonna == colNumero;
   // Neighbours strictly out of order are exchanged, from the last row upwards; the rows above a
   // pass's last (topmost) exchange are in place, so the next pass stops there. Equal keys are

@@ -214,6 +214,10 @@ bool TFormEmail::InviaEmail() {
   std::string errore;
   const int esito = HandOverMail(r, &errore);
   if (esito == kMailOk) return true;
+  if (esito == kMailBadAddress) {
+    MostraErrore("Indirizzo email non valido: \"" + errore + "\"");
+    return false;
+  }
   if (via == 0) {
     MostraErrore(esito == kMailTooLong ? "Nell'invio dell'email [Testo troppo grande]" : "Nell'invio dell'email");
     return false;

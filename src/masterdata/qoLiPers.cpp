@@ -407,7 +407,7 @@ void TFormLiPers::InserisciArticoliScelti() {
 void TFormLiPers::OrdinaRighe(int colonna) {
   TStringGrid& g = StringGrid1;
   const int ultima = UltimaRigaCodiceLiPers(g);
-  if (ultima < 2 || ChiediConfermaOrdinamento(ultima)) return;
+  if (ultima < 2 || OrdinamentoRinunciato(ultima)) return;
   Screen->SetCursor(crHourGlass);
   std::vector<std::vector<std::string>> righe;
   righe.reserve(static_cast<size_t>(ultima));

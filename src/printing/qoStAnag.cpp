@@ -618,7 +618,7 @@ void TFormStAnag::Button_OrdinaClick(TObject*) {
   int ultima = UltimaRiga();
   while (ultima > 0 && TestoVuoto(StringGrid1.Cells(1, ultima)) && TestoVuoto(StringGrid1.Cells(2, ultima))) --ultima;
   if (ultima == 0) return;
-  if (ChiediConfermaOrdinamento(ultima)) return;
+  if (OrdinamentoRinunciato(ultima)) return;
   MostraAttesa("Ordino Tabella");
   if (c == StatoStAnag.ColonnaOrdinata) StatoStAnag.Crescente = !StatoStAnag.Crescente;
   StatoStAnag.ColonnaOrdinata = c;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/qoArcVal.h"
+#include "archive/qoParLin.h"
 #include "archive/qoglArch.h"
 #include "common/qoCartProg.h"
 #include "common/qoDomand.h"
@@ -79,7 +80,8 @@ void LeggiRiga(Lettore& l, RigaModulo& r) {
   }
 }
 
-std::string TestoReale(double x) { return FormattaNumero(26, false, x); }
+// Never "Errore...": a value past the plain form is written in the exponent form the reader takes.
+std::string TestoReale(double x) { return FormattaRigaReale(x); }
 
 void ScriviRiga(std::string& out, const RigaModulo& r) {
   auto riga = [&out](const std::string& t) {

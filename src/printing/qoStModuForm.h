@@ -141,7 +141,7 @@ class TFormStModu : public TForm {
   void CaricaModuloFinestra(const std::string& nome);
   void MostraModulo();
   // Takes the controls back into the module (and saves it when the save flag is on).
-  void PrendiModuloDaGriglia();
+  bool PrendiModuloDaGriglia();  // false, after the message, on a bad number (nothing saved)
   void AggiornaImporto(bool daElemento);
   void AggiornaBottoni();
   void AggiornaImmagine();

@@ -1,6 +1,7 @@
 // The window "Stampa Modulo": modules designed, saved, previewed and printed for the chosen
 // elements of an archive.
 #include <algorithm>
+#include <cmath>
 
 #include "archive/qoArcCar.h"
 #include "archive/qoArcEle.h"
@@ -50,6 +51,8 @@ int Piazzamento(int c) {
 
 std::string Intero(int v) { return v == 0 ? "" : FormattaNumero(0, true, v); }
 std::string Mm(double v) { return v == 0 ? "" : FormattaNumero(11, true, v); }
+// The largest coordinate taken, in millimetres (a hundred metres: past any sheet).
+constexpr double kCoordinataMassima = 100000;
 
 using F = TFormStModu;
 constexpr DatiFinestra kFinestra{.Nome = "FormStModu", .Caption = "Stampa Modulo", .Larghezza = 900,
@@ -269,14 +272,25 @@ void TFormStModu::MostraModulo() {
   }
 }
 
-void TFormStModu::PrendiModuloDaGriglia() {
+bool TFormStModu::PrendiModuloDaGriglia() {
   RecParametriModulo& m = ParametriModulo;
   using namespace qoStModuWin;
   bool errore = false;
+  std::string dove;  // the first bad number, for the message
   auto intero = [&errore](const std::string& t) {
     return TestoVuoto(t) ? 0 : static_cast<int>(Round(LeggiNumero(t, 0, errore)));
   };
-  auto mm = [&errore](const std::string& t) { return TestoVuoto(t) ? 0.0 : LeggiNumero(t, 11, errore); };
+  auto mm = [&errore](const std::string& t) {
+    if (TestoVuoto(t)) return 0.0;
+    bool e = false;
+    const double v = LeggiNumero(t, 11, e);
+    // A place no page holds is a typing error, not a layout.
+    if (e || std::fabs(v) > kCoordinataMassima) {
+      errore = true;
+      return 0.0;
+    }
+    return v;
+  };
   m.AltezzaPagina = intero(Edit_Altezza.Text);
   m.LarghezzaPagina = intero(Edit_Larghezza.Text);
   m.SpazioIniziale = intero(Edit_SpazioSu.Text);
@@ -298,6 +312,7 @@ void TFormStModu::PrendiModuloDaGriglia() {
     for (int k = 0; k < 3; ++k) {
       RecParModu& p = riga.P[static_cast<size_t>(k)];
       const int b = Base(k);
+      const bool prima = errore;
       p.Lung1 = intero(g.Cells(b, r));
       p.x1 = mm(g.Cells(b + 1, r));
       p.y1 = mm(g.Cells(b + 2, r));
@@ -306,10 +321,16 @@ void TFormStModu::PrendiModuloDaGriglia() {
       p.Size1 = intero(g.Cells(b + 5, r));
       p.Colr1 = intero(g.Cells(b + 6, r));
       p.Tipo1 = intero(g.Cells(24 + k, r));
+      if (errore && !prima && dove.empty()) dove = " alla riga " + std::to_string(r);
     }
   }
+  // A bad number is not saved as 0 over what the file holds.
+  if (errore) {
+    MostraErrore("Dati numerici errati" + dove + (salva_ ? ": il modulo non è stato salvato" : ""));
+    return false;
+  }
   if (salva_) SalvaModulo(NomeModulo());
-  if (errore) MostraErrore("Dati numerici errati");
+  return true;
 }
 
 void TFormStModu::AggiornaImporto(bool daElemento) {
@@ -386,8 +407,8 @@ void TFormStModu::Button_ImportaClick(TObject*) {
 
 void TFormStModu::Button_SalvaClick(TObject*) {
   salva_ = true;
-  PrendiModuloDaGriglia();
-  if (!stampa_) ModalResult = mrOk;
+  // A bad number keeps the window open on the data.
+  if (PrendiModuloDaGriglia() && !stampa_) ModalResult = mrOk;
 }
 
 void TFormStModu::Button_AggiornaClick(TObject*) {

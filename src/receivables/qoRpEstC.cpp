@@ -206,7 +206,7 @@ void OrdinaGrigliaRiepilogoEC(TFormRpEstC& f, int colonna) {
   TStringGrid& g = f.JvSg;
   const int ultima = UltimaRigaRiepilogoEC(f);
   if (colonna < rpNome || colonna >= kColonneRpEC || ultima < 1) return;
-  if (ChiediConfermaOrdinamento(ultima)) return;
+  if (OrdinamentoRinunciato(ultima)) return;
   MostraAttesa("Ordino Tabella");
   f.Crescente = colonna == f.ColonnaOrdine ? !f.Crescente : true;
   f.ColonnaOrdine = colonna;

@@ -154,7 +154,7 @@ bool OrdinaGrigliaAnalisi(TStringGrid& g, OrdineAnalisi ordine, bool crescente) 
   const TStringGrid& cg = g;
   const int r = ContaRigheAnalisi(g);
   if (r - 1 < 1) return false;
-  if (ChiediConfermaOrdinamento(r - 1)) return false;
+  if (OrdinamentoRinunciato(r - 1)) return false;
   // Bubble passes from the bottom pair upwards; each pass stops at the topmost pair swapped by the
   // one before, and equal keys are never swapped, so their order stays.
   int p = 1;

@@ -59,7 +59,7 @@ std::string Somma(const std::string& a, const std::string& b, bool& errore) {
 void TFormRiepil::OrdinaRiepilogo(int c) {
   using namespace qoRiepilOrd;
   const int ultima = UltimaRigaRiepilogo();
-  if (c < 0 || c >= JvSg.ColCount || ultima == 0 || ChiediConfermaOrdinamento(ultima)) return;
+  if (c < 0 || c >= JvSg.ColCount || ultima == 0 || OrdinamentoRinunciato(ultima)) return;
   ApriFinestraAttesa("Ordino Tabella", false);
   const bool data = ColonnaData(*this, c);
   const bool numerico = data || ColonnaNumerica(*this, c);

@@ -141,7 +141,7 @@ int TFormRpCatM::UltimaRigaPiena() const {
 void TFormRpCatM::Ordina(int colonna) {
   const int ultima = UltimaRigaPiena();
   if (ultima < 1 || colonna < 0 || colonna >= JvSg.ColCount) return;
-  if (ChiediConfermaOrdinamento(JvSg.RowCount)) return;
+  if (OrdinamentoRinunciato(JvSg.RowCount)) return;
   // The column sorted last turns the other way.
   Crescente = colonna == ColonnaOrdinata ? !Crescente : true;
   ColonnaOrdinata = colonna;

@@ -268,7 +268,7 @@ int TFormRiepDett::UltimaRigaPiena() const {
 void TFormRiepDett::Ordina(int colonna) {
   const int ultima = UltimaRigaPiena();
   if (ultima < 1 || colonna < 0 || colonna >= JvSg.ColCount) return;
-  if (ChiediConfermaOrdinamento(JvSg.RowCount)) return;
+  if (OrdinamentoRinunciato(JvSg.RowCount)) return;
   Crescente = colonna == ColonnaOrdinata ? !Crescente : true;
   ColonnaOrdinata = colonna;
   MostraAttesa("Ordino Tabella");

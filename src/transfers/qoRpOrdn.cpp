@@ -350,7 +350,7 @@ int TFormRpOrdn::UltimaRigaPiena() const {
 void TFormRpOrdn::OrdinaRiepilogoArticoli(int colonna, bool crescente) {
   const int ultima = UltimaRigaPiena();
   if (ultima < 1 || colonna < 0 || colonna >= JvSg.ColCount) return;
-  if (ChiediConfermaOrdinamento(JvSg.RowCount)) return;
+  if (OrdinamentoRinunciato(JvSg.RowCount)) return;
   MostraAttesa("Ordino Tabella");
   const bool data = colonna == 5;
   const bool numerica = data || colonna == 0 || colonna == 3 || colonna == 8 || colonna == 9 || colonna == 10 ||

@@ -187,7 +187,7 @@ void TFormPnMRot::Ordina(bool crescente) {
   // The view is sorted; a later rebuild of the view starts again from the calculation's order.
   const int c = JvSg.Col;
   const int righe = JvSg.RowCount - 4;
-  if (righe >= 1500 && !ChiediConfermaOrdinamento(righe)) return;
+  if (OrdinamentoRinunciato(righe)) return;
   AggiornaTestoAttesa("Ordino Tabella");
   RigheRotazione v;
   for (int r = 0; r < JvSg.RowCount; ++r) v.push_back(JvSg.Rows(r));

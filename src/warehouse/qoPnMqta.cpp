@@ -695,7 +695,7 @@ void OrdinaMovimentiQta(TFormPnMqta& f) {
   using namespace qoPnMqta;
   const int n = f.Trovati;
   if (n < 2) return;
-  if (n >= 1500 && !ChiediConfermaOrdinamento(n)) return;
+  if (OrdinamentoRinunciato(n)) return;
   const int c = f.JvSg.Col;
   if (c == StatoPnMqta.UltimaColonna) StatoPnMqta.Crescente = !StatoPnMqta.Crescente;
   StatoPnMqta.UltimaColonna = c;

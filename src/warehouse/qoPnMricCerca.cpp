@@ -402,7 +402,7 @@ void OrdinaGrigliaRicerca(TFormPnMric& f) {
   TStringGrid& g = f.JvSg;
   const int n = f.Trovate;
   if (n < 2) return;
-  if (n >= 1500 && !ChiediConfermaOrdinamento(n)) return;
+  if (OrdinamentoRinunciato(n)) return;
   const int c = g.Col;
   if (c == StatoPnMric.UltimaColonna) StatoPnMric.Crescente = !StatoPnMric.Crescente;
   StatoPnMric.UltimaColonna = c;

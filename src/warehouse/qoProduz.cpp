@@ -480,8 +480,9 @@ void TFormProduz::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState) {
   const int c = g.Col, r = g.Row;
   if (r < 1) return;
   Variato = true;
-  if (r > 1 && TogliSpazi(g.Cells(c, r)) == "+")
-    g.Cells(c, r) = g.Cells(c, r - 1);
+  // "+" copies the cell above; row 1 has none to copy, and the cell is left empty.
+  if (TogliSpazi(g.Cells(c, r)) == "+")
+    g.Cells(c, r) = r > 1 ? g.Cells(c, r - 1) : std::string();
   else
     g.Cells(c, r) = qoProduz::PulisciCella(g.Cells(c, r));
   const std::string testo = g.Cells(c, r);

@@ -482,7 +482,7 @@ void TFormValMag::Button_OrdinaClick(TObject*) {
   for (int r = 1; r < JvSg.RowCount; ++r)
     if (!(TestoVuoto(JvSg.Cells(8, r)) && TestoVuoto(JvSg.Cells(2, r)))) ultima = r;
   if (ultima < 2) return;
-  if (ultima >= 1500 && !ChiediConfermaOrdinamento(ultima)) return;
+  if (OrdinamentoRinunciato(ultima)) return;
   const bool numerico = c >= 4 && c <= 6;
   std::vector<std::vector<std::string>> righe;
   for (int r = 1; r <= ultima; ++r) righe.push_back(JvSg.Rows(r));

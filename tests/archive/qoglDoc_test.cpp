@@ -1236,6 +1236,91 @@ TEST_F(DocKillTest, SeveralDamagedFilesNeverLoseADocumentSilently) {
   EXPECT_EQ(Codici(), (std::vector<std::string>{"C3"}));
 }
 
+// The main key file missing: the next new document used to write keys 1..N-1 as free ones, the
+// documents then read empty and the check freed them in the twin too. The keys are rebuilt from
+// the headers, whatever the answer to the question whether to create the file.
+TEST_F(DocKillTest, AMissingKeyFileIsRebuiltFromTheHeadersNeverFreed) {
+  struct Caso {
+    const char* nome;
+    bool modificaPrima;  // an existing document saved first, the create question answered
+    bool risposta;
+    bool gemelloSenzaChiavi;
+  } casi[] = {{"nuovo documento", false, false, false},
+              {"modifica con No, poi nuovo", true, false, false},
+              {"modifica con Si, poi nuovo", true, true, false},
+              {"nuovo documento, copia senza chiavi", false, false, true}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    CopiaFixture();
+    DeleteFile(Nome("KEY"));
+    if (c.gemelloSenzaChiavi) DeleteFile(Nome("KEY", true));
+    ModalDriver::Reset();
+    if (c.modificaPrima) {
+      qortest::Rispondi(c.risposta);
+      DocAttivo.NumDocAttivo = 2;
+      ASSERT_TRUE(LeggiDocumento());
+      EXPECT_EQ(TestataDoc.NomeDestinatario, "BIANCHI SRL");
+      TestataDoc.NomeDestinatario = "BIANCHI MODIFICATO";
+      EXPECT_EQ(SalvaDocumento(false), c.risposta);
+    }
+    DocAttivo.NumDocAttivo = 3;
+    AzzeraChiave();
+    AzzeraTestata();
+    Imposta("NUOVO", "N", 2);
+    ASSERT_TRUE(SalvaDocumento(true));
+    EXPECT_EQ(DocAttivo.NumDocAttivo, 3);
+    EXPECT_EQ(Chiave(1).Stato, 'N');
+    EXPECT_EQ(Chiave(2).Stato, 'N');
+    struct Atteso {
+      int n;
+      std::string nome;
+      std::vector<std::string> codici;
+    } attesi[] = {{1, "ROSSI SPA", {"A1", "B2"}},
+                  {2, c.modificaPrima && c.risposta ? "BIANCHI MODIFICATO" : "BIANCHI SRL", {"C3"}},
+                  {3, "NUOVO", Serie("N", 2)}};
+    for (int giro = 0; giro < 2; ++giro) {
+      for (const Atteso& a : attesi) {
+        SCOPED_TRACE(a.n);
+        DocAttivo.NumDocAttivo = a.n;
+        ASSERT_TRUE(LeggiDocumento());
+        EXPECT_EQ(TestataDoc.NomeDestinatario, a.nome);
+        EXPECT_EQ(Codici(), a.codici);
+      }
+      // The check finds every document in the main set and frees none in the twin.
+      bool errori = false;
+      ControllaTutto(errori);
+    }
+    for (int n : {1, 2, 3}) EXPECT_EQ(Chiave(n, true).Stato, 'N') << n;
+  }
+}
+
+// Four files damaged at once (both key files cut before document 2, the twin's headers and lines
+// cut): a new document proposed at 2 (as by a station that read the number earlier) used to be
+// written over it. Document 2's header is readable and the last number reaches it, so the number
+// is taken and its key comes back from the header.
+TEST_F(DocKillTest, ANewDocumentNeverTakesTheNumberOfAReadableHeader) {
+  CopiaFixture();
+  const std::string key = ReadFileBytes(Nome("KEY"));
+  WriteFileBytes(Nome("KEY"), key.substr(0, 2 * DIM_CHIAVE_DOC));
+  WriteFileBytes(Nome("KEY", true), key.substr(0, 2 * DIM_CHIAVE_DOC));
+  WriteFileBytes(Nome("TST", true), ReadFileBytes(Nome("TST", true)).substr(0, 100));
+  WriteFileBytes(Nome("DTT", true), ReadFileBytes(Nome("DTT", true)).substr(0, 100));
+  DocAttivo.NumDocAttivo = 2;
+  AzzeraChiave();
+  AzzeraTestata();
+  Imposta("NUOVO", "N", 2);
+  ModalDriver::Reset();
+  ASSERT_TRUE(SalvaDocumento(true));
+  EXPECT_EQ(DocAttivo.NumDocAttivo, 3);
+  DocAttivo.NumDocAttivo = 2;
+  ASSERT_TRUE(LeggiDocumento());
+  EXPECT_EQ(TestataDoc.NomeDestinatario, "BIANCHI SRL");
+  EXPECT_EQ(Codici(), (std::vector<std::string>{"C3"}));
+  DocAttivo.NumDocAttivo = 3;
+  ASSERT_TRUE(LeggiDocumento());
+  EXPECT_EQ(TestataDoc.NomeDestinatario, "NUOVO");
+}
+
 // The check rewrites a twin that lags behind a whole main set, and a main set from a whole twin.
 TEST_F(DocKillTest, TheCheckMendsEitherSetFromTheOther) {
   CopiaFixture();

@@ -313,6 +313,62 @@ TEST_F(PnotTest, BalancesThatCannotBeWrittenAreReportedAndTheCardKeepsTheMovemen
   EXPECT_FALSE(AggiungiRegistrazione(1, 2, 2025, 0, 8, "E0001", "x", 1));
 }
 
+// A movement added after a write cut short, or to a card ending in a blank line, used to be read
+// one line out: amount 2.50 and code "Incas" from the next one's lines, plus an empty movement.
+// The card is cut back to its last whole movement first.
+TEST_F(PnotTest, AMovementAfterACutWriteOrABlankLineReadsWhole) {
+  Copia("Conti.Dat");
+  const std::string intero = "1012066\r\n 5.00000000000000E+0000\r\nPrimo\r\nE0001|6\r\n";
+  struct Caso {
+    const char* nome;
+    std::string coda;
+    bool avviso;
+  } casi[] = {{"riga vuota in fondo", "\r\n", false},
+              {"righe vuote in fondo", "\r\n  \r\n\r\n", false},
+              {"movimento a metà", "1012066\r\n 2.5", true},
+              {"tre righe di quattro", "1012066\r\n 2.50000000000000E+0000\r\n\r\n", true},
+              {"riga senza fine", "1012066\r\n 2.50000000000000E+0000\r\nTerzo\r\nE0001|", true}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    for (const std::string& prima : {std::string(), intero}) {
+      qortest::WriteFileBytes(dati + "M0200001.25", prima + c.coda);
+      ModalDriver::Reset();
+      ASSERT_TRUE(AggiungiRegistrazione(3, 2, 2025, 1, 7, "E0001", "Incasso", 10));
+      EXPECT_EQ(!ModalDriver::Shown().empty(), c.avviso);
+      if (c.avviso) {
+        EXPECT_EQ(ModalDriver::Shown().back().Text,
+                  "Nella scheda " + dati + "M0200001.25 è stato tolto un movimento incompleto (scrittura interrotta)");
+      }
+      UltPnot.PnotNumeroConto = "01";
+      PrimaNota.SchedaUnicaOk = false;
+      ASSERT_EQ(CaricaScheda(dati + "M0200001.25", true), prima.empty() ? 1 : 2);
+      const RecMovPnota& m = PrimaNota.ListaMovPnota.back();
+      EXPECT_DOUBLE_EQ(m.Importo, 10);
+      EXPECT_EQ(m.Codice, "E0001");
+      EXPECT_EQ(m.Annotazione, "Incasso");
+      EXPECT_EQ(m.Progressivo, 7);
+      EXPECT_EQ(m.Giorno, 3);
+      if (!prima.empty()) {
+        EXPECT_EQ(PrimaNota.ListaMovPnota.front().Annotazione, "Primo");
+      }
+    }
+  }
+  // A real write cut by the disk's end, in a child; the next posting in this process reads whole.
+  DeleteFile(dati + "M0200001.25");
+  ASSERT_TRUE(AggiungiRegistrazione(2, 2, 2025, 1, 5, "E0001", "Primo", 5));
+  const int64_t dimensione = static_cast<int64_t>(qortest::ReadFileBytes(dati + "M0200001.25").size());
+  qortest::EsitoInFiglio([&] {
+    qortest::LimitaDimensioneFile(dimensione + 20);
+    return AggiungiRegistrazione(2, 2, 2025, 1, 6, "U0001", "Tagliato", 99) ? 1 : 0;
+  });
+  ASSERT_GT(qortest::ReadFileBytes(dati + "M0200001.25").size(), static_cast<size_t>(dimensione));
+  ASSERT_TRUE(AggiungiRegistrazione(3, 2, 2025, 1, 7, "E0001", "Incasso", 10));
+  ASSERT_EQ(CaricaScheda(dati + "M0200001.25", true), 2);
+  EXPECT_EQ(PrimaNota.ListaMovPnota.front().Annotazione, "Primo");
+  EXPECT_DOUBLE_EQ(PrimaNota.ListaMovPnota.back().Importo, 10);
+  EXPECT_EQ(PrimaNota.ListaMovPnota.back().Codice, "E0001");
+}
+
 TEST_F(PnotTest, ACardLockedByAnotherStationIsNotWritten) {
   Copia("Conti.Dat");
   Rete();

@@ -366,6 +366,55 @@ TEST_F(ProdTest, ALoopingChainEnds) {
   EXPECT_EQ(Chiavi()[1], N);
 }
 
+// A key that points into another item's chain (a damaged key file) used to show that item's bill
+// as this one's, silently, and a save rewrote it. Now the bill is not shown, the user is told, and
+// the save gives the item a chain of its own, leaving the other item's bill whole.
+TEST_F(ProdTest, AKeyPointingAtAnotherItemsBillIsNeitherShownNorFollowed) {
+  for (int i = 1; i <= 4; ++i) Articolo(i, "C" + std::to_string(i));
+  Lista({"C3", "C4"});
+  ASSERT_TRUE(SalvaDistinta(1));  // records 1 and 2
+  Lista({"C3"});
+  ASSERT_TRUE(SalvaDistinta(2));  // record 3
+  ASSERT_EQ(Chiavi()[2], 3);
+  std::string k = qortest::ReadFileBytes(PercorsoDistinta("KEY"));
+  TRecBuf chiave(4);
+  chiave.SetI32(0, 1);  // item 2's key now leads into item 1's chain
+  k.replace(2 * 4, 4, chiave.Bytes());
+  qortest::WriteFileBytes(PercorsoDistinta("KEY"), k);
+  const std::string primaDtt = qortest::ReadFileBytes(PercorsoDistinta("DTT")).substr(DIM_DISTINTA, 2 * DIM_DISTINTA);
+
+  ModalDriver::Reset();
+  CaricaDistinta(2, true);
+  EXPECT_TRUE(Distinte.ListaComponenti.Vuota());
+  ASSERT_EQ(qortest::Domande().size(), 1u);
+  EXPECT_NE(qortest::Domande()[0].find("Distinta base danneggiata: la chiave dell'articolo (codice interno 2) porta "
+                                       "alla distinta di un altro articolo (codice interno 1)"),
+            std::string::npos)
+      << qortest::Domande()[0];
+  // Loaded without warning (a posting's explosion): not followed either.
+  ModalDriver::Reset();
+  CaricaDistinta(2, false);
+  EXPECT_TRUE(Distinte.ListaComponenti.Vuota());
+  EXPECT_TRUE(qortest::Domande().empty());
+
+  // Saved: a chain of its own, and item 1's records as they were.
+  Lista({"C4"});
+  ModalDriver::Reset();
+  ASSERT_TRUE(SalvaDistinta(2));
+  ASSERT_EQ(qortest::Domande().size(), 1u);
+  EXPECT_NE(qortest::Domande()[0].find("danneggiato"), std::string::npos);
+  EXPECT_NE(qortest::Domande()[0].find("che non è suo"), std::string::npos);
+  const int32_t nuova = Chiavi()[2];
+  EXPECT_NE(nuova, 1);
+  EXPECT_NE(nuova, 2);
+  EXPECT_EQ(qortest::ReadFileBytes(PercorsoDistinta("DTT")).substr(DIM_DISTINTA, 2 * DIM_DISTINTA), primaDtt);
+  CaricaDistinta(1, true);
+  EXPECT_EQ(Codici(), (std::vector<std::string>{"C3", "C4"}));
+  CaricaDistinta(2, true);
+  EXPECT_EQ(Codici(), (std::vector<std::string>{"C4"}));
+  EXPECT_EQ(Chiavi()[1], 1);
+}
+
 // A bill that leads back to an item on its own path, at any depth, is found before anything is
 // posted; the loaded list is not touched.
 TEST_F(ProdTest, ABillContainingItsOwnCompositeIsFound) {

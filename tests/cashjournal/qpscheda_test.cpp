@@ -359,17 +359,22 @@ TEST_F(SchedaTest, ARowWithADateThatCannotBeStoredStopsTheSave) {
     const char* nome;
     int conto;
     const char* data;
+    int mese = 3, anno = 2024;
   } casi[] = {{"giorno 32", 1, "32"}, {"giorno non numero", 1, "ab"}, {"giorno vuoto", 1, ""},
-              {"data illeggibile", 2, "31/13/2024"}, {"data non data", 2, "ieri"}};
+              {"data illeggibile", 2, "31/13/2024"}, {"data non data", 2, "ieri"},
+              {"31 febbraio", 1, "31", 2, 2024}, {"30 febbraio", 1, "30", 2, 2024}, {"29 febbraio 2023", 1, "29", 2, 2023},
+              {"31 aprile", 1, "31", 4, 2024}, {"31/02 scheda unica", 2, "31/2/2024", 2, 2024},
+              {"30/02 scheda unica", 2, "30/02/2024", 2, 2024}, {"29/02/2023 scheda unica", 2, "29/2/2023", 2, 2023}};
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
-    Attiva(c.conto, 3, 2024);
+    Attiva(c.conto, c.mese, c.anno);
     ModalDriver::Reset();
     qortest::Rispondi(false);  // the closing question: leave unsaved
     int riga = 0;
     bool cambiato = false;
+    const std::string prima = c.conto == 1 ? "2" : "2/" + std::to_string(c.mese) + "/" + std::to_string(c.anno);
     Apri([&](TFormScheda& f) {
-      Riga(f, 1, {c.conto == 1 ? "2" : "2/3/2024", "E0001", "Prima", "1"});
+      Riga(f, 1, {prima, "E0001", "Prima", "1"});
       Riga(f, 2, {c.data, "E0001", "Errata", "1"});
       f.ToolButton_Ok.Click();
       EXPECT_EQ(f.ModalResult, mrNone);
@@ -379,7 +384,7 @@ TEST_F(SchedaTest, ARowWithADateThatCannotBeStoredStopsTheSave) {
     EXPECT_EQ(riga, 2);
     EXPECT_TRUE(cambiato);
     EXPECT_EQ(Mostrati().front(), "Errore: data errata alla riga 2");
-    EXPECT_FALSE(FileExists(Scheda()));
+    EXPECT_TRUE(ListFolder(dati, "M0*").empty());
     EXPECT_FALSE(FileExists(dati + "Msc00002.Unc"));
   }
   // A stored "00" saves as it was read.
@@ -391,6 +396,34 @@ TEST_F(SchedaTest, ARowWithADateThatCannotBeStoredStopsTheSave) {
     const std::string prima = qortest::ReadFileBytes(file);
     Apri([](TFormScheda& f) { EXPECT_TRUE(SalvaGrigliaScheda(f, false, false)); });
     EXPECT_EQ(qortest::ReadFileBytes(file), prima);
+  }
+}
+
+// A bad amount used to be saved as 0, and the card closed as saved: the save now stops on its row.
+TEST_F(SchedaTest, ARowWithABadAmountStopsTheSave) {
+  for (const char* importo : {"12,3,4", "1e400", "nan", "-", ",", "1000000000000000000000000000000"}) {
+    for (int conto : {1, 2}) {
+      SCOPED_TRACE(std::string(importo) + " conto " + std::to_string(conto));
+      Attiva(conto, 3, 2024);
+      ModalDriver::Reset();
+      qortest::Rispondi(false);  // the closing question: leave unsaved
+      int riga = 0, colonna = 0;
+      Apri([&](TFormScheda& f) {
+        Riga(f, 1, {conto == 1 ? "2" : "2/3/2024", "E0001", "Prima", "1"});
+        Riga(f, 2, {conto == 1 ? "3" : "3/3/2024", "E0001", "Errata", importo});
+        f.ToolButton_Ok.Click();
+        EXPECT_EQ(f.ModalResult, mrNone);
+        riga = f.JvSg.Row;
+        colonna = f.JvSg.Col;
+      });
+      EXPECT_EQ(riga, 2);
+      EXPECT_EQ(colonna, csEntrate);
+      ASSERT_FALSE(Mostrati().empty());
+      EXPECT_EQ(Mostrati().front(), "Errore: importo errato alla riga 2");
+      EXPECT_FALSE(FileExists(Scheda()));
+      EXPECT_FALSE(FileExists(dati + "Msc00002.Unc"));
+      EXPECT_TRUE(ListFolder(dati, "SLD*").empty());
+    }
   }
 }
 

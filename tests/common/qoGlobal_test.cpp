@@ -144,13 +144,13 @@ TEST_F(GlobalTest, CaptionsAndTexts) {
 }
 
 TEST_F(GlobalTest, SortConfirmationAsksFrom1500Rows) {
-  EXPECT_FALSE(ChiediConfermaOrdinamento(1499));
+  EXPECT_FALSE(OrdinamentoRinunciato(1499));
   EXPECT_TRUE(ModalDriver::Shown().empty());
   Rispondi(false);
-  EXPECT_TRUE(ChiediConfermaOrdinamento(1500));
+  EXPECT_TRUE(OrdinamentoRinunciato(1500));
   EXPECT_EQ(ModalDriver::Shown().back().Text, "L'ordinamento può richiedere alcuni minuti. Continuo ?");
   Rispondi(true);
-  EXPECT_FALSE(ChiediConfermaOrdinamento(20000));
+  EXPECT_FALSE(OrdinamentoRinunciato(20000));
 }
 
 TEST_F(GlobalTest, RealsWithAndWithoutExponent) {

@@ -87,7 +87,7 @@ TEST_F(LetturaTest, FormeAmmesse) {
       {"5++", 0, true, 5000000},
       {"-5+", 0, true, -5000},
       {"1,5+", 17, true, 1.5},  // "1,5000"
-      {"+", 0, true, 0},
+      {"+", 0, false, 0},  // a sign alone is no number
       {"", 12, true, 0},
       {"   ", 12, true, 0},
       {"\t 42 \r\n", 0, true, 42},
@@ -233,6 +233,34 @@ TEST_F(LetturaTest, LettoriInteri) {
   EXPECT_EQ(LeggiInteroOZero("x"), 0);
   EXPECT_EQ(LeggiInteroOZero("8"), 8);
   EXPECT_TRUE(Messaggi().empty());
+}
+
+// A sign or a decimal mark alone used to read as 0 with no error, and a value too large for any
+// field to show was taken and then shown as "Errore...": both are refused like a bad text.
+TEST_F(LetturaTest, SegniSoliEValoriCheNessunCampoMostra) {
+  const Caso casi[] = {
+      {"-", 12, false, 0},
+      {",", 12, false, 0},
+      {".", 12, false, 0},
+      {"-,", 12, false, 0},
+      {" - ", 0, false, 0},
+      {"-.", 17, false, 0},
+      {"(,)", 12, false, 0},
+      {"1000000000000000000000000000000", 12, false, 0},
+      {"1E30", 12, false, 0},
+      {"1e400", 12, false, 0},
+      {"nan", 12, false, 0},
+      {"100000000000000000000", 12, true, 1e20},  // the largest shown with this code
+      {"-5", 12, true, -5},
+      {",5", 12, true, 0.5},
+      {".5*2", 12, true, 1},
+  };
+  for (const auto& c : casi) Verifica(c);
+  EXPECT_EQ(ControllaNumero("-", 12), "-");
+  EXPECT_EQ(ControllaNumero("1000000000000000000000000000000", 12), "1000000000000000000000000000000");
+  const std::vector<std::string> attesi = {"Errore: Valore numerico errato (-)",
+                                           "Errore: Valore numerico errato (1000000000000000000000000000000)"};
+  EXPECT_EQ(Messaggi(), attesi);
 }
 
 TEST_F(LetturaTest, LettoriCheAvvisano) {

@@ -204,6 +204,30 @@ TEST_F(RegCasTest, ARegisterThatTakesNothingOrPartIsNotASentReceipt) {
   }
 }
 
+// qoCom1.dat naming a data file, straight or through a link: the receipt used to overwrite its
+// start. Only a character device is written; the file stays as it was and the message says why.
+TEST_F(RegCasTest, AComPortNamingADataFileLeavesItWhole) {
+  const std::string conti = dir + "Conti.Dat";
+  const std::string contenuto(300, 'C');
+  for (bool collegamento : {false, true}) {
+    SCOPED_TRACE(collegamento);
+    WriteFileBytes(conti, contenuto);
+    std::string nome = conti;
+    if (collegamento) {
+      nome = dir + "porta";
+      std::remove(nome.c_str());
+      ASSERT_EQ(::symlink(conti.c_str(), nome.c_str()), 0);
+    }
+    Com1(nome);
+    ModalDriver::Reset();
+    Pane();
+    EXPECT_FALSE(StampaScontrino("3,00", true));
+    EXPECT_EQ(qortest::ReadFileBytes(conti), contenuto);
+    EXPECT_TRUE(Contiene(Domande(), "Scontrino non stampato: " + nome + " non è una porta seriale (qoCom1.dat)"));
+    EXPECT_FALSE(Contiene(Domande(), "Riprovo?"));
+  }
+}
+
 TEST_F(RegCasTest, AMachineWithoutARegisterIsToldWhy) {
   Com1("/dev/qorvane-nessun-registratore");
   Pane();

@@ -65,8 +65,10 @@ TEST_F(VenInsTest, PlusCopiesTheRowAboveButNotInRowOne) {
   EXPECT_EQ(C(cvQuantita, 3), Q(3));
   Digita(cvQuantita, 1, "+");
   EXPECT_EQ(C(cvQuantita, 1), "+");
-  ASSERT_EQ(Messaggi().size(), 1u);
+  // No number: said where it was typed, and again by the totals that cannot count it.
+  ASSERT_EQ(Messaggi().size(), 2u);
   EXPECT_NE(Messaggi()[0].find("Valore numerico errato (+)"), std::string::npos);
+  EXPECT_NE(Messaggi()[1].find("Dati numerici errati"), std::string::npos);
 }
 
 TEST_F(VenInsTest, CodesAndBarcodesFindTheirItemAndTheCursorLandsOnTheQuantity) {

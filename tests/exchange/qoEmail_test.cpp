@@ -128,6 +128,27 @@ TEST_F(EmailTest, FailedHandOverOrMissingAttachmentReturnsFalse) {
   EXPECT_EQ(TestoErroreMapi(26), "MAPI non supportato");
 }
 
+TEST_F(EmailTest, ARecipientThatIsNotAnAddressIsRefusedAndNamed) {
+  struct Caso {
+    const char* a;
+    const char* nominato;
+  } casi[] = {{"--attach,/etc/hostname,a@b.it", "--attach"},
+              {"mailto:a@b.it?attach=/etc/hostname&cc=evil@x.it", "mailto:a@b.it?attach=/etc/hostname&cc=evil@x.it"},
+              {"mario.rossi", "mario.rossi"}};
+  for (int via : {0, 2})
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(std::to_string(via) + " " + c.a);
+      ModalDriver::Reset();
+      UltDocumenti.EmailTipoInvio = via;
+      Script<TFormEmail>([](TFormEmail& f) { f.Button_Invia.Click(); });
+      EXPECT_FALSE(ApriEmailFinestra(c.a, "", "s", "t", "", false, false, nullptr, nullptr));
+      ASSERT_EQ(qortest::Domande().size(), 1u);
+      EXPECT_NE(qortest::Domande()[0].find("Indirizzo email non valido: \"" + std::string(c.nominato) + "\""),
+                std::string::npos);
+      EXPECT_TRUE(MailRequests().empty());
+    }
+}
+
 TEST_F(EmailTest, OneMegabyteBodyIsRefusedWithAMessageInEveryWay) {
   const std::string corpo(1000000, 'x');
   for (int via : {0, 1, 2}) {

@@ -354,6 +354,39 @@ TEST_F(FinestraModuloTest, OpenedForEditingTheModuleIsSaved) {
   EXPECT_EQ(ParametriModulo.Righe[1].Costante, "Importo in cifre");
 }
 
+// A huge coordinate used to be saved as "Errore..." in its number line, and a bad number as 0.
+// Both are refused, the row named, the file left as it was and the window open.
+TEST_F(FinestraModuloTest, AHugeOrBadCoordinateIsRefusedAndNothingSaved) {
+  auto a = Clienti({{"C1", "Rossi", "10"}});
+  IniziaModulo();
+  ParametriModulo.Righe[4] = {"Città", "Roma", {RecParModu{"Arial", 50, 0, 0, 12, 0, 12.5, 30}}};
+  ASSERT_TRUE(SalvaModulo("Nuovo"));
+  const std::string prima = qortest::ReadFileBytes(dati + "Nuovo.mdl");
+  for (const char* x : {"1000000000000000000000000000000", "1E30", "200000", "12,x", "-", ","}) {
+    SCOPED_TRACE(x);
+    ModalDriver::Reset();
+    UltStampe.TestiStModu[20] = "Nuovo";
+    TFormStModu f;
+    f.Prepara(a.get(), false);
+    f.PageControl1.ActivePage = &f.TabSheet_Dati;
+    f.StringGrid_Dati.Cells(4, 4) = x;
+    f.Button_Salva.Click();
+    EXPECT_EQ(f.ModalResult, mrNone);
+    EXPECT_EQ(qortest::ReadFileBytes(dati + "Nuovo.mdl"), prima);
+    EXPECT_EQ(qortest::Domande(),
+              std::vector<std::string>{"Errore: Dati numerici errati alla riga 4: il modulo non è stato salvato"});
+  }
+  // A coordinate past the plain form of a number line is written in the exponent form and reads
+  // back: the file never holds "Errore...".
+  ParametriModulo.Righe[4].P[0].x1 = 1e19;
+  ASSERT_TRUE(SalvaModulo("Grande"));
+  const std::string testo = qortest::ReadFileBytes(dati + "Grande.mdl");
+  EXPECT_EQ(testo.find("Errore"), std::string::npos);
+  IniziaModulo();
+  ASSERT_TRUE(CaricaModulo("Grande"));
+  EXPECT_DOUBLE_EQ(ParametriModulo.Righe[4].P[0].x1, 1e19);
+}
+
 TEST_F(FinestraModuloTest, EditingRows) {
   auto a = Clienti({{"C1", "Rossi", "10"}});
   TFormStModu f;

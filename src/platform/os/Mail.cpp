@@ -103,6 +103,13 @@ std::vector<std::string> SplitAddresses(const std::string& field) {
   return out;
 }
 
+std::string FirstBadAddress(const TMailRequest& r) {
+  for (const std::string* campo : {&r.To, &r.Cc, &r.Bcc})
+    for (const auto& x : SplitAddresses(*campo))
+      if (x[0] == '-' || x.find_first_of("?&:\r\n") != std::string::npos || x.find('@') == std::string::npos) return x;
+  return "";
+}
+
 std::vector<std::string> XdgEmailArgs(const TMailRequest& r) {
   std::vector<std::string> a{"--utf8"};
   for (const auto& x : SplitAddresses(r.Cc)) a.insert(a.end(), {"--cc", x});
@@ -110,7 +117,9 @@ std::vector<std::string> XdgEmailArgs(const TMailRequest& r) {
   if (!r.Subject.empty()) a.insert(a.end(), {"--subject", r.Subject});
   if (!r.Body.empty()) a.insert(a.end(), {"--body", r.Body});
   for (const auto& f : r.Attachments) a.insert(a.end(), {"--attach", f});
-  for (const auto& x : SplitAddresses(r.To)) a.push_back(x);
+  // Given as the value of --to, an address is url-encoded by xdg-email and never read as an option
+  // or as a whole mailto: link.
+  for (const auto& x : SplitAddresses(r.To)) a.insert(a.end(), {"--to", x});
   return a;
 }
 
@@ -152,6 +161,11 @@ int HandOverMail(const TMailRequest& r, std::string* error) {
   // were there: it is refused as what it is.
   if (Cp1252ToUtf8(r.Body).size() > kMailMaxArgument || Cp1252ToUtf8(r.Subject).size() > kMailMaxArgument)
     return kMailTooLong;
+  // Anything but a plain address would reach xdg-email as an option or a link of its own.
+  if (const std::string x = FirstBadAddress(r); !x.empty()) {
+    if (error) *error = x;
+    return kMailBadAddress;
+  }
   std::string mime, err;
   if (!BuildMimeMessage(r, mime, err)) {
     if (error) *error = err;

@@ -1,9 +1,13 @@
 #pragma once
 // The hand-over of one e-mail to the desktop's mail client: the program never sends mail itself.
-// The request is written as a MIME message (UTF-8 text, attachments in base64) in a private
-// temporary folder, then handed to `xdg-email`, started directly (never through a shell) with
-// --cc, --bcc, --subject, --body, one --attach per file and the recipients. Without a display, or
-// while recording, nothing is started: the request, its arguments and its MIME file are recorded.
+// `xdg-email`, started directly (never through a shell), gets the whole message as its arguments:
+// --cc, --bcc, --subject, --body, one --attach per file and one --to per recipient; the mail
+// client opens a new message with them and the user sends it from there. Only plain addresses
+// are handed over: one that begins with "-", holds "?", "&", ":" or a line break, or has no "@"
+// is refused before anything is started. The message is also written as a MIME file (UTF-8
+// text, attachments in base64) in a private temporary folder removed when the program ends: the
+// program's own copy, which the mail client does not receive. Without a display, or while
+// recording, nothing is started: the request, its arguments and its MIME file are recorded.
 // Texts are Windows-1252 here; xdg-email receives UTF-8.
 #include <string>
 #include <vector>
@@ -23,6 +27,8 @@ struct TMailRecord {
 
 // The addresses of a field, one an entry.
 std::vector<std::string> SplitAddresses(const std::string& field);
+// The first recipient (To, Cc, Bcc) that is not a plain address; empty when all are.
+std::string FirstBadAddress(const TMailRequest& r);
 // The arguments of xdg-email for a request.
 std::vector<std::string> XdgEmailArgs(const TMailRequest& r);
 // The message in MIME form; false with the file named in error when an attachment cannot be read.
@@ -35,6 +41,7 @@ enum : int {
   kMailBadAttachment = -2,   // an attachment cannot be read (error names it)
   kMailWriteFailed = -3,     // the MIME file could not be written
   kMailTooLong = -4,         // the body or subject is longer than one argument of a program may be
+  kMailBadAddress = -5,      // a recipient is not a plain address (error names it)
 };
 // The longest text handed to xdg-email as one argument (the system refuses longer ones).
 constexpr size_t kMailMaxArgument = 100000;

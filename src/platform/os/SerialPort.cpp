@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -28,6 +29,14 @@ bool SerialPort::Open(const std::string& device) {
   int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     error_ = errno;
+    return false;
+  }
+  // Only a device: a name (or a link) that leads to a data file must never have the bytes written
+  // over its start. Checked on what was opened, so nothing can be swapped in between.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+    error_ = ENOTTY;
+    ::close(fd);
     return false;
   }
   // Nobody else may open it while we write (the old port was opened without sharing).

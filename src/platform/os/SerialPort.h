@@ -12,7 +12,8 @@ class SerialPort {
   SerialPort& operator=(const SerialPort&) = delete;
   virtual ~SerialPort();
 
-  // False when the device cannot be opened or is held by another program (LastError tells why).
+  // False when the device cannot be opened or is held by another program (LastError tells why);
+  // a name that is no character device (a data file, or a link to one) is refused with ENOTTY.
   virtual bool Open(const std::string& device);
   // Writes as much of data as the device takes: it waits while the device makes progress and
   // gives up after WriteLimitMs without any. Returns the bytes written (0: the device took

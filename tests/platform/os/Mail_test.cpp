@@ -71,10 +71,10 @@ TEST(Mail, ArgumentsCarryEveryRecipientAndAttachmentWithoutAShell) {
     TMailRequest r;
     std::vector<std::string> args;
   } casi[] = {
-      {{"a@x.it", "", "", "", "", {}}, {"--utf8", "a@x.it"}},
+      {{"a@x.it", "", "", "", "", {}}, {"--utf8", "--to", "a@x.it"}},
       {{"a@x.it, b@x.it,", "c@x.it", "d@x.it; e@x.it", "Oggetto & altro", "riga 1\r\nriga 2", {"/tmp/f 1.pdf", "/tmp/g.pdf"}},
        {"--utf8", "--cc", "c@x.it", "--bcc", "d@x.it", "--bcc", "e@x.it", "--subject", "Oggetto & altro", "--body",
-        "riga 1\r\nriga 2", "--attach", "/tmp/f 1.pdf", "--attach", "/tmp/g.pdf", "a@x.it", "b@x.it"}},
+        "riga 1\r\nriga 2", "--attach", "/tmp/f 1.pdf", "--attach", "/tmp/g.pdf", "--to", "a@x.it", "--to", "b@x.it"}},
       {{"", "", "x@y.it,y@y.it,z@y.it,", "s", "", {}},
        {"--utf8", "--bcc", "x@y.it", "--bcc", "y@y.it", "--bcc", "z@y.it", "--subject", "s"}},
   };
@@ -156,10 +156,52 @@ TEST(Mail, RealXdgEmailReachesTheRegisteredMailClient) {
     if (uri.empty()) ::usleep(20000);
   }
   ASSERT_FALSE(uri.empty());
-  EXPECT_EQ(uri.rfind("mailto:a@x.it", 0), 0u) << uri;
-  for (const char* parte : {"cc=c@x.it", "bcc=d@x.it", "subject=Prova%20%26%20invio", "body=uno%20due", "attach="}) {
+  EXPECT_EQ(uri.rfind("mailto:", 0), 0u) << uri;
+  for (const char* parte : {"to=a@x.it", "cc=c@x.it", "bcc=d@x.it", "subject=Prova%20%26%20invio", "body=uno%20due", "attach="}) {
     EXPECT_NE(uri.find(parte), std::string::npos) << parte << " in " << uri;
   }
+}
+
+// A recipient field that is not a list of plain addresses: refused and named before anything is
+// written or started, even with a display and a mail client on the PATH that would run.
+TEST(Mail, RecipientsThatAreNotPlainAddressesStartNothing) {
+  const std::string d = Cartella() + "finto/";
+  std::filesystem::create_directories(d);
+  const std::string avviato = d + "avviato";
+  Scrivi(d + "xdg-email", "#!/bin/sh\ntouch '" + avviato + "'\n");
+  ::chmod((d + "xdg-email").c_str(), 0755);
+  const char* path = std::getenv("PATH");
+  const char* display = std::getenv("DISPLAY");
+  const std::string pathPrima = path ? path : "", displayPrima = display ? display : "";
+  ::setenv("PATH", (d + ":" + pathPrima).c_str(), 1);
+  ::setenv("DISPLAY", ":987", 1);
+  SetMailRecording(false);
+  ClearMailRequests();
+  struct Caso {
+    TMailRequest r;
+    const char* nominato;
+  } casi[] = {
+      {{"--attach,/etc/hostname,a@b.it", "", "", "s", "t", {}}, "--attach"},
+      {{"mailto:a@b.it?attach=/etc/hostname&cc=evil@x.it", "", "", "s", "t", {}},
+       "mailto:a@b.it?attach=/etc/hostname&cc=evil@x.it"},
+      {{"a@b.it, mario rossi", "", "", "s", "t", {}}, "mario rossi"},
+      {{"a@b.it", "b@c.it?bcc=x@y.it", "", "s", "t", {}}, "b@c.it?bcc=x@y.it"},
+      {{"a@b.it", "", "x@y.it\nBcc: z@y.it", "s", "t", {}}, "x@y.it\nBcc: z@y.it"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.r.To + "|" + c.r.Cc + "|" + c.r.Bcc);
+    std::string errore;
+    EXPECT_EQ(HandOverMail(c.r, &errore), kMailBadAddress);
+    EXPECT_EQ(errore, c.nominato);
+  }
+  ::setenv("PATH", pathPrima.c_str(), 1);
+  if (display)
+    ::setenv("DISPLAY", displayPrima.c_str(), 1);
+  else
+    ::unsetenv("DISPLAY");
+  EXPECT_FALSE(std::filesystem::exists(avviato));
+  EXPECT_TRUE(MailRequests().empty());
+  EXPECT_EQ(FirstBadAddress({"a@b.it; c.d@e-f.it", "x@y.it", "", "", "", {}}), "");
 }
 
 }  // namespace
