@@ -21,8 +21,8 @@
 namespace qoRegistraz {
 namespace {
 
-// How long a posting waits for another station's before giving up (tenths of a second).
-constexpr int kAttesaMassima = 600;
+// How long a posting waits for another station's before giving up.
+constexpr int kAttesaMassimaMs = 60000;
 
 struct Stato {
   int livello = 0;  // postings open in this process, the outermost included
@@ -33,8 +33,15 @@ struct Stato {
 };
 Stato stato;
 
+int64_t AdessoMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Short waits: postings are short, and the next one should start soon after.
 void Pausa() {
-  const timespec t{0, 100 * 1000 * 1000};
+  const timespec t{0, 3 * 1000 * 1000};
   nanosleep(&t, nullptr);
 }
 
@@ -52,8 +59,9 @@ bool PrendiBlocco() {
   }
   if (fd < 0) return false;
   auto blocco = std::make_unique<TFileLock>();
-  for (int i = 0; !blocco->TryLock(fd); ++i) {
-    if (blocco->LastError() != ioLockViolation || i >= kAttesaMassima) {
+  const int64_t limite = AdessoMs() + kAttesaMassimaMs;
+  while (!blocco->TryLock(fd)) {
+    if (blocco->LastError() != ioLockViolation || AdessoMs() > limite) {
       close(fd);
       return false;
     }
@@ -87,12 +95,11 @@ int Recupera() {
     std::vector<std::string> files;
     const std::string cosa = g.Description.empty() ? std::string("(senza nome)") : "\"" + g.Description + "\"";
     if (RollBackLeftJournal(g.Path, &files)) {
+      if (files.empty()) continue;  // stopped before its first change: nothing to put back or tell
       ++annullate;
       const std::string testo = "Una registrazione si era interrotta (programma chiuso o disco pieno) ed è stata "
-                                "annullata per intero: " + cosa +
-                                (files.empty() ? std::string(". Non aveva ancora scritto nulla.")
-                                               : ". File riportati com'erano prima: " + NomiFile(files) + ".") +
-                                " Ripeterla se serve.";
+                                "annullata per intero: " + cosa + ". File riportati com'erano prima: " +
+                                NomiFile(files) + ". Ripeterla se serve.";
       ScriviLogArchivio(1, testo);
       MostraMessaggio(testo);
     } else {
@@ -215,7 +222,13 @@ void TRegistrazione::Chiudi(bool conferma) {
   for (const std::string& f : g->Files()) files.push_back(Utf8ToCp1252(f));
   const bool annullata = g->Rollback();
   LasciaBlocco();
-  if (!scritto) return;
+  if (!scritto) {
+    // Refused before its first change: nothing to undo, but the user must know it was not made.
+    if (discoPieno)
+      MostraErrore("La registrazione \"" + descrizione_ +
+                   "\" non è stata eseguita (disco pieno o errore di scrittura). Nessun archivio è stato modificato.");
+    return;
+  }
   const std::string perche = discoPieno ? " (disco pieno o errore di scrittura)" : "";
   std::string testo;
   if (annullata)

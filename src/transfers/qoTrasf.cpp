@@ -500,6 +500,7 @@ bool EseguiTrasferimento(bool selezione) {
       if (!qoTrasf::AncoraDaTrasferire()) {
         d->Selezionato = false;
         EsitoTrasf.GiaTrasferiti.push_back(d->NumDoc);
+        if (presi.empty()) gruppoFissato = false;  // the next source starts the group
         continue;
       }
       if (!scadenzeFissate) {

@@ -17,6 +17,7 @@
 #include "archive/qoglScad.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobLog.h"
+#include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
@@ -486,7 +487,11 @@ TEST_F(RegIncCadutaTest, AFullDiskLeavesAWholePostingOrNothingAndSaysSo) {
     Prepara();
     const int esito = qortest::EsitoInFiglio([&] {
       qortest::LimitaDimensioneFile(limite);
-      Posta();
+      try {
+        Posta();
+      } catch (const std::exception& e) {
+        MostraErrore(e.what());  // as the window's event loop shows it
+      }
       // 1 when the user was told the posting was not made.
       for (const std::string& d : qortest::Domande())
         if (d.find("annullata per intero") != std::string::npos || d.find("Nessun archivio") != std::string::npos)
