@@ -167,7 +167,7 @@ TRegistrazione::TRegistrazione(const std::string& descrizione) : descrizione_(de
   if (!g->Begin(CartellaRegistrazioniInCorso(), descrizione_)) {
     LasciaBlocco();
     MostraErrore("Impossibile registrare (" + descrizione_ + "): il giornale della registrazione non può essere "
-                 "scritto in " + CartellaRegistrazioniInCorso() + " (errore " + std::to_string(g->LastError()) +
+                 "scritto in " + CartellaRegistrazioniInCorso() + " (errore " + std::to_string(IoErrorFromErrno(g->LastErrno(), true)) +
                  "). Nessun archivio è stato modificato.");
     return;
   }

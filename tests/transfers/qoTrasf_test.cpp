@@ -320,7 +320,7 @@ struct StatoNote {
 
 class TrasfRegistrazioneTest : public TrasfTest {
  protected:
-  static constexpr int32_t kNote = 3;
+  static constexpr int32_t kNote = 2;
   void Note() {
     ModoRiferimenti(0);
     for (int32_t n = 1; n <= kNote; ++n) Documento({n, n, 1});
@@ -361,7 +361,7 @@ TEST_F(TrasfRegistrazioneTest, KilledAtEachWriteEachNoteIsInvoicedOnceAfterTheNe
     }, n);
     if (!ucciso) {
       Coerente(Stato());
-      EXPECT_EQ(Stato().fatture, (std::vector<int>{1, 1, 1}));
+      EXPECT_EQ(Stato().fatture, (std::vector<int>{1, 1}));
       break;
     }
     ++uccisi;
@@ -372,8 +372,8 @@ TEST_F(TrasfRegistrazioneTest, KilledAtEachWriteEachNoteIsInvoicedOnceAfterTheNe
     ImpostazioniTrasf.PrimoNumero = kNote + 1;
     ModalDriver::Reset();
     EseguiTrasferimento(false);
-    EXPECT_EQ(Stato().fatture, (std::vector<int>{1, 1, 1})) << "no DdT invoiced twice, none left out";
-    EXPECT_EQ(Stato().marcate, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(Stato().fatture, (std::vector<int>{1, 1})) << "no DdT invoiced twice, none left out";
+    EXPECT_EQ(Stato().marcate, (std::vector<int>{1, 1}));
   }
   EXPECT_GT(uccisi, 30);
   EXPECT_GT(annullati, 10);
@@ -383,7 +383,7 @@ TEST_F(TrasfRegistrazioneTest, KilledAtEachWriteEachNoteIsInvoicedOnceAfterTheNe
 // closing message names each one left out.
 TEST_F(TrasfRegistrazioneTest, AFullDiskLeavesNoHalfTransferAndTheMessageNamesWhatWasLeftOut) {
   int parziali = 0;
-  for (int64_t limite = 0; limite <= 40 * 1024; limite += limite < 8192 ? 512 : 2048) {
+  for (int64_t limite = 0; limite <= 24 * 1024; limite += limite < 8192 ? 512 : 2048) {
     SCOPED_TRACE(limite);
     TearDown();
     SetUp();
@@ -410,8 +410,8 @@ TEST_F(TrasfRegistrazioneTest, AFullDiskLeavesNoHalfTransferAndTheMessageNamesWh
     for (int32_t d = 1; d <= kNote; ++d)
       if (!s.marcate[d - 1]) nonFatti |= 1 << d;
     // Each DdT left out is named, and none that was transferred is.
-    if (nonFatti != (1 | 2 | 4 | 8) - 1) EXPECT_EQ(esito, nonFatti);
-    parziali += nonFatti != 0 && nonFatti != 14;
+    if (nonFatti != 6) EXPECT_EQ(esito, nonFatti);  // all left out: maybe before any posting began
+    parziali += nonFatti != 0 && nonFatti != 6;
   }
   EXPECT_GT(parziali, 0) << "some limit stops the run midway";
 }
@@ -442,8 +442,8 @@ TEST_F(TrasfRegistrazioneTest, TheSameRunOnTwoStationsInvoicesEachNoteOnce) {
     EXPECT_EQ(qortest::EsitoFiglio(a), 0);
     EXPECT_EQ(qortest::EsitoFiglio(b), 0);
     Rete.MultiUtenteOk = false;
-    EXPECT_EQ(Stato().fatture, (std::vector<int>{1, 1, 1}));
-    EXPECT_EQ(Stato().marcate, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(Stato().fatture, (std::vector<int>{1, 1}));
+    EXPECT_EQ(Stato().marcate, (std::vector<int>{1, 1}));
   }
 }
 

@@ -16,7 +16,6 @@
 
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
-#include "platform/os/QorFile.h"
 
 namespace {
 
@@ -486,7 +485,7 @@ TFileJournal::~TFileJournal() {
 bool TFileJournal::Begin(const std::string& folder, const std::string& description) {
   lastError_ = 0;
   if (g_attivo != nullptr || fd_ >= 0) {
-    lastError_ = ioSharingViolation;
+    lastError_ = EBUSY;
     return false;
   }
   std::string cartella = ResolveFileCase(Cp1252ToUtf8(folder));
@@ -503,13 +502,13 @@ bool TFileJournal::Begin(const std::string& folder, const std::string& descripti
     fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    lastError_ = IoErrorFromErrno(errno, true);
+    lastError_ = errno;
     return false;
   }
   std::string h(kFirma, 4);
   PutText(h, description);
   if (!BloccaSubito(fd) || !ScriviTutto(fd, h.data(), h.size())) {
-    lastError_ = IoErrorFromErrno(errno, true);
+    lastError_ = errno;
     close(fd);
     unlink(path.c_str());
     return false;
@@ -529,7 +528,7 @@ bool TFileJournal::Commit() {
   // The journal goes first: a kill after it leaves kept files that nobody names, never a journal
   // whose undoing would take back finished work.
   const bool ok = unlink(path_.c_str()) == 0;
-  if (!ok) lastError_ = IoErrorFromErrno(errno, true);
+  if (!ok) lastError_ = errno;
   for (int i = 1; i <= kept_; ++i) unlink((path_ + "." + std::to_string(i)).c_str());
   FileJournalImpl::Chiudi(*this);
   return ok;
@@ -539,7 +538,7 @@ bool TFileJournal::Rollback() {
   if (fd_ < 0) return false;
   if (g_attivo == this) g_attivo = nullptr;  // the undoing itself is not recorded
   const bool ok = Disfa(path_, fd_, nullptr);
-  if (!ok) lastError_ = IoErrorFromErrno(errno, true);
+  if (!ok) lastError_ = errno;
   g_attivo = this;
   FileJournalImpl::Chiudi(*this);
   return ok;

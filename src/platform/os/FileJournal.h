@@ -32,7 +32,7 @@ class TFileJournal {
 
   // Makes the journal, a new file in folder (which must exist), locks it and writes description
   // into it; from here on the file layer of this process records into it. One journal at a time per
-  // process (false, 32, when another is active). False with LastError() when it cannot be made.
+  // process (false, EBUSY, when another is active). False with LastErrno() when it cannot be made.
   bool Begin(const std::string& folder, const std::string& description);
   // The changes stay: the journal and its kept files go.
   bool Commit();
@@ -46,7 +46,7 @@ class TFileJournal {
   int Records() const { return records_; }
   // The files recorded (as the system names them), first change first.
   const std::vector<std::string>& Files() const { return files_; }
-  int LastError() const { return lastError_; }
+  int LastErrno() const { return lastError_; }  // the system's errno of the last failure
   const std::string& Path() const { return path_; }
 
  private:
