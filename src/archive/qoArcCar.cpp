@@ -21,6 +21,7 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "platform/os/FileJournal.h"
 #include "platform/os/FileLock.h"
 
 StatoColonneSG ColonneSG;
@@ -306,6 +307,8 @@ bool ScriviNumero(TQorFile& f, int32_t numero) {
 
 bool PrendiNumeroFile(const std::string& percorso, int32_t primo, int32_t& ultimo, int32_t& numero,
                       const std::string& etichettaLettura, const std::string& etichettaScrittura) {
+  // A number handed out stays handed out: a posting undone leaves a gap, never a number used twice.
+  TJournalPause fuori;
   const bool esisteva = FileExists(percorso);
   TQorFile f;
   bool letto = false;
@@ -361,6 +364,7 @@ bool PrendiNumeroFile(const std::string& percorso, int32_t primo, int32_t& ultim
 }
 
 bool ScriviNumeroFile(const std::string& percorso, int32_t numero, const std::string& etichetta) {
+  TJournalPause fuori;
   TQorFile f;
   if (!f.OpenAppend(percorso)) {
     ControllaIoScrittura(etichetta);

@@ -20,6 +20,7 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
@@ -455,14 +456,8 @@ void SaveNumProgrPNota(bool forza) {
 }
 
 int32_t LeggiProssimoProgressivo() {
-  if (!Rete.MultiUtenteOk) {
-    // The last number kept in memory has no successor to leave for the next one.
-    if (PrimaNota.NumProgrPNota < 1 || PrimaNota.NumProgrPNota > NumeroProgressivoMassimo) {
-      MostraErrore("Numerazione progressiva esaurita in: " + PercorsoNumProgrPNota());
-      return 0;
-    }
-    return PrimaNota.NumProgrPNota++;
-  }
+  // Taken from the file under its lock and written there at once, alone as in network use: a
+  // program killed, or another program on the same folder, never hands the same number out again.
   int32_t ultimo = PrimaNota.NumProgrPNota > 1 ? PrimaNota.NumProgrPNota - 1 : 0;
   int32_t n = 0;
   PrendiNumeroFile(PercorsoNumProgrPNota(), 1000, ultimo, n, "LoadNumProgrPNota", "SaveNumProgrPNota");
@@ -528,6 +523,10 @@ bool AggiungiRegistrazione(int giorno, int mese, int anno, int conto, int32_t pr
                            const std::string& annotazione, double importo) {
   if (conto <= 0) return false;
   if (TestoVuoto(codice) && TestoVuoto(annotazione) && NumeroZero(importo)) return false;
+  // The movement and its month's total are one posting.
+  TRegistrazione reg("Movimento N. " + std::to_string(progressivo) + " di prima nota sul conto " +
+                     std::to_string(conto));
+  if (!reg.Attiva()) return false;
   TSaveContoAttivo copia;
   SalvaContoAttivo(copia);
   qoglPnot::ImpostaContoNumero(conto);
@@ -559,8 +558,11 @@ bool AggiungiRegistrazione(int giorno, int mese, int anno, int conto, int32_t pr
   }
   if (scritto && !PrimaNota.SchedaUnicaOk && mese >= 1 && mese <= 12) {
     const bool entrata = ControllaCodiceEntrata(codice);
-    AggiornaSaldiMese(UltPnot.PnotNumeroConto, anno, mese, entrata ? importo : 0, entrata ? 0 : importo, true);
+    scritto = AggiornaSaldiMese(UltPnot.PnotNumeroConto, anno, mese, entrata ? importo : 0, entrata ? 0 : importo, true);
   }
+  // A card whose month total could not follow is undone with it.
+  if (scritto) scritto = reg.Conferma();
+  else reg.Annulla();
   SbloccaFileArchivio(scheda);
   RipristinaContoAttivo(copia);
   return scritto;
@@ -578,17 +580,32 @@ int32_t RegistraPrimaNota(int giorno, int mese, int anno, int conto, const std::
     // A numbered item ("02  Banca"): the mirror's annotation names the account without the blanks.
     testoConto = TogliSpazi(CopiaDa(testoConto, 3));
   }
+  // The movement and its counter entry are one posting; the number is taken under its lock and
+  // stays taken (a posting undone leaves a gap, never a number used twice).
+  TRegistrazione reg("Movimento di prima nota \"" + CopiaTesto(annotazione, 1, 60) + "\"");
+  if (!reg.Attiva()) {
+    if (scritto) *scritto = false;
+    return 0;
+  }
   const int32_t p = LeggiProssimoProgressivo();
   bool ok = AggiungiRegistrazione(giorno, mese, anno, conto, p, codice, annotazione, importo);
+  const bool primo = ok;
+  bool contro = false;
   if (ParametriSys.AggiornaContoPnotaOk && contropartita) {
     std::string c2 = qoglPnot::Maiuscolo5(incasso ? ParametriSys.CodMovIncassi : ParametriSys.CodMovPagamenti);
     if (c2.empty()) c2 = codice;
     if (c2 == "CONTO") c2 = std::string(incasso ? "E" : "U") + FormattaInteroZeri(conto, 4);
     suffisso = (incasso ? " su " : " da ") + testoConto;
     if (annotazioneSemplice) suffisso.clear();
-    ok = AggiungiRegistrazione(giorno, mese, anno, ParametriSys.ContoIncassiPagamenti, p, c2, annotazione + suffisso,
-                               importo) && ok;
+    contro = AggiungiRegistrazione(giorno, mese, anno, ParametriSys.ContoIncassiPagamenti, p, c2,
+                                   annotazione + suffisso, importo);
+    ok = contro && ok;
   }
+  // Never a movement without its counter entry: one of the two missing undoes the other.
+  if (ok || (!primo && !contro))
+    ok = reg.Conferma() && ok;
+  else
+    reg.Annulla();
   if (scritto) *scritto = ok;
   return p;
 }
@@ -604,7 +621,9 @@ bool CancellaRegistrazione(int giorno, int mese, int anno, int conto, const std:
   qoglPnot::ImpostaContoNumero(conto);
   UltPnot.PnotDescrConto.clear();
   const std::string scheda = PercorsoScheda(mese, anno);
-  if (!BloccaFileArchivio(scheda, "Prima Nota Contabile")) {
+  TRegistrazione reg("Cancellazione di un movimento di prima nota del " + std::to_string(giorno) + "/" +
+                     std::to_string(mese) + "/" + std::to_string(anno));
+  if (!reg.Attiva() || !BloccaFileArchivio(scheda, "Prima Nota Contabile")) {
     RipristinaContoAttivo(copia);
     return false;
   }
@@ -624,9 +643,11 @@ bool CancellaRegistrazione(int giorno, int mese, int anno, int conto, const std:
   // sees the card and the total disagree.
   if (tolto && !PrimaNota.SchedaUnicaOk && mese >= 1 && mese <= 12) {
     const bool entrata = ControllaCodiceEntrata(rimosso.Codice);
-    AggiornaSaldiMese(UltPnot.PnotNumeroConto, anno, mese, entrata ? -rimosso.Importo : 0,
-                      entrata ? 0 : -rimosso.Importo, true);
+    tolto = AggiornaSaldiMese(UltPnot.PnotNumeroConto, anno, mese, entrata ? -rimosso.Importo : 0,
+                              entrata ? 0 : -rimosso.Importo, true);
   }
+  if (tolto) tolto = reg.Conferma();
+  else reg.Annulla();
   LiberaScheda();
   SbloccaFileArchivio(scheda);
   RipristinaContoAttivo(copia);

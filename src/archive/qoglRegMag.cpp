@@ -17,6 +17,7 @@
 #include "archive/qoglTot.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
@@ -490,6 +491,13 @@ RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg) {
     }
     ChiudiPnot(arg.Anno);
   }
+  // Stock and journal are one posting (qoRegistraz.h): a kill or a full disk between them never
+  // leaves stock moved without its movements.
+  ::TRegistrazione posting("Movimenti di magazzino " + arg.NumDoc);
+  if (!posting.Attiva()) {
+    esito.Esito = EsitoMagazzino::Annullato;
+    return esito;
+  }
   if (!a || !ApriArchivio(a, true, false)) {
     esito.Esito = EsitoMagazzino::ArchivioNonAperto;
     return esito;
@@ -504,6 +512,10 @@ RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg) {
     throw;
   }
   CHIUDI_ARC_REC(a);
+  if (!posting.Conferma()) {
+    esito.Esito = EsitoMagazzino::Annullato;
+    return esito;
+  }
   if (!esito.RigheSaltate.empty()) {
     std::string codici;
     for (const std::string& c : esito.RigheSaltate) codici += (codici.empty() ? "" : ", ") + c;

@@ -50,6 +50,7 @@ enum class EsitoMagazzino {
   ArchivioNonAperto,   // the items record file could not be opened: nothing posted
   DistintaCircolare,   // a bill contains its own composite: nothing posted
   GiornaleNonAperto,   // the journal of the year could not be opened: nothing posted
+  Annullato,           // a write failed (full disk): stock and journal were put back, nothing posted
 };
 
 struct RisultatoMagazzino {

@@ -1,6 +1,7 @@
 // Saving the month card grid to its card file (with the month's balances and the log) or to the
 // clipboard file. The lines are those CaricaScheda reads (qoglPnot.h); the card file is written
 // whole aside and renamed, so a failed or killed save keeps the old card.
+#include <memory>
 #include <string>
 
 #include "archive/qoArcFile.h"
@@ -14,6 +15,7 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
@@ -103,6 +105,13 @@ bool SalvaGrigliaScheda(TFormScheda& f, bool appunti, bool soloRiga) {
   const std::string conto = UltPnot.PnotNumeroConto;
   const std::string fileSaldi = PercorsoSaldi(conto, anno);
   const bool prendi = saldi && !FileBloccatoQui(fileSaldi);
+  // The card and its month total are one posting: a kill or a full disk between them leaves both
+  // as they were, or (undone at the next start) both as they were.
+  std::unique_ptr<TRegistrazione> reg;
+  if (!appunti) {
+    reg = std::make_unique<TRegistrazione>("Salvataggio della scheda " + std::string(f.Caption));
+    if (!reg->Attiva()) return false;
+  }
   if (prendi && !BloccaFileArchivio(fileSaldi, kEtichettaSaldi)) return false;
 
   bool ok = false;
@@ -122,13 +131,16 @@ bool SalvaGrigliaScheda(TFormScheda& f, bool appunti, bool soloRiga) {
       ok = false;
     }
   }
-  if (!ok) {
-    MostraErrore("Nel salvataggio scheda");
-  } else if (!appunti) {
-    if (saldi) AggiornaSaldiMese(conto, anno, mese, entrate, uscite, false);
-    ScriviLogArchivio(5, "Mod. " + std::string(f.Caption));
-    f.Cambiato = false;
+  if (ok && !appunti) {
+    if (saldi) ok = AggiornaSaldiMese(conto, anno, mese, entrate, uscite, false);
+    ok = ok && reg->Conferma();
+    if (ok) {
+      ScriviLogArchivio(5, "Mod. " + std::string(f.Caption));
+      f.Cambiato = false;
+    }
   }
+  if (reg && !ok) reg->Annulla();
+  if (!ok) MostraErrore("Nel salvataggio scheda");
   if (prendi) SbloccaFileArchivio(fileSaldi);
   return ok;
 }

@@ -210,7 +210,6 @@ bool TrasferisciSuScheda(TFormScheda& f, bool sposta, bool soloRiga, const TSave
     w.Riga(TogliSpazi(PulisciTesto(gc.Cells(csAnnotazione, r))));
     w.Riga(TogliSpazi(PulisciTesto(SostituisciCarattere(cod, '|', ' ') + "|" + numero)));
   }
-  if (!sposta) SaveNumProgrPNota(false);
 
   bool ok = true;
   const std::string vecchio = LeggiTesto(destinazione.Percorso);

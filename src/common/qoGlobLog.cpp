@@ -3,6 +3,7 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qolibrer.h"
+#include "platform/os/FileJournal.h"
 #include "platform/os/QorFile.h"
 
 std::string FormattaDataOraLog(bool formatoProgramma) {
@@ -55,6 +56,7 @@ std::string LeggiNomeUtenteLog() {
 
 void ScriviLogFile(const std::string& nomeFile, const std::string& testo) {
   const std::string percorso = UnisciPercorso(Cartelle.CartellaArchivi, nomeFile);
+  TJournalPause fuori;  // every station appends: a posting undone never cuts the log
   TQorTextFile f;
   if (!f.OpenAppend(percorso) && !(!FileExists(percorso) && f.Create(percorso))) {
     return;

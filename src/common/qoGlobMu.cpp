@@ -22,6 +22,7 @@
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibrer.h"
+#include "platform/os/FileJournal.h"
 #include "platform/os/FileLock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
@@ -76,6 +77,7 @@ void CodificaSlot(int32_t v, unsigned char* b) {
 }
 
 bool ScriviSlot(TQorFile& f, int rec, int32_t v) {
+  TJournalPause fuori;  // shared with every station: never undone by a posting's journal
   unsigned char b[4];
   CodificaSlot(v, b);
   return f.WriteAt(rec, b, 1);
@@ -111,6 +113,7 @@ class TInfoMuBloccato {
   TQorFile& File() { return f_; }
 
  private:
+  TJournalPause fuori_;  // declared first: it outlives the file
   TQorFile f_;
   TFileLock guardia_;
   bool aperto_ = false;
@@ -249,6 +252,7 @@ bool LeggiRigheLista(const std::string& percorso, const std::string& etichetta, 
 // Writes the whole list aside and puts it in place in one step: a station stopped at any moment
 // leaves the old list or the new one, never a missing or a short one. The caller holds the guard.
 bool ScriviLista(const std::vector<std::string>& righe, const std::string& etichetta) {
+  TJournalPause fuori;  // shared with every station: never undone by a posting's journal
   TQorTextFile f;
   bool ok = f.CreateAside(PercorsoFileBloccati());
   for (size_t i = 0; ok && i < righe.size(); ++i) ok = f.WriteLine(righe[i]);
@@ -260,6 +264,7 @@ bool ScriviLista(const std::vector<std::string>& righe, const std::string& etich
 // A list found missing (deleted by hand, or lost by an older version stopped during a release) is
 // taken back from its previous copy, so that the names it held stay held. The caller holds the guard.
 void RecuperaLista(const std::string& etichetta) {
+  TJournalPause fuori;  // shared with every station: never undone by a posting's journal
   if (FileExists(PercorsoFileBloccati()) || !FileExists(PercorsoListaPrecedente())) return;
   std::vector<std::string> righe;
   if (LeggiRigheLista(PercorsoListaPrecedente(), etichetta, righe) && ScriviLista(righe, etichetta))
@@ -280,6 +285,7 @@ bool ListaMancante() {
 // line end is finished first, so that the name never glues onto it; the name and its line end go
 // in one write, so a station stopped meanwhile leaves the line whole or absent.
 bool AppendiNome(const std::string& nome) {
+  TJournalPause fuori;  // shared with every station: never undone by a posting's journal
   RecuperaLista("AggiungiFileBloccato");
   const std::string p = PercorsoFileBloccati();
   TQorFile f;
@@ -317,6 +323,7 @@ EsitoLista TentaPrendi(const std::string& nome) {
 // "MultiNf.Sav", then the list is written again without the name. Both files are replaced whole,
 // so the list never goes missing. False when the list could not be read.
 bool TentaRilascia(const std::string& nome) {
+  TJournalPause fuori;  // shared with every station: never undone by a posting's journal
   TGuardiaLista g;
   if (!g.Ok()) return false;
   RecuperaLista("SbloccaFileArchivio");
@@ -458,6 +465,7 @@ bool ControllaSessioneUtente(bool& nuovaSessione) {
 }
 
 void UtentiCollegati(bool azzera, std::string& lista) {
+  TJournalPause fuori;  // shared with every station: never undone by a posting's journal
   lista.clear();
   if (!Rete.MultiUtenteOk || Rete.UscitaRete) return;
   for (int tentativo = 1; tentativo <= 4; ++tentativo) {
@@ -506,6 +514,7 @@ void AvvisaUtentiCollegati() {
 }
 
 bool CreaRecMultiUt() {
+  TJournalPause fuori;  // shared with every station: never undone by a posting's journal
   const std::string p = PercorsoInfoMu();
   TQorFile f;
   // Opened without emptying, so that the file is emptied only under the OS lock.

@@ -1,4 +1,5 @@
 #include "printing/qofattst.h"
+#include "common/qoRegistraz.h"
 #include "common/qoServizi.h"
 
 #include <algorithm>
@@ -250,6 +251,17 @@ bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
     bool registra = daRegistrare;
     if (!soloMagazzino && registra && t.Aggiornamenti != 0) registra = ChiediSiNo(DomandaGiaScaricato(t.NomeDestinatario));
     bool cambiato = false;
+    // Stock, statement, due dates, cash journal and the header's posted bits are one posting: a kill
+    // or a full disk leaves all of them or none (the next start undoes a half), so a document is
+    // never left with its stock moved and no "già scaricato" bit.
+    std::optional<TRegistrazione> reg;
+    if (registra) {
+      reg.emplace("Scarico del documento N. " + std::to_string(n) + " alla stampa");
+      if (!reg->Attiva()) {
+        falliti.push_back(n);
+        continue;
+      }
+    }
     if (registra) {
       if (!s.Singolo) {
         AggiornaTestoAttesa(verbo + " documento " + FormattaIntero(n));
@@ -318,12 +330,17 @@ bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
         }
         esito(ok, 3);
       }
-      if (errore) falliti.push_back(n);
-      if (fatti) {
-        t.Aggiornamenti = static_cast<uint8_t>(t.Aggiornamenti | fatti);
-        cambiato = true;
+      const uint8_t prima = t.Aggiornamenti;
+      if (fatti) t.Aggiornamenti = static_cast<uint8_t>(t.Aggiornamenti | fatti);
+      // The bits say exactly which postings went through; a full disk anywhere undoes them all.
+      if (fatti && !PassiStampaDoc.SalvaTestata()) errore = true, reg->Annulla();
+      if (reg->Attiva() && !reg->Conferma()) {
+        errore = true;
+        t.Aggiornamenti = prima;  // undone with the rest
       }
+      if (errore) falliti.push_back(n);
     }
+    reg.reset();
     // The printed bit follows a print that went through.
     if (!senzaStampa && PassiStampaDoc.StampaModello(modello)) SegnaUscitaDocumento(1, cambiato);
     if (cambiato) PassiStampaDoc.SalvaTestata();

@@ -226,6 +226,10 @@ void TFormIncDoc::Prepara(const RecArgomentiIncasso& a) {
     ConScadenze = true;
   }
   CodiceControparte = letto ? TestataDoc.CodiceDestinatario : -1;
+  TestataMostrata = {};
+  if (letto && !Multiplo)
+    TestataMostrata = {true, TestataDoc.ImportoPagamento, TestataDoc.Incassato, TestataDoc.GiornoPag, TestataDoc.MesePag,
+                       TestataDoc.AnnoPag};
 
   if (Modifica) {
     ImpostaImporto(FormattaNumero(qoIncDoc::Formato(), true, TestataDoc.ImportoPagamento));
@@ -514,6 +518,7 @@ RecIngressiIncasso TFormIncDoc::Richiesta() const {
   r.DataDocumento = TestoData;
   r.NomeChiamante = NomeChiamante;
   r.UltimoTipo = Righe.UltimoTipo;
+  r.TestataMostrata = TestataMostrata;
   return r;
 }
 

@@ -90,6 +90,7 @@ class TFormIncDoc : public TForm {
   int32_t CodiceControparte = -1;
   bool ConScadenze = false;  // Label_Scad holds due dates
   RigheConti Righe;
+  RecIngressiIncasso::Mostrata TestataMostrata;  // the (first) document's collection as read at opening
 
   void Prepara(const RecArgomentiIncasso& a);
   void AggiornaLayout();

@@ -1,7 +1,6 @@
 #include "receivables/qoRegInc.h"
 
 #include <algorithm>
-#include <unistd.h>
 
 #include <cmath>
 
@@ -23,6 +22,7 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qoServizi.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -52,33 +52,29 @@ int NumeroConto(const std::string& descrizione) {
   return 0;
 }
 
-// The mark of a collection being posted on one document, in the documents folder: made before the
-// header is read (by one station only: the name is taken with a no-replace rename) and removed once
-// the header is saved. Found later, it tells that a posting was cut short (a killed program, a full
-// disk) or that another station is posting that document now.
-std::string PercorsoInCorso(int32_t numero) {
-  return UnisciPercorso(Cartelle.CartellaDocumenti, "IncInCorso_" + std::to_string(DocAttivo.TipoDocAttivo) + "_" +
-                                                        std::to_string(DocAttivo.AnnoLavoro) + "_" +
-                                                        std::to_string(LeggiBollettario()) + "_" +
-                                                        std::to_string(numero) + ".txt");
-}
-
-bool PrendiInCorso(int32_t numero, const std::string& importo) {
-  const std::string percorso = PercorsoInCorso(numero);
-  const std::string provvisorio = percorso + "." + std::to_string(getpid());
-  if (WriteWholeFile(provvisorio, "Incasso " + importo + "\r\n") && RenameFile(provvisorio, percorso)) return true;
-  DeleteFile(provvisorio);
-  if (FileExists(percorso)) {
-    if (!ChiediSiNo("La registrazione dell'incasso del documento N. " + std::to_string(numero) +
-                    " è in corso su un'altra postazione o si è interrotta: prima nota, estratto conto e documento "
-                    "possono essere già aggiornati in parte. Controllarli prima di continuare. Registrare "
-                    "comunque l'incasso?"))
-      return false;
-    return true;  // the mark stays for this posting, and goes with it
+// The header as reread under the posting lock against what the window showed: false, after telling
+// the user, when another station has meanwhile posted a collection on it.
+bool TestataComeMostrata(const RecIngressiIncasso& r, int32_t numero) {
+  const RecIngressiIncasso::Mostrata& m = r.TestataMostrata;
+  const std::string doc = "del documento N. " + std::to_string(numero);
+  const std::string cosa = r.Clienti ? "L'incasso " : "Il pagamento ";
+  if (m.Letta && numero == r.Numero) {
+    if (std::fabs(TestataDoc.ImportoPagamento - m.ImportoPagamento) < 9e-7 && TestataDoc.Incassato == m.Incassato &&
+        TestataDoc.GiornoPag == m.GiornoPag && TestataDoc.MesePag == m.MesePag && TestataDoc.AnnoPag == m.AnnoPag)
+      return true;
+    MostraErrore(cosa + doc + " non è stato registrato: dopo l'apertura della finestra un'altra postazione ha " +
+                 "registrato " + (r.Clienti ? "un incasso" : "un pagamento") + " sul documento (pagato " +
+                 FormattaNumero(ParametriSys.FormatoImporti, true, TestataDoc.ImportoPagamento) +
+                 (TestataDoc.Incassato ? ", a saldo" : "") + "). Riaprire la finestra per vederlo.");
+    return false;
   }
-  MostraErrore("Impossibile registrare l'incasso del documento N. " + std::to_string(numero) +
-               ": il file " + percorso + " non può essere scritto");
-  return false;
+  if (!r.Modifica && TestataDoc.Incassato) {
+    MostraErrore(cosa + doc + " non è stato registrato: il documento risulta già " +
+                 (r.Clienti ? "incassato" : "pagato") + " a saldo (" +
+                 FormattaNumero(ParametriSys.FormatoImporti, true, TestataDoc.ImportoPagamento) + ").");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -107,24 +103,21 @@ void RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
     return;
   }
   std::string T = TogliMenoIniziale(r.Edit1);
-  if (!PrendiInCorso(numero, r.Edit2)) return;  // nothing written
-  const std::string inCorso = PercorsoInCorso(numero);
+  // One posting per document: everything below is written whole or undone whole.
+  TRegistrazione reg(std::string(r.Clienti ? "Incasso" : "Pagamento") + " del documento N. " +
+                     std::to_string(numero));
+  if (!reg.Attiva()) return;  // told why; nothing written
   DocAttivo.NumDocAttivo = numero;
   // The lines only for the commissions.
-  if (!(r.CheckBox2 ? LeggiDocumento() : LeggiTestataDocumento())) {  // reported by the read
-    DeleteFile(inCorso);
-    return;
-  }
+  if (!(r.CheckBox2 ? LeggiDocumento() : LeggiTestataDocumento())) return;  // reported by the read
+  if (!TestataComeMostrata(r, numero)) return;
 
   if (r.Modifica && r.Annulla) {
     TestataDoc.GiornoPag = TestataDoc.MesePag = TestataDoc.AnnoPag = 0;
     TestataDoc.TestoPagamento.clear();
     TestataDoc.ImportoPagamento = 0;
     TestataDoc.Incassato = 0;
-    if (SalvaTestataDocumento()) {
-      DeleteFile(inCorso);
-      MostraMessaggio(kAvvisoAnnullaIncasso);
-    }
+    if (SalvaTestataDocumento() && reg.Conferma()) MostraMessaggio(kAvvisoAnnullaIncasso);
     return;
   }
 
@@ -280,8 +273,8 @@ void RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
     }
   }
 
-  // A header that could not be saved keeps the mark: the next collection of the document warns.
-  if (SalvaTestataDocumento()) DeleteFile(inCorso);
+  // A header that could not be saved undoes the whole posting.
+  if (SalvaTestataDocumento()) reg.Conferma();
 }
 
 void RegistraProvvigioneAgente(const RecIngressiIncasso& r, bool subAgente, double rapporto, int giorno, int mese,

@@ -48,9 +48,21 @@ struct RecIngressiIncasso {
   std::string DataDocumento;  // the document date text (one document)
   std::string NomeChiamante;  // "Cl: " or "For: " + the caller's name
   std::string UltimoTipo;     // the last kind text chosen (with its account and code brackets)
+  // The collection state of document Numero's header as the window showed it: the posting rereads
+  // the header under the posting lock and refuses when another station changed it meanwhile.
+  struct Mostrata {
+    bool Letta = false;
+    double ImportoPagamento = 0;
+    int Incassato = 0;
+    int GiornoPag = 0, MesePag = 0, AnnoPag = 0;
+  } TestataMostrata;
 };
 
-// Posts the whole request (called once after the window closed with confirmation).
+// Posts the whole request (called once after the window closed with confirmation). Each document is
+// one posting (qoRegistraz.h): header, cash journal, counter entry, statement, commissions and due
+// date are written whole or not at all. Under the posting lock the header is reread: a document
+// whose collection differs from what the window showed (TestataMostrata), or that another station
+// marked collected in full, is not posted again and the user is told.
 void RegistraIncasso(RecIngressiIncasso& r);
 // Posts one document. primo: the one document of a single request, every document of a
 // per-document run, the first of a grouped run; perDocumento: several documents posted one by one;

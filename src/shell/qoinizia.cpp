@@ -58,6 +58,7 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
+#include "common/qoRegistraz.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qoParFile.h"
@@ -340,6 +341,8 @@ void IniziaDatiGlobali() {
     Avvio.AvvisiScrittura.push_back("La cartella dei dati \"" + LeggiCartellaDati() + "\" non è scrivibile (" + motivo + ")");
   CaricaParametriMulti();
   CaricaDatiIntestatario();
+  // Postings cut short by a station that died are undone before anything reads the archives.
+  RecuperaRegistrazioniInterrotte();
   LoadNumProgrPNota(true);
   CreaBlocchiPostazione();
 
@@ -401,7 +404,8 @@ void TerminaProgramma() {
   // The marker is written only at the normal close of a first run.
   if (Rete.StatoInstallazione == 2) ScriviDataFile(PercorsoFileInstallazione());
   SalvaParametriUltima();
-  SaveNumProgrPNota(true);
+  // The registration number is written when taken: writing this station's copy back here would
+  // lower a number another station has advanced since.
   LiberaDescrittoriArchivi();
   LiberaFinestraAttesa();
 }

@@ -15,6 +15,7 @@
 #include "archive/qoglRigOp.h"
 #include "archive/qoglRighe.h"
 #include "archive/qoglTot.h"
+#include "common/qoRegistraz.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
@@ -289,8 +290,10 @@ void PreparaDestinazione(RecStatoRun& run) {
 }
 
 // Writes the mark of the kind on the sources of one saved document: their keys and headers only,
-// one batch per file set (series and year), so the marks reach the disk together.
-void MarcaOrigini(const std::vector<RecDocDaTrasferire*>& presi) {
+// one batch per file set (series and year), so the marks reach the disk together. False when a
+// batch could not be written.
+bool MarcaOrigini(const std::vector<RecDocDaTrasferire*>& presi) {
+  bool ok = true;
   const RecTipoTrasferimento& t = Tipo();
   std::vector<bool> fatto(presi.size(), false);
   for (size_t i = 0; i < presi.size(); ++i) {
@@ -302,14 +305,32 @@ void MarcaOrigini(const std::vector<RecDocDaTrasferire*>& presi) {
         fatto[j] = true;
       }
     Rendi(t.Origine, presi[i]->Bollettario, presi[i]->Anno, numeri.front());
-    SalvaTestateDocumenti(numeri, [&t](RecChiaveDoc& k, RecTestataDoc& h) {
+    ok = SalvaTestateDocumenti(numeri, [&t](RecChiaveDoc& k, RecTestataDoc& h) {
       if (t.MarcaFaseA) {
         h.Incassato = k.Incassato = 1;
       } else {
         h.Aggiornamenti = k.Aggiornamenti = t.FaseB;
       }
-    });
+    }) && ok;
   }
+  return ok;
+}
+
+// A source already carries what the run looks for (as the search judged it): false when another
+// station has transferred it since.
+bool AncoraDaTrasferire() {
+  const RecImpostazioniTrasf& s = ImpostazioniTrasf;
+  const RecTipoTrasferimento& t = Tipo();
+  if (t.Duplicazione || s.Trasferire == 0) return true;
+  const bool statoA = t.Origine == 2 || t.Origine == 6;
+  const bool fatto = statoA ? TestataDoc.Incassato != 0 : TestataDoc.Aggiornamenti != 0;
+  return fatto == (s.Trasferire == 1);
+}
+
+std::string ElencoNumeri(const std::vector<int32_t>& v) {
+  std::string s;
+  for (int32_t n : v) s = UnisciConSeparatore(s, ", ", FormattaInteroVuoto(n));
+  return s;
 }
 
 // After a save: the zero-price list, the missing-VAT warning, the numbers' bookkeeping.
@@ -338,6 +359,15 @@ bool ConcludiTrasferimento(RecStatoRun& run) {
   EsitoTrasf.Ultimo = run.Ultimo;
   EsitoTrasf.PrezziZero.clear();
   for (const std::string& n : run.PrezziZero) EsitoTrasf.PrezziZero = UnisciConSeparatore(EsitoTrasf.PrezziZero, " - ", n);
+  if (!EsitoTrasf.GiaTrasferiti.empty())
+    MostraAttenzione("I seguenti documenti sono stati trasferiti da un'altra postazione durante l'operazione e non "
+                     "sono stati trasferiti di nuovo: " + ElencoNumeri(EsitoTrasf.GiaTrasferiti));
+  if (!EsitoTrasf.NonTrasferiti.empty()) {
+    const std::string testo = "I seguenti documenti NON sono stati trasferiti (registrazione annullata per intero, "
+                              "nessun documento generato per essi): " + ElencoNumeri(EsitoTrasf.NonTrasferiti);
+    MostraErrore(testo);
+    RegistraLogDocumento(ImpostazioniTrasf.TitoloRiga + " - " + testo);
+  }
   if (EsitoTrasf.Generati.empty()) return false;
   // Only documents saved count: a group whose save failed is not reported as generated.
   const int32_t primo = *std::min_element(EsitoTrasf.Generati.begin(), EsitoTrasf.Generati.end());
@@ -348,7 +378,10 @@ bool ConcludiTrasferimento(RecStatoRun& run) {
     MostraAttenzione("I seguenti documenti generati hanno almeno un articolo con Prezzo uguale a zero : " + EsitoTrasf.PrezziZero);
   const std::string testo = Parola(true) + " ha generato " +
                             (primo == ultimo ? "il doc. " + FormattaInteroVuoto(primo)
-                                             : "i doc. dal " + FormattaInteroVuoto(primo) + " al " + FormattaInteroVuoto(ultimo));
+                                             : "i doc. dal " + FormattaInteroVuoto(primo) + " al " + FormattaInteroVuoto(ultimo)) +
+                            (EsitoTrasf.NonTrasferiti.empty()
+                                 ? std::string()
+                                 : "; non trasferiti i doc. " + ElencoNumeri(EsitoTrasf.NonTrasferiti));
   MostraMessaggio(testo);
   RegistraLogDocumento(ImpostazioniTrasf.TitoloRiga + " - " + testo);
   return true;
@@ -367,10 +400,17 @@ bool CopiaIntegrale(RecStatoRun& run) {
     MarcaRiferimentiRighe(true);
     DuplicaDistinteRighe();
     ControllaPrezzi(run);
-    if (SalvaDocumento(true)) {
+    TRegistrazione reg(Parola(true) + " del documento N. " + std::to_string(d->NumDoc));
+    if (reg.Attiva() && SalvaDocumento(true)) {
       AggiornaImpegnatoTrasferimento();
-      AvvisaClienteSenzaPartitaIva();
-      DopoSalvataggio(run);
+      if (reg.Conferma()) {
+        AvvisaClienteSenzaPartitaIva();
+        DopoSalvataggio(run);
+      } else {
+        EsitoTrasf.NonTrasferiti.push_back(d->NumDoc);
+      }
+    } else if (reg.Attiva()) {
+      EsitoTrasf.NonTrasferiti.push_back(d->NumDoc);
     }
     SvuotaRighe();
   }
@@ -440,6 +480,9 @@ bool EseguiTrasferimento(bool selezione) {
     std::string risposte[NUM_DOMANDE_TESTATA];
     std::vector<RecDocDaTrasferire*> presi;
     SvuotaRighe();
+    // The group is one posting, from the rereading of its sources to their marks.
+    TRegistrazione reg(qoTrasf::Parola(true) + " di documenti: " + s.TitoloRiga);
+    if (!reg.Attiva()) break;
     // 2. The sources of the group.
     for (RecDocDaTrasferire* d = ListaDocDaTrasferire; d; d = d->Psucc) {
       if (!d->Selezionato) continue;
@@ -452,6 +495,12 @@ bool EseguiTrasferimento(bool selezione) {
       qoTrasf::Rendi(t.Origine, d->Bollettario, d->Anno, d->NumDoc);
       if (!LeggiTestataDocumento()) {
         d->Selezionato = false;
+        continue;
+      }
+      if (!qoTrasf::AncoraDaTrasferire()) {
+        d->Selezionato = false;
+        EsitoTrasf.GiaTrasferiti.push_back(d->NumDoc);
+        if (presi.empty()) gruppoFissato = false;  // the next source starts the group
         continue;
       }
       if (!scadenzeFissate) {
@@ -643,9 +692,8 @@ bool EseguiTrasferimento(bool selezione) {
     if (s.StessoCodiceScadenze) TestataDoc.CodiceScadenze = codiceScadenze;
     // 10., 11.
     ControllaPrezzi(run);
-    if (SalvaDocumento(nuovo)) {
-      AvvisaClienteSenzaPartitaIva();
-      DopoSalvataggio(run);
+    bool fatto = SalvaDocumento(nuovo);
+    if (fatto) {
       const RecContestoDoc bersaglio{DocAttivo.TipoDocAttivo, DocAttivo.AnnoLavoro, LeggiBollettario(), DocAttivo.NumDocAttivo};
       // Only now the sources are marked and the gathered lines move the quantities.
       SvuotaRighe();
@@ -656,8 +704,17 @@ bool EseguiTrasferimento(bool selezione) {
       }
       AggiornaImpegnatoTrasferimento();
       SvuotaRighe();
-      if (marca) qoTrasf::MarcaOrigini(presi);
+      if (marca) fatto = qoTrasf::MarcaOrigini(presi);
+      fatto = fatto && reg.Conferma();
       qoTrasf::Rendi(bersaglio.Tipo, bersaglio.Bollettario, bersaglio.Anno, bersaglio.Numero);
+      if (fatto) {
+        AvvisaClienteSenzaPartitaIva();
+        DopoSalvataggio(run);
+      }
+    }
+    if (!fatto) {
+      reg.Annulla();
+      for (const RecDocDaTrasferire* d : presi) EsitoTrasf.NonTrasferiti.push_back(d->NumDoc);
     }
     SvuotaRighe();
     if (fineRun) break;

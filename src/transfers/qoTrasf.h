@@ -5,6 +5,10 @@
 // per group with the sources' lines and reference lines, saves it, and only then marks its sources
 // and moves the committed or incoming quantities: a refused existence question, a failed save, a
 // kill or a full disk never leave a source marked without the document that took it.
+// Each group is one posting (qoRegistraz.h): document, quantities and marks are kept whole or
+// undone whole (a kill: at the next start or posting), and the closing message names the sources
+// left untransferred. Under the posting lock each source's header is reread: one another station
+// has meanwhile transferred is skipped, so no source is transferred twice.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -90,6 +94,8 @@ bool EseguiTrasferimento(bool selezione);
 struct RecEsitoTrasf {
   int32_t Primo = 0, Ultimo = -1;
   std::vector<int32_t> Generati;  // numbers saved, in order
+  std::vector<int32_t> NonTrasferiti;  // sources whose document was undone (full disk, failed save or mark)
+  std::vector<int32_t> GiaTrasferiti;  // sources another station transferred after the search
   std::string PrezziZero;
 };
 extern RecEsitoTrasf EsitoTrasf;

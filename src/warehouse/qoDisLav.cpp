@@ -10,6 +10,7 @@
 #include "archive/qoglProd.h"
 #include "archive/qoglRegMag.h"
 #include "archive/qoglRighe.h"
+#include "common/qoRegistraz.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
@@ -266,21 +267,27 @@ EsitoLancio LanciaProduzione(ArgLancio& arg) {
       }
     }
   }
-  RisultatoMagazzino carico;
-  if (!qoDisLav::Registra(arg, MovCaricoProduzione, carico)) return EsitoLancio::CaricoFallito;
-  RisultatoMagazzino scarico;
-  const bool scaricato = qoDisLav::Registra(arg, MovScaricoProduzione, scarico);
+  // The products' load and the components' unload are one posting: both stay, or neither.
+  {
+    TRegistrazione reg("Lancio della produzione Pd" + FormattaNumero(0, true, arg.Numero));
+    if (!reg.Attiva()) return EsitoLancio::CaricoFallito;
+    RisultatoMagazzino carico, scarico;
+    const bool fatto = qoDisLav::Registra(arg, MovCaricoProduzione, carico) &&
+                       qoDisLav::Registra(arg, MovScaricoProduzione, scarico) && reg.Conferma();
+    if (!fatto) {
+      reg.Annulla();
+      std::string righe;
+      for (RecRigaDoc* r = arg.PrimaRiga; r; r = r->Psucc)
+        if (TestoNonVuoto(r->Riga.Codice))
+          righe += "\n" + TogliSpazi(r->Riga.Codice) + " " +
+                   FormattaNumero(ParametriSys.FormatoQuantita, false, r->Riga.Quantita);
+      MostraErrore("Produzione non eseguita: nessun articolo caricato e nessun componente scaricato:" + righe);
+      return EsitoLancio::CaricoFallito;
+    }
+  }
   // Once the products are loaded their "Pd" is used: the number moves on and the log says so.
   ScriviLogDoppio(4, "LancProd.log", RigaLogLancio(arg));
   ++arg.Numero;
-  if (!scaricato) {
-    std::string righe;
-    for (RecRigaDoc* r = arg.PrimaRiga; r; r = r->Psucc)
-      if (TestoNonVuoto(r->Riga.Codice))
-        righe += "\n" + TogliSpazi(r->Riga.Codice) + " " + FormattaNumero(ParametriSys.FormatoQuantita, false, r->Riga.Quantita);
-    MostraErrore("Articoli caricati ma componenti non scaricati:" + righe);
-    return EsitoLancio::ScaricoFallito;
-  }
   MostraMessaggio("Produzione articoli ultimata");
   StatoProduzione.ProduzioneEseguita = true;
   return EsitoLancio::Completato;

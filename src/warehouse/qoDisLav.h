@@ -68,8 +68,7 @@ std::string TestoCampoArticolo(const ELEM* articolo, int campoDef);
 enum class EsitoLancio {
   Nulla,             // nothing to launch, or not confirmed
   Completato,        // loaded and unloaded: "Produzione articoli ultimata"
-  CaricoFallito,     // nothing posted: number, log and flag unchanged
-  ScaricoFallito,    // products loaded, components not: number raised and logged, no done flag
+  CaricoFallito,     // nothing posted (a failed unload undoes the load): number, log and flag unchanged
 };
 
 struct ArgLancio {

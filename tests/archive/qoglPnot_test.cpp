@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
@@ -163,16 +166,19 @@ TEST_F(PnotTest, AccountsAndTheActiveAccount) {
 }
 
 TEST_F(PnotTest, RegistrationNumbers) {
-  // Single-user: in memory, the file untouched.
+  // Single-user too: each number is written to the file when taken, so a program killed later
+  // never hands it out again.
   LoadNumProgrPNota(false);
   EXPECT_EQ(LeggiProssimoProgressivo(), 1000);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "NumPrgPN.dat"), "1001\r\n");
   EXPECT_EQ(LeggiProssimoProgressivo(), 1001);
-  EXPECT_FALSE(FileExists(dati + "NumPrgPN.dat"));
   EXPECT_EQ(AssegnaNumeroProgressivo("A12"), "A12");
   EXPECT_EQ(PrimaNota.NumProgrPNota, 1002);
   EXPECT_EQ(AssegnaNumeroProgressivo(" "), "1002");
-  SaveNumProgrPNota(true);
   EXPECT_EQ(qortest::ReadFileBytes(dati + "NumPrgPN.dat"), "1003\r\n");
+  // A station whose copy in memory is behind takes the file's number, not its own.
+  PrimaNota.NumProgrPNota = 1000;
+  EXPECT_EQ(LeggiProssimoProgressivo(), 1003);
 
   // Network use without the file: 1000, and 1001 is left.
   DeleteFile(dati + "NumPrgPN.dat");
@@ -218,7 +224,7 @@ TEST_F(PnotTest, TheNumberWrittenAtCloseReadsBackAtTheNextStart) {
 TEST_F(PnotTest, ARegistrationNumberAtTheTopOfTheRangeIsNeverWrapped) {
   const std::string percorso = dati + "NumPrgPN.dat";
   const std::string esaurita = "Errore: Numerazione progressiva esaurita in: " + percorso;
-  // Single-user, from the number read at start.
+  // Single-user, from the file as in network use.
   qortest::WriteFileBytes(percorso, "2147483646\r\n");
   LoadNumProgrPNota(true);
   EXPECT_EQ(LeggiProssimoProgressivo(), 2147483646);
@@ -228,7 +234,6 @@ TEST_F(PnotTest, ARegistrationNumberAtTheTopOfTheRangeIsNeverWrapped) {
   ASSERT_FALSE(ModalDriver::Shown().empty());
   EXPECT_EQ(ModalDriver::Shown().back().Text, esaurita);
   EXPECT_EQ(PrimaNota.NumProgrPNota, 2147483647);
-  SaveNumProgrPNota(true);
   EXPECT_EQ(qortest::ReadFileBytes(percorso), "2147483647\r\n");
 
   // Network use: the file's number is taken under its lock.
@@ -301,13 +306,19 @@ TEST_F(PnotTest, PostingToMonthlyAndSingleCardAccountsWithTheCounterpart) {
   EXPECT_EQ(Righe("M0300002.25").back(), "UPF01|1003");
 }
 
-TEST_F(PnotTest, BalancesThatCannotBeWrittenAreReportedAndTheCardKeepsTheMovement) {
+// The card and its month's total are one posting: a total that cannot be written takes the
+// movement back with it, and both messages say so.
+TEST_F(PnotTest, BalancesThatCannotBeWrittenAreReportedAndTheMovementIsUndone) {
   Copia("Conti.Dat");
   ForceDirectories(dati + "SLD00001.25");  // a folder in the way of the balances file
   ModalDriver::Reset();
-  EXPECT_TRUE(AggiungiRegistrazione(1, 2, 2025, 1, 7, "E0001", "Incasso", 10));
-  EXPECT_EQ(ModalDriver::Shown().back().Text, "Errore: Nel salvataggio saldi");
-  EXPECT_EQ(Righe("M0200001.25").size(), 4u);
+  EXPECT_FALSE(AggiungiRegistrazione(1, 2, 2025, 1, 7, "E0001", "Incasso", 10));
+  std::vector<std::string> detto;
+  for (const auto& m : ModalDriver::Shown()) detto.push_back(m.Text);
+  ASSERT_GE(detto.size(), 2u);
+  EXPECT_EQ(detto[detto.size() - 2], "Errore: Nel salvataggio saldi");
+  EXPECT_NE(detto.back().find("annullata per intero"), std::string::npos) << detto.back();
+  EXPECT_FALSE(FileExists(dati + "M0200001.25"));
   // Nothing to post.
   EXPECT_FALSE(AggiungiRegistrazione(1, 2, 2025, 1, 8, " ", "", 0));
   EXPECT_FALSE(AggiungiRegistrazione(1, 2, 2025, 0, 8, "E0001", "x", 1));
@@ -568,6 +579,144 @@ TEST_F(PnotTest, MovementCodes) {
   EXPECT_EQ(CalcolaColoreCodice("U0001"), 0x0000FFu);
   UltEstCon.EstConEvidenziaRigheOk = false;
   EXPECT_EQ(CalcolaColoreCodice("E0001"), 0u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A movement with its counter entry, as a posting: killed, on a full disk, on three stations
+
+class PnotRegistrazioneTest : public PnotTest {
+ protected:
+  void SetUp() override {
+    PnotTest::SetUp();
+    Copia("Conti.Dat");
+    ParametriSys.AggiornaContoPnotaOk = true;
+    ParametriSys.ContoIncassiPagamenti = 2;
+    ParametriSys.CodMovIncassi = "E0009";
+  }
+  static int Registra(const std::string& annotazione = "Fatt. 12") {
+    std::string suffisso;
+    bool scritto = false;
+    RegistraPrimaNota(5, 3, 2025, 3, "E0001", annotazione, "Banca Sella", 100, true, true, false, false, suffisso,
+                      &scritto);
+    return scritto ? 0 : 1;
+  }
+  // The registration numbers of a card, in order.
+  std::vector<int> Numeri(const std::string& nome) {
+    std::vector<int> v;
+    const std::vector<std::string> r = Righe(nome);
+    for (size_t i = 3; i < r.size(); i += 4) v.push_back(std::atoi(r[i].substr(r[i].find('|') + 1).c_str()));
+    return v;
+  }
+  double Entrate(const std::string& conto) {
+    CaricaSaldi(conto, 2025);
+    return PrimaNota.EntrateMese[3];
+  }
+  int NumeroNelFile() { return std::atoi(qortest::ReadFileBytes(dati + "NumPrgPN.dat").c_str()); }
+  // Both cards hold the same movements, with their balances, and the next number lies past them.
+  void Controlla(size_t movimenti) {
+    const std::vector<int> a = Numeri("M0300003.25"), b = Numeri("M0300002.25");
+    EXPECT_EQ(a.size(), movimenti);
+    EXPECT_EQ(a, b) << "a movement without its counter entry";
+    EXPECT_DOUBLE_EQ(Entrate("03"), 100.0 * a.size());
+    EXPECT_DOUBLE_EQ(Entrate("02"), 100.0 * b.size());
+    for (int n : a) EXPECT_LT(n, NumeroNelFile());
+  }
+};
+
+TEST_F(PnotRegistrazioneTest, AKilledMovementIsUndoneWithItsCounterEntryAndItsNumberNeverReused) {
+  int uccisi = 0, annullati = 0;
+  for (int n = 1; n < 200; ++n) {
+    SCOPED_TRACE(n);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(Registra("Prima"), 0);
+    std::fflush(nullptr);
+    if (!qortest::UccidiAllaChiamata([] { return Registra(); }, n)) {
+      Controlla(2);
+      break;
+    }
+    ++uccisi;
+    ModalDriver::Reset();
+    if (RecuperaRegistrazioniInterrotte() > 0) {
+      ++annullati;
+      ASSERT_FALSE(ModalDriver::Shown().empty());
+      EXPECT_NE(ModalDriver::Shown().back().Text.find("annullata per intero"), std::string::npos);
+    }
+    const size_t dopo = Numeri("M0300003.25").size();
+    EXPECT_TRUE(dopo == 1 || dopo == 2) << dopo;
+    Controlla(dopo);
+    // The next movement takes a number no card holds.
+    ASSERT_EQ(Registra("Dopo"), 0);
+    Controlla(dopo + 1);
+    std::vector<int> v = Numeri("M0300003.25");
+    std::sort(v.begin(), v.end());
+    EXPECT_TRUE(std::adjacent_find(v.begin(), v.end()) == v.end());
+  }
+  EXPECT_GT(uccisi, 10);
+  EXPECT_GT(annullati, 5);
+}
+
+TEST_F(PnotRegistrazioneTest, AFullDiskAtEachSizeLeavesBothOrNeitherAndSaysSo) {
+  int annullati = 0;
+  for (int64_t limite = 0; limite <= 3000; limite += 100) {
+    SCOPED_TRACE(limite);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(Registra("Prima"), 0);
+    std::fflush(nullptr);
+    const int esito = qortest::EsitoInFiglio([&] {
+      qortest::LimitaDimensioneFile(limite);
+      ModalDriver::Reset();
+      const int r = Registra();
+      bool detto = false;
+      for (const auto& m : ModalDriver::Shown())
+        detto = detto || m.Text.find("annullata per intero") != std::string::npos ||
+                m.Text.find("Nessun archivio") != std::string::npos;
+      return r == 0 ? 0 : detto ? 1 : 2;
+    });
+    ASSERT_TRUE(esito == 0 || esito == 1) << esito << ": an undone movement is told";
+    Controlla(esito == 0 ? 2 : 1);
+    annullati += esito;
+    EXPECT_EQ(RecuperaRegistrazioniInterrotte(), 0);
+  }
+  EXPECT_GT(annullati, 3);
+}
+
+// Three stations posting at once, each with its stale copy of the number in memory, then closing:
+// every number used once, each movement with its counter entry, and the file past them all.
+TEST_F(PnotRegistrazioneTest, ThreeStationsNeverShareARegistrationNumber) {
+  Rete();
+  AzzeraFileBloccati();
+  LoadNumProgrPNota(true);
+  constexpr int kVolte = 25;
+  auto stazione = [&](int numero) {
+    return qortest::AvviaFiglio([&, numero] {
+      ::Rete.NumPostazione = numero;
+      ModalDriver::Reset();
+      qortest::Rispondi(true, -1);  // busy: try again
+      for (int i = 0; i < kVolte; ++i)
+        if (Registra("St" + std::to_string(numero)) != 0) return 1;
+      return 0;
+    });
+  };
+  std::fflush(nullptr);
+  const pid_t a = stazione(1), b = stazione(2), c = stazione(3);
+  EXPECT_EQ(qortest::EsitoFiglio(a), 0);
+  EXPECT_EQ(qortest::EsitoFiglio(b), 0);
+  EXPECT_EQ(qortest::EsitoFiglio(c), 0);
+  std::vector<int> v = Numeri("M0300003.25");
+  std::vector<int> ordinati = v;
+  std::sort(ordinati.begin(), ordinati.end());
+  EXPECT_TRUE(std::adjacent_find(ordinati.begin(), ordinati.end()) == ordinati.end()) << "a number used twice";
+  std::vector<int> contro = Numeri("M0300002.25");
+  std::sort(contro.begin(), contro.end());
+  EXPECT_EQ(ordinati, contro);
+  EXPECT_EQ(v.size(), 3u * kVolte);
+  EXPECT_DOUBLE_EQ(Entrate("03"), 100.0 * 3 * kVolte);
+  // This station, whose number in memory is still the first, posts after them: no number reused.
+  EXPECT_EQ(PrimaNota.NumProgrPNota, 1000);
+  ASSERT_EQ(Registra(), 0);
+  EXPECT_EQ(Numeri("M0300003.25").back(), ordinati.back() + 1);
 }
 
 }  // namespace qoglPnot_test

@@ -36,7 +36,9 @@ class TabSchTest : public qortest::ArchiviTest {
     ImpostaTipoContoAttivo('C');
     PrimaNota.MeseAttivo = 3;
     PrimaNota.AnnoAttivo = 2024;
-    PrimaNota.NumProgrPNota = 500;
+    // The next registration number, where the program keeps it.
+    qortest::WriteFileBytes(PercorsoNumProgrPNota(), "500\r\n");
+    LoadNumProgrPNota(true);
     DataOggi = {12, 3, 2024};
     CaricaListaCodici(PercorsoCodici(), true);
   }

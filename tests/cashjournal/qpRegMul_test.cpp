@@ -44,7 +44,9 @@ class RegMulTest : public qortest::ArchiviTest {
     UltPnot.PnotNumeroConto = "01";
     UltPnot.PnotDescrConto = "Cassa";
     ImpostaTipoContoAttivo('C');
-    PrimaNota.NumProgrPNota = 300;
+    // The next registration number, where the program keeps it.
+    qortest::WriteFileBytes(PercorsoNumProgrPNota(), "300\r\n");
+    LoadNumProgrPNota(true);
     ParametriSys.ContoIncassiPagamenti = 8;
     ParametriSys.AggiornaContoPnotaOk = true;
     ParametriSys.CodMovPagamenti = "UPF01";
@@ -257,7 +259,7 @@ TEST_F(RegMulTest, ABadAmountInACheckedGroupStopsTheWholeRegistration) {
   EXPECT_FALSE(FileExists(dati + "TabP_N.dat"));
 }
 
-TEST_F(RegMulTest, AMovementWhoseCardIsLockedIsNamed) {
+TEST_F(RegMulTest, AMovementWhoseCounterEntrysCardIsLockedIsUndoneAndNamed) {
   ::Rete.MultiUtenteOk = true;
   ::Rete.NumeroPostazioni = 3;
   ::Rete.NumPostazione = 2;
@@ -275,10 +277,12 @@ TEST_F(RegMulTest, AMovementWhoseCardIsLockedIsNamed) {
   std::vector<std::string> errori;
   for (const std::string& d : qortest::Domande())
     if (d.rfind("Errore: ", 0) == 0) errori.push_back(d);
-  ASSERT_EQ(errori.size(), 1u);
-  EXPECT_EQ(errori[0], "Errore: Registrazione incompleta, movimenti non scritti: a saldo (con Incassi/Pagamenti)");
+  // The "a saldo" movement is never left without its counter entry: both undone, and said so.
+  ASSERT_EQ(errori.size(), 2u);
+  EXPECT_NE(errori[0].find("annullata per intero"), std::string::npos) << errori[0];
+  EXPECT_EQ(errori[1], "Errore: Registrazione incompleta, movimenti non scritti: a saldo (con Incassi/Pagamenti)");
   for (const std::string& d : qortest::Domande()) EXPECT_NE(d, "Registrazione effettuata");
-  EXPECT_EQ(Scheda(4).size(), 4u);
+  EXPECT_EQ(Scheda(4).size(), 4u);  // another row's movement, whole
   EXPECT_TRUE(Scheda(2).empty());
 }
 

@@ -47,7 +47,9 @@ class RigheSchedaTest : public qortest::ArchiviTest {
     ImpostaTipoContoAttivo('C');
     PrimaNota.MeseAttivo = 3;
     PrimaNota.AnnoAttivo = 2024;
-    PrimaNota.NumProgrPNota = 500;
+    // The next registration number, where the program keeps it.
+    qortest::WriteFileBytes(PercorsoNumProgrPNota(), "500\r\n");
+    LoadNumProgrPNota(true);
     DataOggi = {12, 3, 2024};
   }
   static void Apri(const std::function<void(TFormScheda&)>& fn) {

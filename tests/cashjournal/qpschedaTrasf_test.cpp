@@ -41,7 +41,9 @@ class TrasfSchedaTest : public qortest::ArchiviTest {
     ASSERT_TRUE(ForceDirectories(Cartelle.CartellaScambio));
     qortest::WriteFileBytes(dati + "Conti.Dat", "C0001\r\nCassa\r\nC0002\r\nBanca\r\nN0003\r\nUnico\r\n");
     qortest::WriteFileBytes(dati + "CodCassa.cmv", "E0001\r\nVendite\r\nU0003\r\nSpese\r\n");
-    PrimaNota.NumProgrPNota = 500;
+    // The next registration number, where the program keeps it.
+    qortest::WriteFileBytes(PercorsoNumProgrPNota(), "500\r\n");
+    LoadNumProgrPNota(true);
     Attiva("01", 'C', 3);
   }
   static void Attiva(const std::string& conto, char tipo, int mese) {

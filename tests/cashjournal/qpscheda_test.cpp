@@ -20,6 +20,7 @@
 #include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/Finestre.h"
@@ -427,8 +428,8 @@ TEST_F(SchedaTest, ARowWithABadAmountStopsTheSave) {
   }
 }
 
-// The card is written aside and renamed: killed at any write, or cut by a full disk, the old card
-// is whole and the month's total matches one of the two cards.
+// The card and its month's total are one posting: killed at any write, or cut by a full disk, the
+// next start leaves the old card with the old total or the new card with the new total.
 TEST_F(SchedaTest, AKilledOrFullDiskSaveKeepsTheOldCard) {
   ASSERT_TRUE(Apri([](TFormScheda& f) {
     Riga(f, 1, {"1", "E0001", "Vecchia", "10"});
@@ -445,20 +446,23 @@ TEST_F(SchedaTest, AKilledOrFullDiskSaveKeepsTheOldCard) {
   };
   bool ucciso = true;
   int uccisioni = 0;
-  for (int n = 1; ucciso && n < 60; ++n) {
+  for (int n = 1; ucciso && n < 200; ++n) {
     SCOPED_TRACE(n);
     std::fflush(nullptr);
     ucciso = qortest::UccidiAllaChiamata(salva, n);
     uccisioni += ucciso;
+    RecuperaRegistrazioniInterrotte();
     const std::string ora = qortest::ReadFileBytes(Scheda());
     CaricaSaldi("01", 2024);
     if (ora == vecchia) {
-      EXPECT_TRUE(PrimaNota.EntrateMese[3] == 10 || PrimaNota.EntrateMese[3] == 0) << PrimaNota.EntrateMese[3];
+      EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[3], 10);
     } else {
       EXPECT_EQ(Righe("M0300001.24").size(), 160u);
+      EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[3], 800) << "the month's total behind the card";
     }
-    // Put the old card back for the next round.
+    // Put the old card and its total back for the next round.
     qortest::WriteFileBytes(Scheda(), vecchia);
+    AggiornaSaldiMese("01", 2024, 3, 10, 0, false);
   }
   EXPECT_GE(uccisioni, 3);  // the card, the balances and the log were each cut
   EXPECT_FALSE(ucciso);      // and the save then ran to its end

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
@@ -178,6 +180,79 @@ TEST_F(StazioniStampaTest, StationThatWillNotWaitForAnothersLockChangesNothing) 
   EXPECT_EQ(Registrazioni(), 0);
   EXPECT_EQ(Testata().Aggiornamenti, 0);
   EXPECT_EQ(TestataDoc.SegniUscita, 0);
+}
+
+// The stock posting and the header's posted bit are one posting: a print killed at each of its
+// writes leaves, after the next start, the stock moved with the bit or neither; printing again
+// then asks "già scaricato" and, answered No, never posts twice. A full disk at each size the same.
+class ScaricoStampaTest : public StazioniStampaTest {
+ protected:
+  std::string giacenza;
+  void Prepara() {
+    Rete.MultiUtenteOk = false;
+    giacenza = dati + "giacenza.dat";
+    qortest::WriteFileBytes(giacenza, "10        ");
+    PreparaPassaggio();
+    // The stock, rewritten in place through the file layer as the items archive is.
+    PassiStampaDoc.RegistraMagazzino = [this](int) {
+      TQorFile f;
+      if (!f.OpenReadWrite(giacenza)) return false;
+      char b[10];
+      if (!f.Read(b, 10)) return false;
+      const std::string nuovo = std::to_string(std::atoi(std::string(b, 10).c_str()) - 2) + "         ";
+      return f.WriteAt(0, nuovo.data(), 10) && f.Close();
+    };
+  }
+  int Giacenza() { return std::atoi(qortest::ReadFileBytes(giacenza).c_str()); }
+  int Stampa() {
+    ModalDriver::Reset();
+    qortest::Rispondi(false, -1);  // already posted: do not post again
+    StampaRegistraDocumenti("m.Pdp", true, false);
+    return 0;
+  }
+};
+
+TEST_F(ScaricoStampaTest, KilledOrOnAFullDiskTheStockNeverMovesWithoutThePostedBit) {
+  int uccisi = 0;
+  for (int n = 1; n < 300; ++n) {
+    SCOPED_TRACE(n);
+    TearDown();
+    SetUp();
+    Prepara();
+    std::fflush(nullptr);
+    const bool ucciso = qortest::UccidiAllaChiamata([this] { return Stampa(); }, n);
+    RecuperaRegistrazioniInterrotte();
+    const int dopo = Giacenza();
+    EXPECT_TRUE((dopo == 10 && Testata().Aggiornamenti == 0) || (dopo == 8 && Testata().Aggiornamenti == 1))
+        << dopo << " " << int(TestataDoc.Aggiornamenti);
+    // Printed again: posted once in all.
+    Stampa();
+    EXPECT_EQ(Giacenza(), 8);
+    EXPECT_EQ(Testata().Aggiornamenti, 1);
+    if (!ucciso) break;
+    ++uccisi;
+  }
+  EXPECT_GT(uccisi, 10);
+  int pieni = 0;
+  for (int64_t limite = 0; limite <= 30000; limite += limite < 4096 ? 256 : 2048) {
+    SCOPED_TRACE(limite);
+    TearDown();
+    SetUp();
+    Prepara();
+    std::fflush(nullptr);
+    const int esito = qortest::EsitoInFiglio([&] {
+      qortest::LimitaDimensioneFile(limite);
+      Stampa();
+      return Mostrati("Aggiornamento non riuscito per il documento N. 1") > 0 ? 1 : 0;
+    });
+    RecuperaRegistrazioniInterrotte();
+    const int dopo = Giacenza();
+    const int bit = Testata().Aggiornamenti;
+    EXPECT_TRUE((dopo == 10 && bit == 0) || (dopo == 8 && bit == 1)) << dopo << " " << bit;
+    EXPECT_EQ(esito, dopo == 10 ? 1 : 0) << "a failure, and only a failure, is told";
+    pieni += dopo == 10;
+  }
+  EXPECT_GT(pieni, 2);
 }
 
 }  // namespace

@@ -30,8 +30,9 @@ std::vector<std::string> Domande() {
   return v;
 }
 
-// Documents kept in memory by number; the pass's steps record what they were asked.
-class FattStTest : public qortest::QorTest {
+// Documents kept in memory by number; the pass's steps record what they were asked. The data
+// folder holds the postings' lock and journal.
+class FattStTest : public qortest::ArchiviTest {
  protected:
   std::map<int32_t, RecTestataDoc> documenti;
   std::vector<std::string> chiamate;
@@ -40,7 +41,7 @@ class FattStTest : public qortest::QorTest {
   bool dialogoOk = true, stampaOk = true, magazzinoOk = true, stampante = true;
 
   void SetUp() override {
-    QorTest::SetUp();
+    ArchiviTest::SetUp();
     DocAttivo.TipoDocAttivo = 1;
     PassiStampaDoc.StampanteDisponibile = [this] { return stampante; };
     PassiStampaDoc.DialogoStampante = [this] {
@@ -94,7 +95,8 @@ class FattStTest : public qortest::QorTest {
 
 TEST_F(FattStTest, InvoicePostsEachOnceInOrderThenPrintsAndRecordsBits) {
   StampaRegistraDocumenti("Fattura Def.Pdp", false, false);
-  EXPECT_EQ(chiamate, (std::vector<std::string>{"dialogo", "mag4", "ec", "sca", "pn04", "pn05", "pn06",
+  // The postings and their bits are saved as one posting before the print; the printed bit after it.
+  EXPECT_EQ(chiamate, (std::vector<std::string>{"dialogo", "mag4", "ec", "sca", "pn04", "pn05", "pn06", "salva",
                                                 "stampa Fattura Def.Pdp", "salva"}));
   EXPECT_EQ(importi, (std::vector<double>{122, 0, 122, 100, 22, 122}));
   EXPECT_EQ(testi[0], "Ns Fattura");
@@ -128,7 +130,7 @@ TEST_F(FattStTest, WhatEachKindPosts) {
     std::vector<std::string> atteso;
     int bits;
   } casi[] = {
-      {2, true, {"mag3", "stampa m.Pdp", "salva"}, 1},
+      {2, true, {"mag3", "salva", "stampa m.Pdp", "salva"}, 1},
       {2, false, {"stampa m.Pdp", "salva"}, 0},
       {3, true, {"stampa m.Pdp", "salva"}, 0},
       {5, true, {"stampa m.Pdp", "salva"}, 0},

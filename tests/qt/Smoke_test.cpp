@@ -233,8 +233,9 @@ TEST(QtSmoke, ASecondStartAfterANormalCloseShowsNoError) {
     EXPECT_FALSE(Exists(errori)) << Read(errori);
     EXPECT_NE(Read(prog + "D_Avvio.txt").find("Close-Fine"), std::string::npos);
   }
-  // What the close wrote is there for the next start.
-  EXPECT_EQ(Read(prog + "Archivi/NumPrgPN.dat"), "1000\r\n");
+  // The registration number is written when one is taken, never by the close (whose copy may be
+  // behind another station's): two runs without postings leave no number file.
+  EXPECT_FALSE(Exists(prog + "Archivi/NumPrgPN.dat"));
 }
 
 TEST(QtSmoke, TheQuestionBoxAndTheProgressWindowArePaintedOnTheScreen) {

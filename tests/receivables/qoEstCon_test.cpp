@@ -66,7 +66,9 @@ class EstConTest : public qortest::ArchiviTest {
     AggiornaDataOggi();
     ParametriSys.AggiornaAnagDaEstC = 0;
     ParametriSys.FormatoImportiEstC = ParametriSys.FormatoImportiPnota = 12;
-    PrimaNota.NumProgrPNota = 500;
+    // The next registration number, where the program keeps it.
+    qortest::WriteFileBytes(PercorsoNumProgrPNota(), "500\r\n");
+    LoadNumProgrPNota(true);
     qortest::ArchivioProva c("CLIENTI", AClienti7,
                              {{"Nome", 30, 1}, {"Nome2", 20, 2}, {"Indirizzo", 30, 3}, {"Citta", 20, 4}, {"Prov", 2, 5},
                               {"Cap", 5, 6}, {"Telefono", 15, 0}});

@@ -1,6 +1,8 @@
 // Posting of collections and payments: the headers, the cash-journal rows, the statement
 // movements and the withholding due date, for one document and for runs over several, and what a
 // killed posting or a second station leaves behind.
+#include <unistd.h>
+
 #include <filesystem>
 #include <tuple>
 
@@ -15,7 +17,9 @@
 #include "archive/qoglScad.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobLog.h"
+#include "common/qoDomand.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "platform/os/QorFile.h"
@@ -423,11 +427,6 @@ class RegIncCadutaTest : public RegIncTest {
     for (const RecMovEstC& m : Estratto()) s.estratto += m.Avere;
     return s;
   }
-  bool InCorso() {
-    for (const auto& e : std::filesystem::directory_iterator(dati))
-      if (e.path().filename().string().rfind("IncInCorso_", 0) == 0 && e.path().extension() == ".txt") return true;
-    return false;
-  }
   int Posta() {
     qortest::RispondiBottone(1, -1);  // the first statement's questions
     RegistraIncasso(r);
@@ -435,58 +434,120 @@ class RegIncCadutaTest : public RegIncTest {
   }
 };
 
-TEST_F(RegIncCadutaTest, AKilledPostingIsNeverLeftHalfWithoutAWordNorPostedTwice) {
+// Killed at each of its writes: the next start undoes the half posting and says what it undid;
+// the document is then either untouched and collected once by a new posting, or whole and refused
+// as already collected. Never a header without its cash row and statement, never twice.
+TEST_F(RegIncCadutaTest, AKilledPostingIsUndoneAtTheNextStartAndNeverPostedTwice) {
   const Somme nulla{}, intero{1000, 1000, 1000};
-  int uccisi = 0;
-  for (int n = 1; n <= 300; ++n) {
+  int uccisi = 0, annullate = 0;
+  for (int n = 1; n <= 400; ++n) {
+    SCOPED_TRACE(n);
     TearDown();
     SetUp();
     Prepara();
-    if (!qortest::UccidiAllaChiamata([&] { return Posta(); }, n)) break;
-    ++uccisi;
-    const Somme dopo = Leggi();
-    if (!InCorso()) {
-      // Without the mark the posting had either not begun or was whole.
-      EXPECT_TRUE(dopo == nulla || dopo == intero) << n << ": " << dopo.testata << " " << dopo.cassa << " " << dopo.estratto;
-      continue;
+    if (!qortest::UccidiAllaChiamata([&] { return Posta(); }, n)) {
+      EXPECT_TRUE(Leggi() == intero);
+      break;
     }
-    // With the mark, a new collection of the document asks first; refused, it writes nothing.
+    ++uccisi;
     ModalDriver::Reset();
-    qortest::Rispondi(false);
-    RegistraIncasso(r);
-    const std::vector<std::string> d = qortest::Domande();
-    ASSERT_EQ(d.size(), 1u) << n;
-    EXPECT_NE(d[0].find("si è interrotta"), std::string::npos) << n;
-    const Somme ripetuto = Leggi();
-    EXPECT_TRUE(ripetuto == dopo) << n;
-    EXPECT_LE(ripetuto.cassa, 1000) << n;
-    EXPECT_LE(ripetuto.estratto, 1000) << n;
+    const int undone = RecuperaRegistrazioniInterrotte();
+    const std::vector<std::string> detto = qortest::Domande();
+    const Somme dopo = Leggi();
+    EXPECT_TRUE(dopo == nulla || dopo == intero) << dopo.testata << " " << dopo.cassa << " " << dopo.estratto;
+    if (undone > 0) {
+      ++annullate;
+      ASSERT_EQ(detto.size(), 1u);
+      EXPECT_NE(detto[0].find("annullata per intero: \"Incasso del documento N. 7\""), std::string::npos) << detto[0];
+    } else {
+      EXPECT_TRUE(detto.empty());
+    }
+    // The user collects again: once in all.
+    ModalDriver::Reset();
+    Posta();
+    EXPECT_TRUE(Leggi() == intero);
+    if (dopo == intero) {
+      const std::vector<std::string> d = qortest::Domande();
+      ASSERT_FALSE(d.empty());
+      EXPECT_NE(d.back().find("già incassato a saldo"), std::string::npos) << d.back();
+    }
   }
-  EXPECT_GT(uccisi, 5) << "the posting was killed at its writes";
-  // Run to its end it leaves no mark.
-  TearDown();
-  SetUp();
-  Prepara();
-  Posta();
-  EXPECT_FALSE(InCorso());
-  EXPECT_TRUE(Leggi() == intero);
+  EXPECT_GT(uccisi, 20) << "the posting was killed at its writes";
+  EXPECT_GT(annullate, 10);
 }
 
-TEST_F(RegIncCadutaTest, AFullDiskLeavesTheMarkOrAWholePosting) {
+// A disk that fills at each size in turn: the posting is whole, or undone whole with a message.
+TEST_F(RegIncCadutaTest, AFullDiskLeavesAWholePostingOrNothingAndSaysSo) {
   const Somme intero{1000, 1000, 1000};
-  for (int64_t limite : {0, 200, 2000, 6000, 20000}) {
+  int pieni = 0;
+  for (int64_t limite = 0; limite <= 24000; limite += limite < 4000 ? 250 : 1000) {
+    SCOPED_TRACE(limite);
     TearDown();
     SetUp();
     Prepara();
     const int esito = qortest::EsitoInFiglio([&] {
       qortest::LimitaDimensioneFile(limite);
-      return Posta();
+      try {
+        Posta();
+      } catch (const std::exception& e) {
+        MostraErrore(e.what());  // as the window's event loop shows it
+      }
+      // 1 when the user was told the posting was not made.
+      for (const std::string& d : qortest::Domande())
+        if (d.find("annullata per intero") != std::string::npos || d.find("Nessun archivio") != std::string::npos)
+          return 1;
+      return 0;
     });
-    EXPECT_EQ(esito, 0) << limite << ": the program goes on after the failed writes";
     const Somme dopo = Leggi();
-    EXPECT_TRUE(InCorso() || dopo == intero || dopo == Somme{}) << limite << ": " << dopo.testata << " " << dopo.cassa
-                                                               << " " << dopo.estratto;
+    EXPECT_TRUE(dopo == intero || dopo == Somme{}) << dopo.testata << " " << dopo.cassa << " " << dopo.estratto;
+    if (dopo == intero) {
+      EXPECT_EQ(esito, 0);
+    } else {
+      EXPECT_EQ(esito, 1) << "an undone posting is told";
+      ++pieni;
+    }
+    EXPECT_EQ(RecuperaRegistrazioniInterrotte(), 0) << "nothing left for the next start";
   }
+  EXPECT_GT(pieni, 5);
+}
+
+// Two stations collect the same invoice, each from a window opened before either posted: at once
+// and 300 ms apart. The second rereads the header under the posting lock, finds it collected and
+// refuses, saying so.
+TEST_F(RegIncCadutaTest, TwoStationsCollectingOneInvoicePostItOnce) {
+  int rifiuti = 0, giri = 0;
+  for (int ritardo : {0, 0, 0, 0, 0, 0, 300, 300, 300, 300}) {
+    SCOPED_TRACE(ritardo);
+    TearDown();
+    SetUp();
+    ::Rete.MultiUtenteOk = true;
+    ::Rete.NumeroPostazioni = 3;
+    ::Rete.PrimaPostazioneOk = false;
+    ASSERT_TRUE(CreaRecMultiUt());
+    AzzeraFileBloccati();
+    Prepara();
+    r.TestataMostrata = {true, 0, 0, 0, 0, 0};  // what both windows showed: nothing collected yet
+    auto stazione = [&](int postazione, int attesa) {
+      return qortest::AvviaFiglio([=, this]() mutable {
+        ::Rete.NumPostazione = postazione;
+        ModalDriver::Reset();
+        qortest::RispondiBottone(1, -1);
+        if (attesa > 0) usleep(static_cast<useconds_t>(attesa) * 1000);
+        RegistraIncasso(r);
+        for (const std::string& d : qortest::Domande())
+          if (d.find("un'altra postazione ha registrato un incasso") != std::string::npos) return 1;
+        return 0;
+      });
+    };
+    const pid_t a = stazione(1, 0), b = stazione(2, ritardo);
+    const int ea = qortest::EsitoFiglio(a), eb = qortest::EsitoFiglio(b);
+    EXPECT_EQ(ea + eb, 1) << "exactly one station refused: " << ea << " " << eb;
+    rifiuti += ea + eb;
+    ++giri;
+    ::Rete.MultiUtenteOk = false;
+    EXPECT_TRUE(Leggi() == (Somme{1000, 1000, 1000}));
+  }
+  EXPECT_EQ(rifiuti, giri);
 }
 
 TEST_F(RegIncTest, TwoStationsPostingOnOneDataFolderLoseNothing) {

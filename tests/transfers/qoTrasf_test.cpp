@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "archive/qoDocFile.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoTestDoc.h"
@@ -14,7 +16,9 @@
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
 #include "common/qoDomandForm.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qoMessagg.h"
 #include "common/qolibDate.h"
 #include "documents/qoSysFat.h"
@@ -307,6 +311,140 @@ TEST_F(TrasfTest, KilledMidwayNeverLeavesAMarkWithoutItsDocument) {
     if (!ucciso) break;
   }
   EXPECT_GT(uccisi, 3);
+}
+
+// What the files say of each DdT: marked, and how many invoices took it (by recipient).
+struct StatoNote {
+  std::vector<int> marcate, fatture;
+};
+
+class TrasfRegistrazioneTest : public TrasfTest {
+ protected:
+  static constexpr int32_t kNote = 2;
+  void Note() {
+    ModoRiferimenti(0);
+    for (int32_t n = 1; n <= kNote; ++n) Documento({n, n, 1});
+    ImpostazioniTrasf.Raggruppa = false;
+  }
+  StatoNote Stato() {
+    StatoNote s;
+    for (int32_t n = 1; n <= kNote; ++n) {
+      s.marcate.push_back(Leggi(2, n).chiave.Incassato != 0);
+      int fatture = 0;
+      for (int32_t f = 1; f <= 2 * kNote; ++f) {
+        const Letto l = Leggi(1, f);
+        fatture += l.esiste && l.testata.CodiceDestinatario == n;
+      }
+      s.fatture.push_back(fatture);
+    }
+    return s;
+  }
+  // Each DdT is marked with one invoice, or unmarked with none.
+  void Coerente(const StatoNote& s) {
+    for (int32_t n = 0; n < kNote; ++n)
+      EXPECT_EQ(s.fatture[n], s.marcate[n] ? 1 : 0) << "DdT " << n + 1 << " marked " << s.marcate[n];
+  }
+};
+
+// Killed at each of its writes: after the next start's recovery every DdT has one invoice and its
+// mark, or neither; running the transfer again then invoices each DdT exactly once.
+TEST_F(TrasfRegistrazioneTest, KilledAtEachWriteEachNoteIsInvoicedOnceAfterTheNextStart) {
+  int uccisi = 0, annullati = 0;
+  for (int n = 1; n < 2000; ++n) {
+    SCOPED_TRACE(n);
+    TearDown();
+    SetUp();
+    Note();
+    const bool ucciso = qortest::UccidiAllaChiamata([] {
+      EseguiTrasferimento(false);
+      return 0;
+    }, n);
+    if (!ucciso) {
+      Coerente(Stato());
+      EXPECT_EQ(Stato().fatture, (std::vector<int>{1, 1}));
+      break;
+    }
+    ++uccisi;
+    ModalDriver::Reset();
+    annullati += RecuperaRegistrazioniInterrotte();
+    Coerente(Stato());
+    // Again, as the user would.
+    ImpostazioniTrasf.PrimoNumero = kNote + 1;
+    ModalDriver::Reset();
+    EseguiTrasferimento(false);
+    EXPECT_EQ(Stato().fatture, (std::vector<int>{1, 1})) << "no DdT invoiced twice, none left out";
+    EXPECT_EQ(Stato().marcate, (std::vector<int>{1, 1}));
+  }
+  EXPECT_GT(uccisi, 30);
+  EXPECT_GT(annullati, 10);
+}
+
+// A disk that fills at each size in turn: every DdT is invoiced and marked, or neither, and the
+// closing message names each one left out.
+TEST_F(TrasfRegistrazioneTest, AFullDiskLeavesNoHalfTransferAndTheMessageNamesWhatWasLeftOut) {
+  int parziali = 0;
+  for (int64_t limite = 0; limite <= 24 * 1024; limite += limite < 8192 ? 512 : 2048) {
+    SCOPED_TRACE(limite);
+    TearDown();
+    SetUp();
+    Note();
+    const int esito = qortest::EsitoInFiglio([&] {
+      qortest::LimitaDimensioneFile(limite);
+      ModalDriver::Reset();
+      EseguiTrasferimento(false);
+      // Bit n: DdT n named as not transferred in what was shown.
+      int nominati = 0;
+      for (const std::string& m : Messaggi()) {
+        const size_t p = m.find("NON sono stati trasferiti");
+        if (p == std::string::npos) continue;
+        for (int32_t d = 1; d <= kNote; ++d)
+          if (m.find(": " + std::to_string(d)) != std::string::npos || m.find(", " + std::to_string(d)) != std::string::npos)
+            nominati |= 1 << d;
+      }
+      return nominati;
+    });
+    RecuperaRegistrazioniInterrotte();  // the next start: what a refused rollback left
+    const StatoNote s = Stato();
+    Coerente(s);
+    int nonFatti = 0;
+    for (int32_t d = 1; d <= kNote; ++d)
+      if (!s.marcate[d - 1]) nonFatti |= 1 << d;
+    // Each DdT left out is named, and none that was transferred is.
+    if (nonFatti != 6) EXPECT_EQ(esito, nonFatti);  // all left out: maybe before any posting began
+    parziali += nonFatti != 0 && nonFatti != 6;
+  }
+  EXPECT_GT(parziali, 0) << "some limit stops the run midway";
+}
+
+// The same run on two stations at once, and 300 ms apart: each DdT invoiced once.
+TEST_F(TrasfRegistrazioneTest, TheSameRunOnTwoStationsInvoicesEachNoteOnce) {
+  for (int ritardo : {0, 0, 0, 0, 0, 300, 300, 300}) {
+    SCOPED_TRACE(ritardo);
+    TearDown();
+    SetUp();
+    Rete.MultiUtenteOk = true;
+    Rete.NumeroPostazioni = 3;
+    Rete.PrimaPostazioneOk = false;
+    ASSERT_TRUE(CreaRecMultiUt());
+    AzzeraFileBloccati();
+    Note();
+    auto stazione = [&](int postazione, int attesa) {
+      return qortest::AvviaFiglio([=] {
+        Rete.NumPostazione = postazione;
+        ModalDriver::Reset();
+        qortest::Rispondi(true, -1);
+        if (attesa > 0) usleep(static_cast<useconds_t>(attesa) * 1000);
+        EseguiTrasferimento(false);
+        return 0;
+      });
+    };
+    const pid_t a = stazione(1, 0), b = stazione(2, ritardo);
+    EXPECT_EQ(qortest::EsitoFiglio(a), 0);
+    EXPECT_EQ(qortest::EsitoFiglio(b), 0);
+    Rete.MultiUtenteOk = false;
+    EXPECT_EQ(Stato().fatture, (std::vector<int>{1, 1}));
+    EXPECT_EQ(Stato().marcate, (std::vector<int>{1, 1}));
+  }
 }
 
 }  // namespace

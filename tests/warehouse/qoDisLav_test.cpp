@@ -19,6 +19,7 @@
 #include "archive/qoglPnoM.h"
 #include "archive/qoglProd.h"
 #include "archive/qoglRighe.h"
+#include "common/qoRegistraz.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
 #include "platform/os/Clock.h"
@@ -428,8 +429,8 @@ TEST_F(DisLavTest, FailedLoadLeavesNumberLogAndFlag) {
 }
 
 // A launch killed at each file change in turn, and one on a disk that fills at each size in
-// turn: the journal holds whole movements, the components' unload never without the products'
-// load, and "ultimata" with the done flag only when both are in.
+// turn: after the next start's recovery the journal holds both movements or neither, and
+// "ultimata" with the done flag only when both are in; an undone launch says so.
 TEST_F(DisLavTest, LaunchKilledOrOnFullDiskNeverUnloadsWithoutLoad) {
   // Each try starts from a fresh data folder.
   const auto prepara = [this]() {
@@ -441,10 +442,11 @@ TEST_F(DisLavTest, LaunchKilledOrOnFullDiskNeverUnloadsWithoutLoad) {
     Riga("P", 5);
   };
   const std::string carico = "6 P " + Q(5) + " Pd7", scarico = "7 A " + Q(11) + " Pd7";
+  // The journal holds both movements or none, and the stock stored agrees with it.
   const auto controlla = [&](const std::vector<std::string>& g) {
-    EXPECT_TRUE(g.empty() || g == std::vector<std::string>{carico} ||
-                g == (std::vector<std::string>{carico, scarico}))
-        << ::testing::PrintToString(g);
+    EXPECT_TRUE(g.empty() || g == (std::vector<std::string>{carico, scarico})) << ::testing::PrintToString(g);
+    EXPECT_DOUBLE_EQ(GiacenzaFile("P"), g.empty() ? 0 : 5);
+    EXPECT_DOUBLE_EQ(GiacenzaFile("A"), g.empty() ? 100 : 89);
   };
   const auto lancia = [&]() {
     qortest::Rispondi(true);
@@ -457,11 +459,12 @@ TEST_F(DisLavTest, LaunchKilledOrOnFullDiskNeverUnloadsWithoutLoad) {
     SCOPED_TRACE(n);
     prepara();
     ucciso = qortest::UccidiAllaChiamata(lancia, n);
+    RecuperaRegistrazioniInterrotte();
     controlla(Giornale());
   }
   // A full disk: every outcome is reported as what it is.
   bool completato = false;
-  bool scaricoFallito = false;
+  bool annullato = false;
   for (int64_t limite = 0; !completato && limite < 64 * 1024; limite += 8) {
     SCOPED_TRACE(limite);
     prepara();
@@ -481,11 +484,7 @@ TEST_F(DisLavTest, LaunchKilledOrOnFullDiskNeverUnloadsWithoutLoad) {
       case static_cast<int>(EsitoLancio::CaricoFallito):
         EXPECT_EQ(esito, 20);
         EXPECT_TRUE(g.empty());
-        break;
-      case static_cast<int>(EsitoLancio::ScaricoFallito):
-        EXPECT_EQ(esito, 31);
-        EXPECT_EQ(g, std::vector<std::string>{carico});
-        scaricoFallito = true;
+        annullato = true;
         break;
       case static_cast<int>(EsitoLancio::Completato):
         EXPECT_EQ(esito, 111);
@@ -497,7 +496,8 @@ TEST_F(DisLavTest, LaunchKilledOrOnFullDiskNeverUnloadsWithoutLoad) {
     }
   }
   EXPECT_TRUE(completato);
-  EXPECT_TRUE(scaricoFallito);
+  EXPECT_TRUE(annullato);
+  EXPECT_EQ(RecuperaRegistrazioniInterrotte(), 0);
 }
 
 }  // namespace qoDisLav_test

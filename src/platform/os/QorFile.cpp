@@ -1,6 +1,7 @@
 #include "platform/os/QorFile.h"
 
 #include "platform/os/FileCase.h"
+#include "platform/os/FileJournal.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -302,7 +303,10 @@ bool TQorFile::Open(const std::string& path, int recordSize, int flags, bool app
   pos_ = 0;
   if (recordSize <= 0) return Fail(ioInvalidParameter);
   recSize_ = recordSize;
-  int fd = OpenFileFd(OsPath(path), flags);
+  const std::string os = OsPath(path);
+  if ((flags & (O_CREAT | O_TRUNC)) != 0 && !os.empty() && !filejournal::BeforeOpen(os, (flags & O_TRUNC) != 0))
+    return Fail(IoErrorFromErrno(errno, true));
+  int fd = OpenFileFd(os, flags);
   if (fd < 0) return Fail(ErrorForPath(errno, path, (flags & O_ACCMODE) != O_RDONLY));
   fd_ = fd;
   if (append) {
@@ -377,8 +381,11 @@ bool TQorFile::WriteRaw(const void* buf, int64_t bytes) {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   if (bytes < 0) return Fail(ioInvalidParameter);
-  if (!PwriteAll(fd_, static_cast<const char*>(buf), bytes, pos_))
+  if (!filejournal::BeforeWrite(fd_, pos_, bytes)) return Fail(IoErrorFromErrno(errno, true));
+  if (!PwriteAll(fd_, static_cast<const char*>(buf), bytes, pos_)) {
+    if (errno != EBADF) filejournal::WriteFailed();
     return Fail(errno == EBADF ? ioNotOpenForOutput : IoErrorFromErrno(errno, true));
+  }
   pos_ += bytes;
   return Ok();
 }
@@ -425,6 +432,7 @@ int64_t TQorFile::ReadSome(void* buf, int64_t count) {
 bool TQorFile::Truncate() {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
+  if (!filejournal::BeforeTruncate(fd_, pos_)) return Fail(IoErrorFromErrno(errno, true));
   int r;
   do {
     r = ftruncate(fd_, pos_);
@@ -506,6 +514,7 @@ bool TQorTextFile::Commit() {
     return Fail(err);
   }
   bool ok = buf_.empty() || WriteAll(fd_, buf_.data(), buf_.size());
+  if (!ok) filejournal::WriteFailed();
   const int err = ok ? 0 : IoErrorFromErrno(errno, true);
   buf_.clear();
   fd_ = -1;
@@ -536,7 +545,10 @@ bool TQorTextFile::OpenAs(const std::string& path, int flags, bool writing) {
   bufPos_ = 0;
   atEnd_ = false;
   writing_ = writing;
-  int fd = OpenFileFd(OsPath(path), flags);
+  const std::string os = OsPath(path);
+  if (writing && !os.empty() && !filejournal::BeforeOpen(os, (flags & O_TRUNC) != 0))
+    return Fail(IoErrorFromErrno(errno, true));
+  int fd = OpenFileFd(os, flags);
   if (fd < 0) return Fail(ErrorForPath(errno, path, writing));
   fd_ = fd;
   lastError_ = 0;
@@ -557,7 +569,10 @@ bool TQorTextFile::Flush() {
   if (!buf_.empty()) {
     bool ok = WriteAll(fd_, buf_.data(), buf_.size());
     buf_.clear();
-    if (!ok) return Fail(IoErrorFromErrno(errno, true));
+    if (!ok) {
+      filejournal::WriteFailed();
+      return Fail(IoErrorFromErrno(errno, true));
+    }
   }
   lastError_ = 0;
   return true;
@@ -579,7 +594,10 @@ bool TQorTextFile::Close() {
   int err = 0;
   if (writing_ && !buf_.empty()) {
     ok = WriteAll(fd_, buf_.data(), buf_.size());
-    if (!ok) err = IoErrorFromErrno(errno, true);
+    if (!ok) {
+      err = IoErrorFromErrno(errno, true);
+      filejournal::WriteFailed();
+    }
   }
   if (close(fd_) != 0 && ok && errno != EINTR) {
     ok = false;
@@ -723,6 +741,8 @@ bool TFileAside::Create(const std::string& target) {
   if (target_.empty() || target_.back() == '/') return Fail(ErrorForPath(ENOENT, target, true));
   for (int tries = 0; tries < 100; ++tries) {
     std::string tmp = target_ + ".~" + RandomSuffix();
+    // Inside a journal the file aside is new: a kill before it is put in place leaves nothing.
+    if (!filejournal::BeforeNewName(tmp)) return Fail(ErrorForPath(errno, target, true));
     int fd;
     TModificaCartella modifica(tmp);
     do {
@@ -743,7 +763,10 @@ bool TFileAside::Create(const std::string& target) {
 bool TFileAside::Write(const void* data, size_t bytes) {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
-  if (!WriteAll(fd_, static_cast<const char*>(data), bytes)) return Fail(IoErrorFromErrno(errno, true));
+  if (!WriteAll(fd_, static_cast<const char*>(data), bytes)) {
+    filejournal::WriteFailed();
+    return Fail(IoErrorFromErrno(errno, true));
+  }
   written_ += static_cast<int64_t>(bytes);
   // A long file is handed to the disk while the rest is still being made, so the flush before the
   // rename waits only for the last piece. Best effort: the flush in Commit still checks it all.
@@ -764,6 +787,8 @@ bool TFileAside::Commit(int mode, bool replace) {
   if (err == 0 && fdatasync(fd_) != 0 && errno != EINVAL) err = errno;
   if (close(fd_) != 0 && err == 0 && errno != EINTR) err = errno;  // a late write error (NFS, quota)
   fd_ = -1;
+  if (err != 0) filejournal::WriteFailed();
+  if (err == 0 && !((!replace || filejournal::BeforeReplace(target_)) && filejournal::BeforeNewName(target_))) err = errno;
   if (err == 0) {
     TModificaCartella modifica(tmp_);
     if (replace) {
@@ -857,6 +882,7 @@ bool DeleteFile(const std::string& path) {
   Begin();
   std::string p = OsPath(path);
   if (p.empty()) return FailName(ENOENT, path);
+  if (!filejournal::BeforeReplace(p)) return FailName(errno, path);
   TModificaCartella modifica(p);
   if (unlink(p.c_str()) != 0) return FailName(errno, path);
   modifica.Fatta(false);
@@ -932,6 +958,7 @@ bool LinkOrCopyFile(const std::string& existing, const std::string& newPath) {
   Begin();
   const std::string o = OsPath(existing), n = OsPath(newPath);
   if (o.empty() || n.empty()) return FailName(ENOENT, existing);
+  if (!filejournal::BeforeNewName(n)) return FailName(errno, newPath);
   TModificaCartella modifica(n);
   if (link(o.c_str(), n.c_str()) == 0) {
     modifica.Fatta(true);
@@ -948,6 +975,7 @@ bool RenameFile(const std::string& oldPath, const std::string& newPath) {
   struct stat st{};
   if (o.empty() || lstat(o.c_str(), &st) != 0) return FailName(o.empty() ? ENOENT : errno, oldPath);
   if (o == n) return true;
+  if (!filejournal::BeforeReplace(o) || !filejournal::BeforeNewName(n)) return FailName(errno, oldPath);
   TModificaCartella modifica(o);
   // Renaming never replaces an existing file.
   if (renameat2(AT_FDCWD, o.c_str(), AT_FDCWD, n.c_str(), RENAME_NOREPLACE) == 0) {

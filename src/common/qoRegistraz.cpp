@@ -1,0 +1,242 @@
+#include "common/qoRegistraz.h"
+
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
+
+#include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
+#include "common/qoServizi.h"
+#include "common/qolibPath.h"
+#include "platform/os/Encoding.h"
+#include "platform/os/FileCase.h"
+#include "platform/os/FileJournal.h"
+#include "platform/os/FileLock.h"
+#include "platform/os/QorFile.h"
+
+namespace qoRegistraz {
+namespace {
+
+// How long a posting waits for another station's before giving up.
+constexpr int kAttesaMassimaMs = 60000;
+
+struct Stato {
+  int livello = 0;  // postings open in this process, the outermost included
+  bool internaFallita = false;
+  int fdBlocco = -1;
+  std::unique_ptr<TFileLock> blocco;
+  std::unique_ptr<TFileJournal> giornale;
+};
+Stato stato;
+
+int64_t AdessoMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Short waits: postings are short, and the next one should start soon after.
+void Pausa() {
+  const timespec t{0, 3 * 1000 * 1000};
+  nanosleep(&t, nullptr);
+}
+
+// The posting lock of the data folder; false when it was not had in time or the file not opened.
+bool PrendiBlocco() {
+  if (stato.blocco) return true;
+  ForceDirectories(Cartelle.CartellaServer);
+  int fd;
+  {
+    TJournalPause fuori;
+    const std::string p = ResolveFileCase(Cp1252ToUtf8(PercorsoBloccoRegistrazioni()));
+    do {
+      fd = open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+  }
+  if (fd < 0) return false;
+  auto blocco = std::make_unique<TFileLock>();
+  const int64_t limite = AdessoMs() + kAttesaMassimaMs;
+  while (!blocco->TryLock(fd)) {
+    if (blocco->LastError() != ioLockViolation || AdessoMs() > limite) {
+      close(fd);
+      return false;
+    }
+    Pausa();
+  }
+  stato.fdBlocco = fd;
+  stato.blocco = std::move(blocco);
+  return true;
+}
+
+void LasciaBlocco() {
+  stato.blocco.reset();
+  if (stato.fdBlocco >= 0) close(stato.fdBlocco);
+  stato.fdBlocco = -1;
+}
+
+std::string NomiFile(const std::vector<std::string>& files) {
+  std::string s;
+  for (const std::string& f : files) {
+    const std::string n = ExtractFileName(f);
+    if (n.empty() || s.find(n) != std::string::npos) continue;
+    s += (s.empty() ? "" : ", ") + n;
+  }
+  return s;
+}
+
+// Undoes the journals of dead processes; the lock is held.
+int Recupera() {
+  int annullate = 0;
+  for (const TLeftJournal& g : FindLeftJournals(CartellaRegistrazioniInCorso())) {
+    std::vector<std::string> files;
+    const std::string cosa = g.Description.empty() ? std::string("(senza nome)") : "\"" + g.Description + "\"";
+    if (RollBackLeftJournal(g.Path, &files)) {
+      if (files.empty()) continue;  // stopped before its first change: nothing to put back or tell
+      ++annullate;
+      const std::string testo = "Una registrazione si era interrotta (programma chiuso o disco pieno) ed è stata "
+                                "annullata per intero: " + cosa + ". File riportati com'erano prima: " +
+                                NomiFile(files) + ". Ripeterla se serve.";
+      ScriviLogArchivio(1, testo);
+      MostraMessaggio(testo);
+    } else {
+      const std::string testo = "Una registrazione interrotta (" + cosa +
+                                ") non è stata annullata: alcuni file non possono essere ripristinati ora (" +
+                                g.Path + "). Verrà ritentato alla prossima registrazione.";
+      ScriviLogArchivio(1, testo);
+      MostraErrore(testo);
+    }
+  }
+  return annullate;
+}
+
+}  // namespace
+
+void AzzeraStatoRegistraz() {
+  if (stato.giornale) stato.giornale->Rollback();
+  stato.giornale.reset();
+  LasciaBlocco();
+  stato = Stato{};
+}
+
+}  // namespace qoRegistraz
+
+using qoRegistraz::AzzeraStatoRegistraz;
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoRegistraz);
+
+std::string PercorsoBloccoRegistrazioni() { return UnisciPercorso(Cartelle.CartellaServer, "Registrazioni.lck"); }
+
+std::string CartellaRegistrazioniInCorso() { return UnisciPercorso(Cartelle.CartellaServer, "RegInCorso"); }
+
+bool RegistrazioneInCorso() { return qoRegistraz::stato.livello > 0; }
+
+int RecuperaRegistrazioniInterrotte() {
+  using namespace qoRegistraz;
+  if (stato.livello > 0) return Recupera();
+  if (!DirectoryExists(CartellaRegistrazioniInCorso())) return 0;
+  if (FindLeftJournals(CartellaRegistrazioniInCorso()).empty()) return 0;
+  if (!PrendiBlocco()) return 0;  // another station posts now: its next posting or ours does it
+  const int n = Recupera();
+  LasciaBlocco();
+  return n;
+}
+
+TRegistrazione::TRegistrazione(const std::string& descrizione) : descrizione_(descrizione) {
+  using namespace qoRegistraz;
+  if (stato.livello > 0) {
+    ++stato.livello;
+    inizio_ = stato.giornale ? stato.giornale->Records() : 0;
+    attiva_ = true;
+    return;
+  }
+  if (!PrendiBlocco()) {
+    MostraErrore("Impossibile registrare (" + descrizione_ +
+                 "): un'altra postazione sta registrando da troppo tempo, o il file " + PercorsoBloccoRegistrazioni() +
+                 " non può essere aperto. Riprovare più tardi.");
+    return;
+  }
+  {
+    TJournalPause fuori;
+    ForceDirectories(CartellaRegistrazioniInCorso());
+  }
+  Recupera();
+  auto g = std::make_unique<TFileJournal>();
+  if (!g->Begin(CartellaRegistrazioniInCorso(), descrizione_)) {
+    LasciaBlocco();
+    MostraErrore("Impossibile registrare (" + descrizione_ + "): il giornale della registrazione non può essere "
+                 "scritto in " + CartellaRegistrazioniInCorso() + " (errore " + std::to_string(IoErrorFromErrno(g->LastErrno(), true)) +
+                 "). Nessun archivio è stato modificato.");
+    return;
+  }
+  stato.giornale = std::move(g);
+  stato.internaFallita = false;
+  stato.livello = 1;
+  esterna_ = true;
+  attiva_ = true;
+}
+
+TRegistrazione::~TRegistrazione() {
+  if (attiva_ && !chiusa_) Chiudi(false);
+}
+
+bool TRegistrazione::Conferma() {
+  using namespace qoRegistraz;
+  if (!attiva_ || chiusa_) return false;
+  if (!esterna_) {
+    const bool ok = !stato.giornale || !stato.giornale->Failed();
+    Chiudi(true);
+    return ok;
+  }
+  const bool fallita = stato.giornale->Failed() || stato.internaFallita;
+  Chiudi(!fallita);
+  return !fallita;
+}
+
+void TRegistrazione::Annulla() {
+  if (attiva_ && !chiusa_) Chiudi(false);
+}
+
+void TRegistrazione::Chiudi(bool conferma) {
+  using namespace qoRegistraz;
+  chiusa_ = true;
+  if (!esterna_) {
+    --stato.livello;
+    // Left unconfirmed after writing something: the whole posting fails. One that wrote nothing
+    // takes nothing with it.
+    if (!conferma && stato.giornale && stato.giornale->Records() != inizio_) stato.internaFallita = true;
+    return;
+  }
+  std::unique_ptr<TFileJournal> g = std::move(stato.giornale);
+  stato.livello = 0;
+  if (conferma) {
+    g->Commit();
+    LasciaBlocco();
+    return;
+  }
+  const bool scritto = !g->Empty();
+  const bool discoPieno = g->Failed();
+  std::vector<std::string> files;
+  for (const std::string& f : g->Files()) files.push_back(Utf8ToCp1252(f));
+  const bool annullata = g->Rollback();
+  LasciaBlocco();
+  if (!scritto) {
+    // Refused before its first change: nothing to undo, but the user must know it was not made.
+    if (discoPieno)
+      MostraErrore("La registrazione \"" + descrizione_ +
+                   "\" non è stata eseguita (disco pieno o errore di scrittura). Nessun archivio è stato modificato.");
+    return;
+  }
+  const std::string perche = discoPieno ? " (disco pieno o errore di scrittura)" : "";
+  std::string testo;
+  if (annullata)
+    testo = "La registrazione \"" + descrizione_ + "\" non è stata completata" + perche +
+            " ed è stata annullata per intero. File riportati com'erano prima: " + NomiFile(files) + ".";
+  else
+    testo = "La registrazione \"" + descrizione_ + "\" non è stata completata" + perche +
+            " e non è stato possibile annullarla ora: verrà annullata alla prossima registrazione o al prossimo avvio.";
+  ScriviLogArchivio(1, testo);
+  MostraErrore(testo);
+}

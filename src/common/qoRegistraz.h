@@ -1,0 +1,58 @@
+#pragma once
+// Postings: the one road by which a change that writes more than one file (a card and its month's
+// balances, a movement and its counter entry, a collection with its cash journal and statement,
+// a transfer's invoice and the marks on its sources, stock and flags of a printed delivery note,
+// production loads and unloads) stays whole.
+//
+//   {
+//     TRegistrazione reg("Incasso del documento N. 5");
+//     if (!reg.Attiva()) return;           // told why; nothing written
+//     ... reread what must still be posted, under the lock; post it ...
+//     reg.Conferma();                      // all of it stays, or all of it is undone and told
+//   }                                      // left without Conferma: undone
+//
+// While one lives, every file the program changes (through platform/os QorFile) is recorded in a
+// journal before it changes (FileJournal.h); a posting cut by a full disk is undone at once, one
+// cut by a kill is undone by the next start or the next posting of any station, and the user is
+// told what was undone, by its description. A posting started inside another joins it: only the
+// outermost commits, and an inner one left unconfirmed makes the whole fail.
+//
+// Stations: postings of all stations on one data folder run one at a time, under an OS lock of
+// "Registrazioni.lck" in CartellaServer; the journals live in its folder "RegInCorso". So the
+// check that something is still to be posted, made inside the posting, sees what any other
+// station posted, and an undo never takes back another station's work. Files shared outside
+// postings (counters, lock lists, logs) change under a TJournalPause and are never undone.
+#include <string>
+
+class TRegistrazione {
+ public:
+  explicit TRegistrazione(const std::string& descrizione);
+  ~TRegistrazione();
+  TRegistrazione(const TRegistrazione&) = delete;
+  TRegistrazione& operator=(const TRegistrazione&) = delete;
+
+  // False when the posting could not start (the lock was not had in time, the journal could not be
+  // made): the user has been told and the caller writes nothing.
+  bool Attiva() const { return attiva_; }
+  // True: everything written stays. False: a write failed (full disk) and everything written
+  // since the start was undone, and the user told so.
+  bool Conferma();
+  // Undoes everything written since the start (told only when something had been written).
+  void Annulla();
+
+ private:
+  void Chiudi(bool conferma);
+  std::string descrizione_;
+  bool attiva_ = false;
+  bool esterna_ = false;  // the outermost, which owns the journal and the lock
+  int inizio_ = 0;        // records of the journal when this one started
+  bool chiusa_ = false;
+};
+
+// True while a posting is open in this process.
+bool RegistrazioneInCorso();
+// Undoes the postings of stations that died half way (under the posting lock) and tells the user
+// what was undone; the number undone. The start of the program calls it; so does every posting.
+int RecuperaRegistrazioniInterrotte();
+std::string PercorsoBloccoRegistrazioni();
+std::string CartellaRegistrazioniInCorso();

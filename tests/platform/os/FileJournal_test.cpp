@@ -1,0 +1,205 @@
+// The journal of a set of file changes: every kind of change the file layer makes is put back by a
+// rollback, kept by a commit, and put back by another process after the writer is killed at any of
+// its writes or stopped by a full disk.
+#include <unistd.h>
+
+#include <map>
+#include <string>
+
+#include "platform/os/FileJournal.h"
+#include "platform/os/QorFile.h"
+#include "support/Processi.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace filejournal_test {
+
+using Cartella = std::map<std::string, std::string>;  // file name -> bytes
+
+class FileJournalTest : public ::testing::Test {
+ protected:
+  std::string d, g;  // the data folder and the journals' folder, both ending with "/"
+  void SetUp() override {
+    d = qortest::NewTempDir("fj");
+    g = d + "giornali/";
+    ASSERT_TRUE(ForceDirectories(g));
+    qortest::WriteFileBytes(d + "record.dat", std::string(4096, 'r'));
+    qortest::WriteFileBytes(d + "testo.txt", "riga 1\r\nriga 2\r\n");
+    qortest::WriteFileBytes(d + "intero.txt", "vecchio intero");
+    qortest::WriteFileBytes(d + "via.txt", "da cancellare");
+    qortest::WriteFileBytes(d + "sposta.txt", "da rinominare");
+    qortest::WriteFileBytes(d + "svuota.txt", std::string(300, 's'));
+  }
+  Cartella Leggi() {
+    Cartella c;
+    for (const TFileInfo& f : ListFolder(d, "*", lfFiles)) c[f.Name] = qortest::ReadFileBytes(d + f.Name);
+    return c;
+  }
+  // Every kind of change, in the order a posting makes them; false at the first that fails.
+  bool Cambia() {
+    TQorFile f;
+    if (!f.OpenReadWrite(d + "record.dat", 64)) return false;
+    std::string rec(64, 'X');
+    if (!f.WriteAt(3, rec.data()) || !f.WriteAt(10, rec.data()) || !f.WriteAt(3, rec.data())) return false;
+    if (!f.WriteAt(64, rec.data()) || !f.WriteAt(65, rec.data())) return false;  // appended past the end
+    f.Close();
+    TQorTextFile t;
+    if (!t.OpenAppend(d + "testo.txt") || !t.WriteLine("riga 3") || !t.Close()) return false;
+    if (!WriteWholeFile(d + "intero.txt", "nuovo intero, più lungo del vecchio")) return false;
+    if (!WriteWholeFile(d + "nuovo.txt", "un file che prima non c'era")) return false;
+    if (!DeleteFile(d + "via.txt")) return false;
+    if (!RenameFile(d + "sposta.txt", d + "spostato.txt")) return false;
+    TQorFile c;
+    if (!c.Create(d + "svuota.txt") || !c.Write("corto", 5)) return false;
+    c.Close();
+    TQorFile r;
+    if (!r.OpenReadWrite(d + "record.dat") || !r.Seek(1000) || !r.Truncate()) return false;  // cut short
+    return true;
+  }
+};
+
+TEST_F(FileJournalTest, RollbackPutsBackEveryKindOfChangeAndCommitKeepsThem) {
+  const Cartella prima = Leggi();
+  {
+    TFileJournal j;
+    ASSERT_TRUE(j.Begin(g, "prova"));
+    ASSERT_TRUE(Cambia());
+    EXPECT_FALSE(j.Failed());
+    EXPECT_NE(Leggi(), prima);
+    ASSERT_TRUE(j.Rollback());
+  }
+  EXPECT_EQ(Leggi(), prima);
+  EXPECT_TRUE(ListFolder(g, "*").empty()) << "journal and kept files gone";
+
+  TFileJournal j;
+  ASSERT_TRUE(j.Begin(g, "prova"));
+  ASSERT_TRUE(Cambia());
+  const Cartella dopo = Leggi();
+  ASSERT_TRUE(j.Commit());
+  EXPECT_EQ(Leggi(), dopo);
+  EXPECT_TRUE(ListFolder(g, "*").empty());
+  EXPECT_TRUE(FindLeftJournals(g).empty());
+}
+
+TEST_F(FileJournalTest, ChangesUnderAPauseAreNotUndone) {
+  TFileJournal j;
+  ASSERT_TRUE(j.Begin(g, "prova"));
+  {
+    TJournalPause fuori;
+    ASSERT_TRUE(WriteWholeFile(d + "contatore.dat", "1001"));
+  }
+  ASSERT_TRUE(WriteWholeFile(d + "intero.txt", "cambiato"));
+  ASSERT_TRUE(j.Rollback());
+  EXPECT_EQ(qortest::ReadFileBytes(d + "contatore.dat"), "1001");
+  EXPECT_EQ(qortest::ReadFileBytes(d + "intero.txt"), "vecchio intero");
+}
+
+// Killed at each of its writes (its journal's own included), the writer leaves a journal whose
+// lock is free; another process undoing it finds the folder exactly as before. A writer that
+// committed leaves everything as after.
+TEST_F(FileJournalTest, AWriterKilledAtEachWriteIsUndoneWholeByTheNextProcess) {
+  const Cartella prima = Leggi();
+  Cartella dopo;
+  {
+    TFileJournal j;
+    ASSERT_TRUE(j.Begin(g, "prova"));
+    ASSERT_TRUE(Cambia());
+    dopo = Leggi();
+    j.Rollback();
+  }
+  int uccisi = 0;
+  for (int n = 1; n < 400; ++n) {
+    SCOPED_TRACE(n);
+    const bool ucciso = qortest::UccidiAllaChiamata(
+        [&] {
+          TFileJournal j;
+          if (!j.Begin(g, "prova " + std::to_string(n))) return 1;
+          if (!Cambia()) return 2;
+          return j.Commit() ? 0 : 3;
+        },
+        n);
+    if (!ucciso) {
+      EXPECT_EQ(Leggi(), dopo);
+      break;
+    }
+    ++uccisi;
+    const std::vector<TLeftJournal> rimasti = FindLeftJournals(g);
+    if (!rimasti.empty()) {
+      ASSERT_EQ(rimasti.size(), 1u);
+      // Empty only when killed at the journal's first write, its header.
+      EXPECT_TRUE(rimasti[0].Description == "prova " + std::to_string(n) || (n == 1 && rimasti[0].Description.empty()))
+          << rimasti[0].Description;
+      // Undone in another process, as another station or the next start does it.
+      EXPECT_EQ(qortest::EsitoInFiglio([&] { return RollBackLeftJournal(rimasti[0].Path) ? 0 : 1; }), 0);
+      EXPECT_EQ(Leggi(), prima);
+    } else {
+      // No journal: killed before it was made, or after the commit removed it.
+      const Cartella c = Leggi();
+      EXPECT_TRUE(c == prima || c == dopo);
+    }
+    EXPECT_TRUE(FindLeftJournals(g).empty());
+    // Each round from the start again.
+    for (const TFileInfo& f : ListFolder(d, "*", lfFiles)) DeleteFile(d + f.Name);
+    for (const TFileInfo& f : ListFolder(g, "*", lfFiles)) DeleteFile(g + f.Name);
+    SetUp();
+  }
+  EXPECT_GT(uccisi, 20);
+}
+
+// A disk that fills at any size: the change whose record cannot be written is refused, the
+// journal says so, and the rollback puts everything back. Under a file size limit even rewriting
+// bytes past the limit is refused: the journal then stays, and the next process undoes it.
+TEST_F(FileJournalTest, AFullDiskRefusesTheChangeAndTheRollbackPutsAllBack) {
+  const Cartella prima = Leggi();
+  int rifiutati = 0;
+  for (int64_t limite = 0; limite <= 9000; limite += 250) {
+    SCOPED_TRACE(limite);
+    const int esito = qortest::EsitoInFiglio([&] {
+      qortest::LimitaDimensioneFile(limite);
+      TFileJournal j;
+      if (!j.Begin(g, "prova")) return 1;
+      const bool fatto = Cambia();
+      if (fatto && !j.Failed()) return j.Commit() ? 0 : 3;
+      return j.Rollback() ? 2 : 4;
+    });
+    ASSERT_TRUE(esito == 0 || esito == 1 || esito == 2 || esito == 4) << esito;
+    if (esito == 4) {
+      const std::vector<TLeftJournal> rimasti = FindLeftJournals(g);
+      ASSERT_EQ(rimasti.size(), 1u);
+      EXPECT_TRUE(RollBackLeftJournal(rimasti[0].Path));
+    }
+    if (esito != 0) {
+      EXPECT_EQ(Leggi(), prima);
+      ++rifiutati;
+    }
+    EXPECT_TRUE(FindLeftJournals(g).empty());
+    for (const TFileInfo& f : ListFolder(d, "*", lfFiles)) DeleteFile(d + f.Name);
+    SetUp();
+  }
+  EXPECT_GT(rifiutati, 3);
+}
+
+TEST_F(FileJournalTest, ALiveWritersJournalIsLeftAlone) {
+  int fd[2];
+  ASSERT_EQ(pipe(fd), 0);
+  int via[2];
+  ASSERT_EQ(pipe(via), 0);
+  const pid_t figlio = qortest::AvviaFiglio([&] {
+    TFileJournal j;
+    if (!j.Begin(g, "viva") || !WriteWholeFile(d + "intero.txt", "cambiato")) return 1;
+    char c = 'x';
+    (void)!write(fd[1], &c, 1);
+    (void)!read(via[0], &c, 1);  // waits until the parent has looked
+    return j.Commit() ? 0 : 2;
+  });
+  char c = 0;
+  ASSERT_EQ(read(fd[0], &c, 1), 1);
+  EXPECT_TRUE(FindLeftJournals(g).empty()) << "its process lives: not left";
+  (void)!write(via[1], &c, 1);
+  EXPECT_EQ(qortest::EsitoFiglio(figlio), 0);
+  EXPECT_EQ(qortest::ReadFileBytes(d + "intero.txt"), "cambiato");
+  for (int x : {fd[0], fd[1], via[0], via[1]}) close(x);
+}
+
+}  // namespace filejournal_test
