@@ -14,8 +14,9 @@ class TStringGrid;
 // The current cell confirmed (Enter and the keypad's "Invio" move on, Tab does not).
 void ConfermaCella(TFormVenDet& f, bool avanza);
 // A typed code: by code, barcode or supplier code; else a search by a piece of the code; else a
-// new item when asked and no search was offered.
-void CercaCodiceDigitato(TFormVenDet& f, const std::string& testo);
+// new item when asked and no search was offered. True when found by its code, barcode or supplier
+// code.
+bool CercaCodiceDigitato(TFormVenDet& f, const std::string& testo);
 // Every selected item from the archive's current element on fills a row from the current row.
 void InserisciArticoliScelti(TFormVenDet& f);
 // Row r from item e; the rows after it take its further description lines. The row after the
