@@ -123,6 +123,9 @@ bool AggiornaVendita(TFormVenDet& f) {
   SvuotaRighe();
   GrigliaDaRighe(f);
   CalcolaTotaliVendita(f);
+  // The next customer's first code goes into the first code cell.
+  f.JvSg.Col = cvCodice;
+  f.JvSg.SetFocus();
   f.UltimoCodiceNota.clear();  // a new sale warns afresh
   f.UltimoAvvisoQuantita.clear();
   if (!nonRegistrate.empty())

@@ -908,7 +908,7 @@ void TFormVenDet::FormClose(TObject*, TCloseAction&) {
 void TFormVenDet::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState) {
   // Enter confirms and moves on by the end column; Tab confirms and lets the grid move.
   if (Key == VK_RETURN) {
-    ConfermaCella(*this, true);
+    ConfermaCella(*this, true, true);
     Key = 0;
   } else if (Key == VK_TAB) {
     ConfermaCella(*this, false);

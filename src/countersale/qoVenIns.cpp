@@ -160,7 +160,7 @@ bool CercaCodiceDigitato(TFormVenDet& f, const std::string& testo) {
   return false;
 }
 
-void ConfermaCella(TFormVenDet& f, bool avanza) {
+void ConfermaCella(TFormVenDet& f, bool avanza, bool rigaSuccessiva) {
   TStringGrid& g = f.JvSg;
   const int c = g.Col, r = g.Row;
   if (r < 1 || c < 1) return;
@@ -226,10 +226,10 @@ void ConfermaCella(TFormVenDet& f, bool avanza) {
   if (c >= cvQuantita && c <= cvIva) CalcolaTotaliVendita(f);
   AggiornaRigaVendita(f, r);  // the panel and the mark follow the confirmed line
   if (!avanza) return;
-  // A code read whole (a barcode scanner's, or typed) with Enter makes a line with its default
-  // quantity and price: the cursor waits for the next code on the next line, unless the operator
-  // asked to type the description ("digitare").
-  if (letto && !ParametriDettaglio.DigitaDescrizione && g.Row + 1 < g.RowCount) {
+  // A code read whole from the keyboard (a barcode scanner's, or typed) with Enter makes a line with
+  // its default quantity and price: the cursor waits for the next code on the next line, unless the
+  // operator asked to type the description ("digitare").
+  if (letto && rigaSuccessiva && !ParametriDettaglio.DigitaDescrizione && g.Row + 1 < g.RowCount) {
     g.Row = g.Row + 1;
     g.Col = cvCodice;
     return;

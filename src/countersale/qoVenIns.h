@@ -11,8 +11,10 @@ struct ELEM;
 class TFormVenDet;
 class TStringGrid;
 
-// The current cell confirmed (Enter and the keypad's "Invio" move on, Tab does not).
-void ConfermaCella(TFormVenDet& f, bool avanza);
+// The current cell confirmed (Enter and the keypad's "Invio" move on, Tab does not). With
+// rigaSuccessiva (Enter of the keyboard, where a barcode scanner types) a code that finds its item
+// ends the line and the cursor goes to the next line's code.
+void ConfermaCella(TFormVenDet& f, bool avanza, bool rigaSuccessiva = false);
 // A typed code: by code, barcode or supplier code; else a search by a piece of the code; else a
 // new item when asked and no search was offered. True when found by its code, barcode or supplier
 // code.

@@ -214,15 +214,15 @@ void TFormFattSt::JvXPButton1Click(TObject*) { RiportaScadenzeAnticipo(*this); }
 
 void TFormFattSt::JvXPButton2Click(TObject*) {
   using namespace qofattstAnticipo;
-  if (!ApriScadenze) {
-    MostraMessaggio("Funzione non ancora disponibile");
-    return;
-  }
   const int32_t registro = RegistroAnticipo(*this);
   CodS* trovato = nullptr;
   for (CodS* c = ListeScadenze.PrimoScadenzario; c && !trovato; c = c->Psucc)
     if (c->Codice == registro) trovato = c;
   if (!trovato) return;
+  if (!ApriScadenze) {
+    MostraMessaggio("Funzione non ancora disponibile");
+    return;
+  }
   ScadenzarioAttivo.CodiceScadenzario = FormattaInteroZeri(trovato->Codice, 4);
   ScadenzarioAttivo.DescrScadenzario = trovato->Descr;
   const std::string percorso = PercorsoScadenzario(ScadenzarioAttivo.CodiceScadenzario);

@@ -65,7 +65,9 @@ TEST_F(DatiInizialiTest, TheProposedPostingRowsFindTheirAccountsAndCodes) {
     for (int i = 0; i < 4; ++i) {
       SCOPED_TRACE(testing::Message() << acquisto << vendita << " row " << i);
       EXPECT_NE(std::string(conti[i]->Text), "") << "the account of the row exists";
-      if (!std::string(codici[i]->Text).empty()) EXPECT_NE(TogliSpazi(etichette[i]->Caption), "") << codici[i]->Text;
+      if (!std::string(codici[i]->Text).empty()) {
+        EXPECT_NE(TogliSpazi(etichette[i]->Caption), "") << codici[i]->Text;
+      }
     }
   }
   EXPECT_EQ(DescrizioniConti().at(0), "Cassa") << "the active account of a first start";

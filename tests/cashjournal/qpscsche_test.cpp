@@ -71,7 +71,9 @@ TEST_F(ScegliContoTest, AYearTheCardsCannotKeepIsRefusedBeforeAnyCardOpens) {
     EXPECT_EQ(aperta, !c.accettato) << "a refused year keeps the choice open";
     EXPECT_EQ(PrimaNota.AnnoAttivo, c.accettato ? c.anno : 2024);
     EXPECT_EQ(qortest::Domande().size(), c.accettato ? 0u : 1u);
-    if (!c.accettato) EXPECT_NE(qortest::Domande()[0].find("Anno non corretto"), std::string::npos);
+    if (!c.accettato) {
+      EXPECT_NE(qortest::Domande()[0].find("Anno non corretto"), std::string::npos);
+    }
   }
 }
 

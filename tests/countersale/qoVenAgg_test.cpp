@@ -447,10 +447,12 @@ TEST_F(VenAggTest, TheRowsNotPostedAreToldAFewAtATime) {
     for (int i = 1; i <= c.righe; ++i) righe.push_back("riga " + std::to_string(i));
     SegnalaRighePnota("Vendita n.01 registrata in magazzino, ma:", righe);
     ASSERT_EQ(Domande().size(), 1u);
-    const std::string& t = Domande()[0];
+    const std::string t = Domande()[0];
     EXPECT_NE(t.find("riga " + std::to_string(std::min(c.righe, 3))), std::string::npos) << t;
     EXPECT_EQ(t.find("riga 4"), std::string::npos) << t;
-    if (c.coda) EXPECT_NE(t.find(c.coda), std::string::npos) << t;
+    if (c.coda) {
+      EXPECT_NE(t.find(c.coda), std::string::npos) << t;
+    }
     EXPECT_NE(t.find("\"P. nota\" > \"Conti\""), std::string::npos) << "where the accounts are set";
   }
 }

@@ -69,19 +69,17 @@ TEST_F(VenInsTest, PlusCopiesTheRowAboveButNotInRowOne) {
   EXPECT_NE(Messaggi()[0].find("Valore numerico errato (+)"), std::string::npos);
 }
 
-TEST_F(VenInsTest, CodesAndBarcodesFindTheirItemAndTheCursorWaitsForTheNextCode) {
-  // A scanner sends the code and Enter: the line is whole and the next code goes on the next line;
-  // with "digitare" the operator types the description first.
+TEST_F(VenInsTest, CodesAndBarcodesFindTheirItemAndTheCursorLandsOnTheQuantity) {
   struct Caso {
     std::string testo;
     bool digita;
     std::string descrizione, quantita;
-    int riga, colonna;
+    int colonna;
   } casi[] = {
-      {"A1", false, "Bulloni", Q(1), 2, cvCodice},
-      {"8001234567895", false, "Bulloni", Q(1), 2, cvCodice},
-      {"A2", false, "Dadi", Q(4), 2, cvCodice},  // the item's own default quantity
-      {"A1", true, "Bulloni", Q(1), 1, cvDescrizione},
+      {"A1", false, "Bulloni", Q(1), cvQuantita},
+      {"8001234567895", false, "Bulloni", Q(1), cvQuantita},
+      {"A2", false, "Dadi", Q(4), cvQuantita},  // the item's own default quantity
+      {"A1", true, "Bulloni", Q(1), cvDescrizione},
   };
   for (const Caso& c : casi) {
     GrigliaDaRighe(*f);
@@ -89,7 +87,7 @@ TEST_F(VenInsTest, CodesAndBarcodesFindTheirItemAndTheCursorWaitsForTheNextCode)
     Digita(cvCodice, 1, c.testo);
     EXPECT_EQ(C(cvDescrizione, 1), c.descrizione) << c.testo;
     EXPECT_EQ(C(cvQuantita, 1), c.quantita) << c.testo;
-    EXPECT_EQ(f->JvSg.Row, c.riga) << c.testo;
+    EXPECT_EQ(f->JvSg.Row, 1) << c.testo;
     EXPECT_EQ(f->JvSg.Col, c.colonna) << c.testo;
   }
   EXPECT_EQ(C(cvPrezzo, 1), FormattaNumero(ParametriSys.FormatoPrezzi, true, 2.5));

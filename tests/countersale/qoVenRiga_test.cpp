@@ -137,7 +137,8 @@ TEST_F(VenRigaTest, TheStockLabelTellsWhatItShowsAndOpensTheQuantitySummary) {
       Riga(f, "X9", "1");  // no item: nothing to sum up
       f.Label_Quantita.Click();
     });
-    EXPECT_EQ(riepiloghi, impegnato ? std::vector<std::string>{"A1", "A1"} : std::vector<std::string>{}) << impegnato;
+    const std::vector<std::string> attesi = impegnato ? std::vector<std::string>{"A1", "A1"} : std::vector<std::string>{};
+    EXPECT_EQ(riepiloghi, attesi) << impegnato;
   }
 }
 

@@ -524,7 +524,9 @@ TEST_F(AnticipoTest, WithoutRegistersTheDefaultOneIsOfferedAndTakesThePosting) {
     ASSERT_FALSE(m.empty());
     EXPECT_NE(m[0].find("Creare lo scadenzario \"Clienti\""), std::string::npos) << m[0];
     EXPECT_EQ(m.size(), si ? 2u : 1u);
-    if (si) EXPECT_EQ(m[1], "Le Scadenze sono state riportate");
+    if (si) {
+      EXPECT_EQ(m[1], "Le Scadenze sono state riportate");
+    }
     EXPECT_EQ(FileExists(dati + "GSCA0001.DAT"), si);
   }
 }

@@ -221,7 +221,9 @@ TEST_F(ScScadTest, AnUnknownRegisterIsOfferedForCreation) {
     CaricaCodiciScadenzari();
     EXPECT_EQ(LeggiDescrScadenzario(4), si ? "Banca" : "") << "the first free number";
     EXPECT_EQ(schede, si ? Righe{"Banca:"} : Righe{});
-    if (si) EXPECT_EQ(ScadenzarioAttivo.CodiceScadenzario, "0004");
+    if (si) {
+      EXPECT_EQ(ScadenzarioAttivo.CodiceScadenzario, "0004");
+    }
   }
 }
 
