@@ -239,9 +239,7 @@ TEST_F(ScScadTest, ANewInstallationWithoutRegistersMakesTheDefaultOne) {
     ApriScadenzario(false, false, 0);
   });
   ASSERT_EQ(domande.size(), 1u);
-  EXPECT_NE(domande[0].find("Non è stato ancora creato alcuno scadenzario. Creare lo scadenzario \"Clienti\""),
-            std::string::npos)
-      << domande[0];
+  EXPECT_NE(domande[0].find("Lo scadenzario \"Clienti\" non esiste. Crearlo"), std::string::npos) << domande[0];
   EXPECT_EQ(schede, Righe{"Clienti:"});
   CaricaCodiciScadenzari();
   EXPECT_EQ(LeggiDescrScadenzario(1), "Clienti");
