@@ -2,11 +2,12 @@
 // (clients, suppliers, items), empty, each with the predefined fields of its kind as its fields and
 // an archive number of its own (1, 2, 3: the statements, price lists and photos of an archive are
 // named by it, so clients and suppliers must not share one), the empty account statements of
-// clients and suppliers (a first posting then finds them and asks nothing), and the code tables of
-// the field definitions window.
+// clients and suppliers (a first posting then finds them and asks nothing), the code tables of
+// the field definitions window, and the first day's accounts, codes, terms and registers.
 //   genera_archivi CARTELLA
 // The folder is made when missing; the files are written by the archive layer itself, so the
 // shipped archives are what the program would make.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,6 +22,7 @@
 #include "archive/qoParLin.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglEstC.h"
+#include "archive/qoglScad.h"
 #include "common/qoGlobal.h"
 #include "common/qolibPath.h"
 #include "platform/os/Encoding.h"
@@ -116,6 +118,94 @@ bool GeneraTabelleCampi(const std::string& cartella) {
   return true;
 }
 
+// What a new user finds ready on the first day, so that no choice opens on an empty list: the
+// cash-journal accounts (the cash first, then the accounts the posting rows of documents and of
+// the counter sale name by number: 04 taxable, 05 VAT, 06 sales, 07 purchases, 08 the mirror of
+// every receipt and payment, 09 counter sales),
+// the movement codes of cash and bank (receipts "E", payments "U", and the codes those posting
+// rows carry), the payment terms, the kinds of collection and payment with their accounts, and
+// the due-date registers the documents post to (1 clients, 2 suppliers, 4 withholding tax).
+bool GeneraDatiIniziali(const std::string& cartella) {
+  using Righe = std::vector<std::pair<const char*, const char*>>;
+  const auto scrivi = [&cartella](const char* nome, const Righe& righe) {
+    std::string testo;
+    for (const auto& [a, b] : righe) testo += std::string(a) + "\r\n" + b + "\r\n";
+    return WriteWholeFile(cartella + nome, testo);
+  };
+  const Righe conti = {{"C0001", "Cassa"},         {"B0002", "Banca"},       {"C0003", ""},
+                       {"C0004", "Imponibili"},    {"C0005", "IVA"},         {"C0006", "Fatture di vendita"},
+                       {"C0007", "Fatture di acquisto"}, {"C0008", "Incassi e pagamenti"}, {"C0009", "Incassi al banco"}};
+  // Receipts first, then payments; the cash and the bank share the common ones.
+  const auto codici = [](Righe proprie, const Righe& comuni) {
+    proprie.insert(proprie.end(), comuni.begin(), comuni.end());
+    std::sort(proprie.begin(), proprie.end(),
+              [](const auto& a, const auto& b) { return std::string(a.first) < std::string(b.first); });
+    return proprie;
+  };
+  const Righe comuni = {{"E0002", "Incasso da clienti"},    {"E0004", "Altre entrate"},
+                        {"EVC01", "Incasso fatture di vendita"}, {"U0001", "Pagamento fornitori"},
+                        {"U0002", "Spese generali"},        {"U0003", "Affitto"},
+                        {"U0004", "Utenze (luce, gas, telefono)"}, {"U0005", "Stipendi e contributi"},
+                        {"U0009", "Altre uscite"}};
+  const Righe cassa = codici({{"E0001", "Fondo cassa iniziale"},
+                              {"E0003", "Prelievo dalla banca"},
+                              {"EIF01", "Fatture di vendita"},
+                              {"EIV01", "Vendite al banco"},
+                              {"EV101", "Incasso vendite al banco"},
+                              {"U0006", "Imposte e tasse"},
+                              {"U0007", "Versamento in banca"},
+                              {"U0008", "Prelievo del titolare"},
+                              {"UPF01", "Fatture di acquisto"}},
+                             comuni);
+  const Righe banca = codici({{"E0001", "Saldo iniziale"},
+                              {"E0003", "Versamento dalla cassa"},
+                              {"U0006", "Imposte e tasse (F24)"},
+                              {"U0007", "Prelievo per la cassa"},
+                              {"U0008", "Spese e commissioni bancarie"}},
+                             comuni);
+  // Payment terms: the code gives the due dates (number of instalments, + 100 end of month,
+  // + 1000 for each 15 days beyond 30), the comment what the user reads.
+  const Righe pagamenti = {{"0", "Rimessa diretta (scadenza alla data fattura)"},
+                           {"300", "Nessuna scadenza (pagamento immediato)"},
+                           {"1", "30 gg data fattura"},
+                           {"2001", "60 gg data fattura"},
+                           {"4001", "90 gg data fattura"},
+                           {"101", "30 gg fine mese (bonifico o RiBa)"},
+                           {"2101", "60 gg fine mese (bonifico o RiBa)"},
+                           {"4101", "90 gg fine mese (bonifico o RiBa)"},
+                           {"102", "30/60 gg fine mese (bonifico o RiBa)"},
+                           {"103", "30/60/90 gg fine mese (bonifico o RiBa)"}};
+  const Righe incassi = {{"Rimessa diretta [Banca] [E0002]", ""},
+                         {"Contanti [Cassa] [E0002]", ""},
+                         {"Assegno [Cassa] [E0002]", "da versare in banca"},
+                         {"Bonifico bancario [Banca] [E0002]", ""},
+                         {"RiBa [Banca] [E0002]", "ricevuta bancaria"},
+                         {"Carta di credito o bancomat [Banca] [E0002]", "POS"}};
+  const Righe pagati = {{"Rimessa diretta [Banca] [U0001]", ""},
+                        {"Contanti [Cassa] [U0001]", ""},
+                        {"Assegno [Banca] [U0001]", ""},
+                        {"Bonifico bancario [Banca] [U0001]", ""},
+                        {"RiBa [Banca] [U0001]", "ricevuta bancaria"},
+                        {"Carta di credito o bancomat [Banca] [U0001]", ""}};
+  bool ok = scrivi("Conti.Dat", conti) && scrivi("CodCassa.cmv", cassa) && scrivi("CodBanca.cmv", banca) &&
+            scrivi("ScadFat1.tab", pagamenti) && scrivi("TpIncass.tab", incassi) && scrivi("TpPagame.tab", pagati);
+  const std::pair<int, const char*> registri[] = {{1, "Clienti"}, {2, "Fornitori"}, {4, "Ritenute d'acconto"}};
+  LiberaCodiciScadenzari();
+  for (const auto& [numero, nome] : registri) {
+    CodS* c = new CodS;
+    c->Codice = numero;
+    c->Descr = nome;
+    c->AvvisoOk = numero == 1;
+    c->ggPrima = numero == 1 ? 5 : 0;
+    c->Pprec = ListeScadenze.UltimoScadenzario;
+    (c->Pprec ? c->Pprec->Psucc : ListeScadenze.PrimoScadenzario) = c;
+    ListeScadenze.UltimoScadenzario = c;
+  }
+  ok = ok && SalvaCodiciScadenzari();
+  LiberaCodiciScadenzari();
+  return ok;
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "Uso: genera_archivi CARTELLA\n");
@@ -136,7 +226,7 @@ int main(int argc, char** argv) {
   ImpostaCartelleLavoro(cartella, cartella, cartella, cartella);
   bool ok = Genera(AClienti7, "CLIENTI", 1) && Genera(AFornitori7, "FORNITOR", 2) &&
             Genera(AArticoli78, "ARTICOLI", 3) && GeneraEstrattiConto(1) && GeneraEstrattiConto(2) &&
-            GeneraTabelleCampi(cartella);
+            GeneraTabelleCampi(cartella) && GeneraDatiIniziali(cartella);
   for (const TFileInfo& f : ListFolder(IncludeTrailingPathDelimiter(programma), "*", lfFiles))
     DeleteFile(IncludeTrailingPathDelimiter(programma) + f.Name);
   rmdir(programma);

@@ -158,6 +158,23 @@ std::string Maiuscolo5(const std::string& t) {
 // ---------------------------------------------------------------------------------------------
 // Paths
 
+bool AnnoPrimaNotaValido(int anno) { return anno >= AnnoMinimoPrimaNota && anno <= AnnoMassimoPrimaNota; }
+
+bool ControllaAnnoPrimaNota(int anno) {
+  if (AnnoPrimaNotaValido(anno)) return true;
+  MostraErrore("Anno non corretto: la prima nota si tiene dal " + std::to_string(AnnoMinimoPrimaNota) + " al " +
+               std::to_string(AnnoMassimoPrimaNota));
+  return false;
+}
+
+void ProponiMeseAttivo() {
+  if (AnnoPrimaNotaValido(PrimaNota.AnnoAttivo) && PrimaNota.MeseAttivo >= 1 && PrimaNota.MeseAttivo <= 12) return;
+  int anno = 0, mese = 0, giorno = 0;
+  DecodeDate(Date(), anno, mese, giorno);
+  PrimaNota.AnnoAttivo = anno;
+  PrimaNota.MeseAttivo = mese;
+}
+
 std::string PercorsoConti() { return qoglPnot::Nella("Conti.Dat"); }
 
 std::string PercorsoCodici() {

@@ -69,6 +69,15 @@ struct RecPrimaNota {
 extern RecPrimaNota PrimaNota;
 void AzzeraStatoPrimaNota();
 
+// The years a month card can be kept for: its file name carries the year's last two digits.
+inline constexpr int AnnoMinimoPrimaNota = 1980;
+inline constexpr int AnnoMassimoPrimaNota = 2079;
+bool AnnoPrimaNotaValido(int anno);
+// "Anno non corretto ..." naming the years allowed, and false, for a year outside them.
+bool ControllaAnnoPrimaNota(int anno);
+// Until a card has been chosen (a first start) the active month and year are today's.
+void ProponiMeseAttivo();
+
 // ---------------------------------------------------------------------------------------------
 // Paths (CartellaPrimaNota unless said)
 

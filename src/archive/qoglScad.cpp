@@ -10,8 +10,10 @@
 #include "archive/qoArcFile.h"
 #include "archive/qoArcStr.h"
 #include "archive/qoParMul.h"
+#include "archive/qoParUltContab.h"
 #include "archive/qoParSys.h"
 #include "archive/qoRecTab.h"
+#include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
@@ -468,6 +470,49 @@ std::string LeggiDescrScadenzario(int registro) {
   for (const CodS& c : lista)
     if (c.Codice == registro) return c.Descr;
   return std::string();
+}
+
+CodS* CreaScadenzario(const std::string& nome) {
+  int numero = 1;
+  for (bool preso = true; preso && numero < 9999;) {
+    preso = false;
+    for (const CodS* c = ListeScadenze.PrimoScadenzario; c && !preso; c = c->Psucc) preso = c->Codice == numero;
+    if (preso) ++numero;
+  }
+  CodS* n = new CodS;
+  n->Codice = numero;
+  n->Descr = TogliSpazi(nome);
+  n->AvvisoOk = true;
+  n->Pprec = ListeScadenze.UltimoScadenzario;
+  (n->Pprec ? n->Pprec->Psucc : ListeScadenze.PrimoScadenzario) = n;
+  ListeScadenze.UltimoScadenzario = n;
+  if (SalvaCodiciScadenzari()) return n;
+  ListeScadenze.UltimoScadenzario = n->Pprec;
+  (n->Pprec ? n->Pprec->Psucc : ListeScadenze.PrimoScadenzario) = nullptr;
+  delete n;
+  return nullptr;
+}
+
+CodS* TrovaOCreaScadenzario(const std::string& nome) {
+  std::string cercato = Maiuscolo(TogliSpazi(nome));
+  if (!cercato.empty())
+    for (CodS* c = ListeScadenze.PrimoScadenzario; c; c = c->Psucc)
+      if (Maiuscolo(TogliSpazi(c->Descr)) == cercato) return c;
+  std::string nuovo = TogliSpazi(nome);
+  if (nuovo.empty()) {
+    if (ListeScadenze.PrimoScadenzario) {
+      MostraErrore("Scegliere uno scadenzario dall'elenco");
+      return nullptr;
+    }
+    nuovo = TestoVuoto(UltScadenze.ScScadArchivio) ? std::string("Clienti") : TogliSpazi(UltScadenze.ScScadArchivio);
+    if (!ChiediSiNo("Non è stato ancora creato alcuno scadenzario. Creare lo scadenzario \"" + nuovo + "\""))
+      return nullptr;
+  } else if (!ChiediSiNo("Lo scadenzario \"" + nuovo + "\" non esiste. Crearlo")) {
+    return nullptr;
+  }
+  CodS* c = CreaScadenzario(nuovo);
+  if (!c) MostraErrore("Impossibile salvare l'elenco degli scadenzari: lo scadenzario \"" + nuovo + "\" non è stato creato");
+  return c;
 }
 
 void AggiornaFileScadenzari() {

@@ -418,6 +418,8 @@ int ApriGruppiRicerca(int archivio, bool associa, bool passa, bool anagrafica, b
   GruppoScelto.clear();
   TabellaEsportata = false;
   TFormRicCat f;
+  // The two uses keep a place each: search groups "S", movement codes "N".
+  f.Name = std::string(qoRicCat::kFinestra.Nome) + (anagrafica ? "S" : "N");
   f.Associa = associa;
   if (!CaricaAlberoGruppi(f.TreeView1)) {
     f.TreeView1.Items.Clear();

@@ -210,7 +210,10 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Al<&TEdit::OnChange, &F::Edit_CercaChange>(),
     Ctrl<&F::ComboBox_Ric>(nullptr, 322, 10, 160, 21)
         .Condivide<&F::Edit_Cerca>()
-        .Con([](TComboBox& c) { c.Sorted = true; })
+        .Con([](TComboBox& c) {
+          c.Sorted = true;
+          c.CharCase = ecUpperCase;
+        })
         .Al<&TComboBox::OnChange, &F::ComboBox_RicChange>()
         .Al<&TControl::OnDblClick, &F::ComboBox_RicChange>(),
     Ctrl<&F::JvXPButton_Ric>(">>", 486, 8, 30, kAltezzaBottone)

@@ -27,8 +27,8 @@ std::string DescrizioneCodiceScelto;
 namespace qpScCMov {
 namespace {
 
-constexpr int kColoreEntrate = 0xD6FEDC;
-constexpr int kColoreUscite = 0xE1E1FF;
+constexpr int kColoreEntrate = ColoreCodiciEntrate;
+constexpr int kColoreUscite = ColoreCodiciUscite;
 
 constexpr auto kGriglia = [](TStringGrid& g) {
   g.ColCount = 2;

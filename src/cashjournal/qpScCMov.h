@@ -22,5 +22,9 @@ std::string PercorsoGruppiCodici();
 // that code's description.
 std::string CodiceGruppoScelto(const std::string& gruppo, bool schema, std::string& descrizione);
 
+// The background of lists of receipt codes and of payment codes.
+inline constexpr int ColoreCodiciEntrate = 0xD6FEDC;
+inline constexpr int ColoreCodiciUscite = 0xE1E1FF;
+
 // The code choice of the windows below the cash journal.
 void RegistraServiziCodiciMovimento();

@@ -212,6 +212,7 @@ void MostraSaldiMensili() {
   f.FormResize(&f);
   TrovaVoceCombo(UltPnot.PnotDescrConto, f.ComboBox1);
   f.ComboBox2.ItemIndex = 0;
+  ProponiMeseAttivo();
   f.SpinEdit1.Value = PrimaNota.AnnoAttivo;
   f.Ricalcola();
   f.AggiornaBottoneScheda();

@@ -291,6 +291,7 @@ void MostraSaldiTotali() {
   TSaveContoAttivo copia;
   SalvaContoAttivo(copia);
   TFormpSalTot f;
+  ProponiMeseAttivo();
   f.SpinEdit1.Value = PrimaNota.AnnoAttivo;
   f.RadioGroup1.ItemIndex = ((PrimaNota.MeseAttivo - 1) % 12 + 12) % 12;
   f.Riempi();

@@ -13,6 +13,7 @@
 #include "archive/qoParUlt.h"
 #include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
+#include "cashjournal/qpScCMov.h"
 #include "cashjournal/qpschedaForm.h"
 #include "cashjournal/qpschedaTrasf.h"
 #include "cashjournal/qpschedaRighe.h"
@@ -94,6 +95,8 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label_UscTot>("", 294, 40, 96, 16).Con([](TLabel& l) { l.Alignment = taRightJustify; }),
     Ctrl<&F::Label_SalTot>("", 294, 62, 96, 16).Con([](TLabel& l) { l.Alignment = taRightJustify; }),
     Ctrl<&F::Label_CodEnt>("Codici entrate", 410, 4, 100, 16),
+    Ctrl<&F::SpeedButton_Gruppi>("...", 586, 0, 24, 19).Suggerisce("Sceglie il codice dall'albero dei gruppi")
+        .Clic<&F::GruppiClick>(),
     Ctrl<&F::ComboBox2>(nullptr, 410, 20, 200, 21),
     Ctrl<&F::Label_CodUsc>("Codici uscite", 410, 46, 100, 16),
     Ctrl<&F::ComboBox1>(nullptr, 410, 62, 200, 21),
@@ -238,7 +241,9 @@ void Prepara(F& f) {
   AggiornaRigaScheda(f);
   // The groups tree where codes are chosen from it, the table where they are kept as one.
   const int modo = ParametriSys.GestioneCodiciMovimenti;
-  f.ToolButton_Gruppi.Visible = modo == 1 || modo == 2;
+  // Both groups-tree buttons only where the tree can be used: in the two-ways mode only once the
+  // account's code table has its groups file.
+  f.ToolButton_Gruppi.Visible = f.SpeedButton_Gruppi.Visible = ControllaRicercaGruppi();
   f.ToolButton_Scelta.Visible = f.ToolButton_Codici.Visible = modo == 0 || modo == 2;
   ImpostaLarghezze(f);
   ApplicaBloccoModifica(f);
@@ -277,6 +282,8 @@ TFormScheda::TFormScheda() : TForm("TFormScheda") {
 
 void TFormScheda::FormShow(TObject*) {
   Color = ColoriFinestre.ColoreSfondo;
+  ComboBox2.Color = ColoreCodiciEntrate;
+  ComboBox1.Color = ColoreCodiciUscite;
   ImpostaAspettoJvGriglia(JvSg);
   qpscheda::ImpostaLarghezze(*this);
   JvSg.LeftCol = 0;
@@ -468,7 +475,7 @@ void CaricaGrigliaScheda(TFormScheda& f, bool incolla) {
   qpscheda::AggiornaRigaBloccata(f);
 }
 
-void CalcolaTotaliScheda(TFormScheda& f, int n) {
+void CalcolaTotaliScheda(TFormScheda& f, int n, bool avvisa) {
   const int codice = ParametriSys.FormatoImportiPnota;
   double r = 0, p = 0;
   bool errore = false;
@@ -483,7 +490,7 @@ void CalcolaTotaliScheda(TFormScheda& f, int n) {
     r += somma(f.JvSg.Cells(csEntrate, i));
     p += somma(f.JvSg.Cells(csUscite, i));
   }
-  if (errore) MostraErrore("Importo errato");
+  if (errore && avvisa) MostraErrore("Importo errato");
   qpscheda::MostraTotali(f, r, p);
 }
 
@@ -566,6 +573,8 @@ bool ApriSchedaMensile() {
     riapri = false;
     salvata = false;
     if (!ControllaAccessoParziale(13, true, true, "P" + EstraiNumeroConto(UltPnot.PnotNumeroConto))) break;
+    // A month card of a year its file name cannot tell apart is not opened at all.
+    if (!PrimaNota.SchedaUnicaOk && !ControllaAnnoPrimaNota(PrimaNota.AnnoAttivo)) break;
     const bool bloccato = ControllaBloccoUtente();
     auto f = std::make_unique<TFormScheda>();
     f->UtenteBloccato = bloccato;

@@ -16,8 +16,9 @@ bool ApriSchedaMensile();
 int UltimaRigaUsata(const TStringGrid& griglia);
 // Loads the card file (or, pasting, the clipboard file after the last used row) into the grid.
 void CaricaGrigliaScheda(TFormScheda& f, bool incolla);
-// The totals page over rows 1 to n.
-void CalcolaTotaliScheda(TFormScheda& f, int n);
+// The totals page over rows 1 to n; a cell that is no number is told ("Importo errato") unless the
+// caller tells it itself.
+void CalcolaTotaliScheda(TFormScheda& f, int n, bool avvisa = true);
 // What runs when the cursor is put on a row: totals up to it, position, row lock.
 void AggiornaRigaScheda(TFormScheda& f);
 // Grid editable or not, as the edit-lock box and the blocked user's row say.

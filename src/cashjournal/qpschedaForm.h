@@ -44,6 +44,7 @@ class TFormScheda : public TForm {
   TLabel Label_EntPrec{&TabSheet_Totali}, Label_UscPrec{&TabSheet_Totali}, Label_SalPrec{&TabSheet_Totali};
   TLabel Label_EntTot{&TabSheet_Totali}, Label_UscTot{&TabSheet_Totali}, Label_SalTot{&TabSheet_Totali};
   TLabel Label_CodEnt{&TabSheet_Totali}, Label_CodUsc{&TabSheet_Totali};
+  TSpeedButton SpeedButton_Gruppi{&TabSheet_Totali};  // the groups tree, beside "Codici entrate"
   TComboBox ComboBox2{&TabSheet_Totali};  // "Codici entrate"
   TComboBox ComboBox1{&TabSheet_Totali};  // "Codici uscite"
   TCheckBox CheckBox_Somma{&TabSheet_Totali};

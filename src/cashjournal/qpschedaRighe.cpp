@@ -381,18 +381,23 @@ void ConvertiImportiScheda(TFormScheda& f, bool inEuro) {
   const int codice = qpschedaRighe::Formato();
   auto converti = [inEuro](double x) { return inEuro ? ConvertiInEuro(x) : ConvertiInLire(x); };
   const int n = UltimaRigaUsata(g);
+  bool errore = false;
   for (int r = 1; r <= n; ++r)
     for (int c : {csEntrate, csUscite}) {
       const std::string& testo = g.Cells(c, r);
       if (TestoVuoto(testo)) continue;
       double v = 0;
-      // A text that is no number stays as typed: the totals below report it.
-      if (!ConvertiTestoNumero(TogliSpazi(testo), v, codice)) continue;
+      // A text that is no number stays as typed, and is told once below.
+      if (!ConvertiTestoNumero(TogliSpazi(testo), v, codice)) {
+        errore = true;
+        continue;
+      }
       g.Cells(c, r) = FormattaNumero(codice, true, converti(v));
     }
   f.EntratePrec = converti(f.EntratePrec);
   f.UscitePrec = converti(f.UscitePrec);
-  CalcolaTotaliScheda(f, n);
+  CalcolaTotaliScheda(f, n, false);
+  SegnalaDatiErrati(errore, "");
 }
 
 // ---------------------------------------------------------------------------------------------

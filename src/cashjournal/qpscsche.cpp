@@ -112,7 +112,8 @@ TFormScScheda::TFormScScheda() : TForm("TFormScScheda") {
 }
 
 void TFormScScheda::OkClick(TObject*) {
-  if (SpinEdit1.Value < 1980) MostraMessaggio("Attenzione! Anno non corretto, precedente al 1980");
+  // A year whose cards the archive cannot keep is refused here, before any card opens.
+  if (!ControllaAnnoPrimaNota(SpinEdit1.Value)) return;
   Confermato = true;
   ModalResult = mrOk;
 }
@@ -153,6 +154,7 @@ bool ScegliSchedaMese(const std::string& caption, bool conto) {
   TFormScScheda f;
   CaricaComboConti(f.ComboBox1, false);
   if (!caption.empty()) f.Caption = caption;
+  ProponiMeseAttivo();
   f.RadioGroup1.ItemIndex = ((PrimaNota.MeseAttivo - 1) % 12 + 12) % 12;
   f.SpinEdit1.Value = PrimaNota.AnnoAttivo;
   if (conto) {

@@ -130,12 +130,10 @@ bool RegistraCarico(TFormCarPro& f) {
   GrigliaDaRigheCarico(f);
   CalcolaTotaliCarico(f);
   AggiornaPannelloCarico(f);
-  if (!nonRegistrate.empty()) {
-    std::string testo = std::string(f.Caption) + " n." + numeroTesto +
-                        " registrato in magazzino, ma queste righe di Prima Nota non sono state registrate:";
-    for (const std::string& r : nonRegistrate) testo += "\r\n" + r;
-    MostraErrore(testo);
-  }
+  if (!nonRegistrate.empty())
+    SegnalaRighePnota(std::string(f.Caption) + " n." + numeroTesto +
+                          " registrato in magazzino, ma queste righe di Prima Nota non sono state registrate:",
+                      nonRegistrate);
   return true;
 }
 

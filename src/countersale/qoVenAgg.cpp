@@ -123,15 +123,30 @@ bool AggiornaVendita(TFormVenDet& f) {
   SvuotaRighe();
   GrigliaDaRighe(f);
   CalcolaTotaliVendita(f);
+  // The next customer's first code goes into the first code cell.
+  f.JvSg.Col = cvCodice;
+  f.JvSg.SetFocus();
   f.UltimoCodiceNota.clear();  // a new sale warns afresh
   f.UltimoAvvisoQuantita.clear();
-  if (!nonRegistrate.empty()) {
-    std::string testo = "Vendita n." + numeroTesto +
-                        " registrata in magazzino, ma queste righe di Prima Nota non sono state registrate:";
-    for (const std::string& r : nonRegistrate) testo += "\r\n" + r;
-    MostraErrore(testo);
-  }
+  if (!nonRegistrate.empty())
+    SegnalaRighePnota("Vendita n." + numeroTesto +
+                          " registrata in magazzino, ma queste righe di Prima Nota non sono state registrate:",
+                      nonRegistrate);
   return true;
+}
+
+void SegnalaRighePnota(const std::string& intestazione, const std::vector<std::string>& righe) {
+  // A box of a few lines: a long list would run off the screen.
+  constexpr size_t kMostrate = 3;
+  std::string testo = intestazione;
+  for (size_t i = 0; i < righe.size() && i < kMostrate; ++i) testo += "\r\n" + righe[i];
+  if (righe.size() > kMostrate) {
+    const size_t altre = righe.size() - kMostrate;
+    testo += "\r\n... e " + std::string(altre == 1 ? "un'altra riga" : "altre " + std::to_string(altre) + " righe");
+  }
+  testo += "\r\nI conti si definiscono in \"P. nota\" > \"Conti\"; i conti e i codici da movimentare nella "
+           "scheda \"Prima Nota\" di questa finestra.";
+  MostraErrore(testo);
 }
 
 std::vector<std::string> RegistraVociPnota(TControl& frame, const std::string& base, const VocePnotaBanco (&voci)[4]) {
@@ -145,7 +160,8 @@ std::vector<std::string> RegistraVociPnota(TControl& frame, const std::string& b
     RegistraPrimaNota(v.Giorno, v.Mese, v.Anno, LeggiInteroOZero(TogliSpazi(r.Conto)), r.Codice, base + v.Nota, r.Conto,
                       v.Importo, v.Specchio, v.Incasso, false, v.AvvisaZero, suffisso, &scritto);
     if (!scritto)
-      nonRegistrate.push_back("conto " + r.Conto + ", codice " + r.Codice + ", importo " +
+      nonRegistrate.push_back("conto " + (TestoVuoto(r.Conto) ? std::string("non indicato") : r.Conto) + ", codice " +
+                              (TestoVuoto(r.Codice) ? std::string("non indicato") : r.Codice) + ", importo " +
                               FormattaNumero(ParametriSys.FormatoImporti, false, v.Importo));
   }
   return nonRegistrate;

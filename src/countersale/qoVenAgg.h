@@ -27,6 +27,9 @@ struct VocePnotaBanco {
 // The ticked rows of the frame posted in order with annotation base + Nota; the rows that did not
 // reach the cards come back as "conto X, codice Y, importo Z", for the caller to tell.
 std::vector<std::string> RegistraVociPnota(TControl& frame, const std::string& base, const VocePnotaBanco (&voci)[4]);
+// The error of the rows RegistraVociPnota could not post: the heading, at most the first three
+// rows and how many more, and where the accounts and codes are set.
+void SegnalaRighePnota(const std::string& intestazione, const std::vector<std::string>& righe);
 
 // The number as the movements and annotations show it: "07", in network use "2/07".
 std::string NumeroVenditaTesto(int numero);

@@ -285,6 +285,10 @@ TMenuItem* Gemella(TPopupMenu& p, TMenuItem* voce) {
 }  // namespace
 }  // namespace qoVenCmd
 
+void TFormVenDet::Label_QuantitaClick(TObject*) {
+  if (ParametriSys.GestImpegnatoOk) qoVenCmd::QtaDisponibile(*this);
+}
+
 void CreaComandiVendita(TFormVenDet& f) {
   using namespace qoVenCmd;
   std::array<TMenuItem*, NUM_MENU> menu{};

@@ -310,6 +310,11 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label_Dati>("Dati del Cliente utilizzati per la prima nota magazzino", 8, 124, 400, 13),
     Ctrl<&F::Panel_Reso>(nullptr, 8, 146, 130, 27),
     Casella<&F::CheckBox_Reso>("Reso Merce", 8, 5, 110).Clic<&F::CheckBox_ResoClick>(),
+    Ctrl<&F::Panel_ResoMerce>("> > >   R e s o    M e r c e", 146, 146, 260, 27).Nascosta().Con([](TPanel& p) {
+      p.Color = clRed;
+      p.Font.Color = clWhite;
+      p.Font.Style = fsBold;
+    }),
     Ctrl<&F::GroupBox_Usa>(" Utilizzare ... ", 600, 118, 384, 98),
     Casella<&F::CheckBox_PrezzoPari>("il prezzo pari a", 10, 22, 150).Clic<&F::CheckBox_UsaClick>(),
     Ctrl<&F::Edit_Prezzo>(nullptr, 170, 20, 90, 21).Al<&TWinControl::OnExit, &F::Edit_PrezzoExit>(),
@@ -437,11 +442,16 @@ constexpr RigaFinestra<F> kControlli[] = {
     PrezzoInfo<&F::Label_Prezzo3>(2),
     PrezzoInfo<&F::Label_Prezzo4>(3),
     PrezzoInfo<&F::Label_Prezzo5>(4),
-    Ctrl<&F::Label_Quantita>("Quantità", 8, 56, 60, 13),
-    Ctrl<&F::Label_ValQuantita>(nullptr, 72, 56, 120, 13).Con([](TLabel& l) {
-      l.AutoSize = false;
-      l.Font.Color = clBlue;
-    }),
+    Ctrl<&F::Label_Quantita>("Quantità", 8, 56, 60, 13)
+        .Suggerisce("Quantità in magazzino")
+        .Clic<&F::Label_QuantitaClick>(),
+    Ctrl<&F::Label_ValQuantita>(nullptr, 72, 56, 120, 13)
+        .Suggerisce("Quantità in magazzino")
+        .Clic<&F::Label_QuantitaClick>()
+        .Con([](TLabel& l) {
+          l.AutoSize = false;
+          l.Font.Color = clBlue;
+        }),
     Ctrl<&F::Label_Scorta>("Scorta minima ", 200, 56, 84, 13),
     Ctrl<&F::Label_ValScorta>(nullptr, 288, 56, 100, 13).Con([](TLabel& l) {
       l.AutoSize = false;
@@ -801,6 +811,7 @@ void TFormVenDet::Edit1Exit(TObject*) {
 }
 
 void TFormVenDet::CheckBox_ResoClick(TObject*) {
+  Panel_ResoMerce.Visible = CheckBox_Reso.Checked;
   if (Riempimento) return;
   ImpostaNome(CheckBox_Reso.Checked ? std::string(qoVenDet::kPrefissoReso) : UltVenDet.VenDetNome);
   Panel_Reso.Color = CheckBox_Reso.Checked ? clRed : ColoriFinestre.ColoreSfondo;
@@ -890,13 +901,14 @@ void TFormVenDet::FormCloseQuery(TObject*, bool& CanClose) {
 
 void TFormVenDet::FormClose(TObject*, TCloseAction&) {
   LasciaAspettoTouch(*this);
+  if (CheckBox_Foto.Visible) UltVenDet.VenDetFotoOk = CheckBox_Foto.Checked;
   if (NumeroMagazzini() > 1) UltVenDet.VenDetVal9 = LeggiCodiceMagazzinoAttivo();
 }
 
 void TFormVenDet::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState) {
   // Enter confirms and moves on by the end column; Tab confirms and lets the grid move.
   if (Key == VK_RETURN) {
-    ConfermaCella(*this, true);
+    ConfermaCella(*this, true, true);
     Key = 0;
   } else if (Key == VK_TAB) {
     ConfermaCella(*this, false);
@@ -962,6 +974,7 @@ void ApriVenditaDettaglio(bool vendita) {
   f->ImpostaModo();
   ColoriEtichetteVendita(*f);
   f->CheckBox_Foto.Visible = ArchArticoli && ArchArticoli->DAT.GestFotoOk;
+  if (f->CheckBox_Foto.Visible) f->CheckBox_Foto.Checked = UltVenDet.VenDetFotoOk;
   ListinoCorrente = f->NumListino;
   TotaliVendita = RecTotaliVendita{};
   GrigliaDaRighe(*f);
@@ -973,6 +986,10 @@ void ApriVenditaDettaglio(bool vendita) {
   f->PageControl1.ActivePage = UltVenDet.VenDetVal5 ? &f->TabSheet_Info : &f->TabSheet_Totali;
   ImpostaAspettoJvGriglia(f->JvSg);
   RicordaAspettoGriglia(*f);
+  // The cashier types (or scans) into the first code cell at once.
+  f->JvSg.Col = cvCodice;
+  f->JvSg.Row = 1;
+  f->ActiveControl = &f->JvSg;
   f->ShowModal();
 
   // What the window leaves for the next sale.

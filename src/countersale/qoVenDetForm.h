@@ -100,6 +100,7 @@ class TFormVenDet : public TForm {
   TLabel Label_Dati{&TabSheet_Dati};    // "Dati del Cliente utilizzati per la prima nota magazzino"
   TPanel Panel_Reso{&TabSheet_Dati};
   TCheckBox CheckBox_Reso{&Panel_Reso};  // "Reso Merce"
+  TPanel Panel_ResoMerce{&TabSheet_Dati};  // "> > >   R e s o    M e r c e", shown while a return
   TGroupBox GroupBox_Usa{&TabSheet_Dati};  // " Utilizzare ... " (unloading)
   TCheckBox CheckBox_PrezzoPari{&GroupBox_Usa};  // "il prezzo pari a"
   TEdit Edit_Prezzo{&GroupBox_Usa};
@@ -275,6 +276,8 @@ class TFormVenDet : public TForm {
   void Label_PrezzoDblClick(TObject* Sender);
   void Label_MagazziniClick(TObject*);
   void CheckBox_FotoClick(TObject*);
+  // "Riepilogo Quantità" of the current line's item, when committed and incoming quantities are kept.
+  void Label_QuantitaClick(TObject*);
   void TastoClick(TObject* Sender);
   void TastoIndietroClick(TObject*);
   void TastoCancellaClick(TObject*);

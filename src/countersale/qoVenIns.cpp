@@ -133,14 +133,14 @@ void CreaArticoloDigitato(TFormVenDet& f, const std::string& testo) {
   if (CreaArticoloCodice(codice)) InserisciArticoliScelti(f);
 }
 
-void CercaCodiceDigitato(TFormVenDet& f, const std::string& testo) {
+bool CercaCodiceDigitato(TFormVenDet& f, const std::string& testo) {
   const std::string codice = TogliSpazi(testo);
-  if (codice.empty() || !ArchArticoli) return;
+  if (codice.empty() || !ArchArticoli) return false;
   if (CercaArticoloCodici(codice)) {
     // The found item alone is the chosen one.
     for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) e->ValidoSel = e == ArchArticoli->PElemtr;
     InserisciArticoliScelti(f);
-    return;
+    return true;
   }
   bool offerti = false;
   if (UltInsRighe.RicercaParteCodiceOk) {
@@ -149,13 +149,14 @@ void CercaCodiceDigitato(TFormVenDet& f, const std::string& testo) {
     offerti = StatoRicerca.NumTrovati > 0;
     if (scelto) {
       InserisciArticoliScelti(f);
-      return;
+      return false;
     }
   }
   if (UltVenDet.VenDetInsNuovoOk && !offerti) CreaArticoloDigitato(f, codice);
+  return false;
 }
 
-void ConfermaCella(TFormVenDet& f, bool avanza) {
+void ConfermaCella(TFormVenDet& f, bool avanza, bool rigaSuccessiva) {
   TStringGrid& g = f.JvSg;
   const int c = g.Col, r = g.Row;
   if (r < 1 || c < 1) return;
@@ -165,10 +166,11 @@ void ConfermaCella(TFormVenDet& f, bool avanza) {
   else
     g.Cells(c, r) = TogliControlloESpazi(testo);
   const std::string valore = qoVenIns::Cella(f, c, r);
+  bool letto = false;  // an item found by its very code or barcode: the line is whole
   switch (c) {
     case cvCodice:
       f.PassoSaltaDescrizione = 1;
-      if (TestoVuoto(qoVenIns::Cella(f, cvDescrizione, r))) CercaCodiceDigitato(f, valore);
+      if (TestoVuoto(qoVenIns::Cella(f, cvDescrizione, r))) letto = CercaCodiceDigitato(f, valore);
       break;
     case cvDescrizione:
       if (UltInsRighe.RicercaParteDescrOk && TestoVuoto(qoVenIns::Cella(f, cvCodice, r)) && !TestoVuoto(valore) &&
@@ -220,6 +222,14 @@ void ConfermaCella(TFormVenDet& f, bool avanza) {
   if (c >= cvQuantita && c <= cvIva) CalcolaTotaliVendita(f);
   AggiornaRigaVendita(f, r);  // the panel and the mark follow the confirmed line
   if (!avanza) return;
+  // A code read whole from the keyboard (a barcode scanner's, or typed) with Enter makes a line with
+  // its default quantity and price: the cursor waits for the next code on the next line, unless the
+  // operator asked to type the description ("digitare").
+  if (letto && rigaSuccessiva && !ParametriDettaglio.DigitaDescrizione && g.Row + 1 < g.RowCount) {
+    g.Row = g.Row + 1;
+    g.Col = cvCodice;
+    return;
+  }
   if (f.ColonnaFine > 2 && g.Col == cvCodice && f.PassoSaltaDescrizione == 2) g.Col = cvDescrizione;
   if (g.Col == f.ColonnaFine || g.Col == NUM_COLONNE_VENDITA - 1) {
     if (g.Row + 1 < g.RowCount) {

@@ -11,11 +11,14 @@ struct ELEM;
 class TFormVenDet;
 class TStringGrid;
 
-// The current cell confirmed (Enter and the keypad's "Invio" move on, Tab does not).
-void ConfermaCella(TFormVenDet& f, bool avanza);
+// The current cell confirmed (Enter and the keypad's "Invio" move on, Tab does not). With
+// rigaSuccessiva (Enter of the keyboard, where a barcode scanner types) a code that finds its item
+// ends the line and the cursor goes to the next line's code.
+void ConfermaCella(TFormVenDet& f, bool avanza, bool rigaSuccessiva = false);
 // A typed code: by code, barcode or supplier code; else a search by a piece of the code; else a
-// new item when asked and no search was offered.
-void CercaCodiceDigitato(TFormVenDet& f, const std::string& testo);
+// new item when asked and no search was offered. True when found by its code, barcode or supplier
+// code.
+bool CercaCodiceDigitato(TFormVenDet& f, const std::string& testo);
 // Every selected item from the archive's current element on fills a row from the current row.
 void InserisciArticoliScelti(TFormVenDet& f);
 // Row r from item e; the rows after it take its further description lines. The row after the

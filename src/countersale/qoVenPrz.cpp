@@ -202,6 +202,9 @@ void CalcolaTotaliVendita(TFormVenDet& f) {
   f.Label_ValIva.Caption = ArrotondaFormatta(imposta, fmt, false);
   f.Label_ValEsente.Caption = ArrotondaFormatta(esente, fmt, false);
   f.Label_ValSconto.Caption = ArrotondaFormatta(sconto, fmt, false);
+  // The exempt part and the discount are told only when there are some.
+  f.Label_Esente.Visible = f.Label_ValEsente.Visible = NumeroNonZero(t.TotEsente);
+  f.Label_ScontoTot.Visible = f.Label_ValSconto.Visible = NumeroNonZero(t.TotSconto);
   const double totale = imponibile + imposta + esente;
   f.Label_ValTotale.Caption = f.Label_ValTotaleTouch.Caption = FormattaNumero(fmt, false, totale);
   f.Label_Lire.Visible = ParametriSys.ComandiConversioneOk;

@@ -235,9 +235,12 @@ void AggiornaRigaVendita(TFormVenDet& f, int r) {
   if (e) {
     const std::string attuale = CampoArticolo(e, 22);
     std::string testoQta = TogliSpazi(attuale).empty() ? "0" : attuale;
+    std::string disponibile;
     if (ParametriSys.GestImpegnatoOk && ServiziInfoDettaglio.FormattaQtaDisponibile)
-      testoQta += ServiziInfoDettaglio.FormattaQtaDisponibile(e);
-    f.Label_ValQuantita.Caption = testoQta;
+      disponibile = ServiziInfoDettaglio.FormattaQtaDisponibile(e);
+    f.Label_ValQuantita.Caption = testoQta + disponibile;
+    f.Label_Quantita.Hint = f.Label_ValQuantita.Hint =
+        disponibile.empty() ? "Quantità in magazzino" : "Quantità in magazzino e quantità disponibile";
     bool daTabella = false;
     const std::string prezzo = PrezzoArticolo(e, g.Cells(cvQuantita, r), false, daTabella);
     f.Label_ValPrezzoVendita.Caption = ListinoCorrente == 6 ? std::string() : prezzo + (daTabella ? " (Tab)" : "");

@@ -70,6 +70,21 @@ void CaricaScadenzari(TFormFattSt& f) {
   f.AnticipoCaricato = true;
 }
 
+// The register of the list (the one chosen, or the one named in it); a register not there yet is
+// offered for creation and then chosen. 0 when there is none.
+int32_t RegistroAnticipo(TFormFattSt& f) {
+  if (!f.AnticipoCaricato) CaricaScadenzari(f);
+  const int32_t scelto = CodiceScelto(f);
+  if (scelto > 0) return scelto;
+  CodS* c = TrovaOCreaScadenzario(f.ComboBox1.Text);
+  if (!c) return 0;
+  const int32_t codice = c->Codice;
+  CaricaScadenzari(f);
+  for (size_t i = 0; i < Stato.Codici.size(); ++i)
+    if (Stato.Codici[i] == codice) f.ComboBox1.ItemIndex = static_cast<int>(i);
+  return codice;
+}
+
 }  // namespace qofattstAnticipo
 
 namespace qofattstAnticipo {
@@ -122,11 +137,8 @@ void CalcolaRateAnticipo(TFormFattSt& f) {
 
 void RiportaScadenzeAnticipo(TFormFattSt& f) {
   using namespace qofattstAnticipo;
-  const int32_t registro = CodiceScelto(f);
-  if (registro <= 0) {
-    MostraErrore("Scadenzario non definito");
-    return;
-  }
+  const int32_t registro = RegistroAnticipo(f);
+  if (registro <= 0) return;
   const RecTestataDoc& t = TestataDoc;
   const double segno = t.NotaCredito ? -1 : 1;
   const int32_t dataPagamento = t.Incassato ? CompattaDataValida(t.GiornoPag, t.MesePag, t.AnnoPag) : 0;
@@ -202,14 +214,11 @@ void TFormFattSt::JvXPButton1Click(TObject*) { RiportaScadenzeAnticipo(*this); }
 
 void TFormFattSt::JvXPButton2Click(TObject*) {
   using namespace qofattstAnticipo;
-  const std::string scelto = Maiuscolo(TogliSpazi(ComboBox1.Text));
+  const int32_t registro = RegistroAnticipo(*this);
   CodS* trovato = nullptr;
   for (CodS* c = ListeScadenze.PrimoScadenzario; c && !trovato; c = c->Psucc)
-    if (Maiuscolo(TogliSpazi(c->Descr)) == scelto) trovato = c;
-  if (!trovato) {
-    MostraErrore("Scadenzario non definito");
-    return;
-  }
+    if (c->Codice == registro) trovato = c;
+  if (!trovato) return;
   if (!ApriScadenze) {
     MostraMessaggio("Funzione non ancora disponibile");
     return;

@@ -243,6 +243,10 @@ void TFormScScad::Prepara(bool vedi, bool cancella, int periodo, int pagate) {
   }
   AggiornaVisibilita();
   CaricaCodiciScadenzari();
+  CaricaListaRegistri();
+}
+
+void TFormScScad::CaricaListaRegistri() {
   ComboBox1.Items.Clear();
   int scelto = -1;
   for (CodS* c = ListeScadenze.PrimoScadenzario; c; c = c->Psucc) {
@@ -250,7 +254,11 @@ void TFormScScad::Prepara(bool vedi, bool cancella, int periodo, int pagate) {
     if (FormattaQuattroCifre(c->Codice) == ScadenzarioAttivo.CodiceScadenzario) scelto = ComboBox1.Items.Count();
     ComboBox1.Items.Add(c->Descr);
   }
-  ComboBox1.ItemIndex = scelto;
+  // No register yet: the default one's name is proposed, and OK offers to create it.
+  if (ComboBox1.Items.Count() == 0)
+    ComboBox1.Text = TestoVuoto(UltScadenze.ScScadArchivio) ? std::string("Clienti") : UltScadenze.ScScadArchivio;
+  else
+    ComboBox1.ItemIndex = scelto;
 }
 
 void TFormScScad::AggiornaVisibilita() {
@@ -289,10 +297,11 @@ CodS* TFormScScad::RegistroScelto() const {
 
 void TFormScScad::BitBtn1Click(TObject*) {
   using namespace qoScScad;
-  if (CodS* c = RegistroScelto())
-    ImpostaCorrente(*c);
-  else
-    MostraErrore("Scadenzario non definito");
+  // A register not yet in the list is offered for creation; declined, the window stays open.
+  CodS* c = TrovaOCreaScadenzario(ComboBox1.Text);
+  if (!c) return;
+  ImpostaCorrente(*c);
+  CaricaListaRegistri();
   const std::string percorso = PercorsoScadenzario(ScadenzarioAttivo.CodiceScadenzario);
   const bool blocco = Cancella || !Vedi;
   if (blocco && !BloccaFileArchivio(percorso, "Scadenze")) {
@@ -318,11 +327,9 @@ void TFormScScad::BitBtn1Click(TObject*) {
 }
 
 void TFormScScad::BitBtn3Click(TObject*) {
-  CodS* c = RegistroScelto();
-  if (!c) {
-    MostraErrore("Scadenzario non definito");
-    return;
-  }
+  CodS* c = TrovaOCreaScadenzario(ComboBox1.Text);
+  if (!c) return;
+  CaricaListaRegistri();
   UltScadenze.ScScadCodice = FormattaQuattroCifre(c->Codice);
   UltScadenze.ScScadArchivio = c->Descr;
   SalvaParametriUltima();

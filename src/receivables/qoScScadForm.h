@@ -50,6 +50,8 @@ class TFormScScad : public TForm {
   RecFiltroScadenze Filtro() const;
   // The register named in ComboBox1 (case ignored); null when none.
   CodS* RegistroScelto() const;
+  // ComboBox1 from the loaded register list, the current register chosen.
+  void CaricaListaRegistri();
   void AggiornaVisibilita();
 
   void BitBtn1Click(TObject* Sender);

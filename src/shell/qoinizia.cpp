@@ -349,6 +349,7 @@ void IniziaDatiGlobali() {
   AggiornaDataOggi();
   DocAttivo.AnnoContabile = DataOggi.AnnoOggi;
   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  ProponiMeseAttivo();
   ImpostaBollettario(0);
   CreaDescrittoreArchivio(ArchClienti, AClienti7, "CLIENTI");
   CreaDescrittoreArchivio(ArchFornitori, AFornitori7, "FORNITOR");

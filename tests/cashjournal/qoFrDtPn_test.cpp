@@ -6,6 +6,10 @@
 
 #include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
+#include "archive/qoglScad.h"
+#include "common/qoTabell.h"
+#include "common/qolibTxt.h"
+#include "receivables/qoTipiPag.h"
 #include "cashjournal/qpScCMovForm.h"
 #include "common/qoGlobal.h"
 #include "archive/qoTestDoc.h"
@@ -32,6 +36,78 @@ class FramePncoTest : public qortest::ArchiviTest {
   TForm host{"TFormProva"};
   TFrameDatPnco f{&host};
 };
+
+// A new installation's data folder: every posting row the program proposes finds its account and
+// its code, and so do the kinds of collection and payment; the documents find their registers.
+class DatiInizialiTest : public qortest::ArchiviDistribuitiTest {
+ protected:
+  void SetUp() override {
+    ArchiviDistribuitiTest::SetUp();
+    Cartelle.CartellaPrimaNota = Cartelle.CartellaScadenze = Cartelle.CartellaArchivi = dati;
+    UltPnot = RecUltimaPnot{};
+  }
+  // The description of a code in the table of an account named by its description.
+  static std::string Descrizione(const std::string& conto, const std::string& codice) {
+    ImpostaContoAttivo(conto);
+    if (UltPnot.PnotDescrConto != conto) return "";
+    return LeggiDescrizioneCodice(codice);
+  }
+};
+
+TEST_F(DatiInizialiTest, TheProposedPostingRowsFindTheirAccountsAndCodes) {
+  TForm host{"TFormProva"};
+  TFrameDatPnco f{&host};
+  for (auto [acquisto, vendita] : {std::pair{false, true}, {true, false}, {false, false}}) {
+    f.InizioFrameDatPnco("", "", acquisto, vendita);
+    TComboBox* conti[] = {&f.ComboBoxA, &f.ComboBoxB, &f.ComboBoxC, &f.ComboBoxD};
+    TEdit* codici[] = {&f.EditA, &f.EditB, &f.EditC, &f.EditD};
+    TLabel* etichette[] = {&f.LabelA, &f.LabelB, &f.LabelC, &f.LabelD};
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(testing::Message() << acquisto << vendita << " row " << i);
+      EXPECT_NE(std::string(conti[i]->Text), "") << "the account of the row exists";
+      if (!std::string(codici[i]->Text).empty()) {
+        EXPECT_NE(TogliSpazi(etichette[i]->Caption), "") << codici[i]->Text;
+      }
+    }
+  }
+  EXPECT_EQ(DescrizioniConti().at(0), "Cassa") << "the active account of a first start";
+}
+
+TEST_F(DatiInizialiTest, EveryKindOfCollectionAndPaymentPostsToAnAccountAndCodeThatExist) {
+  for (const char* tabella : {"TpIncass.tab", "TpPagame.tab"}) {
+    const std::string testo = qortest::ReadFileBytes(dati + tabella);
+    std::vector<std::string> righe;
+    size_t p = 0;
+    for (size_t q; (q = testo.find("\r\n", p)) != std::string::npos; p = q + 2) righe.push_back(testo.substr(p, q - p));
+    ASSERT_GE(righe.size(), 12u) << tabella;
+    for (size_t i = 0; i < righe.size(); i += 2) {
+      const RecTipoPagamento t = ScomponiTipoPagamento(righe[i]);
+      SCOPED_TRACE(righe[i]);
+      EXPECT_NE(Descrizione(TogliSpazi(t.Parti[0]), TogliSpazi(t.Parti[1])), "");
+    }
+  }
+}
+
+TEST_F(DatiInizialiTest, PaymentTermsAndRegisters) {
+  std::string valore;
+  ApriTabella("", "ScadFat1.tab", "", false, false, false, 0, valore);
+  EXPECT_GE(StatoTabella.NumRigheTabella, 10);
+  // Every term but "Nessuna scadenza" gives its due dates; 30/60/90 end of month three.
+  for (int32_t codice : {0, 1, 2001, 4001, 101, 2101, 4101, 102, 103}) EXPECT_TRUE(ControllaCodicePagamento(codice)) << codice;
+  EXPECT_FALSE(ControllaCodicePagamento(300));
+  int rate = 0;
+  std::string rata, date;
+  bool ultima = false;
+  CalcolaScadenze(15, 1, 2025, 103, 300, rate, rata, ultima, date);
+  EXPECT_EQ(rate, 3);
+  EXPECT_EQ(TogliSpazi(date), "28/02/2025 31/03/2025 30/04/2025");
+  // The documents' own registers: sales 1, supplier invoices 2, withholding tax 4.
+  CaricaCodiciScadenzari();
+  EXPECT_EQ(LeggiDescrScadenzario(1), "Clienti");
+  EXPECT_EQ(LeggiDescrScadenzario(2), "Fornitori");
+  EXPECT_EQ(LeggiDescrScadenzario(4), "Ritenute d'acconto");
+  LiberaCodiciScadenzari();
+}
 
 TEST_F(FramePncoTest, BuiltInDefaultsByKind) {
   struct Caso {

@@ -239,4 +239,19 @@ TEST_F(GruppiTest, ExpandStateIsKeptPerModeInThePreferences) {
   });
 }
 
+TEST_F(GruppiTest, EachModeKeepsAPlaceOfItsOwn) {
+  // The place is stored under the window's name: "S" for the search groups, "N" for the codes.
+  std::string nomi[2];
+  Apri([&](TFormRicCat& f) {
+    nomi[0] = f.Name;
+    f.BitBtn2.Click();
+  }, true, false, false, 1);
+  Apri([&](TFormRicCat& f) {
+    nomi[1] = f.Name;
+    f.BitBtn2.Click();
+  });
+  EXPECT_EQ(nomi[0], "FormRicCatS");
+  EXPECT_EQ(nomi[1], "FormRicCatN");
+}
+
 }  // namespace qoRicCat_test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "archive/qoParSys.h"
 #include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
+#include "cashjournal/qpScCMov.h"
 #include "cashjournal/qpScCMovForm.h"
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpschedaForm.h"
@@ -20,6 +22,7 @@
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "common/qsLegStrForm.h"
+#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/Finestre.h"
@@ -510,6 +513,41 @@ TEST_F(RigheSchedaTest, TheChooserPutsItsCodeInTheRowAndTheCursorInTheAnnotation
     f.Label_CodEnt.OnClick(&f.Label_CodEnt);
     EXPECT_EQ(Cella(f, csCodice, 2), "U0003");
   });
+}
+
+TEST_F(RigheSchedaTest, AConversionOverACellThatIsNoNumberSaysSoOnce) {
+  ParametriSys.ComandiConversioneOk = true;
+  ModalDriver::Reset();
+  Apri([](TFormScheda& f) {
+    f.JvSg.SetRowCells(1, {"01", "U0003", "b", "", "1x", "6"});
+    f.JvSg.SetRowCells(2, {"01", "U0004", "c", "", "2y", "7"});
+    f.Button_Euro.Click();
+  });
+  EXPECT_EQ(Mostrati(), std::vector<std::string>{"Errore: Dati numerici errati"});
+}
+
+TEST_F(RigheSchedaTest, TheGroupsButtonsShowOnlyWhereTheTreeCanBeUsed) {
+  struct Caso {
+    int modo;
+    bool fileGruppi;
+    bool visibili;
+  } casi[] = {{0, true, false}, {1, false, true}, {2, false, false}, {2, true, true}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(testing::Message() << c.modo << " " << c.fileGruppi);
+    ParametriSys.GestioneCodiciMovimenti = c.modo;
+    if (c.fileGruppi)
+      qortest::WriteFileBytes(PercorsoGruppiCodici(), "");
+    else
+      std::remove(Cp1252ToUtf8(PercorsoGruppiCodici()).c_str());
+    Apri([&](TFormScheda& f) {
+      EXPECT_EQ(f.ToolButton_Gruppi.Visible, c.visibili);
+      EXPECT_EQ(f.SpeedButton_Gruppi.Visible, c.visibili) << "the one beside \"Codici entrate\"";
+      // The code lists take the colours of receipt and payment codes.
+      EXPECT_EQ(f.ComboBox2.Color, static_cast<TColor>(ColoreCodiciEntrate));
+      EXPECT_EQ(f.ComboBox1.Color, static_cast<TColor>(ColoreCodiciUscite));
+    });
+  }
+  ParametriSys.GestioneCodiciMovimenti = 0;
 }
 
 TEST_F(RigheSchedaTest, AStarInTheCodeOpensTheGroupsChooser) {

@@ -10,6 +10,8 @@
 #include "archive/qoglPnot.h"
 #include "cashjournal/qpscscheForm.h"
 #include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "platform/os/Clock.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
 
@@ -48,15 +50,45 @@ TEST_F(ScegliContoTest, MonthStepsCrossTheYear) {
   }
 }
 
-TEST_F(ScegliContoTest, YearBefore1980WarnsAndStillConfirms) {
+TEST_F(ScegliContoTest, AYearTheCardsCannotKeepIsRefusedBeforeAnyCardOpens) {
+  // The card files carry two digits of the year: 1980 to 2079 only.
+  struct Caso {
+    int anno;
+    bool accettato;
+  } casi[] = {{1975, false}, {1900, false}, {1980, true}, {2079, true}, {2080, false}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.anno);
+    ModalDriver::Reset();
+    PrimaNota.AnnoAttivo = 2024;
+    bool aperta = false;
+    qortest::Script<TFormScScheda>([&](TFormScScheda& f) {
+      f.SpinEdit1.Value = c.anno;
+      f.BitBtn1.Click();
+      aperta = f.ModalResult == mrNone;
+      if (aperta) f.BitBtn2.Click();
+    });
+    EXPECT_EQ(ScegliSchedaMese("", true), c.accettato);
+    EXPECT_EQ(aperta, !c.accettato) << "a refused year keeps the choice open";
+    EXPECT_EQ(PrimaNota.AnnoAttivo, c.accettato ? c.anno : 2024);
+    EXPECT_EQ(qortest::Domande().size(), c.accettato ? 0u : 1u);
+    if (!c.accettato) {
+      EXPECT_NE(qortest::Domande()[0].find("Anno non corretto"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(ScegliContoTest, AFirstStartProposesThisMonthAndYear) {
+  SetClock(EncodeDate(2026, 12, 13));
+  PrimaNota.MeseAttivo = 0;
+  PrimaNota.AnnoAttivo = 0;
   qortest::Script<TFormScScheda>([](TFormScScheda& f) {
-    f.SpinEdit1.Value = 1975;
+    EXPECT_EQ(f.SpinEdit1.Value, 2026) << "never 1900";
+    EXPECT_EQ(f.RadioGroup1.ItemIndex, 11);
     f.BitBtn1.Click();
   });
   EXPECT_TRUE(ScegliSchedaMese("", true));
-  EXPECT_EQ(PrimaNota.AnnoAttivo, 1975);
-  ASSERT_FALSE(qortest::Domande().empty());
-  EXPECT_NE(qortest::Domande().back().find("Attenzione! Anno non corretto, precedente al 1980"), std::string::npos);
+  EXPECT_TRUE(qortest::Domande().empty());
+  ResetClock();
 }
 
 TEST_F(ScegliContoTest, AccountChosenAndCaptionGiven) {

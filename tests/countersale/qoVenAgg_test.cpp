@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -410,6 +411,49 @@ TEST_F(VenAggTest, APostedSaleShowsInTheMonthCardOfItsAccount) {
     EXPECT_EQ(TogliSpazi(annotazioni[0]), c.annotazione);
     EXPECT_EQ(TogliSpazi(giorno), "14") << "the sale's day";
     EXPECT_EQ(importo, std::string(c.importo) + "|") << "a sale brings money in";
+  }
+}
+
+TEST_F(VenAggTest, ANewInstallationsFirstSalePostsEveryCashRow) {
+  // The shipped data: the accounts and the codes the built-in posting rows name.
+  RegistraServiziFrameDatPnco();
+  UltVenDet.VenDetContiPnotaOk = true;
+  UltVenDet.VenDetVal4.clear();
+  Apri([](TFormVenDet& f) {
+    ASSERT_NE(f.FramePnota, nullptr);
+    Riga(f, 1, "A1", "2", "1,50");
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheVendita(f), 0);
+  });
+  EXPECT_TRUE(Domande().empty()) << (Domande().empty() ? "" : Domande()[0]);
+  // The money of the sale is in the till's account, a receipt.
+  UltPnot.PnotNumeroConto = "09";
+  UltPnot.PnotDescrConto = "Incassi al banco";
+  ImpostaTipoContoAttivo('C');
+  ASSERT_EQ(CaricaScheda(PercorsoScheda(5, 2025), true), 1);
+  EXPECT_EQ(PrimaNota.ListaMovPnota.front().Codice, "EV101");
+  EXPECT_NEAR(PrimaNota.ListaMovPnota.front().Importo, 3.66, 0.001);
+  LiberaScheda();
+}
+
+TEST_F(VenAggTest, TheRowsNotPostedAreToldAFewAtATime) {
+  struct Caso {
+    int righe;
+    const char* coda;  // what follows the rows shown
+  } casi[] = {{1, nullptr}, {3, nullptr}, {4, "... e un'altra riga"}, {6, "... e altre 3 righe"}};
+  for (const Caso& c : casi) {
+    ModalDriver::Reset();
+    std::vector<std::string> righe;
+    for (int i = 1; i <= c.righe; ++i) righe.push_back("riga " + std::to_string(i));
+    SegnalaRighePnota("Vendita n.01 registrata in magazzino, ma:", righe);
+    ASSERT_EQ(Domande().size(), 1u);
+    const std::string t = Domande()[0];
+    EXPECT_NE(t.find("riga " + std::to_string(std::min(c.righe, 3))), std::string::npos) << t;
+    EXPECT_EQ(t.find("riga 4"), std::string::npos) << t;
+    if (c.coda) {
+      EXPECT_NE(t.find(c.coda), std::string::npos) << t;
+    }
+    EXPECT_NE(t.find("\"P. nota\" > \"Conti\""), std::string::npos) << "where the accounts are set";
   }
 }
 

@@ -437,6 +437,57 @@ TEST_F(VenDetTest, TheUnloadingRemembersWhatNewLinesUse) {
   EXPECT_FALSE(UltCostoPari.CostoPariOk);
 }
 
+TEST_F(VenDetTest, TheCashierScansIntoTheFirstCodeCellLineAfterLine) {
+  Script<TFormVenDet>([](TFormVenDet& f) {
+    EXPECT_EQ(f.ActiveControl, &f.JvSg) << "typing goes into the grid, not into a tool button";
+    EXPECT_EQ(f.JvSg.Row, 1);
+    EXPECT_EQ(f.JvSg.Col, cvCodice);
+    // A scanner types the code into the current cell and presses Enter.
+    for (const char* codice : {"A1", "A2", "A1"}) {
+      f.JvSg.Cells(f.JvSg.Col, f.JvSg.Row) = codice;
+      uint16_t tasto = VK_RETURN;
+      f.JvSgKeyDown(&f.JvSg, tasto, TShiftState{});
+    }
+    EXPECT_EQ(f.JvSg.Cells(cvDescrizione, 1), "Articolo uno");
+    EXPECT_EQ(f.JvSg.Cells(cvDescrizione, 2), "Articolo due");
+    EXPECT_EQ(f.JvSg.Cells(cvDescrizione, 3), "Articolo uno");
+    EXPECT_EQ(f.JvSg.Row, 4);
+    EXPECT_EQ(f.JvSg.Col, cvCodice);
+    Rispondi(true);  // "Confermi uscita senza aggiornare"
+    f.Button_Esci.Click();
+  });
+  ApriVenditaDettaglio(true);
+}
+
+TEST_F(VenDetTest, TheFotoBoxIsKeptInThePreferencesWhenTheItemsKeepPhotos) {
+  ArchArticoli->DAT.GestFotoOk = true;
+  UltVenDet.VenDetFotoOk = true;
+  Apri(true, [](TFormVenDet& f) {
+    EXPECT_TRUE(f.CheckBox_Foto.Visible);
+    EXPECT_TRUE(f.CheckBox_Foto.Checked);
+    EXPECT_TRUE(f.FrameVsFt.CheckBox_VisFoto.Checked) << "the photo frame follows the box";
+    f.CheckBox_Foto.Checked = false;
+  });
+  EXPECT_FALSE(UltVenDet.VenDetFotoOk);
+  Apri(true, [](TFormVenDet& f) { EXPECT_FALSE(f.CheckBox_Foto.Checked); });
+  // Without photos the box is hidden and the kept choice stays as it was.
+  ArchArticoli->DAT.GestFotoOk = false;
+  UltVenDet.VenDetFotoOk = true;
+  Apri(true, [](TFormVenDet& f) { EXPECT_FALSE(f.CheckBox_Foto.Visible); });
+  EXPECT_TRUE(UltVenDet.VenDetFotoOk);
+}
+
+TEST_F(VenDetTest, TheReturnPanelShowsWhileTheGoodsComeBack) {
+  Apri(true, [](TFormVenDet& f) {
+    EXPECT_EQ(std::string(f.Panel_ResoMerce.Caption), "> > >   R e s o    M e r c e");
+    EXPECT_FALSE(f.Panel_ResoMerce.Visible);
+    f.CheckBox_Reso.Checked = true;
+    EXPECT_TRUE(f.Panel_ResoMerce.Visible);
+    f.CheckBox_Reso.Checked = false;
+    EXPECT_FALSE(f.Panel_ResoMerce.Visible);
+  });
+}
+
 TEST_F(VenDetTest, TheInfoPageIsShownAgainWhenItWasLeftOpen) {
   Apri(true, [](TFormVenDet& f) { f.PageControl1.ActivePage = &f.TabSheet_Info; });
   EXPECT_TRUE(UltVenDet.VenDetVal5);

@@ -19,6 +19,7 @@
 #include "common/qolibTxt.h"
 #include "archive/qoglRighe.h"
 #include "documents/qoAnlDttForm.h"
+#include "documents/qoPrezziRiga.h"
 #include "documents/qofattm3Info.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
@@ -115,6 +116,46 @@ TEST_F(VenRigaTest, CommittedQuantitiesCountFromTheAvailableField) {
     Riga(f, "D1", "2");  // field 68 blank: nothing available
     EXPECT_EQ(std::string(f.JvSg.Cells(cvMarca, 1)), "2");
     EXPECT_EQ(std::string(f.Label_ValRestano.Caption), "-2 <=== ");
+  });
+}
+
+TEST_F(VenRigaTest, TheStockLabelTellsWhatItShowsAndOpensTheQuantitySummary) {
+  std::vector<std::string> riepiloghi;
+  ServiziInfoDettaglio.MostraQtaDisponibile = [&](const ELEM* e) { riepiloghi.push_back(CampoArticolo(e, 1)); };
+  ServiziInfoDettaglio.FormattaQtaDisponibile = [](const ELEM*) { return std::string(" (0/0/0)"); };
+  for (bool impegnato : {false, true}) {
+    ParametriSys.GestImpegnatoOk = impegnato;
+    riepiloghi.clear();
+    Apri([&](TFormVenDet& f) {
+      Riga(f, "A1", "1");
+      const std::string atteso =
+          impegnato ? "Quantità in magazzino e quantità disponibile" : "Quantità in magazzino";
+      EXPECT_EQ(std::string(f.Label_Quantita.Hint), atteso);
+      EXPECT_EQ(std::string(f.Label_ValQuantita.Hint), atteso);
+      f.Label_ValQuantita.Click();
+      f.Label_Quantita.Click();
+      Riga(f, "X9", "1");  // no item: nothing to sum up
+      f.Label_Quantita.Click();
+    });
+    const std::vector<std::string> attesi = impegnato ? std::vector<std::string>{"A1", "A1"} : std::vector<std::string>{};
+    EXPECT_EQ(riepiloghi, attesi) << impegnato;
+  }
+}
+
+TEST_F(VenRigaTest, ExemptAndDiscountTotalsShowOnlyWhenThereAreSome) {
+  Apri([](TFormVenDet& f) {
+    Riga(f, "A1", "1");
+    f.JvSg.Cells(cvPrezzo, 1) = "10";
+    f.JvSg.Cells(cvIva, 1) = "22";
+    auto mostrate = [&f] {
+      CalcolaTotaliVendita(f);
+      return std::vector<bool>{f.Label_Esente.Visible, f.Label_ValEsente.Visible, f.Label_ScontoTot.Visible,
+                               f.Label_ValSconto.Visible};
+    };
+    EXPECT_EQ(mostrate(), std::vector<bool>(4, false));
+    f.JvSg.Cells(cvSconto, 1) = "10";
+    f.JvSg.Cells(cvIva, 1) = "0";
+    EXPECT_EQ(mostrate(), std::vector<bool>(4, true));
   });
 }
 

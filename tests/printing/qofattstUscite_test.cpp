@@ -2,6 +2,8 @@
 // run and tab, the advance due dates.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +40,7 @@
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
 #include "printing/qofattstUscite.h"
+#include "platform/os/Encoding.h"
 #include "support/ArchiviDistribuiti.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
@@ -489,13 +492,14 @@ TEST_F(AnticipoTest, CreditNoteNegativeNoValidDateNothingAndNoRegister) {
     // No valid date: nothing posted, nothing said.
     for (int r = 1; r <= 24; ++r) f.StringGrid2.Cells(2, r) = r == 1 ? "31/02/2024" : "";
     f.JvXPButton1.Click();
-    // A register not in the list.
+    // No register chosen from a list that has some.
     f.ComboBox1.ItemIndex = -1;
     f.JvXPButton2.Click();
     f.JvXPButton1.Click();
   });
-  EXPECT_EQ(Messaggi(), (std::vector<std::string>{"Le Scadenze sono state riportate", "Errore: Scadenzario non definito",
-                                                  "Errore: Scadenzario non definito"}));
+  EXPECT_EQ(Messaggi(), (std::vector<std::string>{"Le Scadenze sono state riportate",
+                                                  "Errore: Scegliere uno scadenzario dall'elenco",
+                                                  "Errore: Scegliere uno scadenzario dall'elenco"}));
   ScadenzarioAttivo.CodiceScadenzario = "0005";
   ASSERT_TRUE(CaricaScadenze());
   double somma = 0;
@@ -503,6 +507,28 @@ TEST_F(AnticipoTest, CreditNoteNegativeNoValidDateNothingAndNoRegister) {
   for (RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc) somma += s->IMPORTO, ++n;
   EXPECT_EQ(n, 3);
   EXPECT_NEAR(somma, -100, 1e-9);
+}
+
+TEST_F(AnticipoTest, WithoutRegistersTheDefaultOneIsOfferedAndTakesThePosting) {
+  std::remove(Cp1252ToUtf8(dati + "GSCACODS.DAT").c_str());
+  for (bool si : {false, true}) {
+    ModalDriver::Reset();
+    Apri(1, 7, 1, [&](TFormFattSt& f) {
+      f.PageControl1.ActivePage = &f.TabAnticipo;
+      EXPECT_EQ(f.ComboBox1.Items.Count(), 0);
+      qortest::Rispondi(si);
+      f.JvXPButton1.Click();
+      EXPECT_EQ(f.ComboBox1.Items.Count(), si ? 1 : 0);
+    });
+    const std::vector<std::string> m = Messaggi();
+    ASSERT_FALSE(m.empty());
+    EXPECT_NE(m[0].find("Creare lo scadenzario \"Clienti\""), std::string::npos) << m[0];
+    EXPECT_EQ(m.size(), si ? 2u : 1u);
+    if (si) {
+      EXPECT_EQ(m[1], "Le Scadenze sono state riportate");
+    }
+    EXPECT_EQ(FileExists(dati + "GSCA0001.DAT"), si);
+  }
 }
 
 TEST_F(AnticipoTest, ViewOpensTheRegisterByItsCode) {

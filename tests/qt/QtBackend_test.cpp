@@ -467,6 +467,28 @@ TEST_F(QtBackendTest, ClicksReachButtonsChecksRadiosAndGroups) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(QtBackendTest, ANameTypedOverAChosenItemOfAnEditableComboKeepsItsOrder) {
+  f->Combo1.Style = csDropDown;
+  f->Combo1.ItemIndex = 0;
+  f->Combo1.Changed();
+  Pump();
+  auto* cb = As<QComboBox>(f->Combo1);
+  ASSERT_NE(cb->lineEdit(), nullptr);
+  cb->lineEdit()->setFocus();
+  cb->lineEdit()->selectAll();
+  // The first letter leaves the chosen item: the rest must follow it, not go before it.
+  QTest::keyClicks(cb->lineEdit(), QStringLiteral("Varie"));
+  Pump();
+  EXPECT_EQ(f->Combo1.Text, "Varie");
+  EXPECT_EQ(cb->currentText(), QStringLiteral("Varie"));
+  // An upper-case combo gives the widget the cased text back.
+  f->Combo1.CharCase = ecUpperCase;
+  QTest::keyClicks(cb->lineEdit(), QStringLiteral("x"));
+  Pump();
+  EXPECT_EQ(f->Combo1.Text, "VARIEX");
+  EXPECT_EQ(cb->currentText(), QStringLiteral("VARIEX"));
+}
+
 TEST_F(QtBackendTest, ListsCombosTreesAndPagesReportTheUsersChoice) {
   int combo = 0, list = 0, check = 0, tree = 0, page = 0;
   f->Combo1.OnSelect = Count(combo);

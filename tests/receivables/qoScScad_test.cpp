@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Encoding.h"
 #include "platform/ui/Forms.h"
 #include "receivables/qoScScad.h"
 #include "receivables/qoScScadForm.h"
@@ -195,21 +197,52 @@ TEST_F(ScScadTest, DeletingPaidDueDatesUpToADateWritesTheRestAndLogs) {
   EXPECT_NE(log.find("Cancella Scadenze su Fornitori"), std::string::npos) << log;
 }
 
-TEST_F(ScScadTest, AnUnknownRegisterKeepsTheCurrentOne) {
-  Scadenze(1, {"01/03/2024|del primo|E.1|"});
+TEST_F(ScScadTest, AnUnknownRegisterIsOfferedForCreation) {
   Scadenze(2, {"01/03/2024|del secondo|E.1|"});
-  ScadenzarioAttivo.CodiceScadenzario = "0002";
-  ScadenzarioAttivo.DescrScadenzario = "Fornitori";
+  for (bool si : {false, true}) {
+    SCOPED_TRACE(si);
+    ScadenzarioAttivo.CodiceScadenzario = "0002";
+    ScadenzarioAttivo.DescrScadenzario = "Fornitori";
+    bool aperta = false;
+    const Righe schede = Schede([&] {
+      qortest::Script<TFormScScad>([&](TFormScScad& f) {
+        EXPECT_EQ(f.ComboBox1.Text, "Fornitori");  // the current register is proposed
+        f.ComboBox1.Text = "Banca";
+        qortest::Rispondi(si);
+        f.BitBtn1.Click();
+        aperta = f.ModalResult == mrNone;
+        f.ModalResult = mrCancel;
+      });
+      ApriScadenzario(false, false, 0);
+    });
+    ASSERT_EQ(domande.size(), 1u);
+    EXPECT_NE(domande[0].find("Lo scadenzario \"Banca\" non esiste. Crearlo"), std::string::npos) << domande[0];
+    EXPECT_EQ(aperta, !si) << "declined, the choice stays open";
+    CaricaCodiciScadenzari();
+    EXPECT_EQ(LeggiDescrScadenzario(4), si ? "Banca" : "") << "the first free number";
+    EXPECT_EQ(schede, si ? Righe{"Banca:"} : Righe{});
+    if (si) {
+      EXPECT_EQ(ScadenzarioAttivo.CodiceScadenzario, "0004");
+    }
+  }
+}
+
+TEST_F(ScScadTest, ANewInstallationWithoutRegistersMakesTheDefaultOne) {
+  std::remove(Cp1252ToUtf8(PercorsoCodiciScadenzari()).c_str());
   const Righe schede = Schede([&] {
     qortest::Script<TFormScScad>([](TFormScScad& f) {
-      EXPECT_EQ(f.ComboBox1.Text, "Fornitori");  // the current register is proposed
-      f.ComboBox1.Text = "Nessuno";
+      EXPECT_EQ(f.ComboBox1.Items.Count(), 0);
+      EXPECT_EQ(f.ComboBox1.Text, "Clienti") << "the default register is proposed";
+      qortest::Rispondi(true);
       f.BitBtn1.Click();
     });
-    ApriScadenzario(true, false, 0);
+    ApriScadenzario(false, false, 0);
   });
-  EXPECT_EQ(schede, (Righe{"Fornitori: del secondo"}));
-  EXPECT_EQ(domande, Righe{"Errore: Scadenzario non definito"});
+  ASSERT_EQ(domande.size(), 1u);
+  EXPECT_NE(domande[0].find("Lo scadenzario \"Clienti\" non esiste. Crearlo"), std::string::npos) << domande[0];
+  EXPECT_EQ(schede, Righe{"Clienti:"});
+  CaricaCodiciScadenzari();
+  EXPECT_EQ(LeggiDescrScadenzario(1), "Clienti");
 }
 
 TEST_F(ScScadTest, DefaultStoresTheChosenRegister) {

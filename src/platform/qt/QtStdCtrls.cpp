@@ -541,7 +541,12 @@ class ComboBoxMirror : public Mirror {
     editable_ = -1;
     return q_;
   }
-  QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+  // A drop-down list draws its face with the button colour: a colour of the window's own (not the
+  // default white) goes there, so that such a list shows it as an editable one does.
+  QPalette::ColorRole BackgroundRole() const override {
+    const bool lista = c_.Style == csDropDownList || c_.Style == csOwnerDrawFixed;
+    return lista && c_.EffectiveColor() != clWindow ? QPalette::Button : QPalette::Base;
+  }
   void SyncKind() override {
     QSignalBlocker block(q_);
     int editable = (c_.Style == csDropDown || c_.Style == csSimple) ? 1 : 0;
@@ -566,10 +571,12 @@ class ComboBoxMirror : public Mirror {
       q_->addItems(QItems(items_));
       if (editable_) q_->setEditText(text);
     }
+    // The cursor of the typing is taken before a change of item, which empties the edit: a name
+    // typed over a chosen item goes on where the user is typing.
+    QLineEdit* le = q_->lineEdit();
+    const int pos = le ? le->cursorPosition() : 0;
     if (q_->currentIndex() != c_.ItemIndex) q_->setCurrentIndex(c_.ItemIndex);
     if (editable_ && FromQ(q_->currentText()) != c_.Text) {
-      QLineEdit* le = q_->lineEdit();
-      int pos = le ? le->cursorPosition() : 0;
       q_->setEditText(ToQ(c_.Text));
       if (le) le->setCursorPosition(std::min(pos, static_cast<int>(le->text().size())));
     }

@@ -185,7 +185,8 @@ void TComboBox::Select(int i) {
 }
 
 void TComboBox::SetText(const std::string& s) {
-  std::string v = MaxLength > 0 && static_cast<int>(s.size()) > MaxLength ? s.substr(0, MaxLength) : s;
+  std::string v = CaseOf(s, CharCase);
+  if (MaxLength > 0 && static_cast<int>(v.size()) > MaxLength) v.resize(MaxLength);
   if (v == Text.v_) return;
   Text.v_ = v;
   ItemIndex.v_ = Items.IndexOf(v);

@@ -146,6 +146,7 @@ class TComboBox : public TWinControl {
   int DropDownCount = 8;
   bool Sorted = false;
   int MaxLength = 0;
+  TEditCharCase CharCase = ecNormal;  // the typed or assigned text is cased as an edit's
   TNotifyEvent OnChange, OnSelect, OnDropDown, OnCloseUp;
   // What a user does: choosing an item fires OnChange then OnSelect (typing is an assignment of Text).
   void Select(int i);

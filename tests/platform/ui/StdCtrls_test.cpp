@@ -123,6 +123,13 @@ TEST(Properties, AssignedValuesReadBackAsTheControlKeepsThem) {
   EXPECT_EQ(f.Combo.ItemIndex, 2);
   f.Combo.ItemIndex = 7;
   EXPECT_EQ(f.Combo.ItemIndex, -1);
+  // An upper-case combo (a quick-search box) cases what is typed into it, as an edit does.
+  f.Combo.CharCase = ecUpperCase;
+  f.Combo.MaxLength = 4;
+  f.Combo.Text = "rossi";
+  EXPECT_EQ(f.Combo.Text, "ROSS");
+  f.Combo.CharCase = ecNormal;
+  f.Combo.MaxLength = 0;
 
   f.Radio1.Checked = true;
   f.Radio2.Checked = true;
