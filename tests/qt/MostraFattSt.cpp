@@ -18,6 +18,7 @@
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
 #include "printing/qofattstUscite.h"
+#include "printing/qomodpdp.h"
 #include "archive/qoParSys.h"
 #include "archive/qoTestDoc.h"
 #include "printing/qoFilconad.h"
@@ -42,10 +43,24 @@ int main(int argc, char** argv) {
                    "C0001\r\nCassa\r\nB0002\r\nBanca\r\nC0003\r\nCassa negozio\r\nC0004\r\nClienti\r\n"
                    "C0005\r\nIVA vendite\r\nC0006\r\nRicavi vendite\r\n");
     for (int i = 0; i < 3; ++i) CaricaComboConti(f.ComboBoxR[i], true);
+    // The codes of the cash accounts, so that the rows show their descriptions.
+    WriteWholeFile(Cartelle.CartellaPrimaNota + "CodCassa.cmv", "E0001\r\nIncasso fattura\r\nEIF01\r\nFatture emesse\r\n");
+    // Layouts with their descriptions in the documents folder.
+    Cartelle.CartellaDocumenti = avvio.Cartella();
+    const char* modelli[][2] = {{"Fattura Def", "Fattura con logo e scadenze"}, {"Fattura Accomp", "Fattura accompagnatoria"},
+                                {"Etichetta", "Copia per il vettore"}};
+    for (const auto& m : modelli) {
+      AzzeraModello();
+      ParametriModello.Annotazioni = m[1];
+      SalvaModello(Cartelle.CartellaDocumenti + m[0] + ".Pdp");
+    }
     ImpostaPrimaNotaIniziale(StatoFattSt.Scelte.Righe);
     const bool visibili[4] = {true, true, true, true};
     ImpostaSceltePredefinite(255, visibili);
+    StatoFattSt.Scelte.Moduli[0] = "Fattura Def";
+    StatoFattSt.Scelte.Moduli[1] = "Fattura Accomp";
     StatoFattSt.Scelte.Moduli[5] = "Etichetta";
+    StatoFattSt.Scelte.ModuloAttivo = 1;
     f.MostraScelte();
     f.MostraRighe();
     f.CheckBox12.Checked = true;
