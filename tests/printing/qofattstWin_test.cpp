@@ -27,6 +27,7 @@
 #include "printing/qofattstForm.h"
 #include "printing/qomodpdp.h"
 #include "printing/qomodpdpDis.h"
+#include "common/qoCartProg.h"
 #include "common/qoColori.h"
 #include "documents/qoSysFat.h"
 #include "support/DocumentoProva.h"
@@ -422,7 +423,7 @@ TEST_F(FattStWinTest, HelpOfTheFilconadTab) {
 // none of them.
 TEST_F(FattStWinTest, PostingRowCodesAreCompletedAndDescribed) {
   Cartelle.CartellaPrimaNota = dati;
-  ASSERT_TRUE(WriteFileBytes(dati + "CodCassa.cmv", "E0001\r\nIncasso fattura\r\nE0012\r\nAcconto\r\n"));
+  qortest::WriteFileBytes(dati + "CodCassa.cmv", "E0001\r\nIncasso fattura\r\nE0012\r\nAcconto\r\n");
   ServiziPrimaNota.CaricaComboConti = [](TComboBox& c, bool) {
     c.Items.Clear();
     c.Items.Add("04  Cassa");
@@ -466,6 +467,7 @@ TEST_F(FattStWinTest, StockOnlyPassThenPrintAsksAlreadyPosted) {
   OpzioniComuni.ComandiRiservati = true;
   DocAttivo.TipoDocAttivo = 1;
   DocAttivo.AnnoLavoro = 2024;
+  ArchClienti->NUMARCH = 5;  // as the window loads it: the document files carry its number
   ASSERT_TRUE(qortest::DocumentoProva(1).Destinatario(2, "Rossi").Data(3, 4, 2024).Salva());
   AzzeraStatoFattSt();  // the real steps: the document is read and its header written back
   PassiStampaDoc.RegistraMagazzino = [this](int t) { stampe.push_back("mag" + std::to_string(t)); return true; };
@@ -473,15 +475,17 @@ TEST_F(FattStWinTest, StockOnlyPassThenPrintAsksAlreadyPosted) {
   PassiStampaDoc.DialogoStampante = [] { return true; };
   Apri(1, 1, [](TFormFattSt& f) {
     ASSERT_TRUE(f.Button_SoloMag.Visible);
+    f.CheckBox14.Checked = false;  // no PDF copy
     f.Button_SoloMag.Click();
   });
   EXPECT_EQ(stampe, (std::vector<std::string>{"mag4"}));
-  EXPECT_TRUE(ModalDriver::ShownOf("TFormDomand").empty());
+  for (const auto& d : ModalDriver::ShownOf("TFormDomand")) ADD_FAILURE() << d.Text;
 
   Apri(1, 1, [](TFormFattSt& f) {
     EXPECT_TRUE(f.Label_Agg.Visible);  // "Già SCARICATO"
     EXPECT_FALSE(f.CheckBox1_Mag.Checked);
     f.CheckBox1_Mag.Checked = true;
+    f.CheckBox14.Checked = false;  // no PDF copy
     qortest::Script<TFormDomand>([](TFormDomand& d) { d.Button2_no.Click(); });
     f.BitBtn1.Click();
     f.BitBtn2.Click();
