@@ -19,6 +19,7 @@
 #include "printing/qofattstForm.h"
 #include "printing/qofattstUscite.h"
 #include "printing/qomodpdp.h"
+#include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
 #include "archive/qoTestDoc.h"
 #include "printing/qoFilconad.h"
@@ -26,6 +27,8 @@
 int main(int argc, char** argv) {
   guarda::Avvio avvio(argc, argv, "qorvane_mostra_fattst", "[--kind N]");
   if (!avvio.Valido()) return 2;
+  // The kinds' settings files are written on first reading.
+  ForceDirectories(RisolviCartella(Cartelle.CartellaArchivi));
   DocAttivo.TipoDocAttivo = avvio.NumeroArgomenti() == 2 ? static_cast<TipoDocumento>(std::atoi(avvio.Argomento(1).c_str())) : 1;
   {
     TFormFattSt f;
@@ -45,7 +48,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 3; ++i) CaricaComboConti(f.ComboBoxR[i], true);
     // The codes of the cash accounts, so that the rows show their descriptions.
     WriteWholeFile(Cartelle.CartellaPrimaNota + "CodCassa.cmv", "E0001\r\nIncasso fattura\r\nEIF01\r\nFatture emesse\r\n");
-    // Layouts with their descriptions in the documents folder.
+    // Layouts with their descriptions in the documents folder; the kind's settings beside them
+    // (the tab "Modulo" writes the layouts it finds there).
     Cartelle.CartellaDocumenti = avvio.Cartella();
     const char* modelli[][2] = {{"Fattura Def", "Fattura con logo e scadenze"}, {"Fattura Accomp", "Fattura accompagnatoria"},
                                 {"Etichetta", "Copia per il vettore"}};
@@ -55,11 +59,11 @@ int main(int argc, char** argv) {
       SalvaModello(Cartelle.CartellaDocumenti + m[0] + ".Pdp");
     }
     ImpostaPrimaNotaIniziale(StatoFattSt.Scelte.Righe);
+    ParametriDocumento.Modulo1 = "Fattura Def";
+    ParametriDocumento.Modulo2 = "Fattura Accomp";
+    ParametriDocumento.Modulo6 = "Etichetta";
     const bool visibili[4] = {true, true, true, true};
     ImpostaSceltePredefinite(255, visibili);
-    StatoFattSt.Scelte.Moduli[0] = "Fattura Def";
-    StatoFattSt.Scelte.Moduli[1] = "Fattura Accomp";
-    StatoFattSt.Scelte.Moduli[5] = "Etichetta";
     StatoFattSt.Scelte.ModuloAttivo = 1;
     f.MostraScelte();
     f.MostraRighe();
