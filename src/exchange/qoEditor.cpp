@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "common/HelpHtml.h"
 #include "common/qoDomand.h"
@@ -74,7 +76,12 @@ constexpr RigaFinestra<F> kControlli[] = {
     Attrezzo<&TEditorMainForm::BulletsButton, &TEditorMainForm::BulletsClick>("•", "Elenco puntato"),
     Attrezzo<&TEditorMainForm::IndentButton, &TEditorMainForm::FormatParagraphClick>("Ri", "Rientri"),
     Attrezzo<&TEditorMainForm::DataButton, &TEditorMainForm::UtilInsertDataClick>("ID", "Inserisci Dati"),
-    Ctrl<&TEditorMainForm::Ruler>().Allinea(alTop, 26).Al<&TPaintBox::OnPaint, &TEditorMainForm::RulerPaint>(),
+    Ctrl<&TEditorMainForm::Ruler>()
+        .Allinea(alTop, 26)
+        .Al<&TPaintBox::OnPaint, &TEditorMainForm::RulerPaint>()
+        .Al<&TControl::OnMouseDown, &TEditorMainForm::RulerMouseDown>()
+        .Al<&TControl::OnMouseMove, &TEditorMainForm::RulerMouseMove>()
+        .Al<&TControl::OnMouseUp, &TEditorMainForm::RulerMouseUp>(),
     Ctrl<&TEditorMainForm::StatusBar>().Allinea(alBottom, 20),
     Ctrl<&TEditorMainForm::Editor>().Allinea(alClient).Con([](TRichEdit& e) {
       e.ScrollBars = ssVertical;
@@ -210,6 +217,7 @@ TEditorMainForm::TEditorMainForm() : TForm("TEditorMainForm") {
   Editor.OnURLClick = [this](TObject* s, const std::string& u) { EditorUrlClick(s, u); };
   OnCloseQuery = Evento(this, &TEditorMainForm::FormCloseQuery);
   OnClose = Evento(this, &TEditorMainForm::FormClose);
+  OnDropFiles = [this](TObject* s, const std::vector<std::string>& files) { FormDropFiles(s, files); };
   PictureDialog.Filter = "Immagini (*.bmp;*.jpg;*.jpeg;*.png;*.gif)|*.bmp;*.jpg;*.jpeg;*.png;*.gif";
 }
 
@@ -703,7 +711,7 @@ void TEditorMainForm::InsertPictureClick(TObject*) {
     Editor.InsertPicture(bytes);
   } catch (const std::exception&) {
     // Metafiles and what is no picture at all: the text stays as it was.
-    MostraErrore("Il file " + nome + " non è un'immagine che si possa inserire (BMP, JPEG, PNG)");
+    MostraErrore("Il file " + nome + " non è un'immagine che si possa inserire (BMP, JPEG, PNG, GIF)");
   }
   UpdateStatus();
 }
@@ -905,6 +913,41 @@ void TEditorMainForm::DropMarker(int marker, int x) {
   Editor.SaveUndo("digitazione");
   Editor.SetParagraph(p);
   UpdateStatus();
+}
+
+int TEditorMainForm::MarkerAt(int x, int y) const {
+  // The first indent hangs from the top edge, the other two stand on the bottom one; where two
+  // overlap, the nearer wins.
+  const bool sopra = y < Ruler.Height / 2;
+  int scelto = -1, distanza = 6;
+  for (int m : sopra ? std::vector<int>{0} : std::vector<int>{1, 2}) {
+    const int d = std::abs(MarkerX(m) - x);
+    if (d < distanza) scelto = m, distanza = d;
+  }
+  return scelto;
+}
+
+void TEditorMainForm::RulerMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
+  if (button != mbLeft) return;
+  DraggedMarker = MarkerAt(x, y);
+  if (DraggedMarker >= 0) DragMarker(DraggedMarker, x);
+}
+
+void TEditorMainForm::RulerMouseMove(TObject*, TShiftState, int x, int) {
+  if (DraggedMarker >= 0) DragMarker(DraggedMarker, x);
+}
+
+void TEditorMainForm::RulerMouseUp(TObject*, TMouseButton, TShiftState, int x, int) {
+  if (DraggedMarker < 0) return;
+  const int marker = DraggedMarker;
+  DraggedMarker = -1;
+  DropMarker(marker, x);
+}
+
+void TEditorMainForm::FormDropFiles(TObject*, const std::vector<std::string>& files) {
+  // The first file dropped is opened, as with "Apri".
+  if (files.empty() || !AskSave()) return;
+  OpenFile(files.front());
 }
 
 void TEditorMainForm::RulerPaint(TObject*) {

@@ -2,6 +2,7 @@
 // The letters editor and its paragraph dialog (tests reach their controls through this header).
 #include <array>
 #include <string>
+#include <vector>
 
 #include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
@@ -76,6 +77,7 @@ class TEditorMainForm : public TForm {
   bool StopMerge = false;            // "Esci" chosen
   std::string FindTextValue, ReplaceTextValue;  // the last search
   int GuideX = -1;                   // the dotted line while a marker is dragged
+  int DraggedMarker = -1;            // the marker the mouse holds on the ruler
   bool Updating = false;             // the bars follow the selection: their changes apply nothing
 
   // What a user does on the ruler: a marker (0 first, 1 left, 2 right indent) dragged to x and let go.
@@ -140,6 +142,12 @@ class TEditorMainForm : public TForm {
   void ForeButtonClick(TObject* Sender);
   void BackButtonClick(TObject* Sender);
   void RulerPaint(TObject* Sender);
+  void RulerMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void RulerMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void RulerMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  // The marker at (x, y) of the ruler, -1 for none.
+  int MarkerAt(int x, int y) const;
+  void FormDropFiles(TObject* Sender, const std::vector<std::string>& files);
   void EditorChange(TObject* Sender);
   void EditorUrlClick(TObject* Sender, const std::string& url);
   void FormCloseQuery(TObject* Sender, bool& CanClose);

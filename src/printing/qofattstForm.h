@@ -52,6 +52,9 @@ class TFormFattSt : public TForm {
                                   TRadioButton{&TabModulo}, TRadioButton{&TabModulo}, TRadioButton{&TabModulo}};
   TEdit Edit_[6] = {TEdit{&TabModulo}, TEdit{&TabModulo}, TEdit{&TabModulo},
                     TEdit{&TabModulo}, TEdit{&TabModulo}, TEdit{&TabModulo}};
+  // Label_1..Label_6: each module's description (the layout's annotation).
+  TLabel Label_[6] = {TLabel{&TabModulo}, TLabel{&TabModulo}, TLabel{&TabModulo},
+                      TLabel{&TabModulo}, TLabel{&TabModulo}, TLabel{&TabModulo}};
   TButton Button1{&TabModulo};     // "Sfoglia ..."
   TButton BitBtn3{&TabModulo};     // "Modifica"
   TButton Button_def{&TabModulo};  // "Default"
@@ -62,6 +65,8 @@ class TFormFattSt : public TForm {
   TCheckBox CheckBoxR[3] = {TCheckBox{&TabPrimaNota}, TCheckBox{&TabPrimaNota}, TCheckBox{&TabPrimaNota}};
   TEdit EditR[3] = {TEdit{&TabPrimaNota}, TEdit{&TabPrimaNota}, TEdit{&TabPrimaNota}};
   TComboBox ComboBoxR[3] = {TComboBox{&TabPrimaNota}, TComboBox{&TabPrimaNota}, TComboBox{&TabPrimaNota}};
+  TSpeedButton ButtonR[3] = {TSpeedButton{&TabPrimaNota}, TSpeedButton{&TabPrimaNota}, TSpeedButton{&TabPrimaNota}};
+  TLabel LabelR[3] = {TLabel{&TabPrimaNota}, TLabel{&TabPrimaNota}, TLabel{&TabPrimaNota}};  // LabelA..LabelC: the code's description
   TCheckBox CheckBox12{&TabPrimaNota};  // "Consenti Modifica"
   TButton ButtonLeggi{&TabPrimaNota};   // "Leggi da Default"
   TButton ButtonSalva{&TabPrimaNota};   // "Salva in default"
@@ -147,6 +152,7 @@ class TFormFattSt : public TForm {
 
   int Modo = 1;
   bool Riempimento = false;  // the window is filling itself: control events do nothing
+  bool ModelliCercati = false;  // the layout files were looked for since the settings were read
 
   void Button_ElctClick(TObject*);
   void SceltaClick(TObject*);
@@ -155,6 +161,9 @@ class TFormFattSt : public TForm {
   void Button4Click(TObject*);
   void TickClick(TObject*);
   void ModuloClick(TObject*);
+  void TabModuloShow(TObject*);
+  void CodiceRigaExit(TObject* Sender);
+  void ButtonRClick(TObject* Sender);
   void Button1Click(TObject*);
   void BitBtn3Click(TObject*);
   void Button_defClick(TObject*);
@@ -177,5 +186,13 @@ class TFormFattSt : public TForm {
   void LeggiScelte();
   void MostraScelte();
   void MostraRighe();
+  // Each module's description, and the chosen row's colours.
+  void MostraEtichetteModuli();
+  void MostraEtichettaModulo(int i);
+  void ColoraModuli();
+  // The description of row i's code in the codes of its account (which becomes the active one).
+  void MostraDescrizioneRiga(int i);
+  // The codes of row i's account offered for its code edit.
+  void ScegliCodiceRiga(int i);
   void AggiornaVisibilita();
 };

@@ -59,6 +59,9 @@ const char* PagineGuida[8] = {"",
 
 bool Vendita() { return DocAttivo.TipoDocAttivo >= 1 && DocAttivo.TipoDocAttivo <= 4; }
 
+// The account number of a list item or a kept row: its first three characters, trimmed.
+std::string NumeroVoce(const std::string& voce) { return TogliSpazi(voce.substr(0, std::min<size_t>(3, voce.size()))); }
+
 using F = TFormFattSt;
 
 constexpr const char* kModuli[6] = {"Modulo 1", "Modulo 2", "Modulo 3", "Modulo 4", "Modulo 5", "Modulo 6"};
@@ -68,19 +71,28 @@ constexpr const char* kRighe[3] = {"Imponibile", "Imposta", "Totale"};
 template <size_t I>
 constexpr auto Modulo() {
   constexpr int top = 12 + 30 * static_cast<int>(I);
-  return std::array<RigaFinestra<F>, 2>{
+  return std::array<RigaFinestra<F>, 3>{
       Ctrl<Elemento<&F::RadioButton_, I>{}>(kModuli[I], 12, top, 80, 20).template Clic<&F::ModuloClick>(),
       Ctrl<Elemento<&F::Edit_, I>{}>(nullptr, 96, top - 2, 200, 22).template Clic<&F::ModuloClick>(),
+      Ctrl<Elemento<&F::Label_, I>{}>("", 304, top + 1, 290, 18)
+          .Con([](TLabel& l) { l.AutoSize = false; })
+          .template Clic<&F::ModuloClick>(),
   };
 }
 // Posting row I of "Prima Nota": its tick, code and account.
 template <size_t I>
 constexpr auto RigaPrimaNota() {
   constexpr int top = 12 + 32 * static_cast<int>(I);
-  return std::array<RigaFinestra<F>, 3>{
+  return std::array<RigaFinestra<F>, 5>{
       Ctrl<Elemento<&F::CheckBoxR, I>{}>(kRighe[I], 12, top + 2, 100, 20).template Clic<&F::RigheClick>(),
-      Ctrl<Elemento<&F::EditR, I>{}>(nullptr, 116, top, 70, 22).template Al<&TEdit::OnDblClick, &F::CodiceRigaDblClick>(),
-      Ctrl<Elemento<&F::ComboBoxR, I>{}>(nullptr, 192, top, 240, 22),
+      Ctrl<Elemento<&F::EditR, I>{}>(nullptr, 116, top, 70, 22)
+          .template Al<&TEdit::OnDblClick, &F::CodiceRigaDblClick>()
+          .template Al<&TWinControl::OnExit, &F::CodiceRigaExit>(),
+      Ctrl<Elemento<&F::ComboBoxR, I>{}>(nullptr, 192, top, 240, 22).template Al<&TComboBox::OnChange, &F::RigheClick>(),
+      Ctrl<Elemento<&F::ButtonR, I>{}>("...", 436, top, 24, 22)
+          .Suggerisce("Scegli il codice tra quelli del conto")
+          .template Clic<&F::ButtonRClick>(),
+      Ctrl<Elemento<&F::LabelR, I>{}>("", 466, top + 2, 240, 18).Con([](TLabel& l) { l.AutoSize = false; }),
   };
 }
 // The bottom bar: its buttons' top and places.
@@ -103,7 +115,7 @@ constexpr auto kTaglia = [](TLabel& l) { l.AutoSize = false; };
 constexpr std::array<RigaFinestra<F>, 31> kDocumento{
     Ctrl<&F::PageControl1>(nullptr, 4, 4, 722, 360),
     Ctrl<&F::TabDocumento>("Documento"),
-    Ctrl<&F::TabModulo>("Modulo"),
+    Ctrl<&F::TabModulo>("Modulo").Al<&TTabSheet::OnShow, &F::TabModuloShow>(),
     Ctrl<&F::TabPrimaNota>("Prima Nota"),
     // The left column ends before the series group at 366: the recipient and "Già SCARICATO"
     // share a line, the range's four controls share another.
@@ -145,9 +157,9 @@ constexpr std::array<RigaFinestra<F>, 31> kDocumento{
     }),
 };
 constexpr std::array<RigaFinestra<F>, 5> kModulo{
-    Ctrl<&F::Button1>("Sfoglia ...", 310, 10, 100, 24).Clic<&F::Button1Click>(),
-    Ctrl<&F::BitBtn3>("Modifica", 310, 40, 100, 24).Clic<&F::BitBtn3Click>(),
-    Ctrl<&F::Button_def>("Default", 310, 70, 100, 24).Clic<&F::Button_defClick>(),
+    Ctrl<&F::Button1>("Sfoglia ...", 604, 10, 100, 24).Clic<&F::Button1Click>(),
+    Ctrl<&F::BitBtn3>("Modifica", 604, 40, 100, 24).Clic<&F::BitBtn3Click>(),
+    Ctrl<&F::Button_def>("Default", 604, 70, 100, 24).Clic<&F::Button_defClick>(),
     Ctrl<&F::CheckBox11>("Utilizza anteprima in Sfoglia...", 12, 200, 300, 20).Con([](TCheckBox& c) {
       c.Checked = true;
     }),
@@ -283,6 +295,9 @@ void TFormFattSt::LeggiScelte() {
     s.Righe[i].Conto = ComboBoxR[i].Text;
   }
   StampaModelloStato.NumeroCopie = std::max(1, static_cast<int>(SpinEdit3.Value));
+  // The print driver reads both from their globals; they stay for the run.
+  UltFattSt.FattStNoPesoOk = CheckBox10.Checked;
+  CorniciDati.Attive = CheckBox7.Checked;
 }
 
 void TFormFattSt::MostraScelte() {
@@ -293,11 +308,17 @@ void TFormFattSt::MostraScelte() {
   CheckBox4_Sca.Checked = s.Scadenzario;
   CheckBox5_Pno.Checked = s.PrimaNota;
   SpinEdit3.Value = StampaModelloStato.NumeroCopie;
+  CheckBox10.Checked = UltFattSt.FattStNoPesoOk;
+  CheckBox7.Checked = CorniciDati.Attive;
   for (int i = 0; i < 6; ++i) {
+    const bool nuovo = Edit_[i].Text != s.Moduli[i];
     Edit_[i].Text = s.Moduli[i];
+    // A description is read from its layout file only when the name changed.
+    if (nuovo) MostraEtichettaModulo(i);
     RadioButton_[i].Checked = s.ModuloAttivo == i + 1;
   }
   Riempimento = false;
+  ColoraModuli();
   AggiornaVisibilita();
 }
 
@@ -308,17 +329,54 @@ void TFormFattSt::MostraRighe() {
     CheckBoxR[i].Checked = s.Righe[i].Attiva;
     EditR[i].Text = s.Righe[i].Codice;
     // The list item of the account number, or the number alone when the list lacks it.
+    const std::string numero = qofattstWin::NumeroVoce(s.Righe[i].Conto);
     int indice = -1;
     for (int k = 0; k < ComboBoxR[i].Items.Count(); ++k)
-      if (!s.Righe[i].Conto.empty() && TogliSpazi(ComboBoxR[i].Items[k].substr(0, 3)) == s.Righe[i].Conto) indice = k;
+      if (!numero.empty() && qofattstWin::NumeroVoce(ComboBoxR[i].Items[k]) == numero) indice = k;
     if (indice >= 0)
       ComboBoxR[i].ItemIndex = indice;
     else
       ComboBoxR[i].Text = s.Righe[i].Conto;
-    EditR[i].Visible = ComboBoxR[i].Visible = s.Righe[i].Attiva;
-    CheckBoxR[i].Enabled = EditR[i].Enabled = ComboBoxR[i].Enabled = CheckBox12.Checked;
+    EditR[i].Visible = ComboBoxR[i].Visible = ButtonR[i].Visible = LabelR[i].Visible = s.Righe[i].Attiva;
+    CheckBoxR[i].Enabled = EditR[i].Enabled = ComboBoxR[i].Enabled = ButtonR[i].Enabled = CheckBox12.Checked;
   }
   Riempimento = false;
+  for (int i = 0; i < 3; ++i) MostraDescrizioneRiga(i);
+}
+
+void TFormFattSt::MostraDescrizioneRiga(int i) {
+  LabelR[i].Caption.clear();
+  const std::string voce = ComboBoxR[i].Text;
+  if (voce.size() <= 2 || TestoVuoto(EditR[i].Text)) return;
+  ImpostaContoAttivo(TogliSpazi(voce.substr(2)));
+  LabelR[i].Caption = LeggiDescrizioneCodice(EditR[i].Text);
+}
+
+void TFormFattSt::MostraEtichettaModulo(int i) {
+  const std::string nome = TogliSpazi(Edit_[i].Text);
+  std::string nota;
+  if (!nome.empty() && nome != ModuloVuoto)
+    nota = TogliSpazi(LeggiAnnotazioniModello(
+        UnisciPercorso(RisolviCartella(Cartelle.CartellaDocumenti), ImpostaEstensione(nome, "Pdp"))));
+  // With modules 1 and 2 tied to the invoice types, their labels say which is which.
+  if (i < 2 && ParametriDocumento.Moduli1Differite2Immediate && DocAttivo.TipoDocAttivo == 1) {
+    if (i == 0) nota = nota.empty() ? "Modulo Fattura Differita" : "F.Differita - " + nota;
+    else nota = nota.empty() ? "Modulo Fattura Immediata" : "F.Immediata - " + nota;
+  }
+  Label_[i].Caption = nota;
+}
+
+void TFormFattSt::MostraEtichetteModuli() {
+  for (int i = 0; i < 6; ++i) MostraEtichettaModulo(i);
+  AggiornaVisibilita();
+}
+
+void TFormFattSt::ColoraModuli() {
+  for (int i = 0; i < 6; ++i) {
+    const bool scelto = RadioButton_[i].Checked;
+    Edit_[i].Color = scelto ? ColoriFinestre.ColoreEvidenzia1 : clWindow;
+    Label_[i].Font.Color = scelto ? clRed : clBlack;
+  }
 }
 
 void TFormFattSt::AggiornaVisibilita() {
@@ -346,7 +404,8 @@ void TFormFattSt::AggiornaVisibilita() {
     if (RadioButton_[i].Checked) attivo = i + 1;
   const std::string sei = TogliSpazi(Edit_[5].Text);
   CheckBox_St6.Visible = stampa && attivo != 6 && !sei.empty() && sei != ModuloVuoto;
-  CheckBox_St6.Caption = "St. anche : " + sei;
+  const std::string descrizione = TogliSpazi(Label_[5].Caption);
+  CheckBox_St6.Caption = "St. anche : " + (descrizione.empty() ? sei : descrizione);
   Button_cl.Caption = qofattstWin::Vendita() ? "Cliente" : "Fornitore";
   Button_cl.Hint = qofattstWin::Vendita() ? "Visualizza l'anagrafica del Cliente destinatario del documento"
                                           : "Visualizza l'anagrafica del Fornitore";
@@ -363,6 +422,8 @@ void TFormFattSt::BollettarioClick(TObject*) {
   if (Riempimento) return;
   ImpostaBollettario(std::max(0, static_cast<int>(RadioGroup1.ItemIndex)));
   LeggiParametriDocumento(CreaNomeFileSysDoc(DocAttivo.TipoDocAttivo));
+  ModelliCercati = false;
+  CheckBox_St6.Checked = ParametriDocumento.StampaModulo6;
   const bool visibili[4] = {CheckBox1_Mag.Visible, CheckBox2_Eco.Visible, CheckBox5_Pno.Visible, CheckBox4_Sca.Visible};
   ImpostaSceltePredefinite(255, visibili);
   MostraScelte();
@@ -390,21 +451,55 @@ void TFormFattSt::TickClick(TObject*) {
 }
 void TFormFattSt::ModuloClick(TObject* sender) {
   for (int i = 0; i < 6; ++i)
-    if (sender == &Edit_[i] && !RadioButton_[i].Checked) RadioButton_[i].Checked = true;
+    if ((sender == &Edit_[i] || sender == &Label_[i]) && !RadioButton_[i].Checked) RadioButton_[i].Checked = true;
+  ColoraModuli();
   AggiornaVisibilita();
 }
+void TFormFattSt::TabModuloShow(TObject*) {
+  if (!ModelliCercati) {
+    ModelliCercati = true;
+    if (CercaModelliStampa(false)) {
+      RecParametriDocumento& p = ParametriDocumento;
+      const std::string* nomi[6] = {&p.Modulo1, &p.Modulo2, &p.Modulo3, &p.Modulo4, &p.Modulo5, &p.Modulo6};
+      Riempimento = true;
+      for (int i = 0; i < 6; ++i) Edit_[i].Text = StatoFattSt.Scelte.Moduli[i] = *nomi[i];
+      Riempimento = false;
+      LeggiScelte();
+      CaricaNomiCampiModello(StatoFattSt.Scelte.Moduli[std::clamp(StatoFattSt.Scelte.ModuloAttivo, 1, 6) - 1], "Pdp");
+      SalvaParametriDocumento(CreaNomeFileSysDoc(DocAttivo.TipoDocAttivo));
+    }
+  }
+  MostraEtichetteModuli();
+  ColoraModuli();
+}
 void TFormFattSt::Button1Click(TObject*) {
-  for (int i = 0; i < 6; ++i)
-    if (RadioButton_[i].Checked)
-      Edit_[i].Text = ScegliModelloStampa(CheckBox11.Checked, Edit_[i].Text, std::to_string(i + 1));
+  for (int i = 0; i < 6; ++i) {
+    if (!RadioButton_[i].Checked) continue;
+    Edit_[i].Text = ScegliModelloStampa(CheckBox11.Checked, Edit_[i].Text, std::to_string(i + 1));
+    // The chooser showed the layouts with their descriptions; the plain file dialog shows none.
+    if (CheckBox11.Checked)
+      MostraEtichettaModulo(i);
+    else
+      Label_[i].Caption.clear();
+  }
   AggiornaVisibilita();
 }
 void TFormFattSt::BitBtn3Click(TObject*) {
   LeggiScelte();
   const RecScelteStampaDoc& s = StatoFattSt.Scelte;
-  ApriModificaModello(s.Moduli[std::clamp(s.ModuloAttivo, 1, 6) - 1], "Pdp");
+  const int i = std::clamp(s.ModuloAttivo, 1, 6) - 1;
+  ApriModificaModello(s.Moduli[i], "Pdp");
+  // The editor has its own "frames" option, kept for the run: the window shows what it left.
+  CheckBox7.Checked = CorniciDati.Attive;
+  MostraEtichettaModulo(i);
+  AggiornaVisibilita();
 }
 void TFormFattSt::Button_defClick(TObject*) {
+  if (Rete.MultiUtenteOk) {
+    // Another station may have changed the settings meanwhile: the window's choices go over them.
+    LeggiParametriDocumento(CreaNomeFileSysDoc(DocAttivo.TipoDocAttivo));
+    ModelliCercati = false;
+  }
   LeggiScelte();
   RecParametriDocumento& p = ParametriDocumento;
   std::string* nomi[6] = {&p.Modulo1, &p.Modulo2, &p.Modulo3, &p.Modulo4, &p.Modulo5, &p.Modulo6};
@@ -419,15 +514,31 @@ void TFormFattSt::RigheClick(TObject*) {
   LeggiScelte();
   MostraRighe();
 }
-void TFormFattSt::CodiceRigaDblClick(TObject* Sender) {
+void TFormFattSt::ScegliCodiceRiga(int i) {
   // The codes of the row's account, when it has one.
+  const std::string voce = ComboBoxR[i].Text;
+  if (ComboBoxR[i].ItemIndex < 0 || voce.size() <= 2 || !ServiziPrimaNota.ScegliCodiceMovimento) return;
+  ImpostaContoAttivo(TogliSpazi(voce.substr(2)));
+  std::string codice, descrizione;
+  if (!ServiziPrimaNota.ScegliCodiceMovimento(1, 1, 0, codice, descrizione)) return;
+  EditR[i].Text = codice;
+  LabelR[i].Caption = descrizione;
+}
+void TFormFattSt::CodiceRigaDblClick(TObject* Sender) {
+  for (int i = 0; i < 3; ++i)
+    if (Sender == &EditR[i]) ScegliCodiceRiga(i);
+}
+void TFormFattSt::ButtonRClick(TObject* Sender) {
+  for (int i = 0; i < 3; ++i)
+    if (Sender == &ButtonR[i]) ScegliCodiceRiga(i);
+}
+void TFormFattSt::CodiceRigaExit(TObject* Sender) {
+  // A short code is completed ("E1" -> "E0001", "+12" -> "E0012") and its description shown.
   for (int i = 0; i < 3; ++i) {
     if (Sender != &EditR[i]) continue;
-    const std::string voce = ComboBoxR[i].Text;
-    if (ComboBoxR[i].ItemIndex < 0 || voce.size() <= 2 || !ServiziPrimaNota.ScegliCodiceMovimento) return;
-    ImpostaContoAttivo(TogliSpazi(voce.substr(2)));
-    std::string codice, descrizione;
-    if (ServiziPrimaNota.ScegliCodiceMovimento(1, 1, 0, codice, descrizione)) EditR[i].Text = codice;
+    const std::string codice = FormattaCodiceMovimento(EditR[i].Text, true);
+    if (codice != EditR[i].Text) EditR[i].Text = codice;
+    MostraDescrizioneRiga(i);
   }
 }
 void TFormFattSt::CheckBox12Click(TObject*) {
@@ -531,6 +642,7 @@ void TFormFattSt::Button_clClick(TObject*) {
     MostraErrore("\"" + TogliSpazi(TestataDoc.NomeDestinatario) + "\" non trovato");
 }
 void TFormFattSt::BitBtn5Click(TObject*) {
+  if (PageControl1.ActivePage == &TabFilconad) return ApriGuida("filconad.html");
   const int t = static_cast<int>(DocAttivo.TipoDocAttivo);
   ApriGuida(t >= 1 && t <= 7 ? qofattstWin::PagineGuida[t] : "");
 }
@@ -584,6 +696,7 @@ void StampaDocumentoNumeroFinestra(int tipo, int numero, int modo) {
       if (ServiziPrimaNota.CaricaComboConti) ServiziPrimaNota.CaricaComboConti(f.ComboBoxR[i], true);
     LeggiParametriDocumento(CreaNomeFileSysDoc(DocAttivo.TipoDocAttivo));
     StatoFattSt.Scelte.ModuloAttivo = std::clamp(static_cast<int>(ParametriDocumento.ModuloPredefinito), 1, 6);
+    f.CheckBox_St6.Checked = ParametriDocumento.StampaModulo6;
     if (UltFattSt.FattStUltimo.empty())
       ImpostaPrimaNotaIniziale(StatoFattSt.Scelte.Righe);
     else
@@ -618,6 +731,7 @@ void StampaDocumentoNumeroFinestra(int tipo, int numero, int modo) {
       CreaXmlDocumenti();
     } else {
       f.ShowModal();
+      UltFattSt.FattStNoPesoOk = f.CheckBox10.Checked;
     }
     ChiudiUsciteFattSt(f);
     qofattstWin::Finestra = nullptr;

@@ -494,4 +494,93 @@ TEST_F(EditorTest, ModelSaveKilledOrOnAFullDiskLeavesTheOldModelWhole) {
   EXPECT_EQ(letto.Document(), atteso);
 }
 
+// The ruler's markers follow the mouse: pressed on a marker, moved (the dotted guide follows) and
+// let go, the indent is where it was let go; a press beside every marker moves nothing.
+TEST_F(EditorTest, RulerMarkersDragWithTheMouse) {
+  Script<TEditorMainForm>([&](TEditorMainForm& f) {
+    f.Editor.Text = "riga";
+    f.Ruler.Width = 600;
+    TParaAttributes p;
+    p.FirstIndent = 30;
+    p.RightIndent = 12;
+    f.Editor.SetParagraph(p);
+    const int basso = f.Ruler.Height - 4, alto = 3;
+    // The first indent from 46 to 86 pixels: 30 points more.
+    f.Ruler.MouseDown(mbLeft, {}, 47, alto);
+    f.Ruler.OnMouseMove(&f.Ruler, {}, 70, alto);
+    EXPECT_EQ(f.GuideX, 70);
+    f.Ruler.MouseUp(mbLeft, {}, 86, alto);
+    EXPECT_EQ(f.GuideX, -1);
+    EXPECT_EQ(f.Editor.Paragraph().FirstIndent, 60);
+    // The right indent, grabbed on the bottom edge.
+    f.Ruler.MouseDown(mbLeft, {}, 600 - 6 - 16, basso);
+    f.Ruler.MouseUp(mbLeft, {}, 600 - 6 - 40, basso);
+    EXPECT_EQ(f.Editor.Paragraph().RightIndent, 30);
+    // Nothing under the mouse: nothing moves.
+    const TParaAttributes prima = f.Editor.Paragraph();
+    f.Ruler.MouseDown(mbLeft, {}, 300, basso);
+    f.Ruler.OnMouseMove(&f.Ruler, {}, 320, basso);
+    f.Ruler.MouseUp(mbLeft, {}, 320, basso);
+    EXPECT_EQ(f.Editor.Paragraph(), prima);
+    EXPECT_EQ(f.GuideX, -1);
+    f.Editor.Modified = false;
+    f.FileExitItem->Click();
+  });
+  ModiEditor modi;
+  modi.NuovoDocumento = true;
+  modi.DocumentoLibero = true;
+  ApriEditorDocumento(modi);
+}
+
+// A file dropped on the window is opened after the save question; "Annulla" keeps the text.
+TEST_F(EditorTest, ADroppedFileOpensAfterTheSaveQuestion) {
+  const std::string lettera = Modello("lettera.rtf", Testo({"Gentile cliente"}));
+  std::vector<std::string> testi;
+  Script<TEditorMainForm>([&](TEditorMainForm& f) {
+    f.Editor.Text = "bozza";
+    f.Editor.Modified = true;
+    qortest::RispondiBottone(4);  // "Annulla" to the save question
+    f.DropFiles({lettera});
+    testi.push_back(f.Editor.Lines.Text());
+    f.Editor.Modified = false;
+    f.DropFiles({lettera, dati + "altro.rtf"});
+    testi.push_back(f.Editor.Lines.Text());
+    testi.push_back(f.FileName);
+    f.FileExitItem->Click();
+  });
+  ModiEditor modi;
+  modi.NuovoDocumento = true;
+  modi.DocumentoLibero = true;
+  ApriEditorDocumento(modi);
+  EXPECT_EQ(testi, (std::vector<std::string>{"bozza\r\n", "Gentile cliente\r\n", lettera}));
+}
+
+// "Immagine..." takes a GIF as it takes the other pictures the dialog offers.
+TEST_F(EditorTest, PictureDialogTakesAGif) {
+  // A 2 x 1 GIF: a red and a blue pixel.
+  const std::string gif = std::string("GIF89a\x02\x00\x01\x00\x80\x00\x00", 13) +
+                          std::string("\xFF\x00\x00\x00\x00\xFF", 6) +
+                          std::string("\x2C\x00\x00\x00\x00\x02\x00\x01\x00\x00", 10) +
+                          std::string("\x02\x02\x44\x0A\x00\x3B", 6);
+  const std::string foto = dati + "foto.gif";
+  std::ofstream(foto, std::ios::binary) << gif;
+  Scegli("TOpenDialog", foto);
+  Script<TEditorMainForm>([&](TEditorMainForm& f) {
+    EXPECT_NE(f.PictureDialog.Filter.find("*.gif"), std::string::npos);
+    f.InsertPictureItem->Click();
+    const auto ps = f.Editor.Paragraphs();
+    ASSERT_FALSE(ps.empty() || ps[0].empty());
+    EXPECT_EQ(ps[0][0].PictureWidth, 2);
+    EXPECT_EQ(ps[0][0].PictureHeight, 1);
+    EXPECT_EQ(DetectGraphicKind(ps[0][0].Picture), TGraphicKind::Png);  // kept as PNG in the letter
+    f.Editor.Modified = false;
+    f.FileExitItem->Click();
+  });
+  ModiEditor modi;
+  modi.NuovoDocumento = true;
+  modi.DocumentoLibero = true;
+  ApriEditorDocumento(modi);
+  EXPECT_TRUE(qortest::Domande().empty());
+}
+
 }  // namespace

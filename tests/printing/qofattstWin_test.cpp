@@ -25,6 +25,12 @@
 #include "documents/qoSysFatStampa.h"
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
+#include "printing/qomodpdp.h"
+#include "printing/qomodpdpDis.h"
+#include "common/qoCartProg.h"
+#include "common/qoColori.h"
+#include "documents/qoSysFat.h"
+#include "support/DocumentoProva.h"
 #include "support/ArchiviDistribuiti.h"
 #include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
@@ -282,6 +288,216 @@ TEST_F(FattStWinTest, RowCodeDoubleClickChoosesACodeOfTheRowsAccount) {
     EXPECT_EQ(f.EditR[2].Text, "E0009");
   });
   EXPECT_EQ(chiamate, std::vector<std::string>{"110"});
+}
+
+}  // namespace
+
+namespace {
+
+// A layout file of the documents folder with a description.
+void ScriviModello(const std::string& cartella, const std::string& nome, const std::string& descrizione) {
+  AzzeraModello();
+  ParametriModello.Annotazioni = descrizione;
+  ASSERT_TRUE(SalvaModello(cartella + nome + ".Pdp"));
+}
+
+// The tab "Modulo": when it shows, the empty slots take the kind's layout files, each row shows
+// its layout's description, the chosen row stands out, and "St. anche" names module 6 by its
+// description.
+TEST_F(FattStWinTest, ModuleTabLooksForLayoutsAndShowsTheirDescriptions) {
+  ScriviModello(dati, "Fattura Def", "Fattura con logo");
+  ScriviModello(dati, "Fattura Sei", "Copia per il vettore");
+  ScriviModello(dati, "Fnuova", "");
+  // Slots 2 to 5 empty: a layout of the kind's letter is looked for when the tab shows.
+  DocAttivo.TipoDocAttivo = 1;
+  LeggiParametriDocumento(CreaNomeFileSysDoc(1));
+  RecParametriDocumento& p = ParametriDocumento;
+  p.Modulo1 = "Fattura Def";
+  p.Modulo2 = p.Modulo3 = p.Modulo4 = p.Modulo5 = "";
+  p.Modulo6 = "Fattura Sei";
+  ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(1)));
+  Apri(1, 0, [](TFormFattSt& f) {
+    EXPECT_EQ(f.Edit_[1].Text, "");
+    f.PageControl1.ActivePage = &f.TabModulo;
+    EXPECT_EQ(f.Edit_[1].Text, "Fnuova");
+    EXPECT_EQ(f.Label_[0].Caption, "Fattura con logo");
+    EXPECT_EQ(f.Label_[1].Caption, "");
+    EXPECT_EQ(f.Label_[5].Caption, "Copia per il vettore");
+    EXPECT_EQ(f.CheckBox_St6.Caption, "St. anche : Copia per il vettore");
+    // The settings file keeps the slot found.
+    ParametriDocumento.Modulo2.clear();
+    LeggiParametriDocumento(CreaNomeFileSysDoc(1));
+    EXPECT_EQ(ParametriDocumento.Modulo2, "Fnuova");
+
+    // A click on a row's description chooses the row.
+    f.Label_[2].Click();
+    EXPECT_TRUE(f.RadioButton_[2].Checked);
+    EXPECT_EQ(f.Label_[2].Font.Color, clRed);
+    EXPECT_EQ(f.Label_[0].Font.Color, clBlack);
+    EXPECT_EQ(f.Edit_[2].Color, ColoriFinestre.ColoreEvidenzia1);
+    EXPECT_EQ(f.Edit_[0].Color, clWindow);
+
+    // "Sfoglia ..." with the chooser shows the chosen layout's description; with the plain file
+    // dialog none.
+    f.RadioButton_[0].Checked = true;
+    f.ModuloClick(&f.RadioButton_[0]);
+    ServiziStampaDoc.ScegliModelloStampa = [](bool, const std::string&, const std::string&) {
+      return std::string("Fattura Sei");
+    };
+    f.Button1.Click();
+    EXPECT_EQ(f.Edit_[0].Text, "Fattura Sei");
+    EXPECT_EQ(f.Label_[0].Caption, "Copia per il vettore");
+    f.CheckBox11.Checked = false;
+    f.Button1.Click();
+    EXPECT_EQ(f.Label_[0].Caption, "");
+    f.BitBtn2.Click();
+  });
+}
+
+// With modules 1 and 2 tied to the invoice types, their labels say which invoice each prints.
+TEST_F(FattStWinTest, ModuleLabelsOfDeferredAndImmediateInvoices) {
+  ScriviModello(dati, "Fattura Def", "Standard");
+  DocAttivo.TipoDocAttivo = 1;
+  LeggiParametriDocumento(CreaNomeFileSysDoc(1));
+  ParametriDocumento.Moduli1Differite2Immediate = true;
+  ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(1)));
+  Apri(1, 0, [](TFormFattSt& f) {
+    f.Edit_[1].Text = "Nessuno";
+    f.PageControl1.ActivePage = &f.TabModulo;
+    EXPECT_EQ(f.Label_[0].Caption, "F.Differita - Standard");
+    EXPECT_EQ(f.Label_[1].Caption, "Modulo Fattura Immediata");
+  });
+}
+
+// "Non stampare peso" and "Stampare dimensioni dati" reach the print driver, and the first stays
+// for the run once the window closes.
+TEST_F(FattStWinTest, WeightAndFrameBoxesReachThePrint) {
+  bool senzaPeso = false, cornici = false;
+  PassiStampaDoc.StampaModello = [&](const std::string&) {
+    senzaPeso = UltFattSt.FattStNoPesoOk;
+    cornici = CorniciDati.Attive;
+    return true;
+  };
+  UltFattSt.FattStNoPesoOk = false;
+  Apri(4, 0, [](TFormFattSt& f) {
+    f.SpinEdit4.Value = 2;
+    EXPECT_FALSE(f.CheckBox10.Checked);
+    f.CheckBox10.Checked = true;
+    f.CheckBox7.Checked = true;
+    f.BitBtn1.Click();
+    f.BitBtn2.Click();
+  });
+  EXPECT_TRUE(senzaPeso);
+  EXPECT_TRUE(cornici);
+  EXPECT_TRUE(UltFattSt.FattStNoPesoOk);
+  // The next opening shows both as they were left.
+  Apri(4, 0, [](TFormFattSt& f) {
+    EXPECT_TRUE(f.CheckBox10.Checked);
+    EXPECT_TRUE(f.CheckBox7.Checked);
+    f.CheckBox7.Checked = false;
+    f.BitBtn2.Click();
+  });
+  CorniciDati.Attive = false;
+}
+
+// Help on the tab "Filconad" is the Filconad page, elsewhere the kind's page.
+TEST_F(FattStWinTest, HelpOfTheFilconadTab) {
+  std::vector<std::string> pagine;
+  ModalDriver::Script("TFormHelpHtml", [&](TForm&) {});
+  Apri(1, 0, [](TFormFattSt& f) {
+    f.TabFilconad.TabVisible = true;
+    f.PageControl1.ActivePage = &f.TabFilconad;
+    f.BitBtn5.Click();
+    f.PageControl1.ActivePage = &f.TabDocumento;
+    f.BitBtn5.Click();
+  });
+  TStringList l;
+  ASSERT_TRUE(l.LoadFromFile(PercorsoProgramma("Arg_Help.dat")));
+  ASSERT_EQ(l.Count(), 2);
+  EXPECT_NE(l[0].find(" -> filconad.html"), std::string::npos) << l[0];
+  EXPECT_NE(l[1].find("stampa_fatture.html"), std::string::npos) << l[1];
+}
+
+// The rows of "Prima Nota": leaving a code completes it and shows its description from the row's
+// account; the button beside it chooses among that account's codes; a row without its tick shows
+// none of them.
+TEST_F(FattStWinTest, PostingRowCodesAreCompletedAndDescribed) {
+  Cartelle.CartellaPrimaNota = dati;
+  qortest::WriteFileBytes(dati + "CodCassa.cmv", "E0001\r\nIncasso fattura\r\nE0012\r\nAcconto\r\n");
+  ServiziPrimaNota.CaricaComboConti = [](TComboBox& c, bool) {
+    c.Items.Clear();
+    c.Items.Add("04  Cassa");
+    c.Items.Add("06  Banca");
+  };
+  ServiziPrimaNota.ScegliCodiceMovimento = [](int, int, int, std::string& codice, std::string& d) {
+    codice = "E0012";
+    d = "Acconto";
+    return true;
+  };
+  Apri(1, 0, [](TFormFattSt& f) {
+    f.CheckBox12.Checked = true;
+    EXPECT_EQ(f.ComboBoxR[0].Text, "04  Cassa");
+    struct Caso {
+      const char* scritto;
+      const char* codice;
+      const char* descrizione;
+    } casi[] = {{"e1", "E0001", "Incasso fattura"}, {"+12", "E0012", "Acconto"}, {"E9", "E0009", ""}};
+    for (const Caso& c : casi) {
+      f.EditR[0].Text = c.scritto;
+      f.EditR[0].OnExit(&f.EditR[0]);
+      EXPECT_EQ(f.EditR[0].Text, c.codice) << c.scritto;
+      EXPECT_EQ(f.LabelR[0].Caption, c.descrizione) << c.scritto;
+    }
+    f.ComboBoxR[1].ItemIndex = 1;
+    f.ButtonR[1].Click();
+    EXPECT_EQ(f.EditR[1].Text, "E0012");
+    EXPECT_EQ(f.LabelR[1].Caption, "Acconto");
+    f.CheckBoxR[2].Checked = false;
+    EXPECT_FALSE(f.EditR[2].Visible || f.ComboBoxR[2].Visible || f.ButtonR[2].Visible || f.LabelR[2].Visible);
+    EXPECT_TRUE(f.LabelR[0].Visible && f.ButtonR[0].Visible);
+    // The rows kept keep the account number alone.
+    f.ButtonSalva.Click();
+    EXPECT_EQ(UltFattSt.FattStUltimo.substr(0, 11), "S|E0009|04|");
+  });
+}
+
+// "Magazzino" alone records the stock posting in the document, so a later "Stampa" that would
+// post it again asks "già scaricato" first.
+TEST_F(FattStWinTest, StockOnlyPassThenPrintAsksAlreadyPosted) {
+  OpzioniComuni.ComandiRiservati = true;
+  DocAttivo.TipoDocAttivo = 1;
+  DocAttivo.AnnoLavoro = 2024;
+  ArchClienti->NUMARCH = 5;  // as the window loads it: the document files carry its number
+  ASSERT_TRUE(qortest::DocumentoProva(1).Destinatario(2, "Rossi").Data(3, 4, 2024).Salva());
+  AzzeraStatoFattSt();  // the real steps: the document is read and its header written back
+  PassiStampaDoc.RegistraMagazzino = [this](int t) { stampe.push_back("mag" + std::to_string(t)); return true; };
+  PassiStampaDoc.StampaModello = [this](const std::string& m) { stampe.push_back(m); return true; };
+  PassiStampaDoc.DialogoStampante = [] { return true; };
+  Apri(1, 1, [](TFormFattSt& f) {
+    ASSERT_TRUE(f.Button_SoloMag.Visible);
+    f.CheckBox14.Checked = false;  // no PDF copy
+    f.Button_SoloMag.Click();
+  });
+  EXPECT_EQ(stampe, (std::vector<std::string>{"mag4"}));
+  for (const auto& d : ModalDriver::ShownOf("TFormDomand")) ADD_FAILURE() << d.Text;
+
+  Apri(1, 1, [](TFormFattSt& f) {
+    EXPECT_TRUE(f.Label_Agg.Visible);  // "Già SCARICATO"
+    EXPECT_FALSE(f.CheckBox1_Mag.Checked);
+    f.CheckBox1_Mag.Checked = true;
+    f.CheckBox14.Checked = false;  // no PDF copy
+    qortest::Script<TFormDomand>([](TFormDomand& d) { d.Button2_no.Click(); });
+    f.BitBtn1.Click();
+    f.BitBtn2.Click();
+  });
+  int giaScaricato = 0;
+  for (const auto& d : ModalDriver::ShownOf("TFormDomand"))
+    giaScaricato += d.Text.find("Documento:\"Rossi") != std::string::npos &&
+                    d.Text.find("\" già scaricato. Confermi nuovo scarico") != std::string::npos;
+  EXPECT_EQ(giaScaricato, 1);
+  // "No": printed, not posted again.
+  EXPECT_EQ(stampe.size(), 2u);
+  EXPECT_EQ(stampe[0], "mag4");
 }
 
 }  // namespace

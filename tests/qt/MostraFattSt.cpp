@@ -18,6 +18,8 @@
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
 #include "printing/qofattstUscite.h"
+#include "printing/qomodpdp.h"
+#include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
 #include "archive/qoTestDoc.h"
 #include "printing/qoFilconad.h"
@@ -25,6 +27,8 @@
 int main(int argc, char** argv) {
   guarda::Avvio avvio(argc, argv, "qorvane_mostra_fattst", "[--kind N]");
   if (!avvio.Valido()) return 2;
+  // The kinds' settings files are written on first reading.
+  ForceDirectories(RisolviCartella(Cartelle.CartellaArchivi));
   DocAttivo.TipoDocAttivo = avvio.NumeroArgomenti() == 2 ? static_cast<TipoDocumento>(std::atoi(avvio.Argomento(1).c_str())) : 1;
   {
     TFormFattSt f;
@@ -42,10 +46,25 @@ int main(int argc, char** argv) {
                    "C0001\r\nCassa\r\nB0002\r\nBanca\r\nC0003\r\nCassa negozio\r\nC0004\r\nClienti\r\n"
                    "C0005\r\nIVA vendite\r\nC0006\r\nRicavi vendite\r\n");
     for (int i = 0; i < 3; ++i) CaricaComboConti(f.ComboBoxR[i], true);
+    // The codes of the cash accounts, so that the rows show their descriptions.
+    WriteWholeFile(Cartelle.CartellaPrimaNota + "CodCassa.cmv", "E0001\r\nIncasso fattura\r\nEIF01\r\nFatture emesse\r\n");
+    // Layouts with their descriptions in the documents folder; the kind's settings beside them
+    // (the tab "Modulo" writes the layouts it finds there).
+    Cartelle.CartellaDocumenti = avvio.Cartella();
+    const char* modelli[][2] = {{"Fattura Def", "Fattura con logo e scadenze"}, {"Fattura Accomp", "Fattura accompagnatoria"},
+                                {"Etichetta", "Copia per il vettore"}};
+    for (const auto& m : modelli) {
+      AzzeraModello();
+      ParametriModello.Annotazioni = m[1];
+      SalvaModello(Cartelle.CartellaDocumenti + m[0] + ".Pdp");
+    }
     ImpostaPrimaNotaIniziale(StatoFattSt.Scelte.Righe);
+    ParametriDocumento.Modulo1 = "Fattura Def";
+    ParametriDocumento.Modulo2 = "Fattura Accomp";
+    ParametriDocumento.Modulo6 = "Etichetta";
     const bool visibili[4] = {true, true, true, true};
     ImpostaSceltePredefinite(255, visibili);
-    StatoFattSt.Scelte.Moduli[5] = "Etichetta";
+    StatoFattSt.Scelte.ModuloAttivo = 1;
     f.MostraScelte();
     f.MostraRighe();
     f.CheckBox12.Checked = true;

@@ -96,6 +96,9 @@ TGraphicKind DecodeSurface(const std::string& path, const std::string& bytes, ca
     case TGraphicKind::Bitmap:
       s = gfxcodec::DecodeBmp(bytes, err);
       break;
+    case TGraphicKind::Gif:
+      s = gfxcodec::DecodeGif(bytes, err);
+      break;
     default:
       err = bytes.empty() ? "file vuoto" : "formato non riconosciuto";
   }
@@ -118,6 +121,8 @@ TGraphicKind DetectGraphicKind(const std::string& b) {
     return TGraphicKind::Jpeg;
   if (b.size() >= 8 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0) return TGraphicKind::Png;
   if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') return TGraphicKind::Bitmap;
+  if (b.size() >= 6 && (std::memcmp(b.data(), "GIF87a", 6) == 0 || std::memcmp(b.data(), "GIF89a", 6) == 0))
+    return TGraphicKind::Gif;
   return TGraphicKind::None;
 }
 

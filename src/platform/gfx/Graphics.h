@@ -20,7 +20,7 @@ class EInvalidGraphic : public std::runtime_error {
 // Bits per pixel of a saved BMP file.
 enum TPixelFormat { pf1bit, pf8bit, pf16bit, pf24bit, pf32bit };
 
-enum class TGraphicKind { None, Bitmap, Jpeg, Png };
+enum class TGraphicKind { None, Bitmap, Jpeg, Png, Gif };
 
 // Largest picture accepted from a file: bigger sizes in a header are taken as damage.
 constexpr int kMaxPictureSide = 20000;

@@ -13,6 +13,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include <gif_lib.h>
+
 #include "platform/os/QorFile.h"
 
 namespace gfxcodec {
@@ -469,6 +471,114 @@ _cairo_surface* DecodePng(const std::string& bytes, std::string& err) {
   }
   cairo_surface_destroy(s);
   return out;
+}
+
+namespace {
+struct GifReader {
+  const unsigned char* p;
+  size_t size, pos;
+};
+int GifRead(GifFileType* g, GifByteType* buf, int n) {
+  auto* r = static_cast<GifReader*>(g->UserData);
+  const size_t k = std::min(static_cast<size_t>(std::max(n, 0)), r->size - r->pos);
+  std::memcpy(buf, r->p + r->pos, k);
+  r->pos += k;
+  return static_cast<int>(k);
+}
+}  // namespace
+
+// The first picture of a GIF (an animation shows its first frame) on its logical screen; the
+// transparent colour and the screen outside the frame are transparent.
+_cairo_surface* DecodeGif(const std::string& bytes, std::string& err) {
+  GifReader r{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0};
+  int code = 0;
+  GifFileType* g = DGifOpen(&r, GifRead, &code);
+  if (!g) {
+    err = std::string("GIF non valido: ") + (GifErrorString(code) ? GifErrorString(code) : "intestazione mancante");
+    return nullptr;
+  }
+  struct Chiudi {
+    GifFileType* g;
+    ~Chiudi() {
+      int e = 0;
+      DGifCloseFile(g, &e);
+    }
+  } chiudi{g};
+  auto fallito = [&](const char* cosa) -> _cairo_surface* {
+    const char* m = GifErrorString(g->Error);
+    err = std::string("GIF non valido: ") + (m ? m : cosa);
+    return nullptr;
+  };
+  const int64_t sw = g->SWidth, sh = g->SHeight;
+  if (!SizeAcceptable(sw, sh)) {
+    err = "GIF non valido: " + TooLarge(sw, sh);
+    return nullptr;
+  }
+  int trasparente = -1;
+  for (;;) {
+    GifRecordType tipo = UNDEFINED_RECORD_TYPE;
+    if (DGifGetRecordType(g, &tipo) == GIF_ERROR) return fallito("dati troncati");
+    if (tipo == TERMINATE_RECORD_TYPE) {
+      err = "GIF non valido: nessuna immagine";
+      return nullptr;
+    }
+    if (tipo == EXTENSION_RECORD_TYPE) {
+      int codice = 0;
+      GifByteType* ext = nullptr;
+      if (DGifGetExtension(g, &codice, &ext) == GIF_ERROR) return fallito("estensione non valida");
+      // The graphic control block before the picture names its transparent colour.
+      if (codice == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4 && (ext[1] & 1)) trasparente = ext[4];
+      while (ext) {
+        if (DGifGetExtensionNext(g, &ext) == GIF_ERROR) return fallito("estensione non valida");
+      }
+      continue;
+    }
+    if (tipo != IMAGE_DESC_RECORD_TYPE) continue;
+    if (DGifGetImageDesc(g) == GIF_ERROR) return fallito("immagine non valida");
+    const GifImageDesc& d = g->Image;
+    const int64_t w = d.Width, h = d.Height;
+    if (!SizeAcceptable(w, h)) {
+      err = "GIF non valido: " + TooLarge(w, h);
+      return nullptr;
+    }
+    const ColorMapObject* mappa = d.ColorMap ? d.ColorMap : g->SColorMap;
+    if (!mappa || !mappa->Colors || mappa->ColorCount <= 0) {
+      err = "GIF non valido: tavolozza mancante";
+      return nullptr;
+    }
+    std::vector<GifPixelType> pixel(static_cast<size_t>(w) * static_cast<size_t>(h));
+    // Interlaced pictures come in four passes of rows.
+    std::vector<int> righe;
+    if (d.Interlace) {
+      const int inizio[4] = {0, 4, 2, 1}, passo[4] = {8, 8, 4, 2};
+      for (int k = 0; k < 4; ++k)
+        for (int y = inizio[k]; y < h; y += passo[k]) righe.push_back(y);
+    } else {
+      for (int y = 0; y < h; ++y) righe.push_back(y);
+    }
+    for (int y : righe)
+      if (DGifGetLine(g, pixel.data() + static_cast<size_t>(y) * static_cast<size_t>(w), static_cast<int>(w)) == GIF_ERROR)
+        return fallito("dati troncati");
+    cairo_surface_t* s = NewSurface(static_cast<int>(sw), static_cast<int>(sh), err);
+    if (!s) return nullptr;
+    unsigned char* dati = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int64_t y = 0; y < h; ++y) {
+      const int64_t ys = y + d.Top;
+      if (ys < 0 || ys >= sh) continue;
+      auto* riga = reinterpret_cast<uint32_t*>(dati + static_cast<size_t>(ys) * static_cast<size_t>(stride));
+      for (int64_t x = 0; x < w; ++x) {
+        const int64_t xs = x + d.Left;
+        if (xs < 0 || xs >= sw) continue;
+        const int indice = pixel[static_cast<size_t>(y * w + x)];
+        if (indice == trasparente || indice >= mappa->ColorCount) continue;
+        const GifColorType& c = mappa->Colors[indice];
+        riga[xs] = Opaque(c.Red, c.Green, c.Blue);
+      }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+  }
 }
 
 _cairo_surface* DecodeBmp(const std::string& bytes, std::string& err) {

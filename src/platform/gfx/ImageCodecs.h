@@ -19,6 +19,7 @@ bool WriteFile(const std::string& path, const std::string& bytes, std::string& e
 _cairo_surface* DecodeJpeg(const std::string& bytes, std::string& err);
 _cairo_surface* DecodePng(const std::string& bytes, std::string& err);
 _cairo_surface* DecodeBmp(const std::string& bytes, std::string& err);
+_cairo_surface* DecodeGif(const std::string& bytes, std::string& err);
 
 // The surface must be an ARGB32 image surface or an opaque RGB24 one as above. Encoders return
 // false with a message on failure.

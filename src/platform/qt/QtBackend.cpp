@@ -7,9 +7,11 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
@@ -17,6 +19,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
+#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
@@ -534,6 +537,10 @@ bool Backend::eventFilter(QObject* o, QEvent* e) {
       case QEvent::Enter:
         if (o->isWidgetType()) HandleEnter(o);
         return false;
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+        return o->isWidgetType() && HandleDrop(o, static_cast<QDropEvent*>(e));
       default:
         return false;
     }
@@ -636,6 +643,25 @@ bool Backend::HandleMouse(QObject* o, QMouseEvent* e) {
     default:
       return false;
   }
+}
+
+bool Backend::HandleDrop(QObject* o, QDropEvent* e) {
+  // Files let go anywhere on a form that takes them go to the form, not to the control under the
+  // mouse (a text control would paste their names).
+  const QMimeData* dati = e->mimeData();
+  if (!dati || !dati->hasUrls()) return false;
+  std::vector<std::string> files;
+  for (const QUrl& u : dati->urls())
+    if (u.isLocalFile()) files.push_back(FromQ(u.toLocalFile()));
+  if (files.empty()) return false;
+  Mirror* m = MirrorAt(o);
+  TControl* c = m ? &m->control : nullptr;
+  while (c && !dynamic_cast<TForm*>(c)) c = c->Parent();
+  auto* form = static_cast<TForm*>(c);
+  if (!form || !form->OnDropFiles) return false;
+  e->acceptProposedAction();
+  if (e->type() == QEvent::Drop) UserAction([&] { form->DropFiles(files); });
+  return true;
 }
 
 void Backend::HandleEnter(QObject* o) {

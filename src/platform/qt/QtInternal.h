@@ -32,6 +32,7 @@
 
 class QApplication;
 class QContextMenuEvent;
+class QDropEvent;
 class QInputEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -277,6 +278,7 @@ class Backend : public QObject, public TUiBackend {
   bool HandleMouse(QObject* o, QMouseEvent* e);
   bool HandleContextMenu(QObject* o, QContextMenuEvent* e);
   void HandleEnter(QObject* o);
+  bool HandleDrop(QObject* o, QDropEvent* e);
   void FocusChanged(QWidget* old, QWidget* now);
   void Forget(Mirror* m);
 

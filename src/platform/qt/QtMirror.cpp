@@ -222,6 +222,8 @@ void FormMirror::PlaceClient() {
 
 void FormMirror::SyncKind() {
   if (!win_) return;
+  // Files from the desktop only for a form that takes them.
+  if (win_->acceptDrops() != static_cast<bool>(f.OnDropFiles)) win_->setAcceptDrops(static_cast<bool>(f.OnDropFiles));
   if (title_ != f.Caption || !titleSet_) {
     title_ = f.Caption;
     titleSet_ = true;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -291,8 +293,14 @@ TRichDocument ParseRtf(const std::string& rtf, const TFont& base, bool strict) {
     TRichRun run = runOf(std::string(1, kRichPicture));
     run.Picture = std::move(bytes);
     // The size on the page: the goal size in twips (15 a pixel), scaled; else the picture's own.
-    run.PictureWidth = pict.wgoal > 0 ? pict.wgoal * pict.scalex / 100 / 15 : pict.w;
-    run.PictureHeight = pict.hgoal > 0 ? pict.hgoal * pict.scaley / 100 / 15 : pict.h;
+    // Sizes come from the file: a damaged or hostile one names any number, so the size is worked
+    // out in 64 bits and kept to what a page can show.
+    auto misura = [](int goal, int scala, int propria) {
+      const int64_t v = goal > 0 ? int64_t{goal} * scala / 100 / 15 : propria;
+      return static_cast<int>(std::clamp<int64_t>(v, 0, kMaxRichPicturePixels));
+    };
+    run.PictureWidth = misura(pict.wgoal, pict.scalex, pict.w);
+    run.PictureHeight = misura(pict.hgoal, pict.scaley, pict.h);
     out.back().push_back(std::move(run));
   };
   size_t i = 0;
@@ -365,7 +373,9 @@ TRichDocument ParseRtf(const std::string& rtf, const TFont& base, bool strict) {
       size_t j = i;
       if (rtf[j] == '-') ++j;
       while (j < n && std::isdigit(static_cast<unsigned char>(rtf[j]))) ++j;
-      arg = std::atoi(rtf.substr(i, std::min<size_t>(j - i, 10)).c_str());
+      // Ten characters at most, clamped to an int: "-9999999999" is no reason for an overflow.
+      const long long v = std::strtoll(rtf.substr(i, std::min<size_t>(j - i, 10)).c_str(), nullptr, 10);
+      arg = static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
       hasArg = true;
       i = j;
     }
@@ -636,9 +646,11 @@ std::string WriteRtfDocument(const TRichDocument& d) {
       if (!w.empty()) o += w + " ";
       if (!r.Picture.empty()) {
         const bool jpeg = DetectGraphicKind(r.Picture) == TGraphicKind::Jpeg;
-        o += "{\\pict" + std::string(jpeg ? "\\jpegblip" : "\\pngblip") + "\\picw" + std::to_string(r.PictureWidth) +
-             "\\pich" + std::to_string(r.PictureHeight) + "\\picwgoal" + std::to_string(r.PictureWidth * 15) +
-             "\\pichgoal" + std::to_string(r.PictureHeight * 15) + "\r\n" + HexOf(r.Picture) + "}";
+        // In twips (15 a pixel), worked out in 64 bits: a size set by a caller may be any int.
+        const int64_t w = r.PictureWidth, h = r.PictureHeight;
+        o += "{\\pict" + std::string(jpeg ? "\\jpegblip" : "\\pngblip") + "\\picw" + std::to_string(w) +
+             "\\pich" + std::to_string(h) + "\\picwgoal" + std::to_string(w * 15) + "\\pichgoal" +
+             std::to_string(h * 15) + "\r\n" + HexOf(r.Picture) + "}";
       } else {
         o += RtfEscape(r.Text);
       }
@@ -1043,7 +1055,98 @@ void TRichEdit::SaveToFile(const std::string& path) const {
     throw std::runtime_error("Errore di scrittura del file " + path);
 }
 
+namespace ExtCtrls2 {
+namespace {
+// A piece of a printed line: a word, the blanks after it, or a picture, of one run.
+struct PezzoStampa {
+  const TRichRun* Run = nullptr;
+  std::string Testo;
+  int Larghezza = 0;
+  bool Spazio = false;  // blanks: dropped at the start of a wrapped line, not counted at its end
+};
+// The pieces of one line and what it needs.
+struct RigaStampa {
+  std::vector<PezzoStampa> Pezzi;
+  int Altezza = 0;
+};
+
+int Decimi(int pixel) { return static_cast<int>(int64_t{pixel} * 254 / 96); }  // pictures: screen pixels
+int AltezzaTesto(const TFont& f) { return f.Size * 254 * 12 / 720; }  // points to tenths, 20% leading
+
+// The pieces of a paragraph, measured on the canvas: tabs stop every eight characters of the
+// paragraph; a word wider than the whole line is cut where the line ends.
+std::vector<PezzoStampa> PezziParagrafo(const TRichParagraph& para, TCanvas& c, int larghezzaRiga) {
+  std::vector<PezzoStampa> pezzi;
+  size_t colonna = 0;
+  for (const auto& r : para) {
+    if (r.Hidden) continue;
+    if (!r.Picture.empty()) {
+      pezzi.push_back({&r, "", Decimi(r.PictureWidth), false});
+      ++colonna;
+      continue;
+    }
+    c.Font = r.Font;
+    std::string t;
+    for (char ch : r.Text) {
+      const std::string aggiunta = ch == '\t' ? std::string(8 - colonna % 8, ' ') : std::string(1, ch);
+      colonna += aggiunta.size();
+      t += aggiunta;
+    }
+    size_t i = 0;
+    while (i < t.size()) {
+      const bool spazio = t[i] == ' ';
+      size_t j = i;
+      while (j < t.size() && (t[j] == ' ') == spazio) ++j;
+      std::string parte = t.substr(i, j - i);
+      i = j;
+      // A word longer than a line goes on in pieces that each fit one.
+      while (!spazio && parte.size() > 1 && c.TextWidth(parte) > larghezzaRiga) {
+        size_t n = 1;
+        while (n + 1 < parte.size() && c.TextWidth(parte.substr(0, n + 1)) <= larghezzaRiga) ++n;
+        pezzi.push_back({&r, parte.substr(0, n), c.TextWidth(parte.substr(0, n)), false});
+        parte.erase(0, n);
+      }
+      pezzi.push_back({&r, parte, c.TextWidth(parte), spazio});
+    }
+  }
+  return pezzi;
+}
+
+// The pieces put into lines: a line takes words while they fit; blanks never start a wrapped line.
+std::vector<RigaStampa> RigheParagrafo(const std::vector<PezzoStampa>& pezzi, int primaLarghezza, int altreLarghezza) {
+  std::vector<RigaStampa> righe(1);
+  int usata = 0, spazi = 0;  // width of the line's words and of the blanks waiting after them
+  for (const PezzoStampa& p : pezzi) {
+    RigaStampa& riga = righe.back();
+    const int larghezza = righe.size() == 1 ? primaLarghezza : altreLarghezza;
+    if (p.Spazio) {
+      if (!riga.Pezzi.empty() || righe.size() == 1) {
+        riga.Pezzi.push_back(p);
+        spazi += p.Larghezza;
+      }
+      continue;
+    }
+    if (!riga.Pezzi.empty() && usata + spazi + p.Larghezza > larghezza) {
+      while (!riga.Pezzi.empty() && riga.Pezzi.back().Spazio) riga.Pezzi.pop_back();
+      righe.emplace_back();
+      usata = spazi = 0;
+    }
+    righe.back().Pezzi.push_back(p);
+    usata += spazi + p.Larghezza;
+    spazi = 0;
+  }
+  for (RigaStampa& r : righe) {
+    while (!r.Pezzi.empty() && r.Pezzi.back().Spazio) r.Pezzi.pop_back();
+    for (const PezzoStampa& p : r.Pezzi)
+      r.Altezza = std::max(r.Altezza, p.Run->Picture.empty() ? AltezzaTesto(p.Run->Font) : Decimi(p.Run->PictureHeight));
+  }
+  return righe;
+}
+}  // namespace
+}  // namespace ExtCtrls2
+
 void TRichEdit::Print(const std::string& title) {
+  using namespace ExtCtrls2;
   TPrinter& p = Printer();
   p.Title = title;
   p.BeginDoc();
@@ -1052,64 +1155,64 @@ void TRichEdit::Print(const std::string& title) {
   const int margin = 150;
   const int right = p.PageWidth() * 254 / TPrinter::kDotsPerInch - margin;
   const int bottom = p.PageHeight() * 254 / TPrinter::kDotsPerInch - margin;
-  auto decimi = [](int pixel) { return pixel * 254 / 96; };  // pictures are sized in screen pixels
+  auto punti = [](int pt) { return pt * 254 / 72; };
   int y = margin;
   const TRichDocument d = Document();
   for (size_t k = 0; k < d.Paragraphs.size(); ++k) {
-    const TRichParagraph& para = d.Paragraphs[k];
     const TParaAttributes& pa = d.Formats[k];
-    int height = 0;
-    for (const auto& r : para) {
-      if (r.Hidden) continue;
-      height = std::max(height, r.Picture.empty() ? r.Font.Size * 254 * 12 / 720 : decimi(r.PictureHeight));
-    }
-    if (height == 0) height = Font.Size * 254 * 12 / 720;  // points to tenths of a mm, with 20% leading
-    height = std::max(height, pa.LineSpacing * 254 / 72);
-    y += pa.SpaceBefore * 254 / 72;
-    if (y + height > bottom) {
-      p.NewPage();
-      y = margin;
-    }
-    // The line's width decides where it starts for the alignment.
-    auto testo = [](const std::string& t) {
-      std::string o;
-      for (char ch : t) o += ch == '\t' ? std::string(8 - o.size() % 8, ' ') : std::string(1, ch);
-      return o;
-    };
-    int larghezza = 0;
-    for (const auto& r : para) {
-      if (r.Hidden) continue;
-      if (!r.Picture.empty()) {
-        larghezza += decimi(r.PictureWidth);
-      } else {
-        c.Font = r.Font;
-        larghezza += c.TextWidth(testo(r.Text));
+    // The first line starts at the first indent, the others at the left indent after it; a line
+    // keeps at least a centimetre, whatever the indents say.
+    const int destra = right - punti(pa.RightIndent);
+    const int primo = margin + punti(pa.FirstIndent);
+    const int altri = std::max(margin, primo + punti(pa.LeftIndent));
+    const int primaLarghezza = std::max(100, destra - primo), altreLarghezza = std::max(100, destra - altri);
+    const std::vector<PezzoStampa> pezzi = PezziParagrafo(d.Paragraphs[k], c, std::min(primaLarghezza, altreLarghezza));
+    const std::vector<RigaStampa> righe = RigheParagrafo(pezzi, primaLarghezza, altreLarghezza);
+    y += punti(pa.SpaceBefore);
+    for (size_t n = 0; n < righe.size(); ++n) {
+      const RigaStampa& riga = righe[n];
+      int altezza = riga.Altezza > 0 ? riga.Altezza : AltezzaTesto(Font);
+      altezza = std::max(altezza, punti(pa.LineSpacing));
+      if (y + altezza > bottom && y > margin) {
+        p.NewPage();
+        y = margin;
       }
-    }
-    const int sinistra = margin + pa.FirstIndent * 254 / 72;
-    const int destra = right - pa.RightIndent * 254 / 72;
-    int x = sinistra;
-    if (pa.Alignment == raCenter) x = std::max(sinistra, (sinistra + destra - larghezza) / 2);
-    if (pa.Alignment == raRight) x = std::max(sinistra, destra - larghezza);
-    for (const auto& r : para) {
-      if (r.Hidden) continue;
-      if (!r.Picture.empty()) {
-        TPicture pic;
-        try {
-          pic.LoadFromBytes(r.Picture, title);
-          c.StretchDraw(Rect(x, y, x + decimi(r.PictureWidth), y + decimi(r.PictureHeight)), pic);
-        } catch (const EInvalidGraphic&) {
-          // A damaged picture leaves its place empty.
+      const int sinistra = n == 0 ? primo : altri;
+      int larghezza = 0, spazi = 0;
+      for (const PezzoStampa& pz : riga.Pezzi) {
+        larghezza += pz.Larghezza;
+        if (pz.Spazio) ++spazi;
+      }
+      int x = sinistra;
+      if (pa.Alignment == raCenter) x = std::max(sinistra, (sinistra + destra - larghezza) / 2);
+      if (pa.Alignment == raRight) x = std::max(sinistra, destra - larghezza);
+      // Justified: the blanks of every line but the last share what is left of the line.
+      const bool giustifica = pa.Alignment == raJustify && n + 1 < righe.size() && spazi > 0;
+      int resto = giustifica ? std::max(0, destra - sinistra - larghezza) : 0;
+      for (const PezzoStampa& pz : riga.Pezzi) {
+        const TRichRun& r = *pz.Run;
+        if (!r.Picture.empty()) {
+          TPicture pic;
+          try {
+            pic.LoadFromBytes(r.Picture, title);
+            c.StretchDraw(Rect(x, y, x + pz.Larghezza, y + Decimi(r.PictureHeight)), pic);
+          } catch (const EInvalidGraphic&) {
+            // A damaged picture leaves its place empty.
+          }
+        } else if (!pz.Spazio) {
+          c.Font = r.Font;
+          c.TextOut(x, y, pz.Testo);
         }
-        x += decimi(r.PictureWidth);
-        continue;
+        x += pz.Larghezza;
+        if (giustifica && pz.Spazio) {
+          const int quota = resto / spazi--;
+          x += quota;
+          resto -= quota;
+        }
       }
-      c.Font = r.Font;
-      const std::string t = testo(r.Text);
-      c.TextOut(x, y, t);
-      x += c.TextWidth(t);
+      y += altezza;
     }
-    y += height + pa.SpaceAfter * 254 / 72;
+    y += punti(pa.SpaceAfter);
   }
   p.EndDoc();
 }

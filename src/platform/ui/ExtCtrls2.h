@@ -68,6 +68,8 @@ bool LoadTreeFromFile(TTreeNodes& nodes, const std::string& path);
 // A piece of a paragraph in one font. A picture is a run of one character (kRichPicture) holding
 // the picture file's bytes, PNG or JPEG, and its size on the page in pixels.
 constexpr char kRichPicture = '\x01';
+// The largest side of a picture on the page, in pixels, that a document read from a file may ask.
+constexpr int kMaxRichPicturePixels = 32767;
 struct TRichRun {
   TRichRun() = default;
   TRichRun(std::string text, TFont font) : Text(std::move(text)), Font(std::move(font)) {}

@@ -53,6 +53,12 @@ class TForm : public TWinControl {
 
   // The window was painted (the backend after each repaint of its client area; tests call it).
   void Paint() { Fire(OnPaint, this); }
+  // Files dragged from the desktop and let go on the window (the backend takes them only while
+  // the form has OnDropFiles; tests call DropFiles).
+  std::function<void(TObject* Sender, const std::vector<std::string>& files)> OnDropFiles;
+  void DropFiles(const std::vector<std::string>& files) {
+    if (OnDropFiles && !files.empty()) OnDropFiles(this, files);
+  }
 
   TModalResult ShowModal();
   void Show();   // modeless

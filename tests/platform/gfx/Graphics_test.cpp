@@ -373,3 +373,71 @@ TEST(Picture, OpaquePicturesReadOpaqueAndStayWritable) {
 }
 
 }  // namespace Graphics_test
+
+#include <gif_lib.h>
+
+namespace Graphics_test {
+
+// A GIF as another program writes it (through giflib): a 4 x 3 frame at (1, 1) on a 6 x 5 screen,
+// colours red, green, blue and a transparent index 3; interlaced or not.
+std::string MakeGif(bool interlaced, bool transparent) {
+  struct Out {
+    std::string bytes;
+  } out;
+  auto write = [](GifFileType* g, const GifByteType* b, int n) {
+    static_cast<Out*>(g->UserData)->bytes.append(reinterpret_cast<const char*>(b), static_cast<size_t>(n));
+    return n;
+  };
+  int err = 0;
+  GifFileType* g = EGifOpen(&out, write, &err);
+  if (!g) return {};
+  GifColorType colours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+  ColorMapObject* map = GifMakeMapObject(4, colours);
+  EGifSetGifVersion(g, true);
+  EGifPutScreenDesc(g, 6, 5, 2, 0, map);
+  if (transparent) {
+    GraphicsControlBlock gcb{};
+    gcb.TransparentColor = 3;
+    GifByteType ext[4];
+    EGifGCBToExtension(&gcb, ext);
+    EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, 4, ext);
+  }
+  EGifPutImageDesc(g, 1, 1, 4, 3, interlaced, nullptr);
+  // Rows: 0 red, 1 green, 2 blue with its last pixel index 3. Interlaced files hold rows 0, 2, 1.
+  GifPixelType rows[3][4] = {{0, 0, 0, 0}, {1, 1, 1, 1}, {2, 2, 2, 3}};
+  const int order[3] = {0, interlaced ? 2 : 1, interlaced ? 1 : 2};
+  for (int r : order) EGifPutLine(g, rows[r], 4);
+  EGifCloseFile(g, &err);
+  GifFreeMapObject(map);
+  return out.bytes;
+}
+
+TEST(Picture, ReadsGifFiles) {
+  for (bool interlaced : {false, true}) {
+    for (bool transparent : {false, true}) {
+      const std::string gif = MakeGif(interlaced, transparent);
+      ASSERT_EQ(DetectGraphicKind(gif), TGraphicKind::Gif);
+      TPicture p;
+      p.LoadFromBytes(gif, "prova.gif");
+      EXPECT_EQ(p.Kind(), TGraphicKind::Gif);
+      ASSERT_EQ(p.Width(), 6);
+      ASSERT_EQ(p.Height(), 5);
+      const TBitmap& b = p.Bitmap();
+      EXPECT_EQ(b.GetPixel(1, 1), 0x0000FFu) << interlaced;  // red, as 0x00BBGGRR
+      EXPECT_EQ(b.GetPixel(4, 2), 0x00FF00u) << interlaced;  // green
+      EXPECT_EQ(b.GetPixel(1, 3), 0xFF0000u) << interlaced;  // blue
+      // Index 3 is white unless it is the transparent one; outside the frame nothing is painted.
+      EXPECT_EQ(b.GetPixel(4, 3) == 0xFFFFFFu, !transparent) << interlaced;
+    }
+  }
+  // Damaged ones say so.
+  const std::string gif = MakeGif(false, false);
+  std::string huge = gif;
+  huge[6] = '\xFF', huge[7] = '\xFF', huge[8] = '\xFF', huge[9] = '\xFF';  // a 65535 x 65535 screen
+  for (const std::string& bad : {gif.substr(0, 13), gif.substr(0, gif.size() / 2), huge, std::string("GIF89a")}) {
+    TPicture p;
+    EXPECT_THROW(p.LoadFromBytes(bad, "rotta.gif"), EInvalidGraphic) << bad.size();
+  }
+}
+
+}  // namespace Graphics_test

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include "platform/gfx/Printers.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -200,6 +203,68 @@ TEST(RichEdit, PrintsThroughThePrinter) {
   ASSERT_EQ(PrintJobs().size(), 1u);
   EXPECT_EQ(PrintJobs()[0].Title, "Prova");
   EXPECT_GE(PrintJobs()[0].Pages, 2);
+  ResetPrinter();
+}
+
+// A letter whose paragraphs run over several lines and pages: each word is printed, on its line,
+// as a reader of the PDF finds it (a 41-word paragraph used to stop at the page's right edge).
+TEST(RichEdit, PrintWrapsParagraphsOverLinesAndPages) {
+  ResetPrinter();
+  SetPrintHeadless(true);
+  TForm f("TFormProva");
+  TRichEdit r{&f};
+  TFont grande = r.Font;
+  grande.Name = "Arial";
+  grande.Size = 12;
+  TRichDocument d;
+  std::vector<std::string> parole;
+  const TRichAlignment allineamenti[] = {raLeft, raJustify, raCenter, raRight};
+  for (int k = 0; k < 24; ++k) {
+    TRichParagraph para;
+    std::string testo;
+    for (int i = 1; i <= 41; ++i) {
+      const std::string w = "p" + std::to_string(k) + "parola" + std::to_string(i);
+      parole.push_back(w);
+      testo += w + (i % 7 == 0 ? "\t" : " ");
+    }
+    para.push_back({testo, grande});
+    d.Paragraphs.push_back(para);
+    TParaAttributes a;
+    a.Alignment = allineamenti[k % 4];
+    a.FirstIndent = k % 3 == 0 ? 36 : 0;
+    a.LeftIndent = k % 3 == 0 ? -18 : 10;
+    a.RightIndent = k % 5 == 0 ? 72 : 0;
+    d.Formats.push_back(a);
+  }
+  // A word longer than a line goes on over the next.
+  const std::string lunga(120, 'x');
+  d.Paragraphs.push_back({{lunga, grande}});
+  d.Formats.emplace_back();
+  r.SetDocument(d);
+  r.Print("Lettera");
+  ASSERT_EQ(PrintJobs().size(), 1u);
+  EXPECT_GE(PrintJobs()[0].Pages, 2);
+  const std::string pdf = PrintJobs()[0].FileName;
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
+  const std::string testo = qortest::UscitaComando("pdftotext -raw '" + pdf + "' -");
+  std::vector<std::string> letti;
+  std::string w;
+  for (char ch : testo + " ") {
+    if (std::isspace(static_cast<unsigned char>(ch)) || ch == '\f') {
+      if (!w.empty()) letti.push_back(w);
+      w.clear();
+    } else {
+      w += ch;
+    }
+  }
+  // Every word once, in order; the long word whole across its lines.
+  std::vector<std::string> attese = parole;
+  ASSERT_GE(letti.size(), attese.size());
+  EXPECT_TRUE(std::equal(attese.begin(), attese.end(), letti.begin()))
+      << "the words printed do not match the letter:\n" << testo.substr(0, 2000);
+  std::string resto;
+  for (size_t i = attese.size(); i < letti.size(); ++i) resto += letti[i];
+  EXPECT_EQ(resto, lunga);
   ResetPrinter();
 }
 

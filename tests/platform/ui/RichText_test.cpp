@@ -281,3 +281,33 @@ TEST(RichText, ParagraphOfTheCaretAndOfTheSelection) {
   r.SelStart = 3;
   EXPECT_EQ(r.SelAttributes().Offset, 0);
 }
+
+// A picture size near 2^31 read from a file: the size is kept to a page's, and writing the
+// document back (twips are 15 times the pixels) does not overflow.
+TEST(RichText, HugePictureSizesAreBoundedWhenReadAndWrittenBack) {
+  struct Caso {
+    std::string parole;
+    int larghezza, altezza;
+  } casi[] = {
+      {"\\picw2147483647\\pich1", kMaxRichPicturePixels, 1},
+      {"\\picw1\\pich1\\picwgoal2147483647\\pichgoal15\\picscalex2147483647", kMaxRichPicturePixels, 1},
+      {"\\picw-2147483648\\pich99999999999", 0, kMaxRichPicturePixels},
+  };
+  for (const Caso& c : casi) {
+    const std::string rtf = "{\\rtf1{\\pict\\pngblip" + c.parole + " 89504e47}\\par}";
+    const TRichDocument d = ReadRtfDocument(rtf, TFont());
+    ASSERT_FALSE(d.Paragraphs.empty() || d.Paragraphs[0].empty()) << c.parole;
+    const TRichRun& foto = d.Paragraphs[0][0];
+    EXPECT_EQ(foto.PictureWidth, c.larghezza) << c.parole;
+    EXPECT_EQ(foto.PictureHeight, c.altezza) << c.parole;
+    EXPECT_EQ(ReadRtfDocument(WriteRtfDocument(d), TFont()).Paragraphs[0][0].PictureWidth, c.larghezza) << c.parole;
+  }
+  // A size set in memory beyond the bound is still written whole.
+  TRichDocument d;
+  TRichRun foto{std::string(1, kRichPicture), TFont()};
+  foto.Picture = Png(1, 1, 0);
+  foto.PictureWidth = 2147483647;
+  d.Paragraphs = {{foto}};
+  d.Formats.resize(1);
+  EXPECT_NE(WriteRtfDocument(d).find("\\picwgoal32212254705"), std::string::npos);
+}
