@@ -288,7 +288,28 @@ TEST_F(FattStTest, StockOnlyPassRecordsItsPostingSoTheNextPrintDoesNotPostAgain)
   EXPECT_EQ(chiamate, (std::vector<std::string>{"mag4", "salva"}));
   EXPECT_EQ(documenti[7].Aggiornamenti, 1);
   EXPECT_EQ(documenti[7].SegniUscita, 0);
-  EXPECT_TRUE(Domande().empty());
+  // Nothing printed: the user is told what was done.
+  EXPECT_EQ(Domande(), (std::vector<std::string>{"Aggiornamento eseguito: 1 documento aggiornato"}));
+}
+
+// An update only with nothing chosen to update, or with the documents already updated and not
+// posted again, still says what it did.
+TEST_F(FattStTest, UpdateOnlySaysWhatItDid) {
+  StatoFattSt.SoloAggiornamento = true;
+  StatoFattSt.Scelte.Magazzino = StatoFattSt.Scelte.EstrattoConto = StatoFattSt.Scelte.PrimaNota =
+      StatoFattSt.Scelte.Scadenzario = false;
+  StampaRegistraDocumenti("m.Pdp", false, false);
+  EXPECT_TRUE(chiamate.empty());
+  EXPECT_EQ(Domande(), (std::vector<std::string>{"Nessun documento aggiornato: non è stato scelto nulla da aggiornare "
+                                                 "(Magazzino, Estratto Conto, Prima Nota o Scadenzario)"}));
+  ModalDriver::Reset();
+  StatoFattSt.Scelte.Magazzino = true;
+  documenti[7].NomeDestinatario = "Bianchi";
+  documenti[7].Aggiornamenti = 1;
+  Rispondi(false);  // already posted: not again
+  StampaRegistraDocumenti("m.Pdp", false, false);
+  EXPECT_EQ(Domande(), (std::vector<std::string>{"Documento:\"Bianchi\" già scaricato. Confermi nuovo scarico",
+                                                 "Nessun documento aggiornato"}));
 }
 
 TEST_F(FattStTest, ModuleSixPassOnlyPrints) {

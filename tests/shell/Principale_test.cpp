@@ -1,5 +1,7 @@
 // The main window's captions, status bar, kept choices, menus and geometry, and the working-folder
 // window, driven headless.
+#include <set>
+
 #include "archive/qoParSys.h"
 #include "archive/qoPnotServizi.h"
 #include "archive/qoglArch.h"
@@ -16,6 +18,7 @@
 #include "platform/gfx/Graphics.h"
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Menus.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
 #include "shell/Qor_PgmImmagini.h"
@@ -619,6 +622,28 @@ TEST_F(PrincipaleTest, TheCancellationCommandsOpenTheirWindows) {
   ApriCancellaFattura = fattura;
   ApriCancellaDdt = ddt;
   EXPECT_EQ(chiamate, (std::vector<std::string>{"D2", "F1s", "D6s", "F5"}));
+}
+
+// Alt+letter opens a top menu, then a letter reaches each of its items, and a letter each item
+// of a submenu: every visible item of every menu shows a letter of its own there.
+void ControllaAcceleratori(const TMenuItem& menu, const std::string& percorso) {
+  std::set<char> usate;
+  for (int i = 0; i < menu.Count(); ++i) {
+    const TMenuItem& v = *menu.Items(i);
+    if (!v.Visible || v.IsSeparator()) continue;
+    const std::string nome = percorso + "/" + StripAccelerator(v.Caption);
+    const char a = AcceleratorOf(ShownMenuCaption(v));
+    EXPECT_NE(a, 0) << nome;
+    EXPECT_TRUE(usate.insert(a).second) << nome << ": lettera " << a << " gia' usata nel menu";
+    EXPECT_EQ(StripAccelerator(ShownMenuCaption(v)), StripAccelerator(v.Caption)) << nome;
+    ControllaAcceleratori(v, nome);
+  }
+}
+
+TEST_F(PrincipaleTest, EveryMenuItemHasItsOwnLetter) {
+  TForm1 f;
+  f.AggiornaMenuArchivi();
+  ControllaAcceleratori(f.MainMenu1.Items, "");
 }
 
 }  // namespace
