@@ -230,7 +230,12 @@ TEST_F(FattStTest, NoPrinterPostsNothingAndPostingAloneNeedsNone) {
     StatoFattSt.SoloAggiornamento = c.soloAggiornamento;
     EXPECT_EQ(StampaRegistraDocumenti("m.Pdp", c.senzaDialogo, c.soloMagazzino, c.soloStampa), c.messaggio.empty());
     EXPECT_EQ(chiamate, c.chiamate);
-    EXPECT_EQ(Domande(), c.messaggio.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.messaggio});
+    // An update alone says what it did.
+    const std::vector<std::string> detto =
+        !c.messaggio.empty()  ? std::vector<std::string>{c.messaggio}
+        : c.soloAggiornamento ? std::vector<std::string>{"Aggiornamento eseguito: 1 documento aggiornato"}
+                              : std::vector<std::string>{};
+    EXPECT_EQ(Domande(), detto);
     EXPECT_EQ(documenti[7].Aggiornamenti, c.bits);
     EXPECT_EQ(documenti[7].SegniUscita, 0);
   }

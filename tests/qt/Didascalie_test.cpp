@@ -52,12 +52,18 @@ TEST_F(DidascalieQt, NessunaDidascaliaTagliataSulloSchermo) {
   // The windows are made and opened headless: only their measures are Qt's.
   TUiBackend* qt = &UiBackend();
   SetUiBackend(nullptr);
+  // The screen the headless check lays windows out on (the offscreen one is smaller).
+  const int larghezza = Screen->Width, altezza = Screen->Height;
+  Screen->Width = 1024;
+  Screen->Height = 768;
   for (const qortest::Finestra& d : qortest::TutteLeFinestre()) {
     SCOPED_TRACE(d.Classe);
     auto f = d.Crea();
     qortest::ComeAperta(*f);
     for (const std::string& p : qortest::ProblemiFinestra(*f, misura)) ADD_FAILURE() << d.Classe << ": " << p;
   }
+  Screen->Width = larghezza;
+  Screen->Height = altezza;
   SetUiBackend(qt);
 }
 

@@ -1,5 +1,6 @@
 // The main window's captions, status bar, kept choices, menus and geometry, and the working-folder
 // window, driven headless.
+#include <cctype>
 #include <set>
 
 #include "archive/qoParSys.h"
@@ -17,6 +18,7 @@
 #include "masterdata/qoCateg.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/os/Process.h"
+#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Menus.h"
 #include "shell/Qor_Pgm.h"
@@ -625,18 +627,31 @@ TEST_F(PrincipaleTest, TheCancellationCommandsOpenTheirWindows) {
 }
 
 // Alt+letter opens a top menu, then a letter reaches each of its items, and a letter each item
-// of a submenu: every visible item of every menu shows a letter of its own there.
+// of a submenu: every visible item of every menu with a letter in its caption shows one, its own
+// unless every letter of its caption is already taken in that menu.
 void ControllaAcceleratori(const TMenuItem& menu, const std::string& percorso) {
-  std::set<char> usate;
-  for (int i = 0; i < menu.Count(); ++i) {
-    const TMenuItem& v = *menu.Items(i);
-    if (!v.Visible || v.IsSeparator()) continue;
-    const std::string nome = percorso + "/" + StripAccelerator(v.Caption);
-    const char a = AcceleratorOf(ShownMenuCaption(v));
-    EXPECT_NE(a, 0) << nome;
-    EXPECT_TRUE(usate.insert(a).second) << nome << ": lettera " << a << " gia' usata nel menu";
-    EXPECT_EQ(StripAccelerator(ShownMenuCaption(v)), StripAccelerator(v.Caption)) << nome;
-    ControllaAcceleratori(v, nome);
+  std::vector<const TMenuItem*> voci;
+  std::multiset<char> mostrate;
+  for (int i = 0; i < menu.Count(); ++i)
+    if (const TMenuItem* v = menu.Items(i); v->Visible && !v->IsSeparator()) {
+      voci.push_back(v);
+      mostrate.insert(AcceleratorOf(ShownMenuCaption(*v)));
+    }
+  for (const TMenuItem* v : voci) {
+    const std::string testo = StripAccelerator(v->Caption);
+    const std::string nome = percorso + "/" + testo;
+    const char a = AcceleratorOf(ShownMenuCaption(*v));
+    bool lettere = false, libere = false;
+    for (char c : testo)
+      if (std::isalnum(static_cast<unsigned char>(c))) {
+        lettere = true;
+        libere = libere || !mostrate.count(UpperCp1252(c));
+      }
+    if (lettere) EXPECT_NE(a, 0) << nome;
+    // A letter shared only when the caption has none that no other item shows.
+    if (a && mostrate.count(a) > 1) EXPECT_FALSE(libere) << nome << ": lettera " << a << " gia' usata nel menu";
+    EXPECT_EQ(StripAccelerator(ShownMenuCaption(*v)), testo) << nome;
+    ControllaAcceleratori(*v, nome);
   }
 }
 

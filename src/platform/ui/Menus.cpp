@@ -99,8 +99,13 @@ std::vector<std::string> ShownCaptions(const TMenuItem& menu, std::vector<const 
         break;
       }
     if (scelto == std::string::npos) {
-      shown[i] = items[i]->Caption;
-      continue;
+      // Every letter taken: the first letter is shared, and pressing it again goes on to this one.
+      for (size_t k = 0; k < plain.size() && scelto == std::string::npos; ++k)
+        if (Letter(plain[k])) scelto = k;
+      if (scelto == std::string::npos) {
+        shown[i] = items[i]->Caption;
+        continue;
+      }
     }
     used += UpperCp1252(plain[scelto]);
     shown[i] = WithAccelerator(plain, scelto) + resto;
