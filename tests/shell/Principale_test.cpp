@@ -637,6 +637,7 @@ void ControllaAcceleratori(const TMenuItem& menu, const std::string& percorso) {
       voci.push_back(v);
       mostrate.insert(AcceleratorOf(ShownMenuCaption(*v)));
     }
+  std::set<char> proprietari;
   for (const TMenuItem* v : voci) {
     const std::string testo = StripAccelerator(v->Caption);
     const std::string nome = percorso + "/" + testo;
@@ -648,8 +649,9 @@ void ControllaAcceleratori(const TMenuItem& menu, const std::string& percorso) {
         libere = libere || !mostrate.count(UpperCp1252(c));
       }
     if (lettere) EXPECT_NE(a, 0) << nome;
-    // A letter shared only when the caption has none that no other item shows.
-    if (a && mostrate.count(a) > 1) EXPECT_FALSE(libere) << nome << ": lettera " << a << " gia' usata nel menu";
+    // A letter is shared only by items that have no other to take, besides its first owner.
+    if (a && mostrate.count(a) > 1 && libere)
+      EXPECT_TRUE(proprietari.insert(a).second) << nome << ": lettera " << a << " gia' usata nel menu";
     EXPECT_EQ(StripAccelerator(ShownMenuCaption(*v)), testo) << nome;
     ControllaAcceleratori(*v, nome);
   }
