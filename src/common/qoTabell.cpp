@@ -120,11 +120,11 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Button_2col>("2 Colonne", 468, 8, 70, kAltezzaBottone)
         .Suggerisce("Mostra il valore e il commento")
         .Clic<&F::Button_2colClick>(),
-    Ctrl<&F::BitBtn_Help>("Help", 542, 8, 48, kAltezzaBottone),
-    Ctrl<&F::BitBtn_Ok>("OK", 596, 8, 56, kAltezzaBottone)
+    Ctrl<&F::BitBtn_Help>("Help", 542, 8, 44, kAltezzaBottone),
+    Ctrl<&F::BitBtn_Ok>("OK", 590, 8, 56, kAltezzaBottone)
         .Con([](TBitBtn& b) { b.Kind = bkOK; })
         .Clic<&F::BitBtn_OkClick>(),
-    Ctrl<&F::BitBtn_Annulla>("Annulla", 656, 8, 58, kAltezzaBottone),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 650, 8, 66, kAltezzaBottone),
     Ctrl<&F::StringGrid1_Vis>()
         .Allinea(alClient)
         .Con(kPreparaGriglia)

@@ -208,12 +208,17 @@ void EsploraCartella(const std::string& cartella) {
   }
   int codice = -1;
   if (ShellOpenChecked(c, &codice)) return;
+  // The user learns what is missing, and where the folder is to reach it by other means.
+  const std::string dove = "\nLa cartella è: " + c;
   if (codice < 0)
-    MostraErrore("Impossibile aprire la cartella \"" + c +
-                 "\": manca il programma \"xdg-open\" del desktop (pacchetto xdg-utils)");
+    MostraErrore("Impossibile aprire la cartella: manca il programma \"xdg-open\" del desktop (pacchetto xdg-utils)." +
+                 dove);
+  else if (codice == 3)
+    // xdg-open's own code for "no program to hand the folder to".
+    MostraErrore("Impossibile aprire la cartella: su questo computer non è installato un programma di gestione dei file." +
+                 dove);
   else
-    MostraErrore("Impossibile aprire la cartella \"" + c + "\": il desktop non ha un programma per aprirla (xdg-open, codice " +
-                 std::to_string(codice) + ")");
+    MostraErrore("Impossibile aprire la cartella: il programma di gestione dei file non l'ha aperta." + dove);
 }
 
 void MostraFileCreato(const std::string& messaggio) {

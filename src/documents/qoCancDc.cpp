@@ -450,7 +450,7 @@ void TFormCancDc::Inizia(int modo) {
 
   static const char* const kAiutoCancella[] = {"", "vendite\\cancella_fatture.html", "vendite\\cancella_ddt.html",
                                                "vendite\\cancella_ordine.html", "vendite\\cancella_preventivo.html",
-                                               "acquisti\\cancella_fat_ac.html ", "acquisti\\cancella_ddt_ac.html ",
+                                               "acquisti\\cancella_fat_ac.html", "acquisti\\cancella_ddt_ac.html",
                                                "vendite\\cancella_ordine.html"};
   static const char* const kAiutoAggiorna[] = {"", "vendite\\agg_dom_dati_an_fat.html",
                                                "vendite\\aggiorna_domande_ddt.html",

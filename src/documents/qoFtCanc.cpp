@@ -256,7 +256,8 @@ constexpr auto kControlli = UnisciRighe(
         Ctrl<&F::CheckBox5_pn>("Prima Nota Contabile", 206, 20, 150, 17).Clic<&F::CheckBoxClick>(),
         Ctrl<&F::CheckBox4_sc>("Scadenzario", 10, 44, 100, 17).Clic<&F::CheckBoxClick>(),
         Ctrl<&F::CheckBox1>("Modifica", 206, 44, 90, 17).Clic<&F::CheckBoxClick>(),
-        Ctrl<&F::CheckBox6>("Cancella solo aggiornamento").Nascosta(),
+        // Never shown: laid out where it would take the place of "Scadenzario".
+        Ctrl<&F::CheckBox6>("Cancella solo aggiornamento", 10, 44, 190, 17).Nascosta(),
         Ctrl<&F::GroupBox2>(" Prima nota contabile che è stata aggiornata dal documento che si vuole cancellare ",
                             16, 192, 528, 150),
     }),

@@ -471,7 +471,7 @@ constexpr RigaFinestra<F> kControlli[] = {
           g.Items.Add("Sempre per tutti i clienti");
         })
         .Clic<&F::VisibilitaClick>(),
-    Ctrl<&F::CheckBox13>("agg. in stampa", 696, 290, 96, 17).ConNota(58),
+    Ctrl<&F::CheckBox13>("agg. in stampa", 692, 290, 100, 17).ConNota(58),
     Ctrl<&F::RadioGroup6>("Gestire i listini personalizzati", 400, 332, 390, 100).ConNota(59).Con([](TRadioGroup& g) {
       g.Items.Add("No");
       g.Items.Add("Si visualizzando l'ultimo prezzo e sconto");

@@ -61,10 +61,10 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::BitBtn_Modifica>("modifica domande", 448, 8, 104, kAltezzaBottone)
         .Suggerisce("Consente di modificare anche le domande")
         .Clic<&F::BitBtn_ModificaClick>(),
-    Ctrl<&F::BitBtn_Default>("domande di default", 556, 8, 110, kAltezzaBottone)
+    Ctrl<&F::BitBtn_Default>("domande di default", 556, 8, 106, kAltezzaBottone)
         .Suggerisce("Riporta le domande attualmente di default")
         .Clic<&F::BitBtn_DefaultClick>(),
-    Ctrl<&F::BitBtn_Help>("Help", 672, 8, 44, kAltezzaBottone)
+    Ctrl<&F::BitBtn_Help>("Help", 666, 8, 52, kAltezzaBottone)
         .Con([](TBitBtn& b) { b.Kind = bkHelp; })
         .Clic<&F::BitBtn_HelpClick>(),
 };

@@ -31,11 +31,11 @@ const char* const kDelimitatori[] = {"niente",        ", virgola",   "  tabulazi
 namespace qoImpTxtWin {
 
 using F = TFormImpTxt;
-constexpr DatiFinestra kFinestra{.Nome = "FormImpTxt", .Caption = "Importa Dati", .Larghezza = 800, .Altezza = 580,
+constexpr DatiFinestra kFinestra{.Nome = "FormImpTxt", .Caption = "Importa Dati", .Larghezza = 840, .Altezza = 580,
                                  .Posizione = poScreenCenter};
 constexpr RigaFinestra<F> kControlli[] = {
-    Ctrl<&F::Label_Descr>(nullptr, 12, 8, 756, 16),
-    Ctrl<&F::PageControl1>(nullptr, 8, 30, 784, 500),
+    Ctrl<&F::Label_Descr>(nullptr, 12, 8, 796, 16),
+    Ctrl<&F::PageControl1>(nullptr, 8, 30, 824, 500),
     Ctrl<&F::TabParametri>("Parametri"),
     Ctrl<&F::TabCampi>("Campi"),
     Ctrl<&F::TabDati>("Dati"),
@@ -73,14 +73,14 @@ constexpr RigaFinestra<F> kControlli[] = {
         })
         .Clic<&F::CambioImpostazioni>(),
 
-    Ctrl<&F::CheckBox_Conferma>("Chiedere conferma per ogni elemento", 572, 84, 200, 17).Clic<&F::CambioImpostazioni>(),
-    Ctrl<&F::CheckBox_Monitora>("Monitorare il risultato", 572, 104, 200, 17).Clic<&F::CambioImpostazioni>(),
-    Ctrl<&F::CheckBox_Anteprima>("Anteprima file txt", 572, 124, 200, 17).Clic<&F::CambioImpostazioni>(),
-    Ctrl<&F::CheckBox_NomiPrimaRiga>("Nome campi sulla prima riga", 572, 144, 200, 17),
+    Ctrl<&F::CheckBox_Conferma>("Chiedere conferma per ogni elemento", 572, 84, 236, 17).Clic<&F::CambioImpostazioni>(),
+    Ctrl<&F::CheckBox_Monitora>("Monitorare il risultato", 572, 104, 236, 17).Clic<&F::CambioImpostazioni>(),
+    Ctrl<&F::CheckBox_Anteprima>("Anteprima file txt", 572, 124, 236, 17).Clic<&F::CambioImpostazioni>(),
+    Ctrl<&F::CheckBox_NomiPrimaRiga>("Nome campi sulla prima riga", 572, 144, 236, 17),
     Ctrl<&F::CheckBox_Salta>("Salta le prime", 572, 164, 110, 17).Clic<&F::CambioImpostazioni>(),
     Ctrl<&F::Edit_Salta>(nullptr, 684, 162, 50, 21),
-    Ctrl<&F::CheckBox_Successione>("Importa in successione", 572, 188, 200, 17),
-    Ctrl<&F::CheckBox_Primi1000>("Visualizza solo i primi 1000", 572, 208, 200, 17),
+    Ctrl<&F::CheckBox_Successione>("Importa in successione", 572, 188, 236, 17),
+    Ctrl<&F::CheckBox_Primi1000>("Visualizza solo i primi 1000", 572, 208, 236, 17),
     // The METEL price lists: the box when the archive's settings allow them, else the button.
     Ctrl<&F::CheckBox_Metel>("Importazione listini METEL°", 8, 310, 200, 17).Clic<&F::CambioImpostazioni>(),
     Ctrl<&F::Button_Metel>("Listini   METEL°", 8, 306, 120, 23).Condivide<&F::CheckBox_Metel>().Clic<&F::Button_MetelClick>(),

@@ -305,7 +305,12 @@ void ApriCalcoloListino() {
                                                                  true, false, false, false, false)))
     return;
   const int selezionati = ContaValidoSel(a->PElemtr);
-  if (selezionati <= 0) return;
+  if (selezionati <= 0) {
+    // Nothing to compute: the user is told so rather than left without a word.
+    MostraMessaggio(!a->PE ? "L'archivio Articoli è vuoto: nessun prezzo è stato calcolato"
+                           : "Nessun articolo scelto: nessun prezzo è stato calcolato");
+    return;
+  }
   TFormPnMLis f;
   f.Label_Descrizione.Caption =
       selezionati == 1 ? "Calcola il prezzo di listino dell'articolo ricercato"

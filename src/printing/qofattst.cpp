@@ -234,6 +234,7 @@ bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
   MostraAttesa(s.Singolo ? verbo + " documento " + FormattaIntero(primo)
                          : verbo + " documenti da " + FormattaIntero(primo) + " a " + FormattaIntero(ultimo));
   std::vector<int32_t> falliti, occupati;
+  int aggiornati = 0;
   for (int32_t n = primo; n <= ultimo; ++n) {
     const bool daRegistrare = !soloStampa && ((tipoMov >= 0 && (s.Magazzino || soloMagazzino)) ||
                                               (fattura && (s.EstrattoConto || s.Scadenzario || s.PrimaNota)));
@@ -338,6 +339,7 @@ bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
         errore = true;
         t.Aggiornamenti = prima;  // undone with the rest
       }
+      if (t.Aggiornamenti != prima) ++aggiornati;
       if (errore) falliti.push_back(n);
     }
     reg.reset();
@@ -350,6 +352,17 @@ bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
     MostraErrore("Documento in uso su un'altra postazione, non " + std::string(senzaStampa ? "aggiornato" : "stampato né aggiornato") +
                  ": N. " + ElencoNumeri(occupati));
   if (!falliti.empty()) MostraErrore("Aggiornamento non riuscito per il documento N. " + ElencoNumeri(falliti));
+  // "Effettua solo aggiornamento" shows nothing else: the user is told what it did.
+  if (st.SoloAggiornamento && occupati.empty() && falliti.empty()) {
+    if (aggiornati > 0)
+      MostraMessaggio(aggiornati == 1 ? "Aggiornamento eseguito: 1 documento aggiornato"
+                                      : "Aggiornamento eseguito: " + std::to_string(aggiornati) + " documenti aggiornati");
+    else if (!qualcheTick && !soloMagazzino)
+      MostraMessaggio("Nessun documento aggiornato: non è stato scelto nulla da aggiornare (Magazzino, Estratto Conto, "
+                      "Prima Nota o Scadenzario)");
+    else
+      MostraMessaggio("Nessun documento aggiornato");
+  }
   return true;
 }
 

@@ -219,7 +219,7 @@ constexpr auto kPredefiniti = Righe(
     // Right column.
     Ctrl<&F::GroupBox_Segnala>("Segnalare con un messaggio ...", 440, 4, 330, 84),
     Casella<&F::CheckBox_ScDiff>("Se viene scaricata o contabilizzata una fattura differita", 8, 18, 310, 17),
-    Casella<&F::CheckBox24>("Se il prezzo di vendita è minore o uguale al costo di acquisto", 8, 38, 318, 18),
+    Casella<&F::CheckBox24>("Se il prezzo di vendita è minore o uguale al costo di acquisto", 6, 38, 320, 18),
     Casella<&F::CheckBox11>("L'inserimento dell'anagrafica", 8, 58, 310, 19),
     Ctrl<&F::GroupBox_Gestire>("Gestire:", 440, 92, 330, 236),
     Casella<&F::CheckBox_TabPrz>("La Tabella dei Prezzi x Quantità", 8, 18, 218, 20).Clic<&F::VisibilitaClick>(),

@@ -136,7 +136,7 @@ struct TabelleStatFatt {
       Ctrl<&F::Edit1_cod>(nullptr, 112, 18, 90, 21).Con([](TEdit& e) { e.CharCase = ecUpperCase; })
           .Al<&TEdit::OnChange, &F::FiltroChange>().Al<&TControl::OnDblClick, &F::CercaCod>(),
       Ctrl<&F::SpeedButton1_cod>("...", 204, 18, 22, 21).Clic<&F::CercaCod>(),
-      Ctrl<&F::CheckBox21_des>("Des. ", 234, 20, 50, 17),
+      Ctrl<&F::CheckBox21_des>("Des. ", 232, 20, 54, 17),
       Ctrl<&F::Edit1_des>(nullptr, 286, 18, 130, 21).Con([](TEdit& e) { e.CharCase = ecUpperCase; })
           .Al<&TEdit::OnChange, &F::FiltroChange>().Al<&TControl::OnDblClick, &F::CercaDes>(),
       Ctrl<&F::SpeedButton1_des>("...", 418, 18, 22, 21).Clic<&F::CercaDes>(),

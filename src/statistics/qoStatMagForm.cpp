@@ -140,7 +140,7 @@ struct TabelleStatMag {
       Ctrl<&F::CheckBox24>("Provincia", 8, 106, 90, 17),
       Ctrl<&F::Edit6>(nullptr, 100, 104, 40, 21).Con([](TEdit& e) { e.CharCase = ecUpperCase; })
           .Al<&TEdit::OnChange, &F::FiltroChange>(),
-      Ctrl<&F::CheckBox25>("Zona", 150, 106, 50, 17),
+      Ctrl<&F::CheckBox25>("Zona", 148, 106, 54, 17),
       Ctrl<&F::Edit7>(nullptr, 202, 104, 72, 21).Con([](TEdit& e) { e.CharCase = ecUpperCase; })
           .Al<&TEdit::OnChange, &F::FiltroChange>(),
       Ctrl<&F::CheckBox26>("parziale", 290, 22, 110, 17).Suggerisce("Ricerca parziale della parola"),

@@ -24,6 +24,7 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoCateg.h"
+#include "platform/gfx/Canvas.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
@@ -166,7 +167,18 @@ TFormDisLav::TFormDisLav() : TForm("TFormDisLav") {
   StringGrid1.Cells(6, 0) = LeggiTitoloCategoria(3);
   StringGrid1.Cells(7, 0) = LeggiTitoloCategoria(4);
   StringGrid1.Cells(8, 0) = LeggiTitoloCategoria(5);
-  const int larghezze[] = {34, 110, 270, 80, 40, 85, 85, 85, 85, 3};
+  int larghezze[] = {34, 110, 270, 80, 40, 85, 85, 85, 85, 3};
+  // The category titles are the user's: their columns take them whole, the item column gives up
+  // the room.
+  TCanvas misura;
+  misura.Font = StringGrid1.EffectiveFont();
+  int extra = 0;
+  for (int c = 5; c <= 8; ++c) {
+    const int w = std::max(larghezze[c], misura.TextWidth(StringGrid1.Cells(c, 0)) + 10);
+    extra += w - larghezze[c];
+    larghezze[c] = w;
+  }
+  larghezze[2] = std::max(150, larghezze[2] - extra);
   for (int c = 0; c < kColonne; ++c) StringGrid1.ColWidths(c) = larghezze[c];
   const int distinta[] = {30, 90, 170, 60, 60, 60, 60, 30, 70, 80, 70};
   for (int c = 0; c < 11; ++c) StringGrid2.ColWidths(c) = distinta[c];

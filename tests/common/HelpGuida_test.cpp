@@ -1,6 +1,15 @@
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 
+#include "archive/qoglArch.h"
 #include "common/HelpHtml.h"
+#include "common/qolibTxt.h"
+#include "documents/qoSysFatForm.h"
+#include "masterdata/qoinseriOp.h"
+#include "shell/qoDatSysForm.h"
 #include "common/HelpHtmlForm.h"
 #include "common/hhLegStrForm.h"
 #include "platform/os/QorFile.h"
@@ -103,4 +112,80 @@ TEST_F(GuidaTest, TooDeepIndexLineShowsTheTreeErrorAndNoWindow) {
   });
   ApriGuida("x");
   EXPECT_TRUE(ModalDriver::ShownOf("TFormHelpHtml").empty());
+}
+
+// Every page a window opens ships with the program, so that "Help" never answers with a page not
+// found on a new installation. The names are the help-page literals of the sources and the ones
+// the windows build from their mode.
+namespace {
+std::string NomeFile(std::string pagina) {
+  for (char& c : pagina)
+    if (c == '\\') c = '/';
+  return pagina;
+}
+}  // namespace
+
+TEST_F(GuidaTest, EveryPageAWindowOpensShipsWithTheProgram) {
+  const std::string manuale = std::string(QOR_RESOURCES_DIR) + "/Manuale/";
+  std::set<std::string> pagine = {"introduzione.html", "finestraricerca.html"};
+  const std::regex letterale(
+      R"re("((acquisti|anagrafica|analisi|archivi2|documenti|estratti_conto|magazzino|prima_nota|scadenze|utilita|vendite)(\\\\|/)[^"]*\.html)")re");
+  size_t trovate = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(QOR_TEST_DATA_DIR) + "/../../src")) {
+    if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
+    std::ifstream in(e.path());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string s = ss.str();
+    for (std::sregex_iterator it(s.begin(), s.end(), letterale), fine; it != fine; ++it) {
+      std::string nome = (*it)[1];
+      // The sources hold the backslash escaped.
+      for (size_t p; (p = nome.find("\\\\")) != std::string::npos;) nome.replace(p, 2, "\\");
+      pagine.insert(nome);
+      ++trovate;
+    }
+  }
+  EXPECT_GT(trovate, 150u);
+  // The names the windows build.
+  for (int modo : {ModoElemInserisci, ModoElemModifica, ModoElemVisualizza, ModoElemCancella})
+    for (Tarchivio t : {AArticoli78, AClienti7, AFornitori7, APersonale78}) pagine.insert(PaginaGuidaElemento(modo, t));
+  for (int i = -1; i < 10; ++i) pagine.insert(TFormDatSys::PaginaGuida(i));
+  {
+    TFormSysFat f;
+    for (int tipo = 1; tipo <= 7; ++tipo) {
+      f.Tipo = tipo;
+      for (const TTabSheet* p : {&f.TabSheet_Vari, &f.TabSheet_Dati, &f.TabSheet_Iniz, &f.TabSheet_Stampa})
+        pagine.insert(f.PaginaGuida(p));
+    }
+  }
+  for (const char* parte : {"modifica_campi", "cancella_campi", "aggiungi_campi", "sposta_campi"})
+    for (const char* suffisso : {"", "_articoli", "_forn", "_personale"})
+      pagine.insert(std::string("archivi2\\") + parte + suffisso + ".html");
+  for (const std::string& p : pagine) {
+    EXPECT_EQ(p, TogliSpazi(p)) << "nome con spazi";
+    EXPECT_TRUE(std::filesystem::is_regular_file(manuale + NomeFile(p))) << p;
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(manuale + "IndiceHelp.txt"));
+}
+
+// The shipped index opens as a tree whose every topic names a shipped page.
+TEST_F(GuidaTest, TheShippedIndexNamesShippedPages) {
+  std::filesystem::remove_all(dir + "Manuale");
+  std::filesystem::copy(std::string(QOR_RESOURCES_DIR) + "/Manuale", dir + "Manuale",
+                        std::filesystem::copy_options::recursive);
+  int argomenti = 0;
+  ModalDriver::Script("TFormHelpHtml", [&](TForm& f) {
+    auto& g = Guida(f);
+    EXPECT_EQ(g.WebBrowser1.LocationURL(), dir + "Manuale/introduzione.html");
+    for (TTreeNode* n : g.TreeView1.Items.AllNodes()) {
+      const int numero = static_cast<int>(n->Data);
+      ASSERT_TRUE(numero >= 1 && numero <= 900) << n->Text;
+      const std::string& link = StatoGuida.Link[static_cast<size_t>(numero)];
+      EXPECT_TRUE(FileExists(dir + "Manuale/" + NomeFile(link))) << n->Text << ": " << link;
+      ++argomenti;
+    }
+  });
+  ApriGuidaIndice();
+  EXPECT_GT(argomenti, 20);
+  EXPECT_FALSE(FileExists(dir + "Arg_Help.dat"));
 }

@@ -231,11 +231,15 @@ TEST_F(UtilGrTest, AFolderThatCannotBeShownIsToldWithItsPath) {
       {"#!/bin/sh\nexit 0\n", true, ""},
       {"#!/bin/sh\nexit 0\n", false, "Errore: Impossibile aprire la cartella \"" + cartella + "\": la cartella non esiste"},
       {nullptr, true,
-       "Errore: Impossibile aprire la cartella \"" + cartella +
-           "\": manca il programma \"xdg-open\" del desktop (pacchetto xdg-utils)"},
+       "Errore: Impossibile aprire la cartella: manca il programma \"xdg-open\" del desktop (pacchetto xdg-utils).\n"
+       "La cartella è: " + cartella},
+      // A desktop without a file manager.
       {"#!/bin/sh\nexit 3\n", true,
-       "Errore: Impossibile aprire la cartella \"" + cartella +
-           "\": il desktop non ha un programma per aprirla (xdg-open, codice 3)"},
+       "Errore: Impossibile aprire la cartella: su questo computer non è installato un programma di gestione dei "
+       "file.\nLa cartella è: " + cartella},
+      {"#!/bin/sh\nexit 4\n", true,
+       "Errore: Impossibile aprire la cartella: il programma di gestione dei file non l'ha aperta.\nLa cartella è: " +
+           cartella},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.errore);

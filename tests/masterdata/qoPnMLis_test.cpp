@@ -245,5 +245,24 @@ TEST_F(PnMLisTest, WindowFromItsOpeningRoutine) {
   EXPECT_EQ(ModalDriver::ShownOf("TFormPnMLis").size(), 2u);
 }
 
+// With no items, or none chosen, the window does not open and the user is told why.
+TEST_F(PnMLisTest, NoItemsSaysSoAndOpensNothing) {
+  ParametriSys.RicercaArticoliMagOk = false;
+  ApriCalcoloListino();
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormPnMLis").empty());
+  EXPECT_EQ(Messaggi(), (std::vector<std::string>{"L'archivio Articoli è vuoto: nessun prezzo è stato calcolato"}));
+  ModalDriver::Reset();
+  Articolo({{1, "A"}, {28, "10"}});
+  ParametriSys.RicercaArticoliMagOk = true;
+  ApriRicerca = [](RecArchivio* a, const std::string&, bool, bool, bool, bool, bool, bool) {
+    for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = false;
+    a->PElemtr = nullptr;
+    return true;
+  };
+  ApriCalcoloListino();
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormPnMLis").empty());
+  EXPECT_EQ(Messaggi(), (std::vector<std::string>{"Nessun articolo scelto: nessun prezzo è stato calcolato"}));
+}
+
 }  // namespace
 }  // namespace qortest

@@ -232,7 +232,12 @@ TEST_F(FattStTest, NoPrinterPostsNothingAndPostingAloneNeedsNone) {
     StatoFattSt.SoloAggiornamento = c.soloAggiornamento;
     EXPECT_EQ(StampaRegistraDocumenti("m.Pdp", c.senzaDialogo, c.soloMagazzino, c.soloStampa), c.messaggio.empty());
     EXPECT_EQ(chiamate, c.chiamate);
-    EXPECT_EQ(Domande(), c.messaggio.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.messaggio});
+    // An update alone says what it did.
+    const std::vector<std::string> detto =
+        !c.messaggio.empty()  ? std::vector<std::string>{c.messaggio}
+        : c.soloAggiornamento ? std::vector<std::string>{"Aggiornamento eseguito: 1 documento aggiornato"}
+                              : std::vector<std::string>{};
+    EXPECT_EQ(Domande(), detto);
     EXPECT_EQ(documenti[7].Aggiornamenti, c.bits);
     EXPECT_EQ(documenti[7].SegniUscita, 0);
   }
@@ -290,7 +295,28 @@ TEST_F(FattStTest, StockOnlyPassRecordsItsPostingSoTheNextPrintDoesNotPostAgain)
   EXPECT_EQ(chiamate, (std::vector<std::string>{"mag4", "salva"}));
   EXPECT_EQ(documenti[7].Aggiornamenti, 1);
   EXPECT_EQ(documenti[7].SegniUscita, 0);
-  EXPECT_TRUE(Domande().empty());
+  // Nothing printed: the user is told what was done.
+  EXPECT_EQ(Domande(), (std::vector<std::string>{"Aggiornamento eseguito: 1 documento aggiornato"}));
+}
+
+// An update only with nothing chosen to update, or with the documents already updated and not
+// posted again, still says what it did.
+TEST_F(FattStTest, UpdateOnlySaysWhatItDid) {
+  StatoFattSt.SoloAggiornamento = true;
+  StatoFattSt.Scelte.Magazzino = StatoFattSt.Scelte.EstrattoConto = StatoFattSt.Scelte.PrimaNota =
+      StatoFattSt.Scelte.Scadenzario = false;
+  StampaRegistraDocumenti("m.Pdp", false, false);
+  EXPECT_TRUE(chiamate.empty());
+  EXPECT_EQ(Domande(), (std::vector<std::string>{"Nessun documento aggiornato: non è stato scelto nulla da aggiornare "
+                                                 "(Magazzino, Estratto Conto, Prima Nota o Scadenzario)"}));
+  ModalDriver::Reset();
+  StatoFattSt.Scelte.Magazzino = true;
+  documenti[7].NomeDestinatario = "Bianchi";
+  documenti[7].Aggiornamenti = 1;
+  Rispondi(false);  // already posted: not again
+  StampaRegistraDocumenti("m.Pdp", false, false);
+  EXPECT_EQ(Domande(), (std::vector<std::string>{"Documento:\"Bianchi\" già scaricato. Confermi nuovo scarico",
+                                                 "Nessun documento aggiornato"}));
 }
 
 TEST_F(FattStTest, ModuleSixPassOnlyPrints) {

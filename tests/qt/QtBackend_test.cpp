@@ -47,6 +47,7 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "shell/qoSysAziForm.h"
 #include "support/TestEnv.h"
 
 using qtb::WidgetOf;
@@ -410,12 +411,55 @@ TEST_F(QtBackendTest, KeysGoToTheFormPreviewAndToTheDefaultAndCancelButtons) {
   auto* le = As<QLineEdit>(f->Edit1);
   QTest::keyClick(le, Qt::Key_F5);
   EXPECT_EQ(edit, 0);  // swallowed by the form
-  QTest::keyClick(le, Qt::Key_Return);
   QTest::keyClick(le, Qt::Key_Escape);
-  EXPECT_EQ(seen, (std::vector<uint16_t>{VK_F5, VK_RETURN, VK_ESCAPE}));
+  // Enter in a one-line field goes on to the next field, not to the default button.
+  f->Edit1.SetFocus();
+  QTest::keyClick(le, Qt::Key_Return);
+  EXPECT_EQ(f->ActiveControl, &f->Memo1);
+  EXPECT_EQ(ok, 0);
+  // In a list it confirms the window with its default button.
+  QTest::keyClick(WidgetOf(f->List1), Qt::Key_Return);
+  EXPECT_EQ(seen, (std::vector<uint16_t>{VK_F5, VK_ESCAPE, VK_RETURN, VK_RETURN}));
   EXPECT_EQ(edit, 2);
   EXPECT_EQ(ok, 1);
   EXPECT_EQ(annulla, 1);
+}
+
+// A window opens with the focus in its first field even when its button bar comes first in tab
+// order (the company data window at the first start): a blank typed at once is text, never a click
+// on "OK"; Enter goes from field to field; Alt+F4 asks the form as its close box does.
+TEST_F(QtBackendTest, TheFirstFieldHasTheFocusAndAltF4ClosesAsTheCloseBox) {
+  TFormSysAzi a;
+  bool confermato = false;
+  a.BitBtn_Ok.OnClick = [&](TObject*) { confermato = true; };
+  a.Show();
+  Pump();
+  WindowOf(a)->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WindowOf(a)));
+  Pump();
+  EXPECT_EQ(a.ActiveControl, &a.EditRiga[0]);
+  EXPECT_EQ(QApplication::focusWidget(), WidgetOf(a.EditRiga[0]));
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Rossi Mario"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  Pump();
+  EXPECT_EQ(a.EditRiga[0].Text, "Rossi Mario");
+  EXPECT_EQ(a.ActiveControl, &a.EditRiga[1]);
+  EXPECT_EQ(QApplication::focusWidget(), WidgetOf(a.EditRiga[1]));
+  EXPECT_FALSE(confermato);
+  int chieste = 0;
+  a.OnCloseQuery = [&](TObject*, bool& puo) {
+    ++chieste;
+    puo = chieste > 1;
+  };
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::AltModifier);
+  Pump();
+  EXPECT_EQ(chieste, 1);
+  EXPECT_TRUE(a.Visible);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::AltModifier);
+  Pump();
+  EXPECT_EQ(chieste, 2);
+  EXPECT_FALSE(a.Visible);
+  EXPECT_FALSE(confermato);
 }
 
 TEST_F(QtBackendTest, ClicksReachButtonsChecksRadiosAndGroups) {

@@ -507,8 +507,10 @@ TEST_F(PercorsoFatturaTest, PrintWithoutAPrinterPostsNothingAndUpdateOnlyPostsAl
                             "\"Effettua solo aggiornamento\""}));
   EXPECT_EQ(flagDopoStampa, 0);
   EXPECT_EQ(giacenzaDopoStampa, 500);
-  // "Effettua solo aggiornamento": every posting, no question, no error, no print.
-  for (const auto& r : ModalDriver::ShownOf("TFormDomand")) ADD_FAILURE() << "asked: " << r.Text;
+  // "Effettua solo aggiornamento": every posting, no question, no error, no print; it says what it did.
+  std::vector<std::string> detti;
+  for (const auto& r : ModalDriver::ShownOf("TFormDomand")) detti.push_back(r.Text);
+  EXPECT_EQ(detti, (std::vector<std::string>{"Aggiornamento eseguito: 1 documento aggiornato"}));
   EXPECT_TRUE(ModalDriver::ShownOf("TPrintDialog").empty());
   EXPECT_EQ(quantita(), 400);
   const RecTestataDoc t = testata();

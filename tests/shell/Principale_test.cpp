@@ -1,5 +1,8 @@
 // The main window's captions, status bar, kept choices, menus and geometry, and the working-folder
 // window, driven headless.
+#include <cctype>
+#include <set>
+
 #include "archive/qoParSys.h"
 #include "archive/qoPnotServizi.h"
 #include "archive/qoglArch.h"
@@ -15,7 +18,9 @@
 #include "masterdata/qoCateg.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/os/Process.h"
+#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Menus.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
 #include "shell/Qor_PgmImmagini.h"
@@ -619,6 +624,43 @@ TEST_F(PrincipaleTest, TheCancellationCommandsOpenTheirWindows) {
   ApriCancellaFattura = fattura;
   ApriCancellaDdt = ddt;
   EXPECT_EQ(chiamate, (std::vector<std::string>{"D2", "F1s", "D6s", "F5"}));
+}
+
+// Alt+letter opens a top menu, then a letter reaches each of its items, and a letter each item
+// of a submenu: every visible item of every menu with a letter in its caption shows one, its own
+// unless every letter of its caption is already taken in that menu.
+void ControllaAcceleratori(const TMenuItem& menu, const std::string& percorso) {
+  std::vector<const TMenuItem*> voci;
+  std::multiset<char> mostrate;
+  for (int i = 0; i < menu.Count(); ++i)
+    if (const TMenuItem* v = menu.Items(i); v->Visible && !v->IsSeparator()) {
+      voci.push_back(v);
+      mostrate.insert(AcceleratorOf(ShownMenuCaption(*v)));
+    }
+  std::set<char> proprietari;
+  for (const TMenuItem* v : voci) {
+    const std::string testo = StripAccelerator(v->Caption);
+    const std::string nome = percorso + "/" + testo;
+    const char a = AcceleratorOf(ShownMenuCaption(*v));
+    bool lettere = false, libere = false;
+    for (char c : testo)
+      if (std::isalnum(static_cast<unsigned char>(c))) {
+        lettere = true;
+        libere = libere || !mostrate.count(UpperCp1252(c));
+      }
+    if (lettere) EXPECT_NE(a, 0) << nome;
+    // A letter is shared only by items that have no other to take, besides its first owner.
+    if (a && mostrate.count(a) > 1 && libere)
+      EXPECT_TRUE(proprietari.insert(a).second) << nome << ": lettera " << a << " gia' usata nel menu";
+    EXPECT_EQ(StripAccelerator(ShownMenuCaption(*v)), testo) << nome;
+    ControllaAcceleratori(*v, nome);
+  }
+}
+
+TEST_F(PrincipaleTest, EveryMenuItemHasItsOwnLetter) {
+  TForm1 f;
+  f.AggiornaMenuArchivi();
+  ControllaAcceleratori(f.MainMenu1.Items, "");
 }
 
 }  // namespace

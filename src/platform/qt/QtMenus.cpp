@@ -23,7 +23,7 @@ void ShapeOf(TMenuItem& items, Shape& out) {
 }
 
 void Apply(QAction* a, TMenuItem* it) {
-  QString text = ToQ(it->Caption);
+  QString text = ToQ(ShownMenuCaption(*it));
   if (a->text() != text) a->setText(text);
   if (a->isEnabled() != it->Enabled) a->setEnabled(it->Enabled);
   if (a->isVisible() != it->Visible) a->setVisible(it->Visible);
@@ -62,14 +62,14 @@ void Fill(Backend& b, QMenu* menu, TMenuItem& items, QObject* ctx, std::vector<s
       continue;
     }
     if (it->Count() > 0) {
-      QMenu* sub = menu->addMenu(ToQ(it->Caption));
+      QMenu* sub = menu->addMenu(ToQ(ShownMenuCaption(*it)));
       a = sub->menuAction();
       // An item that opens a submenu is clicked as it opens (handlers get the items ready).
       if (ctx)
         QObject::connect(sub, &QMenu::aboutToShow, ctx, [&b, it] { b.UserAction([it] { it->Click(); }); });
       Fill(b, sub, *it, ctx, made);
     } else {
-      a = menu->addAction(ToQ(it->Caption));
+      a = menu->addAction(ToQ(ShownMenuCaption(*it)));
       if (ctx) QObject::connect(a, &QAction::triggered, ctx, [&b, it] { b.UserAction([it] { it->Click(); }); });
     }
     a->setData(QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(it)));
@@ -106,14 +106,14 @@ struct MenuBarMirror::Impl {
       if (it->IsSeparator()) continue;
       QAction* a;
       if (it->Count() > 0) {
-        QMenu* sub = new QMenu(ToQ(it->Caption), bar);
+        QMenu* sub = new QMenu(ToQ(ShownMenuCaption(*it)), bar);
         bar->addMenu(sub);
         a = sub->menuAction();
         Backend* be = &b;
         QObject::connect(sub, &QMenu::aboutToShow, ctx.get(), [be, it] { be->UserAction([it] { it->Click(); }); });
         Fill(b, sub, *it, ctx.get(), actions);
       } else {
-        a = bar->addAction(ToQ(it->Caption));
+        a = bar->addAction(ToQ(ShownMenuCaption(*it)));
         Backend* be = &b;
         QObject::connect(a, &QAction::triggered, ctx.get(), [be, it] { be->UserAction([it] { it->Click(); }); });
       }

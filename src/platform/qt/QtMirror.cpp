@@ -1,5 +1,6 @@
 // The common part of every mirror, and the form's window.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPushButton>
@@ -94,41 +95,7 @@ void Mirror::Sync() {
   SyncKind();
 }
 
-static TButton* FindButton(TWinControl& w, bool wantDefault) {
-  for (TControl* c : w.Controls()) {
-    if (!c->Visible || !c->Enabled) continue;
-    if (auto* b = dynamic_cast<TButton*>(c); b && (wantDefault ? b->Default : b->Cancel)) return b;
-    if (auto* wc = dynamic_cast<TWinControl*>(c))
-      if (TButton* b = FindButton(*wc, wantDefault)) return b;
-  }
-  return nullptr;
-}
-
-bool Mirror::KeyDownLeft(uint16_t key, TShiftState shift) {
-  // Enter and Esc reach the form's default and cancel buttons, as the dialog manager did; Enter
-  // on a focused button presses that button.
-  if (shift & (ssCtrl | ssAlt)) return false;
-  if (key != VK_RETURN && key != VK_ESCAPE) return false;
-  TForm* f = control.ParentForm();
-  if (!f) return false;
-  if (key == VK_RETURN) {
-    if (auto* b = dynamic_cast<TButton*>(&control)) {
-      b->Click();
-      return true;
-    }
-  }
-  if (TButton* b = FindButton(*f, key == VK_RETURN)) {
-    b->Click();
-    return true;
-  }
-  // Esc closes a modal window that has no cancel button (message boxes, previews) as its close
-  // box does: the form is asked first, so a window with changes still asks about them.
-  if (key == VK_ESCAPE && f->Modal()) {
-    f->Close();
-    return true;
-  }
-  return false;
-}
+bool Mirror::KeyDownLeft(uint16_t key, TShiftState shift) { return winControl && DialogKey(*winControl, key, shift); }
 
 bool Mirror::KeyPressLeft(char ch, char typed) { return ch != typed; }
 
@@ -144,6 +111,14 @@ class QoFormWindow : public QWidget {
     // The form decides (OnCloseQuery, OnClose); the layer hides the window when it closes.
     e->ignore();
     if (m_) m_->CloseBox();
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    // Alt+F4 that no control took (no focus, no window manager to take it first): the close box.
+    if (m_ && e->key() == Qt::Key_F4 && e->modifiers() == Qt::AltModifier) {
+      m_->CloseBox();
+      return;
+    }
+    QWidget::keyPressEvent(e);
   }
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);

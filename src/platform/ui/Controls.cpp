@@ -251,7 +251,12 @@ void TWinControl::Realign() {
 }
 
 void TWinControl::KeyDown(uint16_t key, TShiftState shift) {
-  if (DispatchKeyDown(key, shift, true) != VK_TAB || (shift & (ssCtrl | ssAlt))) return;
+  const uint16_t left = DispatchKeyDown(key, shift, true);
+  if (left != VK_TAB) {
+    if (left) DialogKey(*this, left, shift);
+    return;
+  }
+  if (shift & (ssCtrl | ssAlt)) return;
   if (TForm* f = ParentForm()) f->SelectNext(this, !(shift & ssShift), true);
 }
 

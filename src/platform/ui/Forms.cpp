@@ -5,7 +5,10 @@
 #include <deque>
 #include <map>
 
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -86,6 +89,110 @@ void TForm::DoShow() {
   Fire(OnShow, this);
   // A form that OnShow closed again is not activated.
   if (Visible) Fire(OnActivate, this);
+  // Typing starts in the first field, unless the form chose its control: a key typed at once
+  // must never press a button (the first blank of a name would confirm the window).
+  if (Visible && (!ActiveControl || !ActiveControl->CanFocus()))
+    if (TWinControl* c = FirstEntryField(*this)) c->SetFocus();
+}
+
+bool IsEntryField(const TWinControl& c) {
+  if (dynamic_cast<const TButton*>(&c) || dynamic_cast<const TToolBar*>(&c) || dynamic_cast<const TStatusBar*>(&c) ||
+      dynamic_cast<const TProgressBar*>(&c) || dynamic_cast<const THeaderControl*>(&c) ||
+      dynamic_cast<const TOutlookBar*>(&c) || dynamic_cast<const TWebBrowser*>(&c))
+    return false;
+  if (auto* e = dynamic_cast<const TEdit*>(&c)) return !e->ReadOnly;
+  if (auto* m = dynamic_cast<const TMemo*>(&c)) return !m->ReadOnly;
+  // A container is a field only when nothing inside it takes the focus in its place.
+  return c.TabList().empty();
+}
+
+TWinControl* FirstEntryField(const TWinControl& root) {
+  // A field to write or choose in comes before the option boxes: the "Note di aiuto" box of a
+  // button bar laid out first is not where typing starts.
+  auto option = [](const TWinControl* c) {
+    return dynamic_cast<const TCheckBox*>(c) || dynamic_cast<const TRadioButton*>(c) ||
+           dynamic_cast<const TRadioGroup*>(c);
+  };
+  const std::vector<TWinControl*> list = root.TabOrderList();
+  for (const bool options : {false, true})
+    for (TWinControl* c : list)
+      if (c->TabStop && c->CanFocus() && IsEntryField(*c) && option(c) == options) return c;
+  return nullptr;
+}
+
+namespace {
+TButton* FindDialogButton(TWinControl& w, bool wantDefault) {
+  for (TControl* c : w.Controls()) {
+    if (!c->Visible || !c->Enabled) continue;
+    if (auto* b = dynamic_cast<TButton*>(c); b && (wantDefault ? b->Default : b->Cancel)) return b;
+    if (auto* wc = dynamic_cast<TWinControl*>(c))
+      if (TButton* b = FindDialogButton(*wc, wantDefault)) return b;
+  }
+  return nullptr;
+}
+
+// The controls in which Enter means "next field": those of one line of text or one choice.
+bool OneLineField(const TWinControl& c) {
+  return dynamic_cast<const TEdit*>(&c) || dynamic_cast<const TComboBox*>(&c) ||
+         dynamic_cast<const TSpinEdit*>(&c) || dynamic_cast<const TDateTimePicker*>(&c) ||
+         dynamic_cast<const TCheckBox*>(&c) || dynamic_cast<const TRadioButton*>(&c);
+}
+
+// The entry field after c in tab order, without going round: null when c is the last one.
+TWinControl* NextEntryField(const TForm& f, const TWinControl& c) {
+  const std::vector<TWinControl*> list = f.TabOrderList();
+  auto it = std::find(list.begin(), list.end(), &c);
+  if (it == list.end()) return nullptr;
+  for (++it; it != list.end(); ++it)
+    if ((*it)->TabStop && (*it)->CanFocus() && IsEntryField(**it)) return *it;
+  return nullptr;
+}
+}  // namespace
+
+bool DialogKey(TWinControl& c, uint16_t key, TShiftState shift) {
+  // Alt+F4 is the close box's key, also where no window manager takes it: the form is asked as
+  // the close box and the main window's exit button ask it.
+  if (key == VK_F4 && (shift & (ssAlt | ssCtrl | ssShift)) == ssAlt) {
+    if (TForm* f = c.ParentForm()) {
+      f->Close();
+      return true;
+    }
+    return false;
+  }
+  if (shift & (ssCtrl | ssAlt)) return false;
+  if (key != VK_RETURN && key != VK_ESCAPE) return false;
+  TForm* f = c.ParentForm();
+  if (!f) return false;
+  if (key == VK_RETURN) {
+    if (auto* b = dynamic_cast<TButton*>(&c)) {
+      b->Click();
+      return true;
+    }
+    if (OneLineField(c) && !(shift & ssShift)) {
+      if (TWinControl* n = NextEntryField(*f, c)) {
+        n->SetFocus();
+        return true;
+      }
+      if (TButton* b = FindDialogButton(*f, true)) {
+        b->Click();
+        return true;
+      }
+      // No button confirms by Enter: round to the first field, never to a button.
+      if (TWinControl* n = FirstEntryField(*f); n && n != &c) n->SetFocus();
+      return true;
+    }
+  }
+  if (TButton* b = FindDialogButton(*f, key == VK_RETURN)) {
+    b->Click();
+    return true;
+  }
+  // Esc closes a modal window that has no cancel button (message boxes, previews) as its close
+  // box does: the form is asked first, so a window with changes still asks about them.
+  if (key == VK_ESCAPE && f->Modal()) {
+    f->Close();
+    return true;
+  }
+  return false;
 }
 
 void TForm::DoHide() {

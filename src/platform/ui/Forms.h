@@ -86,6 +86,16 @@ class TForm : public TWinControl {
   bool closeAccepted_ = false;
 };
 
+// A control the user types or chooses in: not a button, a bar or a text that cannot be changed.
+bool IsEntryField(const TWinControl& c);
+// The first entry field in tab order that can take the focus now; null when there is none.
+TWinControl* FirstEntryField(const TWinControl& root);
+// What the dialog manager did with a key the control's handlers left: Alt+F4 closes the form as
+// its close box does; Enter on a button presses it; Enter in a one-line field goes to the next field, and from the last field presses the
+// default button; Esc presses the cancel button, or closes a modal form without one. True when
+// the key was used.
+bool DialogKey(TWinControl& c, uint16_t key, TShiftState shift);
+
 // Where the program keeps windows' places between runs: installed at start-up (and by tests).
 // OnShowing runs when a form is shown, after its designed placement; OnClosed when it has closed.
 struct TFormPlacementHooks {

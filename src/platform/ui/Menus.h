@@ -38,6 +38,15 @@ class TMenuItem : public TComponent {
   std::vector<std::unique_ptr<TMenuItem>> items_;
 };
 
+// The caption an item shows, with an accelerator letter free among the visible items of its menu,
+// as the old menus' automatic hotkeys gave: the item's own "&" letter when no earlier item took
+// it, otherwise the initial of one of its words, otherwise any letter or digit of it, and when all
+// of its letters are taken its first one, shared (pressing it again goes on to the next item with
+// it). Every item of every menu is so reached by Alt+letter and then letters.
+std::string ShownMenuCaption(const TMenuItem& item);
+// The accelerator letter (upper case) of a caption, 0 when it has none.
+char AcceleratorOf(const std::string& caption);
+
 class TMainMenu : public TComponent {
  public:
   explicit TMainMenu(TComponent* owner = nullptr) : TComponent(owner) {}

@@ -1,0 +1,42 @@
+#pragma once
+// Every form class of the program, made as it opens, and the check of its layout: no two visible
+// sibling controls overlapping (unless its layout table says they stand in one place), every
+// visible control inside its parent's client area, and no caption or column title cut by its
+// own control. Captions are measured by a Misura: the headless canvas's, or the font the window
+// shows on screen (the Qt tests give theirs).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Forms.h"
+
+namespace qortest {
+
+struct Finestra {
+  const char* Classe;
+  std::function<std::unique_ptr<TForm>()> Crea;
+};
+const std::vector<Finestra>& TutteLeFinestre();
+// Brings a form made headless to the state it opens in on screen: shown (OnShow), given its size
+// (OnResize, where windows size their grid columns) and laid out.
+void ComeAperta(TForm& f);
+
+// How wide a text shows in a control's font; and the width a check box or radio button needs to
+// show its caption whole (box, gap, text) and a button (margins, picture, text).
+struct Misura {
+  virtual ~Misura() = default;
+  virtual int Testo(const TFont& font, const std::string& testo) const = 0;
+  virtual int Casella(const TFont& font, const std::string& testo, bool radio) const = 0;
+  virtual int Bottone(const TControl& c) const = 0;
+};
+// With the canvas every drawn control uses (grids, charts): cairo at 96 dots an inch.
+const Misura& MisuraTela();
+
+// The problems of one form, in words ("Edit1 esce da Panel1", "CheckBox1 taglia ...").
+// Grid column titles are drawn by the canvas and are always measured with it; a column still at
+// the grid's default width is sized by its window when the data come, and is not judged here. A hidden control's
+// caption is measured too: it shows cut the moment the window shows it.
+std::vector<std::string> ProblemiFinestra(const TForm& f, const Misura& m = MisuraTela());
+
+}  // namespace qortest
