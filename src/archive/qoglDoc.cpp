@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <zlib.h>
+
 #include "archive/qoParDoc.h"
 #include "archive/qoServAnag.h"
 #include "archive/qoTestDoc.h"
@@ -117,24 +119,8 @@ void Fallita(int codice) {
 // ---------------------------------------------------------------------------------------------
 // CRC-32 (the usual polynomial), for the completeness mark
 
-const std::array<uint32_t, 256>& TabellaCrc() {
-  static const std::array<uint32_t, 256> t = [] {
-    std::array<uint32_t, 256> r{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      r[i] = c;
-    }
-    return r;
-  }();
-  return t;
-}
-
 uint32_t Crc32(uint32_t crc, const char* p, size_t n) {
-  const auto& t = TabellaCrc();
-  crc = ~crc;
-  for (size_t i = 0; i < n; ++i) crc = t[(crc ^ static_cast<uint8_t>(p[i])) & 0xFF] ^ (crc >> 8);
-  return ~crc;
+  return static_cast<uint32_t>(crc32(crc, reinterpret_cast<const Bytef*>(p), static_cast<uInt>(n)));
 }
 
 struct MarcaDoc {

@@ -1,5 +1,7 @@
 #include "platform/os/FileJournal.h"
 
+#include <zlib.h>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -34,24 +36,8 @@ TFileJournal* g_attivo = nullptr;
 std::map<std::string, StatoFile> g_stati;
 thread_local int t_pausa = 0;
 
-const std::array<uint32_t, 256>& Tabella() {
-  static const std::array<uint32_t, 256> t = [] {
-    std::array<uint32_t, 256> r{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      r[i] = c;
-    }
-    return r;
-  }();
-  return t;
-}
-
 uint32_t Crc(const std::string& s) {
-  const auto& t = Tabella();
-  uint32_t c = ~0u;
-  for (unsigned char ch : s) c = t[(c ^ ch) & 0xFF] ^ (c >> 8);
-  return ~c;
+  return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(s.data()), static_cast<uInt>(s.size())));
 }
 
 void PutU32(std::string& s, uint32_t v) {
