@@ -19,6 +19,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoUtilGr.h"
 #include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
 #include "masterdata/qoLiPersForm.h"
 #include "printing/qoStAnagForm.h"
 #include "receivables/qoRpEstC.h"
