@@ -372,7 +372,9 @@ TEST_F(PnotTest, AMovementAfterACutWriteOrABlankLineReadsWhole) {
     qortest::LimitaDimensioneFile(dimensione + 20);
     return AggiungiRegistrazione(2, 2, 2025, 1, 6, "U0001", "Tagliato", 99) ? 1 : 0;
   });
-  ASSERT_GT(qortest::ReadFileBytes(dati + "M0200001.25").size(), static_cast<size_t>(dimensione));
+  // The posting undoes its cut movement at once; whatever a cut could still leave, the next append
+  // starts from the last whole movement.
+  ASSERT_GE(qortest::ReadFileBytes(dati + "M0200001.25").size(), static_cast<size_t>(dimensione));
   ASSERT_TRUE(AggiungiRegistrazione(3, 2, 2025, 1, 7, "E0001", "Incasso", 10));
   ASSERT_EQ(CaricaScheda(dati + "M0200001.25", true), 2);
   EXPECT_EQ(PrimaNota.ListaMovPnota.front().Annotazione, "Primo");

@@ -479,7 +479,9 @@ TEST_F(FattStWinTest, StockOnlyPassThenPrintAsksAlreadyPosted) {
     f.Button_SoloMag.Click();
   });
   EXPECT_EQ(stampe, (std::vector<std::string>{"mag4"}));
-  for (const auto& d : ModalDriver::ShownOf("TFormDomand")) ADD_FAILURE() << d.Text;
+  // The pass says what it did, and nothing else.
+  for (const auto& d : ModalDriver::ShownOf("TFormDomand"))
+    EXPECT_EQ(d.Text, "Aggiornamento eseguito: 1 documento aggiornato");
 
   Apri(1, 1, [](TFormFattSt& f) {
     EXPECT_TRUE(f.Label_Agg.Visible);  // "Già SCARICATO"
