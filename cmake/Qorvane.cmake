@@ -1,14 +1,3 @@
-# The standard headers the units use most, precompiled once per library (QOR_PCH). A unit still
-# includes what it uses: the build with QOR_PCH=OFF checks that.
-set(QOR_PCH_HEADERS <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
-    <fstream> <functional> <map> <memory> <optional> <set> <sstream> <stdexcept> <string>
-    <string_view> <tuple> <unordered_map> <utility> <vector>)
-function(qor_pch target)
-  if(QOR_PCH)
-    target_precompile_headers(${target} PRIVATE ${QOR_PCH_HEADERS} ${ARGN})
-  endif()
-endfunction()
-
 # qor_library(<name> <folder under src> [BUSINESS] [DEPS libs...])
 # One static library per folder of src/; every .cpp of the folder belongs to it. The folder must
 # exist: a library is declared with the folder's first unit, never ahead of it. BUSINESS marks a
@@ -28,9 +17,6 @@ function(qor_library name folder)
     set(_scope INTERFACE)
   endif()
   target_include_directories(${name} ${_scope} ${QOR_SOURCE_DIR}/src)
-  if(_srcs)
-    qor_pch(${name})
-  endif()
   if(Q_DEPS)
     target_link_libraries(${name} ${_scope} ${Q_DEPS})
   endif()

@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include <csignal>
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(QOR_ASAN_RUNTIME)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -683,7 +683,7 @@ locale_t LocaleConVirgola(const std::string& cartella) {
       "localedef -c -i '" + sorgente + "' -f UTF-8 '" + cartella + "qor_IT.UTF-8' >/dev/null 2>&1";
   if (std::system(comando.c_str()) == -1) return nullptr;
   setenv("LOCPATH", cartella.c_str(), 1);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(QOR_ASAN_RUNTIME)
   // The C library keeps the search path of a locale loaded this way for the whole process.
   __lsan::ScopedDisabler cacheDellaLibreria;
 #endif
