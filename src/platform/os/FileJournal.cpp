@@ -247,7 +247,7 @@ bool LeggiGiornale(const std::string& byte, std::string& descrizione, std::vecto
 }
 
 // Puts one record back; true when done (or nothing was left to do).
-bool Annulla(const Voce& v, const std::string& cartella) {
+bool Rimetti(const Voce& v, const std::string& cartella) {
   switch (v.tipo) {
     case 'N':
       return unlink(v.path.c_str()) == 0 || errno == ENOENT;
@@ -282,6 +282,16 @@ bool Annulla(const Voce& v, const std::string& cartella) {
     }
     default: return true;
   }
+}
+
+// As Rimetti, telling the folder listing kept for name lookups what it took out or put back: an
+// undo in the same tick of the folder's clock as the posting leaves the folder's time unchanged,
+// and a file put back unseen would be made a second time by another letter case.
+bool Annulla(const Voce& v, const std::string& cartella) {
+  TModificaCartella modifica(v.path);
+  const bool ok = Rimetti(v, cartella);
+  modifica.Fatta(access(v.path.c_str(), F_OK) == 0);
+  return ok;
 }
 
 // Undoes the records newest first, then removes the journal and every file it kept. False (the

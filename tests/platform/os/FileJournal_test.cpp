@@ -1,11 +1,14 @@
 // The journal of a set of file changes: every kind of change the file layer makes is put back by a
 // rollback, kept by a commit, and put back by another process after the writer is killed at any of
 // its writes or stopped by a full disk.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
 #include <string>
 
+#include "platform/os/FileCase.h"
 #include "platform/os/FileJournal.h"
 #include "platform/os/QorFile.h"
 #include "support/Processi.h"
@@ -200,6 +203,38 @@ TEST_F(FileJournalTest, ALiveWritersJournalIsLeftAlone) {
   EXPECT_EQ(qortest::EsitoFiglio(figlio), 0);
   EXPECT_EQ(qortest::ReadFileBytes(d + "intero.txt"), "cambiato");
   for (int x : {fd[0], fd[1], via[0], via[1]}) close(x);
+}
+
+// A rollback in the process whose folder listings are kept: what it puts back is found by any
+// case and what it removes is not, even when the folder's time does not move (the undo falls in
+// the same tick of the file system's clock as the posting's last change).
+TEST_F(FileJournalTest, ARollbackKeepsTheFolderListingTrue) {
+  qortest::WriteFileBytes(d + "CLIENTI.A1R", "clienti");
+  qortest::WriteFileBytes(d + "ARTICOLI.A1R", "articoli");
+  struct stat st{};
+  ASSERT_EQ(stat(d.c_str(), &st), 0);
+  const timespec vecchia{st.st_mtim.tv_sec - 30, 5000};
+  const timespec tempi[2] = {vecchia, vecchia};
+  ASSERT_EQ(utimensat(AT_FDCWD, d.c_str(), tempi, 0), 0);
+  ASSERT_EQ(ResolveFileCase(d + "clienti.a1r"), d + "CLIENTI.A1R");  // the listing is kept from here
+  TFileJournal j;
+  ASSERT_TRUE(j.Begin(g, "prova"));
+  ASSERT_TRUE(DeleteFile(d + "Clienti.a1r"));
+  ASSERT_TRUE(RenameFile(d + "Articoli.a1r", d + "Articoli.old"));
+  ASSERT_TRUE(WriteWholeFile(d + "Nuovo.dat", "nuovo"));
+  ASSERT_EQ(ResolveFileCase(d + "NUOVO.DAT"), d + "Nuovo.dat");
+  ASSERT_EQ(stat(d.c_str(), &st), 0);
+  const timespec stesso[2] = {st.st_mtim, st.st_mtim};
+  ASSERT_TRUE(j.Rollback());
+  ASSERT_EQ(utimensat(AT_FDCWD, d.c_str(), stesso, 0), 0);
+  EXPECT_EQ(ResolveFileCase(d + "clienti.a1r"), d + "CLIENTI.A1R");
+  EXPECT_EQ(ResolveFileCase(d + "articoli.a1r"), d + "ARTICOLI.A1R");
+  EXPECT_EQ(ResolveFileCase(d + "ARTICOLI.OLD"), d + "ARTICOLI.OLD");
+  EXPECT_EQ(ResolveFileCase(d + "NUOVO.DAT"), d + "NUOVO.DAT");
+  // A save by another case after the undo replaces the one file there, never makes a second.
+  ASSERT_TRUE(WriteWholeFile(d + "Clienti.a1r", "salvato"));
+  EXPECT_EQ(qortest::ReadFileBytes(d + "CLIENTI.A1R"), "salvato");
+  EXPECT_EQ(ListFolder(d, "clienti.*").size(), 1u);
 }
 
 }  // namespace filejournal_test
