@@ -131,6 +131,9 @@ void InserisciArticoliScelti(TFormVenDet& f) {
 void CreaArticoloDigitato(TFormVenDet& f, const std::string& testo) {
   const std::string codice = UltInsRighe.RiportaCodiceOk ? TogliSpazi(testo) : std::string();
   if (CreaArticoloCodice(codice)) InserisciArticoliScelti(f);
+  // The item window took the focus; the next code goes into the grid, not into whatever
+  // control the window system picks when it closes.
+  f.JvSg.SetFocus();
 }
 
 bool CercaCodiceDigitato(TFormVenDet& f, const std::string& testo) {

@@ -207,9 +207,14 @@ TEST_F(VenInsTest, AnUnknownCodeOpensANewItemPresetByOption) {
     UltVenDet.VenDetInsNuovoOk = c.nuovo;
     UltInsRighe.RiportaCodiceOk = c.riporta;
     std::string campi = "-";
-    if (c.nuovo) ModalDriver::Script("TFormInser", [&](TForm&) { campi = CampiPreimpostati.Campi; });
+    if (c.nuovo)
+      ModalDriver::Script("TFormInser", [&](TForm&) {
+        campi = CampiPreimpostati.Campi;
+        f->PageControl1.SetFocus();  // where the focus went when the item window closed
+      });
     Digita(cvCodice, 1, c.codice);
     EXPECT_EQ(campi, c.campi) << c.codice;
+    EXPECT_TRUE(f->JvSg.Focused()) << "the next code is typed into the grid";
     EXPECT_EQ(C(cvCodice, 1), c.codice) << "the row keeps the typed code";
   }
 }
