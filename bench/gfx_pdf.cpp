@@ -88,7 +88,7 @@ void BM_LongPdf(benchmark::State& state) {
   std::remove(file.c_str());
   state.SetItemsProcessed(state.iterations() * pages);
 }
-BENCHMARK(BM_LongPdf)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongPdf)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The same page with cairo's own calls: points on A4, the logo a picture painted scaled, the texts
 // with the toy text calls, the amounts aligned right by their measured width.
@@ -166,9 +166,11 @@ void BM_CairoPdf(benchmark::State& state) {
   cairo_surface_destroy(logo);
   std::remove(file.c_str());
 }
-BENCHMARK(BM_CairoPdf)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoPdf)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 QOR_LIMITE("PDF di 100 pagine, contro cairo", "BM_LongPdf/100", "BM_CairoPdf/100", 1.5);
+QOR_LIMITE("PDF da 100 a 1.000 pagine", "BM_LongPdf/1000", "BM_LongPdf/100", 11.0);
+QOR_LIMITE("cairo da 100 a 1.000 pagine", "BM_CairoPdf/1000", "BM_CairoPdf/100", 11.0);
 
 void BM_PreviewBitmap(benchmark::State& state) {
   TPicture logo = MakeLogo();

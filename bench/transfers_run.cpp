@@ -1,5 +1,5 @@
 // The transfer run against the work it stands for: 1,000 DdT of 20 lines (ten for each of 100
-// clients) become invoices grouped by client, compared with reading the same DdT and saving the
+// clients; and 10,000 for 1,000 clients, for the growth) become invoices grouped by client, compared with reading the same DdT and saving the
 // same invoices directly (the run should stay within 3x); the selection window filled with the
 // 1,000 candidates, compared with reading their headers (within 2x). QOR_BENCH_PARZIALE set runs
 // the transfer without marking the sources, to tell the marks' share (one batch of header writes per
@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "Limiti.h"
@@ -28,12 +29,16 @@
 
 namespace {
 
-constexpr int kDdt = 1000, kClienti = 100, kRighe = 20;
+constexpr int kDdt = 1000, kRighe = 20;
 
-std::string Modello() {
-  static std::string cartella;
+// Ten DdT per client.
+int Clienti(int ddt) { return ddt / 10; }
+
+std::string Modello(int ddt) {
+  static std::map<int, std::string> cartelle;
+  std::string& cartella = cartelle[ddt];
   if (!cartella.empty()) return cartella;
-  cartella = "/tmp/bench-trasf-" + std::to_string(getpid()) + "/modello/";
+  cartella = "/tmp/bench-trasf-" + std::to_string(getpid()) + "/modello" + std::to_string(ddt) + "/";
   std::filesystem::create_directories(cartella);
   Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = cartella;
   DocAttivo.TipoDocAttivo = 2;
@@ -43,11 +48,11 @@ std::string Modello() {
   ParametriDocumento.RiferimentiTrasferimento = 0;
   ParametriDocumento.AggiornaMagazzino = false;
   SalvaParametriDocumento(CreaNomeFileSysDoc(2));
-  for (int n = 1; n <= kDdt; ++n) {
+  for (int n = 1; n <= ddt; ++n) {
     DocAttivo.NumDocAttivo = n;
     AzzeraChiave();
     AzzeraTestata();
-    const int cliente = (n - 1) % kClienti + 1;
+    const int cliente = (n - 1) % Clienti(ddt) + 1;
     TestataDoc.NomeDestinatario = "Cliente " + std::to_string(cliente);
     TestataDoc.CodiceDestinatario = ChiaveDoc.CodiceDestinatario = cliente;
     TestataDoc.PartitaIva = "01234567890";
@@ -71,9 +76,9 @@ std::string Modello() {
 }
 
 // A fresh copy of the DdT for one round.
-void Copia() {
+void Copia(int ddt = kDdt) {
   static int giro = 0;
-  const std::string modello = Modello();
+  const std::string modello = Modello(ddt);
   const std::string d = "/tmp/bench-trasf-" + std::to_string(getpid()) + "/giro" + std::to_string(++giro) + "/";
   std::filesystem::copy(modello, d, std::filesystem::copy_options::recursive);
   Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = d;
@@ -94,29 +99,31 @@ void Fine() {
 }
 
 void Trasferimento(benchmark::State& state) {
+  const int ddt = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    Copia();
+    Copia(ddt);
     Impostazioni();
     state.ResumeTiming();
     EseguiTrasferimento(false);
     state.PauseTiming();
-    if (EsitoTrasf.Generati.size() != kClienti) state.SkipWithError("invoices missing");
+    if (EsitoTrasf.Generati.size() != static_cast<size_t>(Clienti(ddt))) state.SkipWithError("invoices missing");
     Fine();
     state.ResumeTiming();
   }
 }
-BENCHMARK(Trasferimento)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Trasferimento)->Arg(kDdt)->Arg(10 * kDdt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same invoices by hand: each client's ten DdT read, their lines gathered, one invoice saved.
 void LetturaESalvataggio(benchmark::State& state) {
+  const int ddt = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    Copia();
+    Copia(ddt);
     state.ResumeTiming();
-    for (int c = 1; c <= kClienti; ++c) {
+    for (int c = 1; c <= Clienti(ddt); ++c) {
       std::vector<RecRigaLista> righe;
-      for (int n = c; n <= kDdt; n += kClienti) {
+      for (int n = c; n <= ddt; n += Clienti(ddt)) {
         DocAttivo.TipoDocAttivo = 2;
         ImpostaBollettario(0);
         DocAttivo.AnnoLavoro = 2024;
@@ -140,7 +147,7 @@ void LetturaESalvataggio(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(LetturaESalvataggio)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LetturaESalvataggio)->Arg(kDdt)->Arg(10 * kDdt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void FinestraSelezione(benchmark::State& state) {
   Copia();
@@ -176,8 +183,11 @@ void LetturaTestate(benchmark::State& state) {
 }
 BENCHMARK(LetturaTestate)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-QOR_LIMITE("trasferimento di 1.000 DdT, contro lettura e salvataggio diretti", "Trasferimento", "LetturaESalvataggio",
-           3.0);
+QOR_LIMITE("trasferimento di 1.000 DdT, contro lettura e salvataggio diretti", "Trasferimento/1000",
+           "LetturaESalvataggio/1000", 3.0);
+QOR_LIMITE("trasferimento di 10.000 DdT, contro lettura e salvataggio diretti", "Trasferimento/10000",
+           "LetturaESalvataggio/10000", 3.0);
+QOR_LIMITE("trasferimento da 1.000 a 10.000 DdT", "Trasferimento/10000", "Trasferimento/1000", 11.0);
 QOR_LIMITE("finestra di selezione di 1.000 DdT, contro la lettura delle testate", "FinestraSelezione", "LetturaTestate",
            2.0);
 

@@ -1,6 +1,7 @@
 #include "archive/qoglDoc.h"
 #include "common/qoServizi.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -550,6 +551,90 @@ bool ScriviRighe(RecChiaveDoc& k, bool nuovo, bool gemello) {
   return true;
 }
 
+// The number of each header record of a header file (its bytes 2977-2980) when marked 'N' (byte
+// 2981), else -1, kept per file: every save of a new document checks that no header stands beyond
+// the end of the key file, and reading every header's tail at each save made a year's saves cost
+// the square of its documents. Kept while the file is the same (device, inode) and changed since
+// only by this process's appends, which add their numbers; anything else (another station's save,
+// a cut, a copy over it: the size or the time moved) reads the tails again.
+struct CodeTestate {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t dimensione = -1;
+  timespec modifica{};
+  std::vector<int32_t> numeri;
+};
+
+std::map<std::string, CodeTestate>& CacheCode() {
+  static std::map<std::string, CodeTestate> c;
+  return c;
+}
+
+bool Invariato(const struct stat& st, const CodeTestate& c) {
+  return c.dimensione == st.st_size && c.dev == st.st_dev && c.ino == st.st_ino &&
+         c.modifica.tv_sec == st.st_mtim.tv_sec && c.modifica.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+void Fotografa(const struct stat& st, CodeTestate& c) {
+  c.dev = st.st_dev;
+  c.ino = st.st_ino;
+  c.dimensione = st.st_size;
+  c.modifica = st.st_mtim;
+}
+
+int32_t NumeroInCoda(const char* coda) {
+  if (coda[4] != 'N') return -1;
+  const auto* u = reinterpret_cast<const unsigned char*>(coda);
+  return static_cast<int32_t>(u[0] | (u[1] << 8) | (u[2] << 16) | (static_cast<uint32_t>(u[3]) << 24));
+}
+
+// The numbers of f's whole header records; null when they cannot be read.
+const std::vector<int32_t>* NumeriTestate(TQorFile& f) {
+  struct stat st{};
+  if (fstat(f.Handle(), &st) != 0) return nullptr;
+  CodeTestate& c = CacheCode()[f.Path()];
+  if (Invariato(st, c)) return &c.numeri;
+  c = CodeTestate{};
+  const int64_t record = st.st_size / DIM_TESTATA_DOC;
+  c.numeri.reserve(static_cast<size_t>(record));
+  constexpr int64_t kBlocco = 256;  // records per read
+  std::vector<char> blocco(static_cast<size_t>(kBlocco * DIM_TESTATA_DOC));
+  for (int64_t r = 0; r < record; r += kBlocco) {
+    const int64_t n = std::min(kBlocco, record - r);
+    if (!f.ReadAt(r * DIM_TESTATA_DOC, blocco.data(), n * DIM_TESTATA_DOC)) {
+      CacheCode().erase(f.Path());
+      return nullptr;
+    }
+    for (int64_t i = 0; i < n; ++i) c.numeri.push_back(NumeroInCoda(blocco.data() + i * DIM_TESTATA_DOC + 2977));
+  }
+  Fotografa(st, c);
+  return &c.numeri;
+}
+
+// Before this process appends headers to f: whether the kept numbers are the file's.
+bool NumeriAggiornati(TQorFile& f) {
+  auto it = CacheCode().find(f.Path());
+  struct stat st{};
+  return it != CacheCode().end() && fstat(f.Handle(), &st) == 0 && Invariato(st, it->second);
+}
+
+// After this process appended the headers in `bytes` at record `da` of f (aggiornati: what
+// NumeriAggiornati said before): their numbers join the kept ones; otherwise these are dropped.
+void AggiuntiNumeri(TQorFile& f, bool aggiornati, int64_t da, const std::string& bytes) {
+  auto it = CacheCode().find(f.Path());
+  if (it == CacheCode().end()) return;
+  CodeTestate& c = it->second;
+  struct stat st{};
+  if (!aggiornati || static_cast<int64_t>(c.numeri.size()) != da || fstat(f.Handle(), &st) != 0 ||
+      st.st_size != static_cast<off_t>((da * DIM_TESTATA_DOC) + static_cast<int64_t>(bytes.size()))) {
+    CacheCode().erase(it);
+    return;
+  }
+  for (size_t p = 0; p + DIM_TESTATA_DOC <= bytes.size(); p += DIM_TESTATA_DOC)
+    c.numeri.push_back(NumeroInCoda(bytes.data() + p + 2977));
+  Fotografa(st, c);
+}
+
 // Appends the header, with its mark, and points the key at it.
 void ScriviTestata(RecChiaveDoc& k, bool nuovo, bool gemello) {
   // The mark describes the chain the key points to: the one just written, or the file's own.
@@ -566,10 +651,12 @@ void ScriviTestata(RecChiaveDoc& k, bool nuovo, bool gemello) {
   TRecBuf b(DIM_TESTATA_DOC);
   ScriviTestataRecord(TestataDoc, b);
   if (marca) ScriviMarca(b, m.primo, m.righe, m.crc);
+  const bool aggiornati = NumeriAggiornati(f);
   if (n >= NESSUN_RECORD || !f.WriteAt(n, b.Data()) || (!gemello && !f.Flush())) {
     Fallita(n >= NESSUN_RECORD ? ioDiskFull : f.LastError());
     TogliCoda(f, n);
   } else {
+    AggiuntiNumeri(f, aggiornati, n, b.Bytes());
     k.RecordTestata = static_cast<int32_t>(n);
     ultimaTestata = ScrittaTestata{true, gemello, k.RecordTestata, k.RecordRiga};
   }
@@ -618,16 +705,18 @@ std::map<int32_t, TestataTrovata> TestateDa(bool gemello, int64_t da, int64_t es
     ControllaIoLettura("");
     return trovate;
   }
-  const int64_t record = f.SizeBytes() / DIM_TESTATA_DOC;
+  const std::vector<int32_t>* numeri = NumeriTestate(f);
+  const int64_t record = numeri ? static_cast<int64_t>(numeri->size()) : 0;
   std::vector<int32_t> senzaMarca;
   TRecBuf b(DIM_TESTATA_DOC);
   for (int64_t r = record - 1; r >= 0; --r) {
     if (r == escluso) continue;
-    char p[5];
-    if (!f.ReadAt(r * DIM_TESTATA_DOC + 2977, p, 5)) break;
-    const int32_t prog = TRecBuf(std::string(p, 4)).I32(0);
-    if (p[4] != 'N' || prog < da || prog < 1 || prog > NumeroDocMassimo || trovate.count(prog)) continue;
+    int32_t prog = (*numeri)[static_cast<size_t>(r)];
+    if (prog < da || prog < 1 || prog > NumeroDocMassimo || trovate.count(prog)) continue;
     if (!f.ReadAt(r * DIM_TESTATA_DOC, b.Data(), DIM_TESTATA_DOC)) break;
+    // The record as it is now decides.
+    prog = NumeroInCoda(b.Data() + 2977);
+    if (prog < da || prog < 1 || prog > NumeroDocMassimo || trovate.count(prog)) continue;
     const MarcaDoc m = LeggiMarca(b);
     if (m.presente && !m.testataIntegra) continue;
     TestataTrovata& t = trovate[prog];
@@ -1364,6 +1453,7 @@ bool ScriviLottoTestate(std::vector<VoceLotto>& voci, bool gemello) {
     blocco += b.Bytes();
   }
   const int64_t quante = static_cast<int64_t>(voci.size());
+  const bool aggiornati = NumeriAggiornati(t);
   if (base + quante > NESSUN_RECORD || !t.WriteAt(base, blocco.data(), quante) || (!gemello && !t.Flush())) {
     Fallita(base + quante > NESSUN_RECORD ? ioDiskFull : t.LastError());
     TogliCoda(t, base);
@@ -1371,6 +1461,7 @@ bool ScriviLottoTestate(std::vector<VoceLotto>& voci, bool gemello) {
     ControllaIoScrittura(t.Path());
     return false;
   }
+  AggiuntiNumeri(t, aggiornati, base, blocco);
   t.Close();
   ControllaIoScrittura(t.Path());
   TQorFile f;

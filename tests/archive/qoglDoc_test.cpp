@@ -1294,6 +1294,47 @@ TEST_F(DocKillTest, AMissingKeyFileIsRebuiltFromTheHeadersNeverFreed) {
   }
 }
 
+// This process keeps the numbers of the headers it has seen, so that a save does not read them all
+// again. Another station's save changes the header file under it: a document that station saved,
+// whose keys were then lost, must still keep its number.
+TEST_F(DocKillTest, AHeaderAnotherStationAppendedIsSeenWhenItsKeyIsLost) {
+  for (int n : {1, 2}) {
+    DocAttivo.NumDocAttivo = n;
+    AzzeraChiave();
+    AzzeraTestata();
+    Imposta(n == 1 ? "PRIMO" : "SECONDO", "P", 2);
+    ASSERT_TRUE(SalvaDocumento(true));
+  }
+  const std::string key = ReadFileBytes(Nome("KEY")), keyGemello = ReadFileBytes(Nome("KEY", true));
+  const pid_t altra = qortest::AvviaFiglio([&] {
+    DocAttivo.NumDocAttivo = 3;
+    AzzeraChiave();
+    AzzeraTestata();
+    Imposta("ALTRA STAZIONE", "S", 3);
+    if (!SalvaDocumento(true)) return 2;
+    AggiornaUltimoNumero();
+    return 0;
+  });
+  ASSERT_EQ(qortest::EsitoFiglio(altra), 0);
+  // Both key files lose document 3's key (a copy of the keys from before it).
+  WriteFileBytes(Nome("KEY"), key);
+  WriteFileBytes(Nome("KEY", true), keyGemello);
+  ModalDriver::Reset();
+  DocAttivo.NumDocAttivo = 3;
+  AzzeraChiave();
+  AzzeraTestata();
+  Imposta("NUOVO", "N", 2);
+  ASSERT_TRUE(SalvaDocumento(true));
+  EXPECT_EQ(DocAttivo.NumDocAttivo, 4) << "number 3 has its header";
+  DocAttivo.NumDocAttivo = 3;
+  ASSERT_TRUE(LeggiDocumento());
+  EXPECT_EQ(TestataDoc.NomeDestinatario, "ALTRA STAZIONE");
+  EXPECT_EQ(Codici(), Serie("S", 3));
+  DocAttivo.NumDocAttivo = 4;
+  ASSERT_TRUE(LeggiDocumento());
+  EXPECT_EQ(TestataDoc.NomeDestinatario, "NUOVO");
+}
+
 // Four files damaged at once (both key files cut before document 2, the twin's headers and lines
 // cut): a new document proposed at 2 (as by a station that read the number earlier) used to be
 // written over it. Document 2's header is readable and the last number reaches it, so the number
