@@ -385,7 +385,11 @@ void TCanvas::TextAt(double dx, double dy, const std::string& utf8) const {
   cairo_font_extents(cr_, &fe);
   cairo_text_extents_t te;
   cairo_text_extents(cr_, utf8.c_str(), &te);
-  double base = dy + fe.ascent;
+  TextAt(dx, dy, utf8, fe.ascent, te.x_advance);
+}
+
+void TCanvas::TextAt(double dx, double dy, const std::string& utf8, double ascent, double advance) const {
+  double base = dy + ascent;
   SetColour(Font.Color);
   cairo_new_path(cr_);
   cairo_move_to(cr_, dx, base);
@@ -397,13 +401,13 @@ void TCanvas::TextAt(double dx, double dy, const std::string& utf8) const {
   if (Font.Style & fsUnderline) {
     double y = base + em * 0.106;
     if (raster_) y = std::floor(y);
-    cairo_rectangle(cr_, dx, y, te.x_advance, thick);
+    cairo_rectangle(cr_, dx, y, advance, thick);
     cairo_fill(cr_);
   }
   if (Font.Style & fsStrikeOut) {
     double y = base - em * 0.26;
     if (raster_) y = std::floor(y);
-    cairo_rectangle(cr_, dx, y, te.x_advance, thick);
+    cairo_rectangle(cr_, dx, y, advance, thick);
     cairo_fill(cr_);
   }
 }
@@ -444,16 +448,36 @@ void TCanvas::TextRect(const TRect& rc, int x, int y, const std::string& text) {
 
 void TCanvas::TextBox(const TRect& rc, const std::string& text, THAlign align, bool centreVertically) {
   if (text.empty()) return;
-  int w = TextWidth(text), h = TextHeight(text);
+  // Measured once: a report draws thousands of these.
+  ApplyFont();
+  const std::string u = Cp1252ToUtf8(text);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr_, &fe);
+  cairo_text_extents_t te;
+  cairo_text_extents(cr_, u.c_str(), &te);
+  const int w = static_cast<int>(std::nearbyint(te.x_advance / scale_));
+  const int h = static_cast<int>(std::nearbyint((fe.ascent + fe.descent) / scale_));
   int x = rc.Left;
   if (align == THAlign::Right) x = rc.Right - w;
   else if (align == THAlign::Center) x = rc.Left + (rc.Width() - w) / 2;
   int y = centreVertically ? rc.Top + (rc.Height() - h) / 2 : rc.Top;
+  const double dx = x * scale_, dy = y * scale_;
+  // On a page (not pixels) a clip that cuts nothing changes nothing but the file's size and its
+  // writing time: the glyphs' ink inside the box is drawn without one. Pixels keep the clip, whose
+  // edges would otherwise shade differently.
+  const double inkL = dx + te.x_bearing, inkT = dy + fe.ascent + te.y_bearing;
+  const bool dentro = !raster_ && !(Font.Style & (fsUnderline | fsStrikeOut)) && inkL >= rc.Left * scale_ &&
+                      inkT >= rc.Top * scale_ && inkL + te.width <= rc.Right * scale_ &&
+                      inkT + te.height <= rc.Bottom * scale_;
+  if (dentro) {
+    TextAt(dx, dy, u, fe.ascent, te.x_advance);
+    return;
+  }
   cairo_save(cr_);
   cairo_new_path(cr_);
   cairo_rectangle(cr_, rc.Left * scale_, rc.Top * scale_, rc.Width() * scale_, rc.Height() * scale_);
   cairo_clip(cr_);
-  TextAt(x * scale_, y * scale_, Cp1252ToUtf8(text));
+  TextAt(dx, dy, u, fe.ascent, te.x_advance);
   cairo_restore(cr_);
 }
 

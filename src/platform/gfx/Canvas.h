@@ -114,6 +114,8 @@ class TCanvas {
   double SnapFill(double d) const;
   void StrokeAndFill(bool fill);
   void TextAt(double dx, double dy, const std::string& utf8) const;
+  // The same with the font's ascent and the text's advance already measured (device units).
+  void TextAt(double dx, double dy, const std::string& utf8, double ascent, double advance) const;
 
   _cairo* cr_ = nullptr;
   _cairo_surface* scratch_ = nullptr;

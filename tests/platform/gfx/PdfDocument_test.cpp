@@ -151,6 +151,47 @@ TEST(Pdf, SamplePageToPdfAndToPng) {
   CheckSamplePixels(rendered, "pdf");
 }
 
+// Text in a box on a page: what overflows the box is cut at its edge, whatever the alignment;
+// what fits is drawn whole (and read back by a PDF reader).
+TEST(Pdf, TextBoxesCutWhatOverflowsAndDrawWhatFits) {
+  if (!HaveProgram("pdftoppm") || !HaveProgram("pdftotext")) FAIL() << "poppler-utils missing (see scripts/setup)";
+  const std::string dir = NewTempDir("pdfbox");
+  TPdfDocument pdf;
+  pdf.FileName = dir + "caselle.pdf";
+  pdf.BeginDoc();
+  TCanvas& c = pdf.Canvas();
+  c.Font.Size = 14;
+  const std::string lungo = "Descrizione molto lunga che non entra nella sua colonna";
+  c.TextBox(TRect(200, 200, 500, 400), lungo, THAlign::Left);
+  c.TextBox(TRect(200, 600, 500, 800), lungo, THAlign::Right);
+  c.TextBox(TRect(200, 1000, 1900, 1200), "Totale documento 1.234,56", THAlign::Right);
+  pdf.EndDoc();
+  const std::string cmd = "pdftoppm -r 100 -png -singlefile '" + dir + "caselle.pdf' '" + dir + "resa' 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  TBitmap page;
+  page.LoadFromFile(dir + "resa.png");
+  // Dark pixels in the band of rows [top, bottom) and columns [left, right), in tenths of a mm.
+  auto scuri = [&](int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int x = left * 100 / 254; x < right * 100 / 254; ++x)
+      for (int y = top * 100 / 254; y < bottom * 100 / 254; ++y) {
+        const TColor k = page.GetPixel(x, y);
+        n += GetRValue(k) < 128 && GetGValue(k) < 128 && GetBValue(k) < 128;
+      }
+    return n;
+  };
+  for (int top : {200, 600}) {
+    SCOPED_TRACE(top);
+    EXPECT_GT(scuri(200, top, 500, top + 200), 20) << "the box shows part of the text";
+    EXPECT_EQ(scuri(0, top, 190, top + 200), 0) << "nothing left of the box";
+    EXPECT_EQ(scuri(510, top, 2100, top + 200), 0) << "nothing right of the box";
+  }
+  EXPECT_GT(scuri(1000, 1000, 1900, 1200), 50);
+  const std::string txt = dir + "caselle.txt";
+  ASSERT_EQ(std::system(("pdftotext '" + dir + "caselle.pdf' '" + txt + "'").c_str()), 0);
+  EXPECT_NE(ReadFileBytes(txt).find("Totale documento 1.234,56"), std::string::npos);
+}
+
 TEST(Pdf, PagesTakeTheirOwnSizeAndOrientation) {
   std::string dir = NewTempDir("pdf");
   TPdfDocument pdf;
