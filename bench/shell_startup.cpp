@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -248,16 +249,33 @@ BENCHMARK(BM_ProcessoAvvio)->Arg(0)->Arg(kClienti / 10)->Arg(kClienti)->Unit(ben
 void BM_ProcessoFinestraVuota(benchmark::State& state) { Figlio(state, "--figlio-vuota", ""); }
 BENCHMARK(BM_ProcessoFinestraVuota)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The child: the program's main block up to the main window painted, or an empty QMainWindow;
-// then a byte on descriptor 3 and out at once, without the close or any tear-down (the folder
-// stays as prepared).
+// The clients' record file read whole into a fresh buffer by a new process: what the start's
+// clients cost at the least, beside what they add to the start.
+void BM_ProcessoLetturaGrezza(benchmark::State& state) {
+  Figlio(state, "--figlio-lettura", Cartella(static_cast<int>(state.range(0))) + "Archivi/CLIENTI.A1R");
+}
+BENCHMARK(BM_ProcessoLetturaGrezza)->Arg(kClienti)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The child: the program's main block up to the main window painted, an empty QMainWindow, or
+// the clients' file read; then a byte on descriptor 3 and out at once, without the close or any
+// tear-down (the folder stays as prepared).
 [[noreturn]] void Dipinta() {
   const char c = 1;
   _exit(write(3, &c, 1) == 1 ? 0 : 3);
 }
 
-int Processo(int argc, char** argv, bool programma, const std::string& cartella) {
-  if (!programma) {
+int Processo(int argc, char** argv, const char* opzione, const std::string& cartella) {
+  if (std::strcmp(opzione, "--figlio-lettura") == 0) {
+    const int fd = open(cartella.c_str(), O_RDONLY);
+    const size_t dim = fd < 0 ? 0 : static_cast<size_t>(lseek(fd, 0, SEEK_END));
+    std::unique_ptr<char[]> buf(new char[dim]);
+    size_t letti = 0;
+    for (ssize_t n; letti < dim && (n = pread(fd, buf.get() + letti, dim - letti, static_cast<off_t>(letti))) > 0;)
+      letti += static_cast<size_t>(n);
+    if (fd < 0 || letti != dim) _exit(4);
+    Dipinta();
+  }
+  if (std::strcmp(opzione, "--figlio-vuota") == 0) {
     QApplication app(argc, argv);
     Vernici vernici;
     g_vernici = &vernici;
@@ -289,9 +307,9 @@ int main(int argc, char** argv) {
   // --prepara CARTELLA N: only the folder with N clients, kept, to profile a start on it
   // (--figlio-avvio CARTELLA 3>/dev/null).
   const bool prepara = argc == 4 && std::strcmp(argv[1], "--prepara") == 0;
-  if (argc == 3 && (std::strcmp(argv[1], "--figlio-avvio") == 0 || std::strcmp(argv[1], "--figlio-vuota") == 0)) {
+  if (argc == 3 && std::strncmp(argv[1], "--figlio-", 9) == 0) {
     int n = 1;
-    return Processo(n, argv, std::strcmp(argv[1], "--figlio-avvio") == 0, argv[2]);
+    return Processo(n, argv, argv[1], argv[2]);
   }
   int esito = 0;
   {
