@@ -328,6 +328,8 @@ namespace {
 class MemoriaCaricamento {
  public:
   static constexpr int kRiservaNormale = 128 * 1024;  // the allocator's own padding of each growth
+  static constexpr int kSogliaNormale = 128 * 1024;   // and the size it maps apart from the heap
+  static constexpr int kSogliaBlocchi = 1 << 20;      // above the largest block of nodes
 
   explicit MemoriaCaricamento(const std::vector<std::string>& nomi) {
     int64_t byte = 0;
@@ -335,12 +337,14 @@ class MemoriaCaricamento {
       const std::string p = PercorsoFileArchivio(n, ".A1R");
       if (!p.empty()) byte += std::max<int64_t>(0, FileSize(p));
     }
-    // Below a few megabytes the faults cost little. The texts take about the file's bytes, the
-    // allocator's headers a little more (the nodes come in blocks of their own).
+    // Below a few megabytes the faults cost little. The texts take about the file's bytes; the
+    // nodes, whose blocks come from the same stretch meanwhile, and the allocator's headers about a
+    // quarter more.
     if (byte < (8 << 20)) return;
-    const int64_t riserva = std::min<int64_t>(byte + byte / 8 + (2 << 20), 1LL << 30);
+    const int64_t riserva = std::min<int64_t>(byte + byte / 4 + (2 << 20), 1LL << 30);
     if (mallopt(M_TOP_PAD, static_cast<int>(riserva)) != 1) return;
     attiva_ = true;
+    mallopt(M_MMAP_THRESHOLD, kSogliaBlocchi);
     // Blocks below the mapping threshold until the break moves: that growth carries the padding.
     char* prima = static_cast<char*>(sbrk(0));
     std::vector<void*> blocchi;
@@ -368,7 +372,9 @@ class MemoriaCaricamento {
   }
   ~MemoriaCaricamento() {
     // What the loads left of the stretch goes back at a later free, as any heap top does.
-    if (attiva_) mallopt(M_TOP_PAD, kRiservaNormale);
+    if (!attiva_) return;
+    mallopt(M_TOP_PAD, kRiservaNormale);
+    mallopt(M_MMAP_THRESHOLD, kSogliaNormale);
   }
   MemoriaCaricamento(const MemoriaCaricamento&) = delete;
   MemoriaCaricamento& operator=(const MemoriaCaricamento&) = delete;
