@@ -235,7 +235,8 @@ void Figlio(benchmark::State& state, const char* opzione, const std::string& car
     close(tubo[0]);
     int esito = 0;
     waitpid(pid, &esito, 0);
-    if (n != 1 || !WIFEXITED(esito) || WEXITSTATUS(esito) != 0) state.SkipWithError("il processo non ha dipinto la finestra");
+    if (n != 1 || !WIFEXITED(esito) || WEXITSTATUS(esito) != 0)
+      state.SkipWithError("il processo non ha dipinto la finestra");
     state.ResumeTiming();
   }
 }

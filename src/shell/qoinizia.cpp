@@ -320,7 +320,7 @@ static void CreaBlocchiPostazione() {
 
 namespace {
 
-// A large archive's load writes its texts into memory the process has never touched, and
+// A large archive's load writes its texts and nodes into memory the process has never touched, and
 // a page fault per 4 KiB page costs several times the read of the file itself. The heap is grown
 // once by about what the archives will take, that stretch asked for huge pages and filled in one
 // call; the loads' allocations then come out of it. Nothing is done for small archives, or when
