@@ -3,6 +3,7 @@
 
 #include "common/qoDomandForm.h"
 
+#include "archive/qoArcFile.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
 #include "archive/qoDatPwo.h"
@@ -324,4 +325,65 @@ TEST_F(AvvioTest, TheStartSortsTheMainArchivesThatAskForIt) {
   EXPECT_EQ(nomi, (std::vector<std::string>{"bianchi   ", "Rossi     ", "Verdi     "}));
   EXPECT_FALSE(ArchClienti->DAT.ArchModifOk);
   TerminaProgramma();
+}
+
+// A clients archive of several megabytes (the start makes memory ready for it first) comes in
+// whole and in order. A damaged one keeps its handling: a few bytes beyond its records are noted
+// in the archives' log, its whole records read, and no box stops the start (a write says it).
+TEST_F(AvvioTest, ALargeClientsArchiveIsLoadedWholeAndADamagedOneKeepsItsHandling) {
+  SetClock(EncodeDate(2026, 5, 4));
+  constexpr int kClienti = 10000;
+  ASSERT_TRUE(Avvia());
+  const std::string file = PercorsoFileArchivio("CLIENTI", ".A1R");
+  {
+    RecArchivio* a = ArchClienti;
+    ASSERT_TRUE(ApriArchivio(a, true, false));
+    std::string vuoto;
+    CreaRigaVuota(vuoto, true);
+    for (int32_t i = 1; i <= kClienti; ++i) {
+      std::string t = vuoto;
+      ScriviCampo(a, t, "Cliente " + std::to_string(i), 1);
+      int32_t codice = 0;
+      ASSERT_GE(AccodaAnagrafica(a, t, codice, true), 0);
+    }
+    CHIUDI_ARC_REC(a);
+  }
+  TerminaProgramma();
+  RilasciaCopiaUnica();
+  const std::string intero = qortest::ReadFileBytes(file);
+  ASSERT_GT(intero.size(), 8u << 20);
+  const std::string log = dir + "ErrDebug3.dat";
+  struct Caso {
+    const char* nome;
+    std::string coda;  // bytes added after the last record
+    bool annotato;     // the damage noted in the archives' log
+  } casi[] = {{"intero", "", false}, {"coda", "ROTTO", true}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::filesystem::remove(log);
+    qortest::WriteFileBytes(file, intero + c.coda);
+    ModalDriver::Reset();
+    AzzeraStatoProgramma();
+    ImpostaCartellaProgramma(dir);
+    Avvio.CartellaRisorse = std::string(QOR_TEST_DATA_DIR) + "/../../resources/";
+    ASSERT_TRUE(Avvia());
+    int n = 0;
+    for (const ELEM* e = ArchClienti->PE; e; e = e->Psucc) {
+      ++n;
+      std::string nome;
+      LeggiCampoElementoTrim(ArchClienti, e, 1, nome);
+      if (nome != "Cliente " + std::to_string(n)) {
+        ADD_FAILURE() << "elemento " << n << ": " << nome;
+        break;
+      }
+    }
+    EXPECT_EQ(n, kClienti);
+    EXPECT_EQ(ArchClienti->NUM_EL_ARCH, kClienti);
+    for (const auto& r : ModalDriver::Shown()) EXPECT_EQ(r.Text.find("CLIENTI"), std::string::npos) << r.Text;
+    EXPECT_EQ(FileExists(log) && qortest::ReadFileBytes(log).find("Archivio CLIENTI.A1R danneggiato") !=
+                                     std::string::npos,
+              c.annotato);
+    TerminaProgramma();
+    RilasciaCopiaUnica();
+  }
 }
