@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "archive/qoArcEle.h"
 #include "archive/qoDocFile.h"
@@ -230,7 +231,7 @@ bool CategorieAccettano(const REC_PNOT& r, const ParametriFatturato& p, const st
   return qoStatFatt::Selezionato(r, p, liste);
 }
 
-void InserisciListaCli(const REC_PNOT& r, bool ancheZero) {
+void InserisciListaCli(REC_PNOT r, bool ancheZero) {
   if (!ancheZero && !NumeroNonZero(r.PnImporto2)) return;
   ListaCli& l = StatoFatturato.Lista;
   // Found by the name and town as read (the name's length first, so no two pairs read alike): the
@@ -245,7 +246,7 @@ void InserisciListaCli(const REC_PNOT& r, bool ancheZero) {
       l.Posti(letto, [&r] { return Maiuscolo(TogliSpazi(r.FORCLI) + "*" + TogliSpazi(r.PnCitta)); }, primo);
   if (primo) ++StatoFatturato.Clienti;
   RecListaCli& n = l.Aggiungi(posti);
-  n.REC = r;
+  n.REC = std::move(r);
   n.PrimoCliOk = primo;
   ++StatoFatturato.Movimenti;
 }
@@ -264,7 +265,7 @@ void AggiungiDocumentoFatturato(const ParametriFatturato& p) {
     if (nota) v = -v;
     if (p.Lire && std::abs(v) >= p.Divisore) v /= qoStatFatt::kLireEuro;
     r.PnImporto2 = v;
-    if (FiltriTestoAccettano(r, p)) InserisciListaCli(r, p.Utilizzo == ufNumeroDoc);
+    if (FiltriTestoAccettano(r, p)) InserisciListaCli(std::move(r), p.Utilizzo == ufNumeroDoc);
     return;
   }
   std::string errore;
@@ -358,7 +359,10 @@ void AccumulaFatturato() {
   for (int i = 0; i < 7; ++i)
     if (p.Categorie[i].Modo == 2) LeggiListaCategorie(p.Categorie[i].Lista, liste[i], errore);
   const bool conta = p.Utilizzo == ufNumeroDoc;
-  PerOgniNodo(StatoFatturato.Lista, [&](const std::string&, const RecListaCli& n) {
+  // The nodes are numbered in the same walk: one pass over a list that may not fit the caches.
+  int32_t numero = 0;
+  PerOgniNodo(StatoFatturato.Lista, [&](const std::string&, RecListaCli& n) {
+    n.NumProg = ++numero;
     const REC_PNOT& r = n.REC;
     if (!qoStatFatt::Selezionato(r, p, liste)) return;
     if (conta && g != 18 && !n.PrimoDetOk) return;
@@ -429,8 +433,6 @@ bool EseguiCalcoloFatturato(const ParametriFatturato& pp) {
   StatoFatturato.AnnoDa = p.AnnoDa;
   StatoFatturato.Lista.Svuota();
   RaccogliDocumentiFatturato(p);
-  int32_t k = 0;
-  PerOgniNodo(StatoFatturato.Lista, [&k](const std::string&, RecListaCli& n) { n.NumProg = ++k; });
   AggiornaTestoAttesa("Calcolo Dati");
   AccumulaFatturato();
   TogliRigheIniziali();

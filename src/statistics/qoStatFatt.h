@@ -33,7 +33,7 @@ struct REC_PNOT {
 // upper-cased), the newest first among equals (qoListaChiavi.h); walking it gives (key, node).
 struct RecListaCli {
   REC_PNOT REC;
-  int32_t NumProg = 0;      // place in the list, 1 to n, set after the reading
+  int32_t NumProg = 0;      // place in the list, 1 to n, set by AccumulaFatturato
   bool PrimoCliOk = false;  // no node with the same key was in the list at insertion
   bool PrimoDetOk = true;
 };
@@ -122,7 +122,7 @@ REC_PNOT RecordTestataFatturato(const RecTestataDoc& t);
 // LeggiListaCategorie reads them) and the clients kind select the record.
 bool CategorieAccettano(const REC_PNOT& r, const ParametriFatturato& p, const std::array<std::vector<int>, 7>& liste);
 // Adds a node when the value is not zero (always in the document-count mode); counts it.
-void InserisciListaCli(const REC_PNOT& r, bool ancheZero = false);
+void InserisciListaCli(REC_PNOT r, bool ancheZero = false);
 void LiberaListaCli();
 // One document of the current set (ChiaveDoc filled, DocAttivo.NumDocAttivo its number).
 void AggiungiDocumentoFatturato(const ParametriFatturato& p);
@@ -130,7 +130,8 @@ void AggiungiDocumentoFatturato(const ParametriFatturato& p);
 void LeggiAnnoFatturato(const ParametriFatturato& p);
 // Every series to read; the document context is put back afterwards.
 void RaccogliDocumentiFatturato(const ParametriFatturato& p);
-// The list into the result table by the grouping and selections in force.
+// The list into the result table by the grouping and selections in force; the nodes numbered
+// (NumProg) in list order on the way.
 void AccumulaFatturato();
 // The whole run of "Elabora" after the window's own steps. False (with the Italian message shown,
 // table and list untouched) on bad dates, a bad category list or a missing documents folder.
