@@ -8,17 +8,11 @@
 #include <string>
 #include <string_view>
 
-class TRecBuf {
+// The readers of a stored record's fields, over whatever holds its bytes: D::Byte(off, n) gives
+// the n bytes at off, or throws past the end of the record.
+template <class D>
+class LettoreCampi {
  public:
-  explicit TRecBuf(size_t size = 0) : b_(size, '\0') {}
-  explicit TRecBuf(std::string bytes) : b_(std::move(bytes)) {}
-
-  size_t Size() const { return b_.size(); }
-  const std::string& Bytes() const { return b_; }
-  std::string& Bytes() { return b_; }
-  char* Data() { return b_.data(); }
-  void Clear() { std::fill(b_.begin(), b_.end(), '\0'); }
-
   uint8_t U8(size_t off) const { return static_cast<uint8_t>(At(off, 1)[0]); }
   int16_t I16(size_t off) const { return static_cast<int16_t>(Le<uint16_t>(off)); }
   uint16_t U16(size_t off) const { return Le<uint16_t>(off); }
@@ -45,6 +39,32 @@ class TRecBuf {
   char Chr(size_t off) const { return At(off, 1)[0]; }
   bool Bool(size_t off) const { return U8(off) != 0; }
 
+ private:
+  const char* At(size_t off, size_t n) const { return static_cast<const D*>(this)->Byte(off, n); }
+  template <class T>
+  T Le(size_t off) const {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(At(off, sizeof(T)));
+    T v = 0;
+    for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(p[i]) << (8 * i);
+    return v;
+  }
+};
+
+class TRecBuf : public LettoreCampi<TRecBuf> {
+ public:
+  explicit TRecBuf(size_t size = 0) : b_(size, '\0') {}
+  explicit TRecBuf(std::string bytes) : b_(std::move(bytes)) {}
+
+  size_t Size() const { return b_.size(); }
+  const std::string& Bytes() const { return b_; }
+  std::string& Bytes() { return b_; }
+  char* Data() { return b_.data(); }
+  void Clear() { std::fill(b_.begin(), b_.end(), '\0'); }
+  const char* Byte(size_t off, size_t n) const {
+    if (off + n > b_.size()) throw std::out_of_range("Campo oltre la fine del record");
+    return b_.data() + off;
+  }
+
   void SetU8(size_t off, uint8_t v) { Mut(off, 1)[0] = static_cast<char>(v); }
   void SetI16(size_t off, int16_t v) { PutLe<uint16_t>(off, static_cast<uint16_t>(v)); }
   void SetU16(size_t off, uint16_t v) { PutLe<uint16_t>(off, v); }
@@ -68,20 +88,9 @@ class TRecBuf {
   void SetBool(size_t off, bool v) { SetU8(off, v ? 1 : 0); }
 
  private:
-  const char* At(size_t off, size_t n) const {
-    if (off + n > b_.size()) throw std::out_of_range("Campo oltre la fine del record");
-    return b_.data() + off;
-  }
   char* Mut(size_t off, size_t n) {
     if (off + n > b_.size()) throw std::out_of_range("Campo oltre la fine del record");
     return b_.data() + off;
-  }
-  template <class T>
-  T Le(size_t off) const {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(At(off, sizeof(T)));
-    T v = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(p[i]) << (8 * i);
-    return v;
   }
   template <class T>
   void PutLe(size_t off, T v) {
@@ -89,4 +98,20 @@ class TRecBuf {
     for (size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
   }
   std::string b_;
+};
+
+// A stored record read where it lies (a block of records read from a file), without a copy.
+class TVistaRecord : public LettoreCampi<TVistaRecord> {
+ public:
+  TVistaRecord(const char* dati, size_t size) : p_(dati), n_(size) {}
+  explicit TVistaRecord(const TRecBuf& b) : p_(b.Bytes().data()), n_(b.Size()) {}
+  size_t Size() const { return n_; }
+  const char* Byte(size_t off, size_t n) const {
+    if (off + n > n_) throw std::out_of_range("Campo oltre la fine del record");
+    return p_ + off;
+  }
+
+ private:
+  const char* p_;
+  size_t n_;
 };

@@ -222,9 +222,27 @@ constexpr bool ControllaTabellaRecord(const CampoRecord<R> (&t)[N], size_t dimen
   return pos == dimensione;
 }
 
-// Every field from the record into r.
-template <class R, size_t N>
-void LeggiRecordTabella(const TRecBuf& b, R& r, const CampoRecord<R> (&t)[N]) {
+// True when every field of `parte` is, offset, kind, size and member alike, a field of `intera`,
+// in offset order: a narrow reader of part of a record then decodes as the whole reader does.
+template <class R, size_t N, size_t M>
+constexpr bool SottoinsiemeTabellaRecord(const CampoRecord<R> (&parte)[N], const CampoRecord<R> (&intera)[M]) {
+  size_t j = 0;
+  for (const CampoRecord<R>& c : parte) {
+    while (j < M && intera[j].Offset < c.Offset) ++j;
+    if (j == M) return false;
+    const CampoRecord<R>& d = intera[j];
+    if (d.Offset != c.Offset || d.Tipo != c.Tipo || d.Capacita != c.Capacita || d.Elementi != c.Elementi ||
+        d.Passo != c.Passo || d.Punta != c.Punta || d.Limitato != c.Limitato || d.Minimo != c.Minimo ||
+        d.Massimo != c.Massimo)
+      return false;
+    ++j;
+  }
+  return true;
+}
+
+// Every field from the record (a TRecBuf, or a TVistaRecord on bytes read elsewhere) into r.
+template <class R, size_t N, class B>
+void LeggiRecordTabella(const B& b, R& r, const CampoRecord<R> (&t)[N]) {
   for (const CampoRecord<R>& c : t) {
     for (size_t i = 0; i < c.Elementi; ++i) {
       const size_t o = c.Offset + i * c.Passo;

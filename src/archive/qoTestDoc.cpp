@@ -14,27 +14,32 @@ void ScriviTestataRecord(const RecTestataDoc& t, TRecBuf& r) {
 
 void LeggiTestataRecord(const TRecBuf& r, RecTestataDoc& t) { LeggiRecordTabella(r, t, kCampiTestataDoc); }
 
+void LeggiTestataAnalisiRecord(const TVistaRecord& r, RecTestataDoc& t) { LeggiRecordTabella(r, t, kCampiTestataAnalisi); }
+
 void AzzeraTestata() {
-  // Everything not named below starts cleared; the user number and the second progressive
-  // belong to whoever last read or saved the header.
+  // The user number and the second progressive belong to whoever last read or saved the header.
   const uint8_t utente = TestataDoc.NumeroUtente;
   const int32_t progressivo2 = TestataDoc.Progressivo2;
-  // Copied from one cleared header: the texts keep their storage, so a pass clearing the header
-  // before each of many documents allocates nothing.
-  static const RecTestataDoc vuota{};
-  TestataDoc = vuota;
+  AzzeraTestataRecord(TestataDoc);
   TestataDoc.NumeroUtente = utente;
   TestataDoc.Progressivo2 = progressivo2;
-  TestataDoc.Stato = 'A';
-  TestataDoc.CodiceDestinatario = -1;
-  TestataDoc.Listino = 1;
-  TestataDoc.SottoTipo = 11;
-  TestataDoc.ModoTotali = ArrotondaImpostaOk ? 3 : 0;
+}
+
+void AzzeraTestataRecord(RecTestataDoc& t) {
+  // Everything not named below starts cleared. Copied from one cleared header: the texts keep
+  // their storage, so a pass clearing the header before each of many documents allocates nothing.
+  static const RecTestataDoc vuota{};
+  t = vuota;
+  t.Stato = 'A';
+  t.CodiceDestinatario = -1;
+  t.Listino = 1;
+  t.SottoTipo = 11;
+  t.ModoTotali = ArrotondaImpostaOk ? 3 : 0;
   int anno = 0, mese = 0, giorno = 0;
   DecodeDate(Date(), anno, mese, giorno);
-  TestataDoc.GiornoDoc = static_cast<uint16_t>(giorno);
-  TestataDoc.MeseDoc = static_cast<uint16_t>(mese);
-  TestataDoc.AnnoDoc = static_cast<uint16_t>(anno);
+  t.GiornoDoc = static_cast<uint16_t>(giorno);
+  t.MeseDoc = static_cast<uint16_t>(mese);
+  t.AnnoDoc = static_cast<uint16_t>(anno);
 }
 
 void LeggiDataCompetenza(int& giorno, int& mese, int& anno) {

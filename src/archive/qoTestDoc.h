@@ -179,11 +179,43 @@ inline constexpr CampoRecord<RecTestataDoc> kCampiTestataDoc[] = {
 };
 static_assert(ControllaTabellaRecord(kCampiTestataDoc, DIM_TESTATA_DOC));
 
+// The fields the analyses over many documents read (recipient and place, categories, dates,
+// totals, credit note and new-client marks, accrual date, progressives and status): entries of
+// kCampiTestataDoc, unchanged, so a narrow read decodes each of them exactly as the whole read does.
+inline constexpr CampoRecord<RecTestataDoc> kCampiTestataAnalisi[] = {
+    Testo<&RecTestataDoc::NomeDestinatario>(0, 45),
+    Testo<&RecTestataDoc::Citta>(174, 35),
+    Campo<&RecTestataDoc::CategoriaA>(286),
+    Campo<&RecTestataDoc::CategoriaB>(290),
+    Campo<&RecTestataDoc::CategoriaC>(294),
+    Testo<&RecTestataDoc::Provincia>(298, 2),
+    Testo<&RecTestataDoc::Cap>(301, 5),
+    Testo<&RecTestataDoc::Regione>(307, 5),
+    Campo<&RecTestataDoc::GiornoDoc>(313),
+    Campo<&RecTestataDoc::MeseDoc>(315),
+    Campo<&RecTestataDoc::AnnoDoc>(317),
+    Campo<&RecTestataDoc::Progressivo>(400),
+    Campo<&RecTestataDoc::TotaleEsente>(444),
+    Campo<&RecTestataDoc::TotaleImponibile>(548),
+    Campo<&RecTestataDoc::TotaleDocumento>(572),
+    Campo<&RecTestataDoc::CodiceDestinatario>(2799),
+    Campo<&RecTestataDoc::NuovoCliente>(2818),
+    Campo<&RecTestataDoc::NotaCredito>(2826),
+    Campo<&RecTestataDoc::GiornoCompetenza>(2851),
+    Campo<&RecTestataDoc::MeseCompetenza>(2852),
+    Campo<&RecTestataDoc::AnnoCompetenza>(2855),
+    Campo<&RecTestataDoc::Progressivo2>(2977),
+    Campo<&RecTestataDoc::Stato>(2981),
+};
+static_assert(SottoinsiemeTabellaRecord(kCampiTestataAnalisi, kCampiTestataDoc));
+
 // The header as stored: `r` must hold DIM_TESTATA_DOC bytes; every byte is written (texts past
 // their length and the reserved bytes as zeros).
 void ScriviTestataRecord(const RecTestataDoc& t, TRecBuf& r);
 // The header from a stored record of DIM_TESTATA_DOC bytes.
 void LeggiTestataRecord(const TRecBuf& r, RecTestataDoc& t);
+// Only the fields of kCampiTestataAnalisi from a stored record; the other members are left alone.
+void LeggiTestataAnalisiRecord(const TVistaRecord& r, RecTestataDoc& t);
 
 // The current document's header.
 extern RecTestataDoc TestataDoc;
@@ -196,6 +228,8 @@ extern bool ArrotondaImpostaOk;
 // zero except the document date (today), recipient -1, price list 1, sub-type 11, totals mode
 // 3 with ArrotondaImpostaOk else 0. The user number and the second progressive stay as they were.
 void AzzeraTestata();
+// The same clearing of any header, the user number and the second progressive included.
+void AzzeraTestataRecord(RecTestataDoc& t);
 
 // The accrual date of TestataDoc when its day is set and its month is 1 to 12, else the
 // document date.

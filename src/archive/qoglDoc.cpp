@@ -76,27 +76,34 @@ FileTenuto* FileDellaPassata(const std::string& percorso, int dim, bool scrittur
   return passata.file.emplace(percorso, std::move(t)).first->second.get();
 }
 
-// Record rec of a kept file into buf, from its block (read anew around rec when rec is outside
-// it, ahead in the direction of the walk). False as a failed read is, past the end included.
-bool LeggiDaPassata(FileTenuto& t, int64_t rec, char* buf) {
+// Record rec of a kept file where it lies in its block (read anew around rec when rec is outside
+// it, ahead in the direction of the walk), until the next read of the file. Null as a failed read
+// is false, past the end included.
+const char* RecordDaPassata(FileTenuto& t, int64_t rec) {
   const int dim = t.f.RecordSize();
-  if (rec < 0) return false;
+  if (rec < 0) return nullptr;
   if (rec < t.primo || rec >= t.primo + t.quanti) {
     // A file that grew since it was measured is measured again.
     if (rec >= t.record) t.record = t.f.Size();
-    if (rec >= t.record) return false;
+    if (rec >= t.record) return nullptr;
     const int64_t n = std::max<int64_t>(1, kBloccoByte / dim);
     const bool scende = t.ultimo >= 0 && rec < t.ultimo;
     int64_t da = scende ? std::max<int64_t>(0, rec - n + 1) : rec;
     const int64_t a = std::min(t.record, da + n);
     t.blocco.resize(static_cast<size_t>((a - da) * dim));
     t.primo = -1, t.quanti = 0;
-    if (!t.f.ReadAt(da, t.blocco.data(), a - da)) return false;
+    if (!t.f.ReadAt(da, t.blocco.data(), a - da)) return nullptr;
     t.primo = da, t.quanti = a - da;
   }
   t.ultimo = rec;
-  std::memcpy(buf, t.blocco.data() + (rec - t.primo) * dim, static_cast<size_t>(dim));
-  return true;
+  return t.blocco.data() + (rec - t.primo) * dim;
+}
+
+// Record rec of a kept file into buf; false as a failed read is.
+bool LeggiDaPassata(FileTenuto& t, int64_t rec, char* buf) {
+  const char* p = RecordDaPassata(t, rec);
+  if (p) std::memcpy(buf, p, static_cast<size_t>(t.f.RecordSize()));
+  return p != nullptr;
 }
 
 // The completeness mark in the header's reserved bytes (layout at the top of qoglDoc.h).
@@ -1092,6 +1099,40 @@ void LeggiRecordTestata(bool blocca, bool gemello) {
   }
   ControllaIoLettura("");
   SbloccaDocumentiSe(blocca);
+}
+
+const RecTestataDoc& LeggiRecordTestataAnalisi(bool gemello) {
+  // Each read sets every field it decodes, so the others stay as cleared here once for all.
+  static RecTestataDoc t = [] {
+    RecTestataDoc v;
+    AzzeraTestataRecord(v);
+    return v;
+  }();
+  bool letta = false;
+  if (ChiaveDoc.RecordTestata >= 0 && ChiaveDoc.RecordTestata < NESSUN_RECORD) {
+    if (qoglDoc::passata.livello > 0) {
+      // Decoded where it lies in the block: no copy of the whole record.
+      qoglDoc::FileTenuto* f = qoglDoc::FileDellaPassata(CreaNomeFileDoc("TST", gemello), DIM_TESTATA_DOC, false);
+      if (const char* p = f ? qoglDoc::RecordDaPassata(*f, ChiaveDoc.RecordTestata) : nullptr) {
+        LeggiTestataAnalisiRecord(TVistaRecord(p, DIM_TESTATA_DOC), t);
+        letta = true;
+      }
+    } else {
+      TQorFile f;
+      if (f.OpenRead(CreaNomeFileDoc("TST", gemello), DIM_TESTATA_DOC)) {
+        TRecBuf b(DIM_TESTATA_DOC);
+        if (ChiaveDoc.RecordTestata < f.Size() && f.ReadAt(ChiaveDoc.RecordTestata, b.Data())) {
+          LeggiTestataAnalisiRecord(TVistaRecord(b), t);
+          letta = true;
+        }
+        f.Close();
+      }
+    }
+    ControllaIoLettura("");
+  }
+  // Unreadable: the cleared header a whole read leaves.
+  if (!letta) AzzeraTestataRecord(t);
+  return t;
 }
 
 void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& errore, bool gemello) {

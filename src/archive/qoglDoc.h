@@ -103,6 +103,12 @@ bool LeggiDocumento();
 bool LeggiTestataDocumento();
 void LeggiRecordChiave(bool blocca, bool gemello);
 void LeggiRecordTestata(bool blocca, bool gemello);
+// The header of ChiaveDoc with only the fields the analyses over many documents read
+// (kCampiTestataAnalisi), for the passes that total headers: decoding the whole 2,982-byte record
+// was most of their time. TestataDoc is left alone. The header given back has the other fields as
+// AzzeraTestata leaves them; a record that cannot be read gives the cleared header a whole read
+// leaves. It holds until the next call.
+const RecTestataDoc& LeggiRecordTestataAnalisi(bool gemello);
 // Builds the line list from the key's chain; errore is empty when the chain is sound. A chain
 // that runs into another document's line is cut there, in the file too.
 void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& errore, bool gemello);

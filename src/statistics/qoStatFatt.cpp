@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "archive/qoArcEle.h"
 #include "archive/qoDocFile.h"
@@ -142,9 +144,8 @@ bool Selezionato(const REC_PNOT& r, const ParametriFatturato& p, const std::arra
 }
 
 // The header fields of the record.
-REC_PNOT DaTestata() {
+REC_PNOT DaTestata(const RecTestataDoc& t) {
   REC_PNOT r;
-  const RecTestataDoc& t = TestataDoc;
   r.FORCLI = t.NomeDestinatario;
   r.PNG = t.GiornoDoc, r.PNM = t.MeseDoc, r.PNA = t.AnnoDoc;
   r.PnCodCli1 = t.CategoriaA, r.PnCodCli2 = t.CategoriaB, r.PnCodCli3 = t.CategoriaC;
@@ -224,39 +225,47 @@ bool FiltriTestoAccettano(const REC_PNOT& r, const ParametriFatturato& p) {
 int SlotPeriodoAnalisi(int g, const REC_PNOT& r, int m0, int y0) { return qoStatFatt::SlotPeriodo(g, r, m0, y0); }
 std::string EtichettaPeriodoAnalisi(int g, const REC_PNOT& r, bool anno4) { return qoStatFatt::EtichettaPeriodo(g, r, anno4); }
 
-REC_PNOT RecordTestataFatturato() { return qoStatFatt::DaTestata(); }
+REC_PNOT RecordTestataFatturato(const RecTestataDoc& t) { return qoStatFatt::DaTestata(t); }
 
 bool CategorieAccettano(const REC_PNOT& r, const ParametriFatturato& p, const std::array<std::vector<int>, 7>& liste) {
   return qoStatFatt::Selezionato(r, p, liste);
 }
 
-void InserisciListaCli(const REC_PNOT& r, bool ancheZero) {
+void InserisciListaCli(REC_PNOT r, bool ancheZero) {
   if (!ancheZero && !NumeroNonZero(r.PnImporto2)) return;
-  RecListaCli n;
-  n.REC = r;
-  n.NomCit = Maiuscolo(TogliSpazi(r.FORCLI) + "*" + TogliSpazi(r.PnCitta));
   ListaCli& l = StatoFatturato.Lista;
-  const auto primo = l.lower_bound(n.NomCit);
-  n.PrimoCliOk = primo == l.end() || primo->first != n.NomCit;
-  if (n.PrimoCliOk) ++StatoFatturato.Clienti;
-  // Before the first of its equals: the newest first.
-  l.emplace_hint(primo, n.NomCit, std::move(n));
+  // Found by the name and town as read (the name's length first, so no two pairs read alike): the
+  // trimmed, upper-cased key is made only for a pair not met before.
+  static std::string letto;
+  const uint32_t lunghezza = static_cast<uint32_t>(r.FORCLI.size());
+  letto.assign(reinterpret_cast<const char*>(&lunghezza), sizeof lunghezza);
+  letto += r.FORCLI;
+  letto += r.PnCitta;
+  bool primo = false;
+  std::vector<int32_t>& posti =
+      l.Posti(letto, [&r] { return Maiuscolo(TogliSpazi(r.FORCLI) + "*" + TogliSpazi(r.PnCitta)); }, primo);
+  if (primo) ++StatoFatturato.Clienti;
+  RecListaCli& n = l.Aggiungi(posti);
+  n.REC = std::move(r);
+  n.PrimoCliOk = primo;
   ++StatoFatturato.Movimenti;
 }
 
 void LiberaListaCli() { StatoFatturato.Lista.clear(); }
 
 void AggiungiDocumentoFatturato(const ParametriFatturato& p) {
-  LeggiRecordTestata(false, false);
-  const RecTestataDoc& t = TestataDoc;
-  REC_PNOT r = qoStatFatt::DaTestata();
+  const bool soloTestata = p.Utilizzo != ufDettaglio && !RaggruppamentoSuRighe(p.Raggruppamento);
+  // Whole documents need only the header fields the record takes; lines read the whole header.
+  if (!soloTestata) LeggiRecordTestata(false, false);
+  const RecTestataDoc& t = soloTestata ? LeggiRecordTestataAnalisi(false) : TestataDoc;
+  REC_PNOT r = qoStatFatt::DaTestata(t);
   const bool nota = t.NotaCredito != 0;
-  if (p.Utilizzo != ufDettaglio && !RaggruppamentoSuRighe(p.Raggruppamento)) {
+  if (soloTestata) {
     double v = p.Calcolo == cfTotale ? t.TotaleDocumento : t.TotaleImponibile + t.TotaleEsente;
     if (nota) v = -v;
     if (p.Lire && std::abs(v) >= p.Divisore) v /= qoStatFatt::kLireEuro;
     r.PnImporto2 = v;
-    if (FiltriTestoAccettano(r, p)) InserisciListaCli(r, p.Utilizzo == ufNumeroDoc);
+    if (FiltriTestoAccettano(r, p)) InserisciListaCli(std::move(r), p.Utilizzo == ufNumeroDoc);
     return;
   }
   std::string errore;
@@ -305,9 +314,12 @@ void LeggiAnnoFatturato(const ParametriFatturato& p) {
     std::string blocco(static_cast<size_t>(alto) * DIM_CHIAVE_DOC, '\0');
     if (!f.ReadAt(1, blocco.data(), alto)) continue;
     f.Close();
+    StatoFatturato.Lista.Nodi.reserve(StatoFatturato.Lista.Nodi.size() + static_cast<size_t>(alto));
+    TRecBuf b(DIM_CHIAVE_DOC);
     for (int64_t n = alto; n >= 1; --n) {
       RecChiaveDoc k;
-      LeggiChiaveRecord(TRecBuf(blocco.substr(static_cast<size_t>(n - 1) * DIM_CHIAVE_DOC, DIM_CHIAVE_DOC)), k);
+      std::memcpy(b.Data(), blocco.data() + static_cast<size_t>(n - 1) * DIM_CHIAVE_DOC, DIM_CHIAVE_DOC);
+      LeggiChiaveRecord(b, k);
       if (k.CodiceDestinatario < 0 || k.Stato == 'A' || k.Stato == 'V') continue;
       if (k.DataChiave < da || k.DataChiave > a) continue;
       if (p.PerAnno && (k.DataChiave < f1 || k.DataChiave > f2)) continue;
@@ -347,25 +359,28 @@ void AccumulaFatturato() {
   for (int i = 0; i < 7; ++i)
     if (p.Categorie[i].Modo == 2) LeggiListaCategorie(p.Categorie[i].Lista, liste[i], errore);
   const bool conta = p.Utilizzo == ufNumeroDoc;
-  for (const auto& [chiave, n] : StatoFatturato.Lista) {
+  // The nodes are numbered in the same walk: one pass over a list that may not fit the caches.
+  int32_t numero = 0;
+  PerOgniNodo(StatoFatturato.Lista, [&](const std::string&, RecListaCli& n) {
+    n.NumProg = ++numero;
     const REC_PNOT& r = n.REC;
-    if (!qoStatFatt::Selezionato(r, p, liste)) continue;
-    if (conta && g != 18 && !n.PrimoDetOk) continue;
+    if (!qoStatFatt::Selezionato(r, p, liste)) return;
+    if (conta && g != 18 && !n.PrimoDetOk) return;
     const double v = conta ? 1 : r.PnImporto2;
     if (RaggruppamentoPeriodo(g)) {
       const int slot = qoStatFatt::SlotPeriodo(g, r, StatoFatturato.MeseDa, StatoFatturato.AnnoDa);
       if (slot < 1 || slot > MAX_VOCI_ANALISI) {
         AccumulaPeriodoAnalisi(slot, "", v);  // told once, left out
-        continue;
+        return;
       }
       const VoceAnalisi& voce = TabellaAnalisi.Voci[slot];
       AccumulaPeriodoAnalisi(slot, qoStatFatt::Vuoto(voce.Etichetta) ? qoStatFatt::EtichettaPeriodo(g, r, p.Anno4) : voce.Etichetta, v);
-      continue;
+      return;
     }
     std::string k = Maiuscolo(TogliSpazi(qoStatFatt::ChiaveTesto(g, r)));
     if (k.empty()) k = "- ALTRO";
     AccumulaChiaveAnalisi(k, v);
-  }
+  });
 }
 
 bool EseguiCalcoloFatturato(const ParametriFatturato& pp) {
@@ -416,10 +431,8 @@ bool EseguiCalcoloFatturato(const ParametriFatturato& pp) {
   }
   StatoFatturato.MeseDa = p.MeseDa;
   StatoFatturato.AnnoDa = p.AnnoDa;
-  LiberaListaCli();
+  StatoFatturato.Lista.Svuota();
   RaccogliDocumentiFatturato(p);
-  int32_t k = 0;
-  for (auto& [chiave, n] : StatoFatturato.Lista) n.NumProg = ++k;
   AggiornaTestoAttesa("Calcolo Dati");
   AccumulaFatturato();
   TogliRigheIniziali();

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "statistics/qoListaChiavi.h"
+
 class TStringGrid;
+struct RecTestataDoc;
 
 // One analysed document, or one document line.
 struct REC_PNOT {
@@ -26,16 +29,15 @@ struct REC_PNOT {
   bool PnNuovoCli = false;
 };
 
-// A node of the analysed list. The list is a multimap on NomCit (trimmed name "*" trimmed town,
-// upper-cased): a new record goes before the first of its equals, so the newest comes first.
+// A node of the analysed list. The list is ordered by client key (trimmed name "*" trimmed town,
+// upper-cased), the newest first among equals (qoListaChiavi.h); walking it gives (key, node).
 struct RecListaCli {
   REC_PNOT REC;
-  std::string NomCit;
-  int32_t NumProg = 0;      // place in the list, 1 to n, set after the reading
+  int32_t NumProg = 0;      // place in the list, 1 to n, set by AccumulaFatturato
   bool PrimoCliOk = false;  // no node with the same key was in the list at insertion
   bool PrimoDetOk = true;
 };
-using ListaCli = std::multimap<std::string, RecListaCli>;
+using ListaCli = ListaPerChiave<RecListaCli>;
 
 // Groupings 1 to 20 ("Raggruppati per:").
 constexpr int RAGGRUPPAMENTI_FATTURATO = 20;
@@ -114,13 +116,13 @@ bool FiltriTestoAccettano(const REC_PNOT& r, const ParametriFatturato& p);
 // m0 and year y0, and the label of that slot ("Mar.2024", "2.3.24", "Nuovi" ...).
 int SlotPeriodoAnalisi(int g, const REC_PNOT& r, int m0, int y0);
 std::string EtichettaPeriodoAnalisi(int g, const REC_PNOT& r, bool anno4);
-// The header fields of the current document (TestataDoc) as a record; no line, value 0.
-REC_PNOT RecordTestataFatturato();
+// The header fields of a document as a record; no line, value 0.
+REC_PNOT RecordTestataFatturato(const RecTestataDoc& t);
 // Whether the category groups (liste: the numbers of the "solo le categorie elencate" texts, as
 // LeggiListaCategorie reads them) and the clients kind select the record.
 bool CategorieAccettano(const REC_PNOT& r, const ParametriFatturato& p, const std::array<std::vector<int>, 7>& liste);
 // Adds a node when the value is not zero (always in the document-count mode); counts it.
-void InserisciListaCli(const REC_PNOT& r, bool ancheZero = false);
+void InserisciListaCli(REC_PNOT r, bool ancheZero = false);
 void LiberaListaCli();
 // One document of the current set (ChiaveDoc filled, DocAttivo.NumDocAttivo its number).
 void AggiungiDocumentoFatturato(const ParametriFatturato& p);
@@ -128,7 +130,8 @@ void AggiungiDocumentoFatturato(const ParametriFatturato& p);
 void LeggiAnnoFatturato(const ParametriFatturato& p);
 // Every series to read; the document context is put back afterwards.
 void RaccogliDocumentiFatturato(const ParametriFatturato& p);
-// The list into the result table by the grouping and selections in force.
+// The list into the result table by the grouping and selections in force; the nodes numbered
+// (NumProg) in list order on the way.
 void AccumulaFatturato();
 // The whole run of "Elabora" after the window's own steps. False (with the Italian message shown,
 // table and list untouched) on bad dates, a bad category list or a missing documents folder.

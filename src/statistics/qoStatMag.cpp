@@ -248,14 +248,10 @@ void AggiungiMovimentoAnalisiMag(const RecMovMag& m) {
   static std::string chiave;
   qoStatMag::ChiaveCliente(m, chiave);
   ListaMovimentiMag& l = st.Lista;
-  auto it = l.Indice.find(chiave);
-  const bool primo = it == l.Indice.end();
-  if (primo) {
-    ++st.Clienti;
-    it = l.Indice.emplace(chiave, &l.Chiavi[chiave]).first;
-  }
-  it->second->push_back(static_cast<int32_t>(l.Nodi.size()));
-  RecMovAnalisiMag& n = l.Nodi.emplace_back();
+  bool primo = false;
+  std::vector<int32_t>& posti = l.Posti(chiave, [] { return chiave; }, primo);
+  if (primo) ++st.Clienti;
+  RecMovAnalisiMag& n = l.Aggiungi(posti);
   n.Mov = m;
   n.PrimoCliente = primo;
 }

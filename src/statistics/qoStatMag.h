@@ -12,6 +12,7 @@
 
 #include "archive/qoglPnoM.h"
 #include "statistics/qoAnalisi.h"
+#include "statistics/qoListaChiavi.h"
 #include "statistics/qoStatFatt.h"
 
 class TStringGrid;
@@ -22,47 +23,12 @@ struct RecMovAnalisiMag {
   int Slot = 0;               // the result slot it was added to, 0 when none
   bool PrimoCliente = false;  // the first movement read of its client key
 };
-// The movements kept, in the order read, and the client keys in ascending order, each with its
-// movements' places in the order read. The list is walked key by key from the newest movement of
-// a key to its first (the first-of-client last), as a list where each new node goes before the
-// first of its equals.
-struct ListaMovimentiMag {
-  std::vector<RecMovAnalisiMag> Nodi;
-  std::map<std::string, std::vector<int32_t>> Chiavi;
-  // Each key's places found by hashing: one lookup per movement instead of a walk of the tree.
-  std::unordered_map<std::string, std::vector<int32_t>*> Indice;
-  // Everything given back (the window closes).
-  void clear() {
-    Nodi.clear();
-    Nodi.shrink_to_fit();
-    Chiavi.clear();
-    Indice.clear();
-  }
-  // Emptied for the next reading, its room kept: a reading as large as the last touches no
-  // fresh memory.
-  void Svuota() {
-    Nodi.clear();
-    Chiavi.clear();
-    Indice.clear();
-  }
-  size_t size() const { return Nodi.size(); }
-};
+// The movements kept, in the order read, under their client keys (qoListaChiavi.h).
+using ListaMovimentiMag = ListaPerChiave<RecMovAnalisiMag>;
 // Each node of the list in its order.
 template <class F>
 void PerOgniMovimentoMag(ListaMovimentiMag& l, F&& f) {
-  // The nodes of a key lie scattered in the order read: each is asked for a few steps ahead so
-  // that a long list does not wait on memory at every node.
-  constexpr size_t kAvanti = 8;
-  for (auto& [chiave, posti] : l.Chiavi) {
-    const size_t n = posti.size();
-    for (size_t i = 0; i < n; ++i) {
-      if (i + kAvanti < n) {
-        const char* p = reinterpret_cast<const char*>(&l.Nodi[static_cast<size_t>(posti[n - 1 - i - kAvanti])]);
-        for (size_t o = 0; o < sizeof(RecMovAnalisiMag); o += 64) __builtin_prefetch(p + o);
-      }
-      f(l.Nodi[static_cast<size_t>(posti[n - 1 - i])]);
-    }
-  }
+  PerOgniNodo(l, [&f](const std::string&, RecMovAnalisiMag& n) { f(n); });
 }
 
 constexpr int RAGGRUPPAMENTI_MAG = 21;

@@ -1,6 +1,7 @@
 #include "statistics/qoVarFatt.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "archive/qoDocFile.h"
@@ -63,16 +64,19 @@ void LeggiSerie(const ParametriVariazioneFatt& p, bool righe, const std::array<s
     f.Close();
     const int32_t da = ChiaveData(1, 1, y), a = ChiaveData(31, 12, y);
     const int32_t f1 = ChiaveData(s.GiornoPer1, s.MesePer1, y), f2 = ChiaveData(s.GiornoPer2, s.MesePer2, y);
+    TRecBuf b(DIM_CHIAVE_DOC);
     for (int64_t n = alto; n >= 1; --n) {
       RecChiaveDoc k;
-      LeggiChiaveRecord(TRecBuf(blocco.substr(static_cast<size_t>(n - 1) * DIM_CHIAVE_DOC, DIM_CHIAVE_DOC)), k);
+      std::memcpy(b.Data(), blocco.data() + static_cast<size_t>(n - 1) * DIM_CHIAVE_DOC, DIM_CHIAVE_DOC);
+      LeggiChiaveRecord(b, k);
       if (k.CodiceDestinatario < 0 || k.Stato == 'A' || k.Stato == 'V') continue;
       if (!p.Competenza && (k.DataChiave < da || k.DataChiave > a)) continue;
       if (s.PerAnno && (k.DataChiave < f1 || k.DataChiave > f2)) continue;
       ChiaveDoc = k;
       DocAttivo.NumDocAttivo = static_cast<int32_t>(n);
-      LeggiRecordTestata(false, false);
-      ElaboraDocumentoVariazione(p, righe, liste);
+      // Without lines only the header fields the record takes are read.
+      if (righe) LeggiRecordTestata(false, false);
+      ElaboraDocumentoVariazione(righe ? TestataDoc : LeggiRecordTestataAnalisi(false), p, righe, liste);
     }
   }
 }
@@ -107,9 +111,9 @@ bool RichiedeRigheDettaglio(const ParametriVariazioneFatt& p) {
   return false;
 }
 
-void ElaboraDocumentoVariazione(const ParametriVariazioneFatt& p, bool righe, const std::array<std::vector<int>, 7>& liste) {
-  const RecTestataDoc& t = TestataDoc;
-  REC_PNOT r = RecordTestataFatturato();
+void ElaboraDocumentoVariazione(const RecTestataDoc& t, const ParametriVariazioneFatt& p, bool righe,
+                                const std::array<std::vector<int>, 7>& liste) {
+  REC_PNOT r = RecordTestataFatturato(t);
   if (p.Competenza && t.MeseCompetenza >= 1 && t.AnnoCompetenza > 0) {
     r.PNG = t.GiornoCompetenza, r.PNM = t.MeseCompetenza, r.PNA = t.AnnoCompetenza;
   }

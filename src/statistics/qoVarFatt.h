@@ -43,8 +43,10 @@ std::string TitoloTotaleVariazioneFatt(int misura);
 
 // RichiedeRigheDettaglio: an item filter, a measure of lines or a product-category group.
 bool RichiedeRigheDettaglio(const ParametriVariazioneFatt& p);
-// ElaboraDocumentoVariazione on the current document (ChiaveDoc, DocAttivo.NumDocAttivo).
-void ElaboraDocumentoVariazione(const ParametriVariazioneFatt& p, bool righe, const std::array<std::vector<int>, 7>& liste);
+// ElaboraDocumentoVariazione on the current document (ChiaveDoc, DocAttivo.NumDocAttivo) with its
+// header t; with righe its lines are read.
+void ElaboraDocumentoVariazione(const RecTestataDoc& t, const ParametriVariazioneFatt& p, bool righe,
+                                const std::array<std::vector<int>, 7>& liste);
 // The whole reading of the current document kind: checks (years, category lists), then each
 // series and year ("Elaboro anno " + year + series in the progress window), then the division.
 // The document context is put back. True when the tables hold the new analysis.

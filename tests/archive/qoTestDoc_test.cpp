@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cstring>
+#include <stdexcept>
+#include <vector>
 
 #include "archive/qoRecBuf.h"
 #include "archive/qoTestDoc.h"
@@ -360,4 +362,41 @@ TEST_F(TestataDocAzzera, TextSearchInTheHeader) {
   };
   for (const Caso& c : casi)
     EXPECT_EQ(CercaTestoInTestata(c.testo, c.n, c.conIndirizzi), c.atteso) << c.testo << " " << c.n;
+}
+
+// The narrow read of the analyses: every byte of its fields decodes as the whole read decodes it,
+// every other field keeps what it held; on a sound record and on one damaged in and around them
+// (texts longer than their room, garbage between the fields). A record read where it lies decodes
+// as its copy does, and a field past its end is refused.
+TEST(TestataDoc, AnalysisReadTakesItsFieldsAsTheWholeReadDoes) {
+  TRecBuf sano(DIM_TESTATA_DOC);
+  ScriviTestataRecord(TestataEsempio(), sano);
+  TRecBuf guasto = sano;
+  for (size_t o = 588; o < 2799; ++o) guasto.Data()[o] = static_cast<char>(0xFF);
+  guasto.Data()[0] = static_cast<char>(200);  // name: 200 bytes in a room of 45
+  guasto.Data()[174] = static_cast<char>(36);  // town: one byte past its room
+  guasto.Data()[46] = static_cast<char>(255);
+  for (const TRecBuf* r : {&sano, &guasto}) {
+    RecTestataDoc intera;
+    LeggiTestataRecord(*r, intera);
+    RecTestataDoc stretta;
+    AzzeraTestataRecord(stretta);
+    const RecTestataDoc prima = stretta;
+    LeggiTestataAnalisiRecord(TVistaRecord(r->Bytes().data(), r->Size()), stretta);
+    TRecBuf bi(DIM_TESTATA_DOC), bs(DIM_TESTATA_DOC), bp(DIM_TESTATA_DOC);
+    ScriviTestataRecord(intera, bi);
+    ScriviTestataRecord(stretta, bs);
+    ScriviTestataRecord(prima, bp);
+    std::vector<bool> letto(DIM_TESTATA_DOC, false);
+    for (const auto& c : kCampiTestataAnalisi)
+      for (size_t o = c.Offset; o < c.Fine(); ++o) letto[o] = true;
+    for (size_t o = 0; o < DIM_TESTATA_DOC; ++o)
+      ASSERT_EQ(bs.Bytes()[o], (letto[o] ? bi : bp).Bytes()[o]) << "byte " << o << (r == &sano ? " sano" : " guasto");
+    EXPECT_EQ(stretta.NomeDestinatario, intera.NomeDestinatario);
+    EXPECT_EQ(stretta.NomeDestinatario.size(), r == &sano ? TestataEsempio().NomeDestinatario.size() : 45u);
+    EXPECT_EQ(stretta.TotaleDocumento, 6991.83);
+    EXPECT_EQ(stretta.Risposte[0], "");
+  }
+  RecTestataDoc t;
+  EXPECT_THROW(LeggiTestataAnalisiRecord(TVistaRecord(sano.Bytes().data(), 2900), t), std::out_of_range);
 }

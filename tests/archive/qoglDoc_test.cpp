@@ -427,6 +427,8 @@ TEST_F(DocFileTest, APassOverManyDocumentsReadsWhatSingleReadsRead) {
     for (int n = kDoc; n >= 1; --n) {
       DocAttivo.NumDocAttivo = n;
       LeggiRecordChiave(false, false);
+      // The analyses' narrow read finds the same header in the same blocks.
+      EXPECT_EQ(LeggiRecordTestataAnalisi(false).NomeDestinatario, "NOME" + std::to_string(n)) << n;
       LeggiRecordTestata(false, false);
       std::string errore;
       LeggiRigheDocumento(true, false, false, errore, false);
@@ -450,7 +452,15 @@ TEST_F(DocFileTest, APassOverManyDocumentsReadsWhatSingleReadsRead) {
     std::string errore;
     LeggiRigheDocumento(true, false, false, errore, false);
     EXPECT_EQ(letto(), "CAMBIATO|Z");
+    EXPECT_EQ(LeggiRecordTestataAnalisi(false).NomeDestinatario, "CAMBIATO");
   }
+  // Outside a pass, from the file; a key whose header record is missing gives a cleared header.
+  DocAttivo.NumDocAttivo = 9;
+  LeggiRecordChiave(false, false);
+  EXPECT_EQ(LeggiRecordTestataAnalisi(false).NomeDestinatario, "NOME9");
+  ChiaveDoc.RecordTestata = kDoc + 50;
+  EXPECT_EQ(LeggiRecordTestataAnalisi(false).NomeDestinatario, "");
+  EXPECT_EQ(LeggiRecordTestataAnalisi(false).CodiceDestinatario, -1);
   // A chain running into another document's line is cut during a pass too.
   DocAttivo.NumDocAttivo = 1;
   LeggiRecordChiave(false, false);

@@ -3,6 +3,7 @@
 #include "statistics/qoStatFatt.h"
 
 #include <functional>
+#include <iterator>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -186,6 +187,124 @@ TEST_F(Fatturato, ZeroDocumentCountsOnlyAsADocument) {
   EXPECT_EQ(Esegui(p), (Tab{}));
   p.Utilizzo = ufNumeroDoc;
   EXPECT_EQ(Esegui(p), (Tab{{"2024", 1}}));
+}
+
+// Whole documents are totalled from a narrow read of their headers: table, clients, movements and
+// list come out as from the whole headers read one by one outside any pass, over invoices of
+// several VAT rates, a credit note, a return, one client written two ways, a header damaged
+// outside the totalled fields and a header record cut short. The open document stays as it was.
+TEST_F(Fatturato, WholeDocumentsTotalAsTheirWholeHeadersGive) {
+  struct Doc {
+    const char *nome, *citta, *prov, *zona;
+    int cat, g, m;
+    double imponibile, esente, totale;
+    uint8_t nota, nuovo;
+  };
+  const Doc docs[] = {
+      {"ROSSI", "ROMA", "RM", "LAZ", 3, 10, 1, 1000.1, 0, 1220.12, 0, 0},
+      {"bianchi ", "Milano", "MI", "LOM", 1, 5, 2, 500.3, 250.7, 826.03, 0, 1},  // 4 %, 10 %, 22 % and exempt
+      {"ROSSI", "ROMA", "RM", "LAZ", 3, 20, 2, 200.2, 0, 244.24, 1, 0},          // credit note
+      {"VERDI", "TORINO", "TO", "PIE", 12, 3, 3, 80.5, 19.3, 117.51, 1, 0},      // goods returned
+      {" Bianchi", "MILANO ", "MI", "LOM", 1, 28, 3, 10.01, 0, 12.21, 0, 0},     // the same client
+      {"NERI", "NAPOLI", "NA", "CAM", 2, 15, 4, 300.3, 0, 366.37, 0, 0},         // damaged below
+      {"GIALLI", "BARI", "BA", "PUG", 5, 16, 4, 70, 0, 85.4, 0, 0},              // cut short below
+  };
+  const int kDoc = static_cast<int>(std::size(docs));
+  for (int i = 0; i < kDoc; ++i) {
+    const Doc& d = docs[i];
+    Documento(i + 1, d.g, d.m, 2024, [&](RecTestataDoc& t) {
+      t.NomeDestinatario = d.nome, t.Citta = d.citta, t.Provincia = d.prov, t.Regione = d.zona;
+      t.CategoriaA = d.cat, t.CategoriaB = d.cat + 1, t.CategoriaC = d.cat + 2;
+      t.TotaleImponibile = d.imponibile, t.TotaleEsente = d.esente, t.TotaleDocumento = d.totale;
+      t.ImponibileIva[0] = d.imponibile / 2, t.ImponibileIva[1] = d.imponibile / 2;
+      t.CodiceIva[0] = 22, t.CodiceIva[1] = i == 1 ? 10 : 4;
+      t.NotaCredito = d.nota, t.NuovoCliente = d.nuovo;
+      for (int q = 0; q < NUM_DOMANDE_TESTATA; ++q) t.Risposte[q] = "risposta " + std::to_string(q);
+    });
+  }
+  DocAttivo.AnnoLavoro = 2024;
+  std::string tst = qortest::ReadFileBytes(CreaNomeFileDoc("TST", false));
+  DocAttivo.NumDocAttivo = 6;
+  LeggiRecordChiave(false, false);
+  {
+    // Questions and answers overwritten, a text length past its room.
+    const size_t base = static_cast<size_t>(ChiaveDoc.RecordTestata) * DIM_TESTATA_DOC;
+    tst.replace(base + 588, 2799 - 588, std::string(2799 - 588, '\xFF'));
+    tst[base + 46] = static_cast<char>(200);
+  }
+  DocAttivo.NumDocAttivo = 7;
+  LeggiRecordChiave(false, false);
+  ASSERT_EQ(static_cast<size_t>(ChiaveDoc.RecordTestata + 1) * DIM_TESTATA_DOC, tst.size()) << "the last header";
+  tst.resize(tst.size() - 100);
+  qortest::WriteFileBytes(CreaNomeFileDoc("TST", false), tst);
+
+  using Nodo = std::tuple<std::string, double, int, bool>;
+  struct Esito {
+    Tab tabella;
+    int clienti, movimenti;
+    std::vector<Nodo> lista;
+    bool operator==(const Esito&) const = default;
+  };
+  const auto esito = [] {
+    Esito e{Tabella(), StatoFatturato.Clienti, StatoFatturato.Movimenti, {}};
+    for (const auto& [k, n] : StatoFatturato.Lista) e.lista.push_back({k, n.REC.PnImporto2, n.NumProg, n.PrimoCliOk});
+    return e;
+  };
+  // The same from the whole headers, each read on its own, from the last number down as the
+  // analysis reads.
+  const auto daTestateIntere = [&](const ParametriFatturato& p) {
+    PreparaTabellaAnalisi();
+    StatoFatturato.Ultima = p;
+    StatoFatturato.MeseDa = p.MeseDa, StatoFatturato.AnnoDa = p.AnnoDa;
+    LiberaListaCli();
+    StatoFatturato.Clienti = StatoFatturato.Movimenti = 0;
+    DocAttivo.AnnoLavoro = 2024;
+    for (int n = kDoc; n >= 1; --n) {
+      DocAttivo.NumDocAttivo = n;
+      LeggiRecordChiave(false, false);
+      LeggiRecordTestata(false, false);
+      REC_PNOT r = RecordTestataFatturato(TestataDoc);
+      const double v = p.Calcolo == cfTotale ? TestataDoc.TotaleDocumento : TestataDoc.TotaleImponibile + TestataDoc.TotaleEsente;
+      r.PnImporto2 = TestataDoc.NotaCredito ? -v : v;
+      InserisciListaCli(r, p.Utilizzo == ufNumeroDoc);
+    }
+    int32_t k = 0;
+    for (const auto& [chiave, n] : StatoFatturato.Lista) n.NumProg = ++k;
+    AccumulaFatturato();
+    TogliRigheIniziali();
+    return esito();
+  };
+  struct Caso {
+    int utilizzo, calcolo, gruppo;
+  };
+  // Counting documents is left to the groupings without a date: the cut header reads as a
+  // cleared one, dated today.
+  const Caso casi[] = {{ufDocumento, cfImponibile, 7},  {ufDocumento, cfTotale, 7},  {ufDocumento, cfImponibile, 1},
+                       {ufDocumento, cfTotale, 2},      {ufDocumento, cfTotale, 3},  {ufDocumento, cfImponibile, 11},
+                       {ufDocumento, cfImponibile, 13}, {ufDocumento, cfTotale, 14}, {ufDocumento, cfImponibile, 12},
+                       {ufNumeroDoc, cfImponibile, 1},  {ufNumeroDoc, cfTotale, 3},  {ufNumeroDoc, cfImponibile, 13}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.utilizzo) + "/" + std::to_string(c.calcolo) + "/" + std::to_string(c.gruppo));
+    auto p = Dal(1, 1, 2024, 31, 12, 2024, c.gruppo);
+    p.Utilizzo = c.utilizzo, p.Calcolo = c.calcolo;
+    const Esito atteso = daTestateIntere(p);
+    AzzeraTestata();
+    TestataDoc.NomeDestinatario = "APERTO";
+    ASSERT_TRUE(EseguiCalcoloFatturato(p));
+    const Esito letto = esito();
+    EXPECT_EQ(letto.tabella, atteso.tabella);
+    EXPECT_EQ(letto.clienti, atteso.clienti);
+    EXPECT_EQ(letto.movimenti, atteso.movimenti);
+    EXPECT_EQ(letto.lista, atteso.lista);
+    EXPECT_EQ(TestataDoc.NomeDestinatario, "APERTO");
+  }
+  // What the fixture shows: one client written two ways, credit notes and returns subtracted,
+  // the cut header left out; towns in the order of their clients.
+  auto p = Dal(1, 1, 2024, 31, 12, 2024, 1);
+  EXPECT_EQ(Esegui(p), (Tab{{"MILANO", 500.3 + 250.7 + 10.01}, {"NAPOLI", 300.3}, {"ROMA", 1000.1 - 200.2},
+                            {"TORINO", -(80.5 + 19.3)}}));
+  EXPECT_EQ(StatoFatturato.Clienti, 4);
+  EXPECT_EQ(StatoFatturato.Movimenti, 6);
 }
 
 // Keys: negative recipient and free statuses skipped, a missing key file skips its year.
