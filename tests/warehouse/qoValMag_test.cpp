@@ -83,11 +83,12 @@ class ValMagTest : public qortest::ArchiviTest {
     o.CampoAggiuntivo = "Gruppo";
     return o;
   }
-  static std::vector<std::string> Colonna(const RisultatoValorizzazione& r, int c) {
+  static std::vector<std::string> Colonna(const RigheGriglia& r, int c) {
     std::vector<std::string> v;
-    for (size_t i = 1; i < r.Righe.size(); ++i) v.push_back(r.Righe[i][static_cast<size_t>(c)]);
+    for (size_t i = 1; i < r.size(); ++i) v.push_back(r[i][static_cast<size_t>(c)]);
     return v;
   }
+  static std::vector<std::string> Colonna(const RisultatoValorizzazione& r, int c) { return Colonna(r.Righe.Griglia(), c); }
 };
 
 TEST_F(ValMagTest, WhichItemsEnter) {
@@ -105,8 +106,8 @@ TEST_F(ValMagTest, WhichItemsEnter) {
   RisultatoValorizzazione r = CalcolaValorizzazione(o);
   EXPECT_EQ(Colonna(r, 8), std::vector<std::string>({"A", "C"}));
   EXPECT_EQ(r.Label2, "Quantità Totale 1");
-  EXPECT_EQ(r.Righe[1][5], "");
-  EXPECT_EQ(r.Righe[1][6], "");
+  EXPECT_EQ(r.Righe.Cella(1, 5), "");
+  EXPECT_EQ(r.Righe.Cella(1, 6), "");
   // The other filters on the value.
   const std::pair<int, std::vector<std::string>> filtri[] = {
       {0, {"A"}}, {2, {"C"}}, {3, {"B"}}, {4, {"A", "B", "C"}}};
@@ -122,9 +123,9 @@ TEST_F(ValMagTest, TotalIsQuantityTimesLastCost) {
   EXPECT_DOUBLE_EQ(r.TotaleImporto, 2 * 3.5 + 4 * 1.25);
   EXPECT_EQ(r.Label2, "Totale 12,00");
   EXPECT_EQ(r.Label1, "N. Articoli 2   -   Quantità 6");
-  EXPECT_EQ(r.Righe[0][5], "Costo Unitario");
-  EXPECT_EQ(r.Righe[1][6], "7,00");
-  EXPECT_EQ(r.Righe[0][7], "Gruppo");
+  EXPECT_EQ(r.Righe.Cella(0, 5), "Costo Unitario");
+  EXPECT_EQ(r.Righe.Cella(1, 6), "7,00");
+  EXPECT_EQ(r.Righe.Cella(0, 7), "Gruppo");
   EXPECT_FALSE(r.Errori);
 }
 
@@ -134,11 +135,12 @@ TEST_F(ValMagTest, GroupsWithPartialTotals) {
   o.Parziali = true;
   RisultatoValorizzazione r = CalcolaValorizzazione(o);
   EXPECT_EQ(Colonna(r, 8), std::vector<std::string>({"X", "Z", "---", "Y", "---"}));
-  EXPECT_EQ(r.Righe[3][2], "--- a ---");
-  EXPECT_EQ(r.Righe[3][4], "4");
-  EXPECT_EQ(r.Righe[5][2], "--- b ---");
-  SoloParziali(r.Righe);
-  EXPECT_EQ(Colonna(r, 2), std::vector<std::string>({"--- a ---", "--- b ---", "", "", ""}));
+  EXPECT_EQ(r.Righe.Cella(3, 2), "--- a ---");
+  EXPECT_EQ(r.Righe.Cella(3, 4), "4");
+  EXPECT_EQ(r.Righe.Cella(5, 2), "--- b ---");
+  RigheGriglia g = r.Righe.Griglia();
+  SoloParziali(g);
+  EXPECT_EQ(Colonna(g, 2), std::vector<std::string>({"--- a ---", "--- b ---", "", "", ""}));
 }
 
 TEST_F(ValMagTest, QuantityOfTheSecondWarehouse) {
@@ -175,9 +177,10 @@ TEST_F(ValMagTest, CopiedAsAnItemList) {
   o.Valore = 7;  // "Prezzo 1"
   o.Parziali = true;
   RisultatoValorizzazione r = CalcolaValorizzazione(o);
-  r.Righe.push_back({"3", "Z", "fuori archivio", "kg", "1,5", "2", "3", "", "Z"});
+  RigheGriglia g = r.Righe.Griglia();
+  g.push_back({"3", "Z", "fuori archivio", "kg", "1,5", "2", "3", "", "Z"});
   const std::string p = dati + "lista.Laa";
-  ASSERT_TRUE(CopiaListaArticoli(r.Righe, p));
+  ASSERT_TRUE(CopiaListaArticoli(g, p));
   EXPECT_EQ(ContaRighe(), 0) << "the list is emptied again";
   ASSERT_TRUE(CaricaListaRighe(p));
   ASSERT_EQ(ContaRighe(), 2) << "the partial-total row is left out";
