@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
-#include <type_traits>
 #include <unordered_map>
 
 #include "archive/qoArcDef.h"
@@ -21,6 +20,7 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoCateg.h"
+#include "platform/os/Memory.h"
 #include "platform/os/QorFile.h"
 #include "warehouse/qoPnMInv.h"
 
@@ -55,48 +55,6 @@ std::string_view Campo(const RecArchivio* a, const ELEM* e, int n) {
   while (!v.empty() && static_cast<unsigned char>(v.front()) <= 32) v.remove_prefix(1);
   return v;
 }
-
-// The record lines holding some fields, asked of the memory ahead of their reading: the records
-// lie scattered, and a long list read one record after another would wait on memory at each
-// field.
-class Anticipo {
- public:
-  Anticipo(const RecArchivio* a, std::initializer_list<int> campi) {
-    for (int n : campi)
-      if (a && Valido(a, n) && n <= MaxCampiArchivio) {
-        const INF_CAMPI& c = a->DatiCampi[static_cast<size_t>(n)];
-        if (c.InizioCampo < 1 || c.LunghCampo <= 0) continue;
-        posti_.push_back(static_cast<size_t>(c.InizioCampo - 1));
-        posti_.push_back(static_cast<size_t>(c.InizioCampo - 1 + c.LunghCampo - 1));
-      }
-    std::sort(posti_.begin(), posti_.end());
-  }
-  // For the i-th of n elements: the node some places ahead, the fields of one nearer.
-  template <class Elemento>
-  void Prima(const Elemento* v, size_t i, size_t n) const {
-    if (i + 2 * kAvanti < n) __builtin_prefetch(Nodo(v[i + 2 * kAvanti]));
-    if (i + kAvanti < n) {
-      const std::string& t = Nodo(v[i + kAvanti])->STR_ELEM.s;
-      // Each line once: fields side by side share lines.
-      uintptr_t ultima = 0;
-      for (size_t p : posti_) {
-        if (p >= t.size()) break;
-        const uintptr_t linea = reinterpret_cast<uintptr_t>(t.data() + p) / 64;
-        if (linea != ultima) __builtin_prefetch(t.data() + p);
-        ultima = linea;
-      }
-    }
-  }
-
- private:
-  static constexpr size_t kAvanti = 8;
-  template <class Voce>
-  static const ELEM* Nodo(const Voce& v) {
-    if constexpr (std::is_pointer_v<Voce>) return v;
-    else return v.e;
-  }
-  std::vector<size_t> posti_;
-};
 
 // The field's whole slice, as LeggiCampoElemento gives it, read in place.
 std::string_view CampoIntero(const RecArchivio* a, const ELEM* e, int n) {
@@ -165,10 +123,8 @@ RisultatoValorizzazione Calcola(const OpzioniValorizzazione& o) {
     double q, v;
     bool qOk, vOk;  // the fields read as numbers
   };
-  // The selected items gathered first, so that each record can be asked for ahead of its turn;
-  // the buffer is kept for the next valuation.
-  thread_local std::vector<ELEM*> scelti;
-  scelti.clear();
+  // The selected items counted first: the table's room is taken once.
+  std::vector<ELEM*> scelti;
   for (ELEM* e = a->PElemtr; e; e = e->Psucc)
     if (e->ValidoSel) scelti.push_back(e);
 
@@ -193,9 +149,11 @@ RisultatoValorizzazione Calcola(const OpzioniValorizzazione& o) {
   // table's columns.
   for (int c : TabellaValorizzazione::kColonneTesto) {
     const int n = c == 1 ? cC : c == 2 ? cDescrizione : c == 3 ? cUnita : c == 7 ? cA : cCodiceArticolo;
-    if (Valido(a, n) && n <= MaxCampiArchivio)
-      tab.Testo(c).Testo.reserve(scelti.size() *
-                                        static_cast<size_t>(std::max(0, a->DatiCampi[static_cast<size_t>(n)].LunghCampo)));
+    if (Valido(a, n) && n <= MaxCampiArchivio) {
+      std::string& t = tab.Testo(c).Testo;
+      t.reserve(scelti.size() * static_cast<size_t>(std::max(0, a->DatiCampi[static_cast<size_t>(n)].LunghCampo)));
+      AdviseLargePages(t.data(), t.capacity());
+    }
   }
   auto piazza = [&](const Voce& v, double& gq, double& gi) {
     ELEM* e = v.e;
@@ -223,12 +181,7 @@ RisultatoValorizzazione Calcola(const OpzioniValorizzazione& o) {
   // Without groups each kept item is placed as it is met, its record read once.
   std::vector<Voce> tenuti;
   double tuttiQ = 0, tuttiI = 0;  // one group of all items
-  const Anticipo anticipo(a, o.Parziali ? std::initializer_list<int>{c20, cQ, o.SoloQuantita ? 0 : cV}
-                                        : std::initializer_list<int>{c20, cQ, o.SoloQuantita ? 0 : cV, cC,
-                                                                     cDescrizione, cUnita, cA, cCodiceArticolo});
-  for (size_t i = 0; i < scelti.size(); ++i) {
-    anticipo.Prima(scelti.data(), i, scelti.size());
-    ELEM* e = scelti[i];
+  for (ELEM* e : scelti) {
     // The raw field, its whole width: a one-character field holding "1" is left out.
     if (Valido(a, c20) && CampoIntero(a, e, c20) == "1") continue;
     e->ValidoGrd = true;
@@ -435,10 +388,13 @@ void TabellaValorizzazione::Inizia(const std::array<std::string, kColonneValoriz
     t.Testo.clear(), t.Fine.clear();
     if (c == 8 && codiceComune_) continue;
     t.Fine.reserve(righe + 1);
+    AdviseLargePages(t.Fine.data(), t.Fine.capacity() * sizeof(size_t));
     t.Aggiungi(intestazioni[static_cast<size_t>(c)]);
   }
   tipi_.clear(), q_.clear(), v_.clear();
   tipi_.reserve(righe), q_.reserve(righe), v_.reserve(righe);
+  AdviseLargePages(q_.data(), q_.capacity() * sizeof(double));
+  AdviseLargePages(v_.data(), v_.capacity() * sizeof(double));
 }
 
 TabellaValorizzazione::Testi TabellaValorizzazione::PrendiTesto(int colonna) {
