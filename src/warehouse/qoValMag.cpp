@@ -418,8 +418,9 @@ void TabellaValorizzazione::Cella(size_t riga, int colonna, std::string& testo) 
     testo = Intestazioni[static_cast<size_t>(colonna)];
     return;
   }
-  if (const int i = IndiceTesto(colonna); i >= 0) {
-    testo.assign(ColonnaTesto(colonna)[riga]);
+  if (IndiceTesto(colonna) >= 0) {
+    const Testi& t = ColonnaTesto(colonna);
+    if (riga < t.Fine.size()) testo.assign(t[riga]);
     return;
   }
   const Tipo tipo = tipi_[riga - 1];

@@ -40,7 +40,7 @@ struct OpzioniValorizzazione {
 class TabellaValorizzazione {
  public:
   enum Tipo : uint8_t { kArticolo, kParziale, kVuota };
-  // The columns kept as text (1, 2, 3, 7, 8) and their place in Testi().
+  // The columns kept as text, in the order of their store.
   static constexpr int kColonneTesto[5] = {1, 2, 3, 7, 8};
   static int IndiceTesto(int colonna);  // -1 for the numeric columns 0, 4, 5, 6
 
@@ -74,8 +74,8 @@ class TabellaValorizzazione {
       return std::string_view(Testo).substr(a, Fine[r] - a);
     }
   };
-  // A text column moved out (for the grid that shows the table); column 8 before column 1, which
-  // it may share.
+  // A text column moved out (for the grid that shows the table; its cells then read empty here);
+  // column 8 before column 1, which it may share.
   Testi PrendiTesto(int colonna);
 
   std::array<std::string, kColonneValorizzazione> Intestazioni;
