@@ -1,8 +1,9 @@
 // The stock valuation, its partial totals and its inventory files (see qoValMag.h).
 #include "warehouse/qoValMag.h"
 
+#include <algorithm>
 #include <cmath>
-#include <map>
+#include <string_view>
 #include <unordered_map>
 
 #include "archive/qoArcDef.h"
@@ -19,6 +20,7 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoCateg.h"
+#include "platform/os/Memory.h"
 #include "platform/os/QorFile.h"
 #include "warehouse/qoPnMInv.h"
 
@@ -39,19 +41,39 @@ std::string Trim(const RecArchivio* a, const ELEM* e, int n) {
   return v;
 }
 
-// The same into a string kept by the caller (its buffer used again).
-void Trim(const RecArchivio* a, const ELEM* e, int n, std::string& v) {
-  if (Valido(a, n)) LeggiCampoElementoTrim(a, e, n, v);
-  else v.clear();
+
+// Field n of the record without the blanks at its ends, read in place: the same text as
+// LeggiCampoElementoTrim gives, without a string of its own.
+std::string_view CampoIntero(const RecArchivio* a, const ELEM* e, int n);
+std::string_view Campo(const RecArchivio* a, const ELEM* e, int n) {
+  std::string_view v = CampoIntero(a, e, n);
+  // Fields are padded with spaces: eight at a time first.
+  constexpr std::string_view otto = "        ";
+  while (v.size() >= 8 && v.substr(v.size() - 8) == otto) v.remove_suffix(8);
+  while (!v.empty() && static_cast<unsigned char>(v.back()) <= 32) v.remove_suffix(1);
+  while (v.size() >= 8 && v.substr(0, 8) == otto) v.remove_prefix(8);
+  while (!v.empty() && static_cast<unsigned char>(v.front()) <= 32) v.remove_prefix(1);
+  return v;
+}
+
+// The field's whole slice, as LeggiCampoElemento gives it, read in place.
+std::string_view CampoIntero(const RecArchivio* a, const ELEM* e, int n) {
+  if (!e || !Valido(a, n) || n > MaxCampiArchivio) return {};
+  const INF_CAMPI& c = a->DatiCampi[static_cast<size_t>(n)];
+  const std::string& t = e->STR_ELEM.s;
+  const int64_t da = std::max(c.InizioCampo, 1), len = static_cast<int64_t>(t.size());
+  if (c.LunghCampo <= 0 || da > len) return {};
+  return {t.data() + da - 1, static_cast<size_t>(std::min<int64_t>(c.LunghCampo, len - da + 1))};
 }
 
 // The number in field n; 0 with ok cleared when it does not read (an empty field reads as 0).
 double Numero(const RecArchivio* a, const ELEM* e, int n, int codice, bool& ok) {
   ok = true;
+  const std::string_view c = Campo(a, e, n);
+  if (c.empty()) return 0;
   thread_local std::string t;
-  Trim(a, e, n, t);
+  t.assign(c);
   double v = 0;
-  if (t.empty()) return 0;
   if (!ConvertiTestoNumero(t, v, codice)) {
     ok = false;
     return 0;
@@ -59,23 +81,32 @@ double Numero(const RecArchivio* a, const ELEM* e, int n, int codice, bool& ok) 
   return v;
 }
 
-std::string Pulisci(const std::string& s) {
-  std::string r;
+// The text without control characters and without the blanks at its ends, into r (its buffer
+// used again).
+void Pulisci(std::string_view s, std::string& r) {
+  r.clear();
   for (char c : s)
     if (static_cast<unsigned char>(c) >= 32) r += c;
-  return TogliSpazi(r);
+  size_t a = 0, b = r.size();
+  while (a < b && static_cast<unsigned char>(r[a]) <= 32) ++a;
+  while (b > a && static_cast<unsigned char>(r[b - 1]) <= 32) --b;
+  r.erase(b).erase(0, a);
 }
 
 }  // namespace
 
 RisultatoValorizzazione Calcola(const OpzioniValorizzazione& o) {
   RisultatoValorizzazione res;
+  TabellaValorizzazione& tab = res.Righe;
   RecArchivio* a = ArchArticoli;
   const std::string fileErrori = CartelleProgramma.CartellaProgramma + kFileErroriNumeri;
   DeleteFile(fileErrori);
   IOResult();
-  res.Righe.assign(1, std::vector<std::string>(kColonneValorizzazione));
-  if (!a) return res;
+  tab.SoloQuantita = o.SoloQuantita;
+  if (!a) {
+    tab.Inizia({}, 0, false);
+    return res;
+  }
   const int voceQ[5] = {2, 1, 0, 3, 4};  // the inventory's numbering of the same fields
   const int cQ = CampoQuantitaInventario(a, voceQ[o.Quantita < 0 || o.Quantita > 4 ? 1 : o.Quantita], o.Magazzino);
   const int defQ = o.Quantita == 0 ? 21 : o.Quantita == 2 || o.Quantita == 4 ? 40 : 22;
@@ -84,6 +115,7 @@ RisultatoValorizzazione Calcola(const OpzioniValorizzazione& o) {
   const int fq = ParametriSys.FormatoQuantita;
   const int fv = voceV <= 5 ? ParametriSys.FormatoCosti : ParametriSys.FormatoPrezzi;
   const int fi = ParametriSys.FormatoImporti;
+  tab.FormatoQuantita = fq, tab.FormatoValore = fv, tab.FormatoImporto = fi;
   const int c20 = TrovaCampoDef(a, kNoInventario);
 
   struct Voce {
@@ -91,49 +123,38 @@ RisultatoValorizzazione Calcola(const OpzioniValorizzazione& o) {
     double q, v;
     bool qOk, vOk;  // the fields read as numbers
   };
-  std::vector<Voce> tenuti;
-  std::string raw;
-  for (ELEM* e = a->PElemtr; e; e = e->Psucc) {
-    if (!e->ValidoSel) continue;
-    // The raw field, its whole width: a one-character field holding "1" is left out.
-    if (Valido(a, c20)) {
-      LeggiCampoElemento(a, e, c20, raw);
-      if (raw == "1") continue;
-    }
-    e->ValidoGrd = true;
-    bool qOk = true, vOk = true;
-    const double q = Valido(a, cQ) ? Numero(a, e, cQ, fq, qOk) : 0;
-    const double u = o.SoloQuantita ? 1 : Valido(a, cV) ? Numero(a, e, cV, fv, vOk) : 0;
-    const double v = q * u;
-    e->VALORE_CAMPO = v;
-    const bool tieni = o.Filtro == 0 ? v > 0 && NumeroNonZero(v)
-                       : o.Filtro == 1 ? NumeroNonZero(v)
-                       : o.Filtro == 2 ? v < 0 && NumeroNonZero(v)
-                       : o.Filtro == 3 ? NumeroZero(v)
-                                       : true;
-    if (tieni) tenuti.push_back({e, q, u, qOk, vOk});
-  }
-  res.Articoli = static_cast<int>(tenuti.size());
+  // The selected items counted first: the table's room is taken once.
+  std::vector<ELEM*> scelti;
+  for (ELEM* e = a->PElemtr; e; e = e->Psucc)
+    if (e->ValidoSel) scelti.push_back(e);
 
   int cA = TrovaCampoNome(a, o.CampoAggiuntivo);
   if (!Valido(a, cA)) cA = TrovaCampoDef(a, kCodiceBarre);
   res.CampoAggiuntivo = Valido(a, cA) ? TogliSpazi(LeggiNomeCampo(a, cA)) : "";
-  int cC = TrovaCampoDef(a, kCodice);
+  const int cDescrizione = TrovaCampoDef(a, kDescrizione), cUnita = TrovaCampoDef(a, kUnita),
+            cCodiceArticolo = TrovaCampoDef(a, kCodice);
+  int cC = cCodiceArticolo;
   if (o.CodiceDaCampo) {
     const int n = TrovaCampoNome(a, o.CampoCodice);
     if (Valido(a, n)) cC = n;
   }
-  std::vector<std::string>& h = res.Righe[0];
-  h = {"N.", o.CodiceDaCampo && cC != TrovaCampoDef(a, kCodice) ? TogliSpazi(LeggiNomeCampo(a, cC)) : "Codice",
-       "Descrizione", "Um", "Quantità",
-       o.SoloQuantita ? "" : voceV <= 5 ? "Costo Unitario" : "Prezzo Unitario", o.SoloQuantita ? "" : "Imp. Totale",
-       res.CampoAggiuntivo, "Codice Articolo"};
+  tab.Inizia({"N.", o.CodiceDaCampo && cC != TrovaCampoDef(a, kCodice) ? TogliSpazi(LeggiNomeCampo(a, cC)) : "Codice",
+              "Descrizione", "Um", "Quantità",
+              o.SoloQuantita ? "" : voceV <= 5 ? "Costo Unitario" : "Prezzo Unitario",
+              o.SoloQuantita ? "" : "Imp. Totale", res.CampoAggiuntivo, "Codice Articolo"},
+             scelti.size() + 1, cCodiceArticolo == cC);
 
   std::vector<std::string> errori;
-  // The numbers as the first pass read them: each field is read and converted once.
-  const int cDescrizione = TrovaCampoDef(a, kDescrizione), cUnita = TrovaCampoDef(a, kUnita),
-            cCodiceArticolo = TrovaCampoDef(a, kCodice);
-  res.Righe.reserve(tenuti.size() + 2);
+  // Each field is read and converted once; the texts go straight from the records into the
+  // table's columns.
+  for (int c : TabellaValorizzazione::kColonneTesto) {
+    const int n = c == 1 ? cC : c == 2 ? cDescrizione : c == 3 ? cUnita : c == 7 ? cA : cCodiceArticolo;
+    if (Valido(a, n) && n <= MaxCampiArchivio) {
+      std::string& t = tab.Testo(c).Testo;
+      t.reserve(scelti.size() * static_cast<size_t>(std::max(0, a->DatiCampi[static_cast<size_t>(n)].LunghCampo)));
+      AdviseLargePages(t.data(), t.capacity());
+    }
+  }
   auto piazza = [&](const Voce& v, double& gq, double& gi) {
     ELEM* e = v.e;
     const double q = v.q;
@@ -148,57 +169,63 @@ RisultatoValorizzazione Calcola(const OpzioniValorizzazione& o) {
                          "\" dell'Articolo > " + LeggiCodiceDescrizione(a, e));
     }
     const double imp = q * u;
-    std::vector<std::string>& r = res.Righe.emplace_back(kColonneValorizzazione);
-    r[0] = std::to_string(res.Righe.size() - 1);
-    Trim(a, e, cC, r[1]);
-    Trim(a, e, cDescrizione, r[2]);
-    Trim(a, e, cUnita, r[3]);
-    r[4] = FormattaNumero(fq, true, q);
-    if (!o.SoloQuantita) {
-      r[5] = FormattaNumero(fv, true, u);
-      r[6] = FormattaNumero(fi, true, imp);
-    }
-    Trim(a, e, cA, r[7]);
-    if (cCodiceArticolo == cC) r[8] = r[1];
-    else Trim(a, e, cCodiceArticolo, r[8]);
+    const std::string_view codice = Campo(a, e, cC);
+    tab.AggiungiTesti(codice, Campo(a, e, cDescrizione), Campo(a, e, cUnita), Campo(a, e, cA),
+                      cCodiceArticolo == cC ? codice : Campo(a, e, cCodiceArticolo));
+    tab.AggiungiArticolo(q, u);
     gq += q, gi += o.SoloQuantita ? 0 : imp;
     res.TotaleQuantita += q, res.TotaleImporto += o.SoloQuantita ? 0 : imp;
     e->ValidoGrd = false;
   };
 
-  if (!o.Parziali) {
-    double gq = 0, gi = 0;
-    for (const Voce& v : tenuti) piazza(v, gq, gi);
-  } else {
-    // Groups in the order their first item comes, each item in list order.
-    std::vector<std::string> ordine;
-    std::map<std::string, std::vector<const Voce*>> gruppi;
+  // Without groups each kept item is placed as it is met, its record read once.
+  std::vector<Voce> tenuti;
+  double tuttiQ = 0, tuttiI = 0;  // one group of all items
+  for (ELEM* e : scelti) {
+    // The raw field, its whole width: a one-character field holding "1" is left out.
+    if (Valido(a, c20) && CampoIntero(a, e, c20) == "1") continue;
+    e->ValidoGrd = true;
+    bool qOk = true, vOk = true;
+    const double q = Valido(a, cQ) ? Numero(a, e, cQ, fq, qOk) : 0;
+    const double u = o.SoloQuantita ? 1 : Valido(a, cV) ? Numero(a, e, cV, fv, vOk) : 0;
+    const double v = q * u;
+    e->VALORE_CAMPO = v;
+    const bool tieni = o.Filtro == 0 ? v > 0 && NumeroNonZero(v)
+                       : o.Filtro == 1 ? NumeroNonZero(v)
+                       : o.Filtro == 2 ? v < 0 && NumeroNonZero(v)
+                       : o.Filtro == 3 ? NumeroZero(v)
+                                       : true;
+    if (!tieni) continue;
+    ++res.Articoli;
+    if (o.Parziali) tenuti.push_back({e, q, u, qOk, vOk});
+    else piazza({e, q, u, qOk, vOk}, tuttiQ, tuttiI);
+  }
+  if (o.Parziali) {
+    // Groups in the order their first item comes, each item in list order; the keys are read in
+    // place from the records, which outlive the grouping.
+    std::vector<std::pair<std::string_view, std::vector<const Voce*>>> gruppi;
+    std::unordered_map<std::string_view, size_t> indice;
     for (const Voce& v : tenuti) {
-      const std::string k = Trim(a, v.e, cA);
-      auto [it, nuovo] = gruppi.try_emplace(k);
-      if (nuovo) ordine.push_back(k);
-      it->second.push_back(&v);
+      const std::string_view k = Campo(a, v.e, cA);
+      auto [it, nuovo] = indice.try_emplace(k, gruppi.size());
+      if (nuovo) gruppi.emplace_back(k, std::vector<const Voce*>());
+      gruppi[it->second].second.push_back(&v);
     }
     const int tipoCat = TrovaTipoCategoria(a, cA);
-    for (const std::string& k : ordine) {
+    std::string chiave;
+    for (const auto& [k, voci] : gruppi) {
       double gq = 0, gi = 0;
-      for (const Voce* v : gruppi[k]) piazza(*v, gq, gi);
-      std::string titolo = k;
+      for (const Voce* v : voci) piazza(*v, gq, gi);
+      chiave.assign(k);
+      std::string titolo = chiave;
       int numero = 0;
-      if (tipoCat >= 0 && LeggiNumeroCategoria(k, numero) && numero >= 1 && numero <= 250)
+      if (tipoCat >= 0 && LeggiNumeroCategoria(chiave, numero) && numero >= 1 && numero <= 250)
         titolo = TogliSpazi(FormattaCategoriaNumeroNome(tipoCat, numero, 0));
-      std::vector<std::string> r(kColonneValorizzazione);
-      r[0] = std::to_string(res.Righe.size());
-      r[1] = r[3] = "---";
-      r[2] = "--- " + titolo + " ---";
-      r[4] = FormattaNumero(fq, true, gq);
-      r[6] = o.SoloQuantita ? "" : FormattaNumero(fi, true, gi);
-      r[7] = k;
-      r[8] = "---";
-      res.Righe.push_back(std::move(r));
+      tab.AggiungiTesti("---", "--- " + titolo + " ---", "---", k, "---");
+      tab.AggiungiParziale(gq, gi);
     }
   }
-  if (res.Righe.size() < 2) res.Righe.emplace_back(kColonneValorizzazione);
+  if (tab.Righe() < 2) tab.AggiungiVuota();
   if (o.SoloQuantita) {
     res.Label1 = "N. Articoli " + std::to_string(res.Articoli);
     res.Label2 = "Quantità Totale " + FormattaNumero(fq, false, res.TotaleQuantita);
@@ -229,11 +256,15 @@ void Parziali(RigheGriglia& righe) {
   }
 }
 
-bool Salva(const std::string& percorso, const DatiInventario& d) {
-  const size_t righe = d.Righe.size(), colonne = righe ? d.Righe[0].size() : 0;
+bool Salva(const std::string& percorso, const DatiInventario& d, size_t righe, size_t colonne,
+           const CellaInventario& cella) {
   TQorTextFile f;
   bool ok = f.CreateAside(percorso);
-  auto w = [&](const std::string& s) { ok = ok && f.WriteLine(Pulisci(s)); };
+  std::string pulita;
+  auto w = [&](std::string_view s) {
+    Pulisci(s, pulita);
+    ok = ok && f.WriteLine(pulita);
+  };
   w("Vers2009");
   w(std::to_string(righe));
   w(std::to_string(colonne));
@@ -247,8 +278,12 @@ bool Salva(const std::string& percorso, const DatiInventario& d) {
   w(d.Label1);
   for (int i = 0; i < 60; ++i) w("");
   w("Vx9Ukj");
-  for (const auto& r : d.Righe)
-    for (size_t c = 0; c < colonne; ++c) w(c < r.size() ? r[c] : "");
+  std::string testo;
+  for (size_t r = 0; r < righe && ok; ++r)
+    for (size_t c = 0; c < colonne; ++c) {
+      cella(r, c, testo);
+      w(testo);
+    }
   ok = ok && f.Commit();
   if (!ok) f.Close();
   return ControllaIoScrittura("SalvaIn") && ok;
@@ -338,9 +373,94 @@ bool Copia(const RigheGriglia& righe, const std::string& percorso) {
 
 }  // namespace qoValMag
 
+int TabellaValorizzazione::IndiceTesto(int colonna) {
+  for (int i = 0; i < 5; ++i)
+    if (kColonneTesto[i] == colonna) return i;
+  return -1;
+}
+
+void TabellaValorizzazione::Inizia(const std::array<std::string, kColonneValorizzazione>& intestazioni, size_t righe,
+                                   bool codiceComune) {
+  Intestazioni = intestazioni;
+  codiceComune_ = codiceComune;
+  for (int c : kColonneTesto) {
+    Testi& t = Testo(c);
+    t.Testo.clear(), t.Fine.clear();
+    if (c == 8 && codiceComune_) continue;
+    t.Fine.reserve(righe + 1);
+    AdviseLargePages(t.Fine.data(), t.Fine.capacity() * sizeof(size_t));
+    t.Aggiungi(intestazioni[static_cast<size_t>(c)]);
+  }
+  tipi_.clear(), q_.clear(), v_.clear();
+  tipi_.reserve(righe), q_.reserve(righe), v_.reserve(righe);
+  AdviseLargePages(q_.data(), q_.capacity() * sizeof(double));
+  AdviseLargePages(v_.data(), v_.capacity() * sizeof(double));
+}
+
+TabellaValorizzazione::Testi TabellaValorizzazione::PrendiTesto(int colonna) {
+  if (colonna == 8 && codiceComune_ && !testi_[0].Fine.empty()) {
+    // Column 1's rows under this column's header.
+    const Testi& codici = testi_[0];
+    Testi t;
+    t.Aggiungi(Intestazioni[8]);
+    t.Testo.append(codici.Testo, codici.Fine[0]);
+    t.Fine.reserve(codici.Fine.size());
+    for (size_t r = 1; r < codici.Fine.size(); ++r) t.Fine.push_back(codici.Fine[r] - codici.Fine[0] + t.Fine[0]);
+    return t;
+  }
+  return std::move(Testo(colonna));
+}
+
+void TabellaValorizzazione::Cella(size_t riga, int colonna, std::string& testo) const {
+  testo.clear();
+  if (colonna < 0 || colonna >= kColonneValorizzazione || riga >= Righe()) return;
+  if (riga == 0) {
+    testo = Intestazioni[static_cast<size_t>(colonna)];
+    return;
+  }
+  if (IndiceTesto(colonna) >= 0) {
+    const Testi& t = ColonnaTesto(colonna);
+    if (riga < t.Fine.size()) testo.assign(t[riga]);
+    return;
+  }
+  const Tipo tipo = tipi_[riga - 1];
+  if (tipo == kVuota) return;
+  switch (colonna) {
+    case 0: testo = std::to_string(riga); break;
+    case 4: testo = FormattaNumero(FormatoQuantita, true, q_[riga - 1]); break;
+    case 5: if (!SoloQuantita && tipo == kArticolo) testo = FormattaNumero(FormatoValore, true, Valore(riga)); break;
+    case 6: if (!SoloQuantita) testo = FormattaNumero(FormatoImporto, true, Importo(riga)); break;
+    default: break;
+  }
+}
+
+std::string TabellaValorizzazione::Cella(size_t riga, int colonna) const {
+  std::string t;
+  Cella(riga, colonna, t);
+  return t;
+}
+
+RigheGriglia TabellaValorizzazione::Griglia() const {
+  RigheGriglia g(Righe(), std::vector<std::string>(kColonneValorizzazione));
+  for (size_t r = 0; r < g.size(); ++r)
+    for (int c = 0; c < kColonneValorizzazione; ++c) Cella(r, c, g[r][static_cast<size_t>(c)]);
+  return g;
+}
+
 RisultatoValorizzazione CalcolaValorizzazione(const OpzioniValorizzazione& o) { return qoValMag::Calcola(o); }
 void SoloParziali(RigheGriglia& righe) { qoValMag::Parziali(righe); }
-bool SalvaInventario(const std::string& percorso, const DatiInventario& d) { return qoValMag::Salva(percorso, d); }
+bool SalvaInventario(const std::string& percorso, const DatiInventario& d) {
+  const size_t righe = d.Righe.size(), colonne = righe ? d.Righe[0].size() : 0;
+  return qoValMag::Salva(percorso, d, righe, colonne, [&d](size_t r, size_t c, std::string& testo) {
+    const std::vector<std::string>& riga = d.Righe[r];
+    if (c < riga.size()) testo = riga[c];
+    else testo.clear();
+  });
+}
+bool SalvaInventario(const std::string& percorso, const DatiInventario& d, size_t righe, size_t colonne,
+                     const CellaInventario& cella) {
+  return qoValMag::Salva(percorso, d, righe, colonne, cella);
+}
 bool CaricaInventario(const std::string& percorso, DatiInventario& d) { return qoValMag::Carica(percorso, d); }
 int CampoValoreValorizzazione(int voce) { return qoValMag::kValori[voce < 0 || voce > 11 ? 0 : voce]; }
 bool CopiaListaArticoli(const RigheGriglia& righe, const std::string& percorso) { return qoValMag::Copia(righe, percorso); }

@@ -72,9 +72,14 @@ class TFormValMag : public TForm {
   void RiempiScelte();
   OpzioniValorizzazione Opzioni() const;
   void MostraRighe(const RigheGriglia& righe);
+  // The valuation's rows into the grid: its texts moved in, its figures made text as they are read.
+  void MostraTabella(TabellaValorizzazione&& tabella);
+  // The grid and the options into an inventory file, the cells read one at a time.
+  bool SalvaGriglia(const std::string& percorso) const;
   // The valuation into the grid; "Ultimo.Inv" written when ultimo.
   void Calcola(bool ultimo);
-  DatiInventario Dati() const;
+  // The options, the labels and (with celle) every cell.
+  DatiInventario Dati(bool celle = true) const;
   void ImpostaDati(const DatiInventario& d);
   void AggiornaBottoni();
   std::string TitoloStampa() const;

@@ -1,5 +1,6 @@
 // The stock valuation window and its menu routine (see qoValMagForm.h).
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -237,12 +238,11 @@ OpzioniValorizzazione TFormValMag::Opzioni() const {
   return o;
 }
 
-void TFormValMag::MostraRighe(const RigheGriglia& righe) {
-  JvSg.ColCount = kColonneValorizzazione;
-  JvSg.RowCount = std::max<int>(2, static_cast<int>(righe.size()));
-  JvSg.ClearCells();
-  for (size_t r = 0; r < righe.size(); ++r) JvSg.SetRowCells(static_cast<int>(r), righe[r]);
-  // Shares of the width; the description takes the rest, the two last columns lie beyond.
+namespace qoValMagWin {
+namespace {
+
+// Shares of the width; the description takes the rest, the two last columns lie beyond.
+void Larghezze(TStringGrid& JvSg) {
   const int w = JvSg.Width - 24;
   const int quote[7] = {5, 10, 0, 3, 8, 10, 10};
   int usato = 0;
@@ -254,6 +254,43 @@ void TFormValMag::MostraRighe(const RigheGriglia& righe) {
   JvSg.ColWidths(2) = std::max(40, w - usato);
   JvSg.ColWidths(7) = JvSg.ColWidths(8) = JvSg.Width / 5;
   JvSg.Changed();
+}
+
+}  // namespace
+}  // namespace qoValMagWin
+
+void TFormValMag::MostraRighe(const RigheGriglia& righe) {
+  JvSg.ColCount = kColonneValorizzazione;
+  JvSg.RowCount = std::max<int>(2, static_cast<int>(righe.size()));
+  JvSg.ClearCells();
+  for (size_t r = 0; r < righe.size(); ++r) JvSg.SetRowCells(static_cast<int>(r), righe[r]);
+  qoValMagWin::Larghezze(JvSg);
+}
+
+void TFormValMag::MostraTabella(TabellaValorizzazione&& tabella) {
+  JvSg.ColCount = kColonneValorizzazione;
+  const int righe = static_cast<int>(tabella.Righe());
+  JvSg.RowCount = std::max(2, righe);
+  JvSg.ClearCells();
+  for (int c : {8, 7, 3, 2, 1}) {
+    TabellaValorizzazione::Testi t = tabella.PrendiTesto(c);
+    JvSg.SetColText(c, std::move(t.Testo), std::move(t.Fine));
+  }
+  // The figures stay numbers in the table, which the numeric columns share.
+  auto numeri = std::make_shared<const TabellaValorizzazione>(std::move(tabella));
+  for (int c : {0, 4, 5, 6})
+    JvSg.SetColFunction(c, righe, [numeri, c](int r, std::string& testo) {
+      numeri->Cella(static_cast<size_t>(r), c, testo);
+    });
+  qoValMagWin::Larghezze(JvSg);
+}
+
+bool TFormValMag::SalvaGriglia(const std::string& percorso) const {
+  DatiInventario d = Dati(false);
+  return SalvaInventario(percorso, d, static_cast<size_t>(JvSg.RowCount), static_cast<size_t>(JvSg.ColCount),
+                         [this](size_t r, size_t c, std::string& testo) {
+                           JvSg.ReadCell(static_cast<int>(c), static_cast<int>(r), testo);
+                         });
 }
 
 void TFormValMag::AggiornaBottoni() {
@@ -268,23 +305,28 @@ void TFormValMag::AggiornaBottoni() {
 
 void TFormValMag::Calcola(bool ultimo) {
   ImpostaValidoGrd(ArchArticoli ? ArchArticoli->PE : nullptr, false);
-  const RisultatoValorizzazione r = CalcolaValorizzazione(Opzioni());
-  MostraRighe(r.Righe);
+  RisultatoValorizzazione r = CalcolaValorizzazione(Opzioni());
+  MostraTabella(std::move(r.Righe));
   Label1.Caption = r.Label1;
   Label2.Caption = r.Label2;
   if (!r.CampoAggiuntivo.empty() && ComboBox1.Text != r.CampoAggiuntivo)
     ComboBox1.ItemIndex = ComboBox1.Items.IndexOf(r.CampoAggiuntivo);
   if (r.Errori)
     MostraFileTesto("Lista Errori", CartelleProgramma.CartellaProgramma + kFileErroriNumeri, false, true, true, true);
-  if (ultimo) SalvaInventario(CartelleProgramma.CartellaProgramma + kUltimoInventario, Dati());
+  if (ultimo) SalvaGriglia(CartelleProgramma.CartellaProgramma + kUltimoInventario);
   Button_Parziali.Visible = CheckBox13.Checked;
   ColonnaOrdinata = -1;
   AggiornaBottoni();
 }
 
-DatiInventario TFormValMag::Dati() const {
+DatiInventario TFormValMag::Dati(bool celle) const {
   DatiInventario d;
-  for (int r = 0; r < JvSg.RowCount; ++r) d.Righe.push_back(JvSg.Rows(r));
+  // Read without keeping a string per cell in the grid.
+  if (celle) {
+    d.Righe.assign(static_cast<size_t>(JvSg.RowCount), std::vector<std::string>(static_cast<size_t>(JvSg.ColCount)));
+    for (int r = 0; r < JvSg.RowCount; ++r)
+      for (int c = 0; c < JvSg.ColCount; ++c) JvSg.ReadCell(c, r, d.Righe[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+  }
   d.Radio[0] = RadioGroup1.ItemIndex, d.Radio[1] = RadioGroup2.ItemIndex, d.Radio[2] = RadioGroup3.ItemIndex;
   d.Carattere = SpinEdit1.Value;
   d.Combo1 = ComboBox1.Text, d.Combo2 = ComboBox2.Text;
@@ -351,7 +393,7 @@ void TFormValMag::Button_SalvaClick(TObject*) {
   if (!ChiediNomeFile("Salvare su", "Salva", "", CartelleProgramma.CartellaProgramma, "Inv", "Inventario|*.Inv", "",
                       true))
     return;
-  SalvaInventario(SceltaFile.NomeFileScelto, Dati());
+  SalvaGriglia(SceltaFile.NomeFileScelto);
 }
 
 void TFormValMag::Button_ApriClick(TObject*) {

@@ -83,11 +83,12 @@ class ValMagTest : public qortest::ArchiviTest {
     o.CampoAggiuntivo = "Gruppo";
     return o;
   }
-  static std::vector<std::string> Colonna(const RisultatoValorizzazione& r, int c) {
+  static std::vector<std::string> Colonna(const RigheGriglia& r, int c) {
     std::vector<std::string> v;
-    for (size_t i = 1; i < r.Righe.size(); ++i) v.push_back(r.Righe[i][static_cast<size_t>(c)]);
+    for (size_t i = 1; i < r.size(); ++i) v.push_back(r[i][static_cast<size_t>(c)]);
     return v;
   }
+  static std::vector<std::string> Colonna(const RisultatoValorizzazione& r, int c) { return Colonna(r.Righe.Griglia(), c); }
 };
 
 TEST_F(ValMagTest, WhichItemsEnter) {
@@ -105,8 +106,8 @@ TEST_F(ValMagTest, WhichItemsEnter) {
   RisultatoValorizzazione r = CalcolaValorizzazione(o);
   EXPECT_EQ(Colonna(r, 8), std::vector<std::string>({"A", "C"}));
   EXPECT_EQ(r.Label2, "Quantità Totale 1");
-  EXPECT_EQ(r.Righe[1][5], "");
-  EXPECT_EQ(r.Righe[1][6], "");
+  EXPECT_EQ(r.Righe.Cella(1, 5), "");
+  EXPECT_EQ(r.Righe.Cella(1, 6), "");
   // The other filters on the value.
   const std::pair<int, std::vector<std::string>> filtri[] = {
       {0, {"A"}}, {2, {"C"}}, {3, {"B"}}, {4, {"A", "B", "C"}}};
@@ -122,9 +123,9 @@ TEST_F(ValMagTest, TotalIsQuantityTimesLastCost) {
   EXPECT_DOUBLE_EQ(r.TotaleImporto, 2 * 3.5 + 4 * 1.25);
   EXPECT_EQ(r.Label2, "Totale 12,00");
   EXPECT_EQ(r.Label1, "N. Articoli 2   -   Quantità 6");
-  EXPECT_EQ(r.Righe[0][5], "Costo Unitario");
-  EXPECT_EQ(r.Righe[1][6], "7,00");
-  EXPECT_EQ(r.Righe[0][7], "Gruppo");
+  EXPECT_EQ(r.Righe.Cella(0, 5), "Costo Unitario");
+  EXPECT_EQ(r.Righe.Cella(1, 6), "7,00");
+  EXPECT_EQ(r.Righe.Cella(0, 7), "Gruppo");
   EXPECT_FALSE(r.Errori);
 }
 
@@ -134,11 +135,87 @@ TEST_F(ValMagTest, GroupsWithPartialTotals) {
   o.Parziali = true;
   RisultatoValorizzazione r = CalcolaValorizzazione(o);
   EXPECT_EQ(Colonna(r, 8), std::vector<std::string>({"X", "Z", "---", "Y", "---"}));
-  EXPECT_EQ(r.Righe[3][2], "--- a ---");
-  EXPECT_EQ(r.Righe[3][4], "4");
-  EXPECT_EQ(r.Righe[5][2], "--- b ---");
-  SoloParziali(r.Righe);
-  EXPECT_EQ(Colonna(r, 2), std::vector<std::string>({"--- a ---", "--- b ---", "", "", ""}));
+  EXPECT_EQ(r.Righe.Cella(3, 2), "--- a ---");
+  EXPECT_EQ(r.Righe.Cella(3, 4), "4");
+  EXPECT_EQ(r.Righe.Cella(5, 2), "--- b ---");
+  RigheGriglia g = r.Righe.Griglia();
+  SoloParziali(g);
+  EXPECT_EQ(Colonna(g, 2), std::vector<std::string>({"--- a ---", "--- b ---", "", "", ""}));
+}
+
+// The figures, kept as numbers, become text where they are shown: in the result, in the window's
+// grid and in "Ultimo.Inv" alike, rounded half away from zero, thousands spaced, zero as an empty
+// cell; a partial-total row has no unit value.
+TEST_F(ValMagTest, FiguresBecomeTheSameTextInGridAndFile) {
+  Carica({Art("A", "2", "3,5", "g1"), Art("B", "-1,5", "2,25", "g2"), Art("C", "1234,5", "2", "g1"),
+          Art("D", "4", "0", "g2")});
+  const Valori testata = {"N.", "Codice", "Descrizione", "Um", "Quantità", "Costo Unitario", "Imp. Totale", "Gruppo",
+                          "Codice Articolo"};
+  const std::vector<Valori> attese = {
+      testata,
+      {"1", "A", "descr A", "pz", "2", "3,5", "7,00", "g1", "A"},
+      {"2", "B", "descr B", "pz", "-1,5", "2,25", "-3,38", "g2", "B"},
+      {"3", "C", "descr C", "pz", "1 234,5", "2", "2 469,00", "g1", "C"},
+      {"4", "D", "descr D", "pz", "4", "", "", "g2", "D"}};
+  EXPECT_EQ(CalcolaValorizzazione(Costi()).Righe.Griglia(), attese);
+
+  // Grouped: each group's total after its items, with neither unit value nor code.
+  OpzioniValorizzazione o = Costi();
+  o.Parziali = true;
+  EXPECT_EQ(CalcolaValorizzazione(o).Righe.Griglia(),
+            (std::vector<Valori>{testata,
+                                 {"1", "A", "descr A", "pz", "2", "3,5", "7,00", "g1", "A"},
+                                 {"2", "C", "descr C", "pz", "1 234,5", "2", "2 469,00", "g1", "C"},
+                                 {"3", "---", "--- g1 ---", "---", "1 236,5", "", "2 476,00", "g1", "---"},
+                                 {"4", "B", "descr B", "pz", "-1,5", "2,25", "-3,38", "g2", "B"},
+                                 {"5", "D", "descr D", "pz", "4", "", "", "g2", "D"},
+                                 {"6", "---", "--- g2 ---", "---", "2,5", "", "-3,38", "g2", "---"}}));
+  // Quantities only: no unit value and no amount, on item and total rows.
+  o.SoloQuantita = true;
+  const RigheGriglia solo = CalcolaValorizzazione(o).Righe.Griglia();
+  EXPECT_EQ(solo[3], (Valori{"3", "---", "--- g1 ---", "---", "1 236,5", "", "", "g1", "---"}));
+  EXPECT_EQ(solo[2], (Valori{"2", "C", "descr C", "pz", "1 234,5", "", "", "g1", "C"}));
+  // Nothing kept: one empty row under the headers.
+  o.Filtro = 3;
+  EXPECT_EQ(CalcolaValorizzazione(o).Righe.Griglia().back(), Valori(9));
+  // Another field as "Codice": column 1 shows it, column 8 still the item's code.
+  o = Costi();
+  o.CodiceDaCampo = true;
+  o.CampoCodice = "Descrizione";
+  const RigheGriglia altro = CalcolaValorizzazione(o).Righe.Griglia();
+  EXPECT_EQ(altro[0][1], "Descrizione");
+  EXPECT_EQ(altro[2][1], "descr B");
+  EXPECT_EQ(altro[2][8], "B");
+
+  // The window: the grid shows the same texts, and "Ultimo.Inv" holds them cell by cell.
+  TFormValMag f;
+  f.RiempiScelte();
+  f.CheckBox11.Checked = false;
+  f.RadioGroup3.ItemIndex = 4;
+  f.ComboBox1.ItemIndex = f.ComboBox1.Items.IndexOf("Gruppo");
+  f.OpzioneClick(nullptr);
+  f.Calcola(true);
+  ASSERT_EQ(f.JvSg.RowCount, 5);
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(f.JvSg.Rows(r), attese[static_cast<size_t>(r)]) << "row " << r;
+  const std::vector<std::string> l = qortest::ReadLines(dati + kUltimoInventario);
+  ASSERT_EQ(l.size(), 87u + 5u * 9u);
+  for (size_t r = 0; r < 5; ++r)
+    EXPECT_EQ(std::vector<std::string>(l.begin() + 87 + static_cast<long>(r * 9), l.begin() + 87 + static_cast<long>(r * 9 + 9)),
+              attese[r])
+        << "row " << r;
+  // Sorted by the amount, the figures travel with their rows; the numbering stays.
+  f.JvSg.Col = 6;
+  f.Button_OrdinaClick(nullptr);
+  EXPECT_EQ(f.JvSg.Cells(8, 1), "B");
+  EXPECT_EQ(f.JvSg.Cells(6, 1), "-3,38");
+  EXPECT_EQ(f.JvSg.Cells(0, 1), "1");
+  EXPECT_EQ(f.JvSg.Cells(8, 2), "D");
+  EXPECT_EQ(f.JvSg.Cells(6, 4), "2 469,00");
+  ASSERT_TRUE(f.SalvaGriglia(dati + "ordinato.Inv"));
+  const std::vector<std::string> o2 = qortest::ReadLines(dati + "ordinato.Inv");
+  ASSERT_EQ(o2.size(), 87u + 5u * 9u);
+  EXPECT_EQ(o2[87 + 9 * 1 + 6], "-3,38");
+  EXPECT_EQ(o2[87 + 9 * 4 + 4], "1 234,5");
 }
 
 TEST_F(ValMagTest, QuantityOfTheSecondWarehouse) {
@@ -175,9 +252,10 @@ TEST_F(ValMagTest, CopiedAsAnItemList) {
   o.Valore = 7;  // "Prezzo 1"
   o.Parziali = true;
   RisultatoValorizzazione r = CalcolaValorizzazione(o);
-  r.Righe.push_back({"3", "Z", "fuori archivio", "kg", "1,5", "2", "3", "", "Z"});
+  RigheGriglia g = r.Righe.Griglia();
+  g.push_back({"3", "Z", "fuori archivio", "kg", "1,5", "2", "3", "", "Z"});
   const std::string p = dati + "lista.Laa";
-  ASSERT_TRUE(CopiaListaArticoli(r.Righe, p));
+  ASSERT_TRUE(CopiaListaArticoli(g, p));
   EXPECT_EQ(ContaRighe(), 0) << "the list is emptied again";
   ASSERT_TRUE(CaricaListaRighe(p));
   ASSERT_EQ(ContaRighe(), 2) << "the partial-total row is left out";

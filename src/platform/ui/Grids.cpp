@@ -11,14 +11,24 @@ static void CheckCell(int c, int r, int cols, int rows);
 
 namespace Grids {
 
+// Row r of a text or function column as it reads before it is made a string.
+template <class Colonna>
+void LeggiDiTesto(const Colonna& t, int r, std::string& testo) {
+  testo.clear();
+  const size_t riga = static_cast<size_t>(r);
+  if (t.make) {
+    if (riga < t.rows) t.make(r, testo);
+  } else if (riga < t.ends.size()) {
+    const size_t inizio = r == 0 ? 0 : t.ends[riga - 1];
+    testo.assign(t.text, inizio, t.ends[riga] - inizio);
+  }
+}
+
 // A cell of a column given as one text, made a string of its own the first time it is asked for.
 template <class Colonna>
 [[gnu::noinline]] std::string& CellaDiTesto(Colonna& t, int r) {
   auto [cella, nuova] = t.made.try_emplace(r);
-  if (nuova && static_cast<size_t>(r) < t.ends.size()) {
-    const size_t inizio = r == 0 ? 0 : t.ends[r - 1];
-    cella->second.assign(t.text, inizio, t.ends[r] - inizio);
-  }
+  if (nuova) LeggiDiTesto(t, r, cella->second);
   return cella->second;
 }
 
@@ -61,6 +71,7 @@ void TStringGrid::SetRowCount(const int& count) {
   for (size_t c = 0; c < cells_.size(); ++c) {
     if (TextColumn* t = textCols_[c].get()) {
       if (t->ends.size() > static_cast<size_t>(n)) t->ends.resize(n);
+      t->rows = std::min(t->rows, static_cast<size_t>(n));
       std::erase_if(t->made, [n](const auto& cella) { return cella.first >= n; });
     } else {
       cells_[c].resize(n);
@@ -130,6 +141,34 @@ void TStringGrid::SetColText(int c, std::string text, std::vector<size_t> ends) 
   textCols_[c] = std::move(t);
   std::vector<std::string>().swap(cells_[c]);
   Changed();
+}
+
+void TStringGrid::SetColFunction(int c, int rows, std::function<void(int r, std::string& text)> make) {
+  CheckCell(c, 0, ColCount.v_, RowCount.v_);
+  auto t = std::make_unique<TextColumn>();
+  t->make = std::move(make);
+  t->rows = t->make ? static_cast<size_t>(std::clamp(rows, 0, RowCount.v_)) : 0;
+  textCols_.resize(cells_.size());
+  textCols_[c] = std::move(t);
+  std::vector<std::string>().swap(cells_[c]);
+  Changed();
+}
+
+void TStringGrid::ReadCell(int c, int r, std::string& text) const {
+  if (c < 0 || r < 0 || c >= ColCount.v_ || r >= RowCount.v_) {
+    text.clear();
+    return;
+  }
+  const TextColumn* t = c < static_cast<int>(textCols_.size()) ? textCols_[c].get() : nullptr;
+  if (!t) {
+    text = cells_[c][r];
+    return;
+  }
+  if (const auto fatta = t->made.find(r); fatta != t->made.end()) {
+    text = fatta->second;
+    return;
+  }
+  Grids::LeggiDiTesto(*t, r, text);
 }
 
 void TStringGrid::SwapCells(TStringGrid& other) {

@@ -1,5 +1,6 @@
 #pragma once
 // The string grid: cells, fixed rows and columns, widths, selection, owner drawing.
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -79,6 +80,13 @@ class TStringGrid : public TWinControl {
   // cell becomes a string of its own only when it is read or written (painting reads the rows in
   // view).
   void SetColText(int c, std::string text, std::vector<size_t> ends);
+  // Column c made by a function: row r's text (r below rows) is asked of it the first time the
+  // cell is read, the rest read empty. A long list of figures is made text only in the rows that
+  // are painted, printed or saved.
+  void SetColFunction(int c, int rows, std::function<void(int r, std::string& text)> make);
+  // Cell (c, r) into a buffer kept by the caller, without making a text or function column's
+  // cell a string of its own: for reading a long list once (a file written).
+  void ReadCell(int c, int r, std::string& text) const;
   // Rows first..first+n-1 become the rows first+order[0], first+order[1], ... (order a
   // permutation of 0..n-1): the cells are moved, not copied, so a sort of a long list costs no
   // copy of its texts.
@@ -138,6 +146,8 @@ class TStringGrid : public TWinControl {
   struct TextColumn {
     std::string text;
     std::vector<size_t> ends;
+    std::function<void(int, std::string&)> make;  // set for a function column, with its rows
+    size_t rows = 0;
     std::unordered_map<int, std::string> made;
   };
   mutable std::vector<std::vector<std::string>> cells_;  // [col][row]; empty for a text column

@@ -153,6 +153,47 @@ TEST(Grid, AColumnGivenAsOneTextReadsAndWritesAsCells) {
   EXPECT_EQ(t.eventi, "");
 }
 
+// A column made by a function: each cell asked of it once, when first read, and kept from then
+// on; a read for a file made in a buffer leaves no string behind; writes, sorts and counts as for
+// any column.
+TEST(Grid, AColumnMadeByAFunctionIsAskedOnlyForTheCellsRead) {
+  Griglia t;
+  TStringGrid& g = t.g;
+  std::vector<int> chieste;
+  g.SetColFunction(1, 4, [&chieste](int r, std::string& testo) {
+    chieste.push_back(r);
+    testo = "r" + std::to_string(r);
+  });
+  EXPECT_TRUE(chieste.empty());
+  std::string letta = "vecchio";
+  g.ReadCell(1, 2, letta);
+  EXPECT_EQ(letta, "r2");
+  g.ReadCell(1, 4, letta);  // beyond the function's rows
+  EXPECT_EQ(letta, "");
+  g.ReadCell(7, 0, letta);  // outside the grid
+  EXPECT_EQ(letta, "");
+  EXPECT_EQ(g.Cells(1, 3), "r3");
+  EXPECT_EQ(g.Cells(1, 3), "r3");
+  EXPECT_EQ(chieste, (std::vector<int>{2, 3})) << "a read for a file keeps nothing; a cell read is kept";
+  g.Cells(1, 0) = "scritta";
+  g.ReadCell(1, 0, letta);
+  EXPECT_EQ(letta, "scritta");
+  g.Cells(0, 1) = "a", g.Cells(0, 2) = "b";
+  g.MoveRows(1, {1, 0});
+  EXPECT_EQ(g.Rows(1), (std::vector<std::string>{"b", "r2", "", ""}));
+  EXPECT_EQ(g.Cells(1, 2), "r1");
+  // Rows dropped leave the function's rows with them; rows added read empty.
+  g.RowCount = 3;
+  g.RowCount = 5;
+  EXPECT_EQ(g.Cells(1, 4), "");
+  g.ReadCell(1, 3, letta);
+  EXPECT_EQ(letta, "");
+  g.ClearCells();
+  EXPECT_EQ(g.Cells(1, 1), "");
+  EXPECT_THROW(g.SetColFunction(4, 1, {}), std::out_of_range);
+  EXPECT_EQ(t.eventi, "");
+}
+
 TEST(Grid, RowsMoveInPlaceByAnOrder) {
   Griglia a;
   a.g.SetColText(1, "abc", {1, 2, 3});  // rows 0..2 of column 1: "a", "b", "c"
