@@ -6,13 +6,12 @@
 #include <cstdlib>
 #include <ctime>
 
-#include <malloc.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <vector>
 
 #include "archive/qoDatPwo.h"
+#include "platform/os/Memory.h"
 #include "common/qoImpost.h"
 #include "common/qoTabell.h"
 #include "common/qoAntSt.h"
@@ -321,67 +320,19 @@ static void CreaBlocchiPostazione() {
 namespace {
 
 // A large archive's load writes its texts and nodes into memory the process has never touched, and
-// a page fault per 4 KiB page costs several times the read of the file itself. The heap is grown
-// once by about what the archives will take, that stretch asked for huge pages and filled in one
-// call; the loads' allocations then come out of it. Nothing is done for small archives, or when
-// the allocator does not take its memory from the program break (a sanitizer's allocator).
-class MemoriaCaricamento {
- public:
-  static constexpr int kRiservaNormale = 128 * 1024;  // the allocator's own padding of each growth
-  static constexpr int kSogliaNormale = 128 * 1024;   // and the size it maps apart from the heap
-  static constexpr int kSogliaBlocchi = 1 << 20;      // above the largest block of nodes
-
-  explicit MemoriaCaricamento(const std::vector<std::string>& nomi) {
-    int64_t byte = 0;
-    for (const std::string& n : nomi) {
-      const std::string p = PercorsoFileArchivio(n, ".A1R");
-      if (!p.empty()) byte += std::max<int64_t>(0, FileSize(p));
-    }
-    // Below a few megabytes the faults cost little. The texts take about the file's bytes; the
-    // nodes, whose blocks come from the same stretch meanwhile, and the allocator's headers about a
-    // quarter more.
-    if (byte < (8 << 20)) return;
-    const int64_t riserva = std::min<int64_t>(byte + byte / 4 + (2 << 20), 1LL << 30);
-    if (mallopt(M_TOP_PAD, static_cast<int>(riserva)) != 1) return;
-    attiva_ = true;
-    mallopt(M_MMAP_THRESHOLD, kSogliaBlocchi);
-    // Blocks below the mapping threshold until the break moves: that growth carries the padding.
-    char* prima = static_cast<char*>(sbrk(0));
-    std::vector<void*> blocchi;
-    int64_t presi = 0;
-    char* dopo = prima;
-    while (dopo == prima && presi < riserva) {
-      void* b = std::malloc(64 * 1024);
-      dopo = static_cast<char*>(sbrk(0));
-      if (!b || static_cast<char*>(b) >= dopo) {
-        std::free(b);
-        break;  // not from the break
-      }
-      blocchi.push_back(b);
-      presi += 64 * 1024;
-    }
-    // Freed with the padding still asked for, the grown top stays the heap's.
-    for (void* b : blocchi) std::free(b);
-    if (dopo <= prima) return;
-    const uintptr_t pagina = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t da = (reinterpret_cast<uintptr_t>(prima) + pagina - 1) & ~(pagina - 1);
-    const uintptr_t a = reinterpret_cast<uintptr_t>(dopo) & ~(pagina - 1);
-    if (a <= da) return;
-    madvise(reinterpret_cast<void*>(da), a - da, MADV_HUGEPAGE);
-    madvise(reinterpret_cast<void*>(da), a - da, MADV_POPULATE_WRITE);
+// a page fault per 4 KiB page costs several times the read of the file itself: the heap is made
+// ready beforehand for about what the archives will take. Below a few megabytes the faults cost
+// little. The texts take about the files' bytes; the nodes, whose blocks come from the same stretch
+// meanwhile, and the allocator's headers about a quarter more.
+int64_t MemoriaCaricamento(const std::vector<std::string>& nomi) {
+  int64_t byte = 0;
+  for (const std::string& n : nomi) {
+    const std::string p = PercorsoFileArchivio(n, ".A1R");
+    if (!p.empty()) byte += std::max<int64_t>(0, FileSize(p));
   }
-  ~MemoriaCaricamento() {
-    // What the loads left of the stretch goes back at a later free, as any heap top does.
-    if (!attiva_) return;
-    mallopt(M_TOP_PAD, kRiservaNormale);
-    mallopt(M_MMAP_THRESHOLD, kSogliaNormale);
-  }
-  MemoriaCaricamento(const MemoriaCaricamento&) = delete;
-  MemoriaCaricamento& operator=(const MemoriaCaricamento&) = delete;
-
- private:
-  bool attiva_ = false;
-};
+  if (byte < (8 << 20)) return 0;
+  return std::min<int64_t>(byte + byte / 4 + (2 << 20), 1LL << 30);
+}
 
 }  // namespace
 
@@ -434,7 +385,7 @@ void IniziaDatiGlobali() {
 
   const bool completo = CaricamentoCompleto();
   {
-    MemoriaCaricamento memoria({"CLIENTI", "FORNITOR", "ARTICOLI", StatoArchivi.NomeArchPersonale});
+    THeapReserve memoria(MemoriaCaricamento({"CLIENTI", "FORNITOR", "ARTICOLI", StatoArchivi.NomeArchPersonale}));
     CaricaArchivio(ArchClienti, "CLIENTI", completo, true);
     CaricaArchivio(ArchFornitori, "FORNITOR", completo, true);
     CaricaArchivio(ArchArticoli, "ARTICOLI", completo, true);

@@ -1,8 +1,12 @@
 #include "platform/os/Memory.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
+#include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 void AdviseLargePages(const void* p, size_t bytes) {
 #ifdef MADV_HUGEPAGE
@@ -13,4 +17,50 @@ void AdviseLargePages(const void* p, size_t bytes) {
 #else
   (void)p, (void)bytes;
 #endif
+}
+
+namespace {
+constexpr int kNormalTopPad = 128 * 1024;        // the allocator's own padding of each growth
+constexpr int kNormalMmapThreshold = 128 * 1024;  // and the size it maps apart from the heap
+constexpr int kBlocksMmapThreshold = 1 << 20;     // above the largest block a load allocates
+}  // namespace
+
+THeapReserve::THeapReserve(int64_t bytes) {
+  if (bytes <= 0 || mallopt(M_TOP_PAD, static_cast<int>(bytes)) != 1) return;
+  active_ = true;
+  mallopt(M_MMAP_THRESHOLD, kBlocksMmapThreshold);
+  // Blocks below the mapping threshold until the break moves: that growth carries the padding.
+  char* before = static_cast<char*>(sbrk(0));
+  std::vector<void*> blocks;
+  int64_t taken = 0;
+  char* after = before;
+  while (after == before && taken < bytes) {
+    void* b = std::malloc(64 * 1024);
+    after = static_cast<char*>(sbrk(0));
+    if (!b || static_cast<char*>(b) >= after) {
+      std::free(b);
+      break;  // not from the break
+    }
+    blocks.push_back(b);
+    taken += 64 * 1024;
+  }
+  // Freed with the padding still asked for, the grown top stays the heap's.
+  for (void* b : blocks) std::free(b);
+  if (after <= before) return;
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(before) + page - 1) & ~(page - 1);
+  const uintptr_t to = reinterpret_cast<uintptr_t>(after) & ~(page - 1);
+  if (to <= from) return;
+#ifdef MADV_HUGEPAGE
+  madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+#ifdef MADV_POPULATE_WRITE
+  madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#endif
+}
+
+THeapReserve::~THeapReserve() {
+  if (!active_) return;
+  mallopt(M_TOP_PAD, kNormalTopPad);
+  mallopt(M_MMAP_THRESHOLD, kNormalMmapThreshold);
 }

@@ -1,8 +1,27 @@
 #pragma once
 // Advice to the system on memory the program is about to fill.
 #include <cstddef>
+#include <cstdint>
 
 // The whole 2 MB extents of [p, p + bytes) asked for as large pages: a buffer of tens of
 // megabytes filled at once then costs a page fault per 2 MB instead of one per 4 KB. Only advice:
 // nothing changes where the system does not offer them.
 void AdviseLargePages(const void* p, size_t bytes);
+
+// While one lives, the heap's next growth is about `bytes`, asked for as large pages and filled in
+// one step: many small allocations adding up to that much (a large archive's load) then come out
+// of memory already there instead of taking a page fault each 4 KB. When it goes, the allocator's
+// settings are put back and what was not used returns to the system at a later free, as any heap
+// top does. Nothing is done for 0 bytes, or when the allocator does not take its memory from the
+// program break (a sanitizer's allocator). One side effect: the allocator no longer adjusts by
+// itself the size above which it maps blocks apart.
+class THeapReserve {
+ public:
+  explicit THeapReserve(int64_t bytes);
+  ~THeapReserve();
+  THeapReserve(const THeapReserve&) = delete;
+  THeapReserve& operator=(const THeapReserve&) = delete;
+
+ private:
+  bool active_ = false;
+};
