@@ -4,7 +4,6 @@
 #include "receivables/qoEstCon.h"
 
 #include <algorithm>
-#include <list>
 #include <utility>
 #include <vector>
 
@@ -196,19 +195,22 @@ std::string Importo(double x, bool vuotoSeZero) { return FormattaNumero(Formato(
 
 bool ColonnaImporto(int c) { return c == ecDare || c == ecAvere || c == ecSaldo; }
 
-// The ten cells of a movement, as the grids show them.
-std::vector<std::string> CelleMovimento(const RecMovEstC& m) {
-  std::vector<std::string> v(kColonneEC);
+// The ten cells of a movement, as the grids show them, into v (kept from row to row).
+void CelleMovimento(const RecMovEstC& m, std::vector<std::string>& v) {
+  v.resize(kColonneEC);
   v[ecData] = FormattaData(m.Giorno, m.Mese, m.Anno);
   v[ecNumDoc] = m.Operazione;
   v[ecOperazione] = m.Descrizione;
   v[ecDare] = Importo(m.Dare, true);
   v[ecAvere] = Importo(m.Avere, true);
+  v[ecSaldo].clear();
   v[ecRif] = FormattaIntero(m.NumDoc);
   v[ecAnno] = FormattaDueCifre(m.AnnoDoc);
-  v[ecBoll] = std::string(1, CalcolaLetteraBollettario(m.SerieDoc));
-  v[ecProgressivo] = m.Progressivo != 0 ? std::to_string(m.Progressivo) : std::string();
-  return v;
+  v[ecBoll].assign(1, CalcolaLetteraBollettario(m.SerieDoc));
+  if (m.Progressivo != 0)
+    v[ecProgressivo] = std::to_string(m.Progressivo);
+  else
+    v[ecProgressivo].clear();
 }
 
 void ScambiaRighe(TStringGrid& g, int a, int b) {
@@ -315,9 +317,10 @@ int LeggiRiga(const TStringGrid& g, int r, RecMovEstC& m) {
 // Every row with a description reads (rows without one are not saved); on the first that does
 // not: the message naming row and column, the cursor on the cell, false. With lista, the filled
 // rows as movements.
-bool ControllaLeggi(TFormEstCon& f, std::list<RecMovEstC>* lista) {
+bool ControllaLeggi(TFormEstCon& f, std::vector<RecMovEstC>* lista) {
   TStringGrid& g = f.JvSg;
   const int ultima = UltimaRigaEC(g);
+  if (lista) lista->reserve(static_cast<size_t>(ultima));
   for (int r = 1; r <= ultima; ++r) {
     RecMovEstC m;
     const int c = LeggiRiga(g, r, m);
@@ -536,14 +539,27 @@ void CaricaGrigliaEC(TFormEstCon& f) {
   const int servono = static_cast<int>(StatoEstC.ListaEC.size()) + 101;
   if (g.RowCount < servono) g.RowCount = servono;
   int r = 1;
-  for (const RecMovEstC& m : StatoEstC.ListaEC) g.SetRowCells(r++, qoEstCon::CelleMovimento(m));
+  std::vector<std::string> celle;
+  for (const RecMovEstC& m : StatoEstC.ListaEC) {
+    qoEstCon::CelleMovimento(m, celle);
+    g.SetRowCells(r++, std::move(celle));
+  }
   // The rows below the movements are emptied (the ones above were all written).
   const std::vector<std::string> vuota(kColonneEC);
   for (int i = r; i < g.RowCount; ++i) g.SetRowCells(i, vuota);
+  // The current cell moves without its click, whose work (the buttons, the balances: a pass over
+  // every row) is done once below.
+  const auto clic = g.OnClick;
+  g.OnClick = nullptr;
   g.Row = std::min(r, g.RowCount - 1);
   g.Col = 0;
-  AggiornaBottoniDocEC(f);
-  CalcolaSaldiEC(f, g, g.Row);
+  g.OnClick = clic;
+  if (clic) {
+    clic(&g);
+  } else {
+    AggiornaBottoniDocEC(f);
+    CalcolaSaldiEC(f, g, g.Row);
+  }
 }
 
 int UltimaRigaEC(const TStringGrid& griglia) {
@@ -648,7 +664,7 @@ bool ControllaGrigliaEC(TFormEstCon& f) { return qoEstCon::ControllaLeggi(f, nul
 
 bool SalvaGrigliaEC(TFormEstCon& f) {
   // One pass checks the rows and reads them back.
-  std::list<RecMovEstC> lista;
+  std::vector<RecMovEstC> lista;
   if (!qoEstCon::ControllaLeggi(f, &lista)) return false;
   StatoEstC.ListaEC = std::move(lista);
   if (!SalvaEC(f.Archivio, f.Elemento)) return false;
