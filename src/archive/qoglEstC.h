@@ -99,7 +99,7 @@ void RiscriviArchivioEC(RecArchivio* archivio);
 // The loaded list.
 void CalcolaChiaviEC();
 void OrdinaEC();
-void LiberaEC();
+void LiberaEC();  // empties the list; its room stays for the next statement
 void TogliMovimentiVuotiEC();
 
 // Summary fields of the element's master record.

@@ -45,8 +45,9 @@ bool GiaPulito(const std::string& testo) {
   return true;
 }
 
-// An amount as grids show it: an optional "-", whole digits (with "." before each group of three
-// when a "," follows, or none), an optional "," and one to four decimals, fifteen digits at most. Read as the general
+// An amount as grids show it: an optional "-", whole digits (with " " before each group of three,
+// or "." when a "," follows, or none), an optional "," and one to four decimals, fifteen digits
+// at most. Read as the general
 // reading reads it (the same digits to the same conversion, then the same rounding) without its
 // copies of the text; false for any other text, which takes the general reading.
 bool LeggiImportoSemplice(const std::string& testo, int codice, double& valore) {
@@ -56,13 +57,14 @@ bool LeggiImportoSemplice(const std::string& testo, int codice, double& valore) 
   const bool negativo = i == 1;
   char cifre[24];
   size_t k = 0, gruppo = 0, intere = 0;
-  bool punti = false;
+  bool segni = false, punti = false;
   for (; i < n && testo[i] != ','; ++i) {
     const char c = testo[i];
-    if (c == '.') {
+    if (c == '.' || c == ' ') {
       // A thousands mark after one to three digits, then only after groups of three.
-      if (intere == 0 || (punti ? gruppo != 3 : gruppo > 3)) return false;
-      punti = true;
+      if (intere == 0 || (segni ? gruppo != 3 : gruppo > 3)) return false;
+      segni = true;
+      punti = punti || c == '.';
       gruppo = 0;
       continue;
     }
@@ -71,7 +73,7 @@ bool LeggiImportoSemplice(const std::string& testo, int codice, double& valore) 
     ++gruppo, ++intere;
   }
   // Thousands marks with no decimal mark after them may be read as one.
-  if (intere == 0 || (punti && (gruppo != 3 || i == n))) return false;
+  if (intere == 0 || (segni && gruppo != 3) || (punti && i == n)) return false;
   if (i < n) {
     const size_t decimali = n - i - 1;
     if (decimali < 1 || decimali > 4 || k + decimali > 15) return false;

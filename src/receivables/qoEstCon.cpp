@@ -273,9 +273,16 @@ bool DataDelCalendario(const std::string& testo, int& g, int& m, int& a) {
 
 std::string PercorsoAppunti() { return UnisciCartellaPdf(kAppuntiEC); }
 
-// A grid row as a movement; -1, or the first column whose text does not read (the date also when
-// it is not a day of the calendar). What does not read counts as zero.
+// A grid row as a movement, every field of m set anew (its texts keep their room: a long grid is
+// read back into the list it was filled from); -1, or the first column whose text does not read
+// (the date also when it is not a day of the calendar). What does not read counts as zero.
 int LeggiRiga(const TStringGrid& g, int r, RecMovEstC& m) {
+  {
+    std::string descrizione = std::move(m.Descrizione), operazione = std::move(m.Operazione);
+    m = RecMovEstC{};
+    m.Descrizione = std::move(descrizione);
+    m.Operazione = std::move(operazione);
+  }
   int errata = -1;
   auto segna = [&](int c) {
     if (errata < 0) errata = c;
@@ -288,8 +295,8 @@ int LeggiRiga(const TStringGrid& g, int r, RecMovEstC& m) {
     gg = std::max<int>(0, g16), mm = std::max<int>(0, m16), aa = std::max<int>(0, a16);
   }
   m.Giorno = static_cast<uint16_t>(gg), m.Mese = static_cast<uint16_t>(mm), m.Anno = static_cast<uint16_t>(aa);
-  m.Operazione = TogliSpazi(g.Cells(ecNumDoc, r)).substr(0, 15);
-  m.Descrizione = TogliSpazi(g.Cells(ecOperazione, r)).substr(0, 72);
+  m.Operazione.assign(TogliSpaziVista(g.Cells(ecNumDoc, r)).substr(0, 15));
+  m.Descrizione.assign(TogliSpaziVista(g.Cells(ecOperazione, r)).substr(0, 72));
   for (int c : {ecDare, ecAvere}) {
     const std::string& t = g.Cells(c, r);
     if (TestoVuoto(t)) continue;
@@ -320,9 +327,11 @@ int LeggiRiga(const TStringGrid& g, int r, RecMovEstC& m) {
 bool ControllaLeggi(TFormEstCon& f, std::vector<RecMovEstC>* lista) {
   TStringGrid& g = f.JvSg;
   const int ultima = UltimaRigaEC(g);
-  if (lista) lista->reserve(static_cast<size_t>(ultima));
+  // The list's movements are read over in place, then as many as needed are added or dropped.
+  RecMovEstC proprio;
+  size_t letti = 0;
   for (int r = 1; r <= ultima; ++r) {
-    RecMovEstC m;
+    RecMovEstC& m = lista && letti < lista->size() ? (*lista)[letti] : proprio;
     const int c = LeggiRiga(g, r, m);
     if (c >= 0 && TestoNonVuoto(g.Cells(ecOperazione, r))) {
       const std::string riga = std::to_string(r);
@@ -342,8 +351,10 @@ bool ControllaLeggi(TFormEstCon& f, std::vector<RecMovEstC>* lista) {
       if (g.CanFocus()) g.SetFocus();
       return false;
     }
-    if (lista) lista->push_back(std::move(m));
+    if (lista && &m == &proprio) lista->push_back(std::move(proprio));
+    ++letti;
   }
+  if (lista) lista->resize(std::min(lista->size(), letti));
   return true;
 }
 
@@ -539,10 +550,12 @@ void CaricaGrigliaEC(TFormEstCon& f) {
   const int servono = static_cast<int>(StatoEstC.ListaEC.size()) + 101;
   if (g.RowCount < servono) g.RowCount = servono;
   int r = 1;
+  // The cells are copied, not moved in: a text goes into the room the cell already has, and the
+  // row's own texts keep theirs for the next row.
   std::vector<std::string> celle;
   for (const RecMovEstC& m : StatoEstC.ListaEC) {
     qoEstCon::CelleMovimento(m, celle);
-    g.SetRowCells(r++, std::move(celle));
+    g.SetRowCells(r++, std::as_const(celle));
   }
   // The rows below the movements are emptied (the ones above were all written).
   const std::vector<std::string> vuota(kColonneEC);
@@ -663,10 +676,9 @@ void LeggiGrigliaEC(TFormEstCon& f, bool ordina, bool segnala) {
 bool ControllaGrigliaEC(TFormEstCon& f) { return qoEstCon::ControllaLeggi(f, nullptr); }
 
 bool SalvaGrigliaEC(TFormEstCon& f) {
-  // One pass checks the rows and reads them back.
-  std::vector<RecMovEstC> lista;
-  if (!qoEstCon::ControllaLeggi(f, &lista)) return false;
-  StatoEstC.ListaEC = std::move(lista);
+  // One pass checks the rows and reads them back, over the list's own movements (while the window
+  // is open the list is rebuilt from the grid before every use).
+  if (!qoEstCon::ControllaLeggi(f, &StatoEstC.ListaEC)) return false;
   if (!SalvaEC(f.Archivio, f.Elemento)) return false;
   f.Modificato = false;
   ScriviLogArchivio(3, "Mod. " + f.Caption);
