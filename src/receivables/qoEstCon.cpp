@@ -490,9 +490,9 @@ void PreparaFinestraEC(TFormEstCon& f) {
   f.TuttiCaricati = false;
   f.AnnoDettagli = DataOggi.AnnoOggi;
   f.Conversioni = 0;
-  // Headings, rows and caption.
+  // Headings, rows and caption. Every cell is written (the headings here, each row below them by
+  // CaricaGrigliaEC): the grid is not emptied first, a pass over a long statement's cells saved.
   TStringGrid& g = f.JvSg;
-  g.ClearCells();
   g.RowCount = static_cast<int>(StatoEstC.ListaEC.size()) + 101;
   for (int c = 0; c < kColonneEC; ++c) g.Cells(c, 0) = qoEstCon::kTitoliColonne[c];
   if (ParametriSys.ScadenzeInEstrattiOk) g.Cells(ecOperazione, 0) = "Operazione   [Scadenze]";
