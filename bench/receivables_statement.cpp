@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <list>
+#include <vector>
 #include <string>
 
 #include "EstrattoContoProva.h"
@@ -78,7 +78,7 @@ BENCHMARK(BM_FinestraEstrattoConto)->Unit(benchmark::kMillisecond);
 // Invoices, their payments (most in full, some in part, some with no reference) over n movements.
 void BM_PartiteAperte(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  std::list<RecMovEstC> lista;
+  std::vector<RecMovEstC> lista;
   uint32_t x = 777;
   for (int i = 0; i < n; ++i) {
     x = x * 1103515245u + 12345u;

@@ -61,8 +61,12 @@ static_assert(ControllaTabellaRecord(kCampiMovEstC, DIM_MOV_ESTC));
 
 bool NumeroRecordValido(int32_t n) { return n >= 0 && n < NessunRecordEC; }
 
-// Offsets in the movement record (the table above), for the walks that need the links alone.
-constexpr int kOffProssimo = 142, kOffProprietario = 146, kOffStato = 150;
+// Offsets in the movement record (the table above), for the walks that need the links alone and
+// for the fields a save sets on the encoded record.
+constexpr int kOffNumDoc = 111, kOffAnnoDoc = 115, kOffProssimo = 142, kOffProprietario = 146, kOffStato = 150;
+static_assert(kCampiMovEstC[7].Offset == kOffNumDoc && kCampiMovEstC[8].Offset == kOffAnnoDoc &&
+              kCampiMovEstC[12].Offset == kOffProssimo && kCampiMovEstC[13].Offset == kOffProprietario &&
+              kCampiMovEstC[14].Offset == kOffStato);
 int32_t Intero(const char* p) {
   const auto* u = reinterpret_cast<const unsigned char*>(p);
   return static_cast<int32_t>(static_cast<uint32_t>(u[0]) | static_cast<uint32_t>(u[1]) << 8 |
@@ -118,8 +122,11 @@ bool ScriviMov(TQorFile& f, int32_t n, const RecMovEstC& m) {
   return f.WriteAt(n, b.data());
 }
 
-// Movement records read through blocks of consecutive records: a save writes a chain in one run
-// of records, so one read brings hundreds of its links.
+// Movement records are read and written in blocks of consecutive records (about 150 KB): a save
+// writes a chain in one run of records, so one read brings hundreds of its links; a long chain is
+// written and cancelled a block at a time through a buffer kept from block to block.
+constexpr int64_t kRecordBlocco = 1024;
+
 class LettoreMov {
  public:
   explicit LettoreMov(TQorFile& f) : f_(f), dimensione_(f.Size()) {}
@@ -147,7 +154,6 @@ class LettoreMov {
   }
 
  private:
-  static constexpr int64_t kRecordBlocco = 1024;  // about 150 KB
   TQorFile& f_;
   int64_t dimensione_;
   std::string blocco_;
@@ -155,41 +161,27 @@ class LettoreMov {
   int64_t primo_ = -1, quanti_ = 0;
 };
 
-// The records of an element's chain, as stored, with their numbers, as far as they can be read and
-// are its own.
-struct Catena {
-  std::vector<int32_t> numeri;
-  std::string byte;  // the records one after another
-  size_t size() const { return numeri.size(); }
-  const char* Record(size_t i) const { return byte.data() + i * DIM_MOV_ESTC; }
-  RecMovEstC Movimento(size_t i) const { return DecodificaMovimentoEC(std::string(Record(i), DIM_MOV_ESTC)); }
-};
-
-Catena LeggiCatena(TQorFile& f, int32_t primo, int32_t proprietario) {
-  Catena v;
-  LettoreMov lettore(f);
-  const int64_t dimensione = lettore.Dimensione();
-  for (int32_t n = primo; NumeroRecordValido(n) && n < dimensione && static_cast<int64_t>(v.size()) < dimensione;) {
-    const char* r = lettore.Grezzo(n);
-    if (!r || Intero(r + kOffProprietario) != proprietario || r[kOffStato] == 'A') break;
-    v.numeri.push_back(n);
-    v.byte.append(r, DIM_MOV_ESTC);
-    n = Intero(r + kOffProssimo);
-  }
-  return v;
+// Movement m as a save stores it for its owner, the next number apart: a document number read
+// from the operation when it has none, the movement's year as the document's when it has none,
+// the owner, valid.
+void CodificaDaSalvare(const RecMovEstC& m, int32_t proprietario, TRecBuf& b) {
+  ScriviRecordTabella(m, b, kCampiMovEstC);
+  if (m.NumDoc == 0) b.SetI32(kOffNumDoc, EstraiNumeroOperazione(m.Operazione));
+  if (m.AnnoDoc == 0) b.SetU16(kOffAnnoDoc, m.Anno);
+  b.SetI32(kOffProprietario, proprietario);
+  b.SetChr(kOffStato, 'N');
 }
 
-// The same stored movement, whatever the next numbers: m against the stored bytes of a record.
-bool StessoMovimento(const char* stored, const RecMovEstC& m) {
-  // Encoded into buffers kept from call to call: a save compares every movement it keeps.
-  static TRecBuf b(DIM_MOV_ESTC), c(DIM_MOV_ESTC);
-  ScriviRecordTabella(m, b, kCampiMovEstC);
-  const auto uguali = [](const char* x) {
-    return std::memcmp(x, b.Data(), kOffProssimo) == 0 &&
-           std::memcmp(x + kOffProssimo + 4, b.Data() + kOffProssimo + 4, DIM_MOV_ESTC - kOffProssimo - 4) == 0;
+// The same stored movement, whatever the next numbers: the stored bytes of a record against a
+// record as a save would write it.
+bool StessoRecord(const char* stored, const char* nuovo) {
+  const auto uguali = [nuovo](const char* x) {
+    return std::memcmp(x, nuovo, kOffProssimo) == 0 &&
+           std::memcmp(x + kOffProssimo + 4, nuovo + kOffProssimo + 4, DIM_MOV_ESTC - kOffProssimo - 4) == 0;
   };
   if (uguali(stored)) return true;
   // Bytes past a text's length are not significant: the stored record as this program writes it.
+  static TRecBuf c(DIM_MOV_ESTC);
   ScriviRecordTabella(DecodificaMovimentoEC(std::string(stored, DIM_MOV_ESTC)), c, kCampiMovEstC);
   return uguali(c.Data());
 }
@@ -294,19 +286,19 @@ void CalcolaChiaviEC() {
 }
 
 void OrdinaEC() {
-  // The exchange passes of the contents are a stable sort.
-  std::vector<RecMovEstC> v(StatoEstC.ListaEC.begin(), StatoEstC.ListaEC.end());
-  std::stable_sort(v.begin(), v.end(), [](const RecMovEstC& a, const RecMovEstC& b) {
+  auto& l = StatoEstC.ListaEC;
+  const auto prima = [](const RecMovEstC& a, const RecMovEstC& b) {
     return a.ChiaveData != b.ChiaveData ? a.ChiaveData < b.ChiaveData : a.Progressivo < b.Progressivo;
-  });
-  auto it = StatoEstC.ListaEC.begin();
-  for (RecMovEstC& m : v) *it++ = std::move(m);
+  };
+  // The exchange passes of the contents are a stable sort. A statement loaded or read back from
+  // the grid is nearly always in order already.
+  if (!std::is_sorted(l.begin(), l.end(), prima)) std::stable_sort(l.begin(), l.end(), prima);
 }
 
 void LiberaEC() { StatoEstC.ListaEC.clear(); }
 
 void TogliMovimentiVuotiEC() {
-  StatoEstC.ListaEC.remove_if([](const RecMovEstC& m) { return TestoVuoto(m.Descrizione); });
+  std::erase_if(StatoEstC.ListaEC, [](const RecMovEstC& m) { return TestoVuoto(m.Descrizione); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -402,7 +394,8 @@ void CancellaCatenaEC(RecArchivio* archivio, int32_t primo, int32_t proprietario
   if (aperto) {
     qoglEstC::LettoreMov lettore(f);
     const int64_t dimensione = lettore.Dimensione();
-    // The chain followed first, then its records cancelled a run of consecutive records at a time
+    // The chain followed first, then its records cancelled a run of consecutive records (a block at
+    // most) at a time
     // (no key reaches them any more, so the order of the writes does not matter): each record as
     // stored, with no next record and the cancelled status.
     std::vector<int32_t> cancellati;
@@ -415,13 +408,16 @@ void CancellaCatenaEC(RecArchivio* archivio, int32_t primo, int32_t proprietario
       cancellati.push_back(n);
       n = qoglEstC::Intero(r + qoglEstC::kOffProssimo);
     }
-    std::sort(cancellati.begin(), cancellati.end());
+    // A chain written by a save is in order already.
+    if (!std::is_sorted(cancellati.begin(), cancellati.end())) std::sort(cancellati.begin(), cancellati.end());
     // A record that the damaged chain reached twice is cancelled once.
     cancellati.erase(std::unique(cancellati.begin(), cancellati.end()), cancellati.end());
     std::string blocco;
     for (size_t i = 0; i < cancellati.size();) {
       size_t j = i + 1;
-      while (j < cancellati.size() && cancellati[j] == cancellati[j - 1] + 1) ++j;
+      while (j < cancellati.size() && cancellati[j] == cancellati[j - 1] + 1 &&
+             static_cast<int64_t>(j - i) < qoglEstC::kRecordBlocco)
+        ++j;
       const int64_t quanti = static_cast<int64_t>(j - i);
       blocco.resize(static_cast<size_t>(quanti) * DIM_MOV_ESTC);
       bool ok = f.ReadAt(cancellati[i], blocco.data(), quanti);
@@ -486,7 +482,7 @@ bool CaricaEC(RecArchivio* archivio, ELEM* elem) {
     }
     m.Descrizione = ConvertiMaiuscoleOpzione(m.Descrizione);
     n = m.Prossimo;
-    StatoEstC.ListaEC.push_back(m);
+    StatoEstC.ListaEC.push_back(std::move(m));
   }
   f.Close();
   qoglEstC::RilasciaSlot(archivio, false);
@@ -526,53 +522,73 @@ bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
     return false;
   }
   const int64_t dimensione = f.Size();
-  // The records as they go to the file (their next numbers set below).
-  std::vector<RecMovEstC> nuovi;
-  nuovi.reserve(StatoEstC.ListaEC.size());
-  for (RecMovEstC m : StatoEstC.ListaEC) {
-    if (m.NumDoc == 0) m.NumDoc = EstraiNumeroOperazione(m.Operazione);
-    if (m.AnnoDoc == 0) m.AnnoDoc = m.Anno;
-    m.Proprietario = elem->CodiceInt;
-    m.Stato = 'N';
-    nuovi.push_back(std::move(m));
-  }
-  // The stored chain, and how many of its first records stay as they are.
-  const qoglEstC::Catena vecchi = qoglEstC::LeggiCatena(f, primoVecchio, elem->CodiceInt);
+  const std::vector<RecMovEstC>& lista = StatoEstC.ListaEC;
+  const size_t quanti = lista.size();
+  const int32_t proprietario = elem->CodiceInt;
+  TRecBuf nuovo(DIM_MOV_ESTC);
+  // The stored chain is followed as far as its records stay as they are (its own, valid, the same
+  // movement as the one in the same place of the list), and one record on: whether it goes on.
+  // A damaged chain that loops ends after as many records as the file holds.
+  qoglEstC::LettoreMov lettore(f);
+  const auto propria = [&](int32_t n, size_t passi) -> const char* {
+    if (!qoglEstC::NumeroRecordValido(n) || n >= dimensione || static_cast<int64_t>(passi) >= dimensione) return nullptr;
+    const char* r = lettore.Grezzo(n);
+    if (!r || qoglEstC::Intero(r + qoglEstC::kOffProprietario) != proprietario || r[qoglEstC::kOffStato] == 'A') return nullptr;
+    return r;
+  };
   size_t uguali = 0;
-  while (uguali < vecchi.size() && uguali < nuovi.size() && qoglEstC::StessoMovimento(vecchi.Record(uguali), nuovi[uguali]))
-    ++uguali;
-  const size_t quanti = nuovi.size();
+  int32_t ultimoUguale = NessunRecordEC, seguente = primoVecchio;
+  for (const char* r = propria(seguente, 0); r;) {
+    if (uguali == quanti) break;
+    qoglEstC::CodificaDaSalvare(lista[uguali], proprietario, nuovo);
+    if (!qoglEstC::StessoRecord(r, nuovo.Data())) break;
+    ultimoUguale = seguente;
+    seguente = qoglEstC::Intero(r + qoglEstC::kOffProssimo);
+    r = propria(seguente, ++uguali);
+  }
+  // The stored chain has its own records after the ones that stay (the first is seguente).
+  const bool altri = propria(seguente, uguali) != nullptr;
   // Each save has one write that makes the new statement the stored one, done last: the next
   // number of the last record kept, or the key. Until then the old chain is whole; records written
   // past the end before it are dropped again on a failure, or by the next compaction after a stop.
   bool ok = true;
   int32_t nuovoPrimo = NessunRecordEC;   // the key changes only when nothing of the old chain stays
   int32_t daCancellare = NessunRecordEC;  // the old records no longer in the chain
-  if (uguali == vecchi.size() && uguali == quanti) {
+  // The last record kept, as stored, leading on to prossimo.
+  const auto collega = [&](int32_t prossimo) {
+    RecMovEstC ultimo;
+    if (!qoglEstC::LeggiMov(f, ultimoUguale, ultimo)) return false;
+    ultimo.Prossimo = prossimo;
+    return qoglEstC::ScriviMov(f, ultimoUguale, ultimo) && f.Flush();
+  };
+  if (!altri && uguali == quanti) {
     // Nothing changed.
   } else if (uguali > 0 && uguali == quanti) {
     // Movements taken off the end: the last one kept ends the chain.
-    RecMovEstC ultimo = vecchi.Movimento(uguali - 1);
-    ultimo.Prossimo = NessunRecordEC;
-    ok = qoglEstC::ScriviMov(f, vecchi.numeri[uguali - 1], ultimo) && f.Flush();
-    if (ok) daCancellare = vecchi.numeri[uguali];
+    ok = collega(NessunRecordEC);
+    if (ok) daCancellare = seguente;
   } else {
     // The records from the first one that differs go whole after the end of the file.
-    const size_t da = uguali == vecchi.size() ? uguali : 0;
+    const size_t da = altri ? 0 : uguali;
     const int64_t nuoviRecord = static_cast<int64_t>(quanti - da);
     ok = dimensione >= 0 && dimensione + nuoviRecord < NessunRecordEC;
     std::string blocco;
-    blocco.reserve(static_cast<size_t>(nuoviRecord) * DIM_MOV_ESTC);
-    for (size_t i = da; i < quanti; ++i) {
-      nuovi[i].Prossimo = i + 1 < quanti ? static_cast<int32_t>(dimensione + static_cast<int64_t>(i - da) + 1) : NessunRecordEC;
-      blocco += CodificaMovimentoEC(nuovi[i]);
+    for (size_t i = da; ok && i < quanti;) {
+      const size_t fine = std::min(quanti, i + static_cast<size_t>(qoglEstC::kRecordBlocco));
+      blocco.clear();
+      for (size_t j = i; j < fine; ++j) {
+        qoglEstC::CodificaDaSalvare(lista[j], proprietario, nuovo);
+        nuovo.SetI32(qoglEstC::kOffProssimo,
+                     j + 1 < quanti ? static_cast<int32_t>(dimensione + static_cast<int64_t>(j - da) + 1) : NessunRecordEC);
+        blocco.append(nuovo.Data(), DIM_MOV_ESTC);
+      }
+      ok = f.WriteAt(dimensione + static_cast<int64_t>(i - da), blocco.data(), static_cast<int64_t>(fine - i));
+      i = fine;
     }
-    if (ok) ok = f.WriteAt(dimensione, blocco.data(), nuoviRecord) && f.Flush();
+    if (ok) ok = f.Flush();
     if (ok && da > 0) {
       // Movements added at the end: the old last record leads on to them.
-      RecMovEstC ultimo = vecchi.Movimento(da - 1);
-      ultimo.Prossimo = static_cast<int32_t>(dimensione);
-      ok = qoglEstC::ScriviMov(f, vecchi.numeri[da - 1], ultimo) && f.Flush();
+      ok = collega(static_cast<int32_t>(dimensione));
     } else if (ok) {
       nuovoPrimo = static_cast<int32_t>(dimensione);
       daCancellare = primoVecchio;
@@ -607,7 +623,7 @@ bool AggiungiMovimentoEC(RecArchivio* archivio, ELEM* elem, const RecMovEstC& mo
     }
     if (!ChiediSiNo("Archivio E/C non trovato, Continuo aggiornamento")) return false;
   }
-  StatoEstC.ListaEC.push_front(movimento);
+  StatoEstC.ListaEC.insert(StatoEstC.ListaEC.begin(), movimento);
   const bool ok = SalvaEC(archivio, elem);
   LiberaEC();
   return ok;

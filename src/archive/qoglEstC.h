@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "archive/qoglArch.h"
 
@@ -61,9 +62,10 @@ RecChiaveEstC DecodificaChiaveEC(const std::string& byte);
 std::string CodificaMovimentoEC(const RecMovEstC& m);
 RecMovEstC DecodificaMovimentoEC(const std::string& byte);
 
-// State: the movements of one element at a time, and the archives whose statement file was found.
+// State: the movements of one element at a time (one block of memory: a statement may hold a
+// hundred thousand), and the archives whose statement file was found.
 struct RecStatoEstC {
-  std::list<RecMovEstC> ListaEC;
+  std::vector<RecMovEstC> ListaEC;
   std::list<int32_t> ArchiviTrovati;  // NUMARCH of the archives whose ".ARC" opened
 };
 extern RecStatoEstC StatoEstC;
@@ -97,7 +99,7 @@ void RiscriviArchivioEC(RecArchivio* archivio);
 // The loaded list.
 void CalcolaChiaviEC();
 void OrdinaEC();
-void LiberaEC();
+void LiberaEC();  // empties the list; its room stays for the next statement
 void TogliMovimentiVuotiEC();
 
 // Summary fields of the element's master record.

@@ -2,6 +2,8 @@
 // an expression; those that warn show "Valore numerico errato".
 #include "common/qolibNumLeggi.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -42,13 +44,59 @@ bool GiaPulito(const std::string& testo) {
     if (u(c) < 32 || u(c) > 127 || c == ':') return false;
   return true;
 }
+
+// An amount as grids show it: an optional "-", whole digits (with " " before each group of three,
+// or "." when a "," follows, or none), an optional "," and one to four decimals, fifteen digits
+// at most. Read as the general
+// reading reads it (the same digits to the same conversion, then the same rounding) without its
+// copies of the text; false for any other text, which takes the general reading.
+bool LeggiImportoSemplice(const std::string& testo, int codice, double& valore) {
+  if (codice == 20) return false;  // minutes after the hours
+  const size_t n = testo.size();
+  size_t i = testo.empty() || testo[0] != '-' ? 0 : 1;
+  const bool negativo = i == 1;
+  char cifre[24];
+  size_t k = 0, gruppo = 0, intere = 0;
+  bool segni = false, punti = false;
+  for (; i < n && testo[i] != ','; ++i) {
+    const char c = testo[i];
+    if (c == '.' || c == ' ') {
+      // A thousands mark after one to three digits, then only after groups of three.
+      if (intere == 0 || (segni ? gruppo != 3 : gruppo > 3)) return false;
+      segni = true;
+      punti = punti || c == '.';
+      gruppo = 0;
+      continue;
+    }
+    if (c < '0' || c > '9' || k >= 15) return false;
+    cifre[k++] = c;
+    ++gruppo, ++intere;
+  }
+  // Thousands marks with no decimal mark after them may be read as one.
+  if (intere == 0 || (segni && gruppo != 3) || (punti && i == n)) return false;
+  if (i < n) {
+    const size_t decimali = n - i - 1;
+    if (decimali < 1 || decimali > 4 || k + decimali > 15) return false;
+    cifre[k++] = '.';
+    for (++i; i < n; ++i) {
+      if (testo[i] < '0' || testo[i] > '9') return false;
+      cifre[k++] = testo[i];
+    }
+  }
+  double v = 0;
+  const auto [fine, ec] = std::from_chars(cifre, cifre + k, v);
+  if (ec != std::errc() || fine != cifre + k) return false;
+  v = ArrotondaNumero(codice, v);
+  valore = negativo && v != 0 ? -v : v;
+  return true;
+}
 }  // namespace qolibNumLeggi
 
 bool ConvertiTestoNumero(const std::string& testo, double& valore, int codice) {
   std::string pulito;
   const std::string& s =
       qolibNumLeggi::GiaPulito(testo) ? testo : (pulito = ConvertiIntervalloOre(FiltraAscii(TogliSpazi(testo))));
-  bool letto = ConvertiNumeroSemplice(s, valore, codice);
+  bool letto = qolibNumLeggi::LeggiImportoSemplice(s, codice, valore) || ConvertiNumeroSemplice(s, valore, codice);
   if (!letto && OpzioniNumeri.EspressioniAbilitate) {
     int posizione = 0;
     int errore = 0;
@@ -82,6 +130,14 @@ double LeggiNumeroAvvisa(const std::string& testo, int codice) {
 }
 
 int LeggiIntero(const std::string& testo, bool& errore) {
+  // Plain digits (the common case: grids read their numbers column by column) read as the full
+  // reading below would read them, without its copies of the text.
+  if (!testo.empty() && testo.size() <= 9 &&
+      std::all_of(testo.begin(), testo.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    int n = 0;
+    for (char c : testo) n = n * 10 + (c - '0');
+    return n;
+  }
   double v = 0;
   if (ConvertiTestoNumero(testo, v, 0)) {
     v = std::nearbyint(v);

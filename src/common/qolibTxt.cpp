@@ -88,12 +88,14 @@ char UltimoCarattere(const std::string& testo) { return testo.empty() ? '\0' : t
 // ---------------------------------------------------------------------------------------------
 // Blank tests and trimming
 
-std::string TogliSpazi(const std::string& testo) {
+std::string_view TogliSpaziVista(std::string_view testo) {
   size_t a = 0, b = testo.size();
   while (a < b && Blank(testo[a])) ++a;
   while (b > a && Blank(testo[b - 1])) --b;
   return testo.substr(a, b - a);
 }
+
+std::string TogliSpazi(const std::string& testo) { return std::string(TogliSpaziVista(testo)); }
 
 bool TestoVuoto(const std::string& testo) {
   return std::all_of(testo.begin(), testo.end(), Blank);

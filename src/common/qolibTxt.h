@@ -36,6 +36,8 @@ char UltimoCarattere(const std::string& testo);
 // Blank tests and trimming
 
 std::string TogliSpazi(const std::string& testo);
+// The same part of the text, without a copy (valid while the text is).
+std::string_view TogliSpaziVista(std::string_view testo);
 bool TestoVuoto(const std::string& testo);
 bool TestoNonVuoto(const std::string& testo);
 std::string TogliTuttiSpazi(const std::string& testo);

@@ -4,7 +4,6 @@
 #include "receivables/qoEstCon.h"
 
 #include <algorithm>
-#include <list>
 #include <utility>
 #include <vector>
 
@@ -196,19 +195,22 @@ std::string Importo(double x, bool vuotoSeZero) { return FormattaNumero(Formato(
 
 bool ColonnaImporto(int c) { return c == ecDare || c == ecAvere || c == ecSaldo; }
 
-// The ten cells of a movement, as the grids show them.
-std::vector<std::string> CelleMovimento(const RecMovEstC& m) {
-  std::vector<std::string> v(kColonneEC);
+// The ten cells of a movement, as the grids show them, into v (kept from row to row).
+void CelleMovimento(const RecMovEstC& m, std::vector<std::string>& v) {
+  v.resize(kColonneEC);
   v[ecData] = FormattaData(m.Giorno, m.Mese, m.Anno);
   v[ecNumDoc] = m.Operazione;
   v[ecOperazione] = m.Descrizione;
   v[ecDare] = Importo(m.Dare, true);
   v[ecAvere] = Importo(m.Avere, true);
+  v[ecSaldo].clear();
   v[ecRif] = FormattaIntero(m.NumDoc);
   v[ecAnno] = FormattaDueCifre(m.AnnoDoc);
-  v[ecBoll] = std::string(1, CalcolaLetteraBollettario(m.SerieDoc));
-  v[ecProgressivo] = m.Progressivo != 0 ? std::to_string(m.Progressivo) : std::string();
-  return v;
+  v[ecBoll].assign(1, CalcolaLetteraBollettario(m.SerieDoc));
+  if (m.Progressivo != 0)
+    v[ecProgressivo] = std::to_string(m.Progressivo);
+  else
+    v[ecProgressivo].clear();
 }
 
 void ScambiaRighe(TStringGrid& g, int a, int b) {
@@ -271,9 +273,16 @@ bool DataDelCalendario(const std::string& testo, int& g, int& m, int& a) {
 
 std::string PercorsoAppunti() { return UnisciCartellaPdf(kAppuntiEC); }
 
-// A grid row as a movement; -1, or the first column whose text does not read (the date also when
-// it is not a day of the calendar). What does not read counts as zero.
+// A grid row as a movement, every field of m set anew (its texts keep their room: a long grid is
+// read back into the list it was filled from); -1, or the first column whose text does not read
+// (the date also when it is not a day of the calendar). What does not read counts as zero.
 int LeggiRiga(const TStringGrid& g, int r, RecMovEstC& m) {
+  {
+    std::string descrizione = std::move(m.Descrizione), operazione = std::move(m.Operazione);
+    m = RecMovEstC{};
+    m.Descrizione = std::move(descrizione);
+    m.Operazione = std::move(operazione);
+  }
   int errata = -1;
   auto segna = [&](int c) {
     if (errata < 0) errata = c;
@@ -286,8 +295,8 @@ int LeggiRiga(const TStringGrid& g, int r, RecMovEstC& m) {
     gg = std::max<int>(0, g16), mm = std::max<int>(0, m16), aa = std::max<int>(0, a16);
   }
   m.Giorno = static_cast<uint16_t>(gg), m.Mese = static_cast<uint16_t>(mm), m.Anno = static_cast<uint16_t>(aa);
-  m.Operazione = TogliSpazi(g.Cells(ecNumDoc, r)).substr(0, 15);
-  m.Descrizione = TogliSpazi(g.Cells(ecOperazione, r)).substr(0, 72);
+  m.Operazione.assign(TogliSpaziVista(g.Cells(ecNumDoc, r)).substr(0, 15));
+  m.Descrizione.assign(TogliSpaziVista(g.Cells(ecOperazione, r)).substr(0, 72));
   for (int c : {ecDare, ecAvere}) {
     const std::string& t = g.Cells(c, r);
     if (TestoVuoto(t)) continue;
@@ -315,11 +324,14 @@ int LeggiRiga(const TStringGrid& g, int r, RecMovEstC& m) {
 // Every row with a description reads (rows without one are not saved); on the first that does
 // not: the message naming row and column, the cursor on the cell, false. With lista, the filled
 // rows as movements.
-bool ControllaLeggi(TFormEstCon& f, std::list<RecMovEstC>* lista) {
+bool ControllaLeggi(TFormEstCon& f, std::vector<RecMovEstC>* lista) {
   TStringGrid& g = f.JvSg;
   const int ultima = UltimaRigaEC(g);
+  // The list's movements are read over in place, then as many as needed are added or dropped.
+  RecMovEstC proprio;
+  size_t letti = 0;
   for (int r = 1; r <= ultima; ++r) {
-    RecMovEstC m;
+    RecMovEstC& m = lista && letti < lista->size() ? (*lista)[letti] : proprio;
     const int c = LeggiRiga(g, r, m);
     if (c >= 0 && TestoNonVuoto(g.Cells(ecOperazione, r))) {
       const std::string riga = std::to_string(r);
@@ -339,8 +351,10 @@ bool ControllaLeggi(TFormEstCon& f, std::list<RecMovEstC>* lista) {
       if (g.CanFocus()) g.SetFocus();
       return false;
     }
-    if (lista) lista->push_back(std::move(m));
+    if (lista && &m == &proprio) lista->push_back(std::move(proprio));
+    ++letti;
   }
+  if (lista) lista->resize(std::min(lista->size(), letti));
   return true;
 }
 
@@ -476,9 +490,9 @@ void PreparaFinestraEC(TFormEstCon& f) {
   f.TuttiCaricati = false;
   f.AnnoDettagli = DataOggi.AnnoOggi;
   f.Conversioni = 0;
-  // Headings, rows and caption.
+  // Headings, rows and caption. Every cell is written (the headings here, each row below them by
+  // CaricaGrigliaEC): the grid is not emptied first, a pass over a long statement's cells saved.
   TStringGrid& g = f.JvSg;
-  g.ClearCells();
   g.RowCount = static_cast<int>(StatoEstC.ListaEC.size()) + 101;
   for (int c = 0; c < kColonneEC; ++c) g.Cells(c, 0) = qoEstCon::kTitoliColonne[c];
   if (ParametriSys.ScadenzeInEstrattiOk) g.Cells(ecOperazione, 0) = "Operazione   [Scadenze]";
@@ -536,14 +550,29 @@ void CaricaGrigliaEC(TFormEstCon& f) {
   const int servono = static_cast<int>(StatoEstC.ListaEC.size()) + 101;
   if (g.RowCount < servono) g.RowCount = servono;
   int r = 1;
-  for (const RecMovEstC& m : StatoEstC.ListaEC) g.SetRowCells(r++, qoEstCon::CelleMovimento(m));
+  // The cells are copied, not moved in: a text goes into the room the cell already has, and the
+  // row's own texts keep theirs for the next row.
+  std::vector<std::string> celle;
+  for (const RecMovEstC& m : StatoEstC.ListaEC) {
+    qoEstCon::CelleMovimento(m, celle);
+    g.SetRowCells(r++, std::as_const(celle));
+  }
   // The rows below the movements are emptied (the ones above were all written).
   const std::vector<std::string> vuota(kColonneEC);
   for (int i = r; i < g.RowCount; ++i) g.SetRowCells(i, vuota);
+  // The current cell moves without its click, whose work (the buttons, the balances: a pass over
+  // every row) is done once below.
+  const auto clic = g.OnClick;
+  g.OnClick = nullptr;
   g.Row = std::min(r, g.RowCount - 1);
   g.Col = 0;
-  AggiornaBottoniDocEC(f);
-  CalcolaSaldiEC(f, g, g.Row);
+  g.OnClick = clic;
+  if (clic) {
+    clic(&g);
+  } else {
+    AggiornaBottoniDocEC(f);
+    CalcolaSaldiEC(f, g, g.Row);
+  }
 }
 
 int UltimaRigaEC(const TStringGrid& griglia) {
@@ -647,10 +676,9 @@ void LeggiGrigliaEC(TFormEstCon& f, bool ordina, bool segnala) {
 bool ControllaGrigliaEC(TFormEstCon& f) { return qoEstCon::ControllaLeggi(f, nullptr); }
 
 bool SalvaGrigliaEC(TFormEstCon& f) {
-  // One pass checks the rows and reads them back.
-  std::list<RecMovEstC> lista;
-  if (!qoEstCon::ControllaLeggi(f, &lista)) return false;
-  StatoEstC.ListaEC = std::move(lista);
+  // One pass checks the rows and reads them back, over the list's own movements (while the window
+  // is open the list is rebuilt from the grid before every use).
+  if (!qoEstCon::ControllaLeggi(f, &StatoEstC.ListaEC)) return false;
   if (!SalvaEC(f.Archivio, f.Elemento)) return false;
   f.Modificato = false;
   ScriviLogArchivio(3, "Mod. " + f.Caption);

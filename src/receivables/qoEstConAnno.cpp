@@ -258,7 +258,7 @@ void RiportaSaldoEC(int giorno, int mese, int anno, int modo, bool riporta) {
     else
       r.Dare = d - a;
   }
-  StatoEstC.ListaEC.remove_if([](const RecMovEstC& m) { return m.Descrizione == kMarcaCancellaEC; });
+  std::erase_if(StatoEstC.ListaEC, [](const RecMovEstC& m) { return m.Descrizione == kMarcaCancellaEC; });
 }
 
 void EseguiRiportoSaldoEC(TFormEstCon& f) {

@@ -120,7 +120,7 @@ void SelezionaMovimentiEC(const RecSceltaEC& s, int operazione) {
     }
   }
   qoEstConSel::RiportaSaldo(s);
-  StatoEstC.ListaEC.remove_if(qoEstConSel::Marcato);
+  std::erase_if(StatoEstC.ListaEC, qoEstConSel::Marcato);
 }
 
 void CalcolaPartiteAperteEC(const RecSceltaEC& s) {
@@ -181,8 +181,13 @@ void CalcolaPartiteAperteEC(const RecSceltaEC& s) {
     m.Operazione.clear();
     chiuso[static_cast<size_t>(ultimo)] = 0;
   }
-  size_t i = 0;
-  for (auto it = lista.begin(); it != lista.end(); ++i) it = chiuso[i] ? lista.erase(it) : std::next(it);
+  size_t tenuti = 0;
+  for (size_t i = 0; i < lista.size(); ++i) {
+    if (chiuso[i]) continue;
+    if (tenuti != i) lista[tenuti] = std::move(lista[i]);
+    ++tenuti;
+  }
+  lista.resize(tenuti);
 }
 
 bool FiltraEstrattoConto(const RecSceltaEC& s, bool riepilogo, double& totaleDare, double& totaleAvere) {

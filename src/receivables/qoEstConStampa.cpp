@@ -231,11 +231,9 @@ void MarcaDocumentiEC() {
   // The key of each movement's document; a later movement of the same document shows it no more.
   auto& lista = StatoEstC.ListaEC;
   for (RecMovEstC& m : lista) m.ChiaveData = m.NumDoc > 0 ? m.SerieDoc * 10000000.0 + m.NumDoc : 0;
-  for (auto i = lista.begin(); i != lista.end(); ++i) {
-    if (i->ChiaveData == 0) continue;
-    for (auto j = std::next(i); j != lista.end(); ++j)
-      if (j->ChiaveData == i->ChiaveData && j->AnnoDoc == i->AnnoDoc) j->ChiaveData = 0;
-  }
+  std::set<std::pair<double, uint16_t>> visti;
+  for (RecMovEstC& m : lista)
+    if (m.ChiaveData != 0 && !visti.emplace(m.ChiaveData, m.AnnoDoc).second) m.ChiaveData = 0;
 }
 
 bool CaricaDettagliDocEC(TFormEstCon& f) {

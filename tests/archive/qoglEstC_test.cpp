@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <list>
 #include <string>
 #include <vector>
 
@@ -235,7 +234,7 @@ TEST_F(EstCTest, ASaveKilledOrOnAFullDiskLeavesTheOldStatement) {
   ASSERT_TRUE(CaricaEC(&a, E(7)));
   ASSERT_TRUE(SalvaEC(&a, E(7)));
   ASSERT_TRUE(CaricaEC(&a, E(7)));
-  const std::list<RecMovEstC> originale = StatoEstC.ListaEC;
+  const std::vector<RecMovEstC> originale = StatoEstC.ListaEC;
   const std::vector<std::string> vecchie = Righe();
   ASSERT_EQ(vecchie.size(), 2u);
   ASSERT_TRUE(CaricaEC(&a, E(8)));
@@ -273,6 +272,16 @@ TEST_F(EstCTest, ASaveKilledOrOnAFullDiskLeavesTheOldStatement) {
          StatoEstC.ListaEC.pop_back();
        },
        1},
+      // Longer than one block of records: the new chain goes to the file in several writes.
+      {"a long chain replaced",
+       [&] {
+         StatoEstC.ListaEC.clear();
+         for (int i = 1; i <= 2100; ++i)
+           StatoEstC.ListaEC.push_back(movimento(1 + i % 28, "Lungo " + std::to_string(i), 1.0 * i));
+         CalcolaChiaviEC();
+         OrdinaEC();  // in the order it reads back
+       },
+       2100},
   };
   const std::string arc = qortest::ReadFileBytes(dati + "EstCon1.ARC");
   const std::string key = qortest::ReadFileBytes(dati + "EstCon1.KEY");
@@ -321,6 +330,19 @@ TEST_F(EstCTest, ASaveKilledOrOnAFullDiskLeavesTheOldStatement) {
     } else {
       EXPECT_EQ(esito, 0) << c.nome;  // cutting the end needs no room
     }
+  }
+  // The disk fills up after the first blocks of a long chain: what was written is taken off again.
+  for (const int64_t spazio : {1024, 1500, 2099}) {
+    qortest::WriteFileBytes(dati + "EstCon1.ARC", arc);
+    qortest::WriteFileBytes(dati + "EstCon1.KEY", key);
+    const int esito = qortest::EsitoInFiglio([&] {
+      qortest::LimitaDimensioneFile(static_cast<int64_t>(arc.size()) + spazio * DIM_MOV_ESTC);
+      casi[3].cambia();
+      return SalvaEC(&a, E(7)) ? 0 : 1;
+    });
+    EXPECT_EQ(esito, 1) << spazio;
+    EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.ARC"), arc) << spazio;
+    EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.KEY"), key) << spazio;
   }
   // Adding at the end writes only the new records.
   qortest::WriteFileBytes(dati + "EstCon1.ARC", arc);

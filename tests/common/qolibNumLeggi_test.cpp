@@ -1,6 +1,8 @@
 // Typed numbers: ConvertiTestoNumero under the format codes and the readers built on it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "common/qolibNum.h"
@@ -387,6 +389,36 @@ TEST_F(LetturaTest, UnTestoGiaPulitoSiLeggeComeQuelloDaPulire) {
       if (a && b) EXPECT_DOUBLE_EQ(pulito, sporco) << testo << " codice " << codice;
     }
   }
+}
+
+// Amounts and numbers as grids show them take a quick reading: it gives what the general reading
+// (ConvertiNumeroSemplice on the same clean text) gives, value and validity, under every code,
+// both thousands marks and rounding on or off; the near misses around its shape too.
+TEST_F(LetturaTest, LetturaRapidaComeQuellaGenerale) {
+  const std::vector<std::string> testi = {
+      "0", "7", "007", "12", "123456789", "2147483648", "999999999999999", "1000000000000000",
+      "12,5", "12,34", "-12,34", "-0,00", "0,001", "1234,5678", "1234,56789", "12,", ",5", "-", "-,5",
+      "1.234,56", "-1.234.567,8", "12.345.678,9012", "0.123,5", "1.234", "0.123", "12.34", "1.2.3,4",
+      "1234.567,8", "1.23,4", ".123,4", "1..234,5", "1.234.", "12,3,4", "12a", "1-2", "+12", "12+",
+      "99999999999999,9", "9999999999999,99", "1.000.000.000.000,5", "12 345", "1 234 567,89", "-1 234",
+      "1 2345", "12345 678", "1 234.567,8", "1 234.567", "12 34", "1  234"};
+  for (const bool spazio : {true, false})
+    for (const bool arrotonda : {true, false})
+      for (int codice = -4; codice <= 21; ++codice) {
+        if (codice == 20) continue;  // hours and minutes have readings of their own (OreEMinuti)
+        OpzioniNumeri.MigliaiaConSpazio = spazio;
+        OpzioniNumeri.ArrotondamentoAttivo = arrotonda;
+        OpzioniNumeri.EspressioniAbilitate = false;  // a text that is no number is no expression either
+        for (const std::string& t : testi) {
+          double atteso = -999, letto = -999;
+          const bool valido = ConvertiNumeroSemplice(t, atteso, codice);
+          const bool ok = ConvertiTestoNumero(t, letto, codice);
+          // A value that no field can show is refused by the reading as a whole: not compared.
+          if (valido && std::fabs(atteso) >= 1e15) continue;
+          EXPECT_EQ(ok, valido) << "\"" << t << "\" codice " << codice << " spazio " << spazio;
+          if (ok && valido) EXPECT_EQ(letto, atteso) << "\"" << t << "\" codice " << codice << " spazio " << spazio;
+        }
+      }
 }
 
 }  // namespace qolibNumLeggi_test
