@@ -53,10 +53,13 @@ class ScrittoreRighe {
 // Writes a whole text file aside and puts it in the place of percorso, so a save that fails or is
 // killed leaves the old file whole. A file that cannot be created is only logged (false); a
 // failure after that is logged with the label and throws EInOutError.
-bool ScriviFileArchivio(const std::string& percorso, const std::string& testo, const std::string& etichetta);
+// Not durevole: not forced to the disk (TFileAside::Commit's lasting).
+bool ScriviFileArchivio(const std::string& percorso, const std::string& testo, const std::string& etichetta,
+                        bool durevole = true);
 // The same for savers whose callers go on whatever happens: any failure (the old file stays whole)
 // is logged and shown as "Impossibile salvare il file ..." instead of escaping. True when written.
-bool SalvaFileArchivio(const std::string& percorso, const std::string& testo, const std::string& etichetta);
+bool SalvaFileArchivio(const std::string& percorso, const std::string& testo, const std::string& etichetta,
+                       bool durevole = true);
 
 // A saved configuration ("~NN" files of the windows): the values one a line, 120 empty lines (or `vuote`), the marker. Written
 // aside and put in place, so a failed save keeps the old file; a failure is logged with "SalvaIn".

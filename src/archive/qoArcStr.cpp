@@ -51,13 +51,14 @@ void ScrittoreRighe::Pulito(const std::string& s) { Riga(PulisciTesto(s)); }
 void ScrittoreRighe::Testo(const std::string& s) { Riga(TogliCaratteriControllo(s)); }
 void ScrittoreRighe::Reale(double x) { Riga(FormattaRealeEsteso(x)); }
 
-bool ScriviFileArchivio(const std::string& percorso, const std::string& testo, const std::string& etichetta) {
+bool ScriviFileArchivio(const std::string& percorso, const std::string& testo, const std::string& etichetta,
+                        bool durevole) {
   TFileAside f;
   if (!f.Create(percorso)) {
     ControllaIoScrittura(etichetta);
     return false;
   }
-  if (f.Write(testo.data(), testo.size()) && f.Commit()) return true;
+  if (f.Write(testo.data(), testo.size()) && f.Commit(0666, true, durevole)) return true;
   const int errore = IOResult();
   f.Discard();
   SetIOResult(errore != 0 ? errore : ioDiskFull);
@@ -65,11 +66,12 @@ bool ScriviFileArchivio(const std::string& percorso, const std::string& testo, c
   throw EInOutError(errore != 0 ? errore : ioDiskFull);
 }
 
-bool SalvaFileArchivio(const std::string& percorso, const std::string& testo, const std::string& etichetta) {
+bool SalvaFileArchivio(const std::string& percorso, const std::string& testo, const std::string& etichetta,
+                       bool durevole) {
   if (percorso.empty()) return false;  // no file to name: nothing was asked of the disk
   bool ok = false;
   try {
-    ok = ScriviFileArchivio(percorso, testo, etichetta);
+    ok = ScriviFileArchivio(percorso, testo, etichetta, durevole);
   } catch (const EInOutError&) {
     ok = false;  // logged by the writer; the old file is whole
   }

@@ -713,8 +713,10 @@ void CreaDocumentoXml() {
     MostraAttenzione("Vi sono degli errori nella creazione del documento in formato Xml");
   }
 
-  // 9. What was typed for this document.
-  SalvaParametriXml(f, PercorsoDatiDocXml());
+  // 9. What was typed for this document: written whole, but only the invoice is forced to the
+  // disk (a second forced file per invoice doubled the time of a batch of e-invoices); a power cut
+  // can cost only what the window proposes for this document next time.
+  SalvaParametriXml(f, PercorsoDatiDocXml(), false);
 }
 
 bool SalvaFileXml(const TFormDocXml& f, const std::string& percorso) {

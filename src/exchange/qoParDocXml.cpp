@@ -174,14 +174,14 @@ bool CaricaGrigliaXml(LettoreRighe& r, TStringGrid& g) {
   return true;
 }
 
-bool SalvaParametriXml(const TFormDocXml& f, const std::string& percorso) {
+bool SalvaParametriXml(const TFormDocXml& f, const std::string& percorso, bool durevole) {
   if (TestoVuoto(percorso)) return false;
   ScrittoreRighe w;
   ScriviRigheTabella(w, f, qoParDocXml::kRighe);
   for (int k = 0; k < qoParDocXml::kRigheVuote; ++k) w.Riga("");
   w.Riga(MarcatoreConfigurazione);
   for (const auto& g : qoParDocXml::kGriglie) SalvaGrigliaXml(w, f.*g.Griglia, g.Chiave);
-  return SalvaFileArchivio(percorso, w.Testo_, "SalvaIn");
+  return SalvaFileArchivio(percorso, w.Testo_, "SalvaIn", durevole);
 }
 
 bool CaricaParametriXml(TFormDocXml& f, const std::string& percorso) {

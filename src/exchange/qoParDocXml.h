@@ -34,8 +34,9 @@ std::string PercorsoParametriXml();
 // Prefix of the kind, two-digit year, series letter, archive number, "-", progressive, ".ddx".
 std::string PercorsoDatiDocXml();
 
-// False when nothing was written (a blank path, or a failure the user was told of).
-bool SalvaParametriXml(const TFormDocXml& f, const std::string& percorso);
+// False when nothing was written (a blank path, or a failure the user was told of). Not durevole:
+// written whole but not forced to the disk.
+bool SalvaParametriXml(const TFormDocXml& f, const std::string& percorso, bool durevole = true);
 // False when the file was missing or unreadable (nothing loaded, nothing shown).
 bool CaricaParametriXml(TFormDocXml& f, const std::string& percorso);
 

@@ -777,14 +777,14 @@ bool TFileAside::Write(const void* data, size_t bytes) {
   return true;
 }
 
-bool TFileAside::Commit(int mode, bool replace) {
+bool TFileAside::Commit(int mode, bool replace, bool lasting) {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   int err = 0;
   if (fchmod(fd_, static_cast<mode_t>(mode) & 07777 & ~ProcessUmask()) != 0) err = errno;
   // The data reaches the disk before the name does: after a crash the target is the old file or
   // the whole new one, never a new name on missing blocks. EINVAL: a file system without sync.
-  if (err == 0 && fdatasync(fd_) != 0 && errno != EINVAL) err = errno;
+  if (err == 0 && lasting && fdatasync(fd_) != 0 && errno != EINVAL) err = errno;
   if (close(fd_) != 0 && err == 0 && errno != EINTR) err = errno;  // a late write error (NFS, quota)
   fd_ = -1;
   if (err != 0) filejournal::WriteFailed();
@@ -808,6 +808,8 @@ bool TFileAside::Commit(int mode, bool replace) {
     return Fail(err == EEXIST && !replace ? ioFileExists : ErrorForPath(err, Utf8ToCp1252(target_), true));
   }
   tmp_.clear();
+  lastError_ = 0;
+  if (!lasting) return true;
   // The rename itself is made lasting with the folder (best effort: some file systems refuse).
   std::string folder = ExtractFilePath(target_);
   int dfd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -815,7 +817,6 @@ bool TFileAside::Commit(int mode, bool replace) {
     fsync(dfd);
     close(dfd);
   }
-  lastError_ = 0;
   return true;
 }
 

@@ -159,8 +159,11 @@ class TFileAside {
   int Handle() const { return fd_; }
   bool Write(const void* data, size_t bytes);  // all of them, at the end
   // Gives the file mode (less the umask, as any new file), closes it and puts it in the target's
-  // place. Without replace an existing target stays and the call fails (80).
-  bool Commit(int mode = 0666, bool replace = true);
+  // place. Without replace an existing target stays and the call fails (80). Not lasting: neither
+  // the data nor the rename is forced to the disk (a kill still leaves the old or the whole new
+  // file; a power cut may leave the old one or an empty one), for files whose loss costs only a
+  // proposal the program makes again.
+  bool Commit(int mode = 0666, bool replace = true, bool lasting = true);
   void Discard();
   int LastError() const { return lastError_; }
 

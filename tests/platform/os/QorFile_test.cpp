@@ -552,6 +552,36 @@ TEST_F(QorFileTest, AFailedCopyOrWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(ReadFileBytes(dir + "dst.bin"), big);
 }
 
+// A file written aside and not forced to the disk is put in place as a forced one is: whole, with
+// the usual mode, nothing left beside it, the old file whole when the disk fills.
+TEST_F(QorFileTest, AnAsideFileNotForcedIsStillPutInPlaceWhole) {
+  WriteFileBytes(dir + "dati.ddx", "vecchio");
+  for (bool lasting : {true, false}) {
+    SCOPED_TRACE(lasting);
+    const std::string prima = ReadFileBytes(dir + "dati.ddx");
+    {
+      FileSizeLimit limit(1000);
+      TFileAside a;
+      ASSERT_TRUE(a.Create(dir + "dati.ddx"));
+      const std::string grande(5000, 'g');
+      EXPECT_FALSE(a.Write(grande.data(), grande.size()) && a.Commit(0666, true, lasting));
+    }
+    EXPECT_EQ(ReadFileBytes(dir + "dati.ddx"), prima);
+    TFileAside a;
+    ASSERT_TRUE(a.Create(dir + "dati.ddx"));
+    const std::string nuovo = lasting ? "forzato" : "non forzato";
+    ASSERT_TRUE(a.Write(nuovo.data(), nuovo.size()));
+    ASSERT_TRUE(a.Commit(0666, true, lasting));
+    EXPECT_EQ(ReadFileBytes(dir + "dati.ddx"), nuovo);
+    EXPECT_EQ(FilesIn(dir), 1) << "nothing left aside";
+    mode_t mask = umask(022);
+    umask(mask);
+    struct stat st{};
+    ASSERT_EQ(stat((dir + "dati.ddx").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+  }
+}
+
 TEST_F(QorFileTest, FileDates) {
   WriteFileBytes(dir + "d.txt", "x");
   TDateTime when = EncodeDate(1999, 12, 31) + EncodeTime(23, 59, 58, 250);
