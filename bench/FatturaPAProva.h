@@ -3,10 +3,12 @@
 // the VAT table, the current document with its lines and totals, and the window filled as for a
 // clean invoice.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "archive/qoArcRec.h"
+#include "archive/qoParMul.h"
 #include "archive/qoTabArc.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
@@ -25,11 +27,14 @@ inline RecArchivio& Articoli() {
   return a;
 }
 
-// The folder d (ending with "/") made and used as the data folder; a document of righe lines.
+// The folder d (ending with "/") made and used as the data folder, with the shared settings file
+// every installation has after its first start; a document of righe lines.
 inline void Prepara(const std::string& d, int righe, TFormDocXml& f) {
   std::filesystem::create_directories(d + "Pdf");
   Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = d;
   Cartelle.CartellaScambio = d + "Pdf";
+  AzzeraParametriMulti();
+  if (!SalvaParametriMulti()) std::abort();
   RecArchivio& articoli = Articoli();
   articoli.Arita = 2;
   articoli.DatiCampi[2].NomeCampo = "Aliquota";

@@ -1,6 +1,8 @@
 // A batch of FatturaPA files written into one folder: 1,000 and 10,000 invoices of 20 lines, each
 // its own file, against libxml2 writing the same trees (parsed once from the program's files)
-// durably into one folder: to a file aside, flushed, renamed into place, the folder flushed.
+// durably into one folder: to a file aside, flushed, renamed into place, the folder flushed. The
+// two take turns over several rounds (a single run of each moved the ratio by half from one run
+// to the next on a shared disk); the figures are the medians.
 // Bounds: 10,000 files within 2x libxml2; the last 1,000 of the 10,000 within 1.2x the first
 // 1,000 (no cost that grows with the files already in the folder).
 #include <benchmark/benchmark.h>
@@ -9,6 +11,7 @@
 #include <libxml/tree.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -42,9 +45,11 @@ void Prepara(TFormDocXml& f) {
   fatturapaprova::Prepara(CartellaBench("fpa-cartella-" + std::to_string(++giro)), kRighe, f);
 }
 
-// Invoice n: its number and file progressive, then the whole writer.
+// Invoice n: its number and file progressive, then the whole writer. Each invoice is its own
+// document, so the data typed for it goes to a file of its own, as in a day of real work.
 void Scrivi(TFormDocXml& f, int n) {
   TestataDoc.NumeroDoc = n;
+  DocAttivo.NumDocAttivo = n;
   f.Ed_ProgrFile1.Text = CalcolaProgressivoFile();
   CreaDocumentoXml();
 }
@@ -60,64 +65,96 @@ void Durevole(const std::string& percorso, const xmlChar* testo, int byte) {
   close(dir);
 }
 
-void FatturePA(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    TFormDocXml f;
-    Prepara(f);
-    state.ResumeTiming();
-    const auto inizio = Orologio::now();
-    auto primiFine = inizio, ultimiInizio = inizio;
-    for (int i = 1; i <= n; ++i) {
-      if (i == n - 999) ultimiInizio = Orologio::now();
-      Scrivi(f, i);
-      if (i == 1000) primiFine = Orologio::now();
-    }
-    const auto fine = Orologio::now();
-    state.PauseTiming();
-    if (NumErroriXml() != 0) state.SkipWithError(f.Memo_Err.Lines.Text().c_str());
-    if (n == 10000) {
-      limiti::Annota("primi 1000 di 10000", std::chrono::duration<double>(primiFine - inizio).count());
-      limiti::Annota("ultimi 1000 di 10000", std::chrono::duration<double>(fine - ultimiInizio).count());
-    }
-    fatturapaprova::Pulisci();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(FatturePA)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// n invoices into a fresh folder; the seconds of all, of the first 1,000 and of the last 1,000.
+struct Tempi {
+  double tutti = 0, primi = 0, ultimi = 0;
+};
 
-// libxml2: the program's file for each number parsed beforehand, each tree written durably.
-void LibXml2(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  std::vector<xmlDocPtr> alberi;
-  {
-    TFormDocXml f;
-    Prepara(f);
-    for (int i = 1; i <= n; ++i) {
-      Scrivi(f, i);
-      const std::string testo = f.Memo1.Lines.Text();
-      alberi.push_back(xmlReadMemory(testo.data(), static_cast<int>(testo.size()), nullptr, nullptr, 0));
-      if (!alberi.back()) std::abort();
-    }
-    fatturapaprova::Pulisci();
+Tempi Programma(int n, std::string& cartella) {
+  TFormDocXml f;
+  Prepara(f);
+  cartella = Cartelle.CartellaDocumenti;
+  const auto inizio = Orologio::now();
+  auto primiFine = inizio, ultimiInizio = inizio;
+  for (int i = 1; i <= n; ++i) {
+    if (i == n - 999) ultimiInizio = Orologio::now();
+    Scrivi(f, i);
+    if (i == 1000) primiFine = Orologio::now();
   }
-  static int giro = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const std::string d = CartellaBench("fpa-libxml2-" + std::to_string(++giro));
-    state.ResumeTiming();
-    for (int i = 0; i < n; ++i) {
-      xmlChar* testo = nullptr;
-      int byte = 0;
-      xmlDocDumpFormatMemoryEnc(alberi[static_cast<size_t>(i)], &testo, &byte, "UTF-8", 1);
-      Durevole(d + "IT12345670017_" + std::to_string(i) + ".xml", testo, byte);
-      xmlFree(testo);
-    }
+  const auto fine = Orologio::now();
+  if (NumErroriXml() != 0) {
+    std::fprintf(stderr, "%s\n", f.Memo_Err.Lines.Text().c_str());
+    std::abort();
   }
-  for (xmlDocPtr a : alberi) xmlFreeDoc(a);
+  fatturapaprova::Pulisci();
+  const auto s = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
+  return {s(inizio, fine), s(inizio, primiFine), s(ultimiInizio, fine)};
 }
-BENCHMARK(LibXml2)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// libxml2 writing each tree durably into a fresh folder.
+double LibXml2(const std::vector<xmlDocPtr>& alberi) {
+  static int giro = 0;
+  const std::string d = CartellaBench("fpa-libxml2-" + std::to_string(++giro));
+  const auto inizio = Orologio::now();
+  for (size_t i = 0; i < alberi.size(); ++i) {
+    xmlChar* testo = nullptr;
+    int byte = 0;
+    xmlDocDumpFormatMemoryEnc(alberi[i], &testo, &byte, "UTF-8", 1);
+    Durevole(d + "IT12345670017_" + std::to_string(i) + ".xml", testo, byte);
+    xmlFree(testo);
+  }
+  return std::chrono::duration<double>(Orologio::now() - inizio).count();
+}
+
+double Mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The program and libxml2 in turns, each round in fresh folders and the order switched every
+// round, so that neither always meets the disk after the other's writes; the medians are the
+// figures of "FatturePA/n" and "LibXml2/n". libxml2 writes the trees of the program's own files,
+// read back from the first round.
+void FatturePAeLibXml2(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int giri = n >= 10000 ? 3 : 5;
+  for (auto _ : state) {
+    std::vector<double> programma, libxml2, primi, ultimi;
+    std::vector<xmlDocPtr> alberi;
+    for (int g = 0; g < giri; ++g) {
+      if (g % 2 == 1 && !alberi.empty()) libxml2.push_back(LibXml2(alberi));
+      std::string cartella;
+      const Tempi t = Programma(n, cartella);
+      programma.push_back(t.tutti);
+      primi.push_back(t.primi);
+      ultimi.push_back(t.ultimi);
+      if (alberi.empty()) {
+        std::vector<std::string> file;
+        for (const auto& e : std::filesystem::directory_iterator(cartella + "Pdf")) file.push_back(e.path().string());
+        std::sort(file.begin(), file.end());
+        for (const std::string& p : file) {
+          alberi.push_back(xmlReadFile(p.c_str(), nullptr, 0));
+          if (!alberi.back()) std::abort();
+        }
+        if (static_cast<int>(alberi.size()) != n) std::abort();
+      }
+      if (g % 2 == 0) libxml2.push_back(LibXml2(alberi));
+    }
+    for (xmlDocPtr a : alberi) xmlFreeDoc(a);
+    for (int g = 0; g < giri; ++g)
+      std::fprintf(stderr, "%d file, giro %d: programma %.0f ms, libxml2 %.0f ms\n", n, g + 1, programma[g] * 1e3,
+                   libxml2[g] * 1e3);
+    const std::string arg = "/" + std::to_string(n);
+    limiti::Annota("FatturePA" + arg, Mediana(programma));
+    limiti::Annota("LibXml2" + arg, Mediana(libxml2));
+    if (n == 10000) {
+      limiti::Annota("primi 1000 di 10000", Mediana(primi));
+      limiti::Annota("ultimi 1000 di 10000", Mediana(ultimi));
+    }
+    state.SetIterationTime(Mediana(programma));
+  }
+}
+BENCHMARK(FatturePAeLibXml2)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 QOR_LIMITE("10.000 FatturaPA in una cartella, contro libxml2", "FatturePA/10000", "LibXml2/10000",
            2.0);

@@ -33,14 +33,16 @@ void ScegliCodiceScadenze(const std::string& predefinito, RecArchivio* archivio,
   ApriTabella("Codice Scadenze", tabella, predefinito, true, true, true, -1, valore);
 }
 
-std::string LeggiDescrizioneAliquota(double aliquota) {
+TabellaCodici CaricaTabellaAliquote() {
   const INF_CAMPI* campo = CampoConTabella(ArchArticoli, CampoDefAliquotaIva);
-  if (!campo) return "";
-  std::string valore;
-  ApriTabella("", campo->NFTAB + ".tab", "", false, false, false, 0, valore);
-  TrovaDescrizioneTabella("", FormattaNumero(OpzioniComuni.FormatoPercentuali, false, aliquota), "", valore);
-  return valore;
+  return campo ? CaricaTabellaCodici(campo->NFTAB + ".tab") : TabellaCodici{};
 }
+
+std::string DescrizioneAliquota(const TabellaCodici& tabella, double aliquota) {
+  return tabella.Descrizione(FormattaNumero(OpzioniComuni.FormatoPercentuali, false, aliquota));
+}
+
+std::string LeggiDescrizioneAliquota(double aliquota) { return DescrizioneAliquota(CaricaTabellaAliquote(), aliquota); }
 
 std::string ScegliCodiceIva(const std::string& testo) {
   const INF_CAMPI* campo = CampoConTabella(ArchArticoli, CampoDefAliquotaIva);

@@ -4,6 +4,8 @@
 // predefined number (1 to 89) and found in the archive's layout with TrovaCampoDef.
 #include <string>
 
+#include "common/qoTabell.h"
+
 struct RecArchivio;
 
 // True when the archive has the predefined field and its definition names a table.
@@ -17,6 +19,10 @@ void ScegliCodiceScadenze(const std::string& predefinito, RecArchivio* archivio,
 // The description of a VAT rate in the table of the items' VAT field (predefined 5): the rate in
 // the percentages' format is the code looked up. Empty when the field has no table.
 std::string LeggiDescrizioneAliquota(double aliquota);
+// The same in two steps, for a writer that describes several rates: the table read once, each
+// rate looked up in it.
+TabellaCodici CaricaTabellaAliquote();
+std::string DescrizioneAliquota(const TabellaCodici& tabella, double aliquota);
 // Opens that same table for a choice starting from testo; the chosen entry, testo when nothing was
 // chosen or the field has no table.
 std::string ScegliCodiceIva(const std::string& testo);

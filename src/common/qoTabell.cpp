@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "common/HelpHtml.h"
 #include "common/qoAntSt.h"
@@ -517,27 +519,70 @@ void ApriTabella(const std::string& Titolo, const std::string& NomeTabella, cons
   s.TabellaConfermata = f.Confermato;
 }
 
+namespace {
+
+// The description of codice (trimmed and upper-cased) among rows 1..righe whose cells
+// riga(r, codice, commento) gives: the exact row's comment before any "//"; or, for a code longer
+// than 4 characters with no exact row, the whole comment of the first row it begins; trimmed.
+template <class Riga>
+std::string DescrizioneTrovata(const std::string& codice, int righe, Riga riga) {
+  std::string c, commento, prefisso;
+  bool conPrefisso = false;
+  for (int r = 1; r <= righe; ++r) {
+    riga(r, c, commento);
+    if (c == codice) return TogliSpazi(TroncaPrimaDi(commento, "//"));
+    // A longer code may be a row's prefix (a family of codes sharing one description).
+    if (!conPrefisso && codice.size() > 4 && c.compare(0, codice.size(), codice) == 0) {
+      prefisso = commento;
+      conPrefisso = true;
+    }
+  }
+  return TogliSpazi(prefisso);
+}
+
+}  // namespace
+
 void TrovaDescrizioneTabella(const std::string& Prefisso, const std::string& Codice, const std::string& Suffisso,
                              std::string& Valore) {
-  const std::string codice = MaiuscoloPulito(Codice);
   const TStringGrid& g = FinestraTabella().StringGrid1_Vis;
   const int righe = std::min(StatoTabella.NumRigheTabella, g.RowCount - 1);
-  std::string descrizione;
-  bool trovato = false;
-  for (int r = 1; r <= righe && !trovato; ++r)
-    if (g.Cells(0, r) == codice) {
-      descrizione = TroncaPrimaDi(g.Cells(1, r), "//");
-      trovato = true;
-    }
-  // A longer code may be a row's prefix (a family of codes sharing one description).
-  if (!trovato && codice.size() > 4)
-    for (int r = 1; r <= righe && !trovato; ++r)
-      if (g.Cells(0, r).compare(0, codice.size(), codice) == 0) {
-        descrizione = g.Cells(1, r);
-        trovato = true;
-      }
-  descrizione = TogliSpazi(descrizione);
+  const std::string descrizione =
+      DescrizioneTrovata(MaiuscoloPulito(Codice), righe, [&g](int r, std::string& c, std::string& commento) {
+        c = g.Cells(0, r);
+        commento = g.Cells(1, r);
+      });
   Valore = descrizione.empty() ? std::string() : Prefisso + descrizione + Suffisso;
+}
+
+std::string TabellaCodici::Descrizione(const std::string& Codice) const {
+  return DescrizioneTrovata(MaiuscoloPulito(Codice), static_cast<int>(Righe.size()),
+                            [this](int r, std::string& c, std::string& commento) {
+                              c = Righe[static_cast<size_t>(r - 1)].first;
+                              commento = Righe[static_cast<size_t>(r - 1)].second;
+                            });
+}
+
+TabellaCodici CaricaTabellaCodici(const std::string& NomeTabella) {
+  TabellaCodici t;
+  const std::string file = NomeFileTabellaDi(NomeTabella);
+  if (file.empty()) return t;
+  // The rows as a load for a look-up leaves them (codes trimmed and upper-cased), read straight
+  // from the file: no grid to fill, and a table shown meanwhile is left alone.
+  TQorTextFile f;
+  if (f.OpenRead(file)) {
+    std::string codice, commento;
+    while (f.ReadLine(codice)) {
+      if (!f.ReadLine(commento)) commento.clear();
+      t.Righe.emplace_back(MaiuscoloPulito(codice), commento);
+    }
+    f.Close();
+    ControllaIoLettura("CaricaTabella");
+  }
+  return t;
+}
+
+std::string DescrizioneInTabella(const std::string& NomeTabella, const std::string& Codice) {
+  return CaricaTabellaCodici(NomeTabella).Descrizione(Codice);
 }
 
 void CaricaCodiciTabella(const std::string& NomeTabella) {

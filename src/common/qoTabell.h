@@ -10,6 +10,8 @@
 // without comment. A comment may carry a remark after "//"; a code made of one double quote stands
 // for no value; a cell may end with " #" and a colour number.
 #include <string>
+#include <utility>
+#include <vector>
 
 // State of the tables (one GUI thread).
 struct RecStatoTabella {
@@ -38,6 +40,15 @@ void ApriTabella(const std::string& Titolo, const std::string& NomeTabella, cons
 // begins with it. Valore is Prefisso + description + Suffisso, empty when there is none.
 void TrovaDescrizioneTabella(const std::string& Prefisso, const std::string& Codice, const std::string& Suffisso,
                              std::string& Valore);
+// A table's rows read from its file without loading the table window, codes trimmed and
+// upper-cased; Descrizione finds a code's description as TrovaDescrizioneTabella does (without
+// prefix and suffix). An empty table when the name names none or the file cannot be read.
+struct TabellaCodici {
+  std::vector<std::pair<std::string, std::string>> Righe;  // code, comment
+  std::string Descrizione(const std::string& Codice) const;
+};
+TabellaCodici CaricaTabellaCodici(const std::string& NomeTabella);
+std::string DescrizioneInTabella(const std::string& NomeTabella, const std::string& Codice);
 // Loads a table without showing it into CodiciTabella / NumCodiciTabella.
 void CaricaCodiciTabella(const std::string& NomeTabella);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "archive/qoArcFile.h"
@@ -38,17 +39,20 @@ QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoFatturaXml);
 namespace qoFatturaXml {
 namespace {
 
-// The VAT table is a file: each code's description is read once per run (an invoice of a
-// thousand lines on two codes reads it twice).
+// The VAT table is a file: it is read once per run, at the first code to describe, and each
+// code's description is looked up once.
 struct RecRunXml {
+  std::optional<TabellaCodici> TabellaIva;
   std::map<double, std::string> DescrizioniIva;
 };
 RecRunXml Run;
 
 std::string DescrizioneIva(double codiceIva) {
   auto it = Run.DescrizioniIva.find(codiceIva);
-  if (it == Run.DescrizioniIva.end())
-    it = Run.DescrizioniIva.emplace(codiceIva, TogliSpazi(LeggiDescrizioneAliquota(codiceIva))).first;
+  if (it == Run.DescrizioniIva.end()) {
+    if (!Run.TabellaIva) Run.TabellaIva = CaricaTabellaAliquote();
+    it = Run.DescrizioniIva.emplace(codiceIva, TogliSpazi(DescrizioneAliquota(*Run.TabellaIva, codiceIva))).first;
+  }
   return it->second;
 }
 

@@ -109,4 +109,23 @@ TEST_F(TabArcTest, VatRateDescriptionIsLookedUpByTheFormattedRate) {
   EXPECT_EQ(ScegliCodiceIva("10"), "10");
 }
 
+// A rate described while another table is shown (a field's table open over a document): the
+// description comes from the VAT table, and the shown table keeps its rows and its file.
+TEST_F(TabArcTest, VatRateDescriptionWhileAnotherTableIsShown) {
+  ArchArticoli = &a;
+  const std::string codice = FormattaNumero(OpzioniComuni.FormatoPercentuali, false, 22);
+  WriteFileBytes(dati + "AliqIva.tab", JoinLines({codice, "Aliquota 22%"}));
+  WriteFileBytes(dati + "Altro.tab", JoinLines({codice, "Altra cosa"}));
+  std::string durante, valore;
+  qortest::Script<TFormTabell>([&](TFormTabell& f) {
+    durante = LeggiDescrizioneAliquota(22);
+    EXPECT_EQ(f.StringGrid1_Vis.Cells(1, 1), "Altra cosa");
+    f.BitBtn_Ok.Click();
+  });
+  ApriTabella("Altro", "Altro", "", false, true, true, -1, valore);
+  EXPECT_EQ(durante, "Aliquota 22%");
+  EXPECT_EQ(valore, codice);
+  EXPECT_EQ(StatoTabella.NomeFileTabella, dati + "Altro.tab");
+}
+
 }  // namespace

@@ -190,7 +190,13 @@ TEST_F(TabellTest, DescriptionsAreFoundByExactCodeOrByALongerPrefix) {
   for (const auto& c : casi) {
     TrovaDescrizioneTabella("[", c.codice, "]", v);
     EXPECT_EQ(v, c.atteso) << c.codice;
+    // Read straight from the file: the same description, without prefix and suffix.
+    const std::string atteso = c.atteso;
+    EXPECT_EQ(DescrizioneInTabella("Iva", c.codice), atteso.empty() ? atteso : atteso.substr(1, atteso.size() - 2))
+        << c.codice;
   }
+  EXPECT_EQ(DescrizioneInTabella("Nessuna", "IVA22"), "");
+  EXPECT_EQ(DescrizioneInTabella(".Iva", "IVA22"), "");
 }
 
 TEST_F(TabellTest, CodesAreLoadedAsAFieldList) {

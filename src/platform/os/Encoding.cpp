@@ -1,6 +1,7 @@
 #include "platform/os/Encoding.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -58,45 +59,67 @@ size_t DecodeUtf8(const std::string& s, size_t i, uint32_t& cp) {
   return len;
 }
 
+// The number of bytes below 0x80 from s[i] on, eight at a time: most texts are plain ASCII and
+// are copied in runs instead of byte by byte.
+size_t AsciiRun(const std::string& s, size_t i) {
+  size_t j = i;
+  for (uint64_t w; j + 8 <= s.size(); j += 8) {
+    std::memcpy(&w, s.data() + j, 8);
+    if (w & 0x8080808080808080ULL) break;
+  }
+  while (j < s.size() && static_cast<unsigned char>(s[j]) < 0x80) ++j;
+  return j - i;
+}
+
 }  // namespace
 
-std::string Cp1252ToUtf8(const std::string& s) {
+namespace {
+
+// s converted: runs of ASCII bytes copied as they are, every other byte handed to altro(s, i, out),
+// which appends what it stands for and returns the index after it. A plain ASCII text is returned
+// as it is.
+template <class Altro>
+std::string Converti(const std::string& s, size_t riserva, Altro altro) {
+  size_t i = AsciiRun(s, 0);
+  if (i == s.size()) return s;
   std::string out;
-  out.reserve(s.size() + s.size() / 8);
-  for (char ch : s) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80)
-      out += ch;
-    else if (c < 0xA0)
-      PutUtf8(out, kHigh[c - 0x80]);
-    else
-      PutUtf8(out, c);
+  out.reserve(riserva);
+  out.append(s, 0, i);
+  while (i < s.size()) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      const size_t n = AsciiRun(s, i);
+      out.append(s, i, n);
+      i += n;
+    } else {
+      i = altro(s, i, out);
+    }
   }
   return out;
 }
 
+}  // namespace
+
+std::string Cp1252ToUtf8(const std::string& s) {
+  return Converti(s, s.size() + s.size() / 8, [](const std::string& t, size_t i, std::string& out) {
+    const auto c = static_cast<unsigned char>(t[i]);
+    PutUtf8(out, c < 0xA0 ? kHigh[c - 0x80] : c);
+    return i + 1;
+  });
+}
+
 std::string Utf8ToCp1252(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      out += s[i++];
-      continue;
-    }
+  return Converti(s, s.size(), [](const std::string& t, size_t i, std::string& out) {
     uint32_t cp = 0;
-    size_t len = DecodeUtf8(s, i, cp);
+    const size_t len = DecodeUtf8(t, i, cp);
+    // Not UTF-8: the byte is kept as it is (Latin-1 above 0x9F, already Windows-1252 text).
     if (len == 0) {
-      // Not UTF-8: the byte is kept as it is (Latin-1 above 0x9F, already Windows-1252 text).
-      out += s[i++];
-      continue;
+      out += t[i];
+      return i + 1;
     }
-    int b = ByteOf(cp);
+    const int b = ByteOf(cp);
     out += b < 0 ? '?' : static_cast<char>(b);
-    i += len;
-  }
-  return out;
+    return i + len;
+  });
 }
 
 char UpperCp1252(char ch) {

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <optional>
 
 #include "platform/os/Encoding.h"
@@ -639,18 +640,15 @@ bool TQorTextFile::Fill() {
     buf_.erase(0, bufPos_);
     bufPos_ = 0;
   }
-  size_t old = buf_.size();
-  buf_.resize(old + kTextChunk);
+  // Read into a chunk of this thread's and appended: growing the line buffer by a whole chunk
+  // would clear 64 KB at every fill, which is most of the cost of reading a small file.
+  thread_local std::unique_ptr<char[]> chunk(new char[kTextChunk]);
   ssize_t n;
   do {
-    n = read(fd_, &buf_[old], kTextChunk);
+    n = read(fd_, chunk.get(), kTextChunk);
   } while (n < 0 && errno == EINTR);
-  if (n < 0) {
-    int err = errno;
-    buf_.resize(old);
-    return Fail(IoErrorFromErrno(err, false));
-  }
-  buf_.resize(old + static_cast<size_t>(n));
+  if (n < 0) return Fail(IoErrorFromErrno(errno, false));
+  buf_.append(chunk.get(), static_cast<size_t>(n));
   if (n == 0) atEnd_ = true;
   return true;
 }

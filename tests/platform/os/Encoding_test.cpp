@@ -17,6 +17,22 @@ TEST(Encoding, EveryByteRoundTrips) {
   EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
 }
 
+// Plain runs are copied eight bytes at a time: a byte above 0x7F at any place of a word, and
+// words cut by the end, convert as the byte alone does.
+TEST(Encoding, NonAsciiAtEveryPlaceOfALongText) {
+  for (size_t prima = 0; prima <= 17; ++prima)
+    for (size_t dopo = 0; dopo <= 17; dopo += 3) {
+      const std::string a(prima, 'a'), b(dopo, 'b');
+      const std::string testo = a + "\xE0" + b + "\x80" + a;
+      const std::string atteso = a + "\xC3\xA0" + b + "\xE2\x82\xAC" + a;
+      EXPECT_EQ(Cp1252ToUtf8(testo), atteso) << prima << " " << dopo;
+      EXPECT_EQ(Utf8ToCp1252(atteso), testo) << prima << " " << dopo;
+      EXPECT_EQ(Utf8ToCp1252(a + "\xE0" + b), a + "\xE0" + b);  // not UTF-8: kept
+      EXPECT_EQ(Cp1252ToUtf8(a + b), a + b);
+      EXPECT_EQ(Utf8ToCp1252(a + b), a + b);
+    }
+}
+
 TEST(Encoding, HighRangeOfWindows1252) {
   // 0x80..0x9F without the five bytes Windows leaves undefined.
   std::string bytes;
