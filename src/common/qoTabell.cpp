@@ -581,10 +581,6 @@ TabellaCodici CaricaTabellaCodici(const std::string& NomeTabella) {
   return t;
 }
 
-std::string DescrizioneInTabella(const std::string& NomeTabella, const std::string& Codice) {
-  return CaricaTabellaCodici(NomeTabella).Descrizione(Codice);
-}
-
 void CaricaCodiciTabella(const std::string& NomeTabella) {
   std::string valore;
   ApriTabella("", NomeTabella, "", false, false, false, 0, valore);

@@ -48,7 +48,6 @@ struct TabellaCodici {
   std::string Descrizione(const std::string& Codice) const;
 };
 TabellaCodici CaricaTabellaCodici(const std::string& NomeTabella);
-std::string DescrizioneInTabella(const std::string& NomeTabella, const std::string& Codice);
 // Loads a table without showing it into CodiciTabella / NumCodiciTabella.
 void CaricaCodiciTabella(const std::string& NomeTabella);
 

@@ -174,6 +174,7 @@ TEST_F(TabellTest, DescriptionsAreFoundByExactCodeOrByALongerPrefix) {
                   "ESENTE", "Esente art. 10"});
   std::string v;
   ApriTabella("", "Iva", "", false, false, false, 0, v);
+  const TabellaCodici letta = CaricaTabellaCodici("Iva");
   const struct {
     const char* codice;
     const char* atteso;
@@ -192,11 +193,10 @@ TEST_F(TabellTest, DescriptionsAreFoundByExactCodeOrByALongerPrefix) {
     EXPECT_EQ(v, c.atteso) << c.codice;
     // Read straight from the file: the same description, without prefix and suffix.
     const std::string atteso = c.atteso;
-    EXPECT_EQ(DescrizioneInTabella("Iva", c.codice), atteso.empty() ? atteso : atteso.substr(1, atteso.size() - 2))
-        << c.codice;
+    EXPECT_EQ(letta.Descrizione(c.codice), atteso.empty() ? atteso : atteso.substr(1, atteso.size() - 2)) << c.codice;
   }
-  EXPECT_EQ(DescrizioneInTabella("Nessuna", "IVA22"), "");
-  EXPECT_EQ(DescrizioneInTabella(".Iva", "IVA22"), "");
+  EXPECT_EQ(CaricaTabellaCodici("Nessuna").Descrizione("IVA22"), "");
+  EXPECT_EQ(CaricaTabellaCodici(".Iva").Descrizione("IVA22"), "");
 }
 
 TEST_F(TabellTest, CodesAreLoadedAsAFieldList) {
