@@ -71,10 +71,6 @@ size_t AsciiRun(const std::string& s, size_t i) {
   return j - i;
 }
 
-}  // namespace
-
-namespace {
-
 // s converted: runs of ASCII bytes copied as they are, every other byte handed to altro(s, i, out),
 // which appends what it stands for and returns the index after it. A plain ASCII text is returned
 // as it is.
