@@ -215,7 +215,7 @@ bool TFormEmail::InviaEmail() {
   const int esito = HandOverMail(r, &errore);
   if (esito == kMailOk) return true;
   if (esito == kMailBadAddress) {
-    MostraErrore("Indirizzo email non valido: \"" + errore + "\"");
+    MostraErrore("Indirizzo email non valido: \"" + errore + "\" (" + BadAddressReason(errore) + ")");
     return false;
   }
   if (via == 0) {

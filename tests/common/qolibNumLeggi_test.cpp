@@ -252,7 +252,16 @@ TEST_F(LetturaTest, SegniSoliEValoriCheNessunCampoMostra) {
       {"1E30", 12, false, 0},
       {"1e400", 12, false, 0},
       {"nan", 12, false, 0},
-      {"100000000000000000000", 12, true, 1e20},  // the largest shown with this code
+      // A double carries 15 to 16 digits: with the code's decimals, a value past them would show
+      // digits nobody typed (10^21 read as "999999999999999916113,92").
+      {"100000000000000000000", 12, false, 0},
+      {"1000000000000000000000", 12, false, 0},
+      {"100000000000000", 12, false, 0},
+      {"90000000000000", 12, true, 9e13},
+      {"9000000000000000", 0, true, 9e15},
+      {"10000000000000000", 0, false, 0},
+      {"1000000000", 25, true, 1e9},
+      {"10000000000", 25, false, 0},
       {"-5", 12, true, -5},
       {",5", 12, true, 0.5},
       {".5*2", 12, true, 1},
@@ -414,7 +423,8 @@ TEST_F(LetturaTest, LetturaRapidaComeQuellaGenerale) {
           const bool valido = ConvertiNumeroSemplice(t, atteso, codice);
           const bool ok = ConvertiTestoNumero(t, letto, codice);
           // A value that no field can show is refused by the reading as a whole: not compared.
-          if (valido && std::fabs(atteso) >= 1e15) continue;
+          if (valido && (std::fabs(atteso) >= 1e15 || std::fabs(atteso) * std::pow(10.0, DecimaliCodice(codice)) >= 0x1p53))
+            continue;
           EXPECT_EQ(ok, valido) << "\"" << t << "\" codice " << codice << " spazio " << spazio;
           if (ok && valido) EXPECT_EQ(letto, atteso) << "\"" << t << "\" codice " << codice << " spazio " << spazio;
         }

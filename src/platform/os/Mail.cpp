@@ -103,10 +103,31 @@ std::vector<std::string> SplitAddresses(const std::string& field) {
   return out;
 }
 
+std::string BadAddressReason(const std::string& x) {
+  // Only what a plain address holds: mail clients decode escapes ("\x27", "%2C"), quotes and
+  // separators into hidden recipients or attachments, so nothing else goes through, even what
+  // a real address may hold (an apostrophe).
+  const size_t at = x.find('@');
+  if (at == std::string::npos) return "manca la @";
+  if (at == 0) return "manca il nome prima della @";
+  if (at + 1 == x.size()) return "manca il dominio dopo la @";
+  if (x[0] == '-') return "non può cominciare con \"-\"";
+  for (size_t i = 0; i < x.size(); ++i) {
+    const auto c = static_cast<unsigned char>(x[i]);
+    const bool alfanumerico = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    const bool ammesso = i == at || alfanumerico || c == '.' || c == '-' || (i < at && (c == '_' || c == '%' || c == '+'));
+    if (ammesso) continue;
+    if (c == ' ') return "contiene uno spazio";
+    if (c < 0x20 || c == 0x7F) return "contiene un carattere di controllo";
+    return "carattere non ammesso: \"" + std::string(1, x[i]) + "\"";
+  }
+  return "";
+}
+
 std::string FirstBadAddress(const TMailRequest& r) {
   for (const std::string* campo : {&r.To, &r.Cc, &r.Bcc})
     for (const auto& x : SplitAddresses(*campo))
-      if (x[0] == '-' || x.find_first_of("?&:\r\n") != std::string::npos || x.find('@') == std::string::npos) return x;
+      if (!BadAddressReason(x).empty()) return x;
   return "";
 }
 

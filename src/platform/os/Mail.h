@@ -27,6 +27,9 @@ struct TMailRecord {
 
 // The addresses of a field, one an entry.
 std::vector<std::string> SplitAddresses(const std::string& field);
+// Why an address is not a plain one (letters, digits and "._%+-" before the "@", letters, digits,
+// dots and hyphens after it), in Italian words for the user; empty when it is.
+std::string BadAddressReason(const std::string& address);
 // The first recipient (To, Cc, Bcc) that is not a plain address; empty when all are.
 std::string FirstBadAddress(const TMailRequest& r);
 // The arguments of xdg-email for a request.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/os/BoundedRead.h"
 #include "platform/os/Encoding.h"
 #include "platform/ui/Controls.h"
 
@@ -176,14 +177,12 @@ std::string TStringList::CommaText() const {
 }
 
 bool TStringList::LoadFromFile(const std::string& path) {
-  std::ifstream f(Cp1252ToUtf8(path), std::ios::binary);
-  if (!f) {
+  std::string b;
+  if (ReadRegularFile(path, b, kMaxTextFileBytes) != TBoundedRead::Done) {
     Clear();
     return false;
   }
-  std::ostringstream s;
-  s << f.rdbuf();
-  SetText(s.str());
+  SetText(b);
   return true;
 }
 

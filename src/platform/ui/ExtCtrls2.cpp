@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <map>
 
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Printers.h"
+#include "platform/os/BoundedRead.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
@@ -158,12 +158,7 @@ std::string Utf16ToUtf8(const std::string& b, bool bigEndian) {
 }
 
 bool ReadBytes(const std::string& path, std::string& out) {
-  std::ifstream in(Cp1252ToUtf8(path), std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+  return ReadRegularFile(path, out, kMaxTextFileBytes) == TBoundedRead::Done;
 }
 }  // namespace
 
@@ -208,7 +203,18 @@ bool IsSkippedDestination(const std::string& w) {
   return false;
 }
 
-TColor RtfColour(int r, int g, int b) { return static_cast<TColor>(r | g << 8 | b << 16); }
+TColor RtfColour(int r, int g, int b) {
+  auto c = [](int v) { return static_cast<TColor>(std::clamp(v, 0, 255)); };
+  return c(r) | c(g) << 8 | c(b) << 16;
+}
+
+// Numbers of a file from the shared folder mean what they can mean on a page: font sizes in half
+// points up to Word's 1638 points, indents and spacings in twips within a sheet 22 inches wide,
+// groups nested as deep as any real document, font numbers as keys (Word uses numbers like 31500).
+constexpr int kMaxRtfHalfPoints = 3276;
+constexpr int kMaxRtfTwips = 31680;
+constexpr size_t kMaxRtfDepth = 512;
+int Twips(int arg) { return std::clamp(arg, -kMaxRtfTwips, kMaxRtfTwips) / 20; }
 
 // A picture group being read.
 struct RtfPicture {
@@ -229,7 +235,7 @@ TRichDocument ParseRtf(const std::string& rtf, const TFont& base, bool strict) {
   std::vector<TRichParagraph>& out = doc.Paragraphs;
   out.resize(1);
   TParaAttributes para;
-  std::vector<std::string> fonts;
+  std::map<int, std::string> fonts;  // by the file's font number
   std::vector<TColor> colours;
   std::string fontName;  // being read in the font table
   int r = 0, g = 0, b = 0;
@@ -251,9 +257,8 @@ TRichDocument ParseRtf(const std::string& rtf, const TFont& base, bool strict) {
     if (st.skip) return;
     if (st.dest == 1) {
       if (c == ';') {
-        fonts.resize(static_cast<size_t>(std::max<int>(st.fontIndex + 1, static_cast<int>(fonts.size()))));
         while (!fontName.empty() && fontName.front() == ' ') fontName.erase(0, 1);
-        fonts[static_cast<size_t>(st.fontIndex)] = fontName;
+        if (st.fontIndex >= 0) fonts[st.fontIndex] = fontName;
         fontName.clear();
       } else {
         fontName += c;
@@ -307,11 +312,19 @@ TRichDocument ParseRtf(const std::string& rtf, const TFont& base, bool strict) {
   const size_t n = rtf.size();
   if (strict && rtf.compare(0, 5, "{\\rtf") != 0) throw std::runtime_error("intestazione RTF mancante");
   bool newGroup = false;
+  size_t tooDeep = 0;  // groups opened past kMaxRtfDepth: read as part of the one they are in
   while (i < n) {
     char c = rtf[i];
     if (c == '{') {
-      stack.push_back(st);
+      if (stack.size() < kMaxRtfDepth) stack.push_back(st);
+      else ++tooDeep;
       newGroup = true;
+      ++i;
+      continue;
+    }
+    if (c == '}' && tooDeep > 0) {
+      --tooDeep;
+      newGroup = false;
       ++i;
       continue;
     }
@@ -440,17 +453,17 @@ TRichDocument ParseRtf(const std::string& rtf, const TFont& base, bool strict) {
     } else if (word == "qj") {
       para.Alignment = raJustify;
     } else if (word == "fi") {
-      para.FirstIndent = arg / 20;
+      para.FirstIndent = Twips(arg);
     } else if (word == "li") {
-      para.LeftIndent = arg / 20;
+      para.LeftIndent = Twips(arg);
     } else if (word == "ri") {
-      para.RightIndent = arg / 20;
+      para.RightIndent = Twips(arg);
     } else if (word == "sb") {
-      para.SpaceBefore = arg / 20;
+      para.SpaceBefore = Twips(arg);
     } else if (word == "sa") {
-      para.SpaceAfter = arg / 20;
+      para.SpaceAfter = Twips(arg);
     } else if (word == "sl") {
-      para.LineSpacing = std::abs(arg) / 20;
+      para.LineSpacing = std::abs(Twips(arg));
     } else if (word == "tab") {
       addChar('\t');
     } else if (word == "b") {
@@ -483,15 +496,17 @@ TRichDocument ParseRtf(const std::string& rtf, const TFont& base, bool strict) {
       st.back = clNone;
       st.protect = st.hidden = false;
     } else if (word == "f") {
-      if (arg >= 0 && arg < static_cast<int>(fonts.size()) && !fonts[static_cast<size_t>(arg)].empty())
-        st.font.Name = fonts[static_cast<size_t>(arg)];
+      auto it = fonts.find(arg);
+      if (it != fonts.end() && !it->second.empty()) st.font.Name = it->second;
     } else if (word == "fs") {
-      if (arg > 0) st.font.Size = (arg + 1) / 2;
+      if (arg > 0) st.font.Size = (std::min(arg, kMaxRtfHalfPoints) + 1) / 2;
     } else if (word == "cf") {
       // Entry 0 of the table is the automatic colour.
       st.font.Color = (arg > 0 && arg < static_cast<int>(colours.size())) ? colours[static_cast<size_t>(arg)] : base.Color;
     } else if (word == "u") {
+      // A signed 16-bit number: anything else is no character.
       int v = arg < 0 ? arg + 65536 : arg;
+      if (v < 0 || v > 0xFFFF) v = '?';
       std::string u8;
       if (v < 0x80) u8 = std::string(1, static_cast<char>(v));
       else if (v < 0x800) u8 = {static_cast<char>(0xC0 | v >> 6), static_cast<char>(0x80 | (v & 0x3F))};
@@ -602,7 +617,7 @@ std::string WriteRtfDocument(const TRichDocument& d) {
     }
   if (fonts.empty()) fonts.push_back("Courier New");
   std::string o = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
-  for (size_t i = 0; i < fonts.size(); ++i) o += "{\\f" + std::to_string(i) + "\\fnil " + fonts[i] + ";}";
+  for (size_t i = 0; i < fonts.size(); ++i) o += "{\\f" + std::to_string(i) + "\\fnil " + RtfEscape(fonts[i]) + ";}";
   o += "}\r\n{\\colortbl ;";
   for (TColor c : colours)
     o += "\\red" + std::to_string(c & 0xFF) + "\\green" + std::to_string(c >> 8 & 0xFF) + "\\blue" +
@@ -1026,7 +1041,15 @@ std::string TRichEdit::Rtf() const { return WriteRtfDocument(Document()); }
 
 void TRichEdit::LoadFromFile(const std::string& path) {
   std::string b;
-  if (!ReadBytes(path, b)) throw std::runtime_error("Impossibile aprire il file " + path);
+  switch (ReadRegularFile(path, b, kMaxTextFileBytes)) {
+    case TBoundedRead::Done:
+      break;
+    case TBoundedRead::TooBig:
+      throw std::runtime_error("Il file " + path + " è troppo grande per essere aperto (oltre " +
+                               std::to_string(kMaxTextFileBytes >> 20) + " MB)");
+    case TBoundedRead::Failed:
+      throw std::runtime_error("Impossibile aprire il file " + path);
+  }
   if (!PlainText && b.compare(0, 5, "{\\rtf") == 0) {
     TRichDocument d;
     try {

@@ -205,3 +205,35 @@ TEST(Mail, RecipientsThatAreNotPlainAddressesStartNothing) {
 }
 
 }  // namespace
+
+namespace {
+// Each address with why it is refused (empty: a plain address). The backslash and the apostrophe
+// are what mail clients decode into hidden recipients and attachments.
+TEST(Mail, OnlyPlainAddressesPassAndTheRefusedCharacterIsNamed) {
+  struct Caso {
+    const char* indirizzo;
+    const char* motivo;
+  } casi[] = {
+      {"mario.rossi@esempio.it", ""},
+      {"a_b%c+d-e@mail-1.esempio.it", ""},
+      {"o'brien@esempio.ie", "carattere non ammesso: \"'\""},
+      {"a\\x27\\x2cattachment@x.it", "carattere non ammesso: \"\\\""},
+      {"a@b\\x27.it", "carattere non ammesso: \"\\\""},
+      {"a@b_c.it", "carattere non ammesso: \"_\""},
+      {"\"a\"@b.it", "carattere non ammesso: \"\"\""},
+      {"a@b.it@c.it", "carattere non ammesso: \"@\""},
+      {"a<b@c.it", "carattere non ammesso: \"<\""},
+      {"ma rio@b.it", "contiene uno spazio"},
+      {"a\tb@c.it", "contiene un carattere di controllo"},
+      {"rossi\xE8@b.it", "carattere non ammesso: \"\xE8\""},
+      {"-x@b.it", "non può cominciare con \"-\""},
+      {"esempio.it", "manca la @"},
+      {"@esempio.it", "manca il nome prima della @"},
+      {"mario@", "manca il dominio dopo la @"},
+  };
+  for (const Caso& c : casi) {
+    EXPECT_EQ(BadAddressReason(c.indirizzo), c.motivo) << c.indirizzo;
+    EXPECT_EQ(FirstBadAddress({"x@y.it", "", c.indirizzo, "s", "t", {}}), *c.motivo ? c.indirizzo : "") << c.indirizzo;
+  }
+}
+}  // namespace

@@ -1,6 +1,7 @@
 // Rich text beyond fonts: how paragraphs stand, character attributes, pictures, editing, undo and
 // find, and RTF files that are damaged.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "platform/gfx/Graphics.h"
+#include "platform/os/BoundedRead.h"
+#include "platform/ui/Classes.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
 
@@ -311,3 +314,123 @@ TEST(RichText, HugePictureSizesAreBoundedWhenReadAndWrittenBack) {
   d.Formats.resize(1);
   EXPECT_NE(WriteRtfDocument(d).find("\\picwgoal32212254705"), std::string::npos);
 }
+
+namespace {
+// Letter models live in the shared data folder: numbers in them are bounded by what they can mean,
+// whatever the file says. Each case read whole with the sanitizers watching; the font named and
+// its size are what a page can hold.
+TEST(RichText, HostileNumbersInAModelMeanOnlyWhatAPageCanHold) {
+  struct Caso {
+    std::string rtf;
+    std::string font;
+    int size;
+  } casi[] = {
+      {"{\\rtf1{\\fonttbl{\\f-5 Arial;}}\\f-5 a\\par}", "Courier New", 12},
+      {"{\\rtf1{\\fonttbl{\\f2147483647 Arial;}}\\f2147483647 a\\par}", "Arial", 12},
+      {"{\\rtf1{\\fonttbl{\\f44415478 Arial;}}\\f44415478 a\\par}", "Arial", 12},
+      {"{\\rtf1{\\fonttbl{\\f31507 Calibri;}{\\f0 Arial;}}\\f31507 a\\par}", "Calibri", 12},  // Word's theme fonts
+      {"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs2147483647 a\\par}", "Arial", 1638},
+      {"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs-20 a\\par}", "Arial", 12},
+      {"{\\rtf1\\f9 a\\par}", "Courier New", 12},
+  };
+  TFont base;
+  base.Name = "Courier New";
+  base.Size = 12;
+  for (const Caso& c : casi) {
+    const TRichDocument d = ReadRtfDocument(c.rtf, base);
+    ASSERT_FALSE(d.Paragraphs.empty() || d.Paragraphs[0].empty()) << c.rtf;
+    EXPECT_EQ(d.Paragraphs[0][0].Font.Name, c.font) << c.rtf;
+    EXPECT_EQ(d.Paragraphs[0][0].Font.Size, c.size) << c.rtf;
+  }
+  // Indents, spacings and colours at the ends of int: kept to a sheet, no overflow.
+  const TRichDocument d = ReadRtfDocument(
+      "{\\rtf1{\\colortbl;\\red2147483647\\green-5\\blue300;}\\pard\\li2147483647\\fi-2147483648\\sl-2147483648"
+      "\\sb99999999999\\cf1\\u-2147483648 a\\u70000 b\\par}",
+      base);
+  ASSERT_EQ(d.Formats.size(), 1u);
+  EXPECT_EQ(d.Formats[0].LeftIndent, 1584);
+  EXPECT_EQ(d.Formats[0].FirstIndent, -1584);
+  EXPECT_EQ(d.Formats[0].LineSpacing, 1584);
+  EXPECT_EQ(d.Formats[0].SpaceBefore, 1584);
+  EXPECT_EQ(d.Paragraphs[0][0].Font.Color, TColor{0xFF00FF});
+}
+
+// A font name with an escaped brace reads as the name, and the program's own copy of it is written
+// so that it reads back the same (it was written unescaped, and then refused as unbalanced).
+TEST(RichText, FontNamesAreWrittenAsTheyWereRead) {
+  const TRichDocument d = ReadRtfDocument("{\\rtf1{\\fonttbl{\\f0 A\\}B\\{C\\\\D;}}\\f0 testo\\par}", TFont());
+  ASSERT_FALSE(d.Paragraphs.empty() || d.Paragraphs[0].empty());
+  EXPECT_EQ(d.Paragraphs[0][0].Font.Name, "A}B{C\\D");
+  EXPECT_EQ(ReadRtfDocument(WriteRtfDocument(d), TFont()), d);
+}
+
+// Groups nested deeper than any document's: read in constant room per level, balance still checked.
+TEST(RichText, DeepNestingIsReadWithinBounds) {
+  const std::string apre(200000, '{'), chiude(200000, '}');
+  const TRichDocument d = ReadRtfDocument("{\\rtf1 " + apre + "dentro" + chiude + "\\par}", TFont());
+  ASSERT_FALSE(d.Paragraphs.empty());
+  EXPECT_EQ(Testo(d.Paragraphs[0]), "dentro");
+  EXPECT_THROW(ReadRtfDocument("{\\rtf1 " + apre + "x" + chiude.substr(1) + "\\par}", TFont()), std::runtime_error);
+}
+
+// What is not a regular file of a model's size is not read: a FIFO named like a model (it would
+// block the read for ever) and a file past the bound both give an error at once.
+TEST(RichText, OnlyRegularFilesOfAModelsSizeAreRead) {
+  const std::string dir = CartellaTesto();
+  const std::string fifo = dir + "modello_fifo.rtf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  TForm f("TFormProva");
+  TRichEdit r{&f};
+  EXPECT_THROW(r.LoadFromFile(fifo), std::runtime_error);
+  TStringList l;
+  l.Add("prima");
+  EXPECT_FALSE(l.LoadFromFile(fifo));
+  const std::string grande = dir + "grande.rtf";
+  {
+    std::ofstream g(grande, std::ios::binary);
+    g << "{\\rtf1 a";
+  }
+  std::filesystem::resize_file(grande, kMaxTextFileBytes + 1);  // sparse: no disk taken
+  try {
+    r.LoadFromFile(grande);
+    ADD_FAILURE() << "letto";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("troppo grande"), std::string::npos) << e.what();
+  }
+}
+
+// Mutated models read under the sanitizers: no crash, no hang, no unbounded memory; a document read
+// strictly writes back to a file that reads the same.
+TEST(RichText, MutatedModelsNeverBreakTheReader) {
+  const std::string seme =
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fnil Times New Roman;}}\r\n"
+      "{\\colortbl ;\\red255\\green0\\blue0;}\r\n\\viewkind4\\uc1\\pard\\qc\\li720\\f0\\fs24\\b Titolo\\b0\\par\r\n"
+      "\\pard\\f1\\fs20\\cf1 Gentile {{NOME}},\\u8364? \\'e8 {\\*\\shppict{\\pict\\pngblip\\picw1\\pich1 89504e47}}\\par}\r\n";
+  const std::string pezzi[] = {"{", "}", "\\", "\\f", "\\fs", "\\u", "\\'", "\\pict", "\\bin", "-", "2147483647",
+                               "99999999999", ";", "\\fonttbl", "\\colortbl", "\\*", "\\par", "\\'zz", "\\uc"};
+  uint32_t stato = 12345;
+  auto caso = [&](uint32_t n) {
+    stato = stato * 1103515245u + 12345u;
+    return (stato >> 8) % n;
+  };
+  for (int giro = 0; giro < 3000; ++giro) {
+    std::string s = seme;
+    const int mosse = 1 + static_cast<int>(caso(8));
+    for (int m = 0; m < mosse; ++m) {
+      const size_t pos = caso(static_cast<uint32_t>(s.size() + 1));
+      switch (caso(3)) {
+        case 0: s.insert(pos, pezzi[caso(std::size(pezzi))]); break;
+        case 1: if (pos < s.size()) s.erase(pos, 1 + caso(4)); break;
+        default: if (pos < s.size()) s[pos] = static_cast<char>(caso(256)); break;
+      }
+    }
+    (void)ReadRtf(s, TFont());
+    try {
+      const TRichDocument d = ReadRtfDocument(s, TFont());
+      EXPECT_EQ(ReadRtfDocument(WriteRtfDocument(d), TFont()).Paragraphs.size(), d.Paragraphs.size()) << s;
+    } catch (const std::runtime_error&) {
+      // refused as damaged: what a damaged model gets
+    }
+  }
+}
+}  // namespace
