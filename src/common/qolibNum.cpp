@@ -26,6 +26,11 @@ int DecimaliCodice(int codice) {
   }
 }
 
+bool OltreLaPrecisione(int codice, double x) {
+  static const double kPotenze[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  return std::fabs(x) * kPotenze[DecimaliCodice(codice)] >= 0x1p53;
+}
+
 namespace {
 
 // The unit the whole part is rounded to: 10, 100, 1000 for those families, else 0.
@@ -256,7 +261,7 @@ std::string Formatta(int codice, bool vuotoSeZero, double x, double* letto) {
     if (w.size() + d.size() + separatori <= 24) {
       if (letto && codice >= 0) {
         const double v = ArrotondaNumero(codice, a / PotenzaDieci(k));
-        *letto = negativo && v != 0 ? -v : v;
+        if (!OltreLaPrecisione(codice, v)) *letto = negativo && v != 0 ? -v : v;
       }
       char testo[40];
       size_t lung = 0;
@@ -282,7 +287,7 @@ std::string Formatta(int codice, bool vuotoSeZero, double x, double* letto) {
     // Codes below zero read their thousands mark as a decimal one: left to the reader.
     if (letto && codice >= 0 && risultato != "Errore...") {
       const double v = ArrotondaNumero(codice, std::fabs(n) / PotenzaDieci(k));
-      *letto = negativo && v != 0 ? -v : v;
+      if (!OltreLaPrecisione(codice, v)) *letto = negativo && v != 0 ? -v : v;
     }
   }
   if (risultato == "Errore...") return risultato;

@@ -36,13 +36,16 @@ double ArrotondaIntero(double x);
 // Number of decimals of the code's family (1, 2, 3, 4 or 6); 0 for the whole-number, tens,
 // hundreds and thousands codes and for the codes that are never rounded.
 int DecimaliCodice(int codice);
+// True when a double cannot carry x to the code's decimals (15 to 16 digits in all): its text
+// would show digits nobody typed, so such a value is not read.
+bool OltreLaPrecisione(int codice, double x);
 // x rounded to the code's step; a half goes away from zero for either sign (-1890.5 -> -1891),
 // so a credit note mirrors the invoice it reverses. FormattaNumero shows the same digits.
 double ArrotondaNumero(int codice, double x);
 std::string FormattaNumero(int codice, bool vuotoSeZero, double x);
 // FormattaNumero, with in letto the value that LeggiNumero reads back from the text (a blank text
-// reads as 0); NaN when the text is no number ("Errore...") or is read another way (hours, codes
-// below zero). Lets a caller that shows many
+// reads as 0); NaN when the text is no number ("Errore...", or a value beyond OltreLaPrecisione) or
+// is read another way (hours, codes below zero). Lets a caller that shows many
 // amounts total them without reading its own texts again.
 std::string FormattaNumeroLetto(int codice, bool vuotoSeZero, double x, double& letto);
 std::string ArrotondaFormatta(double& x, int codice, bool vuotoSeZero);

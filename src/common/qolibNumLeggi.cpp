@@ -106,7 +106,7 @@ bool ConvertiTestoNumero(const std::string& testo, double& valore, int codice) {
   // A value that no field can show (it would read "Errore...") is refused like a bad text, and so
   // is one a double cannot carry to the code's decimals: 10^21 would show as
   // "999999999999999916113,92", digits nobody typed.
-  if (letto && (!std::isfinite(valore) || std::fabs(valore) * std::pow(10.0, DecimaliCodice(codice)) >= 0x1p53 ||
+  if (letto && (!std::isfinite(valore) || OltreLaPrecisione(codice, valore) ||
                 (std::fabs(valore) >= 1e15 && FormattaNumero(codice, false, valore) == "Errore...")))
     letto = false;
   if (!letto) valore = 0;

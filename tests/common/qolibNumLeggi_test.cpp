@@ -423,7 +423,7 @@ TEST_F(LetturaTest, LetturaRapidaComeQuellaGenerale) {
           const bool valido = ConvertiNumeroSemplice(t, atteso, codice);
           const bool ok = ConvertiTestoNumero(t, letto, codice);
           // A value that no field can show is refused by the reading as a whole: not compared.
-          if (valido && (std::fabs(atteso) >= 1e15 || std::fabs(atteso) * std::pow(10.0, DecimaliCodice(codice)) >= 0x1p53))
+          if (valido && (std::fabs(atteso) >= 1e15 || OltreLaPrecisione(codice, atteso)))
             continue;
           EXPECT_EQ(ok, valido) << "\"" << t << "\" codice " << codice << " spazio " << spazio;
           if (ok && valido) EXPECT_EQ(letto, atteso) << "\"" << t << "\" codice " << codice << " spazio " << spazio;

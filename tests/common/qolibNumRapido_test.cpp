@@ -205,7 +205,8 @@ std::string Formatta(int codice, bool vuotoSeZero, double x, double* letto) {
     // Codes below zero read their thousands mark as a decimal one: left to the reader.
     if (letto && codice >= 0 && risultato != "Errore...") {
       const double v = ArrotondaNumero(codice, std::fabs(n) / PotenzaDieci(k));
-      *letto = negativo && v != 0 ? -v : v;
+      // Past a double's digits at the code's decimals the text is not read back.
+      if (std::fabs(v) * PotenzaDieci(DecimaliCodice(codice)) < 0x1p53) *letto = negativo && v != 0 ? -v : v;
     }
   }
   if (risultato == "Errore...") return risultato;
