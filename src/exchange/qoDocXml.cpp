@@ -220,10 +220,9 @@ void CaricaDatiDestinatarioXml(TFormDocXml& f) {
   });
   campo(50, [&](const std::string& v) { f.Ed_TitOnor6.Text = v; });
   campo(51, [&](const std::string& v) { f.Ed_NumEori6.Text = v; });
-  // An empty office code leaves the proposed one: without a code of its own the recipient gets
-  // "0000000" ("XXXXXXX" abroad).
+  // An empty office code is taken too: what "ParDocXml.dat" kept is another client's code. Without
+  // a code of its own the recipient gets "0000000" ("XXXXXXX" abroad).
   campo(52, [&](const std::string& v) {
-    if (v.empty()) return;
     f.Ed_CodUf1.Text = v;
     d.CodiceUfficioArchivio = v;
     d.LarghezzaCodiceUfficio = larghezza(52);

@@ -7,6 +7,7 @@
 // line and no refusal; the others name their fault in an error line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -75,7 +76,26 @@ struct Caso {
   std::vector<std::string> errori = {};    // each must be in an error line; none: an ordinary invoice
   std::vector<std::string> presenti = {};  // XML lines (trimmed) the file must hold
   std::vector<std::string> assenti = {};
+  bool parametri = false;  // "Parametri" pressed in its window after the file was created
 };
+
+// The recipient code a case's file must carry: its client's own, else the default of its country.
+std::string CodiceAtteso(const Caso& c) {
+  std::string codice, paese, partitaIva;
+  for (const auto& [campo, valore] : c.cliente) {
+    if (campo == 52) codice = valore;
+    if (campo == 48) paese = Maiuscolo(valore);
+    if (campo == 9) partitaIva = Maiuscolo(valore);
+  }
+  if (c.archivio == Archivio::SenzaCampiXml) codice.clear(), paese.clear();
+  if (c.archivio == Archivio::Stretto) codice = codice.substr(0, 6);
+  if (!codice.empty()) return codice;
+  const auto lettera = [](char x) { return x >= 'A' && x <= 'Z'; };
+  if (paese.empty() && c.archivio != Archivio::SenzaCampiXml && partitaIva.size() > 2 && lettera(partitaIva[0]) &&
+      lettera(partitaIva[1]))
+    paese = partitaIva.substr(0, 2);
+  return paese.empty() || paese == "IT" ? "0000000" : "XXXXXXX";
+}
 
 // A client of Milan with a VAT number, and variants.
 std::vector<std::pair<int, std::string>> Azienda(std::vector<std::pair<int, std::string>> altro = {}) {
@@ -236,6 +256,7 @@ class StradaFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
         if (TestoNonVuoto(w.StringGrid_242.Cells(6, r))) w.StringGrid_242.Cells(2, r) = "MP05";
       c.finestra(w);
       w.BitBtn1.Click();
+      if (c.parametri) w.JvXPButton1.Click();
       pagina = w.Memo_Err.Lines.ToVector();
       percorso = NomeFileXml(w);
       testo = w.Memo1.Lines.Text();
@@ -269,6 +290,9 @@ class StradaFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
     auto ha = [&](const std::string& r) { return std::find(righe.begin(), righe.end(), r) != righe.end(); };
     for (const std::string& r : c.presenti) EXPECT_TRUE(ha(r)) << r << "\n" << Utf8ToCp1252(xml);
     for (const std::string& r : c.assenti) EXPECT_FALSE(ha(r)) << r;
+    // Delivered to its own client, whatever the windows before it kept.
+    EXPECT_TRUE(ha("<CodiceDestinatario>" + CodiceAtteso(c) + "</CodiceDestinatario>"))
+        << "destinatario atteso " << CodiceAtteso(c) << "\n" << Utf8ToCp1252(xml);
     // The text page read back shows the letters as stored.
     EXPECT_EQ(testo, Utf8ToCp1252(xml));
     ++file;
@@ -485,6 +509,36 @@ TEST_F(StradaFatturaXmlTest, InvoicesAsAUserMakesThem) {
   int numero = 0;
   for (const Caso& c : casi) Percorri(c, ++numero);
   EXPECT_GE(file, 30);
+}
+
+// The recipient code kept with "Parametri" is that window's client's: clients without a code of
+// their own, taken one after the other in every order, with "Parametri" pressed in a different
+// window each time, still get their own code or the default of their country.
+TEST_F(StradaFatturaXmlTest, EveryInvoiceGoesToItsOwnClientWhateverParametersWereKept) {
+  const std::vector<Caso> clienti = {
+      {.nome = "privato italiano senza codice", .cliente = Azienda({{48, "IT"}}), .righe = {{"Articolo", 1, 10, 22}}},
+      {.nome = "azienda con codice",
+       .cliente = Azienda({{1, "Verdi S.p.A."}, {48, "IT"}, {52, "M5UXCR1"}}),
+       .righe = {{"Articolo", 1, 20, 22}}},
+      {.nome = "pubblica amministrazione",
+       .cliente = Azienda({{1, "Comune di Cesena"}, {48, "IT"}, {52, "UFABCD"}}),
+       .righe = {{"Manutenzione", 1, 30, 22}}},
+      {.nome = "cliente francese senza codice",
+       .cliente = {{1, "Société X"}, {3, "1 rue Y"}, {4, "Lyon"}, {6, "69001"}, {9, "FR40303265045"}, {48, "FR"}},
+       .righe = {{"Fornitura", 1, 100, 500}}},
+  };
+  std::vector<size_t> ordine = {0, 1, 2, 3};
+  int numero = 0, giro = 0;
+  do {
+    for (size_t i = 0; i < ordine.size(); ++i) {
+      Caso c = clienti[ordine[i]];
+      c.parametri = i == static_cast<size_t>(giro) % ordine.size();
+      c.nome += " (giro " + std::to_string(giro) + ", posto " + std::to_string(i) + ")";
+      Percorri(c, ++numero);
+    }
+    ++giro;
+  } while (std::next_permutation(ordine.begin(), ordine.end()));
+  EXPECT_EQ(file, 96);
 }
 
 }  // namespace
