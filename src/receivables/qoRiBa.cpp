@@ -684,6 +684,16 @@ void ConfermaCellaRiBa(TFormRiba& f, bool dettaglio, int colonna, int riga) {
     // A blank or missing length says nothing of the limit: only a stated one is checked.
     const int64_t lunghezza = qoRiBa::Intero(d.Cells(qoRiBa::dsLunghezza, rd));
     const bool numero = qoRiBa::Lettera(d.Cells(qoRiBa::dsTipo, rd)) == 'N';
+    // A number is read before it is measured: an expression gives its value, plain digits stay as
+    // typed (a postcode's leading zeros included).
+    const bool cifre = std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (numero && TestoNonVuoto(t) && !cifre) {
+      double v = 0;
+      if (ConvertiTestoNumero(t, v, 0))
+        t = std::to_string(static_cast<int64_t>(std::llround(v)));
+      else if (!f.CheckBox_NoNum.Checked)
+        MostraErrore("Numero \"" + t + "\" errato");
+    }
     if (lunghezza > 0 && static_cast<int64_t>(t.size()) > lunghezza && numero) {
       // Cut, a number would be another one (an amount a smaller amount): it stays as typed and the
       // bank's file is not written until it is mended.
@@ -697,13 +707,6 @@ void ConfermaCellaRiBa(TFormRiba& f, bool dettaglio, int colonna, int riga) {
     }
     if (qoRiBa::Lettera(d.Cells(qoRiBa::dsObbligo, rd)) == 'O' && TestoVuoto(t) && !f.CheckBox_NoObbl.Checked)
       MostraErrore("Dato Obbligatorio");
-    if (qoRiBa::Lettera(d.Cells(qoRiBa::dsTipo, rd)) == 'N' && TestoNonVuoto(t)) {
-      double v = 0;
-      if (ConvertiTestoNumero(t, v, 0))
-        t = std::to_string(static_cast<int64_t>(std::llround(v)));
-      else if (!f.CheckBox_NoNum.Checked)
-        MostraErrore("Numero \"" + t + "\" errato");
-    }
   }
   g.Cells(colonna, riga) = t;
   if (dettaglio && colonna == 2) RicalcolaTotaleRiBa(f);

@@ -274,6 +274,8 @@ TEST_F(RiBaTest, EditingCells) {
       {"not a number", 8, 1, "12a", "12a", {"Errore: Numero \"12a\" errato"}},
       {"not a number, check off", 8, 1, "12a", "12a", {}, true},
       {"an expression", 2, 1, "3000+333", "3333", {}},
+      {"an expression longer than the field gives its value", 2, 1, "1000000+2000000", "3000000", {}},
+      {"a postcode keeps its leading zeros", 8, 1, "00184", "00184", {}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
