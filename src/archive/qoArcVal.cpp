@@ -462,3 +462,17 @@ bool CorreggiCodiciDoppi(RecArchivio* archivio) {
   }
   return trovato;
 }
+
+void SeparaIdFiscale(const std::string& partitaIva, const std::string& paeseCliente, std::string& paese,
+                     std::string& codice) {
+  const std::string id = Maiuscolo(TogliSpazi(partitaIva));
+  paese = TogliSpazi(paeseCliente);
+  codice = id;
+  // Italian VAT numbers are digits and a fiscal code typed in its place is no prefix: two letters
+  // in front of anything else are the country.
+  const auto lettera = [](char c) { return c >= 'A' && c <= 'Z'; };
+  if (id.size() > 2 && lettera(id[0]) && lettera(id[1]) && !ControllaCodiceFiscale(id)) {
+    paese = id.substr(0, 2);
+    codice = TogliSpazi(id.substr(2));
+  }
+}

@@ -61,6 +61,10 @@ bool ControllaNotaDocumento(char lettera, const std::string& nota);
 bool ControllaPartitaIva(const std::string& testo);
 char CalcolaControlloCf(const std::string& testo);
 bool ControllaCodiceFiscale(const std::string& testo);
+// A VAT identifier split into country prefix and code ("FR40303265045" gives FR and 40303265045,
+// blanks dropped); without a prefix paese is paeseCliente and codice the identifier.
+void SeparaIdFiscale(const std::string& partitaIva, const std::string& paeseCliente, std::string& paese,
+                     std::string& codice);
 bool ControllaDuplicato(const RecArchivio* archivio, const std::string& valore);
 double CalcolaCodiceAutomatico(RecArchivio* archivio, int lunghezzaMassima);
 bool ControllaEan(const std::string& testo);

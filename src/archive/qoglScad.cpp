@@ -499,11 +499,12 @@ CodS* TrovaOCreaScadenzario(const std::string& nome) {
     for (CodS* c = ListeScadenze.PrimoScadenzario; c; c = c->Psucc)
       if (Maiuscolo(TogliSpazi(c->Descr)) == cercato) return c;
   std::string nuovo = TogliSpazi(nome);
+  // With registers to choose from, a name of none is a slip of the keyboard, not a new register.
+  if (ListeScadenze.PrimoScadenzario) {
+    MostraErrore(nuovo.empty() ? "Scegliere uno scadenzario dall'elenco" : "Scadenzario non definito");
+    return nullptr;
+  }
   if (nuovo.empty()) {
-    if (ListeScadenze.PrimoScadenzario) {
-      MostraErrore("Scegliere uno scadenzario dall'elenco");
-      return nullptr;
-    }
     nuovo = TestoVuoto(UltScadenze.ScScadArchivio) ? std::string("Clienti") : TogliSpazi(UltScadenze.ScScadArchivio);
     if (!ChiediSiNo("Non è stato ancora creato alcuno scadenzario. Creare lo scadenzario \"" + nuovo + "\""))
       return nullptr;

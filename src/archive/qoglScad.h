@@ -118,9 +118,11 @@ std::string LeggiDescrScadenzario(int registro);
 // Adds to the loaded list a register named nome with the first free number from 1 (notice on) and
 // saves the list; null, the list as it was, when it could not be saved.
 CodS* CreaScadenzario(const std::string& nome);
-// The register of the loaded list named nome (compared trimmed, without case). None: asks whether
-// to create it and does on yes; an empty name stands, when the list is empty, for the default
-// register's name (any other blank choice is named in an error). Null when none was found or made.
+// The register of the loaded list named nome (compared trimmed, without case). None found: with
+// registers in the list, the error "Scadenzario non definito" (a blank name: "Scegliere uno
+// scadenzario dall'elenco") and nothing is made; with an empty list, asks whether to create it and
+// does on yes, an empty name standing for the default register's name. Null when none was found or
+// made.
 CodS* TrovaOCreaScadenzario(const std::string& nome);
 
 // At start-up every register of the list is loaded and saved again, so older files take the

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "archive/qoArcVal.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoServLett.h"
 #include "archive/qoTestDoc.h"
@@ -135,6 +136,22 @@ std::vector<GrigliaBottoni> Griglie(TFormDocXml& f) {
           {&f.StringGrid_242, &f.Btn_Piu242, &f.Btn_Azz242, &f.Lb_Col242}};
 }
 
+// A credit note goes out as one; an invoice never takes the credit note's type from a saved
+// choice (a credit note's window pressed "Parametri", or an older run of the document).
+void ProponiTipoDocumento(TFormDocXml& f) {
+  auto indice = [&](const std::string& codice) {
+    const TStringList& voci = f.Cb_TipDoc4.Items;
+    for (int i = 0; i < voci.Count(); ++i)
+      if (voci[i].rfind(codice, 0) == 0) return i;
+    return -1;
+  };
+  const int notaCredito = indice("TD04");
+  if (TestataDoc.NotaCredito != 0)
+    f.Cb_TipDoc4.ItemIndex = notaCredito;
+  else if (f.Cb_TipDoc4.ItemIndex == notaCredito)
+    f.Cb_TipDoc4.ItemIndex = indice("TD01");
+}
+
 // The window being shown, so that the print window's document is not written twice.
 class FinestraAperta {
  public:
@@ -220,10 +237,9 @@ void CaricaDatiDestinatarioXml(TFormDocXml& f) {
   });
   campo(50, [&](const std::string& v) { f.Ed_TitOnor6.Text = v; });
   campo(51, [&](const std::string& v) { f.Ed_NumEori6.Text = v; });
-  // An empty office code leaves the proposed one: without a code of its own the recipient gets
-  // "0000000" ("XXXXXXX" abroad).
+  // An empty office code is taken too: what "ParDocXml.dat" kept is another client's code. Without
+  // a code of its own the recipient gets "0000000" ("XXXXXXX" abroad).
   campo(52, [&](const std::string& v) {
-    if (v.empty()) return;
     f.Ed_CodUf1.Text = v;
     d.CodiceUfficioArchivio = v;
     d.LarghezzaCodiceUfficio = larghezza(52);
@@ -240,6 +256,7 @@ void InizializzaFinestraXml(TFormDocXml& f) {
   // The recipient's office code proposes the format; what was kept for the document comes after.
   ProponiFormatoTrasmissioneXml(f);
   CaricaParametriXml(f, PercorsoDatiDocXml());
+  qoDocXml::ProponiTipoDocumento(f);
   ScriviTitoliGriglieXml(f);
   TStringGrid& p = f.StringGrid_242;
   AdattaColonneGriglia(p, 0, p.ColCount - 1, 0, p.RowCount - 1, -1, true);

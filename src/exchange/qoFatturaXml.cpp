@@ -65,6 +65,28 @@ double Letto(const std::string& testo) { return testo.empty() ? 0 : std::strtod(
 
 std::string DataGriglia(const TStringGrid& g, int c, int r) { return FormattaDataXml(g.Cells(c, r)); }
 
+// The withholding's rate: as typed, or for a fixed amount (typed as a negative percentage) the rate
+// that amount is of the taxable base the totals take a rate on, to the hundredth.
+double AliquotaRitenuta() {
+  const RecTestataDoc& t = TestataDoc;
+  if (t.PercRitenuta >= 0) return t.PercRitenuta;
+  const double base = t.TotaleImponibile - (t.PercContributo > 0 ? t.ImportoContributo : 0);
+  if (base <= 0) {
+    AggiungiErroreXml("La Ritenuta d'acconto di " + Importo(t.ImportoRitenuta, false) +
+                      " non ha un imponibile su cui calcolarne l'aliquota");
+    return 0;
+  }
+  return std::round(t.ImportoRitenuta / base * 10000) / 100;
+}
+
+// The header's discounts that are there, as the user typed them ("5", "10+5"): zeros left out.
+std::string TestoScontiTestata(std::initializer_list<double> sconti) {
+  std::string s;
+  for (double x : sconti)
+    if (NumeroNonZero(x)) s += (s.empty() ? "" : "+") + FormattaNumero(OpzioniComuni.FormatoPercentuali, true, x);
+  return s;
+}
+
 bool SoloCifre(const std::string& s) {
   if (s.empty()) return false;
   for (unsigned char c : s)
@@ -121,7 +143,7 @@ void ScriviDatiGeneraliDocumento(TFormDocXml& f) {
     ApriBloccoXml(8, "<DatiRitenuta>", "2.1.1.5");
     ScriviDatoObbligatorio(10, "TipoRitenuta", CodiceVoceXml(f.Cb_TipRit4, 4), 4, 4);
     ScriviDatoObbligatorio(10, "ImportoRitenuta", Importo(t.ImportoRitenuta, false), 4, 15);
-    ScriviDatoObbligatorio(10, "AliquotaRitenuta", FormattaPercentualeXml(false, t.PercRitenuta), 4, 6);
+    ScriviDatoObbligatorio(10, "AliquotaRitenuta", FormattaPercentualeXml(false, AliquotaRitenuta()), 4, 6);
     ScriviDatoObbligatorio(10, "CausalePagamento", CodiceVoceXml(f.Cb_CasPag4, 1), 1, 1);
     ScriviRigaXml(8, "</DatiRitenuta>");
   }
@@ -131,7 +153,13 @@ void ScriviDatiGeneraliDocumento(TFormDocXml& f) {
     ScriviDatoObbligatorio(10, "ImportoBollo", Importo(NumeroCampo(f.Ed_21162.Text), false), 4, 15);
     ScriviRigaXml(8, "</DatiBollo>");
   }
-  if (ritenuta && NumeroNonZero(t.ImportoContributo)) {
+  if (ritenuta && NumeroNonZero(t.ImportoContributo) && t.PercContributo < 0) {
+    // Subtracted from the total (a sales agent's fund): the format has no block for it.
+    AggiungiErroreXml("Il Contributo Cassa negativo (" + FormattaNumero(OpzioniComuni.FormatoPercentuali, false, t.PercContributo) + "%, " +
+                      Importo(-t.ImportoContributo, false) +
+                      " sottratto dal totale) non può essere riportato nella fattura elettronica così come è indicato "
+                      "nel documento: togliere il contributo dal documento o indicarlo come contributo positivo");
+  } else if (ritenuta && NumeroNonZero(t.ImportoContributo)) {
     ApriBloccoXml(8, "<DatiCassaPrevidenziale>", "2.1.1.7");
     ScriviDatoObbligatorio(10, "TipoCassa", CodiceVoceXml(f.Cb_TpCas4, 4), 4, 4);
     ScriviDatoObbligatorio(10, "AlCassa", FormattaPercentualeXml(false, t.PercContributo), 4, 6);
@@ -242,6 +270,7 @@ struct RigaScritta {
 struct RecSommeRighe {
   std::vector<RigaScritta> Righe;
   int Numero = 0;  // the last "NumeroLinea"
+  double Omaggi = 0;  // gifts whose VAT is charged: in the summaries, not in what the client pays
 };
 
 // What the exchange system groups the summaries by: the rate as written and the nature.
@@ -322,9 +351,18 @@ void ScriviRighe(TFormDocXml& f, RecSommeRighe& somme) {
   const int fmtImporti = ParametriSys.FormatoImportiDoc;
   const double codiceRiferimento = CodiceRiferimento();
 
+  int numeroRiga = 0;
   for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
     const RecRigaLista& l = r->Riga;
-    if (TestoVuoto(l.Descrizione)) continue;
+    ++numeroRiga;
+    if (TestoVuoto(l.Descrizione)) {
+      // The format has no line without a description; the totals count it all the same.
+      if (NumeroNonZero(l.Prezzo))
+        AggiungiErroreXml("La riga " + std::to_string(numeroRiga) +
+                          (TestoNonVuoto(l.Codice) ? " (articolo " + TogliSpazi(l.Codice) + ")" : std::string()) +
+                          " del documento ha un prezzo ma non ha descrizione: darle una descrizione nel documento");
+      continue;
+    }
     r->Importo = CalcolaImportoRiga(r);
     const bool prezzato = NumeroNonZero(l.Prezzo);
     // The amount the header's totals put in the line's VAT code: a gift is there at its value
@@ -352,7 +390,6 @@ void ScriviRighe(TFormDocXml& f, RecSommeRighe& somme) {
       ScriviDatoObbligatorio(10, "CodiceTipo", f.Cbt_TipCod5.Text, 1, 35);
       ScriviDatoObbligatorio(10, "CodiceValore", l.Codice, 1, 35);
       ScriviRigaXml(8, "</CodiceArticolo>");
-      StatoXml.SezioneXml = "2.2.1 <DettaglioLinee>";
     }
     ScriviDatoObbligatorio(8, "Descrizione", l.Descrizione, 1, 1000);
     // A priced line always states its quantity, 0 included (absent, it would count as 1).
@@ -364,7 +401,6 @@ void ScriviRighe(TFormDocXml& f, RecSommeRighe& somme) {
       ScriviScontoMaggiorazione(8, l.Sconto2, "2.2.1.10");
       ScriviScontoMaggiorazione(8, l.Sconto3, "2.2.1.10");
     }
-    StatoXml.SezioneXml = "2.2.1 <DettaglioLinee>";
     ScriviDatoObbligatorio(8, "PrezzoTotale", prezzoTotale, 4, 21);
     const bool descrittiva = !prezzato && NumeroZero(r->Importo) && NumeroZero(l.CodiceIva);
     const double codiceScritto = descrittiva ? codiceRiferimento : l.CodiceIva;
@@ -376,10 +412,10 @@ void ScriviRighe(TFormDocXml& f, RecSommeRighe& somme) {
                             "Sconto " + FormattaScontiTesto(l.Sconto2, l.Sconto3, l.Sconto1) + "% su prezzo unitario", 1, 60);
       ScriviDatoFacoltativo(10, "RiferimentoNumero", FormattaDecimaliXml(prezzo), 4, 21);
       ScriviRigaXml(8, "</AltriDatiGestionali>");
-      StatoXml.SezioneXml = "2.2.1 <DettaglioLinee>";
     }
     ScriviRigaXml(6, "</DettaglioLinee>");
     somme.Righe.push_back({codiceScritto, Letto(prezzoTotale)});
+    if (RigaOmaggio(l.Descrizione)) somme.Omaggi += Letto(prezzoTotale);
   }
 }
 
@@ -408,7 +444,8 @@ void ScriviLineeDocumento(RecSommeRighe& somme) {
       else
         it->second += sconto;
     }
-    const std::string testo = FormattaScontiTesto(t.Sconto2, t.Sconto3, t.Sconto1);
+    const std::string testo =
+        TestoScontiTestata({t.Sconto1, static_cast<double>(t.Sconto2), static_cast<double>(t.Sconto3)});
     const bool maggiorazione = fattoreDoc > 1;
     const std::string descrizione =
         NumeroNonZero(t.ScontoForfettario) ? "Sconto forfettario"
@@ -467,10 +504,14 @@ void ScriviBeniServizi(TFormDocXml& f) {
     r.Righe += l.Totale;
     if (std::find(codiciSlot.begin(), codiciSlot.end(), l.Codice) == codiciSlot.end()) r.Imponibile += l.Totale;
   }
-  if (ParametriDocumento.GestisciRitenuta && NumeroNonZero(t.ImportoContributo)) trova(t.IvaContributo).Righe += t.ImportoContributo;
+  // A contribution taken off the total has no block in the file, so no summary either.
+  if (ParametriDocumento.GestisciRitenuta && NumeroNonZero(t.ImportoContributo) && t.PercContributo > 0)
+    trova(t.IvaContributo).Righe += t.ImportoContributo;
+  double totaleRiepiloghi = 0;
   for (Riepilogo& r : riepiloghi) {
     if (!r.DaTestata) r.Imposta = ArrotondaNumero(ParametriSys.FormatoImporti, r.Imponibile * CalcolaAliquotaEffettiva(r.Codice) / 100);
     ScriviDatiRiepilogo(r.Imponibile, r.Codice, r.Imposta);
+    totaleRiepiloghi += Letto(Importo(r.Imponibile, false)) + Letto(Importo(r.Imposta, false));
     // The exchange system checks each summary against its lines and the contribution at its rate
     // within a euro; what still differs (totals typed by hand, a charge the lines do not show) is
     // reported.
@@ -480,8 +521,22 @@ void ScriviBeniServizi(TFormDocXml& f) {
                         (r.Chiave.second.empty() ? "" : " e natura " + r.Chiave.second) + " ha ImponibileImporto " +
                         Importo(r.Imponibile, false) +
                         " diverso dalla somma dei PrezzoTotale delle righe e del contributo cassa con la stessa aliquota (" +
-                        Importo(r.Righe, false) + ")");
+                        Importo(r.Righe, false) + ")",
+                        "2.2.2 <DatiRiepilogo>");
   }
+  // The document's total against what the summaries add up to, less gifts, the withholding and a
+  // contribution taken off the total, plus the rounding typed in the window: a total the lines do
+  // not give (a VAT code the totals left out) is not sent as if it were right.
+  const bool ritenuta = ParametriDocumento.GestisciRitenuta;
+  const double atteso = totaleRiepiloghi - somme.Omaggi - (ritenuta ? Letto(Importo(t.ImportoRitenuta, false)) : 0) -
+                        (ritenuta && t.PercContributo < 0 ? Letto(Importo(t.ImportoContributo, false)) : 0) +
+                        Letto(Importo(NumeroCampo(f.Ed_Arrot.Text), false));
+  const double totale = Letto(Importo(t.TotaleDocumento, false));
+  if (std::fabs(totale - atteso) > 0.01 + 1e-9)
+    AggiungiErroreXml("ImportoTotaleDocumento " + Importo(totale, false) +
+                      " diverso da quanto danno i riepiloghi IVA (imponibili più imposte, meno ritenuta, più "
+                      "arrotondamento: " + Importo(atteso, false) + "): ricalcolare i totali del documento",
+                      "2.1.1 <DatiGeneraliDocumento>");
   ScriviRigaXml(4, "</DatiBeniServizi>");
 }
 
@@ -595,7 +650,13 @@ void ScriviDatiPagamento(TFormDocXml& f) {
     ++righe;
     ApriBloccoXml(6, "<DettaglioPagamento>", "2.4.2");
     ScriviDatoFacoltativo(8, "Beneficiario", g.Cells(1, r), 1, 200);
-    ScriviDatoObbligatorio(8, "ModalitaPagamento", g.Cells(2, r), 4, 4);
+    if (TestoVuoto(g.Cells(2, r)))
+      AggiungiErroreXml("La riga " + std::to_string(r) +
+                        " della tabella \"Dati Pagamenti\" non ha la Modalità di Pagamento: selezionare la riga, "
+                        "scegliere la modalità nell'elenco \"Modalità di Pagamento\" e premere \"»\" per riportarla "
+                        "nella riga");
+    else
+      ScriviDatoObbligatorio(8, "ModalitaPagamento", g.Cells(2, r), 4, 4);
     ScriviDatoFacoltativo(8, "DataRiferimentoTerminiPagamento", DataGriglia(g, 3, r), 10, 10);
     ScriviDatoFacoltativo(8, "GiorniTerminiPagamento", FormattaNumeroXml(0, true, NumeroCampo(g.Cells(4, r))), 1, 3);
     ScriviDatoFacoltativo(8, "DataScadenzaPagamento", DataGriglia(g, 5, r), 10, 10);
@@ -606,7 +667,7 @@ void ScriviDatiPagamento(TFormDocXml& f) {
     ScriviDatoFacoltativo(8, "CFQuietanzante", g.Cells(10, r), 16, 16);
     ScriviDatoFacoltativo(8, "TitoloQuietanzante", g.Cells(11, r), 2, 10);
     ScriviDatoFacoltativo(8, "IstitutoFinanziario", g.Cells(12, r), 1, 80);
-    ScriviDatoFacoltativo(8, "IBAN", g.Cells(13, r), 27, 34);
+    ScriviDatoFacoltativo(8, "IBAN", g.Cells(13, r), 15, 34);
     ScriviDatoFacoltativo(8, "ABI", g.Cells(14, r), 5, 5);
     ScriviDatoFacoltativo(8, "CAB", g.Cells(15, r), 5, 5);
     ScriviDatoFacoltativo(8, "BIC", g.Cells(16, r), 8, 11);
@@ -617,7 +678,6 @@ void ScriviDatiPagamento(TFormDocXml& f) {
     ScriviDatoFacoltativo(8, "DataDecorrenzaPenale", DataGriglia(g, 20, r), 10, 10);
     ScriviDatoFacoltativo(8, "CodicePagamento", g.Cells(21, r), 1, 60);
     ScriviRigaXml(6, "</DettaglioPagamento>");
-    StatoXml.SezioneXml = "2.4 <DatiPagamento>";
   }
   // The exchange system wants at least one payment row in the block.
   if (righe == 0) AggiungiErroreXml("Nessuna riga con importo nella tabella \"Dati Pagamenti\"");
@@ -652,20 +712,6 @@ void ProponiFormatoTrasmissioneXml(TFormDocXml& f) {
   if (daCampoStretto && codice.size() == static_cast<size_t>(a.LarghezzaCodiceUfficio)) return;
   const bool ufficioPA = codice.size() == 6 && codice != kCodiceUfficioPredefinito;
   f.Cb_FormTr1.ItemIndex = f.Cb_FormTr1.Items.IndexOf(ufficioPA ? "FPA12" : "FPR12");
-}
-
-void SeparaIdFiscale(const std::string& partitaIva, const std::string& paeseCliente, std::string& paese,
-                     std::string& codice) {
-  const std::string id = Maiuscolo(TogliSpazi(partitaIva));
-  paese = TogliSpazi(paeseCliente);
-  codice = id;
-  // Italian VAT numbers are digits and a fiscal code typed in its place is no prefix: two letters
-  // in front of anything else are the country.
-  const auto lettera = [](char c) { return c >= 'A' && c <= 'Z'; };
-  if (id.size() > 2 && lettera(id[0]) && lettera(id[1]) && !ControllaCodiceFiscale(id)) {
-    paese = id.substr(0, 2);
-    codice = TogliSpazi(id.substr(2));
-  }
 }
 
 void CreaDocumentoXml() {

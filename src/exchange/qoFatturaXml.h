@@ -87,10 +87,6 @@ void ScriviScontoMaggiorazione(int rientro, double valore, const std::string& nu
 // at code 0, a nature above 0, a bare N2/N3/N6 and a nature without its reference. True when the
 // code has a nature.
 bool ScriviNatura(std::string& riferimento, double codiceIva, bool scrivi, int rientro);
-// The customer's VAT identifier: the archive's when the header holds it cut, split into country
-// prefix and code ("FR40303265045" gives FR and 40303265045); paese is the country otherwise.
-void SeparaIdFiscale(const std::string& partitaIva, const std::string& paeseCliente, std::string& paese,
-                     std::string& codice);
 // The nature at the start of a description ("N2.1 ..." gives "N2.1" and the rest); empty when
 // the description does not begin with N1 to N7.
 std::string NaturaDescrizione(const std::string& descrizione, std::string& resto);

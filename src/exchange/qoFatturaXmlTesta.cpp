@@ -1,5 +1,8 @@
 #include "exchange/qoFatturaXmlTesta.h"
 
+#include <optional>
+
+#include "archive/qoArcVal.h"
 #include "archive/qoTestDoc.h"
 #include "common/qolibDate.h"
 #include "common/qolibTxt.h"
@@ -53,13 +56,25 @@ void ScriviIdFiscale(int rientro, const std::string& numero, const std::string& 
   ScriviRigaXml(rientro, "</IdFiscaleIVA>");
 }
 
+// The transmitter's and the supplier's data are the same on every invoice: a first invoice
+// without them is told where they are typed and how they are kept.
+class DatiMittente {
+ public:
+  DatiMittente() { StatoXml.CodaErrori = kCodaMittente; }
+  ~DatiMittente() { StatoXml.CodaErrori.clear(); }
+  DatiMittente(const DatiMittente&) = delete;
+  DatiMittente& operator=(const DatiMittente&) = delete;
+};
+
 void ScriviTrasmissione(TFormDocXml& f) {
-  ScriviRigaXml(4, "<DatiTrasmissione>");
+  ApriBloccoXml(4, "<DatiTrasmissione>", "1.1");
+  std::optional<DatiMittente> mittente(std::in_place);
   ApriBloccoXml(6, "<IdTrasmittente>", "1.1.1");
   ScriviDatoObbligatorio(8, "IdPaese", f.Ed_IT1.Text, 2, 2);
   ScriviDatoObbligatorio(8, "IdCodice", f.Ed_Piva1.Text, 1, 28);
   ControllaIdFiscale(f.Ed_IT1.Text, f.Ed_Piva1.Text);
   ScriviRigaXml(6, "</IdTrasmittente>");
+  mittente.reset();
   ScriviDatoObbligatorio(6, "ProgressivoInvio", f.Ed_NumInvio1.Text, 1, 10);
   const std::string formato = FormatoTrasmissioneXml(f);
   ScriviDatoObbligatorio(6, "FormatoTrasmissione", formato, 5, 5);
@@ -74,6 +89,7 @@ void ScriviTrasmissione(TFormDocXml& f) {
     AggiungiErroreXml(CampoStretto("Codice Uff. PA", a.LarghezzaCodiceUfficio, kLarghezzaCodiceDestinatario, codice) +
                       " (il codice destinatario di un privato ha 7 caratteri)");
   if (TestoNonVuoto(f.Ed_Tel1.Text) || TestoNonVuoto(f.Ed_Email1.Text)) {
+    DatiMittente contatti;
     ApriBloccoXml(6, "<ContattiTrasmittente>", "1.1.5");
     ScriviDatoFacoltativo(8, "Telefono", f.Ed_Tel1.Text, 5, 12);
     ScriviDatoFacoltativo(8, "Email", f.Ed_Email1.Text, 7, 256);
@@ -83,8 +99,9 @@ void ScriviTrasmissione(TFormDocXml& f) {
 }
 
 void ScriviCedente(TFormDocXml& f) {
-  ScriviRigaXml(4, "<CedentePrestatore>");
-  ScriviRigaXml(6, "<DatiAnagrafici>");
+  DatiMittente mittente;
+  ApriBloccoXml(4, "<CedentePrestatore>", "1.2");
+  ApriBloccoXml(6, "<DatiAnagrafici>", "1.2.1");
   ScriviIdFiscale(8, "1.2.1.1", f.Ed_IT2.Text, f.Ed_Piva2.Text);
   ControllaIdFiscale(f.Ed_IT2.Text, f.Ed_CodFisc2.Text);
   ScriviDatoFacoltativo(8, "CodiceFiscale", f.Ed_CodFisc2.Text, 11, 16);
@@ -136,8 +153,9 @@ void ScriviCedente(TFormDocXml& f) {
 
 void ScriviRappresentante(TFormDocXml& f) {
   if (!f.CheckBox_RapprIt_13.Checked) return;
-  ScriviRigaXml(4, "<RappresentanteFiscale>");
-  ScriviRigaXml(6, "<DatiAnagrafici>");
+  DatiMittente mittente;
+  ApriBloccoXml(4, "<RappresentanteFiscale>", "1.3");
+  ApriBloccoXml(6, "<DatiAnagrafici>", "1.3.1");
   ScriviIdFiscale(8, "1.3.1.1", f.Ed_IT3.Text, f.Ed_Piva3.Text);
   ScriviDatoFacoltativo(8, "CodiceFiscale", f.Ed_CodFisc3.Text, 11, 16);
   ControllaIdFiscale(f.Ed_IT3.Text, f.Ed_CodFisc3.Text);
@@ -164,8 +182,8 @@ void ScriviCessionario(TFormDocXml& f) {
   const RecTestataDoc& t = TestataDoc;
   const std::string nazione = Maiuscolo(TogliSpazi(f.Ed_IT6.Text));
   const bool estero = !nazione.empty() && nazione != "IT";
-  ScriviRigaXml(4, "<CessionarioCommittente>");
-  ScriviRigaXml(6, "<DatiAnagrafici>");
+  ApriBloccoXml(4, "<CessionarioCommittente>", "1.4");
+  ApriBloccoXml(6, "<DatiAnagrafici>", "1.4.1");
   const std::string partitaIva = PartitaIvaCliente();
   std::string paese = nazione, idCodice;
   SeparaIdFiscale(partitaIva, nazione, paese, idCodice);

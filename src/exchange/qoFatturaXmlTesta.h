@@ -8,6 +8,11 @@
 
 class TFormDocXml;
 
+// Added to the error lines of the transmitter's, the supplier's and the representative's data.
+inline constexpr const char* kCodaMittente =
+    " (dati del Mittente: si indicano nella scheda \"Mittente\" di questa finestra e si conservano per le "
+    "fatture successive con il pulsante \"Parametri\")";
+
 // The transmission format of the window: "FPA12" or "FPR12" (its list's text).
 std::string FormatoTrasmissioneXml(const TFormDocXml& f);
 // The office code as written: with FPR12 the untouched default "999999" becomes "0000000".

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "archive/qoArcVal.h"
 #include "common/qoGlobal.h"
@@ -143,6 +144,7 @@ int NumErroriXml() { return StatoXml.NumErroriXml; }
 void ApriRadiceXml(const std::string& tag, const std::vector<std::pair<std::string, std::string>>& attributi) {
   if (!StatoXml.Documento) return;
   if (!StatoXml.Documento->Apri(qoXmlElem::Senza(tag))) throw std::logic_error("XML: seconda radice " + tag);
+  ++StatoXml.Profondita;
   for (const auto& [nome, valore] : attributi) StatoXml.Documento->Attributo(nome, valore);
 }
 
@@ -154,20 +156,36 @@ void ScriviRigaXml(int, const std::string& testo) {
   if (t[1] == '/') {
     const std::string nome = t.substr(2, t.size() - 3);
     if (!StatoXml.Documento->Chiudi(nome)) throw std::logic_error("XML: chiusura fuori posto " + t);
+    auto& aperte = StatoXml.SezioniAperte;
+    if (!aperte.empty() && aperte.back().first == StatoXml.Profondita) {
+      StatoXml.SezioneXml = aperte.back().second;
+      aperte.pop_back();
+    }
+    --StatoXml.Profondita;
   } else if (!StatoXml.Documento->Apri(t.substr(1, t.size() - 2))) {
     throw std::logic_error("XML: seconda radice " + t);
+  } else {
+    ++StatoXml.Profondita;
   }
 }
 
 void ApriBloccoXml(int rientro, const std::string& tag, const std::string& numero) {
   ScriviRigaXml(rientro, tag);
+  if (StatoXml.Documento) StatoXml.SezioniAperte.emplace_back(StatoXml.Profondita, StatoXml.SezioneXml);
   StatoXml.SezioneXml = numero + " " + tag;
 }
 
 void AggiungiErroreXml(const std::string& messaggio) {
   ++StatoXml.NumErroriXml;
-  const std::string riga = std::to_string(StatoXml.NumErroriXml) + " -> " + StatoXml.SezioneXml + " - " + messaggio;
+  const std::string riga =
+      std::to_string(StatoXml.NumErroriXml) + " -> " + StatoXml.SezioneXml + " - " + messaggio + StatoXml.CodaErrori;
   if (StatoXml.Finestra) StatoXml.Finestra->Memo_Err.Lines.Add(riga);
+}
+
+void AggiungiErroreXml(const std::string& messaggio, const std::string& sezione) {
+  const std::string corrente = std::exchange(StatoXml.SezioneXml, sezione);
+  AggiungiErroreXml(messaggio);
+  StatoXml.SezioneXml = corrente;
 }
 
 void AggiungiAvvisoXml(const std::string& messaggio) {

@@ -31,6 +31,12 @@ struct RecStatoXml {
   TFormDocXml* Finestra = nullptr;  // the window being written
   int NumErroriXml = 0;             // error lines added since the writer started
   std::string SezioneXml;           // "1.2.2 <Sede>"
+  // The numbered blocks open: the depth of each and the section it closes back to, so that an
+  // error after a block names the block the element is in.
+  std::vector<std::pair<int, std::string>> SezioniAperte;
+  int Profondita = 0;
+  // Added to every error line while set: where the data of the part being written are typed.
+  std::string CodaErrori;
   std::shared_ptr<ScrittoreXml> Documento;  // the file being built
 };
 extern RecStatoXml StatoXml;
@@ -44,10 +50,14 @@ int NumErroriXml();
 void ApriRadiceXml(const std::string& tag, const std::vector<std::pair<std::string, std::string>>& attributi);
 // An opening tag ("<Sede>") or a closing one ("</Sede>"); the indent is the document's (two blanks
 // a level), rientro only documents the level. A closing tag that does not match the open element
-// is a fault of the writer (std::logic_error).
+// is a fault of the writer (std::logic_error). Closing a numbered block (ApriBloccoXml) makes the
+// section the one it was opened in.
 void ScriviRigaXml(int rientro, const std::string& testo);
 void ApriBloccoXml(int rientro, const std::string& tag, const std::string& numero);
 void AggiungiErroreXml(const std::string& messaggio);
+// The same for an element of a block already closed (a check that needs the whole block): sezione
+// names that block ("2.2.2 <DatiRiepilogo>").
+void AggiungiErroreXml(const std::string& messaggio, const std::string& sezione);
 // "Avviso -> " + section + " - " + message on the error page, not counted as an error.
 void AggiungiAvvisoXml(const std::string& messaggio);
 // The document built since IniziaScritturaXml becomes the window's text page (memory text).

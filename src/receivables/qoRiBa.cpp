@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "archive/qoArcVal.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltContab.h"
 #include "archive/qoParUltStampe.h"
@@ -527,6 +528,12 @@ RecDebitoreRiBa LeggiDatiDebitore() {
   d.Banca = campo(33);
   d.Abi = campo(34);
   d.Cab = campo(35);
+  // As the client holds them: the document header keeps 11 characters of a VAT number, which cut
+  // one stored with its country prefix.
+  std::string paese, partitaIva;
+  SeparaIdFiscale(TogliTuttiSpazi(campo(9)), "IT", paese, partitaIva);
+  const std::string codiceFiscale = TogliTuttiSpazi(campo(10));
+  d.IdFiscale = codiceFiscale.empty() ? partitaIva : codiceFiscale;
   return d;
 }
 
@@ -558,7 +565,9 @@ bool AggiungiRicevuteDocumento(TFormRiba& f, int32_t progressivo, int& riga) {
   const std::string anno = FormattaDueCifre(t.AnnoDoc % 100);
   const std::string riferimento =
       TogliSpazi(t.NomeDocumento) + " N." + numeroDoc + " del " + dataDoc;
-  const std::string codiceFiscale = TestoNonVuoto(t.CodiceFiscale) ? t.CodiceFiscale : t.PartitaIva;
+  const std::string codiceFiscale = TestoNonVuoto(deb.IdFiscale)      ? deb.IdFiscale
+                                    : TestoNonVuoto(t.CodiceFiscale) ? t.CodiceFiscale
+                                                                     : t.PartitaIva;
   const std::string banca = Maiuscolo(deb.Nome).rfind("BANCA ", 0) == 0 ? "B" : " ";
   int indice = 0;
   double assegnato = 0;
@@ -674,7 +683,23 @@ void ConfermaCellaRiBa(TFormRiba& f, bool dettaglio, int colonna, int riga) {
   if (controlla && rd < d.RowCount) {
     // A blank or missing length says nothing of the limit: only a stated one is checked.
     const int64_t lunghezza = qoRiBa::Intero(d.Cells(qoRiBa::dsLunghezza, rd));
-    if (lunghezza > 0 && static_cast<int64_t>(t.size()) > lunghezza) {
+    const bool numero = qoRiBa::Lettera(d.Cells(qoRiBa::dsTipo, rd)) == 'N';
+    // A number is read before it is measured: an expression gives its value, plain digits stay as
+    // typed (a postcode's leading zeros included).
+    const bool cifre = std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (numero && TestoNonVuoto(t) && !cifre) {
+      double v = 0;
+      if (ConvertiTestoNumero(t, v, 0))
+        t = std::to_string(static_cast<int64_t>(std::llround(v)));
+      else if (!f.CheckBox_NoNum.Checked)
+        MostraErrore("Numero \"" + t + "\" errato");
+    }
+    if (lunghezza > 0 && static_cast<int64_t>(t.size()) > lunghezza && numero) {
+      // Cut, a number would be another one (an amount a smaller amount): it stays as typed and the
+      // bank's file is not written until it is mended.
+      MostraErrore("Lunghezza errata [" + t + "]: il numero ha più di " + std::to_string(lunghezza) +
+                   " cifre e non viene accorciato; il file per la Banca non può essere creato finché non lo si corregge");
+    } else if (lunghezza > 0 && static_cast<int64_t>(t.size()) > lunghezza) {
       MostraErrore("Lunghezza errata [" + t + "]");
       // The town gives way to its province, which the bank needs.
       if (dettaglio && colonna == 9) t = ComuneProvinciaRiBa(t);
@@ -682,13 +707,6 @@ void ConfermaCellaRiBa(TFormRiba& f, bool dettaglio, int colonna, int riga) {
     }
     if (qoRiBa::Lettera(d.Cells(qoRiBa::dsObbligo, rd)) == 'O' && TestoVuoto(t) && !f.CheckBox_NoObbl.Checked)
       MostraErrore("Dato Obbligatorio");
-    if (qoRiBa::Lettera(d.Cells(qoRiBa::dsTipo, rd)) == 'N' && TestoNonVuoto(t)) {
-      double v = 0;
-      if (ConvertiTestoNumero(t, v, 0))
-        t = std::to_string(static_cast<int64_t>(std::llround(v)));
-      else if (!f.CheckBox_NoNum.Checked)
-        MostraErrore("Numero \"" + t + "\" errato");
-    }
   }
   g.Cells(colonna, riga) = t;
   if (dettaglio && colonna == 2) RicalcolaTotaleRiBa(f);

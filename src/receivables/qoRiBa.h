@@ -48,6 +48,8 @@ bool AggiungiRicevuteDocumento(TFormRiba& f, int32_t progressivo, int& riga);
 // code, bank, ABI, CAB (empty without a client).
 struct RecDebitoreRiBa {
   std::string Nome, Indirizzo, Cap, Citta, Codice, Banca, Abi, Cab;
+  // The client's fiscal code, else its VAT number without blanks or country prefix.
+  std::string IdFiscale;
 };
 RecDebitoreRiBa LeggiDatiDebitore();
 // Renumbers the receipts and refreshes the totals.

@@ -505,6 +505,10 @@ void ControllaBloccanti(const RecDatiFileRiBa& d, const std::vector<Ricevuta>& r
     // A blank ABI is reported as the obligatory field it is.
     if (TestoNonVuoto(r[11]) && CodiceMancante(r[11])) esito.Bloccanti.push_back("Codice ABI del debitore mancante" + NellaRicevuta(r));
     if (CodiceMancante(r[12])) esito.Bloccanti.push_back("Codice CAB del debitore mancante" + NellaRicevuta(r));
+    // Padded with zeros, a shorter postcode would be another town's (a longer one is the field's
+    // own report).
+    const std::string cap = TogliSpazi(r[8]);
+    if (!cap.empty() && cap.size() < 5) esito.Bloccanti.push_back("CAP errato [" + cap + "]: il CAP ha 5 cifre" + NellaRicevuta(r));
   }
 }
 

@@ -688,11 +688,19 @@ bool EseguiTrasferimento(bool selezione) {
     }
     // 9.
     if (qoTrasf::Opzioni.Unisci) UnisciRigheUguali(true);
-    CalcolaTotaliDocumento();
+    // A fifth VAT code leaves its lines out of the totals: the group is refused, as the detail
+    // window refuses the code, and its sources stay as they were.
+    const bool totali = CalcolaTotaliDocumento();
+    if (!totali) {
+      std::vector<int32_t> origini;
+      for (const RecDocDaTrasferire* d : presi) origini.push_back(d->NumDoc);
+      MostraErrore("Il documento per " + TogliSpazi(TestataDoc.NomeDestinatario) + " (da " + qoTrasf::ElencoNumeri(origini) +
+                   ") non è stato generato: " + TestoAliquotaEsclusa());
+    }
     if (s.StessoCodiceScadenze) TestataDoc.CodiceScadenze = codiceScadenze;
     // 10., 11.
-    ControllaPrezzi(run);
-    bool fatto = SalvaDocumento(nuovo);
+    if (totali) ControllaPrezzi(run);
+    bool fatto = totali && SalvaDocumento(nuovo);
     if (fatto) {
       const RecContestoDoc bersaglio{DocAttivo.TipoDocAttivo, DocAttivo.AnnoLavoro, LeggiBollettario(), DocAttivo.NumDocAttivo};
       // Only now the sources are marked and the gathered lines move the quantities.

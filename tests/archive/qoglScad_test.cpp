@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "archive/qoParMul.h"
@@ -13,8 +14,10 @@
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/Finestre.h"
 #include "support/TestEnv.h"
 
 namespace qoglScad_test {
@@ -467,6 +470,53 @@ TEST_F(ScadTest, RegisterListInEachFormat) {
   CaricaCodiciScadenzari();
   ASSERT_EQ(ModalDriver::Shown().size(), 1u);
   EXPECT_EQ(ModalDriver::Shown()[0].Text, "Errore: Dati numerici errati in: " + PercorsoCodiciScadenzari());
+  ModalDriver::Reset();
+}
+
+// A name typed in the register choice: with registers in the list only theirs are taken, so a
+// slip of the keyboard never makes a register; only an installation without any offers one.
+TEST_F(ScadTest, ANameOfNoRegisterIsNotDefinedAndNothingIsCreated) {
+  const std::string lista = "1\r\nClienti\r\n2\r\nFornitori\r\n";
+  struct Caso {
+    std::string nome;
+    int trovato;           // the register's number; 0: none
+    std::string messaggio;  // shown, with nothing asked
+  };
+  const Caso casi[] = {
+      {"  fornitori ", 2, ""},
+      {"Fornitore", 0, "Errore: Scadenzario non definito"},
+      {"Banca", 0, "Errore: Scadenzario non definito"},
+      {"", 0, "Errore: Scegliere uno scadenzario dall'elenco"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    WriteFileBytes(PercorsoCodiciScadenzari(), lista);
+    ASSERT_TRUE(CaricaCodiciScadenzari());
+    ModalDriver::Reset();
+    const CodS* r = TrovaOCreaScadenzario(c.nome);
+    EXPECT_EQ(r ? r->Codice : 0, c.trovato);
+    if (c.messaggio.empty()) {
+      EXPECT_TRUE(ModalDriver::Shown().empty());
+    } else {
+      ASSERT_EQ(ModalDriver::Shown().size(), 1u);
+      EXPECT_EQ(ModalDriver::Shown()[0].Text, c.messaggio);
+    }
+    EXPECT_EQ(ReadFileBytes(PercorsoCodiciScadenzari()), lista) << "the list is left as it was";
+    EXPECT_EQ(LeggiDescrScadenzario(3), "");
+  }
+  ModalDriver::Reset();
+  // No register yet: the typed name is offered for creation.
+  LiberaCodiciScadenzari();
+  std::remove(Cp1252ToUtf8(PercorsoCodiciScadenzari()).c_str());
+  CaricaCodiciScadenzari();
+  qortest::Rispondi(true);
+  const CodS* nuovo = TrovaOCreaScadenzario("Banca");
+  ASSERT_NE(nuovo, nullptr);
+  EXPECT_EQ(nuovo->Codice, 1);
+  ASSERT_EQ(ModalDriver::Shown().size(), 1u);
+  EXPECT_NE(ModalDriver::Shown()[0].Text.find("Lo scadenzario \"Banca\" non esiste. Crearlo"), std::string::npos);
+  LiberaCodiciScadenzari();
+  EXPECT_EQ(LeggiDescrScadenzario(1), "Banca");
   ModalDriver::Reset();
 }
 

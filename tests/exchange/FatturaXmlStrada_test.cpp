@@ -7,6 +7,8 @@
 // line and no refusal; the others name their fault in an error line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -33,6 +35,7 @@
 #include "exchange/qoDocXml.h"
 #include "exchange/qoDocXmlForm.h"
 #include "exchange/qoFatturaXml.h"
+#include "exchange/qoFatturaXmlTesta.h"
 #include "exchange/qoParDocXml.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
@@ -62,6 +65,7 @@ struct RigaCaso {
   int sconto2 = 0;
   int sconto3 = 0;
   std::string unita = "";
+  std::string codice = "";
 };
 
 struct Caso {
@@ -75,7 +79,27 @@ struct Caso {
   std::vector<std::string> errori = {};    // each must be in an error line; none: an ordinary invoice
   std::vector<std::string> presenti = {};  // XML lines (trimmed) the file must hold
   std::vector<std::string> assenti = {};
+  bool parametri = false;  // "Parametri" pressed in its window after the file was created
+  bool valido = false;     // with error lines, the file must still pass the schema and the controls
 };
+
+// The recipient code a case's file must carry: its client's own, else the default of its country.
+std::string CodiceAtteso(const Caso& c) {
+  std::string codice, paese, partitaIva;
+  for (const auto& [campo, valore] : c.cliente) {
+    if (campo == 52) codice = valore;
+    if (campo == 48) paese = Maiuscolo(valore);
+    if (campo == 9) partitaIva = Maiuscolo(valore);
+  }
+  if (c.archivio == Archivio::SenzaCampiXml) codice.clear(), paese.clear();
+  if (c.archivio == Archivio::Stretto) codice = codice.substr(0, 6);
+  if (!codice.empty()) return codice;
+  const auto lettera = [](char x) { return x >= 'A' && x <= 'Z'; };
+  if (paese.empty() && c.archivio != Archivio::SenzaCampiXml && partitaIva.size() > 2 && lettera(partitaIva[0]) &&
+      lettera(partitaIva[1]))
+    paese = partitaIva.substr(0, 2);
+  return paese.empty() || paese == "IT" ? "0000000" : "XXXXXXX";
+}
 
 // A client of Milan with a VAT number, and variants.
 std::vector<std::pair<int, std::string>> Azienda(std::vector<std::pair<int, std::string>> altro = {}) {
@@ -218,6 +242,7 @@ class StradaFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
       d->Riga.Sconto2 = r.sconto2;
       d->Riga.Sconto3 = r.sconto3;
       d->Riga.UnitaMisura = r.unita;
+      d->Riga.Codice = r.codice;
       AccodaRiga(d);
     }
     ASSERT_TRUE(CalcolaTotaliDocumento());
@@ -236,6 +261,7 @@ class StradaFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
         if (TestoNonVuoto(w.StringGrid_242.Cells(6, r))) w.StringGrid_242.Cells(2, r) = "MP05";
       c.finestra(w);
       w.BitBtn1.Click();
+      if (c.parametri) w.JvXPButton1.Click();
       pagina = w.Memo_Err.Lines.ToVector();
       percorso = NomeFileXml(w);
       testo = w.Memo1.Lines.Text();
@@ -255,10 +281,9 @@ class StradaFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
     const auto rifiuti = qortest::ControllaComeSdI(xml, static_cast<int>(errori.size()));
     std::string testoErrori;
     for (const auto& e : errori) testoErrori += e + "\n";
-    if (c.errori.empty()) {
-      EXPECT_TRUE(errori.empty()) << testoErrori;
-      EXPECT_TRUE(rifiuti.empty()) << (rifiuti.empty() ? "" : rifiuti.front());
-    }
+    if (c.errori.empty()) EXPECT_TRUE(errori.empty()) << testoErrori;
+    if (c.errori.empty() || c.valido) EXPECT_TRUE(rifiuti.empty()) << (rifiuti.empty() ? "" : rifiuti.front());
+    ultimiErrori = errori;
     for (const std::string& atteso : c.errori) {
       bool trovato = false;
       for (const auto& e : errori) trovato |= e.find(atteso) != std::string::npos;
@@ -269,12 +294,16 @@ class StradaFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
     auto ha = [&](const std::string& r) { return std::find(righe.begin(), righe.end(), r) != righe.end(); };
     for (const std::string& r : c.presenti) EXPECT_TRUE(ha(r)) << r << "\n" << Utf8ToCp1252(xml);
     for (const std::string& r : c.assenti) EXPECT_FALSE(ha(r)) << r;
+    // Delivered to its own client, whatever the windows before it kept.
+    EXPECT_TRUE(ha("<CodiceDestinatario>" + CodiceAtteso(c) + "</CodiceDestinatario>"))
+        << "destinatario atteso " << CodiceAtteso(c) << "\n" << Utf8ToCp1252(xml);
     // The text page read back shows the letters as stored.
     EXPECT_EQ(testo, Utf8ToCp1252(xml));
     ++file;
   }
 
   int file = 0;
+  std::vector<std::string> ultimiErrori;  // of the last case
 };
 
 TEST_F(StradaFatturaXmlTest, InvoicesAsAUserMakesThem) {
@@ -481,10 +510,147 @@ TEST_F(StradaFatturaXmlTest, InvoicesAsAUserMakesThem) {
        .righe = {{"Servizio", 1, 100, 22}},
        .archivio = Archivio::Stretto,
        .errori = {"Dimensione minima errata -> CodiceDestinatario (AB12)"}},
+      {.nome = "nota di credito",
+       .cliente = Azienda(),
+       .righe = {{"Reso merce difettosa", 2, 45, 22}},
+       .testata = [](RecTestataDoc& t) { t.NotaCredito = 1; },
+       .presenti = {"<TipoDocumento>TD04</TipoDocumento>", "<ImponibileImporto>90.00</ImponibileImporto>"}},
+      {.nome = "ritenuta di un importo fisso",
+       .cliente = Azienda(),
+       .impostazioni = [] { ParametriDocumento.GestisciRitenuta = true; },
+       .righe = {{"Parcella", 1, 1000, 22}},
+       .testata = [](RecTestataDoc& t) { t.PercRitenuta = -150; },
+       .presenti = {"<ImportoRitenuta>150.00</ImportoRitenuta>", "<AliquotaRitenuta>15.00</AliquotaRitenuta>",
+                    "<ImportoTotaleDocumento>1070.00</ImportoTotaleDocumento>"}},
+      {.nome = "contributo negativo da sottrarre al totale",
+       .cliente = Azienda(),
+       .impostazioni = [] { ParametriDocumento.GestisciRitenuta = true; },
+       .righe = {{"Provvigioni", 1, 1000, 22}},
+       .testata = [](RecTestataDoc& t) { t.PercContributo = -2; },
+       .errori = {"Il Contributo Cassa negativo (-2"},
+       .assenti = {"<DatiCassaPrevidenziale>", "<Natura>N4</Natura>"},
+       .valido = true},
+      {.nome = "riga con prezzo e codice articolo ma senza descrizione",
+       .cliente = Azienda(),
+       .righe = {{"Articolo", 1, 10, 22}, {"", 1, 5, 22, 0, 0, 0, "", "ART9"}},
+       .errori = {"La riga 2 (articolo ART9) del documento ha un prezzo ma non ha descrizione"}},
+      {.nome = "IBAN estero di 15 caratteri",
+       .cliente = Azienda(),
+       .righe = {{"Articolo", 1, 10, 22}},
+       .finestra = [](TFormDocXml& w) { w.StringGrid_242.Cells(13, 1) = "NO9386011117947"; },
+       .presenti = {"<IBAN>NO9386011117947</IBAN>"}},
+      {.nome = "privato estero senza identificativo fiscale",
+       .cliente = {{1, "Dupont"}, {2, "Jean"}, {3, "1 rue Y"}, {4, "Lyon"}, {6, "69001"}, {48, "FR"}, {49, "S"}},
+       .righe = {{"Articolo", 1, 10, 22}},
+       .errori = {"-> 1.4.1 <DatiAnagrafici> - Codice 00417"}},
+      {.nome = "sconto di testata col primo sconto a zero",
+       .cliente = Azienda(),
+       .impostazioni = [] { ParametriSys.SommaScontiTestataOk = true; },
+       .righe = {{"Articolo", 4, 25, 22}},
+       .testata = [](RecTestataDoc& t) { t.Sconto2 = 5; },
+       .presenti = {"<Descrizione>Sconto su documento 5%</Descrizione>"}},
   };
   int numero = 0;
   for (const Caso& c : casi) Percorri(c, ++numero);
   EXPECT_GE(file, 30);
+}
+
+// The recipient code kept with "Parametri" is that window's client's: clients without a code of
+// their own, taken one after the other in every order, with "Parametri" pressed in a different
+// window each time, still get their own code or the default of their country.
+TEST_F(StradaFatturaXmlTest, EveryInvoiceGoesToItsOwnClientWhateverParametersWereKept) {
+  const std::vector<Caso> clienti = {
+      {.nome = "privato italiano senza codice", .cliente = Azienda({{48, "IT"}}), .righe = {{"Articolo", 1, 10, 22}}},
+      {.nome = "azienda con codice",
+       .cliente = Azienda({{1, "Verdi S.p.A."}, {48, "IT"}, {52, "M5UXCR1"}}),
+       .righe = {{"Articolo", 1, 20, 22}}},
+      {.nome = "pubblica amministrazione",
+       .cliente = Azienda({{1, "Comune di Cesena"}, {48, "IT"}, {52, "UFABCD"}}),
+       .righe = {{"Manutenzione", 1, 30, 22}}},
+      {.nome = "cliente francese senza codice",
+       .cliente = {{1, "Société X"}, {3, "1 rue Y"}, {4, "Lyon"}, {6, "69001"}, {9, "FR40303265045"}, {48, "FR"}},
+       .righe = {{"Fornitura", 1, 100, 500}}},
+  };
+  std::vector<size_t> ordine = {0, 1, 2, 3};
+  int numero = 0, giro = 0;
+  do {
+    for (size_t i = 0; i < ordine.size(); ++i) {
+      Caso c = clienti[ordine[i]];
+      c.parametri = i == static_cast<size_t>(giro) % ordine.size();
+      c.nome += " (giro " + std::to_string(giro) + ", posto " + std::to_string(i) + ")";
+      Percorri(c, ++numero);
+    }
+    ++giro;
+  } while (std::next_permutation(ordine.begin(), ordine.end()));
+  EXPECT_EQ(file, 96);
+}
+
+// A credit note's window where "Parametri" was pressed keeps TD04 in the parameters: the invoices
+// after it still go out as invoices, and credit notes as credit notes whatever was kept.
+TEST_F(StradaFatturaXmlTest, ACreditNoteGoesOutAsOneAndAnInvoiceNeverTakesItsType) {
+  Caso nota{.nome = "nota di credito",
+            .cliente = Azienda(),
+            .righe = {{"Reso", 1, 50, 22}},
+            .testata = [](RecTestataDoc& t) { t.NotaCredito = 1; },
+            .presenti = {"<TipoDocumento>TD04</TipoDocumento>"},
+            .parametri = true};
+  Caso fattura{.nome = "fattura",
+               .cliente = Azienda(),
+               .righe = {{"Articolo", 1, 50, 22}},
+               .presenti = {"<TipoDocumento>TD01</TipoDocumento>"},
+               .parametri = true};
+  int numero = 0;
+  for (const Caso* c : {&nota, &fattura, &nota, &nota, &fattura}) Percorri(*c, ++numero);
+  EXPECT_EQ(file, 5);
+}
+
+// The first invoice of a new installation: the supplier's data are not there yet, and each error
+// line about them says where they are typed and how they are kept; a payment row without its mode
+// says how to fill it. Once typed and kept, the next invoice has no error.
+TEST_F(StradaFatturaXmlTest, AFirstInvoiceSaysWhereTheSuppliersDataGo) {
+  std::remove(Cp1252ToUtf8(PercorsoParametriXml()).c_str());
+  Caso prima{.nome = "prima fattura",
+             .cliente = Azienda(),
+             .righe = {{"Articolo", 1, 10, 22}},
+             .finestra = [](TFormDocXml& w) { w.StringGrid_242.Cells(2, 1) = ""; },
+             .errori = {std::string("Denominazione") + kCodaMittente,
+                        "La riga 1 della tabella \"Dati Pagamenti\" non ha la Modalità di Pagamento: selezionare la "
+                        "riga, scegliere la modalità nell'elenco \"Modalità di Pagamento\" e premere \"»\" per "
+                        "riportarla nella riga"}};
+  Percorri(prima, 1);
+  int mittente = 0;
+  for (const std::string& e : ultimiErrori) {
+    const std::string sezione = e.substr(e.find(" -> ") + 4);
+    if (sezione.rfind("1.1.1 ", 0) == 0 || sezione.rfind("1.2", 0) == 0) {
+      ++mittente;
+      EXPECT_NE(e.find(kCodaMittente), std::string::npos) << e;
+    } else {
+      EXPECT_EQ(e.find(kCodaMittente), std::string::npos) << e;
+    }
+  }
+  EXPECT_GE(mittente, 5);
+
+  // The user fills the supplier's page and presses "Parametri" in the next window.
+  Caso seconda{.nome = "seconda fattura",
+               .cliente = Azienda(),
+               .righe = {{"Articolo", 1, 10, 22}},
+               .finestra =
+                   [](TFormDocXml& w) {
+                     w.Ed_Piva1.Text = "12345670017";
+                     w.Ed_Piva2.Text = "12345670017";
+                     w.Ed_RagSoc2.Text = "Ditta Nuova S.r.l.";
+                     w.Ed_Ind2.Text = "Via Roma 2";
+                     w.Ed_Cap2.Text = "47121";
+                     w.Ed_Cit2.Text = "Forlì";
+                     w.Ed_Prov2.Text = "FC";
+                   },
+               .parametri = true};
+  Percorri(seconda, 2);
+  Caso terza = prima;
+  terza.nome = "terza fattura";
+  terza.finestra = [](TFormDocXml&) {};
+  terza.errori = {};
+  Percorri(terza, 3);
 }
 
 }  // namespace

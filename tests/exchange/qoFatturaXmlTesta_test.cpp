@@ -76,8 +76,10 @@ TEST_F(FatturaXmlTest, RegimeRF03KeepsItsPlaceButIsReported) {
   f.Cb_RegFis2.ItemIndex = 2;
   Crea();
   EXPECT_TRUE(Contiene("<RegimeFiscale>RF03</RegimeFiscale>"));
-  EXPECT_EQ(Errori(), std::vector<std::string>{"1 -> 1.2.1.3 <Anagrafica> - Il Regime Fiscale RF03 non è più ammesso "
-                                               "dal Sistema di Interscambio: sceglierne un altro"});
+  // RegimeFiscale stands in the supplier's DatiAnagrafici, whose data are typed in the page "Mittente".
+  EXPECT_EQ(Errori(), std::vector<std::string>{"1 -> 1.2.1 <DatiAnagrafici> - Il Regime Fiscale RF03 non è più ammesso "
+                                               "dal Sistema di Interscambio: sceglierne un altro" +
+                                               std::string(kCodaMittente)});
   f.Cb_RegFis2.ItemIndex = 18;
   Crea();
   EXPECT_TRUE(Contiene("<RegimeFiscale>RF19</RegimeFiscale>"));
@@ -96,7 +98,7 @@ TEST_F(FatturaXmlTest, CustomerIdentifiersAndName) {
   EXPECT_EQ(Conta("<IdFiscaleIVA>"), 1);  // the supplier's
   EXPECT_FALSE(Contiene("<CodiceFiscale>"));
   EXPECT_EQ(Errori(), std::vector<std::string>{
-                          "1 -> 1.2.2 <Sede> - Codice 00417 - Almeno uno dei campi IdFiscaleIVA e CodiceFiscale del "
+                          "1 -> 1.4.1 <DatiAnagrafici> - Codice 00417 - Almeno uno dei campi IdFiscaleIVA e CodiceFiscale del "
                           "CessionarioCommittente deve essere valorizzato."});
 
   // A person: first name from line 2, surname from line 1.

@@ -13,6 +13,7 @@
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
 #include "archive/qoTestDoc.h"
+#include "archive/qoglTot.h"
 #include "exchange/ControlliSdI.h"
 #include "exchange/FatturaXmlProva.h"
 #include "exchange/qoParDocXml.h"
@@ -58,7 +59,7 @@ TEST_F(FileXmlTest, AFileThatCannotBeWrittenIsAnErrorOfTheRunAndLeavesNoHalfFile
   const std::string manca = dir + "Manca/IT0_A.xml";
   EXPECT_FALSE(SalvaFileXml(f, manca));
   EXPECT_EQ(f.Memo_Err.Lines.ToVector(),
-            std::vector<std::string>{"1 -> 1 <FatturaElettronicaHeader> - Impossibile scrivere il file " + manca});
+            std::vector<std::string>{"1 ->  - Impossibile scrivere il file " + manca});
   EXPECT_EQ(NumErroriXml(), 1);
 
   // A write that fails half way (the file-size limit) keeps the file of the earlier run whole.
@@ -378,6 +379,7 @@ TEST_F(FatturaXmlTest, ASummaryThatDiffersFromItsLinesIsReportedAndTheFileStillW
   Totali();
   TestataDoc.ModoTotali = 1;
   TestataDoc.ImponibileIva[0] = 110;
+  TestataDoc.TotaleDocumento = 134.2;
   Crea();
   EXPECT_EQ(Errori(), std::vector<std::string>{
                           "1 -> 2.2.2 <DatiRiepilogo> - Codice 00422 - Il riepilogo con aliquota IVA 22.00 ha "
@@ -394,6 +396,21 @@ TEST_F(FatturaXmlTest, ASummaryThatDiffersFromItsLinesIsReportedAndTheFileStillW
   Totali();
   Crea();
   EXPECT_TRUE(Errori().empty()) << f.Memo_Err.Lines.Text();
+}
+
+// A document whose total is not what its summaries give (five VAT codes: the totals hold four)
+// is reported, however the summaries themselves stand.
+TEST_F(FatturaXmlTest, ATotalTheSummariesDoNotGiveIsReported) {
+  TabellaIva({{22, "Aliquota ordinaria"}, {10, "Aliquota ridotta"}, {4, "Aliquota minima"}, {5, "Aliquota 5"},
+              {21, "Aliquota 21"}});
+  for (double codice : {22, 10, 4, 5, 21}) Riga("Articolo", 1, 100, codice);
+  EXPECT_FALSE(CalcolaTotaliDocumento());
+  Crea();
+  EXPECT_TRUE(Contiene("<ImportoTotaleDocumento>441.00</ImportoTotaleDocumento>"));
+  EXPECT_EQ(Errori(), std::vector<std::string>{
+                          "1 -> 2.1.1 <DatiGeneraliDocumento> - ImportoTotaleDocumento 441.00 diverso da quanto danno "
+                          "i riepiloghi IVA (imponibili più imposte, meno ritenuta, più arrotondamento: 562.00): "
+                          "ricalcolare i totali del documento"});
 }
 
 TEST_F(FatturaXmlTest, ReferenceGridsAndPayments) {

@@ -164,6 +164,8 @@ TEST_F(RiBaCbiTest, WhatTheBankRefusesIsNotWritten) {
        {"ABI Banca Ricevente [03070] diverso dal Ricevente [03069] dei Dati Banca"}},
       {"letter in the postcode", [](RecDatiFileRiBa& d) { d.Righe[1][8] = "A1234"; },
        {"(A1234) sul campo numerico CAP [40]" + n2}},
+      {"postcode of four digits", [](RecDatiFileRiBa& d) { d.Righe[1][8] = "1010"; },
+       {"CAP errato [1010]: il CAP ha 5 cifre" + n2}},
       {"empty address", [](RecDatiFileRiBa& d) { d.Righe[1][7] = ""; }, {"indirizzo campo obbligatorio [40]" + n2}},
       {"authorisation number of 12 digits", [](RecDatiFileRiBa& d) { d.Banca[12] = "123456789012"; },
        {"Lunghezza errata [123456789012] sul campo Numero autorizzazione nei Dati Banca"}},

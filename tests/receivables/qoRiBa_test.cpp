@@ -76,7 +76,9 @@ class RiBaTest : public qortest::ArchiviTest {
                               {"CODICE", 6, 8},
                               {"Banca d'Appoggio", 30, 33},
                               {"Codice ABI", 5, 34},
-                              {"Codice CAB", 5, 35}});
+                              {"Codice CAB", 5, 35},
+                              {"Partita IVA", 30, 9},
+                              {"Codice Fiscale", 16, 10}});
     c.CodiceRecordMinimo().NumeroArchivio(1);
     return c;
   }
@@ -259,12 +261,21 @@ TEST_F(RiBaTest, EditingCells) {
       {"+ copies the row above", 7, 2, "+", "Via Roma 1", {}},
       {"+ in row 1 stays", 7, 1, "+", "+", {}},
       {"trimmed", 7, 1, "  Via Po 3\t", "Via Po 3", {}},
-      {"too long", 8, 1, "201000", "20100", {"Errore: Lunghezza errata [201000]"}},
+      {"too long", 7, 1, std::string(31, 'x'), std::string(30, 'x'), {"Errore: Lunghezza errata [" + std::string(31, 'x') + "]"}},
+      // Cut, a number would be another one: an amount 10 times smaller.
+      {"a number too long stays whole", 2, 1, "12345678901234", "12345678901234",
+       {"Errore: Lunghezza errata [12345678901234]: il numero ha più di 13 cifre e non viene accorciato; il file per "
+        "la Banca non può essere creato finché non lo si corregge"}},
+      {"a postcode too long stays whole", 8, 1, "201000", "201000",
+       {"Errore: Lunghezza errata [201000]: il numero ha più di 5 cifre e non viene accorciato; il file per la Banca "
+        "non può essere creato finché non lo si corregge"}},
       {"obligatory", 7, 1, "  ", "", {"Errore: Dato Obbligatorio"}},
       {"obligatory, check off", 7, 1, "", "", {}, false, true},
       {"not a number", 8, 1, "12a", "12a", {"Errore: Numero \"12a\" errato"}},
       {"not a number, check off", 8, 1, "12a", "12a", {}, true},
       {"an expression", 2, 1, "3000+333", "3333", {}},
+      {"an expression longer than the field gives its value", 2, 1, "1000000+2000000", "3000000", {}},
+      {"a postcode keeps its leading zeros", 8, 1, "00184", "00184", {}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -546,6 +557,10 @@ TEST_F(RiBaTest, ReceiptsThroughTheWindowToTheBank) {
                    "13200"});
   c.ElementoCampi({"Verdi Anna", "", "Via Po 2", "Torino", "TO", "10121", "C004", "", "00000", "01000"});
   c.ElementoCampi({"Neri Paolo", "", "Via Dante 4", "Bari", "BA", "7012A", "C005", "", "05424", "04000"});
+  // The VAT number stored with its country and a blank, which the document header cuts to 11.
+  c.ElementoCampi({"Gialli Spa", "", "Via Verdi 9", "Como", "CO", "22100", "C006", "", "05034", "11101",
+                   "IT 12345670017"});
+  c.ElementoCampi({"Huber Karl", "", "Hauptplatz 1", "Lienz", "", "9900", "C007", "", "05034", "11101", "12345670017"});
   ArchClienti = c.InMemoria();
 
   struct Caso {
@@ -558,6 +573,7 @@ TEST_F(RiBaTest, ReceiptsThroughTheWindowToTheBank) {
     Righe segnalazioni;  // none: the file is written
     int ricevute = 1;
     std::function<void(const Righe&)> controlla;
+    Righe avvisi = {};  // shown while the window is worked, before the file's message
   };
   const auto dati = [](int riga, const std::string& v) {
     return [=](TFormRiba& f) { f.StringGrid_Dati.Cells(1, riga) = v; };
@@ -607,6 +623,15 @@ TEST_F(RiBaTest, ReceiptsThroughTheWindowToTheBank) {
       {"a letter in the postcode, numeric checks off", 5, 100, Rate(1), "12345670017", "",
        [](TFormRiba& f) { f.CheckBox_NoNum.Checked = true; },
        {"(7012A) sul campo numerico CAP [40] nella Ri.Ba. N. 1 (Neri Paolo)"}},
+      {"the debtor's VAT number from the client, not the header's 11 characters", 6, 100, Rate(1), "IT 12345670", "",
+       {}, {}, 1, [](const Righe& l) { EXPECT_EQ(l[3].substr(70, 16), "12345670017     "); }},
+      {"a postcode of four digits", 7, 100, Rate(1), "", "", {},
+       {"CAP errato [9900]: il CAP ha 5 cifre nella Ri.Ba. N. 1 (Huber Karl)"}},
+      {"an amount typed longer than the field", 1, 100, Rate(2), "12345670017", "",
+       [](TFormRiba& f) { Digita(f, 2, 2, "12345678901234"); },
+       {"Lunghezza errata [12345678901234] sul campo importo [14] nella Ri.Ba. N. 2 (Rossi Mario Srl)"}, 2, {},
+       {"Errore: Lunghezza errata [12345678901234]: il numero ha più di 13 cifre e non viene accorciato; il file per "
+        "la Banca non può essere creato finché non lo si corregge"}},
   };
   int numero = 30;
   for (const Caso& k : casi) {
@@ -638,8 +663,10 @@ TEST_F(RiBaTest, ReceiptsThroughTheWindowToTheBank) {
       EXPECT_EQ(f.FileCreato, k.segnalazioni.empty());
       attesa = FinestraAttesa() ? FinestraAttesa()->LabelMessaggio.Caption : "";
     });
-    const Righe domande = qortest::Domande();
-    ASSERT_EQ(domande.size(), 1u) << (domande.empty() ? "" : domande[0]);
+    Righe domande = qortest::Domande();
+    ASSERT_EQ(domande.size(), 1u + k.avvisi.size()) << (domande.empty() ? "" : domande[0]);
+    EXPECT_EQ(Righe(domande.begin(), domande.begin() + static_cast<std::ptrdiff_t>(k.avvisi.size())), k.avvisi);
+    domande.erase(domande.begin(), domande.begin() + static_cast<std::ptrdiff_t>(k.avvisi.size()));
     if (!k.segnalazioni.empty()) {
       EXPECT_FALSE(FileExists(nome + ".txt"));
       EXPECT_EQ(domande[0].rfind("Errore: Il file per la Banca " + nome + ".txt non è stato creato", 0), 0u)

@@ -197,34 +197,28 @@ TEST_F(ScScadTest, DeletingPaidDueDatesUpToADateWritesTheRestAndLogs) {
   EXPECT_NE(log.find("Cancella Scadenze su Fornitori"), std::string::npos) << log;
 }
 
-TEST_F(ScScadTest, AnUnknownRegisterIsOfferedForCreation) {
+TEST_F(ScScadTest, AnUnknownRegisterIsNotDefinedAndNothingIsCreated) {
   Scadenze(2, {"01/03/2024|del secondo|E.1|"});
-  for (bool si : {false, true}) {
-    SCOPED_TRACE(si);
-    ScadenzarioAttivo.CodiceScadenzario = "0002";
-    ScadenzarioAttivo.DescrScadenzario = "Fornitori";
-    bool aperta = false;
-    const Righe schede = Schede([&] {
-      qortest::Script<TFormScScad>([&](TFormScScad& f) {
-        EXPECT_EQ(f.ComboBox1.Text, "Fornitori");  // the current register is proposed
-        f.ComboBox1.Text = "Banca";
-        qortest::Rispondi(si);
-        f.BitBtn1.Click();
-        aperta = f.ModalResult == mrNone;
-        f.ModalResult = mrCancel;
-      });
-      ApriScadenzario(false, false, 0);
+  ScadenzarioAttivo.CodiceScadenzario = "0002";
+  ScadenzarioAttivo.DescrScadenzario = "Fornitori";
+  bool aperta = false;
+  const Righe schede = Schede([&] {
+    qortest::Script<TFormScScad>([&](TFormScScad& f) {
+      EXPECT_EQ(f.ComboBox1.Text, "Fornitori");  // the current register is proposed
+      f.ComboBox1.Text = "Banca";
+      f.BitBtn1.Click();
+      aperta = f.ModalResult == mrNone;
+      f.ModalResult = mrCancel;
     });
-    ASSERT_EQ(domande.size(), 1u);
-    EXPECT_NE(domande[0].find("Lo scadenzario \"Banca\" non esiste. Crearlo"), std::string::npos) << domande[0];
-    EXPECT_EQ(aperta, !si) << "declined, the choice stays open";
-    CaricaCodiciScadenzari();
-    EXPECT_EQ(LeggiDescrScadenzario(4), si ? "Banca" : "") << "the first free number";
-    EXPECT_EQ(schede, si ? Righe{"Banca:"} : Righe{});
-    if (si) {
-      EXPECT_EQ(ScadenzarioAttivo.CodiceScadenzario, "0004");
-    }
-  }
+    ApriScadenzario(false, false, 0);
+  });
+  ASSERT_EQ(domande.size(), 1u);
+  EXPECT_NE(domande[0].find("Scadenzario non definito"), std::string::npos) << domande[0];
+  EXPECT_TRUE(aperta) << "the choice stays open";
+  CaricaCodiciScadenzari();
+  EXPECT_EQ(LeggiDescrScadenzario(4), "") << "no register made";
+  EXPECT_EQ(schede, Righe{});
+  EXPECT_EQ(ScadenzarioAttivo.CodiceScadenzario, "0002") << "the current register stays";
 }
 
 TEST_F(ScScadTest, ANewInstallationWithoutRegistersMakesTheDefaultOne) {

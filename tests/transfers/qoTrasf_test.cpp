@@ -15,6 +15,7 @@
 #include "archive/qoglDoc.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
@@ -184,6 +185,34 @@ TEST_F(TrasfTest, InvoicesFromDdtTakeTheirSubtypeAndWarnAboutZeroPrices) {
                   "Fattura Differita quindi scaricare successivamente i DdT non scaricati.");
   EXPECT_EQ(m[1], "Attenzione: I seguenti documenti generati hanno almeno un articolo con Prezzo uguale a zero : 2 - 3");
   EXPECT_EQ(m[2], "Il trasferimento ha generato i doc. dal 1 al 3");
+}
+
+// Three DdT of one client with five VAT codes among them: the invoice would leave one code's lines
+// out of its totals, so that group is refused and named, its DdT stay to transfer; the other
+// client's invoice is made.
+TEST_F(TrasfTest, AGroupThatWouldNeedAFifthVatCodeIsRefusedAndNamed) {
+  ModoRiferimenti(0);
+  const double codici[3][2] = {{22, 10}, {4, 5}, {21, 22}};
+  for (int i = 0; i < 3; ++i) {
+    Documento({20 + i, 7, 1});
+    Leggi(2, 20 + i);
+    int k = 0;
+    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) r->Riga.CodiceIva = codici[i][k++ % 2];
+    ASSERT_TRUE(SalvaDocumento(false));
+  }
+  Documento({30, 8, 2});
+  ModalDriver::Reset();
+  EXPECT_TRUE(EseguiTrasferimento(false));
+  ASSERT_EQ(EsitoTrasf.Generati.size(), 1u);
+  EXPECT_EQ(Leggi(1, EsitoTrasf.Generati[0]).testata.CodiceDestinatario, 8);
+  EXPECT_EQ(EsitoTrasf.NonTrasferiti, (std::vector<int32_t>{20, 21, 22}));
+  const std::vector<std::string> m = Messaggi();
+  ASSERT_FALSE(m.empty());
+  const std::string atteso =
+      std::string("Errore: Il documento per Cliente 7 (da 20, 21, 22) non è stato generato: ") + kTroppeAliquoteIva;
+  EXPECT_EQ(m.front().rfind(atteso, 0), 0u) << m.front();
+  for (int32_t n : {20, 21, 22}) EXPECT_EQ(Leggi(2, n).chiave.Incassato, 0) << "still to transfer: " << n;
+  EXPECT_EQ(Leggi(2, 30).chiave.Incassato, 1);
 }
 
 TEST_F(TrasfTest, FullCopyKeepsTheHeaderAndMarksNothing) {
