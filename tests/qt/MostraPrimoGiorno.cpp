@@ -19,6 +19,10 @@
 #include <tuple>
 #include <vector>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include "archive/qoArcCar.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoDatPwo.h"
@@ -38,6 +42,9 @@
 #include "documents/qonumfat.h"
 #include "documents/qonumfatForm.h"
 #include "guarda/Guarda.h"
+#include "warehouse/qoDisLavWin.h"
+#include "warehouse/qoDisLavForm.h"
+#include "common/qoCartProg.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
 #include "platform/os/Process.h"
@@ -285,6 +292,51 @@ int main(int argc, char** argv) {
   };
   EsploraCartella(dati);
   Verifica(detto, "nessun messaggio");
+
+  // "Produzione Manuale": the cursor in the grid; a code typed on the keyboard and Enter make the
+  // line, the cursor on its quantity.
+  g_passo = "produzione";
+  {
+    std::string t;
+    CreaRigaVuota(t, false);
+    ScriviCampo(ArchArticoli, t, "VITE", TrovaCampoDef(ArchArticoli, 1));
+    ScriviCampo(ArchArticoli, t, "Vite a legno 4x40", TrovaCampoDef(ArchArticoli, 3));
+    AccodaElemento(ArchArticoli, nullptr, 1, 0, t);
+  }
+  CartelleProgramma.CartellaProgramma = programma;
+  int fase = 0;
+  g_azioni["TFormDisLav"] = [&fase](TForm& f) {
+    auto& p = dynamic_cast<TFormDisLav&>(f);
+    TStringGrid& g = p.StringGrid1;
+    if (fase++ == 0) {
+      Verifica(f.ActiveControl == &g && g.Col == 1 && g.Row == 1, "il cursore non è nel codice della prima riga");
+      // What the keyboard sends, each key to the widget that has the focus when it comes (the
+      // cell's editor opens at the first letter).
+      for (const auto& [tasto, testo] : {std::pair{Qt::Key_V, "v"}, std::pair{Qt::Key_I, "i"}, std::pair{Qt::Key_T, "t"},
+                                         std::pair{Qt::Key_E, "e"}, std::pair{Qt::Key_Return, "\r"}}) {
+        QWidget* w = QApplication::focusWidget();
+        Verifica(w != nullptr, "nessun campo ha il fuoco");
+        if (!w) return;
+        QKeyEvent giu(QEvent::KeyPress, tasto, Qt::NoModifier, QString::fromLatin1(testo));
+        QApplication::sendEvent(w, &giu);
+        QApplication::processEvents();
+        if (QWidget* v = QApplication::focusWidget()) {
+          QKeyEvent su(QEvent::KeyRelease, tasto, Qt::NoModifier, QString::fromLatin1(testo));
+          QApplication::sendEvent(v, &su);
+        }
+        QApplication::processEvents();
+      }
+      return;  // looked at again at the next turn
+    }
+    const std::string codice = g.Cells(1, 1), descrizione = g.Cells(2, 1);
+    Verifica(codice == "VITE" && descrizione == "Vite a legno 4x40",
+             "la riga non è fatta: \"" + codice + "\" \"" + descrizione + "\"");
+    Verifica(g.Row == 1 && g.Col == 3, "il cursore non è sulla quantità");
+    guarda::SalvaImmagine(f, "primo_produzione_riga.png");
+    p.Button_esci.Click();
+  };
+  ApriProduzione(ArchArticoli, false, false);
+  Verifica(fase == 2, "la finestra non è stata vista due volte");
 
   for (auto* a : {&ArchClienti, &ArchArticoli}) {
     LiberaElementi(*a);
