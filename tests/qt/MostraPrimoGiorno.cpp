@@ -165,11 +165,16 @@ int main(int argc, char** argv) {
     t.OnTimer = [](TObject*) { Lavora(); };
   }
 
-  // A client being inserted: "Tab." on "Codice Scadenze", then on "Tipo Incasso".
-  CreaFinestraElemento();
-  {
+  // A client being inserted: "Tab." on "Codice Scadenze", then on "Tipo Incasso"; an item: "Tab." on
+  // "IVA" and on "Unità di Misura".
+  struct Campo {
+    std::string nome, passo;
+    std::function<void()> prepara;  // what the table that opens must show
+  };
+  const auto inserisci = [](RecArchivio* archivio, const std::string& passo, const std::vector<Campo>& campi) {
+    CreaFinestraElemento();
     TFormInser& f = *FormInser;
-    f.ArchivioCorrente = ArchClienti;
+    f.ArchivioCorrente = archivio;
     f.ModoInserisci = true;
     f.CostruisciPagine();
     f.PreparaFinestraElemento(false, true);
@@ -181,23 +186,13 @@ int main(int argc, char** argv) {
           if (f.StringGridk2.Cells(c, r) == campo) return r;
       return -1;
     };
-    std::vector<std::pair<std::string, std::function<void()>>> campi = {
-        {"Codice Scadenze", [] { GuardaTabella("Tabella Codice Scadenze", "1"); }},
-        {"Tipo Incasso", [] {
-           g_azioni["TFormTabInP"] = [](TForm& t) {
-             const auto righe = Codici(dynamic_cast<TFormTabInP&>(t).StringGrid1, -1);
-             Verifica(Contiene(righe, "Contanti"),
-                      "i tipi di incasso del cliente non sono quelli distribuiti (" + std::to_string(righe.size()) + " righe)");
-             dynamic_cast<TFormTabInP&>(t).BitBtn_Annulla.Click();
-           };
-         }}};
     g_azioni["TFormInser"] = [&](TForm&) {
-      for (auto& [campo, prepara] : campi) {
-        g_passo = "cliente_" + std::string(campo == "Tipo Incasso" ? "incasso" : "scadenze");
-        const int r = riga(campo);
-        Verifica(r >= 0, "manca il campo " + campo);
+      for (const Campo& c : campi) {
+        g_passo = c.passo;
+        const int r = riga(c.nome);
+        Verifica(r >= 0, "manca il campo " + c.nome);
         if (r < 0) continue;
-        prepara();
+        c.prepara();
         f.StringGridk2.Row = r;
         f.StringGridk2.Col = 2;
         f.ToolButton3.Click();
@@ -205,10 +200,24 @@ int main(int argc, char** argv) {
       f.Modificato = false;
       f.ModalResult = mrCancel;
     };
-    g_passo = "cliente";
+    g_passo = passo;
     f.ShowModal();
-  }
-  LiberaFinestraElemento();
+    LiberaFinestraElemento();
+  };
+  inserisci(ArchClienti, "cliente",
+            {{"Codice Scadenze", "cliente_scadenze", [] { GuardaTabella("Tabella Codice Scadenze", "1"); }},
+             {"Tipo Incasso", "cliente_incasso", [] {
+                g_azioni["TFormTabInP"] = [](TForm& t) {
+                  const auto righe = Codici(dynamic_cast<TFormTabInP&>(t).StringGrid1, -1);
+                  Verifica(Contiene(righe, "Contanti"), "i tipi di incasso del cliente non sono quelli distribuiti (" +
+                                                            std::to_string(righe.size()) + " righe)");
+                  dynamic_cast<TFormTabInP&>(t).BitBtn_Annulla.Click();
+                };
+              }}});
+  inserisci(ArchArticoli, "articolo",
+            {{"IVA", "articolo_iva",
+              [] { GuardaTabella("Tabella IVA", FormattaNumero(OpzioniComuni.FormatoPercentuali, false, 22)); }},
+             {"Unità di Misura", "articolo_unita", [] { GuardaTabella("Tabella Unità di Misura", "PZ"); }}});
 
   // The invoice header's "Scadenze ..." and a line's VAT code.
   g_passo = "testata_scadenze";
