@@ -3,13 +3,15 @@
 // an archive number of its own (1, 2, 3: the statements, price lists and photos of an archive are
 // named by it, so clients and suppliers must not share one), the empty account statements of
 // clients and suppliers (a first posting then finds them and asks nothing), the code tables of
-// the field definitions window, and the first day's accounts, codes, terms and registers.
+// the field definitions window, and the first day's accounts, codes, terms, VAT codes, units and
+// registers; the fields that choose from those tables name them.
 //   genera_archivi CARTELLA
 // The folder is made when missing; the files are written by the archive layer itself, so the
 // shipped archives are what the program would make.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include <unistd.h>
 #include <string>
@@ -24,12 +26,25 @@
 #include "archive/qoglEstC.h"
 #include "archive/qoglScad.h"
 #include "common/qoGlobal.h"
+#include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoinizia.h"
 
 namespace {
+
+// The code table a predefined field opens, where the first day ships one: the field then opens
+// the shipped rows (payment terms, kinds of collection and payment, VAT rates, units) instead of
+// an empty table of its own name. The other fields get their own default names.
+const char* TabellaDistribuita(Tarchivio tipo, int n) {
+  switch (tipo) {
+    case AArticoli78: return n == 4 ? "UnitaMis" : n == 5 ? "AliqIva" : nullptr;
+    case AClienti7: return n == 19 ? "ScadFat1" : n == 40 ? "TpIncass" : nullptr;
+    case AFornitori7: return n == 19 ? "ScadFat1" : n == 30 ? "TpPagame" : nullptr;
+    default: return nullptr;
+  }
+}
 
 bool Genera(Tarchivio tipo, const std::string& nome, int numero) {
   RecArchivio* a = nullptr;
@@ -54,8 +69,10 @@ bool Genera(Tarchivio tipo, const std::string& nome, int numero) {
     c.NumPgVis = TrovaPaginaCampoDef(n, a);
     c.CampoAttivoOk_0Ana1Ric_Def[0] = c.CampoAttivoOk_0Ana1Ric_Def[1] = true;
     c.CampoAttivoOk_0Ana1Ric_Att[0] = c.CampoAttivoOk_0Ana1Ric_Att[1] = true;
+    if (const char* tabella = TabellaDistribuita(tipo, n)) c.NFTAB = tabella;
     inizio += lungh;
   }
+  CompletaNomiFileCampi(a);
   // The smallest record that holds the fields.
   int codice = -1;
   for (int k : {0, 8, 1, 2, 3, 4, 5, 6, 7, 101, 102, 103, 104, 105, 106, 107, 108})
@@ -126,10 +143,10 @@ bool GeneraTabelleCampi(const std::string& cartella) {
 // rows carry), the payment terms, the kinds of collection and payment with their accounts, and
 // the due-date registers the documents post to (1 clients, 2 suppliers, 4 withholding tax).
 bool GeneraDatiIniziali(const std::string& cartella) {
-  using Righe = std::vector<std::pair<const char*, const char*>>;
+  using Righe = std::vector<std::pair<std::string, std::string>>;
   const auto scrivi = [&cartella](const char* nome, const Righe& righe) {
     std::string testo;
-    for (const auto& [a, b] : righe) testo += std::string(a) + "\r\n" + b + "\r\n";
+    for (const auto& [a, b] : righe) testo += a + "\r\n" + b + "\r\n";
     return WriteWholeFile(cartella + nome, testo);
   };
   const Righe conti = {{"C0001", "Cassa"},         {"B0002", "Banca"},       {"C0003", ""},
@@ -139,7 +156,7 @@ bool GeneraDatiIniziali(const std::string& cartella) {
   const auto codici = [](Righe proprie, const Righe& comuni) {
     proprie.insert(proprie.end(), comuni.begin(), comuni.end());
     std::sort(proprie.begin(), proprie.end(),
-              [](const auto& a, const auto& b) { return std::string(a.first) < std::string(b.first); });
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     return proprie;
   };
   const Righe comuni = {{"E0002", "Incasso da clienti"},    {"E0004", "Altre entrate"},
@@ -187,7 +204,29 @@ bool GeneraDatiIniziali(const std::string& cartella) {
                         {"Bonifico bancario [Banca] [U0001]", ""},
                         {"RiBa [Banca] [U0001]", "ricevuta bancaria"},
                         {"Carta di credito o bancomat [Banca] [U0001]", ""}};
-  bool ok = scrivi("Conti.Dat", conti) && scrivi("CodCassa.cmv", cassa) && scrivi("CodBanca.cmv", banca) &&
+  // The VAT codes, each written as the program shows a percentage, which is how a code's
+  // description is looked up (documents, e-invoice): the rates, then the codes of rate 0 on whole
+  // hundreds, one per nature of the e-invoice, whose description begins with that nature.
+  Righe aliquote;
+  for (const auto& [codice, descrizione] : std::initializer_list<std::pair<double, const char*>>{
+           {22, "Aliquota ordinaria 22%"}, {10, "Aliquota ridotta 10%"}, {5, "Aliquota ridotta 5%"},
+           {4, "Aliquota minima 4%"}, {0, "N1 escluse art. 15 DPR 633/72"},
+           {200, "N2.1 non soggette art. 7 DPR 633/72"}, {300, "N2.2 non soggette altri casi"},
+           {400, "N3.1 non imponibili esportazioni art. 8 DPR 633/72"},
+           {500, "N3.2 non imponibili cessioni intracomunitarie"}, {600, "N3.3 non imponibili San Marino"},
+           {700, "N3.4 non imponibili operazioni assimilate"}, {800, "N3.5 non imponibili dichiarazione d'intento"},
+           {900, "N3.6 non imponibili altre operazioni"}, {1000, "N4 esenti art. 10 DPR 633/72"},
+           {1100, "N5 regime del margine art. 36 DL 41/95"}, {1200, "N6.1 inversione contabile rottami"},
+           {1300, "N6.2 inversione contabile oro"}, {1400, "N6.3 inversione contabile subappalto edile"},
+           {1500, "N6.4 inversione contabile fabbricati"}, {1600, "N6.5 inversione contabile cellulari"},
+           {1700, "N6.6 inversione contabile prodotti elettronici"},
+           {1800, "N6.7 inversione contabile settore edile"}, {1900, "N6.8 inversione contabile settore energetico"},
+           {2000, "N6.9 inversione contabile altri casi"}, {2100, "N7 IVA assolta in altro stato UE"}})
+    aliquote.emplace_back(FormattaNumero(OpzioniComuni.FormatoPercentuali, false, codice), descrizione);
+  const Righe unita = {{"PZ", "pezzi"},  {"NR", "numero"}, {"CF", "confezioni"}, {"KG", "chilogrammi"},
+                       {"G", "grammi"},  {"LT", "litri"},  {"MT", "metri"},      {"MQ", "metri quadrati"},
+                       {"MC", "metri cubi"}, {"H", "ore"}, {"GG", "giorni"}};
+  bool ok = scrivi("AliqIva.tab", aliquote) && scrivi("UnitaMis.tab", unita) && scrivi("Conti.Dat", conti) && scrivi("CodCassa.cmv", cassa) && scrivi("CodBanca.cmv", banca) &&
             scrivi("ScadFat1.tab", pagamenti) && scrivi("TpIncass.tab", incassi) && scrivi("TpPagame.tab", pagati);
   const std::pair<int, const char*> registri[] = {{1, "Clienti"}, {2, "Fornitori"}, {4, "Ritenute d'acconto"}};
   LiberaCodiciScadenzari();

@@ -59,7 +59,12 @@ AZIONI_DOC = {
               "merce, banca e note."),
     "test3": ("Dettaglio: {N}",
               "Le righe di {a}: codice articolo, descrizione, quantità, prezzo, sconti e codice IVA. Con Invio si "
-              "passa al campo seguente; il codice si può cercare nell'archivio articoli."),
+              "passa al campo seguente; il codice si può cercare nell'archivio articoli.\n\n"
+              "Un codice scritto su una riga senza descrizione riempie la riga con l'articolo. Su una riga che ha "
+              "già una descrizione, cambiare il codice non cambia descrizione, prezzo e IVA (la descrizione può "
+              "essere stata scritta a mano): per mettere un altro articolo su quella riga si cancella la "
+              "descrizione prima di scrivere il codice, oppure si usa \"Ricerca\" (F5) sulla riga; con \"Nella "
+              "sostituzione aggiorna Q.tà e Sc.%\" l'articolo nuovo porta anche quantità e sconto."),
     "trasferisci": ("Trasferimento: {N}",
                     "Sceglie {p} da trasferire e ne crea il documento di destinazione, riportando testata e righe. "
                     "I documenti trasferiti sono segnati, così non si trasferiscono due volte."),
@@ -107,8 +112,12 @@ ALTRE = {
         "Importa documenti da un'altra copia del programma o da un file, scegliendo quali importare e con quale "
         "numerazione."),
     "vendite/incasso_documento.html": ("Incasso del documento",
-        "Registra l'incasso di una fattura: data, importo e modo di incasso. L'incasso può essere riportato in "
-        "prima nota e nello scadenzario."),
+        "Registra l'incasso di una fattura: data, importo e modo di incasso (\"Scegli\" apre la tabella dei "
+        "tipi di incasso). L'incasso può essere riportato in prima nota e nell'estratto conto del cliente.\n\n"
+        "Le scadenze della fattura nello scadenzario dei clienti non vengono segnate come pagate "
+        "dall'incasso, nemmeno \"a Saldo\": si segnano a mano con il tasto \"Scadenze\" (o spuntando "
+        "\"Apri Scadenze\"), che apre lo scadenzario sulle scadenze non pagate del cliente; lì si mette la P "
+        "di pagato e la data del pagamento."),
     "vendite/registra_incassi.html": ("Registra incassi",
         "Elenca le fatture di vendita ancora da incassare, con i filtri scelti (cliente, date, ritenuta "
         "d'acconto), e registra gli incassi di quelle spuntate."),
@@ -129,7 +138,13 @@ ALTRE = {
     "vendite/vendita_dettaglio.html": ("Vendita al dettaglio",
         "La vendita al banco: si leggono o si scrivono i codici degli articoli, con Invio si passa alla riga "
         "seguente, e alla fine si registra la vendita in magazzino e in prima nota e se ne stampa lo scontrino "
-        "o la ricevuta."),
+        "o la ricevuta.\n\n"
+        "Dove vanno gli incassi: la registrazione in prima nota segue le righe della pagina \"Prima Nota\" "
+        "della vendita. Come sono preparate, l'imponibile va sul conto 04, l'IVA sul 05, il totale sul 06 "
+        "\"Fatture di vendita\" e il pagamento sul conto 09 \"Incassi al banco\" (codice EV101), con la "
+        "contropartita sul conto 08: gli incassi del giorno si vedono quindi nella scheda del conto 09, non in "
+        "quella della \"Cassa\". Chi vuole vederli nella scheda della Cassa sceglie, nella riga "
+        "\"Pagamento\" della pagina \"Prima Nota\", il conto 01 \"Cassa\" e preme \"Salva in default\"."),
     # Purchases
     "acquisti/carico_prodotti.html": ("Carico dei prodotti",
         "Registra l'arrivo della merce in magazzino, articolo per articolo, con quantità e costo."),
@@ -139,7 +154,10 @@ ALTRE = {
         "Mostra le righe degli ordini ai fornitori ancora da ricevere e permette di indicare la quantità arrivata; "
         "il resto rimane in ordine."),
     "acquisti/pagamento_documento.html": ("Pagamento del documento",
-        "Registra il pagamento di una fattura d'acquisto: data, importo e modo di pagamento."),
+        "Registra il pagamento di una fattura d'acquisto: data, importo e modo di pagamento.\n\n"
+        "Le scadenze della fattura nello scadenzario dei fornitori non vengono segnate come pagate dal "
+        "pagamento: si segnano a mano con il tasto \"Scadenze\", che apre lo scadenzario sulle scadenze non "
+        "pagate del fornitore."),
     "acquisti/registra_pagamenti.html": ("Registra pagamenti",
         "Elenca le fatture dei fornitori ancora da pagare, con i filtri scelti, e registra i pagamenti di quelle "
         "spuntate."),
@@ -341,7 +359,19 @@ ALTRE = {
         "I codici di pagamento (rimessa diretta, bonifico, RiBa a 30/60/90 giorni...) da cui il programma "
         "calcola le scadenze delle fatture."),
     "utilita/controlla_accessi.html": ("Controllo accessi",
-        "Definisce gli utenti, le loro password e a quali funzioni possono accedere."),
+        "Definisce gli utenti, le loro password e a quali funzioni possono accedere. La finestra si apre da "
+        "\"Utilità\" > \"Controllo Accessi\" ed è riservata all'amministratore.\n\n"
+        "La prima volta: nella richiesta \"Controllo\" spuntare \"Amministratore\" (il nome diventa "
+        "AMMINISTRATORE) e scrivere la password iniziale SYSD CIE (con lo spazio; maiuscole e minuscole sono "
+        "uguali). Con la password vuota l'accesso è rifiutato con \"Accesso consentito al solo "
+        "Amministratore\".\n\n"
+        "Per cambiare la password dell'amministratore: pagina \"Vari\", spuntare \"Modifica password "
+        "amministratore\", scrivere la vecchia password e due volte la nuova, poi \"OK\". Conviene farlo "
+        "subito: la password iniziale è la stessa per tutte le installazioni.\n\n"
+        "Nella pagina \"Utente\" si scrivono nome e password di ogni utente; nella pagina \"Accessi\" si "
+        "sceglie, per ogni funzione, se è libera, protetta, bloccata o senza modifica. Con \"Accesso iniziale "
+        "al programma\" su \"Controllato con nome utente e password\" il programma chiede nome e password a "
+        "ogni avvio."),
     "utilita/copia_dati_palmare.html": ("Esporta archivi",
         "Copia gli archivi scelti in una cartella o in un file, per salvarli o portarli su un altro computer."),
     "utilita/ripristina_archivi.html": ("Importa e ripristina archivi",
@@ -480,7 +510,7 @@ INTRO = (
 def scrivi(nome, titolo, testo, collegamenti=()):
     percorso = os.path.join(RADICE, *nome.split("/"))
     os.makedirs(os.path.dirname(percorso), exist_ok=True)
-    corpo = f"<p>{html.escape(testo, quote=False)}</p>\n"
+    corpo = "".join(f"<p>{html.escape(p, quote=False)}</p>\n" for p in testo.split("\n\n"))
     if collegamenti:
         corpo += "<ul>\n" + "".join(
             f'<li><a href="{"../" * nome.count("/")}{c}">{html.escape(PAGINE[c][0], quote=False)}</a></li>\n'

@@ -5,6 +5,7 @@
 #include "common/qoTabell.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
+#include "platform/os/QorFile.h"
 
 namespace {
 
@@ -27,10 +28,19 @@ void ApriTabellaCampo(RecArchivio* archivio, int campoDef) {
   ApriTabella(campo->NomeCampo, campo->NFTAB + ".tab", "", false, true, true, -1, valore);
 }
 
+std::string TabellaCampoOppure(RecArchivio* archivio, int campoDef, const std::string& ripiego) {
+  const INF_CAMPI* campo = archivio ? CampoConTabella(archivio, campoDef) : nullptr;
+  if (!campo) return ripiego;
+  const std::string tabella = campo->NFTAB + ".tab";
+  // A field whose table was never made (the default name a field gets when it names none) would
+  // show an empty list where the program's own table has the rows.
+  const std::string file = NomeFileTabellaDi(tabella);
+  return !file.empty() && FileExists(file) ? tabella : ripiego;
+}
+
 void ScegliCodiceScadenze(const std::string& predefinito, RecArchivio* archivio, std::string& valore) {
-  const INF_CAMPI* campo = CampoConTabella(archivio, CampoDefCodiceScadenze);
-  const std::string tabella = campo ? campo->NFTAB + ".tab" : "ScadFat1.tab";
-  ApriTabella("Codice Scadenze", tabella, predefinito, true, true, true, -1, valore);
+  ApriTabella("Codice Scadenze", TabellaCampoOppure(archivio, CampoDefCodiceScadenze, "ScadFat1.tab"), predefinito, true,
+              true, true, -1, valore);
 }
 
 TabellaCodici CaricaTabellaAliquote() {

@@ -13,8 +13,11 @@ bool ControllaTabellaCampo(RecArchivio* archivio, int campoDef);
 // Opens the field's table to view, edit and choose from (the field's name as title); the chosen
 // value is not used. Nothing happens when the field is missing or has no table.
 void ApriTabellaCampo(RecArchivio* archivio, int campoDef);
+// The table of the archive's predefined field (its name with ".tab") when the field names one and
+// that table exists; `ripiego`, the program's own table, otherwise.
+std::string TabellaCampoOppure(RecArchivio* archivio, int campoDef, const std::string& ripiego);
 // The due-date code table: the one of the archive's due-date code field (predefined 19), or
-// "ScadFat1.tab" when that field is missing or has none; "Scadenze" offered.
+// "ScadFat1.tab" when that field is missing or its table does not exist; "Scadenze" offered.
 void ScegliCodiceScadenze(const std::string& predefinito, RecArchivio* archivio, std::string& valore);
 // The description of a VAT rate in the table of the items' VAT field (predefined 5): the rate in
 // the percentages' format is the code looked up. Empty when the field has no table.

@@ -44,6 +44,27 @@ void DividiArgomento(const std::string& testo, int& numero, std::string& caption
   pagina = resto;
 }
 
+std::string ChiavePagina(const std::string& pagina) {
+  std::string p = Maiuscolo(TogliSpazi(pagina));
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+// The index entry that links to the page (a chapter opens its first page too: the page's own
+// entry under it comes first), or none.
+TTreeNode* VoceDellaPagina(TTreeView& indice, const std::string& pagina) {
+  const std::string chiave = ChiavePagina(pagina);
+  TTreeNode* capitolo = nullptr;
+  for (TTreeNode* n : indice.Items.AllNodes()) {
+    const int numero = static_cast<int>(n->Data);
+    if (numero < 1 || numero > 900 || ChiavePagina(StatoGuida.Link[static_cast<size_t>(numero)]) != chiave) continue;
+    if (!n->HasChildren()) return n;
+    if (!capitolo) capitolo = n;
+  }
+  return capitolo;
+}
+
 std::string PaginaDi(int numero) {
   if (numero < 1 || numero > 900) return ">>Err:" + std::to_string(numero);
   return StatoGuida.Link[static_cast<size_t>(numero)];
@@ -89,6 +110,8 @@ TFormHelpHtml::~TFormHelpHtml() {
 }
 
 void TFormHelpHtml::FormShow(TObject*) {
+  // The page opened is what the user came for: the keys scroll it.
+  ActiveControl = &WebBrowser1;
   ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
   JvOutlookSplitter1.StartColor = ColoriFinestre.ColoreFisso;
   JvOutlookSplitter1.EndColor = ColoriFinestre.ColoreGradFine;
@@ -179,6 +202,12 @@ void ApriFinestraGuida(const std::string& caption, const std::string& nomeIndice
   f.Caption = caption;
   HelpGuida::g_guida = &f;
   ApriPaginaGuida(pagina);
+  // The index shows where the page is; with a current entry of its own, the index does not take
+  // its first entry (and that entry's page) when it gets the focus.
+  if (TTreeNode* n = HelpGuida::VoceDellaPagina(f.TreeView1, pagina)) {
+    for (TTreeNode* p = n->Parent(); p; p = p->Parent()) p->Expand(false);
+    f.TreeView1.Selected = n;
+  }
   f.JvXPButton_ex.Enabled = false;
   f.ShowModal();
   HelpGuida::g_guida = nullptr;

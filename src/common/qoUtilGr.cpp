@@ -18,6 +18,7 @@
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/ExtCtrls2.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -207,7 +208,15 @@ void EsploraCartella(const std::string& cartella) {
     return;
   }
   int codice = -1;
-  if (ShellOpenChecked(c, &codice)) return;
+  // A desktop without a file manager takes seconds to say so: the windows keep answering
+  // meanwhile, and the answer is waited for.
+  const TCursor prima = Screen ? Screen->Cursor : crDefault;
+  if (Screen) Screen->SetCursor(crHourGlass);
+  const bool aperta = ShellOpenChecked(c, &codice, [] {
+    if (Application) Application->ProcessMessages();
+  });
+  if (Screen) Screen->SetCursor(prima);
+  if (aperta) return;
   // The user learns what is missing, and where the folder is to reach it by other means.
   const std::string dove = "\nLa cartella è: " + c;
   if (codice < 0)

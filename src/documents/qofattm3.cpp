@@ -519,7 +519,8 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   CollegaComandiDettaglio(*this);
   CollegaComandiMagazzini(*this);
   PreparaPaginaScadenze(*this);
-  Seriali1 = MainMenu1.Items.Add("Seriali");
+  // Alt+S is the "&Stampa" button's.
+  Seriali1 = MainMenu1.Items.Add("Ser&iali");
   SerialiCarica1 = Seriali1->Add("Carica/Scarica", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
   SerialiRicerca1 = Seriali1->Add("Ricerca", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 4 : 3); });
   SerialiApri1 = Seriali1->Add("Apri Programma", [](TObject*) { AvviaProgrammaSeriali(0); });

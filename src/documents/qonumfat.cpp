@@ -47,14 +47,16 @@ constexpr RigaFinestra<F> kControlli[] = {
           s.MinValue = kPrimoAnnoDocumenti;
           s.MaxValue = kUltimoAnnoDocumenti;
         })
-        .Al<&TSpinEdit::OnChange, &F::SpinEdit2Change>(),
+        .Al<&TSpinEdit::OnChange, &F::SpinEdit2Change>()
+        .Al<&TSpinEdit::OnKeyDown, &F::SpinEditKeyDown>(),
     Ctrl<&F::Label2>("N. progressivo ", 16, 50, 90, 13),
     Ctrl<&F::SpinEdit1>(nullptr, 112, 46, 80, 22)
         .Con([](TSpinEdit& s) {
           s.MinValue = 1;
           s.MaxValue = 10000000;
         })
-        .Al<&TSpinEdit::OnChange, &F::SpinEdit1Change>(),
+        .Al<&TSpinEdit::OnChange, &F::SpinEdit1Change>()
+        .Al<&TSpinEdit::OnKeyDown, &F::SpinEditKeyDown>(),
     Ctrl<&F::CheckBox_Mod>("cambia N.", 204, 48, 84, 17)
         .Suggerisce("Consente la modifica del numero progressivo")
         .Clic<&F::CheckBox_ModClick>(),
@@ -138,10 +140,11 @@ void TFormNumFat::AggiornaFinestraNumero() {
   JvXPButton1.Visible = TipoDocInInsieme(qonumfat::kTipiCancellaAggiornamenti) && conNome;
   Label_agg.Visible = JvXPButton1.Visible && JvXPButton1.Enabled;
   if (conNome) {
-    BitBtn1.Caption = Label_agg.Visible ? "Visualizza" : "Modifica";
-    BitBtn1.Hint = BitBtn1.Caption + " il documento";
+    const std::string azione = Label_agg.Visible ? "Visualizza" : "Modifica";
+    BitBtn1.Caption = "&" + azione;
+    BitBtn1.Hint = azione + " il documento";
   } else {
-    BitBtn1.Caption = "Inserisci";
+    BitBtn1.Caption = "&Inserisci";
     BitBtn1.Hint = "Consente l'inserimento di un nuovo documento";
   }
   if (!Modifica)
@@ -200,6 +203,17 @@ void TFormNumFat::RadioGroup1Click(TObject*) {
 }
 
 void TFormNumFat::CheckBox_ModClick(TObject*) { AbilitaCambioNumero(); }
+
+// Enter goes from the year to the number when it may be changed, and from there to the
+// confirmation: the option boxes between them are reached by Tab, not on the way to OK.
+void TFormNumFat::SpinEditKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
+  if (Key != VK_RETURN || (Shift & (ssShift | ssCtrl | ssAlt))) return;
+  Key = 0;
+  if (Sender == &SpinEdit2 && SpinEdit1.Enabled)
+    SpinEdit1.SetFocus();
+  else if (BitBtn1.Enabled)
+    BitBtn1.Click();
+}
 
 void TFormNumFat::BitBtn1Click(TObject*) {
   OkPremuto = true;

@@ -56,6 +56,7 @@ class TFormNumFat : public TForm {
   void SpinEdit2Change(TObject* Sender);
   void RadioGroup1Click(TObject* Sender);
   void CheckBox_ModClick(TObject* Sender);
+  void SpinEditKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void BitBtn1Click(TObject* Sender);
   void BitBtn3Click(TObject* Sender);
   void BitBtn4Click(TObject* Sender);

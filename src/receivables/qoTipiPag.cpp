@@ -6,6 +6,7 @@
 #include "archive/qoParSys.h"
 #include "archive/qoParUltContab.h"
 #include "archive/qoPnotServizi.h"
+#include "archive/qoTabArc.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglPnot.h"
 #include "common/qoMessagg.h"
@@ -68,11 +69,11 @@ RecTipoPagamento ScomponiTipoPagamento(const std::string& testo) {
 std::string ApriTipiPagamento(RecArchivio* archivio, bool incassi, bool scegli, const std::string& testo) {
   std::string titolo = incassi ? "Tipi di Incassi" : "Tipi di Pagamenti";
   std::string tabella = incassi ? "TpIncass.tab" : "TpPagame.tab";
-  if (archivio) {
-    const int n = archivio->DAT.NcIncPag > 0 ? TrovaCampoDef(archivio, archivio->DAT.NcIncPag) : 0;
-    if (n >= 1 && n <= archivio->Arita) {
-      titolo = archivio->DatiCampi[n].NomeCampo;
-      tabella = archivio->DatiCampi[n].NFTAB + ".tab";
+  if (archivio && archivio->DAT.NcIncPag > 0) {
+    const std::string delCampo = TabellaCampoOppure(archivio, archivio->DAT.NcIncPag, "");
+    if (!delCampo.empty()) {
+      tabella = delCampo;
+      titolo = archivio->DatiCampi[TrovaCampoDef(archivio, archivio->DAT.NcIncPag)].NomeCampo;
     }
   }
   if (!ServiziIncassi.ScegliTabellaIncassi) {

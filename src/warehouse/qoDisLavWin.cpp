@@ -51,9 +51,13 @@ constexpr int kAreaProduzione = 18;
 using F = TFormDisLav;
 constexpr DatiFinestra kFinestra{.Caption = "Produzione", .Larghezza = 900, .Altezza = 660,
                                  .Posizione = poMainFormCenter};
+// The work list is typed in, as the other grids of lines: a code and Enter make a line.
 constexpr auto kGriglia = [](TStringGrid& g) {
   g.ColCount = kColonne;
   g.RowCount = kRigheIniziali;
+  g.FixedCols = 1;
+  g.FixedRows = 1;
+  g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
 };
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::StringGrid1>(nullptr, 0, 0, 900, 260).Con(kGriglia).Al<&TWinControl::OnKeyDown, &F::StringGrid1KeyDown>(),
@@ -634,6 +638,10 @@ bool ApriProduzione(RecArchivio* archivio, bool daDocumento, bool lancio) {
     }
     f.AggiornaComandi();
     f.MostraInfo();
+    // Typing starts in the code of the first free line.
+    f.StringGrid1.Col = 1;
+    f.StringGrid1.Row = std::min(f.UltimaRiga() + 1, f.StringGrid1.RowCount - 1);
+    f.ActiveControl = &f.StringGrid1;
     f.ShowModal();
   }
   UltDisLav.DisLavVal1 = f.Edit1.Text;

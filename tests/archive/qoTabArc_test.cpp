@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "archive/qoArcCar.h"
 #include "archive/qoglArch.h"
 #include "common/qoGlobal.h"
 #include "common/qoTabell.h"
@@ -87,6 +90,46 @@ TEST_F(TabArcTest, DueDateCodesComeFromTheFieldsTableOrTheInvoiceOne) {
   Guarda(caption);
   ScegliCodiceScadenze("X", nullptr, v);
   EXPECT_EQ(v, "30");
+  // A field naming a table that was never made (the default name every field gets) opens the
+  // invoice table, not an empty one.
+  a.DatiCampi[3].NFTAB = "X_Pagamento";
+  Guarda(caption);
+  ScegliCodiceScadenze("X", &a, v);
+  EXPECT_EQ(v, "30");
+  EXPECT_EQ(StatoTabella.NomeFileTabella, dati + "ScadFat1.tab");
+}
+
+// A new data folder: each choice a new user meets opens a table with the shipped rows, through
+// the field of the shipped archive that names it.
+class TabelleDistribuiteTest : public qortest::ArchiviDistribuitiTest {};
+
+TEST_F(TabelleDistribuiteTest, TheShippedArchivesFieldsOpenTheShippedRows) {
+  for (auto [a, nome] : {std::pair{ArchClienti, "CLIENTI"}, std::pair{ArchFornitori, "FORNITOR"},
+                         std::pair{ArchArticoli, "ARTICOLI"}})
+    ASSERT_TRUE(CaricaArchivio(a, nome, false, true)) << nome;
+  const std::string iva = FormattaNumero(OpzioniComuni.FormatoPercentuali, false, 22);
+  const struct {
+    RecArchivio* archivio;
+    int campo;
+    const char* tabella;  // the table that opens
+    const char* codice;   // a row it holds
+  } casi[] = {
+      {ArchClienti, CampoDefCodiceScadenze, "ScadFat1.tab", "101"},
+      {ArchFornitori, CampoDefCodiceScadenze, "ScadFat1.tab", "101"},
+      {ArchClienti, ArchClienti->DAT.NcIncPag, "TpIncass.tab", "CONTANTI [CASSA] [E0002]"},
+      {ArchFornitori, ArchFornitori->DAT.NcIncPag, "TpPagame.tab", "BONIFICO BANCARIO [BANCA] [U0001]"},
+      {ArchArticoli, CampoDefAliquotaIva, "AliqIva.tab", iva.c_str()},
+      {ArchArticoli, 4, "UnitaMis.tab", "PZ"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.tabella);
+    const std::string tabella = TabellaCampoOppure(c.archivio, c.campo, "");
+    EXPECT_EQ(tabella, c.tabella);
+    const TabellaCodici t = CaricaTabellaCodici(tabella);
+    EXPECT_TRUE(std::any_of(t.Righe.begin(), t.Righe.end(), [&](const auto& r) { return r.first == c.codice; }));
+  }
+  EXPECT_EQ(LeggiDescrizioneAliquota(22), "Aliquota ordinaria 22%");
+  EXPECT_EQ(LeggiDescrizioneAliquota(1000), "N4 esenti art. 10 DPR 633/72");
 }
 
 TEST_F(TabArcTest, VatRateDescriptionIsLookedUpByTheFormattedRate) {

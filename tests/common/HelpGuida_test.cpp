@@ -189,3 +189,38 @@ TEST_F(GuidaTest, TheShippedIndexNamesShippedPages) {
   EXPECT_GT(argomenti, 20);
   EXPECT_FALSE(FileExists(dir + "Arg_Help.dat"));
 }
+
+// A window's help opens on its own page: the index shows that page's entry (the page's own entry,
+// not the chapter that opens it too) and the keys go to the page. With no current entry, the
+// index took its first entry, and that entry's page, as soon as it got the focus.
+TEST_F(GuidaTest, AWindowsPageIsTheCurrentEntryAndTheFocusIsOnThePage) {
+  WriteFileBytes(dir + "Manuale/IndiceHelp.txt",
+                 "1|Introduzione|introduzione.html\r\n"
+                 "2|Utilit\xC3\xA0|utilita\\arrotondamenti.html\r\n"
+                 "\t3|Arrotondamenti|utilita\\arrotondamenti.html\r\n"
+                 "\t4|Date|utilita\\date.html\r\n");
+  WriteFileBytes(dir + "Manuale/utilita/date.html", "<html>d</html>");
+  const struct {
+    const char* pagina;
+    const char* voce;  // the current entry
+    const char* file;  // the page shown
+  } casi[] = {{"utilita/date", "Date", "utilita/date.html"},
+              {"utilita/arrotondamenti.html", "Arrotondamenti", "utilita/arrotondamenti.html"},
+              {"", "Introduzione", "introduzione.html"}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.pagina);
+    std::string voce, pagina;
+    bool fuoco = false, aperta = false;
+    qortest::Script<TFormHelpHtml>([&](TFormHelpHtml& g) {
+      voce = g.TreeView1.Selected ? g.TreeView1.Selected->Text : "";
+      aperta = !g.TreeView1.Selected || !g.TreeView1.Selected->Parent() || g.TreeView1.Selected->Parent()->Expanded;
+      fuoco = g.ActiveControl == &g.WebBrowser1;
+      pagina = g.WebBrowser1.LocationURL();
+    });
+    ApriGuida(c.pagina);
+    EXPECT_EQ(voce, c.voce);
+    EXPECT_TRUE(aperta);
+    EXPECT_TRUE(fuoco);
+    EXPECT_EQ(pagina, dir + "Manuale/" + c.file);
+  }
+}

@@ -237,6 +237,10 @@ TEST_F(UtilGrTest, AFolderThatCannotBeShownIsToldWithItsPath) {
       {"#!/bin/sh\nexit 3\n", true,
        "Errore: Impossibile aprire la cartella: su questo computer non è installato un programma di gestione dei "
        "file.\nLa cartella è: " + cartella},
+      // The same, answered after seconds, as xdg-open does on a bare system.
+      {"#!/bin/sh\n/bin/sleep 2.6\nexit 3\n", true,
+       "Errore: Impossibile aprire la cartella: su questo computer non è installato un programma di gestione dei "
+       "file.\nLa cartella è: " + cartella},
       {"#!/bin/sh\nexit 4\n", true,
        "Errore: Impossibile aprire la cartella: il programma di gestione dei file non l'ha aperta.\nLa cartella è: " +
            cartella},

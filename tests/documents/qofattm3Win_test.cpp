@@ -16,6 +16,7 @@
 #include "archive/qoTestDoc.h"
 #include "archive/qoglFatt.h"
 #include "common/qoDomandForm.h"
+#include "platform/ui/Menus.h"
 #include "common/qsLegStrForm.h"
 #include "common/qoModColForm.h"
 #include "common/qoNonDisp.h"
@@ -105,6 +106,23 @@ class DettaglioWinTest : public qortest::ArchiviTest {
     return v;
   }
 };
+
+// Alt and a letter do one thing: no menu of the bar shows the letter of a button of the bar.
+TEST_F(DettaglioWinTest, TheMenuBarAndTheButtonsHaveTheirOwnAltLetters) {
+  std::string bottoni;
+  for (TButton* b : {&F().BtnTestata, &F().BtnTestata2, &F().BtnSalva, &F().BtnStampa, &F().BtnFatturaPA,
+                     &F().BtnAnnulla, &F().BtnSeriali})
+    if (char a = AcceleratorOf(b->Caption)) bottoni += a;
+  EXPECT_NE(bottoni.find('S'), std::string::npos);
+  for (int i = 0; i < F().MainMenu1.Items.Count(); ++i) {
+    const TMenuItem& m = *F().MainMenu1.Items.Items(i);
+    if (!m.Visible) continue;
+    const char a = AcceleratorOf(ShownMenuCaption(m));
+    SCOPED_TRACE(m.Caption);
+    EXPECT_NE(a, 0);
+    EXPECT_EQ(bottoni.find(a), std::string::npos);
+  }
+}
 
 TEST_F(DettaglioWinTest, PlusTakesTheCellAboveAndOtherCellsAreCleaned) {
   Righe({{"A1", "Vite"}, {"A2", "Dado"}, {"A3", "+"}});

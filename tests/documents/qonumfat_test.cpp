@@ -19,6 +19,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
 #include "support/SlotInfoMu.h"
 #include "support/DocumentoProva.h"
 #include "support/TestEnv.h"
@@ -83,7 +84,7 @@ TEST_F(NumFatTest, InsertProposesTheNextNumberOfTheDefaultSeriesAndQuestionsALar
     EXPECT_EQ(f.RadioGroup1.ItemIndex, 1);
     EXPECT_EQ(f.SpinEdit1.Value, 42);
     EXPECT_EQ(f.SpinEdit2.Value, 2024);
-    EXPECT_EQ(f.BitBtn1.Caption, "Inserisci");
+    EXPECT_EQ(f.BitBtn1.Caption, "&Inserisci");
     EXPECT_EQ(f.BitBtn1.Hint, "Consente l'inserimento di un nuovo documento");
     EXPECT_TRUE(f.BitBtn1.Enabled);
     // The number is locked until "cambia N." is ticked, which shows the counter's button.
@@ -157,13 +158,44 @@ TEST_F(NumFatTest, ModifyModeProposesTheLastNumberAndConfirmsOnlyStoredDocuments
       if (c.numero == 42) {
         EXPECT_EQ(f.Label3.Caption, "Rossi && Figli");
       }
-      EXPECT_EQ(f.BitBtn1.Caption, c.nome ? "Modifica" : "Inserisci");
+      EXPECT_EQ(f.BitBtn1.Caption, c.nome ? "&Modifica" : "&Inserisci");
       if (c.nome) {
         EXPECT_EQ(f.BitBtn1.Hint, "Modifica il documento");
       }
       EXPECT_EQ(f.BitBtn1.Enabled, c.ok);
     });
     EXPECT_FALSE(ChiediNumeroDocumento(true, false, false, "", c.atteso));
+  }
+}
+
+// The keys a user types: the window opens in the year; Enter goes on to the number when it may
+// be changed and then confirms; the option boxes are no stops on the way. The confirming button
+// has its Alt letter.
+TEST_F(NumFatTest, EnterGoesFromTheYearThroughTheNumberToTheConfirmation) {
+  Documento(0, 42, "Rossi", 7, 0);
+  const struct {
+    bool modifica, cambiaNumero;
+    int invii;  // Enters from the year to the confirmation
+  } casi[] = {{false, false, 1}, {false, true, 2}, {true, false, 2}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::to_string(c.modifica) + std::to_string(c.cambiaNumero));
+    ModalDriver::Reset();
+    int invii = 0;
+    Finestra([&](TFormNumFat& f) {
+      EXPECT_EQ(f.ActiveControl, &f.SpinEdit2);
+      EXPECT_EQ(AcceleratorOf(f.BitBtn1.Caption), c.modifica ? 'M' : 'I');
+      if (c.cambiaNumero) f.CheckBox_Mod.Checked = true;
+      f.ActiveControl->SetFocus();
+      while (f.ModalResult == mrNone && invii < 5) {
+        ++invii;
+        f.ActiveControl->KeyDown(VK_RETURN, {});
+        if (f.ModalResult == mrNone) {
+          EXPECT_EQ(f.ActiveControl, &f.SpinEdit1);
+        }
+      }
+    });
+    EXPECT_TRUE(ChiediNumeroDocumento(c.modifica, false, false, "", 0));
+    EXPECT_EQ(invii, c.invii);
   }
 }
 
@@ -179,12 +211,12 @@ TEST_F(NumFatTest, PostedDocumentsShowTheWarningAndCancelOnlyForInvoicesAndDeliv
       f.SpinEdit1.Value = 1;
       EXPECT_EQ(f.JvXPButton1.Visible, cancella);
       EXPECT_EQ(f.Label_agg.Visible, cancella);
-      EXPECT_EQ(f.BitBtn1.Caption, cancella ? "Visualizza" : "Modifica");
+      EXPECT_EQ(f.BitBtn1.Caption, cancella ? "&Visualizza" : "&Modifica");
       // Without postings the button shows but the warning does not.
       f.SpinEdit1.Value = 2;
       EXPECT_EQ(f.JvXPButton1.Visible, cancella);
       EXPECT_FALSE(f.Label_agg.Visible);
-      EXPECT_EQ(f.BitBtn1.Caption, "Modifica");
+      EXPECT_EQ(f.BitBtn1.Caption, "&Modifica");
     });
     EXPECT_FALSE(ChiediNumeroDocumento(true, false, false, "", 0));
   }
@@ -208,9 +240,9 @@ TEST_F(NumFatTest, CancellingThePostingsTurnsViewIntoModify) {
   };
   Finestra([](TFormNumFat& f) {
     f.SpinEdit1.Value = 5;
-    EXPECT_EQ(f.BitBtn1.Caption, "Visualizza");
+    EXPECT_EQ(f.BitBtn1.Caption, "&Visualizza");
     f.JvXPButton1.Click();
-    EXPECT_EQ(f.BitBtn1.Caption, "Modifica");
+    EXPECT_EQ(f.BitBtn1.Caption, "&Modifica");
     EXPECT_FALSE(f.Label_agg.Visible);
   });
   ChiediNumeroDocumento(true, false, false, "", 0);
@@ -369,7 +401,7 @@ TEST_F(NumFatTest, ARefusedSharedLockReportsTheNumberAndOffersInsertion) {
   DocAttivo.NumDocAttivo = 43;
   Finestra([](TFormNumFat& f) {
     f.SpinEdit1.Value = 42;
-    EXPECT_EQ(f.BitBtn1.Caption, "Inserisci");
+    EXPECT_EQ(f.BitBtn1.Caption, "&Inserisci");
     EXPECT_FALSE(f.Label4.Visible);
   });
   ChiediNumeroDocumento(true, true, false, "", 0);

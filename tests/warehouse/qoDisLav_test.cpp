@@ -874,6 +874,39 @@ TEST_F(DisLavWinTest, TypingInTheWorkList) {
   EXPECT_EQ(qortest::Domande().back(), "Errore: Valore numerico errato (x?)");
 }
 
+// As a user meets the window: the cursor in the code of the first free line; a code typed
+// there and Enter make the line and the cursor goes to its quantity; the quantity and Enter go on
+// to the next line's code. The lines handed over by a document are kept, typing goes below them.
+TEST_F(DisLavWinTest, TheWindowOpensInTheGridWhereACodeAndEnterMakeALine) {
+  Articolo("VITE", 0);
+  Articolo("P", 0);
+  for (const bool consegna : {false, true}) {
+    SCOPED_TRACE(consegna);
+    if (consegna) Consegna({{"P", "Prodotto P", "5", "PZ", "", "", "", "", ""}});
+    const int prima = consegna ? 2 : 1;
+    std::vector<std::string> visto;
+    qortest::Script<TFormDisLav>([&](TFormDisLav& f) {
+      TStringGrid& g = f.StringGrid1;
+      EXPECT_EQ(f.ActiveControl, &g);
+      EXPECT_EQ(g.Col, 1);
+      EXPECT_EQ(g.Row, prima);
+      g.EditCell(1, prima, "vite");
+      g.KeyDown(VK_RETURN, {});
+      visto = {g.Cells(1, prima), g.Cells(2, prima), g.Cells(3, prima)};
+      EXPECT_EQ(g.Col, 3);
+      g.EditCell(3, prima, "4");
+      g.KeyDown(VK_RETURN, {});
+      visto.push_back(g.Cells(3, prima));
+      EXPECT_EQ(g.Row, prima + 1);
+      EXPECT_EQ(g.Col, 1);
+      EXPECT_TRUE(f.Button_lancio.Enabled);
+      f.Button_esci.Click();
+    });
+    ApriProduzione(ArchArticoli, consegna, false);
+    EXPECT_EQ(visto, (std::vector<std::string>{"VITE", "Descr VITE", Q(1), Q(4)}));
+  }
+}
+
 }  // namespace qoDisLav_test
 
 // ---------------------------------------------------------------------------------------------

@@ -283,7 +283,7 @@ bool ShellOpen(const std::string& target) {
   return StartProcess("xdg-open", {target}, false);
 }
 
-bool ShellOpenChecked(const std::string& target, int* exitCode) {
+bool ShellOpenChecked(const std::string& target, int* exitCode, const std::function<void()>& whileWaiting) {
   if (exitCode) *exitCode = -1;
   if (g_recording || !HasDisplay()) {
     g_requests.push_back(target);
@@ -313,12 +313,15 @@ bool ShellOpenChecked(const std::string& target, int* exitCode) {
     return false;
   }
   WaitChild(pid);
-  // xdg-open ends at once when it fails or hands over to a desktop; in its generic mode it waits
-  // for the program it started, which is no failure.
+  // xdg-open ends at once when it hands over to a desktop, and within seconds when it finds no
+  // program (2.3 s for a folder on a bare system); in its generic mode it waits for the program it
+  // started, which is no failure. The caller's window keeps living meanwhile (whileWaiting).
   std::string risposta;
   pollfd p{fds[0], POLLIN, 0};
-  for (int attesa = 0; attesa < 20; ++attesa) {
-    const int r = poll(&p, 1, 100);
+  const int limite = whileWaiting ? kShellOpenWaitMs : kShellOpenQuietWaitMs;
+  for (int attesa = 0; attesa < limite; attesa += kShellOpenPollMs) {
+    if (whileWaiting) whileWaiting();
+    const int r = poll(&p, 1, kShellOpenPollMs);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) continue;
     char buf[16];

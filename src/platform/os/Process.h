@@ -1,6 +1,7 @@
 #pragma once
 // Other programs: start and wait, shell scripts (the batch files' role), and opening a file,
 // folder or link with the desktop's program.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,14 @@ std::string LastProcessErrorText();   // the system's text of it, Windows-1252
 // the request is recorded and the call succeeds.
 bool ShellOpen(const std::string& target);
 // The same, telling how it went, for a caller that says so to the user: false when xdg-open is
-// missing (LastProcessError ENOENT, exitCode -1) or ended with an error within a short wait
+// missing (LastProcessError ENOENT, exitCode -1) or ended with an error within the wait
 // (exitCode its code: 2 no such file, 3 no program for it, 4 the program failed); true when it
 // ended well, or still runs after the wait (the program it started may stay: that is success).
-bool ShellOpenChecked(const std::string& target, int* exitCode = nullptr);
+// The wait is kShellOpenWaitMs when whileWaiting is given (called every kShellOpenPollMs, so
+// a window can keep answering), kShellOpenQuietWaitMs otherwise.
+constexpr int kShellOpenWaitMs = 10000, kShellOpenQuietWaitMs = 2000, kShellOpenPollMs = 50;
+bool ShellOpenChecked(const std::string& target, int* exitCode = nullptr,
+                      const std::function<void()>& whileWaiting = {});
 void SetShellOpenRecording(bool on);
 const std::vector<std::string>& ShellOpenRequests();
 void ClearShellOpenRequests();

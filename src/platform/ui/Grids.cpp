@@ -421,7 +421,11 @@ void TStringGrid::DoKeyDown(uint16_t& key, TShiftState shift) {
     case VK_DOWN: ++r; break;
     case VK_LEFT: --c; break;
     case VK_RIGHT: ++c; break;
-    case VK_HOME: r = FixedRows; break;
+    // Home: the first column of the row (typing then stays on the row); Ctrl+Home: the first cell.
+    case VK_HOME:
+      c = FixedCols;
+      if (shift & ssCtrl) r = FixedRows;
+      break;
     case VK_END: r = RowCount.v_ - 1; break;
     default: return;
   }

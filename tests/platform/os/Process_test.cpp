@@ -129,6 +129,34 @@ TEST_F(ShellOpenTest, RecordingWinsOverADisplay) {
 }
 
 
+// An opener that fails slowly (xdg-open on a desktop without a file manager needs seconds to say
+// so): its answer is waited for, past the quiet wait, while the caller's loop keeps running; one
+// that hands over at once answers at once.
+TEST_F(ShellOpenTest, ASlowFailureIsWaitedForWhileTheCallerKeepsRunning) {
+  const std::string bin = NewTempDir("opener");
+  const char* path = std::getenv("PATH");
+  const std::string pathPrima = path ? path : "";
+  setenv("DISPLAY", ":97", 1);
+  setenv("PATH", bin.c_str(), 1);
+  const struct {
+    const char* script;
+    bool riuscita;
+    int codice;
+  } casi[] = {{"#!/bin/sh\n/bin/sleep 2.6\nexit 3\n", false, 3}, {"#!/bin/sh\nexit 0\n", true, 0}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.script);
+    WriteFileBytes(bin + "xdg-open", c.script);
+    ASSERT_EQ(chmod((bin + "xdg-open").c_str(), 0755), 0);
+    int giri = 0, codice = -2;
+    EXPECT_EQ(ShellOpenChecked("/tmp", &codice, [&giri] { ++giri; }), c.riuscita);
+    EXPECT_EQ(codice, c.codice);
+    if (!c.riuscita) {
+      EXPECT_GE(giri, kShellOpenQuietWaitMs / kShellOpenPollMs) << "the loop kept running";
+    }
+  }
+  setenv("PATH", pathPrima.c_str(), 1);
+}
+
 TEST(Process, WaitWithALimit) {
   std::string dir = NewTempDir("proc");
   int code = 0;

@@ -277,6 +277,25 @@ TEST(Grid, TabMovesBetweenCellsWithTabStopsWhenTheGridTakesTabs) {
   EXPECT_EQ(t.g.Col, 1);
 }
 
+// Home goes to the first column of the same row, so what is typed next stays on that row;
+// Ctrl+Home to the first cell of the grid.
+TEST(Grid, HomeGoesToTheRowsFirstColumnAndCtrlHomeToTheFirstCell) {
+  const struct {
+    TShiftState shift;
+    int col, row, colDopo, rowDopo;
+  } casi[] = {{0, 3, 4, 1, 4}, {0, 1, 4, 1, 4}, {ssCtrl, 3, 4, 1, 1}, {ssCtrl, 1, 1, 1, 1}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::to_string(c.shift) + " " + std::to_string(c.col) + "," + std::to_string(c.row));
+    Griglia t;
+    t.g.Col = c.col;
+    t.g.Row = c.row;
+    t.g.SetFocus();
+    t.g.KeyDown(VK_HOME, c.shift);
+    EXPECT_EQ(t.g.Col, c.colDopo);
+    EXPECT_EQ(t.g.Row, c.rowDopo);
+  }
+}
+
 namespace {
 
 TEST(Grid, ARowOrColumnDraggedByItsFixedCellTakesItsCellsAlong) {

@@ -1,0 +1,357 @@
+// A new user's first day on a real display, on a fresh copy of the shipped data folder and manual:
+// the choices the user meets open the shipped tables (a client's "Codice Scadenze" and "Tipo
+// Incasso" with "Tab.", the due-date codes of the invoice header, the VAT codes of a line, the
+// kinds of "Incasso Documento" > "Scegli"); the help of three windows opens each window's own page
+// (the number window, "Incasso Documento", "Controllo Accessi" entered as the administrator with the
+// first password); "Apri Cartella" on a desktop without a file manager says so. Timers work each
+// window as a user would, once it has been shown for a while; each picture is kept
+// (QOR_SCREENSHOT_DIR, "primo_<step>.png"). Every miss is a line on stderr and the end status 1.
+//   qorvane_mostra_primogiorno --program-dir PROGRAMMA
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoArcEle.h"
+#include "archive/qoDatPwo.h"
+#include "archive/qoDatPwoForm.h"
+#include "archive/qoPasswoForm.h"
+#include "archive/qoTabArc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglFatt.h"
+#include "cashjournal/qoTabInPForm.h"
+#include "common/HelpHtmlForm.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobal.h"
+#include "common/qoTabellForm.h"
+#include "common/qoUtilGr.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "documents/qonumfat.h"
+#include "documents/qonumfatForm.h"
+#include "guarda/Guarda.h"
+#include "warehouse/qoDisLavWin.h"
+#include "warehouse/qoDisLavForm.h"
+#include "common/qoCartProg.h"
+#include "masterdata/qoinseri.h"
+#include "masterdata/qoinseriForm.h"
+#include "platform/os/Process.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+#include "receivables/qoIncDoc.h"
+#include "receivables/qoIncDocForm.h"
+#include "shell/Qor_Pgm.h"
+#include "support/ArchiviDistribuiti.h"
+
+namespace {
+
+std::vector<std::string> g_errori;
+std::string g_passo;  // names the pictures and the misses
+
+void Verifica(bool ok, const std::string& cosa) {
+  if (!ok) g_errori.push_back(g_passo + ": " + cosa);
+}
+
+// What the timers do with a window of a class, once per window shown.
+std::map<std::string, std::function<void(TForm&)>> g_azioni;
+std::set<TForm*> g_inCorso;  // worked now (waiting in a window their click opened)
+
+void Lavora() {
+  const auto& mostrate = Application->ShownForms();
+  if (mostrate.empty()) return;
+  TForm* f = mostrate.back();
+  // A window already closing, or being worked by another timer, is left alone; a resident window
+  // shown again is worked again.
+  if (f->ModalResult != mrNone || g_inCorso.count(f)) return;
+  g_inCorso.insert(f);
+  struct Fine {
+    TForm* f;
+    ~Fine() { g_inCorso.erase(f); }
+  } fine{f};
+  auto a = g_azioni.find(f->ClassName());
+  if (a == g_azioni.end()) {
+    Verifica(false, "finestra inattesa " + f->ClassName() + " \"" + f->Caption + "\"");
+    f->ModalResult = mrCancel;
+    return;
+  }
+  guarda::SalvaImmagine(*f, "primo_" + g_passo + (f->ClassName() == "TFormHelpHtml" ? "_help" : "") + ".png");
+  a->second(*f);
+}
+
+// The cells of a table's rows, as shown (one column, or all with -1).
+std::vector<std::string> Codici(const TStringGrid& g, int colonna) {
+  std::vector<std::string> v;
+  for (int r = 1; r < g.RowCount; ++r)
+    for (int c = 0; c < g.ColCount; ++c)
+      if ((colonna < 0 || c == colonna) && !g.Cells(c, r).empty()) v.push_back(g.Cells(c, r));
+  return v;
+}
+
+bool Contiene(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+// The table window: its title and whether it shows the row the shipped table begins with.
+void GuardaTabella(const std::string& titolo, const std::string& codice) {
+  g_azioni["TFormTabell"] = [titolo, codice](TForm& f) {
+    auto& t = dynamic_cast<TFormTabell&>(f);
+    Verifica(t.Caption == titolo, "titolo \"" + t.Caption + "\"");
+    const auto codici = Codici(t.StringGrid1_Vis, 0);
+    Verifica(Contiene(codici, codice), "la tabella non mostra " + codice + " (" + std::to_string(codici.size()) + " righe)");
+    t.BitBtn_Annulla.Click();
+  };
+}
+
+// The help window: the page it shows once Qt has given it the focus.
+void GuardaGuida(const std::string& pagina) {
+  g_azioni["TFormHelpHtml"] = [pagina](TForm& f) {
+    auto& h = dynamic_cast<TFormHelpHtml&>(f);
+    const std::string visto = h.WebBrowser1.LocationURL();
+    Verifica(visto.size() >= pagina.size() && visto.compare(visto.size() - pagina.size(), pagina.size(), pagina) == 0,
+             "la guida mostra " + visto + " invece di " + pagina);
+    f.ModalResult = mrCancel;
+  };
+}
+
+void CopiaCartella(const std::string& da, const std::string& a) {
+  std::filesystem::copy(da, a, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_primogiorno");
+  if (!avvio.Valido()) return 2;
+  const std::string programma = avvio.Cartella();
+  const std::string dati = programma + "Archivi/";
+  qortest::CopiaArchiviDistribuiti(dati);
+  CopiaCartella(std::string(QOR_RESOURCES_DIR) + "/Manuale", programma + "Manuale");
+  Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaEstC =
+      Cartelle.CartellaScadenze = Cartelle.CartellaPrimaNota = dati;
+  AggiornaDataOggi();
+  DocAttivo.TipoDocAttivo = 1;
+  DocAttivo.AnnoLavoro = DataOggi.AnnoOggi;
+  RegistraServiziAvvio();
+  for (auto [a, tipo, nome] : {std::tuple{&ArchClienti, AClienti7, "CLIENTI"}, std::tuple{&ArchArticoli, AArticoli78, "ARTICOLI"}}) {
+    *a = new RecArchivio;
+    (*a)->TipoArc7 = tipo;
+    if (!CaricaArchivio(*a, nome, false, true)) return 1;
+  }
+  // A window that nobody closes must not hold the run: it ends as a miss.
+  TTimer guardia;
+  guardia.Interval = 150000;
+  guardia.OnTimer = [](TObject*) {
+    const auto& mostrate = Application->ShownForms();
+    std::fprintf(stderr, "%s: bloccato su %s\n", g_passo.c_str(), mostrate.empty() ? "-" : mostrate.back()->ClassName().c_str());
+    std::_Exit(1);
+  };
+  // Three timers: one of them is free while another waits in the window its click opened.
+  TTimer timer[3];
+  for (TTimer& t : timer) {
+    t.Interval = 700;
+    t.OnTimer = [](TObject*) { Lavora(); };
+  }
+
+  // A client being inserted: "Tab." on "Codice Scadenze", then on "Tipo Incasso"; an item: "Tab." on
+  // "IVA" and on "Unità di Misura".
+  struct Campo {
+    std::string nome, passo;
+    std::function<void()> prepara;  // what the table that opens must show
+  };
+  const auto inserisci = [](RecArchivio* archivio, const std::string& passo, const std::vector<Campo>& campi) {
+    CreaFinestraElemento();
+    TFormInser& f = *FormInser;
+    f.ArchivioCorrente = archivio;
+    f.ModoInserisci = true;
+    f.CostruisciPagine();
+    f.PreparaFinestraElemento(false, true);
+    f.CaricaCampiGriglie();
+    f.ApplicaPreimpostati(false);
+    const auto riga = [&f](const std::string& campo) {
+      for (int r = 0; r < f.StringGridk2.RowCount; ++r)
+        for (int c = 0; c < f.StringGridk2.ColCount; ++c)
+          if (f.StringGridk2.Cells(c, r) == campo) return r;
+      return -1;
+    };
+    g_azioni["TFormInser"] = [&](TForm&) {
+      for (const Campo& c : campi) {
+        g_passo = c.passo;
+        const int r = riga(c.nome);
+        Verifica(r >= 0, "manca il campo " + c.nome);
+        if (r < 0) continue;
+        c.prepara();
+        f.StringGridk2.Row = r;
+        f.StringGridk2.Col = 2;
+        f.ToolButton3.Click();
+      }
+      f.Modificato = false;
+      f.ModalResult = mrCancel;
+    };
+    g_passo = passo;
+    f.ShowModal();
+    LiberaFinestraElemento();
+  };
+  inserisci(ArchClienti, "cliente",
+            {{"Codice Scadenze", "cliente_scadenze", [] { GuardaTabella("Tabella Codice Scadenze", "1"); }},
+             {"Tipo Incasso", "cliente_incasso", [] {
+                g_azioni["TFormTabInP"] = [](TForm& t) {
+                  const auto righe = Codici(dynamic_cast<TFormTabInP&>(t).StringGrid1, -1);
+                  Verifica(Contiene(righe, "Contanti"), "i tipi di incasso del cliente non sono quelli distribuiti (" +
+                                                            std::to_string(righe.size()) + " righe)");
+                  dynamic_cast<TFormTabInP&>(t).BitBtn_Annulla.Click();
+                };
+              }}});
+  inserisci(ArchArticoli, "articolo",
+            {{"IVA", "articolo_iva",
+              [] { GuardaTabella("Tabella IVA", FormattaNumero(OpzioniComuni.FormatoPercentuali, false, 22)); }},
+             {"Unità di Misura", "articolo_unita", [] { GuardaTabella("Tabella Unità di Misura", "PZ"); }}});
+
+  // The invoice header's "Scadenze ..." and a line's VAT code.
+  g_passo = "testata_scadenze";
+  GuardaTabella("Tabella Codice Scadenze", "1");
+  std::string valore;
+  ScegliCodiceScadenze("", ArchClienti, valore);
+  g_passo = "riga_iva";
+  GuardaTabella("Tabella IVA", FormattaNumero(OpzioniComuni.FormatoPercentuali, false, 22));
+  ScegliCodiceIva("");
+
+  // "Incasso Documento": "Scegli", then "Help".
+  g_passo = "incasso";
+  g_azioni["TFormTabInP"] = [](TForm& t) {
+    const auto righe = Codici(dynamic_cast<TFormTabInP&>(t).StringGrid1, -1);
+    Verifica(Contiene(righe, "Bonifico bancario"),
+             "\"Scegli\" non mostra i tipi di incasso distribuiti (" + std::to_string(righe.size()) + " righe)");
+    dynamic_cast<TFormTabInP&>(t).BitBtn_Annulla.Click();
+  };
+  GuardaGuida("vendite/incasso_documento.html");
+  g_azioni["TFormIncDoc"] = [](TForm& f) {
+    auto& i = dynamic_cast<TFormIncDoc&>(f);
+    i.Button1.Click();
+    i.BitBtn3.Click();
+    i.BitBtn2.Click();
+  };
+  RecArgomentiIncasso a;
+  a.Riferimento = a.TestoNumero = "1";
+  a.TestoData = "10/02/" + std::to_string(DataOggi.AnnoOggi);
+  a.Importo = "122,00";
+  a.Nome = "Rossi Mario";
+  ApriIncassoDocumento(a);
+
+  // The number window of a new invoice: "Help".
+  g_passo = "numero";
+  GuardaGuida("vendite/ins_fatture.html");
+  g_azioni["TFormNumFat"] = [](TForm& f) {
+    auto& n = dynamic_cast<TFormNumFat&>(f);
+    n.BitBtn4.Click();
+    n.BitBtn2.Click();
+  };
+  ChiediNumeroDocumento(false, false, false, "vendite\\ins_fatture.html", 0);
+
+  // "Controllo Accessi" the first time: the administrator with the built-in password, then "Help".
+  g_passo = "accessi";
+  bool entrato = false;
+  g_azioni["TFormPassWord"] = [](TForm& f) {
+    auto& p = dynamic_cast<TFormPassWord&>(f);
+    p.CheckBox_Amministratore.Checked = true;
+    p.Edit_Password.Text = "sysd cie";
+    p.BitBtn_Ok.Click();
+  };
+  GuardaGuida("utilita/controlla_accessi.html");
+  g_azioni["TFormDatiPassword"] = [&entrato](TForm& f) {
+    entrato = true;
+    auto& d = dynamic_cast<TFormDatiPassword&>(f);
+    d.BitBtn_Help.Click();
+    d.BitBtn_Annulla.Click();
+  };
+  g_azioni["TFormDomand"] = [](TForm& f) {
+    Verifica(false, "messaggio \"" + dynamic_cast<TFormDomand&>(f).Label1.Caption + "\"");
+    f.ModalResult = mrCancel;
+  };
+  ApriControlloAccessi();
+  Verifica(entrato, "l'amministratore non è entrato con la password iniziale");
+
+  // "Apri Cartella" where the desktop's opener finds no file manager, after seconds.
+  g_passo = "cartella";
+  const std::string bin = programma + "bin/";
+  ForceDirectories(bin);
+  WriteWholeFile(bin + "xdg-open", "#!/bin/sh\n/bin/sleep 2.6\nexit 3\n");
+  std::filesystem::permissions(bin + "xdg-open", std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  setenv("PATH", (bin + ":" + (path ? path : "")).c_str(), 1);
+  SetShellOpenRecording(false);
+  bool detto = false;
+  g_azioni["TFormDomand"] = [&detto](TForm& f) {
+    const std::string testo = dynamic_cast<TFormDomand&>(f).Label1.Caption;
+    detto = testo.find("non è installato un programma di gestione dei file") != std::string::npos;
+    Verifica(detto, "messaggio \"" + testo + "\"");
+    f.ModalResult = mrCancel;
+  };
+  EsploraCartella(dati);
+  Verifica(detto, "nessun messaggio");
+
+  // "Produzione Manuale": the cursor in the grid; a code typed on the keyboard and Enter make the
+  // line, the cursor on its quantity.
+  g_passo = "produzione";
+  {
+    std::string t;
+    CreaRigaVuota(t, false);
+    ScriviCampo(ArchArticoli, t, "VITE", TrovaCampoDef(ArchArticoli, 1));
+    ScriviCampo(ArchArticoli, t, "Vite a legno 4x40", TrovaCampoDef(ArchArticoli, 3));
+    AccodaElemento(ArchArticoli, nullptr, 1, 0, t);
+  }
+  CartelleProgramma.CartellaProgramma = programma;
+  int fase = 0;
+  g_azioni["TFormDisLav"] = [&fase](TForm& f) {
+    auto& p = dynamic_cast<TFormDisLav&>(f);
+    TStringGrid& g = p.StringGrid1;
+    if (fase++ == 0) {
+      Verifica(f.ActiveControl == &g && g.Col == 1 && g.Row == 1, "il cursore non è nel codice della prima riga");
+      // What the keyboard sends, each key to the widget that has the focus when it comes (the
+      // cell's editor opens at the first letter).
+      for (const auto& [tasto, testo] : {std::pair{Qt::Key_V, "v"}, std::pair{Qt::Key_I, "i"}, std::pair{Qt::Key_T, "t"},
+                                         std::pair{Qt::Key_E, "e"}, std::pair{Qt::Key_Return, "\r"}}) {
+        QWidget* w = QApplication::focusWidget();
+        Verifica(w != nullptr, "nessun campo ha il fuoco");
+        if (!w) return;
+        QKeyEvent giu(QEvent::KeyPress, tasto, Qt::NoModifier, QString::fromLatin1(testo));
+        QApplication::sendEvent(w, &giu);
+        QApplication::processEvents();
+        if (QWidget* v = QApplication::focusWidget()) {
+          QKeyEvent su(QEvent::KeyRelease, tasto, Qt::NoModifier, QString::fromLatin1(testo));
+          QApplication::sendEvent(v, &su);
+        }
+        QApplication::processEvents();
+      }
+      return;  // looked at again at the next turn
+    }
+    const std::string codice = g.Cells(1, 1), descrizione = g.Cells(2, 1);
+    Verifica(codice == "VITE" && descrizione == "Vite a legno 4x40",
+             "la riga non è fatta: \"" + codice + "\" \"" + descrizione + "\"");
+    Verifica(g.Row == 1 && g.Col == 3, "il cursore non è sulla quantità");
+    guarda::SalvaImmagine(f, "primo_produzione_riga.png");
+    p.Button_esci.Click();
+  };
+  ApriProduzione(ArchArticoli, false, false);
+  Verifica(fase == 2, "la finestra non è stata vista due volte");
+
+  for (auto* a : {&ArchClienti, &ArchArticoli}) {
+    LiberaElementi(*a);
+    delete *a;
+    *a = nullptr;
+  }
+  for (const std::string& e : g_errori) std::fprintf(stderr, "%s\n", e.c_str());
+  return g_errori.empty() ? 0 : 1;
+}
