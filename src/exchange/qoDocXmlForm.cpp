@@ -74,9 +74,9 @@ constexpr DatiFinestra kFinestra{.Nome = "FormDocXml", .Caption = "Creazione Doc
 #define QOR_DATA(m, cap, x, y, pannello, nota, bottone)                                          \
   QOR_ED(m, cap, x, y, 80, pannello, nota).Al<&TWinControl::OnExit, &F::EdDataExit>(),          \
       Ctrl<&F::bottone>("...", (x) + 82, y, kH, kH).Su<&F::pannello>().Clic<&F::SpeedButtonDataClick>()
-// The reference grids' columns: seven across the grid, each wide enough for its title ("Codice
-// Comm.", "N. linea dett.") and a date or a code.
-constexpr int kColonnaRiferimenti = 100;
+// The reference grids' columns: seven across the grid beside its scroll bar, each wide enough for
+// its title ("Codice Comm.", "N. linea dett.") and a date or a code.
+constexpr int kColonnaRiferimenti = 97;
 #define QOR_GRIGLIA(n, titolo, y)                                                                        \
   QOR_GRUPPO(Panel_##n, y, 124),                                                                         \
       QOR_CASELLA(CheckBox_##n, titolo, 8, 4, 250, Panel_##n),                                           \

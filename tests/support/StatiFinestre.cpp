@@ -39,7 +39,8 @@ std::shared_ptr<TForm> RiepilogoFatture(int modo) {
   return f;
 }
 
-std::shared_ptr<TForm> DettaglioProtetto() {
+// larghezza: the window's client width as the user left it (0: as designed).
+std::shared_ptr<TForm> DettaglioProtetto(int larghezza) {
   FatturaDiGennaio();
   CreaFinestraDettaglio();
   ImpostaDettaglioDocumento();
@@ -51,6 +52,7 @@ std::shared_ptr<TForm> DettaglioProtetto() {
   // A document that may not be changed: "Sblocca" shows in the bar.
   StatoTestata.DocumentoModificabile = false;
   AbilitaDettaglio();
+  if (larghezza) f.SetClientSize(larghezza, f.ClientHeight());
   return std::shared_ptr<TForm>(&f, [](TForm*) { LiberaFinestraDettaglio(); });
 }
 
@@ -78,7 +80,8 @@ const std::vector<StatoFinestra>& StatiFinestre() {
   static const std::vector<StatoFinestra> v = {
       {"TFormRiepDt, fatture (Registra Incassi)", [] { return RiepilogoFatture(0); }},
       {"TFormRiepDt, fatture (Registro Vendite)", [] { return RiepilogoFatture(2); }},
-      {"TFormMfat3, documento protetto", DettaglioProtetto},
+      {"TFormMfat3, documento protetto", [] { return DettaglioProtetto(0); }},
+      {"TFormMfat3, documento protetto in una finestra stretta", [] { return DettaglioProtetto(920); }},
       {"TFormDocXml, fattura in tre rate", FatturaXml},
       {"TFormProduz, distinta con un componente", DistintaBase},
   };
