@@ -176,11 +176,13 @@ constexpr auto kBarra = std::to_array<RigaFinestra<F>>({
     Ctrl<&F::BtnEuro>("Euro", 744, 8, 80, kAltezzaBottone).Con([](TButton& b) {
       b.OnClick = [](TObject*) { ConvertiPrezzi(false); };
     }),
-    Bottone<&F::BtnSeriali>("Num. Seriali", 832).Con([](TButton& b) {
+    // The last two buttons keep the bar's left margin from the window's right edge, also in a
+    // window made narrower: "Sblocca" is what a protected document needs first.
+    Bottone<&F::BtnSeriali>("Num. Seriali", 832).Ancora(akTop | akRight).Con([](TButton& b) {
       b.OnClick = [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); };
     }),
-    // The last button keeps the bar's left margin from the window's right edge.
-    Ctrl<&F::BtnSblocca>("Sblocca", 916, 8, 76, kAltezzaBottone).Nascosta().Clic<&F::SbloccaDoc1Click>(),
+    Ctrl<&F::BtnSblocca>("Sblocca", 916, 8, 76, kAltezzaBottone).Ancora(akTop | akRight).Nascosta()
+        .Clic<&F::SbloccaDoc1Click>(),
     // The lines fill what the bar and the pages leave.
     Ctrl<&F::JvSg>()
         .Allinea(alClient)

@@ -259,7 +259,9 @@ void InizializzaFinestraXml(TFormDocXml& f) {
   qoDocXml::ProponiTipoDocumento(f);
   ScriviTitoliGriglieXml(f);
   TStringGrid& p = f.StringGrid_242;
-  AdattaColonneGriglia(p, 0, p.ColCount - 1, 0, p.RowCount - 1, -1, true);
+  // Fitted to the titles and the data, stretched only when they leave room: 22 columns squeezed
+  // into the grid's width cut every title and date ("Benefi", "31/01/20"); the grid scrolls.
+  AdattaColonneGriglia(p, 0, p.ColCount - 1, 0, p.RowCount - 1, -1, false);
   // Format 1.2 has no reverse-charge norm of its own.
   f.Panel_Reverse.Visible = false;
 }
@@ -492,7 +494,7 @@ void TFormDocXml::BtnAzzClick(TObject* sender) {
 
 void TFormDocXml::Btn_Larg242Click(TObject*) {
   TStringGrid& g = StringGrid_242;
-  AdattaColonneGriglia(g, 0, g.ColCount - 1, 0, g.RowCount - 1, -1, true);
+  AdattaColonneGriglia(g, 0, g.ColCount - 1, 0, g.RowCount - 1, -1, false);
 }
 
 void TFormDocXml::Btn_Imp242Click(TObject*) { ImportaScadenzeXml(*this, true); }

@@ -74,13 +74,18 @@ constexpr DatiFinestra kFinestra{.Nome = "FormDocXml", .Caption = "Creazione Doc
 #define QOR_DATA(m, cap, x, y, pannello, nota, bottone)                                          \
   QOR_ED(m, cap, x, y, 80, pannello, nota).Al<&TWinControl::OnExit, &F::EdDataExit>(),          \
       Ctrl<&F::bottone>("...", (x) + 82, y, kH, kH).Su<&F::pannello>().Clic<&F::SpeedButtonDataClick>()
+// The reference grids' columns: seven across the grid beside its scroll bar, each wide enough for
+// its title ("Codice Comm.", "N. linea dett.") and a date or a code.
+constexpr int kColonnaRiferimenti = 97;
 #define QOR_GRIGLIA(n, titolo, y)                                                                        \
   QOR_GRUPPO(Panel_##n, y, 124),                                                                         \
       QOR_CASELLA(CheckBox_##n, titolo, 8, 4, 250, Panel_##n),                                           \
       Ctrl<&F::Btn_Piu##n>("+", 270, 2, 25, kH).Su<&F::Panel_##n>().Clic<&F::BtnPiuClick>(),            \
       Ctrl<&F::Btn_Azz##n>("Azzera", 300, 2, 60, kH).Su<&F::Panel_##n>().Clic<&F::BtnAzzClick>(),       \
       Ctrl<&F::Lb_Col##n>("", 372, 4, 350, 13).Su<&F::Panel_##n>(),                                     \
-      Ctrl<&F::StringGrid_##n>(nullptr, 8, 28, 714, 90).Su<&F::Panel_##n>().ConNota(n)
+      Ctrl<&F::StringGrid_##n>(nullptr, 8, 28, 714, 90).Su<&F::Panel_##n>().ConNota(n).Con([](TStringGrid& g) { \
+        g.DefaultColWidth = kColonnaRiferimenti;                                                          \
+      })
 
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Panel_Bar>().Allinea(alBottom, 44),

@@ -50,7 +50,7 @@ void AzzeraStatoRiepDt() {
 QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoRiepDt);
 
 using F = TFormRiepDt;
-constexpr DatiFinestra kFinestra{.Nome = "FormRiepDt", .Caption = "Dati Riepilogo", .Larghezza = 592, .Altezza = 470,
+constexpr DatiFinestra kFinestra{.Nome = "FormRiepDt", .Caption = "Dati Riepilogo", .Larghezza = 660, .Altezza = 470,
                                  .Bordo = bsDialog, .Icone = biSystemMenu, .Posizione = poMainFormCenter};
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Panel1>().Allinea(alBottom, 44),
@@ -86,7 +86,8 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::RadioGroup_Stampati>(" Stampati ", 12, 134, 110, 80),
     Ctrl<&F::RadioGroup_Incassati>(" Incassati ", 128, 134, 110, 80).Clic<&F::AggiornaOpzioni>(),
     Ctrl<&F::RadioGroup_Scaricati>(" Scaricati ", 244, 134, 110, 80),
-    Ctrl<&F::RadioGroup_Boll>(" Bollettario ", 360, 134, 220, 80).Con([](TRadioGroup& r) { r.Columns = 2; })
+    // Two columns of series names as long as "con Rit. d'Acconto".
+    Ctrl<&F::RadioGroup_Boll>(" Bollettario ", 360, 134, 288, 80).Con([](TRadioGroup& r) { r.Columns = 2; })
         .Clic<&F::RadioGroup_BollClick>(),
     Ctrl<&F::CheckBox_Modifica>("Consenti Modifica", 12, 224, 140, 17).Clic<&F::AggiornaOpzioni>(),
     Ctrl<&F::CheckBox_Fase>("Fase", 160, 224, 50, 17).Clic<&F::AggiornaOpzioni>(),
@@ -100,7 +101,7 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Clic<&F::CheckBox_DettaglioClick>(),
     Ctrl<&F::CheckBox_Categoria>("Riepilogo x Cat. Merceologica", 300, 294, 280, 17)
         .Clic<&F::CheckBox_CategoriaClick>(),
-    Ctrl<&F::GroupBox_Sel>("Seleziona i documenti ... ", 12, 318, 568, 98),
+    Ctrl<&F::GroupBox_Sel>("Seleziona i documenti ... ", 12, 318, 636, 98),
     Ctrl<&F::CheckBox_Testo>("che contengono:", 8, 20, 110, 17).Clic<&F::MostraIntervallo>(),
     Ctrl<&F::ComboBox_Testo>(nullptr, 120, 18, 296, 22).Al<&TComboBox::OnChange, &F::ComboBox_TestoChange>(),
     Ctrl<&F::Button_Cerca>("...", 420, 18, 24, 22).Suggerisce("Ricerca Cliente").Clic<&F::Button_CercaClick>(),

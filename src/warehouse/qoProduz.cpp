@@ -79,7 +79,13 @@ constexpr RigaFinestra<F> kControlli[] = {
       l.Font.Color = clRed;
       l.Font.Style = fsBold;
     }),
-    Ctrl<&F::JvSg>(nullptr, 8, 56, 620, 330).Ancora(kTutti),
+    // Columns wide enough for their titles and a code, a description, quantities and costs; the
+    // description widest, the rest scroll.
+    Ctrl<&F::JvSg>(nullptr, 8, 56, 620, 330).Ancora(kTutti).Con([](TStringGrid& g) {
+      constexpr int kLarghezze[kColonneDistinta] = {30, 80, 170, 64, 48, 60, 36, 70, 76, 54, 52};
+      g.ColCount = kColonneDistinta;
+      for (int c = 0; c < kColonneDistinta; ++c) g.ColWidths(c) = kLarghezze[c];
+    }),
     Ctrl<&F::GroupBoxProdotto>(" Prodotto Finito ", 636, 56, 256, 64).Ancora(kDestra),
     Ctrl<&F::LabelCosto>("Costo", 10, 18, 60, 16),
     Ctrl<&F::LabelValCosto>(nullptr, 80, 18, 160, 16).Con([](TLabel& l) { l.Font.Style = fsBold; }),

@@ -1,7 +1,8 @@
 // The check of the windows: every form class, as it opens in its default mode (after OnShow),
 // shows no two visible sibling controls overlapping (unless its layout table says they stand in
-// one place), every visible control inside its parent's client area, no caption cut by its own
-// control, and the focus in its first field.
+// one place), every visible control inside its parent's client area (a hidden one within its
+// sides: it shows in some state), no caption, grid title or grid cell cut by its own control, the same in the states a
+// user meets the windows in, and the focus in its first field.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
@@ -79,6 +81,17 @@ TEST_F(Finestre, NessunaSovrapposizioneNeUscita) {
     EXPECT_TRUE(std::find(rotte.begin(), rotte.end(), n) != rotte.end()) << n << " non e' piu' rotta: toglierla dall'elenco";
 }
 
+// The same check on the windows in the states a user meets them in: series named, a protected
+// document, grids holding dates, amounts and codes.
+TEST_F(Finestre, NegliStatiDUsoNessunaSovrapposizioneNeUscita) {
+  for (const qortest::StatoFinestra& s : qortest::StatiFinestre()) {
+    SCOPED_TRACE(s.Nome);
+    auto f = s.Prepara();
+    qortest::ComeAperta(*f);
+    for (const std::string& p : qortest::ProblemiStato(*f)) ADD_FAILURE() << s.Nome << ": " << p;
+  }
+}
+
 // The check itself: a planted overlap, a control out of its parent, a caption wider than its
 // box are found; a pair the table says shares a place is not.
 class FormProva : public TForm {
@@ -117,6 +130,9 @@ TEST_F(Finestre, IlControlloTrovaIGuasti) {
        Ctrl<&F::Alternativa>(nullptr, 8, 30, 100, 21), true},
       {"nascosto", Ctrl<&F::Casella>("Ok", 8, 8, 100, 17), Ctrl<&F::Testo>(nullptr, 8, 30, 100, 21),
        Ctrl<&F::Alternativa>(nullptr, 8, 30, 100, 21).Nascosta(), false},
+      // Shown in another state of the window (a protected document's button): cut then.
+      {"nascosto fuori dal pannello", Ctrl<&F::Casella>("Ok", 8, 8, 100, 17),
+       Ctrl<&F::Testo>(nullptr, 8, 30, 100, 21), Ctrl<&F::Alternativa>(nullptr, 200, 60, 100, 21).Nascosta(), true},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.Nome);
@@ -161,25 +177,89 @@ TEST_F(Finestre, LaBarraCheNonVaACapoTagliaLaRiga) {
   }
 }
 
-// A grid's column titles are drawn two pixels in and cut at the column's edge.
+// A grid's titles and cells are drawn two pixels in and cut at the column's edge, whether the
+// window sized the column or left it at the grid's default width.
 class FormGriglia : public TForm {
  public:
   FormGriglia() : TForm("TFormGriglia") {}
   TStringGrid Griglia{this};
 };
 
-TEST_F(Finestre, IlControlloTrovaITitoliTagliati) {
-  for (const int larga : {40, 120}) {
-    SCOPED_TRACE(larga);
+TEST_F(Finestre, IlControlloTrovaITitoliEITestiTagliati) {
+  struct Caso {
+    const char* Nome;
+    int Larga;  // 0: the grid's default width
+    const char* Titolo;
+    const char* Cella;
+    bool Rotta;
+  };
+  const Caso casi[] = {
+      {"titolo stretto", 40, "Rit. acconto", "", true},
+      {"titolo giusto", 120, "Rit. acconto", "", false},
+      {"titolo alla larghezza iniziale", 0, "Banca (Istituto Finanziario)", "", true},
+      {"data tagliata", 50, "Data", "31/01/2026", true},
+      {"importo tagliato", 30, "Imp.", "103.70", true},
+      {"data intera", 90, "Data", "31/01/2026", false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.Nome);
     FormGriglia f;
     f.SetClientSize(300, 200);
     f.Griglia.SetBounds(8, 8, 280, 150);
     f.Griglia.ColCount = 3;
-    f.Griglia.ColWidths(1) = larga;
+    f.Griglia.RowCount = 3;
+    if (c.Larga) f.Griglia.ColWidths(1) = c.Larga;
     f.Griglia.ColWidths(2) = 0;  // hidden on purpose
-    f.Griglia.Cells(1, 0) = "Rit. acconto";
+    f.Griglia.Cells(1, 0) = c.Titolo;
+    f.Griglia.Cells(1, 2) = c.Cella;
     f.Griglia.Cells(2, 0) = "Nascosta ma lunghissima";
-    EXPECT_EQ(!ProblemiFinestra(f).empty(), larga == 40);
+    f.Griglia.Cells(2, 1) = "31/01/2026";
+    EXPECT_EQ(!qortest::ProblemiStato(f).empty(), c.Rotta);
+    // As a window first opens, a column at the grid's default width waits for its window to size
+    // it when the data come.
+    EXPECT_EQ(!ProblemiFinestra(f).empty(), c.Rotta && c.Larga != 0);
+  }
+}
+
+// A radio group's items stand in columns inside its box: a long item runs under the item of the
+// next column ("con Rit. d'Acconto" under "F").
+class FormGruppo : public TForm {
+ public:
+  FormGruppo() : TForm("TFormGruppo") {}
+  TGroupBox Riquadro{this};
+  TRadioGroup Serie{&Riquadro};
+  TLabel Accanto{&Riquadro};
+};
+
+TEST_F(Finestre, IlControlloTrovaLeVociSovrapposte) {
+  using F = FormGruppo;
+  struct Caso {
+    const char* Nome;
+    std::vector<const char*> Voci;
+    int Larga;
+    int Etichetta;  // top of the label: under the group, or beside its last items
+    bool Rotta;
+  };
+  const std::vector<const char*> serie = {"Fatture", "Note di Credito", "con Rit. d'Acconto", "D", "E", "F"};
+  const Caso casi[] = {
+      {"voci corte", {"A", "B", "C", "D", "E", "F"}, 160, 110, false},
+      {"voce lunga sotto la vicina", serie, 160, 110, true},
+      {"voce lunga in un gruppo largo", serie, 270, 110, false},
+      {"etichetta sulle voci", {"A", "B", "C", "D", "E", "F"}, 160, 40, true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.Nome);
+    F f;
+    const RigaFinestra<F> righe[] = {
+        Ctrl<&F::Riquadro>(" Bollettario ", 0, 0, 300, 160),
+        Ctrl<&F::Serie>(nullptr, 8, 16, 100, 80).Con([](TRadioGroup& g) { g.Columns = 2; }),
+        Ctrl<&F::Accanto>("Serie", 150, 110, 60, 16),
+    };
+    DisponiFinestra(f, kProva, righe);
+    f.Serie.Width = c.Larga;
+    f.Accanto.Top = c.Etichetta;
+    for (const char* v : c.Voci) f.Serie.Items.Add(v);
+    EXPECT_EQ(!ProblemiFinestra(f).empty(), c.Rotta);
   }
 }
 

@@ -1,7 +1,8 @@
 // The check of the windows with the font they show on screen: every form class, as it opens,
 // laid out headless and measured with Qt's font metrics and the widgets' own sizes (a check box's
 // box and gap, a button's margins and picture), the way the Qt backend will show it. No caption
-// cut by its control, no control out of its parent or onto a neighbour.
+// cut by its control, no control out of its parent or onto a neighbour; the same in the states a
+// user meets them in.
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -61,6 +62,13 @@ TEST_F(DidascalieQt, NessunaDidascaliaTagliataSulloSchermo) {
     auto f = d.Crea();
     qortest::ComeAperta(*f);
     for (const std::string& p : qortest::ProblemiFinestra(*f, misura)) ADD_FAILURE() << d.Classe << ": " << p;
+  }
+  // And in the states a user meets them in (series named, a protected document, grids of data).
+  for (const qortest::StatoFinestra& s : qortest::StatiFinestre()) {
+    SCOPED_TRACE(s.Nome);
+    auto f = s.Prepara();
+    qortest::ComeAperta(*f);
+    for (const std::string& p : qortest::ProblemiStato(*f, misura)) ADD_FAILURE() << s.Nome << ": " << p;
   }
   Screen->Width = larghezza;
   Screen->Height = altezza;

@@ -1,5 +1,6 @@
 // Shows the e-invoice window on a real display, each page in turn with its groups open, closed by
-// a timer, so that QOR_SCREENSHOT_DIR keeps one picture a page (TFormDocXml-Mittente.png ...).
+// a timer, so that QOR_SCREENSHOT_DIR keeps one picture a page (TFormDocXml-Mittente.png ...), and
+// one of the header page scrolled down to the payment grid (TFormDocXml-Pagamenti.png).
 //   qorvane_mostra_docxml --program-dir PROGRAMMA
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     f.StringGrid_242.Cells(2, 1) = "MP05";
     f.StringGrid_242.Cells(5, 1) = "05/04/2015";
     f.StringGrid_242.Cells(6, 1) = "122.00";
+    // The columns fitted to the titles and the data, as the window's preparation does.
+    f.Btn_Larg242.Click();
     f.Memo_Err.Lines.Add(f.Caption);
     f.Memo_Err.Lines.Add("1 ->  - Destinatario documento \"Rossi & C. S.r.l.\" non trovato");
     f.Memo1.Lines.Add("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
@@ -41,18 +44,21 @@ int main(int argc, char** argv) {
     TTimer chiudi;
     chiudi.Interval = 800;
     int pagina = -1;
-    TTabSheet* pagine[] = {&f.TabMittente, &f.TabTestata, &f.TabDettaglio, &f.TabErrori,
-                           &f.TabXml,      &f.TabVisualizza, &f.TabTesto};
-    const char* nomi[] = {"Mittente", "Testata", "Dettaglio", "Errori", "Xml", "Visualizza", "Testo"};
+    // "Pagamenti": the header page scrolled down to the payment grid.
+    TTabSheet* pagine[] = {&f.TabMittente, &f.TabTestata, &f.TabTestata, &f.TabDettaglio,
+                           &f.TabErrori,   &f.TabXml,     &f.TabVisualizza, &f.TabTesto};
+    const char* nomi[] = {"Mittente", "Testata", "Pagamenti", "Dettaglio", "Errori", "Xml", "Visualizza", "Testo"};
+    constexpr int kPagine = 8;
     chiudi.OnTimer = [&](TObject*) {
       if (pagina >= 0) {
         guarda::SalvaImmagine(f, std::string("TFormDocXml-") + nomi[pagina] + ".png");
       }
-      if (++pagina >= 7) {
+      if (++pagina >= kPagine) {
         f.BitBtn2.Click();
         return;
       }
       f.PageControl1.ActivePage = pagine[pagina];
+      f.ScrollBox_T.ScrollTo(0, std::string(nomi[pagina]) == "Pagamenti" ? f.Panel_Pagamenti.Top - 200 : 0);
     };
     f.ShowModal();
   }

@@ -405,6 +405,10 @@ TRect Ingombro(const TControl& c, const Misura& m) {
   return r;
 }
 
+bool Fuori(const TRect& r, const TRect& area) {
+  return r.Left < area.Left || r.Top < area.Top || r.Right > area.Right || r.Bottom > area.Bottom;
+}
+
 bool Sovrapposti(const TRect& a, const TRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
@@ -424,7 +428,16 @@ std::string NomeDi(const TControl& c) {
 
 // A caption wider than its own control shows cut: a check box, a radio button, a button, a label
 // that does not size itself or wrap; and a grid's column title wider than its column.
-void Tagli(const TControl& c, const Misura& m, std::vector<std::string>& problemi) {
+// What one run of the check judges: the measure of the texts, and whether a grid column still at
+// the grid's default width is judged (in a state of use, where the window has sized its
+// columns), or left to the window that sizes it when the data come (as a window first opens).
+struct Giudizio {
+  const Misura& M;
+  bool ColonneIniziali;
+};
+
+void Tagli(const TControl& c, const Giudizio& g, std::vector<std::string>& problemi) {
+  const Misura& m = g.M;
   const bool etichetta = dynamic_cast<const TLabel*>(&c) && !EtichettaAutomatica(c) &&
                          !static_cast<const TLabel&>(c).WordWrap;
   if (Casella(c) || dynamic_cast<const TButton*>(&c) || etichetta) {
@@ -443,43 +456,56 @@ void Tagli(const TControl& c, const Misura& m, std::vector<std::string>& problem
                            std::to_string(colonna) + ")");
     }
   }
-  if (auto* g = dynamic_cast<const TStringGrid*>(&c)) {
-    const TFont font = g->EffectiveFont();
-    for (int r = 0; r < g->FixedRows && r < g->RowCount(); ++r)
-      for (int k = 0; k < g->ColCount(); ++k) {
-        const std::string& t = g->Cells(k, r);
-        const int w = g->ColWidths(k);
+  if (auto* griglia = dynamic_cast<const TStringGrid*>(&c)) {
+    const TStringGrid* gr = griglia;
+    const TFont font = gr->EffectiveFont();
+    // The titles and the rows a window shows first: what its state put there is what the user
+    // reads (a date, an amount, a code). A long list is judged by its first screenful.
+    const int righe = std::min(gr->RowCount(), gr->FixedRows + 40);
+    for (int r = 0; r < righe; ++r)
+      for (int k = 0; k < gr->ColCount(); ++k) {
+        const std::string& t = gr->Cells(k, r);
+        const int w = gr->ColWidths(k);
         // Drawn two pixels in; a column of a few pixels is hidden on purpose.
-        if (t.empty() || w < 10 || w == g->DefaultColWidth) continue;
+        if (t.empty() || w < 10 || (w == gr->DefaultColWidth && !g.ColonneIniziali)) continue;
         const int serve = MisuraTela().Testo(font, t) + 3;
-        if (serve > w)
-          problemi.push_back(NomeDi(c) + " taglia il titolo \"" + t + "\" della colonna " + std::to_string(k) + " (" +
-                             std::to_string(serve) + " > " + std::to_string(w) + ")");
+        if (serve <= w) continue;
+        const std::string dove = r < gr->FixedRows ? "il titolo" : "il testo della riga " + std::to_string(r);
+        problemi.push_back(NomeDi(c) + " taglia " + dove + " \"" + t + "\" della colonna " + std::to_string(k) + " (" +
+                           std::to_string(serve) + " > " + std::to_string(w) + ")");
       }
   }
 }
 
-void Controlla(const TWinControl& p, const Misura& m, std::vector<std::string>& problemi) {
+void Controlla(const TWinControl& p, const Giudizio& g, std::vector<std::string>& problemi) {
+  const Misura& m = g.M;
   // Pages of a page control all stand in its place by design; each page is checked on its own.
   const bool pagine = dynamic_cast<const TPageControl*>(&p) != nullptr;
   // A tool bar that does not wrap cuts its row at its edge: which of its buttons show is the
   // user's choice, made at run time, not the window's layout.
   auto* barra = dynamic_cast<const TToolBar*>(&p);
-  const bool taglia = barra && !barra->Wrapable;
+  // A scroll box scrolls to what stands past its edges (an e-invoice page as its parts open).
+  const bool taglia = (barra && !barra->Wrapable) || dynamic_cast<const TScrollBox*>(&p) != nullptr;
   std::vector<const TControl*> visibili;
   const TRect area = p.ClientRect();
   for (const TControl* c : p.Controls()) {
     if (c->Visible && !Sfondo(*c)) visibili.push_back(c);
-    // A hidden control's caption shows cut the moment the window shows it. (Where it will stand
-    // depends on the window's state then: folded parts open, panels grow.)
-    if (!c->Visible && !pagine && !Sfondo(*c)) Tagli(*c, m, problemi);
+    // A hidden control shows in some state of the window (a protected document's button): its
+    // caption is cut then as now, and so is a place past the side of its parent. (Below the
+    // bottom it may stand on purpose: a folded part grows downwards when it opens.)
+    if (!c->Visible && !pagine && !Sfondo(*c)) {
+      Tagli(*c, g, problemi);
+      const TRect r = Ingombro(*c, m);
+      if (!taglia && (r.Left < area.Left || r.Right > area.Right))
+        problemi.push_back(NomeDi(*c) + " (nascosto) esce di lato da " + NomeDi(p));
+    }
   }
   for (size_t i = 0; i < visibili.size(); ++i) {
     const TControl& a = *visibili[i];
     if (!pagine) {
-      Tagli(a, m, problemi);
+      Tagli(a, g, problemi);
       const TRect r = Ingombro(a, m);
-      if (!taglia && (r.Left < area.Left || r.Top < area.Top || r.Right > area.Right || r.Bottom > area.Bottom))
+      if (!taglia && Fuori(r, area))
         problemi.push_back(NomeDi(a) + " esce da " + NomeDi(p));
       for (size_t j = i + 1; j < visibili.size(); ++j) {
         const TControl& b = *visibili[j];
@@ -487,13 +513,13 @@ void Controlla(const TWinControl& p, const Misura& m, std::vector<std::string>& 
           problemi.push_back(NomeDi(a) + " si sovrappone a " + NomeDi(b));
       }
     }
-    if (auto* w = dynamic_cast<const TWinControl*>(&a)) Controlla(*w, m, problemi);
+    if (auto* w = dynamic_cast<const TWinControl*>(&a)) Controlla(*w, g, problemi);
   }
   // Hidden pages too: each is shown in its turn.
   if (pagine)
     for (const TControl* c : p.Controls())
       if (!c->Visible)
-        if (auto* w = dynamic_cast<const TWinControl*>(c)) Controlla(*w, m, problemi);
+        if (auto* w = dynamic_cast<const TWinControl*>(c)) Controlla(*w, g, problemi);
 }
 
 }  // namespace
@@ -511,7 +537,13 @@ const Misura& MisuraTela() {
 
 std::vector<std::string> ProblemiFinestra(const TForm& f, const Misura& m) {
   std::vector<std::string> problemi;
-  Controlla(f, m, problemi);
+  Controlla(f, Giudizio{m, false}, problemi);
+  return problemi;
+}
+
+std::vector<std::string> ProblemiStato(const TForm& f, const Misura& m) {
+  std::vector<std::string> problemi;
+  Controlla(f, Giudizio{m, true}, problemi);
   return problemi;
 }
 

@@ -18,6 +18,15 @@ struct Finestra {
   std::function<std::unique_ptr<TForm>()> Crea;
 };
 const std::vector<Finestra>& TutteLeFinestre();
+// A window brought to a state a user meets beyond its default opening, with typical data in its
+// fields and grids (a list of series filled, a protected document, dates, amounts and codes):
+// the check judges what that state shows. Prepara makes the window; dropping it frees it.
+struct StatoFinestra {
+  const char* Nome;
+  std::function<std::shared_ptr<TForm>()> Prepara;
+};
+const std::vector<StatoFinestra>& StatiFinestre();
+
 // Brings a form made headless to the state it opens in on screen: shown (OnShow), given its size
 // (OnResize, where windows size their grid columns) and laid out.
 void ComeAperta(TForm& f);
@@ -34,9 +43,13 @@ struct Misura {
 const Misura& MisuraTela();
 
 // The problems of one form, in words ("Edit1 esce da Panel1", "CheckBox1 taglia ...").
-// Grid column titles are drawn by the canvas and are always measured with it; a column still at
-// the grid's default width is sized by its window when the data come, and is not judged here. A hidden control's
-// caption is measured too: it shows cut the moment the window shows it.
+// Grid titles and cells are drawn by the canvas and are always measured with it; a column still at
+// the grid's default width is sized by its window when the data come, and is not judged here. A
+// hidden control is judged too: it shows cut, or past a side of its parent, the moment the window
+// shows it.
 std::vector<std::string> ProblemiFinestra(const TForm& f, const Misura& m = MisuraTela());
+// The same for a window in a state of use (StatiFinestre): its grids' columns are sized by then,
+// and a column still at the grid's default width is judged like any other.
+std::vector<std::string> ProblemiStato(const TForm& f, const Misura& m = MisuraTela());
 
 }  // namespace qortest

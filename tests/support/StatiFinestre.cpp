@@ -1,0 +1,91 @@
+// Windows in the states a user meets them in, beyond their default opening, with typical data:
+// the check of the windows judges what each state shows.
+#include <memory>
+
+#include "archive/qoTestDoc.h"
+#include "archive/qoglFatt.h"
+#include "documents/qoFattm1.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
+#include "exchange/qoDocXml.h"
+#include "exchange/qoDocXmlForm.h"
+#include "platform/ui/Grids.h"
+#include "support/TutteLeFinestre.h"
+#include "transfers/qoRiepDtForm.h"
+#include "warehouse/qoProduz.h"
+#include "warehouse/qoProduzForm.h"
+
+namespace qortest {
+namespace {
+
+// A sales invoice of 31 January 2026 in three instalments, as the e-invoice and detail windows
+// read it.
+void FatturaDiGennaio() {
+  DocAttivo.TipoDocAttivo = 1;
+  AzzeraTestata();
+  TestataDoc.GiornoDoc = 31;
+  TestataDoc.MeseDoc = 1;
+  TestataDoc.AnnoDoc = 2026;
+  TestataDoc.CodiceScadenze = 3;
+  TestataDoc.TotaleDocumento = 12345.67;
+}
+
+std::shared_ptr<TForm> RiepilogoFatture(int modo) {
+  // The invoices' series are named ("Fatture", "Note di Credito", "con Rit. d'Acconto").
+  DocAttivo.TipoDocAttivo = 1;
+  AzzeraNomiBollettari();
+  auto f = std::make_shared<TFormRiepDt>();
+  f->Inizializza(modo);
+  return f;
+}
+
+// larghezza: the window's client width as the user left it (0: as designed).
+std::shared_ptr<TForm> DettaglioProtetto(int larghezza) {
+  FatturaDiGennaio();
+  CreaFinestraDettaglio();
+  ImpostaDettaglioDocumento();
+  TFormMfat3& f = *FinestraDettaglio();
+  const char* riga[] = {"1", "ART-00125", "Vite a testa esagonale M6", "1.250,000", "10+5", "1.234,56", "12.345,67",
+                        "22", "pz", "125"};
+  for (int c = 0; c < 10; ++c) f.JvSg.Cells(c, 1) = riga[c];
+  AggiornaDettaglio(true);
+  // A document that may not be changed: "Sblocca" shows in the bar.
+  StatoTestata.DocumentoModificabile = false;
+  AbilitaDettaglio();
+  if (larghezza) f.SetClientSize(larghezza, f.ClientHeight());
+  return std::shared_ptr<TForm>(&f, [](TForm*) { LiberaFinestraDettaglio(); });
+}
+
+std::shared_ptr<TForm> FatturaXml() {
+  FatturaDiGennaio();
+  auto f = std::make_shared<TFormDocXml>();
+  InizializzaFinestraXml(*f);
+  // The payment method the arrow button copies from the list.
+  f->StringGrid_242.Cells(2, 1) = "MP05";
+  return f;
+}
+
+std::shared_ptr<TForm> DistintaBase() {
+  auto f = std::make_shared<TFormProduz>();
+  f->CaricaGrigliaDistinta();
+  const char* riga[] = {"1", "ART-00125", "Vite a testa esagonale M6", "1.250,000", "5,00", "", "pz", "1.234,5600",
+                        "12.345,6700", "12,500", "125"};
+  for (int c = 0; c < 11; ++c) f->JvSg.Cells(c, 1) = riga[c];
+  return f;
+}
+
+}  // namespace
+
+const std::vector<StatoFinestra>& StatiFinestre() {
+  static const std::vector<StatoFinestra> v = {
+      {"TFormRiepDt, fatture (Registra Incassi)", [] { return RiepilogoFatture(0); }},
+      {"TFormRiepDt, fatture (Registro Vendite)", [] { return RiepilogoFatture(2); }},
+      {"TFormMfat3, documento protetto", [] { return DettaglioProtetto(0); }},
+      {"TFormMfat3, documento protetto in una finestra stretta", [] { return DettaglioProtetto(920); }},
+      {"TFormDocXml, fattura in tre rate", FatturaXml},
+      {"TFormProduz, distinta con un componente", DistintaBase},
+  };
+  return v;
+}
+
+}  // namespace qortest
