@@ -9,16 +9,8 @@
 #include <string>
 
 #include "CartellaBench.h"
-#include "archive/qoTestDoc.h"
-#include "archive/qoglDoc.h"
-#include "archive/qoglFatt.h"
-#include "archive/qoglRighe.h"
-#include "common/qoCartProg.h"
-#include "common/qoGlobal.h"
-#include "platform/os/QorFile.h"
+#include "RiBaProva.h"
 #include "platform/ui/Forms.h"
-#include "receivables/qoRiBa.h"
-#include "receivables/qoRiBaForm.h"
 
 namespace {
 
@@ -29,33 +21,8 @@ void Prepara() {
   static bool fatto = false;
   if (fatto) return;
   fatto = true;
-  const std::string d = CartellaBench("riba");
-  std::filesystem::create_directories(d + "Archivi");
-  ImpostaCartellaProgramma(d);
-  for (const char* n : {"RiBaDati.txt", "RiBaDett.txt"}) CopyFile(std::string(QOR_RESOURCES_DIR) + "/" + n, d + n);
-  Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = d + "Archivi/";
-  DocAttivo.TipoDocAttivo = 1;
-  DocAttivo.AnnoLavoro = 2024;
-  SvuotaRighe();
-  for (int n = 1; n <= kDocumenti; ++n) {
-    DocAttivo.NumDocAttivo = n;
-    AzzeraChiave();
-    AzzeraTestata();
-    TestataDoc.NumeroDoc = n;
-    TestataDoc.GiornoDoc = 10, TestataDoc.MeseDoc = 2, TestataDoc.AnnoDoc = 2024;
-    TestataDoc.TotaleDocumento = 100 + n;
-    TestataDoc.CodiceScadenze = 3;
-    TestataDoc.NomeDocumento = "Fattura";
-    TestataDoc.PartitaIva = "12345670017";
-    SalvaDocumento(true);
-    AggiornaUltimoNumero();
-    Lista += (n > 1 ? "-" : "") + std::to_string(n) + "/2024";
-  }
-  // What the user gives once: the bank data.
-  std::string testo = "Vers-06-05\r\nSupporto\r\n" + d + "banca.txt\r\n1\r\n1\r\n0\r\n";
-  for (int i = 0; i < 30; ++i) testo += "\r\n";
-  testo += "#{@]\r\nA1B2C\r\n03069\r\n\r\n\r\n03069\r\n01600\r\n\r\n\r\n12345670017\r\nDitta\r\n\r\n\r\n\r\nDitta srl\r\n";
-  WriteWholeFile(d + "RiBaCost.drb", testo);
+  ribaprova::Cartella(CartellaBench("riba"));
+  Lista = ribaprova::Fatture(kDocumenti, 2024, 3);
 }
 
 void BM_LetturaDocumenti(benchmark::State& state) {
@@ -79,16 +46,7 @@ void BM_RicevuteEFile(benchmark::State& state) {
     TFormRiba f;
     PreparaFinestraRiBa(f);
     state.PauseTiming();
-    // The debtor's name, address and bank, as the clients archive would give them.
-    const int ultima = UltimaRicevutaRiBa(f);
-    for (int r = 1; r <= ultima; ++r) {
-      f.StringGrid_Dett.Cells(5, r) = "Rossi Mario Srl";
-      f.StringGrid_Dett.Cells(7, r) = "Via Roma 1";
-      f.StringGrid_Dett.Cells(8, r) = "20100";
-      f.StringGrid_Dett.Cells(9, r) = "Milano MI";
-      f.StringGrid_Dett.Cells(11, r) = "05034";
-      f.StringGrid_Dett.Cells(12, r) = "11101";
-    }
+    ribaprova::CompilaDebitori(f);
     state.ResumeTiming();
     if (!CreaFileRiBa(f)) state.SkipWithError("file non scritto");
     ModalDriver::Reset();

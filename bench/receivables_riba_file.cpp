@@ -1,8 +1,11 @@
-// The bank's RiBa file of 1,000 and 10,000 receipts, from the receipt rows as the window gives
-// them to the writer, against a raw write of the same bytes (written to a file, forced to the
-// disk). Bounds: 10,000 receipts within 5x the raw write; 10x the receipts within 11x the time.
+// The bank's RiBa file of 1,000 and 10,000 receipts against a raw write of as many bytes (written
+// to a file, forced to the disk): what the user waits for, the RiBa window reading the invoices
+// (two instalments each) and building the receipts, then the file written; and the writer alone,
+// from the receipt rows as the window gives them. Bounds: the window and file of 10,000 receipts
+// within 3x the raw write and 10x the receipts within 11x the time; the writer alone within 5x.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <cstdio>
 #include <unistd.h>
 
 #include <map>
@@ -11,6 +14,7 @@
 
 #include "CartellaBench.h"
 #include "Limiti.h"
+#include "RiBaProva.h"
 #include "common/qoCartProg.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
@@ -62,7 +66,8 @@ void FileRiBa(benchmark::State& state) {
 }
 BENCHMARK(FileRiBa)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The file the program wrote, its bytes written again to a file and forced to the disk.
+// The file the program wrote, its bytes written again with the same forced writes as the
+// program's: to a new file beside it, forced to the disk, renamed over the old one, the folder forced.
 void ScritturaGrezza(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   if (!ScriviFileRiBa(Percorso(n), Dati(n))) std::abort();
@@ -71,15 +76,53 @@ void ScritturaGrezza(benchmark::State& state) {
   const int in = open(Percorso(n).c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0 || pread(in, byte.data(), byte.size(), 0) != static_cast<ssize_t>(byte.size())) std::abort();
   close(in);
-  const std::string grezzo = Percorso(n) + ".grezzo";
+  const std::string grezzo = Percorso(n) + ".grezzo", nuovo = grezzo + ".nuovo";
+  const std::string cartella = CartellaBench("riba-file");
   for (auto _ : state) {
-    const int fd = open(grezzo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = open(nuovo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (write(fd, byte.data(), byte.size()) != static_cast<ssize_t>(byte.size()) || fdatasync(fd) != 0) std::abort();
     close(fd);
+    if (rename(nuovo.c_str(), grezzo.c_str()) != 0) std::abort();
+    const int dfd = open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fsync(dfd);
+    close(dfd);
   }
 }
 BENCHMARK(ScritturaGrezza)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// n / 2 invoices of two instalments each, of the year 2000 + n / 1000, and their list.
+const std::string& Fatture(int n) {
+  static std::map<int, std::string> fatte;
+  ribaprova::Cartella(CartellaBench("riba-finestra"));
+  auto it = fatte.find(n);
+  if (it == fatte.end()) it = fatte.emplace(n, ribaprova::Fatture(n / 2, 2000 + n / 1000, 2)).first;
+  DocAttivo.AnnoLavoro = 2000 + n / 1000;
+  return it->second;
+}
+
+// The window opened on the invoices (their headers read, the receipts built), the debtors' data
+// put in, the file written.
+void FinestraEFile(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::string& lista = Fatture(n);
+  int ricevute = 0;
+  for (auto _ : state) {
+    StatoRiBa.ListaDocumenti = lista;
+    TFormRiba f;
+    PreparaFinestraRiBa(f);
+    state.PauseTiming();
+    ricevute = ribaprova::CompilaDebitori(f);
+    state.ResumeTiming();
+    if (!CreaFileRiBa(f)) state.SkipWithError("file non scritto");
+    ModalDriver::Reset();
+  }
+  state.counters["ricevute"] = ricevute;
+}
+BENCHMARK(FinestraEFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+QOR_LIMITE("finestra RiBa e file di 10.000 ricevute, contro la scrittura grezza", "FinestraEFile/10000",
+           "ScritturaGrezza/10000", 3.0);
+QOR_LIMITE("finestra RiBa e file da 1.000 a 10.000 ricevute", "FinestraEFile/10000", "FinestraEFile/1000", 11.0);
 QOR_LIMITE("file RiBa di 10.000 ricevute, contro la scrittura grezza", "FileRiBa/10000", "ScritturaGrezza/10000", 5.0);
 QOR_LIMITE("file RiBa da 1.000 a 10.000 ricevute", "FileRiBa/10000", "FileRiBa/1000", 11.0);
 

@@ -2,8 +2,8 @@
 // changed (so that the save writes the new chain aside, switches the key to it and cancels the old
 // one) and saved; and the same through the window (loaded, filled into the grid with its balances,
 // saved from the grid). The yardstick: the statement's records read from the movement file and as many written to
-// a new file and forced to the disk. Bounds: 100,000 movements within 5x the yardstick; 10x the
-// movements within 11x the time.
+// a new file and forced to the disk. Bounds: 100,000 movements within 5x the yardstick (the
+// window within 3x); 10x the movements within 11x the time.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -103,7 +103,7 @@ BENCHMARK(Grezzo)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 QOR_LIMITE("estratto conto di 100.000 movimenti (carica, modifica, salva), contro lettura e scrittura grezze",
            "CaricaModificaSalva/100000", "Grezzo/100000", 5.0);
 QOR_LIMITE("estratto conto di 100.000 movimenti nella finestra, contro lettura e scrittura grezze", "Finestra/100000",
-           "Grezzo/100000", 5.0);
+           "Grezzo/100000", 3.0);
 QOR_LIMITE("estratto conto da 10.000 a 100.000 movimenti", "CaricaModificaSalva/100000", "CaricaModificaSalva/10000",
            11.0);
 QOR_LIMITE("finestra da 10.000 a 100.000 movimenti", "Finestra/100000", "Finestra/10000", 11.0);

@@ -109,17 +109,23 @@ void Analisi(benchmark::State& state) {
 }
 BENCHMARK(Analisi)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Every row read, grouped by month, the totals fetched.
+// The same answer: every row read, grouped by month, the totals fetched, and the number of
+// clients (name and town) of the whole period that the analysis shows beside them.
 void SQLite(benchmark::State& state) {
   const Anno& a = Dati(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(a.db,
-                       "SELECT (data / 100) % 100, SUM(imponibile + esente), COUNT(DISTINCT cliente || '*' || citta) "
+                       "SELECT (data / 100) % 100, SUM(imponibile + esente) "
                        "FROM f WHERE data BETWEEN 20230101 AND 20231231 GROUP BY 1",
                        -1, &s, nullptr);
     double somma = 0;
     while (sqlite3_step(s) == SQLITE_ROW) somma += sqlite3_column_double(s, 1);
+    sqlite3_finalize(s);
+    sqlite3_prepare_v2(a.db,
+                       "SELECT COUNT(DISTINCT cliente || '*' || citta) FROM f WHERE data BETWEEN 20230101 AND 20231231",
+                       -1, &s, nullptr);
+    if (sqlite3_step(s) == SQLITE_ROW) somma += sqlite3_column_int(s, 0);
     sqlite3_finalize(s);
     benchmark::DoNotOptimize(somma);
   }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -129,7 +131,7 @@ constexpr int64_t kRecordBlocco = 1024;
 
 class LettoreMov {
  public:
-  explicit LettoreMov(TQorFile& f) : f_(f), dimensione_(f.Size()) {}
+  explicit LettoreMov(TQorFile& f, int dim = DIM_MOV_ESTC) : f_(f), dim_(dim), dimensione_(f.Size()) {}
   int64_t Dimensione() const { return dimensione_; }
   // Record n, or false (n outside the file, or a failed read: the I/O result says which).
   bool Leggi(int32_t n, RecMovEstC& m) {
@@ -144,22 +146,69 @@ class LettoreMov {
   // read failed.
   const char* Grezzo(int32_t n) {
     if (n < primo_ || n >= primo_ + quanti_) {
-      const int64_t a = std::min<int64_t>(dimensione_, static_cast<int64_t>(n) + kRecordBlocco);
-      blocco_.resize(static_cast<size_t>(a - n) * DIM_MOV_ESTC);
+      const int64_t a = std::min<int64_t>(dimensione_, static_cast<int64_t>(n) + blocco_record_);
+      blocco_.resize(static_cast<size_t>(a - n) * static_cast<size_t>(dim_));
       primo_ = -1, quanti_ = 0;
       if (!f_.ReadAt(n, blocco_.data(), a - n)) return nullptr;
       primo_ = n, quanti_ = a - n;
     }
-    return blocco_.data() + (n - primo_) * DIM_MOV_ESTC;
+    return blocco_.data() + (n - primo_) * dim_;
   }
 
  private:
   TQorFile& f_;
+  int dim_;
   int64_t dimensione_;
+  int64_t blocco_record_ = kRecordBlocco * DIM_MOV_ESTC / dim_;  // about 150 KB
   std::string blocco_;
   TRecBuf record_{DIM_MOV_ESTC};
   int64_t primo_ = -1, quanti_ = 0;
 };
+
+// The files a pass over many statements keeps open (TPassataEC), by path, each with its reader.
+struct FileTenutoEC {
+  TQorFile f;
+  std::optional<LettoreMov> lettore;
+};
+struct PassataEC {
+  int livello = 0;
+  std::unordered_map<std::string, std::unique_ptr<FileTenutoEC>> file;
+  std::unordered_map<int, std::string> percorsi;  // by archive number and file
+};
+PassataEC passata;
+
+// Before any write of this program to the statement files: the kept files are closed (a
+// compaction puts new files in their place) and read again from the disk when next needed.
+void ChiudiPassata() {
+  for (auto& [percorso, t] : passata.file) t->f.Close();
+  passata.file.clear();
+  passata.percorsi.clear();
+}
+
+// Files are kept only in single-user use: between stations another one may write a statement
+// or put a compacted file in place between two elements.
+bool PassataAttiva() { return passata.livello > 0 && !Rete.MultiUtenteOk; }
+
+// PercorsoEC of the archive's key or movement file, made once in a pass.
+std::string Percorso(int numeroArchivio, bool chiavi) {
+  if (!PassataAttiva()) return PercorsoEC(numeroArchivio, chiavi ? "KEY" : "ARC");
+  auto& p = passata.percorsi;
+  const int k = numeroArchivio * 2 + (chiavi ? 1 : 0);
+  auto it = p.find(k);
+  if (it == p.end()) it = p.emplace(k, PercorsoEC(numeroArchivio, chiavi ? "KEY" : "ARC")).first;
+  return it->second;
+}
+
+// The reader of a kept file (opened on first use); null when the file could not be opened (the
+// I/O result says why). Only while PassataAttiva().
+LettoreMov* LettoreDellaPassata(const std::string& percorso, int dim) {
+  const auto it = passata.file.find(percorso);
+  if (it != passata.file.end()) return &*it->second->lettore;
+  auto t = std::make_unique<FileTenutoEC>();
+  if (!ApriFileEC(t->f, percorso, dim, false)) return nullptr;
+  t->lettore.emplace(t->f, dim);
+  return &*passata.file.emplace(percorso, std::move(t)).first->second->lettore;
+}
 
 // Movement m as a save stores it for its owner, the next number apart: a document number read
 // from the operation when it has none, the movement's year as the document's when it has none,
@@ -308,8 +357,19 @@ int32_t LeggiPrimoMovimentoEC(RecArchivio* archivio, const ELEM* elem) {
   if (!archivio || !elem || !qoglEstC::NumeroRecordValido(elem->NREC_FILE1)) return NessunRecordEC;
   if (!qoglEstC::PrendiSlot(archivio, true)) return NessunRecordEC;
   int32_t primo = NessunRecordEC;
+  const std::string percorso = qoglEstC::Percorso(archivio->NUMARCH, true);
+  if (qoglEstC::PassataAttiva()) {
+    qoglEstC::LettoreMov* l = qoglEstC::LettoreDellaPassata(percorso, DIM_CHIAVE_ESTC);
+    const char* p = l && elem->NREC_FILE1 < l->Dimensione() ? l->Grezzo(elem->NREC_FILE1) : nullptr;
+    if (p) {
+      const RecChiaveEstC k{qoglEstC::Intero(p), qoglEstC::Intero(p + 4), p[8]};
+      if (k.CodiceInt == elem->CodiceInt && k.Stato != 'A') primo = k.PrimoMov;
+    }
+    qoglEstC::RilasciaSlot(archivio, false);
+    return primo;
+  }
   TQorFile f;
-  if (qoglEstC::ApriFileEC(f, PercorsoEC(archivio->NUMARCH, "KEY"), DIM_CHIAVE_ESTC, false)) {
+  if (qoglEstC::ApriFileEC(f, percorso, DIM_CHIAVE_ESTC, false)) {
     RecChiaveEstC k;
     // A key of another element (a stale key number) gives none.
     if (qoglEstC::LeggiChiave(f, elem->NREC_FILE1, k) && k.CodiceInt == elem->CodiceInt && k.Stato != 'A') primo = k.PrimoMov;
@@ -321,6 +381,7 @@ int32_t LeggiPrimoMovimentoEC(RecArchivio* archivio, const ELEM* elem) {
 
 void ScriviChiaveEC(RecArchivio* archivio, ELEM* elem, int32_t primo) {
   if (!archivio || !elem) return;
+  qoglEstC::ChiudiPassata();
   const bool senzaChiave = !qoglEstC::NumeroRecordValido(elem->NREC_FILE1);
   if (senzaChiave && primo >= NessunRecordEC) return;
   if (!qoglEstC::PrendiSlot(archivio, false)) return;
@@ -347,6 +408,7 @@ void ScriviChiaveEC(RecArchivio* archivio, ELEM* elem, int32_t primo) {
 
 bool CaricaChiaviEC(RecArchivio* archivio, bool compatta, bool marca) {
   if (!archivio) return false;
+  if (marca) qoglEstC::ChiudiPassata();
   if (!qoglEstC::PrendiSlot(archivio, !marca)) return false;
   std::unordered_map<int32_t, ELEM*> perCodice;
   for (ELEM* e = archivio->PE; e; e = e->Psucc) {
@@ -357,10 +419,12 @@ bool CaricaChiaviEC(RecArchivio* archivio, bool compatta, bool marca) {
   bool modificato = false;
   TQorFile f;
   if (qoglEstC::ApriFileEC(f, PercorsoEC(archivio->NUMARCH, "KEY"), DIM_CHIAVE_ESTC, marca)) {
-    const int64_t n = f.Size();
+    qoglEstC::LettoreMov chiavi(f, DIM_CHIAVE_ESTC);
+    const int64_t n = chiavi.Dimensione();
     for (int32_t i = 0; i < n; ++i) {
-      RecChiaveEstC k;
-      if (!qoglEstC::LeggiChiave(f, i, k)) break;
+      const char* p = chiavi.Grezzo(i);
+      if (!p) break;
+      RecChiaveEstC k{qoglEstC::Intero(p), qoglEstC::Intero(p + 4), p[8]};
       ++tutte;
       if (k.Stato == 'A') {
         ++cancellate;
@@ -383,11 +447,27 @@ bool CaricaChiaviEC(RecArchivio* archivio, bool compatta, bool marca) {
   return true;
 }
 
+TPassataEC::TPassataEC() { ++qoglEstC::passata.livello; }
+
+TPassataEC::~TPassataEC() {
+  if (--qoglEstC::passata.livello > 0) return;
+  qoglEstC::ChiudiPassata();
+}
+
+bool FileMovimentiECPresente(const RecArchivio* archivio) {
+  if (!archivio) return false;
+  const std::string percorso = qoglEstC::Percorso(archivio->NUMARCH, false);
+  const auto& tenuti = qoglEstC::passata.file;
+  const auto it = tenuti.find(percorso);
+  return (it != tenuti.end() && it->second->f.IsOpen()) || FileExists(percorso);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Chains
 
 void CancellaCatenaEC(RecArchivio* archivio, int32_t primo, int32_t proprietario) {
   if (!archivio || !qoglEstC::NumeroRecordValido(primo)) return;
+  qoglEstC::ChiudiPassata();
   if (!qoglEstC::PrendiSlot(archivio, false)) return;
   TQorFile f;
   bool aperto = qoglEstC::ApriFileEC(f, PercorsoEC(archivio->NUMARCH, "ARC"), DIM_MOV_ESTC, true);
@@ -445,14 +525,21 @@ bool CaricaEC(RecArchivio* archivio, ELEM* elem) {
   if (!archivio || !elem) return false;
   const int32_t primo = LeggiPrimoMovimentoEC(archivio, elem);
   if (!qoglEstC::PrendiSlot(archivio, true)) return false;
+  const std::string percorso = qoglEstC::Percorso(archivio->NUMARCH, false);
   TQorFile f;
-  if (!qoglEstC::ApriFileEC(f, PercorsoEC(archivio->NUMARCH, "ARC"), DIM_MOV_ESTC, false)) {
+  std::optional<qoglEstC::LettoreMov> proprio;
+  qoglEstC::LettoreMov* l = nullptr;
+  if (qoglEstC::PassataAttiva())
+    l = qoglEstC::LettoreDellaPassata(percorso, DIM_MOV_ESTC);
+  else if (qoglEstC::ApriFileEC(f, percorso, DIM_MOV_ESTC, false))
+    l = &proprio.emplace(f);
+  if (!l) {
     ControllaIoLettura("CaricaEC");
     qoglEstC::RilasciaSlot(archivio, false);
     return false;
   }
   qoglEstC::SegnaFileTrovato(archivio);
-  qoglEstC::LettoreMov lettore(f);
+  qoglEstC::LettoreMov& lettore = *l;
   const int64_t dimensione = lettore.Dimensione();
   bool letto = true;
   int32_t n = primo;
@@ -484,7 +571,7 @@ bool CaricaEC(RecArchivio* archivio, ELEM* elem) {
     n = m.Prossimo;
     StatoEstC.ListaEC.push_back(std::move(m));
   }
-  f.Close();
+  if (f.IsOpen()) f.Close();
   qoglEstC::RilasciaSlot(archivio, false);
   if (!letto) {
     LiberaEC();
@@ -504,6 +591,7 @@ bool CaricaEC(RecArchivio* archivio, ELEM* elem) {
 
 bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
   if (!archivio || !elem) return false;
+  qoglEstC::ChiudiPassata();
   TogliMovimentiVuotiEC();
   CalcolaChiaviEC();
   OrdinaEC();
@@ -700,6 +788,7 @@ bool CancellaMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese
 
 bool CompattaArchivioEC(RecArchivio* archivio) {
   if (!archivio) return false;
+  qoglEstC::ChiudiPassata();
   if (!qoglEstC::PrendiSlot(archivio, false)) return false;
   const std::string pKey = PercorsoEC(archivio->NUMARCH, "KEY");
   const std::string pArc = PercorsoEC(archivio->NUMARCH, "ARC");

@@ -96,6 +96,22 @@ void CancellaCatenaEC(RecArchivio* archivio, int32_t primo, int32_t proprietario
 bool CompattaArchivioEC(RecArchivio* archivio);
 void RiscriviArchivioEC(RecArchivio* archivio);
 
+// One pass over the statements of many elements (batches, summaries): while one lives,
+// LeggiPrimoMovimentoEC and CaricaEC keep the key and movement files open from one element to the
+// next and read their records in blocks, instead of an open and a read per element. Only in
+// single-user use: between stations each element's statement is read from the disk under its
+// lock, as outside a pass. A write of this program to the statement files closes the kept files.
+// Passes nest.
+class TPassataEC {
+ public:
+  TPassataEC();
+  ~TPassataEC();
+  TPassataEC(const TPassataEC&) = delete;
+  TPassataEC& operator=(const TPassataEC&) = delete;
+};
+// The movement file of the archive is there (kept open by a pass, or found on the disk).
+bool FileMovimentiECPresente(const RecArchivio* archivio);
+
 // The loaded list.
 void CalcolaChiaviEC();
 void OrdinaEC();

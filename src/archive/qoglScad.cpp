@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "archive/qoArcFile.h"
@@ -42,44 +44,82 @@ const char* const kNomeCodici = "GSCACODS.DAT";
 // past the end reads as an empty text, a bad number sets Errore.
 
 
+// The file is read in one piece and its lines are places in it: a register of a hundred thousand
+// due dates is nearly a million lines, and a string of its own for each was most of a load.
 class RigheFile {
  public:
-  std::vector<std::string> Righe;
   size_t Pos = 0;
   bool Errore = false;
 
-  std::string Testo() { return Pos < Righe.size() ? Righe[Pos++] : (++Pos, std::string()); }
+  // The lines of testo as a text file's reader gives them: ended by LF, with the CR before it
+  // dropped; the last one may have no end.
+  void Dividi(std::string testo) {
+    dati_ = std::move(testo);
+    righe_.clear();
+    righe_.reserve(static_cast<size_t>(std::count(dati_.begin(), dati_.end(), '\n')) + 1);
+    Pos = 0;
+    Errore = false;
+    for (size_t i = 0; i < dati_.size();) {
+      const size_t nl = dati_.find('\n', i);
+      const size_t fine = nl == std::string::npos ? dati_.size() : nl;
+      righe_.push_back({i, fine > i && dati_[fine - 1] == '\r' ? fine - 1 : fine});
+      i = nl == std::string::npos ? dati_.size() : nl + 1;
+    }
+  }
+  size_t Conta() const { return righe_.size(); }
+  std::string_view Vista(size_t i) const { return std::string_view(dati_).substr(righe_[i].first, righe_[i].second - righe_[i].first); }
+
+  std::string Testo() { return Pos < righe_.size() ? std::string(Vista(Pos++)) : (++Pos, std::string()); }
   int Intero() { return LeggiIntero(Testo(), Errore); }
   double Reale() { return LeggiRealePunto(Testo(), Errore); }
-  bool Finito() const { return Pos >= Righe.size(); }
+  bool Finito() const { return Pos >= righe_.size(); }
   // Only blank lines are left: a file that ends with empty lines holds no further record.
   bool SoloRigheVuote() const {
-    for (size_t i = Pos; i < Righe.size(); ++i)
-      if (TestoNonVuoto(Righe[i])) return false;
+    for (size_t i = Pos; i < righe_.size(); ++i)
+      for (const char c : Vista(i))
+        if (static_cast<unsigned char>(c) > 32) return false;
     return true;
   }
   // The version of the first line when it is one of the two, consuming it; else 0.
   int Versione(int a, int b) {
-    if (Righe.empty()) return 0;
+    if (righe_.empty()) return 0;
     bool errore = false;
-    const int v = LeggiIntero(Righe[0], errore);
+    const int v = LeggiIntero(std::string(Vista(0)), errore);
     if (errore || (v != a && v != b)) return 0;
     Pos = 1;
     return v;
   }
+
+ private:
+  std::string dati_;
+  std::vector<std::pair<size_t, size_t>> righe_;  // each line's start and end in dati_
 };
 
 // The lines of a text file; false when it could not be opened (logged). A read failure after
 // the open throws EInOutError.
 bool LeggiRigheFile(const std::string& percorso, RigheFile& r, const std::string& etichetta) {
-  r = RigheFile{};
+  r.Dividi(std::string());
   if (percorso.empty()) return false;
-  TQorTextFile f;
+  TQorFile f;
   f.OpenRead(percorso);
   if (!ControllaIoLettura(etichetta) || !f.IsOpen()) return false;
-  std::string riga;
-  while (LeggiRigaArchivio(f, riga)) r.Righe.push_back(riga);
+  // Read to its end whatever its size now: another station may be rewriting it.
+  std::string testo(static_cast<size_t>(std::max<int64_t>(0, f.SizeBytes())) + 1, '\0');
+  size_t letti = 0;
+  for (;;) {
+    if (letti == testo.size()) testo.resize(testo.size() * 2);
+    const int64_t n = f.ReadSome(testo.data() + letti, static_cast<int64_t>(testo.size() - letti));
+    if (n < 0) {
+      const int errore = f.LastError();
+      f.Close();
+      throw EInOutError(errore);
+    }
+    if (n == 0) break;
+    letti += static_cast<size_t>(n);
+  }
+  testo.resize(letti);
   f.Close();
+  r.Dividi(std::move(testo));
   return true;
 }
 
@@ -130,6 +170,7 @@ void ScriviScadenza(ScrittoreRighe& w, const RecGSCA& s) {
 void LeggiScadenzeRighe(RigheFile& r, std::vector<RecGSCA>& lista) {
   const int versione = r.Versione(kVersioneScadenze, kVersioneScadenzeBreve);
   bool annotazioniAggiunte = false;  // the older layout once its marker has been seen
+  lista.reserve(lista.size() + r.Conta() / 7 + 1);
   while (!r.Finito() && !r.SoloRigheVuote()) {
     RecGSCA s;
     LeggiRigheTabella(r, s, kRigheScadenza);
@@ -204,7 +245,23 @@ bool PrecedeScadenza(const RecGSCA& a, const RecGSCA& b) {
   return ChiaveOrdinamento(a.Annotz) < ChiaveOrdinamento(b.Annotz);
 }
 
-void OrdinaVettore(std::vector<RecGSCA>& v) { std::stable_sort(v.begin(), v.end(), PrecedeScadenza); }
+// A register is saved in order, so a loaded one nearly always is already (the annotations' keys are
+// then made only for due dates on the same day); else each key is made once, not per comparison.
+void OrdinaVettore(std::vector<RecGSCA>& v) {
+  if (std::is_sorted(v.begin(), v.end(), PrecedeScadenza)) return;
+  std::vector<std::string> chiavi;
+  chiavi.reserve(v.size());
+  for (const RecGSCA& s : v) chiavi.push_back(ChiaveOrdinamento(s.Annotz));
+  std::vector<size_t> ordine(v.size());
+  for (size_t i = 0; i < ordine.size(); ++i) ordine[i] = i;
+  std::stable_sort(ordine.begin(), ordine.end(), [&](size_t a, size_t b) {
+    return v[a].Rd != v[b].Rd ? v[a].Rd < v[b].Rd : chiavi[a] < chiavi[b];
+  });
+  std::vector<RecGSCA> ordinate;
+  ordinate.reserve(v.size());
+  for (const size_t i : ordine) ordinate.push_back(std::move(v[i]));
+  v = std::move(ordinate);
+}
 
 std::vector<const RecGSCA*> Puntatori(const std::vector<RecGSCA>& v) {
   std::vector<const RecGSCA*> p;
@@ -404,8 +461,8 @@ bool CaricaScadenzeErrore(bool& errore) {
   std::vector<RecGSCA> lista;
   const std::string percorso = PercorsoScadenzario(ScadenzarioAttivo.CodiceScadenzario);
   const bool ok = LeggiFileScadenze(percorso, lista, errore);
+  OrdinaVettore(lista);
   for (RecGSCA& s : lista) AccodaScadenza(new RecGSCA(std::move(s)));
-  OrdinaScadenze();
   SegnalaDatiErrati(errore, percorso);
   return ok;
 }

@@ -132,24 +132,46 @@ void CalcolaPartiteAperteEC(const RecSceltaEC& s) {
   std::vector<char> chiuso(mov.size(), 0);
   // Document matching: movements of one reference, in list order. Closing a movement closes every
   // later one of its reference, so each group closes from the first place where what is left of it
-  // sums to nothing: its sums from the end, once.
-  std::unordered_map<std::string, std::vector<size_t>> gruppi;
-  for (size_t i = 0; i < mov.size(); ++i) {
-    const RecMovEstC& m = *mov[i];
-    const std::string rif = m.NumDoc > 0 && m.AnnoDoc > 0
-                                ? "N" + std::to_string(m.NumDoc) + "/" + std::to_string(m.AnnoDoc) + "/" +
-                                      std::to_string(m.SerieDoc)
-                                : "T" + m.Operazione;
-    gruppi[rif].push_back(i);
-  }
-  for (auto& [rif, g] : gruppi) {
-    std::vector<double> coda(g.size() + 1, 0.0);
-    for (size_t j = g.size(); j-- > 0;) coda[j] = coda[j + 1] + mov[g[j]]->Avere - mov[g[j]]->Dare;
-    for (size_t j = 0; j < g.size(); ++j)
+  // sums to nothing: its sums from the end, once. The reference is the document (number, year,
+  // series) when the movement has one, else its operation text; the groups are runs of the
+  // movements sorted by reference, then by place.
+  const auto documento = [&](size_t i) { return mov[i]->NumDoc > 0 && mov[i]->AnnoDoc > 0; };
+  const auto prima = [&](size_t i, size_t j) {
+    const RecMovEstC &a = *mov[i], &b = *mov[j];
+    const bool da = documento(i), db = documento(j);
+    if (da != db) return da;
+    if (da) {
+      if (a.NumDoc != b.NumDoc) return a.NumDoc < b.NumDoc;
+      if (a.AnnoDoc != b.AnnoDoc) return a.AnnoDoc < b.AnnoDoc;
+      if (a.SerieDoc != b.SerieDoc) return a.SerieDoc < b.SerieDoc;
+    } else if (const int c = a.Operazione.compare(b.Operazione); c != 0) {
+      return c < 0;
+    }
+    return i < j;
+  };
+  const auto stesso = [&](size_t i, size_t j) {
+    const RecMovEstC &a = *mov[i], &b = *mov[j];
+    if (documento(i) != documento(j)) return false;
+    return documento(i) ? a.NumDoc == b.NumDoc && a.AnnoDoc == b.AnnoDoc && a.SerieDoc == b.SerieDoc
+                        : a.Operazione == b.Operazione;
+  };
+  std::vector<size_t> ordine(mov.size());
+  for (size_t i = 0; i < ordine.size(); ++i) ordine[i] = i;
+  std::sort(ordine.begin(), ordine.end(), prima);
+  std::vector<double> coda;
+  for (size_t inizio = 0; inizio < ordine.size();) {
+    size_t fine = inizio + 1;
+    while (fine < ordine.size() && stesso(ordine[inizio], ordine[fine])) ++fine;
+    const size_t n = fine - inizio;
+    const size_t* g = ordine.data() + inizio;
+    coda.assign(n + 1, 0.0);
+    for (size_t j = n; j-- > 0;) coda[j] = coda[j + 1] + mov[g[j]]->Avere - mov[g[j]]->Dare;
+    for (size_t j = 0; j < n; ++j)
       if (std::fabs(coda[j]) < tol) {
-        for (size_t h = j; h < g.size(); ++h) chiuso[g[h]] = 1;
+        for (size_t h = j; h < n; ++h) chiuso[g[h]] = 1;
         break;
       }
+    inizio = fine;
   }
   // Pooling of what is paid beyond what is owed.
   double r = 0;

@@ -484,6 +484,8 @@ void CaricaRicevuteDocumenti(TFormRiba& f) {
     return std::any_of(resto.begin() + static_cast<std::ptrdiff_t>(inizio), resto.end(),
                        [](char c) { return static_cast<unsigned char>(c) > 32; });
   };
+  // The documents' keys and headers read from files kept open through the list.
+  TPassataDocumenti passata;
   while (restaTesto()) {
     // Near the end of the rows, room for the documents left at the rate seen so far: the grids
     // grow once or twice for a long list, not a hundred rows at a time.
@@ -503,7 +505,9 @@ void CaricaRicevuteDocumenti(TFormRiba& f) {
     const int64_t a = qoRiBa::Intero(anno);
     if (a > 0) DocAttivo.AnnoLavoro = static_cast<int32_t>(a);
     const int64_t n = qoRiBa::Intero(numero);
-    MostraAttesa("Lettura documento " + voce);
+    // The waiting window shows every hundredth document read, not each one: one repaint of it per
+    // document would weigh on a long list.
+    if (letti % 100 == 1) MostraAttesa("Lettura documento " + voce);
     AggiungiRicevuteDocumento(f, static_cast<int32_t>(std::clamp<int64_t>(n, 0, NumeroDocMassimo)), riga);
   }
   ChiudiAttesa();

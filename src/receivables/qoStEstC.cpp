@@ -244,7 +244,7 @@ class BloccoEC {
 // The statement of an element: an element without one has an empty list; false when it exists
 // and cannot be read (reported by the reader).
 bool CaricaElemento(RecArchivio* a, ELEM* e) {
-  if (!FileExists(PercorsoEC(a->NUMARCH, "ARC"))) {
+  if (!FileMovimentiECPresente(a)) {
     LiberaEC();
     return true;
   }
@@ -596,6 +596,8 @@ void ElaboraEstrattiConto(TFormStEstC& f) {
     }
   }
   CaricaChiaviEC(a, op == opCancellaEC && !Rete.MultiUtenteOk, false);
+  // The statements read one after another from files kept open.
+  TPassataEC passata;
   int g = DataOggi.GiornoOggi, m = DataOggi.MeseOggi, anno = 0;
   if (f.RadioButton2.Checked)
     Data(f.DateTimePicker2.Date, g, m, anno);
@@ -722,6 +724,7 @@ void AggiornaDatiEC(RecArchivio* archivio) {
     return;
   ApriFinestraAttesa("Elaboro ", true);
   CaricaChiaviEC(archivio, false, false);
+  TPassataEC passata;
   int i = 0;
   for (ELEM* e = archivio->PE; e; e = e->Psucc) {
     if (!e->ValidoSel) continue;

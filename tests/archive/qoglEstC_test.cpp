@@ -472,6 +472,85 @@ TEST_F(EstCTest, AChainNeverReadsAnotherElementsMovements) {
   LiberaEC();
 }
 
+// A pass over many statements reads each one as a load of its own does, damaged chains included,
+// and sees what a save or a compaction made during the pass wrote.
+TEST_F(EstCTest, APassReadsWhatEachLoadReadsAlone) {
+  Fixture();
+  const std::string arc = qortest::ReadFileBytes(dati + "EstCon1.ARC");
+  const std::string key = qortest::ReadFileBytes(dati + "EstCon1.KEY");
+  // Record r's next number set to n.
+  const auto collega = [&](int r, int32_t n) {
+    std::string b = arc;
+    TRecBuf m(b.substr(static_cast<size_t>(r) * DIM_MOV_ESTC, DIM_MOV_ESTC));
+    m.SetI32(142, n);
+    b.replace(static_cast<size_t>(r) * DIM_MOV_ESTC, DIM_MOV_ESTC, m.Bytes());
+    return b;
+  };
+  const struct {
+    const char* nome;
+    std::string arc, key;
+  } casi[] = {
+      {"sound", arc, key},
+      {"a link past the end", collega(1, 40), key},
+      {"a link into another element's chain", collega(2, 3), key},
+      {"a chain that loops", collega(2, 1), key},
+      {"a cut movement file", arc.substr(0, arc.size() - 20), key},
+      {"a key of another element", arc, key.substr(0, DIM_CHIAVE_ESTC) + CodificaChiaveEC(RecChiaveEstC{7, 3, 'N'}) + key.substr(2 * DIM_CHIAVE_ESTC)},
+      {"no movement file", "", key},
+  };
+  OpzioniComuni.ComandiRiservati = false;
+  // Each element's load: its result, its movements, the error log's lines.
+  const auto leggi = [&] {
+    std::vector<std::string> v;
+    CaricaChiaviEC(&a, false, false);
+    for (int32_t codice : {7, 8, 9, 7}) {
+      const bool ok = CaricaEC(&a, E(codice));
+      std::string t = std::to_string(codice) + (ok ? " letto:" : " non letto:");
+      for (const RecMovEstC& m : StatoEstC.ListaEC)
+        t += " " + m.Descrizione + "/" + std::to_string(m.NumDoc) + "/" + FormattaNumero(12, true, m.Dare - m.Avere);
+      v.push_back(t + " [" + std::to_string(qortest::ReadLines(CreaNomeErroriArchivio()).size()) + "]");
+      LiberaEC();
+    }
+    return v;
+  };
+  for (const auto& c : casi) {
+    DeleteFile(dati + "EstCon1.ARC");
+    if (std::string(c.nome) != "no movement file") qortest::WriteFileBytes(dati + "EstCon1.ARC", c.arc);
+    qortest::WriteFileBytes(dati + "EstCon1.KEY", c.key);
+    DeleteFile(CreaNomeErroriArchivio());
+    const auto solo = leggi();
+    DeleteFile(CreaNomeErroriArchivio());
+    std::vector<std::string> passata;
+    {
+      TPassataEC p;
+      passata = leggi();
+      EXPECT_EQ(FileMovimentiECPresente(&a), std::string(c.nome) != "no movement file") << c.nome;
+    }
+    EXPECT_EQ(passata, solo) << c.nome;
+  }
+
+  qortest::WriteFileBytes(dati + "EstCon1.ARC", arc);
+  qortest::WriteFileBytes(dati + "EstCon1.KEY", key);
+  TPassataEC p;
+  CaricaChiaviEC(&a, false, false);
+  ASSERT_TRUE(CaricaEC(&a, E(7)));
+  ASSERT_EQ(StatoEstC.ListaEC.size(), 2u);
+  // A save in the pass writes the whole chain after the end and points the key at it.
+  StatoEstC.ListaEC.front().Descrizione = "Cambiata";
+  ASSERT_TRUE(SalvaEC(&a, E(7)));
+  ASSERT_TRUE(CaricaEC(&a, E(7)));
+  ASSERT_EQ(StatoEstC.ListaEC.size(), 2u);
+  EXPECT_EQ(StatoEstC.ListaEC.front().Descrizione, "Cambiata");
+  // A compaction in the pass puts new files in place: the next loads read those.
+  ASSERT_TRUE(CompattaArchivioEC(&a));
+  ASSERT_TRUE(CaricaEC(&a, E(7)));
+  ASSERT_EQ(StatoEstC.ListaEC.size(), 2u);
+  EXPECT_EQ(StatoEstC.ListaEC.front().Descrizione, "Cambiata");
+  ASSERT_TRUE(CaricaEC(&a, E(8)));
+  EXPECT_EQ(StatoEstC.ListaEC.size(), 1u);
+  LiberaEC();
+}
+
 TEST_F(EstCTest, CompactionThresholdAndSafety) {
   // Keys only: cancelled ones and one living element with a two-movement chain.
   auto prepara = [&](int cancellate, int tutte) {

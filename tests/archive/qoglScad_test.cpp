@@ -407,6 +407,52 @@ TEST_F(ScadTest, SortingByDateThenAnnotationKeepsTheViewFlagsInPlace) {
   EXPECT_EQ(ListeScadenze.UltimaScadenza->Psucc, nullptr);
 }
 
+// The register is read in one piece and cut into lines: every line end a line reader takes gives
+// the same due dates, and an unsorted register loads sorted with equal keys in the file's order.
+TEST_F(ScadTest, LineEndsAndOrderOfALoadedRegister) {
+  const Righe due = {"311", "5", "3", "2024", "10", "Beta", "E.1", " ", "0", "",
+                     "5", "3", "2024", "20", "alfa", "E.2", "P", "0", "nota"};
+  const auto unisci = [&](const std::string& fine, bool ultima) {
+    std::string t;
+    for (size_t i = 0; i < due.size(); ++i) t += due[i] + (i + 1 < due.size() || ultima ? fine : "");
+    return t;
+  };
+  const Righe atteso = {"05/03/2024 20,00 alfa | E.2 | P | 0 | nota", "05/03/2024 10,00 Beta | E.1 |   | 0 | "};
+  const struct {
+    const char* nome;
+    std::string testo;
+  } casi[] = {
+      {"CR LF", unisci("\r\n", true)},
+      {"LF", unisci("\n", true)},
+      {"no end on the last line", unisci("\r\n", false)},
+      {"blank lines after", unisci("\r\n", true) + "\r\n  \r\n\n"},
+      {"mixed", unisci("\n", true).replace(0, 4, "311\r\n")},
+  };
+  for (const auto& c : casi) {
+    WriteFileBytes(Registro(1), c.testo);
+    ASSERT_TRUE(Carica(1)) << c.nome;
+    EXPECT_EQ(Elenco(), atteso) << c.nome;
+  }
+  // A CR inside a line stays in its text; only the one before the line end goes.
+  WriteFileBytes(Registro(1), "311\r\n5\r\n3\r\n2024\r\n10\r\nA\rB\r\r\nE.1\r\n \r\n0\r\n\r\n");
+  ASSERT_TRUE(Carica(1));
+  EXPECT_EQ(ListeScadenze.PrimaScadenza->Annotz, "A\rB\r");
+
+  // Dates out of order, ties on the annotation's key (case and punctuation apart) kept as read.
+  OpzioniNumeri.OrdinaSoloAlfanumerici = true;
+  std::string t = "311\r\n";
+  for (const auto& [g, a] : std::vector<std::pair<int, std::string>>{
+           {9, "z"}, {2, "b-1"}, {9, "a"}, {2, "B1"}, {2, "a"}, {1, "q"}})
+    t += std::to_string(g) + "\r\n1\r\n2024\r\n1\r\n" + a + "\r\nE.1\r\n \r\n0\r\n\r\n";
+  WriteFileBytes(Registro(1), t);
+  ASSERT_TRUE(Carica(1));
+  Righe ordine;
+  for (const RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc) ordine.push_back(std::to_string(s->SG) + s->Annotz);
+  EXPECT_EQ(ordine, (Righe{"1q", "2a", "2b-1", "2B1", "9a", "9z"}));
+  EXPECT_EQ(ListeScadenze.UltimaScadenza->Pprec->Psucc, ListeScadenze.UltimaScadenza);
+  OpzioniNumeri.OrdinaSoloAlfanumerici = false;
+}
+
 TEST_F(ScadTest, AnnotationsTakeTheNameCaseSettingOnLoad) {
   CopiaFixture("GSCA333.DAT", 1);
   OpzioniComuni.ConvertiOperazioni = 0;
