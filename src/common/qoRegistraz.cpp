@@ -89,7 +89,10 @@ void LasciaBlocco() {
 std::string NomiFile(const std::vector<std::string>& files) {
   std::string s;
   for (const std::string& f : files) {
-    const std::string n = ExtractFileName(f);
+    // A file written aside ("<name>.~<suffix>") is told by the file it was to replace.
+    std::string n = ExtractFileName(f);
+    const size_t aside = n.find(".~");
+    if (aside != std::string::npos && aside > 0) n.resize(aside);
     if (n.empty() || s.find(n) != std::string::npos) continue;
     s += (s.empty() ? "" : ", ") + n;
   }

@@ -159,6 +159,11 @@ TEST_F(PiantatiTest, PlantedJournalsActOnlyBeneathTheDataFolderAndTheUserIsTold)
          GiornaleProva("x").N(0, "bashrc").Scrivi(casa + "Reg_7_00000000000a.jnl");
        },
        "collegamento, non una cartella", false, "XXXXXXXXXX"},
+      {"blocco delle registrazioni collegamento",
+       [&] { ASSERT_EQ(symlink((casa + "creato").c_str(), (dati + "Registrazioni.lck").c_str()), 0); },
+       "non può essere aperto", false, "XXXXXXXXXX"},
+      {"blocco delle registrazioni FIFO", [&] { ASSERT_EQ(mkfifo((dati + "Registrazioni.lck").c_str(), 0644), 0); },
+       "non può essere aperto", false, "XXXXXXXXXX"},
       {"dimensione di un tera", [&] { GiornaleProva("x").S(0, conti, int64_t(1) << 40).Scrivi(J()); }, "più corto", false,
        "XXXXXXXXXX"},
       {"descrizione lunga su più righe",
@@ -182,6 +187,12 @@ TEST_F(PiantatiTest, PlantedJournalsActOnlyBeneathTheDataFolderAndTheUserIsTold)
          r.Scrivi(J());
        },
        "", true, "XXXXXXXXXX"},
+      {"file scritto a parte",
+       [&] {
+         qortest::WriteFileBytes(dati + "Scadenze.dat.~x1y2", "a metà");
+         GiornaleProva("scadenze").N(0, "Scadenze.dat.~x1y2").Scrivi(J());
+       },
+       "File riportati com'erano prima: Scadenze.dat. ", true, "XXXXXXXXXX"},
       {"valido", [&] { valido.Scrivi(J()); }, "annullata per intero: \"incasso\"", true, "0123456789"},
   };
   for (const Caso& c : casi) {

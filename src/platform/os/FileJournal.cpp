@@ -198,7 +198,6 @@ bool BloccaSubito(int fd) {
 // the working folders without crossing a link, and a journal that breaks a rule acts on nothing.
 
 constexpr int64_t kGiornaleMassimo = int64_t(64) << 20;  // a posting's journal is far smaller
-constexpr size_t kTestataMassima = 16384;
 constexpr size_t kVociMassime = size_t(1) << 20;
 constexpr size_t kTestoMassimo = 4096;               // a description, a path
 constexpr int64_t kFileMassimo = int64_t(1) << 40;   // a size or an offset a posting can have met
@@ -281,11 +280,14 @@ Lettura LeggiTestata(const std::string& byte, Testata& t) {
   }
   Lettore l{byte};
   l.p = 4;
-  const bool letta = TestoLimitato(l, t.descrizione) && TestoLimitato(l, t.host) && TestoLimitato(l, t.macchina) &&
-                     TestoLimitato(l, t.boot);
-  if (!letta) {
-    // Either cut (the bytes end inside it) or not a header of ours (a length beyond its bound).
-    return l.p >= byte.size() || byte.size() < kTestataMassima ? Lettura::Tagliato : Lettura::Estraneo;
+  for (std::string* campo : {&t.descrizione, &t.host, &t.macchina, &t.boot}) {
+    // The bytes end inside it: cut by a kill. A length beyond its bound: not a header of ours.
+    if (byte.size() - l.p < 4) return Lettura::Tagliato;
+    const uint64_t n = l.Num(4);
+    if (n > kTestoMassimo) return Lettura::Estraneo;
+    if (n > byte.size() - l.p) return Lettura::Tagliato;
+    campo->assign(byte, l.p, static_cast<size_t>(n));
+    l.p += static_cast<size_t>(n);
   }
   t.pid = static_cast<uint32_t>(l.Num(4));
   const size_t finePid = l.p;
