@@ -2,6 +2,7 @@
 
 #include "archive/qoglFatt.h"
 #include "common/qoParFile.h"
+#include "common/qoRegistraz.h"
 #include "platform/os/QorFile.h"
 
 RecChiaveDoc ChiaveDoc;
@@ -43,7 +44,19 @@ void CopiaFileDocGemello(const std::string& estensione) {
   CopiaFile(CreaNomeFileDoc(estensione, false), CreaNomeFileDoc(estensione, true));
 }
 
+namespace {
+// A posting of some station is under way, or a dead one waits to be undone: the main set may
+// hold what its undo will take back.
+bool RegistrazioniPendenti() {
+  return !ListFolder(CartellaRegistrazioniInCorso(), "Reg_*.jnl", lfFiles).empty();
+}
+}  // namespace
+
 void CreaCopieDocMancanti() {
   if (FileExists(CreaNomeFileDoc("KEY", true))) return;
+  // The twins are copied from a main set that stays: inside this process's own posting the copies
+  // are recorded with it and undone with it; while another posting is under way (or a dead one
+  // waits for its undo) they are not made, or an undone document would come back from them.
+  if (!RegistrazioneInCorso() && RegistrazioniPendenti()) return;
   for (const char* est : {"TST", "KEY", "DTT", "NID", "DAT"}) CopiaFileDocGemello(est);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iterator>
 #include <list>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -536,10 +537,57 @@ bool TagliaCodaScheda(const std::string& scheda) {
 
 }  // namespace qoglPnot
 
+namespace qoglPnot {
+// The names the live TBlocchiSchede of this process hold: a posting inside another that took them
+// goes on under them. A name this station holds otherwise (its own card window) is as busy as
+// another station's: a posting written under an open card would be undone by the card's save.
+std::multiset<std::string> nomiTenuti;
+}  // namespace qoglPnot
+
+TBlocchiSchede::~TBlocchiSchede() {
+  for (auto it = presi_.rbegin(); it != presi_.rend(); ++it) {
+    qoglPnot::nomiTenuti.erase(qoglPnot::nomiTenuti.find(*it));
+    if (Rete.MultiUtenteOk) SbloccaFileArchivio(*it);
+  }
+}
+
+bool TBlocchiSchede::PrendiConto(int conto, int mese, int anno) {
+  TSaveContoAttivo copia;
+  SalvaContoAttivo(copia);
+  qoglPnot::ImpostaContoNumero(conto);
+  const std::string scheda = PercorsoScheda(mese, anno);
+  const std::string saldi = PercorsoSaldi(UltPnot.PnotNumeroConto, anno);
+  const bool conSaldi = !PrimaNota.SchedaUnicaOk && mese >= 1 && mese <= 12;
+  RipristinaContoAttivo(copia);
+  return Prendi(scheda, "Prima Nota Contabile") && (!conSaldi || Prendi(saldi, kEtichettaSaldi));
+}
+
+bool TBlocchiSchede::Prendi(const std::string& nome, const std::string& etichetta) {
+  if (qoglPnot::nomiTenuti.count(nome) > 0) return true;
+  bool ok;
+  if (RegistrazioneInCorso()) {
+    bool aperto = false;
+    ok = PrendiFileBloccato(aperto, nome);
+    if (!ok)
+      MostraErrore("Archivio \"" + etichetta + "\" (" + ExtractFileName(nome) +
+                   ") in uso su un'altra postazione: la registrazione non è stata eseguita. Riprovare quando "
+                   "l'altra postazione l'ha lasciato.");
+  } else {
+    ok = BloccaFileArchivio(nome, etichetta);
+  }
+  if (ok) {
+    presi_.push_back(nome);
+    qoglPnot::nomiTenuti.insert(nome);
+  }
+  return ok;
+}
+
 bool AggiungiRegistrazione(int giorno, int mese, int anno, int conto, int32_t progressivo, const std::string& codice,
                            const std::string& annotazione, double importo) {
   if (conto <= 0) return false;
   if (TestoVuoto(codice) && TestoVuoto(annotazione) && NumeroZero(importo)) return false;
+  TBlocchiSchede blocchi;
+  if (!blocchi.PrendiConto(conto, mese, anno)) return false;
   // The movement and its month's total are one posting.
   TRegistrazione reg("Movimento N. " + std::to_string(progressivo) + " di prima nota sul conto " +
                      std::to_string(conto));
@@ -548,10 +596,6 @@ bool AggiungiRegistrazione(int giorno, int mese, int anno, int conto, int32_t pr
   SalvaContoAttivo(copia);
   qoglPnot::ImpostaContoNumero(conto);
   const std::string scheda = PercorsoScheda(mese, anno);
-  if (!BloccaFileArchivio(scheda, "Prima Nota Contabile")) {
-    RipristinaContoAttivo(copia);
-    return false;
-  }
   RecMovPnota m;
   m.DataCompatta = CompattaData(giorno, mese, anno);
   m.Codice = codice;
@@ -580,7 +624,6 @@ bool AggiungiRegistrazione(int giorno, int mese, int anno, int conto, int32_t pr
   // A card whose month total could not follow is undone with it.
   if (scritto) scritto = reg.Conferma();
   else reg.Annulla();
-  SbloccaFileArchivio(scheda);
   RipristinaContoAttivo(copia);
   return scritto;
 }
@@ -597,6 +640,14 @@ int32_t RegistraPrimaNota(int giorno, int mese, int anno, int conto, const std::
     // A numbered item ("02  Banca"): the mirror's annotation names the account without the blanks.
     testoConto = TogliSpazi(CopiaDa(testoConto, 3));
   }
+  const bool conContro = ParametriSys.AggiornaContoPnotaOk && contropartita;
+  TBlocchiSchede blocchi;
+  if (!blocchi.PrendiConto(conto, mese, anno) ||
+      (conContro && ParametriSys.ContoIncassiPagamenti > 0 &&
+       !blocchi.PrendiConto(ParametriSys.ContoIncassiPagamenti, mese, anno))) {
+    if (scritto) *scritto = false;
+    return 0;
+  }
   // The movement and its counter entry are one posting; the number is taken under its lock and
   // stays taken (a posting undone leaves a gap, never a number used twice).
   TRegistrazione reg("Movimento di prima nota \"" + CopiaTesto(annotazione, 1, 60) + "\"");
@@ -608,7 +659,7 @@ int32_t RegistraPrimaNota(int giorno, int mese, int anno, int conto, const std::
   bool ok = AggiungiRegistrazione(giorno, mese, anno, conto, p, codice, annotazione, importo);
   const bool primo = ok;
   bool contro = false;
-  if (ParametriSys.AggiornaContoPnotaOk && contropartita) {
+  if (conContro) {
     std::string c2 = qoglPnot::Maiuscolo5(incasso ? ParametriSys.CodMovIncassi : ParametriSys.CodMovPagamenti);
     if (c2.empty()) c2 = codice;
     if (c2 == "CONTO") c2 = std::string(incasso ? "E" : "U") + FormattaInteroZeri(conto, 4);
@@ -638,9 +689,14 @@ bool CancellaRegistrazione(int giorno, int mese, int anno, int conto, const std:
   qoglPnot::ImpostaContoNumero(conto);
   UltPnot.PnotDescrConto.clear();
   const std::string scheda = PercorsoScheda(mese, anno);
+  TBlocchiSchede blocchi;
+  if (!blocchi.PrendiConto(conto, mese, anno)) {
+    RipristinaContoAttivo(copia);
+    return false;
+  }
   TRegistrazione reg("Cancellazione di un movimento di prima nota del " + std::to_string(giorno) + "/" +
                      std::to_string(mese) + "/" + std::to_string(anno));
-  if (!reg.Attiva() || !BloccaFileArchivio(scheda, "Prima Nota Contabile")) {
+  if (!reg.Attiva()) {
     RipristinaContoAttivo(copia);
     return false;
   }
@@ -666,7 +722,6 @@ bool CancellaRegistrazione(int giorno, int mese, int anno, int conto, const std:
   if (tolto) tolto = reg.Conferma();
   else reg.Annulla();
   LiberaScheda();
-  SbloccaFileArchivio(scheda);
   RipristinaContoAttivo(copia);
   return tolto;
 }

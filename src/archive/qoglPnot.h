@@ -152,6 +152,29 @@ std::string AssegnaNumeroProgressivo(const std::string& testo);
 // ---------------------------------------------------------------------------------------------
 // Posting
 
+// The named locks of the cards and balances files a cash posting writes, held until it goes.
+// Every station takes such locks before the posting lock: one waiting for a card while holding
+// the posting lock would hold up every station's postings, and a card window (which holds its
+// card from opening and takes the posting lock to save) would wait on it while it waited on the
+// window. The postings below take their own; a caller that opens a posting around them takes them
+// first, so that a busy card is waited for outside the posting.
+class TBlocchiSchede {
+ public:
+  TBlocchiSchede() = default;
+  TBlocchiSchede(const TBlocchiSchede&) = delete;
+  TBlocchiSchede& operator=(const TBlocchiSchede&) = delete;
+  ~TBlocchiSchede();
+  // The card of account conto for the month (and its balances file, for a month card); those an
+  // enclosing TBlocchiSchede holds are left to it, one held by this station's card window is busy.
+  // Outside a posting a busy one is waited for as the user wishes; inside one it is not waited
+  // for: false, and the user told why.
+  bool PrendiConto(int conto, int mese, int anno);
+
+ private:
+  bool Prendi(const std::string& nome, const std::string& etichetta);
+  std::vector<std::string> presi_;
+};
+
 // Appends one movement to account a's card (and, for a monthly-card account, adds the amount to
 // the month's total); the active account is left as it was. False when nothing was written.
 bool AggiungiRegistrazione(int giorno, int mese, int anno, int conto, int32_t progressivo, const std::string& codice,

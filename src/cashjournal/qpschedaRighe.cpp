@@ -207,6 +207,8 @@ void ConfermaCellaScheda(TFormScheda& f, bool invio) {
       std::string testo = g.Cells(csCodice, r);
       if (r > 1 && TestoVuoto(testo)) testo = g.Cells(csCodice, r - 1);
       qpschedaRighe::Imposta(g, csCodice, r, FormattaCodiceMovimento(CercaCodiceTesto(testo), true));
+      // A code changed after the amount takes the amount to its own column.
+      ImpostaColonnaImporto(g, r);
     }
     AssegnaProgressivoRiga(g, r);
     if (c == csEntrate || c == csUscite) {

@@ -50,6 +50,29 @@ bool ChiaveDataRiga(const TStringGrid& g, int r, int32_t& chiave) {
 
 std::string Pulita(const std::string& testo) { return TogliSpazi(PulisciTesto(testo)); }
 
+// The amount of row r where its code reads it (receipts for E, payments for the rest), whatever
+// way it got only into the other column (a code changed afterwards, a paste): read from its own
+// empty column it would be saved as 0. False, told, for an amount under a code of no known kind.
+bool ImportoNellaSuaColonna(TStringGrid& g, int r, bool entrata) {
+  const TStringGrid& gc = g;
+  const int sua = entrata ? csEntrate : csUscite, altra = entrata ? csUscite : csEntrate;
+  const bool inSua = TestoNonVuoto(gc.Cells(sua, r)), inAltra = TestoNonVuoto(gc.Cells(altra, r));
+  if (!inSua && !inAltra) return true;
+  const std::string codice = TogliSpazi(gc.Cells(csCodice, r));
+  const char tipo = codice.empty() ? 'U' : codice[0];
+  if (tipo != 'E' && tipo != 'U' && tipo != 'X') {
+    MostraErrore("codice movimento sconosciuto (" + codice + ") con un importo alla riga " + std::to_string(r));
+    g.Col = csCodice;
+    g.Row = r;
+    return false;
+  }
+  if (!inSua) {
+    g.Cells(sua, r) = std::string(gc.Cells(altra, r));
+    g.Cells(altra, r) = "";
+  }
+  return true;
+}
+
 }  // namespace qpschedaSalva
 
 bool SalvaGrigliaScheda(TFormScheda& f, bool appunti, bool soloRiga) {
@@ -75,6 +98,7 @@ bool SalvaGrigliaScheda(TFormScheda& f, bool appunti, bool soloRiga) {
     }
     const std::string& cod = gc.Cells(csCodice, r);
     const bool entrata = ControllaCodiceEntrata(cod);
+    if (!qpschedaSalva::ImportoNellaSuaColonna(g, r, entrata)) return false;
     const std::string& cella = gc.Cells(entrata ? csEntrate : csUscite, r);
     double importo = 0;
     if (TestoNonVuoto(cella)) {
@@ -105,14 +129,19 @@ bool SalvaGrigliaScheda(TFormScheda& f, bool appunti, bool soloRiga) {
   const std::string conto = UltPnot.PnotNumeroConto;
   const std::string fileSaldi = PercorsoSaldi(conto, anno);
   const bool prendi = saldi && !FileBloccatoQui(fileSaldi);
+  // Named locks come before the posting lock, everywhere: a station never waits for a card or
+  // a balances file while it holds every other station's postings up.
+  if (prendi && !BloccaFileArchivio(fileSaldi, kEtichettaSaldi)) return false;
   // The card and its month total are one posting: a kill or a full disk between them leaves both
   // as they were, or (undone at the next start) both as they were.
   std::unique_ptr<TRegistrazione> reg;
   if (!appunti) {
     reg = std::make_unique<TRegistrazione>("Salvataggio della scheda " + std::string(f.Caption));
-    if (!reg->Attiva()) return false;
+    if (!reg->Attiva()) {
+      if (prendi) SbloccaFileArchivio(fileSaldi);
+      return false;
+    }
   }
-  if (prendi && !BloccaFileArchivio(fileSaldi, kEtichettaSaldi)) return false;
 
   bool ok = false;
   if (scritte == 0) {

@@ -25,6 +25,7 @@
 #include "common/qoMessagg.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "platform/gfx/Printers.h"
 #include "platform/ui/Dialogs.h"
@@ -233,13 +234,16 @@ bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
   const std::string verbo = st.VerboAggiorno ? "Aggiorno" : "Stampo";
   MostraAttesa(s.Singolo ? verbo + " documento " + FormattaIntero(primo)
                          : verbo + " documenti da " + FormattaIntero(primo) + " a " + FormattaIntero(ultimo));
-  std::vector<int32_t> falliti, occupati;
+  std::vector<int32_t> falliti, occupati, nonRegistrati, giaAggiornati;
+  // Once a posting could not start (the lock not had in time, the journal not writable) the rest
+  // of the pass is printed without trying again: each try would wait as long, for the same cause.
+  bool senzaRegistrazioni = false;
   int aggiornati = 0;
   for (int32_t n = primo; n <= ultimo; ++n) {
     const bool daRegistrare = !soloStampa && ((tipoMov >= 0 && (s.Magazzino || soloMagazzino)) ||
                                               (fattura && (s.EstrattoConto || s.Scadenzario || s.PrimaNota)));
-    // Another station may be printing or editing the same document: its flags are read only once
-    // this station holds the document, and written back before it lets go.
+    // Another station may be printing, editing or transferring the same document: it is held by
+    // this station from the first reading of its flags to the last write of its header.
     DocAttivo.NumDocAttivo = n;
     std::optional<TBloccoDocumento> blocco;
     if (daRegistrare) blocco.emplace();
@@ -251,16 +255,49 @@ bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
     RecTestataDoc& t = TestataDoc;
     bool registra = daRegistrare;
     if (!soloMagazzino && registra && t.Aggiornamenti != 0) registra = ChiediSiNo(DomandaGiaScaricato(t.NomeDestinatario));
-    bool cambiato = false;
     // Stock, statement, due dates, cash journal and the header's posted bits are one posting: a kill
     // or a full disk leaves all of them or none (the next start undoes a half), so a document is
     // never left with its stock moved and no "già scaricato" bit.
+    std::optional<TBlocchiSchede> schede;
     std::optional<TRegistrazione> reg;
+    if (registra && senzaRegistrazioni) {
+      nonRegistrati.push_back(n);
+      registra = false;
+    }
+    // The cash-journal cards the posting writes are held before the posting lock: one open on
+    // another station is waited for without holding up every station's postings.
+    if (registra && fattura && !soloMagazzino && s.PrimaNota) {
+      schede.emplace();
+      int g = 0, m = 0, a = 0;
+      LeggiDataRegistrazione(g, m, a);
+      for (int i = 0; i < 3 && registra; ++i) {
+        if (!s.Righe[i].Attiva) continue;
+        bool e = false;
+        const int conto = LeggiIntero(TogliSpazi(CopiaTesto(s.Righe[i].Conto, 1, 3)), e);
+        if (!e && conto > 0 && !schede->PrendiConto(conto, m, a)) {
+          falliti.push_back(n);
+          registra = false;
+        }
+      }
+    }
     if (registra) {
+      const uint8_t lette = t.Aggiornamenti;
       reg.emplace("Scarico del documento N. " + std::to_string(n) + " alla stampa");
       if (!reg->Attiva()) {
-        falliti.push_back(n);
-        continue;
+        // Told why by the posting; the document is still printed, and left not posted.
+        reg.reset();
+        senzaRegistrazioni = true;
+        nonRegistrati.push_back(n);
+        registra = false;
+      } else {
+        // The header the posting writes back is the one the file holds under the posting lock:
+        // read before it, it would put back flags another station has written since.
+        PassiStampaDoc.LeggiDocumentoStampa(n);
+        if (t.Aggiornamenti != lette && lette == 0 && !soloMagazzino) {
+          reg.reset();
+          giaAggiornati.push_back(n);
+          registra = false;
+        }
       }
     }
     if (registra) {
@@ -343,17 +380,35 @@ bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
       if (errore) falliti.push_back(n);
     }
     reg.reset();
-    // The printed bit follows a print that went through.
-    if (!senzaStampa && PassiStampaDoc.StampaModello(modello)) SegnaUscitaDocumento(1, cambiato);
-    if (cambiato) PassiStampaDoc.SalvaTestata();
+    // The printed bit follows a print that went through; it is written as the postings are, over
+    // the header as the file holds it under the posting lock.
+    if (!senzaStampa && PassiStampaDoc.StampaModello(modello) && !senzaRegistrazioni && !OrdiniPerProduzione()) {
+      TRegistrazione segno("Stampa del documento N. " + std::to_string(n));
+      if (segno.Attiva()) {
+        PassiStampaDoc.LeggiDocumentoStampa(n);
+        bool cambiato = false;
+        SegnaUscitaDocumento(1, cambiato);
+        if (!PassiStampaDoc.SalvaTestata()) segno.Annulla();
+        else segno.Conferma();
+      } else {
+        senzaRegistrazioni = true;
+      }
+    }
   }
   ChiudiAttesa();
   if (!occupati.empty())
     MostraErrore("Documento in uso su un'altra postazione, non " + std::string(senzaStampa ? "aggiornato" : "stampato né aggiornato") +
                  ": N. " + ElencoNumeri(occupati));
   if (!falliti.empty()) MostraErrore("Aggiornamento non riuscito per il documento N. " + ElencoNumeri(falliti));
+  if (!nonRegistrati.empty())
+    MostraErrore("Registrazione non eseguita, documento non aggiornato: N. " + ElencoNumeri(nonRegistrati) +
+                 ". La registrazione non è potuta iniziare: un'altra postazione sta registrando da troppo tempo, "
+                 "o il giornale delle registrazioni non può essere scritto. Aggiornarlo più tardi.");
+  if (!giaAggiornati.empty())
+    MostraErrore("Documento aggiornato nel frattempo da un'altra postazione, non aggiornato di nuovo: N. " +
+                 ElencoNumeri(giaAggiornati));
   // "Effettua solo aggiornamento" shows nothing else: the user is told what it did.
-  if (st.SoloAggiornamento && occupati.empty() && falliti.empty()) {
+  if (st.SoloAggiornamento && occupati.empty() && falliti.empty() && nonRegistrati.empty() && giaAggiornati.empty()) {
     if (aggiornati > 0)
       MostraMessaggio(aggiornati == 1 ? "Aggiornamento eseguito: 1 documento aggiornato"
                                       : "Aggiornamento eseguito: " + std::to_string(aggiornati) + " documenti aggiornati");

@@ -11,12 +11,14 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
 #include "archive/qoglProd.h"
 #include "archive/qoglRigOp.h"
 #include "archive/qoglRighe.h"
 #include "archive/qoglTot.h"
 #include "common/qoRegistraz.h"
 #include "common/qoDomand.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qoServizi.h"
@@ -289,12 +291,47 @@ void PreparaDestinazione(RecStatoRun& run) {
   DocAttivo.NumDocAttivo = run.Ultimo;
 }
 
+// The document locks of the sources while their marks are written: a print or a document window
+// holding a source writes its header back from what it read, and would take the mark away. The
+// run holds the posting lock here, so it does not wait for them (a station waiting for the
+// posting lock may hold one): a source held elsewhere fails its group, which is undone and told.
+class TBlocchiOrigini {
+ public:
+  TBlocchiOrigini() = default;
+  TBlocchiOrigini(const TBlocchiOrigini&) = delete;
+  TBlocchiOrigini& operator=(const TBlocchiOrigini&) = delete;
+  ~TBlocchiOrigini() {
+    for (const std::string& c : presi_) SbloccaFileArchivio(c);
+  }
+  // The document DocAttivo names; false, told, when another station holds it.
+  bool Prendi() {
+    const std::string chiave = CreaChiaveDocumento();
+    if (FileBloccatoQui(chiave)) return true;
+    bool aperto = false;
+    if (!PrendiFileBloccato(aperto, chiave)) {
+      MostraErrore("Documento N. " + std::to_string(DocAttivo.NumDocAttivo) +
+                   " in uso su un'altra postazione: i documenti del suo gruppo non sono stati trasferiti");
+      return false;
+    }
+    if (Rete.MultiUtenteOk) presi_.push_back(chiave);
+    return true;
+  }
+
+ private:
+  std::vector<std::string> presi_;
+};
+
 // Writes the mark of the kind on the sources of one saved document: their keys and headers only,
 // one batch per file set (series and year), so the marks reach the disk together. False when a
-// batch could not be written.
+// batch could not be written, or a source is held by another station.
 bool MarcaOrigini(const std::vector<RecDocDaTrasferire*>& presi) {
   bool ok = true;
   const RecTipoTrasferimento& t = Tipo();
+  TBlocchiOrigini blocchi;
+  for (const RecDocDaTrasferire* d : presi) {
+    Rendi(t.Origine, d->Bollettario, d->Anno, d->NumDoc);
+    if (!blocchi.Prendi()) return false;
+  }
   std::vector<bool> fatto(presi.size(), false);
   for (size_t i = 0; i < presi.size(); ++i) {
     if (fatto[i]) continue;

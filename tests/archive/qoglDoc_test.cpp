@@ -1,4 +1,5 @@
 // Document files: formats, reading, saving, twin repair and numbering; line list and lists.
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
@@ -1406,6 +1408,75 @@ TEST_F(DocKillTest, TheCheckMendsEitherSetFromTheOther) {
   ControllaTutto(errori);
   EXPECT_FALSE(errori);
   EXPECT_EQ(Leggi(2, false).nome, "BIANCHI SRL");
+}
+
+// A posting adds invoice 2 to the main set while the twin set is missing, and a read of invoice 1
+// (on another station, or inside the posting itself) would copy the main set to the twins; the
+// posting is then undone (killed and undone by the next start, or given up). The twins never
+// hold what the undo took back, so invoice 2 stays free instead of coming back from them.
+TEST_F(DocFileTest, AnUndoneInvoiceNeverComesBackFromTwinsMadeDuringItsPosting) {
+  for (const bool altraStazione : {true, false}) {
+    SCOPED_TRACE(altraStazione ? "read by another station" : "read inside the posting");
+    TearDown();
+    SetUp();
+    DocAttivo.NumDocAttivo = 1;
+    SalvaNuovo("PRIMO", {{"P", 1}});
+    for (const char* e : {"KEY", "TST", "DTT", "NID", "DAT"})
+      if (FileExists(Nome(e, true))) ASSERT_TRUE(DeleteFile(Nome(e, true)));
+    ASSERT_FALSE(FileExists(Nome("KEY", true)));
+    const std::string scritta = dati + "scritta", letta = dati + "letta";
+    auto aspetta = [](const std::string& f) {
+      for (int i = 0; i < 10000 && !FileExists(f); ++i) usleep(1000);
+      return FileExists(f);
+    };
+    auto leggiUno = [] {
+      DocAttivo.NumDocAttivo = 1;
+      return LeggiDocumento() && TestataDoc.NomeDestinatario == "PRIMO";
+    };
+    // Invoice 2 into the main set alone, as a posting's header and mark writes change it.
+    auto scriviDue = [] {
+      DocAttivo.NumDocAttivo = 2;
+      AzzeraChiave();
+      AzzeraTestata();
+      TestataDoc.NomeDestinatario = "ANNULLATA";
+      TestataDoc.NumeroDoc = 2;
+      TestataDoc.Progressivo2 = 2;
+      ChiaveDoc.Progressivo = 2;
+      ChiaveDoc.CodiceDestinatario = 7;
+      Righe({{"A", 1}});
+      ScriviRigheDocumento(true, false, false);
+      ScriviTestataDocumento(true, false, false);
+      ScriviChiaveDocumento(true, false, false);
+    };
+    if (altraStazione) {
+      const pid_t registra = qortest::AvviaFiglio([&] {
+        TRegistrazione reg("Fattura N. 2");
+        if (!reg.Attiva()) return 1;
+        scriviDue();
+        qortest::WriteFileBytes(scritta, "x");
+        aspetta(letta);
+        for (;;) pause();  // killed before it confirms
+      });
+      ASSERT_TRUE(aspetta(scritta));
+      EXPECT_TRUE(leggiUno());
+      qortest::WriteFileBytes(letta, "x");
+      kill(registra, SIGKILL);
+      EXPECT_EQ(qortest::EsitoFiglio(registra), 128 + SIGKILL);
+      ModalDriver::Reset();
+      EXPECT_EQ(RecuperaRegistrazioniInterrotte(), 1);
+    } else {
+      TRegistrazione reg("Fattura N. 2");
+      ASSERT_TRUE(reg.Attiva());
+      scriviDue();
+      EXPECT_TRUE(leggiUno());
+      reg.Annulla();
+    }
+    EXPECT_TRUE(leggiUno());
+    DocAttivo.NumDocAttivo = 2;
+    LeggiDocumento();
+    EXPECT_NE(TestataDoc.NomeDestinatario, "ANNULLATA");
+    EXPECT_TRUE(ChiaveLibera(ChiaveDoc) || ChiaveDoc.CodiceDestinatario == 0);
+  }
 }
 
 }  // namespace qoglDoc_test

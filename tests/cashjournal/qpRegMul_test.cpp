@@ -277,10 +277,12 @@ TEST_F(RegMulTest, AMovementWhoseCounterEntrysCardIsLockedIsUndoneAndNamed) {
   std::vector<std::string> errori;
   for (const std::string& d : qortest::Domande())
     if (d.rfind("Errore: ", 0) == 0) errori.push_back(d);
-  // The "a saldo" movement is never left without its counter entry: both undone, and said so.
-  ASSERT_EQ(errori.size(), 2u);
-  EXPECT_NE(errori[0].find("annullata per intero"), std::string::npos) << errori[0];
-  EXPECT_EQ(errori[1], "Errore: Registrazione incompleta, movimenti non scritti: a saldo (con Incassi/Pagamenti)");
+  // The "a saldo" movement is never left without its counter entry: the busy card is found before
+  // either is written (the cards are taken before the posting begins), and said so.
+  EXPECT_EQ(qortest::Domande().front(), "Archivio \"Prima Nota Contabile\" occupato, riprovare");
+  ASSERT_EQ(errori.size(), 1u);
+  EXPECT_EQ(errori[0], "Errore: Registrazione incompleta, movimenti non scritti: a saldo (con Incassi/Pagamenti)");
+  for (const std::string& riga : Scheda(8)) EXPECT_EQ(riga.find("Saldo"), std::string::npos) << riga;
   for (const std::string& d : qortest::Domande()) EXPECT_NE(d, "Registrazione effettuata");
   EXPECT_EQ(Scheda(4).size(), 4u);  // another row's movement, whole
   EXPECT_TRUE(Scheda(2).empty());

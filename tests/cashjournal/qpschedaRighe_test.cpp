@@ -163,6 +163,67 @@ TEST_F(RigheSchedaTest, APaymentTypedAsAReceiptMovesToPayments) {
   });
 }
 
+// However the amount got into the other column (the code changed after it, or the row filled
+// as a paste fills it, without a confirm), it is saved in its code's column and counted; a row
+// that cannot be told apart is refused, named, and the window stays open with nothing written.
+TEST_F(RigheSchedaTest, AnAmountIsSavedInItsCodesColumnHoweverTheRowWasFilled) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TFormScheda&)> riempi;
+    const char* errore;  // nullptr: saved
+    double entrate, uscite;
+  };
+  const Caso casi[] = {
+      {"code changed after the amount",
+       [](TFormScheda& f) {
+         Digita(f, csGiorno, 1, "5");
+         Digita(f, csCodice, 1, "E0002");
+         Digita(f, csEntrate, 1, "12,5");
+         Digita(f, csCodice, 1, "U0003");
+         EXPECT_EQ(Cella(f, csEntrate, 1), "");
+         EXPECT_EQ(Cella(f, csUscite, 1), "12,50");
+       },
+       nullptr, 0, 12.5},
+      {"payment pasted in the receipts",
+       [](TFormScheda& f) { f.JvSg.SetRowCells(1, {"05", "U0004", "affitto", "12,50", "", "7"}); }, nullptr, 0, 12.5},
+      {"receipt pasted in the payments",
+       [](TFormScheda& f) { f.JvSg.SetRowCells(1, {"05", "E0002", "versamento", "", "3,00", "7"}); }, nullptr, 3, 0},
+      {"unknown code with an amount",
+       [](TFormScheda& f) {
+         f.JvSg.SetRowCells(1, {"05", "U0004", "affitto", "", "1,00", "7"});
+         f.JvSg.SetRowCells(2, {"06", "Q12", "?", "", "4,00", "8"});
+       },
+       "codice movimento sconosciuto (Q12) con un importo alla riga 2", 0, 0},
+      {"a receipt with something in the payments too",
+       [](TFormScheda& f) { f.JvSg.SetRowCells(1, {"05", "E0002", "x", "2,00", "3,00", "7"}); }, nullptr, 2, 0},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    DeleteFile(Scheda());
+    DeleteFile(PercorsoSaldi("01", 2024));
+    ModalDriver::Reset();
+    Apri([&c](TFormScheda& f) {
+      c.riempi(f);
+      f.ToolButton_Ok.Click();
+      EXPECT_EQ(f.ModalResult, c.errore ? mrNone : mrOk);
+    });
+    const auto m = Mostrati();
+    if (c.errore) {
+      ASSERT_EQ(m.size(), 1u);
+      EXPECT_NE(m[0].find(c.errore), std::string::npos) << m[0];
+      EXPECT_FALSE(FileExists(Scheda()));
+      continue;
+    }
+    EXPECT_TRUE(m.empty()) << m.front();
+    ASSERT_EQ(CaricaScheda(Scheda(), true), 1);
+    EXPECT_EQ(PrimaNota.ListaMovPnota.front().Importo, c.entrate + c.uscite);
+    LiberaScheda();
+    CaricaSaldi("01", 2024);
+    EXPECT_EQ(PrimaNota.EntrateMese[3], c.entrate);
+    EXPECT_EQ(PrimaNota.UsciteMese[3], c.uscite);
+  }
+}
+
 TEST_F(RigheSchedaTest, EnterLandsWhereTheCodeKindIsTyped) {
   struct Caso {
     bool salta;

@@ -4,6 +4,9 @@
 #include "cashjournal/qpscheda.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -599,6 +602,94 @@ TEST_F(SchedaTest, LoadedTotalsAreThoseOfTheCellsInEveryFormat) {
       f.Cambiato = false;
     });
     EXPECT_EQ(caricati, riletti);
+  }
+}
+
+}  // namespace qpscheda_test
+
+namespace qpscheda_test {
+
+// Two stations on one card: station 1 has the card window open (it holds the card from opening
+// and takes the posting lock to save); station 2 posts a cash movement on the same card. On its
+// own the posting waits for the card (answering "riprovare") without holding up station 1's save;
+// inside an outer posting (a collection, a print) it does not wait at all and is refused, told.
+// Either way both finish well within the time a posting waits for another's lock.
+TEST_F(SchedaTest, CardWindowAndACashPostingOnTheSameCardBothFinish) {
+  struct Caso {
+    bool interna;
+    int esitoCassa;
+    double entrate;
+  };
+  for (const Caso& c : {Caso{false, 0, 15}, Caso{true, 1, 10}}) {
+    SCOPED_TRACE(c.interna ? "inside an outer posting" : "on its own");
+    TearDown();
+    SetUp();
+    ::Rete.MultiUtenteOk = true;
+    ::Rete.NumeroPostazioni = 3;
+    ::Rete.NumPostazione = 3;
+    ::Rete.PrimaPostazioneOk = false;
+    ASSERT_TRUE(CreaRecMultiUt());
+    AzzeraFileBloccati();
+    const std::string aperta = dati + "aperta", attende = dati + "attende";
+    auto aspetta = [](const std::string& file) {
+      for (int i = 0; i < 10000 && !FileExists(file); ++i) usleep(1000);
+      return FileExists(file);
+    };
+    const pid_t finestra = qortest::AvviaFiglio([&] {
+      ::Rete.NumPostazione = 1;
+      bool salvata = false;
+      Apri([&](TFormScheda& f) {
+        qortest::WriteFileBytes(aperta, "x");
+        aspetta(attende);  // the other station is at the card
+        Riga(f, 1, {"5", "E0001", "Vendita", "10", "", "1001"});
+        f.ToolButton_Ok.Click();
+        salvata = f.ModalResult == mrOk;
+      });
+      return salvata ? 0 : 1;
+    });
+    const pid_t cassa = qortest::AvviaFiglio([&] {
+      ::Rete.NumPostazione = 2;
+      if (!aspetta(aperta)) return 2;
+      ModalDriver::Reset();
+      qortest::Script<TFormDomand>([&](TFormDomand& d) {
+            const bool occupato = d.Label1.Caption.find("occupato, riprovare") != std::string::npos;
+            qortest::WriteFileBytes(attende, "x");
+            usleep(20000);
+            (occupato ? d.Button1_si : d.Button2_no).Click();
+          },
+          -1);
+      if (!c.interna) return AggiungiRegistrazione(7, 3, 2024, 1, 2002, "E0002", "Incasso", 5) ? 0 : 1;
+      TRegistrazione esterna("Incasso");
+      const bool ok = esterna.Attiva() && AggiungiRegistrazione(7, 3, 2024, 1, 2002, "E0002", "Incasso", 5);
+      if (!ok) {
+        esterna.Annulla();
+        qortest::WriteFileBytes(attende, "x");
+      }
+      return ok && esterna.Conferma() ? 0 : 1;
+    });
+    // Stuck stations are killed after 30 seconds (a posting gives up waiting after 60).
+    int esiti[2] = {-1, -1};
+    const pid_t figli[2] = {finestra, cassa};
+    for (int ms = 0; ms < 30000 && (esiti[0] < 0 || esiti[1] < 0); ms += 10) {
+      for (int i = 0; i < 2; ++i) {
+        int stato = 0;
+        if (esiti[i] < 0 && waitpid(figli[i], &stato, WNOHANG) == figli[i])
+          esiti[i] = WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
+      }
+      usleep(10000);
+    }
+    for (int i = 0; i < 2; ++i)
+      if (esiti[i] < 0) {
+        kill(figli[i], SIGKILL);
+        qortest::EsitoFiglio(figli[i]);
+      }
+    EXPECT_EQ(esiti[0], 0) << "card window";
+    EXPECT_EQ(esiti[1], c.esitoCassa) << "cash posting";
+    ::Rete.MultiUtenteOk = false;
+    ASSERT_EQ(CaricaScheda(Scheda(), true), c.interna ? 1 : 2);
+    LiberaScheda();
+    CaricaSaldi("01", 2024);
+    EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[3], c.entrate);
   }
 }
 

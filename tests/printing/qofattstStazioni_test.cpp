@@ -243,7 +243,11 @@ TEST_F(ScaricoStampaTest, KilledOrOnAFullDiskTheStockNeverMovesWithoutThePostedB
     const int esito = qortest::EsitoInFiglio([&] {
       qortest::LimitaDimensioneFile(limite);
       Stampa();
-      return Mostrati("Aggiornamento non riuscito per il documento N. 1") > 0 ? 1 : 0;
+      return Mostrati("Aggiornamento non riuscito per il documento N. 1") +
+                         Mostrati("Registrazione non eseguita, documento non aggiornato: N. 1") >
+                     0
+                 ? 1
+                 : 0;
     });
     RecuperaRegistrazioniInterrotte();
     const int dopo = Giacenza();

@@ -16,6 +16,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "printing/qomodpdpStampa.h"
+#include "common/qoRegistraz.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -156,6 +157,29 @@ TEST_F(FattStTest, AlreadyPostedAsksAndNoPostsNothingButPrints) {
   EXPECT_EQ(Domande(), (std::vector<std::string>{"Documento:\"Bianchi\" già scaricato. Confermi nuovo scarico"}));
   EXPECT_EQ(chiamate, (std::vector<std::string>{"stampa m.Pdp", "salva"}));
   EXPECT_EQ(documenti[7].Aggiornamenti, 15);
+}
+
+// A posting that cannot start (here its journal cannot be made): the documents are still
+// printed, none is marked posted, the rest of the range does not wait again, and the user is told
+// which documents were not posted and why.
+TEST_F(FattStTest, APostingThatCannotStartStillPrintsAndSaysWhatWasNotPosted) {
+  qortest::WriteFileBytes(CartellaRegistrazioniInCorso(), "not a folder");
+  documenti[8] = documenti[7];
+  RecScelteStampaDoc& s = StatoFattSt.Scelte;
+  s.Singolo = false;
+  s.Da = 7;
+  s.A = 8;
+  StampaRegistraDocumenti("m.Pdp", true, false);
+  EXPECT_EQ(chiamate, (std::vector<std::string>{"stampa m.Pdp", "stampa m.Pdp"}));
+  EXPECT_EQ(documenti[7].Aggiornamenti, 0);
+  EXPECT_EQ(documenti[8].Aggiornamenti, 0);
+  std::vector<std::string> errori;
+  for (const auto& r : ModalDriver::Shown()) errori.push_back(r.Text);
+  ASSERT_EQ(errori.size(), 2u);  // the posting's own reason, once, then the pass's account
+  EXPECT_EQ(errori[1].find("Errore: Registrazione non eseguita, documento non aggiornato: N. 7, 8. La registrazione "
+                           "non è potuta iniziare"),
+            0u)
+      << errori[1];
 }
 
 TEST_F(FattStTest, QuestionCutsTheNameAt56AndTheWholeAt95) {

@@ -29,6 +29,7 @@
 #include "support/TestEnv.h"
 #include "archive/qoParSys.h"
 #include "transfers/TrasfProva.h"
+#include "printing/qofattst.h"
 
 namespace {
 
@@ -355,6 +356,15 @@ class TrasfRegistrazioneTest : public TrasfTest {
     for (int32_t n = 1; n <= kNote; ++n) Documento({n, n, 1});
     ImpostazioniTrasf.Raggruppa = false;
   }
+  // The notes in a data folder shared by three stations.
+  void NoteInRete() {
+    Rete.MultiUtenteOk = true;
+    Rete.NumeroPostazioni = 3;
+    Rete.PrimaPostazioneOk = false;
+    ASSERT_TRUE(CreaRecMultiUt());
+    AzzeraFileBloccati();
+    Note();
+  }
   StatoNote Stato() {
     StatoNote s;
     for (int32_t n = 1; n <= kNote; ++n) {
@@ -451,12 +461,7 @@ TEST_F(TrasfRegistrazioneTest, TheSameRunOnTwoStationsInvoicesEachNoteOnce) {
     SCOPED_TRACE(ritardo);
     TearDown();
     SetUp();
-    Rete.MultiUtenteOk = true;
-    Rete.NumeroPostazioni = 3;
-    Rete.PrimaPostazioneOk = false;
-    ASSERT_TRUE(CreaRecMultiUt());
-    AzzeraFileBloccati();
-    Note();
+    ASSERT_NO_FATAL_FAILURE(NoteInRete());
     auto stazione = [&](int postazione, int attesa) {
       return qortest::AvviaFiglio([=] {
         Rete.NumPostazione = postazione;
@@ -473,6 +478,69 @@ TEST_F(TrasfRegistrazioneTest, TheSameRunOnTwoStationsInvoicesEachNoteOnce) {
     Rete.MultiUtenteOk = false;
     EXPECT_EQ(Stato().fatture, (std::vector<int>{1, 1}));
     EXPECT_EQ(Stato().marcate, (std::vector<int>{1, 1}));
+  }
+}
+
+// A DdT printed on one station while another transfers it: the print posts its stock and writes
+// its header back, the transfer invoices it and marks it. Whatever the timing, each DdT keeps its
+// mark exactly when it has its invoice (a mark taken away would have it invoiced twice by the
+// next run), and the print's stock and printed flags are there too.
+TEST_F(TrasfRegistrazioneTest, APrintOnAnotherStationNeverTakesTheTransfersMarkAway) {
+  for (int giro = 0; giro < 10; ++giro) {
+    SCOPED_TRACE(giro);
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(NoteInRete());
+    const std::string via = dati + "via";
+    auto aspetta = [via] {
+      for (int i = 0; i < 5000 && !FileExists(via); ++i) usleep(1000);
+    };
+    const pid_t stampa = qortest::AvviaFiglio([&] {
+      Rete.NumPostazione = 1;
+      ModalDriver::Reset();
+      qortest::Rispondi(true, -1);
+      DocAttivo.TipoDocAttivo = 2;
+      ImpostaBollettario(0);
+      DocAttivo.AnnoLavoro = 2024;
+      // A posting and a print that take a while, as real ones do.
+      PassiStampaDoc.RegistraMagazzino = [](int) {
+        usleep(15000);
+        return true;
+      };
+      PassiStampaDoc.StampaModello = [](const std::string&) {
+        usleep(15000);
+        return true;
+      };
+      RecScelteStampaDoc& s = StatoFattSt.Scelte;
+      s.Magazzino = true;
+      s.Singolo = false;
+      s.Da = 1;
+      s.A = kNote;
+      aspetta();
+      usleep(static_cast<useconds_t>(giro % 5) * 10000);
+      StampaRegistraDocumenti("m.Pdp", true, false);
+      return 0;
+    });
+    const pid_t trasferimento = qortest::AvviaFiglio([&] {
+      Rete.NumPostazione = 2;
+      ModalDriver::Reset();
+      qortest::Rispondi(true, -1);
+      aspetta();
+      EseguiTrasferimento(false);
+      return 0;
+    });
+    qortest::WriteFileBytes(via, "x");
+    EXPECT_EQ(qortest::EsitoFiglio(stampa), 0);
+    EXPECT_EQ(qortest::EsitoFiglio(trasferimento), 0);
+    Rete.MultiUtenteOk = false;
+    Coerente(Stato());
+    for (int32_t n = 1; n <= kNote; ++n) {
+      const Letto l = Leggi(2, n);
+      EXPECT_EQ(l.testata.Aggiornamenti & 1, 1) << "DdT " << n;
+      EXPECT_EQ(l.testata.SegniUscita, 1) << "DdT " << n;
+      EXPECT_EQ(l.chiave.Incassato, l.testata.Incassato) << "DdT " << n;
+    }
+    if (HasFailure()) break;
   }
 }
 
