@@ -29,7 +29,7 @@ namespace {
 constexpr int kRigheIniziali = 301;  // the heading and 300 rows
 constexpr int kRigheLibere = 30;
 constexpr int kDescr = 0, kConto1 = 1, kCodice1 = 2, kConto2 = 3, kCodice2 = 4, kCommento = 5;
-constexpr int kLarghezzeIniziali[] = {243, 261, 64, 64, 64, 64};
+constexpr int kLarghezzeIniziali[] = {243, 261, 64, 64, 64, 150};  // the comment shows whole ("da versare in banca")
 constexpr int kAltezzaMinima = 223;
 
 void PreparaGriglia(TStringGrid& g) {

@@ -110,8 +110,6 @@ TFormHelpHtml::~TFormHelpHtml() {
 }
 
 void TFormHelpHtml::FormShow(TObject*) {
-  // The page opened is what the user came for: the keys scroll it.
-  ActiveControl = &WebBrowser1;
   ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
   JvOutlookSplitter1.StartColor = ColoriFinestre.ColoreFisso;
   JvOutlookSplitter1.EndColor = ColoriFinestre.ColoreGradFine;
