@@ -2,6 +2,7 @@
 // is in qpschedaSalva.cpp.
 #include "cashjournal/qpscheda.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -33,6 +34,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Legami.h"
+#include "platform/ui/TitoliGriglia.h"
 
 namespace qpscheda {
 
@@ -201,10 +203,13 @@ void ImpostaLarghezze(F& f) {
   f.JvSg.ColWidths(csCodice) = CalcolaLarghezzaColonna(0.07);
   f.JvSg.ColWidths(csEntrate) = CalcolaLarghezzaColonna(0.15);
   f.JvSg.ColWidths(csUscite) = CalcolaLarghezzaColonna(0.15);
-  if (f.CheckBox7.Checked)
-    f.JvSg.ColWidths(csProgressivo) = CalcolaLarghezzaColonna(0.075);
-  else
+  if (f.CheckBox7.Checked) {
+    // The share never cuts the title "N.Progressivo".
+    const double titolo = static_cast<double>(LarghezzaTitolo(f.JvSg, csProgressivo)) / std::max(1, f.JvSg.ClientWidth() - 22);
+    f.JvSg.ColWidths(csProgressivo) = CalcolaLarghezzaColonna(std::max(0.075, titolo));
+  } else {
     f.JvSg.ColWidths(csProgressivo) = f.JvSg.ColWidths(csCodice);
+  }
   f.JvSg.ColWidths(csAnnotazione) = CalcolaColonnaResidua();
 }
 

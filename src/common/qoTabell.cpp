@@ -104,7 +104,7 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::BitBtn_Importa>("Importa", 80, 8, 64, kAltezzaBottone)
         .Suggerisce("Copia i dati da un'altra tabella")
         .Clic<&F::BitBtn_ImportaClick>(),
-    Ctrl<&F::BitBtn_Scadenze>("Scadenze", 148, 8, 70, kAltezzaBottone)
+    Ctrl<&F::BitBtn_Scadenze>("Scadenze", 146, 8, 70, kAltezzaBottone)
         .Suggerisce("Crea codice scadenze")
         .Clic<&F::BitBtn_ScadenzeClick>(),
     Ctrl<&F::Button1_colr>("Colore", 148, 8, 56, kAltezzaBottone)

@@ -1,5 +1,7 @@
 // The window of the archive import: its controls, the settings they hold, the preview, the data
 // grid and the opening routine.
+#include <algorithm>
+
 #include "archive/qoArcCar.h"
 #include "archive/qoDatPwo.h"
 #include "archive/qoServAnag.h"
@@ -18,6 +20,7 @@
 #include "platform/os/QorFile.h"
 #include "common/qolibNum.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/TitoliGriglia.h"
 
 namespace qoImpTxtWin {
 namespace {
@@ -156,15 +159,20 @@ void TFormImpTxt::InizializzaTabella() {
   const int w = StringGrid1.ClientWidth();
   const double frazioni[] = {0.05, 0, 0.06, 0.08, 0.08, 0.1, 0.1, 0.18};
   double resto = 1;
+  int usata = 0;
   for (int c = 0; c < p.Colonne; ++c)
     if (c != 1) {
-      StringGrid1.ColWidths(c) = static_cast<int>(w * frazioni[c]);
+      // A share never cuts the column's title ("Leggi S/N", "Valore da assegnare").
+      StringGrid1.ColWidths(c) = std::max(static_cast<int>(w * frazioni[c]), LarghezzaTitolo(StringGrid1, c));
       resto -= frazioni[c];
+      usata += StringGrid1.ColWidths(c);
     }
-  StringGrid1.ColWidths(1) = static_cast<int>(w * resto) - 4;
+  StringGrid1.ColWidths(1) = std::max(static_cast<int>(w * resto) - 4, w - usata - 4);
   StringGrid2.RowCount = 151;
   StringGrid2.Cells(0, 0) = "Pos.";
   StringGrid2.Cells(1, 0) = "Nome campo";
+  // The field names take what the position leaves.
+  StringGrid2.ColWidths(1) = std::max(LarghezzaTitolo(StringGrid2, 1), StringGrid2.ClientWidth() - StringGrid2.ColWidths(0) - 4);
   RadioGroup_Chiave.Items.Clear();
   for (const std::string& s : ScelteChiaveImp(Archivio)) RadioGroup_Chiave.Items.Add(s);
 }

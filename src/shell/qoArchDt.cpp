@@ -249,12 +249,13 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Suggerisce("Imposta i colori di default dei campi")
         .Clic<&F::Button4Click>(),
 
-    Ctrl<&F::GroupBox_Campi>(" Campi gestiti dal programma ", 4, 4, 288, 100),
-    Ctrl<&F::ComboBox3>(nullptr, 8, 20, 240, 21).Con([](TComboBox& c) {
+    // Inside the renaming window's width, with a margin.
+    Ctrl<&F::GroupBox_Campi>(" Campi gestiti dal programma ", 4, 4, 276, 100),
+    Ctrl<&F::ComboBox3>(nullptr, 8, 20, 228, 21).Con([](TComboBox& c) {
       c.Style = csDropDownList;
       c.Sorted = true;
     }),
-    Ctrl<&F::Button_Riporta>("<", 252, 19, 28, 23)
+    Ctrl<&F::Button_Riporta>("<", 240, 19, 28, 23)
         .Suggerisce("Riporta il nome del campo predefinito ")
         .Clic<&F::Button_RiportaClick>(),
     Ctrl<&F::Button5>("Default", 8, 52, 80, 23)

@@ -19,6 +19,7 @@
 #include "common/qsLegStr.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/TitoliGriglia.h"
 #include "shell/qoArchNmForm.h"
 #include "archive/qoArcCar.h"
 
@@ -193,7 +194,7 @@ void TFormArchNm::SalvaCorrispondenze() {
 void TFormArchNm::DimensionaColonne() {
   const int w = StringGrid2.Width - 22;
   StringGrid2.ColWidths(kNmNumero) = w * 6 / 100;
-  StringGrid2.ColWidths(kNmPredefinito) = w * 45 / 100;
+  StringGrid2.ColWidths(kNmPredefinito) = std::max(w * 45 / 100, LarghezzaTitolo(StringGrid2, kNmPredefinito));
   StringGrid2.ColWidths(kNmCampo) = w - StringGrid2.ColWidths(kNmNumero) - StringGrid2.ColWidths(kNmPredefinito);
 }
 
@@ -284,8 +285,9 @@ void ApriCorrispondenzaCampi(RecArchivio* archivio) {
   TFormArchNm f;
   f.Archivio = archivio;
   LoadNomeCampiDef(archivio);
-  f.DimensionaColonne();
   f.RiempiCorrispondenze();
+  // Sized once the titles are written: a share never cuts them.
+  f.DimensionaColonne();
   switch (archivio->TipoArc7) {
     case AArticoli78: f.Cornice.PaginaGuida = "archivi2\\assegna_campi_articoli.html"; break;
     case AClienti7: f.Cornice.PaginaGuida = "archivi2\\assegna_campi.html"; break;

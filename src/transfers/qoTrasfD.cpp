@@ -50,7 +50,7 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::RadioGroup1>(" Trasferire: ", 12, 94, 130, 84),
     Ctrl<&F::GroupBox1>(" Per ..", 148, 94, 220, 84),
     Ctrl<&F::RadioButton1>("tutti", 8, 18, 130, 17).Con([](TRadioButton& r) { r.Checked = true; }).Clic<&F::Aggiorna>(),
-    Ctrl<&F::RadioButton2>("selezionati", 8, 38, 130, 17).Clic<&F::Aggiorna>(),
+    Ctrl<&F::RadioButton2>("selezionati", 8, 38, 200, 17).Clic<&F::Aggiorna>(),
     Ctrl<&F::Button1>("Seleziona", 142, 16, 70, 22).Clic<&F::Button1Click>(),
     Ctrl<&F::Memo1>(nullptr, 8, 58, 204, 20),
     Ctrl<&F::GroupBox_Da>(" dai Bollettari ", 374, 94, 180, 84),

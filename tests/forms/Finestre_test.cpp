@@ -22,6 +22,7 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/TitoliGriglia.h"
 #include "support/TestEnv.h"
 #include "support/TutteLeFinestre.h"
 
@@ -219,6 +220,16 @@ TEST_F(Finestre, IlControlloTrovaITitoliEITestiTagliati) {
     // it when the data come.
     EXPECT_EQ(!ProblemiFinestra(f).empty(), c.Rotta && c.Larga != 0);
   }
+  // The room a window that sizes its columns by shares keeps for a title is enough for it.
+  FormGriglia f;
+  f.SetClientSize(300, 200);
+  f.Griglia.SetBounds(8, 8, 280, 150);
+  f.Griglia.ColCount = 2;
+  f.Griglia.Cells(1, 0) = "Campo predefinito da assegnare";
+  f.Griglia.ColWidths(1) = LarghezzaTitolo(f.Griglia, 1);
+  EXPECT_TRUE(qortest::ProblemiStato(f).empty());
+  f.Griglia.ColWidths(1) = LarghezzaTitolo(f.Griglia, 1) - 4;
+  EXPECT_FALSE(qortest::ProblemiStato(f).empty());
 }
 
 // A radio group's items stand in columns inside its box: a long item runs under the item of the

@@ -18,8 +18,7 @@ namespace {
 // Windows found broken on the road and not yet mended. This list must shrink to empty (the test
 // fails while a mended window is still listed).
 const std::set<std::string> kNoteRotte = {
-    "TFormArchDt", "TFormDuplicaArch", "TFormImpTxt", "TFormPnMqta", "TFormPnMric", "TFormScheda", "TFormTabell",
-    "TFormTrasfD", "TFormArchNm",
+    "TFormPnMqta", "TFormPnMric", "TFormTabell",
 };
 
 class PercorsoFinestre : public qortest::PercorsoTest {};

@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
   {
     TFormArchNm f;
     f.Archivio = a.get();
-    f.DimensionaColonne();
     f.RiempiCorrispondenze();
+    f.DimensionaColonne();
     f.Caption = "Corrispondenza fra i campi dell'archivio Clienti e quelli predefiniti";
     f.PageControl1.ActivePage = &f.TabElenco;
     f.PageControl1Change(nullptr);

@@ -428,12 +428,15 @@ std::string NomeDi(const TControl& c) {
 
 // A caption wider than its own control shows cut: a check box, a radio button, a button, a label
 // that does not size itself or wrap; and a grid's column title wider than its column.
-// What one run of the check judges: the measure of the texts, and whether a grid column still at
-// the grid's default width is judged (in a state of use, where the window has sized its
-// columns), or left to the window that sizes it when the data come (as a window first opens).
+// What one run of the check judges: the measure of the texts, and whether the window is in a
+// state of use. There a grid column still at the grid's default width is judged (the window has
+// sized its columns by then), and a hidden control is not placed (it shows in another state,
+// which may size the window otherwise). As a window first opens, a column at the default width
+// is left to the window that sizes it when the data come, and a hidden control is judged where
+// it stands.
 struct Giudizio {
   const Misura& M;
-  bool ColonneIniziali;
+  bool InUso;
 };
 
 void Tagli(const TControl& c, const Giudizio& g, std::vector<std::string>& problemi) {
@@ -467,7 +470,7 @@ void Tagli(const TControl& c, const Giudizio& g, std::vector<std::string>& probl
         const std::string& t = gr->Cells(k, r);
         const int w = gr->ColWidths(k);
         // Drawn two pixels in; a column of a few pixels is hidden on purpose.
-        if (t.empty() || w < 10 || (w == gr->DefaultColWidth && !g.ColonneIniziali)) continue;
+        if (t.empty() || w < 10 || (w == gr->DefaultColWidth && !g.InUso)) continue;
         const int serve = MisuraTela().Testo(font, t) + 3;
         if (serve <= w) continue;
         const std::string dove = r < gr->FixedRows ? "il titolo" : "il testo della riga " + std::to_string(r);
@@ -496,7 +499,7 @@ void Controlla(const TWinControl& p, const Giudizio& g, std::vector<std::string>
     if (!c->Visible && !pagine && !Sfondo(*c)) {
       Tagli(*c, g, problemi);
       const TRect r = Ingombro(*c, m);
-      if (!taglia && (r.Left < area.Left || r.Right > area.Right))
+      if (!taglia && !g.InUso && (r.Left < area.Left || r.Right > area.Right))
         problemi.push_back(NomeDi(*c) + " (nascosto) esce di lato da " + NomeDi(p));
     }
   }
@@ -515,11 +518,14 @@ void Controlla(const TWinControl& p, const Giudizio& g, std::vector<std::string>
     }
     if (auto* w = dynamic_cast<const TWinControl*>(&a)) Controlla(*w, g, problemi);
   }
-  // Hidden pages too: each is shown in its turn.
+  // Hidden pages too: each is shown in its turn; in a state of use, those whose tab it shows.
   if (pagine)
-    for (const TControl* c : p.Controls())
-      if (!c->Visible)
-        if (auto* w = dynamic_cast<const TWinControl*>(c)) Controlla(*w, g, problemi);
+    for (const TControl* c : p.Controls()) {
+      if (c->Visible) continue;
+      auto* foglio = dynamic_cast<const TTabSheet*>(c);
+      if (g.InUso && foglio && !foglio->TabVisible) continue;
+      if (auto* w = dynamic_cast<const TWinControl*>(c)) Controlla(*w, g, problemi);
+    }
 }
 
 }  // namespace

@@ -48,8 +48,9 @@ const Misura& MisuraTela();
 // hidden control is judged too: it shows cut, or past a side of its parent, the moment the window
 // shows it.
 std::vector<std::string> ProblemiFinestra(const TForm& f, const Misura& m = MisuraTela());
-// The same for a window in a state of use (StatiFinestre): its grids' columns are sized by then,
-// and a column still at the grid's default width is judged like any other.
+// The same for a window in a state of use (StatiFinestre, or as the program opened it): its
+// grids' columns are sized by then, and a column still at the grid's default width is judged
+// like any other; a hidden control shows in another state and is placed there.
 std::vector<std::string> ProblemiStato(const TForm& f, const Misura& m = MisuraTela());
 
 }  // namespace qortest

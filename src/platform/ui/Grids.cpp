@@ -1,4 +1,5 @@
 #include "platform/ui/Grids.h"
+#include "platform/ui/TitoliGriglia.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -464,6 +465,15 @@ void TStringGrid::PaintCell(TCanvas& canvas, int c, int r) {
 }
 
 // ---------------------------------------------------------------- kinds
+
+int LarghezzaTitolo(const TStringGrid& g, int colonna) {
+  const std::string& titolo = g.Cells(colonna, 0);
+  if (titolo.empty()) return 0;
+  TCanvas misura;
+  misura.Font = g.EffectiveFont();
+  // Drawn two or three pixels in from either edge.
+  return misura.TextWidth(titolo) + 6;
+}
 
 namespace Grids {
 const bool kTipi = RegisterControlKinds({
