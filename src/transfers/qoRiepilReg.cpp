@@ -62,7 +62,9 @@ class Scrittura {
  private:
   void Riga(int& r, bool prima, double aliquota, double imponibile, double iva) {
     TStringGrid& g = f_.JvSg3;
-    if (r >= g.RowCount - 10) g.RowCount = g.RowCount + 14;
+    // Counted at the fill, the rows fit; a list changed since grows the grid by doubling, not by
+    // a few rows at a time (each growth is a resize of every column).
+    if (r >= g.RowCount - 10) g.RowCount = std::max(g.RowCount + 14, 2 * g.RowCount);
     if (prima) Testata(r);
     g.Cells(6, r) = aliquota == 0 ? std::string() : FormattaAliquotaIva(aliquota);
     g.Cells(7, r) = Importo(imponibile);
@@ -160,22 +162,20 @@ void TFormRiepil::CostruisciRegistro() {
   Scrittura scrivi(*this, domande);
   int r = 1;
   size_t fatti = 0;
-  TRecBuf b(DIM_TESTATA_DOC);
   for (int32_t a = PrimoAnno; a <= UltimoAnno; ++a) {
     DocAttivo.AnnoLavoro = a;
     if (BloccaDocumentiLettura()) continue;
     TQorFile f, chiavi;
     if (f.OpenRead(CreaNomeFileDoc("TST", false), DIM_TESTATA_DOC)) {
       chiavi.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC);
-      // Measured once: the year's files do not change under its read lock.
-      const int64_t numeroChiavi = chiavi.IsOpen() ? chiavi.Size() : 0;
-      const int64_t record = f.Size();
+      TRecordInBlocchi testate(f), blocchiChiavi(chiavi);
       for (RecListaDoc* d : nodi) {
         if (d->Anno != a) continue;
         if (attesa && ++fatti % 100 == 0) AvanzaAttesa(static_cast<int>(fatti), static_cast<int>(nodi.size()));
-        SegueChiaveDocumento(chiavi, numeroChiavi, *d);
-        if (d->RecordTestata < 0 || d->RecordTestata >= record || !f.ReadAt(d->RecordTestata, b.Data())) continue;
-        LeggiTestataRecord(b, TestataDoc);
+        SegueChiaveDocumento(blocchiChiavi, *d);
+        const char* p = testate.Record(d->RecordTestata);
+        if (!p) continue;
+        LeggiTestataRiepilogo(p, false);
         DocAttivo.NumDocAttivo = d->Progressivo;
         scrivi.Documento(r);
       }
