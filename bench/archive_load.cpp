@@ -1,6 +1,9 @@
 // Loading a whole archive of 100,000 elements against a raw sequential read of the same record
 // file, and a search over one field of every element. Bounds: a reload within 2x the raw read,
-// and 10x the elements (10,000 to 100,000) within 11x the time.
+// and 10x the elements (10,000 to 100,000) within 11x the time. Two archives (the clients and the
+// items a document window needs) loaded as the start loads them, into new descriptors with the
+// heap reserved first, against the reload a running program makes when another station changed
+// them: the reload within 2x the start's load.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -19,6 +22,7 @@
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "common/qolibTxt.h"
+#include "platform/os/Memory.h"
 
 namespace {
 
@@ -122,6 +126,56 @@ void BM_CaricaArchivioNuovo(benchmark::State& state) {
 }
 BENCHMARK(BM_CaricaArchivioNuovo)->Unit(benchmark::kMillisecond);
 
+// The start's load of two archives of n elements: new descriptors, the heap reserved for the two
+// files as the start reserves it (1.25x their size, from 8 MB on).
+void AvvioDueArchivi(benchmark::State& state, bool riservata) {
+  Cartella();
+  const std::string file = Cartella() + Nome(state) + ".A1R";
+  const int64_t byte = 2 * static_cast<int64_t>(std::filesystem::file_size(file));
+  const int64_t riserva = !riservata || byte < (8 << 20) ? 0 : byte + byte / 4 + (2 << 20);
+  std::unique_ptr<RecArchivio> a, b;
+  for (auto _ : state) {
+    state.PauseTiming();
+    a.reset(), b.reset();
+    a = std::make_unique<RecArchivio>(), b = std::make_unique<RecArchivio>();
+    a->TipoArc7 = b->TipoArc7 = AClienti7;
+    state.ResumeTiming();
+    THeapReserve memoria(riserva);
+    benchmark::DoNotOptimize(CaricaArchivio(a.get(), Nome(state), false, false));
+    benchmark::DoNotOptimize(CaricaArchivio(b.get(), Nome(state), false, false));
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * state.range(0));
+}
+void BM_AvvioDueArchivi(benchmark::State& state) { AvvioDueArchivi(state, true); }
+// The same without the reservation: whether it pays.
+void BM_AvvioDueArchiviSenzaRiserva(benchmark::State& state) { AvvioDueArchivi(state, false); }
+BENCHMARK(BM_AvvioDueArchiviSenzaRiserva)->Arg(kElementi / 10)->Arg(kElementi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AvvioDueArchivi)->Arg(kElementi / 10)->Arg(kElementi)->Unit(benchmark::kMillisecond);
+
+// The same two archives loaded again in the running program after another station's change: the
+// descriptors hold them already, loaded by a start, and the program has allocated and freed
+// memory of its own since (a window's grid of the same size).
+void BM_RicaricaDueArchivi(benchmark::State& state) {
+  Cartella();
+  auto a = std::make_unique<RecArchivio>(), b = std::make_unique<RecArchivio>();
+  a->TipoArc7 = b->TipoArc7 = AClienti7;
+  {
+    THeapReserve memoria(0);
+    CaricaArchivio(a.get(), Nome(state), false, false);
+    CaricaArchivio(b.get(), Nome(state), false, false);
+  }
+  {
+    std::vector<std::string> griglia(static_cast<size_t>(state.range(0)) * 10, std::string(40, 'x'));
+    benchmark::DoNotOptimize(griglia.data());
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(CaricaArchivio(a.get(), Nome(state), false, false));
+    benchmark::DoNotOptimize(CaricaArchivio(b.get(), Nome(state), false, false));
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * state.range(0));
+}
+BENCHMARK(BM_RicaricaDueArchivi)->Arg(kElementi / 10)->Arg(kElementi)->Unit(benchmark::kMillisecond);
+
 void BM_CercaElementoContiene(benchmark::State& state) {
   Cartella();
   RecArchivio a;
@@ -139,6 +193,10 @@ BENCHMARK(BM_CercaElementoContiene)->Unit(benchmark::kMillisecond);
 
 QOR_LIMITE("ricarica di 100.000 elementi da 646 byte, contro la lettura grezza", "BM_CaricaArchivio/100000",
            "BM_LetturaGrezza/100000", 2.0);
+QOR_LIMITE("ricarica di due archivi da 100.000 elementi, contro il loro caricamento all'avvio",
+           "BM_RicaricaDueArchivi/100000", "BM_AvvioDueArchivi/100000", 2.0);
+QOR_LIMITE("ricarica di due archivi da 10.000 elementi, contro il loro caricamento all'avvio",
+           "BM_RicaricaDueArchivi/10000", "BM_AvvioDueArchivi/10000", 2.0);
 QOR_LIMITE("ricarica da 10.000 a 100.000 elementi", "BM_CaricaArchivio/100000", "BM_CaricaArchivio/10000", 11.0);
 QOR_LIMITE("lettura grezza da 10.000 a 100.000 elementi", "BM_LetturaGrezza/100000", "BM_LetturaGrezza/10000", 11.0);
 

@@ -1,15 +1,21 @@
 // The transfer run against the work it stands for: 1,000 DdT of 20 lines (ten for each of 100
-// clients; and 10,000 for 1,000 clients, for the growth) become invoices grouped by client, compared with reading the same DdT and saving the
-// same invoices directly (the run should stay within 3x); the selection window filled with the
+// clients; and 10,000 for 1,000 clients, for the growth) become invoices grouped by client. The
+// yardstick is a raw read of every file of the documents folder and a raw write of the bytes the
+// transfer leaves in each file it makes or changes, with the forced writes of the posting protocol
+// (3 for its journal, 1 per data file written, 1 for the folder whose names changed): the run
+// should stay within 3x of it. Beside it, reading the same DdT and saving the same invoices through
+// the program's own routines. The selection window filled with the
 // 1,000 candidates, compared with reading their headers (within 2x). QOR_BENCH_PARZIALE set runs
 // the transfer without marking the sources, to tell the marks' share (one batch of header writes per
 // invoice, forced to the disk once).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -28,6 +34,13 @@
 #include "transfers/qoTrasfRForm.h"
 
 namespace {
+
+bool LeggiTutto(const std::string& percorso, std::string& dati) {
+  std::ifstream f(percorso, std::ios::binary);
+  if (!f) return false;
+  dati.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  return true;
+}
 
 constexpr int kDdt = 1000, kRighe = 20;
 
@@ -149,6 +162,73 @@ void LetturaESalvataggio(benchmark::State& state) {
 }
 BENCHMARK(LetturaESalvataggio)->Arg(kDdt)->Arg(10 * kDdt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// What one transfer leaves, file by file (path within the folder, whole bytes), for the files it
+// makes or changes; measured once per size on a copy of its own.
+const std::map<std::string, std::string>& Scritti(int ddt) {
+  static std::map<int, std::map<std::string, std::string>> fatti;
+  auto it = fatti.find(ddt);
+  if (it != fatti.end()) return it->second;
+  auto& scritti = fatti[ddt];
+  const std::string modello = Modello(ddt);
+  Copia(ddt);
+  Impostazioni();
+  EseguiTrasferimento(false);
+  const std::string copia = Cartelle.CartellaDocumenti;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(copia)) {
+    if (!e.is_regular_file()) continue;
+    const std::string nome = e.path().string().substr(copia.size());
+    std::string dopo, prima;
+    if (!LeggiTutto(e.path().string(), dopo)) std::abort();
+    if (!std::filesystem::exists(modello + nome) || !LeggiTutto(modello + nome, prima) || prima != dopo)
+      scritti[nome] = std::move(dopo);
+  }
+  Fine();
+  return scritti;
+}
+
+// Every file of the folder read raw; each file the transfer makes or changes written raw with its
+// final bytes and forced once; the protocol's three journal writes and its folder forced.
+void LetturaScritturaGrezza(benchmark::State& state) {
+  const int ddt = static_cast<int>(state.range(0));
+  const auto& scritti = Scritti(ddt);
+  std::string buf(1 << 20, '\0');
+  for (auto _ : state) {
+    state.PauseTiming();
+    Copia(ddt);
+    const std::string d = Cartelle.CartellaDocumenti;
+    state.ResumeTiming();
+    int64_t letti = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(d)) {
+      if (!e.is_regular_file()) continue;
+      const int fd = open(e.path().c_str(), O_RDONLY);
+      for (ssize_t n; (n = read(fd, buf.data(), buf.size())) > 0;) letti += n;
+      close(fd);
+    }
+    const int giornale = open((d + "giornale").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (int passo = 0; passo < 3; ++passo) {
+      const std::string voce = "passo " + std::to_string(passo) + "\n";
+      if (write(giornale, voce.data(), voce.size()) < 0) std::abort();
+      fdatasync(giornale);
+    }
+    close(giornale);
+    for (const auto& [nome, dati] : scritti) {
+      const int fd = open((d + nome).c_str(), O_WRONLY | O_CREAT, 0644);
+      if (fd < 0 || pwrite(fd, dati.data(), dati.size(), 0) != static_cast<ssize_t>(dati.size())) std::abort();
+      fdatasync(fd);
+      close(fd);
+    }
+    const int cartella = open(d.c_str(), O_RDONLY | O_DIRECTORY);
+    fsync(cartella);
+    close(cartella);
+    benchmark::DoNotOptimize(letti);
+    state.PauseTiming();
+    Fine();
+    state.ResumeTiming();
+  }
+  state.counters["file_scritti"] = static_cast<double>(scritti.size());
+}
+BENCHMARK(LetturaScritturaGrezza)->Arg(kDdt)->Arg(10 * kDdt)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void FinestraSelezione(benchmark::State& state) {
   Copia();
   Impostazioni();
@@ -183,6 +263,10 @@ void LetturaTestate(benchmark::State& state) {
 }
 BENCHMARK(LetturaTestate)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+QOR_LIMITE("trasferimento di 1.000 DdT, contro lettura e scrittura grezze", "Trasferimento/1000",
+           "LetturaScritturaGrezza/1000", 3.0);
+QOR_LIMITE("trasferimento di 10.000 DdT, contro lettura e scrittura grezze", "Trasferimento/10000",
+           "LetturaScritturaGrezza/10000", 3.0);
 QOR_LIMITE("trasferimento di 1.000 DdT, contro lettura e salvataggio diretti", "Trasferimento/1000",
            "LetturaESalvataggio/1000", 3.0);
 QOR_LIMITE("trasferimento di 10.000 DdT, contro lettura e salvataggio diretti", "Trasferimento/10000",

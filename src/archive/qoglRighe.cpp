@@ -1,4 +1,6 @@
 #include "archive/qoglRighe.h"
+
+#include "archive/qoRecBlocchi.h"
 #include "common/qoServizi.h"
 
 #include "archive/qoParSys.h"
@@ -187,19 +189,20 @@ void CreaListaDocumenti(RecListaDoc*& lista, int32_t primoNumero, int32_t ultimo
                         int32_t primoAnno, int32_t ultimoAnno, bool leggiNoteCredito) {
   SvuotaListaDocumenti(lista);
   if (ultimoAnno < primoAnno) return;
-  TRecBuf b(DIM_CHIAVE_DOC);
   RecChiaveDoc k;
   for (int32_t anno = primoAnno; anno <= ultimoAnno; ++anno) {
     DocAttivo.AnnoLavoro = anno;
     if (BloccaDocumentiLettura()) continue;
     TQorFile f;
     if (f.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) {
-      // Read downwards and pushed at the head: the year's nodes end up in ascending order.
-      int64_t da = f.Size() - 1;
+      // Read downwards, in blocks, and pushed at the head: the year's nodes end up in ascending order.
+      TRecordInBlocchi chiavi(f);
+      int64_t da = chiavi.Conta() - 1;
       if (ultimoNumero < da) da = ultimoNumero;
       for (int64_t i = da; i >= primoNumero && i >= 0; --i) {
-        if (!f.ReadAt(i, b.Data())) break;
-        LeggiChiaveRecord(b, k);
+        const char* p = chiavi.Record(i);
+        if (!p) break;
+        LeggiRecordTabella(TVistaRecord(p, DIM_CHIAVE_DOC), k, kCampiChiaveDoc);
         if (ChiaveLibera(k)) continue;
         if (k.DataChiave < primaData || k.DataChiave > ultimaData) continue;
         if (!ControllaFiltroSiNo(filtroSegni, k.SegniUscita != 0) ||

@@ -1,6 +1,8 @@
 #include "shell/qoSavPer.h"
 
 #include <cctype>
+#include <utility>
+#include <vector>
 
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
@@ -26,12 +28,22 @@ bool EstensioneEsclusa(const std::string& nomeFile) {
   return false;
 }
 
-EsitoCopiaFile CopiaFileAggiornatoEsito(const std::string& cartella, const std::string& origine, TDateTime dataOrigine) {
-  if (EstensioneEsclusa(origine)) return EsitoCopiaFile::Saltato;
+namespace {
+
+// The copy's place in the folder, or empty when the backup rules leave the file out.
+std::string DestinazioneCopia(const std::string& cartella, const std::string& origine, TDateTime dataOrigine) {
+  if (EstensioneEsclusa(origine)) return {};
   const std::string destinazione = IncludeTrailingPathDelimiter(cartella) + ExtractFileName(origine);
   TDateTime dataCopia = 0;
-  if (ParametriSys.OttimizzaSalvataggioOk && FileAge(destinazione, dataCopia) && dataCopia >= dataOrigine)
-    return EsitoCopiaFile::Saltato;
+  if (ParametriSys.OttimizzaSalvataggioOk && FileAge(destinazione, dataCopia) && dataCopia >= dataOrigine) return {};
+  return destinazione;
+}
+
+}  // namespace
+
+EsitoCopiaFile CopiaFileAggiornatoEsito(const std::string& cartella, const std::string& origine, TDateTime dataOrigine) {
+  const std::string destinazione = DestinazioneCopia(cartella, origine, dataOrigine);
+  if (destinazione.empty()) return EsitoCopiaFile::Saltato;
   // The platform's copy keeps the last-write time, which the next backup compares.
   if (!CopyFile(origine, destinazione, true)) {
     MostraErrore("Nell'apertura del file: " + origine);
@@ -65,6 +77,8 @@ bool CopiaCartella(const std::string& origine, const std::string& destinazione, 
   ScriviDataSalvataggio(dest);
   const std::string src = IncludeTrailingPathDelimiter(origine);
   const auto voci = ListFolder(src, m, lfAll, true);
+  // Forced to the disk together at the end, not file by file: a data folder holds hundreds.
+  std::vector<std::pair<std::string, std::string>> copie;
   for (const TFileInfo& v : voci) {
     if (v.IsDir) continue;
     std::string nomeMaiuscolo = v.Name;
@@ -80,8 +94,12 @@ bool CopiaCartella(const std::string& origine, const std::string& destinazione, 
     } else if (giaCopiati && !EstensioneEsclusa(v.Name)) {
       giaCopiati->insert(nomeMaiuscolo);
     }
-    CopiaFileAggiornato(cartella, src + v.Name, v.Time);
+    const std::string destinazione = DestinazioneCopia(cartella, src + v.Name, v.Time);
+    if (!destinazione.empty()) copie.emplace_back(src + v.Name, destinazione);
   }
+  const std::vector<int> esiti = CopyFilesTogether(copie, true);
+  for (size_t i = 0; i < copie.size(); ++i)
+    if (esiti[i] != 0) MostraErrore("Nell'apertura del file: " + copie[i].first);
   if (mostraAttesa) ChiudiAttesa();
   return !voci.empty();
 }

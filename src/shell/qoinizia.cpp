@@ -105,16 +105,25 @@ std::string CartellaProgrammaPredefinita() {
   return IncludeTrailingPathDelimiter(base) + "qorvane/";
 }
 
-static void CopiaMancanti(const std::string& da, const std::string& a) {
+// The shipped files missing from the program folder, folder by folder, into copie.
+static void ElencaMancanti(const std::string& da, const std::string& a,
+                           std::vector<std::pair<std::string, std::string>>& copie) {
   for (const TFileInfo& f : ListFolder(da, "*", lfAll, false)) {
     std::string s = da + f.Name, d = a + f.Name;
     if (f.IsDir) {
       ForceDirectories(d);
-      CopiaMancanti(s + "/", d + "/");
+      ElencaMancanti(s + "/", d + "/", copie);
     } else if (!FileExists(d)) {
-      CopyFile(s, d, false);
+      copie.emplace_back(s, d);
     }
   }
+}
+
+// Forced to the disk together, not file by file: a first start copies hundreds of files.
+static void CopiaMancanti(const std::string& da, const std::string& a) {
+  std::vector<std::pair<std::string, std::string>> copie;
+  ElencaMancanti(da, a, copie);
+  CopyMissingFiles(copie);
 }
 
 std::string MotivoErroreSistema(int codice) {

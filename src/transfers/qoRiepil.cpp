@@ -226,12 +226,95 @@ std::string NomeGriglia(const TFormRiepil& f) { return f.Name + LeggiPrefissoFil
 
 }  // namespace qoRiepil
 
-void SegueChiaveDocumento(TQorFile& chiavi, int64_t numeroChiavi, RecListaDoc& d) {
-  TRecBuf b(DIM_CHIAVE_DOC);
+namespace qoRiepil {
+
+// The header fields the list and the register show or filter on: all but the recipient's second
+// name and address, the categories and the question titles, which only a search by name reads
+// (the whole header is decoded then). A year of 100,000 headers spent most of its time decoding.
+inline constexpr CampoRecord<RecTestataDoc> kCampiTestataRiepilogo[] = {
+    Testo<&RecTestataDoc::NomeDestinatario>(0, 45),
+    Testo<&RecTestataDoc::NomeDestinazione>(92, 45),
+    Testo<&RecTestataDoc::IndirizzoDestinazione>(210, 35),
+    Testo<&RecTestataDoc::CittaDestinazione>(246, 35),
+    Campo<&RecTestataDoc::NumeroDoc>(282),
+    Campo<&RecTestataDoc::GiornoDoc>(313),
+    Campo<&RecTestataDoc::MeseDoc>(315),
+    Campo<&RecTestataDoc::AnnoDoc>(317),
+    Campo<&RecTestataDoc::GiornoPag>(319),
+    Campo<&RecTestataDoc::MesePag>(321),
+    Campo<&RecTestataDoc::AnnoPag>(323),
+    Testo<&RecTestataDoc::TestoPagamento>(325, 45),
+    Campo<&RecTestataDoc::ImportoPagamento>(371),
+    Testo<&RecTestataDoc::NomeDocumento>(379, 20),
+    Campo<&RecTestataDoc::Progressivo>(400),
+    Campo<&RecTestataDoc::SpeseBolli>(404),
+    Campo<&RecTestataDoc::SpeseVarie>(412),
+    Campo<&RecTestataDoc::SpeseTrasporto>(420),
+    Campo<&RecTestataDoc::Sconto1>(428),
+    Campo<&RecTestataDoc::ScontoForfettario>(436),
+    Campo<&RecTestataDoc::TotaleEsente>(444),
+    Campo<&RecTestataDoc::ImportoRitenuta>(452),
+    Campo<&RecTestataDoc::IvaSpeseVarie>(460),
+    Campo<&RecTestataDoc::IvaTrasporto>(468),
+    Campo<&RecTestataDoc::Sconto2>(476),
+    Campo<&RecTestataDoc::Sconto3>(480),
+    Serie<&RecTestataDoc::ImponibileIva>(484, 8),
+    Serie<&RecTestataDoc::CodiceIva>(516, 8),
+    Campo<&RecTestataDoc::TotaleImponibile>(548),
+    Campo<&RecTestataDoc::TotaleIva>(556),
+    Campo<&RecTestataDoc::TotaleSconti>(564),
+    Campo<&RecTestataDoc::TotaleDocumento>(572),
+    Campo<&RecTestataDoc::TotaleMerce>(580),
+    Serie<&RecTestataDoc::Risposte>(1281, 46, 45),
+    Campo<&RecTestataDoc::CodiceDestinatario>(2799),
+    Campo<&RecTestataDoc::CodiceScadenze>(2803),
+    Testo<&RecTestataDoc::NumeroDocTesto>(2807, 10),
+    Campo<&RecTestataDoc::NuovoCliente>(2818),
+    Campo<&RecTestataDoc::SegniUscita>(2819),
+    Campo<&RecTestataDoc::Incassato>(2820),
+    Campo<&RecTestataDoc::Aggiornamenti>(2821),
+    Campo<&RecTestataDoc::Listino>(2822),
+    Campo<&RecTestataDoc::NotaCredito>(2826),
+    Campo<&RecTestataDoc::ImportoContributo>(2827),
+    Campo<&RecTestataDoc::PercRitenuta>(2835),
+    Campo<&RecTestataDoc::PercContributo>(2839),
+    Campo<&RecTestataDoc::SottoTipo>(2843),
+    Campo<&RecTestataDoc::PesoTotale>(2844),
+    Campo<&RecTestataDoc::NumeroUtente>(2848),
+    Campo<&RecTestataDoc::GiornoRegistrazione>(2849),
+    Campo<&RecTestataDoc::MeseRegistrazione>(2850),
+    Campo<&RecTestataDoc::GiornoCompetenza>(2851),
+    Campo<&RecTestataDoc::MeseCompetenza>(2852),
+    Campo<&RecTestataDoc::AnnoRegistrazione>(2853),
+    Campo<&RecTestataDoc::AnnoCompetenza>(2855),
+    Testo<&RecTestataDoc::PartitaIva>(2857, 11),
+    Testo<&RecTestataDoc::CodiceFiscale>(2869, 16),
+    Campo<&RecTestataDoc::IvaPerCassa>(2886),
+    Campo<&RecTestataDoc::ModoTotali>(2887),
+    Campo<&RecTestataDoc::EsportatoContabilita>(2888),
+    Campo<&RecTestataDoc::TrasportoCalcolato>(2889),
+    Campo<&RecTestataDoc::TotaleNegativi>(2893),
+    Campo<&RecTestataDoc::IvaContributo>(2901),
+    Campo<&RecTestataDoc::FaseLavorazione>(2905),
+    Campo<&RecTestataDoc::Progressivo2>(2977),
+    Campo<&RecTestataDoc::Stato>(2981),
+};
+static_assert(SottoinsiemeTabellaRecord(kCampiTestataRiepilogo, kCampiTestataDoc));
+
+}  // namespace qoRiepil
+
+void LeggiTestataRiepilogo(const char* p, bool intera) {
+  if (intera)
+    LeggiRecordTabella(TVistaRecord(p, DIM_TESTATA_DOC), TestataDoc, kCampiTestataDoc);
+  else
+    LeggiRecordTabella(TVistaRecord(p, DIM_TESTATA_DOC), TestataDoc, qoRiepil::kCampiTestataRiepilogo);
+}
+
+void SegueChiaveDocumento(TRecordInBlocchi& chiavi, RecListaDoc& d) {
+  const char* p = chiavi.Record(d.Progressivo);
+  if (!p) return;
   RecChiaveDoc k;
-  if (!chiavi.IsOpen() || d.Progressivo < 0 || d.Progressivo >= numeroChiavi || !chiavi.ReadAt(d.Progressivo, b.Data()))
-    return;
-  LeggiChiaveRecord(b, k);
+  LeggiRecordTabella(TVistaRecord(p, DIM_CHIAVE_DOC), k, kCampiChiaveDoc);
   if (ChiaveLibera(k) || k.Progressivo != d.Progressivo) return;
   d.RecordTestata = k.RecordTestata;
   d.RecordRiga = k.RecordRiga;
@@ -368,58 +451,66 @@ void TFormRiepil::ScriviRigaRiepilogo(int r) {
   const int tipo = Tipo();
   const bool reso = t.NotaCredito != 0;
   const double segno = reso ? -1 : 1;
-  JvSg.Cells(0, r) = FormattaInteroVuoto(r);
-  JvSg.Cells(1, r) = FormattaInteroVuoto(DocAttivo.NumDocAttivo);
-  JvSg.Cells(2, r) = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
-  JvSg.Cells(3, r) = LeggiNumeroDocumento();
+  // The row whole, then into the grid in one step (what lies past the columns is dropped there).
+  std::vector<std::string> riga(static_cast<size_t>(std::max<int>(JvSg.ColCount, 32)));
+  riga[0] = FormattaInteroVuoto(r);
+  riga[1] = FormattaInteroVuoto(DocAttivo.NumDocAttivo);
+  riga[2] = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+  riga[3] = LeggiNumeroDocumento();
   std::string segni = FormattaStatoInvio(t.SegniUscita);
   if (ParametriDocumento.GestisciFasi && t.FaseLavorazione > 0) segni = std::to_string(t.FaseLavorazione) + " " + segni;
-  JvSg.Cells(4, r) = segni;
+  riga[4] = segni;
   if (StatoRiepilogo.ModoRiepilogo == 3)
-    JvSg.Cells(5, r) = t.EsportatoContabilita ? "Esp" : "";
+    riga[5] = t.EsportatoContabilita ? "Esp" : "";
   else
-    JvSg.Cells(5, r) = t.Incassato ? TitoloStato(tipo) : "";
-  JvSg.Cells(6, r) = FormattaFasiDoc(t.Aggiornamenti, TitoloAggiornamenti(tipo));
-  JvSg.Cells(7, r) = t.NomeDestinatario;
+    riga[5] = t.Incassato ? TitoloStato(tipo) : "";
+  riga[6] = FormattaFasiDoc(t.Aggiornamenti, TitoloAggiornamenti(tipo));
+  riga[7] = t.NomeDestinatario;
   const double imponibile = t.TotaleImponibile + (ParametriSys.IvaEsenteImponibileOk ? t.TotaleEsente : 0);
-  JvSg.Cells(8, r) = Importo(segno * imponibile);
-  JvSg.Cells(9, r) = Importo(segno * t.TotaleIva);
-  JvSg.Cells(10, r) = Importo(segno * t.TotaleDocumento);
+  riga[8] = Importo(segno * imponibile);
+  riga[9] = Importo(segno * t.TotaleIva);
+  riga[10] = Importo(segno * t.TotaleDocumento);
   int c = 11;
   if (!CheckBox_Nascondi.Checked) {
     if (tipo != 5 && tipo != 6)
       for (const std::string* s : {&t.NomeDestinazione, &t.IndirizzoDestinazione, &t.CittaDestinazione})
-        JvSg.Cells(c++, r) = *s;
-    JvSg.Cells(c++, r) = t.PartitaIva;
-    JvSg.Cells(c++, r) = t.CodiceFiscale;
+        riga[c++] = *s;
+    riga[c++] = t.PartitaIva;
+    riga[c++] = t.CodiceFiscale;
     for (int i = 0; i < 3; ++i) {
       std::string risposta = t.Risposte[i];
       // Long answers continue in the answers 33, 32 and 31.
       if (ParametriDocumento.DoppiaLunghezza) risposta = (risposta + t.Risposte[32 - i]).substr(0, 90);
-      JvSg.Cells(c++, r) = risposta;
+      riga[c++] = risposta;
     }
     std::string tipoDoc = t.NomeDocumento;
     if (Fattura()) tipoDoc = (t.SottoTipo == 10 ? "D-" : t.SottoTipo == 11 ? "I-" : "") + tipoDoc;
-    JvSg.Cells(c++, r) = tipoDoc;
+    riga[c++] = tipoDoc;
   }
   if (ColIncasso >= 0) {
     const bool dati = !TestoVuoto(t.TestoPagamento) || t.ImportoPagamento != 0;
-    JvSg.Cells(ColIncasso, r) = t.TestoPagamento;
-    JvSg.Cells(ColIncasso + 1, r) = dati ? FormattaData(t.GiornoPag, t.MesePag, t.AnnoPag) : "";
-    JvSg.Cells(ColIncasso + 2, r) = Importo(t.ImportoPagamento);
-    JvSg.Cells(ColIncasso + 3, r) = Importo(segno * (std::fabs(t.TotaleDocumento) - std::fabs(t.ImportoPagamento)));
+    riga[ColIncasso] = t.TestoPagamento;
+    riga[ColIncasso + 1] = dati ? FormattaData(t.GiornoPag, t.MesePag, t.AnnoPag) : "";
+    riga[ColIncasso + 2] = Importo(t.ImportoPagamento);
+    riga[ColIncasso + 3] = Importo(segno * (std::fabs(t.TotaleDocumento) - std::fabs(t.ImportoPagamento)));
   }
   if (ColRitenuta >= 0) {
-    JvSg.Cells(ColRitenuta, r) = Importo(segno * t.ImportoRitenuta);
-    JvSg.Cells(ColRitenuta + 1, r) = Importo(segno * t.ImportoContributo);
+    riga[ColRitenuta] = Importo(segno * t.ImportoRitenuta);
+    riga[ColRitenuta + 1] = Importo(segno * t.ImportoContributo);
   }
-  if (ColConai >= 0) JvSg.Cells(ColConai, r) = Importo(segno * t.SpeseVarie);
+  if (ColConai >= 0) riga[ColConai] = Importo(segno * t.SpeseVarie);
+  JvSg.SetRowCells(r, std::move(riga));
 }
 
 void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
   using namespace qoRiepil;
-  for (int r = 1; r < JvSg.RowCount; ++r)
-    for (int c = 1; c < JvSg.ColCount; ++c) JvSg.Cells(c, r) = "";
+  // Column by column, only the cells that hold something: a first fill finds them all empty.
+  for (int c = 1; c < JvSg.ColCount; ++c) {
+    const std::vector<std::string>* colonna = JvSg.CelleColonna(c);
+    for (int r = 1; r < JvSg.RowCount; ++r)
+      if (!colonna || (static_cast<size_t>(r) < colonna->size() && !(*colonna)[static_cast<size_t>(r)].empty()))
+        JvSg.Cells(c, r) = "";
+  }
   NumDocumenti = 0;
   RigheRegistro = 0;
   RicostruireRegistro = true;
@@ -433,7 +524,6 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
   const int modo = StatoRiepilogo.ModoRiepilogo;
   const RecParametriRiepilogo& p = ParametriRiepilogo;
   int letti = 0;
-  TRecBuf b(DIM_TESTATA_DOC);
   for (int32_t anno = PrimoAnno; anno <= UltimoAnno; ++anno) {
     DocAttivo.AnnoLavoro = anno;
     // A year locked by another station shows nothing.
@@ -443,20 +533,19 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
       SbloccaDocumenti();
       continue;
     }
-    const int64_t record = f.Size();
     TQorFile chiavi;
     chiavi.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC);
-    // Measured once: the year's files do not change under its read lock.
-    const int64_t numeroChiavi = chiavi.IsOpen() ? chiavi.Size() : 0;
+    TRecordInBlocchi testate(f), blocchiChiavi(chiavi);
     const int domande = ContaDomandeDefinite();
     for (RecListaDoc* d = StatoRiepilogo.ListaDocumentiRiepilogo; d; d = d->Psucc) {
       if (d->Anno != anno) continue;
       if (attesa && ++letti % 50 == 0) AvanzaAttesa(letti, totale);
       d->Incluso = false;
-      SegueChiaveDocumento(chiavi, numeroChiavi, *d);
-      if (d->RecordTestata < 0 || d->RecordTestata >= record) continue;
-      if (!f.ReadAt(d->RecordTestata, b.Data())) break;
-      LeggiTestataRecord(b, TestataDoc);
+      SegueChiaveDocumento(blocchiChiavi, *d);
+      if (d->RecordTestata < 0 || d->RecordTestata >= testate.Conta()) continue;
+      const char* testata = testate.Record(d->RecordTestata);
+      if (!testata) break;
+      LeggiTestataRiepilogo(testata, !TestoVuoto(p.NomeCercato));
       const RecTestataDoc& t = TestataDoc;
       bool incluso = CercaTestoInTestata(p.NomeCercato, domande, p.SuTuttiDati);
       if (incluso && modo == 0) incluso = DocumentoVendita() || Tipo() == 5;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/qoRecBlocchi.h"
 #include "archive/qoglRighe.h"
 #include "common/qoServizi.h"
 
@@ -56,10 +57,13 @@ void ApriFinestraRiepilogo(int32_t primoAnno, int32_t ultimoAnno);
 // kinds 1 and 5 are filtered).
 bool ControllaStatoIncasso();
 
-// The node takes the header and line records its key (in the open key file of its year) names now:
-// a header save writes a new record and moves the key to it. numeroChiavi is the key file's record
-// count, which the caller measures once per year (a measure per document costs a system call).
-void SegueChiaveDocumento(TQorFile& chiavi, int64_t numeroChiavi, RecListaDoc& d);
+// The header record at p into TestataDoc for the list and the register: whole when a search by
+// name will read it, else only the fields they show or filter on (the others keep what they held).
+void LeggiTestataRiepilogo(const char* p, bool intera);
+
+// The node takes the header and line records its key (in the key file of its year) names now: a
+// header save writes a new record and moves the key to it.
+void SegueChiaveDocumento(TRecordInBlocchi& chiavi, RecListaDoc& d);
 
 // The register's choices from the side's settings (apertura), or stored back into them.
 void ImpostaRegistroRiepilogo(TFormRiepil& f, bool apertura);

@@ -62,11 +62,16 @@ class Scrittura {
  private:
   void Riga(int& r, bool prima, double aliquota, double imponibile, double iva) {
     TStringGrid& g = f_.JvSg3;
-    if (r >= g.RowCount - 10) g.RowCount = g.RowCount + 14;
-    if (prima) Testata(r);
-    g.Cells(6, r) = aliquota == 0 ? std::string() : FormattaAliquotaIva(aliquota);
-    g.Cells(7, r) = Importo(imponibile);
-    g.Cells(8, r) = Importo(iva);
+    // Counted at the fill, the rows fit; a list changed since grows the grid by doubling, not by
+    // a few rows at a time (each growth is a resize of every column).
+    if (r >= g.RowCount - 10) g.RowCount = std::max(g.RowCount + 14, 2 * g.RowCount);
+    // The row whole, then into the grid in one step (the grid was cleared before the documents).
+    riga_.assign(static_cast<size_t>(std::max<int>(g.ColCount, 9)), std::string());
+    if (prima) Testata();
+    riga_[6] = aliquota == 0 ? std::string() : FormattaAliquotaIva(aliquota);
+    riga_[7] = Importo(imponibile);
+    riga_[8] = Importo(iva);
+    g.SetRowCells(r, std::move(riga_));
     if (aliquota == 0) {
       f_.EsenteRegistro += imponibile;
     } else {
@@ -79,9 +84,8 @@ class Scrittura {
     ++r;
   }
 
-  void Testata(int r) {
+  void Testata() {
     const RecTestataDoc& t = TestataDoc;
-    TStringGrid& g = f_.JvSg3;
     const double segno = t.NotaCredito ? -1 : 1;
     const int scelta = f_.ComboBox_DataReg.ItemIndex;
     std::string data = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
@@ -89,26 +93,33 @@ class Scrittura {
       data = t.AnnoRegistrazione ? FormattaData(t.GiornoRegistrazione, t.MeseRegistrazione, t.AnnoRegistrazione) : "";
     else if (scelta == 2)
       data = t.AnnoCompetenza ? FormattaData(t.GiornoCompetenza, t.MeseCompetenza, t.AnnoCompetenza) : "";
-    g.Cells(0, r) = data;
-    g.Cells(1, r) = t.NotaCredito ? "Nota credito" : "Fattura";
-    g.Cells(2, r) = t.NomeDestinatario;
-    g.Cells(3, r) = FormattaIntero(DocAttivo.NumDocAttivo);
-    g.Cells(4, r) = LeggiNumeroDocumento();
-    g.Cells(5, r) = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+    Cella(0) = data;
+    Cella(1) = t.NotaCredito ? "Nota credito" : "Fattura";
+    Cella(2) = t.NomeDestinatario;
+    Cella(3) = FormattaIntero(DocAttivo.NumDocAttivo);
+    Cella(4) = LeggiNumeroDocumento();
+    Cella(5) = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
     if (!f_.CheckBox_TuttiDati.Checked) return;
     if (ParametriDocumento.GestisciRitenuta) {
-      g.Cells(9, r) = Importo(segno * t.ImportoRitenuta);
-      g.Cells(10, r) = Importo(segno * t.ImportoContributo);
+      Cella(9) = Importo(segno * t.ImportoRitenuta);
+      Cella(10) = Importo(segno * t.ImportoContributo);
     }
     for (int i = 0; i < domande_; ++i) {
       std::string risposta = t.Risposte[i];
       if (i < 3 && ParametriDocumento.DoppiaLunghezza) risposta = (risposta + t.Risposte[32 - i]).substr(0, 90);
-      g.Cells(f_.ColRisposteReg + i, r) = risposta;
+      Cella(f_.ColRisposteReg + i) = risposta;
     }
+  }
+
+  // A column of the row being written; one past the grid's columns is dropped with them.
+  std::string& Cella(int c) {
+    if (static_cast<size_t>(c) >= riga_.size()) riga_.resize(static_cast<size_t>(c) + 1);
+    return riga_[static_cast<size_t>(c)];
   }
 
   TFormRiepil& f_;
   int domande_;
+  std::vector<std::string> riga_;
 };
 
 }  // namespace qoRiepilReg
@@ -160,22 +171,20 @@ void TFormRiepil::CostruisciRegistro() {
   Scrittura scrivi(*this, domande);
   int r = 1;
   size_t fatti = 0;
-  TRecBuf b(DIM_TESTATA_DOC);
   for (int32_t a = PrimoAnno; a <= UltimoAnno; ++a) {
     DocAttivo.AnnoLavoro = a;
     if (BloccaDocumentiLettura()) continue;
     TQorFile f, chiavi;
     if (f.OpenRead(CreaNomeFileDoc("TST", false), DIM_TESTATA_DOC)) {
       chiavi.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC);
-      // Measured once: the year's files do not change under its read lock.
-      const int64_t numeroChiavi = chiavi.IsOpen() ? chiavi.Size() : 0;
-      const int64_t record = f.Size();
+      TRecordInBlocchi testate(f), blocchiChiavi(chiavi);
       for (RecListaDoc* d : nodi) {
         if (d->Anno != a) continue;
         if (attesa && ++fatti % 100 == 0) AvanzaAttesa(static_cast<int>(fatti), static_cast<int>(nodi.size()));
-        SegueChiaveDocumento(chiavi, numeroChiavi, *d);
-        if (d->RecordTestata < 0 || d->RecordTestata >= record || !f.ReadAt(d->RecordTestata, b.Data())) continue;
-        LeggiTestataRecord(b, TestataDoc);
+        SegueChiaveDocumento(blocchiChiavi, *d);
+        const char* p = testate.Record(d->RecordTestata);
+        if (!p) continue;
+        LeggiTestataRiepilogo(p, false);
         DocAttivo.NumDocAttivo = d->Progressivo;
         scrivi.Documento(r);
       }

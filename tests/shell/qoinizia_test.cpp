@@ -53,6 +53,35 @@ TEST(ProgramFolder, MadeOnFirstStartWithTheShippedFilesLaidInOnlyWhenMissing) {
   EXPECT_NE(errore.find("Impossibile creare la cartella del programma"), std::string::npos);
 }
 
+// The shipped files are forced to the disk together: one data sync and one per folder filled,
+// however many files there are; a second start forces nothing for them.
+TEST(ProgramFolder, FirstStartForcesTheShippedFilesOncePerFolderNotPerFile) {
+  for (const int perCartella : {2, 40}) {
+    SCOPED_TRACE(perCartella);
+    std::string risorse = qortest::NewTempDir("res");
+    for (const char* c : {"", "Manuale/", "Manuale/Immagini/"}) {
+      ForceDirectories(risorse + c);
+      for (int i = 0; i < perCartella; ++i)
+        qortest::WriteFileBytes(risorse + c + "f" + std::to_string(i) + ".txt", std::string(100 + i, 'x'));
+    }
+    const std::string prog = qortest::NewTempDir("home") + "qorvane/";
+    std::string errore;
+    const int64_t prima = ForcedWriteCount();
+    ASSERT_TRUE(PreparaCartellaProgramma(prog, risorse, errore)) << errore;
+    const int64_t primoAvvio = ForcedWriteCount() - prima;
+    ASSERT_TRUE(PreparaCartellaProgramma(prog, risorse, errore)) << errore;
+    const int64_t secondoAvvio = ForcedWriteCount() - prima - primoAvvio;
+    // The data sync and the three folders: the rest (the new installation's marker) is the same.
+    EXPECT_EQ(primoAvvio, secondoAvvio + 1 + 3);
+    EXPECT_EQ(qortest::ReadFileBytes(prog + "Manuale/Immagini/f1.txt"), std::string(101, 'x'));
+    EXPECT_EQ(qortest::ReadFileBytes(prog + "f" + std::to_string(perCartella - 1) + ".txt"),
+              std::string(100 + perCartella - 1, 'x'));
+    // Nothing is left aside under a temporary name.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(prog))
+      EXPECT_EQ(e.path().filename().string().find(".~"), std::string::npos) << e.path();
+  }
+}
+
 TEST(ProgramFolder, DefaultUnderTheUsersDataFolder) {
   std::string prima = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
   std::string casa = std::getenv("HOME") ? std::getenv("HOME") : "";

@@ -111,6 +111,59 @@ TEST_F(RiepilTest, RowsShowAmountsSignsAndColours) {
   EXPECT_EQ(StatoRiepilogo.ListaDocumentiRiepilogo, nullptr) << "the list is emptied on closing";
 }
 
+// The list reads keys and headers in blocks and decodes only the fields it shows: each row must be
+// what the document's own header, read whole on its own, writes. More documents than one block
+// holds, and a header saved again (its record moves to the end of the file, so the walk jumps).
+TEST_F(RiepilTest, RowsReadInBlocksMatchEachHeaderReadAlone) {
+  std::vector<Doc> docs;
+  for (int n = 1; n <= 70; ++n)
+    docs.push_back({n, [n](RecTestataDoc& t) {
+                      t.NomeDestinazione = "Magazzino " + std::to_string(n);
+                      t.PartitaIva = "0123456789" + std::to_string(n % 10);
+                      t.Risposte[0] = "R" + std::to_string(n);
+                      t.Risposte[32] = "lunga";
+                      t.Indirizzo = "Via " + std::to_string(n);
+                      t.TotaleImponibile = 100 + n, t.TotaleIva = 22, t.TotaleDocumento = 122 + n;
+                      t.NotaCredito = n % 9 == 0;
+                      t.Incassato = n % 4 == 0;
+                    },
+                    n % 5 + 1, "Cliente " + std::to_string(n % 5 + 1)});
+  Documenti(1, docs);
+  // Document 7 saved again with a new amount.
+  DocAttivo.TipoDocAttivo = 1;
+  DocAttivo.AnnoLavoro = 2024;
+  DocAttivo.NumDocAttivo = 7;
+  ASSERT_TRUE(LeggiDocumento());
+  TestataDoc.TotaleImponibile = 7, TestataDoc.TotaleDocumento = 29;
+  ASSERT_TRUE(SalvaDocumento(false));
+  for (const char* cercato : {"", "CLIENTE"}) {
+    SCOPED_TRACE(cercato);
+    bool visto = false;
+    Riepilogo(
+        1, 1,
+        [&](TFormRiepil& f) {
+          visto = true;
+          ASSERT_EQ(Numeri(f).size(), 70u);
+          for (int r = 1; r <= 70; ++r) {
+            const std::vector<std::string> veloce = f.JvSg.Rows(r);
+            DocAttivo.TipoDocAttivo = 1;
+            DocAttivo.AnnoLavoro = 2024;
+            DocAttivo.NumDocAttivo = std::stoi(veloce[1]);
+            ASSERT_TRUE(LeggiTestataDocumento());
+            f.ScriviRigaRiepilogo(r);
+            EXPECT_EQ(f.JvSg.Rows(r), veloce) << "riga " << r;
+          }
+          EXPECT_EQ(std::string(f.JvSg.Cells(8, 7)), "7,00") << "the header saved again is the one shown";
+        },
+        [&](TFormRiepDt& p) {
+          p.CheckBox_Testo.Checked = *cercato != 0;
+          p.ComboBox_Testo.Text = cercato;
+          p.CheckBox_Qualsiasi.Checked = true;
+        });
+    EXPECT_TRUE(visto);
+  }
+}
+
 TEST_F(RiepilTest, FiltersOfPhaseAndExport) {
   Fasi(3, true);
   Documenti(3, {{1}, {2, [](RecTestataDoc& t) { t.FaseLavorazione = 2; }}, {3, [](RecTestataDoc& t) { t.FaseLavorazione = 1; }}});

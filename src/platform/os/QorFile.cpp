@@ -24,6 +24,22 @@
 
 namespace {
 
+// Every call that forces data or a folder to the disk, for the checks that count them.
+int64_t forcedWrites = 0;
+
+int ForceData(int fd) {
+  ++forcedWrites;
+  return fdatasync(fd);
+}
+
+void ForceFolder(const std::string& folder) {
+  int dfd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return;
+  ++forcedWrites;
+  fsync(dfd);
+  close(dfd);
+}
+
 thread_local int t_pending = 0;
 thread_local const void* t_owner = nullptr;  // the open file whose failure is pending; null: a call by name
 
@@ -446,7 +462,7 @@ bool TQorFile::Flush() {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   // A read-only descriptor has nothing to hand over; EINVAL comes from files that cannot be synced.
-  if (fdatasync(fd_) != 0 && errno != EINVAL && errno != EBADF) return Fail(IoErrorFromErrno(errno, true));
+  if (ForceData(fd_) != 0 && errno != EINVAL && errno != EBADF) return Fail(IoErrorFromErrno(errno, true));
   return Ok();
 }
 
@@ -776,17 +792,33 @@ bool TFileAside::Write(const void* data, size_t bytes) {
 }
 
 bool TFileAside::Commit(int mode, bool replace, bool lasting) {
+  if (!Close(mode, lasting) || !PutInPlace(replace)) return false;
+  // The rename itself is made lasting with the folder (best effort: some file systems refuse).
+  if (lasting) ForceFolder(ExtractFilePath(target_));
+  return true;
+}
+
+bool TFileAside::Close(int mode, bool lasting) {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   int err = 0;
   if (fchmod(fd_, static_cast<mode_t>(mode) & 07777 & ~ProcessUmask()) != 0) err = errno;
   // The data reaches the disk before the name does: after a crash the target is the old file or
   // the whole new one, never a new name on missing blocks. EINVAL: a file system without sync.
-  if (err == 0 && lasting && fdatasync(fd_) != 0 && errno != EINVAL) err = errno;
+  if (err == 0 && lasting && ForceData(fd_) != 0 && errno != EINVAL) err = errno;
   if (close(fd_) != 0 && err == 0 && errno != EINTR) err = errno;  // a late write error (NFS, quota)
   fd_ = -1;
-  if (err != 0) filejournal::WriteFailed();
-  if (err == 0 && !((!replace || filejournal::BeforeReplace(target_)) && filejournal::BeforeNewName(target_))) err = errno;
+  if (err == 0) return true;
+  filejournal::WriteFailed();
+  Discard();
+  return Fail(ErrorForPath(err, Utf8ToCp1252(target_), true));
+}
+
+bool TFileAside::PutInPlace(bool replace) {
+  Begin(this);
+  if (fd_ >= 0 || tmp_.empty()) return Fail(ioFileNotOpen);
+  int err = 0;
+  if (!((!replace || filejournal::BeforeReplace(target_)) && filejournal::BeforeNewName(target_))) err = errno;
   if (err == 0) {
     TModificaCartella modifica(tmp_);
     if (replace) {
@@ -807,14 +839,6 @@ bool TFileAside::Commit(int mode, bool replace, bool lasting) {
   }
   tmp_.clear();
   lastError_ = 0;
-  if (!lasting) return true;
-  // The rename itself is made lasting with the folder (best effort: some file systems refuse).
-  std::string folder = ExtractFilePath(target_);
-  int dfd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
   return true;
 }
 
@@ -892,6 +916,24 @@ namespace {
 
 // Copies the bytes of an open source into target: written aside and put in the target's place,
 // so that a failure half way leaves an existing target as it was.
+// The bytes of in, to its end, into the file aside, with the source's date.
+bool CopyBytes(int in, const struct stat& srcSt, TFileAside& out) {
+  std::string buf(kTextChunk, '\0');
+  for (;;) {
+    ssize_t n = read(in, buf.data(), buf.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetPending(IoErrorFromErrno(errno, false));
+      return false;
+    }
+    if (n == 0) break;
+    if (!out.Write(buf.data(), static_cast<size_t>(n))) return false;
+  }
+  timespec times[2] = {srcSt.st_atim, srcSt.st_mtim};
+  futimens(out.Handle(), times);
+  return true;
+}
+
 bool CopyOpenFile(int in, const struct stat& srcSt, const std::string& target, bool overwrite) {
   std::string t = OsPath(target);
   struct stat dst{};
@@ -919,20 +961,7 @@ bool CopyOpenFile(int in, const struct stat& srcSt, const std::string& target, b
     }
   }
   TFileAside out;
-  if (!out.Create(place)) return false;
-  std::string buf(kTextChunk, '\0');
-  for (;;) {
-    ssize_t n = read(in, buf.data(), buf.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      SetPending(IoErrorFromErrno(errno, false));
-      return false;
-    }
-    if (n == 0) break;
-    if (!out.Write(buf.data(), static_cast<size_t>(n))) return false;
-  }
-  timespec times[2] = {srcSt.st_atim, srcSt.st_mtim};
-  futimens(out.Handle(), times);
+  if (!out.Create(place) || !CopyBytes(in, srcSt, out)) return false;
   return out.Commit(srcSt.st_mode & 0777, overwrite);
 }
 
@@ -952,6 +981,77 @@ bool CopyFile(const std::string& source, const std::string& target, bool overwri
   close(in);
   return ok;
 }
+
+std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std::string>>& copies, bool replace) {
+  Begin();
+  std::vector<int> esiti(copies.size(), 0);
+  std::vector<std::pair<size_t, std::unique_ptr<TFileAside>>> aside;  // by copy; discarded if not put
+  std::vector<std::string> folders;                                  // those the copies go into
+  for (size_t i = 0; i < copies.size(); ++i) {
+    const auto& [source, target] = copies[i];
+    struct stat st{};
+    if (!replace && stat(OsPath(target).c_str(), &st) == 0) {
+      esiti[i] = ioFileExists;
+      continue;
+    }
+    const int in = OpenFileFd(OsPath(source), O_RDONLY);
+    if (in < 0) {
+      esiti[i] = ErrorForPath(errno, source, false);
+      continue;
+    }
+    auto out = std::make_unique<TFileAside>();
+    const bool ok = fstat(in, &st) == 0 && out->Create(target) && CopyBytes(in, st, *out) &&
+                    out->Close(st.st_mode & 0777, false);
+    const int err = errno;
+    close(in);
+    if (!ok) {
+      esiti[i] = out->LastError() != 0 ? out->LastError() : ErrorForPath(err, source, false);
+      continue;
+    }
+    aside.emplace_back(i, std::move(out));
+    const std::string folder = ExtractFilePath(OsPath(target));
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  // The data of every copy, once for each file system they are on, before any takes its name.
+  std::vector<dev_t> devices;
+  for (const std::string& folder : folders) {
+    struct stat st{};
+    const char* f = folder.empty() ? "." : folder.c_str();
+    if (stat(f, &st) != 0 || std::find(devices.begin(), devices.end(), st.st_dev) != devices.end()) continue;
+    devices.push_back(st.st_dev);
+    const int dfd = open(f, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) continue;
+    ++forcedWrites;
+    const int r = syncfs(dfd);
+    const int err = errno;
+    close(dfd);
+    if (r != 0) {
+      // Nothing takes its name on data that may not be there.
+      const int codice = ErrorForPath(err, folder, true);
+      SetPending(codice);
+      for (auto& [i, out] : aside) esiti[i] = codice;
+      return esiti;
+    }
+  }
+  for (auto& [i, out] : aside)
+    if (!out->PutInPlace(replace)) esiti[i] = out->LastError() != 0 ? out->LastError() : ioFileExists;
+  for (const std::string& folder : folders) ForceFolder(folder);
+  // The first failure stays pending, as after a single copy.
+  for (const int esito : esiti)
+    if (esito != 0 && !(esito == ioFileExists && !replace)) {
+      SetPending(esito);
+      break;
+    }
+  return esiti;
+}
+
+bool CopyMissingFiles(const std::vector<std::pair<std::string, std::string>>& copies) {
+  for (const int esito : CopyFilesTogether(copies, false))
+    if (esito != 0 && esito != ioFileExists) return false;
+  return true;
+}
+
+int64_t ForcedWriteCount() { return forcedWrites; }
 
 bool LinkOrCopyFile(const std::string& existing, const std::string& newPath) {
   Begin();

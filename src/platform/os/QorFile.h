@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/os/Clock.h"
@@ -164,6 +165,11 @@ class TFileAside {
   // file; a power cut may leave the old one or an empty one), for files whose loss costs only a
   // proposal the program makes again.
   bool Commit(int mode = 0666, bool replace = true, bool lasting = true);
+  // Commit in two steps, for many files forced to the disk together between them: Close gives the
+  // mode and closes the file aside (forcing its data when lasting), PutInPlace renames it into the
+  // target's place without forcing the folder.
+  bool Close(int mode = 0666, bool lasting = true);
+  bool PutInPlace(bool replace = true);
   void Discard();
   int LastError() const { return lastError_; }
 
@@ -242,6 +248,17 @@ bool LinkOrCopyFile(const std::string& existing, const std::string& newPath);
 // Copies the bytes and the date; without overwrite an existing target fails (80). Copying a file onto
 // itself fails (32) and leaves it whole.
 bool CopyFile(const std::string& source, const std::string& target, bool overwrite = true);
+// Copies each source onto its target with its date (an existing target replaced, or with replace
+// false left as it is and reported 80), and forces them to the disk together: every copy is written
+// aside, then the data of the file system is forced once, then the copies take their names, then
+// each folder they went into is forced once. A crash leaves each target its old file (or none) or
+// the whole copy, never a name on missing blocks. The I/O result of each copy (0 copied), in order;
+// the first failure is also left pending.
+std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std::string>>& copies, bool replace);
+// The sources whose targets do not exist yet, copied together; false when one could not be.
+bool CopyMissingFiles(const std::vector<std::pair<std::string, std::string>>& copies);
+// How many times the program forced data or a folder to the disk since it started.
+int64_t ForcedWriteCount();
 int64_t FileSize(const std::string& path);  // -1 when missing
 // Last change of a file or folder in local time; false when missing.
 bool FileAge(const std::string& path, TDateTime& when);

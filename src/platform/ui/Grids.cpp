@@ -66,14 +66,18 @@ void TStringGrid::SetColCount(const int& count) {
 
 void TStringGrid::SetRowCount(const int& count) {
   int n = std::max(count, 1);
+  // The same count (the swap and the whole fill call it so to keep the selection inside) resizes
+  // no column.
+  const bool uguale = n == RowCount.v_, meno = n < RowCount.v_;
   RowCount.v_ = n;
   if (FixedRows >= n) FixedRows = n - 1;
   textCols_.resize(cells_.size());
-  for (size_t c = 0; c < cells_.size(); ++c) {
+  for (size_t c = 0; c < cells_.size() && !uguale; ++c) {
     if (TextColumn* t = textCols_[c].get()) {
       if (t->ends.size() > static_cast<size_t>(n)) t->ends.resize(n);
       t->rows = std::min(t->rows, static_cast<size_t>(n));
-      std::erase_if(t->made, [n](const auto& cella) { return cella.first >= n; });
+      // Only a grid that shrinks has made cells to drop: growing walks none of them.
+      if (meno) std::erase_if(t->made, [n](const auto& cella) { return cella.first >= n; });
     } else {
       cells_[c].resize(n);
     }
