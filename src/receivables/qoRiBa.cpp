@@ -472,7 +472,10 @@ void CaricaRicevuteDocumenti(TFormRiba& f) {
   for (TStringGrid* g : {&f.StringGrid_Dett, &f.StringGrid1_st}) {
     const std::vector<std::string> titoli = g->Rows(0);
     g->ClearCells();
-    g->RowCount = 100 + trattini;  // row 0 included
+    // Row 0 included. A long list starts small: the first documents' instalments tell how many
+    // rows it needs, and the grids grow once to that (a row per document first, then twice as many
+    // for two instalments each, filled and moved twice the memory).
+    g->RowCount = 100 + std::min(trattini, 100);
     g->SetRowCells(0, titoli);
   }
   int riga = 1;

@@ -192,6 +192,25 @@ TEST_F(RiBaTest, MoreReceiptsThanTheFirstRowsAreAllKept) {
   });
 }
 
+// A list longer than the grids' first rows, whose later documents have more instalments than the
+// first ones: the grids grow to what is read, every receipt kept in order.
+TEST_F(RiBaTest, ALongListWhoseInstalmentsChangeKeepsEveryReceipt) {
+  std::string lista;
+  for (int n = 1; n <= 240; ++n) {
+    Fattura(n, 30, Rate(n <= 120 ? 1 : 3));
+    lista += (n > 1 ? "-" : "") + std::to_string(n) + "/2024";
+  }
+  Apri(lista, [&](TFormRiba& f) {
+    EXPECT_EQ(UltimaRicevutaRiBa(f), 120 + 360);
+    EXPECT_EQ(f.StringGrid_Dett.Cells(14, 120), "1202401");
+    EXPECT_EQ(f.StringGrid_Dett.Cells(14, 121), "1212401");
+    EXPECT_EQ(f.StringGrid_Dett.Cells(14, 480), "2402403");
+    EXPECT_EQ(f.StringGrid1_st.Cells(13, 480), "240");
+    EXPECT_GT(f.StringGrid_Dett.RowCount, 480);
+    EXPECT_EQ(f.Label_Tot.Caption, "Totale 7 200,00   su 480 RiBa");
+  });
+}
+
 // A header refused by the lock: no receipt from the one left in memory, and the document named.
 TEST_F(RiBaTest, ADocumentWhoseHeaderIsLockedGivesNoReceipts) {
   Fattura(12, 100, Rate(1));
