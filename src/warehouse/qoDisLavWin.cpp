@@ -51,13 +51,15 @@ constexpr int kAreaProduzione = 18;
 using F = TFormDisLav;
 constexpr DatiFinestra kFinestra{.Caption = "Produzione", .Larghezza = 900, .Altezza = 660,
                                  .Posizione = poMainFormCenter};
-// The work list is typed in, as the other grids of lines: a code and Enter make a line.
+// The work list is typed in, as the other grids of lines: a code and Enter make a line. Its cells
+// are all white: the current one is drawn highlighted, so the cursor shows.
 constexpr auto kGriglia = [](TStringGrid& g) {
   g.ColCount = kColonne;
   g.RowCount = kRigheIniziali;
   g.FixedCols = 1;
   g.FixedRows = 1;
-  g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
+  g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs |
+              goDrawFocusSelected;
 };
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::StringGrid1>(nullptr, 0, 0, 900, 260).Con(kGriglia).Al<&TWinControl::OnKeyDown, &F::StringGrid1KeyDown>(),

@@ -318,6 +318,7 @@ int main(int argc, char** argv) {
     auto& p = dynamic_cast<TFormDisLav&>(f);
     TStringGrid& g = p.StringGrid1;
     if (fase++ == 0) {
+      guarda::SalvaImmagine(f, "primo_produzione_apertura.png");
       Verifica(f.ActiveControl == &g && g.Col == 1 && g.Row == 1, "il cursore non è nel codice della prima riga");
       // What the keyboard sends, each key to the widget that has the focus when it comes (the
       // cell's editor opens at the first letter).
