@@ -264,10 +264,19 @@ bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
       nonRegistrati.push_back(n);
       registra = false;
     }
-    // The cash-journal cards the posting writes are held before the posting lock: one open on
-    // another station is waited for without holding up every station's postings.
-    if (registra && fattura && !soloMagazzino && s.PrimaNota) {
+    // The statement, due-date register and cash-journal cards the posting writes are held before
+    // the posting lock: one open on another station is waited for without holding up every
+    // station's postings.
+    if (registra && fattura && !soloMagazzino && (s.EstrattoConto || s.Scadenzario)) {
       schede.emplace();
+      if ((s.EstrattoConto && !BloccaEstrattoConto(*schede, ArchClienti, Cliente())) ||
+          (s.Scadenzario && ControllaCodicePagamento(t.CodiceScadenze) && !BloccaRegistroScadenze(*schede, 1))) {
+        falliti.push_back(n);
+        registra = false;
+      }
+    }
+    if (registra && fattura && !soloMagazzino && s.PrimaNota) {
+      if (!schede) schede.emplace();
       int g = 0, m = 0, a = 0;
       LeggiDataRegistrazione(g, m, a);
       for (int i = 0; i < 3 && registra; ++i) {
