@@ -317,6 +317,7 @@ bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
       RegistraLogDocumento(soloMagazzino ? "Scarico da st solo il Magazzino" : "Scarico da st");
       int fatti = 0;  // bits of the postings that went through now
       bool errore = false;
+      const int rifiutati = BlocchiRifiutati();
       auto esito = [&](bool ok, int bit) {
         if (ok)
           fatti |= ValoreBit(true, bit);
@@ -378,6 +379,9 @@ bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
         esito(ok, 3);
       }
       const uint8_t prima = t.Aggiornamenti;
+      // A file found busy inside the posting was not waited for and the user was told the posting
+      // was not made: it is undone whole, bits and all.
+      if (BlocchiRifiutati() != rifiutati) errore = true, fatti = 0, reg->Annulla();
       if (fatti) t.Aggiornamenti = static_cast<uint8_t>(t.Aggiornamenti | fatti);
       // The bits say exactly which postings went through; a full disk anywhere undoes them all.
       if (fatti && !PassiStampaDoc.SalvaTestata()) errore = true, reg->Annulla();

@@ -273,6 +273,39 @@ TEST_F(FattStTest, ACashCardOpenOnAnotherStationIsWaitedForBeforeThePosting) {
   }
 }
 
+// A file found busy inside the posting, one not taken before it (as when the header read under the
+// posting lock names another client), here held by this station's own window, is not waited for: the posting is undone whole, no bit is set, the document is still
+// printed and the user is told.
+TEST_F(FattStTest, AFileFoundBusyInsideThePostingUndoesItWhole) {
+  ::Rete.MultiUtenteOk = true;
+  ::Rete.NumeroPostazioni = 3;
+  ::Rete.NumPostazione = 2;
+  ::Rete.PrimaPostazioneOk = false;
+  ASSERT_TRUE(CreaRecMultiUt());
+  AzzeraFileBloccati();
+  const std::string registro = dati + "ALTRO.DAT";
+  ASSERT_TRUE(BloccaFileArchivio(registro, "Scadenze"));
+  PassiStampaDoc.RegistraScadenze = [&](double, const std::string&, const std::string&, int32_t) {
+    chiamate.push_back("sca");
+    TBlocchiSchede blocco;
+    return blocco.Prendi(registro, "Scadenze");
+  };
+  StampaRegistraDocumenti("m.Pdp", true, false);
+  SbloccaFileArchivio(registro);
+  ::Rete.MultiUtenteOk = false;
+  EXPECT_EQ(chiamate, (std::vector<std::string>{"mag4", "ec", "sca", "pn04", "pn05", "pn06", "stampa m.Pdp", "salva"}));
+  EXPECT_EQ(documenti[7].Aggiornamenti, 0);
+  EXPECT_EQ(documenti[7].SegniUscita, 1);
+  std::vector<std::string> errori;
+  for (const auto& r : ModalDriver::Shown()) errori.push_back(r.Text);
+  ASSERT_EQ(errori.size(), 2u);
+  EXPECT_NE(errori[0].find("Archivio \"Scadenze\" (ALTRO.DAT) in uso su un'altra postazione: la registrazione non "
+                           "è stata eseguita"),
+            std::string::npos)
+      << errori[0];
+  EXPECT_NE(errori[1].find("Aggiornamento non riuscito per il documento N. 7"), std::string::npos) << errori[1];
+}
+
 TEST_F(FattStTest, QuestionCutsTheNameAt56AndTheWholeAt95) {
   const std::string lungo(80, 'x');
   const std::string d = DomandaGiaScaricato(lungo);
