@@ -3,8 +3,6 @@
 #include "printing/qofattst.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -252,21 +250,8 @@ TEST_F(FattStTest, ACashCardOpenOnAnotherStationIsWaitedForBeforeThePosting) {
       if (riprova) return registrata && documenti[7].Aggiornamenti == 15 && !detto ? 0 : 5;
       return !registrata && documenti[7].Aggiornamenti == 0 && detto ? 1 : 6;
     });
-    int esiti[2] = {-1, -1};
-    const pid_t figli[2] = {finestra, stampa};
-    for (int ms = 0; ms < 30000 && (esiti[0] < 0 || esiti[1] < 0); ms += 10) {
-      for (int i = 0; i < 2; ++i) {
-        int stato = 0;
-        if (esiti[i] < 0 && waitpid(figli[i], &stato, WNOHANG) == figli[i])
-          esiti[i] = WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
-      }
-      usleep(10000);
-    }
-    for (int i = 0; i < 2; ++i)
-      if (esiti[i] < 0) {
-        kill(figli[i], SIGKILL);
-        qortest::EsitoFiglio(figli[i]);
-      }
+    // Stuck stations are killed after 30 seconds (a posting gives up waiting after 60).
+    const std::vector<int> esiti = qortest::EsitiEntro({finestra, stampa}, 30000);
     EXPECT_EQ(esiti[0], 0) << "the card window's save";
     EXPECT_EQ(esiti[1], riprova ? 0 : 1) << "the print";
     ::Rete.MultiUtenteOk = false;

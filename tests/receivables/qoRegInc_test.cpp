@@ -1,8 +1,6 @@
 // Posting of collections and payments: the headers, the cash-journal rows, the statement
 // movements and the withholding due date, for one document and for runs over several, and what a
 // killed posting or a second station leaves behind.
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -697,21 +695,8 @@ TEST_F(RegIncCadutaTest, AFileHeldOpenOnAnotherStationIsWaitedForOutsideThePosti
           return 1;
       return 0;
     });
-    int esiti[2] = {-1, -1};
-    const pid_t figli[2] = {finestra, incasso};
-    for (int ms = 0; ms < 30000 && (esiti[0] < 0 || esiti[1] < 0); ms += 10) {
-      for (int i = 0; i < 2; ++i) {
-        int stato = 0;
-        if (esiti[i] < 0 && waitpid(figli[i], &stato, WNOHANG) == figli[i])
-          esiti[i] = WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
-      }
-      usleep(10000);
-    }
-    for (int i = 0; i < 2; ++i)
-      if (esiti[i] < 0) {
-        kill(figli[i], SIGKILL);
-        qortest::EsitoFiglio(figli[i]);
-      }
+    // Stuck stations are killed after 30 seconds (a posting gives up waiting after 60).
+    const std::vector<int> esiti = qortest::EsitiEntro({finestra, incasso}, 30000);
     EXPECT_EQ(esiti[0], 0) << "the window's save";
     EXPECT_EQ(esiti[1], c.riprova ? 0 : 1) << "the collection";
     ::Rete.MultiUtenteOk = false;
