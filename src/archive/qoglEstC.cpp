@@ -720,14 +720,19 @@ bool AggiungiMovimentoEC(RecArchivio* archivio, ELEM* elem, const RecMovEstC& mo
 // ---------------------------------------------------------------------------------------------
 // Posting and removal
 
+bool BloccaEstrattoConto(TBlocchiSchede& blocchi, const RecArchivio* archivio, const ELEM* elem) {
+  if (!archivio || !elem) return true;  // nothing to post, nothing to hold
+  return blocchi.Prendi(CreaNomeFileElemento("RecEsC", archivio->TipoArc7, elem->CodiceInt), "Estratti Conto");
+}
+
 bool RegistraMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese, int anno, std::string descrizione,
                          std::string operazione, double dare, double avere, int32_t numDoc, int annoDoc, int serieDoc) {
   if (!archivio || !elem) {
     MostraErrore("Aggiornamento E/C");
     return false;
   }
-  const std::string nome = CreaNomeFileElemento("RecEsC", archivio->TipoArc7, elem->CodiceInt);
-  if (!BloccaFileArchivio(nome, "Estratti Conto")) return false;
+  TBlocchiSchede blocco;
+  if (!BloccaEstrattoConto(blocco, archivio, elem)) return false;
   CaricaChiaviEC(archivio, false, false);
   RecMovEstC m;
   m.Progressivo = LeggiProssimoProgressivo();
@@ -749,9 +754,7 @@ bool RegistraMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese
     m.AnnoDoc = m.Anno;
     m.SerieDoc = 0;
   }
-  const bool ok = AggiungiMovimentoEC(archivio, elem, m);
-  SbloccaFileArchivio(nome);
-  return ok;
+  return AggiungiMovimentoEC(archivio, elem, m);
 }
 
 bool CancellaMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese, int anno, std::string descrizione,

@@ -75,6 +75,13 @@ std::string PercorsoEC(int numeroArchivio, const std::string& estensione);
 int CalcolaSlotEC(const RecArchivio* archivio);
 
 // Posting and removal.
+class TBlocchiSchede;
+// Takes the element's statement lock into blocchi (see TBlocchiSchede): a caller that opens a
+// posting around RegistraMovimentoEC takes it first, so that a statement open on another station
+// is waited for outside the posting. False when it was not taken (told).
+bool BloccaEstrattoConto(TBlocchiSchede& blocchi, const RecArchivio* archivio, const ELEM* elem);
+// Inside a posting a statement held elsewhere is not waited for: false, and the posting is to be
+// refused (BlocchiRifiutati).
 bool RegistraMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese, int anno, std::string descrizione,
                          std::string operazione, double dare, double avere, int32_t numDoc, int annoDoc, int serieDoc);
 bool CancellaMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese, int anno, std::string descrizione,

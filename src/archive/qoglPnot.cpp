@@ -542,7 +542,10 @@ namespace qoglPnot {
 // goes on under them. A name this station holds otherwise (its own card window) is as busy as
 // another station's: a posting written under an open card would be undone by the card's save.
 std::multiset<std::string> nomiTenuti;
+int rifiutati = 0;
 }  // namespace qoglPnot
+
+int BlocchiRifiutati() { return qoglPnot::rifiutati; }
 
 TBlocchiSchede::~TBlocchiSchede() {
   for (auto it = presi_.rbegin(); it != presi_.rend(); ++it) {
@@ -568,10 +571,14 @@ bool TBlocchiSchede::Prendi(const std::string& nome, const std::string& etichett
   if (RegistrazioneInCorso()) {
     bool aperto = false;
     ok = PrendiFileBloccato(aperto, nome);
-    if (!ok)
-      MostraErrore("Archivio \"" + etichetta + "\" (" + ExtractFileName(nome) +
-                   ") in uso su un'altra postazione: la registrazione non è stata eseguita. Riprovare quando "
-                   "l'altra postazione l'ha lasciato.");
+    if (!ok) {
+      ++qoglPnot::rifiutati;
+      const std::string cosa = "Archivio \"" + etichetta + "\" (" + ExtractFileName(nome) + ")";
+      MostraErrore(aperto ? cosa + " in uso su un'altra postazione: la registrazione non è stata eseguita. Riprovare "
+                                   "quando l'altra postazione l'ha lasciato."
+                          : cosa + ": l'elenco degli archivi in uso non è raggiungibile, la registrazione non è stata "
+                                   "eseguita.");
+    }
   } else {
     ok = BloccaFileArchivio(nome, etichetta);
   }

@@ -152,28 +152,35 @@ std::string AssegnaNumeroProgressivo(const std::string& testo);
 // ---------------------------------------------------------------------------------------------
 // Posting
 
-// The named locks of the cards and balances files a cash posting writes, held until it goes.
-// Every station takes such locks before the posting lock: one waiting for a card while holding
-// the posting lock would hold up every station's postings, and a card window (which holds its
-// card from opening and takes the posting lock to save) would wait on it while it waited on the
-// window. The postings below take their own; a caller that opens a posting around them takes them
-// first, so that a busy card is waited for outside the posting.
+// The named locks of the files a posting writes (cash cards and balances files, statements,
+// due-date registers), held until it goes. Every station takes such locks before the posting
+// lock: one waiting for a file while holding the posting lock would hold up every station's
+// postings, and a window that holds its file while open (a card, a statement, a due-date register)
+// and takes the posting lock to save would wait on it while it waited on the window. The postings
+// take their own; a caller that opens a posting around them takes them first, so that a busy file
+// is waited for outside the posting.
 class TBlocchiSchede {
  public:
   TBlocchiSchede() = default;
   TBlocchiSchede(const TBlocchiSchede&) = delete;
   TBlocchiSchede& operator=(const TBlocchiSchede&) = delete;
   ~TBlocchiSchede();
-  // The card of account conto for the month (and its balances file, for a month card); those an
-  // enclosing TBlocchiSchede holds are left to it, one held by this station's card window is busy.
-  // Outside a posting a busy one is waited for as the user wishes; inside one it is not waited
-  // for: false, and the user told why.
+  // The card of account conto for the month (and its balances file, for a month card).
   bool PrendiConto(int conto, int mese, int anno);
+  // The named lock nome; etichetta names its archive in the messages. One an enclosing
+  // TBlocchiSchede holds is left to it, one held otherwise by this station (its own window) is busy.
+  // Outside a posting a busy one is waited for as the user wishes; inside one it is not waited
+  // for: false, the user told that the posting was not made, and BlocchiRifiutati counts it.
+  bool Prendi(const std::string& nome, const std::string& etichetta);
 
  private:
-  bool Prendi(const std::string& nome, const std::string& etichetta);
   std::vector<std::string> presi_;
 };
+
+// How many named locks were refused inside a posting in this run: a posting that runs others
+// inside it compares the count before and after and undoes itself when one was refused, as the
+// message told the user.
+int BlocchiRifiutati();
 
 // Appends one movement to account a's card (and, for a monthly-card account, adds the amount to
 // the month's total); the active account is left as it was. False when nothing was written.

@@ -15,6 +15,7 @@
 #include "archive/qoParUltContab.h"
 #include "archive/qoParSys.h"
 #include "archive/qoRecTab.h"
+#include "archive/qoglPnot.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
@@ -270,18 +271,14 @@ std::vector<const RecGSCA*> Puntatori(const std::vector<RecGSCA>& v) {
   return p;
 }
 
-// Holds the named lock of a register file for one operation; chiedi asks the busy question,
-// else a busy file is simply not taken.
+// Holds the named lock of a register file for one operation when it is free; a busy file is
+// simply not taken (the postings take theirs through TBlocchiSchede).
 class TBloccoScadenze {
  public:
-  TBloccoScadenze(const std::string& percorso, bool chiedi) : percorso_(percorso) {
+  explicit TBloccoScadenze(const std::string& percorso) : percorso_(percorso) {
     if (percorso_.empty()) return;
-    if (chiedi) {
-      preso_ = BloccaFileArchivio(percorso_, kEtichettaBlocco);
-    } else {
-      bool aperto = false;
-      preso_ = PrendiFileBloccato(aperto, percorso_);
-    }
+    bool aperto = false;
+    preso_ = PrendiFileBloccato(aperto, percorso_);
   }
   ~TBloccoScadenze() {
     if (preso_) SbloccaFileArchivio(percorso_);
@@ -326,12 +323,13 @@ bool PreparaAccodamento(const std::string& percorso, bool& intestazione) {
   return true;
 }
 
-// Appends the records to a register file under its named lock (taken here, with the busy
-// question). False when nothing was written.
+// Appends the records to a register file under its named lock (taken here unless the caller holds
+// it: outside a posting with the busy question, inside one refused at once). False when nothing
+// was written.
 bool AccodaScadenze(const std::string& percorso, const std::vector<RecGSCA>& nuove, const std::string& etichetta) {
   if (percorso.empty()) return false;
-  TBloccoScadenze blocco(percorso, true);
-  if (!blocco.Preso()) return false;
+  TBlocchiSchede blocco;
+  if (!blocco.Prendi(percorso, kEtichettaBlocco)) return false;
   bool intestazione = true;
   if (!PreparaAccodamento(percorso, intestazione)) return false;
   TQorTextFile f;
@@ -353,6 +351,11 @@ bool AccodaScadenze(const std::string& percorso, const std::vector<RecGSCA>& nuo
 }
 
 int RegistroValido(int registro) { return LimitaValore(registro, 1, 9999); }
+
+// The file the postings append to: one name for the posting and for the lock its caller takes.
+std::string PercorsoRegistro(int registro) {
+  return UnisciPercorso(Cartelle.CartellaScadenze, NomeFileScadenzario(registro));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Register list records
@@ -583,7 +586,7 @@ void AggiornaFileScadenzari() {
     const std::string percorso = PercorsoScadenzario(ScadenzarioAttivo.CodiceScadenzario);
     if (!FileExists(percorso)) continue;
     // A register another station is working on is left for the next start.
-    qoglScad::TBloccoScadenze blocco(percorso, false);
+    qoglScad::TBloccoScadenze blocco(percorso);
     if (!blocco.Preso()) continue;
     bool errore = false;
     // A file that could not be read whole is not rewritten from what was made of it.
@@ -728,6 +731,10 @@ std::string FormattaScadenze(int giorno, int mese, int anno, int32_t codice, int
 // ---------------------------------------------------------------------------------------------
 // Postings
 
+bool BloccaRegistroScadenze(TBlocchiSchede& blocchi, int registro) {
+  return blocchi.Prendi(qoglScad::PercorsoRegistro(registro), qoglScad::kEtichettaBlocco);
+}
+
 bool AggiungiScadenza(int registro, int giorno, int mese, int anno, const std::string& annotazione,
                       const std::string& tipo, double importo, bool pagato, int32_t dataPagamento) {
   RecGSCA s;
@@ -739,8 +746,7 @@ bool AggiungiScadenza(int registro, int giorno, int mese, int anno, const std::s
   s.TIPOSC = tipo;
   s.Pagato = pagato ? 'P' : ' ';
   s.DataPag = dataPagamento;
-  const std::string percorso = UnisciPercorso(Cartelle.CartellaScadenze, NomeFileScadenzario(registro));
-  return qoglScad::AccodaScadenze(percorso, {s}, "AggiungiScadenza");
+  return qoglScad::AccodaScadenze(qoglScad::PercorsoRegistro(registro), {s}, "AggiungiScadenza");
 }
 
 bool RegistraScadenzeDocumento(const std::string& nome, const std::string& numero, const std::string& testoAggiunto,
@@ -752,7 +758,7 @@ bool RegistraScadenzeDocumento(const std::string& nome, const std::string& numer
   RecCodicePagamento cp;
   if (!ScomponiCodicePagamento(codicePagamento, cp)) return false;
   const std::string percorso =
-      UnisciPercorso(Cartelle.CartellaScadenze, NomeFileScadenzario(vendita ? 1 : registro));
+      qoglScad::PercorsoRegistro(vendita ? 1 : registro);
   const std::string tipo = (vendita ? "E." : "R.") + numero;
   const int formato = ParametriSys.FormatoImporti;
   const double rata = ArrotondaNumero(formato, totale / cp.Rate);
@@ -790,7 +796,7 @@ bool RegistraRataDocumento(const std::string& nome, const std::string& numero, d
                            int meseDoc, int annoDoc, int giorno, int mese, int anno, bool vendita, bool pagato,
                            int registro, int rata, int rate, int32_t dataPagamento) {
   const std::string percorso =
-      UnisciPercorso(Cartelle.CartellaScadenze, NomeFileScadenzario(vendita ? 1 : registro));
+      qoglScad::PercorsoRegistro(vendita ? 1 : registro);
   RecGSCA s;
   s.SG = static_cast<uint16_t>(LimitaValore(giorno, 0, 65535));
   s.SM = static_cast<uint16_t>(LimitaValore(mese, 0, 65535));
@@ -819,8 +825,8 @@ bool CancellaScadenzeDocumento(const std::string& nome, const std::string& numer
   ScadenzarioAttivo.CodiceScadenzario = FormattaQuattroCifre(qoglScad::RegistroValido(registro));
   const std::string percorso = PercorsoScadenzario(ScadenzarioAttivo.CodiceScadenzario);
   // Load and rewrite are one step for the other stations, whose postings would otherwise be lost.
-  qoglScad::TBloccoScadenze blocco(percorso, true);
-  if (!blocco.Preso()) return false;
+  TBlocchiSchede blocco;
+  if (percorso.empty() || !blocco.Prendi(percorso, qoglScad::kEtichettaBlocco)) return false;
   bool errore = false;
   // A damaged register is not rewritten from what could be made of it.
   if (!qoglScad::CaricaScadenzeErrore(errore) || errore) {

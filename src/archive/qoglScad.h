@@ -89,6 +89,12 @@ std::string NomeFileScadenzario(int registro);
 // when the code does not make a file name inside the folder.
 std::string PercorsoScadenzario(const std::string& codice);
 std::string PercorsoCodiciScadenzari();  // "GSCACODS.DAT"
+class TBlocchiSchede;
+// Takes the lock of register registro's file into blocchi (see TBlocchiSchede): a caller that
+// opens a posting around the postings below takes it first, so that a register open on another
+// station is waited for outside the posting; inside a posting the postings below do not wait for
+// it and are refused (BlocchiRifiutati). False when it was not taken (told).
+bool BloccaRegistroScadenze(TBlocchiSchede& blocchi, int registro);
 
 // Frees the list and loads the register of CodiceScadenzario (a missing file is an empty
 // register): annotations through the name-case setting, yearly due dates ("ANNUALE") of an

@@ -264,10 +264,19 @@ bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
       nonRegistrati.push_back(n);
       registra = false;
     }
-    // The cash-journal cards the posting writes are held before the posting lock: one open on
-    // another station is waited for without holding up every station's postings.
-    if (registra && fattura && !soloMagazzino && s.PrimaNota) {
+    // The statement, due-date register and cash-journal cards the posting writes are held before
+    // the posting lock: one open on another station is waited for without holding up every
+    // station's postings.
+    if (registra && fattura && !soloMagazzino && (s.EstrattoConto || s.Scadenzario)) {
       schede.emplace();
+      if ((s.EstrattoConto && !BloccaEstrattoConto(*schede, ArchClienti, Cliente())) ||
+          (s.Scadenzario && ControllaCodicePagamento(t.CodiceScadenze) && !BloccaRegistroScadenze(*schede, 1))) {
+        falliti.push_back(n);
+        registra = false;
+      }
+    }
+    if (registra && fattura && !soloMagazzino && s.PrimaNota) {
+      if (!schede) schede.emplace();
       int g = 0, m = 0, a = 0;
       LeggiDataRegistrazione(g, m, a);
       for (int i = 0; i < 3 && registra; ++i) {
@@ -308,6 +317,7 @@ bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
       RegistraLogDocumento(soloMagazzino ? "Scarico da st solo il Magazzino" : "Scarico da st");
       int fatti = 0;  // bits of the postings that went through now
       bool errore = false;
+      const int rifiutati = BlocchiRifiutati();
       auto esito = [&](bool ok, int bit) {
         if (ok)
           fatti |= ValoreBit(true, bit);
@@ -369,6 +379,9 @@ bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
         esito(ok, 3);
       }
       const uint8_t prima = t.Aggiornamenti;
+      // A file found busy inside the posting was not waited for and the user was told the posting
+      // was not made: it is undone whole, bits and all.
+      if (BlocchiRifiutati() != rifiutati) errore = true, fatti = 0, reg->Annulla();
       if (fatti) t.Aggiornamenti = static_cast<uint8_t>(t.Aggiornamenti | fatti);
       // The bits say exactly which postings went through; a full disk anywhere undoes them all.
       if (fatti && !PassiStampaDoc.SalvaTestata()) errore = true, reg->Annulla();

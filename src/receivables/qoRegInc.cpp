@@ -77,6 +77,52 @@ bool TestataComeMostrata(const RecIngressiIncasso& r, int32_t numero) {
   return true;
 }
 
+// The agent (or sub-agent) named in the current document's header, found by its code in the
+// clients' archive; nullptr when there is none.
+ELEM* AgenteDocumento(bool subAgente) {
+  const std::string codice = TogliSpazi(TestataDoc.Risposte[subAgente ? 4 : 3]);  // offsets 1465 and 1419
+  if (codice.empty() || !ArchClienti) return nullptr;
+  const int campoCodice = TrovaCampoDef(ArchClienti, 8);
+  if (campoCodice <= 0) return nullptr;
+  const std::string cercato = Maiuscolo(PrimaParola(codice));
+  for (ELEM* e = ArchClienti->PE; e; e = e->Psucc) {
+    std::string v;
+    LeggiCampoElemento(ArchClienti, e, campoCodice, v);
+    if (Maiuscolo(TogliSpazi(v)) == cercato) return e;
+  }
+  return nullptr;
+}
+
+// Takes, before the posting lock, the named locks of the files the collection of document numero
+// will write that another station may hold open (the cash cards, the statements of the client and
+// of the agents, the withholding-tax register), so that one open elsewhere is waited for without
+// holding up every station's postings. The header is read here only to know which they are; the
+// posting reads it again under its lock. False when one was not taken (the user gave up).
+bool PrendiFileIncasso(const RecIngressiIncasso& r, int32_t numero, bool primo, TBlocchiSchede& blocchi) {
+  if (r.Modifica) return true;  // a change writes only the header
+  DocAttivo.NumDocAttivo = numero;
+  if (!LeggiTestataDocumento()) return true;  // the posting reads it again and reports
+  auto conto = [&](int n) { return n <= 0 || blocchi.PrendiConto(n, r.Mese, r.Anno); };
+  if (primo && r.CheckBox_pn1) {
+    if (!conto(NumeroConto(r.ComboBox_pn1))) return false;
+    if (ParametriSys.AggiornaContoPnotaOk && !conto(ParametriSys.ContoIncassiPagamenti)) return false;
+    if (ParametriSys.IvaPerCassaOk && TestataDoc.IvaPerCassa == 1 && !conto(ParametriSys.ContoIva)) return false;
+    if (r.CheckBox_pn2 && !conto(NumeroConto(r.ComboBox_pn2))) return false;
+  }
+  if (r.CheckBox2 && r.Clienti)
+    for (const bool sub : {true, false})
+      if (!BloccaEstrattoConto(blocchi, ArchClienti, AgenteDocumento(sub))) return false;
+  if (r.CheckBox3 && r.Archivio) {
+    if (!BloccaEstrattoConto(blocchi, r.Archivio, TrovaElementoCodice(r.Archivio->PE, TestataDoc.CodiceDestinatario)))
+      return false;
+    if (ParametriDocumento.GestisciRitenuta && ParametriDocumento.GestisciScadRitenuta &&
+        ParametriDocumento.ScadenzarioRitenuta > 0 && NumeroNonZero(TestataDoc.ImportoRitenuta) &&
+        !BloccaRegistroScadenze(blocchi, ParametriDocumento.ScadenzarioRitenuta))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 }  // namespace qoRegInc
 
@@ -103,6 +149,16 @@ void RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
     return;
   }
   std::string T = TogliMenoIniziale(r.Edit1);
+  const std::string cosa = std::string(r.Clienti ? "L'incasso" : "Il pagamento") + " del documento N. " +
+                           std::to_string(numero);
+  TBlocchiSchede blocchi;
+  if (!PrendiFileIncasso(r, numero, primo, blocchi)) {
+    MostraErrore(cosa + " non è stato registrato: un archivio che vi partecipa è in uso su un'altra postazione.");
+    return;
+  }
+  // A file found busy inside the posting (the header read under the lock names another client
+  // or agent) is not waited for: the posting is refused whole, as the message says.
+  const int rifiutati = BlocchiRifiutati();
   // One posting per document: everything below is written whole or undone whole.
   TRegistrazione reg(std::string(r.Clienti ? "Incasso" : "Pagamento") + " del documento N. " +
                      std::to_string(numero));
@@ -273,6 +329,10 @@ void RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
     }
   }
 
+  if (BlocchiRifiutati() != rifiutati) {
+    reg.Annulla();
+    return;
+  }
   // A header that could not be saved undoes the whole posting.
   if (SalvaTestataDocumento()) reg.Conferma();
 }
@@ -302,15 +362,7 @@ void RegistraProvvigioneAgente(const RecIngressiIncasso& r, bool subAgente, doub
     const ELEM* cliente = TrovaElementoCodice(ArchClienti->PE, TestataDoc.CodiceDestinatario);
     if (!cliente || !percentuale(ArchClienti, cliente, campoPerc, perc)) return;
   }
-  const int campoCodice = TrovaCampoDef(ArchClienti, 8);
-  const std::string cercato = Maiuscolo(PrimaParola(codice));
-  ELEM* agente = nullptr;
-  if (campoCodice > 0)
-    for (ELEM* e = ArchClienti->PE; e && !agente; e = e->Psucc) {
-      std::string v;
-      LeggiCampoElemento(ArchClienti, e, campoCodice, v);
-      if (Maiuscolo(TogliSpazi(v)) == cercato) agente = e;
-    }
+  ELEM* agente = qoRegInc::AgenteDocumento(subAgente);
   if (!agente) {
     MostraErrore(std::string("Codice ") + ruolo + " non corretto");
     return;

@@ -668,21 +668,7 @@ TEST_F(SchedaTest, CardWindowAndACashPostingOnTheSameCardBothFinish) {
       return ok && esterna.Conferma() ? 0 : 1;
     });
     // Stuck stations are killed after 30 seconds (a posting gives up waiting after 60).
-    int esiti[2] = {-1, -1};
-    const pid_t figli[2] = {finestra, cassa};
-    for (int ms = 0; ms < 30000 && (esiti[0] < 0 || esiti[1] < 0); ms += 10) {
-      for (int i = 0; i < 2; ++i) {
-        int stato = 0;
-        if (esiti[i] < 0 && waitpid(figli[i], &stato, WNOHANG) == figli[i])
-          esiti[i] = WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
-      }
-      usleep(10000);
-    }
-    for (int i = 0; i < 2; ++i)
-      if (esiti[i] < 0) {
-        kill(figli[i], SIGKILL);
-        qortest::EsitoFiglio(figli[i]);
-      }
+    const std::vector<int> esiti = qortest::EsitiEntro({finestra, cassa}, 30000);
     EXPECT_EQ(esiti[0], 0) << "card window";
     EXPECT_EQ(esiti[1], c.esitoCassa) << "cash posting";
     ::Rete.MultiUtenteOk = false;

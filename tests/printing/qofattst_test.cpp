@@ -3,20 +3,28 @@
 #include "printing/qofattst.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
 #include "archive/qoTestDoc.h"
+#include "archive/qoglDataReg.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoglPnot.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "platform/os/QorFile.h"
 #include "common/qoDomandForm.h"
 #include "platform/gfx/Printers.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "printing/qomodpdpStampa.h"
 #include "common/qoRegistraz.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -180,6 +188,107 @@ TEST_F(FattStTest, APostingThatCannotStartStillPrintsAndSaysWhatWasNotPosted) {
                            "non è potuta iniziare"),
             0u)
       << errori[1];
+}
+
+// Station 1 has the cash card of the invoice's first row open (its window holds the card and saves
+// through a posting of its own); station 2 prints the invoice with its cash-journal rows. Station 2
+// waits for the card before its posting, never while holding the posting lock, so station 1's
+// save goes through; then it posts, or, given up, prints the invoice not posted and says so.
+TEST_F(FattStTest, ACashCardOpenOnAnotherStationIsWaitedForBeforeThePosting) {
+  Cartelle.CartellaPrimaNota = dati;
+  for (const bool riprova : {true, false}) {
+    SCOPED_TRACE(riprova ? "retried" : "given up");
+    ::Rete.MultiUtenteOk = true;
+    ::Rete.NumeroPostazioni = 3;
+    ::Rete.NumPostazione = 3;
+    ::Rete.PrimaPostazioneOk = false;
+    ASSERT_TRUE(CreaRecMultiUt());
+    AzzeraFileBloccati();
+    const std::string aperta = dati + "aperta", attende = dati + "attende";
+    DeleteFile(aperta);
+    DeleteFile(attende);
+    auto aspetta = [](const std::string& file) {
+      for (int i = 0; i < 10000 && !FileExists(file); ++i) usleep(1000);
+      return FileExists(file);
+    };
+    int g = 0, m = 0, a = 0;
+    LeggiDataRegistrazione(documenti[7], g, m, a);
+    const pid_t finestra = qortest::AvviaFiglio([&] {
+      ::Rete.NumPostazione = 1;
+      bool salvata = false;
+      {
+        TBlocchiSchede scheda;
+        if (!scheda.PrendiConto(4, m, a)) return 2;
+        qortest::WriteFileBytes(aperta, "x");
+        aspetta(attende);  // the other station is at the card
+        TRegistrazione reg("Salvataggio della scheda");
+        salvata = reg.Attiva() && reg.Conferma();
+      }
+      return salvata ? 0 : 1;
+    });
+    const pid_t stampa = qortest::AvviaFiglio([&, this] {
+      ::Rete.NumPostazione = 2;
+      if (!aspetta(aperta)) return 2;
+      ModalDriver::Reset();
+      bool fuori = true;  // every busy question came with the posting lock free
+      qortest::Script<TFormDomand>([&](TFormDomand& d) {
+            const bool occupato = d.Label1.Caption.find("occupato, riprovare") != std::string::npos;
+            if (occupato) fuori = fuori && !RegistrazioneInCorso();
+            qortest::WriteFileBytes(attende, "x");
+            usleep(20000);
+            (!occupato || riprova ? d.Button1_si : d.Button2_no).Click();
+          },
+          -1);
+      StampaRegistraDocumenti("m.Pdp", true, false);
+      if (!fuori) return 3;
+      const bool stampata = std::count(chiamate.begin(), chiamate.end(), "stampa m.Pdp") == 1;
+      const bool registrata = std::count(chiamate.begin(), chiamate.end(), "pn04") == 1;
+      bool detto = false;
+      for (const auto& r : ModalDriver::Shown())
+        detto = detto || r.Text.find("Aggiornamento non riuscito per il documento N. 7") != std::string::npos;
+      if (!stampata) return 4;
+      if (riprova) return registrata && documenti[7].Aggiornamenti == 15 && !detto ? 0 : 5;
+      return !registrata && documenti[7].Aggiornamenti == 0 && detto ? 1 : 6;
+    });
+    // Stuck stations are killed after 30 seconds (a posting gives up waiting after 60).
+    const std::vector<int> esiti = qortest::EsitiEntro({finestra, stampa}, 30000);
+    EXPECT_EQ(esiti[0], 0) << "the card window's save";
+    EXPECT_EQ(esiti[1], riprova ? 0 : 1) << "the print";
+    ::Rete.MultiUtenteOk = false;
+  }
+}
+
+// A file found busy inside the posting, one not taken before it (as when the header read under the
+// posting lock names another client), here held by this station's own window, is not waited for: the posting is undone whole, no bit is set, the document is still
+// printed and the user is told.
+TEST_F(FattStTest, AFileFoundBusyInsideThePostingUndoesItWhole) {
+  ::Rete.MultiUtenteOk = true;
+  ::Rete.NumeroPostazioni = 3;
+  ::Rete.NumPostazione = 2;
+  ::Rete.PrimaPostazioneOk = false;
+  ASSERT_TRUE(CreaRecMultiUt());
+  AzzeraFileBloccati();
+  const std::string registro = dati + "ALTRO.DAT";
+  ASSERT_TRUE(BloccaFileArchivio(registro, "Scadenze"));
+  PassiStampaDoc.RegistraScadenze = [&](double, const std::string&, const std::string&, int32_t) {
+    chiamate.push_back("sca");
+    TBlocchiSchede blocco;
+    return blocco.Prendi(registro, "Scadenze");
+  };
+  StampaRegistraDocumenti("m.Pdp", true, false);
+  SbloccaFileArchivio(registro);
+  ::Rete.MultiUtenteOk = false;
+  EXPECT_EQ(chiamate, (std::vector<std::string>{"mag4", "ec", "sca", "pn04", "pn05", "pn06", "stampa m.Pdp", "salva"}));
+  EXPECT_EQ(documenti[7].Aggiornamenti, 0);
+  EXPECT_EQ(documenti[7].SegniUscita, 1);
+  std::vector<std::string> errori;
+  for (const auto& r : ModalDriver::Shown()) errori.push_back(r.Text);
+  ASSERT_EQ(errori.size(), 2u);
+  EXPECT_NE(errori[0].find("Archivio \"Scadenze\" (ALTRO.DAT) in uso su un'altra postazione: la registrazione non "
+                           "è stata eseguita"),
+            std::string::npos)
+      << errori[0];
+  EXPECT_NE(errori[1].find("Aggiornamento non riuscito per il documento N. 7"), std::string::npos) << errori[1];
 }
 
 TEST_F(FattStTest, QuestionCutsTheNameAt56AndTheWholeAt95) {

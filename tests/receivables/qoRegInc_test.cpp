@@ -18,6 +18,7 @@
 #include "common/qoGlobMu.h"
 #include "common/qoGlobLog.h"
 #include "common/qoDomand.h"
+#include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
 #include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
@@ -414,8 +415,8 @@ struct Somme {
 
 class RegIncCadutaTest : public RegIncTest {
  protected:
-  void Prepara() {
-    Fattura(7, 1000);
+  void Prepara(std::function<void(RecTestataDoc&)> altro = nullptr) {
+    Fattura(7, 1000, false, altro);
     r.Numero = 7, r.Edit1 = "7", r.Edit2 = r.Edit2_pn1 = "1000,00";
     r.DataDocumento = "10/02/2024";
     r.CheckBox_pn1 = r.CheckBox3 = true;
@@ -617,6 +618,94 @@ TEST_F(RegIncTest, TheRunIsLoggedAndTheSecondAmountRemembered) {
   EXPECT_NE(log.find("Incasso Multiplo -> doc. N. 12/24-13/24"), std::string::npos) << log;
   EXPECT_NE(log.find("Pagamento -> doc. N. 12-13 di 12-13 900,00"), std::string::npos) << log;
   EXPECT_EQ(ElencoImportiConto2, "10,00|50,00");
+}
+
+}  // namespace qoRegInc_test
+
+namespace qoRegInc_test {
+
+// Station 1 holds a file a collection writes, as its statement window or due-date register
+// window does from opening, and then saves through a posting of its own; station 2 collects on
+// that file meanwhile. Station 2 waits for the file (answering "riprovare") without holding the
+// posting lock, so station 1's save goes through, then station 2 posts whole; or it gives up
+// and is told, with nothing written. Never both stuck: each must end well within the 60 seconds a
+// posting waits for another's lock.
+TEST_F(RegIncCadutaTest, AFileHeldOpenOnAnotherStationIsWaitedForOutsideThePosting) {
+  struct Caso {
+    const char* nome;
+    bool registro;  // the withholding-tax register, else the client's statement
+    bool riprova;
+  };
+  for (const Caso& c : {Caso{"statement, retried", false, true}, Caso{"statement, given up", false, false},
+                        Caso{"register, retried", true, true}, Caso{"register, given up", true, false}}) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    ::Rete.MultiUtenteOk = true;
+    ::Rete.NumeroPostazioni = 3;
+    ::Rete.NumPostazione = 3;
+    ::Rete.PrimaPostazioneOk = false;
+    ASSERT_TRUE(CreaRecMultiUt());
+    AzzeraFileBloccati();
+    Prepara([&](RecTestataDoc& t) { t.ImportoRitenuta = c.registro ? 200 : 0; });
+    if (c.registro) {
+      ParametriDocumento.GestisciRitenuta = ParametriDocumento.GestisciScadRitenuta = true;
+      ParametriDocumento.ScadenzarioRitenuta = 4;
+    }
+    const std::string nome = c.registro ? dati + NomeFileScadenzario(4)
+                                        : CreaNomeFileElemento("RecEsC", ArchClienti->TipoArc7,
+                                                               Testata(7).CodiceDestinatario);
+    const std::string etichetta = c.registro ? "Scadenze" : "Estratti Conto";
+    const std::string aperta = dati + "aperta", attende = dati + "attende";
+    auto aspetta = [](const std::string& file) {
+      for (int i = 0; i < 10000 && !FileExists(file); ++i) usleep(1000);
+      return FileExists(file);
+    };
+    const pid_t finestra = qortest::AvviaFiglio([&] {
+      ::Rete.NumPostazione = 1;
+      if (!BloccaFileArchivio(nome, etichetta)) return 2;
+      qortest::WriteFileBytes(aperta, "x");
+      aspetta(attende);  // the other station is at the file
+      bool salvata = false;
+      {
+        TRegistrazione reg("Salvataggio della finestra");
+        salvata = reg.Attiva() && reg.Conferma();
+      }
+      SbloccaFileArchivio(nome);
+      return salvata ? 0 : 1;
+    });
+    const pid_t incasso = qortest::AvviaFiglio([&, this] {
+      ::Rete.NumPostazione = 2;
+      if (!aspetta(aperta)) return 2;
+      ModalDriver::Reset();
+      bool fuori = true;  // every busy question came with the posting lock free
+      qortest::Script<TFormDomand>([&](TFormDomand& d) {
+            const bool occupato = d.Label1.Caption.find("occupato, riprovare") != std::string::npos;
+            if (occupato) fuori = fuori && !RegistrazioneInCorso();
+            qortest::WriteFileBytes(attende, "x");
+            usleep(20000);
+            (!occupato || c.riprova ? d.Button1_si : d.Button2_no).Click();
+          },
+          -1);
+      RegistraIncasso(r);
+      if (!fuori) return 3;
+      for (const std::string& d : qortest::Domande())
+        if (d.find("L'incasso del documento N. 7 non è stato registrato: un archivio che vi partecipa è in uso su "
+                   "un'altra postazione.") != std::string::npos)
+          return 1;
+      return 0;
+    });
+    // Stuck stations are killed after 30 seconds (a posting gives up waiting after 60).
+    const std::vector<int> esiti = qortest::EsitiEntro({finestra, incasso}, 30000);
+    EXPECT_EQ(esiti[0], 0) << "the window's save";
+    EXPECT_EQ(esiti[1], c.riprova ? 0 : 1) << "the collection";
+    ::Rete.MultiUtenteOk = false;
+    EXPECT_TRUE(Leggi() == (c.riprova ? Somme{1000, 1000, 1000} : Somme{}));
+    ScadenzarioAttivo.CodiceScadenzario = "0004";
+    ASSERT_TRUE(CaricaScadenze());
+    EXPECT_EQ(ListeScadenze.PrimaScadenza != nullptr, c.registro && c.riprova);
+    LiberaScadenze();
+  }
 }
 
 }  // namespace qoRegInc_test

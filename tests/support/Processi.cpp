@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -34,6 +35,25 @@ int EsitoFiglio(pid_t pid) {
 }
 
 int EsitoInFiglio(const std::function<int()>& corpo) { return EsitoFiglio(AvviaFiglio(corpo)); }
+
+std::vector<int> EsitiEntro(const std::vector<pid_t>& figli, int millisecondi) {
+  std::vector<int> esiti(figli.size(), -1);
+  auto finiti = [&] { return std::find(esiti.begin(), esiti.end(), -1) == esiti.end(); };
+  for (int ms = 0; ms < millisecondi && !finiti(); ms += 10) {
+    for (size_t i = 0; i < figli.size(); ++i) {
+      int st = 0;
+      if (esiti[i] < 0 && waitpid(figli[i], &st, WNOHANG) == figli[i])
+        esiti[i] = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    }
+    usleep(10000);
+  }
+  for (size_t i = 0; i < figli.size(); ++i)
+    if (esiti[i] < 0) {
+      kill(figli[i], SIGKILL);
+      EsitoFiglio(figli[i]);
+    }
+  return esiti;
+}
 
 void LimitaDimensioneFile(int64_t byte) {
   std::signal(SIGXFSZ, SIG_IGN);

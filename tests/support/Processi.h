@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qortest {
 
@@ -16,6 +17,9 @@ pid_t AvviaFiglio(const std::function<int()>& corpo);
 int EsitoFiglio(pid_t pid);
 // Both at once.
 int EsitoInFiglio(const std::function<int()>& corpo);
+// Waits for all the children at once for at most `millisecondi`: their results as EsitoFiglio
+// gives them, -1 for one still running then (stuck), which is killed.
+std::vector<int> EsitiEntro(const std::vector<pid_t>& figli, int millisecondi);
 // In a child: files may not grow beyond `byte` (a full disk), and the write that would fails
 // instead of killing the process.
 void LimitaDimensioneFile(int64_t byte);
