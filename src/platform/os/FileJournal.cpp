@@ -326,6 +326,7 @@ struct Voce {
   int radice = 0;
   std::string rel;
   int64_t numero = 0;  // S: the size; B: the offset; U: records undone
+  uint64_t inode = 0;  // S, B: the file's inode at its first change (0: not recorded)
   size_t da = 0, n = 0;  // B: where its bytes lie in the journal
   std::string tenuto;    // K: the kept file's name
 };
@@ -347,7 +348,7 @@ Lettura LeggiGiornale(const std::string& byte, const std::string& nome, Giornale
     if (t == Lettura::Estraneo) g.perche = "non è un giornale di registrazione di questa versione del programma";
     return t;
   }
-  std::map<std::pair<int, std::string>, int64_t> dimensioni;  // the size each S recorded
+  std::map<std::pair<int, std::string>, std::pair<int64_t, uint64_t>> dimensioni;  // each S: size, inode
   Lettore l{byte};
   l.p = g.testata.fine;
   g.fineValida = l.p;
@@ -384,9 +385,10 @@ Lettura LeggiGiornale(const std::string& byte, const std::string& nome, Giornale
       case 'N': break;
       case 'S':
         v.numero = static_cast<int64_t>(r.Num(8));
+        v.inode = r.Num(8);
         if (v.numero < 0 || v.numero > kFileMassimo || dimensioni.count(chiave))
           return estraneo("ha una dimensione non valida");
-        dimensioni[chiave] = v.numero;
+        dimensioni[chiave] = {v.numero, v.inode};
         break;
       case 'B': {
         v.numero = static_cast<int64_t>(r.Num(8));
@@ -396,8 +398,9 @@ Lettura LeggiGiornale(const std::string& byte, const std::string& nome, Giornale
         const auto it = dimensioni.find(chiave);
         // Only bytes below the size the file had before its first change are ever recorded.
         if (it == dimensioni.end() || v.numero < 0 || v.n == 0 ||
-            v.numero > it->second - static_cast<int64_t>(v.n))
+            v.numero > it->second.first - static_cast<int64_t>(v.n))
           return estraneo("riscrive byte oltre la dimensione del file");
+        v.inode = it->second.second;
         break;
       }
       case 'K':
@@ -476,6 +479,8 @@ struct Annullamento {
   std::string nomiRadici[kRadici];  // as the system names them
   int cartella = -1;                // the journals' folder
   std::vector<int> toccate;         // folders whose names changed, to force at the end
+  bool stessoHost = false;          // inode numbers are this host's: they can be compared
+  std::map<std::pair<int, std::string>, uint64_t> rimessi;  // files put back whole by this undo: their inode
   std::string perche;               // the first record that could not be undone: why
   ~Annullamento() {
     for (int fd : radici)
@@ -566,7 +571,13 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
       const int fd = ApriDaRiscrivere(v, a, st);
       if (fd < 0) return false;
       bool ok;
-      if (v.tipo == 'B') {
+      const auto rimesso = a.rimessi.find({v.radice, v.rel});
+      if (a.stessoHost && v.inode != 0 && st.st_ino != v.inode &&
+          (rimesso == a.rimessi.end() || rimesso->second != st.st_ino)) {
+        // Another file was saved in its place after the posting died: putting the old bytes into it
+        // would lose that save.
+        ok = a.Rifiuta(v, "è stato salvato di nuovo dopo l'interruzione e non viene toccato");
+      } else if (v.tipo == 'B') {
         ok = ScriviTuttoA(fd, byte.data() + v.da, static_cast<int64_t>(v.n), v.numero) || a.Rifiuta(v, Errore(errno));
       } else if (st.st_size < v.numero) {
         // Newer records have already put back what it held; shorter now, it was changed since.
@@ -599,6 +610,7 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
       } else if (presente && S_ISDIR(st.st_mode)) {
         ok = a.Rifiuta(v, "è una cartella");
       } else if (renameat(a.cartella, v.tenuto.c_str(), dir, base.c_str()) == 0) {
+        a.rimessi[{v.radice, v.rel}] = sk.st_ino;
         a.Toccata(dir);
         a.Toccata(a.cartella);
       } else if (errno != EXDEV) {
@@ -611,6 +623,8 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
         const int out = openat(dir, aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         ok = in >= 0 && out >= 0 && CopiaDescrittore(in, out) && fchmod(out, sk.st_mode & 07777) == 0 && ForzaFile(out);
         if (ok && out >= 0) (void)!fchown(out, sk.st_uid, sk.st_gid);
+        struct stat sc{};
+        if (ok && fstat(out, &sc) == 0) a.rimessi[{v.radice, v.rel}] = sc.st_ino;
         if (ok) ok = renameat(dir, aside.c_str(), dir, base.c_str()) == 0;
         const int e = errno;
         if (in >= 0) close(in);
@@ -857,6 +871,7 @@ Risultato AnnullaGiornale(int cartella, const std::string& nome, bool propria, b
   a.cartella = fcntl(cartella, F_DUPFD_CLOEXEC, 0);
   a.radici[0] = openat(cartella, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   a.nomiRadici[0] = NomeVero(cartella, "..");
+  a.stessoHost = propria || !g.testata.intera || StessaPostazione(g.testata);
   if (!g_seconda.empty()) {
     a.radici[1] = open(g_seconda.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     a.nomiRadici[1] = g_seconda;
@@ -943,6 +958,9 @@ struct FileJournalImpl {
     std::string c;
     if (!Corpo('S', path, c)) return false;
     PutI64(c, dimensione);
+    // Which file it is: an undo never puts bytes back into another file saved there since.
+    struct stat st{};
+    PutI64(c, stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_ino) : 0);
     if (!Registra(c)) return false;
     StatoFile& s = Nuovo(path);
     s.dimensione = dimensione;

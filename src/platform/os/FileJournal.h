@@ -5,7 +5,8 @@
 // While a journal is active in this process, the file layer (QorFile.h) records in it how each
 // file was before it changes it, and makes the change only once that record is written:
 //   N path          the file did not exist: undone by deleting it
-//   S path size     the file's size before its first change in place: undone by cutting it there
+//   S path size ino the file's size (and inode) before its first change in place: undone by cutting
+//                   it there; a file of this host replaced since (another inode) is left alone
 //   B path off data bytes about to be overwritten in place (only those below the size above)
 //   K path name     the whole file, kept under a second name beside the journal (a hard link when
 //                   it is about to be replaced or deleted, a copy when it is about to be emptied

@@ -177,9 +177,50 @@ TEST_F(StazioniTest, AnUndoThatCannotFinishIsMarkedAndGoesOnWithoutRedoing) {
   EXPECT_TRUE(ListFolder(g, "*").empty());
 }
 
-// A file emptied in place and put back by the undo is open to the same users as before.
-TEST_F(StazioniTest, AFileEmptiedInPlaceComesBackWithItsMode) {
+// A dead posting changed a file in place; another station then saved that file anew (written aside
+// and renamed, as settings and archives are saved). The undo leaves the later save and says so;
+// without it, the undo puts the old bytes back.
+TEST_F(StazioniTest, AFileSavedAgainAfterTheDeathIsNotTakenBack) {
+  for (const bool salvatoDopo : {true, false}) {
+    SCOPED_TRACE(salvatoDopo);
+    qortest::WriteFileBytes(d + "Conti.Dat", "0123456789");
+    std::string path;
+    int fd[2];
+    ASSERT_EQ(pipe(fd), 0);
+    ASSERT_EQ(qortest::EsitoInFiglio([&] {
+      auto* j = new TFileJournal;
+      TQorFile f;
+      if (!j->Begin(g, "morta") || !f.OpenReadWrite(d + "Conti.Dat", 1) || !f.WriteAt(2, "X")) return 1;
+      (void)!write(fd[1], j->Path().data(), j->Path().size());
+      _exit(0);
+    }),
+              0);
+    close(fd[1]);
+    char buf[4096];
+    const ssize_t n = read(fd[0], buf, sizeof buf);
+    close(fd[0]);
+    ASSERT_GT(n, 0);
+    path.assign(buf, static_cast<size_t>(n));
+    ASSERT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "01X3456789");
+    if (salvatoDopo) ASSERT_TRUE(WriteWholeFile(d + "Conti.Dat", "salvato dopo"));
+    const TUndo u = UndoLeftJournal(path);
+    if (salvatoDopo) {
+      EXPECT_EQ(u.Result, TUndoResult::Failed);
+      EXPECT_NE(u.Reason.find("Conti.Dat"), std::string::npos) << u.Reason;
+      EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "salvato dopo");
+      for (const TFileInfo& f : ListFolder(g, "*", lfFiles)) unlink((g + f.Name).c_str());
+    } else {
+      EXPECT_EQ(u.Result, TUndoResult::Undone);
+      EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "0123456789");
+    }
+  }
+}
+
+// A file emptied in place and put back by the undo is open to the same users as before (its owner
+// too, where the system lets the program give it).
+TEST_F(StazioniTest, AFileEmptiedInPlaceComesBackWithItsModeAndOwner) {
   ASSERT_EQ(chmod((d + "Conti.Dat").c_str(), 0664), 0);
+  const bool proprietario = chown((d + "Conti.Dat").c_str(), 4321, 4321) == 0;
   TFileJournal j;
   ASSERT_TRUE(j.Begin(g, "svuota"));
   TQorFile f;
@@ -190,6 +231,10 @@ TEST_F(StazioniTest, AFileEmptiedInPlaceComesBackWithItsMode) {
   struct stat st{};
   ASSERT_EQ(stat((d + "Conti.Dat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0664u);
+  if (proprietario) {
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4321u);
+  }
   EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "0123456789");
 }
 
@@ -257,9 +302,9 @@ TEST_F(StazioniTest, MutatedJournalsNeverActOutsideTheDataFolder) {
     }
     qortest::WriteFileBytes(Giornale(), b);
     qortest::WriteFileBytes(g + "Reg_1_000000000001.jnl.1", "tenuto");
-    const TUndo u = UndoLeftJournal(Giornale());
+    FindLeftJournals(g, true);
+    UndoLeftJournal(Giornale(), true);
     ASSERT_EQ(Fotografia(casa), fuori) << "round " << giri;
-    (void)u;
     for (const TFileInfo& f : ListFolder(g, "*", lfFiles)) unlink((g + f.Name).c_str());
   }
   EXPECT_GT(giri, 200);
