@@ -1,6 +1,7 @@
 #include "common/qoRegistraz.h"
 
 #include <fcntl.h>
+#include <cerrno>
 #include <time.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "common/qoServizi.h"
 #include "common/qolibPath.h"
 #include "platform/os/Encoding.h"
+#include "platform/os/FileCalls.h"
 #include "platform/os/FileCase.h"
 #include "platform/os/FileJournal.h"
 #include "platform/os/FileLock.h"
@@ -82,7 +84,8 @@ std::string NomiFile(const std::vector<std::string>& files) {
   std::string s;
   for (const std::string& f : files) {
     const std::string n = ExtractFileName(f);
-    if (n.empty() || s.find(n) != std::string::npos) continue;
+    // Files written aside (".~" and letters) are the posting's own work files, not the user's.
+    if (n.empty() || n.find(".~") != std::string::npos || s.find(n) != std::string::npos) continue;
     s += (s.empty() ? "" : ", ") + n;
   }
   return s;
@@ -160,15 +163,23 @@ TRegistrazione::TRegistrazione(const std::string& descrizione) : descrizione_(de
   }
   {
     TJournalPause fuori;
+    const bool cera = DirectoryExists(CartellaRegistrazioniInCorso());
     ForceDirectories(CartellaRegistrazioniInCorso());
+    // A journal is only as lasting as its folder's own name.
+    if (!cera) filecalls::ForzaCartella(ResolveFileCase(Cp1252ToUtf8(Cartelle.CartellaServer)));
   }
   Recupera();
   auto g = std::make_unique<TFileJournal>();
   if (!g->Begin(CartellaRegistrazioniInCorso(), descrizione_)) {
     LasciaBlocco();
-    MostraErrore("Impossibile registrare (" + descrizione_ + "): il giornale della registrazione non può essere "
-                 "scritto in " + CartellaRegistrazioniInCorso() + " (errore " + std::to_string(IoErrorFromErrno(g->LastErrno(), true)) +
-                 "). Nessun archivio è stato modificato.");
+    const int e = g->LastErrno();
+    if (e == ENOSPC || e == EDQUOT)
+      MostraErrore("Impossibile registrare (" + descrizione_ + "): il disco di " + CartellaRegistrazioniInCorso() +
+                   " è pieno. Liberare spazio su disco e ripetere. Nessun archivio è stato modificato.");
+    else
+      MostraErrore("Impossibile registrare (" + descrizione_ + "): il giornale della registrazione non può essere "
+                   "scritto in " + CartellaRegistrazioniInCorso() + " (errore " +
+                   std::to_string(IoErrorFromErrno(e, true)) + "). Nessun archivio è stato modificato.");
     return;
   }
   stato.giornale = std::move(g);
@@ -192,7 +203,7 @@ bool TRegistrazione::Conferma() {
   }
   const bool fallita = stato.giornale->Failed() || stato.internaFallita;
   Chiudi(!fallita);
-  return !fallita;
+  return confermata_;
 }
 
 void TRegistrazione::Annulla() {
@@ -211,16 +222,25 @@ void TRegistrazione::Chiudi(bool conferma) {
   }
   std::unique_ptr<TFileJournal> g = std::move(stato.giornale);
   stato.livello = 0;
-  if (conferma) {
-    g->Commit();
-    LasciaBlocco();
-    return;
-  }
   const bool scritto = !g->Empty();
-  const bool discoPieno = g->Failed();
   std::vector<std::string> files;
   for (const std::string& f : g->Files()) files.push_back(Utf8ToCp1252(f));
-  const bool annullata = g->Rollback();
+  bool annullata;
+  bool discoPieno = g->Failed();
+  if (conferma) {
+    const std::string giornale = g->Path();
+    if (g->Commit()) {
+      LasciaBlocco();
+      confermata_ = true;
+      return;
+    }
+    // The commit could not write its records or its files: what it had changed is put back, or
+    // its journal stays for the next posting or start.
+    discoPieno = true;
+    annullata = access(giornale.c_str(), F_OK) != 0;
+  } else {
+    annullata = g->Rollback();
+  }
   LasciaBlocco();
   if (!scritto) {
     // Refused before its first change: nothing to undo, but the user must know it was not made.
