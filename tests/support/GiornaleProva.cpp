@@ -61,10 +61,9 @@ GiornaleProva& GiornaleProva::Record(const std::string& corpo, bool crcGiusto) {
   return *this;
 }
 GiornaleProva& GiornaleProva::N(int cartella, const std::string& rel) { return Record(Inizio('N', cartella, rel)); }
-GiornaleProva& GiornaleProva::S(int cartella, const std::string& rel, int64_t dimensione, uint64_t inode) {
+GiornaleProva& GiornaleProva::S(int cartella, const std::string& rel, int64_t dimensione) {
   std::string c = Inizio('S', cartella, rel);
   I64(c, dimensione);
-  I64(c, static_cast<int64_t>(inode));
   return Record(c);
 }
 GiornaleProva& GiornaleProva::B(int cartella, const std::string& rel, int64_t offset, const std::string& dati) {

@@ -14,8 +14,7 @@ struct GiornaleProva {
                          std::string boot = "", uint32_t pid = 999999);
   // Records: folder 0 is the data folder, 1 the second working folder.
   GiornaleProva& N(int cartella, const std::string& rel);
-  // inode: the file's at the first change (0: not recorded).
-  GiornaleProva& S(int cartella, const std::string& rel, int64_t dimensione, uint64_t inode = 0);
+  GiornaleProva& S(int cartella, const std::string& rel, int64_t dimensione);
   GiornaleProva& B(int cartella, const std::string& rel, int64_t offset, const std::string& dati);
   GiornaleProva& K(int cartella, const std::string& rel, const std::string& tenuto);
   GiornaleProva& U(uint32_t annullate);

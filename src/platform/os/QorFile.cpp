@@ -1,6 +1,8 @@
 #include "platform/os/QorFile.h"
 
+#include "platform/os/FileCalls.h"
 #include "platform/os/FileCase.h"
+#include "platform/os/FileChangeSet.h"
 #include "platform/os/FileJournal.h"
 
 #include <dirent.h>
@@ -95,55 +97,47 @@ std::string UpperName(const std::string& s) {
   return r;
 }
 
-// Writes all bytes at offset; false with errno set (ENOSPC when nothing more could be written).
-bool PwriteAll(int fd, const char* p, int64_t bytes, int64_t offset) {
-  while (bytes > 0) {
-    ssize_t n = pwrite(fd, p, static_cast<size_t>(bytes), offset);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    p += n;
-    bytes -= n;
-    offset += n;
+// Reads and writes of the file layer: inside a posting through its change set, else on the disk
+// (recorded for the power-cut tests).
+int64_t LeggiA(int fd, char* p, int64_t bytes, int64_t offset) {
+  return filejournal::Recording() ? cambi::Leggi(fd, p, bytes, offset) : filecalls::LeggiFino(fd, p, bytes, offset);
+}
+
+bool ScriviA(int fd, const char* p, int64_t bytes, int64_t offset) {
+  return filejournal::Recording() ? cambi::Scrivi(fd, p, bytes, offset) : filecalls::ScriviA(fd, p, bytes, offset);
+}
+
+// At the descriptor's own position (the end for O_APPEND), which moves on.
+bool ScriviQui(int fd, const char* p, size_t bytes) {
+  const int fl = fcntl(fd, F_GETFL);
+  int64_t off;
+  if (fl >= 0 && (fl & O_APPEND)) {
+    const int64_t d = filejournal::Recording() ? cambi::Dimensione(fd) : -1;
+    off = d >= 0 ? d : lseek(fd, 0, SEEK_END);
+  } else {
+    off = lseek(fd, 0, SEEK_CUR);
   }
+  if (off < 0) return false;
+  if (!ScriviA(fd, p, static_cast<int64_t>(bytes), off)) return false;
+  lseek(fd, off + static_cast<int64_t>(bytes), SEEK_SET);
   return true;
 }
 
-bool WriteAll(int fd, const char* p, size_t bytes) {
-  while (bytes > 0) {
-    ssize_t n = write(fd, p, bytes);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    p += n;
-    bytes -= static_cast<size_t>(n);
-  }
-  return true;
+int64_t LeggiQui(int fd, char* p, int64_t bytes) {
+  const off_t off = lseek(fd, 0, SEEK_CUR);
+  if (off < 0) return -1;
+  const int64_t n = LeggiA(fd, p, bytes, off);
+  if (n > 0) lseek(fd, off + n, SEEK_SET);
+  return n;
 }
 
-// Reads up to bytes at offset; the count read, -1 with errno on an error.
-int64_t PreadUpTo(int fd, char* p, int64_t bytes, int64_t offset) {
-  int64_t done = 0;
-  while (done < bytes) {
-    ssize_t n = pread(fd, p + done, static_cast<size_t>(bytes - done), offset + done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (n == 0) break;
-    done += n;
+// The state of a file by name as this process sees it (a posting's changes included).
+int StatoDi(const std::string& osPath, struct stat* st) {
+  if (filejournal::Recording()) {
+    const int r = cambi::Stato(osPath, st);
+    if (r >= 0) return r == 1 ? 0 : -1;
   }
-  return done;
+  return stat(osPath.c_str(), st);
 }
 
 // Opens a file (never a folder) with O_CLOEXEC; -1 with errno set.
@@ -153,14 +147,18 @@ int OpenFileFd(const std::string& osPath, int flags, mode_t mode = 0666) {
     return -1;
   }
   int fd;
-  // A create may add an entry to the folder: its kept listing takes it in.
-  std::optional<TModificaCartella> modifica;
-  if (flags & O_CREAT) modifica.emplace(osPath);
-  do {
-    fd = open(osPath.c_str(), flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return -1;
-  if (modifica) modifica->Fatta(true);
+  if (filejournal::Recording()) {
+    // Inside a posting: the change set answers, and a file it makes reaches the disk at the commit.
+    fd = cambi::Apri(osPath, flags, mode);
+    if (fd < 0) return -1;
+  } else {
+    // A create may add an entry to the folder: its kept listing takes it in.
+    std::optional<TModificaCartella> modifica;
+    if (flags & O_CREAT) modifica.emplace(osPath);
+    fd = filecalls::Apri(osPath, flags, mode);
+    if (fd < 0) return -1;
+    if (modifica) modifica->Fatta(true);
+  }
   struct stat st{};
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);
@@ -263,7 +261,7 @@ TQorFile::~TQorFile() {
 }
 
 TQorFile::TQorFile(TQorFile&& other) noexcept
-    : fd_(other.fd_), recSize_(other.recSize_), pos_(other.pos_), lastError_(other.lastError_),
+    : fd_(other.fd_), fuoriSegnato_(other.fuoriSegnato_), recSize_(other.recSize_), pos_(other.pos_), lastError_(other.lastError_),
       path_(std::move(other.path_)) {
   other.fd_ = -1;
   Adopt(&other, this);
@@ -273,6 +271,7 @@ TQorFile& TQorFile::operator=(TQorFile&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) close(fd_);
     fd_ = other.fd_;
+    fuoriSegnato_ = other.fuoriSegnato_;
     recSize_ = other.recSize_;
     pos_ = other.pos_;
     lastError_ = other.lastError_;
@@ -305,13 +304,12 @@ bool TQorFile::Open(const std::string& path, int recordSize, int flags, bool app
   if (recordSize <= 0) return Fail(ioInvalidParameter);
   recSize_ = recordSize;
   const std::string os = OsPath(path);
-  if ((flags & (O_CREAT | O_TRUNC)) != 0 && !os.empty() && !filejournal::BeforeOpen(os, (flags & O_TRUNC) != 0))
-    return Fail(IoErrorFromErrno(errno, true));
   int fd = OpenFileFd(os, flags);
   if (fd < 0) return Fail(ErrorForPath(errno, path, (flags & O_ACCMODE) != O_RDONLY));
   fd_ = fd;
+  fuoriSegnato_ = false;
   if (append) {
-    off_t end = lseek(fd_, 0, SEEK_END);
+    const int64_t end = SizeBytes();
     pos_ = end < 0 ? 0 : end;
   }
   return Ok();
@@ -352,6 +350,10 @@ bool TQorFile::Seek(int64_t record) {
 
 int64_t TQorFile::SizeBytes() const {
   if (fd_ < 0) return -1;
+  if (filejournal::Recording()) {
+    const int64_t d = cambi::Dimensione(fd_);
+    if (d >= 0) return d;
+  }
   struct stat st{};
   if (fstat(fd_, &st) != 0) return -1;
   return st.st_size;
@@ -371,7 +373,7 @@ bool TQorFile::ReadRaw(void* buf, int64_t bytes) {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   if (bytes < 0) return Fail(ioInvalidParameter);
-  int64_t n = PreadUpTo(fd_, static_cast<char*>(buf), bytes, pos_);
+  int64_t n = LeggiA(fd_, static_cast<char*>(buf), bytes, pos_);
   if (n < 0) return Fail(IoErrorFromErrno(errno, false));
   if (n < bytes) return Fail(ioReadPastEnd);
   pos_ += n;
@@ -382,11 +384,11 @@ bool TQorFile::WriteRaw(const void* buf, int64_t bytes) {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   if (bytes < 0) return Fail(ioInvalidParameter);
-  if (!filejournal::BeforeWrite(fd_, pos_, bytes)) return Fail(IoErrorFromErrno(errno, true));
-  if (!PwriteAll(fd_, static_cast<const char*>(buf), bytes, pos_)) {
+  if (!ScriviA(fd_, static_cast<const char*>(buf), bytes, pos_)) {
     if (errno != EBADF) filejournal::WriteFailed();
     return Fail(errno == EBADF ? ioNotOpenForOutput : IoErrorFromErrno(errno, true));
   }
+  SegnaFuori();
   pos_ += bytes;
   return Ok();
 }
@@ -419,7 +421,7 @@ int64_t TQorFile::ReadSome(void* buf, int64_t count) {
     Fail(fd_ < 0 ? ioFileNotOpen : ioInvalidParameter);
     return -1;
   }
-  int64_t n = PreadUpTo(fd_, static_cast<char*>(buf), count * recSize_, pos_);
+  int64_t n = LeggiA(fd_, static_cast<char*>(buf), count * recSize_, pos_);
   if (n < 0) {
     Fail(IoErrorFromErrno(errno, false));
     return -1;
@@ -433,21 +435,29 @@ int64_t TQorFile::ReadSome(void* buf, int64_t count) {
 bool TQorFile::Truncate() {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
-  if (!filejournal::BeforeTruncate(fd_, pos_)) return Fail(IoErrorFromErrno(errno, true));
-  int r;
-  do {
-    r = ftruncate(fd_, pos_);
-  } while (r != 0 && errno == EINTR);
+  const int r = filejournal::Recording() ? (cambi::Tronca(fd_, pos_) ? 0 : -1) : filecalls::Tronca(fd_, pos_);
   if (r != 0) return Fail(errno == EINVAL || errno == EBADF ? ioNotOpenForOutput : IoErrorFromErrno(errno, true));
+  SegnaFuori();
   return Ok();
 }
 
 bool TQorFile::Flush() {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
-  // A read-only descriptor has nothing to hand over; EINVAL comes from files that cannot be synced.
-  if (fdatasync(fd_) != 0 && errno != EINVAL && errno != EBADF) return Fail(IoErrorFromErrno(errno, true));
+  // Inside a posting the commit forces what changed. A read-only descriptor has nothing to hand
+  // over; EINVAL comes from files that cannot be synced.
+  if (filejournal::Recording()) return Ok();
+  if (filecalls::ForzaDati(fd_) != 0 && errno != EINVAL && errno != EBADF) return Fail(IoErrorFromErrno(errno, true));
+  filejournal::ForcedOutside(fd_);
   return Ok();
+}
+
+// Written in place outside a posting's change set: the next posting's commit forces it first (once
+// per open file).
+void TQorFile::SegnaFuori() {
+  if (fuoriSegnato_ || filejournal::Recording()) return;
+  fuoriSegnato_ = true;
+  filejournal::WrittenOutside(fd_);
 }
 
 void TQorFile::Throw() {
@@ -514,7 +524,7 @@ bool TQorTextFile::Commit() {
     aside_.Discard();
     return Fail(err);
   }
-  bool ok = buf_.empty() || WriteAll(fd_, buf_.data(), buf_.size());
+  bool ok = buf_.empty() || ScriviQui(fd_, buf_.data(), buf_.size());
   if (!ok) filejournal::WriteFailed();
   const int err = ok ? 0 : IoErrorFromErrno(errno, true);
   buf_.clear();
@@ -547,8 +557,6 @@ bool TQorTextFile::OpenAs(const std::string& path, int flags, bool writing) {
   atEnd_ = false;
   writing_ = writing;
   const std::string os = OsPath(path);
-  if (writing && !os.empty() && !filejournal::BeforeOpen(os, (flags & O_TRUNC) != 0))
-    return Fail(IoErrorFromErrno(errno, true));
   int fd = OpenFileFd(os, flags);
   if (fd < 0) return Fail(ErrorForPath(errno, path, writing));
   fd_ = fd;
@@ -568,7 +576,7 @@ bool TQorTextFile::Flush() {
   if (fd_ < 0) return Fail(ioFileNotOpen);
   if (!writing_) return Fail(ioNotOpenForOutput);
   if (!buf_.empty()) {
-    bool ok = WriteAll(fd_, buf_.data(), buf_.size());
+    bool ok = ScriviQui(fd_, buf_.data(), buf_.size());
     buf_.clear();
     if (!ok) {
       filejournal::WriteFailed();
@@ -594,7 +602,7 @@ bool TQorTextFile::Close() {
   bool ok = true;
   int err = 0;
   if (writing_ && !buf_.empty()) {
-    ok = WriteAll(fd_, buf_.data(), buf_.size());
+    ok = ScriviQui(fd_, buf_.data(), buf_.size());
     if (!ok) {
       err = IoErrorFromErrno(errno, true);
       filejournal::WriteFailed();
@@ -644,9 +652,13 @@ bool TQorTextFile::Fill() {
   // would clear 64 KB at every fill, which is most of the cost of reading a small file.
   thread_local std::unique_ptr<char[]> chunk(new char[kTextChunk]);
   ssize_t n;
-  do {
-    n = read(fd_, chunk.get(), kTextChunk);
-  } while (n < 0 && errno == EINTR);
+  if (filejournal::Recording()) {
+    n = static_cast<ssize_t>(LeggiQui(fd_, chunk.get(), kTextChunk));
+  } else {
+    do {
+      n = read(fd_, chunk.get(), kTextChunk);
+    } while (n < 0 && errno == EINTR);
+  }
   if (n < 0) return Fail(IoErrorFromErrno(errno, false));
   buf_.append(chunk.get(), static_cast<size_t>(n));
   if (n == 0) atEnd_ = true;
@@ -709,6 +721,8 @@ bool TFileView::Map(const TQorFile& file) {
   if (data_) munmap(data_, static_cast<size_t>(bytes_));
   data_ = nullptr;
   bytes_ = 0;
+  // A file a posting changed holds its bytes in the change set: the caller reads it instead.
+  if (filejournal::Recording() && cambi::Dimensione(file.Handle()) >= 0) return false;
   const int64_t bytes = file.SizeBytes();
   if (bytes < 0) return false;
   if (bytes == 0) return true;
@@ -739,15 +753,15 @@ bool TFileAside::Create(const std::string& target) {
   if (target_.empty() || target_.back() == '/') return Fail(ErrorForPath(ENOENT, target, true));
   for (int tries = 0; tries < 100; ++tries) {
     std::string tmp = target_ + ".~" + RandomSuffix();
-    // Inside a journal the file aside is new: a kill before it is put in place leaves nothing.
-    if (!filejournal::BeforeNewName(tmp)) return Fail(ErrorForPath(errno, target, true));
+    // Inside a posting the file aside lives in its change set until the commit.
     int fd;
     TModificaCartella modifica(tmp);
-    do {
-      fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    } while (fd < 0 && errno == EINTR);
+    if (filejournal::Recording())
+      fd = cambi::Apri(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    else
+      fd = filecalls::Apri(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (fd >= 0) {
-      modifica.Fatta(true);
+      if (!filejournal::Recording()) modifica.Fatta(true);
       fd_ = fd;
       tmp_ = tmp;
       written_ = handed_ = 0;
@@ -761,14 +775,14 @@ bool TFileAside::Create(const std::string& target) {
 bool TFileAside::Write(const void* data, size_t bytes) {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
-  if (!WriteAll(fd_, static_cast<const char*>(data), bytes)) {
+  if (!ScriviQui(fd_, static_cast<const char*>(data), bytes)) {
     filejournal::WriteFailed();
     return Fail(IoErrorFromErrno(errno, true));
   }
   written_ += static_cast<int64_t>(bytes);
   // A long file is handed to the disk while the rest is still being made, so the flush before the
   // rename waits only for the last piece. Best effort: the flush in Commit still checks it all.
-  if (written_ - handed_ >= kHandOver) {
+  if (written_ - handed_ >= kHandOver && !filejournal::Recording()) {
     sync_file_range(fd_, handed_, written_ - handed_, SYNC_FILE_RANGE_WRITE);
     handed_ = written_;
   }
@@ -782,21 +796,25 @@ bool TFileAside::Commit(int mode, bool replace, bool lasting) {
   if (fchmod(fd_, static_cast<mode_t>(mode) & 07777 & ~ProcessUmask()) != 0) err = errno;
   // The data reaches the disk before the name does: after a crash the target is the old file or
   // the whole new one, never a new name on missing blocks. EINVAL: a file system without sync.
-  if (err == 0 && lasting && fdatasync(fd_) != 0 && errno != EINVAL) err = errno;
+  // Inside a posting its commit forces the file and its folder.
+  const bool inRegistrazione = filejournal::Recording();
+  if (inRegistrazione) lasting = false;
+  if (err == 0 && lasting && filecalls::ForzaDati(fd_) != 0 && errno != EINVAL) err = errno;
   if (close(fd_) != 0 && err == 0 && errno != EINTR) err = errno;  // a late write error (NFS, quota)
   fd_ = -1;
   if (err != 0) filejournal::WriteFailed();
-  if (err == 0 && !((!replace || filejournal::BeforeReplace(target_)) && filejournal::BeforeNewName(target_))) err = errno;
-  if (err == 0) {
+  if (err == 0 && inRegistrazione) {
+    if (!cambi::Rinomina(tmp_, target_, replace)) err = errno;
+  } else if (err == 0) {
     TModificaCartella modifica(tmp_);
     if (replace) {
-      if (rename(tmp_.c_str(), target_.c_str()) != 0) err = errno;
-    } else if (renameat2(AT_FDCWD, tmp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) != 0) {
+      if (filecalls::Rinomina(tmp_, target_) != 0) err = errno;
+    } else if (filecalls::RinominaSenzaSostituire(tmp_, target_) != 0) {
       err = errno;
       if (err == EINVAL || err == ENOSYS) {
         // A file system without the no-replace rename: a hard link never replaces either.
-        err = link(tmp_.c_str(), target_.c_str()) == 0 ? 0 : errno;
-        if (err == 0) unlink(tmp_.c_str());
+        err = filecalls::Collega(tmp_, target_) == 0 ? 0 : errno;
+        if (err == 0) filecalls::Cancella(tmp_);
       }
     }
     if (err == 0) modifica.Rinominata(target_);
@@ -809,12 +827,7 @@ bool TFileAside::Commit(int mode, bool replace, bool lasting) {
   lastError_ = 0;
   if (!lasting) return true;
   // The rename itself is made lasting with the folder (best effort: some file systems refuse).
-  std::string folder = ExtractFilePath(target_);
-  int dfd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
+  filecalls::ForzaCartella(filecalls::CartellaDi(target_));
   return true;
 }
 
@@ -822,10 +835,28 @@ void TFileAside::Discard() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   if (!tmp_.empty()) {
-    TModificaCartella modifica(tmp_);
-    if (unlink(tmp_.c_str()) == 0) modifica.Fatta(false);
+    if (filejournal::Recording()) {
+      cambi::Cancella(tmp_);
+    } else {
+      TModificaCartella modifica(tmp_);
+      if (filecalls::Cancella(tmp_) == 0) modifica.Fatta(false);
+    }
   }
   tmp_.clear();
+}
+
+bool StatoFileAperto(const TQorFile& f, struct stat& st) {
+  if (f.Handle() < 0 || fstat(f.Handle(), &st) != 0) return false;
+  if (filejournal::Recording()) {
+    struct stat c{};
+    if (cambi::Stato(f.Handle(), &c)) {
+      st.st_size = c.st_size;
+      st.st_mtim = c.st_mtim;
+      st.st_ino = c.st_ino;
+      st.st_dev = c.st_dev;
+    }
+  }
+  return true;
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes) {
@@ -838,7 +869,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
 bool FileExists(const std::string& path) {
   struct stat st{};
   std::string p = OsPath(path);
-  return !p.empty() && stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return !p.empty() && StatoDi(p, &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool DirectoryExists(const std::string& path) { return IsDirUtf8(OsPath(path)); }
@@ -881,9 +912,9 @@ bool DeleteFile(const std::string& path) {
   Begin();
   std::string p = OsPath(path);
   if (p.empty()) return FailName(ENOENT, path);
-  if (!filejournal::BeforeReplace(p)) return FailName(errno, path);
+  if (filejournal::Recording()) return cambi::Cancella(p) || FailName(errno, path);
   TModificaCartella modifica(p);
-  if (unlink(p.c_str()) != 0) return FailName(errno, path);
+  if (filecalls::Cancella(p) != 0) return FailName(errno, path);
   modifica.Fatta(false);
   return true;
 }
@@ -895,7 +926,7 @@ namespace {
 bool CopyOpenFile(int in, const struct stat& srcSt, const std::string& target, bool overwrite) {
   std::string t = OsPath(target);
   struct stat dst{};
-  bool existed = stat(t.c_str(), &dst) == 0;
+  bool existed = StatoDi(t, &dst) == 0;
   std::string place = target;
   if (existed) {
     if (dst.st_dev == srcSt.st_dev && dst.st_ino == srcSt.st_ino) {
@@ -921,14 +952,14 @@ bool CopyOpenFile(int in, const struct stat& srcSt, const std::string& target, b
   TFileAside out;
   if (!out.Create(place)) return false;
   std::string buf(kTextChunk, '\0');
-  for (;;) {
-    ssize_t n = read(in, buf.data(), buf.size());
+  for (int64_t off = 0;;) {
+    const int64_t n = LeggiA(in, buf.data(), static_cast<int64_t>(buf.size()), off);
     if (n < 0) {
-      if (errno == EINTR) continue;
       SetPending(IoErrorFromErrno(errno, false));
       return false;
     }
     if (n == 0) break;
+    off += n;
     if (!out.Write(buf.data(), static_cast<size_t>(n))) return false;
   }
   timespec times[2] = {srcSt.st_atim, srcSt.st_mtim};
@@ -948,6 +979,10 @@ bool CopyFile(const std::string& source, const std::string& target, bool overwri
     close(in);
     return FailName(err, source, false);
   }
+  if (filejournal::Recording()) {
+    const int64_t d = cambi::Dimensione(in);
+    if (d >= 0) st.st_size = d;
+  }
   bool ok = CopyOpenFile(in, st, target, overwrite);
   close(in);
   return ok;
@@ -957,9 +992,12 @@ bool LinkOrCopyFile(const std::string& existing, const std::string& newPath) {
   Begin();
   const std::string o = OsPath(existing), n = OsPath(newPath);
   if (o.empty() || n.empty()) return FailName(ENOENT, existing);
-  if (!filejournal::BeforeNewName(n)) return FailName(errno, newPath);
+  if (filejournal::Recording()) {
+    if (cambi::Collega(o, n)) return true;
+    return FailName(errno, errno == EEXIST ? newPath : existing);
+  }
   TModificaCartella modifica(n);
-  if (link(o.c_str(), n.c_str()) == 0) {
+  if (filecalls::Collega(o, n) == 0) {
     modifica.Fatta(true);
     return true;
   }
@@ -972,12 +1010,18 @@ bool RenameFile(const std::string& oldPath, const std::string& newPath) {
   Begin();
   std::string o = OsPath(oldPath), n = OsPath(newPath);
   struct stat st{};
+  if (filejournal::Recording()) {
+    if (o.empty() || StatoDi(o, &st) != 0) return FailName(o.empty() ? ENOENT : errno, oldPath);
+    if (o == n) return true;
+    // Renaming never replaces an existing file.
+    if (cambi::Rinomina(o, n, false)) return true;
+    return FailName(errno, errno == EEXIST ? newPath : oldPath);
+  }
   if (o.empty() || lstat(o.c_str(), &st) != 0) return FailName(o.empty() ? ENOENT : errno, oldPath);
   if (o == n) return true;
-  if (!filejournal::BeforeReplace(o) || !filejournal::BeforeNewName(n)) return FailName(errno, oldPath);
   TModificaCartella modifica(o);
   // Renaming never replaces an existing file.
-  if (renameat2(AT_FDCWD, o.c_str(), AT_FDCWD, n.c_str(), RENAME_NOREPLACE) == 0) {
+  if (filecalls::RinominaSenzaSostituire(o, n) == 0) {
     modifica.Rinominata(n);
     return true;
   }
@@ -986,7 +1030,7 @@ bool RenameFile(const std::string& oldPath, const std::string& newPath) {
     // A file system without the no-replace rename: test first, then rename.
     struct stat dst{};
     if (lstat(n.c_str(), &dst) == 0) return FailName(EEXIST, newPath);
-    if (rename(o.c_str(), n.c_str()) == 0) {
+    if (filecalls::Rinomina(o, n) == 0) {
       modifica.Rinominata(n);
       return true;
     }
@@ -996,7 +1040,7 @@ bool RenameFile(const std::string& oldPath, const std::string& newPath) {
     // Another disk: a file moves by copy and delete.
     if (!CopyFile(oldPath, newPath, false)) return false;
     TModificaCartella via(o);
-    if (unlink(o.c_str()) != 0) return FailName(errno, oldPath);
+    if (filecalls::Cancella(o) != 0) return FailName(errno, oldPath);
     via.Fatta(false);
     return true;
   }
@@ -1006,14 +1050,14 @@ bool RenameFile(const std::string& oldPath, const std::string& newPath) {
 int64_t FileSize(const std::string& path) {
   struct stat st{};
   std::string p = OsPath(path);
-  if (p.empty() || stat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+  if (p.empty() || StatoDi(p, &st) != 0 || S_ISDIR(st.st_mode)) return -1;
   return st.st_size;
 }
 
 bool FileAge(const std::string& path, TDateTime& when) {
   struct stat st{};
   std::string p = OsPath(path);
-  if (p.empty() || stat(p.c_str(), &st) != 0) return false;
+  if (p.empty() || StatoDi(p, &st) != 0) return false;
   when = TimespecToDateTime(st.st_mtim);
   return true;
 }
@@ -1088,6 +1132,20 @@ std::vector<TFileInfo> ListFolder(const std::string& folder, const std::string& 
     out.push_back(std::move(info));
   }
   closedir(d);
+  if (filejournal::Recording()) {
+    // The names an open posting made, removed or changed in size.
+    for (const cambi::TVoce& v : cambi::Voci(dir)) {
+      const std::string nome = Utf8ToCp1252(v.nome);
+      out.erase(std::remove_if(out.begin(), out.end(), [&](const TFileInfo& f) { return !f.IsDir && f.Name == nome; }),
+                out.end());
+      if (v.rimossa || !(kinds & lfFiles) || !MatchesMask(nome, mask, ignoreCase)) continue;
+      TFileInfo info;
+      info.Name = nome;
+      info.Size = v.st.st_size;
+      info.Time = TimespecToDateTime(v.st.st_mtim);
+      out.push_back(std::move(info));
+    }
+  }
   std::sort(out.begin(), out.end(), [](const TFileInfo& a, const TFileInfo& b) {
     std::string ua = UpperName(a.Name), ub = UpperName(b.Name);
     return ua != ub ? ua < ub : a.Name < b.Name;
