@@ -598,7 +598,7 @@ int32_t NumeroInCoda(const char* coda) {
 // The numbers of f's whole header records; null when they cannot be read.
 const std::vector<int32_t>* NumeriTestate(TQorFile& f) {
   struct stat st{};
-  if (fstat(f.Handle(), &st) != 0) return nullptr;
+  if (!StatoFileAperto(f, st)) return nullptr;
   CodeTestate& c = CacheCode()[f.Path()];
   if (Invariato(st, c)) return &c.numeri;
   c = CodeTestate{};
@@ -622,7 +622,7 @@ const std::vector<int32_t>* NumeriTestate(TQorFile& f) {
 bool NumeriAggiornati(TQorFile& f) {
   auto it = CacheCode().find(f.Path());
   struct stat st{};
-  return it != CacheCode().end() && fstat(f.Handle(), &st) == 0 && Invariato(st, it->second);
+  return it != CacheCode().end() && StatoFileAperto(f, st) && Invariato(st, it->second);
 }
 
 // After this process appended the headers in `bytes` at record `da` of f (aggiornati: what
@@ -632,7 +632,7 @@ void AggiuntiNumeri(TQorFile& f, bool aggiornati, int64_t da, const std::string&
   if (it == CacheCode().end()) return;
   CodeTestate& c = it->second;
   struct stat st{};
-  if (!aggiornati || static_cast<int64_t>(c.numeri.size()) != da || fstat(f.Handle(), &st) != 0 ||
+  if (!aggiornati || static_cast<int64_t>(c.numeri.size()) != da || !StatoFileAperto(f, st) ||
       st.st_size != static_cast<off_t>((da * DIM_TESTATA_DOC) + static_cast<int64_t>(bytes.size()))) {
     CacheCode().erase(it);
     return;
@@ -912,6 +912,10 @@ void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
     Fallita(f.LastError());
     // A key appended only in part is no key: the file ends where it did.
     if (DocAttivo.NumDocAttivo >= fine) TogliCoda(f, std::max<int64_t>(fine, intere));
+  } else if (!gemello && !f.Flush()) {
+    // The key makes the save count: a save that returned must not come back as the old document
+    // after a power cut.
+    Fallita(f.LastError());
   }
   f.Close();
   ControllaIoScrittura(f.Path());

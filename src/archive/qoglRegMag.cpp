@@ -56,9 +56,9 @@ enum class Modo {
   Esplodi,   // the part stock does not cover: exploded without the stock test
 };
 
-class TRegistrazione {
+class TMovimentoMagazzino {
  public:
-  explicit TRegistrazione(const ArgRegistraMag& arg) : arg_(arg), a_(ArchArticoli) {
+  explicit TMovimentoMagazzino(const ArgRegistraMag& arg) : arg_(arg), a_(ArchArticoli) {
     arg_.Nominativo = Taglia(arg.Nominativo, 48);
     arg_.NumDoc = Taglia(arg.NumDoc, 10);
   }
@@ -463,13 +463,13 @@ class TRegistrazione {
 RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg) {
   RisultatoMagazzino esito;
   RecArchivio* a = ArchArticoli;
-  qoglRegMag::TRegistrazione reg(arg);
+  qoglRegMag::TMovimentoMagazzino reg(arg);
   // A bill that leads back to its own composite would be exploded without end: refused before
   // anything changes.
   if (StatoRegistraMag.ProduzioneOk && arg.AggiornaGiacenza) {
     for (RecRigaDoc* r = arg.PrimaRiga; r; r = r->Psucc) {
-      if (!qoglRegMag::TRegistrazione::RigaDaRegistrare(*r)) continue;
-      RecRigaDoc copia = qoglRegMag::TRegistrazione::Copia(*r);
+      if (!qoglRegMag::TMovimentoMagazzino::RigaDaRegistrare(*r)) continue;
+      RecRigaDoc copia = qoglRegMag::TMovimentoMagazzino::Copia(*r);
       const ELEM* articolo = LeggiArticoloRigaMagazzino(&copia);
       if (!articolo) continue;
       const double q = arg.Negativo ? -copia.Riga.Quantita : copia.Riga.Quantita;
@@ -493,7 +493,7 @@ RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg) {
   }
   // Stock and journal are one posting (qoRegistraz.h): a kill or a full disk between them never
   // leaves stock moved without its movements.
-  ::TRegistrazione posting("Movimenti di magazzino " + arg.NumDoc);
+  TRegistrazione posting("Movimenti di magazzino " + arg.NumDoc);
   if (!posting.Attiva()) {
     esito.Esito = EsitoMagazzino::Annullato;
     return esito;

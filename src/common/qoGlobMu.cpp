@@ -251,12 +251,17 @@ bool LeggiRigheLista(const std::string& percorso, const std::string& etichetta, 
 
 // Writes the whole list aside and puts it in place in one step: a station stopped at any moment
 // leaves the old list or the new one, never a missing or a short one. The caller holds the guard.
+// The I/O result of the last write of the list that failed (0 after one that worked): a full disk
+// is told as such, not as a network that is down.
+int g_erroreLista = 0;
+
 bool ScriviLista(const std::vector<std::string>& righe, const std::string& etichetta) {
   TJournalPause fuori;  // shared with every station: never undone by a posting's journal
   TQorTextFile f;
   bool ok = f.CreateAside(PercorsoFileBloccati());
   for (size_t i = 0; ok && i < righe.size(); ++i) ok = f.WriteLine(righe[i]);
   ok = ok && f.Commit();
+  g_erroreLista = ok ? 0 : f.LastError();
   if (f.IsOpen()) f.Close();
   return ControllaIoScrittura(etichetta) && ok;
 }
@@ -347,6 +352,17 @@ bool RiprovaLista(int& tentativo) {
     return true;
   }
   CursoreNormale();
+  const bool pieno = g_erroreLista == ioDiskFull;
+  g_erroreLista = 0;
+  if (pieno) {
+    if (ChiediSiNo("Il disco della cartella dati è pieno: impossibile scrivere " + PercorsoFileBloccati() +
+                   ". Liberare spazio su disco, poi riprovare")) {
+      tentativo = 0;
+      return true;
+    }
+    Rete.UscitaRete = ChiediSiNo("Il disco della cartella dati è pieno. Vuoi uscire dal programma");
+    return false;
+  }
   if (ChiediSiNo("Rete non disponibile, riprovare")) {
     tentativo = 0;
     return true;

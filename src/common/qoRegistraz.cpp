@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <cerrno>
 #include <time.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "common/qoServizi.h"
 #include "common/qolibPath.h"
 #include "platform/os/Encoding.h"
+#include "platform/os/FileCalls.h"
 #include "platform/os/FileCase.h"
 #include "platform/os/FileJournal.h"
 #include "platform/os/FileLock.h"
@@ -231,7 +233,10 @@ TRegistrazione::TRegistrazione(const std::string& descrizione) : descrizione_(de
   }
   {
     TJournalPause fuori;
+    const bool cera = DirectoryExists(CartellaRegistrazioniInCorso());
     ForceDirectories(CartellaRegistrazioniInCorso());
+    // A journal is only as lasting as its folder's own name.
+    if (!cera) filecalls::ForzaCartella(ResolveFileCase(Cp1252ToUtf8(Cartelle.CartellaServer)));
   }
   std::string perche;
   if (!JournalFolderSound(CartellaRegistrazioniInCorso(), &perche)) {
@@ -250,9 +255,14 @@ TRegistrazione::TRegistrazione(const std::string& descrizione) : descrizione_(de
   auto g = std::make_unique<TFileJournal>();
   if (!g->Begin(CartellaRegistrazioniInCorso(), descrizione_)) {
     LasciaBlocco();
-    MostraErrore("Impossibile registrare (" + descrizione_ + "): il giornale della registrazione non può essere "
-                 "scritto in " + CartellaRegistrazioniInCorso() + " (errore " + std::to_string(IoErrorFromErrno(g->LastErrno(), true)) +
-                 "). Nessun archivio è stato modificato.");
+    const int e = g->LastErrno();
+    if (e == ENOSPC || e == EDQUOT)
+      MostraErrore("Impossibile registrare (" + descrizione_ + "): il disco di " + CartellaRegistrazioniInCorso() +
+                   " è pieno. Liberare spazio su disco e ripetere. Nessun archivio è stato modificato.");
+    else
+      MostraErrore("Impossibile registrare (" + descrizione_ + "): il giornale della registrazione non può essere "
+                   "scritto in " + CartellaRegistrazioniInCorso() + " (errore " +
+                   std::to_string(IoErrorFromErrno(e, true)) + "). Nessun archivio è stato modificato.");
     return;
   }
   stato.giornale = std::move(g);
@@ -276,7 +286,7 @@ bool TRegistrazione::Conferma() {
   }
   const bool fallita = stato.giornale->Failed() || stato.internaFallita;
   Chiudi(!fallita);
-  return !fallita;
+  return confermata_;
 }
 
 void TRegistrazione::Annulla() {
@@ -295,16 +305,25 @@ void TRegistrazione::Chiudi(bool conferma) {
   }
   std::unique_ptr<TFileJournal> g = std::move(stato.giornale);
   stato.livello = 0;
-  if (conferma) {
-    g->Commit();
-    LasciaBlocco();
-    return;
-  }
   const bool scritto = !g->Empty();
-  const bool discoPieno = g->Failed();
   std::vector<std::string> files;
   for (const std::string& f : g->Files()) files.push_back(Utf8ToCp1252(f));
-  const bool annullata = g->Rollback();
+  bool annullata;
+  bool discoPieno = g->Failed();
+  if (conferma) {
+    const std::string giornale = g->Path();
+    if (g->Commit()) {
+      LasciaBlocco();
+      confermata_ = true;
+      return;
+    }
+    // The commit could not write its records or its files: what it had changed is put back, or
+    // its journal stays for the next posting or start.
+    discoPieno = true;
+    annullata = access(giornale.c_str(), F_OK) != 0;
+  } else {
+    annullata = g->Rollback();
+  }
   LasciaBlocco();
   if (!scritto) {
     // Refused before its first change: nothing to undo, but the user must know it was not made.

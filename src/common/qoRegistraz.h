@@ -11,10 +11,12 @@
 //     reg.Conferma();                      // all of it stays, or all of it is undone and told
 //   }                                      // left without Conferma: undone
 //
-// While one lives, every file the program changes (through platform/os QorFile) is recorded in a
-// journal before it changes (FileJournal.h); a posting cut by a full disk is undone at once, one
-// cut by a kill is undone by the next start or the next posting of any station, and the user is
-// told what was undone, by its description. A posting started inside another joins it: only the
+// While one lives, the files the program changes (through platform/os QorFile) change only in
+// this process's memory; Conferma writes and forces a journal of how they were, then changes and
+// forces them, and returns once the journal's removal is on the disk (FileJournal.h). So a posting
+// cut by a kill, a full disk or a power cut is whole or absent: undone at once when the process
+// lives, else by the next start or the next posting of any station, and the user is told what was
+// undone, by its description; a posting that returned is never undone. A posting started inside another joins it: only the
 // outermost commits, and an inner one left unconfirmed makes the whole fail.
 //
 // Stations: postings of all stations on one data folder run one at a time, under an OS lock of
@@ -47,6 +49,7 @@ class TRegistrazione {
   bool esterna_ = false;  // the outermost, which owns the journal and the lock
   int inizio_ = 0;        // records of the journal when this one started
   bool chiusa_ = false;
+  bool confermata_ = false;  // the outermost's commit reached the disk
 };
 
 // True while a posting is open in this process.

@@ -22,6 +22,7 @@
 #include "common/qolibDate.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/InterruzioneCorrente.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
@@ -843,6 +844,35 @@ class DocKillTest : public DocFileTest {
     DocAttivo.AnnoLavoro = 2024;
   }
 };
+
+// A power cut at any moment of a save changing 3 lines to 9: the main set holds the whole old or
+// the whole new document, the read gives it, and a save that returned is the new one.
+TEST_F(DocKillTest, APowerCutKeepsAReturnedSaveAndNeverAMixture) {
+  DocAttivo.NumDocAttivo = 1;
+  AzzeraChiave();
+  AzzeraTestata();
+  Imposta("VECCHIO", "V", 3);
+  ASSERT_TRUE(SalvaDocumento(true));
+  qortest::ProvaInterruzioni(
+      dati,
+      [&] {
+        DocAttivo.NumDocAttivo = 1;
+        ASSERT_TRUE(LeggiDocumento());
+        Imposta("NUOVO", "N", 9);
+        ASSERT_TRUE(SalvaDocumento(false));
+      },
+      [&](bool ritornata, size_t) {
+        const VistoSet p = Leggi(1, false);
+        EXPECT_TRUE(Intero(p, false)) << p.nome << " " << p.codici.size() << " " << p.errore;
+        if (ritornata) EXPECT_EQ(p.nome, "NUOVO");
+        ModalDriver::Reset();
+        DocAttivo.NumDocAttivo = 1;
+        ASSERT_TRUE(LeggiDocumento());
+        const VistoSet letto{false, TestataDoc.NomeDestinatario, Codici(), ""};
+        EXPECT_TRUE(Intero(letto, false)) << letto.nome << " " << letto.codici.size();
+      },
+      100);
+}
 
 // A save killed at every one of its writes, changing 3 lines to 9 and back and saving a new
 // document: each set holds the whole old or the whole new document, the read gives one of them,

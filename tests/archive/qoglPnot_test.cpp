@@ -19,6 +19,7 @@
 #include "common/qolibDate.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/InterruzioneCorrente.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
@@ -656,6 +657,26 @@ TEST_F(PnotRegistrazioneTest, AKilledMovementIsUndoneWithItsCounterEntryAndItsNu
   }
   EXPECT_GT(uccisi, 10);
   EXPECT_GT(annullati, 5);
+}
+
+// A power cut at any moment of the posting: after the next start the movement is on both cards
+// with its balances or on neither, its number is never handed out again, and a movement that
+// returned is there.
+TEST_F(PnotRegistrazioneTest, APowerCutLeavesTheMovementWithItsCounterEntryOrNeither) {
+  ASSERT_EQ(Registra("Prima"), 0);
+  const int forzate = qortest::ProvaInterruzioni(
+      dati, [] { ASSERT_EQ(Registra(), 0); },
+      [&](bool ritornata, size_t) {
+        ModalDriver::Reset();
+        RecuperaRegistrazioniInterrotte();
+        const size_t n = Numeri("M0300003.25").size();
+        EXPECT_TRUE(n == 1 || n == 2) << n;
+        if (ritornata) EXPECT_EQ(n, 2u);
+        Controlla(n);
+      });
+  // The journal and its folder, the journal's removal; the counter, the two cards and their
+  // balances, once each; the folder of the balances, rewritten aside.
+  EXPECT_LE(forzate, 3 + 5 + 1);
 }
 
 TEST_F(PnotRegistrazioneTest, AFullDiskAtEachSizeLeavesBothOrNeitherAndSaysSo) {

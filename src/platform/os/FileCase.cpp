@@ -9,6 +9,8 @@
 #include <unordered_set>
 
 #include "platform/os/Encoding.h"
+#include "platform/os/FileChangeSet.h"
+#include "platform/os/FileJournal.h"
 
 namespace {
 
@@ -122,6 +124,11 @@ std::string ConBarra(std::string d) {
 
 std::string ResolveFileCase(const std::string& osPath) {
   if (osPath.empty()) return osPath;
+  // A name an open posting made exists only in its change set until the commit.
+  if (filejournal::Recording()) {
+    std::string nome;
+    if (cambi::NomeSimile(osPath, nome)) return nome;
+  }
   struct stat st{};
   if (lstat(osPath.c_str(), &st) == 0) return osPath;
   // Split off the last name; a trailing "/" names a folder.

@@ -17,22 +17,18 @@
 #include <map>
 
 #include "platform/os/Encoding.h"
+#include "platform/os/FileCalls.h"
 #include "platform/os/FileCase.h"
+#include "platform/os/FileChangeSet.h"
 
 namespace {
 
 constexpr char kFirma[4] = {'Q', 'F', 'J', '2'};
 constexpr const char* kEstensione = ".jnl";
 
-// How a file recorded by the active journal stands.
-struct StatoFile {
-  bool intero = false;  // missing before, or kept whole: nothing more to record
-  int64_t dimensione = 0;
-  std::vector<std::pair<int64_t, int64_t>> salvati;  // byte ranges already recorded, [from, to)
-};
-
 TFileJournal* g_attivo = nullptr;
-std::map<std::string, StatoFile> g_stati;
+std::string g_raccolti;  // records gathered by the commit, written and forced together
+bool g_forzato = false;  // the active journal's records were forced
 thread_local int t_pausa = 0;
 
 uint32_t Crc(const std::string& s) {
@@ -152,32 +148,8 @@ std::string Cartella(const std::string& path) {
 }
 
 // The name the system gives the file: its folder resolved (links, ".", ".."), so that a file reached
-// by two spellings, or through its descriptor, is recorded once.
-std::string Assoluto(const std::string& osPath) {
-  const size_t p = osPath.rfind('/');
-  const std::string dir = p == std::string::npos ? std::string(".") : (p == 0 ? std::string("/") : osPath.substr(0, p));
-  const std::string nome = p == std::string::npos ? osPath : osPath.substr(p + 1);
-  if (char* r = realpath(dir.c_str(), nullptr)) {
-    std::string out(r);
-    std::free(r);
-    return out == "/" ? "/" + nome : out + "/" + nome;
-  }
-  if (!osPath.empty() && osPath[0] == '/') return osPath;
-  char buf[4096];
-  if (!getcwd(buf, sizeof buf)) return osPath;
-  return std::string(buf) + "/" + osPath;
-}
-
-// The name of an open descriptor's file.
-bool NomeDi(int fd, std::string& nome) {
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  char buf[4096];
-  const ssize_t n = readlink(link, buf, sizeof buf - 1);
-  if (n <= 0) return false;
-  nome.assign(buf, static_cast<size_t>(n));
-  return true;
-}
+// by two spellings, or through its descriptor, is named once.
+std::string Assoluto(const std::string& osPath) { return filecalls::NomeAssoluto(osPath); }
 
 // Takes the write lock of a journal at once; false when another process holds it.
 bool BloccaSubito(int fd) {
@@ -274,9 +246,13 @@ bool TestoLimitato(Lettore& l, std::string& t) {
 
 Lettura LeggiTestata(const std::string& byte, Testata& t) {
   if (byte.size() < 4 || byte.compare(0, 4, kFirma, 4) != 0) {
-    // A header cut inside its signature is a kill at the journal's first write.
-    return byte.size() < 4 && std::string(kFirma, 4).compare(0, byte.size(), byte) == 0 ? Lettura::Tagliato
-                                                                                       : Lettura::Estraneo;
+    // A header cut inside its signature is a kill at the journal's first write; zeros, a power cut
+    // before it reached the disk (nothing is changed before the journal is forced).
+    const std::string inizio = byte.substr(0, 4);
+    return (byte.size() < 4 && std::string(kFirma, 4).compare(0, byte.size(), byte) == 0) ||
+                   inizio.find_first_not_of('\0') == std::string::npos
+               ? Lettura::Tagliato
+               : Lettura::Estraneo;
   }
   Lettore l{byte};
   l.p = 4;
@@ -293,7 +269,9 @@ Lettura LeggiTestata(const std::string& byte, Testata& t) {
   const size_t finePid = l.p;
   const uint32_t crc = static_cast<uint32_t>(l.Num(4));
   if (!l.ok) return Lettura::Tagliato;
-  if (Crc(byte.substr(0, finePid)) != crc) return Lettura::Estraneo;
+  // Damaged under its signature: a header that never reached the disk whole, so nothing after it
+  // was acted on either.
+  if (Crc(byte.substr(0, finePid)) != crc) return Lettura::Tagliato;
   t.intera = true;
   t.fine = l.p;
   return Lettura::Valido;
@@ -499,7 +477,7 @@ struct Annullamento {
   static std::string ExtractNome(const std::string& p) { return p.substr(p.rfind('/') + 1); }
 };
 
-bool ForzaFile(int fd) { return fsync(fd) == 0 || errno == EINVAL || errno == EROFS; }
+bool ForzaFile(int fd) { return filecalls::ForzaDati(fd) == 0 || errno == EINVAL || errno == EROFS; }
 
 // Opens the existing regular file a record names, for rewriting; -1 (with a reason) otherwise.
 int ApriDaRiscrivere(const Voce& v, Annullamento& a, struct stat& st) {
@@ -594,8 +572,6 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
         // Kept but never replaced: the file is as it was; only the second name goes.
         unlinkat(a.cartella, v.tenuto.c_str(), 0);
         a.Toccata(a.cartella);
-      } else if (sk.st_nlink != 1) {
-        ok = a.Rifiuta(v, "la sua copia ha più di un nome");
       } else if (presente && S_ISDIR(st.st_mode)) {
         ok = a.Rifiuta(v, "è una cartella");
       } else if (renameat(a.cartella, v.tenuto.c_str(), dir, base.c_str()) == 0) {
@@ -875,29 +851,26 @@ Risultato AnnullaGiornale(int cartella, const std::string& nome, bool propria, b
   return out;
 }
 
+// The undo of this process's own journal (a commit cut half way).
+bool DisfaProprio(const std::string& path) {
+  const int cartella = ApriCartellaGiornali(Cartella(path));
+  if (cartella < 0) return false;
+  const bool ok =
+      AnnullaGiornale(cartella, path.substr(Cartella(path).size() + 1), true, true).esito == Esito::Annullato;
+  close(cartella);
+  return ok;
+}
+
 }  // namespace
 
 struct FileJournalImpl {
-  // Appends one record; false with errno when it could not be written whole (it is then cut off
-  // again, so no record follows a broken one).
+  // Adds one record to those the commit writes and forces together.
   static bool Registra(const std::string& corpo) {
-    TFileJournal& j = *g_attivo;
-    std::string r;
+    std::string& r = g_raccolti;
     PutU32(r, static_cast<uint32_t>(corpo.size()));
     PutU32(r, Crc(corpo));
     r += corpo;
-    const off_t fine = lseek(j.fd_, 0, SEEK_END);
-    // Past the bound the next process reads, a journal would not be undone: the change is refused.
-    const bool oltre = fine >= 0 && fine + static_cast<int64_t>(r.size()) > kGiornaleMassimo;
-    if (oltre) errno = EFBIG;
-    if (fine < 0 || oltre || !ScriviTutto(j.fd_, r.data(), r.size())) {
-      const int e = errno;
-      if (fine >= 0) (void)!ftruncate(j.fd_, fine);
-      j.failed_ = true;
-      errno = e;
-      return false;
-    }
-    ++j.records_;
+    ++g_attivo->records_;
     return true;
   }
 
@@ -921,119 +894,74 @@ struct FileJournalImpl {
     return false;
   }
 
-  static StatoFile* Stato(const std::string& path) {
-    auto it = g_stati.find(path);
-    return it == g_stati.end() ? nullptr : &it->second;
-  }
-
-  static StatoFile& Nuovo(const std::string& path) {
-    g_attivo->files_.push_back(path);
-    return g_stati[path];
-  }
-
   static bool RegistraNuovo(const std::string& path) {
     std::string c;
     if (!Corpo('N', path, c)) return false;
-    if (!Registra(c)) return false;
-    Nuovo(path).intero = true;
-    return true;
+    return Registra(c);
   }
 
   static bool RegistraDimensione(const std::string& path, int64_t dimensione) {
     std::string c;
     if (!Corpo('S', path, c)) return false;
     PutI64(c, dimensione);
-    if (!Registra(c)) return false;
-    StatoFile& s = Nuovo(path);
-    s.dimensione = dimensione;
-    return true;
+    return Registra(c);
   }
 
-  // Keeps the whole file under a name of the journal's (a link, or a copy when copia or the file
-  // system has no links).
-  static bool RegistraTenuto(const std::string& path, bool copia) {
+  static bool RegistraByte(const std::string& path, int64_t off, const std::string& dati) {
+    std::string c;
+    if (!Corpo('B', path, c)) return false;
+    PutI64(c, off);
+    c += dati;
+    return Registra(c);
+  }
+
+  // Keeps the whole file under a name of the journal's: a hard link, or a copy (forced) where the
+  // file system has none or the file is on another disk.
+  static bool RegistraTenuto(const std::string& path) {
     TFileJournal& j = *g_attivo;
     std::string c;
     if (!Corpo('K', path, c)) return false;
     const std::string nome = j.path_.substr(Cartella(j.path_).size() + 1) + "." + std::to_string(++j.kept_);
     const std::string tenuto = Cartella(j.path_) + "/" + nome;
     unlink(tenuto.c_str());
-    bool fatto = !copia && link(path.c_str(), tenuto.c_str()) == 0;
-    if (!fatto) fatto = CopiaFile(path, tenuto);
-    if (!fatto) {
-      j.failed_ = true;
+    bool fatto = filecalls::Collega(path, tenuto) == 0;
+    if (!fatto && CopiaFile(path, tenuto)) {
+      const int fd = open(tenuto.c_str(), O_WRONLY | O_CLOEXEC);
+      fatto = fd >= 0 && (filecalls::ForzaDati(fd) == 0 || errno == EINVAL);
+      if (fd >= 0) close(fd);
+    }
+    if (!fatto) return false;
+    PutText(c, nome);
+    return Registra(c);
+  }
+
+  // Writes the gathered records at the journal's end and forces them with the journal's folder
+  // (the journal's own name and the kept links): two forced writes for any number of records.
+  static bool Forza() {
+    TFileJournal& j = *g_attivo;
+    const off_t fine = lseek(j.fd_, 0, SEEK_END);
+    // Past the bound the next process reads, a journal would not be undone: the commit is refused.
+    if (fine >= 0 && fine + static_cast<int64_t>(g_raccolti.size()) > kGiornaleMassimo) {
+      errno = EFBIG;
       return false;
     }
-    PutText(c, nome);
-    if (!Registra(c)) {
+    if (fine < 0 || !filecalls::ScriviA(j.fd_, g_raccolti.data(), static_cast<int64_t>(g_raccolti.size()), fine)) {
       const int e = errno;
-      unlink(tenuto.c_str());
+      if (fine >= 0) (void)!ftruncate(j.fd_, fine);
       errno = e;
       return false;
     }
-    StatoFile* s = Stato(path);
-    (s ? *s : Nuovo(path)).intero = true;
-    return true;
+    g_raccolti.clear();
+    if (filecalls::ForzaDati(j.fd_) != 0 && errno != EINVAL) return false;
+    g_forzato = true;
+    return filecalls::ForzaCartella(Cartella(j.path_)) == 0;
   }
 
-  // A file's first change: missing (N) or its size (S).
-  static StatoFile* Primo(const std::string& path, int64_t& dimensione) {
-    if (StatoFile* s = Stato(path)) return s;
-    struct stat st{};
-    if (stat(path.c_str(), &st) != 0) {
-      if (errno != ENOENT) return nullptr;
-      return RegistraNuovo(path) ? Stato(path) : nullptr;
-    }
-    dimensione = st.st_size;
-    return RegistraDimensione(path, st.st_size) ? Stato(path) : nullptr;
-  }
-
-  // Records the bytes of [da, a) not recorded yet, read through fd.
-  static bool RegistraByte(StatoFile& s, const std::string& path, int fd, int64_t da, int64_t a) {
-    a = std::min(a, s.dimensione);
-    if (s.intero || da >= a) return true;
-    // The parts of [da, a) outside the ranges already kept.
-    std::vector<std::pair<int64_t, int64_t>> mancano;
-    int64_t p = da;
-    std::sort(s.salvati.begin(), s.salvati.end());
-    for (const auto& [x, y] : s.salvati) {
-      if (y <= p) continue;
-      if (x >= a) break;
-      if (x > p) mancano.emplace_back(p, x);
-      p = std::max(p, y);
-      if (p >= a) break;
-    }
-    if (p < a) mancano.emplace_back(p, a);
-    for (const auto& [x, y] : mancano) {
-      std::string dati(static_cast<size_t>(y - x), '\0');
-      int64_t letti = 0;
-      while (letti < y - x) {
-        const ssize_t n = pread(fd, dati.data() + letti, static_cast<size_t>(y - x - letti), x + letti);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) break;
-        letti += n;
-      }
-      dati.resize(static_cast<size_t>(letti));
-      if (dati.empty()) continue;
-      std::string c;
-      if (!Corpo('B', path, c)) return false;
-      PutI64(c, x);
-      c += dati;
-      if (!Registra(c)) return false;
-      s.salvati.emplace_back(x, x + letti);
-    }
-    // Ranges next to each other are one.
-    std::sort(s.salvati.begin(), s.salvati.end());
-    std::vector<std::pair<int64_t, int64_t>> uniti;
-    for (const auto& r : s.salvati) {
-      if (!uniti.empty() && r.first <= uniti.back().second)
-        uniti.back().second = std::max(uniti.back().second, r.second);
-      else
-        uniti.push_back(r);
-    }
-    s.salvati = std::move(uniti);
-    return true;
+  static void Cambiato(const std::string& path) {
+    if (!g_attivo) return;
+    TFileJournal& j = *g_attivo;
+    ++j.records_;
+    if (!path.empty() && std::find(j.files_.begin(), j.files_.end(), path) == j.files_.end()) j.files_.push_back(path);
   }
 
   static void Fallito() {
@@ -1045,10 +973,79 @@ struct FileJournalImpl {
     j.fd_ = -1;
     if (g_attivo == &j) {
       g_attivo = nullptr;
-      g_stati.clear();
+      g_raccolti.clear();
+      cambi::Scarta();
     }
   }
+
+  // The journal and its kept files go; once its records were forced, their going is forced too
+  // before the posting returns (a returned posting is never undone by a stale journal).
+  // The kept files go only after that: a kept file gone while its journal stays would make the
+  // journal's undo stop half way (left kept files are cleared by the next Begin).
+  static bool Rimuovi(TFileJournal& j) {
+    bool ok = filecalls::Cancella(j.path_) == 0 || errno == ENOENT;
+    if (!ok) j.lastError_ = errno;
+    if (g_forzato && filecalls::ForzaCartella(Cartella(j.path_)) != 0) {
+      j.lastError_ = errno;
+      ok = false;
+    }
+    if (ok)
+      for (int i = 1; i <= j.kept_; ++i) filecalls::Cancella(j.path_ + "." + std::to_string(i));
+    return ok;
+  }
 };
+
+namespace {
+class TRegistroGiornale : public cambi::TRegistro {
+ public:
+  bool Nuovo(const std::string& path) override { return FileJournalImpl::RegistraNuovo(path); }
+  bool Dimensione(const std::string& path, int64_t size) override {
+    return FileJournalImpl::RegistraDimensione(path, size);
+  }
+  bool Byte(const std::string& path, int64_t off, const std::string& bytes) override {
+    return FileJournalImpl::RegistraByte(path, off, bytes);
+  }
+  bool Tenuto(const std::string& path) override { return FileJournalImpl::RegistraTenuto(path); }
+  bool Forza() override { return FileJournalImpl::Forza(); }
+};
+
+// Files written in place outside a posting's change set (counters handed out under a pause, or
+// before the posting): forced before a posting's records, so that no number a committed posting
+// used can come back after a power cut.
+std::vector<std::string> g_fuori;
+
+void ForzaScrittiFuori() {
+  for (const std::string& p : g_fuori) {
+    const int fd = open(p.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    filecalls::ForzaDati(fd);
+    close(fd);
+  }
+  g_fuori.clear();
+}
+}  // namespace
+
+namespace {
+// Kept files whose journal is gone: a power cut after a commit's removal of its journal reached the
+// disk and before the removal of its kept files did. A live posting's journal exists for as long
+// as its kept files do, so these belong to nobody.
+void RimuoviTenutiOrfani(const std::string& cartella) {
+  DIR* d = opendir(cartella.c_str());
+  if (!d) return;
+  std::vector<std::string> via;
+  while (dirent* e = readdir(d)) {
+    const std::string n = e->d_name;
+    const size_t p = n.rfind(".jnl.");
+    if (n.compare(0, 4, "Reg_") != 0 || p == std::string::npos || p + 5 >= n.size() ||
+        n.find_first_not_of("0123456789", p + 5) != std::string::npos)
+      continue;
+    struct stat st{};
+    if (lstat((cartella + "/" + n.substr(0, p + 4)).c_str(), &st) != 0 && errno == ENOENT) via.push_back(n);
+  }
+  closedir(d);
+  for (const std::string& n : via) filecalls::Cancella(cartella + "/" + n);
+}
+}  // namespace
 
 // ---------------------------------------------------------------- TFileJournal
 
@@ -1071,16 +1068,14 @@ bool TFileJournal::Begin(const std::string& folder, const std::string& descripti
   std::snprintf(nome, sizeof nome, "/Reg_%d_%02x%02x%02x%02x%02x%02x%s", static_cast<int>(getpid()), raw[0], raw[1],
                 raw[2], raw[3], raw[4], raw[5], kEstensione);
   const std::string path = Assoluto((cartella.empty() ? std::string(".") : cartella) + nome);
-  int fd;
-  do {
-    fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  } while (fd < 0 && errno == EINTR);
+  RimuoviTenutiOrfani(Cartella(path));
+  const int fd = filecalls::Apri(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
   if (fd < 0) {
     lastError_ = errno;
     return false;
   }
   const std::string h = IntestazioneGiornale(description);
-  if (!BloccaSubito(fd) || !ScriviTutto(fd, h.data(), h.size())) {
+  if (!BloccaSubito(fd) || !filecalls::ScriviA(fd, h.data(), static_cast<int64_t>(h.size()), 0)) {
     lastError_ = errno;
     close(fd);
     unlink(path.c_str());
@@ -1091,33 +1086,53 @@ bool TFileJournal::Begin(const std::string& folder, const std::string& descripti
   failed_ = false;
   records_ = kept_ = 0;
   files_.clear();
-  g_stati.clear();
+  cambi::Scarta();
+  g_raccolti.clear();
+  g_forzato = false;
   g_attivo = this;
   return true;
 }
 
 bool TFileJournal::Commit() {
   if (fd_ < 0) return false;
-  // The journal goes first: a kill after it leaves kept files that nobody names, never a journal
-  // whose undoing would take back finished work.
-  const bool ok = unlink(path_.c_str()) == 0;
-  if (!ok) lastError_ = errno;
-  for (int i = 1; i <= kept_; ++i) unlink((path_ + "." + std::to_string(i)).c_str());
+  if (failed_) {
+    lastError_ = lastError_ != 0 ? lastError_ : EIO;
+    Rollback();
+    return false;
+  }
+  ForzaScrittiFuori();
+  TRegistroGiornale registro;
+  bool applicato = false;
+  const std::string tag = path_.substr(Cartella(path_).size() + 1);
+  if (!cambi::Conferma(registro, tag, applicato)) {
+    lastError_ = errno != 0 ? errno : EIO;
+    failed_ = true;
+    if (applicato) {
+      // Half applied: the forced journal puts it all back (and stays when it cannot).
+      const int e = lastError_;
+      g_attivo = nullptr;
+      cambi::Scarta();
+      const bool annullato = DisfaProprio(path_);
+      g_attivo = this;
+      if (annullato && g_forzato) filecalls::ForzaCartella(Cartella(path_));
+      lastError_ = e;
+      FileJournalImpl::Chiudi(*this);
+      return false;
+    }
+    FileJournalImpl::Rimuovi(*this);
+    FileJournalImpl::Chiudi(*this);
+    return false;
+  }
+  const bool ok = FileJournalImpl::Rimuovi(*this);
   FileJournalImpl::Chiudi(*this);
   return ok;
 }
 
 bool TFileJournal::Rollback() {
   if (fd_ < 0) return false;
-  if (g_attivo == this) g_attivo = nullptr;  // the undoing itself is not recorded
-  bool ok = false;
-  const int cartella = ApriCartellaGiornali(Cartella(path_));
-  if (cartella >= 0) {
-    ok = AnnullaGiornale(cartella, path_.substr(Cartella(path_).size() + 1), true, true).esito == Esito::Annullato;
-    close(cartella);
-  }
-  if (!ok) lastError_ = errno;
-  g_attivo = this;
+  // Nothing reached the files before the commit: forgetting the changes undoes them.
+  cambi::Scarta();
+  const bool ok = FileJournalImpl::Rimuovi(*this);
   FileJournalImpl::Chiudi(*this);
   return ok;
 }
@@ -1252,57 +1267,20 @@ namespace filejournal {
 
 bool Recording() { return g_attivo != nullptr && t_pausa == 0; }
 
-bool BeforeWrite(int fd, int64_t offset, int64_t bytes) {
-  if (!Recording() || bytes <= 0) return true;
+void Cambiato(const std::string& path) { FileJournalImpl::Cambiato(path); }
+
+void WrittenOutside(int fd) {
   std::string path;
-  if (!NomeDi(fd, path)) return true;  // not a file of a folder
-  int64_t dimensione = 0;
-  StatoFile* s = FileJournalImpl::Primo(path, dimensione);
-  if (!s) return false;
-  return FileJournalImpl::RegistraByte(*s, path, fd, offset, offset + bytes);
+  if (!filecalls::NomeDi(fd, path) || path.empty() || path[0] != '/') return;
+  if (std::find(g_fuori.begin(), g_fuori.end(), path) != g_fuori.end()) return;
+  if (g_fuori.size() >= 64) g_fuori.erase(g_fuori.begin());
+  g_fuori.push_back(path);
 }
 
-bool BeforeTruncate(int fd, int64_t size) {
-  if (!Recording()) return true;
+void ForcedOutside(int fd) {
   std::string path;
-  if (!NomeDi(fd, path)) return true;
-  int64_t dimensione = 0;
-  StatoFile* s = FileJournalImpl::Primo(path, dimensione);
-  if (!s) return false;
-  return FileJournalImpl::RegistraByte(*s, path, fd, size, s->dimensione);
-}
-
-bool BeforeOpen(const std::string& osPath, bool truncates) {
-  if (!Recording()) return true;
-  const std::string path = Assoluto(osPath);
-  if (StatoFile* s = FileJournalImpl::Stato(path)) {
-    if (s->intero || !truncates) return true;
-    // Emptied after changes in place: what it holds now is kept whole.
-    return FileJournalImpl::RegistraTenuto(path, true);
-  }
-  struct stat st{};
-  if (stat(path.c_str(), &st) != 0) return errno == ENOENT ? FileJournalImpl::RegistraNuovo(path) : true;
-  if (truncates) return FileJournalImpl::RegistraTenuto(path, true);
-  return FileJournalImpl::RegistraDimensione(path, st.st_size);
-}
-
-bool BeforeReplace(const std::string& osPath) {
-  if (!Recording()) return true;
-  const std::string path = Assoluto(osPath);
-  StatoFile* s = FileJournalImpl::Stato(path);
-  if (s && s->intero) return true;
-  struct stat st{};
-  if (lstat(path.c_str(), &st) != 0) return true;  // nothing there to keep
-  return FileJournalImpl::RegistraTenuto(path, false);
-}
-
-bool BeforeNewName(const std::string& osPath) {
-  if (!Recording()) return true;
-  const std::string path = Assoluto(osPath);
-  if (FileJournalImpl::Stato(path)) return true;
-  struct stat st{};
-  if (lstat(path.c_str(), &st) == 0) return true;  // the call will refuse it
-  return FileJournalImpl::RegistraNuovo(path);
+  if (g_fuori.empty() || !filecalls::NomeDi(fd, path)) return;
+  g_fuori.erase(std::remove(g_fuori.begin(), g_fuori.end(), path), g_fuori.end());
 }
 
 void WriteFailed() { FileJournalImpl::Fallito(); }

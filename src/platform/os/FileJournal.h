@@ -1,27 +1,33 @@
 #pragma once
-// A set of file changes that stays whole: either all of it is kept (Commit) or none of it
-// (Rollback, or the next process that finds the journal of a dead one).
+// A set of file changes that stays whole across a kill, a full disk and a power cut: either all of
+// it is kept (Commit) or none of it (Rollback, or the next process that finds the journal of a
+// dead one).
 //
-// While a journal is active in this process, the file layer (QorFile.h) records in it how each
-// file was before it changes it, and makes the change only once that record is written:
+// While a journal is active in this process, the file layer (QorFile.h) leaves the files on the
+// disk alone and keeps the changes in memory (FileChangeSet.h), where this process's reads see
+// them. Commit writes how the disk stands now for exactly what changes, as records:
 //   N path          the file did not exist: undone by deleting it
-//   S path size     the file's size before its first change in place: undone by cutting it there
+//   S path size     the file's size before its change in place: undone by cutting it there
 //   B path off data bytes about to be overwritten in place (only those below the size above)
-//   K path name     the whole file, kept under a second name beside the journal (a hard link when
-//                   it is about to be replaced or deleted, a copy when it is about to be emptied
-//                   in place): undone by putting that file back
-// Each record carries its length and a CRC; a record cut short by a kill was never acted on and is
-// ignored. Paths are recorded as a working folder's number and a path beneath it. Undoing runs
-// newest first and can run again after a kill half way. The header names the writer's host, its
-// installation and boot, and its pid; the journal file is held under an fcntl lock by its process,
-// so a journal of this host whose lock is free belongs to a process that died (one of another host
-// cannot be told so safely: shares may keep locks to one host). Files written aside (TFileAside)
-// count only when put in place.
+//   K path name     the whole file, kept under a second name beside the journal (a hard link, as
+//                   it is about to be replaced or deleted): undone by putting that file back
+// then forces the journal and its folder (2 forced writes, whatever the number of records), changes
+// the files (each file changed forced once, each folder whose names changed forced once), and
+// removes the journal, forcing its folder once more before it returns. So a power cut at any
+// moment leaves the old files (no journal needed, or a journal that puts back bytes that are
+// already there) or a forced journal that puts everything back, and a commit that returned is
+// never undone. Each record carries its length and a CRC; a record cut short was never acted on and
+// is ignored. Paths are recorded as a working folder's number and a path beneath it. Undoing runs
+// newest first, is forced before its journal goes, and can run again after a kill half way. The
+// header names the writer's host, its installation and boot, and its pid; the journal file is held
+// under an fcntl lock by its process, so a journal of this host whose lock is free belongs to a
+// process that died (one of another host cannot be told so safely: shares may keep locks to one
+// host).
 //
 // What is not recorded: changes made under a TJournalPause (counters handed out to every station,
-// lock lists, logs: other processes change them meanwhile, and undoing would take their work back),
-// folders made, and file dates. Records are not forced to the disk: the promise is against a
-// killed process and a full disk, not a power cut.
+// lock lists, logs: other processes change them meanwhile, and undoing would take their work back;
+// they go to the disk at once, and files so written in place are forced before the next commit's
+// records), folders made, and file dates.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -122,17 +128,16 @@ TUndo UndoLeftJournal(const std::string& path, bool otherStationAllowed = false)
 // UndoLeftJournal of this host's journal: true when undone; files gets the files it put back.
 bool RollBackLeftJournal(const std::string& path, std::vector<std::string>* files = nullptr);
 
-// The file layer's side: each is called before the change it names and returns false (with
-// errno set) when the change must not be made because it could not be recorded. No-ops when no
-// journal records in this thread.
+// The file layer's side.
 namespace filejournal {
+// True while a journal records this thread's changes: the file layer then goes through the
+// change set (FileChangeSet.h) instead of the disk.
 bool Recording();
-bool BeforeWrite(int fd, int64_t offset, int64_t bytes);  // in place, through an open descriptor
-bool BeforeTruncate(int fd, int64_t size);
-// Before opening with creation or emptying: what the file was (missing, or its size, or all of it
-// when truncates).
-bool BeforeOpen(const std::string& osPath, bool truncates);
-bool BeforeReplace(const std::string& osPath);  // about to be replaced by a rename, or deleted (if there)
-bool BeforeNewName(const std::string& osPath);  // a name about to appear (rename or link target)
-void WriteFailed();                             // a write of the active journal's process failed
+// The change set tells the journal of each change (path: the file, empty when already told).
+void Cambiato(const std::string& path);
+// A file written in place outside the change set, to be forced before the next commit's records.
+void WrittenOutside(int fd);
+// Its writer forced it itself: nothing left to force for it.
+void ForcedOutside(int fd);
+void WriteFailed();  // a write of the active journal's process failed
 }  // namespace filejournal

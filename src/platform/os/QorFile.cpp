@@ -1,6 +1,8 @@
 #include "platform/os/QorFile.h"
 
+#include "platform/os/FileCalls.h"
 #include "platform/os/FileCase.h"
+#include "platform/os/FileChangeSet.h"
 #include "platform/os/FileJournal.h"
 
 #include <dirent.h>
@@ -24,21 +26,8 @@
 
 namespace {
 
-// Every call that forces data or a folder to the disk, for the checks that count them.
-int64_t forcedWrites = 0;
-
-int ForceData(int fd) {
-  ++forcedWrites;
-  return fdatasync(fd);
-}
-
-void ForceFolder(const std::string& folder) {
-  int dfd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd < 0) return;
-  ++forcedWrites;
-  fsync(dfd);
-  close(dfd);
-}
+// Forced writes of whole file systems (the copy of many files), beside those filecalls counts.
+int64_t forcedFileSystems = 0;
 
 thread_local int t_pending = 0;
 thread_local const void* t_owner = nullptr;  // the open file whose failure is pending; null: a call by name
@@ -111,55 +100,47 @@ std::string UpperName(const std::string& s) {
   return r;
 }
 
-// Writes all bytes at offset; false with errno set (ENOSPC when nothing more could be written).
-bool PwriteAll(int fd, const char* p, int64_t bytes, int64_t offset) {
-  while (bytes > 0) {
-    ssize_t n = pwrite(fd, p, static_cast<size_t>(bytes), offset);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    p += n;
-    bytes -= n;
-    offset += n;
+// Reads and writes of the file layer: inside a posting through its change set, else on the disk
+// (recorded for the power-cut tests).
+int64_t LeggiA(int fd, char* p, int64_t bytes, int64_t offset) {
+  return filejournal::Recording() ? cambi::Leggi(fd, p, bytes, offset) : filecalls::LeggiFino(fd, p, bytes, offset);
+}
+
+bool ScriviA(int fd, const char* p, int64_t bytes, int64_t offset) {
+  return filejournal::Recording() ? cambi::Scrivi(fd, p, bytes, offset) : filecalls::ScriviA(fd, p, bytes, offset);
+}
+
+// At the descriptor's own position (the end for O_APPEND), which moves on.
+bool ScriviQui(int fd, const char* p, size_t bytes) {
+  const int fl = fcntl(fd, F_GETFL);
+  int64_t off;
+  if (fl >= 0 && (fl & O_APPEND)) {
+    const int64_t d = filejournal::Recording() ? cambi::Dimensione(fd) : -1;
+    off = d >= 0 ? d : lseek(fd, 0, SEEK_END);
+  } else {
+    off = lseek(fd, 0, SEEK_CUR);
   }
+  if (off < 0) return false;
+  if (!ScriviA(fd, p, static_cast<int64_t>(bytes), off)) return false;
+  lseek(fd, off + static_cast<int64_t>(bytes), SEEK_SET);
   return true;
 }
 
-bool WriteAll(int fd, const char* p, size_t bytes) {
-  while (bytes > 0) {
-    ssize_t n = write(fd, p, bytes);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    p += n;
-    bytes -= static_cast<size_t>(n);
-  }
-  return true;
+int64_t LeggiQui(int fd, char* p, int64_t bytes) {
+  const off_t off = lseek(fd, 0, SEEK_CUR);
+  if (off < 0) return -1;
+  const int64_t n = LeggiA(fd, p, bytes, off);
+  if (n > 0) lseek(fd, off + n, SEEK_SET);
+  return n;
 }
 
-// Reads up to bytes at offset; the count read, -1 with errno on an error.
-int64_t PreadUpTo(int fd, char* p, int64_t bytes, int64_t offset) {
-  int64_t done = 0;
-  while (done < bytes) {
-    ssize_t n = pread(fd, p + done, static_cast<size_t>(bytes - done), offset + done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (n == 0) break;
-    done += n;
+// The state of a file by name as this process sees it (a posting's changes included).
+int StatoDi(const std::string& osPath, struct stat* st) {
+  if (filejournal::Recording()) {
+    const int r = cambi::Stato(osPath, st);
+    if (r >= 0) return r == 1 ? 0 : -1;
   }
-  return done;
+  return stat(osPath.c_str(), st);
 }
 
 // Opens a file (never a folder) with O_CLOEXEC; -1 with errno set.
@@ -169,14 +150,18 @@ int OpenFileFd(const std::string& osPath, int flags, mode_t mode = 0666) {
     return -1;
   }
   int fd;
-  // A create may add an entry to the folder: its kept listing takes it in.
-  std::optional<TModificaCartella> modifica;
-  if (flags & O_CREAT) modifica.emplace(osPath);
-  do {
-    fd = open(osPath.c_str(), flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return -1;
-  if (modifica) modifica->Fatta(true);
+  if (filejournal::Recording()) {
+    // Inside a posting: the change set answers, and a file it makes reaches the disk at the commit.
+    fd = cambi::Apri(osPath, flags, mode);
+    if (fd < 0) return -1;
+  } else {
+    // A create may add an entry to the folder: its kept listing takes it in.
+    std::optional<TModificaCartella> modifica;
+    if (flags & O_CREAT) modifica.emplace(osPath);
+    fd = filecalls::Apri(osPath, flags, mode);
+    if (fd < 0) return -1;
+    if (modifica) modifica->Fatta(true);
+  }
   struct stat st{};
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);
@@ -279,7 +264,7 @@ TQorFile::~TQorFile() {
 }
 
 TQorFile::TQorFile(TQorFile&& other) noexcept
-    : fd_(other.fd_), recSize_(other.recSize_), pos_(other.pos_), lastError_(other.lastError_),
+    : fd_(other.fd_), fuoriSegnato_(other.fuoriSegnato_), recSize_(other.recSize_), pos_(other.pos_), lastError_(other.lastError_),
       path_(std::move(other.path_)) {
   other.fd_ = -1;
   Adopt(&other, this);
@@ -289,6 +274,7 @@ TQorFile& TQorFile::operator=(TQorFile&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) close(fd_);
     fd_ = other.fd_;
+    fuoriSegnato_ = other.fuoriSegnato_;
     recSize_ = other.recSize_;
     pos_ = other.pos_;
     lastError_ = other.lastError_;
@@ -321,13 +307,12 @@ bool TQorFile::Open(const std::string& path, int recordSize, int flags, bool app
   if (recordSize <= 0) return Fail(ioInvalidParameter);
   recSize_ = recordSize;
   const std::string os = OsPath(path);
-  if ((flags & (O_CREAT | O_TRUNC)) != 0 && !os.empty() && !filejournal::BeforeOpen(os, (flags & O_TRUNC) != 0))
-    return Fail(IoErrorFromErrno(errno, true));
   int fd = OpenFileFd(os, flags);
   if (fd < 0) return Fail(ErrorForPath(errno, path, (flags & O_ACCMODE) != O_RDONLY));
   fd_ = fd;
+  fuoriSegnato_ = false;
   if (append) {
-    off_t end = lseek(fd_, 0, SEEK_END);
+    const int64_t end = SizeBytes();
     pos_ = end < 0 ? 0 : end;
   }
   return Ok();
@@ -368,6 +353,10 @@ bool TQorFile::Seek(int64_t record) {
 
 int64_t TQorFile::SizeBytes() const {
   if (fd_ < 0) return -1;
+  if (filejournal::Recording()) {
+    const int64_t d = cambi::Dimensione(fd_);
+    if (d >= 0) return d;
+  }
   struct stat st{};
   if (fstat(fd_, &st) != 0) return -1;
   return st.st_size;
@@ -387,7 +376,7 @@ bool TQorFile::ReadRaw(void* buf, int64_t bytes) {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   if (bytes < 0) return Fail(ioInvalidParameter);
-  int64_t n = PreadUpTo(fd_, static_cast<char*>(buf), bytes, pos_);
+  int64_t n = LeggiA(fd_, static_cast<char*>(buf), bytes, pos_);
   if (n < 0) return Fail(IoErrorFromErrno(errno, false));
   if (n < bytes) return Fail(ioReadPastEnd);
   pos_ += n;
@@ -398,11 +387,11 @@ bool TQorFile::WriteRaw(const void* buf, int64_t bytes) {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   if (bytes < 0) return Fail(ioInvalidParameter);
-  if (!filejournal::BeforeWrite(fd_, pos_, bytes)) return Fail(IoErrorFromErrno(errno, true));
-  if (!PwriteAll(fd_, static_cast<const char*>(buf), bytes, pos_)) {
+  if (!ScriviA(fd_, static_cast<const char*>(buf), bytes, pos_)) {
     if (errno != EBADF) filejournal::WriteFailed();
     return Fail(errno == EBADF ? ioNotOpenForOutput : IoErrorFromErrno(errno, true));
   }
+  SegnaFuori();
   pos_ += bytes;
   return Ok();
 }
@@ -435,7 +424,7 @@ int64_t TQorFile::ReadSome(void* buf, int64_t count) {
     Fail(fd_ < 0 ? ioFileNotOpen : ioInvalidParameter);
     return -1;
   }
-  int64_t n = PreadUpTo(fd_, static_cast<char*>(buf), count * recSize_, pos_);
+  int64_t n = LeggiA(fd_, static_cast<char*>(buf), count * recSize_, pos_);
   if (n < 0) {
     Fail(IoErrorFromErrno(errno, false));
     return -1;
@@ -449,21 +438,29 @@ int64_t TQorFile::ReadSome(void* buf, int64_t count) {
 bool TQorFile::Truncate() {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
-  if (!filejournal::BeforeTruncate(fd_, pos_)) return Fail(IoErrorFromErrno(errno, true));
-  int r;
-  do {
-    r = ftruncate(fd_, pos_);
-  } while (r != 0 && errno == EINTR);
+  const int r = filejournal::Recording() ? (cambi::Tronca(fd_, pos_) ? 0 : -1) : filecalls::Tronca(fd_, pos_);
   if (r != 0) return Fail(errno == EINVAL || errno == EBADF ? ioNotOpenForOutput : IoErrorFromErrno(errno, true));
+  SegnaFuori();
   return Ok();
 }
 
 bool TQorFile::Flush() {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
-  // A read-only descriptor has nothing to hand over; EINVAL comes from files that cannot be synced.
-  if (ForceData(fd_) != 0 && errno != EINVAL && errno != EBADF) return Fail(IoErrorFromErrno(errno, true));
+  // Inside a posting the commit forces what changed. A read-only descriptor has nothing to hand
+  // over; EINVAL comes from files that cannot be synced.
+  if (filejournal::Recording()) return Ok();
+  if (filecalls::ForzaDati(fd_) != 0 && errno != EINVAL && errno != EBADF) return Fail(IoErrorFromErrno(errno, true));
+  filejournal::ForcedOutside(fd_);
   return Ok();
+}
+
+// Written in place outside a posting's change set: the next posting's commit forces it first (once
+// per open file).
+void TQorFile::SegnaFuori() {
+  if (fuoriSegnato_ || filejournal::Recording()) return;
+  fuoriSegnato_ = true;
+  filejournal::WrittenOutside(fd_);
 }
 
 void TQorFile::Throw() {
@@ -530,7 +527,7 @@ bool TQorTextFile::Commit() {
     aside_.Discard();
     return Fail(err);
   }
-  bool ok = buf_.empty() || WriteAll(fd_, buf_.data(), buf_.size());
+  bool ok = buf_.empty() || ScriviQui(fd_, buf_.data(), buf_.size());
   if (!ok) filejournal::WriteFailed();
   const int err = ok ? 0 : IoErrorFromErrno(errno, true);
   buf_.clear();
@@ -563,8 +560,6 @@ bool TQorTextFile::OpenAs(const std::string& path, int flags, bool writing) {
   atEnd_ = false;
   writing_ = writing;
   const std::string os = OsPath(path);
-  if (writing && !os.empty() && !filejournal::BeforeOpen(os, (flags & O_TRUNC) != 0))
-    return Fail(IoErrorFromErrno(errno, true));
   int fd = OpenFileFd(os, flags);
   if (fd < 0) return Fail(ErrorForPath(errno, path, writing));
   fd_ = fd;
@@ -584,7 +579,7 @@ bool TQorTextFile::Flush() {
   if (fd_ < 0) return Fail(ioFileNotOpen);
   if (!writing_) return Fail(ioNotOpenForOutput);
   if (!buf_.empty()) {
-    bool ok = WriteAll(fd_, buf_.data(), buf_.size());
+    bool ok = ScriviQui(fd_, buf_.data(), buf_.size());
     buf_.clear();
     if (!ok) {
       filejournal::WriteFailed();
@@ -610,7 +605,7 @@ bool TQorTextFile::Close() {
   bool ok = true;
   int err = 0;
   if (writing_ && !buf_.empty()) {
-    ok = WriteAll(fd_, buf_.data(), buf_.size());
+    ok = ScriviQui(fd_, buf_.data(), buf_.size());
     if (!ok) {
       err = IoErrorFromErrno(errno, true);
       filejournal::WriteFailed();
@@ -660,9 +655,13 @@ bool TQorTextFile::Fill() {
   // would clear 64 KB at every fill, which is most of the cost of reading a small file.
   thread_local std::unique_ptr<char[]> chunk(new char[kTextChunk]);
   ssize_t n;
-  do {
-    n = read(fd_, chunk.get(), kTextChunk);
-  } while (n < 0 && errno == EINTR);
+  if (filejournal::Recording()) {
+    n = static_cast<ssize_t>(LeggiQui(fd_, chunk.get(), kTextChunk));
+  } else {
+    do {
+      n = read(fd_, chunk.get(), kTextChunk);
+    } while (n < 0 && errno == EINTR);
+  }
   if (n < 0) return Fail(IoErrorFromErrno(errno, false));
   buf_.append(chunk.get(), static_cast<size_t>(n));
   if (n == 0) atEnd_ = true;
@@ -725,6 +724,8 @@ bool TFileView::Map(const TQorFile& file) {
   if (data_) munmap(data_, static_cast<size_t>(bytes_));
   data_ = nullptr;
   bytes_ = 0;
+  // A file a posting changed holds its bytes in the change set: the caller reads it instead.
+  if (filejournal::Recording() && cambi::Dimensione(file.Handle()) >= 0) return false;
   const int64_t bytes = file.SizeBytes();
   if (bytes < 0) return false;
   if (bytes == 0) return true;
@@ -755,15 +756,15 @@ bool TFileAside::Create(const std::string& target) {
   if (target_.empty() || target_.back() == '/') return Fail(ErrorForPath(ENOENT, target, true));
   for (int tries = 0; tries < 100; ++tries) {
     std::string tmp = target_ + ".~" + RandomSuffix();
-    // Inside a journal the file aside is new: a kill before it is put in place leaves nothing.
-    if (!filejournal::BeforeNewName(tmp)) return Fail(ErrorForPath(errno, target, true));
+    // Inside a posting the file aside lives in its change set until the commit.
     int fd;
     TModificaCartella modifica(tmp);
-    do {
-      fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    } while (fd < 0 && errno == EINTR);
+    if (filejournal::Recording())
+      fd = cambi::Apri(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    else
+      fd = filecalls::Apri(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (fd >= 0) {
-      modifica.Fatta(true);
+      if (!filejournal::Recording()) modifica.Fatta(true);
       fd_ = fd;
       tmp_ = tmp;
       written_ = handed_ = 0;
@@ -777,14 +778,14 @@ bool TFileAside::Create(const std::string& target) {
 bool TFileAside::Write(const void* data, size_t bytes) {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
-  if (!WriteAll(fd_, static_cast<const char*>(data), bytes)) {
+  if (!ScriviQui(fd_, static_cast<const char*>(data), bytes)) {
     filejournal::WriteFailed();
     return Fail(IoErrorFromErrno(errno, true));
   }
   written_ += static_cast<int64_t>(bytes);
   // A long file is handed to the disk while the rest is still being made, so the flush before the
   // rename waits only for the last piece. Best effort: the flush in Commit still checks it all.
-  if (written_ - handed_ >= kHandOver) {
+  if (written_ - handed_ >= kHandOver && !filejournal::Recording()) {
     sync_file_range(fd_, handed_, written_ - handed_, SYNC_FILE_RANGE_WRITE);
     handed_ = written_;
   }
@@ -792,9 +793,11 @@ bool TFileAside::Write(const void* data, size_t bytes) {
 }
 
 bool TFileAside::Commit(int mode, bool replace, bool lasting) {
+  // Inside a posting its commit forces the file and its folder.
+  if (filejournal::Recording()) lasting = false;
   if (!Close(mode, lasting) || !PutInPlace(replace)) return false;
   // The rename itself is made lasting with the folder (best effort: some file systems refuse).
-  if (lasting) ForceFolder(ExtractFilePath(target_));
+  if (lasting) filecalls::ForzaCartella(filecalls::CartellaDi(target_));
   return true;
 }
 
@@ -805,7 +808,9 @@ bool TFileAside::Close(int mode, bool lasting) {
   if (fchmod(fd_, static_cast<mode_t>(mode) & 07777 & ~ProcessUmask()) != 0) err = errno;
   // The data reaches the disk before the name does: after a crash the target is the old file or
   // the whole new one, never a new name on missing blocks. EINVAL: a file system without sync.
-  if (err == 0 && lasting && ForceData(fd_) != 0 && errno != EINVAL) err = errno;
+  // Inside a posting its commit forces the file.
+  if (filejournal::Recording()) lasting = false;
+  if (err == 0 && lasting && filecalls::ForzaDati(fd_) != 0 && errno != EINVAL) err = errno;
   if (close(fd_) != 0 && err == 0 && errno != EINTR) err = errno;  // a late write error (NFS, quota)
   fd_ = -1;
   if (err == 0) return true;
@@ -818,17 +823,18 @@ bool TFileAside::PutInPlace(bool replace) {
   Begin(this);
   if (fd_ >= 0 || tmp_.empty()) return Fail(ioFileNotOpen);
   int err = 0;
-  if (!((!replace || filejournal::BeforeReplace(target_)) && filejournal::BeforeNewName(target_))) err = errno;
-  if (err == 0) {
+  if (filejournal::Recording()) {
+    if (!cambi::Rinomina(tmp_, target_, replace)) err = errno;
+  } else {
     TModificaCartella modifica(tmp_);
     if (replace) {
-      if (rename(tmp_.c_str(), target_.c_str()) != 0) err = errno;
-    } else if (renameat2(AT_FDCWD, tmp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) != 0) {
+      if (filecalls::Rinomina(tmp_, target_) != 0) err = errno;
+    } else if (filecalls::RinominaSenzaSostituire(tmp_, target_) != 0) {
       err = errno;
       if (err == EINVAL || err == ENOSYS) {
         // A file system without the no-replace rename: a hard link never replaces either.
-        err = link(tmp_.c_str(), target_.c_str()) == 0 ? 0 : errno;
-        if (err == 0) unlink(tmp_.c_str());
+        err = filecalls::Collega(tmp_, target_) == 0 ? 0 : errno;
+        if (err == 0) filecalls::Cancella(tmp_);
       }
     }
     if (err == 0) modifica.Rinominata(target_);
@@ -846,10 +852,28 @@ void TFileAside::Discard() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   if (!tmp_.empty()) {
-    TModificaCartella modifica(tmp_);
-    if (unlink(tmp_.c_str()) == 0) modifica.Fatta(false);
+    if (filejournal::Recording()) {
+      cambi::Cancella(tmp_);
+    } else {
+      TModificaCartella modifica(tmp_);
+      if (filecalls::Cancella(tmp_) == 0) modifica.Fatta(false);
+    }
   }
   tmp_.clear();
+}
+
+bool StatoFileAperto(const TQorFile& f, struct stat& st) {
+  if (f.Handle() < 0 || fstat(f.Handle(), &st) != 0) return false;
+  if (filejournal::Recording()) {
+    struct stat c{};
+    if (cambi::Stato(f.Handle(), &c)) {
+      st.st_size = c.st_size;
+      st.st_mtim = c.st_mtim;
+      st.st_ino = c.st_ino;
+      st.st_dev = c.st_dev;
+    }
+  }
+  return true;
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes) {
@@ -862,7 +886,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
 bool FileExists(const std::string& path) {
   struct stat st{};
   std::string p = OsPath(path);
-  return !p.empty() && stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return !p.empty() && StatoDi(p, &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool DirectoryExists(const std::string& path) { return IsDirUtf8(OsPath(path)); }
@@ -905,9 +929,9 @@ bool DeleteFile(const std::string& path) {
   Begin();
   std::string p = OsPath(path);
   if (p.empty()) return FailName(ENOENT, path);
-  if (!filejournal::BeforeReplace(p)) return FailName(errno, path);
+  if (filejournal::Recording()) return cambi::Cancella(p) || FailName(errno, path);
   TModificaCartella modifica(p);
-  if (unlink(p.c_str()) != 0) return FailName(errno, path);
+  if (filecalls::Cancella(p) != 0) return FailName(errno, path);
   modifica.Fatta(false);
   return true;
 }
@@ -919,14 +943,15 @@ namespace {
 // The bytes of in, to its end, into the file aside, with the source's date.
 bool CopyBytes(int in, const struct stat& srcSt, TFileAside& out) {
   std::string buf(kTextChunk, '\0');
-  for (;;) {
-    ssize_t n = read(in, buf.data(), buf.size());
+  // Read through the posting's changes when one is open, as every read of the layer.
+  for (int64_t off = 0;;) {
+    const int64_t n = LeggiA(in, buf.data(), static_cast<int64_t>(buf.size()), off);
     if (n < 0) {
-      if (errno == EINTR) continue;
       SetPending(IoErrorFromErrno(errno, false));
       return false;
     }
     if (n == 0) break;
+    off += n;
     if (!out.Write(buf.data(), static_cast<size_t>(n))) return false;
   }
   timespec times[2] = {srcSt.st_atim, srcSt.st_mtim};
@@ -937,7 +962,7 @@ bool CopyBytes(int in, const struct stat& srcSt, TFileAside& out) {
 bool CopyOpenFile(int in, const struct stat& srcSt, const std::string& target, bool overwrite) {
   std::string t = OsPath(target);
   struct stat dst{};
-  bool existed = stat(t.c_str(), &dst) == 0;
+  bool existed = StatoDi(t, &dst) == 0;
   std::string place = target;
   if (existed) {
     if (dst.st_dev == srcSt.st_dev && dst.st_ino == srcSt.st_ino) {
@@ -976,6 +1001,10 @@ bool CopyFile(const std::string& source, const std::string& target, bool overwri
     int err = errno;
     close(in);
     return FailName(err, source, false);
+  }
+  if (filejournal::Recording()) {
+    const int64_t d = cambi::Dimensione(in);
+    if (d >= 0) st.st_size = d;
   }
   bool ok = CopyOpenFile(in, st, target, overwrite);
   close(in);
@@ -1021,7 +1050,7 @@ std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std:
     devices.push_back(st.st_dev);
     const int dfd = open(f, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) continue;
-    ++forcedWrites;
+    ++forcedFileSystems;
     const int r = syncfs(dfd);
     const int err = errno;
     close(dfd);
@@ -1035,7 +1064,7 @@ std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std:
   }
   for (auto& [i, out] : aside)
     if (!out->PutInPlace(replace)) esiti[i] = out->LastError() != 0 ? out->LastError() : ioFileExists;
-  for (const std::string& folder : folders) ForceFolder(folder);
+  for (const std::string& folder : folders) filecalls::ForzaCartella(folder);
   // The first failure stays pending, as after a single copy.
   for (const int esito : esiti)
     if (esito != 0 && !(esito == ioFileExists && !replace)) {
@@ -1051,15 +1080,18 @@ bool CopyMissingFiles(const std::vector<std::pair<std::string, std::string>>& co
   return true;
 }
 
-int64_t ForcedWriteCount() { return forcedWrites; }
+int64_t ForcedWriteCount() { return static_cast<int64_t>(filecalls::Forzature()) + forcedFileSystems; }
 
 bool LinkOrCopyFile(const std::string& existing, const std::string& newPath) {
   Begin();
   const std::string o = OsPath(existing), n = OsPath(newPath);
   if (o.empty() || n.empty()) return FailName(ENOENT, existing);
-  if (!filejournal::BeforeNewName(n)) return FailName(errno, newPath);
+  if (filejournal::Recording()) {
+    if (cambi::Collega(o, n)) return true;
+    return FailName(errno, errno == EEXIST ? newPath : existing);
+  }
   TModificaCartella modifica(n);
-  if (link(o.c_str(), n.c_str()) == 0) {
+  if (filecalls::Collega(o, n) == 0) {
     modifica.Fatta(true);
     return true;
   }
@@ -1072,12 +1104,18 @@ bool RenameFile(const std::string& oldPath, const std::string& newPath) {
   Begin();
   std::string o = OsPath(oldPath), n = OsPath(newPath);
   struct stat st{};
+  if (filejournal::Recording()) {
+    if (o.empty() || StatoDi(o, &st) != 0) return FailName(o.empty() ? ENOENT : errno, oldPath);
+    if (o == n) return true;
+    // Renaming never replaces an existing file.
+    if (cambi::Rinomina(o, n, false)) return true;
+    return FailName(errno, errno == EEXIST ? newPath : oldPath);
+  }
   if (o.empty() || lstat(o.c_str(), &st) != 0) return FailName(o.empty() ? ENOENT : errno, oldPath);
   if (o == n) return true;
-  if (!filejournal::BeforeReplace(o) || !filejournal::BeforeNewName(n)) return FailName(errno, oldPath);
   TModificaCartella modifica(o);
   // Renaming never replaces an existing file.
-  if (renameat2(AT_FDCWD, o.c_str(), AT_FDCWD, n.c_str(), RENAME_NOREPLACE) == 0) {
+  if (filecalls::RinominaSenzaSostituire(o, n) == 0) {
     modifica.Rinominata(n);
     return true;
   }
@@ -1086,7 +1124,7 @@ bool RenameFile(const std::string& oldPath, const std::string& newPath) {
     // A file system without the no-replace rename: test first, then rename.
     struct stat dst{};
     if (lstat(n.c_str(), &dst) == 0) return FailName(EEXIST, newPath);
-    if (rename(o.c_str(), n.c_str()) == 0) {
+    if (filecalls::Rinomina(o, n) == 0) {
       modifica.Rinominata(n);
       return true;
     }
@@ -1096,7 +1134,7 @@ bool RenameFile(const std::string& oldPath, const std::string& newPath) {
     // Another disk: a file moves by copy and delete.
     if (!CopyFile(oldPath, newPath, false)) return false;
     TModificaCartella via(o);
-    if (unlink(o.c_str()) != 0) return FailName(errno, oldPath);
+    if (filecalls::Cancella(o) != 0) return FailName(errno, oldPath);
     via.Fatta(false);
     return true;
   }
@@ -1106,14 +1144,14 @@ bool RenameFile(const std::string& oldPath, const std::string& newPath) {
 int64_t FileSize(const std::string& path) {
   struct stat st{};
   std::string p = OsPath(path);
-  if (p.empty() || stat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+  if (p.empty() || StatoDi(p, &st) != 0 || S_ISDIR(st.st_mode)) return -1;
   return st.st_size;
 }
 
 bool FileAge(const std::string& path, TDateTime& when) {
   struct stat st{};
   std::string p = OsPath(path);
-  if (p.empty() || stat(p.c_str(), &st) != 0) return false;
+  if (p.empty() || StatoDi(p, &st) != 0) return false;
   when = TimespecToDateTime(st.st_mtim);
   return true;
 }
@@ -1188,6 +1226,20 @@ std::vector<TFileInfo> ListFolder(const std::string& folder, const std::string& 
     out.push_back(std::move(info));
   }
   closedir(d);
+  if (filejournal::Recording()) {
+    // The names an open posting made, removed or changed in size.
+    for (const cambi::TVoce& v : cambi::Voci(dir)) {
+      const std::string nome = Utf8ToCp1252(v.nome);
+      out.erase(std::remove_if(out.begin(), out.end(), [&](const TFileInfo& f) { return !f.IsDir && f.Name == nome; }),
+                out.end());
+      if (v.rimossa || !(kinds & lfFiles) || !MatchesMask(nome, mask, ignoreCase)) continue;
+      TFileInfo info;
+      info.Name = nome;
+      info.Size = v.st.st_size;
+      info.Time = TimespecToDateTime(v.st.st_mtim);
+      out.push_back(std::move(info));
+    }
+  }
   std::sort(out.begin(), out.end(), [](const TFileInfo& a, const TFileInfo& b) {
     std::string ua = UpperName(a.Name), ub = UpperName(b.Name);
     return ua != ub ? ua < ub : a.Name < b.Name;

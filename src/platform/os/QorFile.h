@@ -1,6 +1,8 @@
 #pragma once
 // Files and folders with the I/O result numbers of the old platform.
 // Paths are Windows-1252 text with "/" as separator; they reach the OS as UTF-8.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -114,8 +116,10 @@ class TQorFile {
   [[noreturn]] void Throw();
   bool ReadRaw(void* buf, int64_t bytes);
   bool WriteRaw(const void* buf, int64_t bytes);
+  void SegnaFuori();
 
   int fd_ = -1;
+  bool fuoriSegnato_ = false;  // told the journal it was written outside a posting
   int recSize_ = 1;
   int64_t pos_ = 0;  // bytes
   int lastError_ = 0;
@@ -229,6 +233,11 @@ class TQorTextFile {
   bool atEnd_ = false;
   std::string path_;
 };
+
+// The state of an open file as this process sees it: inside a posting, a file it changed has the
+// posting's size and a time and number of its own, so that what is kept about the disk's file is
+// not taken for it. False when the descriptor cannot be asked.
+bool StatoFileAperto(const TQorFile& f, struct stat& st);
 
 // Writes a whole file aside and puts it in path's place: a failure leaves the old file whole.
 bool WriteWholeFile(const std::string& path, const std::string& bytes);

@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
+#include "platform/os/FileCalls.h"
 #include "platform/os/FileCase.h"
 #include "platform/os/FileJournal.h"
 #include "platform/os/QorFile.h"
+#include "support/InterruzioneCorrente.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 
@@ -34,9 +37,17 @@ class FileJournalTest : public ::testing::Test {
     qortest::WriteFileBytes(d + "sposta.txt", "da rinominare");
     qortest::WriteFileBytes(d + "svuota.txt", std::string(300, 's'));
   }
+  // The folder as this process sees it through the file layer (an open posting's changes included).
   Cartella Leggi() {
     Cartella c;
-    for (const TFileInfo& f : ListFolder(d, "*", lfFiles)) c[f.Name] = qortest::ReadFileBytes(d + f.Name);
+    for (const TFileInfo& f : ListFolder(d, "*", lfFiles)) {
+      TQorFile r;
+      std::string b(static_cast<size_t>(std::max<int64_t>(f.Size, 0)), '\0');
+      if (r.OpenRead(d + f.Name) && r.SizeBytes() == f.Size && (b.empty() || r.ReadBytes(b.data(), f.Size)))
+        c[f.Name] = b;
+      else
+        c[f.Name] = "<illeggibile>";
+    }
     return c;
   }
   // Every kind of change, in the order a posting makes them; false at the first that fails.
@@ -166,7 +177,8 @@ TEST_F(FileJournalTest, AFullDiskRefusesTheChangeAndTheRollbackPutsAllBack) {
       if (fatto && !j.Failed()) return j.Commit() ? 0 : 3;
       return j.Rollback() ? 2 : 4;
     });
-    ASSERT_TRUE(esito == 0 || esito == 1 || esito == 2 || esito == 4) << esito;
+    // 3: the commit could not write its records or its files and put back what it had changed.
+    ASSERT_TRUE(esito == 0 || esito == 1 || esito == 2 || esito == 3 || esito == 4) << esito;
     if (esito == 4) {
       const std::vector<TLeftJournal> rimasti = FindLeftJournals(g);
       ASSERT_EQ(rimasti.size(), 1u);
@@ -181,6 +193,76 @@ TEST_F(FileJournalTest, AFullDiskRefusesTheChangeAndTheRollbackPutsAllBack) {
     SetUp();
   }
   EXPECT_GT(rifiutati, 3);
+}
+
+// Until the commit the disk keeps the old files (the posting's own reads see the new ones); the
+// commit's forced writes do not grow with the number of changes.
+TEST_F(FileJournalTest, ChangesReachTheDiskOnlyAtTheCommitWithFewForcedWrites) {
+  const Cartella prima = Leggi();
+  const auto sulDisco = [&] {
+    Cartella c;
+    for (const auto& [nome, byte] : qortest::FotografaDisco(d).Contenuto(d))
+      if (nome.find('/') == std::string::npos) c[nome] = byte;
+    return c;
+  };
+  TFileJournal j;
+  ASSERT_TRUE(j.Begin(g, "prova"));
+  ASSERT_TRUE(Cambia());
+  TQorFile f;
+  ASSERT_TRUE(f.OpenReadWrite(d + "record.dat", 64));
+  std::string rec(64, 'Y');
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(f.WriteAt(i * 2, rec.data()));  // many changes of one file
+  f.Close();
+  const Cartella vista = Leggi();
+  EXPECT_NE(vista, prima);
+  EXPECT_EQ(sulDisco(), prima);
+  const uint64_t forzatePrima = filecalls::Forzature();
+  ASSERT_TRUE(j.Commit());
+  const uint64_t forzate = filecalls::Forzature() - forzatePrima;
+  EXPECT_EQ(sulDisco(), vista);
+  // Journal and its folder, 5 files changed or made (each forced once; the renamed one is only
+  // renamed), one folder whose names changed, the journal's removal.
+  EXPECT_LE(forzate, 3u + 5u + 1u);
+}
+
+// A power cut at any moment of a posting: the crash states built from the recorded file calls,
+// after the next start's undo, hold the folder as before or as after, never a mix, never a temporary
+// file, and as after once the commit had returned.
+TEST_F(FileJournalTest, APowerCutLeavesThePostingWholeOrAbsent) {
+  const Cartella prima = Leggi();
+  const qortest::TDisco foto = qortest::FotografaDisco(d);
+  std::vector<filecalls::TChiamata> chiamate;
+  size_t ritorno = 0;
+  filecalls::Registra(&chiamate);
+  {
+    TFileJournal j;
+    ASSERT_TRUE(j.Begin(g, "prova"));
+    ASSERT_TRUE(Cambia());
+    ASSERT_TRUE(j.Commit());
+    ritorno = chiamate.size();
+  }
+  filecalls::Registra(nullptr);
+  const Cartella dopo = Leggi();
+  ASSERT_NE(dopo, prima);
+  for (const auto modello : {qortest::ModelloCrash::Ordinato, qortest::ModelloCrash::QualsiasiOrdine}) {
+    int rotti = 0, tornati = 0;
+    for (const qortest::TStatoCrash& st : qortest::StatiDopoInterruzione(foto, chiamate, modello, 220, 125)) {
+      qortest::RipristinaDisco(d, st.disco);
+      for (const TLeftJournal& l : FindLeftJournals(g)) EXPECT_TRUE(RollBackLeftJournal(l.Path));
+      {
+        // The next posting clears what a cut left of a finished one.
+        TFileJournal prossima;
+        ASSERT_TRUE(prossima.Begin(g, "dopo"));
+        prossima.Rollback();
+      }
+      const Cartella c = Leggi();
+      if (c != prima && c != dopo) ++rotti;
+      if (st.punto >= ritorno && c != dopo) ++tornati;
+      EXPECT_TRUE(ListFolder(g, "*", lfFiles).empty()) << "punto " << st.punto;
+    }
+    EXPECT_EQ(rotti, 0) << "modello " << static_cast<int>(modello);
+    EXPECT_EQ(tornati, 0) << "modello " << static_cast<int>(modello);
+  }
 }
 
 TEST_F(FileJournalTest, ALiveWritersJournalIsLeftAlone) {

@@ -1,0 +1,237 @@
+#include "platform/os/FileCalls.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+namespace filecalls {
+namespace {
+
+std::mutex g_mutex;
+std::vector<TChiamata>* g_dove = nullptr;
+std::map<std::pair<dev_t, ino_t>, uint64_t> g_fatti;  // files made while recording
+uint64_t g_prossimo = 1ull << 62;
+std::atomic<uint64_t> g_forzature{0};
+
+std::string Piega(const std::string& p) {
+  std::string s;
+  s.reserve(p.size());
+  for (char c : p)
+    if (!(c == '/' && !s.empty() && s.back() == '/')) s += c;
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+uint64_t NumeroDi(int fd) {
+  struct stat st{};
+  if (fstat(fd, &st) != 0) return 0;
+  auto it = g_fatti.find({st.st_dev, st.st_ino});
+  return it != g_fatti.end() ? it->second : NumeroFile(st.st_dev, st.st_ino);
+}
+
+void Nota(TChiamata c) {
+  c.path = c.path.empty() ? c.path : Piega(c.path);
+  c.path2 = c.path2.empty() ? c.path2 : Piega(c.path2);
+  g_dove->push_back(std::move(c));
+}
+
+}  // namespace
+
+uint64_t NumeroFile(dev_t dev, ino_t ino) {
+  return (static_cast<uint64_t>(dev) << 40) ^ static_cast<uint64_t>(ino);
+}
+
+void Registra(std::vector<TChiamata>* dove) {
+  std::lock_guard<std::mutex> l(g_mutex);
+  g_dove = dove;
+  g_fatti.clear();
+}
+
+uint64_t Forzature() { return g_forzature.load(); }
+
+std::string CartellaDi(const std::string& path) {
+  const size_t p = path.rfind('/');
+  if (p == std::string::npos) return ".";
+  return p == 0 ? std::string("/") : path.substr(0, p);
+}
+
+std::string NomeAssoluto(const std::string& osPath) {
+  const size_t p = osPath.rfind('/');
+  const std::string dir = p == std::string::npos ? std::string(".") : (p == 0 ? std::string("/") : osPath.substr(0, p));
+  const std::string nome = p == std::string::npos ? osPath : osPath.substr(p + 1);
+  if (char* r = realpath(dir.c_str(), nullptr)) {
+    std::string out(r);
+    std::free(r);
+    return out == "/" ? "/" + nome : out + "/" + nome;
+  }
+  if (!osPath.empty() && osPath[0] == '/') return osPath;
+  char buf[4096];
+  if (!getcwd(buf, sizeof buf)) return osPath;
+  return std::string(buf) + "/" + osPath;
+}
+
+bool NomeDi(int fd, std::string& nome) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char buf[4096];
+  const ssize_t n = readlink(link, buf, sizeof buf - 1);
+  if (n <= 0) return false;
+  nome.assign(buf, static_cast<size_t>(n));
+  return true;
+}
+
+int Apri(const std::string& path, int flags, mode_t mode) {
+  std::lock_guard<std::mutex> l(g_mutex);
+  struct stat prima{};
+  const bool cera = g_dove && (flags & (O_CREAT | O_TRUNC)) && stat(path.c_str(), &prima) == 0;
+  int fd;
+  do {
+    fd = open(path.c_str(), flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0 || !g_dove || !(flags & (O_CREAT | O_TRUNC))) return fd;
+  struct stat st{};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fd;
+  if (!cera && (flags & O_CREAT)) {
+    const uint64_t n = g_prossimo++;
+    g_fatti[{st.st_dev, st.st_ino}] = n;
+    Nota({Tipo::Crea, path, {}, n, 0, {}});
+  } else if (cera && (flags & O_TRUNC) && prima.st_size > 0) {
+    Nota({Tipo::Tronca, {}, {}, NumeroDi(fd), 0, {}});
+  }
+  return fd;
+}
+
+namespace {
+// Every byte at off; each piece the system takes recorded when nota.
+bool Scrivi(int fd, const char* p, int64_t bytes, int64_t off, bool nota) {
+  while (bytes > 0) {
+    const ssize_t n = pwrite(fd, p, static_cast<size_t>(bytes), off);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    if (nota && g_dove) {
+      std::lock_guard<std::mutex> l(g_mutex);
+      if (g_dove) Nota({Tipo::Scrive, {}, {}, NumeroDi(fd), off, std::string(p, static_cast<size_t>(n))});
+    }
+    p += n;
+    bytes -= n;
+    off += n;
+  }
+  return true;
+}
+}  // namespace
+
+bool ScriviA(int fd, const char* p, int64_t bytes, int64_t off) { return Scrivi(fd, p, bytes, off, true); }
+
+bool ScriviInMemoria(int fd, const char* p, int64_t bytes, int64_t off) { return Scrivi(fd, p, bytes, off, false); }
+
+int64_t LeggiFino(int fd, char* p, int64_t bytes, int64_t off) {
+  int64_t fatti = 0;
+  while (fatti < bytes) {
+    const ssize_t r = pread(fd, p + fatti, static_cast<size_t>(bytes - fatti), off + fatti);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (r == 0) break;
+    fatti += r;
+  }
+  return fatti;
+}
+
+int Tronca(int fd, int64_t size) {
+  int r;
+  do {
+    r = ftruncate(fd, size);
+  } while (r != 0 && errno == EINTR);
+  if (r == 0 && g_dove) {
+    std::lock_guard<std::mutex> l(g_mutex);
+    if (g_dove) Nota({Tipo::Tronca, {}, {}, NumeroDi(fd), size, {}});
+  }
+  return r;
+}
+
+int Rinomina(const std::string& da, const std::string& a) {
+  const int r = rename(da.c_str(), a.c_str());
+  if (r == 0 && g_dove) {
+    std::lock_guard<std::mutex> l(g_mutex);
+    if (g_dove) Nota({Tipo::Rinomina, da, a, 0, 0, {}});
+  }
+  return r;
+}
+
+int RinominaSenzaSostituire(const std::string& da, const std::string& a) {
+  const int r = renameat2(AT_FDCWD, da.c_str(), AT_FDCWD, a.c_str(), RENAME_NOREPLACE);
+  if (r == 0 && g_dove) {
+    std::lock_guard<std::mutex> l(g_mutex);
+    if (g_dove) Nota({Tipo::Rinomina, da, a, 0, 0, {}});
+  }
+  return r;
+}
+
+int Collega(const std::string& esistente, const std::string& nuovo) {
+  const int r = link(esistente.c_str(), nuovo.c_str());
+  if (r == 0 && g_dove) {
+    std::lock_guard<std::mutex> l(g_mutex);
+    if (g_dove) Nota({Tipo::Collega, esistente, nuovo, 0, 0, {}});
+  }
+  return r;
+}
+
+int Cancella(const std::string& path) {
+  const int r = unlink(path.c_str());
+  if (r == 0 && g_dove) {
+    std::lock_guard<std::mutex> l(g_mutex);
+    if (g_dove) Nota({Tipo::Cancella, path, {}, 0, 0, {}});
+  }
+  return r;
+}
+
+int ForzaDati(int fd) {
+  const int r = fdatasync(fd);
+  ++g_forzature;
+  if (r == 0 && g_dove) {
+    std::lock_guard<std::mutex> l(g_mutex);
+    if (g_dove) Nota({Tipo::ForzaDati, {}, {}, NumeroDi(fd), 0, {}});
+  }
+  return r;
+}
+
+int ForzaFile(int fd) {
+  const int r = fsync(fd);
+  ++g_forzature;
+  if (r == 0 && g_dove) {
+    std::lock_guard<std::mutex> l(g_mutex);
+    if (g_dove) Nota({Tipo::ForzaDati, {}, {}, NumeroDi(fd), 0, {}});
+  }
+  return r;
+}
+
+int ForzaCartella(const std::string& cartella) {
+  const int dfd = open(cartella.empty() ? "." : cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return -1;
+  const int r = fsync(dfd);
+  const int e = errno;
+  close(dfd);
+  ++g_forzature;
+  if (r == 0 && g_dove) {
+    std::lock_guard<std::mutex> l(g_mutex);
+    if (g_dove) Nota({Tipo::ForzaCartella, cartella, {}, 0, 0, {}});
+  }
+  errno = e;
+  return r == 0 || e == EINVAL ? 0 : -1;
+}
+
+}  // namespace filecalls

@@ -1,0 +1,64 @@
+#pragma once
+// The system calls that change files on the disk, made through here by the file layer and the
+// posting journal, so that a test can record them in order (to build the states a power cut can
+// leave: what a forced write covers stays, the rest may be lost in any order) and a benchmark can
+// count the forced writes. Each behaves as the system call it names (-1 or false with errno).
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace filecalls {
+
+enum class Tipo : char {
+  Crea,           // path made, as the new file `file`
+  Scrive,         // dati written into `file` at off
+  Tronca,         // `file` cut (or grown) to off bytes
+  Rinomina,       // path renamed to path2 (replacing it)
+  Collega,        // path2 made as a second name of path
+  Cancella,       // path removed
+  ForzaDati,      // `file`'s data forced to the disk (its size included)
+  ForzaCartella,  // the names of folder path forced to the disk
+};
+
+struct TChiamata {
+  Tipo tipo;
+  std::string path, path2;  // as the system takes them, "//" folded
+  uint64_t file = 0;
+  int64_t off = 0;
+  std::string dati;
+};
+
+// The number a file found on the disk goes by in the record; a file made while recording gets a
+// number of its own (an inode number can come back after a removal).
+uint64_t NumeroFile(dev_t dev, ino_t ino);
+
+// Records every call of this process into dove from here on (nullptr: stops).
+void Registra(std::vector<TChiamata>* dove);
+// Forced writes (file data and folders) made by this process so far.
+uint64_t Forzature();
+
+int Apri(const std::string& path, int flags, mode_t mode = 0666);  // O_CLOEXEC added
+bool ScriviA(int fd, const char* p, int64_t bytes, int64_t off);   // all of it
+// The same, not recorded: files that are not on the disk (a posting's change set in memory).
+bool ScriviInMemoria(int fd, const char* p, int64_t bytes, int64_t off);
+// Up to bytes at off: the count read (fewer only at the end), -1 with errno.
+int64_t LeggiFino(int fd, char* p, int64_t bytes, int64_t off);
+int Tronca(int fd, int64_t size);
+int Rinomina(const std::string& da, const std::string& a);
+int RinominaSenzaSostituire(const std::string& da, const std::string& a);
+int Collega(const std::string& esistente, const std::string& nuovo);
+int Cancella(const std::string& path);
+int ForzaDati(int fd);
+int ForzaFile(int fd);
+// The folder's entries reach the disk (best effort: some file systems refuse; 0 then too).
+int ForzaCartella(const std::string& cartella);
+std::string CartellaDi(const std::string& path);
+// The name the system gives a file: its folder resolved (links, ".", ".."), so that every spelling
+// of one file, and the name of its descriptor, is one name.
+std::string NomeAssoluto(const std::string& osPath);
+// The name of an open descriptor's file.
+bool NomeDi(int fd, std::string& nome);
+
+}  // namespace filecalls

@@ -1,0 +1,709 @@
+#include "platform/os/FileChangeSet.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/os/Encoding.h"
+#include "platform/os/FileCalls.h"
+#include "platform/os/FileCase.h"
+#include "platform/os/FileJournal.h"
+
+namespace cambi {
+namespace {
+
+using Intervallo = std::pair<int64_t, int64_t>;  // [from, to)
+constexpr int64_t kPezzo = 1 << 20;
+
+struct TFile {
+  int mem = -1;  // the bytes the posting wrote (all of them when !suDisco)
+  dev_t memDev = 0;
+  ino_t memIno = 0;
+  bool suDisco = false;  // changed in place: the disk file's bytes below, the ranges written above
+  std::string disco;
+  int64_t dimOrig = 0;
+  int64_t taglio = INT64_MAX;  // the disk's bytes from here on are gone (cut, emptied)
+  int64_t dim = 0;             // the size the posting sees
+  std::vector<Intervallo> scritti;
+  // A disk file the posting renamed and never changed: the commit renames it too.
+  std::string origine;
+  dev_t oDev = 0;
+  ino_t oIno = 0;
+  bool pulito = false;
+};
+
+// A file's mode is its memory file's (fchmod through any of its descriptors reaches it).
+mode_t Modo(const TFile& f) {
+  struct stat st{};
+  return fstat(f.mem, &st) == 0 ? (st.st_mode & 07777) : 0644;
+}
+
+std::vector<std::unique_ptr<TFile>> g_file;
+std::map<std::pair<dev_t, ino_t>, TFile*> g_inode;
+std::map<std::string, TFile*> g_nomi;  // names the posting changed; nullptr: removed
+std::vector<std::pair<int, TFile*>> g_dati;  // descriptors handed out on files of the set only
+
+mode_t ModoNuovo(mode_t mode) {
+  static const mode_t maschera = [] {
+    mode_t m = 022;
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+      char riga[256];
+      unsigned u = 0;
+      while (std::fgets(riga, sizeof riga, f))
+        if (std::sscanf(riga, "Umask: %o", &u) == 1) m = static_cast<mode_t>(u);
+      std::fclose(f);
+    }
+    return m;
+  }();
+  return mode & 07777 & ~maschera;
+}
+
+std::string Assoluto(const std::string& osPath) { return filecalls::NomeAssoluto(osPath); }
+
+std::string Piega(const std::string& utf8) {
+  std::string s = Utf8ToCp1252(utf8);
+  for (char& c : s) c = UpperCp1252(c);
+  return s;
+}
+
+TFile* NuovoFile() {
+  const int m = memfd_create("qorvane-registrazione", MFD_CLOEXEC);
+  if (m < 0) return nullptr;
+  struct stat st{};
+  fstat(m, &st);
+  auto f = std::make_unique<TFile>();
+  f->mem = m;
+  f->memDev = st.st_dev;
+  f->memIno = st.st_ino;
+  g_inode[{st.st_dev, st.st_ino}] = f.get();
+  g_file.push_back(std::move(f));
+  return g_file.back().get();
+}
+
+TFile* DiFd(int fd, struct stat* out = nullptr) {
+  struct stat st{};
+  if (fstat(fd, &st) != 0) return nullptr;
+  if (out) *out = st;
+  const auto it = g_inode.find({st.st_dev, st.st_ino});
+  return it == g_inode.end() ? nullptr : it->second;
+}
+
+void Unisci(std::vector<Intervallo>& v) {
+  std::sort(v.begin(), v.end());
+  std::vector<Intervallo> u;
+  for (const Intervallo& r : v) {
+    if (r.first >= r.second) continue;
+    if (!u.empty() && r.first <= u.back().second)
+      u.back().second = std::max(u.back().second, r.second);
+    else
+      u.push_back(r);
+  }
+  v = std::move(u);
+}
+
+// The entry of a disk file at its first change in place.
+TFile* Sporca(int fd, const struct stat& st) {
+  if (TFile* f = DiFd(fd)) return f;
+  TFile* f = NuovoFile();
+  if (!f) return nullptr;
+  f->suDisco = true;
+  if (!filecalls::NomeDi(fd, f->disco)) f->disco.clear();
+  f->dimOrig = f->dim = st.st_size;
+  fchmod(f->mem, st.st_mode & 07777);
+  g_inode[{st.st_dev, st.st_ino}] = f;
+  filejournal::Cambiato(f->disco);
+  return f;
+}
+
+int64_t LeggiFile(TFile* f, int fdDisco, char* p, int64_t n, int64_t off) {
+  if (off >= f->dim || n <= 0) return 0;
+  n = std::min(n, f->dim - off);
+  if (!f->suDisco) return filecalls::LeggiFino(f->mem, p, n, off);
+  std::memset(p, 0, static_cast<size_t>(n));
+  const int64_t base = std::min(f->taglio, f->dimOrig);
+  if (off < base && filecalls::LeggiFino(fdDisco, p, std::min(n, base - off), off) < 0) return -1;
+  for (const Intervallo& r : f->scritti) {
+    const int64_t da = std::max(r.first, off), a = std::min(r.second, off + n);
+    if (da < a && filecalls::LeggiFino(f->mem, p + (da - off), a - da, da) < 0) return -1;
+  }
+  return n;
+}
+
+// Makes f hold the whole of its bytes itself (before a rename or a link takes it away from its
+// disk name).
+bool Intero(TFile* f, int fdDisco) {
+  if (!f->suDisco) return true;
+  const int64_t base = std::min(f->taglio, f->dimOrig);
+  std::string buf;
+  int64_t p = 0;
+  for (const Intervallo& r : f->scritti) {
+    for (int64_t da = p; da < std::min(r.first, base); da += kPezzo) {
+      const int64_t n = std::min(kPezzo, std::min(r.first, base) - da);
+      buf.resize(static_cast<size_t>(n));
+      const int64_t l = filecalls::LeggiFino(fdDisco, buf.data(), n, da);
+      if (l < 0 || !filecalls::ScriviInMemoria(f->mem, buf.data(), l, da)) return false;
+    }
+    p = std::max(p, r.second);
+  }
+  for (int64_t da = p; da < base; da += kPezzo) {
+    const int64_t n = std::min(kPezzo, base - da);
+    buf.resize(static_cast<size_t>(n));
+    const int64_t l = filecalls::LeggiFino(fdDisco, buf.data(), n, da);
+    if (l < 0 || !filecalls::ScriviInMemoria(f->mem, buf.data(), l, da)) return false;
+  }
+  if (ftruncate(f->mem, f->dim) != 0) return false;
+  f->suDisco = false;
+  f->scritti.clear();
+  return true;
+}
+
+bool SolaLettura(int fd) {
+  const int fl = fcntl(fd, F_GETFL);
+  return fl >= 0 && (fl & O_ACCMODE) == O_RDONLY;
+}
+
+int Consegna(TFile* f) {
+  char p[64];
+  std::snprintf(p, sizeof p, "/proc/self/fd/%d", f->mem);
+  const int fd = open(p, O_RDWR | O_CLOEXEC);
+  if (fd >= 0) g_dati.emplace_back(fd, f);
+  return fd;
+}
+
+bool TroncaFile(TFile* f, int64_t size) {
+  f->pulito = false;
+  if (!f->suDisco) {
+    if (ftruncate(f->mem, size) != 0) return false;
+  } else if (size < f->dim) {
+    f->taglio = std::min(f->taglio, size);
+    for (Intervallo& r : f->scritti) r.second = std::min(r.second, size);
+    Unisci(f->scritti);
+  }
+  f->dim = size;
+  return true;
+}
+
+// The file the set or the disk has at path, as a whole entry of its own (copied when fresh).
+TFile* InteroA(const std::string& path, bool copia) {
+  const auto it = g_nomi.find(path);
+  TFile* sorgente = nullptr;
+  int fd = -1;
+  if (it != g_nomi.end()) {
+    if (!it->second) {
+      errno = ENOENT;
+      return nullptr;
+    }
+    sorgente = it->second;
+    if (!copia) return sorgente;
+  } else {
+    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st{};
+    sorgente = DiFd(fd, &st);
+    if (sorgente && !copia) {
+      const bool ok = Intero(sorgente, fd);
+      close(fd);
+      return ok ? sorgente : nullptr;
+    }
+    if (!sorgente) {
+      // A fresh file: its bytes are read once into an entry that keeps them all.
+      TFile* f = NuovoFile();
+      bool ok = f != nullptr;
+      std::string buf;
+      for (int64_t da = 0; ok && da < st.st_size; da += kPezzo) {
+        buf.resize(static_cast<size_t>(std::min(kPezzo, st.st_size - da)));
+        const int64_t l = filecalls::LeggiFino(fd, buf.data(), static_cast<int64_t>(buf.size()), da);
+        ok = l >= 0 && filecalls::ScriviInMemoria(f->mem, buf.data(), l, da);
+      }
+      if (ok) {
+        f->dim = st.st_size;
+        fchmod(f->mem, st.st_mode & 07777);
+        if (!copia) {
+          g_inode[{st.st_dev, st.st_ino}] = f;
+          f->origine = path;
+          f->oDev = st.st_dev;
+          f->oIno = st.st_ino;
+          f->pulito = true;
+        }
+      }
+      const int e = errno;
+      close(fd);
+      errno = e;
+      return ok ? f : nullptr;
+    }
+  }
+  // A copy of an entry: its bytes as the posting sees them.
+  TFile* f = NuovoFile();
+  if (!f) {
+    if (fd >= 0) close(fd);
+    return nullptr;
+  }
+  std::string buf;
+  bool ok = true;
+  for (int64_t da = 0; ok && da < sorgente->dim; da += kPezzo) {
+    buf.resize(static_cast<size_t>(std::min(kPezzo, sorgente->dim - da)));
+    const int64_t l = LeggiFile(sorgente, fd, buf.data(), static_cast<int64_t>(buf.size()), da);
+    ok = l >= 0 && filecalls::ScriviInMemoria(f->mem, buf.data(), l, da);
+  }
+  f->dim = sorgente->dim;
+  fchmod(f->mem, Modo(*sorgente));
+  const int e = errno;
+  if (fd >= 0) close(fd);
+  errno = e;
+  return ok ? f : nullptr;
+}
+
+bool CeSulDisco(const std::string& path) {
+  struct stat st{};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// Whether the posting sees a file at path.
+bool Esiste(const std::string& path) {
+  const auto it = g_nomi.find(path);
+  if (it != g_nomi.end()) return it->second != nullptr;
+  return CeSulDisco(path);
+}
+
+// Whether a file can take the name path, as the system would tell at once: its folder must be
+// there, and a folder by that name is not replaced by a file.
+bool NomeLibero(const std::string& path) {
+  struct stat st{};
+  if (g_nomi.count(path) == 0 && lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  if (stat(filecalls::CartellaDi(path).c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int Apri(const std::string& osPath, int flags, mode_t mode) {
+  const std::string path = Assoluto(osPath);
+  const auto it = g_nomi.find(path);
+  if (it != g_nomi.end()) {
+    TFile* f = it->second;
+    if (!f) {
+      if (!(flags & O_CREAT)) {
+        errno = ENOENT;
+        return -1;
+      }
+      f = NuovoFile();
+      if (!f) return -1;
+      fchmod(f->mem, ModoNuovo(mode));
+      it->second = f;
+      filejournal::Cambiato(path);
+      return Consegna(f);
+    }
+    if ((flags & O_CREAT) && (flags & O_EXCL)) {
+      errno = EEXIST;
+      return -1;
+    }
+    if (flags & O_TRUNC) {
+      if (!TroncaFile(f, 0)) return -1;
+      filejournal::Cambiato(path);
+    }
+    return Consegna(f);
+  }
+  struct stat st{};
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT || !(flags & O_CREAT)) return -1;
+    if (lstat(path.c_str(), &st) == 0) {  // a dangling link is not followed
+      errno = EEXIST;
+      return -1;
+    }
+    if (!NomeLibero(path)) return -1;
+    TFile* f = NuovoFile();
+    if (!f) return -1;
+    fchmod(f->mem, ModoNuovo(mode));
+    g_nomi[path] = f;
+    filejournal::Cambiato(path);
+    return Consegna(f);
+  }
+  if ((flags & O_CREAT) && (flags & O_EXCL)) {
+    errno = EEXIST;
+    return -1;
+  }
+  int fd;
+  do {
+    fd = open(path.c_str(), (flags & ~(O_CREAT | O_TRUNC | O_EXCL)) | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0 || !(flags & O_TRUNC) || !S_ISREG(st.st_mode)) return fd;
+  TFile* f = Sporca(fd, st);
+  if (!f || !TroncaFile(f, 0)) {
+    const int e = errno;
+    close(fd);
+    errno = e;
+    return -1;
+  }
+  filejournal::Cambiato(f->disco);
+  return fd;
+}
+
+int Stato(const std::string& osPath, struct stat* st) {
+  const std::string path = Assoluto(osPath);
+  const auto it = g_nomi.find(path);
+  if (it != g_nomi.end()) {
+    if (!it->second) {
+      errno = ENOENT;
+      return 0;
+    }
+    fstat(it->second->mem, st);
+    st->st_size = it->second->dim;
+    st->st_mode = S_IFREG | Modo(*it->second);
+    return 1;
+  }
+  if (stat(path.c_str(), st) != 0) return -1;
+  const auto f = g_inode.find({st->st_dev, st->st_ino});
+  if (f == g_inode.end()) return -1;
+  st->st_size = f->second->dim;
+  return 1;
+}
+
+bool Stato(int fd, struct stat* st) {
+  TFile* f = DiFd(fd);
+  if (!f || fstat(f->mem, st) != 0) return false;
+  st->st_size = f->dim;
+  return true;
+}
+
+int64_t Leggi(int fd, char* p, int64_t bytes, int64_t off) {
+  TFile* f = DiFd(fd);
+  if (!f) return filecalls::LeggiFino(fd, p, bytes, off);
+  return LeggiFile(f, fd, p, bytes, off);
+}
+
+bool Scrivi(int fd, const char* p, int64_t bytes, int64_t off) {
+  struct stat st{};
+  TFile* f = DiFd(fd, &st);
+  if (!f && !S_ISREG(st.st_mode)) return filecalls::ScriviInMemoria(fd, p, bytes, off);
+  if (SolaLettura(fd)) {
+    errno = EBADF;
+    return false;
+  }
+  if (!f && !(f = Sporca(fd, st))) return false;
+  f->pulito = false;
+  if (!filecalls::ScriviInMemoria(f->mem, p, bytes, off)) {
+    filejournal::WriteFailed();
+    return false;
+  }
+  if (f->suDisco) {
+    f->scritti.emplace_back(off, off + bytes);
+    Unisci(f->scritti);
+  }
+  f->dim = std::max(f->dim, off + bytes);
+  filejournal::Cambiato(f->suDisco ? f->disco : std::string());
+  return true;
+}
+
+bool Tronca(int fd, int64_t size) {
+  struct stat st{};
+  TFile* f = DiFd(fd, &st);
+  if (!f && !S_ISREG(st.st_mode)) return ftruncate(fd, size) == 0;
+  if (SolaLettura(fd)) {
+    errno = EINVAL;
+    return false;
+  }
+  if (!f && !(f = Sporca(fd, st))) return false;
+  if (!TroncaFile(f, size)) {
+    filejournal::WriteFailed();
+    return false;
+  }
+  filejournal::Cambiato(f->suDisco ? f->disco : std::string());
+  return true;
+}
+
+int64_t Dimensione(int fd) {
+  TFile* f = DiFd(fd);
+  return f ? f->dim : -1;
+}
+
+bool Cancella(const std::string& osPath) {
+  const std::string path = Assoluto(osPath);
+  if (!Esiste(path)) {
+    errno = ENOENT;
+    return false;
+  }
+  struct stat st{};
+  if (g_nomi.count(path) == 0 && lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  g_nomi[path] = nullptr;
+  filejournal::Cambiato(path);
+  return true;
+}
+
+bool Rinomina(const std::string& osDa, const std::string& osA, bool sostituisce) {
+  const std::string da = Assoluto(osDa), a = Assoluto(osA);
+  if (da == a) return Esiste(da) || (errno = ENOENT, false);
+  if (!sostituisce && Esiste(a)) {
+    errno = EEXIST;
+    return false;
+  }
+  if (!NomeLibero(a)) return false;
+  TFile* f = InteroA(da, false);
+  if (!f) return false;
+  g_nomi[a] = f;
+  g_nomi[da] = nullptr;
+  filejournal::Cambiato(da);
+  filejournal::Cambiato(a);
+  return true;
+}
+
+bool Collega(const std::string& osEsistente, const std::string& osNuovo) {
+  const std::string da = Assoluto(osEsistente), a = Assoluto(osNuovo);
+  if (Esiste(a)) {
+    errno = EEXIST;
+    return false;
+  }
+  if (!NomeLibero(a)) return false;
+  // A copy: the posting's later changes of one name do not show at the other, which only backups
+  // of a whole file ask for.
+  TFile* f = InteroA(da, true);
+  if (!f) return false;
+  g_nomi[a] = f;
+  filejournal::Cambiato(a);
+  return true;
+}
+
+std::vector<TVoce> Voci(const std::string& osDir) {
+  std::vector<TVoce> out;
+  std::string dir = osDir;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (char* r = realpath(dir.c_str(), nullptr)) {
+    dir = r;
+    std::free(r);
+  }
+  std::set<std::string> visti;
+  for (const auto& [path, f] : g_nomi) {
+    if (filecalls::CartellaDi(path) != dir) continue;
+    TVoce v;
+    v.nome = path.substr(path.rfind('/') + 1);
+    v.rimossa = f == nullptr;
+    if (f) Stato(path, &v.st);
+    visti.insert(path);
+    out.push_back(std::move(v));
+  }
+  for (const auto& f : g_file) {
+    if (!f->suDisco || f->disco.empty() || visti.count(f->disco) || filecalls::CartellaDi(f->disco) != dir) continue;
+    TVoce v;
+    v.nome = f->disco.substr(f->disco.rfind('/') + 1);
+    if (Stato(f->disco, &v.st) != 1) continue;
+    out.push_back(std::move(v));
+  }
+  return out;
+}
+
+bool NomeSimile(const std::string& osPath, std::string& trovato) {
+  if (g_nomi.empty()) return false;
+  const size_t p = osPath.rfind('/');
+  if (p == std::string::npos) return false;
+  const std::string path = Assoluto(osPath);
+  const auto it = g_nomi.find(path);
+  if (it != g_nomi.end() && it->second) {
+    trovato = osPath;
+    return true;
+  }
+  const std::string dir = filecalls::CartellaDi(path), nome = Piega(path.substr(path.rfind('/') + 1));
+  for (const auto& [k, f] : g_nomi) {
+    if (!f || filecalls::CartellaDi(k) != dir || Piega(k.substr(k.rfind('/') + 1)) != nome) continue;
+    trovato = osPath.substr(0, p + 1) + k.substr(k.rfind('/') + 1);
+    return true;
+  }
+  return false;
+}
+
+bool Proprio(int fd) {
+  TFile* f = DiFd(fd);
+  return f && !f->suDisco;
+}
+
+bool Vuoto() { return g_nomi.empty() && g_file.empty(); }
+
+namespace {
+
+// The ranges of the disk file's old bytes that the posting changes.
+std::vector<Intervallo> Vecchi(const TFile& f) {
+  std::vector<Intervallo> v = f.scritti;
+  if (f.taglio < f.dimOrig) v.emplace_back(f.taglio, f.dimOrig);
+  for (Intervallo& r : v) r.second = std::min(r.second, f.dimOrig);
+  Unisci(v);
+  return v;
+}
+
+bool ApplicaInPosto(TFile& f) {
+  const int fd = filecalls::Apri(f.disco, O_WRONLY | O_NOFOLLOW);
+  if (fd < 0) return false;
+  bool ok = true;
+  if (f.taglio < f.dimOrig) ok = filecalls::Tronca(fd, f.taglio) == 0;
+  std::string buf;
+  for (const Intervallo& r : f.scritti) {
+    for (int64_t da = r.first; ok && da < std::min(r.second, f.dim); da += kPezzo) {
+      const int64_t n = std::min(kPezzo, std::min(r.second, f.dim) - da);
+      buf.resize(static_cast<size_t>(n));
+      ok = filecalls::LeggiFino(f.mem, buf.data(), n, da) == n && filecalls::ScriviA(fd, buf.data(), n, da);
+    }
+  }
+  struct stat st{};
+  if (ok && fstat(fd, &st) == 0 && st.st_size != f.dim) ok = filecalls::Tronca(fd, f.dim) == 0;
+  if (ok) ok = filecalls::ForzaDati(fd) == 0 || errno == EINVAL;
+  const int e = errno;
+  close(fd);
+  errno = e;
+  return ok;
+}
+
+bool ScriviAParte(TFile& f, const std::string& tmp) {
+  int fd;
+  {
+    TModificaCartella modifica(tmp);
+    fd = filecalls::Apri(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    modifica.Fatta(true);
+  }
+  bool ok = fchmod(fd, Modo(f)) == 0;
+  std::string buf;
+  for (int64_t da = 0; ok && da < f.dim; da += kPezzo) {
+    const int64_t n = std::min(kPezzo, f.dim - da);
+    buf.resize(static_cast<size_t>(n));
+    ok = filecalls::LeggiFino(f.mem, buf.data(), n, da) == n && filecalls::ScriviA(fd, buf.data(), n, da);
+  }
+  struct stat st{};
+  if (ok && fstat(f.mem, &st) == 0) {
+    const timespec tempi[2] = {st.st_atim, st.st_mtim};
+    futimens(fd, tempi);  // a copy keeps its source's date
+  }
+  if (ok) ok = filecalls::ForzaDati(fd) == 0 || errno == EINVAL;
+  const int e = errno;
+  close(fd);
+  errno = e;
+  return ok;
+}
+
+}  // namespace
+
+bool Conferma(TRegistro& r, const std::string& tag, bool& applicato) {
+  applicato = false;
+  std::vector<TFile*> inPosto;
+  for (const auto& f : g_file)
+    if (f->suDisco && !f->disco.empty() && g_nomi.count(f->disco) == 0) inPosto.push_back(f.get());
+  std::vector<std::pair<std::string, TFile*>> scritture;
+  std::vector<std::string> rimossi;
+  for (const auto& [path, f] : g_nomi) {
+    if (f)
+      scritture.emplace_back(path, f);
+    else if (CeSulDisco(path))
+      rimossi.push_back(path);
+  }
+  if (inPosto.empty() && scritture.empty() && rimossi.empty()) return true;
+  // What the disk holds now for exactly what changes; nothing changes before it is forced.
+  std::string buf;
+  for (TFile* f : inPosto) {
+    const std::vector<Intervallo> vecchi = Vecchi(*f);
+    if (vecchi.empty() && f->dim == f->dimOrig) continue;
+    if (!r.Dimensione(f->disco, f->dimOrig)) return false;
+    if (vecchi.empty()) continue;
+    const int fd = open(f->disco.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (const Intervallo& v : vecchi)
+      for (int64_t da = v.first; ok && da < v.second; da += kPezzo) {
+        buf.resize(static_cast<size_t>(std::min(kPezzo, v.second - da)));
+        const int64_t l = filecalls::LeggiFino(fd, buf.data(), static_cast<int64_t>(buf.size()), da);
+        if (l < 0) ok = false;
+        buf.resize(static_cast<size_t>(std::max<int64_t>(l, 0)));
+        if (ok && l > 0) ok = r.Byte(f->disco, da, buf);
+      }
+    const int e = errno;
+    close(fd);
+    errno = e;
+    if (!ok) return false;
+  }
+  std::vector<std::string> aParte;
+  int k = 0;
+  for (const auto& [path, f] : scritture) {
+    aParte.push_back(path + ".~" + tag + "." + std::to_string(++k));
+    if (!r.Nuovo(aParte.back())) return false;
+    if (!(CeSulDisco(path) ? r.Tenuto(path) : r.Nuovo(path))) return false;
+  }
+  for (const std::string& path : rimossi)
+    if (!r.Tenuto(path)) return false;
+  if (!r.Forza()) return false;
+
+  applicato = true;
+  std::set<std::string> cartelle;
+  for (TFile* f : inPosto)
+    if (!ApplicaInPosto(*f)) return false;
+  for (size_t i = 0; i < scritture.size(); ++i) {
+    const std::string& path = scritture[i].first;
+    TFile& f = *scritture[i].second;
+    struct stat st{};
+    const auto o = g_nomi.find(f.origine);
+    if (f.pulito && o != g_nomi.end() && o->second == nullptr && lstat(f.origine.c_str(), &st) == 0 &&
+        st.st_dev == f.oDev && st.st_ino == f.oIno) {
+      // Only renamed: the file moves, its bytes are already on the disk.
+      TModificaCartella modifica(f.origine);
+      if (filecalls::Rinomina(f.origine, path) != 0) return false;
+      modifica.Rinominata(path);
+      f.pulito = false;
+      cartelle.insert(filecalls::CartellaDi(f.origine));
+      cartelle.insert(filecalls::CartellaDi(path));
+      continue;
+    }
+    if (!ScriviAParte(f, aParte[i])) return false;
+    TModificaCartella modifica(aParte[i]);
+    if (filecalls::Rinomina(aParte[i], path) != 0) return false;
+    modifica.Rinominata(path);
+    cartelle.insert(filecalls::CartellaDi(path));
+  }
+  for (const std::string& path : rimossi) {
+    TModificaCartella modifica(path);
+    if (filecalls::Cancella(path) != 0 && errno != ENOENT) return false;
+    modifica.Fatta(false);
+    cartelle.insert(filecalls::CartellaDi(path));
+  }
+  for (const std::string& c : cartelle)
+    if (filecalls::ForzaCartella(c) != 0) return false;
+  // Descriptors still open on files the posting made now reach them on the disk.
+  for (const auto& [fd, f] : g_dati) {
+    struct stat st{};
+    if (fstat(fd, &st) != 0 || st.st_dev != f->memDev || st.st_ino != f->memIno) continue;
+    for (const auto& [path, g] : g_nomi) {
+      if (g != f) continue;
+      const int nuovo = open(path.c_str(), O_RDWR | O_CLOEXEC);
+      if (nuovo >= 0) {
+        dup3(nuovo, fd, O_CLOEXEC);
+        close(nuovo);
+      }
+      break;
+    }
+  }
+  return true;
+}
+
+void Scarta() {
+  for (const auto& f : g_file)
+    if (f->mem >= 0) close(f->mem);
+  g_file.clear();
+  g_inode.clear();
+  g_nomi.clear();
+  g_dati.clear();
+}
+
+}  // namespace cambi

@@ -1,0 +1,67 @@
+#pragma once
+// The changes of an open posting, kept in memory until it commits (as a database keeps its changed
+// pages): while a journal records (FileJournal.h), the file layer leaves the files on the disk as
+// they are and every change (bytes written in place, appends, cuts, files made, emptied, renamed,
+// linked, removed) lands here, where every read of this process through the file layer sees it,
+// whatever descriptor or spelling reaches the file. At the commit the journal first gets, and
+// forces to the disk, what the disk holds now for exactly what changes; only then do the files
+// change, each forced once; a rollback just forgets the set. So the records of a posting cost one
+// forced write whatever their number, and no change ever reaches the disk before its record.
+//
+// Bytes written in place are kept as ranges over the disk file (a large archive is never copied);
+// a file made, or renamed or linked by the posting, is kept whole and put in place at the commit
+// by a new file renamed over its name.
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cambi {
+
+// Each as the system call it stands for: -1 or false with errno. Called only while recording.
+int Apri(const std::string& osPath, int flags, mode_t mode);
+// 1: the set holds the name (st filled); 0: the set removed it (ENOENT); -1: ask the disk.
+int Stato(const std::string& osPath, struct stat* st);
+// An open file the set holds: its size, and the time and number of the set's own copy.
+bool Stato(int fd, struct stat* st);
+int64_t Leggi(int fd, char* p, int64_t bytes, int64_t off);  // bytes read, fewer at the end
+bool Scrivi(int fd, const char* p, int64_t bytes, int64_t off);
+bool Tronca(int fd, int64_t size);
+// The size the posting sees; -1 when the set does not hold the file (the disk's is right).
+int64_t Dimensione(int fd);
+bool Cancella(const std::string& osPath);
+bool Rinomina(const std::string& da, const std::string& a, bool sostituisce);
+bool Collega(const std::string& esistente, const std::string& nuovo);
+// The entries of folder osDir the set adds (with their state) or removes (removed true).
+struct TVoce {
+  std::string nome;
+  bool rimossa = false;
+  struct stat st{};
+};
+std::vector<TVoce> Voci(const std::string& osDir);
+// A name the set made that differs from osPath only in letter case.
+bool NomeSimile(const std::string& osPath, std::string& trovato);
+// Descriptors of files with no disk file behind them (reading and writing go through here).
+bool Proprio(int fd);
+
+// What the journal must hold before the files change; each false with errno when it cannot.
+class TRegistro {
+ public:
+  virtual ~TRegistro() = default;
+  virtual bool Nuovo(const std::string& path) = 0;                        // missing before
+  virtual bool Dimensione(const std::string& path, int64_t size) = 0;     // its size before
+  virtual bool Byte(const std::string& path, int64_t off, const std::string& bytes) = 0;
+  virtual bool Tenuto(const std::string& path) = 0;  // the whole file kept under a journal name
+  virtual bool Forza() = 0;  // all of the above reach the disk
+};
+// Commits the set: the records, forced, then the changes, each file and folder forced. False with
+// errno when a record could not be written (nothing changed) or a change failed (applicato then
+// true: the journal must be undone). tag makes the names of the new files written aside.
+bool Conferma(TRegistro& r, const std::string& tag, bool& applicato);
+// Forgets the set (a rollback, or the end of a commit).
+void Scarta();
+bool Vuoto();
+
+}  // namespace cambi

@@ -1,0 +1,53 @@
+#pragma once
+// Power cuts built from a recording of the file calls (platform/os/FileCalls.h), as the published
+// crash-consistency tools do: a crash point, every call before it that a later forced write (of its
+// file's data, or of its folder's names) covers kept, and of the other calls before it a random
+// part kept, either each file's and folder's calls in their order or in any order. The next start
+// then runs on each state.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/os/FileCalls.h"
+
+namespace qortest {
+
+// A folder tree: its files by name (the numbers FileCalls gives them) and their bytes.
+struct TDisco {
+  std::map<std::string, uint64_t> nomi;
+  std::map<uint64_t, std::string> dati;
+  std::set<std::string> cartelle;
+  // name -> bytes, names relative to the tree's folder.
+  std::map<std::string, std::string> Contenuto(const std::string& radice) const;
+};
+
+TDisco FotografaDisco(const std::string& radice);
+
+enum class ModelloCrash { Ordinato, QualsiasiOrdine };
+
+struct TStatoCrash {
+  TDisco disco;
+  size_t punto = 0;  // calls made before the cut
+};
+
+// quanti states after calls made on prima (the first one: every call made).
+std::vector<TStatoCrash> StatiDopoInterruzione(const TDisco& prima, const std::vector<filecalls::TChiamata>& chiamate,
+                                               ModelloCrash modello, int quanti, unsigned seme);
+
+// Empties radice (files only) and writes the state's files there.
+void RipristinaDisco(const std::string& radice, const TDisco& stato);
+
+// Forced writes among the calls (file data and folders).
+int ContaForzature(const std::vector<filecalls::TChiamata>& chiamate);
+
+// The whole test of one operation: records what fai writes (every file of the tree radice), then
+// for each model builds quanti crash states, puts each in place under radice and calls
+// controlla(ritornata, punto) (ritornata: the cut came after fai returned) after the caller's next
+// start. Gives the forced writes fai made; stops at the first state whose check fails.
+int ProvaInterruzioni(const std::string& radice, const std::function<void()>& fai,
+                      const std::function<void(bool ritornata, size_t punto)>& controlla, int quanti = 200);
+
+}  // namespace qortest
