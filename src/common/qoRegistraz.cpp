@@ -1,10 +1,11 @@
 #include "common/qoRegistraz.h"
 
 #include <fcntl.h>
-#include <cerrno>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct Stato {
   int fdBlocco = -1;
   std::unique_ptr<TFileLock> blocco;
   std::unique_ptr<TFileJournal> giornale;
+  std::string sospese;  // why postings cannot run now (a journal left that cannot be undone), or ""
 };
 Stato stato;
 
@@ -55,9 +57,15 @@ bool PrendiBlocco() {
   {
     TJournalPause fuori;
     const std::string p = ResolveFileCase(Cp1252ToUtf8(PercorsoBloccoRegistrazioni()));
+    // A file of the shared folder: never through a link, never a FIFO.
     do {
-      fd = open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+      fd = open(p.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
+  }
+  struct stat st{};
+  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    close(fd);
+    fd = -1;
   }
   if (fd < 0) return false;
   auto blocco = std::make_unique<TFileLock>();
@@ -83,34 +91,85 @@ void LasciaBlocco() {
 std::string NomiFile(const std::vector<std::string>& files) {
   std::string s;
   for (const std::string& f : files) {
-    const std::string n = ExtractFileName(f);
-    // Files written aside (".~" and letters) are the posting's own work files, not the user's.
-    if (n.empty() || n.find(".~") != std::string::npos || s.find(n) != std::string::npos) continue;
+    // A file written aside ("<name>.~<suffix>") is told by the file it was to replace.
+    std::string n = ExtractFileName(f);
+    const size_t aside = n.find(".~");
+    if (aside != std::string::npos && aside > 0) n.resize(aside);
+    if (n.empty() || s.find(n) != std::string::npos) continue;
     s += (s.empty() ? "" : ", ") + n;
   }
   return s;
 }
 
-// Undoes the journals of dead processes; the lock is held.
+// What the user does about a journal that cannot be undone by itself.
+std::string DaFare(const std::string& giornale) {
+  return " Nessuna registrazione verrà eseguita finché non sarà annullata del tutto: l'annullamento riprende dal "
+         "punto in cui si è fermato alla prossima registrazione o al prossimo avvio (liberare spazio sul disco o "
+         "correggere i permessi dei file, se è questo il motivo). Se non può riuscire, controllare questi file (se "
+         "serve, ripristinarli da una copia di sicurezza), poi eliminare il file \"" + giornale + "\".";
+}
+
+void Sospendi(const std::string& perche) { stato.sospese += (stato.sospese.empty() ? "" : " ") + perche; }
+
+// Undoes the journals of dead processes; the lock is held. What keeps postings from running
+// (a journal that cannot be undone, or whose station may still be running) goes into stato.sospese.
 int Recupera() {
   int annullate = 0;
-  for (const TLeftJournal& g : FindLeftJournals(CartellaRegistrazioniInCorso())) {
-    std::vector<std::string> files;
+  stato.sospese.clear();
+  SetJournalSecondFolder(Cartelle.CartellaPrimaNota);
+  for (const TLeftJournal& g : FindLeftJournals(CartellaRegistrazioniInCorso(), true)) {
     const std::string cosa = g.Description.empty() ? std::string("(senza nome)") : "\"" + g.Description + "\"";
-    if (RollBackLeftJournal(g.Path, &files)) {
-      if (files.empty()) continue;  // stopped before its first change: nothing to put back or tell
-      ++annullate;
-      const std::string testo = "Una registrazione si era interrotta (programma chiuso o disco pieno) ed è stata "
-                                "annullata per intero: " + cosa + ". File riportati com'erano prima: " +
-                                NomiFile(files) + ". Ripeterla se serve.";
-      ScriviLogArchivio(1, testo);
-      MostraMessaggio(testo);
-    } else {
-      const std::string testo = "Una registrazione interrotta (" + cosa +
-                                ") non è stata annullata: alcuni file non possono essere ripristinati ora (" +
-                                g.Path + "). Verrà ritentato alla prossima registrazione.";
-      ScriviLogArchivio(1, testo);
-      MostraErrore(testo);
+    const std::string postazione = "\"" + (g.Station.empty() ? std::string("sconosciuta") : g.Station) + "\"";
+    if (g.State == TLeftJournalState::Busy) {
+      Sospendi("La registrazione " + cosa + " della postazione " + postazione +
+               " risulta ancora in corso. Riprovare quando è terminata; se quella postazione è spenta, "
+               "riavviarla o chiudere il programma su di essa.");
+      continue;
+    }
+    TUndo u = UndoLeftJournal(g.Path);
+    if (u.Result == TUndoResult::OtherStation) {
+      const std::string domanda = "Nella cartella dei dati c'è una registrazione in sospeso della postazione " + postazione +
+                                  ": " + cosa + " (file " + NomiFile(u.Files) + "). Se su quella postazione il "
+                                  "programma è chiuso, va annullata ora; se è aperto, rispondere No. Annullarla?";
+      if (!ChiediSiNo(domanda)) {
+        Sospendi("La registrazione " + cosa + " della postazione " + postazione +
+                 " è in sospeso. Attendere che termini, oppure, con il programma chiuso su quella "
+                 "postazione, annullarla rispondendo Sì alla domanda.");
+        continue;
+      }
+      u = UndoLeftJournal(g.Path, true);
+    }
+    switch (u.Result) {
+      case TUndoResult::Undone: {
+        if (u.Files.empty()) break;  // stopped before its first change: nothing to put back or tell
+        ++annullate;
+        const std::string testo = "Una registrazione si era interrotta (programma chiuso o disco pieno) ed è stata "
+                                  "annullata per intero: " + cosa + ". File riportati com'erano prima: " +
+                                  NomiFile(u.Files) + ". Ripeterla se serve.";
+        ScriviLogArchivio(1, testo);
+        MostraMessaggio(testo);
+        break;
+      }
+      case TUndoResult::Foreign: {
+        const std::string testo = "Nella cartella " + CartellaRegistrazioniInCorso() + " il file \"" + ExtractFileName(g.Path) +
+                                  "\" non è il giornale di una registrazione (" + u.Reason + ") e non è stato usato.";
+        ScriviLogArchivio(1, testo);
+        MostraErrore(testo);
+        break;
+      }
+      case TUndoResult::Busy:
+        Sospendi("La registrazione " + cosa + " della postazione " + postazione +
+                 " risulta ancora in corso. Riprovare quando è terminata.");
+        break;
+      case TUndoResult::OtherStation: break;
+      case TUndoResult::Failed: {
+        const std::string testo = "La registrazione interrotta " + cosa + " è stata annullata solo in parte: " + u.Reason +
+                                  ". I file " + NomiFile(u.Files) + " potrebbero non essere com'erano prima." +
+                                  DaFare(g.Path);
+        ScriviLogArchivio(1, testo);
+        Sospendi(testo);
+        break;
+      }
     }
   }
   return annullate;
@@ -138,12 +197,23 @@ bool RegistrazioneInCorso() { return qoRegistraz::stato.livello > 0; }
 
 int RecuperaRegistrazioniInterrotte() {
   using namespace qoRegistraz;
-  if (stato.livello > 0) return Recupera();
+  if (stato.livello > 0) {
+    const int n = Recupera();
+    if (!stato.sospese.empty()) MostraErrore(stato.sospese);
+    return n;
+  }
+  std::string perche;
+  if (!JournalFolderSound(CartellaRegistrazioniInCorso(), &perche)) {
+    MostraErrore("La cartella " + CartellaRegistrazioniInCorso() + " " + perche +
+                 ": le registrazioni non possono essere eseguite finché non è sostituita da una cartella.");
+    return 0;
+  }
   if (!DirectoryExists(CartellaRegistrazioniInCorso())) return 0;
   if (FindLeftJournals(CartellaRegistrazioniInCorso()).empty()) return 0;
   if (!PrendiBlocco()) return 0;  // another station posts now: its next posting or ours does it
   const int n = Recupera();
   LasciaBlocco();
+  if (!stato.sospese.empty()) MostraErrore(stato.sospese);
   return n;
 }
 
@@ -168,7 +238,20 @@ TRegistrazione::TRegistrazione(const std::string& descrizione) : descrizione_(de
     // A journal is only as lasting as its folder's own name.
     if (!cera) filecalls::ForzaCartella(ResolveFileCase(Cp1252ToUtf8(Cartelle.CartellaServer)));
   }
+  std::string perche;
+  if (!JournalFolderSound(CartellaRegistrazioniInCorso(), &perche)) {
+    LasciaBlocco();
+    MostraErrore("Impossibile registrare (" + descrizione_ + "): la cartella " + CartellaRegistrazioniInCorso() + " " +
+                 perche + ". Sostituirla con una cartella. Nessun archivio è stato modificato.");
+    return;
+  }
+  // A posting never starts while a journal it could overlap is pending.
   Recupera();
+  if (!stato.sospese.empty()) {
+    LasciaBlocco();
+    MostraErrore("Impossibile registrare (" + descrizione_ + "). " + stato.sospese + " Nessun archivio è stato modificato.");
+    return;
+  }
   auto g = std::make_unique<TFileJournal>();
   if (!g->Begin(CartellaRegistrazioniInCorso(), descrizione_)) {
     LasciaBlocco();

@@ -12,6 +12,9 @@
 
 #include "archive/qoDatPwo.h"
 #include "platform/os/Memory.h"
+#include "platform/os/Encoding.h"
+#include "platform/os/FileCase.h"
+#include "platform/os/ShareLocks.h"
 #include "common/qoImpost.h"
 #include "common/qoTabell.h"
 #include "common/qoAntSt.h"
@@ -358,6 +361,19 @@ void IniziaDatiGlobali() {
   if (!ControllaCartellaDati()) {
     Rete.UscitaRete = true;
     return;
+  }
+  // Stations tell a live posting from a dead one by record locks: a share that keeps them to one
+  // host would have them undo each other's postings.
+  if (Rete.MultiUtenteOk) {
+    const std::string perche = CheckSharedLocks(ResolveFileCase(Cp1252ToUtf8(Cartelle.CartellaServer)));
+    if (!perche.empty()) {
+      MostraErrore("L'uso in rete non è possibile: " + perche +
+                   ". Le postazioni non vedrebbero le registrazioni in corso delle altre e potrebbero annullarle. "
+                   "Montare la condivisione con i blocchi condivisi (NFS senza \"nolock\" né \"local_lock\", CIFS "
+                   "senza \"nobrl\") oppure usare il programma su una sola postazione.");
+      Rete.UscitaRete = true;
+      return;
+    }
   }
   std::string motivo;
   if (!CartellaScrivibile(LeggiCartellaDati(), motivo))

@@ -114,14 +114,16 @@ void Unisci(std::vector<Intervallo>& v) {
 // The entry of a disk file at its first change in place.
 TFile* Sporca(int fd, const struct stat& st) {
   if (TFile* f = DiFd(fd)) return f;
+  std::string disco;
+  if (!filecalls::NomeDi(fd, disco)) disco.clear();
+  if (!filejournal::Cambiato(disco)) return nullptr;
   TFile* f = NuovoFile();
   if (!f) return nullptr;
   f->suDisco = true;
-  if (!filecalls::NomeDi(fd, f->disco)) f->disco.clear();
+  f->disco = disco;
   f->dimOrig = f->dim = st.st_size;
   fchmod(f->mem, st.st_mode & 07777);
   g_inode[{st.st_dev, st.st_ino}] = f;
-  filejournal::Cambiato(f->disco);
   return f;
 }
 
@@ -303,6 +305,7 @@ int Apri(const std::string& osPath, int flags, mode_t mode) {
         errno = ENOENT;
         return -1;
       }
+      if (!filejournal::Cambiato(path)) return -1;
       f = NuovoFile();
       if (!f) return -1;
       fchmod(f->mem, ModoNuovo(mode));
@@ -327,7 +330,7 @@ int Apri(const std::string& osPath, int flags, mode_t mode) {
       errno = EEXIST;
       return -1;
     }
-    if (!NomeLibero(path)) return -1;
+    if (!NomeLibero(path) || !filejournal::Cambiato(path)) return -1;
     TFile* f = NuovoFile();
     if (!f) return -1;
     fchmod(f->mem, ModoNuovo(mode));
@@ -444,6 +447,7 @@ bool Cancella(const std::string& osPath) {
     errno = EISDIR;
     return false;
   }
+  if (!filejournal::Cambiato(path)) return false;
   g_nomi[path] = nullptr;
   filejournal::Cambiato(path);
   return true;
@@ -456,7 +460,7 @@ bool Rinomina(const std::string& osDa, const std::string& osA, bool sostituisce)
     errno = EEXIST;
     return false;
   }
-  if (!NomeLibero(a)) return false;
+  if (!NomeLibero(a) || !filejournal::Cambiato(da) || !filejournal::Cambiato(a)) return false;
   TFile* f = InteroA(da, false);
   if (!f) return false;
   g_nomi[a] = f;
@@ -472,7 +476,7 @@ bool Collega(const std::string& osEsistente, const std::string& osNuovo) {
     errno = EEXIST;
     return false;
   }
-  if (!NomeLibero(a)) return false;
+  if (!NomeLibero(a) || !filejournal::Cambiato(a)) return false;
   // A copy: the posting's later changes of one name do not show at the other, which only backups
   // of a whole file ask for.
   TFile* f = InteroA(da, true);
@@ -635,6 +639,10 @@ bool Conferma(TRegistro& r, const std::string& tag, bool& applicato) {
     errno = e;
     if (!ok) return false;
   }
+  // The removed names are recorded first, so that their undo comes last: a file only renamed is
+  // put back under its old name once its new name is gone.
+  for (const std::string& path : rimossi)
+    if (!r.Tenuto(path)) return false;
   std::vector<std::string> aParte;
   int k = 0;
   for (const auto& [path, f] : scritture) {
@@ -642,8 +650,6 @@ bool Conferma(TRegistro& r, const std::string& tag, bool& applicato) {
     if (!r.Nuovo(aParte.back())) return false;
     if (!(CeSulDisco(path) ? r.Tenuto(path) : r.Nuovo(path))) return false;
   }
-  for (const std::string& path : rimossi)
-    if (!r.Tenuto(path)) return false;
   if (!r.Forza()) return false;
 
   applicato = true;

@@ -23,12 +23,12 @@
 
 namespace {
 
-constexpr char kFirma[4] = {'Q', 'F', 'J', '1'};
+constexpr char kFirma[4] = {'Q', 'F', 'J', '2'};
 constexpr const char* kEstensione = ".jnl";
-constexpr uint32_t kRecordMassimo = 1u << 30;
 
 TFileJournal* g_attivo = nullptr;
 std::string g_raccolti;  // records gathered by the commit, written and forced together
+std::string g_intestazione;  // the active journal's header
 bool g_forzato = false;  // the active journal's records were forced
 thread_local int t_pausa = 0;
 
@@ -114,45 +114,25 @@ bool ScriviTuttoA(int fd, const char* p, int64_t n, int64_t off) {
   return true;
 }
 
-bool LeggiTutto(int fd, std::string& out) {
-  out.clear();
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return true;
-    out.append(buf, static_cast<size_t>(n));
-  }
-}
+bool CopiaDescrittore(int in, int out);
 
-// Copies the file at from into a new file at to (made exclusively).
+// Copies the file at from into a new file at to (made exclusively), with the mode and, where the
+// system lets it, the owner of from: put back by an undo, it must stay open to the same users.
 bool CopiaFile(const std::string& from, const std::string& to) {
-  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return false;
-  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  struct stat st{};
+  const int out = fstat(in, &st) == 0 && S_ISREG(st.st_mode)
+                      ? open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
+                      : (errno = EINVAL, -1);
   if (out < 0) {
     const int e = errno;
     close(in);
     errno = e;
     return false;
   }
-  char buf[65536];
-  bool ok = true;
-  for (;;) {
-    const ssize_t n = read(in, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    if (!ScriviTutto(out, buf, static_cast<size_t>(n))) {
-      ok = false;
-      break;
-    }
-  }
+  bool ok = CopiaDescrittore(in, out) && fchmod(out, st.st_mode & 07777) == 0;
+  if (ok) (void)!fchown(out, st.st_uid, st.st_gid);
   const int e = errno;
   close(in);
   if (close(out) != 0 && ok) ok = false;
@@ -184,73 +164,441 @@ bool BloccaSubito(int fd) {
   return r == 0;
 }
 
-struct Voce {
-  char tipo = 0;
-  std::string path;
-  int64_t numero = 0;  // S: the size; B: the offset
-  std::string dati;    // B: the bytes; K: the kept file's name
+// ---------------------------------------------------------------- reading and undoing a journal
+//
+// A journal found in the shared folder may have been written by anyone who can write that folder,
+// so it is read as hostile: every size is bounded, every path it names is resolved beneath one of
+// the working folders without crossing a link, and a journal that breaks a rule acts on nothing.
+
+constexpr int64_t kGiornaleMassimo = int64_t(64) << 20;  // a posting's journal is far smaller
+constexpr size_t kVociMassime = size_t(1) << 20;
+constexpr size_t kTestoMassimo = 4096;               // a description, a path
+constexpr int64_t kFileMassimo = int64_t(1) << 40;   // a size or an offset a posting can have met
+constexpr size_t kDescrizioneMostrata = 120;
+constexpr int kRadici = 2;  // 0: the data folder (the journals' folder's parent); 1: the second folder
+
+std::string g_seconda;  // the second working folder of postings, as the system names it
+
+// Who is running: the host, its installation and its boot.
+struct Identita {
+  std::string host, macchina, boot;
 };
 
-// The records of a journal's bytes up to the first that is cut short or damaged.
-bool LeggiGiornale(const std::string& byte, std::string& descrizione, std::vector<Voce>& voci) {
-  if (byte.size() < 8 || byte.compare(0, 4, kFirma, 4) != 0) return false;
-  Lettore l{byte};
-  l.p = 4;
-  descrizione = l.Text();
-  if (!l.ok) return false;
-  while (l.p + 8 <= byte.size()) {
-    const uint32_t len = static_cast<uint32_t>(l.Num(4));
-    const uint32_t crc = static_cast<uint32_t>(l.Num(4));
-    if (len > kRecordMassimo || l.p + len > byte.size()) break;
-    const std::string corpo = byte.substr(l.p, len);
-    l.p += len;
-    if (Crc(corpo) != crc) break;
-    Lettore r{corpo};
-    Voce v;
-    v.tipo = static_cast<char>(r.Num(1));
-    v.path = r.Text();
-    if (v.tipo == 'S' || v.tipo == 'B') v.numero = static_cast<int64_t>(r.Num(8));
-    if (v.tipo == 'B') v.dati = r.Rest();
-    if (v.tipo == 'K') v.dati = r.Text();
-    if (!r.ok || v.path.empty()) break;
-    voci.push_back(std::move(v));
+std::string LeggiBreve(const char* path) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return {};
+  char buf[128];
+  ssize_t n;
+  do {
+    n = read(fd, buf, sizeof buf);
+  } while (n < 0 && errno == EINTR);
+  close(fd);
+  std::string s(buf, n > 0 ? static_cast<size_t>(n) : 0);
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+const Identita& QuestaPostazione() {
+  static const Identita id = [] {
+    Identita i;
+    char h[256] = {};
+    if (gethostname(h, sizeof h - 1) == 0) i.host = h;
+    i.macchina = LeggiBreve("/etc/machine-id");
+    i.boot = LeggiBreve("/proc/sys/kernel/random/boot_id");
+    return i;
+  }();
+  return id;
+}
+
+// The header: signature, description, the writer's host, installation, boot and pid, and a CRC of
+// all of it (a header cut by a kill is told from a whole one).
+std::string IntestazioneGiornale(const std::string& descrizione) {
+  std::string h(kFirma, 4);
+  PutText(h, descrizione.substr(0, kTestoMassimo));
+  const Identita& i = QuestaPostazione();
+  PutText(h, i.host);
+  PutText(h, i.macchina);
+  PutText(h, i.boot);
+  PutU32(h, static_cast<uint32_t>(getpid()));
+  PutU32(h, Crc(h));
+  return h;
+}
+
+struct Testata {
+  std::string descrizione, host, macchina, boot;
+  uint32_t pid = 0;
+  bool intera = false;  // false: cut by a kill while it was written (no record can follow)
+  size_t fine = 0;
+};
+
+enum class Lettura { Valido, Tagliato, Estraneo };
+
+// Bounded: a text no longer than kTestoMassimo.
+bool TestoLimitato(Lettore& l, std::string& t) {
+  const uint64_t n = l.Num(4);
+  if (!l.ok || n > kTestoMassimo || n > l.s.size() - l.p) {
+    l.ok = false;
+    return false;
   }
+  t = l.s.substr(l.p, static_cast<size_t>(n));
+  l.p += static_cast<size_t>(n);
   return true;
 }
 
+Lettura LeggiTestata(const std::string& byte, Testata& t) {
+  if (byte.size() < 4 || byte.compare(0, 4, kFirma, 4) != 0) {
+    // A header cut inside its signature is a kill at the journal's first write.
+    return byte.size() < 4 && std::string(kFirma, 4).compare(0, byte.size(), byte) == 0 ? Lettura::Tagliato
+                                                                                       : Lettura::Estraneo;
+  }
+  Lettore l{byte};
+  l.p = 4;
+  for (std::string* campo : {&t.descrizione, &t.host, &t.macchina, &t.boot}) {
+    // The bytes end inside it: cut by a kill. A length beyond its bound: not a header of ours.
+    if (byte.size() - l.p < 4) return Lettura::Tagliato;
+    const uint64_t n = l.Num(4);
+    if (n > kTestoMassimo) return Lettura::Estraneo;
+    if (n > byte.size() - l.p) return Lettura::Tagliato;
+    campo->assign(byte, l.p, static_cast<size_t>(n));
+    l.p += static_cast<size_t>(n);
+  }
+  t.pid = static_cast<uint32_t>(l.Num(4));
+  const size_t finePid = l.p;
+  const uint32_t crc = static_cast<uint32_t>(l.Num(4));
+  if (!l.ok) return Lettura::Tagliato;
+  if (Crc(byte.substr(0, finePid)) != crc) return Lettura::Estraneo;
+  t.intera = true;
+  t.fine = l.p;
+  return Lettura::Valido;
+}
+
+// A path beneath a working folder: plain names only (no "." or "..", no empty name, nothing absolute).
+bool PercorsoValido(const std::string& rel) {
+  if (rel.empty() || rel.size() > kTestoMassimo || rel[0] == '/' || rel.find('\0') != std::string::npos) return false;
+  size_t p = 0;
+  for (;;) {
+    const size_t q = rel.find('/', p);
+    const std::string nome = rel.substr(p, q == std::string::npos ? std::string::npos : q - p);
+    if (nome.empty() || nome == "." || nome == ".." || nome.size() > 255) return false;
+    if (q == std::string::npos) return true;
+    p = q + 1;
+  }
+}
+
+// A kept file's name: the journal's own name, a dot and its number.
+bool NomeTenutoValido(const std::string& nome, const std::string& giornale) {
+  if (nome.size() <= giornale.size() + 1 || nome.compare(0, giornale.size(), giornale) != 0 ||
+      nome[giornale.size()] != '.')
+    return false;
+  const std::string n = nome.substr(giornale.size() + 1);
+  return n.size() <= 9 && n[0] != '0' && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+struct Voce {
+  char tipo = 0;
+  int radice = 0;
+  std::string rel;
+  int64_t numero = 0;  // S: the size; B: the offset; U: records undone
+  size_t da = 0, n = 0;  // B: where its bytes lie in the journal
+  std::string tenuto;    // K: the kept file's name
+};
+
+struct Giornale {
+  Testata testata;
+  std::vector<Voce> voci;
+  size_t fineValida = 0;   // where the last whole record ends
+  int64_t annullate = -1;  // records undone by a run that could not finish (-1: none)
+  std::string perche;      // Estraneo: what is wrong with it
+};
+
+// The records of a journal's bytes up to the first that is cut short or damaged (a kill while it
+// was written). A whole record that breaks a rule no posting breaks makes the whole journal
+// foreign: it is never acted on.
+Lettura LeggiGiornale(const std::string& byte, const std::string& nome, Giornale& g) {
+  const Lettura t = LeggiTestata(byte, g.testata);
+  if (t != Lettura::Valido) {
+    if (t == Lettura::Estraneo) g.perche = "non è un giornale di registrazione di questa versione del programma";
+    return t;
+  }
+  std::map<std::pair<int, std::string>, int64_t> dimensioni;  // the size each S recorded
+  Lettore l{byte};
+  l.p = g.testata.fine;
+  g.fineValida = l.p;
+  auto estraneo = [&](const char* perche) {
+    g.perche = perche;
+    return Lettura::Estraneo;
+  };
+  while (byte.size() - l.p >= 8) {
+    const uint32_t len = static_cast<uint32_t>(l.Num(4));
+    const uint32_t crc = static_cast<uint32_t>(l.Num(4));
+    if (len > byte.size() - l.p) break;
+    const std::string corpo = byte.substr(l.p, len);
+    const size_t inizioCorpo = l.p;
+    l.p += len;
+    if (Crc(corpo) != crc) break;
+    if (g.voci.size() >= kVociMassime) return estraneo("contiene troppe registrazioni");
+    Lettore r{corpo};
+    Voce v;
+    v.tipo = static_cast<char>(r.Num(1));
+    if (v.tipo == 'U') {
+      v.numero = static_cast<int64_t>(r.Num(4));
+      if (!r.ok || r.p != corpo.size() || v.numero > static_cast<int64_t>(g.voci.size()))
+        return estraneo("ha un segno di annullamento non valido");
+      g.annullate = v.numero;
+      g.fineValida = l.p;
+      continue;
+    }
+    if (g.annullate >= 0) return estraneo("ha registrazioni dopo il segno di annullamento");
+    v.radice = static_cast<int>(r.Num(1));
+    if (!r.ok || v.radice >= kRadici) return estraneo("nomina una cartella sconosciuta");
+    if (!TestoLimitato(r, v.rel) || !PercorsoValido(v.rel)) return estraneo("nomina un file fuori dalle cartelle dei dati");
+    const auto chiave = std::make_pair(v.radice, v.rel);
+    switch (v.tipo) {
+      case 'N': break;
+      case 'S':
+        v.numero = static_cast<int64_t>(r.Num(8));
+        if (v.numero < 0 || v.numero > kFileMassimo || dimensioni.count(chiave))
+          return estraneo("ha una dimensione non valida");
+        dimensioni[chiave] = v.numero;
+        break;
+      case 'B': {
+        v.numero = static_cast<int64_t>(r.Num(8));
+        v.da = inizioCorpo + r.p;
+        v.n = corpo.size() - std::min(r.p, corpo.size());
+        r.p = corpo.size();
+        const auto it = dimensioni.find(chiave);
+        // Only bytes below the size the file had before its first change are ever recorded.
+        if (it == dimensioni.end() || v.numero < 0 || v.n == 0 ||
+            v.numero > it->second - static_cast<int64_t>(v.n))
+          return estraneo("riscrive byte oltre la dimensione del file");
+        break;
+      }
+      case 'K':
+        if (!TestoLimitato(r, v.tenuto) || !NomeTenutoValido(v.tenuto, nome))
+          return estraneo("nomina una copia che non è sua");
+        break;
+      default: return estraneo("ha una registrazione di tipo sconosciuto");
+    }
+    if (!r.ok || r.p != corpo.size()) return estraneo("ha una registrazione malformata");
+    g.voci.push_back(std::move(v));
+    g.fineValida = l.p;
+  }
+  return Lettura::Valido;
+}
+
+// One line, bounded: a description as the user is shown it.
+std::string UnaRiga(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) break;
+    if (out.size() >= kDescrizioneMostrata) {
+      out += "...";
+      break;
+    }
+    out += c;
+  }
+  return out;
+}
+
+std::string Errore(int e) {
+  switch (e) {
+    case ENOSPC:
+    case EDQUOT: return "disco pieno";
+    case EACCES:
+    case EPERM: return "accesso negato";
+    case EROFS: return "disco in sola lettura";
+    case ENOENT: return "il file non c'è più";
+    case ELOOP:
+    case ENOTDIR: return "il percorso passa per un collegamento";
+    default: return "errore " + std::to_string(e);
+  }
+}
+
+int ApriCartella(int dir, const char* nome) {
+  int fd;
+  do {
+    fd = openat(dir, nome, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// The folder that holds rel's last name, opened beneath radice without following a link at any
+// step; base gets that name. -1 with errno when it cannot be reached.
+int CartellaSotto(int radice, const std::string& rel, std::string& base) {
+  int cur = fcntl(radice, F_DUPFD_CLOEXEC, 0);
+  size_t p = 0;
+  while (cur >= 0) {
+    const size_t q = rel.find('/', p);
+    if (q == std::string::npos) {
+      base = rel.substr(p);
+      return cur;
+    }
+    const int dopo = ApriCartella(cur, rel.substr(p, q - p).c_str());
+    const int e = errno;
+    close(cur);
+    errno = e;
+    cur = dopo;
+    p = q + 1;
+  }
+  return -1;
+}
+
+// An undo in progress: the working folders, the journals' folder, the folders and files changed.
+struct Annullamento {
+  int radici[kRadici] = {-1, -1};
+  std::string nomiRadici[kRadici];  // as the system names them
+  int cartella = -1;                // the journals' folder
+  std::vector<int> toccate;         // folders whose names changed, to force at the end
+  std::string perche;               // the first record that could not be undone: why
+  ~Annullamento() {
+    for (int fd : radici)
+      if (fd >= 0) close(fd);
+    if (cartella >= 0) close(cartella);
+    for (int fd : toccate) close(fd);
+  }
+  std::string Nome(const Voce& v) const { return nomiRadici[v.radice] + "/" + v.rel; }
+  void Toccata(int dir) {
+    struct stat st{}, altra{};
+    if (fstat(dir, &st) != 0) return;
+    for (int fd : toccate)
+      if (fstat(fd, &altra) == 0 && altra.st_dev == st.st_dev && altra.st_ino == st.st_ino) return;
+    const int copia = fcntl(dir, F_DUPFD_CLOEXEC, 0);
+    if (copia >= 0) toccate.push_back(copia);
+  }
+  bool Rifiuta(const Voce& v, const std::string& motivo) {
+    perche = Utf8ToCp1252(ExtractNome(Nome(v))) + ": " + motivo;
+    return false;
+  }
+  static std::string ExtractNome(const std::string& p) { return p.substr(p.rfind('/') + 1); }
+};
+
+bool ForzaFile(int fd) { return fsync(fd) == 0 || errno == EINVAL || errno == EROFS; }
+
+// Opens the existing regular file a record names, for rewriting; -1 (with a reason) otherwise.
+int ApriDaRiscrivere(const Voce& v, Annullamento& a, struct stat& st) {
+  std::string base;
+  const int dir = CartellaSotto(a.radici[v.radice], v.rel, base);
+  if (dir < 0) {
+    a.Rifiuta(v, Errore(errno));
+    return -1;
+  }
+  const int fd = openat(dir, base.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int e = errno;
+  close(dir);
+  if (fd < 0) {
+    a.Rifiuta(v, Errore(e));
+    return -1;
+  }
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+    close(fd);
+    a.Rifiuta(v, "non è un file normale con un solo nome");
+    return -1;
+  }
+  return fd;
+}
+
+// Copies what is left to read of in into out.
+bool CopiaDescrittore(int in, int out) {
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!ScriviTutto(out, buf, static_cast<size_t>(n))) return false;
+  }
+}
+
 // Puts one record back; true when done (or nothing was left to do).
-bool Rimetti(const Voce& v, const std::string& cartella) {
+bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
+  if (a.radici[v.radice] < 0) return a.Rifiuta(v, "la cartella del file non è impostata su questa postazione");
   switch (v.tipo) {
-    case 'N':
-      return unlink(v.path.c_str()) == 0 || errno == ENOENT;
-    case 'S': {
-      if (truncate(v.path.c_str(), v.numero) == 0) return true;
-      if (errno != ENOENT) return false;
-      // Deleted afterwards and put back by a later record only when it was kept: make it again.
-      const int fd = open(v.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-      if (fd < 0) return false;
-      const bool ok = ftruncate(fd, v.numero) == 0;
-      close(fd);
+    case 'N': {
+      std::string base;
+      const int dir = CartellaSotto(a.radici[v.radice], v.rel, base);
+      if (dir < 0) return errno == ENOENT || a.Rifiuta(v, Errore(errno));
+      struct stat st{};
+      bool ok = true;
+      if (fstatat(dir, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+          ok = a.Rifiuta(v, "è una cartella");
+        } else if (unlinkat(dir, base.c_str(), 0) != 0 && errno != ENOENT) {
+          ok = a.Rifiuta(v, Errore(errno));
+        } else {
+          a.Toccata(dir);
+        }
+      } else if (errno != ENOENT) {
+        ok = a.Rifiuta(v, Errore(errno));
+      }
+      close(dir);
       return ok;
     }
+    case 'S':
     case 'B': {
-      const int fd = open(v.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      struct stat st{};
+      const int fd = ApriDaRiscrivere(v, a, st);
       if (fd < 0) return false;
-      const bool ok = ScriviTuttoA(fd, v.dati.data(), static_cast<int64_t>(v.dati.size()), v.numero);
+      bool ok;
+      if (v.tipo == 'B') {
+        ok = ScriviTuttoA(fd, byte.data() + v.da, static_cast<int64_t>(v.n), v.numero) || a.Rifiuta(v, Errore(errno));
+      } else if (st.st_size < v.numero) {
+        // Newer records have already put back what it held; shorter now, it was changed since.
+        ok = a.Rifiuta(v, "è più corto di prima della registrazione: è stato cambiato dopo");
+      } else {
+        ok = ftruncate(fd, v.numero) == 0 || a.Rifiuta(v, Errore(errno));
+      }
+      if (ok && !ForzaFile(fd)) ok = a.Rifiuta(v, Errore(errno));
       close(fd);
       return ok;
     }
     case 'K': {
-      const std::string tenuto = cartella + "/" + v.dati;
-      if (rename(tenuto.c_str(), v.path.c_str()) == 0) return true;
-      if (errno == ENOENT) return access(tenuto.c_str(), F_OK) != 0;  // put back by an earlier run
-      if (errno != EXDEV) return false;
-      // Another disk: the bytes are copied aside there and put in place.
-      const std::string aside = v.path + ".~jnl";
-      unlink(aside.c_str());
-      if (!CopiaFile(tenuto, aside) || rename(aside.c_str(), v.path.c_str()) != 0) return false;
-      unlink(tenuto.c_str());
-      return true;
+      std::string base;
+      const int dir = CartellaSotto(a.radici[v.radice], v.rel, base);
+      if (dir < 0) return a.Rifiuta(v, Errore(errno));
+      struct stat sk{}, st{};
+      const bool presente = fstatat(dir, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+      bool ok = true;
+      if (fstatat(a.cartella, v.tenuto.c_str(), &sk, AT_SYMLINK_NOFOLLOW) != 0) {
+        // Put back by an earlier run that was cut short: the file is there again.
+        ok = (errno == ENOENT && presente && S_ISREG(st.st_mode)) || a.Rifiuta(v, "manca la sua copia " + v.tenuto);
+      } else if (!S_ISREG(sk.st_mode)) {
+        ok = a.Rifiuta(v, "la sua copia non è un file normale");
+      } else if (presente && st.st_dev == sk.st_dev && st.st_ino == sk.st_ino) {
+        // Kept but never replaced: the file is as it was; only the second name goes.
+        unlinkat(a.cartella, v.tenuto.c_str(), 0);
+        a.Toccata(a.cartella);
+      } else if (sk.st_nlink != 1) {
+        ok = a.Rifiuta(v, "la sua copia ha più di un nome");
+      } else if (presente && S_ISDIR(st.st_mode)) {
+        ok = a.Rifiuta(v, "è una cartella");
+      } else if (renameat(a.cartella, v.tenuto.c_str(), dir, base.c_str()) == 0) {
+        a.Toccata(dir);
+        a.Toccata(a.cartella);
+      } else if (errno != EXDEV) {
+        ok = a.Rifiuta(v, Errore(errno));
+      } else {
+        // Another disk: the bytes are copied beside the file and put in place.
+        const std::string aside = base.size() > 200 ? base.substr(0, 200) + ".~jnl" : base + ".~jnl";
+        unlinkat(dir, aside.c_str(), 0);
+        const int in = openat(a.cartella, v.tenuto.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int out = openat(dir, aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        ok = in >= 0 && out >= 0 && CopiaDescrittore(in, out) && fchmod(out, sk.st_mode & 07777) == 0 && ForzaFile(out);
+        if (ok && out >= 0) (void)!fchown(out, sk.st_uid, sk.st_gid);
+        if (ok) ok = renameat(dir, aside.c_str(), dir, base.c_str()) == 0;
+        const int e = errno;
+        if (in >= 0) close(in);
+        if (out >= 0) close(out);
+        if (ok) {
+          unlinkat(a.cartella, v.tenuto.c_str(), 0);
+          a.Toccata(dir);
+          a.Toccata(a.cartella);
+        } else {
+          unlinkat(dir, aside.c_str(), 0);
+          a.Rifiuta(v, Errore(e));
+        }
+      }
+      close(dir);
+      return ok;
     }
     default: return true;
   }
@@ -259,58 +607,245 @@ bool Rimetti(const Voce& v, const std::string& cartella) {
 // As Rimetti, telling the folder listing kept for name lookups what it took out or put back: an
 // undo in the same tick of the folder's clock as the posting leaves the folder's time unchanged,
 // and a file put back unseen would be made a second time by another letter case.
-bool Annulla(const Voce& v, const std::string& cartella) {
-  TModificaCartella modifica(v.path);
-  const bool ok = Rimetti(v, cartella);
-  modifica.Fatta(access(v.path.c_str(), F_OK) == 0);
+bool Annulla(const Voce& v, const std::string& byte, Annullamento& a) {
+  const std::string nome = a.Nome(v);
+  TModificaCartella modifica(nome);
+  const bool ok = Rimetti(v, byte, a);
+  modifica.Fatta(access(nome.c_str(), F_OK) == 0);
   return ok;
 }
 
-// The files an undo wrote and the folders whose names it changed reach the disk before its
-// journal goes: a power cut right after must not find the journal gone and the undo half lost.
-void ForzaAnnullati(const std::vector<Voce>& voci) {
-  std::vector<std::string> fatti, cartelle;
-  for (const Voce& v : voci) {
-    if (std::find(fatti.begin(), fatti.end(), v.path) != fatti.end()) continue;
-    fatti.push_back(v.path);
-    const int fd = open(v.path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) {
-      filecalls::ForzaDati(fd);
-      close(fd);
-    }
-    if (v.tipo == 'N' || v.tipo == 'K') {
-      const std::string c = Cartella(v.path);
-      if (std::find(cartelle.begin(), cartelle.end(), c) == cartelle.end()) cartelle.push_back(c);
-    }
-  }
-  for (const std::string& c : cartelle) filecalls::ForzaCartella(c);
+enum class Esito { Annullato, Vivo, AltraPostazione, Scartato, NonRiuscito };
+
+struct Risultato {
+  Esito esito = Esito::Annullato;
+  std::vector<std::string> files;  // as the system names them
+  std::string perche;
+  Testata testata;
+};
+
+// Appends the mark of an undo that could not finish: the newest `fatte` records are undone and
+// never to be undone again. Records cut short after the last whole one go first.
+void SegnaAnnullate(int fd, size_t fineValida, int64_t fatte) {
+  std::string c(1, 'U');
+  PutU32(c, static_cast<uint32_t>(fatte));
+  std::string r;
+  PutU32(r, static_cast<uint32_t>(c.size()));
+  PutU32(r, Crc(c));
+  r += c;
+  if (ftruncate(fd, static_cast<off_t>(fineValida)) == 0) ScriviTuttoA(fd, r.data(), static_cast<int64_t>(r.size()), static_cast<int64_t>(fineValida));
+  ForzaFile(fd);
 }
 
-// Undoes the records newest first, then removes the journal and every file it kept. False (the
-// journal stays) when a record could not be undone.
-bool Disfa(const std::string& journal, int fd, std::vector<std::string>* files) {
-  std::string byte, descrizione;
-  std::vector<Voce> voci;
-  if (lseek(fd, 0, SEEK_SET) != 0 || !LeggiTutto(fd, byte)) return false;
-  LeggiGiornale(byte, descrizione, voci);  // a journal cut before its header recorded nothing
-  const std::string cartella = Cartella(journal);
-  bool ok = true;
-  for (auto it = voci.rbegin(); it != voci.rend(); ++it) {
-    if (!Annulla(*it, cartella)) ok = false;
-    if (files && std::find(files->begin(), files->end(), it->path) == files->end()) files->push_back(it->path);
+// Undoes the records newest first; each change reaches the disk, then the folders changed, then the
+// journal and its kept files go and that removal reaches the disk. A record that cannot be undone
+// stops it: the journal is marked with what was done, so that no later run does it again (a later
+// run goes on from the record that stopped it).
+void Disfa(const std::string& nome, int fd, const std::string& byte, Giornale& g, Annullamento& a, Risultato& out) {
+  for (const Voce& v : g.voci) {
+    const std::string n = a.Nome(v);
+    if (std::find(out.files.begin(), out.files.end(), n) == out.files.end()) out.files.push_back(n);
   }
-  if (!ok) return false;
-  ForzaAnnullati(voci);
+  int64_t fatte = std::max<int64_t>(g.annullate, 0);
+  for (auto it = g.voci.rbegin(); it != g.voci.rend(); ++it, ++fatte) {
+    if (Annulla(*it, byte, a)) continue;
+    for (int d : a.toccate) ForzaFile(d);
+    SegnaAnnullate(fd, g.fineValida, fatte);
+    out.esito = Esito::NonRiuscito;
+    out.perche = a.perche;
+    return;
+  }
+  for (int d : a.toccate) ForzaFile(d);
   // Kept files never named by a whole record (a kill between the two) go too.
-  const std::string base = journal.substr(cartella.size() + 1) + ".";
-  if (DIR* d = opendir(cartella.c_str())) {
+  const int copia = fcntl(a.cartella, F_DUPFD_CLOEXEC, 0);
+  if (DIR* d = copia >= 0 ? fdopendir(copia) : nullptr) {
     std::vector<std::string> via;
-    while (dirent* e = readdir(d))
-      if (std::strncmp(e->d_name, base.c_str(), base.size()) == 0) via.push_back(cartella + "/" + e->d_name);
+    int letti = 0;
+    while (dirent* e = readdir(d)) {
+      if (++letti > 100000) break;
+      if (NomeTenutoValido(e->d_name, nome)) via.push_back(e->d_name);
+    }
     closedir(d);
-    for (const std::string& f : via) unlink(f.c_str());
+    for (const std::string& f : via) unlinkat(a.cartella, f.c_str(), 0);
   }
-  return unlink(journal.c_str()) == 0 || errno == ENOENT;
+  if (unlinkat(a.cartella, nome.c_str(), 0) != 0 && errno != ENOENT) {
+    out.esito = Esito::NonRiuscito;
+    out.perche = Utf8ToCp1252(nome) + ": " + Errore(errno);
+    return;
+  }
+  ForzaFile(a.cartella);
+  out.esito = Esito::Annullato;
+}
+
+// The journals' folder, opened when it is a plain folder (not a link): -1 otherwise.
+int ApriCartellaGiornali(const std::string& cartella, std::string* perche = nullptr) {
+  std::string c = cartella;
+  while (c.size() > 1 && c.back() == '/') c.pop_back();
+  const size_t p = c.rfind('/');
+  const std::string su = p == std::string::npos ? std::string(".") : (p == 0 ? std::string("/") : c.substr(0, p));
+  const std::string nome = p == std::string::npos ? c : c.substr(p + 1);
+  const int padre = open(su.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (padre < 0) return -1;
+  struct stat st{};
+  int fd = -1;
+  if (fstatat(padre, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISDIR(st.st_mode))
+      fd = ApriCartella(padre, nome.c_str());
+    else if (perche)
+      *perche = S_ISLNK(st.st_mode) ? "è un collegamento, non una cartella" : "non è una cartella";
+  }
+  close(padre);
+  return fd;
+}
+
+std::string NomeVero(int dir, const char* rel) {
+  std::string p = "/proc/self/fd/" + std::to_string(dir) + "/" + rel;
+  char* r = realpath(p.c_str(), nullptr);
+  if (!r) return {};
+  std::string s(r);
+  std::free(r);
+  return s;
+}
+
+// Opens a journal found in its folder: a regular file with one name, within the size bound.
+// -1 with a reason otherwise (a FIFO, a link, a folder, a huge file are never opened or read).
+int ApriGiornale(int cartella, const std::string& nome, int flags, std::string& perche) {
+  struct stat st{};
+  if (fstatat(cartella, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    perche.clear();  // gone meanwhile
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    perche = "non è un file normale";
+    return -1;
+  }
+  const int fd = openat(cartella, nome.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    perche = errno == ENOENT ? std::string() : "non può essere aperto (" + Errore(errno) + ")";
+    return -1;
+  }
+  struct stat sf{};
+  if (fstat(fd, &sf) != 0 || !S_ISREG(sf.st_mode) || sf.st_ino != st.st_ino || sf.st_dev != st.st_dev) {
+    perche = "è cambiato mentre veniva aperto";
+  } else if (sf.st_nlink != 1) {
+    perche = "ha più di un nome (collegamento fisico)";
+  } else if (sf.st_size > kGiornaleMassimo) {
+    perche = "è troppo grande per un giornale";
+  } else {
+    return fd;
+  }
+  close(fd);
+  return -1;
+}
+
+bool LeggiFino(int fd, std::string& out, size_t massimo) {
+  out.assign(massimo, '\0');
+  size_t letti = 0;
+  while (letti < massimo) {
+    const ssize_t n = pread(fd, out.data() + letti, massimo - letti, static_cast<off_t>(letti));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    letti += static_cast<size_t>(n);
+  }
+  out.resize(letti);
+  return true;
+}
+
+// Another process holds the journal's lock (asked, never taken: a look must not make a live
+// posting look dead, nor a dead one live).
+bool Occupato(int fd) {
+  struct flock fl{};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  return fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
+
+bool StessaPostazione(const Testata& t) {
+  const Identita& i = QuestaPostazione();
+  return t.host == i.host && t.macchina == i.macchina;
+}
+
+// Moves a journal that is not one aside, within its folder, under a name no search takes for one.
+std::string MettiDaParte(int cartella, const std::string& nome) {
+  const std::string radice = "Scartato_" + (nome.size() > 200 ? nome.substr(0, 200) : nome);
+  for (int i = 0; i < 1000; ++i) {
+    const std::string nuovo = i == 0 ? radice : radice + "." + std::to_string(i);
+    if (renameat2(cartella, nome.c_str(), cartella, nuovo.c_str(), RENAME_NOREPLACE) == 0) {
+      ForzaFile(cartella);
+      return nuovo;
+    }
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
+bool NomeDiGiornale(const std::string& n) {
+  return n.size() > 8 && n.compare(0, 4, "Reg_") == 0 && n.compare(n.size() - 4, 4, kEstensione) == 0;
+}
+
+// Undoes the journal named nome in its folder: the whole road of a left journal and of a rollback.
+// altraPostazione: the user has said that the station that wrote it is not running.
+Risultato AnnullaGiornale(int cartella, const std::string& nome, bool propria, bool altraPostazione) {
+  Risultato out;
+  std::string perche;
+  const int fd = ApriGiornale(cartella, nome, O_RDWR, perche);
+  if (fd < 0) {
+    if (perche.empty()) return out;  // undone meanwhile by another process
+    out.esito = Esito::Scartato;
+    const std::string via = MettiDaParte(cartella, nome);
+    out.perche = perche + (via.empty() ? "" : "; messo da parte come \"" + Utf8ToCp1252(via) + "\"");
+    return out;
+  }
+  if (!propria) {
+    // A look by another process holds the lock for a moment only.
+    bool preso = false;
+    for (int i = 0; i < 100 && !(preso = BloccaSubito(fd)); ++i) {
+      const timespec t{0, 10 * 1000 * 1000};
+      nanosleep(&t, nullptr);
+    }
+    if (!preso) {
+      close(fd);
+      out.esito = Esito::Vivo;
+      return out;
+    }
+  }
+  std::string byte;
+  Giornale g;
+  Lettura l = Lettura::Estraneo;
+  struct stat st{};
+  if (fstat(fd, &st) == 0 && LeggiFino(fd, byte, static_cast<size_t>(std::min<int64_t>(st.st_size, kGiornaleMassimo))))
+    l = LeggiGiornale(byte, nome, g);
+  else
+    g.perche = "non può essere letto";
+  out.testata = g.testata;
+  if (l == Lettura::Estraneo) {
+    close(fd);
+    out.esito = Esito::Scartato;
+    const std::string via = MettiDaParte(cartella, nome);
+    out.perche = g.perche + (via.empty() ? "" : "; messo da parte come \"" + Utf8ToCp1252(via) + "\"");
+    return out;
+  }
+  Annullamento a;
+  a.cartella = fcntl(cartella, F_DUPFD_CLOEXEC, 0);
+  a.radici[0] = openat(cartella, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  a.nomiRadici[0] = NomeVero(cartella, "..");
+  if (!g_seconda.empty()) {
+    a.radici[1] = open(g_seconda.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    a.nomiRadici[1] = g_seconda;
+  }
+  if (!propria && g.testata.intera && !StessaPostazione(g.testata) && !altraPostazione) {
+    for (const Voce& v : g.voci)
+      if (std::find(out.files.begin(), out.files.end(), a.Nome(v)) == out.files.end()) out.files.push_back(a.Nome(v));
+    out.esito = Esito::AltraPostazione;
+  } else {
+    // The newest records an earlier run put back are never put back again: changes made since
+    // would be taken back. The rest are tried again.
+    if (g.annullate > 0) g.voci.resize(g.voci.size() - static_cast<size_t>(g.annullate));
+    Disfa(nome, fd, byte, g, a, out);
+  }
+  close(fd);
+  return out;
 }
 
 }  // namespace
@@ -326,22 +861,42 @@ struct FileJournalImpl {
     return true;
   }
 
+  // A record's start: its kind, the working folder holding the file and the path beneath it. A file
+  // outside both folders cannot be named (EXDEV): no station could undo its change safely.
+  static bool Corpo(char tipo, const std::string& path, std::string& c) {
+    const std::string radici[kRadici] = {Cartella(Cartella(g_attivo->path_)), g_seconda};
+    for (int i = 0; i < kRadici; ++i) {
+      const std::string& r = radici[i];
+      const size_t n = r == "/" ? 0 : r.size();
+      if (r.empty() || path.size() <= n + 1 || path.compare(0, n, r, 0, n) != 0 || path[n] != '/') continue;
+      const std::string rel = path.substr(n + 1);
+      if (!PercorsoValido(rel)) continue;
+      c.assign(1, tipo);
+      c += static_cast<char>(i);
+      PutText(c, rel);
+      return true;
+    }
+    g_attivo->failed_ = true;
+    errno = EXDEV;
+    return false;
+  }
+
   static bool RegistraNuovo(const std::string& path) {
-    std::string c(1, 'N');
-    PutText(c, path);
+    std::string c;
+    if (!Corpo('N', path, c)) return false;
     return Registra(c);
   }
 
   static bool RegistraDimensione(const std::string& path, int64_t dimensione) {
-    std::string c(1, 'S');
-    PutText(c, path);
+    std::string c;
+    if (!Corpo('S', path, c)) return false;
     PutI64(c, dimensione);
     return Registra(c);
   }
 
   static bool RegistraByte(const std::string& path, int64_t off, const std::string& dati) {
-    std::string c(1, 'B');
-    PutText(c, path);
+    std::string c;
+    if (!Corpo('B', path, c)) return false;
     PutI64(c, off);
     c += dati;
     return Registra(c);
@@ -351,6 +906,8 @@ struct FileJournalImpl {
   // file system has none or the file is on another disk.
   static bool RegistraTenuto(const std::string& path) {
     TFileJournal& j = *g_attivo;
+    std::string c;
+    if (!Corpo('K', path, c)) return false;
     const std::string nome = j.path_.substr(Cartella(j.path_).size() + 1) + "." + std::to_string(++j.kept_);
     const std::string tenuto = Cartella(j.path_) + "/" + nome;
     unlink(tenuto.c_str());
@@ -361,8 +918,6 @@ struct FileJournalImpl {
       if (fd >= 0) close(fd);
     }
     if (!fatto) return false;
-    std::string c(1, 'K');
-    PutText(c, path);
     PutText(c, nome);
     return Registra(c);
   }
@@ -371,10 +926,17 @@ struct FileJournalImpl {
   // (the journal's own name and the kept links): two forced writes for any number of records.
   static bool Forza() {
     TFileJournal& j = *g_attivo;
-    const off_t fine = lseek(j.fd_, 0, SEEK_END);
-    if (fine < 0 || !filecalls::ScriviA(j.fd_, g_raccolti.data(), static_cast<int64_t>(g_raccolti.size()), fine)) {
+    // The header is written again with the records, in one write: a power cut never keeps the
+    // records of a journal whose header it lost.
+    const std::string tutto = g_intestazione + g_raccolti;
+    // Past the bound the next process reads, a journal would not be undone: the commit is refused.
+    if (static_cast<int64_t>(tutto.size()) > kGiornaleMassimo) {
+      errno = EFBIG;
+      return false;
+    }
+    if (!filecalls::ScriviA(j.fd_, tutto.data(), static_cast<int64_t>(tutto.size()), 0)) {
       const int e = errno;
-      if (fine >= 0) (void)!ftruncate(j.fd_, fine);
+      (void)!ftruncate(j.fd_, static_cast<off_t>(g_intestazione.size()));
       errno = e;
       return false;
     }
@@ -384,11 +946,14 @@ struct FileJournalImpl {
     return filecalls::ForzaCartella(Cartella(j.path_)) == 0;
   }
 
-  static void Cambiato(const std::string& path) {
-    if (!g_attivo) return;
+  static bool Cambiato(const std::string& path) {
+    if (!g_attivo) return true;
     TFileJournal& j = *g_attivo;
+    std::string c;
+    if (!path.empty() && !Corpo('N', path, c)) return false;
     ++j.records_;
     if (!path.empty() && std::find(j.files_.begin(), j.files_.end(), path) == j.files_.end()) j.files_.push_back(path);
+    return true;
   }
 
   static void Fallito() {
@@ -501,8 +1066,8 @@ bool TFileJournal::Begin(const std::string& folder, const std::string& descripti
     lastError_ = errno;
     return false;
   }
-  std::string h(kFirma, 4);
-  PutText(h, description);
+  const std::string h = IntestazioneGiornale(description);
+  g_intestazione = h;
   if (!BloccaSubito(fd) || !filecalls::ScriviA(fd, h.data(), static_cast<int64_t>(h.size()), 0)) {
     lastError_ = errno;
     close(fd);
@@ -540,9 +1105,12 @@ bool TFileJournal::Commit() {
       const int e = lastError_;
       g_attivo = nullptr;
       cambi::Scarta();
-      const bool annullato = Disfa(path_, fd_, nullptr);
+      const int cartella = ApriCartellaGiornali(Cartella(path_));
+      if (cartella >= 0) {
+        AnnullaGiornale(cartella, path_.substr(Cartella(path_).size() + 1), true, true);
+        close(cartella);
+      }
       g_attivo = this;
-      if (annullato && g_forzato) filecalls::ForzaCartella(Cartella(path_));
       lastError_ = e;
       FileJournalImpl::Chiudi(*this);
       return false;
@@ -568,52 +1136,125 @@ bool TFileJournal::Rollback() {
 TJournalPause::TJournalPause() { ++t_pausa; }
 TJournalPause::~TJournalPause() { --t_pausa; }
 
-std::vector<TLeftJournal> FindLeftJournals(const std::string& folder) {
+void SetJournalSecondFolder(const std::string& folder) {
+  std::string c = folder.empty() ? std::string() : ResolveFileCase(Cp1252ToUtf8(folder));
+  while (c.size() > 1 && c.back() == '/') c.pop_back();
+  if (char* r = c.empty() ? nullptr : realpath(c.c_str(), nullptr)) {
+    c = r;
+    std::free(r);
+  }
+  g_seconda = c;
+}
+
+bool JournalFolderSound(const std::string& folder, std::string* reason) {
+  std::string perche;
+  const int fd = ApriCartellaGiornali(ResolveFileCase(Cp1252ToUtf8(folder)), &perche);
+  if (fd >= 0) close(fd);
+  if (reason) *reason = perche;
+  return perche.empty();
+}
+
+std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyToo) {
   std::vector<TLeftJournal> out;
   const std::string cartella = ResolveFileCase(Cp1252ToUtf8(folder));
-  DIR* d = opendir(cartella.empty() ? "." : cartella.c_str());
-  if (!d) return out;
+  const int dir = ApriCartellaGiornali(cartella.empty() ? std::string(".") : cartella);
+  if (dir < 0) return out;
   std::vector<std::string> nomi;
-  while (dirent* e = readdir(d)) {
-    const std::string n = e->d_name;
-    if (n.size() > 4 && n.compare(0, 4, "Reg_") == 0 && n.compare(n.size() - 4, 4, kEstensione) == 0)
-      nomi.push_back(n);
+  const int copia = fcntl(dir, F_DUPFD_CLOEXEC, 0);
+  if (DIR* d = copia >= 0 ? fdopendir(copia) : nullptr) {
+    int letti = 0;
+    while (dirent* e = readdir(d)) {
+      if (++letti > 100000 || nomi.size() >= 1000) break;
+      if (NomeDiGiornale(e->d_name)) nomi.emplace_back(e->d_name);
+    }
+    closedir(d);
   }
-  closedir(d);
   std::sort(nomi.begin(), nomi.end());
   const std::string proprio = g_attivo ? g_attivo->Path() : std::string();
   for (const std::string& n : nomi) {
     const std::string path = Assoluto(cartella + "/" + n);
     // This process's own journal is never opened here: closing a descriptor of it would drop its lock.
     if (path == proprio) continue;
-    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) continue;
-    if (BloccaSubito(fd)) {
-      std::string byte, descrizione;
-      std::vector<Voce> voci;
-      if (LeggiTutto(fd, byte)) LeggiGiornale(byte, descrizione, voci);
-      out.push_back({Utf8ToCp1252(path), descrizione});
+    TLeftJournal j;
+    j.Path = Utf8ToCp1252(path);
+    std::string perche;
+    const int fd = ApriGiornale(dir, n, O_RDONLY, perche);
+    if (fd < 0) {
+      if (perche.empty()) continue;
+      j.State = TLeftJournalState::Foreign;
+      j.Reason = perche;
+      out.push_back(std::move(j));
+      continue;
     }
+    if (Occupato(fd)) {
+      close(fd);
+      if (busyToo) {
+        j.State = TLeftJournalState::Busy;
+        out.push_back(std::move(j));
+      }
+      continue;
+    }
+    std::string byte;
+    Giornale g;
+    struct stat st{};
+    const bool letto = fstat(fd, &st) == 0 && LeggiFino(fd, byte, static_cast<size_t>(st.st_size));
     close(fd);
+    const Lettura l = letto ? LeggiGiornale(byte, n, g) : Lettura::Estraneo;
+    j.Description = UnaRiga(g.testata.descrizione);
+    j.Station = UnaRiga(g.testata.host);
+    if (l == Lettura::Estraneo) {
+      j.State = TLeftJournalState::Foreign;
+      j.Reason = letto ? g.perche : "non può essere letto";
+    } else if (g.annullate >= 0) {
+      j.State = TLeftJournalState::Stuck;
+    } else if (g.testata.intera && !StessaPostazione(g.testata)) {
+      j.State = TLeftJournalState::OtherStation;
+    }
+    out.push_back(std::move(j));
   }
+  close(dir);
   return out;
 }
 
-bool RollBackLeftJournal(const std::string& path, std::vector<std::string>* files) {
+TUndo UndoLeftJournal(const std::string& path, bool otherStationAllowed) {
+  TUndo u;
   const std::string p = Cp1252ToUtf8(path);
-  if (g_attivo && g_attivo->Path() == p) return false;
-  const int fd = open(p.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return errno == ENOENT;  // undone meanwhile by another process
-  if (!BloccaSubito(fd)) {
-    close(fd);
-    return false;
+  const std::string nome = p.substr(p.rfind('/') + 1);
+  if (g_attivo && g_attivo->Path() == p) {
+    u.Result = TUndoResult::Busy;
+    return u;
   }
-  std::vector<std::string> rimessi;
-  const bool ok = Disfa(p, fd, &rimessi);
-  close(fd);
-  if (files)
-    for (const std::string& f : rimessi) files->push_back(Utf8ToCp1252(f));
-  return ok;
+  if (!NomeDiGiornale(nome)) {
+    u.Result = TUndoResult::Foreign;
+    u.Reason = "non è il nome di un giornale";
+    return u;
+  }
+  const int cartella = ApriCartellaGiornali(Cartella(p), &u.Reason);
+  if (cartella < 0) {
+    u.Result = TUndoResult::Foreign;
+    if (u.Reason.empty()) u.Reason = "la sua cartella non può essere aperta";
+    return u;
+  }
+  const Risultato r = AnnullaGiornale(cartella, nome, false, otherStationAllowed);
+  close(cartella);
+  switch (r.esito) {
+    case Esito::Annullato: u.Result = TUndoResult::Undone; break;
+    case Esito::Vivo: u.Result = TUndoResult::Busy; break;
+    case Esito::AltraPostazione: u.Result = TUndoResult::OtherStation; break;
+    case Esito::Scartato: u.Result = TUndoResult::Foreign; break;
+    case Esito::NonRiuscito: u.Result = TUndoResult::Failed; break;
+  }
+  for (const std::string& f : r.files) u.Files.push_back(Utf8ToCp1252(f));
+  u.Reason = r.perche;
+  u.Description = UnaRiga(r.testata.descrizione);
+  u.Station = UnaRiga(r.testata.host);
+  return u;
+}
+
+bool RollBackLeftJournal(const std::string& path, std::vector<std::string>* files) {
+  const TUndo u = UndoLeftJournal(path);
+  if (files && u.Result == TUndoResult::Undone) files->insert(files->end(), u.Files.begin(), u.Files.end());
+  return u.Result == TUndoResult::Undone;
 }
 
 // ---------------------------------------------------------------- the file layer's side
@@ -622,7 +1263,7 @@ namespace filejournal {
 
 bool Recording() { return g_attivo != nullptr && t_pausa == 0; }
 
-void Cambiato(const std::string& path) { FileJournalImpl::Cambiato(path); }
+bool Cambiato(const std::string& path) { return FileJournalImpl::Cambiato(path); }
 
 void WrittenOutside(int fd) {
   std::string path;

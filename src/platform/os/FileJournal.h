@@ -17,9 +17,12 @@
 // moment leaves the old files (no journal needed, or a journal that puts back bytes that are
 // already there) or a forced journal that puts everything back, and a commit that returned is
 // never undone. Each record carries its length and a CRC; a record cut short was never acted on and
-// is ignored. Undoing runs newest first, is forced before its journal goes, and can run again
-// after a kill half way. The journal file is held under an fcntl lock by its process, so a journal
-// whose lock is free belongs to a process that died.
+// is ignored. Paths are recorded as a working folder's number and a path beneath it. Undoing runs
+// newest first, is forced before its journal goes, and can run again after a kill half way. The
+// header names the writer's host, its installation and boot, and its pid; the journal file is held
+// under an fcntl lock by its process, so a journal of this host whose lock is free belongs to a
+// process that died (one of another host cannot be told so safely: shares may keep locks to one
+// host).
 //
 // What is not recorded: changes made under a TJournalPause (counters handed out to every station,
 // lock lists, logs: other processes change them meanwhile, and undoing would take their work back;
@@ -75,14 +78,54 @@ class TJournalPause {
   TJournalPause& operator=(const TJournalPause&) = delete;
 };
 
-// A journal whose process died (its lock is free), found in folder.
+// The folder, beside the journals' folder's parent (the data folder), whose files postings may
+// change: the cash-journal folder, which may lie elsewhere. Every record names its file by one of
+// these two folders and a path beneath it; a change to a file outside both is refused (EXDEV).
+// Each process names its own second folder; a journal is undone against the reader's.
+void SetJournalSecondFolder(const std::string& folder);
+// The journals' folder is a plain folder (not a link, not a file); reason (when given) says why not.
+bool JournalFolderSound(const std::string& folder, std::string* reason = nullptr);
+
+// Journals in the journals' folder are read as hostile input: only regular files with one name and
+// at most 64 MB are opened (never a FIFO or a link); a path is resolved beneath its working folder
+// without following a link at any step; kept files are only the journal's own; sizes and offsets
+// only those a posting records. A journal that breaks a rule is moved aside ("Scartato_...") and
+// never acted on.
+enum class TLeftJournalState {
+  Dead,          // its writer, of this host, died: to be undone
+  OtherStation,  // written on another host: undone only on the user's word
+  Busy,          // its lock is held: its writer lives (listed only when asked)
+  Stuck,         // an undo could not finish: what it put back is marked and never put back again
+  Foreign,       // not a journal this program wrote: moved aside when undone
+};
 struct TLeftJournal {
   std::string Path;         // Windows-1252, as the callers name files
-  std::string Description;  // as given to Begin
+  std::string Description;  // as given to Begin, cut to one bounded line
+  std::string Station;      // the writer's host name
+  TLeftJournalState State = TLeftJournalState::Dead;
+  std::string Reason;  // Foreign: what is wrong with it
 };
-std::vector<TLeftJournal> FindLeftJournals(const std::string& folder);
-// Undoes a left journal as Rollback does; files gets the files it put back (Windows-1252). False,
-// with the journal kept, when its lock is held (its process lives) or a change could not be undone.
+// The journals in folder other than this process's own; those whose lock is held only with busyToo.
+// Looks only: no journal's lock is taken, so a look never makes a live posting seem dead to
+// another process, nor a dead one live.
+std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyToo = false);
+
+enum class TUndoResult { Undone, Busy, OtherStation, Foreign, Failed };
+struct TUndo {
+  TUndoResult Result = TUndoResult::Undone;
+  // Undone: the files put back; Failed: the files it names; OtherStation: those named.
+  std::vector<std::string> Files;
+  std::string Reason;  // Failed: the file that could not be put back and why; Foreign: what is wrong
+  std::string Description, Station;
+};
+// Undoes a left journal (to be called under the posting lock). Each change put back reaches the
+// disk, then the journal goes and that reaches the disk. One whose writer lives, or of another host
+// (unless otherStationAllowed: the user said that station is not running), is left alone. When a
+// record cannot be put back the undo stops and marks in the journal what it did: the journal stays
+// (Stuck), and a later undo goes on from there, never putting back again what was put back (a change
+// made since would be lost). Undone also when there was nothing left to undo.
+TUndo UndoLeftJournal(const std::string& path, bool otherStationAllowed = false);
+// UndoLeftJournal of this host's journal: true when undone; files gets the files it put back.
 bool RollBackLeftJournal(const std::string& path, std::vector<std::string>* files = nullptr);
 
 // The file layer's side.
@@ -90,8 +133,9 @@ namespace filejournal {
 // True while a journal records this thread's changes: the file layer then goes through the
 // change set (FileChangeSet.h) instead of the disk.
 bool Recording();
-// The change set tells the journal of each change (path: the file, empty when already told).
-void Cambiato(const std::string& path);
+// The change set tells the journal of each change before it makes it (path: the file, empty when
+// already told); false (errno EXDEV, the posting failed) for a file no journal can name.
+bool Cambiato(const std::string& path);
 // A file written in place outside the change set, to be forced before the next commit's records.
 void WrittenOutside(int fd);
 // Its writer forced it itself: nothing left to force for it.

@@ -1,0 +1,216 @@
+// Journals planted in the shared data folder, met by another station's start in a real process:
+// nothing outside the data folder changes, nothing hangs, the user is told what happened in one
+// bounded line per journal, and postings wait while a journal is left that could not be undone.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
+#include "platform/os/FileCase.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "support/Finestre.h"
+#include "support/GiornaleProva.h"
+#include "support/Processi.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace qoregistraz_test {
+
+using qortest::GiornaleProva;
+
+std::map<std::string, std::string> Fotografia(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  for (const TFileInfo& f : ListFolder(dir, "*", lfFiles | lfFolders)) {
+    struct stat st{};
+    if (lstat((dir + f.Name).c_str(), &st) != 0) continue;
+    out[f.Name] = std::to_string(st.st_mode) + ":" + std::to_string(st.st_size) + ":" +
+                  (S_ISREG(st.st_mode) && st.st_size < 4096 ? qortest::ReadFileBytes(dir + f.Name) : "");
+  }
+  return out;
+}
+
+std::string Testo(const std::string& t) {
+  std::string s;
+  for (int i = 0; i < 4; ++i) s += static_cast<char>((t.size() >> (8 * i)) & 0xFF);
+  return s + t;
+}
+
+class PiantatiTest : public qortest::ArchiviTest {
+ protected:
+  std::string rc, casa, esito;
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaPrimaNota = dati;
+    rc = dati + "RegInCorso/";
+    casa = qortest::NewTempDir("casa");
+    esito = qortest::NewTempDir("esito");
+    ASSERT_TRUE(ForceDirectories(rc));
+    qortest::WriteFileBytes(dati + "Conti.Dat", "XXXXXXXXXX");
+    qortest::WriteFileBytes(casa + "bashrc", "originale");
+    qortest::WriteFileBytes(casa + "segreto", "segreto");
+    ASSERT_EQ(symlink(casa.c_str(), (dati + "collegamento").c_str()), 0);
+  }
+  std::string J() const { return rc + "Reg_7_00000000000a.jnl"; }
+
+  // Another station starting: the recovery, then a posting; what it showed and whether the
+  // posting could start. The exit code: 0, or 128 + 14 when it did not end in time.
+  int Avvio(bool risposta, std::string& detto, bool& attiva) {
+    const int rc = qortest::EsitoInFiglio([&] {
+      alarm(30);
+      ModalDriver::Reset();
+      qortest::Rispondi(risposta, -1);
+      RecuperaRegistrazioniInterrotte();
+      bool ok;
+      {
+        TRegistrazione reg("prova");
+        ok = reg.Attiva();
+      }
+      std::string s;
+      for (const std::string& d : qortest::Domande()) s += d + "\n";
+      qortest::WriteFileBytes(esito + "detto", s);
+      qortest::WriteFileBytes(esito + "attiva", ok ? "1" : "0");
+      return 0;
+    });
+    detto = qortest::ReadFileBytes(esito + "detto");
+    attiva = qortest::ReadFileBytes(esito + "attiva") == "1";
+    return rc;
+  }
+};
+
+TEST_F(PiantatiTest, PlantedJournalsActOnlyBeneathTheDataFolderAndTheUserIsTold) {
+  const std::string conti = "Conti.Dat";
+  struct Caso {
+    const char* nome;
+    std::function<void()> pianta;
+    std::string detto;   // a part of what the user is told
+    bool attiva;         // a posting can start afterwards
+    const char* dopo;    // Conti.Dat afterwards
+    bool risposta = false;
+  };
+  const GiornaleProva valido = GiornaleProva("incasso").S(0, conti, 10).B(0, conti, 0, "0123456789");
+  Caso casi[] = {
+      {"percorso assoluto (versione vecchia)",
+       [&] {
+         std::string b = "QFJ1" + Testo("vecchio");
+         const std::string c = "N" + Testo(casa + "bashrc");
+         GiornaleProva r("");
+         r.byte = b;
+         r.Record(c).Scrivi(J());
+       },
+       "non è il giornale di una registrazione", true, "XXXXXXXXXX"},
+      {"percorso assoluto", [&] { GiornaleProva("x").Record(std::string("N\0", 2) + Testo(casa + "bashrc")).Scrivi(J()); },
+       "nomina un file fuori", true, "XXXXXXXXXX"},
+      {"risale con ..", [&] { GiornaleProva("x").N(0, "../../casa/bashrc").Scrivi(J()); }, "nomina un file fuori", true,
+       "XXXXXXXXXX"},
+      {"cartella sconosciuta", [&] { GiornaleProva("x").N(7, "bashrc").Scrivi(J()); }, "cartella sconosciuta", true,
+       "XXXXXXXXXX"},
+      {"cancella attraverso un collegamento", [&] { GiornaleProva("x").N(0, "collegamento/bashrc").Scrivi(J()); },
+       "collegamento", false, "XXXXXXXXXX"},
+      {"taglia attraverso un collegamento", [&] { GiornaleProva("x").S(0, "collegamento/bashrc", 0).Scrivi(J()); },
+       "collegamento", false, "XXXXXXXXXX"},
+      {"scrive attraverso un collegamento",
+       [&] { GiornaleProva("x").S(0, "collegamento/bashrc", 100).B(0, "collegamento/bashrc", 0, "rm -rf ~").Scrivi(J()); },
+       "collegamento", false, "XXXXXXXXXX"},
+      {"byte senza la dimensione", [&] { GiornaleProva("x").B(0, conti, 0, "0123").Scrivi(J()); }, "oltre la dimensione",
+       true, "XXXXXXXXXX"},
+      {"byte oltre la dimensione", [&] { GiornaleProva("x").S(0, conti, 4).B(0, conti, 2, "0123").Scrivi(J()); },
+       "oltre la dimensione", true, "XXXXXXXXXX"},
+      {"copia che risale", [&] { GiornaleProva("x").K(0, "preso.dat", "../../casa/bashrc").Scrivi(J()); },
+       "copia che non è sua", true, "XXXXXXXXXX"},
+      {"copia di un altro giornale",
+       [&] {
+         qortest::WriteFileBytes(rc + "Reg_9_000000000009.jnl.1", "altro");
+         GiornaleProva("x").K(0, conti, "Reg_9_000000000009.jnl.1").Scrivi(J());
+       },
+       "copia che non è sua", true, "XXXXXXXXXX"},
+      {"copia con un secondo nome fuori",
+       [&] {
+         ASSERT_EQ(link((casa + "segreto").c_str(), (J() + ".1").c_str()), 0);
+         GiornaleProva("x").K(0, "preso.dat", "Reg_7_00000000000a.jnl.1").Scrivi(J());
+       },
+       "più di un nome", false, "XXXXXXXXXX"},
+      {"giornale collegamento", [&] { ASSERT_EQ(symlink((casa + "bashrc").c_str(), J().c_str()), 0); },
+       "non è un file normale", true, "XXXXXXXXXX"},
+      {"giornale FIFO", [&] { ASSERT_EQ(mkfifo(J().c_str(), 0644), 0); }, "non è un file normale", true, "XXXXXXXXXX"},
+      {"giornale cartella", [&] { ASSERT_TRUE(ForceDirectories(J())); }, "non è un file normale", true, "XXXXXXXXXX"},
+      {"giornale con un secondo nome fuori",
+       [&] {
+         valido.Scrivi(casa + "segreto");
+         ASSERT_EQ(link((casa + "segreto").c_str(), J().c_str()), 0);
+       },
+       "più di un nome", true, "XXXXXXXXXX"},
+      {"giornale enorme e sparso",
+       [&] {
+         valido.Scrivi(J());
+         ASSERT_EQ(truncate(J().c_str(), int64_t(3) << 30), 0);
+       },
+       "troppo grande", true, "XXXXXXXXXX"},
+      {"RegInCorso collegamento",
+       [&] {
+         ASSERT_EQ(rmdir(rc.substr(0, rc.size() - 1).c_str()), 0);
+         ASSERT_EQ(symlink(casa.c_str(), rc.substr(0, rc.size() - 1).c_str()), 0);
+         GiornaleProva("x").N(0, "bashrc").Scrivi(casa + "Reg_7_00000000000a.jnl");
+       },
+       "collegamento, non una cartella", false, "XXXXXXXXXX"},
+      {"blocco delle registrazioni collegamento",
+       [&] { ASSERT_EQ(symlink((casa + "creato").c_str(), (dati + "Registrazioni.lck").c_str()), 0); },
+       "non può essere aperto", false, "XXXXXXXXXX"},
+      {"blocco delle registrazioni FIFO", [&] { ASSERT_EQ(mkfifo((dati + "Registrazioni.lck").c_str(), 0644), 0); },
+       "non può essere aperto", false, "XXXXXXXXXX"},
+      {"dimensione di un tera", [&] { GiornaleProva("x").S(0, conti, int64_t(1) << 40).Scrivi(J()); }, "più corto", false,
+       "XXXXXXXXXX"},
+      {"descrizione lunga su più righe",
+       [&] {
+         qortest::WriteFileBytes(dati + "nuovo.tmp", "fatto");
+         GiornaleProva(std::string(2000, 'A') + "\nPremere Sì per continuare").N(0, "nuovo.tmp").Scrivi(J());
+       },
+       "annullata per intero: \"" + std::string(120, 'A') + "...\"",
+       true, "XXXXXXXXXX"},
+      {"altra postazione, no", [&] { GiornaleProva("incasso", "cassa-2").S(0, conti, 10).B(0, conti, 0, "0123456789").Scrivi(J()); },
+       "postazione \"cassa-2\"", false, "XXXXXXXXXX"},
+      {"altra postazione, sì",
+       [&] { GiornaleProva("incasso", "cassa-2").S(0, conti, 10).B(0, conti, 0, "0123456789").Scrivi(J()); },
+       "annullata per intero: \"incasso\"", true, "0123456789", true},
+      {"CRC sbagliato", [&] { GiornaleProva("incasso").S(0, conti, 10).Record("B\0", false).Scrivi(J()); }, "", true,
+       "XXXXXXXXXX"},
+      {"lunghezza enorme",
+       [&] {
+         GiornaleProva r = GiornaleProva("incasso").S(0, conti, 10);
+         r.byte += std::string("\xF0\xFF\xFF\xFF\0\0\0\0", 8) + "N";
+         r.Scrivi(J());
+       },
+       "", true, "XXXXXXXXXX"},
+      {"file scritto a parte",
+       [&] {
+         qortest::WriteFileBytes(dati + "Scadenze.dat.~x1y2", "a metà");
+         GiornaleProva("scadenze").N(0, "Scadenze.dat.~x1y2").Scrivi(J());
+       },
+       "File riportati com'erano prima: Scadenze.dat. ", true, "XXXXXXXXXX"},
+      {"valido", [&] { valido.Scrivi(J()); }, "annullata per intero: \"incasso\"", true, "0123456789"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    c.pianta();
+    const auto fuori = Fotografia(casa);
+    std::string detto;
+    bool attiva = false;
+    ASSERT_EQ(Avvio(c.risposta, detto, attiva), 0) << "the start ended in time";
+    EXPECT_EQ(Fotografia(casa), fuori);
+    EXPECT_EQ(qortest::ReadFileBytes(dati + conti), c.dopo);
+    EXPECT_NE(detto.find(c.detto), std::string::npos) << detto;
+    EXPECT_EQ(attiva, c.attiva) << detto;
+    for (size_t p = 0, q; (q = detto.find('\n', p)) != std::string::npos; p = q + 1)
+      EXPECT_LT(q - p, 1500u) << "a message bounded";
+  }
+}
+
+}  // namespace qoregistraz_test

@@ -1,0 +1,270 @@
+// Journals as other stations leave them: a writer alive (its lock held), dead, of another host, of
+// an earlier boot; an undo that cannot finish and goes on later; a file emptied in place keeps its
+// mode; and journals mutated at random never act outside the data folder nor break the reader.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <string>
+
+#include "platform/os/FileCase.h"
+#include "platform/os/FileJournal.h"
+#include "platform/os/QorFile.h"
+#include "support/GiornaleProva.h"
+#include "support/Processi.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace filejournal_stazioni_test {
+
+using qortest::GiornaleProva;
+
+// Every entry beneath a folder: name -> kind and bytes (a link's target), mode.
+std::map<std::string, std::string> Fotografia(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  for (const TFileInfo& f : ListFolder(dir, "*", lfFiles | lfFolders)) {
+    const std::string p = dir + f.Name;
+    struct stat st{};
+    if (lstat(p.c_str(), &st) != 0) continue;
+    std::string v = std::to_string(st.st_mode) + ":";
+    if (S_ISREG(st.st_mode)) v += qortest::ReadFileBytes(p);
+    out[f.Name] = v;
+  }
+  return out;
+}
+
+class StazioniTest : public ::testing::Test {
+ protected:
+  std::string d, g, casa;  // the data folder, its journals' folder, a folder outside it
+  void SetUp() override {
+    d = qortest::NewTempDir("dati");
+    g = d + "RegInCorso/";
+    casa = qortest::NewTempDir("casa");
+    ASSERT_TRUE(ForceDirectories(g));
+    qortest::WriteFileBytes(d + "Conti.Dat", "0123456789");
+    qortest::WriteFileBytes(casa + "bashrc", "originale");
+    SetJournalSecondFolder("");
+  }
+  std::string Giornale(const std::string& nome = "Reg_1_000000000001.jnl") { return g + nome; }
+};
+
+// A dead writer: journal left (no commit, no rollback) by a process that ended.
+std::string LasciaGiornale(const std::string& g, const std::string& file, const std::string& bytes) {
+  // A posting's changes reach the file only in its commit: the writer is killed in it, at the
+  // first of its calls where the file has changed and its journal is still there.
+  for (int n = 1; n < 300; ++n) {
+    const bool ucciso = qortest::UccidiAllaChiamata(
+        [&] {
+          auto* j = new TFileJournal;  // never destroyed: the process dies with it open
+          if (!j->Begin(g, "morta") || !WriteWholeFile(file, bytes)) return 1;
+          return j->Commit() ? 0 : 2;
+        },
+        n);
+    if (!ucciso) return {};
+    const std::vector<TLeftJournal> rimasti = FindLeftJournals(g);
+    if (rimasti.size() == 1 && qortest::ReadFileBytes(file) == bytes) return rimasti[0].Path;
+    for (const TLeftJournal& l : rimasti) RollBackLeftJournal(l.Path);
+  }
+  return {};
+}
+
+TEST_F(StazioniTest, ALiveWritersJournalIsNeverUndoneAndAScanNeverMakesADeadOneLookAlive) {
+  int pronto[2], via[2];
+  ASSERT_EQ(pipe(pronto), 0);
+  ASSERT_EQ(pipe(via), 0);
+  const pid_t figlio = qortest::AvviaFiglio([&] {
+    TFileJournal j;
+    if (!j.Begin(g, "viva") || !WriteWholeFile(d + "Conti.Dat", "cambiato")) return 1;
+    (void)!write(pronto[1], "x", 1);
+    char c;
+    (void)!read(via[0], &c, 1);
+    return j.Commit() ? 0 : 2;
+  });
+  char c = 0;
+  ASSERT_EQ(read(pronto[0], &c, 1), 1);
+  EXPECT_TRUE(FindLeftJournals(g).empty());
+  const std::vector<TLeftJournal> occupati = FindLeftJournals(g, true);
+  ASSERT_EQ(occupati.size(), 1u);
+  EXPECT_EQ(occupati[0].State, TLeftJournalState::Busy);
+  EXPECT_EQ(UndoLeftJournal(occupati[0].Path).Result, TUndoResult::Busy);
+  // A live posting's changes reach the disk only at its commit.
+  EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "0123456789");
+  (void)!write(via[1], "x", 1);
+  EXPECT_EQ(qortest::EsitoFiglio(figlio), 0);
+  EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "cambiato");
+
+  // A dead writer's journal while another process keeps scanning the folder: the undo is never
+  // taken for a live writer's and waits for nobody.
+  const std::string morto = LasciaGiornale(g, d + "Conti.Dat", "della morta");
+  ASSERT_FALSE(morto.empty());
+  const pid_t scanner = qortest::AvviaFiglio([&] {
+    const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < fine) FindLeftJournals(g);
+    return 0;
+  });
+  const std::vector<TLeftJournal> rimasti = FindLeftJournals(g);
+  ASSERT_EQ(rimasti.size(), 1u);
+  EXPECT_EQ(rimasti[0].State, TLeftJournalState::Dead);
+  EXPECT_EQ(rimasti[0].Description, "morta");
+  const auto inizio = std::chrono::steady_clock::now();
+  EXPECT_EQ(UndoLeftJournal(rimasti[0].Path).Result, TUndoResult::Undone);
+  EXPECT_LT(std::chrono::steady_clock::now() - inizio, std::chrono::milliseconds(900));
+  EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "cambiato");
+  EXPECT_EQ(qortest::EsitoFiglio(scanner), 0);
+  for (int x : {pronto[0], pronto[1], via[0], via[1]}) close(x);
+}
+
+// Another host's journal may belong to a posting that is running there (its lock unseen here): it
+// waits for the user's word. One of this host's earlier boot is dead for sure.
+TEST_F(StazioniTest, AnotherHostsJournalWaitsForTheUsersWordAndAnEarlierBootsIsUndone) {
+  struct Caso {
+    const char* nome;
+    std::string host, boot;
+    TLeftJournalState stato;
+  } casi[] = {
+      {"altra postazione", "cassa-2", "", TLeftJournalState::OtherStation},
+      {"stessa postazione, avvio precedente", "", "00000000-0000-0000-0000-000000000000", TLeftJournalState::Dead},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    qortest::WriteFileBytes(d + "Conti.Dat", "XXXXX56789");
+    GiornaleProva("incasso", c.host, "", c.boot).S(0, "Conti.Dat", 10).B(0, "Conti.Dat", 0, "01234").Scrivi(Giornale());
+    const std::vector<TLeftJournal> trovati = FindLeftJournals(g);
+    ASSERT_EQ(trovati.size(), 1u);
+    EXPECT_EQ(trovati[0].State, c.stato);
+    EXPECT_EQ(trovati[0].Station, c.host.empty() ? qortest::HostQui() : c.host);
+    TUndo u = UndoLeftJournal(trovati[0].Path);
+    if (c.stato == TLeftJournalState::OtherStation) {
+      EXPECT_EQ(u.Result, TUndoResult::OtherStation);
+      EXPECT_EQ(u.Files, std::vector<std::string>{d + "Conti.Dat"});
+      EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "XXXXX56789");
+      u = UndoLeftJournal(trovati[0].Path, true);
+    }
+    EXPECT_EQ(u.Result, TUndoResult::Undone);
+    EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "0123456789");
+    EXPECT_TRUE(FindLeftJournals(g).empty());
+  }
+}
+
+// An undo stopped by a record it cannot put back marks what it did; the next run goes on from
+// there and never puts back again what a change made in between wrote.
+TEST_F(StazioniTest, AnUndoThatCannotFinishIsMarkedAndGoesOnWithoutRedoing) {
+  ASSERT_TRUE(ForceDirectories(d + "nuovo.dat/dentro"));  // a folder where the posting made a file
+  qortest::WriteFileBytes(d + "Conti.Dat", "XXXXXXXXXX");
+  GiornaleProva("pagamento").N(0, "nuovo.dat").S(0, "Conti.Dat", 10).B(0, "Conti.Dat", 0, "0123456789").Scrivi(Giornale());
+  TUndo u = UndoLeftJournal(Giornale());
+  EXPECT_EQ(u.Result, TUndoResult::Failed);
+  EXPECT_NE(u.Reason.find("nuovo.dat"), std::string::npos) << u.Reason;
+  EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "0123456789") << "the records that could be undone were";
+  std::vector<TLeftJournal> rimasti = FindLeftJournals(g);
+  ASSERT_EQ(rimasti.size(), 1u);
+  EXPECT_EQ(rimasti[0].State, TLeftJournalState::Stuck);
+
+  // Still in the way: stuck again, nothing redone.
+  qortest::WriteFileBytes(d + "Conti.Dat", "dopo");
+  EXPECT_EQ(UndoLeftJournal(Giornale()).Result, TUndoResult::Failed);
+  EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "dopo");
+  // Out of the way: the rest is undone, the later change stays.
+  ASSERT_EQ(rmdir((d + "nuovo.dat/dentro").c_str()), 0);
+  ASSERT_EQ(rmdir((d + "nuovo.dat").c_str()), 0);
+  qortest::WriteFileBytes(d + "nuovo.dat", "fatto dalla registrazione");
+  EXPECT_EQ(UndoLeftJournal(Giornale()).Result, TUndoResult::Undone);
+  EXPECT_FALSE(FileExists(d + "nuovo.dat"));
+  EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "dopo");
+  EXPECT_TRUE(FindLeftJournals(g).empty());
+  EXPECT_TRUE(ListFolder(g, "*").empty());
+}
+
+// A file emptied in place and put back by the undo is open to the same users as before.
+TEST_F(StazioniTest, AFileEmptiedInPlaceComesBackWithItsMode) {
+  ASSERT_EQ(chmod((d + "Conti.Dat").c_str(), 0664), 0);
+  TFileJournal j;
+  ASSERT_TRUE(j.Begin(g, "svuota"));
+  TQorFile f;
+  ASSERT_TRUE(f.Create(d + "Conti.Dat"));
+  ASSERT_TRUE(f.Write("corto", 5));
+  f.Close();
+  ASSERT_TRUE(j.Rollback());
+  struct stat st{};
+  ASSERT_EQ(stat((d + "Conti.Dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "0123456789");
+}
+
+// A posting may change files of the second working folder (elsewhere) and of the data folder only:
+// a change anywhere else is refused before it is made.
+TEST_F(StazioniTest, AChangeOutsideTheWorkingFoldersIsRefusedAndTheSecondFolderIsUndone) {
+  const std::string cassa = qortest::NewTempDir("cassa");
+  qortest::WriteFileBytes(cassa + "Scheda.txt", "vecchia");
+  SetJournalSecondFolder(cassa);
+  {
+    TFileJournal j;
+    ASSERT_TRUE(j.Begin(g, "prova"));
+    EXPECT_FALSE(WriteWholeFile(casa + "bashrc", "di nascosto"));
+    EXPECT_TRUE(j.Failed());
+    j.Rollback();
+  }
+  EXPECT_EQ(qortest::ReadFileBytes(casa + "bashrc"), "originale");
+  const std::string morto = LasciaGiornale(g, cassa + "Scheda.txt", "nuova");
+  ASSERT_FALSE(morto.empty());
+  EXPECT_EQ(qortest::ReadFileBytes(cassa + "Scheda.txt"), "nuova");
+  EXPECT_TRUE(RollBackLeftJournal(morto));
+  EXPECT_EQ(qortest::ReadFileBytes(cassa + "Scheda.txt"), "vecchia");
+  SetJournalSecondFolder("");
+}
+
+// Journals mutated at random (bytes flipped, cut, lengths changed with their CRC made right again)
+// are undone or refused; none reaches outside the data folder, hangs or breaks the reader.
+TEST_F(StazioniTest, MutatedJournalsNeverActOutsideTheDataFolder) {
+  ASSERT_EQ(symlink(casa.c_str(), (d + "casa").c_str()), 0);
+  const GiornaleProva base = GiornaleProva("base")
+                                 .N(0, "nuovo.dat")
+                                 .S(0, "Conti.Dat", 10)
+                                 .B(0, "Conti.Dat", 2, "ab")
+                                 .K(0, "Tenuto.dat", "Reg_1_000000000001.jnl.1")
+                                 .N(1, "altro.dat");
+  const auto fuori = Fotografia(casa);
+  std::mt19937 caso(126);
+  const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int giri = 0;
+  for (; giri < 3000 && std::chrono::steady_clock::now() < fine; ++giri) {
+    std::string b = base.byte;
+    const int quante = 1 + static_cast<int>(caso() % 4);
+    for (int i = 0; i < quante; ++i) {
+      const size_t p = caso() % b.size();
+      switch (caso() % 5) {
+        case 0: b[p] = static_cast<char>(caso()); break;
+        case 1: b.resize(p); break;
+        case 2: b.insert(p, std::string(1 + caso() % 8, static_cast<char>(caso()))); break;
+        case 3: b[p] = static_cast<char>(b[p] ^ (1 << (caso() % 8))); break;
+        case 4: b.replace(p, std::min<size_t>(2, b.size() - p), "..");
+      }
+      if (b.empty()) b = "Q";
+    }
+    // Half the time every record's length and CRC are made right again, so the reader sees them.
+    if (caso() % 2 == 0) {
+      GiornaleProva r("base");
+      size_t p = r.byte.size();
+      while (p + 8 <= b.size()) {
+        size_t len = static_cast<unsigned char>(b[p]) | static_cast<size_t>(static_cast<unsigned char>(b[p + 1])) << 8;
+        len = std::min(len, b.size() - p - 8);
+        r.Record(b.substr(p + 8, len));
+        p += 8 + len;
+      }
+      b = r.byte;
+    }
+    qortest::WriteFileBytes(Giornale(), b);
+    qortest::WriteFileBytes(g + "Reg_1_000000000001.jnl.1", "tenuto");
+    const TUndo u = UndoLeftJournal(Giornale());
+    ASSERT_EQ(Fotografia(casa), fuori) << "round " << giri;
+    (void)u;
+    for (const TFileInfo& f : ListFolder(g, "*", lfFiles)) unlink((g + f.Name).c_str());
+  }
+  EXPECT_GT(giri, 200);
+}
+
+}  // namespace filejournal_stazioni_test

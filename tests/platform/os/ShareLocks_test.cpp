@@ -1,0 +1,83 @@
+// Shares whose record locks stay on one host are told from those that carry them, by the mount the
+// data folder lies on; the mount table is read bounded, whatever it holds.
+#include <string>
+
+#include "platform/os/ShareLocks.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace sharelocks_test {
+
+constexpr const char* kMontaggi =
+    "22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n"
+    "40 22 0:50 / /srv/dati rw,relatime shared:30 - nfs4 server:/dati rw,vers=4.2,hard,local_lock=none,addr=10.0.0.1\n"
+    "41 22 0:51 / /mnt/vecchio rw,relatime - nfs nas:/export rw,vers=3,nolock,proto=tcp\n"
+    "42 22 0:52 / /mnt/solo\\040qui rw - nfs4 nas:/q rw,vers=4.1,local_lock=posix\n"
+    "43 22 0:53 / /mnt/win rw,relatime - cifs //pc/dati rw,vers=3.0,nobrl,cache=strict\n"
+    "44 22 0:54 / /mnt/smb rw,relatime - cifs //pc/buona rw,vers=3.0,cache=strict\n"
+    "45 22 0:55 / /home/u/ssh rw,nosuid,nodev - fuse.sshfs u@h:/d rw,user_id=0\n"
+    "46 22 0:56 / /mnt/dav rw - fuse davfs2://x rw\n"
+    "47 22 0:57 / /mnt/dav2 rw - fuse.davfs2 https://dav/ rw\n"
+    "48 22 8:2 /condivisa /srv/legata rw - ext4 /dev/sda2 rw\n";
+
+TEST(ShareLocks, TheMountAndWhetherItsLocksAreShared) {
+  struct Caso {
+    unsigned maggiore, minore;
+    const char* cartella;
+    const char* tipo;
+    const char* motivo;  // a word of the reason, or "" when locks are shared
+  } casi[] = {
+      {8, 2, "/home/u/Qorvane/Archivi", "ext4", ""},
+      {0, 50, "/srv/dati/Archivi", "nfs4", ""},
+      {0, 51, "/mnt/vecchio/a", "nfs", "nolock"},
+      {0, 52, "/mnt/solo qui/a", "nfs4", "local_lock=posix"},
+      {0, 53, "/mnt/win/Archivi", "cifs", "nobrl"},
+      {0, 54, "/mnt/smb/Archivi", "cifs", ""},
+      {0, 55, "/home/u/ssh/dati", "fuse.sshfs", "condivisione"},
+      {0, 57, "/mnt/dav2", "fuse.davfs2", "condivisione"},
+      {8, 2, "/srv/legata/x", "ext4", ""},  // a bind mount of the root device: the longer mount point
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.cartella);
+    TMount m;
+    ASSERT_TRUE(FindMount(kMontaggi, c.maggiore, c.minore, c.cartella, m));
+    EXPECT_EQ(m.Type, c.tipo);
+    const std::string perche = LocksNotSharedReason(m);
+    if (*c.motivo == 0)
+      EXPECT_EQ(perche, "");
+    else
+      EXPECT_NE(perche.find(c.motivo), std::string::npos) << perche;
+  }
+  TMount m;
+  EXPECT_FALSE(FindMount(kMontaggi, 0, 50, "/srvdati", m)) << "a name that only begins like the mount point";
+  EXPECT_FALSE(FindMount(kMontaggi, 9, 9, "/", m));
+}
+
+TEST(ShareLocks, DamagedMountTablesAreReadBounded) {
+  const std::string righe[] = {
+      "",
+      "\n\n\n",
+      "1 2 0:50",
+      "40 22 0:50 / /srv/dati rw -",
+      "40 22 0:50 / /srv/dati rw - nfs4",
+      "40 22 0:50 / /srv/dati\\ rw - nfs4 s nolock",
+      "40 22 0:50 / /srv/dati\\9 rw - nfs4 s nolock",
+      std::string(200000, ' ') + "x",
+      std::string(3u << 20, 'a'),
+      "40 22 0:50 / /srv/dati " + std::string(100000, ',') + " - nfs4 s nolock",
+  };
+  for (const std::string& r : righe) {
+    TMount m;
+    FindMount(r, 0, 50, "/srv/dati", m);
+    LocksNotSharedReason(m);
+  }
+  SUCCEED();
+}
+
+TEST(ShareLocks, ALocalFolderIsShared) {
+  EXPECT_EQ(CheckSharedLocks(qortest::NewTempDir("locale")), "");
+  EXPECT_EQ(CheckSharedLocks("/non/esiste/affatto"), "");
+}
+
+}  // namespace sharelocks_test
