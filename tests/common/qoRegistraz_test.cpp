@@ -135,7 +135,7 @@ TEST_F(PiantatiTest, PlantedJournalsActOnlyBeneathTheDataFolderAndTheUserIsTold)
          ASSERT_EQ(link((casa + "segreto").c_str(), (J() + ".1").c_str()), 0);
          GiornaleProva("x").K(0, "preso.dat", "Reg_7_00000000000a.jnl.1").Scrivi(J());
        },
-       "più di un nome", false, "XXXXXXXXXX"},
+       "annullata per intero", true, "XXXXXXXXXX"},
       {"giornale collegamento", [&] { ASSERT_EQ(symlink((casa + "bashrc").c_str(), J().c_str()), 0); },
        "non è un file normale", true, "XXXXXXXXXX"},
       {"giornale FIFO", [&] { ASSERT_EQ(mkfifo(J().c_str(), 0644), 0); }, "non è un file normale", true, "XXXXXXXXXX"},

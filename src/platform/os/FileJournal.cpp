@@ -247,9 +247,13 @@ bool TestoLimitato(Lettore& l, std::string& t) {
 
 Lettura LeggiTestata(const std::string& byte, Testata& t) {
   if (byte.size() < 4 || byte.compare(0, 4, kFirma, 4) != 0) {
-    // A header cut inside its signature is a kill at the journal's first write.
-    return byte.size() < 4 && std::string(kFirma, 4).compare(0, byte.size(), byte) == 0 ? Lettura::Tagliato
-                                                                                       : Lettura::Estraneo;
+    // A header cut inside its signature is a kill at the journal's first write; zeros, a power cut
+    // before it reached the disk (nothing is changed before the journal is forced).
+    const std::string inizio = byte.substr(0, 4);
+    return (byte.size() < 4 && std::string(kFirma, 4).compare(0, byte.size(), byte) == 0) ||
+                   inizio.find_first_not_of('\0') == std::string::npos
+               ? Lettura::Tagliato
+               : Lettura::Estraneo;
   }
   Lettore l{byte};
   l.p = 4;
@@ -266,7 +270,9 @@ Lettura LeggiTestata(const std::string& byte, Testata& t) {
   const size_t finePid = l.p;
   const uint32_t crc = static_cast<uint32_t>(l.Num(4));
   if (!l.ok) return Lettura::Tagliato;
-  if (Crc(byte.substr(0, finePid)) != crc) return Lettura::Estraneo;
+  // Damaged under its signature: a header that never reached the disk whole, so nothing after it
+  // was acted on either.
+  if (Crc(byte.substr(0, finePid)) != crc) return Lettura::Tagliato;
   t.intera = true;
   t.fine = l.p;
   return Lettura::Valido;
@@ -472,7 +478,7 @@ struct Annullamento {
   static std::string ExtractNome(const std::string& p) { return p.substr(p.rfind('/') + 1); }
 };
 
-bool ForzaFile(int fd) { return fsync(fd) == 0 || errno == EINVAL || errno == EROFS; }
+bool ForzaFile(int fd) { return filecalls::ForzaDati(fd) == 0 || errno == EINVAL || errno == EROFS; }
 
 // Opens the existing regular file a record names, for rewriting; -1 (with a reason) otherwise.
 int ApriDaRiscrivere(const Voce& v, Annullamento& a, struct stat& st) {
@@ -567,8 +573,6 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
         // Kept but never replaced: the file is as it was; only the second name goes.
         unlinkat(a.cartella, v.tenuto.c_str(), 0);
         a.Toccata(a.cartella);
-      } else if (sk.st_nlink != 1) {
-        ok = a.Rifiuta(v, "la sua copia ha più di un nome");
       } else if (presente && S_ISDIR(st.st_mode)) {
         ok = a.Rifiuta(v, "è una cartella");
       } else if (renameat(a.cartella, v.tenuto.c_str(), dir, base.c_str()) == 0) {
@@ -848,6 +852,16 @@ Risultato AnnullaGiornale(int cartella, const std::string& nome, bool propria, b
   return out;
 }
 
+// The undo of this process's own journal (a commit cut half way).
+bool DisfaProprio(const std::string& path) {
+  const int cartella = ApriCartellaGiornali(Cartella(path));
+  if (cartella < 0) return false;
+  const bool ok =
+      AnnullaGiornale(cartella, path.substr(Cartella(path).size() + 1), true, true).esito == Esito::Annullato;
+  close(cartella);
+  return ok;
+}
+
 }  // namespace
 
 struct FileJournalImpl {
@@ -1105,11 +1119,7 @@ bool TFileJournal::Commit() {
       const int e = lastError_;
       g_attivo = nullptr;
       cambi::Scarta();
-      const int cartella = ApriCartellaGiornali(Cartella(path_));
-      if (cartella >= 0) {
-        AnnullaGiornale(cartella, path_.substr(Cartella(path_).size() + 1), true, true);
-        close(cartella);
-      }
+      DisfaProprio(path_);  // one that cannot finish stays for the next posting or start
       g_attivo = this;
       lastError_ = e;
       FileJournalImpl::Chiudi(*this);

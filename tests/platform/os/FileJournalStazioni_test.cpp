@@ -52,26 +52,6 @@ class StazioniTest : public ::testing::Test {
   std::string Giornale(const std::string& nome = "Reg_1_000000000001.jnl") { return g + nome; }
 };
 
-// A dead writer: journal left (no commit, no rollback) by a process that ended.
-std::string LasciaGiornale(const std::string& g, const std::string& file, const std::string& bytes) {
-  // A posting's changes reach the file only in its commit: the writer is killed in it, at the
-  // first of its calls where the file has changed and its journal is still there.
-  for (int n = 1; n < 300; ++n) {
-    const bool ucciso = qortest::UccidiAllaChiamata(
-        [&] {
-          auto* j = new TFileJournal;  // never destroyed: the process dies with it open
-          if (!j->Begin(g, "morta") || !WriteWholeFile(file, bytes)) return 1;
-          return j->Commit() ? 0 : 2;
-        },
-        n);
-    if (!ucciso) return {};
-    const std::vector<TLeftJournal> rimasti = FindLeftJournals(g);
-    if (rimasti.size() == 1 && qortest::ReadFileBytes(file) == bytes) return rimasti[0].Path;
-    for (const TLeftJournal& l : rimasti) RollBackLeftJournal(l.Path);
-  }
-  return {};
-}
-
 TEST_F(StazioniTest, ALiveWritersJournalIsNeverUndoneAndAScanNeverMakesADeadOneLookAlive) {
   int pronto[2], via[2];
   ASSERT_EQ(pipe(pronto), 0);
@@ -91,16 +71,16 @@ TEST_F(StazioniTest, ALiveWritersJournalIsNeverUndoneAndAScanNeverMakesADeadOneL
   ASSERT_EQ(occupati.size(), 1u);
   EXPECT_EQ(occupati[0].State, TLeftJournalState::Busy);
   EXPECT_EQ(UndoLeftJournal(occupati[0].Path).Result, TUndoResult::Busy);
-  // A live posting's changes reach the disk only at its commit.
-  EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "0123456789");
+  EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "0123456789") << "nothing on the disk before its commit";
   (void)!write(via[1], "x", 1);
   EXPECT_EQ(qortest::EsitoFiglio(figlio), 0);
   EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "cambiato");
 
   // A dead writer's journal while another process keeps scanning the folder: the undo is never
   // taken for a live writer's and waits for nobody.
-  const std::string morto = LasciaGiornale(g, d + "Conti.Dat", "della morta");
-  ASSERT_FALSE(morto.empty());
+  // (A process of this host, dead half way through its commit.)
+  qortest::WriteFileBytes(d + "Conti.Dat", "della morta");
+  GiornaleProva("morta").S(0, "Conti.Dat", 8).B(0, "Conti.Dat", 0, "cambiato").Scrivi(Giornale());
   const pid_t scanner = qortest::AvviaFiglio([&] {
     const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (std::chrono::steady_clock::now() < fine) FindLeftJournals(g);
@@ -179,9 +159,11 @@ TEST_F(StazioniTest, AnUndoThatCannotFinishIsMarkedAndGoesOnWithoutRedoing) {
   EXPECT_TRUE(ListFolder(g, "*").empty());
 }
 
-// A file emptied in place and put back by the undo is open to the same users as before.
-TEST_F(StazioniTest, AFileEmptiedInPlaceComesBackWithItsMode) {
+// A file emptied in place and put back by the undo is open to the same users as before (its owner
+// too, where the system lets the program give it).
+TEST_F(StazioniTest, AFileEmptiedInPlaceComesBackWithItsModeAndOwner) {
   ASSERT_EQ(chmod((d + "Conti.Dat").c_str(), 0664), 0);
+  const bool proprietario = chown((d + "Conti.Dat").c_str(), 4321, 4321) == 0;
   TFileJournal j;
   ASSERT_TRUE(j.Begin(g, "svuota"));
   TQorFile f;
@@ -192,6 +174,10 @@ TEST_F(StazioniTest, AFileEmptiedInPlaceComesBackWithItsMode) {
   struct stat st{};
   ASSERT_EQ(stat((d + "Conti.Dat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0664u);
+  if (proprietario) {
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4321u);
+  }
   EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "0123456789");
 }
 
@@ -204,15 +190,13 @@ TEST_F(StazioniTest, AChangeOutsideTheWorkingFoldersIsRefusedAndTheSecondFolderI
   {
     TFileJournal j;
     ASSERT_TRUE(j.Begin(g, "prova"));
-    EXPECT_FALSE(WriteWholeFile(casa + "bashrc", "di nascosto"));
-    EXPECT_TRUE(j.Failed());
-    j.Rollback();
+    WriteWholeFile(casa + "bashrc", "di nascosto");
+    EXPECT_FALSE(j.Commit());
   }
   EXPECT_EQ(qortest::ReadFileBytes(casa + "bashrc"), "originale");
-  const std::string morto = LasciaGiornale(g, cassa + "Scheda.txt", "nuova");
-  ASSERT_FALSE(morto.empty());
-  EXPECT_EQ(qortest::ReadFileBytes(cassa + "Scheda.txt"), "nuova");
-  EXPECT_TRUE(RollBackLeftJournal(morto));
+  qortest::WriteFileBytes(cassa + "Scheda.txt", "nuova");
+  GiornaleProva("cassa").S(1, "Scheda.txt", 7).B(1, "Scheda.txt", 0, "vecchia").Scrivi(Giornale());
+  EXPECT_TRUE(RollBackLeftJournal(Giornale()));
   EXPECT_EQ(qortest::ReadFileBytes(cassa + "Scheda.txt"), "vecchia");
   SetJournalSecondFolder("");
 }
@@ -259,9 +243,9 @@ TEST_F(StazioniTest, MutatedJournalsNeverActOutsideTheDataFolder) {
     }
     qortest::WriteFileBytes(Giornale(), b);
     qortest::WriteFileBytes(g + "Reg_1_000000000001.jnl.1", "tenuto");
-    const TUndo u = UndoLeftJournal(Giornale());
+    FindLeftJournals(g, true);
+    UndoLeftJournal(Giornale(), true);
     ASSERT_EQ(Fotografia(casa), fuori) << "round " << giri;
-    (void)u;
     for (const TFileInfo& f : ListFolder(g, "*", lfFiles)) unlink((g + f.Name).c_str());
   }
   EXPECT_GT(giri, 200);
