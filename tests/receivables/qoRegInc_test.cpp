@@ -31,6 +31,7 @@
 #include "support/ArchivioProva.h"
 #include "support/DocumentoProva.h"
 #include "support/Finestre.h"
+#include "support/InterruzioneCorrente.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 
@@ -434,6 +435,22 @@ class RegIncCadutaTest : public RegIncTest {
     return 0;
   }
 };
+
+// A power cut at any moment of the collection: after the next start the header, the cash row and
+// the statement are all there or none, and a collection that returned is there.
+TEST_F(RegIncCadutaTest, APowerCutLeavesTheCollectionWholeOrAbsentAndAReturnedOneStays) {
+  const Somme nulla{}, intero{1000, 1000, 1000};
+  Prepara();
+  qortest::ProvaInterruzioni(
+      dati, [&] { Posta(); },
+      [&](bool ritornata, size_t) {
+        ModalDriver::Reset();
+        RecuperaRegistrazioniInterrotte();
+        const Somme s = Leggi();
+        EXPECT_TRUE(s == nulla || s == intero) << s.testata << " " << s.cassa << " " << s.estratto;
+        if (ritornata) EXPECT_TRUE(s == intero);
+      });
+}
 
 // Killed at each of its writes: the next start undoes the half posting and says what it undid;
 // the document is then either untouched and collected once by a new posting, or whole and refused

@@ -25,6 +25,7 @@
 #include "documents/qoSysFat.h"
 #include "platform/ui/Forms.h"
 #include "support/Finestre.h"
+#include "support/InterruzioneCorrente.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 #include "archive/qoParSys.h"
@@ -416,6 +417,22 @@ TEST_F(TrasfRegistrazioneTest, KilledAtEachWriteEachNoteIsInvoicedOnceAfterTheNe
   }
   EXPECT_GT(uccisi, 30);
   EXPECT_GT(annullati, 10);
+}
+
+// A power cut at any moment of a transfer run: after the next start each DdT has its invoice and
+// its mark, or neither; a run that returned has invoiced both.
+TEST_F(TrasfRegistrazioneTest, APowerCutLeavesEachNoteInvoicedAndMarkedOrNeither) {
+  Note();
+  qortest::ProvaInterruzioni(
+      dati, [] { EseguiTrasferimento(false); },
+      [&](bool ritornata, size_t) {
+        ModalDriver::Reset();
+        RecuperaRegistrazioniInterrotte();
+        const StatoNote s = Stato();
+        Coerente(s);
+        if (ritornata) EXPECT_EQ(s.fatture, (std::vector<int>{1, 1}));
+      },
+      120);
 }
 
 // A disk that fills at each size in turn: every DdT is invoiced and marked, or neither, and the

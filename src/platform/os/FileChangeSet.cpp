@@ -40,6 +40,7 @@ struct TFile {
   dev_t oDev = 0;
   ino_t oIno = 0;
   bool pulito = false;
+  uint64_t ordine = 0;  // its first change
 };
 
 // A file's mode is its memory file's (fchmod through any of its descriptors reaches it).
@@ -52,6 +53,13 @@ std::vector<std::unique_ptr<TFile>> g_file;
 std::map<std::pair<dev_t, ino_t>, TFile*> g_inode;
 std::map<std::string, TFile*> g_nomi;  // names the posting changed; nullptr: removed
 std::vector<std::pair<int, TFile*>> g_dati;  // descriptors handed out on files of the set only
+// The order of each file's and each name's first change: the commit changes them in that order, so
+// that what the posting wrote first (an invoice) is on the disk before what it wrote after it (the
+// marks of its delivery notes), for a reader that comes before the undo of a cut commit.
+uint64_t g_passo = 0;
+std::map<std::string, uint64_t> g_ordineNomi;
+
+void SegnaNome(const std::string& path) { g_ordineNomi.emplace(path, ++g_passo); }
 
 mode_t ModoNuovo(mode_t mode) {
   static const mode_t maschera = [] {
@@ -82,6 +90,7 @@ TFile* NuovoFile() {
   struct stat st{};
   fstat(m, &st);
   auto f = std::make_unique<TFile>();
+  f->ordine = ++g_passo;
   f->mem = m;
   f->memDev = st.st_dev;
   f->memIno = st.st_ino;
@@ -114,14 +123,16 @@ void Unisci(std::vector<Intervallo>& v) {
 // The entry of a disk file at its first change in place.
 TFile* Sporca(int fd, const struct stat& st) {
   if (TFile* f = DiFd(fd)) return f;
+  std::string disco;
+  if (!filecalls::NomeDi(fd, disco)) disco.clear();
+  if (!filejournal::Cambiato(disco)) return nullptr;
   TFile* f = NuovoFile();
   if (!f) return nullptr;
   f->suDisco = true;
-  if (!filecalls::NomeDi(fd, f->disco)) f->disco.clear();
+  f->disco = disco;
   f->dimOrig = f->dim = st.st_size;
   fchmod(f->mem, st.st_mode & 07777);
   g_inode[{st.st_dev, st.st_ino}] = f;
-  filejournal::Cambiato(f->disco);
   return f;
 }
 
@@ -303,10 +314,12 @@ int Apri(const std::string& osPath, int flags, mode_t mode) {
         errno = ENOENT;
         return -1;
       }
+      if (!filejournal::Cambiato(path)) return -1;
       f = NuovoFile();
       if (!f) return -1;
       fchmod(f->mem, ModoNuovo(mode));
       it->second = f;
+      SegnaNome(path);
       filejournal::Cambiato(path);
       return Consegna(f);
     }
@@ -327,11 +340,12 @@ int Apri(const std::string& osPath, int flags, mode_t mode) {
       errno = EEXIST;
       return -1;
     }
-    if (!NomeLibero(path)) return -1;
+    if (!NomeLibero(path) || !filejournal::Cambiato(path)) return -1;
     TFile* f = NuovoFile();
     if (!f) return -1;
     fchmod(f->mem, ModoNuovo(mode));
     g_nomi[path] = f;
+    SegnaNome(path);
     filejournal::Cambiato(path);
     return Consegna(f);
   }
@@ -444,7 +458,9 @@ bool Cancella(const std::string& osPath) {
     errno = EISDIR;
     return false;
   }
+  if (!filejournal::Cambiato(path)) return false;
   g_nomi[path] = nullptr;
+  SegnaNome(path);
   filejournal::Cambiato(path);
   return true;
 }
@@ -456,11 +472,13 @@ bool Rinomina(const std::string& osDa, const std::string& osA, bool sostituisce)
     errno = EEXIST;
     return false;
   }
-  if (!NomeLibero(a)) return false;
+  if (!NomeLibero(a) || !filejournal::Cambiato(da) || !filejournal::Cambiato(a)) return false;
   TFile* f = InteroA(da, false);
   if (!f) return false;
   g_nomi[a] = f;
   g_nomi[da] = nullptr;
+  SegnaNome(da);
+  SegnaNome(a);
   filejournal::Cambiato(da);
   filejournal::Cambiato(a);
   return true;
@@ -472,12 +490,13 @@ bool Collega(const std::string& osEsistente, const std::string& osNuovo) {
     errno = EEXIST;
     return false;
   }
-  if (!NomeLibero(a)) return false;
+  if (!NomeLibero(a) || !filejournal::Cambiato(a)) return false;
   // A copy: the posting's later changes of one name do not show at the other, which only backups
   // of a whole file ask for.
   TFile* f = InteroA(da, true);
   if (!f) return false;
   g_nomi[a] = f;
+  SegnaNome(a);
   filejournal::Cambiato(a);
   return true;
 }
@@ -635,6 +654,10 @@ bool Conferma(TRegistro& r, const std::string& tag, bool& applicato) {
     errno = e;
     if (!ok) return false;
   }
+  // The removed names are recorded first, so that their undo comes last: a file only renamed is
+  // put back under its old name once its new name is gone.
+  for (const std::string& path : rimossi)
+    if (!r.Tenuto(path)) return false;
   std::vector<std::string> aParte;
   int k = 0;
   for (const auto& [path, f] : scritture) {
@@ -642,15 +665,43 @@ bool Conferma(TRegistro& r, const std::string& tag, bool& applicato) {
     if (!r.Nuovo(aParte.back())) return false;
     if (!(CeSulDisco(path) ? r.Tenuto(path) : r.Nuovo(path))) return false;
   }
-  for (const std::string& path : rimossi)
-    if (!r.Tenuto(path)) return false;
   if (!r.Forza()) return false;
 
   applicato = true;
   std::set<std::string> cartelle;
-  for (TFile* f : inPosto)
-    if (!ApplicaInPosto(*f)) return false;
-  for (size_t i = 0; i < scritture.size(); ++i) {
+  // Each change in the order the posting first made it.
+  struct Passo {
+    uint64_t ordine;
+    int tipo;  // 0 in place, 1 a name written, 2 a name removed
+    size_t i;
+  };
+  std::vector<Passo> passi;
+  for (size_t i = 0; i < inPosto.size(); ++i) passi.push_back({inPosto[i]->ordine, 0, i});
+  for (size_t i = 0; i < scritture.size(); ++i) passi.push_back({g_ordineNomi[scritture[i].first], 1, i});
+  for (size_t i = 0; i < rimossi.size(); ++i) {
+    // The old name of a file only renamed goes with its rename.
+    uint64_t ordine = g_ordineNomi[rimossi[i]];
+    for (const auto& [path, f] : scritture)
+      if (f->pulito && f->origine == rimossi[i]) ordine = g_ordineNomi[path];
+    passi.push_back({ordine, 2, i});
+  }
+  std::stable_sort(passi.begin(), passi.end(), [](const Passo& a, const Passo& b) {
+    return a.ordine != b.ordine ? a.ordine < b.ordine : a.tipo < b.tipo;
+  });
+  for (const Passo& p : passi) {
+    if (p.tipo == 0) {
+      if (!ApplicaInPosto(*inPosto[p.i])) return false;
+      continue;
+    }
+    if (p.tipo == 2) {
+      const std::string& path = rimossi[p.i];
+      TModificaCartella modifica(path);
+      if (filecalls::Cancella(path) != 0 && errno != ENOENT) return false;
+      modifica.Fatta(false);
+      cartelle.insert(filecalls::CartellaDi(path));
+      continue;
+    }
+    const size_t i = p.i;
     const std::string& path = scritture[i].first;
     TFile& f = *scritture[i].second;
     struct stat st{};
@@ -670,12 +721,6 @@ bool Conferma(TRegistro& r, const std::string& tag, bool& applicato) {
     TModificaCartella modifica(aParte[i]);
     if (filecalls::Rinomina(aParte[i], path) != 0) return false;
     modifica.Rinominata(path);
-    cartelle.insert(filecalls::CartellaDi(path));
-  }
-  for (const std::string& path : rimossi) {
-    TModificaCartella modifica(path);
-    if (filecalls::Cancella(path) != 0 && errno != ENOENT) return false;
-    modifica.Fatta(false);
     cartelle.insert(filecalls::CartellaDi(path));
   }
   for (const std::string& c : cartelle)
@@ -704,6 +749,7 @@ void Scarta() {
   g_inode.clear();
   g_nomi.clear();
   g_dati.clear();
+  g_ordineNomi.clear();
 }
 
 }  // namespace cambi

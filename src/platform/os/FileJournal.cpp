@@ -28,6 +28,7 @@ constexpr const char* kEstensione = ".jnl";
 
 TFileJournal* g_attivo = nullptr;
 std::string g_raccolti;  // records gathered by the commit, written and forced together
+std::string g_intestazione;  // the active journal's header
 bool g_forzato = false;  // the active journal's records were forced
 thread_local int t_pausa = 0;
 
@@ -939,15 +940,17 @@ struct FileJournalImpl {
   // (the journal's own name and the kept links): two forced writes for any number of records.
   static bool Forza() {
     TFileJournal& j = *g_attivo;
-    const off_t fine = lseek(j.fd_, 0, SEEK_END);
+    // The header is written again with the records, in one write: a power cut never keeps the
+    // records of a journal whose header it lost.
+    const std::string tutto = g_intestazione + g_raccolti;
     // Past the bound the next process reads, a journal would not be undone: the commit is refused.
-    if (fine >= 0 && fine + static_cast<int64_t>(g_raccolti.size()) > kGiornaleMassimo) {
+    if (static_cast<int64_t>(tutto.size()) > kGiornaleMassimo) {
       errno = EFBIG;
       return false;
     }
-    if (fine < 0 || !filecalls::ScriviA(j.fd_, g_raccolti.data(), static_cast<int64_t>(g_raccolti.size()), fine)) {
+    if (!filecalls::ScriviA(j.fd_, tutto.data(), static_cast<int64_t>(tutto.size()), 0)) {
       const int e = errno;
-      if (fine >= 0) (void)!ftruncate(j.fd_, fine);
+      (void)!ftruncate(j.fd_, static_cast<off_t>(g_intestazione.size()));
       errno = e;
       return false;
     }
@@ -957,11 +960,14 @@ struct FileJournalImpl {
     return filecalls::ForzaCartella(Cartella(j.path_)) == 0;
   }
 
-  static void Cambiato(const std::string& path) {
-    if (!g_attivo) return;
+  static bool Cambiato(const std::string& path) {
+    if (!g_attivo) return true;
     TFileJournal& j = *g_attivo;
+    std::string c;
+    if (!path.empty() && !Corpo('N', path, c)) return false;
     ++j.records_;
     if (!path.empty() && std::find(j.files_.begin(), j.files_.end(), path) == j.files_.end()) j.files_.push_back(path);
+    return true;
   }
 
   static void Fallito() {
@@ -1075,6 +1081,7 @@ bool TFileJournal::Begin(const std::string& folder, const std::string& descripti
     return false;
   }
   const std::string h = IntestazioneGiornale(description);
+  g_intestazione = h;
   if (!BloccaSubito(fd) || !filecalls::ScriviA(fd, h.data(), static_cast<int64_t>(h.size()), 0)) {
     lastError_ = errno;
     close(fd);
@@ -1112,9 +1119,8 @@ bool TFileJournal::Commit() {
       const int e = lastError_;
       g_attivo = nullptr;
       cambi::Scarta();
-      const bool annullato = DisfaProprio(path_);
+      DisfaProprio(path_);  // one that cannot finish stays for the next posting or start
       g_attivo = this;
-      if (annullato && g_forzato) filecalls::ForzaCartella(Cartella(path_));
       lastError_ = e;
       FileJournalImpl::Chiudi(*this);
       return false;
@@ -1267,7 +1273,7 @@ namespace filejournal {
 
 bool Recording() { return g_attivo != nullptr && t_pausa == 0; }
 
-void Cambiato(const std::string& path) { FileJournalImpl::Cambiato(path); }
+bool Cambiato(const std::string& path) { return FileJournalImpl::Cambiato(path); }
 
 void WrittenOutside(int fd) {
   std::string path;

@@ -133,8 +133,9 @@ namespace filejournal {
 // True while a journal records this thread's changes: the file layer then goes through the
 // change set (FileChangeSet.h) instead of the disk.
 bool Recording();
-// The change set tells the journal of each change (path: the file, empty when already told).
-void Cambiato(const std::string& path);
+// The change set tells the journal of each change before it makes it (path: the file, empty when
+// already told); false (errno EXDEV, the posting failed) for a file no journal can name.
+bool Cambiato(const std::string& path);
 // A file written in place outside the change set, to be forced before the next commit's records.
 void WrittenOutside(int fd);
 // Its writer forced it itself: nothing left to force for it.
