@@ -110,6 +110,9 @@ TFormHelpHtml::~TFormHelpHtml() {
 }
 
 void TFormHelpHtml::FormShow(TObject*) {
+  // The page opened is what the user came for: the keys scroll it (and the index, given the focus,
+  // would take its first entry's page in its place).
+  ActiveControl = &WebBrowser1;
   ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
   JvOutlookSplitter1.StartColor = ColoriFinestre.ColoreFisso;
   JvOutlookSplitter1.EndColor = ColoriFinestre.ColoreGradFine;

@@ -1493,7 +1493,9 @@ TEST_F(DocFileTest, AnUndoneInvoiceNeverComesBackFromTwinsMadeDuringItsPosting) 
       kill(registra, SIGKILL);
       EXPECT_EQ(qortest::EsitoFiglio(registra), 128 + SIGKILL);
       ModalDriver::Reset();
-      EXPECT_EQ(RecuperaRegistrazioniInterrotte(), 1);
+      // A posting keeps its changes in memory until its commit: killed before it, it left the
+      // disk as it was and no journal to undo.
+      EXPECT_EQ(RecuperaRegistrazioniInterrotte(), 0);
     } else {
       TRegistrazione reg("Fattura N. 2");
       ASSERT_TRUE(reg.Attiva());

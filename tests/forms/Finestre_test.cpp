@@ -18,6 +18,7 @@
 
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Layout.h"
@@ -293,6 +294,8 @@ TEST_F(Finestre, IlFuocoApreSulPrimoCampo) {
     TWinControl* primo = f->Visible ? FirstEntryField(*f) : nullptr;
     if (!primo) continue;
     ASSERT_NE(attivo, nullptr) << "nessun controllo attivo";
+    // A window opened to read a page (the help) opens on the page, where the keys scroll it.
+    if (dynamic_cast<TWebBrowser*>(attivo)) continue;
     EXPECT_TRUE(IsEntryField(*attivo)) << d.Classe << ": il fuoco apre su " << attivo->Name << " \"" << attivo->Caption
                                        << "\"";
   }
