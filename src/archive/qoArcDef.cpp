@@ -107,7 +107,8 @@ const CampoDef DefClienti[] = {
     {"Città", 35, T, 0, 0x000080, 1},
     {"Provincia", 2, T, 0, 0, 1},
     {"CAP", 5, T, 0, 0, 1},
-    {"Regione", 5, T, 0, 0, 1},
+    // Wide enough for the region's name the town look-up writes ("FRIULI VENEZIA GIULIA").
+    {"Regione", 25, T, 0, 0, 1},
     {"CODICE", 5, T, 0, 0, 0},
     // Wide enough for a foreign VAT id: its country prefix and up to 28 characters.
     {"Partita IVA", 30, T, 0, 0xFF0000, 2},
@@ -166,7 +167,8 @@ const CampoDef DefFornitori[] = {
     {"Città", 35, T, 0, 0x000080, 1},
     {"Provincia", 2, T, 0, 0, 1},
     {"CAP", 5, T, 0, 0, 1},
-    {"Regione", 5, T, 0, 0, 1},
+    // Wide enough for the region's name the town look-up writes ("FRIULI VENEZIA GIULIA").
+    {"Regione", 25, T, 0, 0, 1},
     {"CODICE", 5, T, 0, 0, 0},
     {"Partita IVA", 11, T, 0, 0xFF0000, 2},
     {"Codice Fiscale", 16, T, 0, 0x000080, 2},

@@ -529,7 +529,7 @@ TEST_F(ControlliTest, TownFieldAndTaxCodeCalculator) {
   Digita(f, f.CampoCitta, "venezia");
   ControlliCampo::ControllaCampoCorrente(f, false, true);
   EXPECT_EQ(Valore(f, f.CampoCitta), "VENEZIA");
-  const std::pair<int, const char*> attesi[] = {{5, "VE"}, {6, "30100"}, {7, "VENET"}};  // the shipped region field holds five characters
+  const std::pair<int, const char*> attesi[] = {{5, "VE"}, {6, "30100"}, {7, "VENETO"}};  // the region whole, not cut to five characters
   for (auto [d, v] : attesi)
     if (EsisteCampoDef(a, d)) EXPECT_EQ(Valore(f, TrovaCampoDef(a, d)), v) << d;
   // An unknown town stays as typed when the list is cancelled.

@@ -39,6 +39,7 @@
 #include "common/qoUtilGr.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
+#include "platform/qt/QtInternal.h"
 #include "documents/qonumfat.h"
 #include "documents/qonumfatForm.h"
 #include "guarda/Guarda.h"
@@ -320,6 +321,16 @@ int main(int argc, char** argv) {
     if (fase++ == 0) {
       guarda::SalvaImmagine(f, "primo_produzione_apertura.png");
       Verifica(f.ActiveControl == &g && g.Col == 1 && g.Row == 1, "il cursore non è nel codice della prima riga");
+      // A bare X server has no window manager to give the window the focus, and a loaded machine
+      // may not have mapped it yet: the focus is asked for as a click would, and waited for.
+      if (QWidget* finestra = qtb::WindowOf(f)) {
+        finestra->raise();
+        finestra->activateWindow();
+      }
+      for (int i = 0; i < 500 && QApplication::focusWidget() == nullptr; ++i) {
+        if (QWidget* cella = qtb::WidgetOf(g)) cella->setFocus();
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+      }
       // What the keyboard sends, each key to the widget that has the focus when it comes (the
       // cell's editor opens at the first letter).
       for (const auto& [tasto, testo] : {std::pair{Qt::Key_V, "v"}, std::pair{Qt::Key_I, "i"}, std::pair{Qt::Key_T, "t"},
