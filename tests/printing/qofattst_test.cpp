@@ -231,14 +231,7 @@ TEST_F(FattStTest, ACashCardOpenOnAnotherStationIsWaitedForBeforeThePosting) {
       if (!aspetta(aperta)) return 2;
       ModalDriver::Reset();
       bool fuori = true;  // every busy question came with the posting lock free
-      qortest::Script<TFormDomand>([&](TFormDomand& d) {
-            const bool occupato = d.Label1.Caption.find("occupato, riprovare") != std::string::npos;
-            if (occupato) fuori = fuori && !RegistrazioneInCorso();
-            qortest::WriteFileBytes(attende, "x");
-            usleep(20000);
-            (!occupato || riprova ? d.Button1_si : d.Button2_no).Click();
-          },
-          -1);
+      qortest::RispondiOccupato(attende, riprova, fuori);
       StampaRegistraDocumenti("m.Pdp", true, false);
       if (!fuori) return 3;
       const bool stampata = std::count(chiamate.begin(), chiamate.end(), "stampa m.Pdp") == 1;

@@ -696,14 +696,7 @@ TEST_F(RegIncCadutaTest, AFileHeldOpenOnAnotherStationIsWaitedForOutsideThePosti
       if (!aspetta(aperta)) return 2;
       ModalDriver::Reset();
       bool fuori = true;  // every busy question came with the posting lock free
-      qortest::Script<TFormDomand>([&](TFormDomand& d) {
-            const bool occupato = d.Label1.Caption.find("occupato, riprovare") != std::string::npos;
-            if (occupato) fuori = fuori && !RegistrazioneInCorso();
-            qortest::WriteFileBytes(attende, "x");
-            usleep(20000);
-            (!occupato || c.riprova ? d.Button1_si : d.Button2_no).Click();
-          },
-          -1);
+      qortest::RispondiOccupato(attende, c.riprova, fuori);
       RegistraIncasso(r);
       if (!fuori) return 3;
       for (const std::string& d : qortest::Domande())

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/qoDomandForm.h"
+#include "common/qoRegistraz.h"
 #include "common/qoScNfilForm.h"
 #include "common/qolibPath.h"
 
@@ -31,6 +32,19 @@ void ScegliFileInElenco(const std::string& nomeFile, std::string* titolo) {
       if (n.ListBox1.Items[i] == TitoloNomeFile(nomeFile)) n.ListBox1.Select(i);
     n.BitBtn_Ok.Click();
   });
+}
+
+void RispondiOccupato(const std::string& segnale, bool riprova, bool& fuori) {
+  fuori = true;
+  Script<TFormDomand>(
+      [&fuori, segnale, riprova](TFormDomand& d) {
+        const bool occupato = d.Label1.Caption.find("occupato, riprovare") != std::string::npos;
+        if (occupato) fuori = fuori && !RegistrazioneInCorso();
+        WriteFileBytes(segnale, "x");
+        usleep(20000);
+        (!occupato || riprova ? d.Button1_si : d.Button2_no).Click();
+      },
+      -1);
 }
 
 }  // namespace qortest

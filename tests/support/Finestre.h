@@ -50,6 +50,11 @@ inline void Rispondi(bool si, int volte = 1) { RispondiBottone(si ? 1 : 2, volte
 inline void Rispondi(std::initializer_list<bool> risposte) {
   for (bool si : risposte) Rispondi(si);
 }
+// A station waiting for a file another station holds: every "occupato, riprovare" is answered Si
+// when riprova, else No, and every other question Si; each answer after a mark written to segnale
+// (for the other station to see) and a short wait. fuori stays true only while every busy question
+// came with no posting open in this process (none was asked under the posting lock).
+void RispondiOccupato(const std::string& segnale, bool riprova, bool& fuori);
 // What the question and message boxes showed so far, in order.
 std::vector<std::string> Domande();
 
