@@ -27,6 +27,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/Finestre.h"
+#include "support/InterruzioneCorrente.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 
@@ -478,6 +479,54 @@ TEST_F(SchedaTest, AKilledOrFullDiskSaveKeepsTheOldCard) {
             }),
             0);
   EXPECT_EQ(qortest::ReadFileBytes(Scheda()), vecchia);
+}
+
+// A power cut at any moment of a card's save: after the next start the card and its month's
+// totals are both old or both new, and a save that returned is there.
+TEST_F(SchedaTest, APowerCutLeavesTheCardWithItsMonthsTotalsOldOrNew) {
+  ASSERT_TRUE(Apri([](TFormScheda& f) {
+    Riga(f, 1, {"1", "E0001", "Vecchia", "10"});
+    f.ToolButton_Ok.Click();
+  }));
+  const std::string vecchia = qortest::ReadFileBytes(Scheda());
+  std::string nuova;
+  int vecchie = 0, nuove = 0;
+  std::string dove;
+  qortest::AssestaDisco(dati);
+  const int forzate = qortest::ProvaInterruzioni(
+      dati,
+      [&] {
+        ASSERT_TRUE(Apri([](TFormScheda& f) {
+          for (int r = 1; r <= 6; ++r) Riga(f, r, {std::to_string(r), "E0001", "Incasso " + std::to_string(r), "20"});
+          Riga(f, 7, {"9", "U0002", "Affitto", "", "35"});
+          f.ToolButton_Ok.Click();
+        }));
+        nuova = qortest::ReadFileBytes(Scheda());
+      },
+      [&](bool ritornata, size_t) {
+        ModalDriver::Reset();
+        RecuperaRegistrazioniInterrotte();
+        const std::string ora = qortest::ReadFileBytes(Scheda());
+        CaricaSaldi("01", 2024);
+        const double entrate = PrimaNota.EntrateMese[3], uscite = PrimaNota.UsciteMese[3];
+        ++(ora == vecchia ? vecchie : nuove);
+        if (ora == vecchia) {
+          EXPECT_FALSE(ritornata) << "a save that returned was lost";
+          EXPECT_DOUBLE_EQ(entrate, 10) << "the old card with the new total";
+          EXPECT_DOUBLE_EQ(uscite, 0);
+        } else {
+          EXPECT_EQ(ora, nuova) << "neither the old nor the new card";
+          EXPECT_DOUBLE_EQ(entrate, 120) << "the new card with the old total";
+          EXPECT_DOUBLE_EQ(uscite, 35);
+        }
+      },
+      200, &dove);
+  // The journal and its folder, the journal's removal; the card and the balances, each written
+  // aside and forced; their folder's names once.
+  EXPECT_LE(forzate, 3 + 2 + 1) << dove;
+  EXPECT_GT(vecchie, 20);  // the cuts fell before and after the commit
+  EXPECT_GT(nuove, 20);
+  std::printf("[ forced writes ] month card save: %d\n", forzate);
 }
 
 // A station saving March's card while another posts to April of the same account: both rewrite

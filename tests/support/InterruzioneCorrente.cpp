@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/qoRegistraz.h"
+#include "platform/os/QorFile.h"
+
 namespace qortest {
 namespace {
 
@@ -132,6 +135,24 @@ int ContaForzature(const std::vector<TChiamata>& chiamate) {
   }));
 }
 
+std::string DescriviForzature(const TDisco& prima, const std::vector<TChiamata>& chiamate) {
+  std::map<uint64_t, std::string> nomi;
+  for (const auto& [p, id] : prima.nomi) nomi.emplace(id, p);
+  std::string out;
+  for (const TChiamata& c : chiamate) {
+    if (c.tipo == Tipo::Crea) nomi[c.file] = c.path;
+    if (c.tipo == Tipo::Rinomina || c.tipo == Tipo::Collega)
+      for (auto& [id, p] : nomi)
+        if (p == c.path && c.tipo == Tipo::Rinomina) p = c.path2;
+    if (c.tipo == Tipo::ForzaCartella) out += "cartella " + c.path + "\n";
+    if (c.tipo == Tipo::ForzaDati) {
+      const auto it = nomi.find(c.file);
+      out += "file " + (it == nomi.end() ? "#" + std::to_string(c.file) : it->second) + "\n";
+    }
+  }
+  return out;
+}
+
 std::vector<TStatoCrash> StatiDopoInterruzione(const TDisco& prima, const std::vector<TChiamata>& chiamate,
                                                ModelloCrash modello, int quanti, unsigned seme) {
   const size_t n = chiamate.size();
@@ -209,8 +230,27 @@ void RipristinaDisco(const std::string& radice, const TDisco& stato) {
   }
 }
 
+void AssestaDisco(const std::string& cartella) {
+  const std::string file = Piega(cartella) + "/Assestamento.tmp";
+  {
+    TRegistrazione reg("Assestamento");
+    ASSERT_TRUE(reg.Attiva());
+    TQorFile f;
+    ASSERT_TRUE(f.Create(file));
+    ASSERT_TRUE(f.WriteAt(0, "x", 1));
+    ASSERT_TRUE(f.Close());
+    ASSERT_TRUE(reg.Conferma());
+  }
+  unlink(file.c_str());
+}
+
 int ProvaInterruzioni(const std::string& radice, const std::function<void()>& fai,
                       const std::function<void(bool, size_t)>& controlla, int quanti) {
+  return ProvaInterruzioni(radice, fai, controlla, quanti, nullptr);
+}
+
+int ProvaInterruzioni(const std::string& radice, const std::function<void()>& fai,
+                      const std::function<void(bool, size_t)>& controlla, int quanti, std::string* forzature) {
   const TDisco prima = FotografaDisco(radice);
   std::vector<TChiamata> chiamate;
   filecalls::Registra(&chiamate);
@@ -218,6 +258,7 @@ int ProvaInterruzioni(const std::string& radice, const std::function<void()>& fa
   const size_t ritorno = chiamate.size();
   filecalls::Registra(nullptr);
   const int forzate = ContaForzature(chiamate);
+  if (forzature) *forzature = DescriviForzature(prima, chiamate);
   for (const auto modello : {ModelloCrash::Ordinato, ModelloCrash::QualsiasiOrdine}) {
     for (const TStatoCrash& st : StatiDopoInterruzione(prima, chiamate, modello, quanti, 125)) {
       SCOPED_TRACE("modello " + std::to_string(static_cast<int>(modello)) + ", interrotto dopo " +

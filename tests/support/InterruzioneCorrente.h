@@ -42,6 +42,14 @@ void RipristinaDisco(const std::string& radice, const TDisco& stato);
 
 // Forced writes among the calls (file data and folders).
 int ContaForzature(const std::vector<filecalls::TChiamata>& chiamate);
+// The forced writes among the calls, one a line, by the names of what they force (a file by the
+// names it had on prima or was given while recording): to say where a count comes from.
+std::string DescriviForzature(const TDisco& prima, const std::vector<filecalls::TChiamata>& chiamate);
+
+// Leaves the disk as a program that has posted before finds it: what the test's setup wrote in
+// place outside postings forced, and the postings' folder made (a throwaway posting of a file in
+// cartella, removed after). So the forced writes an operation is then seen to make are its own.
+void AssestaDisco(const std::string& cartella);
 
 // The whole test of one operation: records what fai writes (every file of the tree radice), then
 // for each model builds quanti crash states, puts each in place under radice and calls
@@ -49,5 +57,9 @@ int ContaForzature(const std::vector<filecalls::TChiamata>& chiamate);
 // start. Gives the forced writes fai made; stops at the first state whose check fails.
 int ProvaInterruzioni(const std::string& radice, const std::function<void()>& fai,
                       const std::function<void(bool ritornata, size_t punto)>& controlla, int quanti = 200);
+// The same, and the forced writes described (DescriviForzature) into forzature.
+int ProvaInterruzioni(const std::string& radice, const std::function<void()>& fai,
+                      const std::function<void(bool ritornata, size_t punto)>& controlla, int quanti,
+                      std::string* forzature);
 
 }  // namespace qortest

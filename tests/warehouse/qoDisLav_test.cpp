@@ -24,6 +24,7 @@
 #include "common/qolibNum.h"
 #include "platform/os/Clock.h"
 #include "support/Finestre.h"
+#include "support/InterruzioneCorrente.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 #include "archive/qoParUltMagaz.h"
@@ -498,6 +499,47 @@ TEST_F(DisLavTest, LaunchKilledOrOnFullDiskNeverUnloadsWithoutLoad) {
   EXPECT_TRUE(completato);
   EXPECT_TRUE(annullato);
   EXPECT_EQ(RecuperaRegistrazioniInterrotte(), 0);
+}
+
+// A power cut at any moment of a launch: after the next start the journal holds the products'
+// load and the components' unload or neither, the stock stored agrees with it, and a launch that
+// returned is there.
+TEST_F(DisLavTest, APowerCutLeavesTheLaunchWholeOrAbsent) {
+  Articolo("A", 100);
+  Articolo("B", 50);
+  Articolo("P", 0);
+  Distinta("P", {{"A", 2, 10}, {"B", 1, 0}});
+  Riga("P", 5);
+  const std::vector<std::string> intero{"6 P " + Q(5) + " Pd7", "7 A " + Q(11) + " Pd7", "7 B " + Q(5) + " Pd7"};
+  std::string dove;
+  int fatti = 0, assenti = 0;
+  qortest::AssestaDisco(dati);
+  const int forzate = qortest::ProvaInterruzioni(
+      dati,
+      [&] {
+        qortest::Rispondi(true);
+        ArgLancio a = Lancio();
+        ASSERT_EQ(LanciaProduzione(a), EsitoLancio::Completato);
+      },
+      [&](bool ritornata, size_t) {
+        ModalDriver::Reset();
+        RecuperaRegistrazioniInterrotte();
+        const std::vector<std::string> g = Giornale();
+        const bool fatto = g == intero;
+        ++(fatto ? fatti : assenti);
+        EXPECT_TRUE(fatto || g.empty()) << ::testing::PrintToString(g);
+        if (ritornata) EXPECT_TRUE(fatto) << "a launch that returned was lost";
+        EXPECT_DOUBLE_EQ(GiacenzaFile("P"), fatto ? 5 : 0);
+        EXPECT_DOUBLE_EQ(GiacenzaFile("A"), fatto ? 89 : 100);
+        EXPECT_DOUBLE_EQ(GiacenzaFile("B"), fatto ? 45 : 50);
+      },
+      200, &dove);
+  // The journal and its folder, the journal's removal; the items' record file changed in place,
+  // the year's two warehouse journal files made; their folder.
+  EXPECT_LE(forzate, 3 + 3 + 1) << dove;
+  EXPECT_GT(fatti, 20);  // the cuts fell before and after the commit
+  EXPECT_GT(assenti, 20);
+  std::printf("[ forced writes ] production launch: %d\n", forzate);
 }
 
 }  // namespace qoDisLav_test
