@@ -14,6 +14,7 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
@@ -212,6 +213,14 @@ bool SalvaListinoPers(int32_t cliente) {
   const std::string percorsoKey = PercorsoListinoPers("KEY");
   if (!nodi.empty() && !ChiaveCatenaScrivibile(percorsoKey, cliente)) return false;
   const std::string percorso = PercorsoListinoPers("DTT");
+  // Old lines are written over in place and the key may change with them: one posting, so a kill
+  // or a power cut leaves the client's whole old list or the whole new one, never a mixture.
+  TRegistrazione reg("Salvataggio del listino personalizzato del cliente " + std::to_string(cliente));
+  if (!reg.Attiva()) {
+    // Told why by the posting; and what was not saved.
+    MostraErrore("Impossibile salvare il listino personalizzato nel file [" + percorso + "]");
+    return false;
+  }
   TQorFile f;
   if (!ApriFileCatena(f, percorso, DIM_LISTINO_PERS, FormatoListinoPers().EtichettaFile, FormatoListinoPers().Testa))
     return false;
@@ -232,8 +241,9 @@ bool SalvaListinoPers(int32_t cliente) {
         },
         cliente, &danno);
   } catch (const EInOutError& e) {
-    // A full disk or a failing read: the lines written so far are chained, the others are not.
+    // A full disk or a failing read: the posting takes back what was written.
     f.Close();
+    reg.Annulla();
     SetIOResult(e.ErrorCode);
     ControllaIoScrittura("SalvaListinoPers");
     MostraErrore("Impossibile salvare il listino personalizzato nel file [" + percorso + "] (errore IO " +
@@ -247,6 +257,12 @@ bool SalvaListinoPers(int32_t cliente) {
   if (cambiato)
     ok = ScriviChiaveCatena(percorsoKey, cliente, primo, "Archivio Key Listino Personalizzato", "ScriviKeyListinoPers") &&
          ok;
+  if (!ok) reg.Annulla();
+  if (ok && !reg.Conferma()) {
+    // Told why and undone by the posting: the stored list is as it was.
+    MostraErrore("Impossibile salvare il listino personalizzato nel file [" + percorso + "]");
+    ok = false;
+  }
   if (!danno.empty())
     MostraErrore("Il file [" + percorso + "] è danneggiato: " + danno + ". " +
                  (ok ? "Il listino del cliente è stato salvato senza toccare le righe danneggiate."

@@ -18,10 +18,12 @@
 #include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/InterruzioneCorrente.h"
 #include "support/Processi.h"
 #include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
@@ -439,6 +441,75 @@ TEST_F(LiPeTest, AKilledSaveNeverTouchesAnotherClientAndTheNextSaveWorks) {
     ASSERT_TRUE(SalvaListinoPers(1));
     CaricaListinoPers(1, false);
     EXPECT_EQ(Codici(), corta);
+  }
+}
+
+// A power cut at any moment of an update from a document: the client's list reads whole old or
+// whole new (its key and its lines agree), the other clients' lists never change, an update that
+// returned is there, and the next update works.
+TEST_F(LiPeTest, APowerCutLeavesTheUpdatedListWholeOldOrNew) {
+  using Codes = std::vector<std::string>;
+  struct Caso {
+    const char* nome;
+    int32_t cliente;
+    Codes prima, dopo;
+  };
+  const Caso casi[] = {
+      {"a list that grows and changes its prices", 1, {"P1", "P2"}, {"P1", "P2", "Q1", "Q2", "Q3", "Q4"}},
+      {"a client's first list: lines and key", 4, {}, {"Q1", "Q2", "Q3", "Q4"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    ParametriDocumento.AggiornaListiniPers = 2;
+    Lista({"B1", "B2", "B3"});
+    ASSERT_TRUE(SalvaListinoPers(2));
+    Lista({"P1", "P2"});
+    ASSERT_TRUE(SalvaListinoPers(1));
+    Lista({"R1"});
+    ASSERT_TRUE(SalvaListinoPers(3));
+    Lista({});
+    ASSERT_TRUE(SalvaListinoPers(3));  // its record goes to the free list
+    SvuotaRighe();
+    for (const char* q : {"P1", "P2", "Q1", "Q2", "Q3", "Q4"}) RigaDoc(q, 7.5);
+    if (c.cliente == 4) {
+      SvuotaRighe();
+      for (const char* q : {"Q1", "Q2", "Q3", "Q4"}) RigaDoc(q, 7.5);
+    }
+    // The terms of a list as read: codes and prices.
+    const auto Letta = [](int32_t cliente) {
+      CaricaListinoPers(cliente, false);
+      std::vector<std::pair<std::string, double>> v;
+      for (RigaListinoPers* n = ListiniPers.PrimaRigaListinoPers; n; n = n->Psucc) v.push_back({n->Dati.Codice, n->Dati.Prezzo});
+      return v;
+    };
+    std::vector<std::pair<std::string, double>> vecchia = Letta(c.cliente), nuova;
+    for (const std::string& q : c.dopo) nuova.push_back({q, 7.5});
+    int vecchie = 0, nuove = 0;
+    qortest::AssestaDisco(dati);
+    std::string dove;
+    const int forzate = qortest::ProvaInterruzioni(
+        dati, [&] { AggiornaListinoPersDoc(c.cliente, 2, 6, 2024); },
+        [&](bool ritornata, size_t) {
+          ModalDriver::Reset();
+          RecuperaRegistrazioniInterrotte();
+          const auto ora = Letta(c.cliente);
+          ++(ora == vecchia ? vecchie : nuove);
+          EXPECT_TRUE(ora == vecchia || ora == nuova) << ::testing::PrintToString(ora);
+          if (ritornata) EXPECT_EQ(ora, nuova) << "an update that returned was lost";
+          CaricaListinoPers(2, false);
+          EXPECT_EQ(Codici(), (Codes{"B1", "B2", "B3"}));
+          CaricaListinoPers(3, false);
+          EXPECT_TRUE(Codici().empty());
+          // The next update from the same document makes the new list.
+          AggiornaListinoPersDoc(c.cliente, 2, 6, 2024);
+          EXPECT_EQ(Letta(c.cliente), nuova);
+        },
+        200, &dove);
+    EXPECT_GT(vecchie, 20);  // the cuts fell before and after the save
+    EXPECT_GT(nuove, 20);
+    std::printf("[ forced writes ] price-list update, %s: %d\n%s", c.nome, forzate, dove.c_str());
   }
 }
 
