@@ -13,6 +13,7 @@
 #include "archive/qoglRighe.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
+#include "common/qoRegistraz.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
@@ -436,9 +437,34 @@ bool SalvaDistinta(int32_t codice) {
     return false;
   }
   int32_t primo = LeggiChiaveDistinta(chiave, codice, true);
+  // Components are written over in place and the key may change with them: one posting, so a kill
+  // or a power cut leaves the whole old bill or the whole new one, never a mixture.
+  TRegistrazione reg("Salvataggio della distinta base dell'articolo " + std::to_string(codice));
+  if (!reg.Attiva()) {
+    // Told why by the posting; and what was not saved.
+    MostraErrore("Impossibile salvare la distinta base nel file [" + PercorsoDistinta("DTT") + "]");
+    return false;
+  }
   std::string danno;
-  const bool cambiato = qoglProd::ScriviComponentiBloccato(primo, PercorsoDistinta("DTT"), codice, &danno);
-  const bool ok = !cambiato || qoglProd::ScriviChiave(chiave, codice, primo);
+  bool ok = false;
+  try {
+    const bool cambiato = qoglProd::ScriviComponentiBloccato(primo, PercorsoDistinta("DTT"), codice, &danno);
+    ok = !cambiato || qoglProd::ScriviChiave(chiave, codice, primo);
+  } catch (const EInOutError& e) {
+    // A full disk or a failing read: the posting takes back what was written.
+    reg.Annulla();
+    SetIOResult(e.ErrorCode);
+    ControllaIoScrittura("SalvaDistinta");
+    MostraErrore("Impossibile salvare la distinta base nel file [" + PercorsoDistinta("DTT") + "]");
+    return false;
+  }
+  if (!ok) {
+    reg.Annulla();
+  } else if (!reg.Conferma()) {
+    // Told why and undone by the posting: the stored bill is as it was.
+    MostraErrore("Impossibile salvare la distinta base nel file [" + PercorsoDistinta("DTT") + "]");
+    ok = false;
+  }
   if (!danno.empty())
     MostraErrore("Il file [" + PercorsoDistinta("DTT") + "] è danneggiato: " + danno + ". " +
                  (ok ? "La distinta base è stata salvata senza toccare le righe danneggiate."

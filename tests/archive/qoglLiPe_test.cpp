@@ -451,12 +451,12 @@ TEST_F(LiPeTest, APowerCutLeavesTheUpdatedListWholeOldOrNew) {
   using Codes = std::vector<std::string>;
   struct Caso {
     const char* nome;
-    int32_t cliente;
-    Codes prima, dopo;
+    int32_t cliente;  // 1 has a list of P1 and P2; 4 has none
+    Codes dopo;
   };
   const Caso casi[] = {
-      {"a list that grows and changes its prices", 1, {"P1", "P2"}, {"P1", "P2", "Q1", "Q2", "Q3", "Q4"}},
-      {"a client's first list: lines and key", 4, {}, {"Q1", "Q2", "Q3", "Q4"}},
+      {"a list that grows and changes its prices", 1, {"P1", "P2", "Q1", "Q2", "Q3", "Q4"}},
+      {"a client's first list: lines and key", 4, {"Q1", "Q2", "Q3", "Q4"}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -471,33 +471,25 @@ TEST_F(LiPeTest, APowerCutLeavesTheUpdatedListWholeOldOrNew) {
     ASSERT_TRUE(SalvaListinoPers(3));
     Lista({});
     ASSERT_TRUE(SalvaListinoPers(3));  // its record goes to the free list
+    // The document's lines make the new list: old codes at a new price, and new codes.
     SvuotaRighe();
-    for (const char* q : {"P1", "P2", "Q1", "Q2", "Q3", "Q4"}) RigaDoc(q, 7.5);
-    if (c.cliente == 4) {
-      SvuotaRighe();
-      for (const char* q : {"Q1", "Q2", "Q3", "Q4"}) RigaDoc(q, 7.5);
-    }
+    for (const std::string& q : c.dopo) RigaDoc(q, 7.5);
     // The terms of a list as read: codes and prices.
+    using Termini = std::vector<std::pair<std::string, double>>;
     const auto Letta = [](int32_t cliente) {
       CaricaListinoPers(cliente, false);
-      std::vector<std::pair<std::string, double>> v;
+      Termini v;
       for (RigaListinoPers* n = ListiniPers.PrimaRigaListinoPers; n; n = n->Psucc) v.push_back({n->Dati.Codice, n->Dati.Prezzo});
       return v;
     };
-    std::vector<std::pair<std::string, double>> vecchia = Letta(c.cliente), nuova;
+    Termini nuova;
     for (const std::string& q : c.dopo) nuova.push_back({q, 7.5});
-    int vecchie = 0, nuove = 0;
     qortest::AssestaDisco(dati);
     std::string dove;
-    const int forzate = qortest::ProvaInterruzioni(
-        dati, [&] { AggiornaListinoPersDoc(c.cliente, 2, 6, 2024); },
-        [&](bool ritornata, size_t) {
-          ModalDriver::Reset();
-          RecuperaRegistrazioniInterrotte();
-          const auto ora = Letta(c.cliente);
-          ++(ora == vecchia ? vecchie : nuove);
-          EXPECT_TRUE(ora == vecchia || ora == nuova) << ::testing::PrintToString(ora);
-          if (ritornata) EXPECT_EQ(ora, nuova) << "an update that returned was lost";
+    const int forzate = qortest::ProvaVecchioONuovo<Termini>(
+        dati, [&] { AggiornaListinoPersDoc(c.cliente, 2, 6, 2024); }, [&] { return Letta(c.cliente); },
+        Letta(c.cliente), nuova,
+        [&](bool, bool) {
           CaricaListinoPers(2, false);
           EXPECT_EQ(Codici(), (Codes{"B1", "B2", "B3"}));
           CaricaListinoPers(3, false);
@@ -506,10 +498,10 @@ TEST_F(LiPeTest, APowerCutLeavesTheUpdatedListWholeOldOrNew) {
           AggiornaListinoPersDoc(c.cliente, 2, 6, 2024);
           EXPECT_EQ(Letta(c.cliente), nuova);
         },
-        200, &dove);
-    EXPECT_GT(vecchie, 20);  // the cuts fell before and after the save
-    EXPECT_GT(nuove, 20);
-    std::printf("[ forced writes ] price-list update, %s: %d\n%s", c.nome, forzate, dove.c_str());
+        &dove);
+    // The journal and its folder, the journal's removal; the lines and the key, changed in place.
+    EXPECT_LE(forzate, 3 + 2) << dove;
+    std::printf("[ forced writes ] price-list update, %s: %d\n", c.nome, forzate);
   }
 }
 

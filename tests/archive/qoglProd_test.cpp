@@ -9,9 +9,12 @@
 #include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/InterruzioneCorrente.h"
+#include "support/Processi.h"
 #include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
@@ -174,6 +177,101 @@ TEST_F(ProdTest, SavingReusesRecordsAndKeepsTheKeyWhileTheBillExists) {
   EXPECT_EQ(Liberi().size(), 3u);
   CaricaDistinta(5, false);
   EXPECT_TRUE(Distinte.ListaComponenti.Vuota());
+}
+
+// A power cut at any moment of a bill's save (records reused in place, freed, taken from the free
+// list, and the key): the item's bill reads whole old or whole new, another item's bill never
+// changes, a save that returned is there, and the next save works.
+TEST_F(ProdTest, APowerCutLeavesTheBillWholeOldOrNew) {
+  using Codes = std::vector<std::string>;
+  struct Caso {
+    const char* nome;
+    int32_t articolo;
+    Codes prima, dopo;
+  };
+  const Caso casi[] = {
+      {"a bill that grows", 5, {"C1", "C2"}, {"C3", "C4", "C5", "C6"}},
+      {"a bill that shrinks", 5, {"C1", "C2", "C3"}, {"C4"}},
+      {"an item's first bill: lines and key", 4, {}, {"C1", "C2", "C3"}},
+      {"a bill emptied: key cleared", 5, {"C1", "C2"}, {}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    for (int i = 1; i <= 6; ++i) Articolo(i, "C" + std::to_string(i));
+    const auto Salva = [](int32_t articolo, const Codes& codici) {
+      LiberaDistinta();
+      for (const std::string& k : codici) Distinte.ListaComponenti.Aggiungi(Dati(k), CercaArticolo(k, 1));
+      return SalvaDistinta(articolo);
+    };
+    ASSERT_TRUE(Salva(6, {"C5", "C6"}));
+    ASSERT_TRUE(Salva(3, {"C1"}));
+    ASSERT_TRUE(Salva(3, {}));  // a free record
+    if (!c.prima.empty()) ASSERT_TRUE(Salva(c.articolo, c.prima));
+    const auto Letta = [](int32_t articolo) {
+      CaricaDistinta(articolo, false);
+      return Codici();
+    };
+    qortest::AssestaDisco(dati);
+    std::string dove;
+    const int forzate = qortest::ProvaVecchioONuovo<Codes>(
+        dati, [&] { ASSERT_TRUE(Salva(c.articolo, c.dopo)); }, [&] { return Letta(c.articolo); }, c.prima, c.dopo,
+        [&](bool, bool) {
+          EXPECT_EQ(Letta(6), (Codes{"C5", "C6"}));
+          // No record is in two chains, or in a chain and the free list.
+          std::vector<int> uso(Dtt().size(), 0);
+          const auto k = Chiavi();
+          for (int32_t a : {4, 5, 6})
+            for (int32_t r = static_cast<size_t>(a) < k.size() ? k[static_cast<size_t>(a)] : N, passi = 0;
+                 r != N && r > 0 && static_cast<size_t>(r) < uso.size() && passi < 20;
+                 r = Dtt()[static_cast<size_t>(r)].Succ, ++passi)
+              ++uso[static_cast<size_t>(r)];
+          for (int32_t r : Liberi()) ++uso[static_cast<size_t>(r)];
+          for (size_t r = 1; r < uso.size(); ++r) EXPECT_LE(uso[r], 1) << "record " << r;
+          // The next save makes the new bill.
+          EXPECT_TRUE(Salva(c.articolo, c.dopo));
+          EXPECT_EQ(Letta(c.articolo), c.dopo);
+        },
+        &dove);
+    // The journal and its folder, the journal's removal; the lines and the key, changed in place.
+    EXPECT_LE(forzate, 3 + 2) << dove;
+    std::printf("[ forced writes ] bill of materials save, %s: %d\n", c.nome, forzate);
+  }
+}
+
+// A full disk at each size in turn: the bill is saved, or left whole as it was with the file named.
+TEST_F(ProdTest, AFullDiskLeavesTheOldBillAndNamesTheFile) {
+  for (int i = 1; i <= 6; ++i) Articolo(i, "C" + std::to_string(i));
+  Lista({"C1", "C2"});
+  ASSERT_TRUE(SalvaDistinta(5));
+  int rifiutati = 0;
+  for (int64_t limite = 0; limite <= 4096; limite += 256) {
+    SCOPED_TRACE(limite);
+    std::fflush(nullptr);
+    const int esito = qortest::EsitoInFiglio([&] {
+      qortest::LimitaDimensioneFile(limite);
+      ModalDriver::Reset();
+      Lista({"C3", "C4", "C5", "C6", "C1"});
+      if (SalvaDistinta(5)) return 0;
+      const auto& m = ModalDriver::Shown();
+      return !m.empty() && m.back().Text == "Errore: Impossibile salvare la distinta base nel file [" +
+                                                PercorsoDistinta("DTT") + "]"
+                 ? 1
+                 : 2;
+    });
+    ASSERT_TRUE(esito == 0 || esito == 1) << "2: a failed save not told";
+    rifiutati += esito;
+    RecuperaRegistrazioniInterrotte();
+    CaricaDistinta(5, false);
+    EXPECT_EQ(Codici(), esito == 0 ? (std::vector<std::string>{"C3", "C4", "C5", "C6", "C1"})
+                                   : (std::vector<std::string>{"C1", "C2"}));
+    if (esito == 0) {
+      Lista({"C1", "C2"});
+      ASSERT_TRUE(SalvaDistinta(5));
+    }
+  }
+  EXPECT_GT(rifiutati, 2);
 }
 
 // The key is checked before the chain is written: nothing is written for a code the key file

@@ -489,11 +489,12 @@ TEST_F(SchedaTest, APowerCutLeavesTheCardWithItsMonthsTotalsOldOrNew) {
     f.ToolButton_Ok.Click();
   }));
   const std::string vecchia = qortest::ReadFileBytes(Scheda());
-  std::string nuova;
-  int vecchie = 0, nuove = 0;
+  std::string nuova = Mov(Data(9, 3, 2024), " 3.50000000000000E+0001", "Affitto", "U0002|");
+  for (int r = 6; r >= 1; --r)
+    nuova = Mov(Data(r, 3, 2024), " 2.00000000000000E+0001", "Incasso " + std::to_string(r), "E0001|") + nuova;
   std::string dove;
   qortest::AssestaDisco(dati);
-  const int forzate = qortest::ProvaInterruzioni(
+  const int forzate = qortest::ProvaVecchioONuovo<std::string>(
       dati,
       [&] {
         ASSERT_TRUE(Apri([](TFormScheda& f) {
@@ -501,31 +502,17 @@ TEST_F(SchedaTest, APowerCutLeavesTheCardWithItsMonthsTotalsOldOrNew) {
           Riga(f, 7, {"9", "U0002", "Affitto", "", "35"});
           f.ToolButton_Ok.Click();
         }));
-        nuova = qortest::ReadFileBytes(Scheda());
       },
-      [&](bool ritornata, size_t) {
-        ModalDriver::Reset();
-        RecuperaRegistrazioniInterrotte();
-        const std::string ora = qortest::ReadFileBytes(Scheda());
+      [&] { return qortest::ReadFileBytes(Scheda()); }, vecchia, nuova,
+      [&](bool nuovo, bool) {
         CaricaSaldi("01", 2024);
-        const double entrate = PrimaNota.EntrateMese[3], uscite = PrimaNota.UsciteMese[3];
-        ++(ora == vecchia ? vecchie : nuove);
-        if (ora == vecchia) {
-          EXPECT_FALSE(ritornata) << "a save that returned was lost";
-          EXPECT_DOUBLE_EQ(entrate, 10) << "the old card with the new total";
-          EXPECT_DOUBLE_EQ(uscite, 0);
-        } else {
-          EXPECT_EQ(ora, nuova) << "neither the old nor the new card";
-          EXPECT_DOUBLE_EQ(entrate, 120) << "the new card with the old total";
-          EXPECT_DOUBLE_EQ(uscite, 35);
-        }
+        EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[3], nuovo ? 120 : 10) << "the month's total apart from its card";
+        EXPECT_DOUBLE_EQ(PrimaNota.UsciteMese[3], nuovo ? 35 : 0);
       },
-      200, &dove);
+      &dove);
   // The journal and its folder, the journal's removal; the card and the balances, each written
   // aside and forced; their folder's names once.
   EXPECT_LE(forzate, 3 + 2 + 1) << dove;
-  EXPECT_GT(vecchie, 20);  // the cuts fell before and after the commit
-  EXPECT_GT(nuove, 20);
   std::printf("[ forced writes ] month card save: %d\n", forzate);
 }
 

@@ -117,38 +117,26 @@ class StampaInterruzioneTest : public qortest::ArchiviTest {
 TEST_F(StampaInterruzioneTest, APowerCutLeavesTheStockAndThePostedBitTogether) {
   const std::vector<std::string> intero{"3 A " + FormattaNumero(14, false, -4), "3 B " + FormattaNumero(14, false, -3)};
   std::string dove;
-  int scaricati = 0, assenti = 0;
   qortest::AssestaDisco(dati);
-  const int forzate = qortest::ProvaInterruzioni(
-      dati, [] { Stampa(); },
-      [&](bool ritornata, size_t) {
-        ModalDriver::Reset();
-        RecuperaRegistrazioniInterrotte();
-        const std::vector<std::string> g = Giornale();
-        const bool scaricato = g == intero;
-        ++(scaricato ? scaricati : assenti);
-        EXPECT_TRUE(scaricato || g.empty()) << ::testing::PrintToString(g);
+  const int forzate = qortest::ProvaVecchioONuovo<std::vector<std::string>>(
+      dati, [] { Stampa(); }, [] { return Giornale(); }, {}, intero,
+      [&](bool scaricato, bool ritornata) {
         const RecTestataDoc t = Testata();
         EXPECT_EQ(t.Aggiornamenti, scaricato ? 1 : 0) << "stock and posted bit apart";
         EXPECT_DOUBLE_EQ(Giacenza("A"), scaricato ? 96 : 100) << "stock unlike the journal";
         EXPECT_DOUBLE_EQ(Giacenza("B"), scaricato ? 37 : 40);
-        if (ritornata) {
-          EXPECT_TRUE(scaricato) << "a print that returned lost its posting";
-          EXPECT_EQ(t.SegniUscita, 1) << "a print that returned lost its printed bit";
-        }
+        if (ritornata) EXPECT_EQ(t.SegniUscita, 1) << "a print that returned lost its printed bit";
         // Printed again: the note is posted once in all.
         RileggiArticoli();
         Stampa();
         EXPECT_EQ(Giornale(), intero);
         EXPECT_DOUBLE_EQ(Giacenza("A"), 96);
       },
-      200, &dove);
+      &dove);
   // Two postings. The stock with its bit: the journal and its folder, the journal's removal; the
   // items' record file, the new quantities journal, header and key of both document sets; their
   // folder. Then the printed bit: the journal, its folder, its removal; header and key of both sets.
   EXPECT_LE(forzate, (3 + 6 + 1) + (3 + 4)) << dove;
-  EXPECT_GT(scaricati, 20);  // the cuts fell before and after the commit
-  EXPECT_GT(assenti, 20);
   std::printf("[ forced writes ] delivery note posted on print: %d\n", forzate);
 }
 

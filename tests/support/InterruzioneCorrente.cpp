@@ -12,6 +12,7 @@
 
 #include "common/qoRegistraz.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
 
 namespace qortest {
 namespace {
@@ -228,6 +229,11 @@ void RipristinaDisco(const std::string& radice, const TDisco& stato) {
     if (it != stato.dati.end() && !it->second.empty()) (void)!write(fd, it->second.data(), it->second.size());
     close(fd);
   }
+}
+
+void ProssimoAvvio() {
+  ModalDriver::Reset();
+  RecuperaRegistrazioniInterrotte();
 }
 
 void AssestaDisco(const std::string& cartella) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/os/FileCalls.h"
 
 namespace qortest {
@@ -61,5 +63,35 @@ int ProvaInterruzioni(const std::string& radice, const std::function<void()>& fa
 int ProvaInterruzioni(const std::string& radice, const std::function<void()>& fai,
                       const std::function<void(bool ritornata, size_t punto)>& controlla, int quanti,
                       std::string* forzature);
+
+// The next start, as the program makes it: what postings left half done is undone.
+void ProssimoAvvio();
+
+// The test of an operation whose outcome reads as one value: after each cut and the next start,
+// leggi() gives the old value or the new one, the new one when the operation had returned; then
+// altro(nuovo, ritornata) checks what must go with it. At least 20 states of each kind must come up
+// (the cuts fall on both sides of the commit). Gives the forced writes, described into forzature.
+template <class T>
+int ProvaVecchioONuovo(const std::string& radice, const std::function<void()>& fai, const std::function<T()>& leggi,
+                       const T& vecchio, const T& nuovo,
+                       const std::function<void(bool nuovo, bool ritornata)>& altro = nullptr,
+                       std::string* forzature = nullptr) {
+  int vecchi = 0, nuovi = 0;
+  const int forzate = ProvaInterruzioni(
+      radice, fai,
+      [&](bool ritornata, size_t) {
+        ProssimoAvvio();
+        const T ora = leggi();
+        const bool e_nuovo = ora == nuovo;
+        ++(e_nuovo ? nuovi : vecchi);
+        EXPECT_TRUE(e_nuovo || ora == vecchio) << "neither old nor new: " << ::testing::PrintToString(ora);
+        if (ritornata) EXPECT_TRUE(e_nuovo) << "the operation had returned";
+        if (altro) altro(e_nuovo, ritornata);
+      },
+      200, forzature);
+  EXPECT_GE(vecchi, 20);
+  EXPECT_GE(nuovi, 20);
+  return forzate;
+}
 
 }  // namespace qortest

@@ -512,33 +512,24 @@ TEST_F(DisLavTest, APowerCutLeavesTheLaunchWholeOrAbsent) {
   Riga("P", 5);
   const std::vector<std::string> intero{"6 P " + Q(5) + " Pd7", "7 A " + Q(11) + " Pd7", "7 B " + Q(5) + " Pd7"};
   std::string dove;
-  int fatti = 0, assenti = 0;
   qortest::AssestaDisco(dati);
-  const int forzate = qortest::ProvaInterruzioni(
+  const int forzate = qortest::ProvaVecchioONuovo<std::vector<std::string>>(
       dati,
       [&] {
         qortest::Rispondi(true);
         ArgLancio a = Lancio();
         ASSERT_EQ(LanciaProduzione(a), EsitoLancio::Completato);
       },
-      [&](bool ritornata, size_t) {
-        ModalDriver::Reset();
-        RecuperaRegistrazioniInterrotte();
-        const std::vector<std::string> g = Giornale();
-        const bool fatto = g == intero;
-        ++(fatto ? fatti : assenti);
-        EXPECT_TRUE(fatto || g.empty()) << ::testing::PrintToString(g);
-        if (ritornata) EXPECT_TRUE(fatto) << "a launch that returned was lost";
-        EXPECT_DOUBLE_EQ(GiacenzaFile("P"), fatto ? 5 : 0);
+      [] { return Giornale(); }, {}, intero,
+      [&](bool fatto, bool) {
+        EXPECT_DOUBLE_EQ(GiacenzaFile("P"), fatto ? 5 : 0) << "stock unlike the journal";
         EXPECT_DOUBLE_EQ(GiacenzaFile("A"), fatto ? 89 : 100);
         EXPECT_DOUBLE_EQ(GiacenzaFile("B"), fatto ? 45 : 50);
       },
-      200, &dove);
+      &dove);
   // The journal and its folder, the journal's removal; the items' record file changed in place,
   // the year's two warehouse journal files made; their folder.
   EXPECT_LE(forzate, 3 + 3 + 1) << dove;
-  EXPECT_GT(fatti, 20);  // the cuts fell before and after the commit
-  EXPECT_GT(assenti, 20);
   std::printf("[ forced writes ] production launch: %d\n", forzate);
 }
 
