@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/qoArcRec.h"
+#include "archive/qoArcIndice.h"
 #include "archive/qoArcStr.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
@@ -10,6 +11,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/ArchivioProva.h"
+#include "support/InterruzioneCorrente.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -99,6 +101,58 @@ TEST_F(ArcCarTest, AFailedRewriteLeavesTheRecordFileWhole) {
   EXPECT_FALSE(RiscriviArchivio(&a));
   EXPECT_FALSE(FileExists(dati + "CLIENTI.A1R"));
   EXPECT_EQ(ModalDriver::Shown().back().Text, "Errore: Copia SVR non presente su disco");
+}
+
+// A power cut at any moment of an archive's save, read as the next start loads it: the record file
+// rewritten in a new order (as the sort does), and the structure saved with a field renamed. Each
+// loads whole old or whole new, and a save that returned is there.
+TEST_F(ArcCarTest, APowerCutLeavesTheArchiveWholeOldOrNew) {
+  Crea("CLIENTI", 200, 100);
+  // Codes and texts of the elements, and the name of field 2, as a new start loads them.
+  const auto Caricato = [] {
+    RecArchivio a;
+    a.TipoArc7 = AClienti7;
+    std::vector<std::string> v;
+    if (!CaricaArchivio(&a, "CLIENTI", false, false)) return v;
+    v.push_back(a.DatiCampi[2].NomeCampo);
+    for (const ELEM* e = a.PE; e; e = e->Psucc) v.push_back(std::to_string(e->CodiceInt) + " " + e->STR_ELEM.s);
+    LiberaElementi(&a);
+    return v;
+  };
+  const std::vector<std::string> prima = Caricato();
+  ASSERT_EQ(prima.size(), 101u);
+  // The rewrite: the elements in reverse order.
+  std::vector<std::string> rovescio{prima[0]};
+  rovescio.insert(rovescio.end(), prima.rbegin(), prima.rend() - 1);
+  RecArchivio a;
+  a.TipoArc7 = AClienti7;
+  ASSERT_TRUE(CaricaArchivio(&a, "CLIENTI", false, true));
+  std::vector<ELEM*> elementi;
+  for (ELEM* e = a.PE; e; e = e->Psucc) elementi.push_back(e);
+  a.PE = elementi.back();
+  for (size_t i = elementi.size(); i-- > 0;) {
+    elementi[i]->Psucc = i > 0 ? elementi[i - 1] : nullptr;
+    elementi[i]->Pprec = i + 1 < elementi.size() ? elementi[i + 1] : nullptr;
+  }
+  AnnullaIndice(&a);
+  qortest::AssestaDisco(dati);
+  std::string dove;
+  int forzate = qortest::ProvaVecchioONuovo<std::vector<std::string>>(
+      dati, [&] { ASSERT_TRUE(RiscriviArchivio(&a)); }, Caricato, prima, rovescio, nullptr, &dove);
+  // The backup copy and the new file, each forced and put in place with its folder forced.
+  EXPECT_LE(forzate, 4) << dove;
+  std::printf("[ forced writes ] archive rewritten: %d\n", forzate);
+
+  // The structure: field 2 renamed.
+  std::vector<std::string> rinominato = rovescio;
+  rinominato[0] = "Ragione Sociale";
+  a.DatiCampi[2].NomeCampo = "Ragione Sociale";
+  forzate = qortest::ProvaVecchioONuovo<std::vector<std::string>>(
+      dati, [&] { SalvaStrutturaArchivio(&a, false, false); }, Caricato, rovescio, rinominato, nullptr, &dove);
+  // The same for the structure: an earlier version kept, and the new one.
+  EXPECT_LE(forzate, 4) << dove;
+  std::printf("[ forced writes ] archive structure saved: %d\n", forzate);
+  LiberaElementi(&a);
 }
 
 TEST_F(ArcCarTest, AReadErrorInTheLoopClosesTheFileAndKeepsWhatWasRead) {

@@ -274,6 +274,8 @@ int ProvaInterruzioni(const std::string& radice, const std::function<void()>& fa
       if (::testing::Test::HasFailure()) return forzate;
     }
   }
+  // The disk as the operation left it, for what the test does next.
+  RipristinaDisco(radice, StatiDopoInterruzione(prima, chiamate, ModelloCrash::Ordinato, 1, 125).front().disco);
   return forzate;
 }
 

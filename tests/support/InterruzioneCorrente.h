@@ -56,7 +56,8 @@ void AssestaDisco(const std::string& cartella);
 // The whole test of one operation: records what fai writes (every file of the tree radice), then
 // for each model builds quanti crash states, puts each in place under radice and calls
 // controlla(ritornata, punto) (ritornata: the cut came after fai returned) after the caller's next
-// start. Gives the forced writes fai made; stops at the first state whose check fails.
+// start. Gives the forced writes fai made; stops at the first state whose check fails. Leaves the
+// files as fai left them.
 int ProvaInterruzioni(const std::string& radice, const std::function<void()>& fai,
                       const std::function<void(bool ritornata, size_t punto)>& controlla, int quanti = 200);
 // The same, and the forced writes described (DescriviForzature) into forzature.
