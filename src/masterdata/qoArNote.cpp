@@ -12,6 +12,7 @@
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qoTabell.h"
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
@@ -128,6 +129,83 @@ bool ScriviChiaveNote(const RecArchivio* archivio, int32_t codice, int32_t primo
   return ScriviChiaveCatena(PercorsoNoteChiave(archivio), codice, primo, "Note", "ScriviChiaveNote");
 }
 
+namespace qoArNote {
+
+// The notes written as the element's chain (its old records first, then appended ones) and its key;
+// false, told, when a file could not be written.
+bool ScriviNoteElemento(const RecArchivio* archivio, int32_t codice, const std::vector<std::string>& righe,
+                        int32_t vecchio, const std::string& chiave, const std::string& testo) {
+  if (righe.empty()) {
+    // An emptied text removes the notes.
+    if (vecchio == kNessuno) return true;
+    if (ScriviChiaveNote(archivio, codice, kNessuno)) return true;
+    MostraErrore("Impossibile salvare le note nel file \"" + chiave + "\"");
+    return false;
+  }
+  TQorFile f;
+  if (!FileExists(testo)) {
+    TRecBuf zero(DIM_NOTA);
+    if ((!f.Create(testo, DIM_NOTA) && !f.Create(testo, DIM_NOTA)) || !f.WriteAt(0, zero.Data())) {
+      ControllaIoScrittura("SalvaNote");
+      MostraErrore("File [" + testo + "] non trovato");
+      return false;
+    }
+  } else if (!ApriEsistente(f, testo, DIM_NOTA)) {
+    MostraErrore("File [" + testo + "] non trovato");
+    return false;
+  }
+  int64_t dim = f.Size();
+  const std::vector<Pezzo> pezzi = Pezzi(righe);
+  int32_t primo = kNessuno, prec = kNessuno;
+  int32_t cur = vecchio > 0 && vecchio < dim ? vecchio : kNessuno;
+  std::set<int32_t> riusati;
+  RecNota r;
+  for (size_t i = 0; i < pezzi.size(); ++i) {
+    const bool ultimo = i + 1 == pezzi.size();
+    // The old chain is reused while it lies inside the file and has not come back on itself.
+    if (cur > 0 && cur < dim && !riusati.count(cur) && LeggiNota(f, cur, r)) {
+      riusati.insert(cur);
+      const int32_t succ = r.Succ;
+      r.Testo = pezzi[i].testo;
+      r.FineRiga = pezzi[i].fine ? 1 : 0;
+      if (ultimo) r.Succ = kNessuno;
+      ScriviNota(f, cur, r);
+      if (primo == kNessuno) primo = cur;
+      prec = cur;
+      cur = succ;
+      continue;
+    }
+    const int32_t nuovo = static_cast<int32_t>(dim++);
+    r = RecNota{};
+    r.Testo = pezzi[i].testo;
+    r.FineRiga = pezzi[i].fine ? 1 : 0;
+    ScriviNota(f, nuovo, r);
+    if (prec != kNessuno) {
+      RecNota p;
+      if (LeggiNota(f, prec, p)) {
+        p.Succ = nuovo;
+        ScriviNota(f, prec, p);
+      }
+    } else {
+      primo = nuovo;
+    }
+    prec = nuovo;
+    cur = kNessuno;
+  }
+  f.Close();
+  if (!ControllaIoScrittura("SalvaNote")) {
+    MostraErrore("Impossibile salvare le note nel file \"" + testo + "\"");
+    return false;
+  }
+  if (primo != vecchio && !ScriviChiaveNote(archivio, codice, primo)) {
+    MostraErrore("Impossibile salvare le note nel file \"" + chiave + "\"");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qoArNote
+
 bool SalvaNoteElemento(const RecArchivio* archivio, int32_t codice, const std::vector<std::string>& righe,
                        std::string& sommario) {
   sommario = SommarioNote(righe);
@@ -144,70 +222,32 @@ bool SalvaNoteElemento(const RecArchivio* archivio, int32_t codice, const std::v
     return false;
   }
   const int32_t vecchio = LeggiChiaveCatena(chiave, codice, false, 0, "LeggiNote");
-  if (righe.empty()) {
-    // An emptied text removes the notes.
-    if (vecchio == qoArNote::kNessuno) return true;
-    if (ScriviChiaveNote(archivio, codice, qoArNote::kNessuno)) return true;
-    MostraErrore("Impossibile salvare le note nel file \"" + chiave + "\"");
-    return false;
-  }
-  TQorFile f;
-  if (!FileExists(testo)) {
-    TRecBuf zero(DIM_NOTA);
-    if ((!f.Create(testo, DIM_NOTA) && !f.Create(testo, DIM_NOTA)) || !f.WriteAt(0, zero.Data())) {
-      ControllaIoScrittura("SalvaNote");
-      MostraErrore("File [" + testo + "] non trovato");
-      return false;
-    }
-  } else if (!qoArNote::ApriEsistente(f, testo, DIM_NOTA)) {
-    MostraErrore("File [" + testo + "] non trovato");
-    return false;
-  }
-  int64_t dim = f.Size();
-  const std::vector<qoArNote::Pezzo> pezzi = qoArNote::Pezzi(righe);
-  int32_t primo = qoArNote::kNessuno, prec = qoArNote::kNessuno;
-  int32_t cur = vecchio > 0 && vecchio < dim ? vecchio : qoArNote::kNessuno;
-  std::set<int32_t> riusati;
-  RecNota r;
-  for (size_t i = 0; i < pezzi.size(); ++i) {
-    const bool ultimo = i + 1 == pezzi.size();
-    // The old chain is reused while it lies inside the file and has not come back on itself.
-    if (cur > 0 && cur < dim && !riusati.count(cur) && qoArNote::LeggiNota(f, cur, r)) {
-      riusati.insert(cur);
-      const int32_t succ = r.Succ;
-      r.Testo = pezzi[i].testo;
-      r.FineRiga = pezzi[i].fine ? 1 : 0;
-      if (ultimo) r.Succ = qoArNote::kNessuno;
-      qoArNote::ScriviNota(f, cur, r);
-      if (primo == qoArNote::kNessuno) primo = cur;
-      prec = cur;
-      cur = succ;
-      continue;
-    }
-    const int32_t nuovo = static_cast<int32_t>(dim++);
-    r = RecNota{};
-    r.Testo = pezzi[i].testo;
-    r.FineRiga = pezzi[i].fine ? 1 : 0;
-    qoArNote::ScriviNota(f, nuovo, r);
-    if (prec != qoArNote::kNessuno) {
-      RecNota p;
-      if (qoArNote::LeggiNota(f, prec, p)) {
-        p.Succ = nuovo;
-        qoArNote::ScriviNota(f, prec, p);
-      }
-    } else {
-      primo = nuovo;
-    }
-    prec = nuovo;
-    cur = qoArNote::kNessuno;
-  }
-  f.Close();
-  if (!ControllaIoScrittura("SalvaNote")) {
+  // Old records are written over in place and the key may change with them: one posting, so a
+  // kill or a power cut leaves the element's whole old notes or the whole new ones.
+  TRegistrazione reg("Salvataggio delle note dell'elemento " + std::to_string(codice));
+  if (!reg.Attiva()) {
+    // Told why by the posting; and what was not saved.
     MostraErrore("Impossibile salvare le note nel file \"" + testo + "\"");
     return false;
   }
-  if (primo != vecchio && !ScriviChiaveNote(archivio, codice, primo)) {
-    MostraErrore("Impossibile salvare le note nel file \"" + chiave + "\"");
+  bool ok = false;
+  try {
+    ok = qoArNote::ScriviNoteElemento(archivio, codice, righe, vecchio, chiave, testo);
+  } catch (const EInOutError& e) {
+    // A full disk or a failing read: the posting takes back what was written.
+    reg.Annulla();
+    SetIOResult(e.ErrorCode);
+    ControllaIoScrittura("SalvaNote");
+    MostraErrore("Impossibile salvare le note nel file \"" + testo + "\"");
+    return false;
+  }
+  if (!ok) {
+    reg.Annulla();
+    return false;
+  }
+  if (!reg.Conferma()) {
+    // Told why and undone by the posting: the stored notes are as they were.
+    MostraErrore("Impossibile salvare le note nel file \"" + testo + "\"");
     return false;
   }
   return true;

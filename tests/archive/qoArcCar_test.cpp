@@ -135,23 +135,19 @@ TEST_F(ArcCarTest, APowerCutLeavesTheArchiveWholeOldOrNew) {
     elementi[i]->Pprec = i + 1 < elementi.size() ? elementi[i + 1] : nullptr;
   }
   AnnullaIndice(&a);
-  qortest::AssestaDisco(dati);
-  std::string dove;
-  int forzate = qortest::ProvaVecchioONuovo<std::vector<std::string>>(
-      dati, [&] { ASSERT_TRUE(RiscriviArchivio(&a)); }, Caricato, prima, rovescio, nullptr, &dove);
   // The backup copy and the new file, each forced and put in place with its folder forced.
-  EXPECT_LE(forzate, 4) << dove;
-  std::printf("[ forced writes ] archive rewritten: %d\n", forzate);
+  qortest::ProvaVecchioONuovo<std::vector<std::string>>(dati, "archive rewritten", 4,
+                                                        [&] { ASSERT_TRUE(RiscriviArchivio(&a)); }, Caricato, prima,
+                                                        rovescio);
 
   // The structure: field 2 renamed.
   std::vector<std::string> rinominato = rovescio;
   rinominato[0] = "Ragione Sociale";
   a.DatiCampi[2].NomeCampo = "Ragione Sociale";
-  forzate = qortest::ProvaVecchioONuovo<std::vector<std::string>>(
-      dati, [&] { SalvaStrutturaArchivio(&a, false, false); }, Caricato, rovescio, rinominato, nullptr, &dove);
   // The same for the structure: an earlier version kept, and the new one.
-  EXPECT_LE(forzate, 4) << dove;
-  std::printf("[ forced writes ] archive structure saved: %d\n", forzate);
+  qortest::ProvaVecchioONuovo<std::vector<std::string>>(dati, "archive structure saved", 4,
+                                                        [&] { SalvaStrutturaArchivio(&a, false, false); }, Caricato,
+                                                        rovescio, rinominato);
   LiberaElementi(&a);
 }
 

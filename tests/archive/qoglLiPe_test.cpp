@@ -484,11 +484,11 @@ TEST_F(LiPeTest, APowerCutLeavesTheUpdatedListWholeOldOrNew) {
     };
     Termini nuova;
     for (const std::string& q : c.dopo) nuova.push_back({q, 7.5});
-    qortest::AssestaDisco(dati);
-    std::string dove;
-    const int forzate = qortest::ProvaVecchioONuovo<Termini>(
-        dati, [&] { AggiornaListinoPersDoc(c.cliente, 2, 6, 2024); }, [&] { return Letta(c.cliente); },
-        Letta(c.cliente), nuova,
+    // The journal and its folder, the journal's removal; the lines and the key, changed in place.
+    qortest::ProvaVecchioONuovo<Termini>(
+        dati, std::string("price-list update, ") + c.nome, 3 + 2,
+        [&] { AggiornaListinoPersDoc(c.cliente, 2, 6, 2024); }, [&] { return Letta(c.cliente); }, Letta(c.cliente),
+        nuova,
         [&](bool, bool) {
           CaricaListinoPers(2, false);
           EXPECT_EQ(Codici(), (Codes{"B1", "B2", "B3"}));
@@ -497,11 +497,7 @@ TEST_F(LiPeTest, APowerCutLeavesTheUpdatedListWholeOldOrNew) {
           // The next update from the same document makes the new list.
           AggiornaListinoPersDoc(c.cliente, 2, 6, 2024);
           EXPECT_EQ(Letta(c.cliente), nuova);
-        },
-        &dove);
-    // The journal and its folder, the journal's removal; the lines and the key, changed in place.
-    EXPECT_LE(forzate, 3 + 2) << dove;
-    std::printf("[ forced writes ] price-list update, %s: %d\n", c.nome, forzate);
+        });
   }
 }
 

@@ -184,18 +184,13 @@ TEST_F(ProdTest, SavingReusesRecordsAndKeepsTheKeyWhileTheBillExists) {
 // changes, a save that returned is there, and the next save works.
 TEST_F(ProdTest, APowerCutLeavesTheBillWholeOldOrNew) {
   using Codes = std::vector<std::string>;
-  struct Caso {
-    const char* nome;
-    int32_t articolo;
-    Codes prima, dopo;
-  };
-  const Caso casi[] = {
+  const qortest::CasoRighe casi[] = {
       {"a bill that grows", 5, {"C1", "C2"}, {"C3", "C4", "C5", "C6"}},
       {"a bill that shrinks", 5, {"C1", "C2", "C3"}, {"C4"}},
       {"an item's first bill: lines and key", 4, {}, {"C1", "C2", "C3"}},
       {"a bill emptied: key cleared", 5, {"C1", "C2"}, {}},
   };
-  for (const Caso& c : casi) {
+  for (const qortest::CasoRighe& c : casi) {
     SCOPED_TRACE(c.nome);
     TearDown();
     SetUp();
@@ -208,15 +203,15 @@ TEST_F(ProdTest, APowerCutLeavesTheBillWholeOldOrNew) {
     ASSERT_TRUE(Salva(6, {"C5", "C6"}));
     ASSERT_TRUE(Salva(3, {"C1"}));
     ASSERT_TRUE(Salva(3, {}));  // a free record
-    if (!c.prima.empty()) ASSERT_TRUE(Salva(c.articolo, c.prima));
+    if (!c.prima.empty()) ASSERT_TRUE(Salva(c.codice, c.prima));
     const auto Letta = [](int32_t articolo) {
       CaricaDistinta(articolo, false);
       return Codici();
     };
-    qortest::AssestaDisco(dati);
-    std::string dove;
-    const int forzate = qortest::ProvaVecchioONuovo<Codes>(
-        dati, [&] { ASSERT_TRUE(Salva(c.articolo, c.dopo)); }, [&] { return Letta(c.articolo); }, c.prima, c.dopo,
+    // The journal and its folder, the journal's removal; the lines and the key, changed in place.
+    qortest::ProvaVecchioONuovo<Codes>(
+        dati, std::string("bill of materials save, ") + c.nome, 3 + 2, [&] { ASSERT_TRUE(Salva(c.codice, c.dopo)); },
+        [&] { return Letta(c.codice); }, c.prima, c.dopo,
         [&](bool, bool) {
           EXPECT_EQ(Letta(6), (Codes{"C5", "C6"}));
           // No record is in two chains, or in a chain and the free list.
@@ -230,13 +225,9 @@ TEST_F(ProdTest, APowerCutLeavesTheBillWholeOldOrNew) {
           for (int32_t r : Liberi()) ++uso[static_cast<size_t>(r)];
           for (size_t r = 1; r < uso.size(); ++r) EXPECT_LE(uso[r], 1) << "record " << r;
           // The next save makes the new bill.
-          EXPECT_TRUE(Salva(c.articolo, c.dopo));
-          EXPECT_EQ(Letta(c.articolo), c.dopo);
-        },
-        &dove);
-    // The journal and its folder, the journal's removal; the lines and the key, changed in place.
-    EXPECT_LE(forzate, 3 + 2) << dove;
-    std::printf("[ forced writes ] bill of materials save, %s: %d\n", c.nome, forzate);
+          EXPECT_TRUE(Salva(c.codice, c.dopo));
+          EXPECT_EQ(Letta(c.codice), c.dopo);
+        });
   }
 }
 

@@ -492,10 +492,10 @@ TEST_F(SchedaTest, APowerCutLeavesTheCardWithItsMonthsTotalsOldOrNew) {
   std::string nuova = Mov(Data(9, 3, 2024), " 3.50000000000000E+0001", "Affitto", "U0002|");
   for (int r = 6; r >= 1; --r)
     nuova = Mov(Data(r, 3, 2024), " 2.00000000000000E+0001", "Incasso " + std::to_string(r), "E0001|") + nuova;
-  std::string dove;
-  qortest::AssestaDisco(dati);
-  const int forzate = qortest::ProvaVecchioONuovo<std::string>(
-      dati,
+  // The journal and its folder, the journal's removal; the card and the balances, each written
+  // aside and forced; their folder's names once.
+  qortest::ProvaVecchioONuovo<std::string>(
+      dati, "month card save", 3 + 2 + 1,
       [&] {
         ASSERT_TRUE(Apri([](TFormScheda& f) {
           for (int r = 1; r <= 6; ++r) Riga(f, r, {std::to_string(r), "E0001", "Incasso " + std::to_string(r), "20"});
@@ -508,12 +508,7 @@ TEST_F(SchedaTest, APowerCutLeavesTheCardWithItsMonthsTotalsOldOrNew) {
         CaricaSaldi("01", 2024);
         EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[3], nuovo ? 120 : 10) << "the month's total apart from its card";
         EXPECT_DOUBLE_EQ(PrimaNota.UsciteMese[3], nuovo ? 35 : 0);
-      },
-      &dove);
-  // The journal and its folder, the journal's removal; the card and the balances, each written
-  // aside and forced; their folder's names once.
-  EXPECT_LE(forzate, 3 + 2 + 1) << dove;
-  std::printf("[ forced writes ] month card save: %d\n", forzate);
+      });
 }
 
 // A station saving March's card while another posts to April of the same account: both rewrite

@@ -1,9 +1,12 @@
 // Element notes: the pieces and chains of the two files, the summary, the warnings and the window.
 #include "archive/qoglArch.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "masterdata/qoArNote.h"
 #include "masterdata/qoArNoteForm.h"
 #include "platform/os/QorFile.h"
+#include "support/InterruzioneCorrente.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -83,6 +86,63 @@ TEST_F(ArNoteTest, RewritingReusesTheChainAndAppends) {
   EXPECT_EQ(Chiave(2), 99999999);
   EXPECT_TRUE(LeggiRigheNote(&a, 2).empty());
   EXPECT_EQ(s, "§");
+}
+
+// A power cut at any moment of a save of an element's notes (records written over in place, added,
+// linked, and the key): the notes read whole old or whole new, another element's never change, and
+// a save that returned is there.
+TEST_F(ArNoteTest, APowerCutLeavesTheNotesWholeOldOrNew) {
+  using Righe = std::vector<std::string>;
+  const qortest::CasoRighe casi[] = {
+      {"notes that grow", 2, {"uno", "due"}, {"UNO", "DUE", "TRE", std::string(60, 'q')}},
+      {"notes that shrink", 2, {"uno", "due", "tre"}, {"solo"}},
+      {"an element's first notes: text and key", 3, {}, {"prima", "seconda"}},
+  };
+  for (const qortest::CasoRighe& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    std::string s;
+    ASSERT_TRUE(SalvaNoteElemento(&a, 5, {"altro"}, s));
+    if (!c.prima.empty()) ASSERT_TRUE(SalvaNoteElemento(&a, c.codice, c.prima, s));
+    ASSERT_TRUE(SalvaNoteElemento(&a, 6, {"dopo"}, s));  // the old notes are not at the end
+    // The journal and its folder, the journal's removal; the text and the key, changed in place.
+    qortest::ProvaVecchioONuovo<Righe>(
+        dati, std::string("element notes save, ") + c.nome, 3 + 2,
+        [&] { ASSERT_TRUE(SalvaNoteElemento(&a, c.codice, c.dopo, s)); },
+        [&] { return LeggiRigheNote(&a, c.codice); }, c.prima, c.dopo,
+        [&](bool, bool) {
+          EXPECT_EQ(LeggiRigheNote(&a, 5), Righe{"altro"});
+          EXPECT_EQ(LeggiRigheNote(&a, 6), Righe{"dopo"});
+        });
+  }
+}
+
+// A disk that fills at each size in turn: the notes are saved, or stay as they were and the user is
+// told which file was not saved; nothing escapes as an error.
+TEST_F(ArNoteTest, AFullDiskKeepsTheOldNotesAndNamesTheFile) {
+  using Righe = std::vector<std::string>;
+  const Righe vecchie{"uno", "due"}, nuove{"UNO", "DUE", "TRE", std::string(90, 'q')};
+  std::string s;
+  ASSERT_TRUE(SalvaNoteElemento(&a, 2, vecchie, s));
+  int rifiutati = 0;
+  for (int64_t limite = 0; limite <= 2048; limite += 64) {
+    SCOPED_TRACE(limite);
+    std::fflush(nullptr);
+    const int esito = qortest::EsitoInFiglio([&] {
+      qortest::LimitaDimensioneFile(limite);
+      ModalDriver::Reset();
+      std::string t;
+      if (SalvaNoteElemento(&a, 2, nuove, t)) return 0;
+      return Mostrato("Impossibile salvare le note nel file \"" + PercorsoNoteTesto(&a) + "\"") ? 1 : 2;
+    });
+    ASSERT_TRUE(esito == 0 || esito == 1) << "2: a failed save not told";
+    rifiutati += esito;
+    RecuperaRegistrazioniInterrotte();
+    EXPECT_EQ(LeggiRigheNote(&a, 2), esito == 0 ? nuove : vecchie);
+    if (esito == 0) ASSERT_TRUE(SalvaNoteElemento(&a, 2, vecchie, s));
+  }
+  EXPECT_GT(rifiutati, 2);
 }
 
 TEST_F(ArNoteTest, ALoopingChainEnds) {

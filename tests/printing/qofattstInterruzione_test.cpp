@@ -116,10 +116,12 @@ class StampaInterruzioneTest : public qortest::ArchiviTest {
 
 TEST_F(StampaInterruzioneTest, APowerCutLeavesTheStockAndThePostedBitTogether) {
   const std::vector<std::string> intero{"3 A " + FormattaNumero(14, false, -4), "3 B " + FormattaNumero(14, false, -3)};
-  std::string dove;
-  qortest::AssestaDisco(dati);
-  const int forzate = qortest::ProvaVecchioONuovo<std::vector<std::string>>(
-      dati, [] { Stampa(); }, [] { return Giornale(); }, {}, intero,
+  // Two postings. The stock with its bit: the journal and its folder, the journal's removal; the
+  // items' record file, the new quantities journal, header and key of both document sets; their
+  // folder. Then the printed bit: the journal, its folder, its removal; header and key of both sets.
+  qortest::ProvaVecchioONuovo<std::vector<std::string>>(
+      dati, "delivery note posted on print", (3 + 6 + 1) + (3 + 4), [] { Stampa(); }, [] { return Giornale(); }, {},
+      intero,
       [&](bool scaricato, bool ritornata) {
         const RecTestataDoc t = Testata();
         EXPECT_EQ(t.Aggiornamenti, scaricato ? 1 : 0) << "stock and posted bit apart";
@@ -131,13 +133,7 @@ TEST_F(StampaInterruzioneTest, APowerCutLeavesTheStockAndThePostedBitTogether) {
         Stampa();
         EXPECT_EQ(Giornale(), intero);
         EXPECT_DOUBLE_EQ(Giacenza("A"), 96);
-      },
-      &dove);
-  // Two postings. The stock with its bit: the journal and its folder, the journal's removal; the
-  // items' record file, the new quantities journal, header and key of both document sets; their
-  // folder. Then the printed bit: the journal, its folder, its removal; header and key of both sets.
-  EXPECT_LE(forzate, (3 + 6 + 1) + (3 + 4)) << dove;
-  std::printf("[ forced writes ] delivery note posted on print: %d\n", forzate);
+      });
 }
 
 }  // namespace

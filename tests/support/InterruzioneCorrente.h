@@ -5,6 +5,7 @@
 // part kept, either each file's and folder's calls in their order or in any order. The next start
 // then runs on each state.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -68,16 +69,18 @@ int ProvaInterruzioni(const std::string& radice, const std::function<void()>& fa
 // The next start, as the program makes it: what postings left half done is undone.
 void ProssimoAvvio();
 
-// The test of an operation whose outcome reads as one value: after each cut and the next start,
-// leggi() gives the old value or the new one, the new one when the operation had returned; then
-// altro(nuovo, ritornata) checks what must go with it. At least 20 states of each kind must come up
-// (the cuts fall on both sides of the commit). Gives the forced writes, described into forzature.
+// The test of an operation whose outcome reads as one value, on a settled disk (AssestaDisco):
+// after each cut and the next start, leggi() gives the old value or the new one, the new one when
+// the operation had returned; then altro(nuovo, ritornata) checks what must go with it. At least 20
+// states of each kind must come up (the cuts fall on both sides of the commit), and the operation
+// forces at most massimo writes (the failure lists them). The count is printed under nome.
 template <class T>
-int ProvaVecchioONuovo(const std::string& radice, const std::function<void()>& fai, const std::function<T()>& leggi,
-                       const T& vecchio, const T& nuovo,
-                       const std::function<void(bool nuovo, bool ritornata)>& altro = nullptr,
-                       std::string* forzature = nullptr) {
+int ProvaVecchioONuovo(const std::string& radice, const std::string& nome, int massimo,
+                       const std::function<void()>& fai, const std::function<T()>& leggi, const T& vecchio,
+                       const T& nuovo, const std::function<void(bool nuovo, bool ritornata)>& altro = nullptr) {
+  AssestaDisco(radice);
   int vecchi = 0, nuovi = 0;
+  std::string forzature;
   const int forzate = ProvaInterruzioni(
       radice, fai,
       [&](bool ritornata, size_t) {
@@ -89,10 +92,20 @@ int ProvaVecchioONuovo(const std::string& radice, const std::function<void()>& f
         if (ritornata) EXPECT_TRUE(e_nuovo) << "the operation had returned";
         if (altro) altro(e_nuovo, ritornata);
       },
-      200, forzature);
+      200, &forzature);
   EXPECT_GE(vecchi, 20);
   EXPECT_GE(nuovi, 20);
+  EXPECT_LE(forzate, massimo) << forzature;
+  std::printf("[ forced writes ] %s: %d\n", nome.c_str(), forzate);
   return forzate;
 }
+
+// A save of an owner's lines (a bill's components, an element's notes) as a table case: the
+// owner's code and its lines before and after.
+struct CasoRighe {
+  const char* nome;
+  int32_t codice;
+  std::vector<std::string> prima, dopo;
+};
 
 }  // namespace qortest

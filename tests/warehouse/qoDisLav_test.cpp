@@ -511,10 +511,10 @@ TEST_F(DisLavTest, APowerCutLeavesTheLaunchWholeOrAbsent) {
   Distinta("P", {{"A", 2, 10}, {"B", 1, 0}});
   Riga("P", 5);
   const std::vector<std::string> intero{"6 P " + Q(5) + " Pd7", "7 A " + Q(11) + " Pd7", "7 B " + Q(5) + " Pd7"};
-  std::string dove;
-  qortest::AssestaDisco(dati);
-  const int forzate = qortest::ProvaVecchioONuovo<std::vector<std::string>>(
-      dati,
+  // The journal and its folder, the journal's removal; the items' record file changed in place,
+  // the year's two warehouse journal files made; their folder.
+  qortest::ProvaVecchioONuovo<std::vector<std::string>>(
+      dati, "production launch", 3 + 3 + 1,
       [&] {
         qortest::Rispondi(true);
         ArgLancio a = Lancio();
@@ -525,12 +525,7 @@ TEST_F(DisLavTest, APowerCutLeavesTheLaunchWholeOrAbsent) {
         EXPECT_DOUBLE_EQ(GiacenzaFile("P"), fatto ? 5 : 0) << "stock unlike the journal";
         EXPECT_DOUBLE_EQ(GiacenzaFile("A"), fatto ? 89 : 100);
         EXPECT_DOUBLE_EQ(GiacenzaFile("B"), fatto ? 45 : 50);
-      },
-      &dove);
-  // The journal and its folder, the journal's removal; the items' record file changed in place,
-  // the year's two warehouse journal files made; their folder.
-  EXPECT_LE(forzate, 3 + 3 + 1) << dove;
-  std::printf("[ forced writes ] production launch: %d\n", forzate);
+      });
 }
 
 }  // namespace qoDisLav_test
