@@ -78,6 +78,11 @@ class TJournalPause {
   TJournalPause& operator=(const TJournalPause&) = delete;
 };
 
+// The named locks (of the data folder's lock list) this process holds, and a token that tells its
+// run from any other: written in the header of its journals (at most 256 names of 255 bytes), so
+// that the undo of a posting whose process died can hand them back (TUndo::Locks).
+void SetJournalLocks(const std::string& holder, const std::vector<std::string>& names);
+
 // The folder, beside the journals' folder's parent (the data folder), whose files postings may
 // change: the cash-journal folder, which may lie elsewhere. Every record names its file by one of
 // these two folders and a path beneath it; a change to a file outside both is refused (EXDEV).
@@ -115,8 +120,14 @@ struct TUndo {
   TUndoResult Result = TUndoResult::Undone;
   // Undone: the files put back; Failed: the files it names; OtherStation: those named.
   std::vector<std::string> Files;
+  // Failed: the files changed since the posting stopped (nothing was put back, so that no later
+  // change is taken back).
+  std::vector<std::string> Changed;
   std::string Reason;  // Failed: the file that could not be put back and why; Foreign: what is wrong
   std::string Description, Station;
+  // The named locks the writer held when it stopped, and the token of its run (SetJournalLocks).
+  std::string Holder;
+  std::vector<std::string> Locks;
 };
 // Undoes a left journal (to be called under the posting lock). Each change put back reaches the
 // disk, then the journal goes and that reaches the disk. One whose writer lives, or of another host
