@@ -11,15 +11,23 @@
 //   B path off data bytes about to be overwritten in place (only those below the size above)
 //   K path name     the whole file, kept under a second name beside the journal (a hard link, as
 //                   it is about to be replaced or deleted): undone by putting that file back
+//   P path ...      what the file holds once the commit has changed it (cambi::TImpronta): not
+//                   undone, but checked first
 // then forces the journal and its folder (2 forced writes, whatever the number of records), changes
 // the files (each file changed forced once, each folder whose names changed forced once), and
 // removes the journal, forcing its folder once more before it returns. So a power cut at any
 // moment leaves the old files (no journal needed, or a journal that puts back bytes that are
 // already there) or a forced journal that puts everything back, and a commit that returned is
-// never undone. Each record carries its length and a CRC; a record cut short was never acted on and
+// never undone. An undo puts the files back only when each holds what the posting could have left
+// (as before, as after, or between them as a kill or a power cut leaves it: each piece old or new,
+// bytes past the sizes the commit passed through not yet on the disk); otherwise it stops before
+// putting anything back and the journal stays, marked, so that no change made after the posting
+// stopped is ever taken back. Each record carries its length and a CRC; a record cut short was never acted on and
 // is ignored. Paths are recorded as a working folder's number and a path beneath it. Undoing runs
 // newest first, is forced before its journal goes, and can run again after a kill half way. The
-// header names the writer's host, its installation and boot, and its pid; the journal file is held
+// header names the writer's host, its installation and boot, its pid, and the named locks its run
+// holds (SetJournalLocks); journals of the previous version ("QFJ2", without P records or lock
+// names) are read and undone as they were written. The journal file is held
 // under an fcntl lock by its process, so a journal of this host whose lock is free belongs to a
 // process that died (one of another host cannot be told so safely: shares may keep locks to one
 // host).
