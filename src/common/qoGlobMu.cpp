@@ -8,8 +8,13 @@
 // file operations of one attempt, never across a wait or a question, and the kernel drops it when a
 // process dies. Record locks belong to the process and any close of the same file drops them, so the
 // guarded sections never open the lock file a second time.
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <random>
@@ -22,6 +27,8 @@
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibrer.h"
+#include "platform/os/Encoding.h"
+#include "platform/os/FileCase.h"
 #include "platform/os/FileJournal.h"
 #include "platform/os/FileLock.h"
 #include "platform/os/QorFile.h"
@@ -128,8 +135,35 @@ std::map<int, std::vector<bool>> g_slotForzati;
 // the same record (the print pass under the open document window) must neither wait for itself
 // nor release its caller's lock.
 std::set<std::string> g_nomiPresi;
-void SegnaNomePreso(const std::string& n) { g_nomiPresi.insert(n); }
-void TogliNomePreso(const std::string& n) { g_nomiPresi.erase(n); }
+
+// This run among all the runs of every station: the holder the list of holders names (made anew
+// in a process forked from this one).
+const std::string& TitolareQui() {
+  static std::string t;
+  static pid_t di = 0;
+  if (di != getpid()) {
+    unsigned char r[8] = {};
+    if (getrandom(r, sizeof r, 0) != static_cast<ssize_t>(sizeof r))
+      for (unsigned char& c : r) c = static_cast<unsigned char>(std::random_device{}());
+    char s[17];
+    for (int i = 0; i < 8; ++i) std::snprintf(s + 2 * i, 3, "%02x", r[i]);
+    t.assign(s, 16);
+    di = getpid();
+  }
+  return t;
+}
+
+// A posting's journal names the locks this run holds, so that the undo of a posting whose
+// process died hands them back.
+void AnnunciaNomiPresi() {
+  SetJournalLocks(TitolareQui(), std::vector<std::string>(g_nomiPresi.begin(), g_nomiPresi.end()));
+}
+void SegnaNomePreso(const std::string& n) {
+  if (g_nomiPresi.insert(n).second) AnnunciaNomiPresi();
+}
+void TogliNomePreso(const std::string& n) {
+  if (g_nomiPresi.erase(n) != 0) AnnunciaNomiPresi();
+}
 
 // The kind of this station's override of the slot, forgotten as its release comes: 0 none,
 // 1 read, 2 write.
@@ -286,6 +320,66 @@ bool ListaMancante() {
   return !FileExists(lista) && DirectoryExists(ExtractFilePath(lista));
 }
 
+// ---- Who holds each name
+//
+// The list itself names no holder, and stations of older versions read it as it is. Beside it,
+// "MultiNf.Chi" names, for each name this program took, the run that took it; its first line is the
+// list's identity, size and time as this program last left it, so that a list changed by anything else (an
+// older version, a hand) is seen, and then no holder in it is trusted. The caller holds the guard.
+const char* const kNomeTitolari = "MultiNf.Chi";
+constexpr int64_t kTitolariMassimo = 256 * 1024;
+
+std::string PercorsoTitolari() { return UnisciPercorso(Cartelle.CartellaArchivi, kNomeTitolari); }
+
+// The list's identity, size and time as the system has them now ("" when it is missing).
+std::string StatoLista() {
+  struct stat st{};
+  if (stat(ResolveFileCase(Cp1252ToUtf8(PercorsoFileBloccati())).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return "QORCHI1 " + std::to_string(st.st_ino) + " " + std::to_string(st.st_size) + " " +
+         std::to_string(st.st_mtim.tv_sec) + " " + std::to_string(st.st_mtim.tv_nsec);
+}
+
+using Titolari = std::map<std::string, std::string>;  // name -> the run that took it
+
+// The holders, when the list is as this program last left it (fidata); empty otherwise.
+Titolari LeggiTitolari(bool* fidata = nullptr) {
+  Titolari t;
+  if (fidata) *fidata = false;
+  TJournalPause fuori;
+  const int64_t dim = FileSize(PercorsoTitolari());
+  if (dim <= 0 || dim > kTitolariMassimo) return t;
+  std::vector<std::string> righe;
+  {
+    TQorTextFile f;
+    f.OpenRead(PercorsoTitolari());
+    if (!f.IsOpen()) {
+      ControllaIoLettura("TitolariFileBloccati");
+      return t;
+    }
+    std::string riga;
+    while (f.ReadLine(riga)) righe.push_back(riga);
+    f.Close();
+  }
+  if (righe.empty() || righe[0] != StatoLista() || righe[0].empty()) return t;
+  if (fidata) *fidata = true;
+  for (size_t i = 1; i < righe.size(); ++i) {
+    const size_t tab = righe[i].find('\t');
+    if (tab != std::string::npos && tab > 0) t[righe[i].substr(0, tab)] = righe[i].substr(tab + 1);
+  }
+  return t;
+}
+
+// Written after every change of the list this program makes, with the list's new state.
+void ScriviTitolari(const Titolari& t) {
+  TJournalPause fuori;
+  TQorTextFile f;
+  bool ok = f.CreateAside(PercorsoTitolari()) && f.WriteLine(StatoLista());
+  for (auto it = t.begin(); ok && it != t.end(); ++it) ok = f.WriteLine(it->first + "\t" + it->second);
+  ok = ok && f.Commit();
+  if (f.IsOpen()) f.Close();
+  ControllaIoScrittura("TitolariFileBloccati");
+}
+
 // Appends the (already reduced) name; the caller holds the guard. A last line left without its
 // line end is finished first, so that the name never glues onto it; the name and its line end go
 // in one write, so a station stopped meanwhile leaves the line whole or absent.
@@ -321,7 +415,11 @@ EsitoLista TentaPrendi(const std::string& nome) {
   if (!ListaMancante() && !LeggiRigheLista(PercorsoFileBloccati(), "PrendiFileBloccato", righe))
     return EsitoLista::NonAperto;
   if (std::find(righe.begin(), righe.end(), nome) != righe.end()) return EsitoLista::Occupato;
-  return AppendiNome(nome) ? EsitoLista::Libero : EsitoLista::NonAperto;
+  Titolari t = LeggiTitolari();
+  if (!AppendiNome(nome)) return EsitoLista::NonAperto;
+  t[nome] = TitolareQui();
+  ScriviTitolari(t);
+  return EsitoLista::Libero;
 }
 
 // One guarded attempt of a release: the list as it stands becomes the previous copy
@@ -336,11 +434,15 @@ bool TentaRilascia(const std::string& nome) {
   const std::string lista = PercorsoFileBloccati();
   std::vector<std::string> righe;
   if (!LeggiRigheLista(lista, "SbloccaFileArchivio", righe)) return false;
+  Titolari t = LeggiTitolari();
   CopyFile(lista, PercorsoListaPrecedente(), true);
   ControllaIoScrittura("SbloccaFileArchivio");
   righe.erase(std::remove(righe.begin(), righe.end(), nome), righe.end());
   // Without a new list the old one stays: no station loses its names.
-  ScriviLista(righe, "SbloccaFileArchivio");
+  if (ScriviLista(righe, "SbloccaFileArchivio")) {
+    t.erase(nome);
+    ScriviTitolari(t);
+  }
   return true;
 }
 
@@ -588,9 +690,14 @@ void AggiungiFileBloccato(const std::string& nome) {
   for (;;) {
     {
       TGuardiaLista g;
-      if (g.Ok() && AppendiNome(n)) {
-        SegnaNomePreso(n);
-        return;
+      if (g.Ok()) {
+        Titolari t = LeggiTitolari();
+        if (AppendiNome(n)) {
+          t[n] = TitolareQui();
+          ScriviTitolari(t);
+          SegnaNomePreso(n);
+          return;
+        }
       }
     }
     if (!RiprovaLista(tentativo)) return;
@@ -607,6 +714,14 @@ bool BloccaFileArchivio(const std::string& nome, const std::string& etichetta) {
     if (Rete.PrimaPostazioneOk && ChiediSiNo("Sbloccare l'Archivio \"" + etichetta + "\"")) {
       // The name stays listed and now stands for this station; its release removes it.
       ScriviLogDebug("@08 Sbloccare l'Archivio " + NomeBlocco(nome), Rete.NumPostazione);
+      {
+        TGuardiaLista g;
+        if (g.Ok()) {
+          Titolari t = LeggiTitolari();
+          t[NomeBlocco(nome)] = TitolareQui();
+          ScriviTitolari(t);
+        }
+      }
       SegnaNomePreso(NomeBlocco(nome));
       return true;
     }
@@ -627,8 +742,57 @@ bool FileBloccatoQui(const std::string& nome) {
   return Rete.MultiUtenteOk && g_nomiPresi.count(NomeBlocco(nome)) > 0;
 }
 
-void AzzeraNomiPresi() { g_nomiPresi.clear(); }
+void AzzeraNomiPresi() {
+  g_nomiPresi.clear();
+  AnnunciaNomiPresi();
+}
 QOR_AZZERAMENTO(kAzzeraBase, AzzeraNomiPresi);
+
+void RilasciaBlocchiDiFermo(const std::string& titolare, const std::vector<std::string>& nomi,
+                            std::vector<std::string>& liberati, std::vector<std::string>& rimasti) {
+  liberati.clear();
+  rimasti.clear();
+  if (!Rete.MultiUtenteOk || Rete.UscitaRete || titolare.empty() || nomi.empty()) return;
+  TJournalPause fuori;
+  TGuardiaLista g;
+  if (!g.Ok()) {
+    rimasti = nomi;
+    return;
+  }
+  RecuperaLista("SbloccaFileArchivio");
+  if (ListaMancante()) return;
+  std::vector<std::string> righe;
+  if (!LeggiRigheLista(PercorsoFileBloccati(), "SbloccaFileArchivio", righe)) {
+    rimasti = nomi;
+    return;
+  }
+  bool fidata = false;
+  Titolari t = LeggiTitolari(&fidata);
+  std::vector<std::string> nuove = righe;
+  for (const std::string& n : nomi) {
+    if (std::find(righe.begin(), righe.end(), n) == righe.end()) continue;  // released, or cleared since
+    // Still its own only while the list is as this program left it and the name was not taken
+    // again since (by another run's token): else another station may hold it now.
+    const auto it = t.find(n);
+    if (fidata && it != t.end() && it->second != titolare) continue;  // another run's now
+    if (it == t.end()) {
+      rimasti.push_back(n);  // who holds it cannot be told
+      continue;
+    }
+    nuove.erase(std::remove(nuove.begin(), nuove.end(), n), nuove.end());
+    liberati.push_back(n);
+  }
+  if (liberati.empty()) return;
+  CopyFile(PercorsoFileBloccati(), PercorsoListaPrecedente(), true);
+  ControllaIoScrittura("SbloccaFileArchivio");
+  if (!ScriviLista(nuove, "SbloccaFileArchivio")) {
+    rimasti.insert(rimasti.end(), liberati.begin(), liberati.end());
+    liberati.clear();
+    return;
+  }
+  for (const std::string& n : liberati) t.erase(n);
+  ScriviTitolari(t);
+}
 
 void AzzeraFileBloccati() {
   if (!Rete.MultiUtenteOk || Rete.UscitaRete) return;
@@ -638,7 +802,8 @@ void AzzeraFileBloccati() {
     {
       TGuardiaLista g;
       if (g.Ok() && ScriviLista({NomeBlocco("Inizio")}, "AzzeraFileBloccati")) {
-        g_nomiPresi.clear();
+        ScriviTitolari({});
+        AzzeraNomiPresi();
         return;
       }
     }

@@ -2,6 +2,7 @@
 // Locks between workstations that share one data folder. In single-user use nothing here touches
 // a file, except CreaRecMultiUt.
 #include <string>
+#include <vector>
 
 //
 // Lock file "InfoMu.dat" in CartellaServer: 411 little-endian 32-bit records; record 0 a header,
@@ -55,6 +56,12 @@ bool FileBloccatoQui(const std::string& nome);
 // Forgets the named locks this run holds (AzzeraStatoProgramma calls it).
 void AzzeraNomiPresi();
 void AzzeraFileBloccati();
+// The names of the list that the run titolare (the token a posting's journal recorded) held when
+// it died: each released (liberati) when it is still that run's own for sure (the list as this
+// program left it, the name not taken again since), else left listed (rimasti). Names no longer
+// listed are in neither.
+void RilasciaBlocchiDiFermo(const std::string& titolare, const std::vector<std::string>& nomi,
+                            std::vector<std::string>& liberati, std::vector<std::string>& rimasti);
 // True when the name was free and is now listed; aperto tells whether the list could be read.
 bool PrendiFileBloccato(bool& aperto, const std::string& nome);
 void AggiungiFileBloccato(const std::string& nome);

@@ -11,6 +11,7 @@
 
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoServizi.h"
 #include "common/qolibPath.h"
@@ -109,6 +110,32 @@ std::string DaFare(const std::string& giornale) {
          "serve, ripristinarli da una copia di sicurezza), poi eliminare il file \"" + giornale + "\".";
 }
 
+// What a journal left changed since its posting stopped asks of the user: nothing was put back.
+std::string DaFareCambiati(const std::string& giornale) {
+  return " Nessun file è stato riportato com'era prima, per non togliere quelle modifiche, e nessuna "
+         "registrazione verrà eseguita finché il giornale resta. Controllare i file della registrazione (se serve, "
+         "correggerli o ripristinarli da una copia di sicurezza), poi eliminare il file \"" + giornale + "\".";
+}
+
+std::string Elenco(const std::vector<std::string>& nomi) {
+  std::string s;
+  for (const std::string& n : nomi) s += (s.empty() ? "" : ", ") + n;
+  return s;
+}
+
+// Hands back the named locks a dead posting's run held, where it is safe; what to tell of it.
+std::string RilasciaBlocchi(const TUndo& u, const std::string& postazione) {
+  std::vector<std::string> liberati, rimasti;
+  RilasciaBlocchiDiFermo(u.Holder, u.Locks, liberati, rimasti);
+  std::string s;
+  if (!liberati.empty())
+    s += " Sbloccati gli archivi che la postazione " + postazione + " teneva: " + Elenco(liberati) + ".";
+  if (!rimasti.empty())
+    s += " Restano bloccati, perché non si può stabilire che siano ancora della postazione " + postazione + ": " +
+         Elenco(rimasti) + " (li sblocca la postazione 1 al suo avvio o con il comando di sblocco degli archivi).";
+  return s;
+}
+
 void Sospendi(const std::string& perche) { stato.sospese += (stato.sospese.empty() ? "" : " ") + perche; }
 
 // Undoes the journals of dead processes; the lock is held. What keeps postings from running
@@ -141,11 +168,21 @@ int Recupera() {
     }
     switch (u.Result) {
       case TUndoResult::Undone: {
-        if (u.Files.empty()) break;  // stopped before its first change: nothing to put back or tell
+        const std::string blocchi = RilasciaBlocchi(u, postazione);
+        if (u.Files.empty()) {
+          // Stopped before its first change: nothing to put back; only its locks to tell of.
+          if (!blocchi.empty()) {
+            const std::string testo = "Una registrazione si era interrotta prima di modificare gli archivi: " + cosa +
+                                      "." + blocchi;
+            ScriviLogArchivio(1, testo);
+            MostraMessaggio(testo);
+          }
+          break;
+        }
         ++annullate;
         const std::string testo = "Una registrazione si era interrotta (programma chiuso o disco pieno) ed è stata "
                                   "annullata per intero: " + cosa + ". File riportati com'erano prima: " +
-                                  NomiFile(u.Files) + ". Ripeterla se serve.";
+                                  NomiFile(u.Files) + ". Ripeterla se serve." + blocchi;
         ScriviLogArchivio(1, testo);
         MostraMessaggio(testo);
         break;
@@ -163,9 +200,14 @@ int Recupera() {
         break;
       case TUndoResult::OtherStation: break;
       case TUndoResult::Failed: {
-        const std::string testo = "La registrazione interrotta " + cosa + " è stata annullata solo in parte: " + u.Reason +
-                                  ". I file " + NomiFile(u.Files) + " potrebbero non essere com'erano prima." +
-                                  DaFare(g.Path);
+        const std::string testo =
+            !u.Changed.empty()
+                ? "La registrazione interrotta " + cosa + " della postazione " + postazione +
+                      " non è stata annullata: dopo l'interruzione altri hanno cambiato " + NomiFile(u.Changed) + " (" +
+                      u.Reason + "). I file della registrazione (" + NomiFile(u.Files) +
+                      ") sono rimasti come l'interruzione e quelle modifiche li hanno lasciati." + DaFareCambiati(g.Path)
+                : "La registrazione interrotta " + cosa + " è stata annullata solo in parte: " + u.Reason + ". I file " +
+                      NomiFile(u.Files) + " potrebbero non essere com'erano prima." + DaFare(g.Path);
         ScriviLogArchivio(1, testo);
         Sospendi(testo);
         break;

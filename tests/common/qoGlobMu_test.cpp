@@ -285,7 +285,10 @@ TEST_F(MultiUtenteTest, NamedListWithoutItsLastLineEndOrMissing) {
   EXPECT_EQ(Lista(), "INIZIO\r\n");
   SbloccaFileArchivio("RecArc14");
   EXPECT_EQ(ReadFileBytes(dati + "MultiNf.Sav"), "INIZIO\r\n");
-  EXPECT_EQ(ListFolder(dati, "MultiNf*").size(), 2u);
+  // The list, its previous copy and who holds its names: nothing written aside is left.
+  std::vector<std::string> nomi;
+  for (const TFileInfo& f : ListFolder(dati, "MultiNf*")) nomi.push_back(f.Name);
+  EXPECT_EQ(nomi, (std::vector<std::string>{"MultiNf.Chi", "MultiNf.Dat", "MultiNf.Sav"}));
 }
 
 TEST_F(MultiUtenteTest, StationOneOverridesOnlyTheSlotItWasAskedAbout) {

@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+
 #include <functional>
 #include <map>
 #include <string>
 
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoRegistraz.h"
 #include "platform/os/FileCase.h"
@@ -210,6 +214,124 @@ TEST_F(PiantatiTest, PlantedJournalsActOnlyBeneathTheDataFolderAndTheUserIsTold)
     EXPECT_EQ(attiva, c.attiva) << detto;
     for (size_t p = 0, q; (q = detto.find('\n', p)) != std::string::npos; p = q + 1)
       EXPECT_LT(q - p, 1500u) << "a message bounded";
+  }
+}
+
+// A station killed in its posting's commit once the files were changed; another process then saves
+// one of those files outside any posting; a third station starts. The later save is not taken
+// back, nothing else is put back either, the user is told which file and what to do, and postings
+// wait until the journal is seen to.
+TEST_F(PiantatiTest, AChangeMadeAfterAStationDiedIsNotTakenBackAndTheUserIsTold) {
+  qortest::WriteFileBytes(dati + "Saldi.Dat", std::string(1024, 's'));
+  const auto registra = [&] {
+    TRegistrazione reg("incasso del documento 5");
+    if (!reg.Attiva()) return 1;
+    TQorFile f;
+    if (!WriteWholeFile(dati + "Conti.Dat", "0123456789") || !f.OpenReadWrite(dati + "Saldi.Dat") ||
+        !f.Seek(512) || !f.WriteBytes("nuovo saldo", 11))
+      return 2;
+    f.Close();
+    return reg.Conferma() ? 0 : 3;
+  };
+  const auto giornali = [&] { return ListFolder(rc, "Reg_*.jnl", lfFiles).size(); };
+  // The last write before the journal goes.
+  int punto = 0;
+  for (int n = 1; n < 300; ++n) {
+    TearDown();
+    SetUp();
+    qortest::WriteFileBytes(dati + "Saldi.Dat", std::string(1024, 's'));
+    const bool ucciso = qortest::UccidiAllaChiamata(registra, n);
+    if (ucciso && giornali() == 1 && qortest::ReadFileBytes(dati + "Conti.Dat") == "0123456789" &&
+        qortest::ReadFileBytes(dati + "Saldi.Dat").substr(512, 11) == "nuovo saldo")
+      punto = n;
+    if (!ucciso) break;
+  }
+  ASSERT_GT(punto, 0);
+  TearDown();
+  SetUp();
+  qortest::WriteFileBytes(dati + "Saldi.Dat", std::string(1024, 's'));
+  ASSERT_TRUE(qortest::UccidiAllaChiamata(registra, punto));
+  ASSERT_EQ(qortest::EsitoInFiglio([&] { return WriteWholeFile(dati + "Conti.Dat", "salvato dopo") ? 0 : 1; }), 0);
+  const std::string saldi = qortest::ReadFileBytes(dati + "Saldi.Dat");
+  for (int volta = 0; volta < 2; ++volta) {
+    std::string detto;
+    bool attiva = true;
+    ASSERT_EQ(Avvio(false, detto, attiva), 0);
+    EXPECT_NE(detto.find("\"incasso del documento 5\" della postazione"), std::string::npos) << detto;
+    EXPECT_NE(detto.find("non è stata annullata: dopo l'interruzione altri hanno cambiato Conti.Dat"), std::string::npos)
+        << detto;
+    EXPECT_NE(detto.find("poi eliminare il file"), std::string::npos) << detto;
+    EXPECT_EQ(detto.find("annullata per intero"), std::string::npos) << detto;
+    EXPECT_FALSE(attiva) << "postings wait";
+    EXPECT_EQ(qortest::ReadFileBytes(dati + "Conti.Dat"), "salvato dopo");
+    EXPECT_EQ(qortest::ReadFileBytes(dati + "Saldi.Dat"), saldi) << "nothing put back";
+  }
+}
+
+// Stations sharing the data folder: one takes a named lock, opens a posting and dies. The next
+// station's start undoes the posting and hands the lock back, unless it cannot be sure the lock is
+// still the dead station's: taken again by another station after station 1 cleared the list (then
+// it stays, unnamed), or the list rewritten by something that does not say who holds what (then it
+// stays, named).
+TEST_F(PiantatiTest, ADeadStationsNamedLocksAreHandedBackOnlyWhenSurelyItsOwn) {
+  struct Caso {
+    const char* nome;
+    std::function<void()> dopo;  // what happens between the death and the next start
+    bool sbloccato;              // the name is off the list afterwards
+    const char* detto;           // a part of what the user is told, or ""
+  } casi[] = {
+      {"nessuno lo ha toccato", [] {}, true, "Sbloccati gli archivi che la postazione"},
+      {"lista azzerata e nome ripreso da un'altra postazione",
+       [&] {
+         AzzeraFileBloccati();
+         ASSERT_EQ(qortest::EsitoInFiglio([] { return BloccaFileArchivio("RecArc1_5", "Clienti") ? 0 : 1; }), 0);
+       },
+       false, ""},
+      {"lista riscritta da una versione che non nomina chi tiene",
+       [&] {
+         const std::string l = qortest::ReadFileBytes(dati + "MultiNf.Dat");
+         ASSERT_EQ(unlink((dati + "MultiNf.Dat").c_str()), 0);
+         qortest::WriteFileBytes(dati + "MultiNf.Dat", l);
+       },
+       false, "Restano bloccati"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    Rete.MultiUtenteOk = true;
+    Rete.NumeroPostazioni = 3;
+    Rete.NumPostazione = 2;
+    Rete.PrimaPostazioneOk = false;
+    ASSERT_TRUE(CreaRecMultiUt());
+    AzzeraFileBloccati();
+    const int morto = qortest::EsitoInFiglio([&] {
+      if (!BloccaFileArchivio("RecArc1_5", "Clienti") || !BloccaFileArchivio("RecEsC2_9", "Estratti")) return 1;
+      TRegistrazione reg("scheda del mese");
+      if (!reg.Attiva() || !WriteWholeFile(dati + "Conti.Dat", "0123456789")) return 2;
+      kill(getpid(), SIGKILL);
+      return 3;
+    });
+    ASSERT_EQ(morto, 128 + SIGKILL);
+    const auto elencato = [&](const std::string& n) {
+      const std::vector<std::string> r = qortest::ReadLines(dati + "MultiNf.Dat");
+      return std::find(r.begin(), r.end(), n) != r.end();
+    };
+    ASSERT_TRUE(elencato("RECARC1_5"));
+    ASSERT_TRUE(elencato("RECESC2_9"));
+    c.dopo();
+    std::string detto;
+    bool attiva = false;
+    ASSERT_EQ(Avvio(false, detto, attiva), 0);
+    EXPECT_TRUE(attiva) << detto;
+    EXPECT_EQ(elencato("RECARC1_5"), !c.sbloccato) << detto;
+    if (*c.detto) {
+      EXPECT_NE(detto.find(c.detto), std::string::npos) << detto;
+      EXPECT_NE(detto.find("RECARC1_5"), std::string::npos) << detto;
+    } else {
+      EXPECT_EQ(detto.find("RECARC1_5"), std::string::npos) << detto;
+    }
+    EXPECT_EQ(qortest::ReadFileBytes(dati + "Conti.Dat"), "XXXXXXXXXX");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <zlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -573,8 +574,11 @@ bool ApplicaInPosto(TFile& f) {
   if (f.taglio < f.dimOrig) ok = filecalls::Tronca(fd, f.taglio) == 0;
   std::string buf;
   for (const Intervallo& r : f.scritti) {
-    for (int64_t da = r.first; ok && da < std::min(r.second, f.dim); da += kPezzo) {
-      const int64_t n = std::min(kPezzo, std::min(r.second, f.dim) - da);
+    // Each write ends at a multiple of kPezzo or at its range's end, so that none spans a piece
+    // of the file's fingerprint (TImpronta): after a power cut each piece is old or new.
+    for (int64_t da = r.first, a; ok && da < std::min(r.second, f.dim); da = a) {
+      a = std::min((da / kPezzo + 1) * kPezzo, std::min(r.second, f.dim));
+      const int64_t n = a - da;
       buf.resize(static_cast<size_t>(n));
       ok = filecalls::LeggiFino(f.mem, buf.data(), n, da) == n && filecalls::ScriviA(fd, buf.data(), n, da);
     }
@@ -615,6 +619,60 @@ bool ScriviAParte(TFile& f, const std::string& tmp) {
   return ok;
 }
 
+uint32_t Crc(const char* p, int64_t n) {
+  return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(p), static_cast<uInt>(n)));
+}
+
+// What a file changed in place holds after the commit: the pieces whose bytes (or existence) the
+// commit changes, cut at every sector, at every range it writes and at the sizes it passes
+// through, each with the CRC of its new bytes.
+bool ImprontaInPosto(TFile& f, int fdDisco, TImpronta& imp) {
+  imp.tipo = TImpronta::InPosto;
+  imp.dim = f.dim;
+  imp.minimo = std::min({f.taglio, f.dimOrig, f.dim});
+  const int64_t fine = std::max(f.dimOrig, f.dim);
+  std::vector<Intervallo> cambiati = f.scritti;
+  if (imp.minimo < fine) cambiati.emplace_back(imp.minimo, fine);
+  Unisci(cambiati);
+  std::set<int64_t> confini{imp.minimo, f.dimOrig, f.dim};
+  for (const Intervallo& r : f.scritti) {
+    confini.insert(r.first);
+    confini.insert(r.second);
+  }
+  char buf[TImpronta::kSettore];
+  for (const Intervallo& c : cambiati) {
+    for (int64_t a = c.first; a < c.second;) {
+      int64_t b = std::min(c.second, (a / TImpronta::kSettore + 1) * TImpronta::kSettore);
+      const auto k = confini.upper_bound(a);
+      if (k != confini.end() && *k < b) b = *k;
+      TImpronta::Pezzo p;
+      p.off = a;
+      p.n = static_cast<uint32_t>(b - a);
+      if (b <= f.dim) {
+        if (LeggiFile(&f, fdDisco, buf, b - a, a) != b - a) return false;
+        p.crc = Crc(buf, b - a);
+      }
+      imp.pezzi.push_back(p);
+      a = b;
+    }
+  }
+  return true;
+}
+
+// What a file written whole holds: its size and a CRC per sector.
+bool ImprontaIntera(const TFile& f, TImpronta& imp) {
+  imp.dim = f.dim;
+  std::string buf;
+  for (int64_t da = 0; da < f.dim; da += kPezzo) {
+    const int64_t n = std::min(kPezzo, f.dim - da);
+    buf.resize(static_cast<size_t>(n));
+    if (filecalls::LeggiFino(f.mem, buf.data(), n, da) != n) return false;
+    for (int64_t s = 0; s < n; s += TImpronta::kSettore)
+      imp.settori.push_back(Crc(buf.data() + s, std::min(TImpronta::kSettore, n - s)));
+  }
+  return true;
+}
+
 }  // namespace
 
 bool Conferma(TRegistro& r, const std::string& tag, bool& applicato) {
@@ -637,7 +695,6 @@ bool Conferma(TRegistro& r, const std::string& tag, bool& applicato) {
     const std::vector<Intervallo> vecchi = Vecchi(*f);
     if (vecchi.empty() && f->dim == f->dimOrig) continue;
     if (!r.Dimensione(f->disco, f->dimOrig)) return false;
-    if (vecchi.empty()) continue;
     const int fd = open(f->disco.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = true;
@@ -649,6 +706,8 @@ bool Conferma(TRegistro& r, const std::string& tag, bool& applicato) {
         buf.resize(static_cast<size_t>(std::max<int64_t>(l, 0)));
         if (ok && l > 0) ok = r.Byte(f->disco, da, buf);
       }
+    TImpronta dopo;
+    if (ok) ok = ImprontaInPosto(*f, fd, dopo) && r.Impronta(f->disco, dopo);
     const int e = errno;
     close(fd);
     errno = e;
@@ -656,14 +715,21 @@ bool Conferma(TRegistro& r, const std::string& tag, bool& applicato) {
   }
   // The removed names are recorded first, so that their undo comes last: a file only renamed is
   // put back under its old name once its new name is gone.
-  for (const std::string& path : rimossi)
-    if (!r.Tenuto(path)) return false;
+  for (const std::string& path : rimossi) {
+    TImpronta via;
+    via.tipo = TImpronta::Rimosso;
+    if (!r.Tenuto(path) || !r.Impronta(path, via)) return false;
+  }
   std::vector<std::string> aParte;
   int k = 0;
   for (const auto& [path, f] : scritture) {
     aParte.push_back(path + ".~" + tag + "." + std::to_string(++k));
     if (!r.Nuovo(aParte.back())) return false;
-    if (!(CeSulDisco(path) ? r.Tenuto(path) : r.Nuovo(path))) return false;
+    const bool esisteva = CeSulDisco(path);
+    if (!(esisteva ? r.Tenuto(path) : r.Nuovo(path))) return false;
+    TImpronta dopo;
+    dopo.tipo = esisteva ? TImpronta::Sostituito : TImpronta::Creato;
+    if (!ImprontaIntera(*f, dopo) || !r.Impronta(path, dopo)) return false;
   }
   if (!r.Forza()) return false;
 

@@ -46,6 +46,28 @@ bool NomeSimile(const std::string& osPath, std::string& trovato);
 // Descriptors of files with no disk file behind them (reading and writing go through here).
 bool Proprio(int fd);
 
+// What a file holds once the commit has changed it, so that an undo can tell a file the posting
+// left (old, new, or between them after a power cut) from one changed since by someone else.
+struct TImpronta {
+  static constexpr int64_t kSettore = 512;
+  enum Tipo : char {
+    InPosto = 'I',     // changed in place: size after, smallest size passed through, changed pieces
+    Creato = 'C',      // missing before, written whole: size after and a CRC per sector
+    Sostituito = 'R',  // replaced by a file written whole: the same
+    Rimosso = 'X',     // removed
+  };
+  struct Pezzo {
+    int64_t off = 0;
+    uint32_t n = 0;    // within one sector, and within one write of the commit
+    uint32_t crc = 0;  // of the new bytes (none when the piece lies past the size after)
+  };
+  Tipo tipo = InPosto;
+  int64_t dim = 0;     // the size after
+  int64_t minimo = 0;  // InPosto: the smallest size the commit passes through
+  std::vector<Pezzo> pezzi;       // InPosto
+  std::vector<uint32_t> settori;  // Creato, Sostituito
+};
+
 // What the journal must hold before the files change; each false with errno when it cannot.
 class TRegistro {
  public:
@@ -54,6 +76,7 @@ class TRegistro {
   virtual bool Dimensione(const std::string& path, int64_t size) = 0;     // its size before
   virtual bool Byte(const std::string& path, int64_t off, const std::string& bytes) = 0;
   virtual bool Tenuto(const std::string& path) = 0;  // the whole file kept under a journal name
+  virtual bool Impronta(const std::string& /*path*/, const TImpronta& /*dopo*/) { return true; }
   virtual bool Forza() = 0;  // all of the above reach the disk
 };
 // Commits the set: the records, forced, then the changes, each file and folder forced. False with

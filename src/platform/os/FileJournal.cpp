@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCalls.h"
@@ -23,12 +24,18 @@
 
 namespace {
 
-constexpr char kFirma[4] = {'Q', 'F', 'J', '2'};
+// "QFJ3": the header also names the writer's named locks, and each file changed has a record of
+// what the commit leaves in it. Journals of the previous version ("QFJ2") are still read and undone.
+constexpr char kFirma[4] = {'Q', 'F', 'J', '3'};
+constexpr char kFirmaPrecedente[4] = {'Q', 'F', 'J', '2'};
 constexpr const char* kEstensione = ".jnl";
 
 TFileJournal* g_attivo = nullptr;
 std::string g_raccolti;  // records gathered by the commit, written and forced together
 std::string g_intestazione;  // the active journal's header
+std::string g_descrizione;   // the active journal's description
+std::string g_titolare;               // who holds this process's named locks (SetJournalLocks)
+std::vector<std::string> g_bloccati;  // the named locks this process holds
 bool g_forzato = false;  // the active journal's records were forced
 thread_local int t_pausa = 0;
 
@@ -210,8 +217,13 @@ const Identita& QuestaPostazione() {
   return id;
 }
 
-// The header: signature, description, the writer's host, installation, boot and pid, and a CRC of
-// all of it (a header cut by a kill is told from a whole one).
+constexpr size_t kTitolareMassimo = 64;
+constexpr size_t kBloccatiMassimi = 256;
+constexpr size_t kBloccatoMassimo = 255;
+
+// The header: signature, description, the writer's host, installation, boot and pid, the holder
+// of its named locks and those names, and a CRC of all of it (a header cut by a kill is told from
+// a whole one).
 std::string IntestazioneGiornale(const std::string& descrizione) {
   std::string h(kFirma, 4);
   PutText(h, descrizione.substr(0, kTestoMassimo));
@@ -220,13 +232,19 @@ std::string IntestazioneGiornale(const std::string& descrizione) {
   PutText(h, i.macchina);
   PutText(h, i.boot);
   PutU32(h, static_cast<uint32_t>(getpid()));
+  PutText(h, g_titolare);
+  PutU32(h, static_cast<uint32_t>(g_bloccati.size()));
+  for (const std::string& n : g_bloccati) PutText(h, n);
   PutU32(h, Crc(h));
   return h;
 }
 
 struct Testata {
+  int versione = 3;
   std::string descrizione, host, macchina, boot;
   uint32_t pid = 0;
+  std::string titolare;             // who held the named locks below
+  std::vector<std::string> bloccati;
   bool intera = false;  // false: cut by a kill while it was written (no record can follow)
   size_t fine = 0;
 };
@@ -246,7 +264,8 @@ bool TestoLimitato(Lettore& l, std::string& t) {
 }
 
 Lettura LeggiTestata(const std::string& byte, Testata& t) {
-  if (byte.size() < 4 || byte.compare(0, 4, kFirma, 4) != 0) {
+  const bool nuova = byte.size() >= 4 && byte.compare(0, 4, kFirma, 4) == 0;
+  if (!nuova && (byte.size() < 4 || byte.compare(0, 4, kFirmaPrecedente, 4) != 0)) {
     // A header cut inside its signature is a kill at the journal's first write; zeros, a power cut
     // before it reached the disk (nothing is changed before the journal is forced).
     const std::string inizio = byte.substr(0, 4);
@@ -255,18 +274,31 @@ Lettura LeggiTestata(const std::string& byte, Testata& t) {
                ? Lettura::Tagliato
                : Lettura::Estraneo;
   }
+  t.versione = nuova ? 3 : 2;
   Lettore l{byte};
   l.p = 4;
-  for (std::string* campo : {&t.descrizione, &t.host, &t.macchina, &t.boot}) {
-    // The bytes end inside it: cut by a kill. A length beyond its bound: not a header of ours.
+  // The bytes end inside a field: cut by a kill. A length beyond its bound: not a header of ours.
+  const auto testo = [&](std::string& campo, size_t massimo) {
     if (byte.size() - l.p < 4) return Lettura::Tagliato;
     const uint64_t n = l.Num(4);
-    if (n > kTestoMassimo) return Lettura::Estraneo;
+    if (n > massimo) return Lettura::Estraneo;
     if (n > byte.size() - l.p) return Lettura::Tagliato;
-    campo->assign(byte, l.p, static_cast<size_t>(n));
+    campo.assign(byte, l.p, static_cast<size_t>(n));
     l.p += static_cast<size_t>(n);
-  }
+    return Lettura::Valido;
+  };
+  for (std::string* campo : {&t.descrizione, &t.host, &t.macchina, &t.boot})
+    if (const Lettura r = testo(*campo, kTestoMassimo); r != Lettura::Valido) return r;
   t.pid = static_cast<uint32_t>(l.Num(4));
+  if (nuova && l.ok) {
+    if (const Lettura r = testo(t.titolare, kTitolareMassimo); r != Lettura::Valido) return r;
+    if (byte.size() - l.p < 4) return Lettura::Tagliato;
+    const uint64_t quanti = l.Num(4);
+    if (quanti > kBloccatiMassimi) return Lettura::Estraneo;
+    t.bloccati.resize(static_cast<size_t>(quanti));
+    for (std::string& n : t.bloccati)
+      if (const Lettura r = testo(n, kBloccatoMassimo); r != Lettura::Valido) return r;
+  }
   const size_t finePid = l.p;
   const uint32_t crc = static_cast<uint32_t>(l.Num(4));
   if (!l.ok) return Lettura::Tagliato;
@@ -309,13 +341,72 @@ struct Voce {
   std::string tenuto;    // K: the kept file's name
 };
 
+using Chiave = std::pair<int, std::string>;  // a working folder and a path beneath it
+
+// What a file held once the commit had changed it.
+struct Impronta {
+  cambi::TImpronta dopo;
+};
+
 struct Giornale {
   Testata testata;
   std::vector<Voce> voci;
+  std::map<Chiave, Impronta> impronte;  // none in a journal of the previous version
   size_t fineValida = 0;   // where the last whole record ends
   int64_t annullate = -1;  // records undone by a run that could not finish (-1: none)
   std::string perche;      // Estraneo: what is wrong with it
 };
+
+// A record of what the commit left in a file, bounded as a posting writes it: null when sound,
+// else what is wrong.
+const char* LeggiImpronta(Lettore& r, const std::map<Chiave, int64_t>& dimensioni, const Chiave& chiave,
+                          Impronta& imp) {
+  using T = cambi::TImpronta;
+  constexpr int64_t S = T::kSettore;
+  const char* malformata = "ha una registrazione malformata";
+  imp.dopo.tipo = static_cast<T::Tipo>(r.Num(1));
+  const auto dimensione = [&](int64_t& d) {
+    d = static_cast<int64_t>(r.Num(8));
+    return r.ok && d >= 0 && d <= kFileMassimo;
+  };
+  const auto resto = [&] { return r.s.size() - std::min(r.p, r.s.size()); };
+  switch (imp.dopo.tipo) {
+    case T::InPosto: {
+      // Only for a file whose size before is recorded.
+      if (!dimensioni.count(chiave)) return "ha un'impronta di un file senza dimensione";
+      if (!dimensione(imp.dopo.dim) || !dimensione(imp.dopo.minimo) || imp.dopo.minimo > imp.dopo.dim)
+        return "ha una dimensione non valida";
+      const uint64_t n = r.Num(4);
+      if (!r.ok || n > resto() / 16) return malformata;
+      int64_t fine = 0;
+      for (uint64_t i = 0; i < n; ++i) {
+        T::Pezzo p;
+        p.off = static_cast<int64_t>(r.Num(8));
+        p.n = static_cast<uint32_t>(r.Num(4));
+        p.crc = static_cast<uint32_t>(r.Num(4));
+        // Pieces in order, apart, each within one sector and below the bound.
+        if (!r.ok || p.off < fine || p.n == 0 || p.n > S || p.off > kFileMassimo - S ||
+            p.off / S != (p.off + p.n - 1) / S)
+          return malformata;
+        fine = p.off + p.n;
+        imp.dopo.pezzi.push_back(p);
+      }
+      break;
+    }
+    case T::Creato:
+    case T::Sostituito: {
+      if (!dimensione(imp.dopo.dim)) return "ha una dimensione non valida";
+      const uint64_t n = r.Num(4);
+      if (!r.ok || n != static_cast<uint64_t>((imp.dopo.dim + S - 1) / S) || n > resto() / 4) return malformata;
+      imp.dopo.settori.resize(static_cast<size_t>(n));
+      for (uint32_t& c : imp.dopo.settori) c = static_cast<uint32_t>(r.Num(4));
+      break;
+    }
+    case T::Rimosso: break;
+    default: return "ha un'impronta di tipo sconosciuto";
+  }
+  return r.ok && r.p == r.s.size() ? nullptr : malformata;
+}
 
 // The records of a journal's bytes up to the first that is cut short or damaged (a kill while it
 // was written). A whole record that breaks a rule no posting breaks makes the whole journal
@@ -326,7 +417,7 @@ Lettura LeggiGiornale(const std::string& byte, const std::string& nome, Giornale
     if (t == Lettura::Estraneo) g.perche = "non è un giornale di registrazione di questa versione del programma";
     return t;
   }
-  std::map<std::pair<int, std::string>, int64_t> dimensioni;  // the size each S recorded
+  std::map<Chiave, int64_t> dimensioni;  // the size each S recorded
   Lettore l{byte};
   l.p = g.testata.fine;
   g.fineValida = l.p;
@@ -359,6 +450,14 @@ Lettura LeggiGiornale(const std::string& byte, const std::string& nome, Giornale
     if (!r.ok || v.radice >= kRadici) return estraneo("nomina una cartella sconosciuta");
     if (!TestoLimitato(r, v.rel) || !PercorsoValido(v.rel)) return estraneo("nomina un file fuori dalle cartelle dei dati");
     const auto chiave = std::make_pair(v.radice, v.rel);
+    if (v.tipo == 'P') {
+      if (g.testata.versione < 3 || g.impronte.count(chiave)) return estraneo("ha una registrazione di tipo sconosciuto");
+      Impronta imp;
+      if (const char* perche = LeggiImpronta(r, dimensioni, chiave, imp)) return estraneo(perche);
+      g.impronte[chiave] = std::move(imp);
+      g.fineValida = l.p;
+      continue;
+    }
     switch (v.tipo) {
       case 'N': break;
       case 'S':
@@ -619,11 +718,166 @@ bool Annulla(const Voce& v, const std::string& byte, Annullamento& a) {
   return ok;
 }
 
+// ---------------------------------------------------------------- changes made since
+//
+// A posting's undo must never take back what was written after it stopped: each file it names is
+// put back only when it holds a state the posting itself could have left (as before, as after, or
+// between them as a kill or a power cut leaves it: each piece old or new, bytes past the sizes the
+// commit passed through not yet on the disk); otherwise nothing is put back.
+
+bool LeggiEsatti(int fd, char* p, int64_t n, int64_t off) { return filecalls::LeggiFino(fd, p, n, off) == n; }
+
+bool TuttiZero(const char* p, int64_t n) {
+  return std::all_of(p, p + n, [](char c) { return c == 0; });
+}
+
+uint32_t CrcDi(const char* p, int64_t n) {
+  return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(p), static_cast<uInt>(n)));
+}
+
+// The old bytes of [off, off + n) as the journal's B records of the file hold them.
+bool VecchiUguali(const std::vector<const Voce*>& vecchi, const std::string& byte, int64_t off, int64_t n,
+                  const char* ora) {
+  int64_t coperti = 0;
+  for (const Voce* v : vecchi) {
+    const int64_t da = std::max(off, v->numero), a = std::min(off + n, v->numero + static_cast<int64_t>(v->n));
+    if (da >= a) continue;
+    if (byte.compare(v->da + static_cast<size_t>(da - v->numero), static_cast<size_t>(a - da), ora + (da - off),
+                     static_cast<size_t>(a - da)) != 0)
+      return false;
+    coperti += a - da;
+  }
+  return coperti == n;
+}
+
+// The file fd holds the bytes the commit wrote whole (imp.settori); with parziale, also a file
+// whose data was not on the disk yet (shorter, or zeros).
+bool ContenutoNuovo(int fd, const struct stat& st, const cambi::TImpronta& imp, bool parziale) {
+  constexpr int64_t S = cambi::TImpronta::kSettore;
+  if (st.st_size > imp.dim || (!parziale && st.st_size != imp.dim)) return false;
+  std::string buf;
+  for (int64_t da = 0; da < st.st_size; da += int64_t(1) << 20) {
+    const int64_t n = std::min<int64_t>(int64_t(1) << 20, st.st_size - da);
+    buf.resize(static_cast<size_t>(n));
+    if (!LeggiEsatti(fd, buf.data(), n, da)) return false;
+    for (int64_t s = 0; s < n; s += S) {
+      const int64_t l = std::min(S, n - s);
+      const bool intero = l == std::min(S, imp.dim - (da + s));
+      const bool zero = parziale && TuttiZero(buf.data() + s, l);
+      if (!zero && !(intero && CrcDi(buf.data() + s, l) == imp.settori[static_cast<size_t>((da + s) / S)])) return false;
+    }
+  }
+  return true;
+}
+
+bool StessiByte(int a, int b, int64_t dim) {
+  std::string x(65536, '\0'), y(65536, '\0');
+  for (int64_t da = 0; da < dim; da += 65536) {
+    const int64_t n = std::min<int64_t>(65536, dim - da);
+    if (!LeggiEsatti(a, x.data(), n, da) || !LeggiEsatti(b, y.data(), n, da) || x.compare(0, n, y, 0, n) != 0)
+      return false;
+  }
+  return true;
+}
+
+// Whether the file of chiave holds a state the posting could have left: "" when it does, else why
+// not. tenuto: the kept copy's name (K), or empty.
+std::string StatoLasciato(const Giornale& g, const Chiave& chiave, const Impronta& imp, const std::string& tenuto,
+                          const std::string& byte, Annullamento& a) {
+  using T = cambi::TImpronta;
+  const std::string cambiato = "è stato cambiato dopo l'interruzione della registrazione";
+  if (a.radici[chiave.first] < 0) return {};  // refused by the undo itself, with its reason
+  std::string base;
+  const int dir = CartellaSotto(a.radici[chiave.first], chiave.second, base);
+  if (dir < 0) return {};
+  const int fd = openat(dir, base.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int e = errno;
+  close(dir);
+  struct stat st{};
+  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    close(fd);
+    return {};  // not a plain file: the undo refuses it with its reason
+  }
+  if (fd < 0 && e != ENOENT) return {};
+  struct Chiudi {
+    int fd;
+    ~Chiudi() {
+      if (fd >= 0) close(fd);
+    }
+  } chiudi{fd};
+  const bool presente = fd >= 0;
+  // The kept copy: the file as it was (a second name of it, or a copy where links are missing).
+  struct stat sk{};
+  const bool copia = !tenuto.empty() && fstatat(a.cartella, tenuto.c_str(), &sk, AT_SYMLINK_NOFOLLOW) == 0;
+  const auto comeMessoDaParte = [&] {
+    if (!copia) return presente;  // put back by an earlier undo cut short
+    if (st.st_dev == sk.st_dev && st.st_ino == sk.st_ino) return true;
+    const int k = openat(a.cartella, tenuto.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const bool uguale = k >= 0 && S_ISREG(sk.st_mode) && sk.st_size == st.st_size && StessiByte(fd, k, st.st_size);
+    if (k >= 0) close(k);
+    return uguale;
+  };
+  switch (imp.dopo.tipo) {
+    case T::Rimosso:
+      return !presente || comeMessoDaParte() ? std::string() : "è stato creato di nuovo dopo l'interruzione della registrazione";
+    case T::Creato:
+      return !presente || ContenutoNuovo(fd, st, imp.dopo, true) ? std::string() : cambiato;
+    case T::Sostituito:
+      if (!presente) return "è stato cancellato dopo l'interruzione della registrazione";
+      return ContenutoNuovo(fd, st, imp.dopo, false) || comeMessoDaParte() ? std::string() : cambiato;
+    case T::InPosto: break;
+  }
+  if (!presente) return "è stato cancellato dopo l'interruzione della registrazione";
+  int64_t prima = -1;
+  std::vector<const Voce*> vecchi;
+  for (const Voce& v : g.voci) {
+    if (v.radice != chiave.first || v.rel != chiave.second) continue;
+    if (v.tipo == 'S') prima = v.numero;
+    if (v.tipo == 'B') vecchi.push_back(&v);
+  }
+  const int64_t z = st.st_size;
+  if (prima < 0 || z < std::min(imp.dopo.minimo, prima) || z > std::max(prima, imp.dopo.dim))
+    return "ha una dimensione che la registrazione non poteva lasciare: " + cambiato;
+  char buf[T::kSettore];
+  for (const T::Pezzo& p : imp.dopo.pezzi) {
+    if (p.off >= z) continue;  // past the size: the sizes were checked above
+    const int64_t fine = p.off + p.n;
+    if (fine > z || !LeggiEsatti(fd, buf, p.n, p.off)) return cambiato;
+    if (fine <= imp.dopo.dim && CrcDi(buf, p.n) == p.crc) continue;          // as the commit left it
+    if (fine <= prima && VecchiUguali(vecchi, byte, p.off, p.n, buf)) continue;  // as before
+    if (p.off >= imp.dopo.minimo && TuttiZero(buf, p.n)) continue;          // not yet on the disk
+    return cambiato;
+  }
+  return {};
+}
+
+// The files of the records still to undo that were changed since the posting stopped, each with
+// why; empty when every file holds a state the posting could have left.
+std::vector<std::pair<std::string, std::string>> CambiatiDopo(const Giornale& g, const std::string& byte,
+                                                               Annullamento& a) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::map<Chiave, std::string> tenuti;
+  for (const Voce& v : g.voci)
+    if (v.tipo == 'K') tenuti[{v.radice, v.rel}] = v.tenuto;
+  std::set<Chiave> visti;
+  for (const Voce& v : g.voci) {
+    const Chiave k{v.radice, v.rel};
+    if (!visti.insert(k).second) continue;
+    const auto imp = g.impronte.find(k);
+    if (imp == g.impronte.end()) continue;
+    const auto t = tenuti.find(k);
+    std::string perche = StatoLasciato(g, k, imp->second, t == tenuti.end() ? std::string() : t->second, byte, a);
+    if (!perche.empty()) out.emplace_back(a.Nome(v), std::move(perche));
+  }
+  return out;
+}
+
 enum class Esito { Annullato, Vivo, AltraPostazione, Scartato, NonRiuscito };
 
 struct Risultato {
   Esito esito = Esito::Annullato;
   std::vector<std::string> files;  // as the system names them
+  std::vector<std::string> cambiati;  // changed since the posting stopped: left alone
   std::string perche;
   Testata testata;
 };
@@ -846,7 +1100,21 @@ Risultato AnnullaGiornale(int cartella, const std::string& nome, bool propria, b
     // The newest records an earlier run put back are never put back again: changes made since
     // would be taken back. The rest are tried again.
     if (g.annullate > 0) g.voci.resize(g.voci.size() - static_cast<size_t>(g.annullate));
-    Disfa(nome, fd, byte, g, a, out);
+    const auto cambiati = CambiatiDopo(g, byte, a);
+    if (cambiati.empty()) {
+      Disfa(nome, fd, byte, g, a, out);
+    } else {
+      // Nothing is put back: the files stay as the stop and the later changes left them, and the
+      // journal stays, marked as an undo that cannot finish, until the user has seen to them.
+      for (const Voce& v : g.voci)
+        if (std::find(out.files.begin(), out.files.end(), a.Nome(v)) == out.files.end()) out.files.push_back(a.Nome(v));
+      SegnaAnnullate(fd, g.fineValida, std::max<int64_t>(g.annullate, 0));
+      for (const auto& [file, perche] : cambiati) {
+        out.cambiati.push_back(file);
+        out.perche += (out.perche.empty() ? "" : "; ") + Utf8ToCp1252(Annullamento::ExtractNome(file)) + ": " + perche;
+      }
+      out.esito = Esito::NonRiuscito;
+    }
   }
   close(fd);
   return out;
@@ -936,6 +1204,49 @@ struct FileJournalImpl {
     return Registra(c);
   }
 
+  // What the file holds once the commit has changed it (after its other records).
+  static bool RegistraImpronta(const std::string& path, const cambi::TImpronta& imp) {
+    std::string c;
+    if (!Corpo('P', path, c)) return false;
+    c += static_cast<char>(imp.tipo);
+    switch (imp.tipo) {
+      case cambi::TImpronta::InPosto:
+        PutI64(c, imp.dim);
+        PutI64(c, imp.minimo);
+        PutU32(c, static_cast<uint32_t>(imp.pezzi.size()));
+        for (const cambi::TImpronta::Pezzo& p : imp.pezzi) {
+          PutI64(c, p.off);
+          PutU32(c, p.n);
+          PutU32(c, p.crc);
+        }
+        break;
+      case cambi::TImpronta::Creato:
+      case cambi::TImpronta::Sostituito:
+        PutI64(c, imp.dim);
+        PutU32(c, static_cast<uint32_t>(imp.settori.size()));
+        for (uint32_t crc : imp.settori) PutU32(c, crc);
+        break;
+      case cambi::TImpronta::Rimosso: break;
+    }
+    // Not a change to undo: it does not count among the records.
+    const bool ok = Registra(c);
+    --g_attivo->records_;
+    return ok;
+  }
+
+  // The header written again before the records are (the named locks changed): until then the
+  // journal holds its header alone.
+  static void RiscriviIntestazione() {
+    TFileJournal* j = g_attivo;
+    if (!j || j->fd_ < 0 || g_forzato) return;
+    const std::string h = IntestazioneGiornale(g_descrizione);
+    if (h == g_intestazione) return;
+    g_intestazione = h;
+    if (!filecalls::ScriviA(j->fd_, h.data(), static_cast<int64_t>(h.size()), 0) ||
+        filecalls::Tronca(j->fd_, static_cast<int64_t>(h.size())) != 0)
+      j->failed_ = true;
+  }
+
   // Writes the gathered records at the journal's end and forces them with the journal's folder
   // (the journal's own name and the kept links): two forced writes for any number of records.
   static bool Forza() {
@@ -1012,6 +1323,9 @@ class TRegistroGiornale : public cambi::TRegistro {
     return FileJournalImpl::RegistraByte(path, off, bytes);
   }
   bool Tenuto(const std::string& path) override { return FileJournalImpl::RegistraTenuto(path); }
+  bool Impronta(const std::string& path, const cambi::TImpronta& dopo) override {
+    return FileJournalImpl::RegistraImpronta(path, dopo);
+  }
   bool Forza() override { return FileJournalImpl::Forza(); }
 };
 
@@ -1080,6 +1394,7 @@ bool TFileJournal::Begin(const std::string& folder, const std::string& descripti
     lastError_ = errno;
     return false;
   }
+  g_descrizione = description;
   const std::string h = IntestazioneGiornale(description);
   g_intestazione = h;
   if (!BloccaSubito(fd) || !filecalls::ScriviA(fd, h.data(), static_cast<int64_t>(h.size()), 0)) {
@@ -1145,6 +1460,16 @@ bool TFileJournal::Rollback() {
 
 TJournalPause::TJournalPause() { ++t_pausa; }
 TJournalPause::~TJournalPause() { --t_pausa; }
+
+void SetJournalLocks(const std::string& holder, const std::vector<std::string>& names) {
+  g_titolare = holder.substr(0, kTitolareMassimo);
+  g_bloccati.clear();
+  for (const std::string& n : names) {
+    if (g_bloccati.size() >= kBloccatiMassimi) break;
+    if (!n.empty() && n.size() <= kBloccatoMassimo) g_bloccati.push_back(n);
+  }
+  FileJournalImpl::RiscriviIntestazione();
+}
 
 void SetJournalSecondFolder(const std::string& folder) {
   std::string c = folder.empty() ? std::string() : ResolveFileCase(Cp1252ToUtf8(folder));
@@ -1255,6 +1580,9 @@ TUndo UndoLeftJournal(const std::string& path, bool otherStationAllowed) {
     case Esito::NonRiuscito: u.Result = TUndoResult::Failed; break;
   }
   for (const std::string& f : r.files) u.Files.push_back(Utf8ToCp1252(f));
+  for (const std::string& f : r.cambiati) u.Changed.push_back(Utf8ToCp1252(f));
+  u.Holder = r.testata.titolare;
+  u.Locks = r.testata.bloccati;
   u.Reason = r.perche;
   u.Description = UnaRiga(r.testata.descrizione);
   u.Station = UnaRiga(r.testata.host);

@@ -11,15 +11,23 @@
 //   B path off data bytes about to be overwritten in place (only those below the size above)
 //   K path name     the whole file, kept under a second name beside the journal (a hard link, as
 //                   it is about to be replaced or deleted): undone by putting that file back
+//   P path ...      what the file holds once the commit has changed it (cambi::TImpronta): not
+//                   undone, but checked first
 // then forces the journal and its folder (2 forced writes, whatever the number of records), changes
 // the files (each file changed forced once, each folder whose names changed forced once), and
 // removes the journal, forcing its folder once more before it returns. So a power cut at any
 // moment leaves the old files (no journal needed, or a journal that puts back bytes that are
 // already there) or a forced journal that puts everything back, and a commit that returned is
-// never undone. Each record carries its length and a CRC; a record cut short was never acted on and
+// never undone. An undo puts the files back only when each holds what the posting could have left
+// (as before, as after, or between them as a kill or a power cut leaves it: each piece old or new,
+// bytes past the sizes the commit passed through not yet on the disk); otherwise it stops before
+// putting anything back and the journal stays, marked, so that no change made after the posting
+// stopped is ever taken back. Each record carries its length and a CRC; a record cut short was never acted on and
 // is ignored. Paths are recorded as a working folder's number and a path beneath it. Undoing runs
 // newest first, is forced before its journal goes, and can run again after a kill half way. The
-// header names the writer's host, its installation and boot, and its pid; the journal file is held
+// header names the writer's host, its installation and boot, its pid, and the named locks its run
+// holds (SetJournalLocks); journals of the previous version ("QFJ2", without P records or lock
+// names) are read and undone as they were written. The journal file is held
 // under an fcntl lock by its process, so a journal of this host whose lock is free belongs to a
 // process that died (one of another host cannot be told so safely: shares may keep locks to one
 // host).
@@ -78,6 +86,11 @@ class TJournalPause {
   TJournalPause& operator=(const TJournalPause&) = delete;
 };
 
+// The named locks (of the data folder's lock list) this process holds, and a token that tells its
+// run from any other: written in the header of its journals (at most 256 names of 255 bytes), so
+// that the undo of a posting whose process died can hand them back (TUndo::Locks).
+void SetJournalLocks(const std::string& holder, const std::vector<std::string>& names);
+
 // The folder, beside the journals' folder's parent (the data folder), whose files postings may
 // change: the cash-journal folder, which may lie elsewhere. Every record names its file by one of
 // these two folders and a path beneath it; a change to a file outside both is refused (EXDEV).
@@ -115,8 +128,14 @@ struct TUndo {
   TUndoResult Result = TUndoResult::Undone;
   // Undone: the files put back; Failed: the files it names; OtherStation: those named.
   std::vector<std::string> Files;
+  // Failed: the files changed since the posting stopped (nothing was put back, so that no later
+  // change is taken back).
+  std::vector<std::string> Changed;
   std::string Reason;  // Failed: the file that could not be put back and why; Foreign: what is wrong
   std::string Description, Station;
+  // The named locks the writer held when it stopped, and the token of its run (SetJournalLocks).
+  std::string Holder;
+  std::vector<std::string> Locks;
 };
 // Undoes a left journal (to be called under the posting lock). Each change put back reaches the
 // disk, then the journal goes and that reaches the disk. One whose writer lives, or of another host

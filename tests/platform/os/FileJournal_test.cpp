@@ -4,9 +4,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <map>
+#include <random>
 #include <string>
 
 #include "platform/os/FileCalls.h"
@@ -49,6 +53,20 @@ class FileJournalTest : public ::testing::Test {
         c[f.Name] = "<illeggibile>";
     }
     return c;
+  }
+  // The folder as the changes leave it (seen inside a journal, then rolled back).
+  Cartella Dopo() {
+    TFileJournal j;
+    Cartella c;
+    if (j.Begin(g, "prova") && Cambia()) c = Leggi();
+    j.Rollback();
+    return c;
+  }
+  // Every file of the data folder and the journals' folder made again as at the start.
+  void Daccapo() {
+    for (const TFileInfo& f : ListFolder(d, "*", lfFiles)) DeleteFile(d + f.Name);
+    for (const TFileInfo& f : ListFolder(g, "*", lfFiles)) DeleteFile(g + f.Name);
+    SetUp();
   }
   // Every kind of change, in the order a posting makes them; false at the first that fails.
   bool Cambia() {
@@ -114,14 +132,8 @@ TEST_F(FileJournalTest, ChangesUnderAPauseAreNotUndone) {
 // committed leaves everything as after.
 TEST_F(FileJournalTest, AWriterKilledAtEachWriteIsUndoneWholeByTheNextProcess) {
   const Cartella prima = Leggi();
-  Cartella dopo;
-  {
-    TFileJournal j;
-    ASSERT_TRUE(j.Begin(g, "prova"));
-    ASSERT_TRUE(Cambia());
-    dopo = Leggi();
-    j.Rollback();
-  }
+  const Cartella dopo = Dopo();
+  ASSERT_NE(dopo, prima);
   int uccisi = 0;
   for (int n = 1; n < 400; ++n) {
     SCOPED_TRACE(n);
@@ -153,10 +165,7 @@ TEST_F(FileJournalTest, AWriterKilledAtEachWriteIsUndoneWholeByTheNextProcess) {
       EXPECT_TRUE(c == prima || c == dopo);
     }
     EXPECT_TRUE(FindLeftJournals(g).empty());
-    // Each round from the start again.
-    for (const TFileInfo& f : ListFolder(d, "*", lfFiles)) DeleteFile(d + f.Name);
-    for (const TFileInfo& f : ListFolder(g, "*", lfFiles)) DeleteFile(g + f.Name);
-    SetUp();
+    Daccapo();  // each round from the start again
   }
   EXPECT_GT(uccisi, 20);
 }
@@ -248,7 +257,7 @@ TEST_F(FileJournalTest, APowerCutLeavesThePostingWholeOrAbsent) {
     int rotti = 0, tornati = 0;
     for (const qortest::TStatoCrash& st : qortest::StatiDopoInterruzione(foto, chiamate, modello, 220, 125)) {
       qortest::RipristinaDisco(d, st.disco);
-      for (const TLeftJournal& l : FindLeftJournals(g)) EXPECT_TRUE(RollBackLeftJournal(l.Path));
+      for (const TLeftJournal& l : FindLeftJournals(g)) { const TUndo u = UndoLeftJournal(l.Path); EXPECT_EQ(u.Result, TUndoResult::Undone) << u.Reason; }
       {
         // The next posting clears what a cut left of a finished one.
         TFileJournal prossima;
@@ -263,6 +272,187 @@ TEST_F(FileJournalTest, APowerCutLeavesThePostingWholeOrAbsent) {
     EXPECT_EQ(rotti, 0) << "modello " << static_cast<int>(modello);
     EXPECT_EQ(tornati, 0) << "modello " << static_cast<int>(modello);
   }
+}
+
+// A writer killed in its commit once every change had reached the files, then another process
+// changing, outside any posting, a file that commit changed; then a third process undoes the
+// journal. What was changed after the death is never taken back: nothing is put back, the file is
+// named, and the journal stays as an undo that cannot finish (again at the next try). A change to a
+// file the posting never touched is no reason to stop.
+TEST_F(FileJournalTest, AChangeMadeAfterAWriterDiedIsNeverTakenBack) {
+  const Cartella prima = Leggi();
+  const Cartella dopo = Dopo();
+  ASSERT_NE(dopo, prima);
+  const auto uccidi = [&](int n) {
+    return qortest::UccidiAllaChiamata(
+        [&] {
+          TFileJournal j;
+          if (!j.Begin(g, "prova")) return 1;
+          if (!Cambia()) return 2;
+          return j.Commit() ? 0 : 3;
+        },
+        n);
+  };
+  // The last write before the journal goes: every change is on the files, the journal is left.
+  int punto = 0;
+  for (int n = 1; n < 400; ++n) {
+    const bool ucciso = uccidi(n);
+    if (ucciso && !FindLeftJournals(g).empty() && Leggi() == dopo) punto = n;
+    Daccapo();
+    if (!ucciso) break;
+  }
+  ASSERT_GT(punto, 0);
+
+  const auto scriviA = [&](const std::string& nome, int64_t off, const std::string& byte) {
+    const int fd = open((d + nome).c_str(), O_WRONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && pwrite(fd, byte.data(), byte.size(), off) == static_cast<ssize_t>(byte.size());
+    if (fd >= 0) close(fd);
+    return ok;
+  };
+  struct Caso {
+    const char* nome;
+    std::function<bool()> cambia;
+    const char* file;  // the file named as changed; null: the undo goes on
+  } casi[] = {
+      {"record riscritto al suo posto", [&] { return scriviA("record.dat", 3 * 64, std::string(64, 'Z')); }, "record.dat"},
+      {"record aggiunto in fondo", [&] { return scriviA("record.dat", 1000, std::string(64, 'A')); }, "record.dat"},
+      {"un byte che la registrazione non ha scritto, sullo stesso settore",
+       [&] { return scriviA("record.dat", 3 * 64 + 70, "!"); }, nullptr},
+      {"file salvato di nuovo", [&] { return WriteWholeFile(d + "intero.txt", "salvato da un'altra postazione"); },
+       "intero.txt"},
+      {"file cancellato e fatto di nuovo", [&] { return WriteWholeFile(d + "via.txt", "di nuovo"); }, "via.txt"},
+      {"file nuovo riscritto", [&] { return WriteWholeFile(d + "nuovo.txt", "riscritto"); }, "nuovo.txt"},
+      {"file nuovo accorciato", [&] { return scriviA("nuovo.txt", 0, "UN") && truncate((d + "nuovo.txt").c_str(), 2) == 0; },
+       "nuovo.txt"},
+      {"file svuotato riscritto", [&] { return scriviA("svuota.txt", 0, "lungo"); }, "svuota.txt"},
+      {"file che la registrazione non tocca", [&] { return WriteWholeFile(d + "altro.txt", "altro"); }, nullptr},
+      {"nessun cambiamento", [] { return true; }, nullptr},
+  };
+  const std::string esito = qortest::NewTempDir("esito") + "undo";
+  const auto annulla = [&](const std::string& path) {
+    return qortest::EsitoInFiglio([&] {
+      const TUndo u = UndoLeftJournal(path);
+      std::string s;
+      for (const std::string& f : u.Changed) s += f + "\n";
+      qortest::WriteFileBytes(esito, s + u.Reason);
+      return static_cast<int>(u.Result);
+    });
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_TRUE(uccidi(punto));
+    const std::vector<TLeftJournal> rimasti = FindLeftJournals(g);
+    ASSERT_EQ(rimasti.size(), 1u);
+    ASSERT_EQ(qortest::EsitoInFiglio([&] { return c.cambia() ? 0 : 1; }), 0);
+    const Cartella cambiata = Leggi();
+    if (c.file) {
+      for (int volta = 0; volta < 2; ++volta) {
+        EXPECT_EQ(annulla(rimasti[0].Path), static_cast<int>(TUndoResult::Failed));
+        const std::string detto = qortest::ReadFileBytes(esito);
+        EXPECT_EQ(detto.substr(0, detto.find('\n')), d + c.file) << detto;
+        EXPECT_NE(detto.find("cambiato dopo") == std::string::npos ? detto.find("dopo l'interruzione")
+                                                                     : detto.find("cambiato dopo"),
+                  std::string::npos)
+            << detto;
+        EXPECT_EQ(Leggi(), cambiata) << "nothing put back";
+        const std::vector<TLeftJournal> ancora = FindLeftJournals(g);
+        ASSERT_EQ(ancora.size(), 1u);
+        EXPECT_EQ(ancora[0].State, TLeftJournalState::Stuck);
+      }
+    } else {
+      EXPECT_EQ(annulla(rimasti[0].Path), static_cast<int>(TUndoResult::Undone)) << qortest::ReadFileBytes(esito);
+      Cartella atteso = prima;
+      for (const auto& [nome, byte] : cambiata)
+        if (!dopo.count(nome)) atteso[nome] = byte;
+      if (std::string(c.nome).find("stesso settore") != std::string::npos) {
+        // Only the posting's own bytes go back; the byte written since stays.
+        atteso["record.dat"][3 * 64 + 70] = '!';
+      }
+      EXPECT_EQ(Leggi(), atteso);
+      EXPECT_TRUE(FindLeftJournals(g).empty());
+    }
+    Daccapo();
+  }
+}
+
+// The journal a real commit writes (the header naming its locks, the records of every kind and of
+// what each file holds after), mutated at random with the lengths and CRCs made right again half
+// the time: read and undone under the sanitizers, it never acts outside the data folder, hangs or
+// breaks the reader.
+TEST_F(FileJournalTest, MutatedJournalsOfThisVersionNeverActOutsideTheDataFolder) {
+  const std::string casa = qortest::NewTempDir("casa");
+  qortest::WriteFileBytes(casa + "bashrc", "originale");
+  ASSERT_EQ(symlink(casa.c_str(), (d + "casa").c_str()), 0);
+  SetJournalLocks("0123456789abcdef", {"RECARC1_5", "SCHEDA_12"});
+  std::vector<filecalls::TChiamata> chiamate;
+  std::string nome;
+  size_t testata = 0;
+  {
+    TFileJournal j;
+    ASSERT_TRUE(j.Begin(g, "prova"));
+    nome = j.Path().substr(j.Path().rfind('/') + 1);
+    testata = static_cast<size_t>(FileSize(j.Path()));
+    ASSERT_TRUE(Cambia());
+    filecalls::Registra(&chiamate);
+    ASSERT_TRUE(j.Commit());
+    filecalls::Registra(nullptr);
+  }
+  SetJournalLocks("", {});
+  std::string base;
+  for (const filecalls::TChiamata& c : chiamate)
+    if (c.tipo == filecalls::Tipo::Scrive && c.off == 0 && c.dati.size() > base.size() && c.dati.compare(0, 4, "QFJ3") == 0)
+      base = c.dati;
+  ASSERT_GT(base.size(), testata);
+  ASSERT_NE(base.find("RECARC1_5"), std::string::npos) << "the header names the locks";
+  const auto scrivi = [&] {
+    SetUp();
+    qortest::WriteFileBytes(g + nome + ".1", "tenuto");
+    qortest::WriteFileBytes(g + nome + ".2", "tenuto");
+  };
+  const auto fuori = qortest::ReadFileBytes(casa + "bashrc");
+  std::mt19937 caso(1262);
+  const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int giri = 0;
+  for (; giri < 4000 && std::chrono::steady_clock::now() < fine; ++giri) {
+    std::string b = base;
+    const int quante = 1 + static_cast<int>(caso() % 4);
+    for (int i = 0; i < quante; ++i) {
+      const size_t p = caso() % b.size();
+      switch (caso() % 5) {
+        case 0: b[p] = static_cast<char>(caso()); break;
+        case 1: b.resize(std::max<size_t>(p, 1)); break;
+        case 2: b.insert(p, std::string(1 + caso() % 8, static_cast<char>(caso()))); break;
+        case 3: b[p] = static_cast<char>(b[p] ^ (1 << (caso() % 8))); break;
+        case 4: b.replace(p, std::min<size_t>(8, b.size() - p), std::string(std::min<size_t>(8, b.size() - p), '\xFF'));
+      }
+    }
+    // Half the time the header's and every record's length and CRC are made right again, so the
+    // reader takes them as whole and judges their fields.
+    if (caso() % 2 == 0 && b.size() >= testata) {
+      const auto crc = [](const std::string& x) {
+        return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(x.data()), static_cast<uInt>(x.size())));
+      };
+      const auto u32 = [](std::string& x, size_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k) x[at + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+      };
+      u32(b, testata - 4, crc(b.substr(0, testata - 4)));
+      for (size_t p = testata; p + 8 <= b.size();) {
+        size_t len = static_cast<unsigned char>(b[p]) | static_cast<size_t>(static_cast<unsigned char>(b[p + 1])) << 8;
+        len = std::min(len, b.size() - p - 8);
+        u32(b, p, static_cast<uint32_t>(len));
+        u32(b, p + 4, crc(b.substr(p + 8, len)));
+        p += 8 + len;
+      }
+    }
+    scrivi();
+    qortest::WriteFileBytes(g + nome, b);
+    FindLeftJournals(g, true);
+    UndoLeftJournal(g + nome, true);
+    ASSERT_EQ(qortest::ReadFileBytes(casa + "bashrc"), fuori) << "round " << giri;
+    ASSERT_TRUE(FileExists(casa + "bashrc"));
+    for (const TFileInfo& f : ListFolder(g, "*", lfFiles)) unlink((g + f.Name).c_str());
+  }
+  EXPECT_GT(giri, 200);
 }
 
 TEST_F(FileJournalTest, ALiveWritersJournalIsLeftAlone) {
