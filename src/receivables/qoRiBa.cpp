@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,9 @@
 #include "archive/qoglDoc.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglScad.h"
+#include "archive/qoDocFile.h"
+#include "archive/qoRecBlocchi.h"
+#include "archive/qoRecTab.h"
 #include "common/qoAntSt.h"
 #include "common/qoCartProg.h"
 #include "common/qoColori.h"
@@ -267,6 +271,15 @@ struct RicevuteCostruite {
       Fine.push_back(static_cast<uint32_t>(Testi.size()));
     }
   }
+  // Room for `documenti` documents in all at the rate of those read so far.
+  void Riserva(size_t documenti) {
+    const size_t letti = Fine.size() / kCampiDoc;
+    if (letti == 0 || documenti <= letti) return;
+    const auto perDocumento = [&](size_t n) { return n * documenti / letti + n * documenti / letti / 16 + 64; };
+    Testi.reserve(perDocumento(Testi.size()));
+    Date.reserve(perDocumento(Date.size()));
+    Righe.reserve(perDocumento(Righe.size()));
+  }
   void Aggiungi(int32_t indice, double importo, std::string_view data) {
     Date.append(data);
     Righe.push_back({static_cast<int32_t>(Fine.size() / kCampiDoc - 1), indice, importo,
@@ -349,16 +362,115 @@ void MettiNelleGriglie(TFormRiba& f, const std::shared_ptr<const RicevuteCostrui
   }
 }
 
+// The debtor's fields of a client (none without one).
+RecDebitoreRiBa DebitoreDi(const ELEM* e) {
+  RecDebitoreRiBa d;
+  if (!e) return d;
+  auto campo = [&](int n) {
+    std::string v;
+    LeggiCampoDefElemento(ArchClienti, e, n, v);
+    return TogliSpazi(v);
+  };
+  d.Nome = TogliSpazi(campo(1) + " " + campo(2));
+  d.Indirizzo = campo(3);
+  d.Cap = campo(6);
+  d.Citta = TogliSpazi(campo(4) + " " + campo(5));
+  d.Codice = campo(8);
+  d.Banca = campo(33);
+  d.Abi = campo(34);
+  d.Cab = campo(35);
+  // As the client holds them: the document header keeps 11 characters of a VAT number, which cut
+  // one stored with its country prefix.
+  std::string paese, partitaIva;
+  SeparaIdFiscale(TogliTuttiSpazi(campo(9)), "IT", paese, partitaIva);
+  const std::string codiceFiscale = TogliTuttiSpazi(campo(10));
+  d.IdFiscale = codiceFiscale.empty() ? partitaIva : codiceFiscale;
+  return d;
+}
+
+// The keys and headers of the list's documents, read in blocks from the files of their year,
+// opened once for a run of documents of one year under one read lock (as the document summary
+// reads them), instead of a lock, two opens and two reads per document. The lock is let go before
+// any message or question, so no other station waits on one.
+class LetturaDocumenti {
+ public:
+  ~LetturaDocumenti() { Chiudi(); }
+  // Key and header of NumDocAttivo into ChiaveDoc and TestataDoc, as LeggiTestataDocumento reads
+  // them; false, with its message, when the lock cannot be taken.
+  bool Leggi() {
+    if (!aperta_ || anno_ != DocAttivo.AnnoLavoro || tipo_ != DocAttivo.TipoDocAttivo) {
+      Chiudi();
+      if (BloccaDocumentiLettura()) {
+        MostraErrore("Nella lettura del documento N." + std::to_string(DocAttivo.NumDocAttivo));
+        return false;
+      }
+      aperta_ = true;
+      anno_ = DocAttivo.AnnoLavoro;
+      tipo_ = DocAttivo.TipoDocAttivo;
+      chiavi_.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC);
+      testate_.OpenRead(CreaNomeFileDoc("TST", false), DIM_TESTATA_DOC);
+      ControllaIoLettura("");
+      blocchiChiavi_.emplace(chiavi_);
+      blocchiTestate_.emplace(testate_);
+    }
+    AzzeraChiave();
+    if (const char* k = blocchiChiavi_->Record(DocAttivo.NumDocAttivo)) {
+      LeggiRecordTabella(TVistaRecord(k, DIM_CHIAVE_DOC), ChiaveDoc, kCampiChiaveDoc);
+      if (ChiaveDoc.Stato == 'A') AzzeraChiave();
+    } else {
+      // Past the whole keys (one cut short by a crash) or not read: the archive's own reading.
+      LeggiRecordChiave(false, false);
+    }
+    const int32_t rt = ChiaveDoc.RecordTestata;
+    if (rt < 0 || rt >= NESSUN_RECORD) {
+      AzzeraTestata();
+    } else if (const char* t = blocchiTestate_->Record(rt)) {
+      AzzeraTestata();
+      LeggiRecordTabella(TVistaRecord(t, DIM_TESTATA_DOC), TestataDoc, kCampiTestataDoc);
+    } else {
+      LeggiRecordTestata(false, false);
+    }
+    return true;
+  }
+  void Chiudi() {
+    if (!aperta_) return;
+    blocchiChiavi_.reset();
+    blocchiTestate_.reset();
+    chiavi_.Close();
+    testate_.Close();
+    SbloccaDocumenti();
+    aperta_ = false;
+  }
+
+ private:
+  bool aperta_ = false;
+  int32_t anno_ = 0, tipo_ = 0;
+  TQorFile chiavi_, testate_;
+  std::optional<TRecordInBlocchi> blocchiChiavi_, blocchiTestate_;
+};
+
+// The clients by internal code, for a long list: CercaDestinatario walks the whole list for each
+// document.
+using IndiceClienti = std::unordered_map<int32_t, ELEM*>;
+IndiceClienti IndicizzaClienti() {
+  IndiceClienti i;
+  if (ArchClienti)
+    for (ELEM* e = ArchClienti->PE; e; e = e->Psucc) i.try_emplace(e->CodiceInt, e);
+  return i;
+}
+
 // The receipts of one document; false, with a message naming it, when the document gives none
 // (bad number, header not read).
-bool AggiungiRicevuteDocumento(RicevuteCostruite& ric, int32_t progressivo) {
+bool AggiungiRicevuteDocumento(RicevuteCostruite& ric, int32_t progressivo, LetturaDocumenti& lettura,
+                               const IndiceClienti* clienti) {
   if (progressivo <= 0) {
+    lettura.Chiudi();
     MostraErrore("Numero documento errato " + FormattaInteroVuoto(progressivo));
     return false;
   }
   DocAttivo.NumDocAttivo = progressivo;
   // A header that cannot be read leaves the previous document's in memory: no receipt from it.
-  if (!LeggiTestataDocumento()) {
+  if (!lettura.Leggi()) {
     MostraErrore("Ri.Ba. non create per il documento N. " + FormattaIntero(progressivo) + "/" +
                  std::to_string(DocAttivo.AnnoLavoro));
     return false;
@@ -373,7 +485,16 @@ bool AggiungiRicevuteDocumento(RicevuteCostruite& ric, int32_t progressivo) {
   const double totale = ArrotondaNumero(formato, t.TotaleDocumento);
   const double importoRata = TestoVuoto(rata) ? totale : RateScadenze.ImportoRata;
   if (TestoVuoto(rata) || TestoVuoto(date)) rate = 1;
-  const RecDebitoreRiBa deb = LeggiDatiDebitore();
+  RecDebitoreRiBa deb;
+  const auto cliente = clienti && t.CodiceDestinatario > 0 ? clienti->find(t.CodiceDestinatario) : IndiceClienti::const_iterator();
+  if (clienti && t.CodiceDestinatario > 0 && cliente != clienti->end()) {
+    ArchClienti->PElemtr = cliente->second;  // current, as CercaDestinatario leaves it
+    deb = DebitoreDi(cliente->second);
+  } else {
+    // It may ask the user: no lock held meanwhile.
+    if (t.CodiceDestinatario > 0 && ArchClienti) lettura.Chiudi();
+    deb = LeggiDatiDebitore();
+  }
   const std::string numeroDoc = LeggiNumeroDocumento();
   const std::string dataDoc = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
   const std::string riferimento = TogliSpazi(t.NomeDocumento) + " N." + numeroDoc + " del " + dataDoc;
@@ -641,9 +762,13 @@ void CaricaRicevuteDocumenti(TFormRiba& f) {
                        [](char c) { return static_cast<unsigned char>(c) > 32; });
   };
   {
-    // The documents' keys and headers read from files kept open through the list.
-    TPassataDocumenti passata;
+    qoRiBa::LetturaDocumenti lettura;
+    // A long list looks its clients up by code.
+    const qoRiBa::IndiceClienti clienti =
+        trattini >= 64 ? qoRiBa::IndicizzaClienti() : qoRiBa::IndiceClienti();
     while (restaTesto()) {
+      // Room for the rest of the list at the rate of its first documents: grown once, not doubled.
+      if (letti == 64) ric->Riserva(documenti);
       ++letti;
       // Read from a moving start: cutting the rest off each time would copy a long list once per
       // document.
@@ -659,7 +784,8 @@ void CaricaRicevuteDocumenti(TFormRiba& f) {
       // The waiting window shows every hundredth document read, not each one: one repaint of it per
       // document would weigh on a long list.
       if (letti % 100 == 1) MostraAttesa("Lettura documento " + voce);
-      qoRiBa::AggiungiRicevuteDocumento(*ric, static_cast<int32_t>(std::clamp<int64_t>(n, 0, NumeroDocMassimo)));
+      qoRiBa::AggiungiRicevuteDocumento(*ric, static_cast<int32_t>(std::clamp<int64_t>(n, 0, NumeroDocMassimo)),
+                                        lettura, trattini >= 64 ? &clienti : nullptr);
     }
   }
   ChiudiAttesa();
@@ -669,31 +795,9 @@ void CaricaRicevuteDocumenti(TFormRiba& f) {
 }
 
 RecDebitoreRiBa LeggiDatiDebitore() {
-  RecDebitoreRiBa d;
-  if (TestataDoc.CodiceDestinatario <= 0 || !ArchClienti) return d;
+  if (TestataDoc.CodiceDestinatario <= 0 || !ArchClienti) return {};
   CercaDestinatario(ArchClienti, TestataDoc.CodiceDestinatario, true);
-  const ELEM* e = ArchClienti->PElemtr;
-  if (!e) return d;
-  auto campo = [&](int n) {
-    std::string v;
-    LeggiCampoDefElemento(ArchClienti, e, n, v);
-    return TogliSpazi(v);
-  };
-  d.Nome = TogliSpazi(campo(1) + " " + campo(2));
-  d.Indirizzo = campo(3);
-  d.Cap = campo(6);
-  d.Citta = TogliSpazi(campo(4) + " " + campo(5));
-  d.Codice = campo(8);
-  d.Banca = campo(33);
-  d.Abi = campo(34);
-  d.Cab = campo(35);
-  // As the client holds them: the document header keeps 11 characters of a VAT number, which cut
-  // one stored with its country prefix.
-  std::string paese, partitaIva;
-  SeparaIdFiscale(TogliTuttiSpazi(campo(9)), "IT", paese, partitaIva);
-  const std::string codiceFiscale = TogliTuttiSpazi(campo(10));
-  d.IdFiscale = codiceFiscale.empty() ? partitaIva : codiceFiscale;
-  return d;
+  return qoRiBa::DebitoreDi(ArchClienti->PElemtr);
 }
 
 int UltimaRicevutaRiBa(const TFormRiba& f) {
