@@ -22,6 +22,7 @@ void Prepara() {
   if (fatto) return;
   fatto = true;
   ribaprova::Cartella(CartellaBench("riba"));
+  ribaprova::Clienti(700);
   Lista = ribaprova::Fatture(kDocumenti, 2024, 3);
 }
 
@@ -45,9 +46,6 @@ void BM_RicevuteEFile(benchmark::State& state) {
     StatoRiBa.ListaDocumenti = Lista;
     TFormRiba f;
     PreparaFinestraRiBa(f);
-    state.PauseTiming();
-    ribaprova::CompilaDebitori(f);
-    state.ResumeTiming();
     if (!CreaFileRiBa(f)) state.SkipWithError("file non scritto");
     ModalDriver::Reset();
   }

@@ -1,6 +1,6 @@
 // The bank's RiBa file of 1,000 and 10,000 receipts against a raw write of as many bytes (written
 // to a file, forced to the disk): what the user waits for, the RiBa window reading the invoices
-// (two instalments each) and building the receipts, then the file written; and the writer alone,
+// (two instalments each, 700 clients) and building the receipts, then the file written; and the writer alone,
 // from the receipt rows as the window gives them. Bounds: the window and file of 10,000 receipts
 // within 3x the raw write and 10x the receipts within 11x the time; the writer alone within 5x.
 #include <benchmark/benchmark.h>
@@ -94,14 +94,15 @@ BENCHMARK(ScritturaGrezza)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
 const std::string& Fatture(int n) {
   static std::map<int, std::string> fatte;
   ribaprova::Cartella(CartellaBench("riba-finestra"));
+  if (!ArchClienti) ribaprova::Clienti(700);
   auto it = fatte.find(n);
   if (it == fatte.end()) it = fatte.emplace(n, ribaprova::Fatture(n / 2, 2000 + n / 1000, 2)).first;
   DocAttivo.AnnoLavoro = 2000 + n / 1000;
   return it->second;
 }
 
-// The window opened on the invoices (their headers read, the receipts built), the debtors' data
-// put in, the file written.
+// The window opened on the invoices (their headers and debtors read, the receipts built), the file
+// written.
 void FinestraEFile(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::string& lista = Fatture(n);
@@ -110,10 +111,8 @@ void FinestraEFile(benchmark::State& state) {
     StatoRiBa.ListaDocumenti = lista;
     TFormRiba f;
     PreparaFinestraRiBa(f);
-    state.PauseTiming();
-    ricevute = ribaprova::CompilaDebitori(f);
-    state.ResumeTiming();
     if (!CreaFileRiBa(f)) state.SkipWithError("file non scritto");
+    ricevute = UltimaRicevutaRiBa(f);
     ModalDriver::Reset();
   }
   state.counters["ricevute"] = ricevute;

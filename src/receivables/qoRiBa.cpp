@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/qoArcVal.h"
@@ -17,6 +21,9 @@
 #include "archive/qoglDoc.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglScad.h"
+#include "archive/qoDocFile.h"
+#include "archive/qoRecBlocchi.h"
+#include "archive/qoRecTab.h"
 #include "common/qoAntSt.h"
 #include "common/qoCartProg.h"
 #include "common/qoColori.h"
@@ -235,17 +242,284 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Clic<&F::StringGrid1_stClick>(),
 };
 
-// Grids sized for row `riga` at least (row 0 is the headings): receipts beyond the first rows
-// get room, never lost.
-void DimensionaGriglie(TFormRiba& f, int riga) {
-  for (TStringGrid* g : {&f.StringGrid_Dett, &f.StringGrid1_st})
-    if (g->RowCount <= riga) g->RowCount = riga + std::max(100, riga / 2);
+// The receipts built at opening, kept compact: each document's texts once, one after another in
+// one string, and a small entry per receipt. The grids' columns read their cells from here (a
+// cell becomes a string of its own only when it is edited or read through Cells): a long list
+// costs no string per cell, and no memory for columns nobody looks at.
+enum CampoDoc {
+  cdRiferimento, cdCodice, cdNome, cdIdFiscale, cdIndirizzo, cdCap, cdCitta, cdBanca, cdAbi, cdCab, cdSegnoBanca,
+  cdPartitaIva, cdCodiceFiscale, cdNumeroDoc, cdDataDoc, cdNumeroRicevuta, kCampiDoc
+};
+
+struct RicevuteCostruite {
+  struct Ricevuta {
+    int32_t Documento;  // its first field in Fine / kCampiDoc
+    int32_t Indice;     // instalment, from 1
+    double Importo;
+    uint32_t FineData;  // end of its due date in Date
+  };
+  std::string Testi;           // the documents' fields
+  std::vector<uint32_t> Fine;  // end of each field in Testi, kCampiDoc per document
+  std::vector<Ricevuta> Righe;  // grid row r is Righe[r - 1]
+  std::string Date;
+  int Formato = 0;
+  std::vector<std::string> TitoliDett, TitoliSt;
+
+  void NuovoDocumento(std::initializer_list<std::string_view> campi) {
+    for (std::string_view c : campi) {
+      Testi.append(c);
+      Fine.push_back(static_cast<uint32_t>(Testi.size()));
+    }
+  }
+  // Room for `documenti` documents in all at the rate of those read so far.
+  void Riserva(size_t documenti) {
+    const size_t letti = Fine.size() / kCampiDoc;
+    if (letti == 0 || documenti <= letti) return;
+    const auto perDocumento = [&](size_t n) { return n * documenti / letti + n * documenti / letti / 16 + 64; };
+    Testi.reserve(perDocumento(Testi.size()));
+    Date.reserve(perDocumento(Date.size()));
+    Righe.reserve(perDocumento(Righe.size()));
+  }
+  void Aggiungi(int32_t indice, double importo, std::string_view data) {
+    Date.append(data);
+    Righe.push_back({static_cast<int32_t>(Fine.size() / kCampiDoc - 1), indice, importo,
+                     static_cast<uint32_t>(Date.size())});
+  }
+  void Campo(const Ricevuta& r, int k, std::string& t) const {
+    const size_t i = static_cast<size_t>(r.Documento) * kCampiDoc + static_cast<size_t>(k);
+    const size_t da = i == 0 ? 0 : Fine[i - 1];
+    t.append(Testi, da, Fine[i] - da);
+  }
+  void Data(size_t riga, std::string& t) const {
+    const size_t da = riga == 0 ? 0 : Righe[riga - 1].FineData;
+    t.append(Date, da, Righe[riga].FineData - da);
+  }
+  // The summary's amount as the due-date calculation formats it; none for zero.
+  void Importo(const Ricevuta& r, std::string& t) const {
+    if (NumeroNonZero(r.Importo)) t = FormattaNumero(Formato, false, r.Importo);
+  }
+
+  // The receipt of row r, t cleared; null for the headings' row (then in t) and rows past the
+  // receipts.
+  const Ricevuta* Riga(const std::vector<std::string>& titoli, int c, int r, std::string& t) const {
+    t.clear();
+    if (r == 0 && static_cast<size_t>(c) < titoli.size()) t = titoli[static_cast<size_t>(c)];
+    return r >= 1 && static_cast<size_t>(r) <= Righe.size() ? &Righe[static_cast<size_t>(r - 1)] : nullptr;
+  }
+  // Cell (c, r) of the detail grid; columns 0 and 2 are the grid's own.
+  void Dettaglio(int c, int r, std::string& t) const {
+    const Ricevuta* p = Riga(TitoliDett, c, r, t);
+    if (!p) return;
+    const Ricevuta& v = *p;
+    static constexpr int8_t kCampo[] = {-1, -1, -1, cdRiferimento, cdCodice, cdNome, cdIdFiscale, cdIndirizzo, cdCap,
+                                        cdCitta, cdBanca, cdAbi, cdCab, cdSegnoBanca, cdNumeroRicevuta};
+    if (c == 1) return Data(static_cast<size_t>(r - 1), t);
+    if (c < 3 || c >= static_cast<int>(std::size(kCampo))) return;
+    Campo(v, kCampo[c], t);
+    if (c == 14) t += FormattaDueCifre(v.Indice);
+  }
+  // Cell (c, r) of the summary grid.
+  void Riepilogo(int c, int r, std::string& t) const {
+    const Ricevuta* p = Riga(TitoliSt, c, r, t);
+    if (!p) return;
+    const Ricevuta& v = *p;
+    static constexpr int8_t kCampo[] = {-1, -1, -1, cdRiferimento, cdNome, cdIndirizzo, cdCap, cdCitta,
+                                        cdPartitaIva, cdCodiceFiscale, cdBanca, cdAbi, cdCab, cdNumeroDoc,
+                                        cdDataDoc, cdCodice};
+    if (c == 0) t = std::to_string(r);
+    if (c == 1) Data(static_cast<size_t>(r - 1), t);
+    if (c == 2) Importo(v, t);
+    if (c >= 3 && c < static_cast<int>(std::size(kCampo))) Campo(v, kCampo[c], t);
+  }
+};
+
+// The detail columns the window itself writes over every row (numbers, amounts): kept as strings.
+bool ColonnaPropria(int c) { return c == 0 || c == 2; }
+
+// The receipts into the grids: `righe` rows (row 0 the headings), the receipts from row 1.
+void MettiNelleGriglie(TFormRiba& f, const std::shared_ptr<const RicevuteCostruite>& ric, int righe) {
+  const int n = static_cast<int>(ric->Righe.size());
+  for (TStringGrid* g : {&f.StringGrid_Dett, &f.StringGrid1_st}) {
+    const bool dett = g == &f.StringGrid_Dett;
+    g->ClearCells();
+    auto colonna = [&](int c) {
+      return [ric, c, dett](int r, std::string& t) { dett ? ric->Dettaglio(c, r, t) : ric->Riepilogo(c, r, t); };
+    };
+    // Made function columns first, so that growing the grid makes no string for their rows; then
+    // given their rows, which a function column takes only within the grid.
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int c = 0; c < g->ColCount; ++c)
+        if (!dett || !ColonnaPropria(c)) g->SetColFunction(c, pass == 0 ? 1 : n + 1, colonna(c));
+      if (pass == 0) g->RowCount = righe;
+    }
+  }
+  TStringGrid& d = f.StringGrid_Dett;
+  for (int c = 0; c < d.ColCount; ++c)
+    if (ColonnaPropria(c) && static_cast<size_t>(c) < ric->TitoliDett.size()) d.Cells(c, 0) = ric->TitoliDett[static_cast<size_t>(c)];
+  for (int r = 1; r <= n; ++r) {
+    const int64_t cent = static_cast<int64_t>(std::llround(ric->Righe[static_cast<size_t>(r - 1)].Importo * 100));
+    if (cent != 0) d.Cells(2, r) = std::to_string(cent);
+  }
 }
 
-// Exactly riga + 1 rows at least: the estimate of a long list, no extra half.
-void RiservaGriglie(TFormRiba& f, int riga) {
-  for (TStringGrid* g : {&f.StringGrid_Dett, &f.StringGrid1_st})
-    if (g->RowCount <= riga) g->RowCount = riga + 1;
+// The debtor's fields of a client (none without one).
+RecDebitoreRiBa DebitoreDi(const ELEM* e) {
+  RecDebitoreRiBa d;
+  if (!e) return d;
+  auto campo = [&](int n) {
+    std::string v;
+    LeggiCampoDefElemento(ArchClienti, e, n, v);
+    return TogliSpazi(v);
+  };
+  d.Nome = TogliSpazi(campo(1) + " " + campo(2));
+  d.Indirizzo = campo(3);
+  d.Cap = campo(6);
+  d.Citta = TogliSpazi(campo(4) + " " + campo(5));
+  d.Codice = campo(8);
+  d.Banca = campo(33);
+  d.Abi = campo(34);
+  d.Cab = campo(35);
+  // As the client holds them: the document header keeps 11 characters of a VAT number, which cut
+  // one stored with its country prefix.
+  std::string paese, partitaIva;
+  SeparaIdFiscale(TogliTuttiSpazi(campo(9)), "IT", paese, partitaIva);
+  const std::string codiceFiscale = TogliTuttiSpazi(campo(10));
+  d.IdFiscale = codiceFiscale.empty() ? partitaIva : codiceFiscale;
+  return d;
+}
+
+// The keys and headers of the list's documents, read in blocks from the files of their year,
+// opened once for a run of documents of one year under one read lock (as the document summary
+// reads them), instead of a lock, two opens and two reads per document. The lock is let go before
+// any message or question, so no other station waits on one.
+class LetturaDocumenti {
+ public:
+  ~LetturaDocumenti() { Chiudi(); }
+  // Key and header of NumDocAttivo into ChiaveDoc and TestataDoc, as LeggiTestataDocumento reads
+  // them; false, with its message, when the lock cannot be taken.
+  bool Leggi() {
+    if (!aperta_ || anno_ != DocAttivo.AnnoLavoro || tipo_ != DocAttivo.TipoDocAttivo) {
+      Chiudi();
+      if (BloccaDocumentiLettura()) {
+        MostraErrore("Nella lettura del documento N." + std::to_string(DocAttivo.NumDocAttivo));
+        return false;
+      }
+      aperta_ = true;
+      anno_ = DocAttivo.AnnoLavoro;
+      tipo_ = DocAttivo.TipoDocAttivo;
+      chiavi_.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC);
+      testate_.OpenRead(CreaNomeFileDoc("TST", false), DIM_TESTATA_DOC);
+      ControllaIoLettura("");
+      blocchiChiavi_.emplace(chiavi_);
+      blocchiTestate_.emplace(testate_);
+    }
+    AzzeraChiave();
+    if (const char* k = blocchiChiavi_->Record(DocAttivo.NumDocAttivo)) {
+      LeggiRecordTabella(TVistaRecord(k, DIM_CHIAVE_DOC), ChiaveDoc, kCampiChiaveDoc);
+      if (ChiaveDoc.Stato == 'A') AzzeraChiave();
+    } else {
+      // Past the whole keys (one cut short by a crash) or not read: the archive's own reading.
+      LeggiRecordChiave(false, false);
+    }
+    const int32_t rt = ChiaveDoc.RecordTestata;
+    if (rt < 0 || rt >= NESSUN_RECORD) {
+      AzzeraTestata();
+    } else if (const char* t = blocchiTestate_->Record(rt)) {
+      AzzeraTestata();
+      LeggiRecordTabella(TVistaRecord(t, DIM_TESTATA_DOC), TestataDoc, kCampiTestataDoc);
+    } else {
+      LeggiRecordTestata(false, false);
+    }
+    return true;
+  }
+  void Chiudi() {
+    if (!aperta_) return;
+    blocchiChiavi_.reset();
+    blocchiTestate_.reset();
+    chiavi_.Close();
+    testate_.Close();
+    SbloccaDocumenti();
+    aperta_ = false;
+  }
+
+ private:
+  bool aperta_ = false;
+  int32_t anno_ = 0, tipo_ = 0;
+  TQorFile chiavi_, testate_;
+  std::optional<TRecordInBlocchi> blocchiChiavi_, blocchiTestate_;
+};
+
+// The clients by internal code, for a long list: CercaDestinatario walks the whole list for each
+// document.
+using IndiceClienti = std::unordered_map<int32_t, ELEM*>;
+IndiceClienti IndicizzaClienti() {
+  IndiceClienti i;
+  if (ArchClienti)
+    for (ELEM* e = ArchClienti->PE; e; e = e->Psucc) i.try_emplace(e->CodiceInt, e);
+  return i;
+}
+
+// The receipts of one document; false, with a message naming it, when the document gives none
+// (bad number, header not read).
+bool AggiungiRicevuteDocumento(RicevuteCostruite& ric, int32_t progressivo, LetturaDocumenti& lettura,
+                               const IndiceClienti* clienti) {
+  if (progressivo <= 0) {
+    lettura.Chiudi();
+    MostraErrore("Numero documento errato " + FormattaInteroVuoto(progressivo));
+    return false;
+  }
+  DocAttivo.NumDocAttivo = progressivo;
+  // A header that cannot be read leaves the previous document's in memory: no receipt from it.
+  if (!lettura.Leggi()) {
+    MostraErrore("Ri.Ba. non create per il documento N. " + FormattaIntero(progressivo) + "/" +
+                 std::to_string(DocAttivo.AnnoLavoro));
+    return false;
+  }
+  const RecTestataDoc& t = TestataDoc;
+  const int formato = ParametriSys.FormatoImporti;
+  int rate = 1;
+  std::string rata, date;
+  bool mostraUltima = false;
+  CalcolaScadenze(t.GiornoDoc, t.MeseDoc, t.AnnoDoc, t.CodiceScadenze, t.TotaleDocumento, rate, rata, mostraUltima,
+                  date);
+  const double totale = ArrotondaNumero(formato, t.TotaleDocumento);
+  const double importoRata = TestoVuoto(rata) ? totale : RateScadenze.ImportoRata;
+  if (TestoVuoto(rata) || TestoVuoto(date)) rate = 1;
+  RecDebitoreRiBa deb;
+  const auto cliente = clienti && t.CodiceDestinatario > 0 ? clienti->find(t.CodiceDestinatario) : IndiceClienti::const_iterator();
+  if (clienti && t.CodiceDestinatario > 0 && cliente != clienti->end()) {
+    ArchClienti->PElemtr = cliente->second;  // current, as CercaDestinatario leaves it
+    deb = DebitoreDi(cliente->second);
+  } else {
+    // It may ask the user: no lock held meanwhile.
+    if (t.CodiceDestinatario > 0 && ArchClienti) lettura.Chiudi();
+    deb = LeggiDatiDebitore();
+  }
+  const std::string numeroDoc = LeggiNumeroDocumento();
+  const std::string dataDoc = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+  const std::string riferimento = TogliSpazi(t.NomeDocumento) + " N." + numeroDoc + " del " + dataDoc;
+  const std::string& codiceFiscale = TestoNonVuoto(deb.IdFiscale)      ? deb.IdFiscale
+                                     : TestoNonVuoto(t.CodiceFiscale) ? t.CodiceFiscale
+                                                                      : t.PartitaIva;
+  const char* banca = Maiuscolo(deb.Nome).rfind("BANCA ", 0) == 0 ? "B" : " ";
+  ric.NuovoDocumento({riferimento, deb.Codice, deb.Nome, codiceFiscale, deb.Indirizzo, deb.Cap, deb.Citta, deb.Banca,
+                      deb.Abi, deb.Cab, banca, t.PartitaIva, t.CodiceFiscale, numeroDoc, dataDoc,
+                      std::to_string(progressivo) + FormattaDueCifre(t.AnnoDoc % 100)});
+  int indice = 0;
+  double assegnato = 0;
+  do {
+    ++indice;
+    const size_t sp = date.find(' ');
+    std::string data = TogliSpazi(sp == std::string::npos ? date : date.substr(0, sp));
+    date = sp == std::string::npos ? std::string() : TogliSpazi(date.substr(sp + 1));
+    if (data.empty()) data = FormattaDataOggi();
+    // The last instalment takes what the others leave of the total, so the receipts add up to it.
+    const bool ultima = TestoVuoto(date) || indice >= rate;
+    const double importo = ultima ? ArrotondaNumero(formato, totale - assegnato) : importoRata;
+    assegnato += importo;
+    ric.Aggiungi(indice, importo, data);
+  } while (TestoNonVuoto(date));
+  return true;
 }
 
 }  // namespace qoRiBa
@@ -276,7 +550,11 @@ void TFormRiba::AdattaColonne() {
     const int ultima = std::min(g->RowCount - 1, 200);  // the rows a user sees first
     for (int c = 0; c < g->ColCount; ++c) {
       size_t n = 3;
-      for (int r = 0; r <= ultima; ++r) n = std::max(n, std::string(g->Cells(c, r)).size());
+      std::string testo;
+      for (int r = 0; r <= ultima; ++r) {
+        g->ReadCell(c, r, testo);
+        n = std::max(n, testo.size());
+      }
       g->ColWidths(c) = static_cast<int>(std::min<size_t>(n, 60) * 7 + 10);
     }
   }
@@ -467,19 +745,15 @@ void PreparaFinestraRiBa(TFormRiba& f) {
 }
 
 void CaricaRicevuteDocumenti(TFormRiba& f) {
-  std::string resto = StatoRiBa.ListaDocumenti;
-  const int trattini = static_cast<int>(std::count(resto.begin(), resto.end(), '-'));
-  for (TStringGrid* g : {&f.StringGrid_Dett, &f.StringGrid1_st}) {
-    const std::vector<std::string> titoli = g->Rows(0);
-    g->ClearCells();
-    // Row 0 included. A long list starts small: the first documents' instalments tell how many
-    // rows it needs, and the grids grow once to that (a row per document first, then twice as many
-    // for two instalments each, filled and moved twice the memory).
-    g->RowCount = 100 + std::min(trattini, 100);
-    g->SetRowCells(0, titoli);
-  }
-  int riga = 1;
-  const int documenti = trattini + 1;
+  const std::string& resto = StatoRiBa.ListaDocumenti;
+  const int64_t trattini = std::count(resto.begin(), resto.end(), '-');
+  auto ric = std::make_shared<qoRiBa::RicevuteCostruite>();
+  ric->Formato = ParametriSys.FormatoImporti;
+  ric->TitoliDett = f.StringGrid_Dett.Rows(0);
+  ric->TitoliSt = f.StringGrid1_st.Rows(0);
+  const size_t documenti = static_cast<size_t>(std::min<int64_t>(trattini + 1, 1 << 20));
+  ric->Fine.reserve(documenti * qoRiBa::kCampiDoc);
+  ric->Righe.reserve(documenti);
   int letti = 0;
   size_t inizio = 0;
   // Blank as TestoVuoto takes it: control characters and spaces.
@@ -487,147 +761,43 @@ void CaricaRicevuteDocumenti(TFormRiba& f) {
     return std::any_of(resto.begin() + static_cast<std::ptrdiff_t>(inizio), resto.end(),
                        [](char c) { return static_cast<unsigned char>(c) > 32; });
   };
-  // The documents' keys and headers read from files kept open through the list.
-  TPassataDocumenti passata;
-  while (restaTesto()) {
-    // Near the end of the rows, room for the documents left at the rate seen so far: the grids
-    // grow once or twice for a long list, not a hundred rows at a time.
-    const int righe = f.StringGrid_Dett.RowCount;
-    if (letti > 0 && riga + 100 >= righe) {
-      const int64_t stima = riga + static_cast<int64_t>(riga - 1) * (documenti - letti) / letti;
-      if (stima >= righe) qoRiBa::RiservaGriglie(f, static_cast<int>(std::min<int64_t>(stima + 100, 1 << 24)));
+  {
+    qoRiBa::LetturaDocumenti lettura;
+    // A long list looks its clients up by code.
+    const qoRiBa::IndiceClienti clienti =
+        trattini >= 64 ? qoRiBa::IndicizzaClienti() : qoRiBa::IndiceClienti();
+    while (restaTesto()) {
+      // Room for the rest of the list at the rate of its first documents: grown once, not doubled.
+      if (letti == 64) ric->Riserva(documenti);
+      ++letti;
+      // Read from a moving start: cutting the rest off each time would copy a long list once per
+      // document.
+      const size_t p = resto.find('-', inizio);
+      const std::string voce =
+          TogliSpazi(resto.substr(inizio, p == std::string::npos ? std::string::npos : p - inizio));
+      inizio = p == std::string::npos ? resto.size() : p + 1;
+      std::string numero, anno;
+      LeggiRiferimentoDoc(voce, numero, anno);
+      const int64_t a = qoRiBa::Intero(anno);
+      if (a > 0) DocAttivo.AnnoLavoro = static_cast<int32_t>(a);
+      const int64_t n = qoRiBa::Intero(numero);
+      // The waiting window shows every hundredth document read, not each one: one repaint of it per
+      // document would weigh on a long list.
+      if (letti % 100 == 1) MostraAttesa("Lettura documento " + voce);
+      qoRiBa::AggiungiRicevuteDocumento(*ric, static_cast<int32_t>(std::clamp<int64_t>(n, 0, NumeroDocMassimo)),
+                                        lettura, trattini >= 64 ? &clienti : nullptr);
     }
-    ++letti;
-    // Read from a moving start: cutting the rest off each time would copy a long list once per
-    // document.
-    const size_t p = resto.find('-', inizio);
-    const std::string voce = TogliSpazi(resto.substr(inizio, p == std::string::npos ? std::string::npos : p - inizio));
-    inizio = p == std::string::npos ? resto.size() : p + 1;
-    std::string numero, anno;
-    LeggiRiferimentoDoc(voce, numero, anno);
-    const int64_t a = qoRiBa::Intero(anno);
-    if (a > 0) DocAttivo.AnnoLavoro = static_cast<int32_t>(a);
-    const int64_t n = qoRiBa::Intero(numero);
-    // The waiting window shows every hundredth document read, not each one: one repaint of it per
-    // document would weigh on a long list.
-    if (letti % 100 == 1) MostraAttesa("Lettura documento " + voce);
-    AggiungiRicevuteDocumento(f, static_cast<int32_t>(std::clamp<int64_t>(n, 0, NumeroDocMassimo)), riga);
   }
   ChiudiAttesa();
+  // 100 rows and one per document in the list (row 0 included), or as many as the receipts take.
+  const int64_t righe = std::max<int64_t>(100 + trattini, static_cast<int64_t>(ric->Righe.size()) + 1);
+  qoRiBa::MettiNelleGriglie(f, ric, static_cast<int>(std::min<int64_t>(righe, 1 << 24)));
 }
 
 RecDebitoreRiBa LeggiDatiDebitore() {
-  RecDebitoreRiBa d;
-  if (TestataDoc.CodiceDestinatario <= 0 || !ArchClienti) return d;
+  if (TestataDoc.CodiceDestinatario <= 0 || !ArchClienti) return {};
   CercaDestinatario(ArchClienti, TestataDoc.CodiceDestinatario, true);
-  const ELEM* e = ArchClienti->PElemtr;
-  if (!e) return d;
-  auto campo = [&](int n) {
-    std::string v;
-    LeggiCampoDefElemento(ArchClienti, e, n, v);
-    return TogliSpazi(v);
-  };
-  d.Nome = TogliSpazi(campo(1) + " " + campo(2));
-  d.Indirizzo = campo(3);
-  d.Cap = campo(6);
-  d.Citta = TogliSpazi(campo(4) + " " + campo(5));
-  d.Codice = campo(8);
-  d.Banca = campo(33);
-  d.Abi = campo(34);
-  d.Cab = campo(35);
-  // As the client holds them: the document header keeps 11 characters of a VAT number, which cut
-  // one stored with its country prefix.
-  std::string paese, partitaIva;
-  SeparaIdFiscale(TogliTuttiSpazi(campo(9)), "IT", paese, partitaIva);
-  const std::string codiceFiscale = TogliTuttiSpazi(campo(10));
-  d.IdFiscale = codiceFiscale.empty() ? partitaIva : codiceFiscale;
-  return d;
-}
-
-bool AggiungiRicevuteDocumento(TFormRiba& f, int32_t progressivo, int& riga) {
-  if (progressivo <= 0) {
-    MostraErrore("Numero documento errato " + FormattaInteroVuoto(progressivo));
-    return false;
-  }
-  DocAttivo.NumDocAttivo = progressivo;
-  // A header that cannot be read leaves the previous document's in memory: no receipt from it.
-  if (!LeggiTestataDocumento()) {
-    MostraErrore("Ri.Ba. non create per il documento N. " + FormattaIntero(progressivo) + "/" +
-                 std::to_string(DocAttivo.AnnoLavoro));
-    return false;
-  }
-  const RecTestataDoc& t = TestataDoc;
-  const int formato = ParametriSys.FormatoImporti;
-  int rate = 1;
-  std::string rata, date;
-  bool mostraUltima = false;
-  CalcolaScadenze(t.GiornoDoc, t.MeseDoc, t.AnnoDoc, t.CodiceScadenze, t.TotaleDocumento, rate, rata, mostraUltima,
-                  date);
-  const double totale = ArrotondaNumero(formato, t.TotaleDocumento);
-  const double importoRata = TestoVuoto(rata) ? totale : RateScadenze.ImportoRata;
-  if (TestoVuoto(rata) || TestoVuoto(date)) rate = 1;
-  const RecDebitoreRiBa deb = LeggiDatiDebitore();
-  const std::string numeroDoc = LeggiNumeroDocumento();
-  const std::string dataDoc = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
-  const std::string anno = FormattaDueCifre(t.AnnoDoc % 100);
-  const std::string riferimento =
-      TogliSpazi(t.NomeDocumento) + " N." + numeroDoc + " del " + dataDoc;
-  const std::string codiceFiscale = TestoNonVuoto(deb.IdFiscale)      ? deb.IdFiscale
-                                    : TestoNonVuoto(t.CodiceFiscale) ? t.CodiceFiscale
-                                                                     : t.PartitaIva;
-  const std::string banca = Maiuscolo(deb.Nome).rfind("BANCA ", 0) == 0 ? "B" : " ";
-  int indice = 0;
-  double assegnato = 0;
-  do {
-    ++indice;
-    qoRiBa::DimensionaGriglie(f, riga);
-    const size_t sp = date.find(' ');
-    std::string data = TogliSpazi(sp == std::string::npos ? date : date.substr(0, sp));
-    date = sp == std::string::npos ? std::string() : TogliSpazi(date.substr(sp + 1));
-    if (data.empty()) data = FormattaDataOggi();
-    // The last instalment takes what the others leave of the total, so the receipts add up to it.
-    const bool ultima = TestoVuoto(date) || indice >= rate;
-    const double importo = ultima ? ArrotondaNumero(formato, totale - assegnato) : importoRata;
-    assegnato += importo;
-    const int64_t cent = static_cast<int64_t>(std::llround(importo * 100));
-    std::vector<std::string> d(static_cast<size_t>(f.StringGrid_Dett.ColCount));
-    d[1] = data;
-    d[2] = qoRiBa::TestoCentesimi(cent);
-    d[3] = riferimento;
-    d[4] = deb.Codice;
-    d[5] = deb.Nome;
-    d[6] = codiceFiscale;
-    d[7] = deb.Indirizzo;
-    d[8] = deb.Cap;
-    d[9] = deb.Citta;
-    d[10] = deb.Banca;
-    d[11] = deb.Abi;
-    d[12] = deb.Cab;
-    d[13] = banca;
-    d[14] = std::to_string(progressivo) + anno + FormattaDueCifre(indice);
-    f.StringGrid_Dett.SetRowCells(riga, std::move(d));
-    // Built in place: a list of initial values would copy each text twice.
-    std::vector<std::string> s(qoRiBa::kColonneRiepilogo);
-    s[0] = std::to_string(riga);
-    s[1] = std::move(data);
-    if (NumeroNonZero(importo)) s[2] = FormattaNumero(formato, false, importo);
-    s[3] = riferimento;
-    s[4] = deb.Nome;
-    s[5] = deb.Indirizzo;
-    s[6] = deb.Cap;
-    s[7] = deb.Citta;
-    s[8] = t.PartitaIva;
-    s[9] = t.CodiceFiscale;
-    s[10] = deb.Banca;
-    s[11] = deb.Abi;
-    s[12] = deb.Cab;
-    s[13] = numeroDoc;
-    s[14] = dataDoc;
-    s[15] = deb.Codice;
-    f.StringGrid1_st.SetRowCells(riga, std::move(s));
-    ++riga;
-  } while (TestoNonVuoto(date));
-  return true;
+  return qoRiBa::DebitoreDi(ArchClienti->PElemtr);
 }
 
 int UltimaRicevutaRiBa(const TFormRiba& f) {
@@ -658,17 +828,26 @@ void AccorpaRicevute(TFormRiba& f) {
   TStringGrid& g = f.StringGrid_Dett;
   const TStringGrid& l = g;  // reads
   const int ultima = UltimaRicevutaRiBa(f);
+  // Each receipt goes into the first one above it with an amount, the same debtor (tax code, code,
+  // name) and the same day, as comparing every later row with each row in turn would give: one
+  // look-up per row instead of one comparison per pair, and the cells read without making them
+  // strings of their own.
+  std::unordered_map<std::string, int> prima;
+  std::string chiave, cella;
   for (int r = 1; r <= ultima; ++r) {
     if (l.Cells(2, r).empty()) continue;
-    for (int s = r + 1; s <= ultima; ++s) {
-      if (l.Cells(2, s).empty()) continue;
-      if (l.Cells(6, s) != l.Cells(6, r) || l.Cells(4, s) != l.Cells(4, r) || l.Cells(5, s) != l.Cells(5, r) ||
-          l.Cells(1, s) != l.Cells(1, r))
-        continue;
-      g.Cells(2, r) = qoRiBa::TestoCentesimi(qoRiBa::Centesimi(l.Cells(2, r)) + qoRiBa::Centesimi(l.Cells(2, s)));
-      g.Cells(3, r) = l.Cells(3, r) + " " + l.Cells(3, s);
-      for (int c = 0; c < g.ColCount; ++c) g.Cells(c, s) = "";
+    chiave.clear();
+    for (const int c : {6, 4, 5, 1}) {
+      g.ReadCell(c, r, cella);
+      // Each cell with its length ahead: no two different rows give one key.
+      chiave.append(std::to_string(cella.size())).append(1, ':').append(cella);
     }
+    const auto [it, nuova] = prima.try_emplace(chiave, r);
+    if (nuova) continue;
+    const int p = it->second;
+    g.Cells(2, p) = qoRiBa::TestoCentesimi(qoRiBa::Centesimi(l.Cells(2, p)) + qoRiBa::Centesimi(l.Cells(2, r)));
+    g.Cells(3, p) = l.Cells(3, p) + " " + l.Cells(3, r);
+    for (int c = 0; c < g.ColCount; ++c) g.Cells(c, r) = "";
   }
   RicalcolaTotaleRiBa(f);
 }

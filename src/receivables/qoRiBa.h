@@ -41,9 +41,6 @@ void ApriRicevuteBancarie(const std::string& documenti);
 // The steps of the opening, each on the window.
 void PreparaFinestraRiBa(TFormRiba& f);
 void CaricaRicevuteDocumenti(TFormRiba& f);
-// The receipts of one document from detail row riga on; riga moves past them. False, with a
-// message naming it, when the document gives none (bad number, header not read).
-bool AggiungiRicevuteDocumento(TFormRiba& f, int32_t progressivo, int& riga);
 // The debtor's fields of the client of TestataDoc: name, address, postcode, town and province,
 // code, bank, ABI, CAB (empty without a client).
 struct RecDebitoreRiBa {

@@ -210,17 +210,52 @@ int64_t Centesimi(const std::string& testo) {
   return ec == std::errc() && p == t.data() + t.size() ? v : 0;
 }
 
-const std::string& Cella(const std::vector<std::string>& riga, int c) {
-  static const std::string vuota;
-  return c < static_cast<int>(riga.size()) ? riga[static_cast<size_t>(c)] : vuota;
-}
-
-// A receipt to write: its cells where they are (the caller's rows or the window's grid), and its
-// due date as written.
+// A receipt to write: its cells, read into texts kept from one receipt to the next (no string of
+// its own for each cell of a long list), and its due date as written.
 struct Ricevuta {
-  std::array<const std::string*, kColonneRiBa> Celle;
+  std::array<std::string, kColonneRiBa> Celle;
   std::string Data;
-  const std::string& operator[](int c) const { return *Celle[static_cast<size_t>(c)]; }
+  const std::string& operator[](int c) const { return Celle[static_cast<size_t>(c)]; }
+};
+
+std::string DataBreve(const std::string& testo);
+
+// The receipt rows of the caller's rows or of the window's grid, read one at a time.
+class LettoreRicevute {
+ public:
+  explicit LettoreRicevute(const RecDatiFileRiBa& d) : d_(d) {
+    const int righe = d.Griglia ? std::max(0, d.Griglia->RowCount - 1) : static_cast<int>(d.Righe.size());
+    std::string importo;
+    for (int i = 0; i < righe; ++i) {
+      Cella(i, 2, importo);
+      if (TestoNonVuoto(importo)) righe_.push_back(i);
+    }
+  }
+  size_t size() const { return righe_.size(); }
+  // Cell c of the k-th receipt.
+  void Cella(size_t k, int c, std::string& testo) const { Cella(righe_[k], c, testo); }
+  // Every cell of the k-th receipt, its due date as written.
+  void Leggi(size_t k, Ricevuta& r) const {
+    for (int c = 0; c < kColonneRiBa; ++c) Cella(k, c, r.Celle[static_cast<size_t>(c)]);
+    r.Data = DataBreve(r[1]);
+  }
+
+ private:
+  // Cell c of row i (the grid's row i + 1).
+  void Cella(int i, int c, std::string& testo) const {
+    if (d_.Griglia) {
+      d_.Griglia->ReadCell(c, i + 1, testo);
+      return;
+    }
+    const std::vector<std::string>& riga = d_.Righe[static_cast<size_t>(i)];
+    if (c < static_cast<int>(riga.size()))
+      testo = riga[static_cast<size_t>(c)];
+    else
+      testo.clear();
+  }
+
+  const RecDatiFileRiBa& d_;
+  std::vector<int> righe_;  // the rows with an amount
 };
 
 // ddmmyy of a date text; "000000" (padded by the writer) when it is no date. The common
@@ -290,7 +325,7 @@ class Composizione {
   // The receipt whose records follow; its tax code as written.
   void Ricevuta(const qoRiBaCbi::Ricevuta& r, const std::string& codiceFiscale) {
     ricevuta_ = &r;
-    for (size_t c = 0; c < riga_.size(); ++c) riga_[c] = VistaBanca(*r.Celle[c], righe_[c]);
+    for (size_t c = 0; c < riga_.size(); ++c) riga_[c] = VistaBanca(r.Celle[c], righe_[c]);
     if (riga_[9].size() > static_cast<size_t>(kLarghezzaComune)) {
       comune_ = ComuneProvinciaRiBa(std::string(riga_[9]));
       riga_[9] = comune_;
@@ -477,8 +512,8 @@ bool SoloZeri(const std::string& testo) {
   return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c == '0'; });
 }
 
-// What the bank refuses whole beyond the fields' own checks (the writer's).
-void ControllaBloccanti(const RecDatiFileRiBa& d, const std::vector<Ricevuta>& ricevute, RecEsitoFileRiBa& esito) {
+// What the bank refuses whole in the bank data (beyond the fields' own checks, the writer's).
+void ControllaBanca(const RecDatiFileRiBa& d, RecEsitoFileRiBa& esito) {
   const std::string sia = TogliSpazi(d.Banca[1]);
   if (!sia.empty() && (sia.size() != 5 || !std::all_of(sia.begin(), sia.end(), [](char c) {
                          return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -497,19 +532,20 @@ void ControllaBloccanti(const RecDatiFileRiBa& d, const std::vector<Ricevuta>& r
   if (!creditore.empty() && !valido)
     esito.Bloccanti.push_back("Codifica fiscale del creditore errata [" + creditore +
                               "]: Partita IVA o Codice fiscale con la cifra di controllo sbagliata nei Dati Banca");
-  if (ricevute.empty()) esito.Bloccanti.push_back("Nessuna Ri.Ba. con un importo da inviare alla Banca");
-  for (const Ricevuta& r : ricevute) {
-    if (r.Data.empty()) esito.Bloccanti.push_back("Data pagamento errata [" + r[1] + "]" + NellaRicevuta(r));
-    if (SoloCifre(TogliSpazi(r[2])) && Centesimi(r[2]) == 0)
-      esito.Bloccanti.push_back("Importo nullo [" + TogliSpazi(r[2]) + "]" + NellaRicevuta(r));
-    // A blank ABI is reported as the obligatory field it is.
-    if (TestoNonVuoto(r[11]) && CodiceMancante(r[11])) esito.Bloccanti.push_back("Codice ABI del debitore mancante" + NellaRicevuta(r));
-    if (CodiceMancante(r[12])) esito.Bloccanti.push_back("Codice CAB del debitore mancante" + NellaRicevuta(r));
-    // Padded with zeros, a shorter postcode would be another town's (a longer one is the field's
-    // own report).
-    const std::string cap = TogliSpazi(r[8]);
-    if (!cap.empty() && cap.size() < 5) esito.Bloccanti.push_back("CAP errato [" + cap + "]: il CAP ha 5 cifre" + NellaRicevuta(r));
-  }
+}
+
+// What the bank refuses whole in one receipt; only its cells 0, 1, 2, 5, 8, 11 and 12 are read.
+void ControllaRicevuta(const Ricevuta& r, std::vector<std::string>& bloccanti) {
+  if (r.Data.empty()) bloccanti.push_back("Data pagamento errata [" + r[1] + "]" + NellaRicevuta(r));
+  if (SoloCifre(TogliSpazi(r[2])) && Centesimi(r[2]) == 0)
+    bloccanti.push_back("Importo nullo [" + TogliSpazi(r[2]) + "]" + NellaRicevuta(r));
+  // A blank ABI is reported as the obligatory field it is.
+  if (TestoNonVuoto(r[11]) && CodiceMancante(r[11])) bloccanti.push_back("Codice ABI del debitore mancante" + NellaRicevuta(r));
+  if (CodiceMancante(r[12])) bloccanti.push_back("Codice CAB del debitore mancante" + NellaRicevuta(r));
+  // Padded with zeros, a shorter postcode would be another town's (a longer one is the field's
+  // own report).
+  const std::string cap = TogliSpazi(r[8]);
+  if (!cap.empty() && cap.size() < 5) bloccanti.push_back("CAP errato [" + cap + "]: il CAP ha 5 cifre" + NellaRicevuta(r));
 }
 
 // Each report once, in the order found (a bank-data field is met in several records).
@@ -588,26 +624,29 @@ RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati, const std::functio
   d.Banca.resize(kRigheBancaRiBa + 1);
   d.DataCreazione = dati.DataCreazione;
   d.NomeSupporto = dati.NomeSupporto;
-  std::vector<q::Ricevuta> ricevute;
-  const auto aggiungi = [&](auto cella) {
-    const std::string& importo = cella(2);
-    if (!TestoNonVuoto(importo)) return;
-    q::Ricevuta& r = ricevute.emplace_back();
-    for (int c = 0; c < kColonneRiBa; ++c) r.Celle[static_cast<size_t>(c)] = &cella(c);
+  // Each receipt read where it is, once for the checks and the totals and once for its records:
+  // a copy of them all would cost more than the records themselves.
+  const q::LettoreRicevute ricevute(dati);
+  q::Ricevuta r;
+  std::vector<std::string> perRicevuta;
+  // The cells the checks read; the debtor's name and number only when a report names them.
+  for (size_t k = 0; k < ricevute.size(); ++k) {
+    for (const int cella : {1, 2, 8, 11, 12}) ricevute.Cella(k, cella, r.Celle[static_cast<size_t>(cella)]);
     r.Data = q::DataBreve(r[1]);
-    esito.TotaleCentesimi += q::Centesimi(importo);
-  };
-  if (dati.Griglia) {
-    const TStringGrid& g = *dati.Griglia;
-    ricevute.reserve(static_cast<size_t>(std::max(0, g.RowCount - 1)));
-    for (int r = 1; r < g.RowCount; ++r) aggiungi([&g, r](int c) -> const std::string& { return g.Cells(c, r); });
-  } else {
-    ricevute.reserve(dati.Righe.size());
-    for (const std::vector<std::string>& r : dati.Righe)
-      aggiungi([&r](int c) -> const std::string& { return q::Cella(r, c); });
+    esito.TotaleCentesimi += q::Centesimi(r[2]);
+    const size_t prima = perRicevuta.size();
+    q::ControllaRicevuta(r, perRicevuta);
+    if (perRicevuta.size() == prima) continue;
+    // Reported: again with the cells that name the receipt.
+    perRicevuta.resize(prima);
+    ricevute.Leggi(k, r);
+    q::ControllaRicevuta(r, perRicevuta);
   }
   esito.NumeroRicevute = static_cast<int32_t>(ricevute.size());
-  q::ControllaBloccanti(d, ricevute, esito);
+  q::ControllaBanca(d, esito);
+  if (ricevute.size() == 0) esito.Bloccanti.push_back("Nessuna Ri.Ba. con un importo da inviare alla Banca");
+  esito.Bloccanti.insert(esito.Bloccanti.end(), std::make_move_iterator(perRicevuta.begin()),
+                         std::make_move_iterator(perRicevuta.end()));
   q::Composizione c(d, esito);
   // The text handed on in pieces of kPezzo or more as the receipts are written, its room kept
   // for the next piece.
@@ -622,7 +661,8 @@ RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati, const std::functio
   esito.Record.reserve(consegna ? kPezzo / TRecordRiBa::kPasso + 8 : ricevute.size() * 7 + 2);
   if (avanza) avanza("Stampa Record IB");
   c.Scrivi(q::kTesta);
-  for (const q::Ricevuta& r : ricevute) {
+  for (size_t k = 0; k < ricevute.size(); ++k) {
+    ricevute.Leggi(k, r);
     if (avanza) avanza("Stampa Record di " + r[5]);
     bool valido = true;
     const std::string cf = CodiceFiscaleRiBa(r[6], valido);

@@ -82,6 +82,17 @@ class RiBaTest : public qortest::ArchiviTest {
     c.CodiceRecordMinimo().NumeroArchivio(1);
     return c;
   }
+  // Three clients: a long town, accented letters.
+  static qortest::ArchivioProva TreClienti() {
+    qortest::ArchivioProva c = Clienti(40);
+    c.ElementoCampi({"Rossi Mario", "Srl", "Via Roma 1", "Milano", "MI", "20100", "C001", "Credito Lombardo", "05034",
+                     "11101"});
+    c.ElementoCampi({"Bianchi Luigi", "", "Via Emilia 200", "San Pietro in Vincoli di Ravenna", "RA", "48125", "C002",
+                     "Banca di Romagna", "06270", "13100"});
+    c.ElementoCampi({"Caff\xE8 M\xFCller", "", "Piazza Libert\xE0 3", "Forl\xEC", "FC", "47121", "C003", "", "05387",
+                     "13200"});
+    return c;
+  }
   void TearDown() override {
     delete ArchClienti;
     ArchClienti = nullptr;
@@ -567,13 +578,7 @@ TEST_F(RiBaTest, Printouts) {
 // error names the receipt and the field of each fault.
 TEST_F(RiBaTest, ReceiptsThroughTheWindowToTheBank) {
   delete ArchClienti;
-  qortest::ArchivioProva c = Clienti(40);
-  c.ElementoCampi({"Rossi Mario", "Srl", "Via Roma 1", "Milano", "MI", "20100", "C001", "Credito Lombardo", "05034",
-                   "11101"});
-  c.ElementoCampi({"Bianchi Luigi", "", "Via Emilia 200", "San Pietro in Vincoli di Ravenna", "RA", "48125", "C002",
-                   "Banca di Romagna", "06270", "13100"});
-  c.ElementoCampi({"Caff\xE8 M\xFCller", "", "Piazza Libert\xE0 3", "Forl\xEC", "FC", "47121", "C003", "", "05387",
-                   "13200"});
+  qortest::ArchivioProva c = TreClienti();
   c.ElementoCampi({"Verdi Anna", "", "Via Po 2", "Torino", "TO", "10121", "C004", "", "00000", "01000"});
   c.ElementoCampi({"Neri Paolo", "", "Via Dante 4", "Bari", "BA", "7012A", "C005", "", "05424", "04000"});
   // The VAT number stored with its country and a blank, which the document header cuts to 11.
@@ -701,6 +706,52 @@ TEST_F(RiBaTest, ReceiptsThroughTheWindowToTheBank) {
     ASSERT_EQ(l.size(), static_cast<size_t>(k.ricevute * 7 + 2));
     if (k.controlla) k.controlla(l);
   }
+}
+
+}  // namespace qoRiBa_test
+
+namespace qoRiBa_test {
+
+// The window keeps its receipts compact and reads them for the file where they are: the file it
+// writes is, byte for byte, the one the same rows give as plain texts, after merging, deleting and
+// editing; and the bank takes it.
+TEST_F(RiBaTest, TheWindowsFileIsTheOneItsRowsGive) {
+  delete ArchClienti;
+  ArchClienti = TreClienti().InMemoria();
+  std::string lista;
+  for (int n = 1; n <= 12; ++n) {
+    Fattura(n, 100 + n * 7.25, Rate(n % 4 + 1), n % 3 + 1);
+    lista += (n > 1 ? "-" : "") + std::to_string(n) + "/2024";
+  }
+  std::string finestra, righe;
+  Apri(lista, [&](TFormRiba& f) {
+    DatiBanca(f);
+    f.Edit_Nsupp.Text = "Supporto";
+    f.Edit_Nfile.Text = dir + "finestra";
+    f.PageControl1.ActivePageIndex = 1;
+    f.PageControl1Change(nullptr);
+    f.BitBtn3.Click();
+    f.StringGrid_Dett.Row = 4;
+    f.BitBtn5.Click();
+    Digita(f, 7, 2, "Corso Garibaldi 12");
+    Digita(f, 2, 3, "4321");
+    ASSERT_GT(UltimaRicevutaRiBa(f), 10);
+    f.BitBtn_Crea.Click();
+    RecDatiFileRiBa d;
+    for (int r = 1; r < f.StringGrid_Dett.RowCount; ++r) d.Righe.push_back(f.StringGrid_Dett.Rows(r));
+    for (int r = 1; r <= kRigheBancaRiBa; ++r) d.Banca[static_cast<size_t>(r)] = f.StringGrid_Dati.Cells(1, r);
+    d.DataCreazione = "20/03/2024";
+    d.NomeSupporto = "Supporto";
+    ASSERT_TRUE(ScriviFileRiBa(dir + "righe.txt", d));
+  });
+  EXPECT_EQ(qortest::Domande(), Righe(2, "Creazione file per la Banca terminata"));
+  finestra = qortest::ReadFileBytes(dir + "finestra.txt");
+  righe = qortest::ReadFileBytes(dir + "righe.txt");
+  EXPECT_EQ(qortest::VerificaFileCbiRiBa(finestra), Righe{});
+  EXPECT_GT(finestra.size(), 60u * 122);
+  EXPECT_TRUE(finestra == righe);
+  EXPECT_NE(finestra.find("Corso Garibaldi 12"), std::string::npos);
+  EXPECT_NE(finestra.find("Piazza Liberta' 3"), std::string::npos);
 }
 
 }  // namespace qoRiBa_test
