@@ -46,6 +46,33 @@
 RecServiziRiepilogo ServiziRiepilogo;
 RecStatoRiepilogo StatoRiepilogo;
 
+TColonneDiTesto::TColonneDiTesto(int colonne, size_t righe) : colonne_(static_cast<size_t>(std::max(colonne, 0))) {
+  for (Colonna& c : colonne_) c.fine.reserve(righe);
+}
+
+void TColonneDiTesto::Cella(int c, int r, std::string_view testo) {
+  Colonna& k = colonne_[static_cast<size_t>(c)];
+  const size_t riga = static_cast<size_t>(r);
+  if (riga < k.fine.size()) return;  // rows come in order: a row written twice keeps the first
+  k.fine.resize(riga, k.testo.size());
+  k.testo.append(testo);
+  k.fine.push_back(k.testo.size());
+}
+
+std::string_view TColonneDiTesto::Letta(int c, int r) const {
+  const Colonna& k = colonne_[static_cast<size_t>(c)];
+  const size_t riga = static_cast<size_t>(r);
+  if (riga >= k.fine.size()) return {};
+  const size_t inizio = riga == 0 ? 0 : k.fine[riga - 1];
+  return std::string_view(k.testo).substr(inizio, k.fine[riga] - inizio);
+}
+
+void TColonneDiTesto::Consegna(TStringGrid& g) {
+  for (size_t c = 0; c < colonne_.size() && static_cast<int>(c) < g.ColCount; ++c)
+    g.SetColText(static_cast<int>(c), std::move(colonne_[c].testo), std::move(colonne_[c].fine));
+  colonne_.clear();
+}
+
 namespace qoRiepil {
 
 void AzzeraStatoRiepil() {
@@ -432,8 +459,11 @@ void TFormRiepil::ImpostaColonne() {
     }
   }
   JvSg.ColCount = static_cast<int>(titoli.size());
+  // The columns after the first hold only their titles until the list is filled: as texts they
+  // take the rows of a long list without a string per cell.
+  JvSg.Cells(0, 0) = titoli[0];
+  for (size_t c = 1; c < titoli.size(); ++c) JvSg.SetColText(static_cast<int>(c), titoli[c], {titoli[c].size()});
   JvSg.RowCount = std::max(kRigheMinime, ContaLista() + 1);
-  for (size_t c = 0; c < titoli.size(); ++c) JvSg.Cells(static_cast<int>(c), 0) = titoli[c];
   BitBtn_Ev.Caption = TitoloStato(tipo);
   BitBtn_Ev.Hint = (tipo == 3 || tipo == 7) ? "Imposta l’ordine come \"Evaso\"" : "Imposta il preventivo come \"Confermato\"";
   const bool vendita = DocumentoVendita();
@@ -446,13 +476,21 @@ void TFormRiepil::ImpostaColonne() {
 }
 
 void TFormRiepil::ScriviRigaRiepilogo(int r) {
+  // The row whole, then into the grid in one step (what lies past the columns is dropped there).
+  std::vector<std::string> riga;
+  ComponiRigaRiepilogo(r, riga);
+  JvSg.SetRowCells(r, std::move(riga));
+}
+
+void TFormRiepil::ComponiRigaRiepilogo(int r, std::vector<std::string>& riga) {
   using namespace qoRiepil;
   const RecTestataDoc& t = TestataDoc;
   const int tipo = Tipo();
   const bool reso = t.NotaCredito != 0;
   const double segno = reso ? -1 : 1;
-  // The row whole, then into the grid in one step (what lies past the columns is dropped there).
-  std::vector<std::string> riga(static_cast<size_t>(std::max<int>(JvSg.ColCount, 32)));
+  // Room for every column the header can fill, whatever the grid has now; kept from row to row.
+  riga.resize(static_cast<size_t>(std::max<int>(JvSg.ColCount, 32)));
+  for (std::string& cella : riga) cella.clear();
   riga[0] = FormattaInteroVuoto(r);
   riga[1] = FormattaInteroVuoto(DocAttivo.NumDocAttivo);
   riga[2] = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
@@ -499,26 +537,36 @@ void TFormRiepil::ScriviRigaRiepilogo(int r) {
     riga[ColRitenuta + 1] = Importo(segno * t.ImportoContributo);
   }
   if (ColConai >= 0) riga[ColConai] = Importo(segno * t.SpeseVarie);
-  JvSg.SetRowCells(r, std::move(riga));
 }
 
 void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
   using namespace qoRiepil;
-  // Column by column, only the cells that hold something: a first fill finds them all empty.
-  for (int c = 1; c < JvSg.ColCount; ++c) {
-    const std::vector<std::string>* colonna = JvSg.CelleColonna(c);
-    for (int r = 1; r < JvSg.RowCount; ++r)
-      if (!colonna || (static_cast<size_t>(r) < colonna->size() && !(*colonna)[static_cast<size_t>(r)].empty()))
-        JvSg.Cells(c, r) = "";
+  // The rows are gathered as one text per column and given to the grid at the end: the columns
+  // after the first keep only their titles, the first its row numbers past the documents.
+  const int colonne = JvSg.ColCount;
+  const int totale = ContaLista();
+  TColonneDiTesto testi(colonne, static_cast<size_t>(totale) + 1);
+  std::string cella;
+  for (int c = 0; c < colonne; ++c) {
+    JvSg.ReadCell(c, 0, cella);
+    testi.Cella(c, 0, cella);
   }
+  std::vector<std::string> numeriRighe;
+  for (int r = 1; r < JvSg.RowCount; ++r) {
+    JvSg.ReadCell(0, r, cella);
+    if (cella.empty()) continue;
+    numeriRighe.resize(static_cast<size_t>(r) + 1);
+    numeriRighe[static_cast<size_t>(r)] = cella;
+  }
+  for (int c = 1; c < colonne; ++c) JvSg.SetColText(c, std::string(testi.Letta(c, 0)), {testi.Letta(c, 0).size()});
   NumDocumenti = 0;
   RigheRegistro = 0;
   RicostruireRegistro = true;
   RigheDocumenti = true;
   Tot = Totali{};
   OrdineRegistro.clear();
-  const int totale = ContaLista();
   JvSg.RowCount = std::max(kRigheMinime, totale + 1);
+  std::vector<std::string> riga;
   const bool attesa = totale > 200;
   if (attesa) ApriFinestraAttesa("Riepilogo documenti", true);
   const int modo = StatoRiepilogo.ModoRiepilogo;
@@ -561,11 +609,15 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
       ++NumDocumenti;
       RigheRegistro += RigheRegistroTestata(t);
       DocAttivo.NumDocAttivo = d->Progressivo;
-      ScriviRigaRiepilogo(NumDocumenti);
+      ComponiRigaRiepilogo(NumDocumenti, riga);
+      for (int c = 0; c < colonne; ++c) testi.Cella(c, NumDocumenti, riga[static_cast<size_t>(c)]);
     }
     f.Close();
     SbloccaDocumenti();
   }
+  for (int r = NumDocumenti + 1; r < JvSg.RowCount && static_cast<size_t>(r) < numeriRighe.size(); ++r)
+    testi.Cella(0, r, numeriRighe[static_cast<size_t>(r)]);
+  testi.Consegna(JvSg);
   if (attesa) LiberaFinestraAttesa();
   if (primaRiga) {
     JvSg.Row = 1;

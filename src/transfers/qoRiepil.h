@@ -5,6 +5,8 @@
 // acts on it.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "archive/qoRecBlocchi.h"
 #include "archive/qoglRighe.h"
@@ -14,6 +16,28 @@ struct RecArchivio;
 struct ELEM;
 class TQorFile;
 class TFormRiepil;
+class TStringGrid;
+
+// The cells of a list gathered row after row as one text per column, then handed to the grid in
+// one step (each column given as one text): a list of 100,000 documents makes no string per cell.
+class TColonneDiTesto {
+ public:
+  explicit TColonneDiTesto(int colonne, size_t righe = 0);
+  // Row r of column c; each column's rows come in increasing order, a row skipped reads empty.
+  void Cella(int c, int r, std::string_view testo);
+  // The rows written so far in column c, and one of them (empty when not written).
+  size_t Righe(int c) const { return colonne_[static_cast<size_t>(c)].fine.size(); }
+  std::string_view Letta(int c, int r) const;
+  // Every column into the grid, which must already have the rows; the builder is left empty.
+  void Consegna(TStringGrid& g);
+
+ private:
+  struct Colonna {
+    std::string testo;
+    std::vector<size_t> fine;
+  };
+  std::vector<Colonna> colonne_;
+};
 
 // What the summary window uses of the due dates, payments and statements, registered by their
 // subsystem; unset, their buttons answer that the function is not available yet.

@@ -163,6 +163,9 @@ class TFormRiepil : public TForm {
   void NascondiRigheRaggruppate(int ultima);
   void RiempiRiepilogo(bool primaRiga);
   void ScriviRigaRiepilogo(int riga);
+  // The cells of a row from the header in TestataDoc, into a buffer kept from row to row (at least
+  // as many cells as the grid has columns).
+  void ComponiRigaRiepilogo(int riga, std::vector<std::string>& celle);
   void RivisualizzaRiepilogo(TObject* Sender = nullptr);
   void AggiornaSelezione();
   void CalcolaTotaliRiepilogo();

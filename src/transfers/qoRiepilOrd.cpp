@@ -68,23 +68,20 @@ void TFormRiepil::OrdinaRiepilogo(int c) {
   if (c == s.UltimaColonna) s.Crescente = !s.Crescente;
   s.UltimaColonna = c;
   // One stable sort of the rows (column 0, the row numbers, stays where it is); dates compare as
-  // their packed digits.
-  struct Riga {
-    std::string chiave;
-    std::vector<std::string> celle;
-  };
-  std::vector<Riga> righe(static_cast<size_t>(ultima));
+  // their packed digits. The rows move in the grid without a copy of their cells.
+  std::vector<std::string> chiavi(static_cast<size_t>(ultima));
+  std::string cella;
   for (int r = 1; r <= ultima; ++r) {
-    Riga& x = righe[static_cast<size_t>(r - 1)];
-    x.chiave = data ? ConvertiDataInCodice(JvSg.Cells(c, r)) : std::string(JvSg.Cells(c, r));
-    for (int k = 1; k < JvSg.ColCount; ++k) x.celle.push_back(JvSg.Cells(k, r));
+    JvSg.ReadCell(c, r, cella);
+    chiavi[static_cast<size_t>(r - 1)] = data ? ConvertiDataInCodice(cella) : cella;
   }
+  std::vector<int> ordine(static_cast<size_t>(ultima));
+  for (int i = 0; i < ultima; ++i) ordine[static_cast<size_t>(i)] = i;
   const bool crescente = s.Crescente;
-  std::stable_sort(righe.begin(), righe.end(), [&](const Riga& a, const Riga& b) {
-    return ConfrontaTesti(numerico, crescente, a.chiave, b.chiave);
+  std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
+    return ConfrontaTesti(numerico, crescente, chiavi[static_cast<size_t>(a)], chiavi[static_cast<size_t>(b)]);
   });
-  for (int r = 1; r <= ultima; ++r)
-    for (int k = 1; k < JvSg.ColCount; ++k) JvSg.Cells(k, r) = righe[static_cast<size_t>(r - 1)].celle[static_cast<size_t>(k - 1)];
+  JvSg.MoveRows(1, ordine, 1);
   LiberaFinestraAttesa();
   // The register follows the order the documents now have.
   if (RigheDocumenti) {
@@ -100,24 +97,44 @@ void TFormRiepil::OrdinaRiepilogo(int c) {
   AggiornaSelezione();
 }
 
+namespace qoRiepilOrd {
+
+// Rows from..to of the list emptied right of column 0, the cells already empty left as they are.
+void SvuotaRighe(TStringGrid& g, int da, int a) {
+  std::string cella;
+  for (int r = da; r <= a; ++r)
+    for (int k = 1; k < g.ColCount; ++k) {
+      g.ReadCell(k, r, cella);
+      if (!cella.empty()) g.Cells(k, r) = "";
+    }
+}
+
+}  // namespace qoRiepilOrd
+
 // Rows 1 to ultima whose name is empty go, the rows below move up; the totals are left to the caller.
 void TFormRiepil::NascondiRigheRaggruppate(int ultima) {
-  int scritta = 1;
+  // The rows kept first, in their order, then the ones that go: one move of the rows (column 0,
+  // the row numbers, stays), then the ones that went are emptied.
+  std::vector<int> tenute, tolte;
+  std::string nome;
   for (int r = 1; r < JvSg.RowCount; ++r) {
-    if (r <= ultima && qoRiepilOrd::Vuota(JvSg.Cells(7, r))) continue;
-    if (scritta != r)
-      for (int k = 1; k < JvSg.ColCount; ++k) JvSg.Cells(k, scritta) = JvSg.Cells(k, r);
-    ++scritta;
+    JvSg.ReadCell(7, r, nome);
+    (r <= ultima && qoRiepilOrd::Vuota(nome) ? tolte : tenute).push_back(r - 1);
   }
-  for (int r = scritta; r < JvSg.RowCount; ++r)
-    for (int k = 1; k < JvSg.ColCount; ++k) JvSg.Cells(k, r) = "";
+  if (tolte.empty()) return;
+  const int scritta = static_cast<int>(tenute.size()) + 1;
+  tenute.insert(tenute.end(), tolte.begin(), tolte.end());
+  JvSg.MoveRows(1, tenute, 1);
+  qoRiepilOrd::SvuotaRighe(JvSg, scritta, JvSg.RowCount - 1);
 }
 
 void TFormRiepil::NascondiRigaRiepilogo(int riga) {
   if (riga <= 0 || riga >= JvSg.RowCount) return;
-  for (int r = riga; r < JvSg.RowCount - 1; ++r)
-    for (int k = 1; k < JvSg.ColCount; ++k) JvSg.Cells(k, r) = JvSg.Cells(k, r + 1);
-  for (int k = 1; k < JvSg.ColCount; ++k) JvSg.Cells(k, JvSg.RowCount - 1) = "";
+  // The rows below move up by one (column 0 stays), the last one is emptied.
+  std::vector<int> ordine(static_cast<size_t>(JvSg.RowCount - riga));
+  for (size_t i = 0; i < ordine.size(); ++i) ordine[i] = static_cast<int>((i + 1) % ordine.size());
+  JvSg.MoveRows(riga, ordine, 1);
+  qoRiepilOrd::SvuotaRighe(JvSg, JvSg.RowCount - 1, JvSg.RowCount - 1);
   CalcolaTotaliRiepilogo();
   NumCorrente = 0;
   AggiornaSelezione();

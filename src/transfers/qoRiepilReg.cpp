@@ -40,10 +40,12 @@ std::string& Titolo() { return Acquisti() ? ParametriMulti.RiepTestoAcquisti : P
 std::string& FlagStampa() { return Acquisti() ? ParametriMulti.RiepTesto2Acquisti : ParametriMulti.RiepTesto2Vendite; }
 bool& TuttiDati() { return Acquisti() ? UltRiepil.RiepilTuttiDati2Ok : UltRiepil.RiepilTuttiDatiOk; }
 
-// The rows of the header in TestataDoc from row r on; the sums by rate grow as rates come.
+// The rows of the header in TestataDoc from row r on, gathered as texts by column; the sums by
+// rate grow as rates come.
 class Scrittura {
  public:
-  Scrittura(TFormRiepil& f, int domande) : f_(f), domande_(domande) {}
+  Scrittura(TFormRiepil& f, TColonneDiTesto& testi, int& righe, int domande)
+      : f_(f), testi_(testi), righe_(righe), domande_(domande) {}
 
   void Documento(int& r) {
     const RecTestataDoc& t = TestataDoc;
@@ -61,17 +63,13 @@ class Scrittura {
 
  private:
   void Riga(int& r, bool prima, double aliquota, double imponibile, double iva) {
-    TStringGrid& g = f_.JvSg3;
     // Counted at the fill, the rows fit; a list changed since grows the grid by doubling, not by
-    // a few rows at a time (each growth is a resize of every column).
-    if (r >= g.RowCount - 10) g.RowCount = std::max(g.RowCount + 14, 2 * g.RowCount);
-    // The row whole, then into the grid in one step (the grid was cleared before the documents).
-    riga_.assign(static_cast<size_t>(std::max<int>(g.ColCount, 9)), std::string());
-    if (prima) Testata();
-    riga_[6] = aliquota == 0 ? std::string() : FormattaAliquotaIva(aliquota);
-    riga_[7] = Importo(imponibile);
-    riga_[8] = Importo(iva);
-    g.SetRowCells(r, std::move(riga_));
+    // a few rows at a time.
+    if (r >= righe_ - 10) righe_ = std::max(righe_ + 14, 2 * righe_);
+    if (prima) Testata(r);
+    if (aliquota != 0) Cella(6, r, FormattaAliquotaIva(aliquota));
+    Cella(7, r, Importo(imponibile));
+    Cella(8, r, Importo(iva));
     if (aliquota == 0) {
       f_.EsenteRegistro += imponibile;
     } else {
@@ -84,42 +82,44 @@ class Scrittura {
     ++r;
   }
 
-  void Testata() {
+  void Testata(int r) {
     const RecTestataDoc& t = TestataDoc;
     const double segno = t.NotaCredito ? -1 : 1;
     const int scelta = f_.ComboBox_DataReg.ItemIndex;
-    std::string data = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+    const std::string dataDoc = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
     if (scelta == 1)
-      data = t.AnnoRegistrazione ? FormattaData(t.GiornoRegistrazione, t.MeseRegistrazione, t.AnnoRegistrazione) : "";
+      Cella(0, r, t.AnnoRegistrazione ? FormattaData(t.GiornoRegistrazione, t.MeseRegistrazione, t.AnnoRegistrazione) : "");
     else if (scelta == 2)
-      data = t.AnnoCompetenza ? FormattaData(t.GiornoCompetenza, t.MeseCompetenza, t.AnnoCompetenza) : "";
-    Cella(0) = data;
-    Cella(1) = t.NotaCredito ? "Nota credito" : "Fattura";
-    Cella(2) = t.NomeDestinatario;
-    Cella(3) = FormattaIntero(DocAttivo.NumDocAttivo);
-    Cella(4) = LeggiNumeroDocumento();
-    Cella(5) = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+      Cella(0, r, t.AnnoCompetenza ? FormattaData(t.GiornoCompetenza, t.MeseCompetenza, t.AnnoCompetenza) : "");
+    else
+      Cella(0, r, dataDoc);
+    Cella(1, r, t.NotaCredito ? "Nota credito" : "Fattura");
+    Cella(2, r, t.NomeDestinatario);
+    Cella(3, r, FormattaIntero(DocAttivo.NumDocAttivo));
+    Cella(4, r, LeggiNumeroDocumento());
+    Cella(5, r, dataDoc);
     if (!f_.CheckBox_TuttiDati.Checked) return;
     if (ParametriDocumento.GestisciRitenuta) {
-      Cella(9) = Importo(segno * t.ImportoRitenuta);
-      Cella(10) = Importo(segno * t.ImportoContributo);
+      Cella(9, r, Importo(segno * t.ImportoRitenuta));
+      Cella(10, r, Importo(segno * t.ImportoContributo));
     }
     for (int i = 0; i < domande_; ++i) {
-      std::string risposta = t.Risposte[i];
-      if (i < 3 && ParametriDocumento.DoppiaLunghezza) risposta = (risposta + t.Risposte[32 - i]).substr(0, 90);
-      Cella(f_.ColRisposteReg + i) = risposta;
+      if (i < 3 && ParametriDocumento.DoppiaLunghezza)
+        Cella(f_.ColRisposteReg + i, r, (t.Risposte[i] + t.Risposte[32 - i]).substr(0, 90));
+      else
+        Cella(f_.ColRisposteReg + i, r, t.Risposte[i]);
     }
   }
 
-  // A column of the row being written; one past the grid's columns is dropped with them.
-  std::string& Cella(int c) {
-    if (static_cast<size_t>(c) >= riga_.size()) riga_.resize(static_cast<size_t>(c) + 1);
-    return riga_[static_cast<size_t>(c)];
+  // A cell of the row being written; one past the grid's columns is dropped.
+  void Cella(int c, int r, std::string_view testo) {
+    if (c < f_.JvSg3.ColCount) testi_.Cella(c, r, testo);
   }
 
   TFormRiepil& f_;
+  TColonneDiTesto& testi_;
+  int& righe_;
   int domande_;
-  std::vector<std::string> riga_;
 };
 
 }  // namespace qoRiepilReg
@@ -134,17 +134,22 @@ void TFormRiepil::CostruisciRegistro() {
   TStringGrid& g = JvSg3;
   ColRisposteReg = ParametriDocumento.GestisciRitenuta ? 11 : 9;
   g.ColCount = CheckBox_TuttiDati.Checked ? ColRisposteReg + domande : 9;
-  g.RowCount = RigheRegistro + 23;
+  // Every cell emptied (each column an empty text) before the rows are counted in: the register
+  // is given to the grid as one text per column when it is whole.
+  for (int c = 0; c < g.ColCount; ++c) g.SetColText(c, {}, {});
+  int righe = RigheRegistro + 23;
+  g.RowCount = righe;
   g.FixedRows = 1;
   g.FixedCols = 0;
   g.LeftCol = 0;
-  g.ClearCells();
+  TColonneDiTesto testi(g.ColCount, static_cast<size_t>(righe));
   static const char* const kTitoli[] = {"Data Reg", "Tipo Doc", "Ragione Sociale", "N.Prot", "N.Doc",
                                         "Data Doc", "%IVA",     "Imponibile",      "Imposta"};
-  for (int c = 0; c < 9; ++c) g.Cells(c, 0) = kTitoli[c];
+  for (int c = 0; c < 9; ++c) testi.Cella(c, 0, kTitoli[c]);
   if (CheckBox_TuttiDati.Checked) {
-    if (ColRisposteReg == 11) g.Cells(9, 0) = "Rit.Acc.", g.Cells(10, 0) = "Contrib.";
-    for (int i = 0; i < domande; ++i) g.Cells(ColRisposteReg + i, 0) = ParametriDocumento.DatiTestataDoc[i].DidascaliaDato;
+    if (ColRisposteReg == 11) testi.Cella(9, 0, "Rit.Acc."), testi.Cella(10, 0, "Contrib.");
+    for (int i = 0; i < domande; ++i)
+      testi.Cella(ColRisposteReg + i, 0, ParametriDocumento.DatiTestataDoc[i].DidascaliaDato);
   }
   SommeAliquote.clear();
   EsenteRegistro = RitenutaRegistro = ContributoRegistro = 0;
@@ -168,7 +173,7 @@ void TFormRiepil::CostruisciRegistro() {
 
   const bool attesa = nodi.size() > 500;
   if (attesa) ApriFinestraAttesa("Registro", true);
-  Scrittura scrivi(*this, domande);
+  Scrittura scrivi(*this, testi, righe, domande);
   int r = 1;
   size_t fatti = 0;
   for (int32_t a = PrimoAnno; a <= UltimoAnno; ++a) {
@@ -196,24 +201,21 @@ void TFormRiepil::CostruisciRegistro() {
   DocAttivo.AnnoLavoro = anno;
 
   if (CheckBox_TotaliReg.Checked) {
-    auto spazio = [&](int righe) {
-      if (r + righe >= g.RowCount) g.RowCount = r + righe + 14;
-    };
-    spazio(SommeAliquote.size() + 4);
-    for (int c = 0; c < g.ColCount; ++c) g.Cells(c, r) = c == 2 ? "--- TOTALI ---" : "---";
+    if (r + static_cast<int>(SommeAliquote.size()) + 4 >= righe) righe = r + static_cast<int>(SommeAliquote.size()) + 4 + 14;
+    for (int c = 0; c < g.ColCount; ++c) testi.Cella(c, r, c == 2 ? "--- TOTALI ---" : "---");
     ++r;
     for (const SommaAliquota& s : SommeAliquote) {
       if (s.Aliquota == 0 && s.Imponibile == 0) continue;
-      g.Cells(2, r) = LeggiDescrizioneAliquota(s.Aliquota);
-      g.Cells(6, r) = FormattaAliquotaIva(s.Aliquota);
-      g.Cells(7, r) = Importo(s.Imponibile);
-      g.Cells(8, r) = Importo(s.Iva);
+      testi.Cella(2, r, LeggiDescrizioneAliquota(s.Aliquota));
+      testi.Cella(6, r, FormattaAliquotaIva(s.Aliquota));
+      testi.Cella(7, r, Importo(s.Imponibile));
+      testi.Cella(8, r, Importo(s.Iva));
       ++r;
     }
     if (EsenteRegistro != 0) {
-      g.Cells(2, r) = "Esente";
-      g.Cells(6, r) = "0";
-      g.Cells(7, r) = Importo(EsenteRegistro);
+      testi.Cella(2, r, "Esente");
+      testi.Cella(6, r, "0");
+      testi.Cella(7, r, Importo(EsenteRegistro));
       ++r;
     }
     if (CheckBox_TuttiDati.Checked) {
@@ -224,8 +226,8 @@ void TFormRiepil::CostruisciRegistro() {
         double somma = 0;
         bool numeri = true;
         for (int k = 1; k <= ultimaDoc && numeri; ++k) {
-          const std::string cella = g.Cells(ColRisposteReg + i, k);
-          if (TogliSpazi(cella).empty() || std::string(g.Cells(2, k)).rfind("---", 0) == 0) continue;
+          const std::string cella(testi.Letta(ColRisposteReg + i, k));
+          if (TogliSpazi(cella).empty() || testi.Letta(2, k).starts_with("---")) continue;
           bool errore = false;
           somma += LeggiNumero(cella, FormatoImporti, errore);
           numeri = !errore;
@@ -236,16 +238,18 @@ void TFormRiepil::CostruisciRegistro() {
         }
       }
       if (altri) {
-        g.Cells(2, r) = "Altri Totali";
+        testi.Cella(2, r, "Altri Totali");
         if (ColRisposteReg == 11) {
-          g.Cells(9, r) = Importo(RitenutaRegistro);
-          g.Cells(10, r) = Importo(ContributoRegistro);
+          testi.Cella(9, r, Importo(RitenutaRegistro));
+          testi.Cella(10, r, Importo(ContributoRegistro));
         }
-        for (int i = 0; i < domande; ++i) g.Cells(ColRisposteReg + i, r) = risposte[static_cast<size_t>(i)];
+        for (int i = 0; i < domande; ++i) testi.Cella(ColRisposteReg + i, r, risposte[static_cast<size_t>(i)]);
         ++r;
       }
     }
   }
+  g.RowCount = righe;
+  testi.Consegna(g);
   AdattaColonneGrigliaJv(g, 0, g.ColCount - 1, 0, g.RowCount - 1, -1, false);
 }
 

@@ -36,10 +36,13 @@ bool Vuota(const std::string& testo) { return TogliSpazi(testo).empty(); }
 }  // namespace qoRiepilTot
 
 int TFormRiepil::UltimaRigaRiepilogo() const {
+  // Read into a buffer: a column given as one text makes no string per cell read.
+  std::string cella;
   for (int r = JvSg.RowCount - 1; r > 0; --r)
-    if (!qoRiepilTot::Vuota(JvSg.Cells(1, r)) || !qoRiepilTot::Vuota(JvSg.Cells(2, r)) ||
-        !qoRiepilTot::Vuota(JvSg.Cells(3, r)))
-      return r;
+    for (int c = 1; c <= 3; ++c) {
+      JvSg.ReadCell(c, r, cella);
+      if (!qoRiepilTot::Vuota(cella)) return r;
+    }
   return 0;
 }
 
@@ -53,15 +56,27 @@ void TFormRiepil::CalcolaTotaliRiepilogo() {
   const int tipo = DocAttivo.TipoDocAttivo;
   const int colContributo = ColRitenuta >= 0 ? ColRitenuta + 1 : ColConai;
   const int ultima = UltimaRigaRiepilogo();
+  // Each cell read into a buffer of its own: a long list makes no string per cell.
+  std::string cella, dataCella;
+  const auto valore = [&](int c, int r) {
+    if (c < 0) return 0.0;
+    JvSg.ReadCell(c, r, cella);
+    return Valore(cella, errore);
+  };
+  const auto vuota = [&](int c, int r) {
+    JvSg.ReadCell(c, r, cella);
+    return Vuota(cella);
+  };
   for (int r = 1; r <= ultima; ++r) {
-    if (Vuota(JvSg.Cells(10, r)) && Vuota(JvSg.Cells(8, r))) continue;
-    const double imp = Valore(JvSg.Cells(8, r), errore);
-    const double iva = Valore(JvSg.Cells(9, r), errore);
-    const double tot = Valore(JvSg.Cells(10, r), errore);
-    const double rit = ColRitenuta >= 0 ? Valore(JvSg.Cells(ColRitenuta, r), errore) : 0;
-    const double contr = colContributo >= 0 ? Valore(JvSg.Cells(colContributo, r), errore) : 0;
+    if (vuota(10, r) && vuota(8, r)) continue;
+    const double imp = valore(8, r);
+    const double iva = valore(9, r);
+    const double tot = valore(10, r);
+    const double rit = valore(ColRitenuta, r);
+    const double contr = valore(colContributo, r);
     // A grouped row has no date: it adds to no month, and is no error.
-    const std::string data = JvSg.Cells(2, r);
+    JvSg.ReadCell(2, r, dataCella);
+    const std::string& data = dataCella;
     if (!Vuota(data)) {
       int16_t g = 0, m = 0, a = 0;
       if (LeggiData(data, g, m, a) && m >= 1 && m <= 12) {
@@ -72,13 +87,13 @@ void TFormRiepil::CalcolaTotaliRiepilogo() {
         errore = true;
       }
     }
-    const bool fatto = !Vuota(JvSg.Cells(5, r)) || (tipo == 4 && !Vuota(JvSg.Cells(6, r)));
+    const bool fatto = !vuota(5, r) || (tipo == 4 && !vuota(6, r));
     if (fatto) {
       Tot.ImpFatti += imp, Tot.IvaFatti += iva, Tot.TotFatti += tot, Tot.RitFatti += rit, Tot.ContrFatti += contr;
     } else {
       Tot.ImpNonFatti += imp, Tot.IvaNonFatti += iva, Tot.TotNonFatti += tot, Tot.RitNonFatti += rit;
       Tot.ContrNonFatti += contr;
-      if (ColIncasso >= 0) Tot.Acconti += Valore(JvSg.Cells(ColIncasso + 2, r), errore);
+      if (ColIncasso >= 0) Tot.Acconti += valore(ColIncasso + 2, r);
     }
   }
   SegnalaDatiErrati(errore, "");

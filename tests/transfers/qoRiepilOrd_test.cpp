@@ -58,6 +58,35 @@ TEST_F(RiepilOrdTest, HidingARowRecomputesTheTotals) {
   });
 }
 
+// Cells written after the fill (a row rewritten after a change of its document, a cell typed in)
+// move with their rows when the list is sorted or a row hidden, and count in the totals.
+TEST_F(RiepilOrdTest, CellsWrittenAfterTheFillMoveWithTheirRows) {
+  Documenti(2, {{1, Totale(10)}, {2, Totale(30)}, {3, Totale(20)}, {4, Totale(40)}});
+  Riepilogo(2, 1, [&](TFormRiepil& f) {
+    DocAttivo.TipoDocAttivo = 2;
+    DocAttivo.AnnoLavoro = 2024;
+    DocAttivo.NumDocAttivo = 3;
+    ASSERT_TRUE(LeggiTestataDocumento());
+    TestataDoc.TotaleDocumento = 50, TestataDoc.NomeDestinatario = "RISCRITTO";
+    f.ScriviRigaRiepilogo(3);
+    f.JvSg.Cells(7, 1) = "A MANO";
+    f.CalcolaTotaliRiepilogo();
+    EXPECT_EQ(std::string(f.Label_TotTot.Caption), "130,00");
+    f.OrdinaRiepilogo(10);
+    EXPECT_EQ(Colonna(f, 1, 4), (std::vector<std::string>{"3", "4", "2", "1"}));
+    EXPECT_EQ(Colonna(f, 7, 4), (std::vector<std::string>{"RISCRITTO", "Cliente 1", "Cliente 1", "A MANO"}));
+    EXPECT_EQ(Colonna(f, 10, 4), (std::vector<std::string>{"50,00", "40,00", "30,00", "10,00"}));
+    EXPECT_EQ(Colonna(f, 0, 4), (std::vector<std::string>{"1", "2", "3", "4"}));
+    f.NascondiRigaRiepilogo(1);
+    EXPECT_EQ(Colonna(f, 7, 4), (std::vector<std::string>{"Cliente 1", "Cliente 1", "A MANO", ""}));
+    EXPECT_EQ(Colonna(f, 10, 4), (std::vector<std::string>{"40,00", "30,00", "10,00", ""}));
+    for (int c = 1; c < f.JvSg.ColCount; ++c) EXPECT_EQ(std::string(f.JvSg.Cells(c, 4)), "") << c;
+    EXPECT_EQ(std::string(f.JvSg.Cells(0, 4)), "4") << "the row numbers stay";
+    EXPECT_EQ(std::string(f.Label_TotTot.Caption), "80,00");
+    EXPECT_EQ(f.UltimaRigaRiepilogo(), 3);
+  });
+}
+
 // Grouping ROSSI 1, 4 and 7: one row, and the totals computed again without complaining of the
 // grouped row's empty date.
 TEST_F(RiepilOrdTest, GroupingByName) {

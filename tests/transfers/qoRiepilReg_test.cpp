@@ -10,6 +10,7 @@
 #include "archive/qoglTot.h"
 #include "common/qoAntSt.h"
 #include "common/qoAntStForm.h"
+#include "common/qolibNum.h"
 #include "support/Processi.h"
 #include "transfers/RiepilProva.h"
 
@@ -234,6 +235,43 @@ TEST_F(RiepilRegTest, AnotherStationsSettingsSurviveTheClosing) {
   EXPECT_EQ(ParametriMulti.GiornoGennaio, 15);
   EXPECT_EQ(ParametriMulti.RiepTestoVendite, "Registro IVA") << "this side's title is this station's";
   EXPECT_EQ(ParametriMulti.RiepDataVendite, 1);
+}
+
+// A register longer than the rows counted at the fill (the documents changed since) grows to
+// hold every row; the rows read back and print as they were written, the totals after them.
+TEST_F(RiepilRegTest, ALongerRegisterGrowsAndPrintsEveryRow) {
+  std::vector<qortest::Doc> docs;
+  for (int n = 1; n <= 40; ++n) docs.push_back({n, Aliquote({{22, 100.0 + n}, {10, 1}}), n, "Cliente " + std::to_string(n)});
+  Documenti(1, docs);
+  std::string testo;
+  qortest::Script<TFormAnteprimaSt>([&](TFormAnteprimaSt& a) {
+    testo = a.Editor.Text();
+    a.Button_esci.Click();
+  });
+  Riepilogo(1, 2, [&](TFormRiepil& f) {
+    const TStringGrid& g = f.JvSg3;
+    EXPECT_EQ(f.RigheRegistro, 80);
+    const int contate = g.RowCount;
+    f.RigheRegistro = 0;
+    f.CostruisciRegistro();
+    EXPECT_GT(g.RowCount, 84);
+    EXPECT_NE(g.RowCount, contate);
+    for (int n = 1; n <= 40; ++n) {
+      const int r = 2 * n - 1;
+      EXPECT_EQ(Riga(g, r)[2], "Cliente " + std::to_string(n)) << r;
+      EXPECT_EQ(Riga(g, r)[7], FormattaNumero(FormatoImporti, true, 100.0 + n)) << r;
+      EXPECT_EQ(Riga(g, r + 1), (std::vector<std::string>{"", "", "", "", "", "", FormattaAliquotaIva(10), "1,00", "0,10"}));
+    }
+    ASSERT_EQ(Trova(g, "--- TOTALI ---"), 81);
+    EXPECT_EQ(std::string(g.Cells(7, 82)), FormattaNumero(FormatoImporti, true, 4820));
+    EXPECT_EQ(std::string(g.Cells(7, 83)), "40,00");
+    f.BitBtn_StampaReg.Click();
+  });
+  for (const std::string& atteso :
+       {std::string("Cliente 1 "), std::string("Cliente 40"), std::string("140,00"),
+        FormattaNumero(FormatoImporti, true, 4820), std::string("--- TOTALI ---")})
+    EXPECT_NE(testo.find(atteso), std::string::npos) << atteso << "\n" << testo;
+  EXPECT_LT(testo.find("Cliente 40"), testo.find("--- TOTALI ---"));
 }
 
 TEST_F(RiepilRegTest, PrintedWithItsTitle) {

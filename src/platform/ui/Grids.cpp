@@ -33,6 +33,37 @@ template <class Colonna>
   return cella->second;
 }
 
+// A text or function column with rows first.. taking the rows first+order[i], made one text
+// again (the others keep theirs): the cells written or read so far go into it, none is made.
+template <class Colonna>
+void RiordinaDiTesto(Colonna& t, size_t first, const std::vector<int>& order) {
+  const size_t n = order.size();
+  size_t righe = std::max(t.make ? t.rows : t.ends.size(), first + n);
+  for (const auto& cella : t.made) righe = std::max(righe, static_cast<size_t>(cella.first) + 1);
+  std::string testo, cella;
+  std::vector<size_t> fine;
+  testo.reserve(t.text.size());
+  fine.reserve(righe);
+  for (size_t r = 0; r < righe; ++r) {
+    const size_t da = r >= first && r < first + n ? first + static_cast<size_t>(order[r - first]) : r;
+    const auto fatta = t.made.empty() ? t.made.end() : t.made.find(static_cast<int>(da));
+    if (fatta != t.made.end()) {
+      testo += fatta->second;
+    } else if (!t.make) {
+      if (da < t.ends.size()) testo.append(t.text, da == 0 ? 0 : t.ends[da - 1], t.ends[da] - (da == 0 ? 0 : t.ends[da - 1]));
+    } else {
+      LeggiDiTesto(t, static_cast<int>(da), cella);
+      testo += cella;
+    }
+    fine.push_back(testo.size());
+  }
+  t.text = std::move(testo);
+  t.ends = std::move(fine);
+  t.make = nullptr;
+  t.rows = 0;
+  t.made.clear();
+}
+
 }  // namespace Grids
 
 // Inline here, where alone it is used, with the text columns' rare case apart: a row written or
@@ -127,6 +158,15 @@ const std::string& TStringGrid::GetCell(int c, int r) const {
   return CellRef(c, r);
 }
 
+std::string TStringGrid::GetCellText(int c, int r) const {
+  // A function column keeps what it made, so that each cell is asked of it once.
+  const TextColumn* t = c >= 0 && c < static_cast<int>(textCols_.size()) ? textCols_[c].get() : nullptr;
+  if (t && t->make) return GetCell(c, r);
+  std::string testo;
+  ReadCell(c, r, testo);
+  return testo;
+}
+
 const std::vector<std::string>* TStringGrid::CelleColonna(int c) const {
   if (c < 0 || c >= ColCount.v_ || c >= static_cast<int>(cells_.size())) return nullptr;
   if (c < static_cast<int>(textCols_.size()) && textCols_[c]) return nullptr;
@@ -216,7 +256,7 @@ std::vector<std::string> TStringGrid::Rows(int r) const {
   if (r < 0 || r >= RowCount.v_) return {};
   std::vector<std::string> riga;
   riga.reserve(cells_.size());
-  for (int c = 0; c < ColCount.v_; ++c) riga.push_back(CellRef(c, r));
+  for (int c = 0; c < ColCount.v_; ++c) riga.push_back(GetCellText(c, r));
   return riga;
 }
 
@@ -238,7 +278,7 @@ void TStringGrid::SetRowCells(int r, std::vector<std::string>&& values) {
   Changed();
 }
 
-void TStringGrid::MoveRows(int first, const std::vector<int>& order) {
+void TStringGrid::MoveRows(int first, const std::vector<int>& order, int firstCol) {
   const int n = static_cast<int>(order.size());
   if (n == 0) return;
   CheckCell(0, first, ColCount.v_, RowCount.v_);
@@ -253,7 +293,12 @@ void TStringGrid::MoveRows(int first, const std::vector<int>& order) {
   std::vector<int> dove(static_cast<size_t>(n));  // where each row goes
   for (int i = 0; i < n; ++i) dove[static_cast<size_t>(order[static_cast<size_t>(i)])] = i;
   std::vector<std::string> tmp(static_cast<size_t>(n));
-  for (int c = 0; c < ColCount.v_; ++c) {
+  textCols_.resize(cells_.size());
+  for (int c = std::max(firstCol, 0); c < ColCount.v_; ++c) {
+    if (TextColumn* t = textCols_[static_cast<size_t>(c)].get()) {
+      Grids::RiordinaDiTesto(*t, static_cast<size_t>(first), order);
+      continue;
+    }
     // A column empty over the rows has nothing to move (read in order, which is cheap).
     bool vuota = true;
     for (int i = 0; i < n && vuota; ++i) vuota = CellRef(c, first + i).empty();

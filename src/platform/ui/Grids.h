@@ -29,6 +29,7 @@ class TStringGrid : public TWinControl {
   void SetCol(const int& c);
   void SetRow(const int& r);
   const std::string& GetCell(int c, int r) const;
+  std::string GetCellText(int c, int r) const;
   void SetCell(int c, int r, const std::string& s);
   int GetColWidth(int c) const;
   void SetColWidth(int c, const int& w);
@@ -38,7 +39,7 @@ class TStringGrid : public TWinControl {
   void SetTabStop(int c, const bool& on);
 
  public:
-  using CellProp = TPropRW<std::string, TStringGrid, &TStringGrid::GetCell, &TStringGrid::SetCell, int, int>;
+  using CellProp = TPropRW<std::string, TStringGrid, &TStringGrid::GetCellText, &TStringGrid::SetCell, int, int>;
   using ColWidthProp = TPropRW<int, TStringGrid, &TStringGrid::GetColWidth, &TStringGrid::SetColWidth, int>;
   using RowHeightProp = TPropRW<int, TStringGrid, &TStringGrid::GetRowHeight, &TStringGrid::SetRowHeight, int>;
   using TabStopProp = TPropRW<bool, TStringGrid, &TStringGrid::GetTabStop, &TStringGrid::SetTabStop, int>;
@@ -59,7 +60,9 @@ class TStringGrid : public TWinControl {
   TabStopProp TabStops(int c) { return TabStopProp(this, c); }
   bool TabStops(int c) const { return GetTabStop(c); }
 
-  // Cells outside the grid read as empty; writing outside it throws.
+  // Cells outside the grid read as empty; writing outside it throws. A cell read as a copy (the
+  // property) of a column given as one text is cut from the text and leaves nothing behind; a
+  // reference (the const form) keeps a string of its own for the cell.
   CellProp Cells(int c, int r) { return CellProp(this, c, r); }
   const std::string& Cells(int c, int r) const { return GetCell(c, r); }
   // Column c's cells by row, for a long read without a call per cell: rows at or beyond RowCount
@@ -88,9 +91,10 @@ class TStringGrid : public TWinControl {
   // cell a string of its own: for reading a long list once (a file written).
   void ReadCell(int c, int r, std::string& text) const;
   // Rows first..first+n-1 become the rows first+order[0], first+order[1], ... (order a
-  // permutation of 0..n-1): the cells are moved, not copied, so a sort of a long list costs no
-  // copy of its texts.
-  void MoveRows(int first, const std::vector<int>& order);
+  // permutation of 0..n-1) in the columns from firstCol on (the others stay): the cells are moved,
+  // not copied, and a column given as one text is cut again in the new order, so a sort of a long
+  // list costs no copy of its texts and makes no string per cell.
+  void MoveRows(int first, const std::vector<int>& order, int firstCol = 0);
   // Exchanges every cell and both counts with another grid (a full list and a filtered view of
   // it, moved back and forth without copying).
   void SwapCells(TStringGrid& other);

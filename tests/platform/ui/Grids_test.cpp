@@ -214,6 +214,47 @@ TEST(Grid, RowsMoveInPlaceByAnOrder) {
   EXPECT_EQ(a.g.Cells(2, 4), "4");
 }
 
+// Rows of a column given as one text move as the others do: the cells written or read since go
+// with their rows, rows past the text's end take part, a function column is asked once per row,
+// and the columns before firstCol stay where they are.
+TEST(Grid, RowsOfTextColumnsMoveWithTheirWrittenCellsFromAColumnOn) {
+  Griglia a;
+  TStringGrid& g = a.g;
+  for (int r = 0; r < 6; ++r) g.Cells(0, r) = "n" + std::to_string(r);
+  g.SetColText(1, "t0t1t2", {2, 4, 6});  // rows 3..5 past the text's end
+  g.Cells(1, 2) = "scritta";
+  g.Cells(1, 4) = "oltre";
+  int chieste = 0;
+  g.SetColFunction(2, 6, [&chieste](int r, std::string& testo) {
+    ++chieste;
+    testo = "f" + std::to_string(r);
+  });
+  EXPECT_EQ(g.Cells(2, 5), "f5");
+  // Rows 1..5 become the old 5, 4, 3, 2, 1, from column 1 on.
+  g.MoveRows(1, {4, 3, 2, 1, 0}, 1);
+  const std::vector<std::vector<std::string>> attese = {
+      {"n0", "t0", "f0"}, {"n1", "", "f5"}, {"n2", "oltre", "f4"},
+      {"n3", "", "f3"},   {"n4", "scritta", "f2"}, {"n5", "t1", "f1"}};
+  for (int r = 0; r < 6; ++r) EXPECT_EQ(g.Rows(r), (std::vector<std::string>{attese[r][0], attese[r][1], attese[r][2], ""})) << r;
+  EXPECT_EQ(chieste, 6) << "each row of the function asked once";
+  // Cut again, the column takes writes and drops rows as before.
+  g.Cells(1, 3) = "nuova";
+  g.RowCount = 4;
+  g.RowCount = 6;
+  EXPECT_EQ(g.Cells(1, 3), "nuova");
+  EXPECT_EQ(g.Cells(1, 4), "");
+  EXPECT_EQ(g.Cells(1, 1), "");
+  EXPECT_EQ(g.Cells(1, 2), "oltre");
+  // A copy read leaves nothing behind: the text is what a move cuts again.
+  std::string letta;
+  g.ReadCell(1, 0, letta);
+  EXPECT_EQ(letta, "t0");
+  g.MoveRows(0, {1, 0});
+  EXPECT_EQ(g.Rows(0), (std::vector<std::string>{"n1", "", "f5", ""}));
+  EXPECT_EQ(g.Rows(1), (std::vector<std::string>{"n0", "t0", "f0", ""}));
+  EXPECT_EQ(a.eventi, "");
+}
+
 TEST(Grid, TwoGridsExchangeTheirCellsAndCounts) {
   Griglia a, b;
   a.g.SetColText(1, "unodue", {3, 6});
