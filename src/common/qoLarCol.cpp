@@ -12,6 +12,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Grids.h"
+#include "platform/ui/TitoliGriglia.h"
 
 namespace {
 
@@ -106,6 +107,11 @@ void AdattaColonneJvRiempi(TStringGrid& griglia, int primaCol, int ultimaCol, in
   } else {
     griglia.ColWidths(larga) = w - (totale - m.cliente + 1);
   }
+}
+
+void AllargaColonneAiTitoli(TStringGrid& griglia) {
+  for (int c = 0; c < griglia.ColCount; ++c)
+    griglia.ColWidths(c) = std::max(static_cast<int>(griglia.ColWidths(c)), LarghezzaTitolo(griglia, c));
 }
 
 void AdattaColonneGrigliaJv(TStringGrid& griglia, int primaCol, int ultimaCol, int primaRiga, int ultimaRiga,

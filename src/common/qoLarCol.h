@@ -10,6 +10,10 @@
 
 class TStringGrid;
 
+// Widens every column narrower than its title (row 0) to show it whole; wider ones stay: a list
+// still empty shows its titles, its designed widths kept until the data come.
+void AllargaColonneAiTitoli(TStringGrid& griglia);
+
 // Fits columns primaCol..ultimaCol to the texts of rows primaRiga..ultimaRiga (whole texts), then,
 // when forza is set or the columns leave room in the grid, stretches primaCol..colRiempi to fill
 // the client width.

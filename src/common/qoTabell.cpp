@@ -134,7 +134,6 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Clic<&F::StringGrid1_VisClick>()
         .Al<&TControl::OnDblClick, &F::StringGrid1_VisDblClick>()
         .Al<&TWinControl::OnKeyDown, &F::StringGrid1_VisKeyDown>(),
-    Ctrl<&F::StringGrid2_Letto>().Nascosta().Con(kPreparaGriglia),
 };
 
 }  // namespace
@@ -147,6 +146,7 @@ TFormTabell::TFormTabell() : TForm("TFormTabell") {
   Cornice.PaginaGuida = "anagrafica\\visualizza_tabella.html";
   Cornice.OnShow = Evento(this, &TFormTabell::FormShow);
   DisponiFinestra(*this, qoTabell::kFinestra, qoTabell::kControlli);
+  qoTabell::PreparaGriglia(StringGrid2_Letto);
   OpenDialog1.Title = "Apri";
   SaveDialog1.Title = "Salva";
   OnResize = Evento(this, &TFormTabell::FormResize);

@@ -24,9 +24,10 @@ class TFormTabell : public TForm {
   TCheckBox CheckBox_Commento{&Panel_Cerca};
   TLabel Label_Commento{&Panel_Cerca};  // "Riporta commento"
 
-  // Row 0: the headings; data from row 1. The hidden grid keeps what was loaded, for the filter.
+  // Row 0: the headings; data from row 1. The second grid keeps what was loaded, for the filter:
+  // it is never shown, so it is no control of the window.
   TStringGrid StringGrid1_Vis{this};
-  TStringGrid StringGrid2_Letto{this};
+  TStringGrid StringGrid2_Letto;
 
   TPanel Panel1n{this};
   TGradient JvGradient1{&Panel1n};

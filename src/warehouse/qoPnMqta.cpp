@@ -409,6 +409,8 @@ void TFormPnMqta::FormShow(TObject*) {
   using namespace qoPnMqta;
   Color = ColoriFinestre.ColoreSfondo;
   ImpostaAspettoJvGriglia(JvSg);
+  // Before a search the list is empty: its titles are all it shows.
+  if (Trovati == 0) AllargaColonneAiTitoli(JvSg);
 }
 
 void TFormPnMqta::FormResize(TObject*) {

@@ -377,6 +377,8 @@ void TFormPnMric::CheckBox24Click(TObject*) {
 void TFormPnMric::FormShow(TObject*) {
   Color = ColoriFinestre.ColoreSfondo;
   ImpostaAspettoJvGriglia(JvSg);
+  // Before a search the list is empty: its titles are all it shows.
+  if (Trovate == 0) AllargaColonneAiTitoli(JvSg);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,10 +5,11 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "platform/os/QorFile.h"
-#include "support/TestEnv.h"
 
 namespace qortest {
 namespace {
@@ -33,6 +34,12 @@ std::string Sostituisci(std::string s, const std::string& vecchio, const std::st
 //   from the network) and the optional signature element go;
 // - this revision of the schema lists only the bare natures N1..N7; the sub-codes that the
 //   exchange system requires for N2, N3 and N6 are added after them.
+// Read here, not with the test support: the first-day look program validates its file too.
+std::string LeggiSchema(const std::string& percorso) {
+  std::ifstream f(percorso, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
 std::string SchemaDelTest(const std::string& originale) {
   std::string s = originale;
   const size_t imp = s.find("<xs:import namespace=\"http://www.w3.org/2000/09/xmldsig#\"");
@@ -53,7 +60,7 @@ std::string PercorsoSchemaFatturaPA() { return "/usr/local/share/qorvane/fattura
 
 std::vector<std::string> ValidaFatturaPA(const std::string& xml) {
   std::vector<std::string> errori;
-  const std::string originale = FileExists(PercorsoSchemaFatturaPA()) ? ReadFileBytes(PercorsoSchemaFatturaPA()) : "";
+  const std::string originale = FileExists(PercorsoSchemaFatturaPA()) ? LeggiSchema(PercorsoSchemaFatturaPA()) : "";
   if (originale.empty()) return {"schema FatturaPA mancante: " + PercorsoSchemaFatturaPA() + " (scripts/setup)"};
   const std::string schema = SchemaDelTest(originale);
   xmlSchemaParserCtxtPtr pc = xmlSchemaNewMemParserCtxt(schema.data(), static_cast<int>(schema.size()));

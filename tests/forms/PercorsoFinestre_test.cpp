@@ -17,9 +17,7 @@ namespace {
 
 // Windows found broken on the road and not yet mended. This list must shrink to empty (the test
 // fails while a mended window is still listed).
-const std::set<std::string> kNoteRotte = {
-    "TFormPnMqta", "TFormPnMric", "TFormTabell",
-};
+const std::set<std::string> kNoteRotte = {};
 
 class PercorsoFinestre : public qortest::PercorsoTest {};
 

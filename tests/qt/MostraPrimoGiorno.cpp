@@ -3,7 +3,9 @@
 // Incasso" with "Tab.", the due-date codes of the invoice header, the VAT codes of a line, the
 // kinds of "Incasso Documento" > "Scegli"); the help of three windows opens each window's own page
 // (the number window, "Incasso Documento", "Controllo Accessi" entered as the administrator with the
-// first password); "Apri Cartella" on a desktop without a file manager says so. Timers work each
+// first password); "Apri Cartella" on a desktop without a file manager says so; the first
+// e-invoice, from the invoice's print window, says where the transmitter's and supplier's data go
+// and, with them typed and kept, is a file the exchange system takes. Timers work each
 // window as a user would, once it has been shown for a while; each picture is kept
 // (QOR_SCREENSHOT_DIR, "primo_<step>.png"). Every miss is a line on stderr and the end status 1.
 //   qorvane_mostra_primogiorno --program-dir PROGRAMMA
@@ -11,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +28,22 @@
 #include <QWidget>
 
 #include "archive/qoArcCar.h"
+#include "archive/qoDocFile.h"
+#include "archive/qoServAnag.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
+#include "documents/qoFattm1Dest.h"
+#include "documents/qoSysFatStampa.h"
+#include "exchange/ControlliSdI.h"
+#include "exchange/SchemaFatturaPA.h"
+#include "exchange/qoDocXmlForm.h"
+#include "exchange/qoFatturaXml.h"
+#include "exchange/qoFatturaXmlTesta.h"
+#include "exchange/qoParDocXml.h"
+#include "exchange/qoXmlElem.h"
+#include "printing/qofattstForm.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoDatPwo.h"
 #include "archive/qoDatPwoForm.h"
@@ -88,7 +108,9 @@ void Lavora() {
     f->ModalResult = mrCancel;
     return;
   }
-  guarda::SalvaImmagine(*f, "primo_" + g_passo + (f->ClassName() == "TFormHelpHtml" ? "_help" : "") + ".png");
+  // A help page or a message box over a window keeps that window's picture.
+  const std::string sopra = f->ClassName() == "TFormHelpHtml" ? "_help" : f->ClassName() == "TFormDomand" ? "_messaggio" : "";
+  guarda::SalvaImmagine(*f, "primo_" + g_passo + sopra + ".png");
   a->second(*f);
 }
 
@@ -359,7 +381,154 @@ int main(int argc, char** argv) {
   ApriProduzione(ArchArticoli, false, false);
   Verifica(fase == 2, "la finestra non è stata vista due volte");
 
-  for (auto* a : {&ArchClienti, &ArchArticoli}) {
+  // The first e-invoice: a client with a VAT number, an invoice of two lines saved and printed as
+  // the invoice window does on "Stampa"; "Fattura PA" in the print window opens the e-invoice
+  // window. The first "Crea doc. Xml" of a new installation, with no transmitter or supplier yet,
+  // says on its error page where those data go; typed in the "Mittente" page and kept with
+  // "Parametri", the next "Crea doc. Xml" writes a file the exchange system takes.
+  g_passo = "fattura";
+  {
+    for (auto [a, tipo] : {std::pair{&ArchFornitori, AFornitori7}, std::pair{&ArchPersonale, APersonale78}}) {
+      *a = new RecArchivio;
+      (*a)->TipoArc7 = tipo;
+    }
+    std::string t;
+    CreaRigaVuota(t, false);
+    for (const auto& [campo, valore] :
+         std::vector<std::pair<int, std::string>>{{1, "Bianchi Forniture S.r.l."}, {3, "Via Roma 1"}, {4, "Milano"},
+                                                  {5, "MI"}, {6, "20121"}, {9, "12345670017"}, {48, "IT"},
+                                                  {52, "M5UXCR1"}}) {
+      const int n = TrovaCampoDef(ArchClienti, campo);
+      Verifica(n > 0, "l'archivio clienti non ha il campo predefinito " + std::to_string(campo));
+      if (n > 0) ScriviCampo(ArchClienti, t, valore, n);
+    }
+    ELEM* cliente = AccodaElemento(ArchClienti, nullptr, 1, 0, t);
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.AnnoLavoro = DataOggi.AnnoOggi;
+    DocAttivo.NumDocAttivo = 1;
+    AzzeraChiave();
+    AzzeraTestata();
+    SvuotaRighe();
+    // The client chosen in the search window fills the header.
+    const TApriRicerca ricerca = ApriRicerca;
+    ApriRicerca = [cliente](RecArchivio* a, const std::string&, bool, bool, bool, bool, bool, bool) {
+      a->PElemtr = cliente;
+      return true;
+    };
+    bool nuovo = false;
+    Verifica(ScegliDestinatarioDocumento(ArchClienti, nuovo, false, true), "il cliente non riempie la testata");
+    ApriRicerca = ricerca;
+    TestataDoc.NumeroDoc = 1;
+    TestataDoc.GiornoDoc = DataOggi.GiornoOggi;
+    TestataDoc.MeseDoc = DataOggi.MeseOggi;
+    TestataDoc.AnnoDoc = DataOggi.AnnoOggi;
+    for (const auto& [descrizione, quantita, prezzo] :
+         {std::tuple{"Consulenza tecnica", 2.0, 150.0}, std::tuple{"Trasferta", 1.0, 80.0}}) {
+      RecRigaDoc* r = NuovaRiga();
+      r->Riga.Descrizione = descrizione;
+      r->Riga.Quantita = quantita;
+      r->Riga.Prezzo = prezzo;
+      r->Riga.CodiceIva = 22;
+      AccodaRiga(r);
+    }
+    Verifica(CalcolaTotaliDocumento() && SalvaDocumento(true), "la fattura non è salvata");
+    AggiornaUltimoNumero();
+  }
+  int xml = 0;
+  std::string scritto;
+  g_azioni["TFormFattSt"] = [](TForm& f) {
+    auto& s = dynamic_cast<TFormFattSt&>(f);
+    Verifica(s.Button_Elct.Visible && s.Button_Elct.Enabled, "manca \"Fattura PA\"");
+    g_passo = "fattura_xml";
+    s.Button_Elct.Click();
+    g_passo = "fattura_chiusa";
+    s.BitBtn2.Click();
+  };
+  g_azioni["TFormDocXml"] = [&xml, &scritto](TForm& f) {
+    auto& d = dynamic_cast<TFormDocXml&>(f);
+    const std::string errori = d.Memo_Err.Lines.Text();
+    switch (xml++) {
+      case 0:
+        d.BitBtn1.Click();
+        g_passo = "fattura_xml_errori";
+        return;
+      case 1:
+        // Read as the user reads it: the error page, each line saying where its data go.
+        Verifica(d.PageControl1.ActivePage == &d.TabErrori, "la pagina degli errori non è mostrata");
+        Verifica(errori.find(kCodaMittente) != std::string::npos,
+                 "gli errori non dicono dove si indicano i dati del Mittente:\n" + errori);
+        Verifica(errori.find("Modalità di Pagamento") != std::string::npos,
+                 "gli errori non chiedono la modalità di pagamento della scadenza:\n" + errori);
+        // As the error line says: the row of "Dati Pagamenti", the mode in its list, then "»".
+        d.PageControl1.ActivePage = &d.TabTestata;
+        d.ScrollBox_T.ScrollTo(0, d.Panel_Pagamenti.Top - 200);
+        d.StringGrid_242.Row = 1;
+        for (int i = 0; i < d.Cb_CondPag6.Items.Count(); ++i)
+          if (d.Cb_CondPag6.Items[i].rfind("MP05", 0) == 0) d.Cb_CondPag6.ItemIndex = i;
+        d.SpeedButton_Mp.Click();
+        g_passo = "fattura_xml_pagamento";
+        return;
+      case 2:
+        Verifica(d.StringGrid_242.Cells(2, 1) == "MP05", "la modalità non è nella riga: \"" +
+                                                             std::string(d.StringGrid_242.Cells(2, 1)) + "\"");
+        d.PageControl1.ActivePage = &d.TabMittente;
+        d.Ed_Piva1.Text = "12345670017";
+        d.Ed_Piva2.Text = "12345670017";
+        d.Ed_RagSoc2.Text = "Città di Forlì & C. S.n.c.";
+        d.Ed_Ind2.Text = "Via Roma 2";
+        d.Ed_Cap2.Text = "47121";
+        d.Ed_Cit2.Text = "Forlì";
+        d.Ed_Prov2.Text = "FC";
+        g_passo = "fattura_xml_mittente";
+        return;
+      case 3:
+        d.JvXPButton1.Click();
+        Verifica(FileExists(PercorsoParametriXml()), "\"Parametri\" non ha salvato i dati del Mittente");
+        d.BitBtn1.Click();
+        g_passo = "fattura_xml_creata";
+        return;
+      default: {
+        Verifica(d.PageControl1.ActivePage == &d.TabXml, "la pagina del file non è mostrata:\n" + errori);
+        Verifica(NumErroriXml() == 0, "errori dopo i dati del Mittente:\n" + errori);
+        const std::string percorso = NomeFileXml(d);
+        Verifica(FileExists(percorso), "file non scritto: " + percorso);
+        std::ifstream file(percorso, std::ios::binary);
+        scritto.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        g_passo = "fattura_esportata";
+        d.BitBtn2.Click();
+      }
+    }
+  };
+  // The writer's warning after the first "Crea doc. Xml", the print window's note at the end.
+  bool avvisato = false, esportata = false;
+  g_azioni["TFormDomand"] = [&avvisato, &esportata, &xml](TForm& f) {
+    const std::string testo = dynamic_cast<TFormDomand&>(f).Label1.Caption;
+    if (xml == 1 && testo == "Attenzione: Vi sono degli errori nella creazione del documento in formato Xml")
+      avvisato = true;
+    else if (testo == "Il documento 1 è stato esportato in formato Xml")
+      esportata = true;
+    else
+      Verifica(false, "messaggio \"" + testo + "\"");
+    f.ModalResult = mrCancel;
+  };
+  // The exchange folder, as the program makes it at start.
+  ForceDirectories(LeggiCartellaPdf());
+  StampaDocumentoNumero(1, 1, 1);
+  Verifica(avvisato, "nessun avviso di errori alla prima creazione");
+  Verifica(xml == 5, "la finestra della fattura elettronica non è stata lavorata fino al file");
+  Verifica(esportata, "nessun messaggio di fattura esportata");
+  // Read as the exchange system reads it: the schema and the controls.
+  g_passo = "fattura_file";
+  Verifica(!scritto.empty(), "nessun file");
+  if (!scritto.empty()) {
+    for (const std::string& e : qortest::ValidaFatturaPA(scritto)) Verifica(false, "schema: " + e);
+    for (const std::string& e : qortest::ControlliSdI(scritto)) Verifica(false, "controllo: " + e);
+    Verifica(scritto.find("<CodiceDestinatario>M5UXCR1</CodiceDestinatario>") != std::string::npos,
+             "il destinatario non è quello del cliente");
+  }
+
+  for (auto* a : {&ArchClienti, &ArchArticoli, &ArchFornitori, &ArchPersonale}) {
+    if (!*a) continue;
     LiberaElementi(*a);
     delete *a;
     *a = nullptr;
