@@ -595,7 +595,8 @@ TEST_F(StampaCampi, ItemFieldsWithCategoriesAndNames) {
 }
 
 TEST_F(StampaCampi, DetailTextsTakeTheComponentOfTheLinesBill) {
-  Cartelle.CartellaDocumenti = dir;
+  // The data folder too: a bill is saved as a posting, whose lock and journal live there.
+  Cartelle.CartellaDocumenti = Cartelle.CartellaServer = dir;
   SetSleepHook([](int) {});
   // Items: code (15), description (60), unit (9); the kit's bill holds a screw and a nut.
   RecArchivio& a = articoli;

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   if (!avvio.Valido()) return 2;
   const std::string vista = avvio.Argomento(0);
   const std::string cartella = avvio.Cartella();
-  Cartelle.CartellaArchivi = cartella;
+  Cartelle.CartellaArchivi = Cartelle.CartellaServer = cartella;  // notes are saved as a posting there
   TTimer chiudi;
   guarda::ChiudiUltimaFinestra(chiudi);
   RecArchivio a;

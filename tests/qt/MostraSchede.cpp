@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   const std::string cartella = avvio.Cartella();
   Cartelle.CartellaArchivi = cartella;
   Cartelle.CartellaDocumenti = cartella;
+  Cartelle.CartellaServer = cartella;  // a bill is saved as a posting, under the data folder
   CopyFile(std::string(QOR_RESOURCES_DIR) + "/Capcf02.cap", cartella + "Capcf02.cap");
   CopyFile(std::string(QOR_RESOURCES_DIR) + "/Cap2009.cap", cartella + "Cap2009.cap");
   WriteWholeFile(cartella + "Dm_1_1.tab",
