@@ -112,8 +112,7 @@ std::string DaFare(const std::string& giornale) {
 
 // What a journal left changed since its posting stopped asks of the user: nothing was put back.
 std::string DaFareCambiati(const std::string& giornale) {
-  return " Nessun file è stato riportato com'era prima, per non togliere quelle modifiche, e nessuna "
-         "registrazione verrà eseguita finché il giornale resta. Controllare i file della registrazione (se serve, "
+  return " Nessuna registrazione verrà eseguita finché il giornale resta: controllare questi file (se serve, "
          "correggerli o ripristinarli da una copia di sicurezza), poi eliminare il file \"" + giornale + "\".";
 }
 
@@ -203,9 +202,9 @@ int Recupera() {
         const std::string testo =
             !u.Changed.empty()
                 ? "La registrazione interrotta " + cosa + " della postazione " + postazione +
-                      " non è stata annullata: dopo l'interruzione altri hanno cambiato " + NomiFile(u.Changed) + " (" +
-                      u.Reason + "). I file della registrazione (" + NomiFile(u.Files) +
-                      ") sono rimasti come l'interruzione e quelle modifiche li hanno lasciati." + DaFareCambiati(g.Path)
+                      " non è stata annullata, per non togliere le modifiche fatte dopo l'interruzione (" + u.Reason +
+                      "): nessun file è stato riportato com'era prima. File della registrazione: " + NomiFile(u.Files) +
+                      "." + DaFareCambiati(g.Path)
                 : "La registrazione interrotta " + cosa + " è stata annullata solo in parte: " + u.Reason + ". I file " +
                       NomiFile(u.Files) + " potrebbero non essere com'erano prima." + DaFare(g.Path);
         ScriviLogArchivio(1, testo);

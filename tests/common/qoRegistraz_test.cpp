@@ -258,8 +258,10 @@ TEST_F(PiantatiTest, AChangeMadeAfterAStationDiedIsNotTakenBackAndTheUserIsTold)
     bool attiva = true;
     ASSERT_EQ(Avvio(false, detto, attiva), 0);
     EXPECT_NE(detto.find("\"incasso del documento 5\" della postazione"), std::string::npos) << detto;
-    EXPECT_NE(detto.find("non è stata annullata: dopo l'interruzione altri hanno cambiato Conti.Dat"), std::string::npos)
+    EXPECT_NE(detto.find("non è stata annullata, per non togliere le modifiche fatte dopo l'interruzione (Conti.Dat: "),
+              std::string::npos)
         << detto;
+    EXPECT_EQ(detto.find("Saldi.Dat: "), std::string::npos) << "only the file changed since is named as such";
     EXPECT_NE(detto.find("poi eliminare il file"), std::string::npos) << detto;
     EXPECT_EQ(detto.find("annullata per intero"), std::string::npos) << detto;
     EXPECT_FALSE(attiva) << "postings wait";
@@ -285,6 +287,18 @@ TEST_F(PiantatiTest, ADeadStationsNamedLocksAreHandedBackOnlyWhenSurelyItsOwn) {
        [&] {
          AzzeraFileBloccati();
          ASSERT_EQ(qortest::EsitoInFiglio([] { return BloccaFileArchivio("RecArc1_5", "Clienti") ? 0 : 1; }), 0);
+       },
+       false, ""},
+      {"lista azzerata dalla postazione 1", [] { AzzeraFileBloccati(); }, true, ""},
+      {"preso d'autorità dalla postazione 1",
+       [&] {
+         ASSERT_EQ(qortest::EsitoInFiglio([] {
+                     Rete.NumPostazione = 1;
+                     Rete.PrimaPostazioneOk = true;
+                     qortest::Rispondi({false, true});  // "occupato, riprovare" No, "Sbloccare l'Archivio" Sì
+                     return BloccaFileArchivio("RecArc1_5", "Clienti") ? 0 : 1;
+                   }),
+                   0);
        },
        false, ""},
       {"lista riscritta da una versione che non nomina chi tiene",

@@ -842,6 +842,9 @@ std::string StatoLasciato(const Giornale& g, const Chiave& chiave, const Impront
   for (const T::Pezzo& p : imp.dopo.pezzi) {
     if (p.off >= z) continue;  // past the size: the sizes were checked above
     const int64_t fine = p.off + p.n;
+    // The end inside a piece: a write of the commit cut short (a full disk) where the file grows
+    // or was cut; what it holds cannot be judged, and the undo cuts it off or writes its old bytes.
+    if (fine > z && p.off >= imp.dopo.minimo) continue;
     if (fine > z || !LeggiEsatti(fd, buf, p.n, p.off)) return cambiato;
     if (fine <= imp.dopo.dim && CrcDi(buf, p.n) == p.crc) continue;          // as the commit left it
     if (fine <= prima && VecchiUguali(vecchi, byte, p.off, p.n, buf)) continue;  // as before
@@ -1522,11 +1525,18 @@ std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyT
       continue;
     }
     if (Occupato(fd)) {
-      close(fd);
       if (busyToo) {
+        // Its header only, read without its lock: the station and the posting the user waits for.
+        std::string testa;
+        Testata t;
+        if (LeggiFino(fd, testa, 128 * 1024) && LeggiTestata(testa, t) == Lettura::Valido) {
+          j.Description = UnaRiga(t.descrizione);
+          j.Station = UnaRiga(t.host);
+        }
         j.State = TLeftJournalState::Busy;
         out.push_back(std::move(j));
       }
+      close(fd);
       continue;
     }
     std::string byte;

@@ -70,6 +70,9 @@ TEST_F(StazioniTest, ALiveWritersJournalIsNeverUndoneAndAScanNeverMakesADeadOneL
   const std::vector<TLeftJournal> occupati = FindLeftJournals(g, true);
   ASSERT_EQ(occupati.size(), 1u);
   EXPECT_EQ(occupati[0].State, TLeftJournalState::Busy);
+  // Named, so that the user knows which station's posting is waited for.
+  EXPECT_EQ(occupati[0].Station, qortest::HostQui());
+  EXPECT_EQ(occupati[0].Description, "viva");
   EXPECT_EQ(UndoLeftJournal(occupati[0].Path).Result, TUndoResult::Busy);
   EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "0123456789") << "nothing on the disk before its commit";
   (void)!write(via[1], "x", 1);
