@@ -16,6 +16,7 @@
 #include "common/qoAntStForm.h"
 #include "common/qoAntSt.h"
 #include "common/qoCartProg.h"
+#include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
@@ -238,6 +239,40 @@ TEST_F(RiBaTest, ADocumentWhoseHeaderIsLockedGivesNoReceipts) {
   });
   const Righe d = qortest::Domande();
   EXPECT_NE(std::find(d.begin(), d.end(), "Errore: Ri.Ba. non create per il documento N. 12/2024"), d.end());
+}
+
+// A long list is read a year at a time under one read lock of the documents, but no other station
+// waits on a question or a message: the lock is let go before each, and taken again after.
+TEST_F(RiBaTest, NoLockIsHeldWhileTheUserIsAsked) {
+  std::string lista;
+  for (int n = 1; n <= 70; ++n) {
+    Fattura(n, 10, Rate(1), n == 40 ? 99 : 1);  // client 99 is not in the archive
+    lista += (n > 1 ? "-" : "") + std::to_string(n) + "/2024" + (n == 20 ? "-0/2024" : "");
+  }
+  Rete.MultiUtenteOk = true;
+  Rete.NumeroPostazioni = 3;
+  Rete.NumPostazione = 2;
+  Rete.PrimaPostazioneOk = false;
+  ASSERT_TRUE(CreaRecMultiUt());
+  const std::string infoMu = dati + "InfoMu.dat";
+  std::vector<int32_t> lettori;
+  qortest::Script<TFormDomand>(
+      [&](TFormDomand& d) {
+        lettori.push_back(qortest::LeggiSlotInfoMu(infoMu, CalcolaSlotDocumenti()));
+        if (d.Button2_no.Visible) d.Button2_no.Click();
+        else d.Close();
+      },
+      2);
+  Apri(lista, [&](TFormRiba& f) {
+    EXPECT_EQ(UltimaRicevutaRiBa(f), 70);
+    EXPECT_EQ(f.StringGrid_Dett.Cells(5, 39), "Rossi Mario Srl");
+    EXPECT_EQ(f.StringGrid_Dett.Cells(5, 40), "") << "no client, no debtor";
+    EXPECT_EQ(f.StringGrid_Dett.Cells(5, 41), "Rossi Mario Srl") << "read again after the question";
+    EXPECT_EQ(f.StringGrid_Dett.Cells(14, 70), "702401");
+  });
+  EXPECT_EQ(qortest::Domande(), (Righe{"Errore: Numero documento errato ", "Destinatario () non trovato. Ricercare"}));
+  EXPECT_EQ(lettori, (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(qortest::LeggiSlotInfoMu(infoMu, CalcolaSlotDocumenti()), 0);
 }
 
 // Merging: one debtor, one day; the summary keeps the first figures.
