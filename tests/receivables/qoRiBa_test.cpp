@@ -754,39 +754,47 @@ TEST_F(RiBaTest, TheWindowsFileIsTheOneItsRowsGive) {
   delete ArchClienti;
   ArchClienti = TreClienti().InMemoria();
   std::string lista;
-  for (int n = 1; n <= 12; ++n) {
+  // Long enough for the clients to be looked up by code.
+  for (int n = 1; n <= 70; ++n) {
     Fattura(n, 100 + n * 7.25, Rate(n % 4 + 1), n % 3 + 1);
     lista += (n > 1 ? "-" : "") + std::to_string(n) + "/2024";
   }
-  std::string finestra, righe;
-  Apri(lista, [&](TFormRiba& f) {
-    DatiBanca(f);
-    f.Edit_Nsupp.Text = "Supporto";
-    f.Edit_Nfile.Text = dir + "finestra";
-    f.PageControl1.ActivePageIndex = 1;
-    f.PageControl1Change(nullptr);
-    f.BitBtn3.Click();
-    f.StringGrid_Dett.Row = 4;
-    f.BitBtn5.Click();
-    Digita(f, 7, 2, "Corso Garibaldi 12");
-    Digita(f, 2, 3, "4321");
-    ASSERT_GT(UltimaRicevutaRiBa(f), 10);
+  // The file from the window, then from its rows as plain texts.
+  const auto scrivi = [&](TFormRiba& f, const std::string& nome) {
+    f.Edit_Nfile.Text = dir + nome;
     f.BitBtn_Crea.Click();
     RecDatiFileRiBa d;
     for (int r = 1; r < f.StringGrid_Dett.RowCount; ++r) d.Righe.push_back(f.StringGrid_Dett.Rows(r));
     for (int r = 1; r <= kRigheBancaRiBa; ++r) d.Banca[static_cast<size_t>(r)] = f.StringGrid_Dati.Cells(1, r);
     d.DataCreazione = "20/03/2024";
     d.NomeSupporto = "Supporto";
-    ASSERT_TRUE(ScriviFileRiBa(dir + "righe.txt", d));
+    EXPECT_TRUE(ScriviFileRiBa(dir + nome + "-righe.txt", d));
+  };
+  Apri(lista, [&](TFormRiba& f) {
+    DatiBanca(f);
+    f.Edit_Nsupp.Text = "Supporto";
+    f.Edit_Nfile.Text = "x";
+    f.PageControl1.ActivePageIndex = 1;
+    f.PageControl1Change(nullptr);
+    f.StringGrid_Dett.Row = 4;
+    f.BitBtn5.Click();
+    Digita(f, 7, 2, "Corso Garibaldi 12");
+    Digita(f, 2, 3, "4321");
+    scrivi(f, "elenco");
+    f.BitBtn3.Click();
+    scrivi(f, "accorpate");
   });
-  EXPECT_EQ(qortest::Domande(), Righe(2, "Creazione file per la Banca terminata"));
-  finestra = qortest::ReadFileBytes(dir + "finestra.txt");
-  righe = qortest::ReadFileBytes(dir + "righe.txt");
-  EXPECT_EQ(qortest::VerificaFileCbiRiBa(finestra), Righe{});
-  EXPECT_GT(finestra.size(), 60u * 122);
-  EXPECT_TRUE(finestra == righe);
-  EXPECT_NE(finestra.find("Corso Garibaldi 12"), std::string::npos);
-  EXPECT_NE(finestra.find("Piazza Liberta' 3"), std::string::npos);
+  EXPECT_EQ(qortest::Domande(), Righe(4, "Creazione file per la Banca terminata"));
+  for (const auto& [nome, ricevute] : {std::pair{"elenco", 174}, {"accorpate", 12}}) {
+    SCOPED_TRACE(nome);
+    const std::string finestra = qortest::ReadFileBytes(dir + nome + ".txt");
+    EXPECT_EQ(qortest::VerificaFileCbiRiBa(finestra), Righe{});
+    EXPECT_EQ(finestra.size(), static_cast<size_t>(ricevute * 7 + 2) * 122);
+    EXPECT_TRUE(finestra == qortest::ReadFileBytes(dir + nome + "-righe.txt"));
+    EXPECT_NE(finestra.find("Corso Garibaldi 12"), std::string::npos);
+    EXPECT_NE(finestra.find("Piazza Liberta' 3"), std::string::npos);
+    EXPECT_NE(finestra.find("San Pietro in Vincoli RA"), std::string::npos);
+  }
 }
 
 }  // namespace qoRiBa_test
