@@ -271,11 +271,13 @@ struct RicevuteCostruite {
       Fine.push_back(static_cast<uint32_t>(Testi.size()));
     }
   }
-  // Room for `documenti` documents in all at the rate of those read so far.
+  // Room for `documenti` documents in all at the rate of those read so far, half as much again for
+  // the longer texts of later ones (numbers grow): room reserved and not used costs no memory,
+  // but outgrown it is copied whole.
   void Riserva(size_t documenti) {
     const size_t letti = Fine.size() / kCampiDoc;
     if (letti == 0 || documenti <= letti) return;
-    const auto perDocumento = [&](size_t n) { return n * documenti / letti + n * documenti / letti / 16 + 64; };
+    const auto perDocumento = [&](size_t n) { return n * documenti / letti * 3 / 2 + 64; };
     Testi.reserve(perDocumento(Testi.size()));
     Date.reserve(perDocumento(Date.size()));
     Righe.reserve(perDocumento(Righe.size()));
@@ -450,19 +452,42 @@ class LetturaDocumenti {
 };
 
 // The clients by internal code, for a long list: CercaDestinatario walks the whole list for each
-// document.
-using IndiceClienti = std::unordered_map<int32_t, ELEM*>;
-IndiceClienti IndicizzaClienti() {
-  IndiceClienti i;
-  if (ArchClienti)
-    for (ELEM* e = ArchClienti->PE; e; e = e->Psucc) i.try_emplace(e->CodiceInt, e);
-  return i;
-}
+// document. One sorted array (the first of equal codes found, as the walk finds it), and the
+// debtors of the clients met so far: a client's documents come in the same list.
+class IndiceClienti {
+ public:
+  IndiceClienti() {
+    if (!ArchClienti) return;
+    for (ELEM* e = ArchClienti->PE; e; e = e->Psucc) voci_.push_back({e->CodiceInt, e});
+    // The list's order among equal codes is kept: the first is the one the walk takes.
+    std::stable_sort(voci_.begin(), voci_.end(), [](const Voce& a, const Voce& b) { return a.Codice < b.Codice; });
+  }
+  // The client of that code, made current as CercaDestinatario leaves it, and its debtor's
+  // fields; false when there is none.
+  bool Debitore(int32_t codice, RecDebitoreRiBa& d) {
+    const auto v = std::lower_bound(voci_.begin(), voci_.end(), codice,
+                                    [](const Voce& a, int32_t c) { return a.Codice < c; });
+    if (v == voci_.end() || v->Codice != codice) return false;
+    ArchClienti->PElemtr = v->Elemento;
+    const auto [letto, nuovo] = letti_.try_emplace(codice);
+    if (nuovo) letto->second = DebitoreDi(v->Elemento);
+    d = letto->second;
+    return true;
+  }
+
+ private:
+  struct Voce {
+    int32_t Codice;
+    ELEM* Elemento;
+  };
+  std::vector<Voce> voci_;
+  std::unordered_map<int32_t, RecDebitoreRiBa> letti_;
+};
 
 // The receipts of one document; false, with a message naming it, when the document gives none
 // (bad number, header not read).
 bool AggiungiRicevuteDocumento(RicevuteCostruite& ric, int32_t progressivo, LetturaDocumenti& lettura,
-                               const IndiceClienti* clienti) {
+                               IndiceClienti* clienti) {
   if (progressivo <= 0) {
     lettura.Chiudi();
     MostraErrore("Numero documento errato " + FormattaInteroVuoto(progressivo));
@@ -486,11 +511,7 @@ bool AggiungiRicevuteDocumento(RicevuteCostruite& ric, int32_t progressivo, Lett
   const double importoRata = TestoVuoto(rata) ? totale : RateScadenze.ImportoRata;
   if (TestoVuoto(rata) || TestoVuoto(date)) rate = 1;
   RecDebitoreRiBa deb;
-  const auto cliente = clienti && t.CodiceDestinatario > 0 ? clienti->find(t.CodiceDestinatario) : IndiceClienti::const_iterator();
-  if (clienti && t.CodiceDestinatario > 0 && cliente != clienti->end()) {
-    ArchClienti->PElemtr = cliente->second;  // current, as CercaDestinatario leaves it
-    deb = DebitoreDi(cliente->second);
-  } else {
+  if (!(clienti && t.CodiceDestinatario > 0 && clienti->Debitore(t.CodiceDestinatario, deb))) {
     // It may ask the user: no lock held meanwhile.
     if (t.CodiceDestinatario > 0 && ArchClienti) lettura.Chiudi();
     deb = LeggiDatiDebitore();
@@ -764,8 +785,8 @@ void CaricaRicevuteDocumenti(TFormRiba& f) {
   {
     qoRiBa::LetturaDocumenti lettura;
     // A long list looks its clients up by code.
-    const qoRiBa::IndiceClienti clienti =
-        trattini >= 64 ? qoRiBa::IndicizzaClienti() : qoRiBa::IndiceClienti();
+    std::optional<qoRiBa::IndiceClienti> clienti;
+    if (trattini >= 64) clienti.emplace();
     while (restaTesto()) {
       // Room for the rest of the list at the rate of its first documents: grown once, not doubled.
       if (letti == 64) ric->Riserva(documenti);
@@ -785,7 +806,7 @@ void CaricaRicevuteDocumenti(TFormRiba& f) {
       // document would weigh on a long list.
       if (letti % 100 == 1) MostraAttesa("Lettura documento " + voce);
       qoRiBa::AggiungiRicevuteDocumento(*ric, static_cast<int32_t>(std::clamp<int64_t>(n, 0, NumeroDocMassimo)),
-                                        lettura, trattini >= 64 ? &clienti : nullptr);
+                                        lettura, clienti ? &*clienti : nullptr);
     }
   }
   ChiudiAttesa();

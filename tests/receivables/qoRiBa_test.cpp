@@ -16,6 +16,7 @@
 #include "common/qoAntStForm.h"
 #include "common/qoAntSt.h"
 #include "common/qoCartProg.h"
+#include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
@@ -238,6 +239,40 @@ TEST_F(RiBaTest, ADocumentWhoseHeaderIsLockedGivesNoReceipts) {
   });
   const Righe d = qortest::Domande();
   EXPECT_NE(std::find(d.begin(), d.end(), "Errore: Ri.Ba. non create per il documento N. 12/2024"), d.end());
+}
+
+// A long list is read a year at a time under one read lock of the documents, but no other station
+// waits on a question or a message: the lock is let go before each, and taken again after.
+TEST_F(RiBaTest, NoLockIsHeldWhileTheUserIsAsked) {
+  std::string lista;
+  for (int n = 1; n <= 70; ++n) {
+    Fattura(n, 10, Rate(1), n == 40 ? 99 : 1);  // client 99 is not in the archive
+    lista += (n > 1 ? "-" : "") + std::to_string(n) + "/2024" + (n == 20 ? "-0/2024" : "");
+  }
+  Rete.MultiUtenteOk = true;
+  Rete.NumeroPostazioni = 3;
+  Rete.NumPostazione = 2;
+  Rete.PrimaPostazioneOk = false;
+  ASSERT_TRUE(CreaRecMultiUt());
+  const std::string infoMu = dati + "InfoMu.dat";
+  std::vector<int32_t> lettori;
+  qortest::Script<TFormDomand>(
+      [&](TFormDomand& d) {
+        lettori.push_back(qortest::LeggiSlotInfoMu(infoMu, CalcolaSlotDocumenti()));
+        if (d.Button2_no.Visible) d.Button2_no.Click();
+        else d.Close();
+      },
+      2);
+  Apri(lista, [&](TFormRiba& f) {
+    EXPECT_EQ(UltimaRicevutaRiBa(f), 70);
+    EXPECT_EQ(f.StringGrid_Dett.Cells(5, 39), "Rossi Mario Srl");
+    EXPECT_EQ(f.StringGrid_Dett.Cells(5, 40), "") << "no client, no debtor";
+    EXPECT_EQ(f.StringGrid_Dett.Cells(5, 41), "Rossi Mario Srl") << "read again after the question";
+    EXPECT_EQ(f.StringGrid_Dett.Cells(14, 70), "702401");
+  });
+  EXPECT_EQ(qortest::Domande(), (Righe{"Errore: Numero documento errato ", "Destinatario () non trovato. Ricercare"}));
+  EXPECT_EQ(lettori, (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(qortest::LeggiSlotInfoMu(infoMu, CalcolaSlotDocumenti()), 0);
 }
 
 // Merging: one debtor, one day; the summary keeps the first figures.
@@ -719,39 +754,47 @@ TEST_F(RiBaTest, TheWindowsFileIsTheOneItsRowsGive) {
   delete ArchClienti;
   ArchClienti = TreClienti().InMemoria();
   std::string lista;
-  for (int n = 1; n <= 12; ++n) {
+  // Long enough for the clients to be looked up by code.
+  for (int n = 1; n <= 70; ++n) {
     Fattura(n, 100 + n * 7.25, Rate(n % 4 + 1), n % 3 + 1);
     lista += (n > 1 ? "-" : "") + std::to_string(n) + "/2024";
   }
-  std::string finestra, righe;
-  Apri(lista, [&](TFormRiba& f) {
-    DatiBanca(f);
-    f.Edit_Nsupp.Text = "Supporto";
-    f.Edit_Nfile.Text = dir + "finestra";
-    f.PageControl1.ActivePageIndex = 1;
-    f.PageControl1Change(nullptr);
-    f.BitBtn3.Click();
-    f.StringGrid_Dett.Row = 4;
-    f.BitBtn5.Click();
-    Digita(f, 7, 2, "Corso Garibaldi 12");
-    Digita(f, 2, 3, "4321");
-    ASSERT_GT(UltimaRicevutaRiBa(f), 10);
+  // The file from the window, then from its rows as plain texts.
+  const auto scrivi = [&](TFormRiba& f, const std::string& nome) {
+    f.Edit_Nfile.Text = dir + nome;
     f.BitBtn_Crea.Click();
     RecDatiFileRiBa d;
     for (int r = 1; r < f.StringGrid_Dett.RowCount; ++r) d.Righe.push_back(f.StringGrid_Dett.Rows(r));
     for (int r = 1; r <= kRigheBancaRiBa; ++r) d.Banca[static_cast<size_t>(r)] = f.StringGrid_Dati.Cells(1, r);
     d.DataCreazione = "20/03/2024";
     d.NomeSupporto = "Supporto";
-    ASSERT_TRUE(ScriviFileRiBa(dir + "righe.txt", d));
+    EXPECT_TRUE(ScriviFileRiBa(dir + nome + "-righe.txt", d));
+  };
+  Apri(lista, [&](TFormRiba& f) {
+    DatiBanca(f);
+    f.Edit_Nsupp.Text = "Supporto";
+    f.Edit_Nfile.Text = "x";
+    f.PageControl1.ActivePageIndex = 1;
+    f.PageControl1Change(nullptr);
+    f.StringGrid_Dett.Row = 4;
+    f.BitBtn5.Click();
+    Digita(f, 7, 2, "Corso Garibaldi 12");
+    Digita(f, 2, 3, "4321");
+    scrivi(f, "elenco");
+    f.BitBtn3.Click();
+    scrivi(f, "accorpate");
   });
-  EXPECT_EQ(qortest::Domande(), Righe(2, "Creazione file per la Banca terminata"));
-  finestra = qortest::ReadFileBytes(dir + "finestra.txt");
-  righe = qortest::ReadFileBytes(dir + "righe.txt");
-  EXPECT_EQ(qortest::VerificaFileCbiRiBa(finestra), Righe{});
-  EXPECT_GT(finestra.size(), 60u * 122);
-  EXPECT_TRUE(finestra == righe);
-  EXPECT_NE(finestra.find("Corso Garibaldi 12"), std::string::npos);
-  EXPECT_NE(finestra.find("Piazza Liberta' 3"), std::string::npos);
+  EXPECT_EQ(qortest::Domande(), Righe(4, "Creazione file per la Banca terminata"));
+  for (const auto& [nome, ricevute] : {std::pair{"elenco", 174}, {"accorpate", 12}}) {
+    SCOPED_TRACE(nome);
+    const std::string finestra = qortest::ReadFileBytes(dir + nome + ".txt");
+    EXPECT_EQ(qortest::VerificaFileCbiRiBa(finestra), Righe{});
+    EXPECT_EQ(finestra.size(), static_cast<size_t>(ricevute * 7 + 2) * 122);
+    EXPECT_TRUE(finestra == qortest::ReadFileBytes(dir + nome + "-righe.txt"));
+    EXPECT_NE(finestra.find("Corso Garibaldi 12"), std::string::npos);
+    EXPECT_NE(finestra.find("Piazza Liberta' 3"), std::string::npos);
+    EXPECT_NE(finestra.find("San Pietro in Vincoli RA"), std::string::npos);
+  }
 }
 
 }  // namespace qoRiBa_test
