@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -136,6 +138,8 @@ Anno& Dati(int n) {
       std::abort();
   DocAttivo.NumDocAttivo = n + 1;
   AggiornaUltimoNumero();
+  // Written back before anything is timed: the system's writing of them would weigh on the runs.
+  sync();
   return r;
 }
 

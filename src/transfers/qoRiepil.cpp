@@ -292,7 +292,6 @@ inline constexpr CampoRecord<RecTestataDoc> kCampiTestataRiepilogo[] = {
     Campo<&RecTestataDoc::TotaleSconti>(564),
     Campo<&RecTestataDoc::TotaleDocumento>(572),
     Campo<&RecTestataDoc::TotaleMerce>(580),
-    Serie<&RecTestataDoc::Risposte>(1281, 46, 45),
     Campo<&RecTestataDoc::CodiceDestinatario>(2799),
     Campo<&RecTestataDoc::CodiceScadenze>(2803),
     Testo<&RecTestataDoc::NumeroDocTesto>(2807, 10),
@@ -328,13 +327,39 @@ inline constexpr CampoRecord<RecTestataDoc> kCampiTestataRiepilogo[] = {
 };
 static_assert(SottoinsiemeTabellaRecord(kCampiTestataRiepilogo, kCampiTestataDoc));
 
+// The answers as the whole header's table stores them, for reading only the ones shown.
+inline constexpr CampoRecord<RecTestataDoc> kCampoRisposte[] = {Serie<&RecTestataDoc::Risposte>(1281, 46, 45)};
+static_assert(SottoinsiemeTabellaRecord(kCampoRisposte, kCampiTestataDoc));
+inline constexpr const CampoRecord<RecTestataDoc>& kRisposte = kCampoRisposte[0];
+
 }  // namespace qoRiepil
 
-void LeggiTestataRiepilogo(const char* p, bool intera) {
-  if (intera)
-    LeggiRecordTabella(TVistaRecord(p, DIM_TESTATA_DOC), TestataDoc, kCampiTestataDoc);
-  else
-    LeggiRecordTabella(TVistaRecord(p, DIM_TESTATA_DOC), TestataDoc, qoRiepil::kCampiTestataRiepilogo);
+void LeggiTestataRiepilogo(const char* p, bool intera, int risposte) {
+  const TVistaRecord v(p, DIM_TESTATA_DOC);
+  if (intera) {
+    LeggiRecordTabella(v, TestataDoc, kCampiTestataDoc);
+    return;
+  }
+  LeggiRecordTabella(v, TestataDoc, qoRiepil::kCampiTestataRiepilogo);
+  // The answers shown, and those the first three continue in when answers are long.
+  using qoRiepil::kRisposte;
+  risposte = std::clamp(risposte, 0, NUM_DOMANDE_TESTATA);
+  const auto risposta = [&](int i) {
+    TestataDoc.Risposte[i].assign(v.Vista(kRisposte.Offset + static_cast<size_t>(i) * kRisposte.Passo, kRisposte.Capacita));
+  };
+  for (int i = 0; i < risposte; ++i) risposta(i);
+  if (ParametriDocumento.DoppiaLunghezza)
+    for (int i = 0; i < std::min(risposte, 3); ++i) risposta(32 - i);
+}
+
+TTestateRiepilogo::TTestateRiepilogo(TQorFile& f) : blocchi_(f) {
+  mappato_ = blocchi_.Conta() > 0 && vista_.Map(f) && vista_.Bytes() >= blocchi_.Conta() * DIM_TESTATA_DOC;
+}
+
+const char* TTestateRiepilogo::Record(int64_t rec) {
+  if (!mappato_) return blocchi_.Record(rec);
+  if (rec < 0 || rec >= blocchi_.Conta()) return nullptr;
+  return vista_.Data() + rec * DIM_TESTATA_DOC;
 }
 
 void SegueChiaveDocumento(TRecordInBlocchi& chiavi, RecListaDoc& d) {
@@ -583,7 +608,8 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
     }
     TQorFile chiavi;
     chiavi.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC);
-    TRecordInBlocchi testate(f), blocchiChiavi(chiavi);
+    TTestateRiepilogo testate(f);
+    TRecordInBlocchi blocchiChiavi(chiavi);
     const int domande = ContaDomandeDefinite();
     for (RecListaDoc* d = StatoRiepilogo.ListaDocumentiRiepilogo; d; d = d->Psucc) {
       if (d->Anno != anno) continue;
@@ -593,7 +619,7 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
       if (d->RecordTestata < 0 || d->RecordTestata >= testate.Conta()) continue;
       const char* testata = testate.Record(d->RecordTestata);
       if (!testata) break;
-      LeggiTestataRiepilogo(testata, !TestoVuoto(p.NomeCercato));
+      LeggiTestataRiepilogo(testata, !TestoVuoto(p.NomeCercato), CheckBox_Nascondi.Checked ? 0 : 3);
       const RecTestataDoc& t = TestataDoc;
       bool incluso = CercaTestoInTestata(p.NomeCercato, domande, p.SuTuttiDati);
       if (incluso && modo == 0) incluso = DocumentoVendita() || Tipo() == 5;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/qoRecBlocchi.h"
+#include "platform/os/QorFile.h"
 #include "archive/qoglRighe.h"
 #include "common/qoServizi.h"
 
@@ -82,8 +83,25 @@ void ApriFinestraRiepilogo(int32_t primoAnno, int32_t ultimoAnno);
 bool ControllaStatoIncasso();
 
 // The header record at p into TestataDoc for the list and the register: whole when a search by
-// name will read it, else only the fields they show or filter on (the others keep what they held).
-void LeggiTestataRiepilogo(const char* p, bool intera);
+// name will read it, else only the fields they show or filter on, with the first `risposte`
+// answers (and the ones long answers continue in); the others keep what they held.
+void LeggiTestataRiepilogo(const char* p, bool intera, int risposte);
+
+// The header records of a year's file for the list and the register: read in place where the
+// system maps the file (they use a fraction of each 2,982-byte record, so most of it is never
+// touched), else in blocks.
+class TTestateRiepilogo {
+ public:
+  explicit TTestateRiepilogo(TQorFile& f);
+  int64_t Conta() const { return blocchi_.Conta(); }
+  // Record rec, until the next call; null outside the file or on a failed read.
+  const char* Record(int64_t rec);
+
+ private:
+  TRecordInBlocchi blocchi_;
+  TFileView vista_;
+  bool mappato_ = false;
+};
 
 // The node takes the header and line records its key (in the key file of its year) names now: a
 // header save writes a new record and moves the key to it.

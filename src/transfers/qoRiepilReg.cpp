@@ -182,14 +182,15 @@ void TFormRiepil::CostruisciRegistro() {
     TQorFile f, chiavi;
     if (f.OpenRead(CreaNomeFileDoc("TST", false), DIM_TESTATA_DOC)) {
       chiavi.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC);
-      TRecordInBlocchi testate(f), blocchiChiavi(chiavi);
+      TTestateRiepilogo testate(f);
+      TRecordInBlocchi blocchiChiavi(chiavi);
       for (RecListaDoc* d : nodi) {
         if (d->Anno != a) continue;
         if (attesa && ++fatti % 100 == 0) AvanzaAttesa(static_cast<int>(fatti), static_cast<int>(nodi.size()));
         SegueChiaveDocumento(blocchiChiavi, *d);
         const char* p = testate.Record(d->RecordTestata);
         if (!p) continue;
-        LeggiTestataRiepilogo(p, false);
+        LeggiTestataRiepilogo(p, false, CheckBox_TuttiDati.Checked ? domande : 0);
         DocAttivo.NumDocAttivo = d->Progressivo;
         scrivi.Documento(r);
       }

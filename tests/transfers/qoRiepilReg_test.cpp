@@ -181,6 +181,7 @@ TEST_F(RiepilRegTest, AllDataAndOtherTotals) {
   Documenti(1, {{1, [](RecTestataDoc& t) {
                    Aliquote({{22, 100}})(t);
                    t.ImportoRitenuta = 20, t.Risposte[0] = "3", t.Risposte[1] = "BRT";
+                   t.Risposte[31] = " sud";  // a long second answer goes on in answer 32
                  }},
                 {2, [](RecTestataDoc& t) {
                    Aliquote({{22, 100}})(t);
@@ -194,7 +195,8 @@ TEST_F(RiepilRegTest, AllDataAndOtherTotals) {
     EXPECT_EQ(Riga(g, 0, 13)[11], "Colli");
     EXPECT_EQ(Riga(g, 0, 13)[12], "Vettore");
     EXPECT_EQ(Riga(g, 1, 13)[9], "20,00");
-    EXPECT_EQ(Riga(g, 1, 13)[12], "BRT");
+    EXPECT_EQ(Riga(g, 1, 13)[12], "BRT sud");
+    EXPECT_EQ(Riga(g, 2, 13)[12], "5") << "the next document's answer goes on with nothing of the first's";
     const int altri = Trova(g, "Altri Totali");
     ASSERT_GT(altri, 0);
     EXPECT_EQ(std::string(g.Cells(9, altri)), "20,00");
