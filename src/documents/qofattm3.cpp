@@ -572,7 +572,7 @@ void TFormMfat3::ImpostaLarghezzeColonne() {
     if (!qofattm3::VediCosti()) JvSg.ColWidths(colCosto) = 1;
     return;
   }
-  const int w = JvSg.ClientWidth();
+  const int w = std::max(100, JvSg.ClientWidth() - kBarraGrigliaDettaglio);
   // Shares of the grid width; the description takes the rest.
   const double quote[NUM_COLONNE_DETTAGLIO] = {0.03, 0.12, 0, 0.08, 0.05, 0.08, 0.09, 0.04, 0.04,
                                                0.08, 0.12, 0.12, 0.12, 0.12, 0.08, 0.08, 0, 0};
@@ -586,8 +586,23 @@ void TFormMfat3::ImpostaLarghezzeColonne() {
     JvSg.ColWidths(c) = larghezza;
     usata += larghezza + 1;
   }
-  // The description keeps room to be read; the columns beyond scroll.
-  JvSg.ColWidths(colDescrizione) = std::max(w * 3 / 10, w - usata - 2);
+  const int minima = w * 3 / 10;
+  if (w - usata - 2 >= minima) {
+    JvSg.ColWidths(colDescrizione) = w - usata - 2;
+    return;
+  }
+  // Not all fit: the description keeps room to be read and the columns beyond scroll. It takes
+  // what the columns shown after it leave, so the grid's edge falls between two columns and no
+  // heading stands cut by it ("Col" for "Colli").
+  int prima = 0;
+  for (int c = 0; c < colDescrizione; ++c) prima += JvSg.ColWidths(c) + 1;
+  int dopo = 0;
+  for (int c = colDescrizione + 1; c < NUM_COLONNE_DETTAGLIO; ++c) {
+    const int larghezza = JvSg.ColWidths(c) + 1;
+    if (prima + minima + 1 + dopo + larghezza > w) break;
+    dopo += larghezza;
+  }
+  JvSg.ColWidths(colDescrizione) = std::max(minima, w - prima - dopo - 1);
 }
 
 int TFormMfat3::LarghezzaIntestazione(int c) const {

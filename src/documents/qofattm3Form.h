@@ -22,6 +22,10 @@ enum ColonnaDettaglio : int {
   colCatC = 13, colCosto = 14, colCopia = 15, colColore = 16, colDistinta = 17, NUM_COLONNE_DETTAGLIO = 18
 };
 
+// What the lines grid's vertical scroll bar and frame take of its width: the columns are laid out
+// in what is left, the part the user sees.
+constexpr int kBarraGrigliaDettaglio = 18;
+
 // The grid's columns for the row conversions shared with the counter sale.
 constexpr ColonneRiga kColonneDettaglio{.Codice = colCodice, .Descrizione = colDescrizione, .Quantita = colQuantita,
                                         .Sconto = colSconto, .Prezzo = colPrezzo, .Importo = colImporto,

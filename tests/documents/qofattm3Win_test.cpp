@@ -684,6 +684,27 @@ TEST_F(DettaglioWinTest, SavedColumnWidthsComeBackAndDefaultsDropThem) {
   EXPECT_EQ(G().ColWidths(colColore), 3);
 }
 
+// At the sizes a user meets, the part of the grid in view ends between two columns: no heading
+// stands cut by its edge ("Col" for "Colli"), and the description keeps room to be read.
+TEST_F(DettaglioWinTest, DefaultWidthsEndTheViewBetweenTwoColumns) {
+  F().ScriviIntestazioni();
+  for (const int larghezza : {420, 560, 633, 700, 780, 900, 1100, 1340}) {
+    SCOPED_TRACE(larghezza);
+    G().Width = larghezza;
+    F().DefaultLarghezze1->Click();
+    const int vista = larghezza - kBarraGrigliaDettaglio;
+    EXPECT_GE(G().ColWidths(colDescrizione), vista * 3 / 10);
+    int inizio = 0;
+    for (int c = 0; c < NUM_COLONNE_DETTAGLIO; ++c) {
+      const int fine = inizio + G().ColWidths(c);
+      EXPECT_FALSE(inizio < vista && fine > vista) << "la colonna \"" << C(c, 0) << "\" esce dalla vista (" << inizio
+                                                   << ".." << fine << " su " << vista << ")";
+      inizio = fine + 1;
+    }
+    EXPECT_GE(G().ColWidths(colColli), F().LarghezzaIntestazione(colColli));
+  }
+}
+
 TEST_F(DettaglioWinTest, PopupNamesTheCurrentColumnAndMovesTheEndColumn) {
   Righe({{"A", "uno"}});
   ImpostaDettaglioDocumento();

@@ -1,6 +1,7 @@
 // Mirrors of header controls and side bars: drawn widgets that hand clicks to the layer.
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <qdrawutil.h>
 
 #include "platform/gfx/Canvas.h"
@@ -103,8 +104,20 @@ class QoOutlookBar : public QWidget {
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton) return;
     const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
+    // The arrows of a page that scrolls act at the press, as scroll buttons do.
+    for (const auto& [r, passo] : {std::pair{o_.ScrollUpRect(), -1}, std::pair{o_.ScrollDownRect(), 1}})
+      if (r.Contains(TPoint{x, y})) {
+        if (m_.Live()) o_.ScrollButtons(passo * 3);
+        update();
+        return;
+      }
     downPage_ = o_.PageButtonAt(x, y);
     downButton_ = downPage_ < 0 ? o_.ButtonAt(x, y) : -1;
+    update();
+  }
+  void wheelEvent(QWheelEvent* e) override {
+    const int passi = e->angleDelta().y() / 120;
+    if (passi != 0 && m_.Live()) o_.ScrollButtons(-passi * 3);
     update();
   }
   void mouseReleaseEvent(QMouseEvent* e) override {

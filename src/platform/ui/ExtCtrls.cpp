@@ -46,6 +46,7 @@ TOutlookBar::TOutlookBar(TWinControl* parent) : TWinControl(parent) {
 void TOutlookBar::SetActivePageIndex(int i) {
   if (i < 0 || i >= static_cast<int>(Pages.size()) || i == active_) return;
   active_ = i;
+  first_ = 0;
   Changed();
   Fire(OnPageChange, this);
 }
@@ -60,8 +61,52 @@ TRect TOutlookBar::PageButtonRect(int page) const {
 
 TRect TOutlookBar::ButtonRect(int button) const {
   if (active_ >= static_cast<int>(Pages.size())) return Rect(0, 0, 0, 0);
-  int top = (active_ + 1) * PageButtonHeight + 2 + button * ButtonHeight;
+  int top = (active_ + 1) * PageButtonHeight + 2 + (button - Primo()) * ButtonHeight;
   return Bounds(2, top, Width - 4, ButtonHeight);
+}
+
+TRect TOutlookBar::PageBody() const {
+  const int n = static_cast<int>(Pages.size());
+  if (active_ >= n) return Rect(0, 0, 0, 0);
+  return Rect(0, (active_ + 1) * PageButtonHeight, Width, Height - (n - active_ - 1) * PageButtonHeight);
+}
+
+int TOutlookBar::VisibleButtons() const {
+  const TRect body = PageBody();
+  return std::max(1, (body.Bottom - body.Top - 2) / std::max(1, static_cast<int>(ButtonHeight)));
+}
+
+namespace {
+constexpr int kFreccia = 16;  // side of a scroll arrow
+}
+
+int TOutlookBar::Primo() const {
+  if (active_ >= static_cast<int>(Pages.size())) return 0;
+  const int n = static_cast<int>(Pages[static_cast<size_t>(active_)].Buttons.size());
+  return std::clamp(first_, 0, std::max(0, n - VisibleButtons()));
+}
+
+TRect TOutlookBar::ScrollUpRect() const {
+  const TRect body = PageBody();
+  if (Primo() <= 0 || body.Bottom - body.Top < 2 * kFreccia) return Rect(0, 0, 0, 0);
+  return Bounds(Width - kFreccia - 2, body.Top + 2, kFreccia, kFreccia);
+}
+
+TRect TOutlookBar::ScrollDownRect() const {
+  const TRect body = PageBody();
+  if (active_ >= static_cast<int>(Pages.size()) || body.Bottom - body.Top < 2 * kFreccia) return Rect(0, 0, 0, 0);
+  const int n = static_cast<int>(Pages[static_cast<size_t>(active_)].Buttons.size());
+  if (Primo() + VisibleButtons() >= n) return Rect(0, 0, 0, 0);
+  return Bounds(Width - kFreccia - 2, body.Bottom - kFreccia - 2, kFreccia, kFreccia);
+}
+
+void TOutlookBar::ScrollButtons(int rows) {
+  if (active_ >= static_cast<int>(Pages.size())) return;
+  const int n = static_cast<int>(Pages[static_cast<size_t>(active_)].Buttons.size());
+  const int first = std::clamp(Primo() + rows, 0, std::max(0, n - VisibleButtons()));
+  if (first == Primo()) return;
+  first_ = first;
+  Changed();
 }
 
 int TOutlookBar::PageButtonAt(int x, int y) const {
@@ -71,10 +116,13 @@ int TOutlookBar::PageButtonAt(int x, int y) const {
 }
 
 int TOutlookBar::ButtonAt(int x, int y) const {
-  if (active_ >= static_cast<int>(Pages.size()) || PageButtonAt(x, y) >= 0) return -1;
+  const TPoint p{x, y};
+  if (active_ >= static_cast<int>(Pages.size()) || PageButtonAt(x, y) >= 0 || !PageBody().Contains(p) ||
+      ScrollUpRect().Contains(p) || ScrollDownRect().Contains(p))
+    return -1;
   const auto& bs = Pages[static_cast<size_t>(active_)].Buttons;
-  for (int b = 0; b < static_cast<int>(bs.size()); ++b)
-    if (ButtonRect(b).Contains(TPoint{x, y})) return b;
+  for (int b = Primo(); b < static_cast<int>(bs.size()); ++b)
+    if (ButtonRect(b).Contains(p)) return b;
   return -1;
 }
 
@@ -91,14 +139,14 @@ void TOutlookBar::PaintTo(TCanvas& c, int downPage, int downButton) {
   }
   const int n = static_cast<int>(Pages.size());
   if (active_ < n) {
-    TRect body = Rect(0, (active_ + 1) * PageButtonHeight, Width, Height - (n - active_ - 1) * PageButtonHeight);
+    const TRect body = PageBody();
     if (custom(body, bdsPageBody, active_, false)) {
       c.Brush.Color = EffectiveColor();
       c.FillRect(body);
     }
     const auto& bs = Pages[static_cast<size_t>(active_)].Buttons;
     c.SetClipRect(body);
-    for (int b = 0; b < static_cast<int>(bs.size()); ++b) {
+    for (int b = Primo(); b < static_cast<int>(bs.size()); ++b) {
       const TOutlookButton& ob = bs[static_cast<size_t>(b)];
       TRect r = ButtonRect(b);
       if (r.Top >= body.Bottom) break;
@@ -121,6 +169,17 @@ void TOutlookBar::PaintTo(TCanvas& c, int downPage, int downButton) {
         c.Rectangle(r);
         c.Brush.Style = bsSolid;
       }
+    }
+    // The arrows of a page that scrolls, over its buttons' right end.
+    for (const auto& [r, su] : {std::pair{ScrollUpRect(), true}, std::pair{ScrollDownRect(), false}}) {
+      if (r.Right <= r.Left) continue;
+      c.Brush.Color = clBtnFace;
+      c.Pen.Color = clBtnShadow;
+      c.Rectangle(r);
+      const int cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
+      c.Brush.Color = clBlack;
+      c.Pen.Color = clBlack;
+      c.Polygon({{cx - 4, su ? cy + 2 : cy - 2}, {cx + 4, su ? cy + 2 : cy - 2}, {cx, su ? cy - 3 : cy + 3}});
     }
     c.ClearClip();
   }

@@ -90,6 +90,22 @@ class TOutlookBar : public TWinControl {
   void SelectPage(int i);
   void ClickButton(int i);
 
+  // An open page whose buttons do not fit scrolls: two arrows at the right of its body, the upper
+  // while buttons are hidden above, the lower while some are hidden below. Rects empty when the
+  // arrow is not shown; the wheel scrolls too.
+  TRect ScrollUpRect() const;
+  TRect ScrollDownRect() const;
+  // What a click on an arrow (or a turn of the wheel) does: moves the open page's buttons by that
+  // many rows, within what there is to show.
+  void ScrollButtons(int rows);
+  int FirstButton() const { return Primo(); }
+
  private:
+  TRect PageBody() const;
+  // The first button shown, kept within the page as it is now (its buttons or the bar's height
+  // may have changed since it scrolled).
+  int Primo() const;
+  int VisibleButtons() const;  // whole buttons that fit in the page's body
   int active_ = 0;
+  int first_ = 0;  // the open page's first button shown
 };

@@ -85,6 +85,58 @@ TEST(OutlookBar, PagesButtonsHeadingsAndCustomDrawing) {
   EXPECT_EQ(std::count(fasi.begin(), fasi.end(), bdsPageButton), 3);
 }
 
+// A page with more buttons than its body holds (the sales page of a window not maximized): the
+// hidden ones are reached by the arrows, and a click on an arrow is no click on a button.
+TEST(OutlookBar, APageTooLongScrollsToItsLastButtons) {
+  TFormBarre f;
+  TOutlookBar& b = f.Barra;
+  // Body: 200 - 2 page buttons of 21 = 158 pixels, seven whole buttons of 22.
+  b.SetBounds(0, 0, 192, 200);
+  std::vector<int> cliccati;
+  std::vector<TOutlookButton> bottoni;
+  for (int i = 0; i < 12; ++i)
+    bottoni.push_back({"Voce " + std::to_string(i), -1, true, [&cliccati, i](TObject*) { cliccati.push_back(i); }});
+  b.Pages = {{"V e n d i t e", bottoni}, {"A c q u i s t i", {{"Nuovo", -1, true, [](TObject*) {}}}}};
+  const auto sotto = [&](int bottone) {
+    const TRect r = b.ButtonRect(bottone);
+    return b.ButtonAt(10, (r.Top + r.Bottom) / 2);
+  };
+  EXPECT_TRUE((b.ScrollUpRect().Width() == 0));
+  ASSERT_FALSE((b.ScrollDownRect().Width() == 0));
+  EXPECT_EQ(sotto(11), -1) << "the last button lies under the next page's button";
+  // On an arrow: no button.
+  const TRect giu = b.ScrollDownRect();
+  EXPECT_EQ(b.ButtonAt((giu.Left + giu.Right) / 2, (giu.Top + giu.Bottom) / 2), -1);
+
+  b.ScrollButtons(100);  // as far as there is to show
+  EXPECT_EQ(b.FirstButton(), 12 - 7);
+  EXPECT_TRUE((b.ScrollDownRect().Width() == 0));
+  EXPECT_FALSE((b.ScrollUpRect().Width() == 0));
+  EXPECT_EQ(sotto(11), 11);
+  EXPECT_EQ(sotto(4), -1) << "a button scrolled away is not clicked through the page button";
+  b.ClickButton(sotto(11));
+  EXPECT_EQ(cliccati, std::vector<int>{11});
+  TBitmap bmp(192, 200);
+  b.PaintTo(bmp.Canvas());
+
+  b.ScrollButtons(-2);
+  EXPECT_EQ(b.FirstButton(), 3);
+  // The window made taller: every button fits again, from the first.
+  b.SetBounds(0, 0, 192, 400);
+  EXPECT_EQ(b.FirstButton(), 0);
+  EXPECT_TRUE((b.ScrollUpRect().Width() == 0));
+  EXPECT_EQ(sotto(0), 0);
+  b.SetBounds(0, 0, 192, 200);
+  // Another page opens from its top, and a page that fits never scrolls.
+  b.SelectPage(1);
+  EXPECT_EQ(b.FirstButton(), 0);
+  b.ScrollButtons(3);
+  EXPECT_EQ(b.FirstButton(), 0);
+  EXPECT_TRUE((b.ScrollDownRect().Width() == 0));
+  b.SelectPage(0);
+  EXPECT_EQ(b.FirstButton(), 0);
+}
+
 TEST(FormPaint, PaintFiresOnPaint) {
   TFormBarre f;
   int n = 0;
