@@ -10,12 +10,13 @@
 // the same invoices through the program's own routines (no bound: it tells the run's own share).
 // The selection window filled with the 1,000 candidates, compared with reading their headers
 // (within 2x). QOR_BENCH_PARZIALE set runs the transfer without marking the sources, to tell the
-// marks' share.
+// marks' share; QOR_BENCH_GRUPPI sets how many groups share a commit.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +112,8 @@ void Impostazioni() {
   ImpostazioniTrasf.AnnoNuovo = 2024, ImpostazioniTrasf.MeseNuovo = 3, ImpostazioniTrasf.GiornoNuovo = 31;
   ImpostazioniTrasf.PrimoNumero = 1;
   ImpostazioniTrasf.Parziale = getenv("QOR_BENCH_PARZIALE") != nullptr;
+  // QOR_BENCH_GRUPPI: groups to a commit (1: one commit per group, as before they shared commits).
+  if (const char* g = getenv("QOR_BENCH_GRUPPI")) LimitiLottoTrasf.Gruppi = std::max(1, std::atoi(g));
 }
 
 void Fine() {

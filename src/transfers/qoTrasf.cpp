@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 
 #include "archive/qoArcEle.h"
 #include "archive/qoArcVal.h"
@@ -605,6 +606,18 @@ bool EseguiTrasferimento(bool selezione) {
   const bool sottoTipoDdt = t.SottoTipo == 0;
   // Each group is a part of the batch's posting, from the rereading of its sources to their marks.
   qoTrasf::TLotto lotto(run, qoTrasf::Parola(true) + " di documenti: " + s.TitoloRiga);
+  // Once a group's key is fixed the walk goes from one candidate of that key to the next (the
+  // others are passed over anyway), and each walk starts at the first candidate still selected
+  // (those before it are done): a run's walks stay linear in its candidates.
+  {
+    std::unordered_map<int32_t, RecDocDaTrasferire*> ultimo;
+    for (RecDocDaTrasferire* d = ListaDocDaTrasferire; d; d = d->Psucc) {
+      d->PsuccGruppo = nullptr;
+      auto [it, nuovo] = ultimo.try_emplace(d->ChiaveGruppo, d);
+      if (!nuovo) it->second->PsuccGruppo = d, it->second = d;
+    }
+  }
+  RecDocDaTrasferire* inizio = ListaDocDaTrasferire;
   for (;;) {
     // 1. A new group.
     double trasporto = 0, varie = 0, bolli = 0, ivaTrasporto = 0, ivaVarie = 0;
@@ -622,7 +635,8 @@ bool EseguiTrasferimento(bool selezione) {
     TParteRegistrazione parte;
     if (!parte.Attiva()) break;
     // 2. The sources of the group.
-    for (RecDocDaTrasferire* d = ListaDocDaTrasferire; d; d = d->Psucc) {
+    while (inizio && !inizio->Selezionato) inizio = inizio->Psucc;
+    for (RecDocDaTrasferire* d = inizio; d; d = gruppoFissato ? d->PsuccGruppo : d->Psucc) {
       if (!d->Selezionato) continue;
       if (!gruppoFissato) {
         gruppo = d->ChiaveGruppo;
@@ -862,9 +876,8 @@ bool EseguiTrasferimento(bool selezione) {
     }
     SvuotaRighe();
     if (fineRun) break;
-    bool resta = false;
-    for (RecDocDaTrasferire* d = ListaDocDaTrasferire; d; d = d->Psucc) resta = resta || d->Selezionato;
-    if (!resta) break;
+    while (inizio && !inizio->Selezionato) inizio = inizio->Psucc;
+    if (!inizio) break;
   }
   lotto.Chiudi();
   return ConcludiTrasferimento(run);

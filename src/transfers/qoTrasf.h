@@ -42,6 +42,7 @@ struct RecDocDaTrasferire {
   int32_t Anno = 0;
   bool Selezionato = false;
   RecDocDaTrasferire* Psucc = nullptr;
+  RecDocDaTrasferire* PsuccGruppo = nullptr;  // the next one with the same group key (set by the run)
 };
 extern RecDocDaTrasferire* ListaDocDaTrasferire;
 void SvuotaListaDocDaTrasferire();
