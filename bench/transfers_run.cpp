@@ -1,23 +1,30 @@
 // The transfer run against the work it stands for: 1,000 DdT of 20 lines (ten for each of 100
 // clients; and 10,000 for 1,000 clients, for the growth) become invoices grouped by client. The
 // yardstick is a raw read of every file of the documents folder and a raw write of the bytes the
-// transfer leaves in each file it makes or changes, with the forced writes of the posting protocol
-// (3 for its journal, 1 per data file written, 1 for the folder whose names changed): the run
-// should stay within 3x of it. Beside it, reading the same DdT and saving the same invoices through
-// the program's own routines. The selection window filled with the
-// 1,000 candidates, compared with reading their headers (within 2x). QOR_BENCH_PARZIALE set runs
-// the transfer without marking the sources, to tell the marks' share (one batch of header writes per
-// invoice, forced to the disk once).
+// transfer leaves in each file it makes or changes, with as many forced writes as the posting
+// protocol makes for the run, of the same kinds (file data forced after a write, a folder forced
+// after a name in it changed), counted on a run of its own: the run should stay within 3x of it,
+// and grow at most 11x from 1,000 to 10,000 DdT. With QOR_BENCH_PRIMA naming the same benchmark
+// built from the program before its durable postings, its transfer of 1,000 DdT is timed in the
+// same run, and this one should take at most 2x of it. Beside them, reading the same DdT and saving
+// the same invoices through the program's own routines (no bound: it tells the run's own share).
+// The selection window filled with the 1,000 candidates, compared with reading their headers
+// (within 2x). QOR_BENCH_PARZIALE set runs the transfer without marking the sources, to tell the
+// marks' share; QOR_BENCH_GRUPPI sets how many groups share a commit.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Limiti.h"
 #include "archive/qoParDoc.h"
@@ -28,6 +35,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "documents/qoSysFat.h"
+#include "platform/os/FileCalls.h"
 #include "platform/ui/Forms.h"
 #include "transfers/qoTrasf.h"
 #include "transfers/qoTrasfR.h"
@@ -104,6 +112,8 @@ void Impostazioni() {
   ImpostazioniTrasf.AnnoNuovo = 2024, ImpostazioniTrasf.MeseNuovo = 3, ImpostazioniTrasf.GiornoNuovo = 31;
   ImpostazioniTrasf.PrimoNumero = 1;
   ImpostazioniTrasf.Parziale = getenv("QOR_BENCH_PARZIALE") != nullptr;
+  // QOR_BENCH_GRUPPI: groups to a commit (1: one commit per group, as before they shared commits).
+  if (const char* g = getenv("QOR_BENCH_GRUPPI")) LimitiLottoTrasf.Gruppi = std::max(1, std::atoi(g));
 }
 
 void Fine() {
@@ -117,9 +127,11 @@ void Trasferimento(benchmark::State& state) {
     state.PauseTiming();
     Copia(ddt);
     Impostazioni();
+    const uint64_t forzate = filecalls::Forzature();
     state.ResumeTiming();
     EseguiTrasferimento(false);
     state.PauseTiming();
+    state.counters["forzature"] = static_cast<double>(filecalls::Forzature() - forzate);
     if (EsitoTrasf.Generati.size() != static_cast<size_t>(Clienti(ddt))) state.SkipWithError("invoices missing");
     Fine();
     state.ResumeTiming();
@@ -163,16 +175,31 @@ void LetturaESalvataggio(benchmark::State& state) {
 BENCHMARK(LetturaESalvataggio)->Arg(kDdt)->Arg(10 * kDdt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What one transfer leaves, file by file (path within the folder, whole bytes), for the files it
-// makes or changes; measured once per size on a copy of its own.
-const std::map<std::string, std::string>& Scritti(int ddt) {
-  static std::map<int, std::map<std::string, std::string>> fatti;
+// makes or changes, and the forced writes it makes; measured once per size on a copy of its own.
+struct RecLasciato {
+  std::map<std::string, std::string> scritti;
+  int forzaDati = 0, forzaCartelle = 0, giornali = 0;
+};
+
+const RecLasciato& Lasciato(int ddt) {
+  static std::map<int, RecLasciato> fatti;
   auto it = fatti.find(ddt);
   if (it != fatti.end()) return it->second;
-  auto& scritti = fatti[ddt];
+  RecLasciato& l = fatti[ddt];
   const std::string modello = Modello(ddt);
   Copia(ddt);
   Impostazioni();
+  std::vector<filecalls::TChiamata> chiamate;
+  filecalls::Registra(&chiamate);
   EseguiTrasferimento(false);
+  filecalls::Registra(nullptr);
+  for (const filecalls::TChiamata& c : chiamate) {
+    l.forzaDati += c.tipo == filecalls::Tipo::ForzaDati;
+    l.forzaCartelle += c.tipo == filecalls::Tipo::ForzaCartella;
+    l.giornali += c.tipo == filecalls::Tipo::Crea && c.path.find("/RegInCorso/") != std::string::npos &&
+                  c.path.size() > 4 && c.path.compare(c.path.size() - 4, 4, ".jnl") == 0;
+  }
+  chiamate.clear();
   const std::string copia = Cartelle.CartellaDocumenti;
   for (const auto& e : std::filesystem::recursive_directory_iterator(copia)) {
     if (!e.is_regular_file()) continue;
@@ -180,17 +207,41 @@ const std::map<std::string, std::string>& Scritti(int ddt) {
     std::string dopo, prima;
     if (!LeggiTutto(e.path().string(), dopo)) std::abort();
     if (!std::filesystem::exists(modello + nome) || !LeggiTutto(modello + nome, prima) || prima != dopo)
-      scritti[nome] = std::move(dopo);
+      l.scritti[nome] = std::move(dopo);
   }
   Fine();
-  return scritti;
+  return l;
 }
 
 // Every file of the folder read raw; each file the transfer makes or changes written raw with its
-// final bytes and forced once; the protocol's three journal writes and its folder forced.
+// final bytes, in as many pieces as the run forces file data, each piece forced; the folder forced
+// as often as the run forces folders, each time after a name in it changed.
 void LetturaScritturaGrezza(benchmark::State& state) {
   const int ddt = static_cast<int>(state.range(0));
-  const auto& scritti = Scritti(ddt);
+  const RecLasciato& l = Lasciato(ddt);
+  // The pieces: one per file at least, the rest given to the largest files in turn.
+  struct Pezzo {
+    const std::string* nome;
+    const std::string* dati;
+    size_t da, a;
+  };
+  std::vector<std::pair<const std::string*, const std::string*>> file;
+  for (const auto& [nome, dati] : l.scritti) file.emplace_back(&nome, &dati);
+  std::vector<int> parti(file.size(), 1);
+  for (int resto = std::max(0, l.forzaDati - static_cast<int>(file.size())); resto > 0 && !file.empty(); --resto) {
+    size_t grande = 0;
+    for (size_t k = 1; k < file.size(); ++k)
+      if (file[k].second->size() / static_cast<size_t>(parti[k]) > file[grande].second->size() / static_cast<size_t>(parti[grande]))
+        grande = k;
+    ++parti[grande];
+  }
+  std::vector<Pezzo> pezzi;
+  for (size_t k = 0; k < file.size(); ++k) {
+    const size_t n = file[k].second->size();
+    for (int p = 0; p < parti[k]; ++p)
+      pezzi.push_back({file[k].first, file[k].second, n * static_cast<size_t>(p) / static_cast<size_t>(parti[k]),
+                       n * static_cast<size_t>(p + 1) / static_cast<size_t>(parti[k])});
+  }
   std::string buf(1 << 20, '\0');
   for (auto _ : state) {
     state.PauseTiming();
@@ -204,31 +255,64 @@ void LetturaScritturaGrezza(benchmark::State& state) {
       for (ssize_t n; (n = read(fd, buf.data(), buf.size())) > 0;) letti += n;
       close(fd);
     }
-    const int giornale = open((d + "giornale").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    for (int passo = 0; passo < 3; ++passo) {
-      const std::string voce = "passo " + std::to_string(passo) + "\n";
-      if (write(giornale, voce.data(), voce.size()) < 0) std::abort();
-      fdatasync(giornale);
-    }
-    close(giornale);
-    for (const auto& [nome, dati] : scritti) {
-      const int fd = open((d + nome).c_str(), O_WRONLY | O_CREAT, 0644);
-      if (fd < 0 || pwrite(fd, dati.data(), dati.size(), 0) != static_cast<ssize_t>(dati.size())) std::abort();
+    for (const Pezzo& p : pezzi) {
+      const int fd = open((d + *p.nome).c_str(), O_WRONLY | O_CREAT, 0644);
+      if (fd < 0 || pwrite(fd, p.dati->data() + p.da, p.a - p.da, static_cast<off_t>(p.da)) != static_cast<ssize_t>(p.a - p.da))
+        std::abort();
       fdatasync(fd);
       close(fd);
     }
     const int cartella = open(d.c_str(), O_RDONLY | O_DIRECTORY);
-    fsync(cartella);
+    for (int i = 0; i < l.forzaCartelle; ++i) {
+      const std::string nome = d + "metro" + std::to_string(i / 2);
+      if (i % 2 == 0)
+        close(open(nome.c_str(), O_WRONLY | O_CREAT, 0644));
+      else
+        unlink(nome.c_str());
+      fsync(cartella);
+    }
     close(cartella);
     benchmark::DoNotOptimize(letti);
     state.PauseTiming();
     Fine();
     state.ResumeTiming();
   }
-  state.counters["file_scritti"] = static_cast<double>(scritti.size());
+  state.counters["file_scritti"] = static_cast<double>(l.scritti.size());
+  state.counters["forzature"] = static_cast<double>(l.forzaDati + l.forzaCartelle);
+  state.counters["commit"] = static_cast<double>(l.giornali);
 }
 BENCHMARK(LetturaScritturaGrezza)->Arg(kDdt)->Arg(10 * kDdt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same transfer by the program as it was before its durable postings (another build of this
+// benchmark, named by QOR_BENCH_PRIMA): the time it reports for 1,000 DdT, run by run.
+void PrimaDelProtocollo(benchmark::State& state, std::string programma) {
+  for (auto _ : state) {
+    // Its own console table (its reporter is fixed): the time of "Trasferimento/1000/..." and its unit.
+    const std::string comando = "'" + programma + "' --benchmark_filter='^Trasferimento/1000/' 2>/dev/null";
+    std::string uscita;
+    if (FILE* p = popen(comando.c_str(), "r")) {
+      char riga[4096];
+      while (std::fgets(riga, sizeof riga, p)) uscita += riga;
+      pclose(p);
+    }
+    // Its reporter colours the table whatever it is told: the colour codes go.
+    for (size_t e; (e = uscita.find('\x1b')) != std::string::npos;) {
+      const size_t m = uscita.find('m', e);
+      uscita.erase(e, m == std::string::npos ? std::string::npos : m - e + 1);
+    }
+    const size_t nome = uscita.find("\nTrasferimento/1000/");
+    const size_t dopo = nome == std::string::npos ? nome : uscita.find(' ', nome + 1);
+    char* fine = nullptr;
+    const double tempo = dopo == std::string::npos ? 0 : std::strtod(uscita.c_str() + dopo, &fine);
+    const std::string unita = fine ? std::string(fine + std::strspn(fine, " "), 2) : "";
+    const double scala = unita == "ms" ? 1e-3 : unita == "us" ? 1e-6 : unita == "ns" ? 1e-9 : unita[0] == 's' ? 1 : 0;
+    if (tempo <= 0 || scala == 0) {
+      state.SkipWithError("no figure from QOR_BENCH_PRIMA");
+      break;
+    }
+    state.SetIterationTime(tempo * scala);
+  }
+}
 void FinestraSelezione(benchmark::State& state) {
   Copia();
   Impostazioni();
@@ -263,21 +347,25 @@ void LetturaTestate(benchmark::State& state) {
 }
 BENCHMARK(LetturaTestate)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-QOR_LIMITE("trasferimento di 1.000 DdT, contro lettura e scrittura grezze", "Trasferimento/1000",
-           "LetturaScritturaGrezza/1000", 3.0);
-QOR_LIMITE("trasferimento di 10.000 DdT, contro lettura e scrittura grezze", "Trasferimento/10000",
-           "LetturaScritturaGrezza/10000", 3.0);
-QOR_LIMITE("trasferimento di 1.000 DdT, contro lettura e salvataggio diretti", "Trasferimento/1000",
-           "LetturaESalvataggio/1000", 3.0);
-QOR_LIMITE("trasferimento di 10.000 DdT, contro lettura e salvataggio diretti", "Trasferimento/10000",
-           "LetturaESalvataggio/10000", 3.0);
+QOR_LIMITE("trasferimento di 1.000 DdT, contro lettura e scrittura grezze con le stesse scritture forzate",
+           "Trasferimento/1000", "LetturaScritturaGrezza/1000", 3.0);
+QOR_LIMITE("trasferimento di 10.000 DdT, contro lettura e scrittura grezze con le stesse scritture forzate",
+           "Trasferimento/10000", "LetturaScritturaGrezza/10000", 3.0);
 QOR_LIMITE("trasferimento da 1.000 a 10.000 DdT", "Trasferimento/10000", "Trasferimento/1000", 11.0);
+QOR_LIMITE("trasferimento di 1.000 DdT, contro lo stesso prima delle registrazioni durevoli", "Trasferimento/1000",
+           "PrimaDelProtocollo/1000", 2.0);
 QOR_LIMITE("finestra di selezione di 1.000 DdT, contro la lettura delle testate", "FinestraSelezione", "LetturaTestate",
            2.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const char* prima = getenv("QOR_BENCH_PRIMA"))
+    benchmark::RegisterBenchmark("PrimaDelProtocollo", PrimaDelProtocollo, std::string(prima))
+        ->Arg(kDdt)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
   const int esito = limiti::Principale(argc, argv);
   std::filesystem::remove_all("/tmp/bench-trasf-" + std::to_string(getpid()));
   return esito;

@@ -18,6 +18,7 @@
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCalls.h"
 #include "platform/os/FileCase.h"
+#include "platform/os/FileChangeSet.h"
 #include "platform/os/FileJournal.h"
 #include "platform/os/FileLock.h"
 #include "platform/os/QorFile.h"
@@ -384,3 +385,35 @@ void TRegistrazione::Chiudi(bool conferma) {
   ScriviLogArchivio(1, testo);
   MostraErrore(testo);
 }
+
+TParteRegistrazione::TParteRegistrazione() {
+  using namespace qoRegistraz;
+  if (stato.livello <= 0 || !stato.giornale || !stato.giornale->Savepoint()) return;
+  internaFallita_ = stato.internaFallita;
+  attiva_ = true;
+}
+
+TParteRegistrazione::~TParteRegistrazione() { Scarta(); }
+
+bool TParteRegistrazione::Tieni() {
+  using namespace qoRegistraz;
+  if (!attiva_ || chiusa_ || !stato.giornale) return false;
+  if (stato.giornale->Failed() || stato.internaFallita != internaFallita_) {
+    Scarta();
+    return false;
+  }
+  chiusa_ = true;
+  stato.giornale->ReleaseSavepoint();
+  return true;
+}
+
+void TParteRegistrazione::Scarta() {
+  using namespace qoRegistraz;
+  if (!attiva_ || chiusa_) return;
+  chiusa_ = true;
+  if (!stato.giornale) return;  // the posting itself has ended
+  stato.giornale->RollbackToSavepoint();
+  stato.internaFallita = internaFallita_;
+}
+
+int64_t ByteRegistrazioneInCorso() { return qoRegistraz::stato.livello > 0 ? cambi::ByteTenuti() : 0; }

@@ -52,6 +52,40 @@ class TRegistrazione {
   bool confermata_ = false;  // the outermost's commit reached the disk
 };
 
+// A part of the open posting kept or dropped alone (a savepoint): dropped, what it wrote is
+// forgotten and what the posting wrote before it stays for the commit. A run that commits several
+// independent groups in one posting (fewer forced writes) drops a group that failed and keeps the
+// others, each group whole or absent.
+//
+//   TRegistrazione reg("...");
+//   for (each group) {
+//     TParteRegistrazione parte;
+//     if (!parte.Attiva()) ...;
+//     ... the group's writes ...; ok ? parte.Tieni() : parte.Scarta();
+//   }
+//   reg.Conferma();   // every group kept, or none
+class TParteRegistrazione {
+ public:
+  TParteRegistrazione();   // not Attiva outside a posting, or inside another part
+  ~TParteRegistrazione();  // left without Tieni: dropped
+  TParteRegistrazione(const TParteRegistrazione&) = delete;
+  TParteRegistrazione& operator=(const TParteRegistrazione&) = delete;
+  bool Attiva() const { return attiva_; }
+  // Keeps what the part wrote; false when one of its writes failed (or an inner posting was left
+  // unconfirmed): it is dropped then, and the posting stays as it was before the part.
+  bool Tieni();
+  void Scarta();
+
+ private:
+  bool attiva_ = false;
+  bool chiusa_ = false;
+  bool internaFallita_ = false;
+};
+
+// The bytes the open posting keeps in memory for its commit (0 outside one): a run that gathers
+// many groups in one posting commits before it grows too large.
+int64_t ByteRegistrazioneInCorso();
+
 // True while a posting is open in this process.
 bool RegistrazioneInCorso();
 // Undoes the postings of stations that died half way (under the posting lock) and tells the user

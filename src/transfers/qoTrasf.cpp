@@ -1,6 +1,10 @@
 #include "transfers/qoTrasf.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
 
 #include "archive/qoArcEle.h"
 #include "archive/qoArcVal.h"
@@ -51,6 +55,7 @@ const RecTipoTrasferimento TipiTrasferimento[NUM_TIPI_TRASFERIMENTO] = {
 RecDocDaTrasferire* ListaDocDaTrasferire = nullptr;
 RecImpostazioniTrasf ImpostazioniTrasf;
 RecEsitoTrasf EsitoTrasf;
+RecLimitiLottoTrasf LimitiLottoTrasf;
 
 void SvuotaListaDocDaTrasferire() {
   while (ListaDocDaTrasferire) {
@@ -66,6 +71,7 @@ void AzzeraStatoTrasf() {
   SvuotaListaDocDaTrasferire();
   ImpostazioniTrasf = RecImpostazioniTrasf{};
   EsitoTrasf = RecEsitoTrasf{};
+  LimitiLottoTrasf = RecLimitiLottoTrasf{};
 }
 
 const RecTipoTrasferimento& Tipo() {
@@ -291,17 +297,20 @@ void PreparaDestinazione(RecStatoRun& run) {
   DocAttivo.NumDocAttivo = run.Ultimo;
 }
 
-// The document locks of the sources while their marks are written: a print or a document window
-// holding a source writes its header back from what it read, and would take the mark away. The
-// run holds the posting lock here, so it does not wait for them (a station waiting for the
-// posting lock may hold one): a source held elsewhere fails its group, which is undone and told.
+// The document locks of the sources from their marks until the commit that puts the marks on the
+// disk: a print or a document window holding a source writes its header back from what it read,
+// and would take the mark away. The run holds the posting lock here, so it does not wait for them
+// (a station waiting for the posting lock may hold one): a source held elsewhere fails its group,
+// which is dropped and told.
 class TBlocchiOrigini {
  public:
   TBlocchiOrigini() = default;
   TBlocchiOrigini(const TBlocchiOrigini&) = delete;
   TBlocchiOrigini& operator=(const TBlocchiOrigini&) = delete;
-  ~TBlocchiOrigini() {
+  ~TBlocchiOrigini() { Lascia(); }
+  void Lascia() {
     for (const std::string& c : presi_) SbloccaFileArchivio(c);
+    presi_.clear();
   }
   // The document DocAttivo names; false, told, when another station holds it.
   bool Prendi() {
@@ -322,26 +331,19 @@ class TBlocchiOrigini {
 };
 
 // Writes the mark of the kind on the sources of one saved document: their keys and headers only,
-// one batch per file set (series and year), so the marks reach the disk together. False when a
-// batch could not be written, or a source is held by another station.
-bool MarcaOrigini(const std::vector<RecDocDaTrasferire*>& presi) {
-  bool ok = true;
+// one pass per file set (series and year). False when a set could not be written, or a source is
+// held by another station (held from here until the batch's commit puts the marks on the disk).
+bool MarcaOrigini(const std::vector<RecDocDaTrasferire*>& presi, TBlocchiOrigini& blocchi) {
   const RecTipoTrasferimento& t = Tipo();
-  TBlocchiOrigini blocchi;
+  std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> perSet;
   for (const RecDocDaTrasferire* d : presi) {
     Rendi(t.Origine, d->Bollettario, d->Anno, d->NumDoc);
     if (!blocchi.Prendi()) return false;
+    perSet[{d->Bollettario, d->Anno}].push_back(d->NumDoc);
   }
-  std::vector<bool> fatto(presi.size(), false);
-  for (size_t i = 0; i < presi.size(); ++i) {
-    if (fatto[i]) continue;
-    std::vector<int32_t> numeri;
-    for (size_t j = i; j < presi.size(); ++j)
-      if (!fatto[j] && presi[j]->Bollettario == presi[i]->Bollettario && presi[j]->Anno == presi[i]->Anno) {
-        numeri.push_back(presi[j]->NumDoc);
-        fatto[j] = true;
-      }
-    Rendi(t.Origine, presi[i]->Bollettario, presi[i]->Anno, numeri.front());
+  bool ok = true;
+  for (const auto& [set, numeri] : perSet) {
+    Rendi(t.Origine, set.first, set.second, numeri.front());
     ok = SalvaTestateDocumenti(numeri, [&t](RecChiaveDoc& k, RecTestataDoc& h) {
       if (t.MarcaFaseA) {
         h.Incassato = k.Incassato = 1;
@@ -370,18 +372,98 @@ std::string ElencoNumeri(const std::vector<int32_t>& v) {
   return s;
 }
 
-// After a save: the zero-price list, the missing-VAT warning, the numbers' bookkeeping.
+// After a save: the numbers' bookkeeping (a multi-user save may have moved to a free number).
 void DopoSalvataggio(RecStatoRun& run) {
   if (DocAttivo.NumDocAttivo > run.Ultimo) {
     if (EsitoTrasf.Primo == run.Ultimo) EsitoTrasf.Primo = DocAttivo.NumDocAttivo;
     run.Ultimo = DocAttivo.NumDocAttivo;
   }
-  EsitoTrasf.Generati.push_back(DocAttivo.NumDocAttivo);
 }
 
-void ControllaPrezzi(RecStatoRun& run) {
-  if (ImpostazioniTrasf.ControllaPrezzi && RigaSenzaPrezzo()) run.PrezziZero.push_back(FormattaInteroVuoto(DocAttivo.NumDocAttivo));
-}
+bool PrezzoZero() { return ImpostazioniTrasf.ControllaPrezzi && RigaSenzaPrezzo(); }
+
+// A document saved in the open batch, told as generated once the batch is committed.
+struct RecGenerato {
+  RecContestoDoc doc;
+  RecTestataDoc testata;  // for the warning about a client without a VAT number
+  std::vector<int32_t> origini;
+  bool prezzoZero = false;
+};
+
+// Groups committed together: one posting (its journal and forced writes) for several generated
+// documents, each group a part of it that is kept whole or dropped alone (a failed check, a fifth
+// VAT code, a busy source), so a kill or a power cut keeps or loses whole batches and never half a
+// group. The batch is committed when it reaches the bounds below, so the changes it keeps in
+// memory, its journal and the time it holds the posting lock stay small.
+class TLotto {
+ public:
+  TLotto(RecStatoRun& run, std::string descrizione) : run_(run), descrizione_(std::move(descrizione)) {}
+  ~TLotto() { Chiudi(); }
+  TLotto(const TLotto&) = delete;
+  TLotto& operator=(const TLotto&) = delete;
+
+  // The posting open, started when none is: false when it cannot start (the user was told).
+  bool Apri() {
+    if (reg_) return true;
+    reg_ = std::make_unique<TRegistrazione>(descrizione_);
+    if (!reg_->Attiva()) {
+      reg_.reset();
+      return false;
+    }
+    // The sources are read with their files kept open for the batch (not one open per read), and
+    // only under the posting lock: what another station wrote before it is seen.
+    passata_ = std::make_unique<TPassataDocumenti>();
+    return true;
+  }
+  TBlocchiOrigini& Blocchi() { return blocchi_; }
+  // The current document (DocAttivo, TestataDoc) was saved by a part that was kept.
+  void Generato(std::vector<int32_t> origini, bool prezzoZero) {
+    attesa_.push_back({{DocAttivo.TipoDocAttivo, DocAttivo.AnnoLavoro, LeggiBollettario(), DocAttivo.NumDocAttivo},
+                       TestataDoc, std::move(origini), prezzoZero});
+    if (static_cast<int>(attesa_.size()) >= LimitiLottoTrasf.Gruppi ||
+        ByteRegistrazioneInCorso() >= LimitiLottoTrasf.Byte)
+      Chiudi();
+  }
+  // Commits the batch: its documents are generated, or (the commit failed, and said so) none.
+  void Chiudi() {
+    if (!reg_) return;
+    // The last number of the target goes with the batch's documents: after a kill or a power cut
+    // it is never below a number a committed batch used, so a new run never proposes it again.
+    std::map<std::tuple<TipoDocumento, int, int32_t>, int32_t> ultimi;
+    for (const RecGenerato& g : attesa_) {
+      int32_t& u = ultimi[{g.doc.Tipo, g.doc.Bollettario, g.doc.Anno}];
+      u = std::max(u, g.doc.Numero);
+    }
+    for (const auto& [contesto, numero] : ultimi) {
+      Rendi(std::get<0>(contesto), std::get<1>(contesto), std::get<2>(contesto), numero);
+      AggiornaUltimoNumero();
+    }
+    passata_.reset();
+    const bool ok = reg_->Conferma();
+    reg_.reset();
+    blocchi_.Lascia();
+    for (const RecGenerato& g : attesa_) {
+      if (!ok) {
+        EsitoTrasf.NonTrasferiti.insert(EsitoTrasf.NonTrasferiti.end(), g.origini.begin(), g.origini.end());
+        continue;
+      }
+      EsitoTrasf.Generati.push_back(g.doc.Numero);
+      if (g.prezzoZero) run_.PrezziZero.push_back(FormattaInteroVuoto(g.doc.Numero));
+      Rendi(g.doc.Tipo, g.doc.Bollettario, g.doc.Anno, g.doc.Numero);
+      TestataDoc = g.testata;
+      AvvisaClienteSenzaPartitaIva();
+    }
+    attesa_.clear();
+  }
+
+ private:
+  RecStatoRun& run_;
+  std::string descrizione_;
+  std::unique_ptr<TRegistrazione> reg_;
+  std::unique_ptr<TPassataDocumenti> passata_;
+  TBlocchiOrigini blocchi_;
+  std::vector<RecGenerato> attesa_;
+};
 
 std::string Parola(bool maiuscola) {
   switch (LeggiAzioneTrasf()) {
@@ -389,6 +471,14 @@ std::string Parola(bool maiuscola) {
     case AzioneTrasf::Copia: return maiuscola ? "La copia" : "la copia";
     default: return maiuscola ? "Il trasferimento" : "il trasferimento";
   }
+}
+
+void AvvisaNonTrasferiti() {
+  if (EsitoTrasf.NonTrasferiti.empty()) return;
+  const std::string testo = "I seguenti documenti NON sono stati trasferiti (registrazione annullata per intero, "
+                            "nessun documento generato per essi): " + ElencoNumeri(EsitoTrasf.NonTrasferiti);
+  MostraErrore(testo);
+  RegistraLogDocumento(ImpostazioniTrasf.TitoloRiga + " - " + testo);
 }
 
 bool ConcludiTrasferimento(RecStatoRun& run) {
@@ -399,12 +489,7 @@ bool ConcludiTrasferimento(RecStatoRun& run) {
   if (!EsitoTrasf.GiaTrasferiti.empty())
     MostraAttenzione("I seguenti documenti sono stati trasferiti da un'altra postazione durante l'operazione e non "
                      "sono stati trasferiti di nuovo: " + ElencoNumeri(EsitoTrasf.GiaTrasferiti));
-  if (!EsitoTrasf.NonTrasferiti.empty()) {
-    const std::string testo = "I seguenti documenti NON sono stati trasferiti (registrazione annullata per intero, "
-                              "nessun documento generato per essi): " + ElencoNumeri(EsitoTrasf.NonTrasferiti);
-    MostraErrore(testo);
-    RegistraLogDocumento(ImpostazioniTrasf.TitoloRiga + " - " + testo);
-  }
+  AvvisaNonTrasferiti();
   if (EsitoTrasf.Generati.empty()) return false;
   // Only documents saved count: a group whose save failed is not reported as generated.
   const int32_t primo = *std::min_element(EsitoTrasf.Generati.begin(), EsitoTrasf.Generati.end());
@@ -425,10 +510,13 @@ bool ConcludiTrasferimento(RecStatoRun& run) {
 }
 
 bool CopiaIntegrale(RecStatoRun& run) {
+  TLotto lotto(run, Parola(true) + " di documenti: " + ImpostazioniTrasf.TitoloRiga);
   for (RecDocDaTrasferire* d = ListaDocDaTrasferire; d; d = d->Psucc) {
     if (!d->Selezionato) continue;
     d->Selezionato = false;
     Rendi(Tipo().Origine, d->Bollettario, d->Anno, d->NumDoc);
+    if (!lotto.Apri()) break;
+    TParteRegistrazione parte;
     if (!LeggiDocumento()) continue;
     PreparaDestinazione(run);
     // A copy moves quantities like the duplicate it is, once it is saved.
@@ -436,21 +524,22 @@ bool CopiaIntegrale(RecStatoRun& run) {
     ChiaveDoc.RecordRiga = NESSUN_RECORD;
     MarcaRiferimentiRighe(true);
     DuplicaDistinteRighe();
-    ControllaPrezzi(run);
-    TRegistrazione reg(Parola(true) + " del documento N. " + std::to_string(d->NumDoc));
-    if (reg.Attiva() && SalvaDocumento(true)) {
+    const bool zero = PrezzoZero();
+    if (parte.Attiva() && SalvaDocumento(true)) {
       AggiornaImpegnatoTrasferimento();
-      if (reg.Conferma()) {
-        AvvisaClienteSenzaPartitaIva();
+      if (parte.Tieni()) {
         DopoSalvataggio(run);
+        lotto.Generato({d->NumDoc}, zero);
       } else {
         EsitoTrasf.NonTrasferiti.push_back(d->NumDoc);
       }
-    } else if (reg.Attiva()) {
+    } else {
+      parte.Scarta();
       EsitoTrasf.NonTrasferiti.push_back(d->NumDoc);
     }
     SvuotaRighe();
   }
+  lotto.Chiudi();
   return ConcludiTrasferimento(run);
 }
 
@@ -465,6 +554,17 @@ void AvvisoSottoTipo(bool misti, const std::string& nome) {
   else
     MostraMessaggio(inizio + " vi sono Ddt non " + w + ". Viene generata una Fattura Differita quindi " + v +
                     " successivamente i DdT o modificare la fattura da Differita a Immediata.");
+}
+
+// The user stopped the run at a question: the group asked about is dropped, the documents made
+// before it stay (their batch is committed), and no summary is shown.
+bool Interrompi(TParteRegistrazione& parte, TLotto& lotto) {
+  parte.Scarta();
+  lotto.Chiudi();
+  AvvisaNonTrasferiti();
+  SvuotaRighe();
+  SvuotaListaDocDaTrasferire();
+  return false;
 }
 
 }  // namespace qoTrasf
@@ -504,6 +604,20 @@ bool EseguiTrasferimento(bool selezione) {
 
   const bool marca = !t.Duplicazione && !s.Parziale;
   const bool sottoTipoDdt = t.SottoTipo == 0;
+  // Each group is a part of the batch's posting, from the rereading of its sources to their marks.
+  qoTrasf::TLotto lotto(run, qoTrasf::Parola(true) + " di documenti: " + s.TitoloRiga);
+  // Once a group's key is fixed the walk goes from one candidate of that key to the next (the
+  // others are passed over anyway), and each walk starts at the first candidate still selected
+  // (those before it are done): a run's walks stay linear in its candidates.
+  {
+    std::unordered_map<int32_t, RecDocDaTrasferire*> ultimo;
+    for (RecDocDaTrasferire* d = ListaDocDaTrasferire; d; d = d->Psucc) {
+      d->PsuccGruppo = nullptr;
+      auto [it, nuovo] = ultimo.try_emplace(d->ChiaveGruppo, d);
+      if (!nuovo) it->second->PsuccGruppo = d, it->second = d;
+    }
+  }
+  RecDocDaTrasferire* inizio = ListaDocDaTrasferire;
   for (;;) {
     // 1. A new group.
     double trasporto = 0, varie = 0, bolli = 0, ivaTrasporto = 0, ivaVarie = 0;
@@ -517,11 +631,12 @@ bool EseguiTrasferimento(bool selezione) {
     std::string risposte[NUM_DOMANDE_TESTATA];
     std::vector<RecDocDaTrasferire*> presi;
     SvuotaRighe();
-    // The group is one posting, from the rereading of its sources to their marks.
-    TRegistrazione reg(qoTrasf::Parola(true) + " di documenti: " + s.TitoloRiga);
-    if (!reg.Attiva()) break;
+    if (!lotto.Apri()) break;
+    TParteRegistrazione parte;
+    if (!parte.Attiva()) break;
     // 2. The sources of the group.
-    for (RecDocDaTrasferire* d = ListaDocDaTrasferire; d; d = d->Psucc) {
+    while (inizio && !inizio->Selezionato) inizio = inizio->Psucc;
+    for (RecDocDaTrasferire* d = inizio; d; d = gruppoFissato ? d->PsuccGruppo : d->Psucc) {
       if (!d->Selezionato) continue;
       if (!gruppoFissato) {
         gruppo = d->ChiaveGruppo;
@@ -640,21 +755,15 @@ bool EseguiTrasferimento(bool selezione) {
       if (s.Aggiungi && esiste) {
         // Another recipient's document is replaced only when the user says so.
         if (!ChiediSiNo("Documento n." + FormattaInteroZero(DocAttivo.NumDocAttivo) +
-                        " con destinatario diverso, verrà sovrascritto il documento. Continuo")) {
-          SvuotaRighe();
-          SvuotaListaDocDaTrasferire();
-          return false;
-        }
+                        " con destinatario diverso, verrà sovrascritto il documento. Continuo"))
+          return qoTrasf::Interrompi(parte, lotto);
       } else if (s.Aggiungi) {
         MostraErrore("Documento n." + FormattaInteroZero(DocAttivo.NumDocAttivo) + " inesistente, verrà creato un nuovo documento");
       } else if (esiste) {
         // 6. the existence question
         if (!ChiediSiNo("Il documento n." + FormattaInteroZero(DocAttivo.NumDocAttivo) + " esiste già, " +
-                        (Rete.MultiUtenteOk ? "ne verrà creato uno nuovo" : "verrà sovrascritto") + ". Continuo")) {
-          SvuotaRighe();
-          SvuotaListaDocDaTrasferire();
-          return false;
-        }
+                        (Rete.MultiUtenteOk ? "ne verrà creato uno nuovo" : "verrà sovrascritto") + ". Continuo"))
+          return qoTrasf::Interrompi(parte, lotto);
       }
       // Overwriting keeps the number: the save writes over the existing key; otherwise a new one.
       nuovo = !esiste || Rete.MultiUtenteOk;
@@ -736,10 +845,13 @@ bool EseguiTrasferimento(bool selezione) {
     }
     if (s.StessoCodiceScadenze) TestataDoc.CodiceScadenze = codiceScadenze;
     // 10., 11.
-    if (totali) ControllaPrezzi(run);
+    const bool zero = totali && qoTrasf::PrezzoZero();
     bool fatto = totali && SalvaDocumento(nuovo);
+    std::vector<int32_t> origini;
+    for (const RecDocDaTrasferire* d : presi) origini.push_back(d->NumDoc);
     if (fatto) {
       const RecContestoDoc bersaglio{DocAttivo.TipoDocAttivo, DocAttivo.AnnoLavoro, LeggiBollettario(), DocAttivo.NumDocAttivo};
+      const RecTestataDoc salvata = TestataDoc;
       // Only now the sources are marked and the gathered lines move the quantities.
       SvuotaRighe();
       for (const RecRigaLista& r : raccolte) {
@@ -749,23 +861,24 @@ bool EseguiTrasferimento(bool selezione) {
       }
       AggiornaImpegnatoTrasferimento();
       SvuotaRighe();
-      if (marca) fatto = qoTrasf::MarcaOrigini(presi);
-      fatto = fatto && reg.Conferma();
+      if (marca) fatto = qoTrasf::MarcaOrigini(presi, lotto.Blocchi());
+      fatto = fatto && parte.Tieni();
       qoTrasf::Rendi(bersaglio.Tipo, bersaglio.Bollettario, bersaglio.Anno, bersaglio.Numero);
+      TestataDoc = salvata;
       if (fatto) {
-        AvvisaClienteSenzaPartitaIva();
         DopoSalvataggio(run);
+        lotto.Generato(std::move(origini), zero);
       }
     }
     if (!fatto) {
-      reg.Annulla();
-      for (const RecDocDaTrasferire* d : presi) EsitoTrasf.NonTrasferiti.push_back(d->NumDoc);
+      parte.Scarta();
+      EsitoTrasf.NonTrasferiti.insert(EsitoTrasf.NonTrasferiti.end(), origini.begin(), origini.end());
     }
     SvuotaRighe();
     if (fineRun) break;
-    bool resta = false;
-    for (RecDocDaTrasferire* d = ListaDocDaTrasferire; d; d = d->Psucc) resta = resta || d->Selezionato;
-    if (!resta) break;
+    while (inizio && !inizio->Selezionato) inizio = inizio->Psucc;
+    if (!inizio) break;
   }
+  lotto.Chiudi();
   return ConcludiTrasferimento(run);
 }

@@ -5,10 +5,11 @@
 // per group with the sources' lines and reference lines, saves it, and only then marks its sources
 // and moves the committed or incoming quantities: a refused existence question, a failed save, a
 // kill or a full disk never leave a source marked without the document that took it.
-// Each group is one posting (qoRegistraz.h): document, quantities and marks are kept whole or
-// undone whole (a kill: at the next start or posting), and the closing message names the sources
-// left untransferred. Under the posting lock each source's header is reread: one another station
-// has meanwhile transferred is skipped, so no source is transferred twice.
+// Several groups share one posting (qoRegistraz.h), each group a part of it kept or dropped
+// alone: a group's document, quantities and marks are whole or absent (a kill or a power cut keeps
+// or loses whole batches of groups, undone at the next start or posting), and the closing message
+// names the sources left untransferred. Under the posting lock each source's header is reread:
+// one another station has meanwhile transferred is skipped, so no source is transferred twice.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ struct RecDocDaTrasferire {
   int32_t Anno = 0;
   bool Selezionato = false;
   RecDocDaTrasferire* Psucc = nullptr;
+  RecDocDaTrasferire* PsuccGruppo = nullptr;  // the next one with the same group key (set by the run)
 };
 extern RecDocDaTrasferire* ListaDocDaTrasferire;
 void SvuotaListaDocDaTrasferire();
@@ -89,6 +91,15 @@ void DecodificaDomandeTestata();
 int CercaDocumentiDaTrasferire();
 // Runs one transfer with ImpostazioniTrasf; see the window for the meaning of the result.
 bool EseguiTrasferimento(bool selezione);
+
+// How many groups share one commit, and how many bytes of changes it may keep in memory: a batch
+// is committed when it reaches either (its forced writes are paid once for all its groups, while
+// the posting lock is held and the change set grows only so far).
+struct RecLimitiLottoTrasf {
+  int Gruppi = 100;
+  int64_t Byte = int64_t{48} << 20;
+};
+extern RecLimitiLottoTrasf LimitiLottoTrasf;
 
 // What the last run did (tests and the window's summary).
 struct RecEsitoTrasf {

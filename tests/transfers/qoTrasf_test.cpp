@@ -36,6 +36,14 @@ namespace {
 
 using qortest::TrasfTest;
 
+// A transfer run in a child killed at its n-th file-changing call; false when it ended first.
+bool UccidiTrasferimento(int chiamata) {
+  return qortest::UccidiAllaChiamata([] {
+    EseguiTrasferimento(false);
+    return 0;
+  }, chiamata);
+}
+
 TEST(TipiTrasferimento, KindsTableGivesSourceTargetMarkQuantityAndSubtype) {
   struct Caso {
     int tipo;
@@ -325,10 +333,7 @@ TEST_F(TrasfTest, KilledMidwayNeverLeavesAMarkWithoutItsDocument) {
     ModoRiferimenti(0);
     for (int32_t n = 1; n <= 3; ++n) Documento({n, n, 1});
     ImpostazioniTrasf.Raggruppa = false;
-    const bool ucciso = qortest::UccidiAllaChiamata([] {
-      EseguiTrasferimento(false);
-      return 0;
-    }, chiamata);
+    const bool ucciso = UccidiTrasferimento(chiamata);
     uccisi += ucciso;
     for (int32_t n = 1; n <= 3; ++n) {
       if (Leggi(2, n).chiave.Incassato == 0) continue;
@@ -395,10 +400,7 @@ TEST_F(TrasfRegistrazioneTest, KilledAtEachWriteEachNoteIsInvoicedOnceAfterTheNe
     TearDown();
     SetUp();
     Note();
-    const bool ucciso = qortest::UccidiAllaChiamata([] {
-      EseguiTrasferimento(false);
-      return 0;
-    }, n);
+    const bool ucciso = UccidiTrasferimento(n);
     if (!ucciso) {
       Coerente(Stato());
       EXPECT_EQ(Stato().fatture, (std::vector<int>{1, 1}));
@@ -559,6 +561,196 @@ TEST_F(TrasfRegistrazioneTest, APrintOnAnotherStationNeverTakesTheTransfersMarkA
     }
     if (HasFailure()) break;
   }
+}
+
+
+// Runs whose groups share commits: five DdT of four clients (client 1 has two), two groups to a
+// batch, so the run makes two commits: clients 1 and 2, then clients 3 and 4.
+class TrasfLottiTest : public TrasfTest {
+ protected:
+  static constexpr int32_t kNote = 5;
+  static constexpr int32_t kClienti = 4;
+  static int32_t Cliente(int32_t ddt) { return ddt == 4 ? 1 : ddt == 5 ? 4 : ddt; }
+  void Note() {
+    ModoRiferimenti(0);
+    for (int32_t n = 1; n <= kNote; ++n) Documento({n, Cliente(n), 1});
+    LimitiLottoTrasf.Gruppi = 2;
+  }
+  struct Stato {
+    std::vector<int> marcate;                 // by DdT
+    std::vector<int> fatture;                 // by client: how many invoices
+    std::vector<int> righeVere;               // by client: its invoice's lines with a quantity
+    int32_t numeroMassimo = 0, ultimoNumero = 0;  // the highest invoice, and the last number kept
+  };
+  static int32_t UltimoNumero() {
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+    LeggiProssimoNumero();
+    return DocAttivo.NumDocAttivo - 1;
+  }
+  Stato Leggi() {
+    Stato s;
+    for (int32_t n = 1; n <= kNote; ++n) s.marcate.push_back(TrasfTest::Leggi(2, n).chiave.Incassato != 0);
+    s.fatture.assign(kClienti, 0);
+    s.righeVere.assign(kClienti, 0);
+    for (int32_t f = 1; f <= 3 * kClienti; ++f) {
+      const Letto l = TrasfTest::Leggi(1, f);
+      if (!l.esiste || l.testata.CodiceDestinatario < 1 || l.testata.CodiceDestinatario > kClienti) continue;
+      ++s.fatture[l.testata.CodiceDestinatario - 1];
+      for (const RecRigaLista& r : l.righe) s.righeVere[l.testata.CodiceDestinatario - 1] += r.Quantita != 0;
+      s.numeroMassimo = f;
+    }
+    s.ultimoNumero = UltimoNumero();
+    return s;
+  }
+  // Each DdT marked exactly when its client has its one invoice, holding the lines of all its DdT;
+  // the batches whole (the second only after the first); the last number never below an invoice's.
+  void Coerente(const Stato& s) {
+    for (int32_t n = 1; n <= kNote; ++n)
+      EXPECT_EQ(s.fatture[Cliente(n) - 1], s.marcate[n - 1]) << "DdT " << n;
+    for (int32_t c = 1; c <= kClienti; ++c)
+      if (s.fatture[c - 1]) EXPECT_EQ(s.righeVere[c - 1], c == 1 ? 4 : 2) << "client " << c;
+    EXPECT_EQ(s.fatture[0], s.fatture[1]) << "the first batch whole";
+    EXPECT_EQ(s.fatture[2], s.fatture[3]) << "the second batch whole";
+    EXPECT_LE(s.fatture[2], s.fatture[0]) << "the second batch only after the first";
+    EXPECT_GE(s.ultimoNumero, s.numeroMassimo) << "a number in use would be proposed again";
+  }
+  // The run again from the number the window proposes, as the user would: every DdT invoiced
+  // exactly once, no invoice written over.
+  void DiNuovo() {
+    ImpostazioniTrasf.PrimoNumero = UltimoNumero() + 1;
+    ModalDriver::Reset();
+    qortest::Rispondi(false, -1);
+    EseguiTrasferimento(false);
+    for (const std::string& m : Messaggi()) EXPECT_EQ(m.find("esiste gi"), std::string::npos) << m;
+    const Stato s = Leggi();
+    EXPECT_EQ(s.fatture, std::vector<int>(kClienti, 1));
+    EXPECT_EQ(s.marcate, std::vector<int>(kNote, 1));
+  }
+};
+
+TEST_F(TrasfLottiTest, GroupsShareCommitsAndTheLastNumberGoesWithEachBatch) {
+  Note();
+  std::vector<filecalls::TChiamata> chiamate;
+  filecalls::Registra(&chiamate);
+  ModalDriver::Reset();
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  filecalls::Registra(nullptr);
+  EXPECT_EQ(EsitoTrasf.Generati, (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(Messaggi().back(), "Il trasferimento ha generato i doc. dal 1 al 4");
+  int giornali = 0;
+  for (const filecalls::TChiamata& c : chiamate)
+    giornali += c.tipo == filecalls::Tipo::Crea && c.path.find("/RegInCorso/Reg_") != std::string::npos &&
+                c.path.size() > 4 && c.path.compare(c.path.size() - 4, 4, ".jnl") == 0;
+  EXPECT_EQ(giornali, 2) << "four groups, two to a commit";
+  const Stato s = Leggi();
+  Coerente(s);
+  EXPECT_EQ(s.fatture, std::vector<int>(kClienti, 1));
+  EXPECT_EQ(s.ultimoNumero, 4);
+}
+
+// A source another station holds is found only after its group's invoice was written: that group
+// alone is dropped, invoice and all, and the other groups of its batch are committed.
+TEST_F(TrasfLottiTest, AGroupWhoseSourceIsBusyIsDroppedAloneFromItsBatch) {
+  Rete.MultiUtenteOk = true;
+  Rete.NumeroPostazioni = 3;
+  Rete.PrimaPostazioneOk = false;
+  ASSERT_TRUE(CreaRecMultiUt());
+  AzzeraFileBloccati();
+  Note();
+  LimitiLottoTrasf = RecLimitiLottoTrasf{};  // all four groups in one batch
+  // A station that died holding DdT 2 (its name stays listed).
+  ASSERT_EQ(qortest::EsitoInFiglio([] {
+              Rete.NumPostazione = 2;
+              DocAttivo.TipoDocAttivo = 2;
+              ImpostaBollettario(0);
+              DocAttivo.AnnoLavoro = 2024;
+              DocAttivo.NumDocAttivo = 2;
+              bool aperto = false;
+              return PrendiFileBloccato(aperto, CreaChiaveDocumento()) ? 0 : 1;
+            }),
+            0);
+  Rete.NumPostazione = 1;
+  ModalDriver::Reset();
+  qortest::Rispondi(true, -1);
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  EXPECT_EQ(EsitoTrasf.NonTrasferiti, (std::vector<int32_t>{2}));
+  ASSERT_EQ(EsitoTrasf.Generati.size(), 3u);
+  const std::vector<std::string> m = Messaggi();
+  EXPECT_NE(std::find(m.begin(), m.end(),
+                      "Errore: Documento N. 2 in uso su un'altra postazione: i documenti del suo gruppo non sono "
+                      "stati trasferiti"),
+            m.end())
+      << ::testing::PrintToString(m);
+  Rete.MultiUtenteOk = false;
+  const Stato s = Leggi();
+  EXPECT_EQ(s.fatture, (std::vector<int>{1, 0, 1, 1}));
+  EXPECT_EQ(s.marcate, (std::vector<int>{1, 0, 1, 1, 1}));
+  for (int32_t c = 1; c <= kClienti; ++c)
+    if (s.fatture[c - 1]) EXPECT_EQ(s.righeVere[c - 1], c == 1 ? 4 : 2) << "client " << c;
+  for (int32_t f : EsitoTrasf.Generati) EXPECT_TRUE(TrasfTest::Leggi(1, f).esiste) << f;
+  // The dropped group's invoice is nowhere, in either set of files.
+  for (const bool gemello : {false, true}) {
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+    const std::string chiavi = qortest::ReadFileBytes(CreaNomeFileDoc("KEY", gemello));
+    for (size_t k = 0; k + DIM_CHIAVE_DOC <= chiavi.size(); k += DIM_CHIAVE_DOC) {
+      RecChiaveDoc chiave;
+      LeggiChiaveRecord(TRecBuf(chiavi.substr(k, DIM_CHIAVE_DOC)), chiave);
+      EXPECT_NE(chiave.CodiceDestinatario, 2) << "key " << k / DIM_CHIAVE_DOC << (gemello ? " of the twin" : "");
+    }
+  }
+}
+
+// Killed at one file call after another (every third, through both commits): after the next
+// start's recovery each batch is whole or absent, every DdT marked exactly when invoiced, and the
+// run done again from the proposed number invoices each DdT once.
+TEST_F(TrasfLottiTest, KilledCallAfterCallBatchesAreWholeAndARerunInvoicesEachNoteOnce) {
+  int uccisi = 0, annullati = 0;
+  for (int n = 1; n < 3000; n += 3) {
+    SCOPED_TRACE(n);
+    TearDown();
+    SetUp();
+    Note();
+    const bool ucciso = UccidiTrasferimento(n);
+    ModalDriver::Reset();
+    annullati += RecuperaRegistrazioniInterrotte();
+    const Stato s = Leggi();
+    Coerente(s);
+    if (!ucciso) {
+      EXPECT_EQ(s.fatture, std::vector<int>(kClienti, 1));
+      break;
+    }
+    ++uccisi;
+    DiNuovo();
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(uccisi, 30);
+  EXPECT_GT(annullati, 5);
+}
+
+// A power cut at any moment of a run of two commits, in both crash models: each batch whole or
+// absent after the next start, a run that returned has invoiced everything, and the run again
+// from the proposed number never writes over an invoice.
+TEST_F(TrasfLottiTest, APowerCutKeepsOrLosesWholeBatches) {
+  Note();
+  int parziali = 0;
+  const int forzate = qortest::ProvaInterruzioni(
+      dati, [] { EseguiTrasferimento(false); },
+      [&](bool ritornata, size_t) {
+        ModalDriver::Reset();
+        RecuperaRegistrazioniInterrotte();
+        const Stato s = Leggi();
+        Coerente(s);
+        if (ritornata) EXPECT_EQ(s.fatture, std::vector<int>(kClienti, 1));
+        parziali += s.fatture[0] == 1 && s.fatture[2] == 0;
+        DiNuovo();
+      },
+      200);
+  EXPECT_GT(parziali, 0) << "some cut falls between the two commits";
+  EXPECT_GT(forzate, 0);
 }
 
 }  // namespace

@@ -62,6 +62,49 @@ std::map<std::string, uint64_t> g_ordineNomi;
 
 void SegnaNome(const std::string& path) { g_ordineNomi.emplace(path, ++g_passo); }
 
+// A savepoint: how the set stood when it was taken, for exactly what has changed since (as a
+// database's statement journal keeps the pages a statement changes). The maps are small (one entry
+// per file or name the posting changed) and are copied whole; a file's bytes are kept only where
+// a later write or cut reaches them.
+struct TPunto {
+  uint64_t passo = 0;  // entries made after it have a later order: they go
+  std::map<TFile*, TFile> prima;  // each older entry as it was at its first change since
+  std::map<TFile*, int64_t> memDim;  // and its memory file's size
+  std::map<TFile*, mode_t> modo;
+  struct TByte {
+    TFile* f;
+    int64_t off;
+    std::string dati;
+  };
+  std::vector<TByte> byte;  // memory bytes about to be changed, in the order they were
+  std::map<std::pair<dev_t, ino_t>, TFile*> inode;
+  std::map<std::string, TFile*> nomi;
+  std::map<std::string, uint64_t> ordineNomi;
+};
+std::unique_ptr<TPunto> g_punto;
+
+// An entry made before the savepoint is about to change: its state then is kept.
+void Segna(TFile* f) {
+  if (!g_punto || f->ordine > g_punto->passo || g_punto->prima.count(f)) return;
+  g_punto->prima.emplace(f, *f);
+  struct stat st{};
+  g_punto->memDim[f] = fstat(f->mem, &st) == 0 ? st.st_size : 0;
+  g_punto->modo[f] = Modo(*f);
+}
+
+// The bytes [off, off + n) of f's memory file are about to change (be written or cut off).
+void SegnaByte(TFile* f, int64_t off, int64_t n) {
+  if (!g_punto || f->ordine > g_punto->passo) return;
+  Segna(f);
+  // Only what the memory file held at the savepoint matters: what lies past it is cut at the undo.
+  const int64_t fine = std::min(g_punto->memDim[f], n > INT64_MAX - off ? INT64_MAX : off + n);
+  if (off >= fine) return;
+  std::string dati(static_cast<size_t>(fine - off), '\0');
+  const int64_t l = filecalls::LeggiFino(f->mem, dati.data(), fine - off, off);
+  dati.resize(static_cast<size_t>(std::max<int64_t>(l, 0)));
+  if (!dati.empty()) g_punto->byte.push_back({f, off, std::move(dati)});
+}
+
 mode_t ModoNuovo(mode_t mode) {
   static const mode_t maschera = [] {
     mode_t m = 022;
@@ -155,6 +198,7 @@ int64_t LeggiFile(TFile* f, int fdDisco, char* p, int64_t n, int64_t off) {
 // disk name).
 bool Intero(TFile* f, int fdDisco) {
   if (!f->suDisco) return true;
+  SegnaByte(f, 0, INT64_MAX);
   const int64_t base = std::min(f->taglio, f->dimOrig);
   std::string buf;
   int64_t p = 0;
@@ -193,6 +237,8 @@ int Consegna(TFile* f) {
 }
 
 bool TroncaFile(TFile* f, int64_t size) {
+  Segna(f);
+  if (!f->suDisco) SegnaByte(f, size, INT64_MAX);
   f->pulito = false;
   if (!f->suDisco) {
     if (ftruncate(f->mem, size) != 0) return false;
@@ -412,6 +458,7 @@ bool Scrivi(int fd, const char* p, int64_t bytes, int64_t off) {
     return false;
   }
   if (!f && !(f = Sporca(fd, st))) return false;
+  SegnaByte(f, off, bytes);
   f->pulito = false;
   if (!filecalls::ScriviInMemoria(f->mem, p, bytes, off)) {
     filejournal::WriteFailed();
@@ -555,6 +602,61 @@ bool Proprio(int fd) {
 }
 
 bool Vuoto() { return g_nomi.empty() && g_file.empty(); }
+
+int64_t ByteTenuti() {
+  int64_t n = 0;
+  for (const auto& f : g_file) {
+    if (!f->suDisco) {
+      n += f->dim;
+      continue;
+    }
+    for (const Intervallo& r : f->scritti) n += r.second - r.first;
+  }
+  return n;
+}
+
+bool Punto() {
+  if (g_punto) {
+    errno = EBUSY;
+    return false;
+  }
+  g_punto = std::make_unique<TPunto>();
+  g_punto->passo = g_passo;
+  g_punto->inode = g_inode;
+  g_punto->nomi = g_nomi;
+  g_punto->ordineNomi = g_ordineNomi;
+  return true;
+}
+
+void TornaAlPunto() {
+  if (!g_punto) return;
+  std::unique_ptr<TPunto> p = std::move(g_punto);
+  // Newest first, so that each byte ends as it was at the savepoint.
+  for (auto it = p->byte.rbegin(); it != p->byte.rend(); ++it)
+    filecalls::ScriviInMemoria(it->f->mem, it->dati.data(), static_cast<int64_t>(it->dati.size()), it->off);
+  for (auto& [f, prima] : p->prima) {
+    const int mem = f->mem;
+    *f = std::move(prima);
+    f->mem = mem;
+    (void)!ftruncate(f->mem, p->memDim[f]);
+    fchmod(f->mem, p->modo[f]);
+  }
+  // Entries made since go, with the descriptors handed out on them.
+  std::set<TFile*> via;
+  for (const auto& f : g_file)
+    if (f->ordine > p->passo) via.insert(f.get());
+  g_dati.erase(std::remove_if(g_dati.begin(), g_dati.end(), [&](const auto& d) { return via.count(d.second) > 0; }),
+               g_dati.end());
+  for (auto& f : g_file)
+    if (via.count(f.get()) && f->mem >= 0) close(f->mem);
+  g_file.erase(std::remove_if(g_file.begin(), g_file.end(), [&](const auto& f) { return via.count(f.get()) > 0; }),
+               g_file.end());
+  g_inode = std::move(p->inode);
+  g_nomi = std::move(p->nomi);
+  g_ordineNomi = std::move(p->ordineNomi);
+}
+
+void LasciaPunto() { g_punto.reset(); }
 
 namespace {
 
@@ -809,6 +911,7 @@ bool Conferma(TRegistro& r, const std::string& tag, bool& applicato) {
 }
 
 void Scarta() {
+  g_punto.reset();
   for (const auto& f : g_file)
     if (f->mem >= 0) close(f->mem);
   g_file.clear();

@@ -86,5 +86,14 @@ bool Conferma(TRegistro& r, const std::string& tag, bool& applicato);
 // Forgets the set (a rollback, or the end of a commit).
 void Scarta();
 bool Vuoto();
+// The bytes the set holds in memory (what a commit writes).
+int64_t ByteTenuti();
+
+// A savepoint (one at a time; false with EBUSY when one is taken): TornaAlPunto forgets every change
+// made since and leaves those made before it, LasciaPunto keeps them. So a posting that gathers
+// several independent groups of changes for one commit drops one that failed and keeps the rest.
+bool Punto();
+void TornaAlPunto();
+void LasciaPunto();
 
 }  // namespace cambi

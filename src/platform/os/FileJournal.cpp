@@ -1291,6 +1291,7 @@ struct FileJournalImpl {
   static void Chiudi(TFileJournal& j) {
     if (j.fd_ >= 0) close(j.fd_);  // the lock goes with it
     j.fd_ = -1;
+    j.savepoint_ = {};
     if (g_attivo == &j) {
       g_attivo = nullptr;
       g_raccolti.clear();
@@ -1411,6 +1412,7 @@ bool TFileJournal::Begin(const std::string& folder, const std::string& descripti
   failed_ = false;
   records_ = kept_ = 0;
   files_.clear();
+  savepoint_ = {};
   cambi::Scarta();
   g_raccolti.clear();
   g_forzato = false;
@@ -1459,6 +1461,28 @@ bool TFileJournal::Rollback() {
   const bool ok = FileJournalImpl::Rimuovi(*this);
   FileJournalImpl::Chiudi(*this);
   return ok;
+}
+
+bool TFileJournal::Savepoint() {
+  if (fd_ < 0 || g_attivo != this || savepoint_.active || !cambi::Punto()) return false;
+  savepoint_ = {true, failed_, records_, lastError_, files_.size()};
+  return true;
+}
+
+void TFileJournal::RollbackToSavepoint() {
+  if (!savepoint_.active) return;
+  cambi::TornaAlPunto();
+  failed_ = savepoint_.failed;
+  records_ = savepoint_.records;
+  lastError_ = savepoint_.lastError;
+  files_.resize(std::min(files_.size(), savepoint_.files));
+  savepoint_ = {};
+}
+
+void TFileJournal::ReleaseSavepoint() {
+  if (!savepoint_.active) return;
+  cambi::LasciaPunto();
+  savepoint_ = {};
 }
 
 TJournalPause::TJournalPause() { ++t_pausa; }

@@ -66,6 +66,13 @@ class TFileJournal {
   int LastErrno() const { return lastError_; }  // the system's errno of the last failure
   const std::string& Path() const { return path_; }
 
+  // A savepoint of the active journal and its change set (FileChangeSet.h), one at a time:
+  // RollbackToSavepoint forgets every change since, and a write of them that failed, keeping those
+  // before it; ReleaseSavepoint keeps them. False when none can be taken (not active, or one is).
+  bool Savepoint();
+  void RollbackToSavepoint();
+  void ReleaseSavepoint();
+
  private:
   friend struct FileJournalImpl;
   int fd_ = -1;
@@ -75,6 +82,12 @@ class TFileJournal {
   int lastError_ = 0;
   std::string path_;  // as the system takes it
   std::vector<std::string> files_;
+  struct Punto {
+    bool active = false;
+    bool failed = false;
+    int records = 0, lastError = 0;
+    size_t files = 0;
+  } savepoint_;
 };
 
 // Changes made while one lives, in this thread, are not recorded.
