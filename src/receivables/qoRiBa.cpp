@@ -390,6 +390,26 @@ RecDebitoreRiBa DebitoreDi(const ELEM* e) {
   return d;
 }
 
+// The header's fields the receipts take, and those their client is found by: decoding the whole
+// 2,982-byte record of each document was most of the reading of a long list.
+constexpr CampoRecord<RecTestataDoc> kCampiTestataRiBa[] = {
+    Testo<&RecTestataDoc::NomeDestinatario>(0, 45),
+    Campo<&RecTestataDoc::NumeroDoc>(282),
+    Campo<&RecTestataDoc::GiornoDoc>(313),
+    Campo<&RecTestataDoc::MeseDoc>(315),
+    Campo<&RecTestataDoc::AnnoDoc>(317),
+    Testo<&RecTestataDoc::NomeDocumento>(379, 20),
+    Campo<&RecTestataDoc::Progressivo>(400),
+    Campo<&RecTestataDoc::TotaleDocumento>(572),
+    Campo<&RecTestataDoc::CodiceDestinatario>(2799),
+    Campo<&RecTestataDoc::CodiceScadenze>(2803),
+    Testo<&RecTestataDoc::NumeroDocTesto>(2807, 10),
+    Testo<&RecTestataDoc::PartitaIva>(2857, 11),
+    Testo<&RecTestataDoc::CodiceFiscale>(2869, 16),
+    Campo<&RecTestataDoc::Stato>(2981),
+};
+static_assert(SottoinsiemeTabellaRecord(kCampiTestataRiBa, kCampiTestataDoc));
+
 // The keys and headers of the list's documents, read in blocks from the files of their year,
 // opened once for a run of documents of one year under one read lock (as the document summary
 // reads them), instead of a lock, two opens and two reads per document. The lock is let go before
@@ -398,7 +418,8 @@ class LetturaDocumenti {
  public:
   ~LetturaDocumenti() { Chiudi(); }
   // Key and header of NumDocAttivo into ChiaveDoc and TestataDoc, as LeggiTestataDocumento reads
-  // them; false, with its message, when the lock cannot be taken.
+  // them (of the header, the fields of kCampiTestataRiBa, the others cleared); false, with its
+  // message, when the lock cannot be taken.
   bool Leggi() {
     if (!aperta_ || anno_ != DocAttivo.AnnoLavoro || tipo_ != DocAttivo.TipoDocAttivo) {
       Chiudi();
@@ -428,7 +449,7 @@ class LetturaDocumenti {
       AzzeraTestata();
     } else if (const char* t = blocchiTestate_->Record(rt)) {
       AzzeraTestata();
-      LeggiRecordTabella(TVistaRecord(t, DIM_TESTATA_DOC), TestataDoc, kCampiTestataDoc);
+      LeggiRecordTabella(TVistaRecord(t, DIM_TESTATA_DOC), TestataDoc, kCampiTestataRiBa);
     } else {
       LeggiRecordTestata(false, false);
     }

@@ -693,13 +693,19 @@ bool ScriviFileRiBa(const std::string& percorso, const RecDatiFileRiBa& dati) {
   // place only whole, and never when a report stops the file.
   TFileAside f;
   bool creato = false, ok = true;
+  int ricevuta = 0;
   const RecEsitoFileRiBa esito = ComponiFileRiBa(
       dati,
       [&](std::string_view pezzo) {
         if (!creato) creato = true, ok = f.Create(percorso);
         ok = ok && f.Write(pezzo.data(), pezzo.size());
       },
-      [](const std::string& testo) { MostraAttesa(testo); });
+      [&](const std::string& testo) {
+        // The head, the end and every hundredth receipt: a repaint of the waiting window for each
+        // receipt would weigh on a long file more than its records.
+        if (testo.rfind("Stampa Record di ", 0) == 0 && ricevuta++ % 100 != 0) return;
+        MostraAttesa(testo);
+      });
   if (!esito.Bloccanti.empty()) {
     f.Discard();
     ChiudiAttesa();
