@@ -96,7 +96,7 @@ bool EseguiTrasferimento(bool selezione);
 // is committed when it reaches either (its forced writes are paid once for all its groups, while
 // the posting lock is held and the change set grows only so far).
 struct RecLimitiLottoTrasf {
-  int Gruppi = 100;
+  int Gruppi = 250;
   int64_t Byte = int64_t{48} << 20;
 };
 extern RecLimitiLottoTrasf LimitiLottoTrasf;

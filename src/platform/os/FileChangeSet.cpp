@@ -96,13 +96,26 @@ void Segna(TFile* f) {
 void SegnaByte(TFile* f, int64_t off, int64_t n) {
   if (!g_punto || f->ordine > g_punto->passo) return;
   Segna(f);
-  // Only what the memory file held at the savepoint matters: what lies past it is cut at the undo.
+  // Only what the memory file held at the savepoint matters: what lies past it is cut at the undo,
+  // and of a file changed in place only the ranges written by then are read from it.
   const int64_t fine = std::min(g_punto->memDim[f], n > INT64_MAX - off ? INT64_MAX : off + n);
-  if (off >= fine) return;
-  std::string dati(static_cast<size_t>(fine - off), '\0');
-  const int64_t l = filecalls::LeggiFino(f->mem, dati.data(), fine - off, off);
-  dati.resize(static_cast<size_t>(std::max<int64_t>(l, 0)));
-  if (!dati.empty()) g_punto->byte.push_back({f, off, std::move(dati)});
+  const TFile& prima = g_punto->prima.at(f);
+  std::vector<Intervallo> tenere;
+  if (!prima.suDisco) {
+    tenere.emplace_back(off, fine);
+  } else {
+    auto it = std::upper_bound(prima.scritti.begin(), prima.scritti.end(), Intervallo(off, INT64_MAX));
+    if (it != prima.scritti.begin()) --it;
+    for (; it != prima.scritti.end() && it->first < fine; ++it)
+      tenere.emplace_back(std::max(off, it->first), std::min(fine, it->second));
+  }
+  for (const Intervallo& r : tenere) {
+    if (r.first >= r.second) continue;
+    std::string dati(static_cast<size_t>(r.second - r.first), '\0');
+    const int64_t l = filecalls::LeggiFino(f->mem, dati.data(), r.second - r.first, r.first);
+    dati.resize(static_cast<size_t>(std::max<int64_t>(l, 0)));
+    if (!dati.empty()) g_punto->byte.push_back({f, r.first, std::move(dati)});
+  }
 }
 
 mode_t ModoNuovo(mode_t mode) {
