@@ -89,7 +89,9 @@ int ProvaVecchioONuovo(const std::string& radice, const std::string& nome, int m
         const bool e_nuovo = ora == nuovo;
         ++(e_nuovo ? nuovi : vecchi);
         EXPECT_TRUE(e_nuovo || ora == vecchio) << "neither old nor new: " << ::testing::PrintToString(ora);
-        if (ritornata) EXPECT_TRUE(e_nuovo) << "the operation had returned";
+        if (ritornata) {
+          EXPECT_TRUE(e_nuovo) << "the operation had returned";
+        }
         if (altro) altro(e_nuovo, ritornata);
       },
       200, &forzature);
