@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <unordered_set>
 
 #include "archive/qoArcEle.h"
@@ -229,6 +230,39 @@ bool ScriviComponentiBloccato(int32_t& primo, const std::string& percorso, int32
   return cambiato;
 }
 
+// One save as one posting (joined to the caller's when one is open), so a kill or a power cut
+// leaves all of it or none. A posting that cannot start or commit, or a write that fails (a full
+// disk), leaves the file as it was and the user told which file was not saved.
+bool SalvaInRegistrazione(const std::string& descrizione, const std::string& percorso, const char* dove,
+                          const std::function<bool()>& scrivi) {
+  const std::string nonSalvata = "Impossibile salvare la distinta base nel file [" + percorso + "]";
+  TRegistrazione reg(descrizione);
+  if (!reg.Attiva()) {
+    // Told why by the posting; and what was not saved.
+    MostraErrore(nonSalvata);
+    return false;
+  }
+  bool ok = false;
+  try {
+    ok = scrivi();
+  } catch (const EInOutError& e) {
+    // A full disk or a failing read: the posting takes back what was written.
+    reg.Annulla();
+    SetIOResult(e.ErrorCode);
+    ControllaIoScrittura(dove);
+    MostraErrore(nonSalvata);
+    return false;
+  }
+  if (!ok) {
+    reg.Annulla();
+  } else if (!reg.Conferma()) {
+    // Told why and undone by the posting: the stored bill is as it was.
+    MostraErrore(nonSalvata);
+    ok = false;
+  }
+  return ok;
+}
+
 }  // namespace qoglProd
 
 std::string PercorsoDistinta(const std::string& estensione) {
@@ -437,34 +471,14 @@ bool SalvaDistinta(int32_t codice) {
     return false;
   }
   int32_t primo = LeggiChiaveDistinta(chiave, codice, true);
-  // Components are written over in place and the key may change with them: one posting, so a kill
-  // or a power cut leaves the whole old bill or the whole new one, never a mixture.
-  TRegistrazione reg("Salvataggio della distinta base dell'articolo " + std::to_string(codice));
-  if (!reg.Attiva()) {
-    // Told why by the posting; and what was not saved.
-    MostraErrore("Impossibile salvare la distinta base nel file [" + PercorsoDistinta("DTT") + "]");
-    return false;
-  }
+  // Components are written over in place and the key may change with them.
   std::string danno;
-  bool ok = false;
-  try {
-    const bool cambiato = qoglProd::ScriviComponentiBloccato(primo, PercorsoDistinta("DTT"), codice, &danno);
-    ok = !cambiato || qoglProd::ScriviChiave(chiave, codice, primo);
-  } catch (const EInOutError& e) {
-    // A full disk or a failing read: the posting takes back what was written.
-    reg.Annulla();
-    SetIOResult(e.ErrorCode);
-    ControllaIoScrittura("SalvaDistinta");
-    MostraErrore("Impossibile salvare la distinta base nel file [" + PercorsoDistinta("DTT") + "]");
-    return false;
-  }
-  if (!ok) {
-    reg.Annulla();
-  } else if (!reg.Conferma()) {
-    // Told why and undone by the posting: the stored bill is as it was.
-    MostraErrore("Impossibile salvare la distinta base nel file [" + PercorsoDistinta("DTT") + "]");
-    ok = false;
-  }
+  const bool ok = qoglProd::SalvaInRegistrazione(
+      "Salvataggio della distinta base dell'articolo " + std::to_string(codice), PercorsoDistinta("DTT"),
+      "SalvaDistinta", [&] {
+        const bool cambiato = qoglProd::ScriviComponentiBloccato(primo, PercorsoDistinta("DTT"), codice, &danno);
+        return !cambiato || qoglProd::ScriviChiave(chiave, codice, primo);
+      });
   if (!danno.empty())
     MostraErrore("Il file [" + PercorsoDistinta("DTT") + "] è danneggiato: " + danno + ". " +
                  (ok ? "La distinta base è stata salvata senza toccare le righe danneggiate."
@@ -473,7 +487,21 @@ bool SalvaDistinta(int32_t codice) {
 }
 
 bool SalvaDistintaDbd(int32_t& primo, int32_t proprietario) {
-  return ScriviComponenti(primo, PercorsoDistinta("dbd"), proprietario);
+  primo = qoglProd::Assoluto(primo);
+  qoglProd::BloccoDistinta blocco;
+  if (!blocco.Preso) return false;
+  // The line's chain is written over in place, records freed or taken from the free list.
+  const int32_t prima = primo;
+  bool cambiato = false;
+  const bool ok = qoglProd::SalvaInRegistrazione(
+      "Salvataggio della distinta base di una riga di documento", PercorsoDistinta("dbd"), "SalvaDistintaDbd", [&] {
+        // An unchanged first record is a save too.
+        cambiato = qoglProd::ScriviComponentiBloccato(primo, PercorsoDistinta("dbd"), proprietario);
+        return true;
+      });
+  // Undone: the line keeps the chain it had, which the file still holds.
+  if (!ok) primo = prima;
+  return ok && cambiato;
 }
 
 void DuplicaDistintaRiga(int32_t& numeroDistintaRiga) {

@@ -213,6 +213,10 @@ bool ScriviComponenti(int32_t& primo, const std::string& percorso, int32_t propr
 // cannot be written is refused before anything is written ("Codice interno fuori intervallo").
 // False when refused (a code out of range, or slot 57 busy).
 bool SalvaDistinta(int32_t codice);
+// A document line's own bill from the list, as ScriviComponenti, in one posting (joined to the
+// caller's when one is open): a kill or a power cut leaves the old chain or the new one. Not saved
+// (the ".dbd" file named to the user, primo as it was) when the posting cannot start or commit or
+// the disk is full.
 bool SalvaDistintaDbd(int32_t& primo, int32_t proprietario);
 // A line's bill number marked negative (a line taken from another document) becomes its own copy
 // of that chain in ".dbd"; 99999999 when the chain was empty. A copy that cannot be written leaves

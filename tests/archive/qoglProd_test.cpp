@@ -1,5 +1,7 @@
 #include "archive/qoglProd.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "archive/qoParSys.h"
@@ -48,6 +50,27 @@ class ProdTest : public qortest::ArchiviTest {
     std::string t = cod;
     t.resize(84, ' ');
     return AccodaElemento(ArchArticoli, nullptr, codice, codice, t);
+  }
+  // A fresh data folder with items C1..C6 (codes 1..6).
+  void DaCapo() {
+    TearDown();
+    SetUp();
+    for (int i = 1; i <= 6; ++i) Articolo(i, "C" + std::to_string(i));
+  }
+  // A save in a child whose files cannot grow past limite bytes: 0 saved, 1 not saved with the
+  // file of extension est named, 2 not saved and not told.
+  static int EsitoDiscoPieno(int64_t limite, const std::string& est, const std::function<bool()>& salva) {
+    std::fflush(nullptr);
+    return qortest::EsitoInFiglio([&] {
+      qortest::LimitaDimensioneFile(limite);
+      ModalDriver::Reset();
+      if (salva()) return 0;
+      const auto& m = ModalDriver::Shown();
+      return !m.empty() && m.back().Text ==
+                               "Errore: Impossibile salvare la distinta base nel file [" + PercorsoDistinta(est) + "]"
+                 ? 1
+                 : 2;
+    });
   }
   static RecDistinta Dati(const std::string& codice, float q = 1) {
     RecDistinta d;
@@ -179,22 +202,23 @@ TEST_F(ProdTest, SavingReusesRecordsAndKeepsTheKeyWhileTheBillExists) {
   EXPECT_TRUE(Distinte.ListaComponenti.Vuota());
 }
 
+// The saves a power cut is tried on: a bill that grows, shrinks, is the owner's first, is emptied.
+// Owners 3 and 6 hold other bills.
+const qortest::CasoRighe kCasiSalvataggio[] = {
+    {"grows", 5, {"C1", "C2"}, {"C3", "C4", "C5", "C6"}},
+    {"shrinks", 5, {"C1", "C2", "C3"}, {"C4"}},
+    {"first", 4, {}, {"C1", "C2", "C3"}},
+    {"emptied", 5, {"C1", "C2"}, {}},
+};
+
 // A power cut at any moment of a bill's save (records reused in place, freed, taken from the free
 // list, and the key): the item's bill reads whole old or whole new, another item's bill never
 // changes, a save that returned is there, and the next save works.
 TEST_F(ProdTest, APowerCutLeavesTheBillWholeOldOrNew) {
   using Codes = std::vector<std::string>;
-  const qortest::CasoRighe casi[] = {
-      {"a bill that grows", 5, {"C1", "C2"}, {"C3", "C4", "C5", "C6"}},
-      {"a bill that shrinks", 5, {"C1", "C2", "C3"}, {"C4"}},
-      {"an item's first bill: lines and key", 4, {}, {"C1", "C2", "C3"}},
-      {"a bill emptied: key cleared", 5, {"C1", "C2"}, {}},
-  };
-  for (const qortest::CasoRighe& c : casi) {
+  for (const qortest::CasoRighe& c : kCasiSalvataggio) {
     SCOPED_TRACE(c.nome);
-    TearDown();
-    SetUp();
-    for (int i = 1; i <= 6; ++i) Articolo(i, "C" + std::to_string(i));
+    DaCapo();
     const auto Salva = [](int32_t articolo, const Codes& codici) {
       LiberaDistinta();
       for (const std::string& k : codici) Distinte.ListaComponenti.Aggiungi(Dati(k), CercaArticolo(k, 1));
@@ -239,17 +263,9 @@ TEST_F(ProdTest, AFullDiskLeavesTheOldBillAndNamesTheFile) {
   int rifiutati = 0;
   for (int64_t limite = 0; limite <= 4096; limite += 256) {
     SCOPED_TRACE(limite);
-    std::fflush(nullptr);
-    const int esito = qortest::EsitoInFiglio([&] {
-      qortest::LimitaDimensioneFile(limite);
-      ModalDriver::Reset();
+    const int esito = EsitoDiscoPieno(limite, "DTT", [] {
       Lista({"C3", "C4", "C5", "C6", "C1"});
-      if (SalvaDistinta(5)) return 0;
-      const auto& m = ModalDriver::Shown();
-      return !m.empty() && m.back().Text == "Errore: Impossibile salvare la distinta base nel file [" +
-                                                PercorsoDistinta("DTT") + "]"
-                 ? 1
-                 : 2;
+      return SalvaDistinta(5);
     });
     ASSERT_TRUE(esito == 0 || esito == 1) << "2: a failed save not told";
     rifiutati += esito;
@@ -260,6 +276,131 @@ TEST_F(ProdTest, AFullDiskLeavesTheOldBillAndNamesTheFile) {
     if (esito == 0) {
       Lista({"C1", "C2"});
       ASSERT_TRUE(SalvaDistinta(5));
+    }
+  }
+  EXPECT_GT(rifiutati, 2);
+}
+
+// A document line's own bill, read from ".dbd" alone (the line's number is not saved when the
+// save is cut short): the owner's records in use, from the one no other in-use record of the owner
+// points to. Records reached twice, or in a chain and in the free list, fail here.
+class DbdTest : public ProdTest {
+ protected:
+  int32_t Testa(int32_t proprietario) {
+    const auto d = Dtt("dbd");
+    std::vector<bool> libero(d.size(), false), puntato(d.size(), false);
+    for (int32_t r : Liberi("dbd")) libero[static_cast<size_t>(r)] = true;
+    const auto mio = [&](int32_t r) {
+      return r > 0 && static_cast<size_t>(r) < d.size() && !libero[static_cast<size_t>(r)] &&
+             d[static_cast<size_t>(r)].CodiceComposto == proprietario;
+    };
+    for (int32_t r = 1; static_cast<size_t>(r) < d.size(); ++r)
+      if (mio(r) && mio(d[static_cast<size_t>(r)].Succ)) puntato[static_cast<size_t>(d[static_cast<size_t>(r)].Succ)] = true;
+    int32_t testa = N;
+    for (int32_t r = 1; static_cast<size_t>(r) < d.size(); ++r)
+      if (mio(r) && !puntato[static_cast<size_t>(r)]) {
+        EXPECT_EQ(testa, N) << "two chains of owner " << proprietario;
+        testa = r;
+      }
+    return testa;
+  }
+  std::vector<std::string> Letta(int32_t proprietario) {
+    const auto d = Dtt("dbd");
+    std::vector<std::string> r;
+    for (int32_t i = Testa(proprietario); i != N && i > 0 && static_cast<size_t>(i) < d.size() && r.size() <= d.size();
+         i = d[static_cast<size_t>(i)].Succ)
+      r.push_back(d[static_cast<size_t>(i)].Codice);
+    return r;
+  }
+  // The line's chain from the list of these codes.
+  static bool Salva(int32_t& primo, int32_t proprietario, const std::vector<std::string>& codici) {
+    LiberaDistinta();
+    for (const std::string& k : codici) Distinte.ListaComponenti.Aggiungi(Dati(k), CercaArticolo(k, 1));
+    return SalvaDistintaDbd(primo, proprietario);
+  }
+};
+
+// A power cut at any moment of a line's bill save (records reused in place, freed, taken from the
+// free list): the line's chain reads whole old or whole new, another line's chain never changes,
+// and the next save from the chain's first record makes the new bill.
+TEST_F(DbdTest, APowerCutLeavesTheLinesBillWholeOldOrNew) {
+  using Codes = std::vector<std::string>;
+  for (const qortest::CasoRighe& c : kCasiSalvataggio) {
+    SCOPED_TRACE(c.nome);
+    DaCapo();
+    int32_t altra = N, liberata = N, testa = N;
+    ASSERT_TRUE(Salva(altra, 6, {"C5", "C6"}));
+    ASSERT_TRUE(Salva(liberata, 3, {"C1"}));
+    ASSERT_TRUE(Salva(liberata, 3, {}));  // a free record
+    if (!c.prima.empty()) ASSERT_TRUE(Salva(testa, c.codice, c.prima));
+    // The journal and its folder, the journal's removal; the chain, changed in place.
+    qortest::ProvaVecchioONuovo<Codes>(
+        dati, std::string("document line's bill save, ") + c.nome, 3 + 1,
+        [&] {
+          int32_t primo = testa;
+          Salva(primo, c.codice, c.dopo);
+          EXPECT_EQ(primo, Testa(c.codice)) << "the line's number and its chain apart";
+        },
+        [&] { return Letta(c.codice); }, c.prima, c.dopo,
+        [&](bool nuovo, bool) {
+          EXPECT_EQ(Letta(6), (Codes{"C5", "C6"}));
+          // Only the first and the emptied bill move the line's first record.
+          int32_t primo = nuovo ? Testa(c.codice) : testa;
+          Salva(primo, c.codice, c.dopo);
+          EXPECT_EQ(Letta(c.codice), c.dopo);
+          EXPECT_EQ(primo, Testa(c.codice));
+        });
+  }
+}
+
+// Inside the caller's posting the save is part of it: undone with it, kept with it.
+TEST_F(DbdTest, InsideAPostingTheLinesBillGoesWithIt) {
+  for (int i = 1; i <= 6; ++i) Articolo(i, "C" + std::to_string(i));
+  int32_t primo = N;
+  ASSERT_TRUE(Salva(primo, 5, {"C1", "C2"}));
+  {
+    TRegistrazione reg("Documento");
+    ASSERT_TRUE(reg.Attiva());
+    int32_t p = primo;
+    Salva(p, 5, {"C3", "C4", "C5"});
+    reg.Annulla();
+  }
+  EXPECT_EQ(Letta(5), (std::vector<std::string>{"C1", "C2"}));
+  {
+    TRegistrazione reg("Documento");
+    ASSERT_TRUE(reg.Attiva());
+    int32_t p = primo;
+    Salva(p, 5, {"C6"});
+    ASSERT_TRUE(reg.Conferma());
+  }
+  EXPECT_EQ(Letta(5), (std::vector<std::string>{"C6"}));
+}
+
+// A full disk at each size in turn: the line's bill is saved, or left whole as it was with its
+// number unchanged and the file named.
+TEST_F(DbdTest, AFullDiskLeavesTheLinesOldBillAndNamesTheFile) {
+  using Codes = std::vector<std::string>;
+  DaCapo();
+  int32_t primo = N;
+  ASSERT_TRUE(Salva(primo, 5, {"C1", "C2"}));
+  const Codes vecchia{"C1", "C2"}, nuova{"C3", "C4", "C5", "C6", "C1"};
+  int rifiutati = 0;
+  for (int64_t limite = 0; limite <= 4096; limite += 256) {
+    SCOPED_TRACE(limite);
+    // The first record stays: a save is told apart by no message.
+    const int esito = EsitoDiscoPieno(limite, "dbd", [&] {
+      int32_t p = primo;
+      Salva(p, 5, nuova);
+      return ModalDriver::Shown().empty();
+    });
+    ASSERT_TRUE(esito == 0 || esito == 1) << "2: a failed save not told";
+    rifiutati += esito;
+    RecuperaRegistrazioniInterrotte();
+    EXPECT_EQ(Letta(5), esito == 0 ? nuova : vecchia);
+    EXPECT_EQ(Testa(5), primo);
+    if (esito == 0) {
+      int32_t p = primo;
+      Salva(p, 5, vecchia);
     }
   }
   EXPECT_GT(rifiutati, 2);
