@@ -332,7 +332,79 @@ inline constexpr CampoRecord<RecTestataDoc> kCampoRisposte[] = {Serie<&RecTestat
 static_assert(SottoinsiemeTabellaRecord(kCampoRisposte, kCampiTestataDoc));
 inline constexpr const CampoRecord<RecTestataDoc>& kRisposte = kCampoRisposte[0];
 
+// What the list of documents reads of each header: the fields of its fixed columns, its filters
+// and the rates (for sizing the register). The destination, tax codes and kind name only when
+// the additional columns are shown; the payment and withholding only for invoices.
+inline constexpr CampoRecord<RecTestataDoc> kCampiElenco[] = {
+    Testo<&RecTestataDoc::NomeDestinatario>(0, 45),
+    Campo<&RecTestataDoc::NumeroDoc>(282),
+    Campo<&RecTestataDoc::GiornoDoc>(313),
+    Campo<&RecTestataDoc::MeseDoc>(315),
+    Campo<&RecTestataDoc::AnnoDoc>(317),
+    Campo<&RecTestataDoc::TotaleEsente>(444),
+    Serie<&RecTestataDoc::ImponibileIva>(484, 8),
+    Serie<&RecTestataDoc::CodiceIva>(516, 8),
+    Campo<&RecTestataDoc::TotaleImponibile>(548),
+    Campo<&RecTestataDoc::TotaleIva>(556),
+    Campo<&RecTestataDoc::TotaleDocumento>(572),
+    Testo<&RecTestataDoc::NumeroDocTesto>(2807, 10),
+    Campo<&RecTestataDoc::SegniUscita>(2819),
+    Campo<&RecTestataDoc::Incassato>(2820),
+    Campo<&RecTestataDoc::Aggiornamenti>(2821),
+    Campo<&RecTestataDoc::NotaCredito>(2826),
+    Campo<&RecTestataDoc::EsportatoContabilita>(2888),
+    Campo<&RecTestataDoc::FaseLavorazione>(2905),
+};
+inline constexpr CampoRecord<RecTestataDoc> kCampiElencoAggiuntivi[] = {
+    Testo<&RecTestataDoc::NomeDestinazione>(92, 45),
+    Testo<&RecTestataDoc::IndirizzoDestinazione>(210, 35),
+    Testo<&RecTestataDoc::CittaDestinazione>(246, 35),
+    Testo<&RecTestataDoc::NomeDocumento>(379, 20),
+    Campo<&RecTestataDoc::SottoTipo>(2843),
+    Testo<&RecTestataDoc::PartitaIva>(2857, 11),
+    Testo<&RecTestataDoc::CodiceFiscale>(2869, 16),
+};
+inline constexpr CampoRecord<RecTestataDoc> kCampiElencoFatture[] = {
+    Campo<&RecTestataDoc::GiornoPag>(319),
+    Campo<&RecTestataDoc::MesePag>(321),
+    Campo<&RecTestataDoc::AnnoPag>(323),
+    Testo<&RecTestataDoc::TestoPagamento>(325, 45),
+    Campo<&RecTestataDoc::ImportoPagamento>(371),
+    Campo<&RecTestataDoc::SpeseVarie>(412),
+    Campo<&RecTestataDoc::ImportoRitenuta>(452),
+    Campo<&RecTestataDoc::ImportoContributo>(2827),
+};
+static_assert(SottoinsiemeTabellaRecord(kCampiElenco, kCampiTestataRiepilogo));
+static_assert(SottoinsiemeTabellaRecord(kCampiElencoAggiuntivi, kCampiTestataRiepilogo));
+static_assert(SottoinsiemeTabellaRecord(kCampiElencoFatture, kCampiTestataRiepilogo));
+
+// The answers shown (the first `risposte`), and those the first three continue in when answers
+// are long.
+void LeggiRisposteRiepilogo(const TVistaRecord& v, int risposte) {
+  risposte = std::clamp(risposte, 0, NUM_DOMANDE_TESTATA);
+  const auto risposta = [&](int i) {
+    TestataDoc.Risposte[i].assign(v.Vista(kRisposte.Offset + static_cast<size_t>(i) * kRisposte.Passo, kRisposte.Capacita));
+  };
+  for (int i = 0; i < risposte; ++i) risposta(i);
+  if (ParametriDocumento.DoppiaLunghezza)
+    for (int i = 0; i < std::min(risposte, 3); ++i) risposta(32 - i);
+}
+
 }  // namespace qoRiepil
+
+void LeggiTestataElenco(const char* p, bool intera, bool aggiuntive, bool fattura) {
+  const TVistaRecord v(p, DIM_TESTATA_DOC);
+  if (intera) {
+    LeggiRecordTabella(v, TestataDoc, kCampiTestataDoc);
+    return;
+  }
+  LeggiRecordTabella(v, TestataDoc, qoRiepil::kCampiElenco);
+  if (aggiuntive) {
+    LeggiRecordTabella(v, TestataDoc, qoRiepil::kCampiElencoAggiuntivi);
+    qoRiepil::LeggiRisposteRiepilogo(v, 3);
+  }
+  if (fattura) LeggiRecordTabella(v, TestataDoc, qoRiepil::kCampiElencoFatture);
+}
 
 void LeggiTestataRiepilogo(const char* p, bool intera, int risposte) {
   const TVistaRecord v(p, DIM_TESTATA_DOC);
@@ -341,15 +413,7 @@ void LeggiTestataRiepilogo(const char* p, bool intera, int risposte) {
     return;
   }
   LeggiRecordTabella(v, TestataDoc, qoRiepil::kCampiTestataRiepilogo);
-  // The answers shown, and those the first three continue in when answers are long.
-  using qoRiepil::kRisposte;
-  risposte = std::clamp(risposte, 0, NUM_DOMANDE_TESTATA);
-  const auto risposta = [&](int i) {
-    TestataDoc.Risposte[i].assign(v.Vista(kRisposte.Offset + static_cast<size_t>(i) * kRisposte.Passo, kRisposte.Capacita));
-  };
-  for (int i = 0; i < risposte; ++i) risposta(i);
-  if (ParametriDocumento.DoppiaLunghezza)
-    for (int i = 0; i < std::min(risposte, 3); ++i) risposta(32 - i);
+  qoRiepil::LeggiRisposteRiepilogo(v, risposte);
 }
 
 TTestateRiepilogo::TTestateRiepilogo(TQorFile& f) : blocchi_(f) {
@@ -619,7 +683,7 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
       if (d->RecordTestata < 0 || d->RecordTestata >= testate.Conta()) continue;
       const char* testata = testate.Record(d->RecordTestata);
       if (!testata) break;
-      LeggiTestataRiepilogo(testata, !TestoVuoto(p.NomeCercato), CheckBox_Nascondi.Checked ? 0 : 3);
+      LeggiTestataElenco(testata, !TestoVuoto(p.NomeCercato), !CheckBox_Nascondi.Checked, Fattura());
       const RecTestataDoc& t = TestataDoc;
       bool incluso = CercaTestoInTestata(p.NomeCercato, domande, p.SuTuttiDati);
       if (incluso && modo == 0) incluso = DocumentoVendita() || Tipo() == 5;

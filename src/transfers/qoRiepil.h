@@ -87,6 +87,12 @@ bool ControllaStatoIncasso();
 // answers (and the ones long answers continue in); the others keep what they held.
 void LeggiTestataRiepilogo(const char* p, bool intera, int risposte);
 
+// The header record at p into TestataDoc for the list of documents: whole when a search by name
+// will read it, else only the fields of the columns shown (the additional ones and their first
+// three answers when `aggiuntive`, the payment and withholding when `fattura`) and of the filters;
+// the others keep what they held.
+void LeggiTestataElenco(const char* p, bool intera, bool aggiuntive, bool fattura);
+
 // The header records of a year's file for the list and the register: read in place where the
 // system maps the file (they use a fraction of each 2,982-byte record, so most of it is never
 // touched), else in blocks.
