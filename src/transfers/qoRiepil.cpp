@@ -571,12 +571,24 @@ void TFormRiepil::ScriviRigaRiepilogo(int r) {
   JvSg.SetRowCells(r, std::move(riga));
 }
 
-void TFormRiepil::ComponiRigaRiepilogo(int r, std::vector<std::string>& riga) {
+bool TFormRiepil::ComponiRigaRiepilogo(int r, std::vector<std::string>& riga, ValoriRiga* valori) {
   using namespace qoRiepil;
   const RecTestataDoc& t = TestataDoc;
   const int tipo = Tipo();
   const bool reso = t.NotaCredito != 0;
   const double segno = reso ? -1 : 1;
+  // Each amount with the value its text reads back as, for the totals; NaN where it reads no number.
+  double letto = 0;
+  bool numeri = true;
+  const auto importo = [&](double x, double* dove) {
+    std::string testo = FormattaNumeroLetto(FormatoImporti, true, x, letto);
+    if (dove) *dove = letto;
+    numeri = numeri && !std::isnan(letto);
+    return testo;
+  };
+  ValoriRiga scarto;
+  ValoriRiga& v = valori ? *valori : scarto;
+  v = ValoriRiga{};
   // Room for every column the header can fill, whatever the grid has now; kept from row to row.
   riga.resize(static_cast<size_t>(std::max<int>(JvSg.ColCount, 32)));
   for (std::string& cella : riga) cella.clear();
@@ -594,9 +606,9 @@ void TFormRiepil::ComponiRigaRiepilogo(int r, std::vector<std::string>& riga) {
   riga[6] = FormattaFasiDoc(t.Aggiornamenti, TitoloAggiornamenti(tipo));
   riga[7] = t.NomeDestinatario;
   const double imponibile = t.TotaleImponibile + (ParametriSys.IvaEsenteImponibileOk ? t.TotaleEsente : 0);
-  riga[8] = Importo(segno * imponibile);
-  riga[9] = Importo(segno * t.TotaleIva);
-  riga[10] = Importo(segno * t.TotaleDocumento);
+  riga[8] = importo(segno * imponibile, &v.Imp);
+  riga[9] = importo(segno * t.TotaleIva, &v.Iva);
+  riga[10] = importo(segno * t.TotaleDocumento, &v.Tot);
   int c = 11;
   if (!CheckBox_Nascondi.Checked) {
     if (tipo != 5 && tipo != 6)
@@ -618,14 +630,22 @@ void TFormRiepil::ComponiRigaRiepilogo(int r, std::vector<std::string>& riga) {
     const bool dati = !TestoVuoto(t.TestoPagamento) || t.ImportoPagamento != 0;
     riga[ColIncasso] = t.TestoPagamento;
     riga[ColIncasso + 1] = dati ? FormattaData(t.GiornoPag, t.MesePag, t.AnnoPag) : "";
-    riga[ColIncasso + 2] = Importo(t.ImportoPagamento);
+    riga[ColIncasso + 2] = importo(t.ImportoPagamento, &v.Acconto);
     riga[ColIncasso + 3] = Importo(segno * (std::fabs(t.TotaleDocumento) - std::fabs(t.ImportoPagamento)));
   }
   if (ColRitenuta >= 0) {
-    riga[ColRitenuta] = Importo(segno * t.ImportoRitenuta);
-    riga[ColRitenuta + 1] = Importo(segno * t.ImportoContributo);
+    riga[ColRitenuta] = importo(segno * t.ImportoRitenuta, &v.Rit);
+    riga[ColRitenuta + 1] = importo(segno * t.ImportoContributo, &v.Contr);
   }
-  if (ColConai >= 0) riga[ColConai] = Importo(segno * t.SpeseVarie);
+  if (ColConai >= 0) riga[ColConai] = importo(segno * t.SpeseVarie, &v.Contr);
+  if (!valori) return numeri;
+  // The rest as the totals judge it from the cells.
+  const auto vuota = [&](int c) { return qoRiepilTot::Vuota(riga[static_cast<size_t>(c)]); };
+  v.Saltata = vuota(10) && vuota(8);
+  v.Occupata = !vuota(1) || !vuota(2) || !vuota(3);
+  v.Fatto = !vuota(5) || (tipo == 4 && !vuota(6));
+  v.Mese = qoRiepilTot::MeseDellaData(riga[2]);
+  return numeri;
 }
 
 void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
@@ -654,6 +674,10 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
   RigheDocumenti = true;
   Tot = Totali{};
   OrdineRegistro.clear();
+  ValoriRighe.clear();
+  ValoriRighe.reserve(static_cast<size_t>(totale));
+  ValoriModifiche = UINT64_MAX;
+  bool valori = true;
   JvSg.RowCount = std::max(kRigheMinime, totale + 1);
   std::vector<std::string> riga;
   const bool attesa = totale > 200;
@@ -699,7 +723,7 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
       ++NumDocumenti;
       RigheRegistro += RigheRegistroTestata(t);
       DocAttivo.NumDocAttivo = d->Progressivo;
-      ComponiRigaRiepilogo(NumDocumenti, riga);
+      valori = ComponiRigaRiepilogo(NumDocumenti, riga, &ValoriRighe.emplace_back()) && valori;
       for (int c = 0; c < colonne; ++c) testi.Cella(c, NumDocumenti, riga[static_cast<size_t>(c)]);
     }
     f.Close();
@@ -708,6 +732,7 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
   for (int r = NumDocumenti + 1; r < JvSg.RowCount && static_cast<size_t>(r) < numeriRighe.size(); ++r)
     testi.Cella(0, r, numeriRighe[static_cast<size_t>(r)]);
   testi.Consegna(JvSg);
+  if (valori) ValoriModifiche = JvSg.Modifiche();
   if (attesa) LiberaFinestraAttesa();
   if (primaRiga) {
     JvSg.Row = 1;

@@ -113,6 +113,13 @@ class TTestateRiepilogo {
 // header save writes a new record and moves the key to it.
 void SegueChiaveDocumento(TRecordInBlocchi& chiavi, RecListaDoc& d);
 
+namespace qoRiepilTot {
+// A cell with nothing but spaces.
+bool Vuota(const std::string& testo);
+// The month of a date cell: 0 when blank, -1 when it reads as no date of a month.
+int MeseDellaData(const std::string& testo);
+}  // namespace qoRiepilTot
+
 // The register's choices from the side's settings (apertura), or stored back into them.
 void ImpostaRegistroRiepilogo(TFormRiepil& f, bool apertura);
 
