@@ -332,7 +332,79 @@ inline constexpr CampoRecord<RecTestataDoc> kCampoRisposte[] = {Serie<&RecTestat
 static_assert(SottoinsiemeTabellaRecord(kCampoRisposte, kCampiTestataDoc));
 inline constexpr const CampoRecord<RecTestataDoc>& kRisposte = kCampoRisposte[0];
 
+// What the list of documents reads of each header: the fields of its fixed columns, its filters
+// and the rates (for sizing the register). The destination, tax codes and kind name only when
+// the additional columns are shown; the payment and withholding only for invoices.
+inline constexpr CampoRecord<RecTestataDoc> kCampiElenco[] = {
+    Testo<&RecTestataDoc::NomeDestinatario>(0, 45),
+    Campo<&RecTestataDoc::NumeroDoc>(282),
+    Campo<&RecTestataDoc::GiornoDoc>(313),
+    Campo<&RecTestataDoc::MeseDoc>(315),
+    Campo<&RecTestataDoc::AnnoDoc>(317),
+    Campo<&RecTestataDoc::TotaleEsente>(444),
+    Serie<&RecTestataDoc::ImponibileIva>(484, 8),
+    Serie<&RecTestataDoc::CodiceIva>(516, 8),
+    Campo<&RecTestataDoc::TotaleImponibile>(548),
+    Campo<&RecTestataDoc::TotaleIva>(556),
+    Campo<&RecTestataDoc::TotaleDocumento>(572),
+    Testo<&RecTestataDoc::NumeroDocTesto>(2807, 10),
+    Campo<&RecTestataDoc::SegniUscita>(2819),
+    Campo<&RecTestataDoc::Incassato>(2820),
+    Campo<&RecTestataDoc::Aggiornamenti>(2821),
+    Campo<&RecTestataDoc::NotaCredito>(2826),
+    Campo<&RecTestataDoc::EsportatoContabilita>(2888),
+    Campo<&RecTestataDoc::FaseLavorazione>(2905),
+};
+inline constexpr CampoRecord<RecTestataDoc> kCampiElencoAggiuntivi[] = {
+    Testo<&RecTestataDoc::NomeDestinazione>(92, 45),
+    Testo<&RecTestataDoc::IndirizzoDestinazione>(210, 35),
+    Testo<&RecTestataDoc::CittaDestinazione>(246, 35),
+    Testo<&RecTestataDoc::NomeDocumento>(379, 20),
+    Campo<&RecTestataDoc::SottoTipo>(2843),
+    Testo<&RecTestataDoc::PartitaIva>(2857, 11),
+    Testo<&RecTestataDoc::CodiceFiscale>(2869, 16),
+};
+inline constexpr CampoRecord<RecTestataDoc> kCampiElencoFatture[] = {
+    Campo<&RecTestataDoc::GiornoPag>(319),
+    Campo<&RecTestataDoc::MesePag>(321),
+    Campo<&RecTestataDoc::AnnoPag>(323),
+    Testo<&RecTestataDoc::TestoPagamento>(325, 45),
+    Campo<&RecTestataDoc::ImportoPagamento>(371),
+    Campo<&RecTestataDoc::SpeseVarie>(412),
+    Campo<&RecTestataDoc::ImportoRitenuta>(452),
+    Campo<&RecTestataDoc::ImportoContributo>(2827),
+};
+static_assert(SottoinsiemeTabellaRecord(kCampiElenco, kCampiTestataRiepilogo));
+static_assert(SottoinsiemeTabellaRecord(kCampiElencoAggiuntivi, kCampiTestataRiepilogo));
+static_assert(SottoinsiemeTabellaRecord(kCampiElencoFatture, kCampiTestataRiepilogo));
+
+// The answers shown (the first `risposte`), and those the first three continue in when answers
+// are long.
+void LeggiRisposteRiepilogo(const TVistaRecord& v, int risposte) {
+  risposte = std::clamp(risposte, 0, NUM_DOMANDE_TESTATA);
+  const auto risposta = [&](int i) {
+    TestataDoc.Risposte[i].assign(v.Vista(kRisposte.Offset + static_cast<size_t>(i) * kRisposte.Passo, kRisposte.Capacita));
+  };
+  for (int i = 0; i < risposte; ++i) risposta(i);
+  if (ParametriDocumento.DoppiaLunghezza)
+    for (int i = 0; i < std::min(risposte, 3); ++i) risposta(32 - i);
+}
+
 }  // namespace qoRiepil
+
+void LeggiTestataElenco(const char* p, bool intera, bool aggiuntive, bool fattura) {
+  const TVistaRecord v(p, DIM_TESTATA_DOC);
+  if (intera) {
+    LeggiRecordTabella(v, TestataDoc, kCampiTestataDoc);
+    return;
+  }
+  LeggiRecordTabella(v, TestataDoc, qoRiepil::kCampiElenco);
+  if (aggiuntive) {
+    LeggiRecordTabella(v, TestataDoc, qoRiepil::kCampiElencoAggiuntivi);
+    qoRiepil::LeggiRisposteRiepilogo(v, 3);
+  }
+  if (fattura) LeggiRecordTabella(v, TestataDoc, qoRiepil::kCampiElencoFatture);
+}
 
 void LeggiTestataRiepilogo(const char* p, bool intera, int risposte) {
   const TVistaRecord v(p, DIM_TESTATA_DOC);
@@ -341,15 +413,7 @@ void LeggiTestataRiepilogo(const char* p, bool intera, int risposte) {
     return;
   }
   LeggiRecordTabella(v, TestataDoc, qoRiepil::kCampiTestataRiepilogo);
-  // The answers shown, and those the first three continue in when answers are long.
-  using qoRiepil::kRisposte;
-  risposte = std::clamp(risposte, 0, NUM_DOMANDE_TESTATA);
-  const auto risposta = [&](int i) {
-    TestataDoc.Risposte[i].assign(v.Vista(kRisposte.Offset + static_cast<size_t>(i) * kRisposte.Passo, kRisposte.Capacita));
-  };
-  for (int i = 0; i < risposte; ++i) risposta(i);
-  if (ParametriDocumento.DoppiaLunghezza)
-    for (int i = 0; i < std::min(risposte, 3); ++i) risposta(32 - i);
+  qoRiepil::LeggiRisposteRiepilogo(v, risposte);
 }
 
 TTestateRiepilogo::TTestateRiepilogo(TQorFile& f) : blocchi_(f) {
@@ -507,12 +571,24 @@ void TFormRiepil::ScriviRigaRiepilogo(int r) {
   JvSg.SetRowCells(r, std::move(riga));
 }
 
-void TFormRiepil::ComponiRigaRiepilogo(int r, std::vector<std::string>& riga) {
+bool TFormRiepil::ComponiRigaRiepilogo(int r, std::vector<std::string>& riga, ValoriRiga* valori) {
   using namespace qoRiepil;
   const RecTestataDoc& t = TestataDoc;
   const int tipo = Tipo();
   const bool reso = t.NotaCredito != 0;
   const double segno = reso ? -1 : 1;
+  // Each amount with the value its text reads back as, for the totals; NaN where it reads no number.
+  double letto = 0;
+  bool numeri = true;
+  const auto importo = [&](double x, double* dove) {
+    std::string testo = FormattaNumeroLetto(FormatoImporti, true, x, letto);
+    if (dove) *dove = letto;
+    numeri = numeri && !std::isnan(letto);
+    return testo;
+  };
+  ValoriRiga scarto;
+  ValoriRiga& v = valori ? *valori : scarto;
+  v = ValoriRiga{};
   // Room for every column the header can fill, whatever the grid has now; kept from row to row.
   riga.resize(static_cast<size_t>(std::max<int>(JvSg.ColCount, 32)));
   for (std::string& cella : riga) cella.clear();
@@ -530,9 +606,9 @@ void TFormRiepil::ComponiRigaRiepilogo(int r, std::vector<std::string>& riga) {
   riga[6] = FormattaFasiDoc(t.Aggiornamenti, TitoloAggiornamenti(tipo));
   riga[7] = t.NomeDestinatario;
   const double imponibile = t.TotaleImponibile + (ParametriSys.IvaEsenteImponibileOk ? t.TotaleEsente : 0);
-  riga[8] = Importo(segno * imponibile);
-  riga[9] = Importo(segno * t.TotaleIva);
-  riga[10] = Importo(segno * t.TotaleDocumento);
+  riga[8] = importo(segno * imponibile, &v.Imp);
+  riga[9] = importo(segno * t.TotaleIva, &v.Iva);
+  riga[10] = importo(segno * t.TotaleDocumento, &v.Tot);
   int c = 11;
   if (!CheckBox_Nascondi.Checked) {
     if (tipo != 5 && tipo != 6)
@@ -554,14 +630,22 @@ void TFormRiepil::ComponiRigaRiepilogo(int r, std::vector<std::string>& riga) {
     const bool dati = !TestoVuoto(t.TestoPagamento) || t.ImportoPagamento != 0;
     riga[ColIncasso] = t.TestoPagamento;
     riga[ColIncasso + 1] = dati ? FormattaData(t.GiornoPag, t.MesePag, t.AnnoPag) : "";
-    riga[ColIncasso + 2] = Importo(t.ImportoPagamento);
+    riga[ColIncasso + 2] = importo(t.ImportoPagamento, &v.Acconto);
     riga[ColIncasso + 3] = Importo(segno * (std::fabs(t.TotaleDocumento) - std::fabs(t.ImportoPagamento)));
   }
   if (ColRitenuta >= 0) {
-    riga[ColRitenuta] = Importo(segno * t.ImportoRitenuta);
-    riga[ColRitenuta + 1] = Importo(segno * t.ImportoContributo);
+    riga[ColRitenuta] = importo(segno * t.ImportoRitenuta, &v.Rit);
+    riga[ColRitenuta + 1] = importo(segno * t.ImportoContributo, &v.Contr);
   }
-  if (ColConai >= 0) riga[ColConai] = Importo(segno * t.SpeseVarie);
+  if (ColConai >= 0) riga[ColConai] = importo(segno * t.SpeseVarie, &v.Contr);
+  if (!valori) return numeri;
+  // The rest as the totals judge it from the cells.
+  const auto vuota = [&](int c) { return qoRiepilTot::Vuota(riga[static_cast<size_t>(c)]); };
+  v.Saltata = vuota(10) && vuota(8);
+  v.Occupata = !vuota(1) || !vuota(2) || !vuota(3);
+  v.Fatto = !vuota(5) || (tipo == 4 && !vuota(6));
+  v.Mese = qoRiepilTot::MeseDellaData(riga[2]);
+  return numeri;
 }
 
 void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
@@ -590,6 +674,10 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
   RigheDocumenti = true;
   Tot = Totali{};
   OrdineRegistro.clear();
+  ValoriRighe.clear();
+  ValoriRighe.reserve(static_cast<size_t>(totale));
+  ValoriModifiche = UINT64_MAX;
+  bool valori = true;
   JvSg.RowCount = std::max(kRigheMinime, totale + 1);
   std::vector<std::string> riga;
   const bool attesa = totale > 200;
@@ -619,7 +707,7 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
       if (d->RecordTestata < 0 || d->RecordTestata >= testate.Conta()) continue;
       const char* testata = testate.Record(d->RecordTestata);
       if (!testata) break;
-      LeggiTestataRiepilogo(testata, !TestoVuoto(p.NomeCercato), CheckBox_Nascondi.Checked ? 0 : 3);
+      LeggiTestataElenco(testata, !TestoVuoto(p.NomeCercato), !CheckBox_Nascondi.Checked, Fattura());
       const RecTestataDoc& t = TestataDoc;
       bool incluso = CercaTestoInTestata(p.NomeCercato, domande, p.SuTuttiDati);
       if (incluso && modo == 0) incluso = DocumentoVendita() || Tipo() == 5;
@@ -635,7 +723,7 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
       ++NumDocumenti;
       RigheRegistro += RigheRegistroTestata(t);
       DocAttivo.NumDocAttivo = d->Progressivo;
-      ComponiRigaRiepilogo(NumDocumenti, riga);
+      valori = ComponiRigaRiepilogo(NumDocumenti, riga, &ValoriRighe.emplace_back()) && valori;
       for (int c = 0; c < colonne; ++c) testi.Cella(c, NumDocumenti, riga[static_cast<size_t>(c)]);
     }
     f.Close();
@@ -644,6 +732,7 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
   for (int r = NumDocumenti + 1; r < JvSg.RowCount && static_cast<size_t>(r) < numeriRighe.size(); ++r)
     testi.Cella(0, r, numeriRighe[static_cast<size_t>(r)]);
   testi.Consegna(JvSg);
+  if (valori) ValoriModifiche = JvSg.Modifiche();
   if (attesa) LiberaFinestraAttesa();
   if (primaRiga) {
     JvSg.Row = 1;

@@ -87,6 +87,12 @@ bool ControllaStatoIncasso();
 // answers (and the ones long answers continue in); the others keep what they held.
 void LeggiTestataRiepilogo(const char* p, bool intera, int risposte);
 
+// The header record at p into TestataDoc for the list of documents: whole when a search by name
+// will read it, else only the fields of the columns shown (the additional ones and their first
+// three answers when `aggiuntive`, the payment and withholding when `fattura`) and of the filters;
+// the others keep what they held.
+void LeggiTestataElenco(const char* p, bool intera, bool aggiuntive, bool fattura);
+
 // The header records of a year's file for the list and the register: read in place where the
 // system maps the file (they use a fraction of each 2,982-byte record, so most of it is never
 // touched), else in blocks.
@@ -106,6 +112,13 @@ class TTestateRiepilogo {
 // The node takes the header and line records its key (in the key file of its year) names now: a
 // header save writes a new record and moves the key to it.
 void SegueChiaveDocumento(TRecordInBlocchi& chiavi, RecListaDoc& d);
+
+namespace qoRiepilTot {
+// A cell with nothing but spaces.
+bool Vuota(const std::string& testo);
+// The month of a date cell: 0 when blank, -1 when it reads as no date of a month.
+int MeseDellaData(const std::string& testo);
+}  // namespace qoRiepilTot
 
 // The register's choices from the side's settings (apertura), or stored back into them.
 void ImpostaRegistroRiepilogo(TFormRiepil& f, bool apertura);

@@ -163,9 +163,21 @@ class TFormRiepil : public TForm {
   void NascondiRigheRaggruppate(int ultima);
   void RiempiRiepilogo(bool primaRiga);
   void ScriviRigaRiepilogo(int riga);
+  // What the totals take of a row: its amounts as they read back from its cells, its month
+  // (0 without a date, -1 for a date that does not read), whether it is done, whether the totals
+  // pass over it (no taxable amount nor total) and whether it counts as a listed row (something
+  // in column 1, 2 or 3).
+  struct ValoriRiga {
+    double Imp = 0, Iva = 0, Tot = 0, Rit = 0, Contr = 0, Acconto = 0;
+    int Mese = 0;
+    bool Fatto = false, Saltata = false, Occupata = false;
+  };
   // The cells of a row from the header in TestataDoc, into a buffer kept from row to row (at least
-  // as many cells as the grid has columns).
-  void ComponiRigaRiepilogo(int riga, std::vector<std::string>& celle);
+  // as many cells as the grid has columns); with valori, the figures the totals take of them, or
+  // false when some amount does not read back as a number.
+  bool ComponiRigaRiepilogo(int riga, std::vector<std::string>& celle, ValoriRiga* valori = nullptr);
+  // Row r's figures read from its cells; errore set when one does not read.
+  ValoriRiga ValoriDaCelle(int r, std::string& buffer, bool& errore) const;
   void RivisualizzaRiepilogo(TObject* Sender = nullptr);
   void AggiornaSelezione();
   void CalcolaTotaliRiepilogo();
@@ -206,6 +218,10 @@ class TFormRiepil : public TForm {
     double ImpFatti = 0, ImpNonFatti = 0, IvaFatti = 0, IvaNonFatti = 0, TotFatti = 0, TotNonFatti = 0;
     double RitFatti = 0, RitNonFatti = 0, ContrFatti = 0, ContrNonFatti = 0, Acconti = 0;
   } Tot;
+  // The figures of the rows 1.. as the last fill wrote them, valid while the list's grid counts
+  // ValoriModifiche changes: the totals after a fill read no cell again.
+  std::vector<ValoriRiga> ValoriRighe;
+  uint64_t ValoriModifiche = UINT64_MAX;
   // The register's sums by VAT rate, as many rates as the documents use.
   struct SommaAliquota {
     double Aliquota = 0, Imponibile = 0, Iva = 0;

@@ -33,6 +33,12 @@ double Valore(const std::string& testo, bool& errore) {
 
 bool Vuota(const std::string& testo) { return TogliSpazi(testo).empty(); }
 
+int MeseDellaData(const std::string& testo) {
+  if (Vuota(testo)) return 0;
+  int16_t g = 0, m = 0, a = 0;
+  return LeggiData(testo, g, m, a) && m >= 1 && m <= 12 ? m : -1;
+}
+
 }  // namespace qoRiepilTot
 
 int TFormRiepil::UltimaRigaRiepilogo() const {
@@ -46,54 +52,69 @@ int TFormRiepil::UltimaRigaRiepilogo() const {
   return 0;
 }
 
-void TFormRiepil::CalcolaTotaliRiepilogo() {
-  using qoRiepilTot::Importo;
+TFormRiepil::ValoriRiga TFormRiepil::ValoriDaCelle(int r, std::string& cella, bool& errore) const {
   using qoRiepilTot::Valore;
   using qoRiepilTot::Vuota;
-  Tot = Totali{};
-  double mesi[3][12] = {};
-  bool errore = false;
-  const int tipo = DocAttivo.TipoDocAttivo;
-  const int colContributo = ColRitenuta >= 0 ? ColRitenuta + 1 : ColConai;
-  const int ultima = UltimaRigaRiepilogo();
-  // Each cell read into a buffer of its own: a long list makes no string per cell.
-  std::string cella, dataCella;
-  const auto valore = [&](int c, int r) {
+  // Each cell read into the caller's buffer: a long list makes no string per cell.
+  const auto valore = [&](int c) {
     if (c < 0) return 0.0;
     JvSg.ReadCell(c, r, cella);
     return Valore(cella, errore);
   };
-  const auto vuota = [&](int c, int r) {
+  const auto vuota = [&](int c) {
     JvSg.ReadCell(c, r, cella);
     return Vuota(cella);
   };
+  ValoriRiga v;
+  v.Saltata = vuota(10) && vuota(8);
+  if (v.Saltata) return v;
+  v.Imp = valore(8);
+  v.Iva = valore(9);
+  v.Tot = valore(10);
+  v.Rit = valore(ColRitenuta);
+  v.Contr = valore(ColRitenuta >= 0 ? ColRitenuta + 1 : ColConai);
+  JvSg.ReadCell(2, r, cella);
+  v.Mese = qoRiepilTot::MeseDellaData(cella);
+  v.Fatto = !vuota(5) || (DocAttivo.TipoDocAttivo == 4 && !vuota(6));
+  if (!v.Fatto && ColIncasso >= 0) v.Acconto = valore(ColIncasso + 2);
+  return v;
+}
+
+void TFormRiepil::CalcolaTotaliRiepilogo() {
+  using qoRiepilTot::Importo;
+  Tot = Totali{};
+  double mesi[3][12] = {};
+  bool errore = false;
+  const int tipo = DocAttivo.TipoDocAttivo;
+  // Right after a fill the rows' figures are those it formatted; once a cell changed (a sort, a
+  // hidden row, a grouping, a row written again) they are read from the cells.
+  const bool dallaRiempitura = ValoriModifiche == JvSg.Modifiche();
+  int ultima = 0;
+  if (dallaRiempitura) {
+    for (size_t i = 0; i < ValoriRighe.size(); ++i)
+      if (ValoriRighe[i].Occupata) ultima = static_cast<int>(i) + 1;
+  } else {
+    ultima = UltimaRigaRiepilogo();
+  }
+  std::string cella;
   for (int r = 1; r <= ultima; ++r) {
-    if (vuota(10, r) && vuota(8, r)) continue;
-    const double imp = valore(8, r);
-    const double iva = valore(9, r);
-    const double tot = valore(10, r);
-    const double rit = valore(ColRitenuta, r);
-    const double contr = valore(colContributo, r);
+    const ValoriRiga v = dallaRiempitura ? ValoriRighe[static_cast<size_t>(r) - 1] : ValoriDaCelle(r, cella, errore);
+    if (v.Saltata) continue;
     // A grouped row has no date: it adds to no month, and is no error.
-    JvSg.ReadCell(2, r, dataCella);
-    const std::string& data = dataCella;
-    if (!Vuota(data)) {
-      int16_t g = 0, m = 0, a = 0;
-      if (LeggiData(data, g, m, a) && m >= 1 && m <= 12) {
-        mesi[0][m - 1] += imp;
-        mesi[1][m - 1] += iva;
-        mesi[2][m - 1] += tot;
-      } else {
-        errore = true;
-      }
+    if (v.Mese > 0) {
+      mesi[0][v.Mese - 1] += v.Imp;
+      mesi[1][v.Mese - 1] += v.Iva;
+      mesi[2][v.Mese - 1] += v.Tot;
+    } else if (v.Mese < 0) {
+      errore = true;
     }
-    const bool fatto = !vuota(5, r) || (tipo == 4 && !vuota(6, r));
-    if (fatto) {
-      Tot.ImpFatti += imp, Tot.IvaFatti += iva, Tot.TotFatti += tot, Tot.RitFatti += rit, Tot.ContrFatti += contr;
+    if (v.Fatto) {
+      Tot.ImpFatti += v.Imp, Tot.IvaFatti += v.Iva, Tot.TotFatti += v.Tot, Tot.RitFatti += v.Rit;
+      Tot.ContrFatti += v.Contr;
     } else {
-      Tot.ImpNonFatti += imp, Tot.IvaNonFatti += iva, Tot.TotNonFatti += tot, Tot.RitNonFatti += rit;
-      Tot.ContrNonFatti += contr;
-      if (ColIncasso >= 0) Tot.Acconti += valore(ColIncasso + 2, r);
+      Tot.ImpNonFatti += v.Imp, Tot.IvaNonFatti += v.Iva, Tot.TotNonFatti += v.Tot, Tot.RitNonFatti += v.Rit;
+      Tot.ContrNonFatti += v.Contr;
+      if (ColIncasso >= 0) Tot.Acconti += v.Acconto;
     }
   }
   SegnalaDatiErrati(errore, "");
@@ -124,7 +145,7 @@ void TFormRiepil::CalcolaTotaliRiepilogo() {
   Label_RitTot.Caption = Importo(rit);
   Label_ContrTot.Caption = Importo(contr);
   const std::string esente = Importo((tot + rit) - (imp + iva));
-  Label_Esente.Caption = Vuota(esente) ? std::string() : "Esente " + esente;
+  Label_Esente.Caption = qoRiepilTot::Vuota(esente) ? std::string() : "Esente " + esente;
 
   const bool conRitenuta = ColRitenuta >= 0;
   Label_Acconti.Visible = Label_AccontiVal.Visible = tipo == 1 || tipo == 5;

@@ -2,6 +2,7 @@
 // exempt part, the "Totali: " line, the period analysis, and the printouts of list and analysis.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,57 @@ TEST_F(RiepilTotTest, ExemptPartAndWithholding) {
       EXPECT_EQ(std::string(f.Label_RitTot.Caption), c.ritenuta ? "20,00" : "");
     });
   }
+}
+
+// The totals a fill takes from the figures it formatted are those the cells give when read again:
+// credit notes, done and not-done rows, advances, withholding, months and amounts that round; a
+// cell changed after the fill (a user's edit, a row written again) counts with its new text.
+TEST_F(RiepilTotTest, TotalsOfTheFillAreThoseOfTheCells) {
+  Ritenuta(1);
+  std::vector<qortest::Doc> docs;
+  for (int n = 1; n <= 30; ++n)
+    docs.push_back({n, [n](RecTestataDoc& t) {
+                      t.TotaleImponibile = 100.005 * n, t.TotaleIva = 22.004 * n, t.TotaleDocumento = 122.01 * n;
+                      t.GiornoDoc = 10, t.MeseDoc = static_cast<uint16_t>(n % 12 + 1);
+                      t.NotaCredito = n % 7 == 0;
+                      t.Incassato = n % 3 == 0;
+                      t.ImportoPagamento = n % 4 == 0 ? 10.5 * n : 0;
+                      t.TestoPagamento = n % 4 == 0 ? "Acconto" : "";
+                      t.ImportoRitenuta = n % 2 ? 20 : 0, t.ImportoContributo = n % 5;
+                    }});
+  Documenti(1, docs);
+  bool visto = false;
+  Riepilogo(1, 1, [&](TFormRiepil& f) {
+    visto = true;
+    ASSERT_EQ(f.ValoriModifiche, f.JvSg.Modifiche()) << "the fill's figures are in use";
+    const auto etichette = [&] {
+      std::vector<std::string> v;
+      for (const TLabel* l : {&f.Label_FattiImp, &f.Label_FattiIva, &f.Label_FattiTot, &f.Label_NonFattiImp,
+                              &f.Label_NonFattiIva, &f.Label_NonFattiTot, &f.Label_AccontiVal, &f.Label_TotTot,
+                              &f.Label_RitFatti, &f.Label_RitNonFatti, &f.Label_ContrFatti, &f.Label_ContrNonFatti,
+                              &f.Label_Esente, &f.Label_Totali})
+        v.push_back(l->Caption);
+      for (int c = 0; c < f.JvSg_Analisi.ColCount; ++c)
+        for (int r = 0; r < f.JvSg_Analisi.RowCount; ++r) v.push_back(f.JvSg_Analisi.Cells(c, r));
+      return v;
+    };
+    const std::vector<std::string> dallaRiempitura = etichette();
+    const double imp = f.Tot.ImpNonFatti;
+    // The same totals read from the cells.
+    f.ValoriModifiche = UINT64_MAX;
+    f.CalcolaTotaliRiepilogo();
+    EXPECT_EQ(etichette(), dallaRiempitura);
+    EXPECT_EQ(f.Tot.ImpNonFatti, imp);
+    // A user's edit of a not-done row's taxable amount: the totals follow the cell.
+    f.CalcolaTotaliRiepilogo();
+    ASSERT_EQ(std::string(f.JvSg.Cells(5, 1)), "");
+    const double prima = f.Tot.ImpNonFatti;
+    f.JvSg.Options |= goEditing;
+    f.JvSg.EditCell(8, 1, "1.000,00");
+    f.CalcolaTotaliRiepilogo();
+    EXPECT_NEAR(f.Tot.ImpNonFatti, prima - 100.01 + 1000, 1e-6);
+  });
+  EXPECT_TRUE(visto);
 }
 
 TEST_F(RiepilTotTest, QuoteTransferredButNotConfirmedCountsAsDone) {

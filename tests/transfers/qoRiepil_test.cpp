@@ -113,54 +113,87 @@ TEST_F(RiepilTest, RowsShowAmountsSignsAndColours) {
 
 // The list reads keys and headers in blocks and decodes only the fields it shows: each row must be
 // what the document's own header, read whole on its own, writes. More documents than one block
-// holds, and a header saved again (its record moves to the end of the file, so the walk jumps).
+// holds, and a header saved again (its record moves to the end of the file, so the walk jumps);
+// invoices with withholding columns and delivery notes, with the additional columns shown and
+// hidden (each reads other fields of the header).
 TEST_F(RiepilTest, RowsReadInBlocksMatchEachHeaderReadAlone) {
-  std::vector<Doc> docs;
-  for (int n = 1; n <= 70; ++n)
-    docs.push_back({n, [n](RecTestataDoc& t) {
-                      t.NomeDestinazione = "Magazzino " + std::to_string(n);
-                      t.PartitaIva = "0123456789" + std::to_string(n % 10);
-                      t.Risposte[0] = "R" + std::to_string(n);
-                      t.Risposte[32] = "lunga";
-                      t.Indirizzo = "Via " + std::to_string(n);
-                      t.TotaleImponibile = 100 + n, t.TotaleIva = 22, t.TotaleDocumento = 122 + n;
-                      t.NotaCredito = n % 9 == 0;
-                      t.Incassato = n % 4 == 0;
-                    },
-                    n % 5 + 1, "Cliente " + std::to_string(n % 5 + 1)});
-  Documenti(1, docs);
-  // Document 7 saved again with a new amount.
-  DocAttivo.TipoDocAttivo = 1;
-  DocAttivo.AnnoLavoro = 2024;
-  DocAttivo.NumDocAttivo = 7;
-  ASSERT_TRUE(LeggiDocumento());
-  TestataDoc.TotaleImponibile = 7, TestataDoc.TotaleDocumento = 29;
-  ASSERT_TRUE(SalvaDocumento(false));
-  for (const char* cercato : {"", "CLIENTE"}) {
-    SCOPED_TRACE(cercato);
-    bool visto = false;
-    Riepilogo(
-        1, 1,
-        [&](TFormRiepil& f) {
-          visto = true;
-          ASSERT_EQ(Numeri(f).size(), 70u);
-          for (int r = 1; r <= 70; ++r) {
-            const std::vector<std::string> veloce = f.JvSg.Rows(r);
-            DocAttivo.TipoDocAttivo = 1;
-            DocAttivo.AnnoLavoro = 2024;
-            DocAttivo.NumDocAttivo = std::stoi(veloce[1]);
-            ASSERT_TRUE(LeggiTestataDocumento());
-            f.ScriviRigaRiepilogo(r);
-            EXPECT_EQ(f.JvSg.Rows(r), veloce) << "riga " << r;
-          }
-          EXPECT_EQ(std::string(f.JvSg.Cells(8, 7)), "7,00") << "the header saved again is the one shown";
-        },
-        [&](TFormRiepDt& p) {
-          p.CheckBox_Testo.Checked = *cercato != 0;
-          p.ComboBox_Testo.Text = cercato;
-          p.CheckBox_Qualsiasi.Checked = true;
-        });
-    EXPECT_TRUE(visto);
+  for (const TipoDocumento tipo : {TipoDocumento{1}, TipoDocumento{2}}) {
+    SCOPED_TRACE(static_cast<int>(tipo));
+    std::vector<Doc> docs;
+    for (int n = 1; n <= 70; ++n)
+      docs.push_back({n, [n](RecTestataDoc& t) {
+                        t.NomeDestinazione = "Magazzino " + std::to_string(n);
+                        t.IndirizzoDestinazione = "Via Po " + std::to_string(n);
+                        t.PartitaIva = "0123456789" + std::to_string(n % 10);
+                        t.CodiceFiscale = "CF" + std::to_string(n);
+                        t.NomeDocumento = "Fattura";
+                        t.SottoTipo = n % 3 == 0 ? 10 : 0;
+                        t.Risposte[0] = "R" + std::to_string(n);
+                        t.Risposte[32] = "lunga";
+                        t.Indirizzo = "Via " + std::to_string(n);
+                        t.TotaleImponibile = 100 + n, t.TotaleIva = 22, t.TotaleDocumento = 122 + n;
+                        t.ImportoRitenuta = n % 2 ? 20 : 0, t.ImportoContributo = n % 7;
+                        t.TestoPagamento = n % 4 == 0 ? "Bonifico" : "";
+                        t.ImportoPagamento = n % 4 == 0 ? 50 : 0;
+                        t.GiornoPag = 2, t.MesePag = 5, t.AnnoPag = 2024;
+                        t.NotaCredito = n % 9 == 0;
+                        t.Incassato = n % 4 == 0;
+                      },
+                      n % 5 + 1, "Cliente " + std::to_string(n % 5 + 1)});
+    DocAttivo.TipoDocAttivo = tipo;
+    ImpostaBollettario(0);
+    CaricaParametriTipo();
+    ParametriDocumento.GestisciRitenuta = true;
+    ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(tipo)));
+    Documenti(tipo, docs);
+    // Document 7 saved again with a new amount.
+    DocAttivo.TipoDocAttivo = static_cast<int>(tipo);
+    DocAttivo.AnnoLavoro = 2024;
+    DocAttivo.NumDocAttivo = 7;
+    ASSERT_TRUE(LeggiDocumento());
+    TestataDoc.TotaleImponibile = 7, TestataDoc.TotaleDocumento = 29;
+    ASSERT_TRUE(SalvaDocumento(false));
+    const auto confronta = [&](TFormRiepil& f) {
+      ASSERT_EQ(Numeri(f).size(), 70u);
+      EXPECT_EQ(f.ColRitenuta >= 0, tipo == 1);
+      for (int r = 1; r <= 70; ++r) {
+        const std::vector<std::string> veloce = f.JvSg.Rows(r);
+        DocAttivo.TipoDocAttivo = static_cast<int>(tipo);
+        DocAttivo.AnnoLavoro = 2024;
+        DocAttivo.NumDocAttivo = std::stoi(veloce[1]);
+        AzzeraStatoTestata();
+        ASSERT_TRUE(LeggiTestataDocumento());
+        f.ScriviRigaRiepilogo(r);
+        EXPECT_EQ(f.JvSg.Rows(r), veloce) << "riga " << r;
+      }
+      EXPECT_EQ(std::string(f.JvSg.Cells(8, 7)), "7,00") << "the header saved again is the one shown";
+    };
+    for (const char* cercato : {"", "CLIENTE"}) {
+      SCOPED_TRACE(cercato);
+      bool visto = false;
+      Riepilogo(
+          tipo, 1,
+          [&](TFormRiepil& f) {
+            visto = true;
+            confronta(f);
+            if (*cercato) return;
+            const int colonne = f.JvSg.ColCount;
+            f.CheckBox_Nascondi.Checked = true;
+            f.RivisualizzaRiepilogo();
+            EXPECT_LT(f.JvSg.ColCount, colonne);
+            confronta(f);
+            f.CheckBox_Nascondi.Checked = false;
+            f.RivisualizzaRiepilogo();
+            EXPECT_EQ(f.JvSg.ColCount, colonne);
+            confronta(f);
+          },
+          [&](TFormRiepDt& p) {
+            p.CheckBox_Testo.Checked = *cercato != 0;
+            p.ComboBox_Testo.Text = cercato;
+            p.CheckBox_Qualsiasi.Checked = true;
+          });
+      EXPECT_TRUE(visto);
+    }
   }
 }
 

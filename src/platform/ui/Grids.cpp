@@ -83,6 +83,7 @@ TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent) {
 }
 
 void TStringGrid::SetColCount(const int& count) {
+  ++modifiche_;
   int n = std::max(count, 1);
   ColCount.v_ = n;
   cells_.resize(n, std::vector<std::string>(RowCount.v_));
@@ -96,6 +97,7 @@ void TStringGrid::SetColCount(const int& count) {
 }
 
 void TStringGrid::SetRowCount(const int& count) {
+  ++modifiche_;
   int n = std::max(count, 1);
   // The same count (the swap and the whole fill call it so to keep the selection inside) resizes
   // no column.
@@ -175,6 +177,7 @@ const std::vector<std::string>* TStringGrid::CelleColonna(int c) const {
 
 void TStringGrid::SetColText(int c, std::string text, std::vector<size_t> ends) {
   CheckCell(c, 0, ColCount.v_, RowCount.v_);
+  ++modifiche_;
   if (ends.size() > static_cast<size_t>(RowCount.v_)) ends.resize(RowCount.v_);
   auto t = std::make_unique<TextColumn>();
   t->text = std::move(text);
@@ -190,6 +193,7 @@ void TStringGrid::SetColText(int c, std::string text, std::vector<size_t> ends) 
 
 void TStringGrid::SetColFunction(int c, int rows, std::function<void(int r, std::string& text)> make) {
   CheckCell(c, 0, ColCount.v_, RowCount.v_);
+  ++modifiche_;
   auto t = std::make_unique<TextColumn>();
   t->make = std::move(make);
   t->rows = t->make ? static_cast<size_t>(std::clamp(rows, 0, RowCount.v_)) : 0;
@@ -238,10 +242,12 @@ void TStringGrid::SetCell(int c, int r, const std::string& s) {
   std::string& cella = CellRef(c, r);
   if (cella == s) return;
   cella = s;
+  ++modifiche_;
   Changed();
 }
 
 void TStringGrid::ClearCells() {
+  ++modifiche_;
   for (size_t c = 0; c < textCols_.size(); ++c)
     if (textCols_[c]) {
       textCols_[c].reset();
@@ -262,12 +268,14 @@ std::vector<std::string> TStringGrid::Rows(int r) const {
 
 void TStringGrid::SetRowCells(int r, const std::vector<std::string>& values) {
   CheckCell(0, r, ColCount.v_, RowCount.v_);
+  ++modifiche_;
   for (int c = 0; c < ColCount.v_; ++c) CellRef(c, r) = c < static_cast<int>(values.size()) ? values[c] : std::string();
   Changed();
 }
 
 void TStringGrid::SetRowCells(int r, std::vector<std::string>&& values) {
   CheckCell(0, r, ColCount.v_, RowCount.v_);
+  ++modifiche_;
   for (int c = 0; c < ColCount.v_; ++c) {
     std::string& cella = CellRef(c, r);
     if (c < static_cast<int>(values.size()))
@@ -283,6 +291,7 @@ void TStringGrid::MoveRows(int first, const std::vector<int>& order, int firstCo
   if (n == 0) return;
   CheckCell(0, first, ColCount.v_, RowCount.v_);
   CheckCell(0, first + n - 1, ColCount.v_, RowCount.v_);
+  ++modifiche_;
   // Checked whole before anything moves: a row named twice would lose another.
   std::vector<bool> vista(static_cast<size_t>(n), false);
   for (int da : order) {
@@ -404,6 +413,7 @@ void TStringGrid::FocusCell(int c, int r) {
 void TStringGrid::EditCell(int c, int r, const std::string& s) {
   if (!CanAct() || !(Options & goEditing)) return;
   CheckCell(c, r, ColCount.v_, RowCount.v_);
+  ++modifiche_;
   CellRef(c, r) = s;
   Changed();
   Fire(OnSetEditText, this, c, r, s);

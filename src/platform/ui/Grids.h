@@ -95,6 +95,9 @@ class TStringGrid : public TWinControl {
   // not copied, and a column given as one text is cut again in the new order, so a sort of a long
   // list costs no copy of its texts and makes no string per cell.
   void MoveRows(int first, const std::vector<int>& order, int firstCol = 0);
+  // Grows by one (or more) at every change of the cells or of the counts: a caller that keeps
+  // figures drawn from the cells knows they still hold while it is unchanged.
+  uint64_t Modifiche() const { return modifiche_; }
   // Exchanges every cell and both counts with another grid (a full list and a filtered view of
   // it, moved back and forth without copying).
   void SwapCells(TStringGrid& other);
@@ -158,4 +161,5 @@ class TStringGrid : public TWinControl {
   std::vector<std::unique_ptr<TextColumn>> textCols_;    // per column, null for an ordinary one
   std::vector<int> colWidths_, rowHeights_;
   std::vector<bool> noTabStop_;  // per column, true where the tab stop is off
+  uint64_t modifiche_ = 0;
 };

@@ -1,5 +1,7 @@
 // The grid's current cell assigned as on the old platform: OnSelectCell is asked and may refuse,
 // OnClick follows either way, the same cell fires nothing, outside the grid it throws.
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -273,6 +275,42 @@ TEST(Grid, TwoGridsExchangeTheirCellsAndCounts) {
   b.g.SwapCells(a.g);
   EXPECT_EQ(a.g.Cells(1, 0), "uno");
   EXPECT_EQ(b.g.Cells(1, 1), "b");
+}
+
+// Every change of the cells or counts moves the change count (figures kept from the cells rely on
+// it); reading, selecting, sizing and writing the same text leave it.
+TEST(Grid, TheChangeCountMovesWithEveryChangeOfTheCells) {
+  struct Caso {
+    const char* nome;
+    std::function<void(Griglia&)> fai;
+    bool cambia;
+  } casi[] = {
+      {"cell", [](Griglia& x) { x.g.Cells(1, 1) = "nuovo"; }, true},
+      {"same text", [](Griglia& x) { x.g.Cells(1, 1) = "a"; }, false},
+      {"row", [](Griglia& x) { const std::vector<std::string> v{"r"}; x.g.SetRowCells(2, v); }, true},
+      {"row moved in", [](Griglia& x) { x.g.SetRowCells(2, std::vector<std::string>{"r"}); }, true},
+      {"column text", [](Griglia& x) { x.g.SetColText(2, "xy", {1, 2}); }, true},
+      {"column function", [](Griglia& x) { x.g.SetColFunction(2, 3, [](int, std::string& t) { t = "f"; }); }, true},
+      {"rows reordered", [](Griglia& x) { x.g.MoveRows(1, {1, 0}); }, true},
+      {"cleared", [](Griglia& x) { x.g.ClearCells(); }, true},
+      {"all cells", [](Griglia& x) { x.g.SetAllCells({{"a"}, {"b"}}); }, true},
+      {"row count", [](Griglia& x) { x.g.RowCount = 3; }, true},
+      {"column count", [](Griglia& x) { x.g.ColCount = 2; }, true},
+      {"swapped", [](Griglia& x) { TStringGrid altra; x.g.SwapCells(altra); }, true},
+      {"edited", [](Griglia& x) { x.g.Options |= goEditing; x.g.EditCell(1, 2, "e"); }, true},
+      {"dragged row", [](Griglia& x) { x.g.Options |= goRowMoving; x.g.MoveRow(1, 3); }, true},
+      {"read", [](Griglia& x) { std::string t; x.g.ReadCell(1, 1, t); t = std::string(x.g.Cells(1, 1)); x.g.Rows(1); }, false},
+      {"selected and sized", [](Griglia& x) { x.g.Row = 2; x.g.ColWidths(1) = 90; }, false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Griglia x;
+    x.g.Cells(1, 1) = "a";
+    x.g.Cells(1, 3) = "b";
+    const uint64_t prima = x.g.Modifiche();
+    c.fai(x);
+    EXPECT_EQ(x.g.Modifiche() != prima, c.cambia);
+  }
 }
 
 }  // namespace
