@@ -362,6 +362,18 @@ bool NomeLibero(const std::string& path) {
   return true;
 }
 
+// A file the posting creates: empty, in memory, under path's name. The name is entered only once
+// the file exists, so a failure leaves the names as they were.
+int CreaInMemoria(const std::string& path, mode_t mode) {
+  TFile* f = NuovoFile();
+  if (!f) return -1;
+  fchmod(f->mem, ModoNuovo(mode));
+  g_nomi[path] = f;
+  SegnaNome(path);
+  filejournal::Cambiato(path);
+  return Consegna(f);
+}
+
 }  // namespace
 
 int Apri(const std::string& osPath, int flags, mode_t mode) {
@@ -375,13 +387,7 @@ int Apri(const std::string& osPath, int flags, mode_t mode) {
         return -1;
       }
       if (!filejournal::Cambiato(path)) return -1;
-      f = NuovoFile();
-      if (!f) return -1;
-      fchmod(f->mem, ModoNuovo(mode));
-      it->second = f;
-      SegnaNome(path);
-      filejournal::Cambiato(path);
-      return Consegna(f);
+      return CreaInMemoria(path, mode);
     }
     if ((flags & O_CREAT) && (flags & O_EXCL)) {
       errno = EEXIST;
@@ -401,13 +407,7 @@ int Apri(const std::string& osPath, int flags, mode_t mode) {
       return -1;
     }
     if (!NomeLibero(path) || !filejournal::Cambiato(path)) return -1;
-    TFile* f = NuovoFile();
-    if (!f) return -1;
-    fchmod(f->mem, ModoNuovo(mode));
-    g_nomi[path] = f;
-    SegnaNome(path);
-    filejournal::Cambiato(path);
-    return Consegna(f);
+    return CreaInMemoria(path, mode);
   }
   if ((flags & O_CREAT) && (flags & O_EXCL)) {
     errno = EEXIST;
