@@ -1,7 +1,10 @@
 // The periodic backup of a data folder (archives, document files, journals: 120 files of mixed
 // sizes, 10 MB and 100 MB in all) into an empty backup folder, against `cp -r` of the same folder
-// in the same run. The backup forces each copy to the disk, cp does not: the bound keeps the
-// backup within 1.5x cp, and 10x the data within 11x the time.
+// in the same run. The backup forces its copies to the disk (one sync of the file system, then the
+// folder), so the yardstick the bound holds it to is cp -r followed by the same forced writes
+// (`sync -f` on the copy, which is syncfs, and the folder); plain cp -r stays in the table to show
+// what forcing costs. Bounds: the backup within 1.5x cp -r with the same forced writes, and 10x the
+// data within 11x the time.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -81,8 +84,24 @@ void CpR(benchmark::State& state) {
 }
 BENCHMARK(CpR)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-QOR_LIMITE("salvataggio periodico di 100 MB, contro cp -r", "Salvataggio/100", "CpR/100", 1.5);
-QOR_LIMITE("salvataggio periodico di 10 MB, contro cp -r", "Salvataggio/10", "CpR/10", 1.5);
+// cp -r, then the data forced as the backup forces it: one syncfs of the copy's file system, then its folder.
+void CpRForzato(benchmark::State& state) {
+  const int mb = static_cast<int>(state.range(0));
+  const std::string& dati = Dati(mb);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string dest = Destinazione(mb, "cpforzato");
+    const std::string comando = "cp -r '" + dati + "' '" + dest + "' && sync -f '" + dest + "' && sync '" + dest + "'";
+    state.ResumeTiming();
+    if (std::system(comando.c_str()) != 0) state.SkipWithError("cp failed");
+  }
+}
+BENCHMARK(CpRForzato)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+QOR_LIMITE("salvataggio periodico di 100 MB, contro cp -r con le stesse scritture forzate", "Salvataggio/100",
+           "CpRForzato/100", 1.5);
+QOR_LIMITE("salvataggio periodico di 10 MB, contro cp -r con le stesse scritture forzate", "Salvataggio/10",
+           "CpRForzato/10", 1.5);
 QOR_LIMITE("salvataggio periodico da 10 a 100 MB", "Salvataggio/100", "Salvataggio/10", 11.0);
 
 }  // namespace
