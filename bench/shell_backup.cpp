@@ -71,31 +71,23 @@ void Salvataggio(benchmark::State& state) {
 }
 BENCHMARK(Salvataggio)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void CpR(benchmark::State& state) {
+// cp -r; forced: then the data forced as the backup forces it (one syncfs of the copy's file
+// system, then its folder).
+void Copia(benchmark::State& state, bool forzata) {
   const int mb = static_cast<int>(state.range(0));
   const std::string& dati = Dati(mb);
   for (auto _ : state) {
     state.PauseTiming();
-    const std::string dest = Destinazione(mb, "cp");
-    const std::string comando = "cp -r '" + dati + "' '" + dest + "'";
+    const std::string dest = Destinazione(mb, forzata ? "cpforzato" : "cp");
+    std::string comando = "cp -r '" + dati + "' '" + dest + "'";
+    if (forzata) comando += " && sync -f '" + dest + "' && sync '" + dest + "'";
     state.ResumeTiming();
     if (std::system(comando.c_str()) != 0) state.SkipWithError("cp failed");
   }
 }
+void CpR(benchmark::State& state) { Copia(state, false); }
+void CpRForzato(benchmark::State& state) { Copia(state, true); }
 BENCHMARK(CpR)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// cp -r, then the data forced as the backup forces it: one syncfs of the copy's file system, then its folder.
-void CpRForzato(benchmark::State& state) {
-  const int mb = static_cast<int>(state.range(0));
-  const std::string& dati = Dati(mb);
-  for (auto _ : state) {
-    state.PauseTiming();
-    const std::string dest = Destinazione(mb, "cpforzato");
-    const std::string comando = "cp -r '" + dati + "' '" + dest + "' && sync -f '" + dest + "' && sync '" + dest + "'";
-    state.ResumeTiming();
-    if (std::system(comando.c_str()) != 0) state.SkipWithError("cp failed");
-  }
-}
 BENCHMARK(CpRForzato)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 QOR_LIMITE("salvataggio periodico di 100 MB, contro cp -r con le stesse scritture forzate", "Salvataggio/100",
