@@ -398,12 +398,12 @@ void LeggiTestataElenco(const char* p, bool intera, bool aggiuntive, bool fattur
     LeggiRecordTabella(v, TestataDoc, kCampiTestataDoc);
     return;
   }
-  LeggiRecordTabella(v, TestataDoc, qoRiepil::kCampiElenco);
+  LeggiRecordTabellaFissa<qoRiepil::kCampiElenco>(v, TestataDoc);
   if (aggiuntive) {
-    LeggiRecordTabella(v, TestataDoc, qoRiepil::kCampiElencoAggiuntivi);
+    LeggiRecordTabellaFissa<qoRiepil::kCampiElencoAggiuntivi>(v, TestataDoc);
     qoRiepil::LeggiRisposteRiepilogo(v, 3);
   }
-  if (fattura) LeggiRecordTabella(v, TestataDoc, qoRiepil::kCampiElencoFatture);
+  if (fattura) LeggiRecordTabellaFissa<qoRiepil::kCampiElencoFatture>(v, TestataDoc);
 }
 
 void LeggiTestataRiepilogo(const char* p, bool intera, int risposte) {
@@ -412,8 +412,64 @@ void LeggiTestataRiepilogo(const char* p, bool intera, int risposte) {
     LeggiRecordTabella(v, TestataDoc, kCampiTestataDoc);
     return;
   }
-  LeggiRecordTabella(v, TestataDoc, qoRiepil::kCampiTestataRiepilogo);
+  LeggiRecordTabellaFissa<qoRiepil::kCampiTestataRiepilogo>(v, TestataDoc);
   qoRiepil::LeggiRisposteRiepilogo(v, risposte);
+}
+
+namespace qoRiepil {
+
+template <size_t N>
+void AggiungiTratti(std::vector<TrattoRecord>& tratti, const CampoRecord<RecTestataDoc> (&t)[N]) {
+  for (const CampoRecord<RecTestataDoc>& c : t) tratti.push_back({c.Offset, c.Fine()});
+}
+
+// The answers LeggiRisposteRiepilogo reads.
+void AggiungiTrattiRisposte(std::vector<TrattoRecord>& tratti, int risposte) {
+  risposte = std::clamp(risposte, 0, NUM_DOMANDE_TESTATA);
+  const auto risposta = [&](int i) {
+    const size_t da = kRisposte.Offset + static_cast<size_t>(i) * kRisposte.Passo;
+    tratti.push_back({da, da + kRisposte.Dimensione()});
+  };
+  for (int i = 0; i < risposte; ++i) risposta(i);
+  if (ParametriDocumento.DoppiaLunghezza)
+    for (int i = 0; i < std::min(risposte, 3); ++i) risposta(32 - i);
+}
+
+// In offset order, neighbours within a line of each other made one.
+std::vector<TrattoRecord> Uniti(std::vector<TrattoRecord> tratti) {
+  std::sort(tratti.begin(), tratti.end(), [](const TrattoRecord& a, const TrattoRecord& b) { return a.Da < b.Da; });
+  std::vector<TrattoRecord> uniti;
+  for (const TrattoRecord& t : tratti) {
+    if (!uniti.empty() && t.Da <= uniti.back().A + 64)
+      uniti.back().A = std::max(uniti.back().A, t.A);
+    else
+      uniti.push_back(t);
+  }
+  return uniti;
+}
+
+}  // namespace qoRiepil
+
+std::vector<TrattoRecord> TrattiTestataRiepilogo(bool intera, int risposte) {
+  using namespace qoRiepil;
+  if (intera) return {{0, DIM_TESTATA_DOC}};
+  std::vector<TrattoRecord> tratti;
+  AggiungiTratti(tratti, kCampiTestataRiepilogo);
+  AggiungiTrattiRisposte(tratti, risposte);
+  return Uniti(std::move(tratti));
+}
+
+std::vector<TrattoRecord> TrattiTestataElenco(bool intera, bool aggiuntive, bool fattura) {
+  using namespace qoRiepil;
+  if (intera) return {{0, DIM_TESTATA_DOC}};
+  std::vector<TrattoRecord> tratti;
+  AggiungiTratti(tratti, kCampiElenco);
+  if (aggiuntive) {
+    AggiungiTratti(tratti, kCampiElencoAggiuntivi);
+    AggiungiTrattiRisposte(tratti, 3);
+  }
+  if (fattura) AggiungiTratti(tratti, kCampiElencoFatture);
+  return Uniti(std::move(tratti));
 }
 
 TTestateRiepilogo::TTestateRiepilogo(TQorFile& f) : blocchi_(f) {
@@ -426,11 +482,23 @@ const char* TTestateRiepilogo::Record(int64_t rec) {
   return vista_.Data() + rec * DIM_TESTATA_DOC;
 }
 
+void TTestateRiepilogo::Anticipa(int64_t rec, std::span<const TrattoRecord> tratti) const {
+  if (!mappato_ || rec < 0 || rec >= blocchi_.Conta()) return;
+  const char* p = vista_.Data() + rec * DIM_TESTATA_DOC;
+  // A line at a time, and the last byte for the line a span ends in.
+  for (const TrattoRecord& t : tratti) {
+    const size_t a = std::min<size_t>(t.A, DIM_TESTATA_DOC);
+    if (t.Da >= a) continue;
+    for (size_t o = t.Da; o < a; o += 64) __builtin_prefetch(p + o);
+    __builtin_prefetch(p + a - 1);
+  }
+}
+
 void SegueChiaveDocumento(TRecordInBlocchi& chiavi, RecListaDoc& d) {
   const char* p = chiavi.Record(d.Progressivo);
   if (!p) return;
   RecChiaveDoc k;
-  LeggiRecordTabella(TVistaRecord(p, DIM_CHIAVE_DOC), k, kCampiChiaveDoc);
+  LeggiRecordTabellaFissa<kCampiChiaveDoc>(TVistaRecord(p, DIM_CHIAVE_DOC), k);
   if (ChiaveLibera(k) || k.Progressivo != d.Progressivo) return;
   d.RecordTestata = k.RecordTestata;
   d.RecordRiga = k.RecordRiga;
@@ -699,15 +767,19 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
     TTestateRiepilogo testate(f);
     TRecordInBlocchi blocchiChiavi(chiavi);
     const int domande = ContaDomandeDefinite();
-    for (RecListaDoc* d = StatoRiepilogo.ListaDocumentiRiepilogo; d; d = d->Psucc) {
-      if (d->Anno != anno) continue;
+    const bool intera = !TestoVuoto(p.NomeCercato), aggiuntive = !CheckBox_Nascondi.Checked;
+    std::vector<RecListaDoc*> nodi;
+    for (RecListaDoc* d = StatoRiepilogo.ListaDocumentiRiepilogo; d; d = d->Psucc)
+      if (d->Anno == anno) nodi.push_back(d);
+    const std::vector<TrattoRecord> tratti = TrattiTestataElenco(intera, aggiuntive, Fattura());
+    PercorriTestate(testate, blocchiChiavi, nodi, tratti, [&](RecListaDoc& nodo) {
+      RecListaDoc* d = &nodo;
       if (attesa && ++letti % 50 == 0) AvanzaAttesa(letti, totale);
       d->Incluso = false;
-      SegueChiaveDocumento(blocchiChiavi, *d);
-      if (d->RecordTestata < 0 || d->RecordTestata >= testate.Conta()) continue;
+      if (d->RecordTestata < 0 || d->RecordTestata >= testate.Conta()) return true;
       const char* testata = testate.Record(d->RecordTestata);
-      if (!testata) break;
-      LeggiTestataElenco(testata, !TestoVuoto(p.NomeCercato), !CheckBox_Nascondi.Checked, Fattura());
+      if (!testata) return false;
+      LeggiTestataElenco(testata, intera, aggiuntive, Fattura());
       const RecTestataDoc& t = TestataDoc;
       bool incluso = CercaTestoInTestata(p.NomeCercato, domande, p.SuTuttiDati);
       if (incluso && modo == 0) incluso = DocumentoVendita() || Tipo() == 5;
@@ -718,14 +790,15 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
         incluso = t.FaseLavorazione == p.FaseOEsportati;
       if (incluso && SoloConImposta && t.TotaleIva == 0) incluso = false;
       d->Incluso = incluso;
-      if (!incluso) continue;
+      if (!incluso) return true;
       if (t.TotaleIva == 0 && !Button_Imposta.Visible) Button_Imposta.Visible = true;
       ++NumDocumenti;
       RigheRegistro += RigheRegistroTestata(t);
       DocAttivo.NumDocAttivo = d->Progressivo;
       valori = ComponiRigaRiepilogo(NumDocumenti, riga, &ValoriRighe.emplace_back()) && valori;
       for (int c = 0; c < colonne; ++c) testi.Cella(c, NumDocumenti, riga[static_cast<size_t>(c)]);
-    }
+      return true;
+    });
     f.Close();
     SbloccaDocumenti();
   }
