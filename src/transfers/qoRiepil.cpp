@@ -255,78 +255,6 @@ std::string NomeGriglia(const TFormRiepil& f) { return f.Name + LeggiPrefissoFil
 
 namespace qoRiepil {
 
-// The header fields the list and the register show or filter on: all but the recipient's second
-// name and address, the categories and the question titles, which only a search by name reads
-// (the whole header is decoded then). A year of 100,000 headers spent most of its time decoding.
-inline constexpr CampoRecord<RecTestataDoc> kCampiTestataRiepilogo[] = {
-    Testo<&RecTestataDoc::NomeDestinatario>(0, 45),
-    Testo<&RecTestataDoc::NomeDestinazione>(92, 45),
-    Testo<&RecTestataDoc::IndirizzoDestinazione>(210, 35),
-    Testo<&RecTestataDoc::CittaDestinazione>(246, 35),
-    Campo<&RecTestataDoc::NumeroDoc>(282),
-    Campo<&RecTestataDoc::GiornoDoc>(313),
-    Campo<&RecTestataDoc::MeseDoc>(315),
-    Campo<&RecTestataDoc::AnnoDoc>(317),
-    Campo<&RecTestataDoc::GiornoPag>(319),
-    Campo<&RecTestataDoc::MesePag>(321),
-    Campo<&RecTestataDoc::AnnoPag>(323),
-    Testo<&RecTestataDoc::TestoPagamento>(325, 45),
-    Campo<&RecTestataDoc::ImportoPagamento>(371),
-    Testo<&RecTestataDoc::NomeDocumento>(379, 20),
-    Campo<&RecTestataDoc::Progressivo>(400),
-    Campo<&RecTestataDoc::SpeseBolli>(404),
-    Campo<&RecTestataDoc::SpeseVarie>(412),
-    Campo<&RecTestataDoc::SpeseTrasporto>(420),
-    Campo<&RecTestataDoc::Sconto1>(428),
-    Campo<&RecTestataDoc::ScontoForfettario>(436),
-    Campo<&RecTestataDoc::TotaleEsente>(444),
-    Campo<&RecTestataDoc::ImportoRitenuta>(452),
-    Campo<&RecTestataDoc::IvaSpeseVarie>(460),
-    Campo<&RecTestataDoc::IvaTrasporto>(468),
-    Campo<&RecTestataDoc::Sconto2>(476),
-    Campo<&RecTestataDoc::Sconto3>(480),
-    Serie<&RecTestataDoc::ImponibileIva>(484, 8),
-    Serie<&RecTestataDoc::CodiceIva>(516, 8),
-    Campo<&RecTestataDoc::TotaleImponibile>(548),
-    Campo<&RecTestataDoc::TotaleIva>(556),
-    Campo<&RecTestataDoc::TotaleSconti>(564),
-    Campo<&RecTestataDoc::TotaleDocumento>(572),
-    Campo<&RecTestataDoc::TotaleMerce>(580),
-    Campo<&RecTestataDoc::CodiceDestinatario>(2799),
-    Campo<&RecTestataDoc::CodiceScadenze>(2803),
-    Testo<&RecTestataDoc::NumeroDocTesto>(2807, 10),
-    Campo<&RecTestataDoc::NuovoCliente>(2818),
-    Campo<&RecTestataDoc::SegniUscita>(2819),
-    Campo<&RecTestataDoc::Incassato>(2820),
-    Campo<&RecTestataDoc::Aggiornamenti>(2821),
-    Campo<&RecTestataDoc::Listino>(2822),
-    Campo<&RecTestataDoc::NotaCredito>(2826),
-    Campo<&RecTestataDoc::ImportoContributo>(2827),
-    Campo<&RecTestataDoc::PercRitenuta>(2835),
-    Campo<&RecTestataDoc::PercContributo>(2839),
-    Campo<&RecTestataDoc::SottoTipo>(2843),
-    Campo<&RecTestataDoc::PesoTotale>(2844),
-    Campo<&RecTestataDoc::NumeroUtente>(2848),
-    Campo<&RecTestataDoc::GiornoRegistrazione>(2849),
-    Campo<&RecTestataDoc::MeseRegistrazione>(2850),
-    Campo<&RecTestataDoc::GiornoCompetenza>(2851),
-    Campo<&RecTestataDoc::MeseCompetenza>(2852),
-    Campo<&RecTestataDoc::AnnoRegistrazione>(2853),
-    Campo<&RecTestataDoc::AnnoCompetenza>(2855),
-    Testo<&RecTestataDoc::PartitaIva>(2857, 11),
-    Testo<&RecTestataDoc::CodiceFiscale>(2869, 16),
-    Campo<&RecTestataDoc::IvaPerCassa>(2886),
-    Campo<&RecTestataDoc::ModoTotali>(2887),
-    Campo<&RecTestataDoc::EsportatoContabilita>(2888),
-    Campo<&RecTestataDoc::TrasportoCalcolato>(2889),
-    Campo<&RecTestataDoc::TotaleNegativi>(2893),
-    Campo<&RecTestataDoc::IvaContributo>(2901),
-    Campo<&RecTestataDoc::FaseLavorazione>(2905),
-    Campo<&RecTestataDoc::Progressivo2>(2977),
-    Campo<&RecTestataDoc::Stato>(2981),
-};
-static_assert(SottoinsiemeTabellaRecord(kCampiTestataRiepilogo, kCampiTestataDoc));
-
 // The answers as the whole header's table stores them, for reading only the ones shown.
 inline constexpr CampoRecord<RecTestataDoc> kCampoRisposte[] = {Serie<&RecTestataDoc::Risposte>(1281, 46, 45)};
 static_assert(SottoinsiemeTabellaRecord(kCampoRisposte, kCampiTestataDoc));
@@ -374,9 +302,34 @@ inline constexpr CampoRecord<RecTestataDoc> kCampiElencoFatture[] = {
     Campo<&RecTestataDoc::ImportoRitenuta>(452),
     Campo<&RecTestataDoc::ImportoContributo>(2827),
 };
-static_assert(SottoinsiemeTabellaRecord(kCampiElenco, kCampiTestataRiepilogo));
-static_assert(SottoinsiemeTabellaRecord(kCampiElencoAggiuntivi, kCampiTestataRiepilogo));
-static_assert(SottoinsiemeTabellaRecord(kCampiElencoFatture, kCampiTestataRiepilogo));
+// What the register reads of each header: its columns, the VAT of each rate (which the rounding
+// mode and the total VAT adjust) and the withholding and contribution it totals.
+inline constexpr CampoRecord<RecTestataDoc> kCampiRegistro[] = {
+    Testo<&RecTestataDoc::NomeDestinatario>(0, 45),
+    Campo<&RecTestataDoc::NumeroDoc>(282),
+    Campo<&RecTestataDoc::GiornoDoc>(313),
+    Campo<&RecTestataDoc::MeseDoc>(315),
+    Campo<&RecTestataDoc::AnnoDoc>(317),
+    Campo<&RecTestataDoc::TotaleEsente>(444),
+    Campo<&RecTestataDoc::ImportoRitenuta>(452),
+    Serie<&RecTestataDoc::ImponibileIva>(484, 8),
+    Serie<&RecTestataDoc::CodiceIva>(516, 8),
+    Campo<&RecTestataDoc::TotaleIva>(556),
+    Testo<&RecTestataDoc::NumeroDocTesto>(2807, 10),
+    Campo<&RecTestataDoc::NotaCredito>(2826),
+    Campo<&RecTestataDoc::ImportoContributo>(2827),
+    Campo<&RecTestataDoc::GiornoRegistrazione>(2849),
+    Campo<&RecTestataDoc::MeseRegistrazione>(2850),
+    Campo<&RecTestataDoc::GiornoCompetenza>(2851),
+    Campo<&RecTestataDoc::MeseCompetenza>(2852),
+    Campo<&RecTestataDoc::AnnoRegistrazione>(2853),
+    Campo<&RecTestataDoc::AnnoCompetenza>(2855),
+    Campo<&RecTestataDoc::ModoTotali>(2887),
+};
+static_assert(SottoinsiemeTabellaRecord(kCampiRegistro, kCampiTestataDoc));
+static_assert(SottoinsiemeTabellaRecord(kCampiElenco, kCampiTestataDoc));
+static_assert(SottoinsiemeTabellaRecord(kCampiElencoAggiuntivi, kCampiTestataDoc));
+static_assert(SottoinsiemeTabellaRecord(kCampiElencoFatture, kCampiTestataDoc));
 
 // The answers shown (the first `risposte`), and those the first three continue in when answers
 // are long.
@@ -412,7 +365,7 @@ void LeggiTestataRiepilogo(const char* p, bool intera, int risposte) {
     LeggiRecordTabella(v, TestataDoc, kCampiTestataDoc);
     return;
   }
-  LeggiRecordTabellaFissa<qoRiepil::kCampiTestataRiepilogo>(v, TestataDoc);
+  LeggiRecordTabellaFissa<qoRiepil::kCampiRegistro>(v, TestataDoc);
   qoRiepil::LeggiRisposteRiepilogo(v, risposte);
 }
 
@@ -454,7 +407,7 @@ std::vector<TrattoRecord> TrattiTestataRiepilogo(bool intera, int risposte) {
   using namespace qoRiepil;
   if (intera) return {{0, DIM_TESTATA_DOC}};
   std::vector<TrattoRecord> tratti;
-  AggiungiTratti(tratti, kCampiTestataRiepilogo);
+  AggiungiTratti(tratti, kCampiRegistro);
   AggiungiTrattiRisposte(tratti, risposte);
   return Uniti(std::move(tratti));
 }

@@ -83,9 +83,9 @@ void ApriFinestraRiepilogo(int32_t primoAnno, int32_t ultimoAnno);
 // kinds 1 and 5 are filtered).
 bool ControllaStatoIncasso();
 
-// The header record at p into TestataDoc for the list and the register: whole when a search by
-// name will read it, else only the fields they show or filter on, with the first `risposte`
-// answers (and the ones long answers continue in); the others keep what they held.
+// The header record at p into TestataDoc for the register: whole when asked, else only the fields
+// it shows or totals, with the first `risposte` answers (and the ones long answers continue in);
+// the others keep what they held.
 void LeggiTestataRiepilogo(const char* p, bool intera, int risposte);
 
 // The header record at p into TestataDoc for the list of documents: whole when a search by name
