@@ -46,7 +46,8 @@
 RecServiziRiepilogo ServiziRiepilogo;
 RecStatoRiepilogo StatoRiepilogo;
 
-TColonneDiTesto::TColonneDiTesto(int colonne, size_t righe) : colonne_(static_cast<size_t>(std::max(colonne, 0))) {
+TColonneDiTesto::TColonneDiTesto(int colonne, size_t righe)
+    : colonne_(static_cast<size_t>(std::max(colonne, 0))), righe_(righe) {
   for (Colonna& c : colonne_) c.fine.reserve(righe);
 }
 
@@ -55,6 +56,9 @@ void TColonneDiTesto::Cella(int c, int r, std::string_view testo) {
   const size_t riga = static_cast<size_t>(r);
   if (riga < k.fine.size()) return;  // rows come in order: a row written twice keeps the first
   k.fine.resize(riga, k.testo.size());
+  // Grown once to what the rows so far foretell for all of them, not doubled over and over.
+  const size_t dopo = k.testo.size() + testo.size();
+  if (dopo > k.testo.capacity() && riga >= 64 && riga < righe_) k.testo.reserve(dopo / riga * righe_ / 8 * 9 + 64);
   k.testo.append(testo);
   k.fine.push_back(k.testo.size());
 }
@@ -586,18 +590,24 @@ void TFormRiepil::ImpostaColonne() {
 }
 
 void TFormRiepil::ScriviRigaRiepilogo(int r) {
-  // The row whole, then into the grid in one step (what lies past the columns is dropped there).
-  std::vector<std::string> riga;
-  ComponiRigaRiepilogo(r, riga);
+  // The row whole, then into the grid in one step.
+  std::vector<std::string> riga(static_cast<size_t>(JvSg.ColCount));
+  ComponiRigaRiepilogo(r, [&](int c, std::string_view testo) { riga[static_cast<size_t>(c)] = testo; });
   JvSg.SetRowCells(r, std::move(riga));
 }
 
-bool TFormRiepil::ComponiRigaRiepilogo(int r, std::vector<std::string>& riga, ValoriRiga* valori) {
+template <class Cella>
+bool TFormRiepil::ComponiRigaRiepilogo(int r, Cella&& scrivi, ValoriRiga* valori) {
   using namespace qoRiepil;
   const RecTestataDoc& t = TestataDoc;
   const int tipo = Tipo();
   const bool reso = t.NotaCredito != 0;
   const double segno = reso ? -1 : 1;
+  const int colonne = JvSg.ColCount;
+  // Handed over as made; a column past the grid's is dropped.
+  const auto cella = [&](int c, std::string_view testo) {
+    if (c < colonne) scrivi(c, testo);
+  };
   // Each amount with the value its text reads back as, for the totals; NaN where it reads no number.
   double letto = 0;
   bool numeri = true;
@@ -610,62 +620,68 @@ bool TFormRiepil::ComponiRigaRiepilogo(int r, std::vector<std::string>& riga, Va
   ValoriRiga scarto;
   ValoriRiga& v = valori ? *valori : scarto;
   v = ValoriRiga{};
-  // Room for every column the header can fill, whatever the grid has now; kept from row to row.
-  riga.resize(static_cast<size_t>(std::max<int>(JvSg.ColCount, 32)));
-  for (std::string& cella : riga) cella.clear();
-  riga[0] = FormattaInteroVuoto(r);
-  riga[1] = FormattaInteroVuoto(DocAttivo.NumDocAttivo);
-  riga[2] = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
-  riga[3] = LeggiNumeroDocumento();
+  // What the totals judge of the row, as they would from its cells.
+  const auto piena = [](std::string_view testo) { return !TogliSpaziVista(testo).empty(); };
+  const std::string numero = FormattaInteroVuoto(DocAttivo.NumDocAttivo);
+  const std::string data = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+  const std::string numeroDoc = LeggiNumeroDocumento();
+  cella(0, FormattaInteroVuoto(r));
+  cella(1, numero);
+  cella(2, data);
+  cella(3, numeroDoc);
   std::string segni = FormattaStatoInvio(t.SegniUscita);
   if (ParametriDocumento.GestisciFasi && t.FaseLavorazione > 0) segni = std::to_string(t.FaseLavorazione) + " " + segni;
-  riga[4] = segni;
+  cella(4, segni);
+  std::string_view stato;
   if (StatoRiepilogo.ModoRiepilogo == 3)
-    riga[5] = t.EsportatoContabilita ? "Esp" : "";
+    stato = t.EsportatoContabilita ? "Esp" : "";
   else
-    riga[5] = t.Incassato ? TitoloStato(tipo) : "";
-  riga[6] = FormattaFasiDoc(t.Aggiornamenti, TitoloAggiornamenti(tipo));
-  riga[7] = t.NomeDestinatario;
+    stato = t.Incassato ? TitoloStato(tipo) : "";
+  cella(5, stato);
+  const std::string fasi = FormattaFasiDoc(t.Aggiornamenti, TitoloAggiornamenti(tipo));
+  cella(6, fasi);
+  cella(7, t.NomeDestinatario);
   const double imponibile = t.TotaleImponibile + (ParametriSys.IvaEsenteImponibileOk ? t.TotaleEsente : 0);
-  riga[8] = importo(segno * imponibile, &v.Imp);
-  riga[9] = importo(segno * t.TotaleIva, &v.Iva);
-  riga[10] = importo(segno * t.TotaleDocumento, &v.Tot);
+  const std::string imp = importo(segno * imponibile, &v.Imp);
+  cella(8, imp);
+  cella(9, importo(segno * t.TotaleIva, &v.Iva));
+  const std::string tot = importo(segno * t.TotaleDocumento, &v.Tot);
+  cella(10, tot);
   int c = 11;
   if (!CheckBox_Nascondi.Checked) {
     if (tipo != 5 && tipo != 6)
-      for (const std::string* s : {&t.NomeDestinazione, &t.IndirizzoDestinazione, &t.CittaDestinazione})
-        riga[c++] = *s;
-    riga[c++] = t.PartitaIva;
-    riga[c++] = t.CodiceFiscale;
+      for (const std::string* s : {&t.NomeDestinazione, &t.IndirizzoDestinazione, &t.CittaDestinazione}) cella(c++, *s);
+    cella(c++, t.PartitaIva);
+    cella(c++, t.CodiceFiscale);
     for (int i = 0; i < 3; ++i) {
-      std::string risposta = t.Risposte[i];
       // Long answers continue in the answers 33, 32 and 31.
-      if (ParametriDocumento.DoppiaLunghezza) risposta = (risposta + t.Risposte[32 - i]).substr(0, 90);
-      riga[c++] = risposta;
+      if (ParametriDocumento.DoppiaLunghezza)
+        cella(c++, (t.Risposte[i] + t.Risposte[32 - i]).substr(0, 90));
+      else
+        cella(c++, t.Risposte[i]);
     }
-    std::string tipoDoc = t.NomeDocumento;
-    if (Fattura()) tipoDoc = (t.SottoTipo == 10 ? "D-" : t.SottoTipo == 11 ? "I-" : "") + tipoDoc;
-    riga[c++] = tipoDoc;
+    if (Fattura())
+      cella(c++, (t.SottoTipo == 10 ? "D-" : t.SottoTipo == 11 ? "I-" : "") + t.NomeDocumento);
+    else
+      cella(c++, t.NomeDocumento);
   }
   if (ColIncasso >= 0) {
     const bool dati = !TestoVuoto(t.TestoPagamento) || t.ImportoPagamento != 0;
-    riga[ColIncasso] = t.TestoPagamento;
-    riga[ColIncasso + 1] = dati ? FormattaData(t.GiornoPag, t.MesePag, t.AnnoPag) : "";
-    riga[ColIncasso + 2] = importo(t.ImportoPagamento, &v.Acconto);
-    riga[ColIncasso + 3] = Importo(segno * (std::fabs(t.TotaleDocumento) - std::fabs(t.ImportoPagamento)));
+    cella(ColIncasso, t.TestoPagamento);
+    cella(ColIncasso + 1, dati ? FormattaData(t.GiornoPag, t.MesePag, t.AnnoPag) : "");
+    cella(ColIncasso + 2, importo(t.ImportoPagamento, &v.Acconto));
+    cella(ColIncasso + 3, Importo(segno * (std::fabs(t.TotaleDocumento) - std::fabs(t.ImportoPagamento))));
   }
   if (ColRitenuta >= 0) {
-    riga[ColRitenuta] = importo(segno * t.ImportoRitenuta, &v.Rit);
-    riga[ColRitenuta + 1] = importo(segno * t.ImportoContributo, &v.Contr);
+    cella(ColRitenuta, importo(segno * t.ImportoRitenuta, &v.Rit));
+    cella(ColRitenuta + 1, importo(segno * t.ImportoContributo, &v.Contr));
   }
-  if (ColConai >= 0) riga[ColConai] = importo(segno * t.SpeseVarie, &v.Contr);
+  if (ColConai >= 0) cella(ColConai, importo(segno * t.SpeseVarie, &v.Contr));
   if (!valori) return numeri;
-  // The rest as the totals judge it from the cells.
-  const auto vuota = [&](int c) { return qoRiepilTot::Vuota(riga[static_cast<size_t>(c)]); };
-  v.Saltata = vuota(10) && vuota(8);
-  v.Occupata = !vuota(1) || !vuota(2) || !vuota(3);
-  v.Fatto = !vuota(5) || (tipo == 4 && !vuota(6));
-  v.Mese = qoRiepilTot::MeseDellaData(riga[2]);
+  v.Saltata = !piena(tot) && !piena(imp);
+  v.Occupata = piena(numero) || piena(data) || piena(numeroDoc);
+  v.Fatto = piena(stato) || (tipo == 4 && piena(fasi));
+  v.Mese = qoRiepilTot::MeseDellaData(data);
   return numeri;
 }
 
@@ -700,7 +716,6 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
   ValoriModifiche = UINT64_MAX;
   bool valori = true;
   JvSg.RowCount = std::max(kRigheMinime, totale + 1);
-  std::vector<std::string> riga;
   const bool attesa = totale > 200;
   if (attesa) ApriFinestraAttesa("Riepilogo documenti", true);
   const int modo = StatoRiepilogo.ModoRiepilogo;
@@ -748,8 +763,10 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
       ++NumDocumenti;
       RigheRegistro += RigheRegistroTestata(t);
       DocAttivo.NumDocAttivo = d->Progressivo;
-      valori = ComponiRigaRiepilogo(NumDocumenti, riga, &ValoriRighe.emplace_back()) && valori;
-      for (int c = 0; c < colonne; ++c) testi.Cella(c, NumDocumenti, riga[static_cast<size_t>(c)]);
+      const int n = NumDocumenti;
+      valori = ComponiRigaRiepilogo(
+                   n, [&](int c, std::string_view testo) { testi.Cella(c, n, testo); }, &ValoriRighe.emplace_back()) &&
+               valori;
       return true;
     });
     f.Close();

@@ -39,6 +39,7 @@ class TColonneDiTesto {
     std::vector<size_t> fine;
   };
   std::vector<Colonna> colonne_;
+  size_t righe_ = 0;  // the rows expected
 };
 
 // What the summary window uses of the due dates, payments and statements, registered by their
