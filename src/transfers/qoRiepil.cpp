@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "archive/qoArcCar.h"
 #include "archive/qoDatPwo.h"
@@ -55,12 +56,21 @@ void TColonneDiTesto::Cella(int c, int r, std::string_view testo) {
   Colonna& k = colonne_[static_cast<size_t>(c)];
   const size_t riga = static_cast<size_t>(r);
   if (riga < k.fine.size()) return;  // rows come in order: a row written twice keeps the first
-  k.fine.resize(riga, k.testo.size());
-  // Grown once to what the rows so far foretell for all of them, not doubled over and over.
-  const size_t dopo = k.testo.size() + testo.size();
-  if (dopo > k.testo.capacity() && riga >= 64 && riga < righe_) k.testo.reserve(dopo / riga * righe_ / 8 * 9 + 64);
-  k.testo.append(testo);
-  k.fine.push_back(k.testo.size());
+  if (riga > k.fine.size()) k.fine.resize(riga, k.usati);
+  const size_t dopo = k.usati + testo.size();
+  if (dopo > k.testo.size()) Cresci(k, riga, dopo);
+  // Copied into room already made: a cell of a few characters costs no growth of the text.
+  if (!testo.empty()) std::memcpy(k.testo.data() + k.usati, testo.data(), testo.size());
+  k.usati = dopo;
+  k.fine.push_back(dopo);
+}
+
+void TColonneDiTesto::Cresci(Colonna& k, size_t riga, size_t dopo) {
+  // To what the rows so far foretell for all of them, so that a long list grows its texts about
+  // once; never by less than half again (rows longer than the first ones come).
+  size_t spazio = std::max<size_t>(2 * dopo, 256);
+  if (riga >= 64 && riga < righe_) spazio = std::max(dopo + dopo / 2 + 64, dopo / riga * righe_ / 8 * 9 + 64);
+  k.testo.resize(spazio);
 }
 
 std::string_view TColonneDiTesto::Letta(int c, int r) const {
@@ -72,8 +82,10 @@ std::string_view TColonneDiTesto::Letta(int c, int r) const {
 }
 
 void TColonneDiTesto::Consegna(TStringGrid& g) {
-  for (size_t c = 0; c < colonne_.size() && static_cast<int>(c) < g.ColCount; ++c)
+  for (size_t c = 0; c < colonne_.size() && static_cast<int>(c) < g.ColCount; ++c) {
+    colonne_[c].testo.resize(colonne_[c].usati);
     g.SetColText(static_cast<int>(c), std::move(colonne_[c].testo), std::move(colonne_[c].fine));
+  }
   colonne_.clear();
 }
 

@@ -35,9 +35,12 @@ class TColonneDiTesto {
 
  private:
   struct Colonna {
-    std::string testo;
+    std::string testo;  // its first `usati` bytes written, the rest room made ahead
+    size_t usati = 0;
     std::vector<size_t> fine;
   };
+  // Room for at least `dopo` bytes in column k, writing row `riga`.
+  void Cresci(Colonna& k, size_t riga, size_t dopo);
   std::vector<Colonna> colonne_;
   size_t righe_ = 0;  // the rows expected
 };
