@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "archive/qoRecBuf.h"
 
@@ -240,27 +241,47 @@ constexpr bool SottoinsiemeTabellaRecord(const CampoRecord<R> (&parte)[N], const
   return true;
 }
 
+namespace qorec {
+
+// Field c (every element of it) from the record into r.
+template <class R, class B>
+[[gnu::always_inline]] inline void LeggiCampo(const B& b, R& r, const CampoRecord<R>& c) {
+  for (size_t i = 0; i < c.Elementi; ++i) {
+    const size_t o = c.Offset + i * c.Passo;
+    void* p = c.Punta ? c.Punta(r, i) : nullptr;
+    switch (c.Tipo) {
+      case TipoCampo::I16: *static_cast<int16_t*>(p) = Entro(b.I16(o), c); break;
+      case TipoCampo::U16: *static_cast<uint16_t*>(p) = Entro(b.U16(o), c); break;
+      case TipoCampo::I32: *static_cast<int32_t*>(p) = Entro(b.I32(o), c); break;
+      case TipoCampo::U32: *static_cast<uint32_t*>(p) = Entro(b.U32(o), c); break;
+      case TipoCampo::U8: *static_cast<uint8_t*>(p) = Entro(b.U8(o), c); break;
+      case TipoCampo::Car: *static_cast<char*>(p) = b.Chr(o); break;
+      case TipoCampo::F32: *static_cast<float*>(p) = Entro(std::bit_cast<float>(b.U32(o)), c); break;
+      case TipoCampo::F64: *static_cast<double*>(p) = Entro(b.F64(o), c); break;
+      case TipoCampo::Testo: static_cast<std::string*>(p)->assign(b.Vista(o, c.Capacita)); break;
+      case TipoCampo::Riservato: break;
+    }
+  }
+}
+
+template <const auto& T, class R, class B, size_t... I>
+[[gnu::always_inline]] inline void LeggiCampiFissi(const B& b, R& r, std::index_sequence<I...>) {
+  (LeggiCampo(b, r, T[I]), ...);
+}
+
+}  // namespace qorec
+
 // Every field from the record (a TRecBuf, or a TVistaRecord on bytes read elsewhere) into r.
 template <class R, size_t N, class B>
 void LeggiRecordTabella(const B& b, R& r, const CampoRecord<R> (&t)[N]) {
-  for (const CampoRecord<R>& c : t) {
-    for (size_t i = 0; i < c.Elementi; ++i) {
-      const size_t o = c.Offset + i * c.Passo;
-      void* p = c.Punta ? c.Punta(r, i) : nullptr;
-      switch (c.Tipo) {
-        case TipoCampo::I16: *static_cast<int16_t*>(p) = qorec::Entro(b.I16(o), c); break;
-        case TipoCampo::U16: *static_cast<uint16_t*>(p) = qorec::Entro(b.U16(o), c); break;
-        case TipoCampo::I32: *static_cast<int32_t*>(p) = qorec::Entro(b.I32(o), c); break;
-        case TipoCampo::U32: *static_cast<uint32_t*>(p) = qorec::Entro(b.U32(o), c); break;
-        case TipoCampo::U8: *static_cast<uint8_t*>(p) = qorec::Entro(b.U8(o), c); break;
-        case TipoCampo::Car: *static_cast<char*>(p) = b.Chr(o); break;
-        case TipoCampo::F32: *static_cast<float*>(p) = qorec::Entro(std::bit_cast<float>(b.U32(o)), c); break;
-        case TipoCampo::F64: *static_cast<double*>(p) = qorec::Entro(b.F64(o), c); break;
-        case TipoCampo::Testo: static_cast<std::string*>(p)->assign(b.Vista(o, c.Capacita)); break;
-        case TipoCampo::Riservato: break;
-      }
-    }
-  }
+  for (const CampoRecord<R>& c : t) qorec::LeggiCampo(b, r, c);
+}
+
+// The same for a constexpr table, each field read by code of its own (its offset, kind and member
+// known where it is compiled): for the walks that decode many thousand records.
+template <const auto& T, class R, class B>
+void LeggiRecordTabellaFissa(const B& b, R& r) {
+  qorec::LeggiCampiFissi<T>(b, r, std::make_index_sequence<std::size(T)>());
 }
 
 // Every field of r into the record, which must already have its size; every byte is written

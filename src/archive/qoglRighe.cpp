@@ -202,7 +202,7 @@ void CreaListaDocumenti(RecListaDoc*& lista, int32_t primoNumero, int32_t ultimo
       for (int64_t i = da; i >= primoNumero && i >= 0; --i) {
         const char* p = chiavi.Record(i);
         if (!p) break;
-        LeggiRecordTabella(TVistaRecord(p, DIM_CHIAVE_DOC), k, kCampiChiaveDoc);
+        LeggiRecordTabellaFissa<kCampiChiaveDoc>(TVistaRecord(p, DIM_CHIAVE_DOC), k);
         if (ChiaveLibera(k)) continue;
         if (k.DataChiave < primaData || k.DataChiave > ultimaData) continue;
         if (!ControllaFiltroSiNo(filtroSegni, k.SegniUscita != 0) ||

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "archive/qoArcCar.h"
 #include "archive/qoDatPwo.h"
@@ -46,7 +47,8 @@
 RecServiziRiepilogo ServiziRiepilogo;
 RecStatoRiepilogo StatoRiepilogo;
 
-TColonneDiTesto::TColonneDiTesto(int colonne, size_t righe) : colonne_(static_cast<size_t>(std::max(colonne, 0))) {
+TColonneDiTesto::TColonneDiTesto(int colonne, size_t righe)
+    : colonne_(static_cast<size_t>(std::max(colonne, 0))), righe_(righe) {
   for (Colonna& c : colonne_) c.fine.reserve(righe);
 }
 
@@ -54,9 +56,21 @@ void TColonneDiTesto::Cella(int c, int r, std::string_view testo) {
   Colonna& k = colonne_[static_cast<size_t>(c)];
   const size_t riga = static_cast<size_t>(r);
   if (riga < k.fine.size()) return;  // rows come in order: a row written twice keeps the first
-  k.fine.resize(riga, k.testo.size());
-  k.testo.append(testo);
-  k.fine.push_back(k.testo.size());
+  if (riga > k.fine.size()) k.fine.resize(riga, k.usati);
+  const size_t dopo = k.usati + testo.size();
+  if (dopo > k.testo.size()) Cresci(k, riga, dopo);
+  // Copied into room already made: a cell of a few characters costs no growth of the text.
+  if (!testo.empty()) std::memcpy(k.testo.data() + k.usati, testo.data(), testo.size());
+  k.usati = dopo;
+  k.fine.push_back(dopo);
+}
+
+void TColonneDiTesto::Cresci(Colonna& k, size_t riga, size_t dopo) {
+  // To what the rows so far foretell for all of them, so that a long list grows its texts about
+  // once; never by less than half again (rows longer than the first ones come).
+  size_t spazio = std::max<size_t>(2 * dopo, 256);
+  if (riga >= 64 && riga < righe_) spazio = std::max(dopo + dopo / 2 + 64, dopo / riga * righe_ / 8 * 9 + 64);
+  k.testo.resize(spazio);
 }
 
 std::string_view TColonneDiTesto::Letta(int c, int r) const {
@@ -68,8 +82,10 @@ std::string_view TColonneDiTesto::Letta(int c, int r) const {
 }
 
 void TColonneDiTesto::Consegna(TStringGrid& g) {
-  for (size_t c = 0; c < colonne_.size() && static_cast<int>(c) < g.ColCount; ++c)
+  for (size_t c = 0; c < colonne_.size() && static_cast<int>(c) < g.ColCount; ++c) {
+    colonne_[c].testo.resize(colonne_[c].usati);
     g.SetColText(static_cast<int>(c), std::move(colonne_[c].testo), std::move(colonne_[c].fine));
+  }
   colonne_.clear();
 }
 
@@ -255,78 +271,6 @@ std::string NomeGriglia(const TFormRiepil& f) { return f.Name + LeggiPrefissoFil
 
 namespace qoRiepil {
 
-// The header fields the list and the register show or filter on: all but the recipient's second
-// name and address, the categories and the question titles, which only a search by name reads
-// (the whole header is decoded then). A year of 100,000 headers spent most of its time decoding.
-inline constexpr CampoRecord<RecTestataDoc> kCampiTestataRiepilogo[] = {
-    Testo<&RecTestataDoc::NomeDestinatario>(0, 45),
-    Testo<&RecTestataDoc::NomeDestinazione>(92, 45),
-    Testo<&RecTestataDoc::IndirizzoDestinazione>(210, 35),
-    Testo<&RecTestataDoc::CittaDestinazione>(246, 35),
-    Campo<&RecTestataDoc::NumeroDoc>(282),
-    Campo<&RecTestataDoc::GiornoDoc>(313),
-    Campo<&RecTestataDoc::MeseDoc>(315),
-    Campo<&RecTestataDoc::AnnoDoc>(317),
-    Campo<&RecTestataDoc::GiornoPag>(319),
-    Campo<&RecTestataDoc::MesePag>(321),
-    Campo<&RecTestataDoc::AnnoPag>(323),
-    Testo<&RecTestataDoc::TestoPagamento>(325, 45),
-    Campo<&RecTestataDoc::ImportoPagamento>(371),
-    Testo<&RecTestataDoc::NomeDocumento>(379, 20),
-    Campo<&RecTestataDoc::Progressivo>(400),
-    Campo<&RecTestataDoc::SpeseBolli>(404),
-    Campo<&RecTestataDoc::SpeseVarie>(412),
-    Campo<&RecTestataDoc::SpeseTrasporto>(420),
-    Campo<&RecTestataDoc::Sconto1>(428),
-    Campo<&RecTestataDoc::ScontoForfettario>(436),
-    Campo<&RecTestataDoc::TotaleEsente>(444),
-    Campo<&RecTestataDoc::ImportoRitenuta>(452),
-    Campo<&RecTestataDoc::IvaSpeseVarie>(460),
-    Campo<&RecTestataDoc::IvaTrasporto>(468),
-    Campo<&RecTestataDoc::Sconto2>(476),
-    Campo<&RecTestataDoc::Sconto3>(480),
-    Serie<&RecTestataDoc::ImponibileIva>(484, 8),
-    Serie<&RecTestataDoc::CodiceIva>(516, 8),
-    Campo<&RecTestataDoc::TotaleImponibile>(548),
-    Campo<&RecTestataDoc::TotaleIva>(556),
-    Campo<&RecTestataDoc::TotaleSconti>(564),
-    Campo<&RecTestataDoc::TotaleDocumento>(572),
-    Campo<&RecTestataDoc::TotaleMerce>(580),
-    Campo<&RecTestataDoc::CodiceDestinatario>(2799),
-    Campo<&RecTestataDoc::CodiceScadenze>(2803),
-    Testo<&RecTestataDoc::NumeroDocTesto>(2807, 10),
-    Campo<&RecTestataDoc::NuovoCliente>(2818),
-    Campo<&RecTestataDoc::SegniUscita>(2819),
-    Campo<&RecTestataDoc::Incassato>(2820),
-    Campo<&RecTestataDoc::Aggiornamenti>(2821),
-    Campo<&RecTestataDoc::Listino>(2822),
-    Campo<&RecTestataDoc::NotaCredito>(2826),
-    Campo<&RecTestataDoc::ImportoContributo>(2827),
-    Campo<&RecTestataDoc::PercRitenuta>(2835),
-    Campo<&RecTestataDoc::PercContributo>(2839),
-    Campo<&RecTestataDoc::SottoTipo>(2843),
-    Campo<&RecTestataDoc::PesoTotale>(2844),
-    Campo<&RecTestataDoc::NumeroUtente>(2848),
-    Campo<&RecTestataDoc::GiornoRegistrazione>(2849),
-    Campo<&RecTestataDoc::MeseRegistrazione>(2850),
-    Campo<&RecTestataDoc::GiornoCompetenza>(2851),
-    Campo<&RecTestataDoc::MeseCompetenza>(2852),
-    Campo<&RecTestataDoc::AnnoRegistrazione>(2853),
-    Campo<&RecTestataDoc::AnnoCompetenza>(2855),
-    Testo<&RecTestataDoc::PartitaIva>(2857, 11),
-    Testo<&RecTestataDoc::CodiceFiscale>(2869, 16),
-    Campo<&RecTestataDoc::IvaPerCassa>(2886),
-    Campo<&RecTestataDoc::ModoTotali>(2887),
-    Campo<&RecTestataDoc::EsportatoContabilita>(2888),
-    Campo<&RecTestataDoc::TrasportoCalcolato>(2889),
-    Campo<&RecTestataDoc::TotaleNegativi>(2893),
-    Campo<&RecTestataDoc::IvaContributo>(2901),
-    Campo<&RecTestataDoc::FaseLavorazione>(2905),
-    Campo<&RecTestataDoc::Progressivo2>(2977),
-    Campo<&RecTestataDoc::Stato>(2981),
-};
-static_assert(SottoinsiemeTabellaRecord(kCampiTestataRiepilogo, kCampiTestataDoc));
-
 // The answers as the whole header's table stores them, for reading only the ones shown.
 inline constexpr CampoRecord<RecTestataDoc> kCampoRisposte[] = {Serie<&RecTestataDoc::Risposte>(1281, 46, 45)};
 static_assert(SottoinsiemeTabellaRecord(kCampoRisposte, kCampiTestataDoc));
@@ -374,9 +318,34 @@ inline constexpr CampoRecord<RecTestataDoc> kCampiElencoFatture[] = {
     Campo<&RecTestataDoc::ImportoRitenuta>(452),
     Campo<&RecTestataDoc::ImportoContributo>(2827),
 };
-static_assert(SottoinsiemeTabellaRecord(kCampiElenco, kCampiTestataRiepilogo));
-static_assert(SottoinsiemeTabellaRecord(kCampiElencoAggiuntivi, kCampiTestataRiepilogo));
-static_assert(SottoinsiemeTabellaRecord(kCampiElencoFatture, kCampiTestataRiepilogo));
+// What the register reads of each header: its columns, the VAT of each rate (which the rounding
+// mode and the total VAT adjust) and the withholding and contribution it totals.
+inline constexpr CampoRecord<RecTestataDoc> kCampiRegistro[] = {
+    Testo<&RecTestataDoc::NomeDestinatario>(0, 45),
+    Campo<&RecTestataDoc::NumeroDoc>(282),
+    Campo<&RecTestataDoc::GiornoDoc>(313),
+    Campo<&RecTestataDoc::MeseDoc>(315),
+    Campo<&RecTestataDoc::AnnoDoc>(317),
+    Campo<&RecTestataDoc::TotaleEsente>(444),
+    Campo<&RecTestataDoc::ImportoRitenuta>(452),
+    Serie<&RecTestataDoc::ImponibileIva>(484, 8),
+    Serie<&RecTestataDoc::CodiceIva>(516, 8),
+    Campo<&RecTestataDoc::TotaleIva>(556),
+    Testo<&RecTestataDoc::NumeroDocTesto>(2807, 10),
+    Campo<&RecTestataDoc::NotaCredito>(2826),
+    Campo<&RecTestataDoc::ImportoContributo>(2827),
+    Campo<&RecTestataDoc::GiornoRegistrazione>(2849),
+    Campo<&RecTestataDoc::MeseRegistrazione>(2850),
+    Campo<&RecTestataDoc::GiornoCompetenza>(2851),
+    Campo<&RecTestataDoc::MeseCompetenza>(2852),
+    Campo<&RecTestataDoc::AnnoRegistrazione>(2853),
+    Campo<&RecTestataDoc::AnnoCompetenza>(2855),
+    Campo<&RecTestataDoc::ModoTotali>(2887),
+};
+static_assert(SottoinsiemeTabellaRecord(kCampiRegistro, kCampiTestataDoc));
+static_assert(SottoinsiemeTabellaRecord(kCampiElenco, kCampiTestataDoc));
+static_assert(SottoinsiemeTabellaRecord(kCampiElencoAggiuntivi, kCampiTestataDoc));
+static_assert(SottoinsiemeTabellaRecord(kCampiElencoFatture, kCampiTestataDoc));
 
 // The answers shown (the first `risposte`), and those the first three continue in when answers
 // are long.
@@ -398,12 +367,12 @@ void LeggiTestataElenco(const char* p, bool intera, bool aggiuntive, bool fattur
     LeggiRecordTabella(v, TestataDoc, kCampiTestataDoc);
     return;
   }
-  LeggiRecordTabella(v, TestataDoc, qoRiepil::kCampiElenco);
+  LeggiRecordTabellaFissa<qoRiepil::kCampiElenco>(v, TestataDoc);
   if (aggiuntive) {
-    LeggiRecordTabella(v, TestataDoc, qoRiepil::kCampiElencoAggiuntivi);
+    LeggiRecordTabellaFissa<qoRiepil::kCampiElencoAggiuntivi>(v, TestataDoc);
     qoRiepil::LeggiRisposteRiepilogo(v, 3);
   }
-  if (fattura) LeggiRecordTabella(v, TestataDoc, qoRiepil::kCampiElencoFatture);
+  if (fattura) LeggiRecordTabellaFissa<qoRiepil::kCampiElencoFatture>(v, TestataDoc);
 }
 
 void LeggiTestataRiepilogo(const char* p, bool intera, int risposte) {
@@ -412,8 +381,64 @@ void LeggiTestataRiepilogo(const char* p, bool intera, int risposte) {
     LeggiRecordTabella(v, TestataDoc, kCampiTestataDoc);
     return;
   }
-  LeggiRecordTabella(v, TestataDoc, qoRiepil::kCampiTestataRiepilogo);
+  LeggiRecordTabellaFissa<qoRiepil::kCampiRegistro>(v, TestataDoc);
   qoRiepil::LeggiRisposteRiepilogo(v, risposte);
+}
+
+namespace qoRiepil {
+
+template <size_t N>
+void AggiungiTratti(std::vector<TrattoRecord>& tratti, const CampoRecord<RecTestataDoc> (&t)[N]) {
+  for (const CampoRecord<RecTestataDoc>& c : t) tratti.push_back({c.Offset, c.Fine()});
+}
+
+// The answers LeggiRisposteRiepilogo reads.
+void AggiungiTrattiRisposte(std::vector<TrattoRecord>& tratti, int risposte) {
+  risposte = std::clamp(risposte, 0, NUM_DOMANDE_TESTATA);
+  const auto risposta = [&](int i) {
+    const size_t da = kRisposte.Offset + static_cast<size_t>(i) * kRisposte.Passo;
+    tratti.push_back({da, da + kRisposte.Dimensione()});
+  };
+  for (int i = 0; i < risposte; ++i) risposta(i);
+  if (ParametriDocumento.DoppiaLunghezza)
+    for (int i = 0; i < std::min(risposte, 3); ++i) risposta(32 - i);
+}
+
+// In offset order, neighbours within a line of each other made one.
+std::vector<TrattoRecord> Uniti(std::vector<TrattoRecord> tratti) {
+  std::sort(tratti.begin(), tratti.end(), [](const TrattoRecord& a, const TrattoRecord& b) { return a.Da < b.Da; });
+  std::vector<TrattoRecord> uniti;
+  for (const TrattoRecord& t : tratti) {
+    if (!uniti.empty() && t.Da <= uniti.back().A + 64)
+      uniti.back().A = std::max(uniti.back().A, t.A);
+    else
+      uniti.push_back(t);
+  }
+  return uniti;
+}
+
+}  // namespace qoRiepil
+
+std::vector<TrattoRecord> TrattiTestataRiepilogo(bool intera, int risposte) {
+  using namespace qoRiepil;
+  if (intera) return {{0, DIM_TESTATA_DOC}};
+  std::vector<TrattoRecord> tratti;
+  AggiungiTratti(tratti, kCampiRegistro);
+  AggiungiTrattiRisposte(tratti, risposte);
+  return Uniti(std::move(tratti));
+}
+
+std::vector<TrattoRecord> TrattiTestataElenco(bool intera, bool aggiuntive, bool fattura) {
+  using namespace qoRiepil;
+  if (intera) return {{0, DIM_TESTATA_DOC}};
+  std::vector<TrattoRecord> tratti;
+  AggiungiTratti(tratti, kCampiElenco);
+  if (aggiuntive) {
+    AggiungiTratti(tratti, kCampiElencoAggiuntivi);
+    AggiungiTrattiRisposte(tratti, 3);
+  }
+  if (fattura) AggiungiTratti(tratti, kCampiElencoFatture);
+  return Uniti(std::move(tratti));
 }
 
 TTestateRiepilogo::TTestateRiepilogo(TQorFile& f) : blocchi_(f) {
@@ -426,11 +451,23 @@ const char* TTestateRiepilogo::Record(int64_t rec) {
   return vista_.Data() + rec * DIM_TESTATA_DOC;
 }
 
+void TTestateRiepilogo::Anticipa(int64_t rec, std::span<const TrattoRecord> tratti) const {
+  if (!mappato_ || rec < 0 || rec >= blocchi_.Conta()) return;
+  const char* p = vista_.Data() + rec * DIM_TESTATA_DOC;
+  // A line at a time, and the last byte for the line a span ends in.
+  for (const TrattoRecord& t : tratti) {
+    const size_t a = std::min<size_t>(t.A, DIM_TESTATA_DOC);
+    if (t.Da >= a) continue;
+    for (size_t o = t.Da; o < a; o += 64) __builtin_prefetch(p + o);
+    __builtin_prefetch(p + a - 1);
+  }
+}
+
 void SegueChiaveDocumento(TRecordInBlocchi& chiavi, RecListaDoc& d) {
   const char* p = chiavi.Record(d.Progressivo);
   if (!p) return;
   RecChiaveDoc k;
-  LeggiRecordTabella(TVistaRecord(p, DIM_CHIAVE_DOC), k, kCampiChiaveDoc);
+  LeggiRecordTabellaFissa<kCampiChiaveDoc>(TVistaRecord(p, DIM_CHIAVE_DOC), k);
   if (ChiaveLibera(k) || k.Progressivo != d.Progressivo) return;
   d.RecordTestata = k.RecordTestata;
   d.RecordRiga = k.RecordRiga;
@@ -565,18 +602,24 @@ void TFormRiepil::ImpostaColonne() {
 }
 
 void TFormRiepil::ScriviRigaRiepilogo(int r) {
-  // The row whole, then into the grid in one step (what lies past the columns is dropped there).
-  std::vector<std::string> riga;
-  ComponiRigaRiepilogo(r, riga);
+  // The row whole, then into the grid in one step.
+  std::vector<std::string> riga(static_cast<size_t>(JvSg.ColCount));
+  ComponiRigaRiepilogo(r, [&](int c, std::string_view testo) { riga[static_cast<size_t>(c)] = testo; });
   JvSg.SetRowCells(r, std::move(riga));
 }
 
-bool TFormRiepil::ComponiRigaRiepilogo(int r, std::vector<std::string>& riga, ValoriRiga* valori) {
+template <class Cella>
+bool TFormRiepil::ComponiRigaRiepilogo(int r, Cella&& scrivi, ValoriRiga* valori) {
   using namespace qoRiepil;
   const RecTestataDoc& t = TestataDoc;
   const int tipo = Tipo();
   const bool reso = t.NotaCredito != 0;
   const double segno = reso ? -1 : 1;
+  const int colonne = JvSg.ColCount;
+  // Handed over as made; a column past the grid's is dropped.
+  const auto cella = [&](int c, std::string_view testo) {
+    if (c < colonne) scrivi(c, testo);
+  };
   // Each amount with the value its text reads back as, for the totals; NaN where it reads no number.
   double letto = 0;
   bool numeri = true;
@@ -589,62 +632,68 @@ bool TFormRiepil::ComponiRigaRiepilogo(int r, std::vector<std::string>& riga, Va
   ValoriRiga scarto;
   ValoriRiga& v = valori ? *valori : scarto;
   v = ValoriRiga{};
-  // Room for every column the header can fill, whatever the grid has now; kept from row to row.
-  riga.resize(static_cast<size_t>(std::max<int>(JvSg.ColCount, 32)));
-  for (std::string& cella : riga) cella.clear();
-  riga[0] = FormattaInteroVuoto(r);
-  riga[1] = FormattaInteroVuoto(DocAttivo.NumDocAttivo);
-  riga[2] = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
-  riga[3] = LeggiNumeroDocumento();
+  // What the totals judge of the row, as they would from its cells.
+  const auto piena = [](std::string_view testo) { return !TogliSpaziVista(testo).empty(); };
+  const std::string numero = FormattaInteroVuoto(DocAttivo.NumDocAttivo);
+  const std::string data = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+  const std::string numeroDoc = LeggiNumeroDocumento();
+  cella(0, FormattaInteroVuoto(r));
+  cella(1, numero);
+  cella(2, data);
+  cella(3, numeroDoc);
   std::string segni = FormattaStatoInvio(t.SegniUscita);
   if (ParametriDocumento.GestisciFasi && t.FaseLavorazione > 0) segni = std::to_string(t.FaseLavorazione) + " " + segni;
-  riga[4] = segni;
+  cella(4, segni);
+  std::string_view stato;
   if (StatoRiepilogo.ModoRiepilogo == 3)
-    riga[5] = t.EsportatoContabilita ? "Esp" : "";
+    stato = t.EsportatoContabilita ? "Esp" : "";
   else
-    riga[5] = t.Incassato ? TitoloStato(tipo) : "";
-  riga[6] = FormattaFasiDoc(t.Aggiornamenti, TitoloAggiornamenti(tipo));
-  riga[7] = t.NomeDestinatario;
+    stato = t.Incassato ? TitoloStato(tipo) : "";
+  cella(5, stato);
+  const std::string fasi = FormattaFasiDoc(t.Aggiornamenti, TitoloAggiornamenti(tipo));
+  cella(6, fasi);
+  cella(7, t.NomeDestinatario);
   const double imponibile = t.TotaleImponibile + (ParametriSys.IvaEsenteImponibileOk ? t.TotaleEsente : 0);
-  riga[8] = importo(segno * imponibile, &v.Imp);
-  riga[9] = importo(segno * t.TotaleIva, &v.Iva);
-  riga[10] = importo(segno * t.TotaleDocumento, &v.Tot);
+  const std::string imp = importo(segno * imponibile, &v.Imp);
+  cella(8, imp);
+  cella(9, importo(segno * t.TotaleIva, &v.Iva));
+  const std::string tot = importo(segno * t.TotaleDocumento, &v.Tot);
+  cella(10, tot);
   int c = 11;
   if (!CheckBox_Nascondi.Checked) {
     if (tipo != 5 && tipo != 6)
-      for (const std::string* s : {&t.NomeDestinazione, &t.IndirizzoDestinazione, &t.CittaDestinazione})
-        riga[c++] = *s;
-    riga[c++] = t.PartitaIva;
-    riga[c++] = t.CodiceFiscale;
+      for (const std::string* s : {&t.NomeDestinazione, &t.IndirizzoDestinazione, &t.CittaDestinazione}) cella(c++, *s);
+    cella(c++, t.PartitaIva);
+    cella(c++, t.CodiceFiscale);
     for (int i = 0; i < 3; ++i) {
-      std::string risposta = t.Risposte[i];
       // Long answers continue in the answers 33, 32 and 31.
-      if (ParametriDocumento.DoppiaLunghezza) risposta = (risposta + t.Risposte[32 - i]).substr(0, 90);
-      riga[c++] = risposta;
+      if (ParametriDocumento.DoppiaLunghezza)
+        cella(c++, (t.Risposte[i] + t.Risposte[32 - i]).substr(0, 90));
+      else
+        cella(c++, t.Risposte[i]);
     }
-    std::string tipoDoc = t.NomeDocumento;
-    if (Fattura()) tipoDoc = (t.SottoTipo == 10 ? "D-" : t.SottoTipo == 11 ? "I-" : "") + tipoDoc;
-    riga[c++] = tipoDoc;
+    if (Fattura())
+      cella(c++, (t.SottoTipo == 10 ? "D-" : t.SottoTipo == 11 ? "I-" : "") + t.NomeDocumento);
+    else
+      cella(c++, t.NomeDocumento);
   }
   if (ColIncasso >= 0) {
     const bool dati = !TestoVuoto(t.TestoPagamento) || t.ImportoPagamento != 0;
-    riga[ColIncasso] = t.TestoPagamento;
-    riga[ColIncasso + 1] = dati ? FormattaData(t.GiornoPag, t.MesePag, t.AnnoPag) : "";
-    riga[ColIncasso + 2] = importo(t.ImportoPagamento, &v.Acconto);
-    riga[ColIncasso + 3] = Importo(segno * (std::fabs(t.TotaleDocumento) - std::fabs(t.ImportoPagamento)));
+    cella(ColIncasso, t.TestoPagamento);
+    cella(ColIncasso + 1, dati ? FormattaData(t.GiornoPag, t.MesePag, t.AnnoPag) : "");
+    cella(ColIncasso + 2, importo(t.ImportoPagamento, &v.Acconto));
+    cella(ColIncasso + 3, Importo(segno * (std::fabs(t.TotaleDocumento) - std::fabs(t.ImportoPagamento))));
   }
   if (ColRitenuta >= 0) {
-    riga[ColRitenuta] = importo(segno * t.ImportoRitenuta, &v.Rit);
-    riga[ColRitenuta + 1] = importo(segno * t.ImportoContributo, &v.Contr);
+    cella(ColRitenuta, importo(segno * t.ImportoRitenuta, &v.Rit));
+    cella(ColRitenuta + 1, importo(segno * t.ImportoContributo, &v.Contr));
   }
-  if (ColConai >= 0) riga[ColConai] = importo(segno * t.SpeseVarie, &v.Contr);
+  if (ColConai >= 0) cella(ColConai, importo(segno * t.SpeseVarie, &v.Contr));
   if (!valori) return numeri;
-  // The rest as the totals judge it from the cells.
-  const auto vuota = [&](int c) { return qoRiepilTot::Vuota(riga[static_cast<size_t>(c)]); };
-  v.Saltata = vuota(10) && vuota(8);
-  v.Occupata = !vuota(1) || !vuota(2) || !vuota(3);
-  v.Fatto = !vuota(5) || (tipo == 4 && !vuota(6));
-  v.Mese = qoRiepilTot::MeseDellaData(riga[2]);
+  v.Saltata = !piena(tot) && !piena(imp);
+  v.Occupata = piena(numero) || piena(data) || piena(numeroDoc);
+  v.Fatto = piena(stato) || (tipo == 4 && piena(fasi));
+  v.Mese = qoRiepilTot::MeseDellaData(data);
   return numeri;
 }
 
@@ -679,7 +728,6 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
   ValoriModifiche = UINT64_MAX;
   bool valori = true;
   JvSg.RowCount = std::max(kRigheMinime, totale + 1);
-  std::vector<std::string> riga;
   const bool attesa = totale > 200;
   if (attesa) ApriFinestraAttesa("Riepilogo documenti", true);
   const int modo = StatoRiepilogo.ModoRiepilogo;
@@ -699,15 +747,19 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
     TTestateRiepilogo testate(f);
     TRecordInBlocchi blocchiChiavi(chiavi);
     const int domande = ContaDomandeDefinite();
-    for (RecListaDoc* d = StatoRiepilogo.ListaDocumentiRiepilogo; d; d = d->Psucc) {
-      if (d->Anno != anno) continue;
+    const bool intera = !TestoVuoto(p.NomeCercato), aggiuntive = !CheckBox_Nascondi.Checked;
+    std::vector<RecListaDoc*> nodi;
+    for (RecListaDoc* d = StatoRiepilogo.ListaDocumentiRiepilogo; d; d = d->Psucc)
+      if (d->Anno == anno) nodi.push_back(d);
+    const std::vector<TrattoRecord> tratti = TrattiTestataElenco(intera, aggiuntive, Fattura());
+    PercorriTestate(testate, blocchiChiavi, nodi, tratti, [&](RecListaDoc& nodo) {
+      RecListaDoc* d = &nodo;
       if (attesa && ++letti % 50 == 0) AvanzaAttesa(letti, totale);
       d->Incluso = false;
-      SegueChiaveDocumento(blocchiChiavi, *d);
-      if (d->RecordTestata < 0 || d->RecordTestata >= testate.Conta()) continue;
+      if (d->RecordTestata < 0 || d->RecordTestata >= testate.Conta()) return true;
       const char* testata = testate.Record(d->RecordTestata);
-      if (!testata) break;
-      LeggiTestataElenco(testata, !TestoVuoto(p.NomeCercato), !CheckBox_Nascondi.Checked, Fattura());
+      if (!testata) return false;
+      LeggiTestataElenco(testata, intera, aggiuntive, Fattura());
       const RecTestataDoc& t = TestataDoc;
       bool incluso = CercaTestoInTestata(p.NomeCercato, domande, p.SuTuttiDati);
       if (incluso && modo == 0) incluso = DocumentoVendita() || Tipo() == 5;
@@ -718,14 +770,17 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
         incluso = t.FaseLavorazione == p.FaseOEsportati;
       if (incluso && SoloConImposta && t.TotaleIva == 0) incluso = false;
       d->Incluso = incluso;
-      if (!incluso) continue;
+      if (!incluso) return true;
       if (t.TotaleIva == 0 && !Button_Imposta.Visible) Button_Imposta.Visible = true;
       ++NumDocumenti;
       RigheRegistro += RigheRegistroTestata(t);
       DocAttivo.NumDocAttivo = d->Progressivo;
-      valori = ComponiRigaRiepilogo(NumDocumenti, riga, &ValoriRighe.emplace_back()) && valori;
-      for (int c = 0; c < colonne; ++c) testi.Cella(c, NumDocumenti, riga[static_cast<size_t>(c)]);
-    }
+      const int n = NumDocumenti;
+      valori = ComponiRigaRiepilogo(
+                   n, [&](int c, std::string_view testo) { testi.Cella(c, n, testo); }, &ValoriRighe.emplace_back()) &&
+               valori;
+      return true;
+    });
     f.Close();
     SbloccaDocumenti();
   }

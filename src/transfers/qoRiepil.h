@@ -4,6 +4,7 @@
 // window "Riepilogo documenti" that lists those documents, shows the lines of the selected one and
 // acts on it.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,10 +35,14 @@ class TColonneDiTesto {
 
  private:
   struct Colonna {
-    std::string testo;
+    std::string testo;  // its first `usati` bytes written, the rest room made ahead
+    size_t usati = 0;
     std::vector<size_t> fine;
   };
+  // Room for at least `dopo` bytes in column k, writing row `riga`.
+  void Cresci(Colonna& k, size_t riga, size_t dopo);
   std::vector<Colonna> colonne_;
+  size_t righe_ = 0;  // the rows expected
 };
 
 // What the summary window uses of the due dates, payments and statements, registered by their
@@ -82,9 +87,9 @@ void ApriFinestraRiepilogo(int32_t primoAnno, int32_t ultimoAnno);
 // kinds 1 and 5 are filtered).
 bool ControllaStatoIncasso();
 
-// The header record at p into TestataDoc for the list and the register: whole when a search by
-// name will read it, else only the fields they show or filter on, with the first `risposte`
-// answers (and the ones long answers continue in); the others keep what they held.
+// The header record at p into TestataDoc for the register: whole when asked, else only the fields
+// it shows or totals, with the first `risposte` answers (and the ones long answers continue in);
+// the others keep what they held.
 void LeggiTestataRiepilogo(const char* p, bool intera, int risposte);
 
 // The header record at p into TestataDoc for the list of documents: whole when a search by name
@@ -96,12 +101,26 @@ void LeggiTestataElenco(const char* p, bool intera, bool aggiuntive, bool fattur
 // The header records of a year's file for the list and the register: read in place where the
 // system maps the file (they use a fraction of each 2,982-byte record, so most of it is never
 // touched), else in blocks.
+// Bytes Da..A-1 of a record, that a decode reads.
+struct TrattoRecord {
+  size_t Da = 0, A = 0;
+};
+
+// What LeggiTestataRiepilogo and LeggiTestataElenco read of a header (all of it for a search by
+// name), for TTestateRiepilogo::Anticipa.
+std::vector<TrattoRecord> TrattiTestataRiepilogo(bool intera, int risposte);
+std::vector<TrattoRecord> TrattiTestataElenco(bool intera, bool aggiuntive, bool fattura);
+
 class TTestateRiepilogo {
  public:
   explicit TTestateRiepilogo(TQorFile& f);
   int64_t Conta() const { return blocchi_.Conta(); }
   // Record rec, until the next call; null outside the file or on a failed read.
   const char* Record(int64_t rec);
+  // The bytes of record rec that a decode of `tratti` reads asked of the memory ahead of their
+  // use: a walk that asks a few records ahead finds them at hand, where each of the record's
+  // distant lines made it wait on its own. Nothing where the file is read in blocks.
+  void Anticipa(int64_t rec, std::span<const TrattoRecord> tratti) const;
 
  private:
   TRecordInBlocchi blocchi_;
@@ -112,6 +131,24 @@ class TTestateRiepilogo {
 // The node takes the header and line records its key (in the key file of its year) names now: a
 // header save writes a new record and moves the key to it.
 void SegueChiaveDocumento(TRecordInBlocchi& chiavi, RecListaDoc& d);
+
+// The nodes in order, each with its key followed (SegueChiaveDocumento) and its header's `tratti`
+// asked for a few nodes ahead, handed to `fai` until it answers false.
+template <class F>
+void PercorriTestate(TTestateRiepilogo& testate, TRecordInBlocchi& chiavi, const std::vector<RecListaDoc*>& nodi,
+                     std::span<const TrattoRecord> tratti, F&& fai) {
+  constexpr size_t kAvanti = 4;
+  const size_t n = nodi.size();
+  const auto anticipa = [&](size_t i) {
+    SegueChiaveDocumento(chiavi, *nodi[i]);
+    testate.Anticipa(nodi[i]->RecordTestata, tratti);
+  };
+  for (size_t i = 0; i < n && i < kAvanti; ++i) anticipa(i);
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAvanti < n) anticipa(i + kAvanti);
+    if (!fai(*nodi[i])) break;
+  }
+}
 
 namespace qoRiepilTot {
 // A cell with nothing but spaces.

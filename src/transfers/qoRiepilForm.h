@@ -172,10 +172,11 @@ class TFormRiepil : public TForm {
     int Mese = 0;
     bool Fatto = false, Saltata = false, Occupata = false;
   };
-  // The cells of a row from the header in TestataDoc, into a buffer kept from row to row (at least
-  // as many cells as the grid has columns); with valori, the figures the totals take of them, or
-  // false when some amount does not read back as a number.
-  bool ComponiRigaRiepilogo(int riga, std::vector<std::string>& celle, ValoriRiga* valori = nullptr);
+  // The cells of a row from the header in TestataDoc, each handed to cella(column, text) as it is
+  // made (the grid's columns only; a cell left empty may be skipped); with valori, the figures the
+  // totals take of them, or false when some amount does not read back as a number.
+  template <class Cella>
+  bool ComponiRigaRiepilogo(int riga, Cella&& cella, ValoriRiga* valori = nullptr);
   // Row r's figures read from its cells; errore set when one does not read.
   ValoriRiga ValoriDaCelle(int r, std::string& buffer, bool& errore) const;
   void RivisualizzaRiepilogo(TObject* Sender = nullptr);

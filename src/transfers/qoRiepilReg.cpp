@@ -184,16 +184,19 @@ void TFormRiepil::CostruisciRegistro() {
       chiavi.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC);
       TTestateRiepilogo testate(f);
       TRecordInBlocchi blocchiChiavi(chiavi);
-      for (RecListaDoc* d : nodi) {
-        if (d->Anno != a) continue;
+      const int risposte = CheckBox_TuttiDati.Checked ? domande : 0;
+      std::vector<RecListaDoc*> dellAnno;
+      for (RecListaDoc* d : nodi)
+        if (d->Anno == a) dellAnno.push_back(d);
+      PercorriTestate(testate, blocchiChiavi, dellAnno, TrattiTestataRiepilogo(false, risposte), [&](RecListaDoc& d) {
         if (attesa && ++fatti % 100 == 0) AvanzaAttesa(static_cast<int>(fatti), static_cast<int>(nodi.size()));
-        SegueChiaveDocumento(blocchiChiavi, *d);
-        const char* p = testate.Record(d->RecordTestata);
-        if (!p) continue;
-        LeggiTestataRiepilogo(p, false, CheckBox_TuttiDati.Checked ? domande : 0);
-        DocAttivo.NumDocAttivo = d->Progressivo;
+        const char* p = testate.Record(d.RecordTestata);
+        if (!p) return true;
+        LeggiTestataRiepilogo(p, false, risposte);
+        DocAttivo.NumDocAttivo = d.Progressivo;
         scrivi.Documento(r);
-      }
+        return true;
+      });
       f.Close();
     }
     SbloccaDocumenti();

@@ -211,6 +211,85 @@ TEST_F(RiepilRegTest, AllDataAndOtherTotals) {
   EXPECT_FALSE(UltRiepil.RiepilTuttiDatiOk) << "remembered";
 }
 
+// The register decodes only the header fields it shows or totals: each document's rows must be
+// those its header, read whole on its own, gives. Rates, exempt parts, credit notes, the one-cent
+// adjustment of the total VAT (which moves the largest rate's VAT), registration dates,
+// withholding, contributions and answers, over more documents than a walk asks for ahead.
+TEST_F(RiepilRegTest, RowsMatchEachHeaderReadWhole) {
+  DocAttivo.TipoDocAttivo = 1;
+  ImpostaBollettario(0);
+  CaricaParametriTipo();
+  ParametriDocumento.GestisciRitenuta = true;
+  ParametriDocumento.DatiTestataDoc[0].DidascaliaDato = "Colli";
+  ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(1)));
+  std::vector<qortest::Doc> docs;
+  for (int n = 1; n <= 40; ++n)
+    docs.push_back({n, [n](RecTestataDoc& t) {
+                      Aliquote(n % 4 == 0 ? std::vector<std::pair<double, double>>{}
+                                          : std::vector<std::pair<double, double>>{{22, 100.0 + n}, {10, n % 3 ? 0.0 : 33.33}},
+                               n % 5 == 0 ? 12.5 : 0)(t);
+                      t.NotaCredito = n % 7 == 0;
+                      if (n % 3 == 0) t.GiornoRegistrazione = 11, t.MeseRegistrazione = 4, t.AnnoRegistrazione = 2024;
+                      // One cent more than the rates' VAT: the largest rate shows it.
+                      t.ModoTotali = n % 2 ? 2 : 0;
+                      t.TotaleIva = (100.0 + n) * 0.22 + (n % 3 ? 0 : 3.33) + 0.01;
+                      t.ImportoRitenuta = n % 2 ? 20 : 0, t.ImportoContributo = n % 6;
+                      t.Risposte[0] = std::to_string(n % 9);
+                      t.Indirizzo = "Via " + std::to_string(n);
+                    },
+                    n % 5 + 1, "Cliente " + std::to_string(n % 5 + 1)});
+  Documenti(1, docs);
+  UltRiepil.RiepilTuttiDatiOk = true;
+  ParametriMulti.RiepDataVendite = 1;
+  ASSERT_TRUE(SalvaParametriMulti());
+  bool visto = false;
+  Riepilogo(1, 2, [&](TFormRiepil& f) {
+    visto = true;
+    const TStringGrid& g = f.JvSg3;
+    ASSERT_EQ(g.ColCount, 12);
+    ASSERT_EQ(f.ComboBox_DataReg.ItemIndex, 1);
+    std::vector<std::vector<std::string>> attese;
+    const auto importo = [](double x) { return FormattaNumero(FormatoImporti, true, x); };
+    for (int n = 1; n <= 40; ++n) {
+      DocAttivo.TipoDocAttivo = 1;
+      DocAttivo.AnnoLavoro = 2024;
+      DocAttivo.NumDocAttivo = n;
+      AzzeraStatoTestata();
+      ASSERT_TRUE(LeggiTestataDocumento());
+      const RecTestataDoc& t = TestataDoc;
+      const double segno = t.NotaCredito ? -1 : 1;
+      bool prima = true;
+      const auto riga = [&](double aliquota, double imponibile, double iva) {
+        std::vector<std::string> r(12);
+        if (prima) {
+          r[0] = t.AnnoRegistrazione ? FormattaData(t.GiornoRegistrazione, t.MeseRegistrazione, t.AnnoRegistrazione) : "";
+          r[1] = t.NotaCredito ? "Nota credito" : "Fattura";
+          r[2] = t.NomeDestinatario;
+          r[3] = std::to_string(n);
+          r[4] = LeggiNumeroDocumento();
+          r[5] = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+          r[9] = importo(segno * t.ImportoRitenuta);
+          r[10] = importo(segno * t.ImportoContributo);
+          r[11] = t.Risposte[0];
+        }
+        if (aliquota != 0) r[6] = FormattaAliquotaIva(aliquota);
+        r[7] = importo(imponibile);
+        r[8] = importo(iva);
+        attese.push_back(r);
+        prima = false;
+      };
+      for (int i = 0; i < NUM_SLOT_IVA; ++i)
+        if (t.CodiceIva[i] != 0 || t.ImponibileIva[i] != 0)
+          riga(t.CodiceIva[i], segno * t.ImponibileIva[i], segno * CalcolaIvaAliquota(i + 1));
+      if (t.TotaleEsente != 0 || prima) riga(0, segno * t.TotaleEsente, 0);
+    }
+    for (size_t k = 0; k < attese.size(); ++k) EXPECT_EQ(Riga(g, static_cast<int>(k) + 1, 12), attese[k]) << "riga " << k + 1;
+    EXPECT_EQ(std::string(g.Cells(2, static_cast<int>(attese.size()) + 1)), "--- TOTALI ---");
+    EXPECT_EQ(std::string(g.Cells(8, 1)), "22,23") << "the one-cent adjustment reached the register";
+  });
+  EXPECT_TRUE(visto);
+}
+
 // Another station saves the shared settings while the register is open: what it wrote survives
 // this station's closing, but for the three choices of this side.
 TEST_F(RiepilRegTest, AnotherStationsSettingsSurviveTheClosing) {

@@ -111,6 +111,50 @@ TEST_F(RiepilTest, RowsShowAmountsSignsAndColours) {
   EXPECT_EQ(StatoRiepilogo.ListaDocumentiRiepilogo, nullptr) << "the list is emptied on closing";
 }
 
+// The builder of a long list's column texts: what a grid reads back is what was written, row by
+// row, whatever the growth of the texts on the way (rows empty at first and long later, more rows
+// than expected, rows skipped, a row written twice).
+TEST(ColonneDiTesto, GridReadsBackWhatWasWritten) {
+  struct Caso {
+    const char* nome;
+    size_t attese;                                  // the rows the builder is told to expect
+    std::function<std::string(int r)> testo;        // row r's text, rows 1..n
+    int righe;
+  };
+  const Caso casi[] = {
+      {"short rows as expected", 500, [](int r) { return std::to_string(r); }, 500},
+      {"empty first, long later", 400, [](int r) { return r < 100 ? std::string() : std::string(40 + r % 7, 'x'); }, 400},
+      {"more rows than expected", 50, [](int r) { return "riga " + std::to_string(r); }, 700},
+      {"every other row skipped", 300, [](int r) { return r % 2 ? std::string() : "p" + std::to_string(r); }, 300},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    TColonneDiTesto t(2, k.attese);
+    t.Cella(0, 0, "titolo");
+    t.Cella(1, 0, "altro");
+    for (int r = 1; r <= k.righe; ++r) {
+      const std::string testo = k.testo(r);
+      if (testo.empty() && r % 2 == 0) continue;  // skipped: reads empty
+      t.Cella(0, r, testo);
+      t.Cella(0, r, "di nuovo");  // a second write of a row keeps the first
+      if (r % 3 == 0) t.Cella(1, r, testo + "|");
+    }
+    ASSERT_EQ(t.Letta(0, 0), "titolo");
+    ASSERT_EQ(t.Letta(0, k.righe), k.testo(k.righe));
+    TStringGrid g;
+    g.ColCount = 2;
+    g.RowCount = k.righe + 5;
+    t.Consegna(g);
+    for (int r = 1; r < g.RowCount; ++r) {
+      const std::string atteso = r <= k.righe ? k.testo(r) : std::string();
+      ASSERT_EQ(std::string(g.Cells(0, r)), atteso) << "riga " << r;
+      ASSERT_EQ(std::string(g.Cells(1, r)), r <= k.righe && r % 3 == 0 && !(atteso.empty() && r % 2 == 0) ? atteso + "|" : "")
+          << "riga " << r;
+    }
+    EXPECT_EQ(std::string(g.Cells(1, 0)), "altro");
+  }
+}
+
 // The list reads keys and headers in blocks and decodes only the fields it shows: each row must be
 // what the document's own header, read whole on its own, writes. More documents than one block
 // holds, and a header saved again (its record moves to the end of the file, so the walk jumps);

@@ -182,9 +182,12 @@ void TStringGrid::SetColText(int c, std::string text, std::vector<size_t> ends) 
   auto t = std::make_unique<TextColumn>();
   t->text = std::move(text);
   t->ends = std::move(ends);
-  // Ends past the text or going back would cut nothing sensible: the text ends there.
+  // Ends past the text or going back would cut nothing sensible: the text ends there. Ends in
+  // order within the text (a list's builder gives no other) are only looked at.
+  const bool buone = std::is_sorted(t->ends.begin(), t->ends.end()) && (t->ends.empty() || t->ends.back() <= t->text.size());
   size_t prima = 0;
-  for (size_t& e : t->ends) prima = e = std::clamp(e, prima, t->text.size());
+  if (!buone)
+    for (size_t& e : t->ends) prima = e = std::clamp(e, prima, t->text.size());
   textCols_.resize(cells_.size());
   textCols_[c] = std::move(t);
   std::vector<std::string>().swap(cells_[c]);

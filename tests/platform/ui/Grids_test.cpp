@@ -146,6 +146,9 @@ TEST(Grid, AColumnGivenAsOneTextReadsAndWritesAsCells) {
   g.Cells(2, 7) = "nuova";
   EXPECT_EQ(g.Cells(2, 7), "nuova");
   EXPECT_EQ(g.Cells(2, 1), "cambiata");
+  // An end going back cuts nothing: that row reads empty, the next goes on from the one before.
+  g.SetColText(1, "abcdef", {3, 1, 4});
+  EXPECT_EQ(g.Rows(0)[1] + "|" + g.Rows(1)[1] + "|" + g.Rows(2)[1], "abc||d");
   g.SetColText(1, "xy", {1, 2});
   g.ClearCells();
   EXPECT_EQ(g.Cells(1, 0), "");
