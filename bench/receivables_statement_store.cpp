@@ -78,9 +78,11 @@ void CaricaModificaSalva(benchmark::State& state) {
 }
 BENCHMARK(CaricaModificaSalva)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The window as a user saves it: loaded, shown in the grid with its balances, the first row's
-// description typed anew (a text of its own at each save), checked and saved.
-bool SalvaDallaFinestra(TFormEstCon& f, Prova& p, int giro) {
+// The window as a user saves it: opened, the statement loaded and shown in the grid with its
+// balances, the first row's description typed anew (a text of its own at each save), checked and
+// saved, the window closed.
+bool SalvaDallaFinestra(Prova& p, int giro) {
+  TFormEstCon f;
   CaricaChiaviEC(p.archivio, false, false);
   if (!CaricaEC(p.archivio, p.elem)) return false;
   f.Archivio = p.archivio;
@@ -104,11 +106,10 @@ const Forzate& ForzateDelSalvataggio(int n) {
   auto it = contate.find(n);
   if (it != contate.end()) return it->second;
   Prova& p = Dati(n);
-  TFormEstCon f;
   std::vector<filecalls::TChiamata> chiamate;
   filecalls::Registra(&chiamate);
   for (int giro = -1; giro >= -2; --giro)
-    if (!SalvaDallaFinestra(f, p, giro)) std::abort();
+    if (!SalvaDallaFinestra(p, giro)) std::abort();
   filecalls::Registra(nullptr);
   Forzate& c = contate[n];
   for (const filecalls::TChiamata& x : chiamate) {
@@ -122,12 +123,11 @@ const Forzate& ForzateDelSalvataggio(int n) {
 void Finestra(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Prova& p = Dati(n);
-  TFormEstCon f;
   int giro = 0;
   uint64_t forzate = 0;
   for (auto _ : state) {
     const uint64_t prima = filecalls::Forzature();
-    if (!SalvaDallaFinestra(f, p, ++giro)) state.SkipWithError("not saved");
+    if (!SalvaDallaFinestra(p, ++giro)) state.SkipWithError("not saved");
     forzate += filecalls::Forzature() - prima;
     TieniCompatto(state, p, n);
   }

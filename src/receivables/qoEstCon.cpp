@@ -243,18 +243,15 @@ struct TLetti {
   int32_t NumDoc = 0;
 };
 
-// The row whose cells are in CelleRiga(), as it reads back into v (every field of the movement set
-// anew; its texts keep their room). What does not read counts as zero; the first such column is
-// v.Errata (the date also when it is not a day of the calendar).
-void LeggiRigaEC(RecRigaEC& v, const TLetti& letti = {}) {
-  const std::string* t = CelleRiga();
+// A row whose cells are celle[0..kColonneEC), as it reads back into v (every field of the movement
+// set anew; its texts keep their room). What does not read counts as zero; the first such column
+// is v.Errata (the date also when it is not a day of the calendar).
+void LeggiRigaEC(const std::string* const* celle, RecRigaEC& v, const TLetti& letti = {}) {
+  const auto t = [celle](int c) -> const std::string& { return *celle[c]; };
   RecMovEstC& m = v.Mov;
-  {
-    std::string descrizione = std::move(m.Descrizione), operazione = std::move(m.Operazione);
-    m = RecMovEstC{};
-    m.Descrizione = std::move(descrizione);
-    m.Operazione = std::move(operazione);
-  }
+  m.Dare = m.Avere = 0;
+  m.NumDoc = 0, m.AnnoDoc = 0, m.SerieDoc = 0, m.Progressivo = 0;
+  m.Prossimo = NessunRecordEC, m.Proprietario = 0, m.Stato = 'N', m.ChiaveData = 0;
   int errata = -1;
   auto segna = [&](int c) {
     if (errata < 0) errata = c;
@@ -263,13 +260,13 @@ void LeggiRigaEC(RecRigaEC& v, const TLetti& letti = {}) {
   if (letti.Data)
     m.Giorno = letti.Giorno, m.Mese = letti.Mese, m.Anno = letti.Anno;
   else
-    dataOk = LeggiDataCella(t[ecData], m.Giorno, m.Mese, m.Anno);
+    dataOk = LeggiDataCella(t(ecData), m.Giorno, m.Mese, m.Anno);
   if (!dataOk) segna(ecData);
-  m.Operazione.assign(TogliSpaziVista(t[ecNumDoc]).substr(0, 15));
-  m.Descrizione.assign(TogliSpaziVista(t[ecOperazione]).substr(0, 72));
-  v.ConOperazione = TestoNonVuoto(t[ecOperazione]);
-  v.DareVuoto = TestoVuoto(t[ecDare]);
-  v.AvereVuoto = TestoVuoto(t[ecAvere]);
+  m.Operazione.assign(TogliSpaziVista(t(ecNumDoc)).substr(0, 15));
+  m.Descrizione.assign(TogliSpaziVista(t(ecOperazione)).substr(0, 72));
+  v.ConOperazione = TestoNonVuoto(t(ecOperazione));
+  v.DareVuoto = TestoVuoto(t(ecDare));
+  v.AvereVuoto = TestoVuoto(t(ecAvere));
   v.ErroreImporti = false;
   for (int c : {ecDare, ecAvere}) {
     if (c == ecDare ? v.DareVuoto : v.AvereVuoto) continue;
@@ -279,7 +276,7 @@ void LeggiRigaEC(RecRigaEC& v, const TLetti& letti = {}) {
       x = c == ecDare ? letti.Dare : letti.Avere;
       letto = !std::isnan(x);
     } else {
-      letto = ConvertiTestoNumero(t[c], x, Formato());
+      letto = ConvertiTestoNumero(t(c), x, Formato());
     }
     if (!letto) {
       segna(c);
@@ -289,16 +286,23 @@ void LeggiRigaEC(RecRigaEC& v, const TLetti& letti = {}) {
     (c == ecDare ? m.Dare : m.Avere) = x;
   }
   for (int c : {ecRif, ecAnno, ecProgressivo}) {
-    if (TestoVuoto(t[c])) continue;
+    if (TestoVuoto(t(c))) continue;
     bool errore = false;
-    const int x = c == ecRif && letti.Rif ? letti.NumDoc : LeggiIntero(t[c], errore);
+    const int x = c == ecRif && letti.Rif ? letti.NumDoc : LeggiIntero(t(c), errore);
     if (errore) segna(c);
     if (c == ecRif) m.NumDoc = x;
     if (c == ecAnno) m.AnnoDoc = static_cast<uint16_t>(std::max(0, x));
     if (c == ecProgressivo) m.Progressivo = x;
   }
-  m.SerieDoc = static_cast<uint8_t>(CalcolaIndiceBollettario(t[ecBoll]));
+  m.SerieDoc = static_cast<uint8_t>(CalcolaIndiceBollettario(t(ecBoll)));
   v.Errata = static_cast<int8_t>(errata);
+}
+
+// The row of the grid whose cells are in CelleRiga().
+void LeggiRigaEC(RecRigaEC& v) {
+  static const std::string* celle[kColonneEC];
+  for (int c = 0; c < kColonneEC; ++c) celle[c] = &CelleRiga()[c];
+  LeggiRigaEC(celle, v);
 }
 
 // The cells of a long fill, one text per column with the end of each row's part.
@@ -308,6 +312,15 @@ struct TColonneEC {
   void Cella(int c, std::string_view t) {
     Testo[c].append(t);
     Fine[c].push_back(Testo[c].size());
+  }
+  // Room for n rows more like the last one, with some to spare, so that a long fill does not
+  // copy its texts as they grow.
+  void Riserva(size_t n) {
+    for (int c = 0; c < kColonneEC; ++c) {
+      const size_t ultima = Fine[c].size() < 2 ? Fine[c].back() : Fine[c].back() - Fine[c][Fine[c].size() - 2];
+      Testo[c].reserve(Testo[c].size() + n * (ultima + 8));
+      Fine[c].reserve(Fine[c].size() + n);
+    }
   }
 };
 
@@ -332,6 +345,11 @@ struct TMemoriaFill {
 // back (into v), reading again only what the formatting does not already tell.
 void RigaDaMovimento(const RecMovEstC& m, TColonneEC& colonne, RecRigaEC& v, TMemoriaFill& memoria) {
   std::string* t = CelleRiga();
+  // The texts are read where they are.
+  const std::string* celle[kColonneEC];
+  for (int c = 0; c < kColonneEC; ++c) celle[c] = &t[c];
+  celle[ecNumDoc] = &m.Operazione;
+  celle[ecOperazione] = &m.Descrizione;
   TLetti letti;
   const uint64_t chiave = static_cast<uint64_t>(m.Anno) << 32 | static_cast<uint64_t>(m.Mese) << 16 | m.Giorno;
   if (chiave != memoria.Chiave) {
@@ -339,11 +357,9 @@ void RigaDaMovimento(const RecMovEstC& m, TColonneEC& colonne, RecRigaEC& v, TMe
     memoria.Testo = FormattaData(m.Giorno, m.Mese, m.Anno);
     memoria.Ok = LeggiDataCella(memoria.Testo, memoria.Giorno, memoria.Mese, memoria.Anno);
   }
-  t[ecData] = memoria.Testo;
+  celle[ecData] = &memoria.Testo;
   letti.Data = true, letti.DataOk = memoria.Ok;
   letti.Giorno = memoria.Giorno, letti.Mese = memoria.Mese, letti.Anno = memoria.Anno;
-  t[ecNumDoc] = m.Operazione;
-  t[ecOperazione] = m.Descrizione;
   letti.Importi = true;
   t[ecDare] = FormattaNumeroLetto(Formato(), true, m.Dare, letti.Dare);
   t[ecAvere] = FormattaNumeroLetto(Formato(), true, m.Avere, letti.Avere);
@@ -358,8 +374,8 @@ void RigaDaMovimento(const RecMovEstC& m, TColonneEC& colonne, RecRigaEC& v, TMe
   else
     t[ecProgressivo].clear();
   for (int c = 0; c < kColonneEC; ++c)
-    if (c != ecSaldo) colonne.Cella(c, t[c]);
-  LeggiRigaEC(v, letti);
+    if (c != ecSaldo) colonne.Cella(c, *celle[c]);
+  LeggiRigaEC(celle, v, letti);
 }
 
 // The values of rows 1..n read from the grid (Valori grows to n when shorter).
@@ -644,12 +660,16 @@ void PreparaFinestraEC(TFormEstCon& f) {
   f.TuttiCaricati = false;
   f.AnnoDettagli = DataOggi.AnnoOggi;
   f.Conversioni = 0;
-  // Headings, rows and caption. Every cell is written (the headings here, each row below them by
-  // CaricaGrigliaEC): the grid is not emptied first, a pass over a long statement's cells saved.
+  // Headings, rows and caption. Each column becomes its heading alone before the rows are counted
+  // (CaricaGrigliaEC adds the movements): a long statement's grid makes no empty cells to drop.
   TStringGrid& g = f.JvSg;
+  for (int c = 0; c < kColonneEC; ++c) {
+    std::string titolo = c == ecOperazione && ParametriSys.ScadenzeInEstrattiOk ? "Operazione   [Scadenze]"
+                                                                               : qoEstCon::kTitoliColonne[c];
+    const size_t fine = titolo.size();
+    g.SetColText(c, std::move(titolo), {fine});
+  }
   g.RowCount = static_cast<int>(StatoEstC.ListaEC.size()) + 101;
-  for (int c = 0; c < kColonneEC; ++c) g.Cells(c, 0) = qoEstCon::kTitoliColonne[c];
-  if (ParametriSys.ScadenzeInEstrattiOk) g.Cells(ecOperazione, 0) = "Operazione   [Scadenze]";
   f.Caption = f.Titolo + " : " + LeggiNomeCitta(f.Archivio, f.Elemento);
   CaricaGrigliaEC(f);
 
@@ -709,14 +729,16 @@ void CaricaGrigliaEC(TFormEstCon& f) {
   // on the way (Valori), so nothing is read from the cells again.
   qoEstCon::TColonneEC colonne;
   for (int c = 0; c < kColonneEC; ++c) {
-    colonne.Fine[c].reserve(lista.size() + 1);
     std::string titolo;
     g.ReadCell(c, 0, titolo);
     colonne.Cella(c, titolo);
   }
   f.Valori.resize(lista.size());
   qoEstCon::TMemoriaFill memoria;
-  for (size_t i = 0; i < lista.size(); ++i) qoEstCon::RigaDaMovimento(lista[i], colonne, f.Valori[i], memoria);
+  for (size_t i = 0; i < lista.size(); ++i) {
+    qoEstCon::RigaDaMovimento(lista[i], colonne, f.Valori[i], memoria);
+    if (i == 0) colonne.Riserva(lista.size() - 1);
+  }
   for (int c = 0; c < kColonneEC; ++c)
     if (c != ecSaldo) g.SetColText(c, std::move(colonne.Testo[c]), std::move(colonne.Fine[c]));
   f.ValoriModifiche = g.Modifiche();
