@@ -123,15 +123,18 @@ const Forzate& ForzateDelSalvataggio(int n) {
 void Finestra(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Prova& p = Dati(n);
-  int giro = 0;
+  // A text of its own at each save of the run, whichever call of the benchmark makes it.
+  static int giro = 0;
+  int giri = 0;
   uint64_t forzate = 0;
   for (auto _ : state) {
     const uint64_t prima = filecalls::Forzature();
+    ++giri;
     if (!SalvaDallaFinestra(p, ++giro)) state.SkipWithError("not saved");
     forzate += filecalls::Forzature() - prima;
     TieniCompatto(state, p, n);
   }
-  state.counters["forzature"] = static_cast<double>(forzate) / static_cast<double>(std::max(giro, 1));
+  state.counters["forzature"] = static_cast<double>(forzate) / static_cast<double>(std::max(giri, 1));
 }
 BENCHMARK(Finestra)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

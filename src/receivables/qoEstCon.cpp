@@ -241,6 +241,10 @@ struct TLetti {
   double Dare = 0, Avere = 0;
   bool Rif = false;
   int32_t NumDoc = 0;
+  bool Numeri = false;  // "Anno", "Boll." and "N. Prog."
+  uint16_t AnnoDoc = 0;
+  uint8_t SerieDoc = 0;
+  int32_t Progressivo = 0;
 };
 
 // A row whose cells are celle[0..kColonneEC), as it reads back into v (every field of the movement
@@ -286,15 +290,21 @@ void LeggiRigaEC(const std::string* const* celle, RecRigaEC& v, const TLetti& le
     (c == ecDare ? m.Dare : m.Avere) = x;
   }
   for (int c : {ecRif, ecAnno, ecProgressivo}) {
+    if (c == ecRif ? letti.Rif : letti.Numeri) continue;
     if (TestoVuoto(t(c))) continue;
     bool errore = false;
-    const int x = c == ecRif && letti.Rif ? letti.NumDoc : LeggiIntero(t(c), errore);
+    const int x = LeggiIntero(t(c), errore);
     if (errore) segna(c);
     if (c == ecRif) m.NumDoc = x;
     if (c == ecAnno) m.AnnoDoc = static_cast<uint16_t>(std::max(0, x));
     if (c == ecProgressivo) m.Progressivo = x;
   }
-  m.SerieDoc = static_cast<uint8_t>(CalcolaIndiceBollettario(t(ecBoll)));
+  if (letti.Rif) m.NumDoc = letti.NumDoc;
+  if (letti.Numeri) {
+    m.AnnoDoc = letti.AnnoDoc, m.SerieDoc = letti.SerieDoc, m.Progressivo = letti.Progressivo;
+  } else {
+    m.SerieDoc = static_cast<uint8_t>(CalcolaIndiceBollettario(t(ecBoll)));
+  }
   v.Errata = static_cast<int8_t>(errata);
 }
 
@@ -303,6 +313,30 @@ void LeggiRigaEC(RecRigaEC& v) {
   static const std::string* celle[kColonneEC];
   for (int c = 0; c < kColonneEC; ++c) celle[c] = &CelleRiga()[c];
   LeggiRigaEC(celle, v);
+}
+
+// The columns of a fill made from the movements' numbers as their rows are shown ("Rif.",
+// "Anno", "Boll.", "N. Prog."): the numbers read back as they are written, so a fill need not
+// write them.
+bool ColonnaDiNumeri(int c) { return c == ecRif || c == ecAnno || c == ecBoll || c == ecProgressivo; }
+struct TNumeriRiga {
+  int32_t NumDoc = 0;
+  uint16_t AnnoDoc = 0;
+  uint8_t SerieDoc = 0;
+  int32_t Progressivo = 0;
+};
+// Column c's text of a movement's numbers, as the grid shows it.
+void TestoNumero(int c, const TNumeriRiga& n, std::string& testo) {
+  switch (c) {
+    case ecRif: testo = FormattaIntero(n.NumDoc); break;
+    case ecAnno: testo = FormattaDueCifre(n.AnnoDoc); break;
+    case ecBoll: testo.assign(1, CalcolaLetteraBollettario(n.SerieDoc)); break;
+    default:
+      if (n.Progressivo != 0)
+        testo = std::to_string(n.Progressivo);
+      else
+        testo.clear();
+  }
 }
 
 // The cells of a long fill, one text per column with the end of each row's part.
@@ -317,6 +351,7 @@ struct TColonneEC {
   // copy its texts as they grow.
   void Riserva(size_t n) {
     for (int c = 0; c < kColonneEC; ++c) {
+      if (ColonnaDiNumeri(c)) continue;
       const size_t ultima = Fine[c].size() < 2 ? Fine[c].back() : Fine[c].back() - Fine[c][Fine[c].size() - 2];
       Testo[c].reserve(Testo[c].size() + n * (ultima + 8));
       Fine[c].reserve(Fine[c].size() + n);
@@ -332,7 +367,10 @@ struct TMemoriaFill {
   bool Ok = false;
   uint16_t Giorno = 0, Mese = 0, Anno = 0;
   bool InteriFedeli = false;
+  int16_t Serie[256];  // the series each stored one reads back as (-1 not yet known)
+  std::vector<TNumeriRiga> Numeri;
   TMemoriaFill() {
+    std::fill(std::begin(Serie), std::end(Serie), int16_t{-1});
     InteriFedeli = true;
     for (int n : {0, 7, 999, 1000, 12345, 999999, 1000000, 123456789, 2147483647}) {
       bool errore = false;
@@ -364,17 +402,23 @@ void RigaDaMovimento(const RecMovEstC& m, TColonneEC& colonne, RecRigaEC& v, TMe
   t[ecDare] = FormattaNumeroLetto(Formato(), true, m.Dare, letti.Dare);
   t[ecAvere] = FormattaNumeroLetto(Formato(), true, m.Avere, letti.Avere);
   t[ecSaldo].clear();
-  t[ecRif] = FormattaIntero(m.NumDoc);
+  // The numbers are kept for their columns; what they read back as is known without their texts:
+  // the year's two digits and the progressive's plain digits read as written, the series by the
+  // letter shown.
+  const TNumeriRiga numeri{m.NumDoc, m.AnnoDoc, m.SerieDoc, m.Progressivo};
+  memoria.Numeri.push_back(numeri);
   letti.Rif = memoria.InteriFedeli && m.NumDoc >= 0;
   letti.NumDoc = m.NumDoc;
-  t[ecAnno] = FormattaDueCifre(m.AnnoDoc);
-  t[ecBoll].assign(1, CalcolaLetteraBollettario(m.SerieDoc));
-  if (m.Progressivo != 0)
-    t[ecProgressivo] = std::to_string(m.Progressivo);
-  else
-    t[ecProgressivo].clear();
+  if (!letti.Rif) TestoNumero(ecRif, numeri, t[ecRif]);
+  int16_t& serie = memoria.Serie[m.SerieDoc];
+  if (serie < 0) {
+    TestoNumero(ecBoll, numeri, t[ecBoll]);
+    serie = static_cast<int16_t>(CalcolaIndiceBollettario(t[ecBoll]));
+  }
+  letti.Numeri = true;
+  letti.AnnoDoc = m.AnnoDoc, letti.SerieDoc = static_cast<uint8_t>(serie), letti.Progressivo = m.Progressivo;
   for (int c = 0; c < kColonneEC; ++c)
-    if (c != ecSaldo) colonne.Cella(c, *celle[c]);
+    if (c != ecSaldo && !ColonnaDiNumeri(c)) colonne.Cella(c, *celle[c]);
   LeggiRigaEC(celle, v, letti);
 }
 
@@ -735,12 +779,25 @@ void CaricaGrigliaEC(TFormEstCon& f) {
   }
   f.Valori.resize(lista.size());
   qoEstCon::TMemoriaFill memoria;
+  memoria.Numeri.reserve(lista.size());
   for (size_t i = 0; i < lista.size(); ++i) {
     qoEstCon::RigaDaMovimento(lista[i], colonne, f.Valori[i], memoria);
     if (i == 0) colonne.Riserva(lista.size() - 1);
   }
-  for (int c = 0; c < kColonneEC; ++c)
-    if (c != ecSaldo) g.SetColText(c, std::move(colonne.Testo[c]), std::move(colonne.Fine[c]));
+  auto numeri = std::make_shared<const std::vector<qoEstCon::TNumeriRiga>>(std::move(memoria.Numeri));
+  for (int c = 0; c < kColonneEC; ++c) {
+    if (c == ecSaldo) continue;
+    if (!qoEstCon::ColonnaDiNumeri(c)) {
+      g.SetColText(c, std::move(colonne.Testo[c]), std::move(colonne.Fine[c]));
+      continue;
+    }
+    g.SetColFunction(c, g.RowCount, [numeri, c, titolo = colonne.Testo[c]](int r, std::string& testo) {
+      if (r == 0)
+        testo = titolo;
+      else if (static_cast<size_t>(r) <= numeri->size())
+        qoEstCon::TestoNumero(c, (*numeri)[static_cast<size_t>(r - 1)], testo);
+    });
+  }
   f.ValoriModifiche = g.Modifiche();
   f.RigheCambiate.clear();
   const int r = static_cast<int>(lista.size()) + 1;

@@ -506,6 +506,18 @@ TEST_F(EstConTest, TheFillKeepsWhatItsCellsReadBack) {
     PreparaFinestraEC(f);
     ModalDriver::Reset();
     ASSERT_EQ(f.Valori.size(), movimenti.size());
+    // The cells as the grid shows each movement.
+    for (size_t i = 0; i < movimenti.size(); ++i) {
+      const RecMovEstC& x = movimenti[i];
+      const int r = static_cast<int>(i) + 1;
+      const std::vector<std::string> attese = {FormattaData(x.Giorno, x.Mese, x.Anno), x.Operazione, x.Descrizione,
+                                               FormattaNumero(12, true, x.Dare), FormattaNumero(12, true, x.Avere),
+                                               FormattaIntero(x.NumDoc), FormattaDueCifre(x.AnnoDoc),
+                                               std::string(1, CalcolaLetteraBollettario(x.SerieDoc)),
+                                               x.Progressivo ? std::to_string(x.Progressivo) : ""};
+      for (int c = 0, k = 0; c < kColonneEC; ++c)
+        if (c != ecSaldo) EXPECT_EQ(f.JvSg.Cells(c, r), attese[static_cast<size_t>(k++)]) << r << "," << c;
+    }
     const std::vector<RecRigaEC> tenuti = f.Valori;
     const std::vector<std::string> saldi = Colonna(f, ecSaldo, static_cast<int>(movimenti.size()));
     const std::string totali = f.Label4.Caption + " " + f.Label6.Caption + " " + f.Label8.Caption;
