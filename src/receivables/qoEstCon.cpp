@@ -1200,9 +1200,11 @@ void TFormEstCon::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState) {
   }
 }
 
-// A cell typed by the user: the kept values hold but for its row.
+// A cell typed by the user: the kept values hold but for its row. The edit counts as a change even
+// when the cell is left without Enter, or closing would not offer to save it.
 void TFormEstCon::JvSgSetEditText(TObject*, int, int ARow, const std::string&) {
   qoEstCon::RigaCambiata(*this, JvSg.Modifiche() - 1, ARow);
+  qoEstCon::SegnaModifica(*this);
 }
 
 void TFormEstCon::JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {

@@ -391,6 +391,29 @@ TEST_F(EstConTest, ClosingAChangedStatementAsks) {
   EXPECT_NE(log.back().find("Mod. Estratto Conto Cliente : Rossi / Milano"), std::string::npos);
 }
 
+// A cell typed and left by moving to another cell (no Enter) is a change like any other: closing
+// asks, and Si saves what was typed.
+TEST_F(EstConTest, ACellLeftWithoutEnterIsAChange) {
+  Salva(1, {{1, 2, 2026, "Fattura", 100, 0}});
+  bool chiesto = false;
+  qortest::Script<TFormEstCon>([&](TFormEstCon& f) {
+    f.JvSg.SelectCell(ecOperazione, 1);
+    f.JvSg.EditCell(ecOperazione, 1, "Digitata");
+    f.JvSg.SelectCell(ecDare, 2);
+    const size_t domande = qortest::Domande().size();
+    qortest::Rispondi(true);
+    f.BitBtn2.Click();
+    const std::vector<std::string> d = qortest::Domande();
+    chiesto = d.size() > domande && d.back() == "Salvare le modifiche";
+  });
+  TFormEstCon f;
+  CaricaChiaviEC(ArchClienti, false, false);
+  ASSERT_TRUE(CaricaEC(ArchClienti, E(1)));
+  EXPECT_TRUE(EseguiEstrattoConto(f, ArchClienti, E(1), true, false));
+  EXPECT_TRUE(chiesto);
+  EXPECT_EQ(Letto(1), std::vector<std::string>{"Digitata 100,00/"});
+}
+
 // A date or a number that does not read, typed as a new user might: OK names the row and the
 // column, puts the cursor there and writes nothing; the statement on disk stays as it was.
 TEST_F(EstConTest, BadInputIsRefusedBeforeAnythingIsWritten) {
