@@ -138,8 +138,7 @@ class LettoreMov {
     if (n < 0 || n >= dimensione_) return LeggiMov(f_, n, m);
     const char* p = Grezzo(n);
     if (!p) return false;
-    record_.Bytes().assign(p, DIM_MOV_ESTC);
-    LeggiRecordTabella(record_, m, kCampiMovEstC);
+    LeggiRecordTabella(TVistaRecord(p, DIM_MOV_ESTC), m, kCampiMovEstC);
     return true;
   }
   // The stored bytes of record n (0 <= n < Dimensione()), valid until the next call; null when the
@@ -161,7 +160,6 @@ class LettoreMov {
   int64_t dimensione_;
   int64_t blocco_record_ = kRecordBlocco * DIM_MOV_ESTC / dim_;  // about 150 KB
   std::string blocco_;
-  TRecBuf record_{DIM_MOV_ESTC};
   int64_t primo_ = -1, quanti_ = 0;
 };
 
@@ -567,7 +565,9 @@ bool CaricaEC(RecArchivio* archivio, ELEM* elem) {
         continue;
       }
     }
-    m.Descrizione = ConvertiMaiuscoleOpzione(m.Descrizione);
+    // Descriptions shown as stored (the usual setting) are not copied.
+    if (OpzioniComuni.ConvertiOperazioni == 0 || OpzioniComuni.ConvertiOperazioni == 2)
+      m.Descrizione = ConvertiMaiuscoleOpzione(m.Descrizione);
     n = m.Prossimo;
     StatoEstC.ListaEC.push_back(std::move(m));
   }

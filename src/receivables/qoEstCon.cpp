@@ -4,6 +4,9 @@
 #include "receivables/qoEstCon.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -69,6 +72,7 @@ constexpr RigaFinestra<F> kControlli[] = {
     }).Clic<&F::JvSgClick>()
         .Al<&TStringGrid::OnDblClick, &F::JvSgDblClick>()
         .Al<&TStringGrid::OnKeyDown, &F::JvSgKeyDown>()
+        .Al<&TStringGrid::OnSetEditText, &F::JvSgSetEditText>()
         .Al<&TStringGrid::OnDrawCell, &F::JvSgDrawCell>(),
     Ctrl<&F::TabSheet_Anno>("Suddiviso per anno").Al<&TTabSheet::OnShow, &F::TabSheet_AnnoShow>(),
     Ctrl<&F::Panel_Anno>().Allinea(alBottom, 100),
@@ -195,22 +199,279 @@ std::string Importo(double x, bool vuotoSeZero) { return FormattaNumero(Formato(
 
 bool ColonnaImporto(int c) { return c == ecDare || c == ecAvere || c == ecSaldo; }
 
-// The ten cells of a movement, as the grids show them, into v (kept from row to row).
-void CelleMovimento(const RecMovEstC& m, std::vector<std::string>& v) {
-  v.resize(kColonneEC);
-  v[ecData] = FormattaData(m.Giorno, m.Mese, m.Anno);
-  v[ecNumDoc] = m.Operazione;
-  v[ecOperazione] = m.Descrizione;
-  v[ecDare] = Importo(m.Dare, true);
-  v[ecAvere] = Importo(m.Avere, true);
-  v[ecSaldo].clear();
-  v[ecRif] = FormattaIntero(m.NumDoc);
-  v[ecAnno] = FormattaDueCifre(m.AnnoDoc);
-  v[ecBoll].assign(1, CalcolaLetteraBollettario(m.SerieDoc));
-  if (m.Progressivo != 0)
-    v[ecProgressivo] = std::to_string(m.Progressivo);
+bool DataDelCalendario(const std::string& testo, int& g, int& m, int& a) {
+  int16_t gg = 0, mm = 0, aa = 0;
+  if (TestoVuoto(testo) || !LeggiData(testo, gg, mm, aa)) return false;
+  g = gg, m = mm, a = aa;
+  return a >= 1 && a <= 9999 && m >= 1 && m <= 12 && g >= 1 && g <= GiorniMese(m, a);
+}
+
+// One row's cells, read into buffers kept from row to row (a column given as one text is read
+// without making its cells strings of their own).
+std::string* CelleRiga() {
+  static std::string celle[kColonneEC];
+  return celle;
+}
+void LeggiCelle(const TStringGrid& g, int r) {
+  std::string* t = CelleRiga();
+  for (int c = 0; c < kColonneEC; ++c) g.ReadCell(c, r, t[c]);
+}
+
+// A "Data" cell as it reads back: true for a day of the calendar; otherwise what LeggiData makes
+// of it.
+bool LeggiDataCella(const std::string& testo, uint16_t& g, uint16_t& m, uint16_t& a) {
+  int gg = 0, mm = 0, aa = 0;
+  if (DataDelCalendario(testo, gg, mm, aa)) {
+    g = static_cast<uint16_t>(gg), m = static_cast<uint16_t>(mm), a = static_cast<uint16_t>(aa);
+    return true;
+  }
+  int16_t g16 = 0, m16 = 0, a16 = 0;
+  LeggiData(testo, g16, m16, a16);
+  g = static_cast<uint16_t>(std::max<int>(0, g16)), m = static_cast<uint16_t>(std::max<int>(0, m16)),
+  a = static_cast<uint16_t>(std::max<int>(0, a16));
+  return false;
+}
+
+// Readings of a row's cells its filler already has (they are not read again): the date's, the
+// amounts' (NaN: the text is no number) and the document number's.
+struct TLetti {
+  bool Data = false, DataOk = false;
+  uint16_t Giorno = 0, Mese = 0, Anno = 0;
+  bool Importi = false;
+  double Dare = 0, Avere = 0;
+  bool Rif = false;
+  int32_t NumDoc = 0;
+  bool Numeri = false;  // "Anno", "Boll." and "N. Prog."
+  uint16_t AnnoDoc = 0;
+  uint8_t SerieDoc = 0;
+  int32_t Progressivo = 0;
+};
+
+// A row whose cells are celle[0..kColonneEC), as it reads back into v (every field of the movement
+// set anew; its texts keep their room). What does not read counts as zero; the first such column
+// is v.Errata (the date also when it is not a day of the calendar).
+void LeggiRigaEC(const std::string* const* celle, RecRigaEC& v, const TLetti& letti = {}) {
+  const auto t = [celle](int c) -> const std::string& { return *celle[c]; };
+  RecMovEstC& m = v.Mov;
+  m.Dare = m.Avere = 0;
+  m.NumDoc = 0, m.AnnoDoc = 0, m.SerieDoc = 0, m.Progressivo = 0;
+  m.Prossimo = NessunRecordEC, m.Proprietario = 0, m.Stato = 'N', m.ChiaveData = 0;
+  int errata = -1;
+  auto segna = [&](int c) {
+    if (errata < 0) errata = c;
+  };
+  bool dataOk = letti.DataOk;
+  if (letti.Data)
+    m.Giorno = letti.Giorno, m.Mese = letti.Mese, m.Anno = letti.Anno;
   else
-    v[ecProgressivo].clear();
+    dataOk = LeggiDataCella(t(ecData), m.Giorno, m.Mese, m.Anno);
+  if (!dataOk) segna(ecData);
+  m.Operazione.assign(TogliSpaziVista(t(ecNumDoc)).substr(0, 15));
+  m.Descrizione.assign(TogliSpaziVista(t(ecOperazione)).substr(0, 72));
+  v.ConOperazione = TestoNonVuoto(t(ecOperazione));
+  v.DareVuoto = TestoVuoto(t(ecDare));
+  v.AvereVuoto = TestoVuoto(t(ecAvere));
+  v.ErroreImporti = false;
+  for (int c : {ecDare, ecAvere}) {
+    if (c == ecDare ? v.DareVuoto : v.AvereVuoto) continue;
+    double x = 0;
+    bool letto = false;
+    if (letti.Importi) {
+      x = c == ecDare ? letti.Dare : letti.Avere;
+      letto = !std::isnan(x);
+    } else {
+      letto = ConvertiTestoNumero(t(c), x, Formato());
+    }
+    if (!letto) {
+      segna(c);
+      v.ErroreImporti = true;
+      x = 0;
+    }
+    (c == ecDare ? m.Dare : m.Avere) = x;
+  }
+  for (int c : {ecRif, ecAnno, ecProgressivo}) {
+    if (c == ecRif ? letti.Rif : letti.Numeri) continue;
+    if (TestoVuoto(t(c))) continue;
+    bool errore = false;
+    const int x = LeggiIntero(t(c), errore);
+    if (errore) segna(c);
+    if (c == ecRif) m.NumDoc = x;
+    if (c == ecAnno) m.AnnoDoc = static_cast<uint16_t>(std::max(0, x));
+    if (c == ecProgressivo) m.Progressivo = x;
+  }
+  if (letti.Rif) m.NumDoc = letti.NumDoc;
+  if (letti.Numeri) {
+    m.AnnoDoc = letti.AnnoDoc, m.SerieDoc = letti.SerieDoc, m.Progressivo = letti.Progressivo;
+  } else {
+    m.SerieDoc = static_cast<uint8_t>(CalcolaIndiceBollettario(t(ecBoll)));
+  }
+  v.Errata = static_cast<int8_t>(errata);
+}
+
+// The row of the grid whose cells are in CelleRiga().
+void LeggiRigaEC(RecRigaEC& v) {
+  static const std::string* celle[kColonneEC];
+  for (int c = 0; c < kColonneEC; ++c) celle[c] = &CelleRiga()[c];
+  LeggiRigaEC(celle, v);
+}
+
+// The columns of a fill made from the movements' numbers as their rows are shown ("Rif.",
+// "Anno", "Boll.", "N. Prog."): the numbers read back as they are written, so a fill need not
+// write them.
+bool ColonnaDiNumeri(int c) { return c == ecRif || c == ecAnno || c == ecBoll || c == ecProgressivo; }
+struct TNumeriRiga {
+  int32_t NumDoc = 0;
+  uint16_t AnnoDoc = 0;
+  uint8_t SerieDoc = 0;
+  int32_t Progressivo = 0;
+};
+// Column c's text of a movement's numbers, as the grid shows it.
+void TestoNumero(int c, const TNumeriRiga& n, std::string& testo) {
+  switch (c) {
+    case ecRif: testo = FormattaIntero(n.NumDoc); break;
+    case ecAnno: testo = FormattaDueCifre(n.AnnoDoc); break;
+    case ecBoll: testo.assign(1, CalcolaLetteraBollettario(n.SerieDoc)); break;
+    default:
+      if (n.Progressivo != 0)
+        testo = std::to_string(n.Progressivo);
+      else
+        testo.clear();
+  }
+}
+
+// The cells of a long fill, one text per column with the end of each row's part.
+struct TColonneEC {
+  std::string Testo[kColonneEC];
+  std::vector<size_t> Fine[kColonneEC];
+  void Cella(int c, std::string_view t) {
+    Testo[c].append(t);
+    Fine[c].push_back(Testo[c].size());
+  }
+  // Room for n rows more like the last one, with some to spare, so that a long fill does not
+  // copy its texts as they grow.
+  void Riserva(size_t n) {
+    for (int c = 0; c < kColonneEC; ++c) {
+      if (ColonnaDiNumeri(c)) continue;
+      const size_t ultima = Fine[c].size() < 2 ? Fine[c].back() : Fine[c].back() - Fine[c][Fine[c].size() - 2];
+      Testo[c].reserve(Testo[c].size() + n * (ultima + 8));
+      Fine[c].reserve(Fine[c].size() + n);
+    }
+  }
+};
+
+// What a fill works out once: the last date's text and reading (a statement is in date order, so
+// rows of one day follow each other), and whether whole numbers read back as they are written.
+struct TMemoriaFill {
+  uint64_t Chiave = UINT64_MAX;
+  std::string Testo;
+  bool Ok = false;
+  uint16_t Giorno = 0, Mese = 0, Anno = 0;
+  bool InteriFedeli = false;
+  int16_t Serie[256];  // the series each stored one reads back as (-1 not yet known)
+  std::vector<TNumeriRiga> Numeri;
+  TMemoriaFill() {
+    std::fill(std::begin(Serie), std::end(Serie), int16_t{-1});
+    InteriFedeli = true;
+    for (int n : {0, 7, 999, 1000, 12345, 999999, 1000000, 123456789, 2147483647}) {
+      bool errore = false;
+      InteriFedeli = InteriFedeli && LeggiIntero(FormattaIntero(n), errore) == n && !errore;
+    }
+  }
+};
+
+// Movement m as the grid shows it (its cells appended to the columns) and as those cells read
+// back (into v), reading again only what the formatting does not already tell.
+void RigaDaMovimento(const RecMovEstC& m, TColonneEC& colonne, RecRigaEC& v, TMemoriaFill& memoria) {
+  std::string* t = CelleRiga();
+  // The texts are read where they are.
+  const std::string* celle[kColonneEC];
+  for (int c = 0; c < kColonneEC; ++c) celle[c] = &t[c];
+  celle[ecNumDoc] = &m.Operazione;
+  celle[ecOperazione] = &m.Descrizione;
+  TLetti letti;
+  const uint64_t chiave = static_cast<uint64_t>(m.Anno) << 32 | static_cast<uint64_t>(m.Mese) << 16 | m.Giorno;
+  if (chiave != memoria.Chiave) {
+    memoria.Chiave = chiave;
+    memoria.Testo = FormattaData(m.Giorno, m.Mese, m.Anno);
+    memoria.Ok = LeggiDataCella(memoria.Testo, memoria.Giorno, memoria.Mese, memoria.Anno);
+  }
+  celle[ecData] = &memoria.Testo;
+  letti.Data = true, letti.DataOk = memoria.Ok;
+  letti.Giorno = memoria.Giorno, letti.Mese = memoria.Mese, letti.Anno = memoria.Anno;
+  letti.Importi = true;
+  t[ecDare] = FormattaNumeroLetto(Formato(), true, m.Dare, letti.Dare);
+  t[ecAvere] = FormattaNumeroLetto(Formato(), true, m.Avere, letti.Avere);
+  t[ecSaldo].clear();
+  // The numbers are kept for their columns; what they read back as is known without their texts:
+  // the year's two digits and the progressive's plain digits read as written, the series by the
+  // letter shown.
+  const TNumeriRiga numeri{m.NumDoc, m.AnnoDoc, m.SerieDoc, m.Progressivo};
+  memoria.Numeri.push_back(numeri);
+  letti.Rif = memoria.InteriFedeli && m.NumDoc >= 0;
+  letti.NumDoc = m.NumDoc;
+  if (!letti.Rif) TestoNumero(ecRif, numeri, t[ecRif]);
+  int16_t& serie = memoria.Serie[m.SerieDoc];
+  if (serie < 0) {
+    TestoNumero(ecBoll, numeri, t[ecBoll]);
+    serie = static_cast<int16_t>(CalcolaIndiceBollettario(t[ecBoll]));
+  }
+  letti.Numeri = true;
+  letti.AnnoDoc = m.AnnoDoc, letti.SerieDoc = static_cast<uint8_t>(serie), letti.Progressivo = m.Progressivo;
+  for (int c = 0; c < kColonneEC; ++c)
+    if (c != ecSaldo && !ColonnaDiNumeri(c)) colonne.Cella(c, *celle[c]);
+  LeggiRigaEC(celle, v, letti);
+}
+
+// The values of rows 1..n read from the grid (Valori grows to n when shorter).
+void LeggiRigheEC(F& f, int da, int a) {
+  if (static_cast<int>(f.Valori.size()) < a) f.Valori.resize(static_cast<size_t>(a));
+  for (int r = da; r <= a; ++r) {
+    LeggiCelle(f.JvSg, r);
+    LeggiRigaEC(f.Valori[static_cast<size_t>(r - 1)]);
+  }
+}
+
+// Valori brought in line with the grid: the rows the window changed read again, or every row when
+// the grid was changed some other way.
+void AllineaValori(F& f) {
+  const TStringGrid& g = f.JvSg;
+  if (f.ValoriModifiche != g.Modifiche()) {
+    const int ultima = UltimaRigaEC(g);
+    f.Valori.resize(static_cast<size_t>(ultima));
+    LeggiRigheEC(f, 1, ultima);
+    f.RigheCambiate.clear();
+    f.ValoriModifiche = g.Modifiche();
+    return;
+  }
+  for (int r : f.RigheCambiate) {
+    if (r < 1 || r >= g.RowCount) continue;
+    const int tenute = static_cast<int>(f.Valori.size());
+    // Rows past the kept ones are read up to this one: they may have been filled another way.
+    LeggiRigheEC(f, r <= tenute ? r : tenute + 1, r);
+  }
+  f.RigheCambiate.clear();
+}
+
+// The last filled row of the kept values (0 when none).
+int UltimaRigaValori(const F& f) {
+  for (size_t i = f.Valori.size(); i > 0; --i)
+    if (f.Valori[i - 1].ConOperazione) return static_cast<int>(i);
+  return 0;
+}
+
+// After the window changed cells of row r itself (prima: the grid's change count before): the
+// values still hold, but for that row.
+void RigaCambiata(F& f, uint64_t prima, int r) {
+  if (f.ValoriModifiche != prima) return;  // already behind: every row is read again anyway
+  f.ValoriModifiche = f.JvSg.Modifiche();
+  if (r >= 1) f.RigheCambiate.push_back(r);
+}
+
+// The movements of the first n kept rows into lista (its movements assigned over: their texts keep
+// their room).
+void CopiaValori(const F& f, int n, std::vector<RecMovEstC>& lista) {
+  lista.resize(static_cast<size_t>(n));
+  for (size_t i = 0; i < lista.size(); ++i) lista[i] = f.Valori[i].Mov;
 }
 
 void ScambiaRighe(TStringGrid& g, int a, int b) {
@@ -222,9 +483,21 @@ void ScambiaRighe(TStringGrid& g, int a, int b) {
 void Rinumera(F& f, bool svuotaSotto) {
   TStringGrid& g = f.JvSg;
   const int ultima = UltimaRigaEC(g);
-  for (int r = 1; r <= ultima; ++r) g.Cells(ecProgressivo, r) = std::to_string(r);
-  if (svuotaSotto)
-    for (int r = ultima + 1; r < g.RowCount; ++r) g.Cells(ecProgressivo, r) = "";
+  // The column made anew as one text: a long statement's numbers cost no string per cell.
+  std::string testo, cella;
+  std::vector<size_t> fine;
+  fine.reserve(static_cast<size_t>(g.RowCount));
+  for (int r = 0; r < g.RowCount; ++r) {
+    if (r >= 1 && r <= ultima) {
+      char cifre[16];
+      testo.append(cifre, std::to_chars(cifre, cifre + sizeof cifre, r).ptr);
+    } else if (r == 0 || !svuotaSotto) {
+      g.ReadCell(ecProgressivo, r, cella);
+      testo += cella;
+    }
+    fine.push_back(testo.size());
+  }
+  g.SetColText(ecProgressivo, std::move(testo), std::move(fine));
 }
 
 void SegnaModifica(F& f) {
@@ -264,97 +537,38 @@ bool CaricaPerFinestra(RecArchivio* a, ELEM* e) {
   return false;
 }
 
-bool DataDelCalendario(const std::string& testo, int& g, int& m, int& a) {
-  int16_t gg = 0, mm = 0, aa = 0;
-  if (TestoVuoto(testo) || !LeggiData(testo, gg, mm, aa)) return false;
-  g = gg, m = mm, a = aa;
-  return a >= 1 && a <= 9999 && m >= 1 && m <= 12 && g >= 1 && g <= GiorniMese(m, a);
-}
-
 std::string PercorsoAppunti() { return UnisciCartellaPdf(kAppuntiEC); }
-
-// A grid row as a movement, every field of m set anew (its texts keep their room: a long grid is
-// read back into the list it was filled from); -1, or the first column whose text does not read
-// (the date also when it is not a day of the calendar). What does not read counts as zero.
-int LeggiRiga(const TStringGrid& g, int r, RecMovEstC& m) {
-  {
-    std::string descrizione = std::move(m.Descrizione), operazione = std::move(m.Operazione);
-    m = RecMovEstC{};
-    m.Descrizione = std::move(descrizione);
-    m.Operazione = std::move(operazione);
-  }
-  int errata = -1;
-  auto segna = [&](int c) {
-    if (errata < 0) errata = c;
-  };
-  int gg = 0, mm = 0, aa = 0;
-  if (!DataDelCalendario(g.Cells(ecData, r), gg, mm, aa)) {
-    segna(ecData);
-    int16_t g16 = 0, m16 = 0, a16 = 0;
-    LeggiData(g.Cells(ecData, r), g16, m16, a16);
-    gg = std::max<int>(0, g16), mm = std::max<int>(0, m16), aa = std::max<int>(0, a16);
-  }
-  m.Giorno = static_cast<uint16_t>(gg), m.Mese = static_cast<uint16_t>(mm), m.Anno = static_cast<uint16_t>(aa);
-  m.Operazione.assign(TogliSpaziVista(g.Cells(ecNumDoc, r)).substr(0, 15));
-  m.Descrizione.assign(TogliSpaziVista(g.Cells(ecOperazione, r)).substr(0, 72));
-  for (int c : {ecDare, ecAvere}) {
-    const std::string& t = g.Cells(c, r);
-    if (TestoVuoto(t)) continue;
-    double v = 0;
-    if (!ConvertiTestoNumero(t, v, Formato())) {
-      segna(c);
-      v = 0;
-    }
-    (c == ecDare ? m.Dare : m.Avere) = v;
-  }
-  for (int c : {ecRif, ecAnno, ecProgressivo}) {
-    const std::string& t = g.Cells(c, r);
-    if (TestoVuoto(t)) continue;
-    bool errore = false;
-    const int v = LeggiIntero(t, errore);
-    if (errore) segna(c);
-    if (c == ecRif) m.NumDoc = v;
-    if (c == ecAnno) m.AnnoDoc = static_cast<uint16_t>(std::max(0, v));
-    if (c == ecProgressivo) m.Progressivo = v;
-  }
-  m.SerieDoc = static_cast<uint8_t>(CalcolaIndiceBollettario(g.Cells(ecBoll, r)));
-  return errata;
-}
 
 // Every row with a description reads (rows without one are not saved); on the first that does
 // not: the message naming row and column, the cursor on the cell, false. With lista, the filled
 // rows as movements.
 bool ControllaLeggi(TFormEstCon& f, std::vector<RecMovEstC>* lista) {
   TStringGrid& g = f.JvSg;
-  const int ultima = UltimaRigaEC(g);
-  // The list's movements are read over in place, then as many as needed are added or dropped.
-  RecMovEstC proprio;
-  size_t letti = 0;
+  AllineaValori(f);
+  const int ultima = UltimaRigaValori(f);
   for (int r = 1; r <= ultima; ++r) {
-    RecMovEstC& m = lista && letti < lista->size() ? (*lista)[letti] : proprio;
-    const int c = LeggiRiga(g, r, m);
-    if (c >= 0 && TestoNonVuoto(g.Cells(ecOperazione, r))) {
-      const std::string riga = std::to_string(r);
-      const std::string& t = g.Cells(c, r);
-      MostraErrore(c == ecData ? (TestoVuoto(t) ? "Data mancante alla riga " + riga
-                                                : "Data errata alla riga " + riga + ": \"" + TogliSpazi(t) + "\"")
-                               : "Valore numerico errato alla riga " + riga + ", colonna \"" + kNomiColonne[c] +
-                                     "\": \"" + TogliSpazi(t) + "\"");
-      f.PageControl2.ActivePage = &f.TabSheet_Comp;
-      // Only the cursor moves: the balances would report the same value once more.
-      const auto clic = g.OnClick;
-      g.OnClick = nullptr;
-      g.Row = r;
-      g.Col = c;
-      g.OnClick = clic;
-      f.Label_pos.Caption = riga + "/" + std::to_string(g.RowCount);
-      if (g.CanFocus()) g.SetFocus();
-      return false;
-    }
-    if (lista && &m == &proprio) lista->push_back(std::move(proprio));
-    ++letti;
+    const RecRigaEC& v = f.Valori[static_cast<size_t>(r - 1)];
+    if (v.Errata < 0 || !v.ConOperazione) continue;
+    const int c = v.Errata;
+    const std::string riga = std::to_string(r);
+    std::string t;
+    g.ReadCell(c, r, t);
+    MostraErrore(c == ecData ? (TestoVuoto(t) ? "Data mancante alla riga " + riga
+                                              : "Data errata alla riga " + riga + ": \"" + TogliSpazi(t) + "\"")
+                             : "Valore numerico errato alla riga " + riga + ", colonna \"" + kNomiColonne[c] +
+                                   "\": \"" + TogliSpazi(t) + "\"");
+    f.PageControl2.ActivePage = &f.TabSheet_Comp;
+    // Only the cursor moves: the balances would report the same value once more.
+    const auto clic = g.OnClick;
+    g.OnClick = nullptr;
+    g.Row = r;
+    g.Col = c;
+    g.OnClick = clic;
+    f.Label_pos.Caption = riga + "/" + std::to_string(g.RowCount);
+    if (g.CanFocus()) g.SetFocus();
+    return false;
   }
-  if (lista) lista->resize(std::min(lista->size(), letti));
+  if (lista) CopiaValori(f, ultima, *lista);
   return true;
 }
 
@@ -490,12 +704,16 @@ void PreparaFinestraEC(TFormEstCon& f) {
   f.TuttiCaricati = false;
   f.AnnoDettagli = DataOggi.AnnoOggi;
   f.Conversioni = 0;
-  // Headings, rows and caption. Every cell is written (the headings here, each row below them by
-  // CaricaGrigliaEC): the grid is not emptied first, a pass over a long statement's cells saved.
+  // Headings, rows and caption. Each column becomes its heading alone before the rows are counted
+  // (CaricaGrigliaEC adds the movements): a long statement's grid makes no empty cells to drop.
   TStringGrid& g = f.JvSg;
+  for (int c = 0; c < kColonneEC; ++c) {
+    std::string titolo = c == ecOperazione && ParametriSys.ScadenzeInEstrattiOk ? "Operazione   [Scadenze]"
+                                                                               : qoEstCon::kTitoliColonne[c];
+    const size_t fine = titolo.size();
+    g.SetColText(c, std::move(titolo), {fine});
+  }
   g.RowCount = static_cast<int>(StatoEstC.ListaEC.size()) + 101;
-  for (int c = 0; c < kColonneEC; ++c) g.Cells(c, 0) = qoEstCon::kTitoliColonne[c];
-  if (ParametriSys.ScadenzeInEstrattiOk) g.Cells(ecOperazione, 0) = "Operazione   [Scadenze]";
   f.Caption = f.Titolo + " : " + LeggiNomeCitta(f.Archivio, f.Elemento);
   CaricaGrigliaEC(f);
 
@@ -547,19 +765,42 @@ void PreparaFinestraEC(TFormEstCon& f) {
 
 void CaricaGrigliaEC(TFormEstCon& f) {
   TStringGrid& g = f.JvSg;
-  const int servono = static_cast<int>(StatoEstC.ListaEC.size()) + 101;
+  const std::vector<RecMovEstC>& lista = StatoEstC.ListaEC;
+  const int servono = static_cast<int>(lista.size()) + 101;
   if (g.RowCount < servono) g.RowCount = servono;
-  int r = 1;
-  // The cells are copied, not moved in: a text goes into the room the cell already has, and the
-  // row's own texts keep theirs for the next row.
-  std::vector<std::string> celle;
-  for (const RecMovEstC& m : StatoEstC.ListaEC) {
-    qoEstCon::CelleMovimento(m, celle);
-    g.SetRowCells(r++, std::as_const(celle));
+  // Each column is given as one text (the headings first): a long statement costs no string per
+  // cell, and the rows below the movements read empty. The values the cells read back as are kept
+  // on the way (Valori), so nothing is read from the cells again.
+  qoEstCon::TColonneEC colonne;
+  for (int c = 0; c < kColonneEC; ++c) {
+    std::string titolo;
+    g.ReadCell(c, 0, titolo);
+    colonne.Cella(c, titolo);
   }
-  // The rows below the movements are emptied (the ones above were all written).
-  const std::vector<std::string> vuota(kColonneEC);
-  for (int i = r; i < g.RowCount; ++i) g.SetRowCells(i, vuota);
+  f.Valori.resize(lista.size());
+  qoEstCon::TMemoriaFill memoria;
+  memoria.Numeri.reserve(lista.size());
+  for (size_t i = 0; i < lista.size(); ++i) {
+    qoEstCon::RigaDaMovimento(lista[i], colonne, f.Valori[i], memoria);
+    if (i == 0) colonne.Riserva(lista.size() - 1);
+  }
+  auto numeri = std::make_shared<const std::vector<qoEstCon::TNumeriRiga>>(std::move(memoria.Numeri));
+  for (int c = 0; c < kColonneEC; ++c) {
+    if (c == ecSaldo) continue;
+    if (!qoEstCon::ColonnaDiNumeri(c)) {
+      g.SetColText(c, std::move(colonne.Testo[c]), std::move(colonne.Fine[c]));
+      continue;
+    }
+    g.SetColFunction(c, g.RowCount, [numeri, c, titolo = colonne.Testo[c]](int r, std::string& testo) {
+      if (r == 0)
+        testo = titolo;
+      else if (static_cast<size_t>(r) <= numeri->size())
+        qoEstCon::TestoNumero(c, (*numeri)[static_cast<size_t>(r - 1)], testo);
+    });
+  }
+  f.ValoriModifiche = g.Modifiche();
+  f.RigheCambiate.clear();
+  const int r = static_cast<int>(lista.size()) + 1;
   // The current cell moves without its click, whose work (the buttons, the balances: a pass over
   // every row) is done once below.
   const auto clic = g.OnClick;
@@ -576,35 +817,76 @@ void CaricaGrigliaEC(TFormEstCon& f) {
 }
 
 int UltimaRigaEC(const TStringGrid& griglia) {
-  for (int r = griglia.RowCount - 1; r >= 1; --r)
-    if (TestoNonVuoto(griglia.Cells(ecOperazione, r))) return r;
+  std::string testo;
+  for (int r = griglia.RowCount - 1; r >= 1; --r) {
+    griglia.ReadCell(ecOperazione, r, testo);
+    if (TestoNonVuoto(testo)) return r;
+  }
   return 0;
 }
 
 void CalcolaSaldiEC(TFormEstCon& f, TStringGrid& g, int riga) {
   const int segno = LeggiSegnoEC();
-  const int ultima = UltimaRigaEC(g);
+  const int formato = qoEstCon::Formato();
+  // The running balance of each filled row, and whether both its amounts are blank: from the kept
+  // values for the statement's grid, read from the cells for the yearly one.
+  struct Saldi {
+    std::vector<double> saldo;
+    std::vector<bool> senzaImporti;
+    std::string titolo;
+  };
+  auto saldi = std::make_shared<Saldi>();
+  g.ReadCell(ecSaldo, 0, saldi->titolo);
   double dare = 0, avere = 0;
   bool errore = false;
+  int ultima = 0;
   f.Label2.Caption = "";
   f.Label3.Caption = f.Label5.Caption = f.Label7.Caption = "";
-  for (int r = 1; r <= ultima; ++r) {
-    const std::string& d = g.Cells(ecDare, r);
-    const std::string& a = g.Cells(ecAvere, r);
-    if (TestoNonVuoto(d)) dare += LeggiNumero(d, qoEstCon::Formato(), errore);
-    if (TestoNonVuoto(a)) avere += LeggiNumero(a, qoEstCon::Formato(), errore);
+  const auto riga_ = [&](int r, double d, double a, bool senzaImporti) {
+    dare += d;
+    avere += a;
     const double saldo = segno * (avere - dare);
-    const bool senzaImporti = TestoVuoto(d) && TestoVuoto(a);
-    g.Cells(ecSaldo, r) = qoEstCon::Importo(saldo, senzaImporti);
+    saldi->saldo.push_back(saldo);
+    saldi->senzaImporti.push_back(senzaImporti);
     if (r == riga && riga < ultima) {
       f.Label2.Caption = "Parziali";
       f.Label3.Caption = qoEstCon::Importo(dare, true);
       f.Label5.Caption = qoEstCon::Importo(avere, true);
       f.Label7.Caption = qoEstCon::Importo(saldo, true);
     }
+  };
+  const bool griglia = &g == &f.JvSg;
+  if (griglia) {
+    qoEstCon::AllineaValori(f);
+    ultima = qoEstCon::UltimaRigaValori(f);
+    saldi->saldo.reserve(static_cast<size_t>(ultima));
+    for (int r = 1; r <= ultima; ++r) {
+      const RecRigaEC& v = f.Valori[static_cast<size_t>(r - 1)];
+      errore = errore || v.ErroreImporti;
+      riga_(r, v.Mov.Dare, v.Mov.Avere, v.DareVuoto && v.AvereVuoto);
+    }
+  } else {
+    ultima = UltimaRigaEC(g);
+    std::string d, a;
+    for (int r = 1; r <= ultima; ++r) {
+      g.ReadCell(ecDare, r, d);
+      g.ReadCell(ecAvere, r, a);
+      riga_(r, TestoNonVuoto(d) ? LeggiNumero(d, formato, errore) : 0, TestoNonVuoto(a) ? LeggiNumero(a, formato, errore) : 0,
+            TestoVuoto(d) && TestoVuoto(a));
+    }
   }
-  for (int r = ultima + 1; r < g.RowCount; ++r)
-    if (!std::as_const(g).Cells(ecSaldo, r).empty()) g.Cells(ecSaldo, r) = "";
+  // The column is made from the balances: only the rows painted, printed or copied become text.
+  g.SetColFunction(ecSaldo, g.RowCount, [saldi, formato](int r, std::string& testo) {
+    if (r == 0) {
+      testo = saldi->titolo;
+    } else if (static_cast<size_t>(r) <= saldi->saldo.size()) {
+      const size_t i = static_cast<size_t>(r - 1);
+      testo = FormattaNumero(formato, saldi->senzaImporti[i], saldi->saldo[i]);
+    }
+  });
+  // The balances are the window's own change of the grid (the values were brought in line just
+  // above, and "Saldo" is never read back): the kept values still hold.
+  if (griglia) f.ValoriModifiche = g.Modifiche();
   f.Label4.Caption = qoEstCon::Importo(dare, false);
   f.Label6.Caption = qoEstCon::Importo(avere, false);
   f.Label8.Caption = qoEstCon::Importo(segno * (avere - dare), false);
@@ -657,15 +939,11 @@ void MemorizzaOpzioniEC(TFormEstCon& f) {
 // Reading the grid back
 
 void LeggiGrigliaEC(TFormEstCon& f, bool ordina, bool segnala) {
-  LiberaEC();
-  const TStringGrid& g = f.JvSg;
-  const int ultima = UltimaRigaEC(g);
+  qoEstCon::AllineaValori(f);
+  const int ultima = qoEstCon::UltimaRigaValori(f);
   bool errore = false;
-  for (int r = 1; r <= ultima; ++r) {
-    RecMovEstC m;
-    if (qoEstCon::LeggiRiga(g, r, m) >= 0) errore = true;
-    StatoEstC.ListaEC.push_back(std::move(m));
-  }
+  for (int r = 1; r <= ultima; ++r) errore = errore || f.Valori[static_cast<size_t>(r - 1)].Errata >= 0;
+  qoEstCon::CopiaValori(f, ultima, StatoEstC.ListaEC);
   if (segnala) SegnalaDatiErrati(errore, "E/C");
   if (ordina) {
     CalcolaChiaviEC();
@@ -728,8 +1006,12 @@ void SalvaInAppuntiEC(TFormEstCon& f) {
   const TStringGrid& g = f.JvSg;
   std::string testo;
   const int ultima = UltimaRigaEC(g);
+  std::string cella;
   for (int r = 1; r <= ultima; ++r)
-    for (int c = 0; c < kColonneEC; ++c) testo += TogliControlloESpazi(g.Cells(c, r)) + "\r\n";
+    for (int c = 0; c < kColonneEC; ++c) {
+      g.ReadCell(c, r, cella);
+      testo += TogliControlloESpazi(cella) + "\r\n";
+    }
   if (!WriteWholeFile(qoEstCon::PercorsoAppunti(), testo)) ControllaIoScrittura("SalvaInAppuntiEC");
 }
 
@@ -817,7 +1099,9 @@ void TFormEstCon::BitBtn3Click(TObject*) { ApriGuida(PaginaGuida); }
 void TFormEstCon::BitBtn4Click(TObject*) {
   const int r = JvSg.Row;
   if (r < 1) return;
+  const uint64_t prima = JvSg.Modifiche();
   JvSg.SetRowCells(r, std::vector<std::string>(kColonneEC));
+  qoEstCon::RigaCambiata(*this, prima, r);
   qoEstCon::SegnaModifica(*this);
   CalcolaSaldiEC(*this, JvSg, r);
 }
@@ -841,7 +1125,9 @@ void TFormEstCon::Button_TabClick(TObject*) {
     std::string scelta;
     ApriTabella("delle descrizioni", kTabellaDescrEC, attuale, false, true, true, -1, scelta);
     if (scelta != attuale && Modificabile) {
+      const uint64_t prima = JvSg.Modifiche();
       JvSg.Cells(ecOperazione, r) = scelta;
+      qoEstCon::RigaCambiata(*this, prima, r);
       Modificato = true;
       CalcolaSaldiEC(*this, JvSg, r);
     }
@@ -870,6 +1156,7 @@ void TFormEstCon::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState) {
   TStringGrid& g = JvSg;
   const int r = g.Row, c = g.Col;
   if (r < 1) return;
+  const uint64_t prima = g.Modifiche();
   std::string s = g.Cells(c, r);
   if (r >= 2 && s == "+")
     s = g.Cells(c, r - 1);
@@ -897,6 +1184,7 @@ void TFormEstCon::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState) {
   g.Cells(c, r) = s;
   if (c >= ecOperazione && TestoNonVuoto(g.Cells(ecOperazione, r)))
     g.Cells(ecProgressivo, r) = AssegnaNumeroProgressivo(g.Cells(ecProgressivo, r));
+  qoEstCon::RigaCambiata(*this, prima, r);
   if (c == ecData || c == ecNumDoc) AggiornaBottoniDocEC(*this);
   if (c >= ecDare && c <= ecSaldo) CalcolaSaldiEC(*this, g, r);
   if (Key != VK_RETURN) return;
@@ -910,6 +1198,13 @@ void TFormEstCon::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState) {
     }
     CalcolaSaldiEC(*this, g, g.Row);
   }
+}
+
+// A cell typed by the user: the kept values hold but for its row. The edit counts as a change even
+// when the cell is left without Enter, or closing would not offer to save it.
+void TFormEstCon::JvSgSetEditText(TObject*, int, int ARow, const std::string&) {
+  qoEstCon::RigaCambiata(*this, JvSg.Modifiche() - 1, ARow);
+  qoEstCon::SegnaModifica(*this);
 }
 
 void TFormEstCon::JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {

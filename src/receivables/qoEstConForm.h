@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "archive/qoglArch.h"
+#include "archive/qoglEstC.h"
 #include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
@@ -27,6 +30,17 @@ enum ColonnaEC {
   ecBoll,
   ecProgressivo,
   kColonneEC
+};
+
+// A row of the grid JvSg as its cells read back: the movement, the first column that does not
+// read (-1 none; an empty row has no date), whether an amount does not read, which amounts are
+// blank, and whether "Operazione" is not blank (a filled row).
+struct RecRigaEC {
+  RecMovEstC Mov;
+  int8_t Errata = ecData;
+  bool ErroreImporti = false;
+  bool DareVuoto = true, AvereVuoto = true;
+  bool ConOperazione = false;
 };
 
 class TFormEstCon : public TForm {
@@ -123,6 +137,15 @@ class TFormEstCon : public TForm {
   int32_t DocNumero = 0, DocAnno = 0, DocSerie = 0;
   bool TuttiCaricati = false;
   int AnnoDettagli = 0;
+  // The rows 1.. of JvSg as they read back (Valori[r - 1]; at least up to the last filled row),
+  // kept from the fill on so that balances, checks and saves of a long statement do not read and
+  // parse every cell again. They hold while the grid's change count is ValoriModifiche: the
+  // window's own changes of a row move it on and name the row in RigheCambiate, read again when
+  // the values are next used; a change made any other way leaves the count behind, and every row
+  // is read again.
+  std::vector<RecRigaEC> Valori;
+  uint64_t ValoriModifiche = UINT64_MAX;
+  std::vector<int> RigheCambiate;
   // Yearly totals by age (0 this year ... 10, 11 older): open debit, Dare, Avere.
   double T1[12] = {}, T2[12] = {}, T3[12] = {};
 
@@ -149,6 +172,7 @@ class TFormEstCon : public TForm {
   void JvSgClick(TObject* Sender);
   void JvSgDblClick(TObject* Sender);
   void JvSgKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void JvSgSetEditText(TObject* Sender, int ACol, int ARow, const std::string& Value);
   void JvSgDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void JvSg3DrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void TabSheet_CompShow(TObject* Sender);

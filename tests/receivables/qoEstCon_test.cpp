@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "archive/qoglFatt.h"
 #include "archive/qoglPnot.h"
 #include "common/qoAntSt.h"
+#include "common/qoDataOra.h"
 #include "common/qoAntStForm.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
@@ -389,6 +391,29 @@ TEST_F(EstConTest, ClosingAChangedStatementAsks) {
   EXPECT_NE(log.back().find("Mod. Estratto Conto Cliente : Rossi / Milano"), std::string::npos);
 }
 
+// A cell typed and left by moving to another cell (no Enter) is a change like any other: closing
+// asks, and Si saves what was typed.
+TEST_F(EstConTest, ACellLeftWithoutEnterIsAChange) {
+  Salva(1, {{1, 2, 2026, "Fattura", 100, 0}});
+  bool chiesto = false;
+  qortest::Script<TFormEstCon>([&](TFormEstCon& f) {
+    f.JvSg.SelectCell(ecOperazione, 1);
+    f.JvSg.EditCell(ecOperazione, 1, "Digitata");
+    f.JvSg.SelectCell(ecDare, 2);
+    const size_t domande = qortest::Domande().size();
+    qortest::Rispondi(true);
+    f.BitBtn2.Click();
+    const std::vector<std::string> d = qortest::Domande();
+    chiesto = d.size() > domande && d.back() == "Salvare le modifiche";
+  });
+  TFormEstCon f;
+  CaricaChiaviEC(ArchClienti, false, false);
+  ASSERT_TRUE(CaricaEC(ArchClienti, E(1)));
+  EXPECT_TRUE(EseguiEstrattoConto(f, ArchClienti, E(1), true, false));
+  EXPECT_TRUE(chiesto);
+  EXPECT_EQ(Letto(1), std::vector<std::string>{"Digitata 100,00/"});
+}
+
 // A date or a number that does not read, typed as a new user might: OK names the row and the
 // column, puts the cursor there and writes nothing; the statement on disk stays as it was.
 TEST_F(EstConTest, BadInputIsRefusedBeforeAnythingIsWritten) {
@@ -448,6 +473,147 @@ TEST_F(EstConTest, AnUnreadableStatementDoesNotOpen) {
   EXPECT_EQ(qortest::Domande().back(), "Errore: Estratto conto di Rossi / Milano non leggibile");
   EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.ARC"), arc);
   ModalDriver::Reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The values the window keeps of its rows
+
+// Every field of a movement, for comparisons.
+std::string Campi(const RecMovEstC& m) {
+  return std::to_string(m.Giorno) + "/" + std::to_string(m.Mese) + "/" + std::to_string(m.Anno) + " [" + m.Descrizione +
+         "] [" + m.Operazione + "] " + FormattaNumero(12, false, m.Dare) + " " + FormattaNumero(12, false, m.Avere) +
+         " rif " + std::to_string(m.NumDoc) + " " + std::to_string(m.AnnoDoc) + " " + std::to_string(m.SerieDoc) +
+         " prog " + std::to_string(m.Progressivo) + " " + std::to_string(m.Prossimo) + " " +
+         std::to_string(m.Proprietario) + " " + m.Stato + (m.Dare == 0 ? "" : " d" + std::to_string(m.Dare)) +
+         (m.Avere == 0 ? "" : " a" + std::to_string(m.Avere));
+}
+std::string Campi(const RecRigaEC& v) {
+  return Campi(v.Mov) + " errata " + std::to_string(v.Errata) + (v.ErroreImporti ? " importi" : "") +
+         (v.DareVuoto ? " d-" : "") + (v.AvereVuoto ? " a-" : "") + (v.ConOperazione ? " op" : "");
+}
+
+// The values a fill keeps are what reading its cells gives, for stored movements the grid cannot
+// show as they are: amounts beyond the shown decimals or no amount at all, dates that are no day,
+// blanks around texts, numbers with thousands marks, negative and long ones, series past "F".
+TEST_F(EstConTest, TheFillKeepsWhatItsCellsReadBack) {
+  auto m = [](int g, int me, int a, std::string d, double dare, double avere, std::string op, int32_t rif, int anno,
+              int serie, int32_t prog) {
+    RecMovEstC x;
+    x.Giorno = static_cast<uint16_t>(g), x.Mese = static_cast<uint16_t>(me), x.Anno = static_cast<uint16_t>(a);
+    x.Descrizione = std::move(d), x.Operazione = std::move(op);
+    x.Dare = dare, x.Avere = avere;
+    x.NumDoc = rif, x.AnnoDoc = static_cast<uint16_t>(anno), x.SerieDoc = static_cast<uint8_t>(serie);
+    x.Progressivo = prog;
+    return x;
+  };
+  const std::vector<RecMovEstC> movimenti = {
+      m(1, 2, 2026, "Fattura", 100, 0, "12", 12, 2026, 0, 1),
+      m(1, 2, 2026, "  Spazi attorno  ", 1.005, 0, " 7 ", 1000, 26, 1, 2),
+      m(2, 2, 2026, "Arrotondata", 2.675, 0.004, "", 2147483647, 0, 5, 0),
+      m(29, 2, 2024, "Bisestile", 0, -0.005, "A-1", -5, 65535, 6, -3),
+      m(31, 2, 2026, "Giorno che non c'e'", 0, 1e16, "", 0, 5, 7, 1234567890),
+      m(0, 0, 0, "Senza data", 123456.789, 0, "", 999, 2000, 255, 2147483647),
+      m(1, 1, 1, std::string(72, 'x'), -1e-7, 5e-7, std::string(15, '9'), 1234567, 9, 2, -2147483647),
+      m(3, 2, 2026, "", 10, 0, "", 0, 0, 0, 0),
+      m(3, 2, 2026, "   ", 0, 10, "", 0, 0, 0, 0),
+  };
+  for (bool giornoPrima : {true, false}) {
+    OpzioniDate.DataGiornoPrima = giornoPrima;
+    StatoEstC.ListaEC = movimenti;
+    TFormEstCon f;
+    f.Archivio = ArchClienti;
+    f.Elemento = E(1);
+    f.Titolo = "Estratto Conto Cliente";
+    f.Modificabile = true;
+    ModalDriver::Reset();
+    PreparaFinestraEC(f);
+    ModalDriver::Reset();
+    ASSERT_EQ(f.Valori.size(), movimenti.size());
+    // The cells as the grid shows each movement.
+    for (size_t i = 0; i < movimenti.size(); ++i) {
+      const RecMovEstC& x = movimenti[i];
+      const int r = static_cast<int>(i) + 1;
+      const std::vector<std::string> attese = {FormattaData(x.Giorno, x.Mese, x.Anno), x.Operazione, x.Descrizione,
+                                               FormattaNumero(12, true, x.Dare), FormattaNumero(12, true, x.Avere),
+                                               FormattaIntero(x.NumDoc), FormattaDueCifre(x.AnnoDoc),
+                                               std::string(1, CalcolaLetteraBollettario(x.SerieDoc)),
+                                               x.Progressivo ? std::to_string(x.Progressivo) : ""};
+      for (int c = 0, k = 0; c < kColonneEC; ++c)
+        if (c != ecSaldo) EXPECT_EQ(f.JvSg.Cells(c, r), attese[static_cast<size_t>(k++)]) << r << "," << c;
+    }
+    const std::vector<RecRigaEC> tenuti = f.Valori;
+    const std::vector<std::string> saldi = Colonna(f, ecSaldo, static_cast<int>(movimenti.size()));
+    const std::string totali = f.Label4.Caption + " " + f.Label6.Caption + " " + f.Label8.Caption;
+    // Every cell read again.
+    f.ValoriModifiche = UINT64_MAX;
+    CalcolaSaldiEC(f, f.JvSg, f.JvSg.Row);
+    ModalDriver::Reset();
+    // Read again up to the last filled row: the two without a description after it are not.
+    ASSERT_EQ(f.Valori.size(), tenuti.size() - 2);
+    for (size_t i = 0; i < tenuti.size(); ++i) {
+      if (i < f.Valori.size())
+        EXPECT_EQ(Campi(f.Valori[i]), Campi(tenuti[i])) << i << " " << giornoPrima;
+      else
+        EXPECT_FALSE(tenuti[i].ConOperazione) << i;
+    }
+    EXPECT_EQ(Colonna(f, ecSaldo, static_cast<int>(movimenti.size())), saldi) << giornoPrima;
+    EXPECT_EQ(f.Label4.Caption + " " + f.Label6.Caption + " " + f.Label8.Caption, totali) << giornoPrima;
+  }
+  OpzioniDate.DataGiornoPrima = true;
+  LiberaEC();
+}
+
+// What is saved and the balances after changes of the grid: typed by the user (the window keeps
+// the other rows' values), made by the window's own commands, or written some other way (every
+// row is read again).
+TEST_F(EstConTest, ChangesOfTheGridAreSavedAndBalanced) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TFormEstCon&)> cambia;
+    std::vector<std::string> salvato;
+    std::string totaleDare;
+  };
+  const auto digita = [](TFormEstCon& f, int c, int r, const std::string& t) { f.JvSg.EditCell(c, r, t); };
+  const Caso casi[] = {
+      {"typed", [&](TFormEstCon& f) {
+         digita(f, ecOperazione, 2, "Incasso parziale");
+         digita(f, ecDare, 3, "12,5");
+       },
+       {"Fattura 100,00/", "Incasso parziale /40,00", "Nota 12,50/"}, "112,50"},
+      {"typed below the movements", [&](TFormEstCon& f) {
+         digita(f, ecData, 6, "10/02/2026");
+         digita(f, ecOperazione, 6, "Nuova");
+         digita(f, ecAvere, 6, "7");
+       },
+       {"Fattura 100,00/", "Incasso /40,00", "Nota /", "Nuova /7,00"}, "100,00"},
+      {"written another way", [&](TFormEstCon& f) {
+         digita(f, ecOperazione, 2, "Incasso parziale");
+         f.JvSg.Cells(ecDare, 1) = "90";
+         digita(f, ecAvere, 3, "1");
+       },
+       {"Fattura 90,00/", "Incasso parziale /40,00", "Nota /1,00"}, "90,00"},
+      {"a row emptied", [&](TFormEstCon& f) {
+         f.JvSg.Row = 1;
+         f.BitBtn4.Click();
+       },
+       {"Incasso /40,00", "Nota /"}, "0,00"},
+      {"confirmed with Enter", [&](TFormEstCon& f) { Invio(f, ecDare, 2, "5"); },
+       {"Fattura 100,00/", "Incasso 5,00/40,00", "Nota /"}, "105,00"},
+  };
+  for (const Caso& c : casi) {
+    Salva(1, {{1, 2, 2026, "Fattura", 100, 0}, {2, 2, 2026, "Incasso", 0, 40}, {3, 2, 2026, "Nota", 0, 0}});
+    TFormEstCon f;
+    Apri(f, 1);
+    c.cambia(f);
+    f.Modificato = true;
+    // The balances follow the change.
+    f.JvSg.Row = 1;
+    EXPECT_EQ(f.Label4.Caption, c.totaleDare) << c.nome;
+    ASSERT_TRUE(SalvaGrigliaEC(f)) << c.nome;
+    LiberaEC();
+    EXPECT_EQ(Letto(1), c.salvato) << c.nome;
+    ModalDriver::Reset();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
