@@ -116,7 +116,7 @@ void AggiungiRigaAnnoEC(TFormEstCon& f, const RecMovEstC& m) {
   if (vista == 1 && NumeroZero(m.Dare)) return;
   if (vista == 2 && NumeroZero(m.Avere)) return;
   TStringGrid& g = f.JvSg2;
-  int r = 1;
+  int r = g.Modifiche() == f.AnnoModifiche ? f.AnnoRigaLibera : 1;
   while (r < g.RowCount && TestoNonVuoto(g.Cells(ecOperazione, r))) ++r;
   if (r + 1 >= g.RowCount) g.RowCount = r + 100;
   std::vector<std::string> v(kColonneEC);
@@ -130,6 +130,9 @@ void AggiungiRigaAnnoEC(TFormEstCon& f, const RecMovEstC& m) {
   v[ecBoll] = std::string(1, static_cast<char>('A' + std::min<int>(m.SerieDoc, 5)));
   v[ecProgressivo] = m.Progressivo != 0 ? std::to_string(m.Progressivo) : std::string();
   g.SetRowCells(r, v);
+  // The row just written is filled ("-" stands for no description): the next one goes below it.
+  f.AnnoRigaLibera = r + 1;
+  f.AnnoModifiche = g.Modifiche();
 }
 
 void AnnotaImportoEffettivoEC(RecMovEstC& m) {

@@ -146,6 +146,11 @@ class TFormEstCon : public TForm {
   std::vector<RecRigaEC> Valori;
   uint64_t ValoriModifiche = UINT64_MAX;
   std::vector<int> RigheCambiate;
+  // The first empty row of JvSg2 after the last row the yearly view added, while the grid's change
+  // count is still AnnoModifiche (then the rows above it are filled): a long year is filled
+  // without searching for each row's place from the top.
+  int AnnoRigaLibera = 1;
+  uint64_t AnnoModifiche = UINT64_MAX;
   // Yearly totals by age (0 this year ... 10, 11 older): open debit, Dare, Avere.
   double T1[12] = {}, T2[12] = {}, T3[12] = {};
 

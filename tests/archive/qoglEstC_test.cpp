@@ -184,7 +184,24 @@ TEST_F(EstCTest, AShorterListCancelsTheTailAndAnEmptyOneTheWholeChain) {
   CaricaChiaviEC(&a, false, false);
   ASSERT_TRUE(CaricaEC(&a, E(7)));
   // The fixture's movements lack their document year: the first save writes the chain anew.
+  const std::string vecchio = qortest::ReadFileBytes(dati + "EstCon1.ARC");
+  const int32_t primoVecchio = Chiavi()[0].PrimoMov;
   ASSERT_TRUE(SalvaEC(&a, E(7)));
+  {
+    // The old chain's records are cancelled as stored: only the next number and the status change.
+    const std::string dopo = qortest::ReadFileBytes(dati + "EstCon1.ARC");
+    int cancellati = 0;
+    for (int32_t n = primoVecchio; n != NessunRecordEC; ++cancellati) {
+      ASSERT_LT(static_cast<size_t>(n + 1) * DIM_MOV_ESTC, vecchio.size() + 1);
+      TRecBuf atteso(vecchio.substr(static_cast<size_t>(n) * DIM_MOV_ESTC, DIM_MOV_ESTC));
+      const int32_t prossimo = DecodificaMovimentoEC(atteso.Bytes()).Prossimo;
+      atteso.SetI32(142, NessunRecordEC);
+      atteso.SetChr(150, 'A');
+      EXPECT_EQ(dopo.substr(static_cast<size_t>(n) * DIM_MOV_ESTC, DIM_MOV_ESTC), atteso.Bytes()) << n;
+      n = prossimo;
+    }
+    EXPECT_GT(cancellati, 1);
+  }
   const size_t prima = Movimenti().size();
   const int32_t primo = Chiavi()[0].PrimoMov;
   const int32_t secondo = Movimenti()[static_cast<size_t>(primo)].Prossimo;
