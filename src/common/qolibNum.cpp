@@ -1,4 +1,5 @@
 #include "common/qolibNum.h"
+#include "common/qolibNumLetto.h"
 
 #include <charconv>
 #include <climits>
@@ -302,6 +303,22 @@ std::string Formatta(int codice, bool vuotoSeZero, double x, double* letto) {
 }  // namespace
 
 std::string FormattaNumero(int codice, bool vuotoSeZero, double x) { return Formatta(codice, vuotoSeZero, x, nullptr); }
+
+double LettoDiNumero(int codice, bool vuotoSeZero, double x) {
+  if (vuotoSeZero && NumeroZero(x)) return 0;
+  if (!std::isfinite(x) || codice < 0 || codice == 20) return std::numeric_limits<double>::quiet_NaN();
+  const int k = DecimaliCodice(codice);
+  const double n = ValoreMostrato(codice, x, k);
+  // A text long enough to be written another way is left to the formatter itself.
+  if (!std::isfinite(n) || std::fabs(n) >= 1e12) {
+    double letto = 0;
+    Formatta(codice, vuotoSeZero, x, &letto);
+    return letto;
+  }
+  const double v = ArrotondaNumero(codice, std::fabs(n) / PotenzaDieci(k));
+  if (OltreLaPrecisione(codice, v)) return std::numeric_limits<double>::quiet_NaN();
+  return n < 0 && v != 0 ? -v : v;
+}
 
 std::string FormattaNumeroLetto(int codice, bool vuotoSeZero, double x, double& letto) {
   return Formatta(codice, vuotoSeZero, x, &letto);

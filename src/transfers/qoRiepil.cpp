@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "archive/qoArcCar.h"
 #include "archive/qoDatPwo.h"
@@ -29,6 +30,7 @@
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
+#include "common/qolibNumLetto.h"
 #include "common/qolibTxt.h"
 #include "documents/qoGrigliaRighe.h"
 #include "documents/qoSysFat.h"
@@ -620,20 +622,35 @@ bool TFormRiepil::ComponiRigaRiepilogo(int r, Cella&& scrivi, ValoriRiga* valori
   const auto cella = [&](int c, std::string_view testo) {
     if (c < colonne) scrivi(c, testo);
   };
-  // Each amount with the value its text reads back as, for the totals; NaN where it reads no number.
-  double letto = 0;
+  // What the totals judge of the row, as they would from its cells.
+  const auto piena = [](std::string_view testo) { return !TogliSpaziVista(testo).empty(); };
+  // Each amount into column c with the value its text reads back as, for the totals (NaN where it
+  // reads no number); true when its text shows something. A writer that takes figures gets the
+  // value itself, to be made text when shown.
+  constexpr bool cifre = std::is_invocable_v<Cella&, int, double>;
   bool numeri = true;
-  const auto importo = [&](double x, double* dove) {
-    std::string testo = FormattaNumeroLetto(FormatoImporti, true, x, letto);
-    if (dove) *dove = letto;
-    numeri = numeri && !std::isnan(letto);
-    return testo;
+  const auto importo = [&](int c, double x, double* dove) {
+    double letto = 0;
+    bool mostra = false;
+    if constexpr (cifre) {
+      letto = LettoDiNumero(FormatoImporti, true, x);
+      // A value that reads back as zero may still show ("0,00"): only then is its text made.
+      mostra = letto != 0 || (!NumeroZero(x) && piena(FormattaNumero(FormatoImporti, true, x)));
+      if (c < colonne) scrivi(c, x);
+    } else {
+      const std::string testo = FormattaNumeroLetto(FormatoImporti, true, x, letto);
+      mostra = piena(testo);
+      cella(c, testo);
+    }
+    if (dove) {
+      *dove = letto;
+      numeri = numeri && !std::isnan(letto);
+    }
+    return mostra;
   };
   ValoriRiga scarto;
   ValoriRiga& v = valori ? *valori : scarto;
   v = ValoriRiga{};
-  // What the totals judge of the row, as they would from its cells.
-  const auto piena = [](std::string_view testo) { return !TogliSpaziVista(testo).empty(); };
   const std::string numero = FormattaInteroVuoto(DocAttivo.NumDocAttivo);
   const std::string data = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
   const std::string numeroDoc = LeggiNumeroDocumento();
@@ -654,11 +671,9 @@ bool TFormRiepil::ComponiRigaRiepilogo(int r, Cella&& scrivi, ValoriRiga* valori
   cella(6, fasi);
   cella(7, t.NomeDestinatario);
   const double imponibile = t.TotaleImponibile + (ParametriSys.IvaEsenteImponibileOk ? t.TotaleEsente : 0);
-  const std::string imp = importo(segno * imponibile, &v.Imp);
-  cella(8, imp);
-  cella(9, importo(segno * t.TotaleIva, &v.Iva));
-  const std::string tot = importo(segno * t.TotaleDocumento, &v.Tot);
-  cella(10, tot);
+  const bool imp = importo(8, segno * imponibile, &v.Imp);
+  importo(9, segno * t.TotaleIva, &v.Iva);
+  const bool tot = importo(10, segno * t.TotaleDocumento, &v.Tot);
   int c = 11;
   if (!CheckBox_Nascondi.Checked) {
     if (tipo != 5 && tipo != 6)
@@ -681,16 +696,16 @@ bool TFormRiepil::ComponiRigaRiepilogo(int r, Cella&& scrivi, ValoriRiga* valori
     const bool dati = !TestoVuoto(t.TestoPagamento) || t.ImportoPagamento != 0;
     cella(ColIncasso, t.TestoPagamento);
     cella(ColIncasso + 1, dati ? FormattaData(t.GiornoPag, t.MesePag, t.AnnoPag) : "");
-    cella(ColIncasso + 2, importo(t.ImportoPagamento, &v.Acconto));
-    cella(ColIncasso + 3, Importo(segno * (std::fabs(t.TotaleDocumento) - std::fabs(t.ImportoPagamento))));
+    importo(ColIncasso + 2, t.ImportoPagamento, &v.Acconto);
+    importo(ColIncasso + 3, segno * (std::fabs(t.TotaleDocumento) - std::fabs(t.ImportoPagamento)), nullptr);
   }
   if (ColRitenuta >= 0) {
-    cella(ColRitenuta, importo(segno * t.ImportoRitenuta, &v.Rit));
-    cella(ColRitenuta + 1, importo(segno * t.ImportoContributo, &v.Contr));
+    importo(ColRitenuta, segno * t.ImportoRitenuta, &v.Rit);
+    importo(ColRitenuta + 1, segno * t.ImportoContributo, &v.Contr);
   }
-  if (ColConai >= 0) cella(ColConai, importo(segno * t.SpeseVarie, &v.Contr));
+  if (ColConai >= 0) importo(ColConai, segno * t.SpeseVarie, &v.Contr);
   if (!valori) return numeri;
-  v.Saltata = !piena(tot) && !piena(imp);
+  v.Saltata = !tot && !imp;
   v.Occupata = piena(numero) || piena(data) || piena(numeroDoc);
   v.Fatto = piena(stato) || (tipo == 4 && piena(fasi));
   v.Mese = qoRiepilTot::MeseDellaData(data);
@@ -709,6 +724,19 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
     JvSg.ReadCell(c, 0, cella);
     testi.Cella(c, 0, cella);
   }
+  // The amounts kept as figures by column ([col][row - 1]), made text when a row is shown.
+  std::vector<std::vector<double>> cifre(static_cast<size_t>(colonne));
+  struct Scrivi {
+    TColonneDiTesto& testi;
+    std::vector<std::vector<double>>& cifre;
+    int n = 0;
+    void operator()(int c, std::string_view testo) const { testi.Cella(c, n, testo); }
+    void operator()(int c, double x) const {
+      std::vector<double>& k = cifre[static_cast<size_t>(c)];
+      k.resize(static_cast<size_t>(n));
+      k.back() = x;
+    }
+  } scrivi{testi, cifre};
   std::vector<std::string> numeriRighe;
   for (int r = 1; r < JvSg.RowCount; ++r) {
     JvSg.ReadCell(0, r, cella);
@@ -775,10 +803,8 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
       ++NumDocumenti;
       RigheRegistro += RigheRegistroTestata(t);
       DocAttivo.NumDocAttivo = d->Progressivo;
-      const int n = NumDocumenti;
-      valori = ComponiRigaRiepilogo(
-                   n, [&](int c, std::string_view testo) { testi.Cella(c, n, testo); }, &ValoriRighe.emplace_back()) &&
-               valori;
+      scrivi.n = NumDocumenti;
+      valori = ComponiRigaRiepilogo(NumDocumenti, scrivi, &ValoriRighe.emplace_back()) && valori;
       return true;
     });
     f.Close();
@@ -787,6 +813,18 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
   for (int r = NumDocumenti + 1; r < JvSg.RowCount && static_cast<size_t>(r) < numeriRighe.size(); ++r)
     testi.Cella(0, r, numeriRighe[static_cast<size_t>(r)]);
   testi.Consegna(JvSg);
+  for (int c = 1; c < colonne; ++c) {
+    std::vector<double>& k = cifre[static_cast<size_t>(c)];
+    if (k.empty()) continue;
+    JvSg.ReadCell(c, 0, cella);
+    JvSg.SetColFunction(c, NumDocumenti + 1,
+                        [titolo = cella, k = std::move(k), formato = FormatoImporti](int r, std::string& testo) {
+                          if (r == 0)
+                            testo = titolo;
+                          else if (static_cast<size_t>(r) <= k.size())
+                            testo = FormattaNumero(formato, true, k[static_cast<size_t>(r) - 1]);
+                        });
+  }
   if (valori) ValoriModifiche = JvSg.Modifiche();
   if (attesa) LiberaFinestraAttesa();
   if (primaRiga) {

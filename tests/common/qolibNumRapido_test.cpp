@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/qolibNum.h"
+#include "common/qolibNumLetto.h"
 #include "common/qolibTxt.h"
 #include "support/TestEnv.h"
 
@@ -251,10 +252,15 @@ TEST_F(FormatoRapidoTest, TheSameTextAndValueAsTheGeneralFormatter) {
           const std::string atteso = riferimento::Formatta(c, vuoto, x, &lettoAtteso);
           ASSERT_EQ(testo, atteso) << "codice " << c << " vuoto " << vuoto << " x " << x;
           ASSERT_EQ(FormattaNumero(c, vuoto, x), atteso);
-          if (std::isnan(lettoAtteso))
+          // The value alone, without the text, reads the same.
+          const double soloLetto = LettoDiNumero(c, vuoto, x);
+          if (std::isnan(lettoAtteso)) {
             ASSERT_TRUE(std::isnan(letto)) << c << " " << x;
-          else
+            ASSERT_TRUE(std::isnan(soloLetto)) << c << " " << x;
+          } else {
             ASSERT_EQ(letto, lettoAtteso) << c << " " << x;
+            ASSERT_EQ(soloLetto, lettoAtteso) << c << " " << x;
+          }
           ++confronti;
         }
   }
