@@ -200,8 +200,11 @@ int64_t LeggiFile(TFile* f, int fdDisco, char* p, int64_t n, int64_t off) {
   std::memset(p, 0, static_cast<size_t>(n));
   const int64_t base = std::min(f->taglio, f->dimOrig);
   if (off < base && filecalls::LeggiFino(fdDisco, p, std::min(n, base - off), off) < 0) return -1;
-  for (const Intervallo& r : f->scritti) {
-    const int64_t da = std::max(r.first, off), a = std::min(r.second, off + n);
+  // The written ranges are sorted and apart: only those that reach [off, off + n) are looked at.
+  auto r = std::upper_bound(f->scritti.begin(), f->scritti.end(), Intervallo(off, INT64_MAX));
+  if (r != f->scritti.begin()) --r;
+  for (; r != f->scritti.end() && r->first < off + n; ++r) {
+    const int64_t da = std::max(r->first, off), a = std::min(r->second, off + n);
     if (da < a && filecalls::LeggiFino(f->mem, p + (da - off), a - da, da) < 0) return -1;
   }
   return n;
@@ -754,7 +757,10 @@ bool ImprontaInPosto(TFile& f, int fdDisco, TImpronta& imp) {
     confini.insert(r.first);
     confini.insert(r.second);
   }
-  char buf[TImpronta::kSettore];
+  // The new bytes are read a large piece at a time (pieces end on sector boundaries, so no
+  // fingerprint piece spans two of them), not a sector at a time.
+  std::string buf;
+  int64_t letti = 0, fineLetti = 0;  // buf holds [letti, fineLetti)
   for (const Intervallo& c : cambiati) {
     for (int64_t a = c.first; a < c.second;) {
       int64_t b = std::min(c.second, (a / TImpronta::kSettore + 1) * TImpronta::kSettore);
@@ -764,8 +770,13 @@ bool ImprontaInPosto(TFile& f, int fdDisco, TImpronta& imp) {
       p.off = a;
       p.n = static_cast<uint32_t>(b - a);
       if (b <= f.dim) {
-        if (LeggiFile(&f, fdDisco, buf, b - a, a) != b - a) return false;
-        p.crc = Crc(buf, b - a);
+        if (a < letti || b > fineLetti) {
+          letti = a;
+          fineLetti = std::min({c.second, f.dim, (a / kPezzo + 1) * kPezzo});
+          buf.resize(static_cast<size_t>(fineLetti - letti));
+          if (LeggiFile(&f, fdDisco, buf.data(), fineLetti - letti, letti) != fineLetti - letti) return false;
+        }
+        p.crc = Crc(buf.data() + (a - letti), b - a);
       }
       imp.pezzi.push_back(p);
       a = b;
