@@ -465,15 +465,26 @@ int64_t Leggi(int fd, char* p, int64_t bytes, int64_t off) {
   return LeggiFile(f, fd, p, bytes, off);
 }
 
-bool Scrivi(int fd, const char* p, int64_t bytes, int64_t off) {
-  struct stat st{};
-  TFile* f = DiFd(fd, &st);
-  if (!f && !S_ISREG(st.st_mode)) return filecalls::ScriviInMemoria(fd, p, bytes, off);
-  if (SolaLettura(fd)) {
+namespace {
+
+uint64_t g_epoca = 1;
+
+TFile* DiIdentita(const TIdentita& id) {
+  const auto it = g_inode.find({id.dev, id.ino});
+  return it == g_inode.end() ? nullptr : it->second;
+}
+
+// A write through fd, whose entry in the set is f (null: none yet).
+bool ScriviSu(int fd, TFile* f, bool regolare, bool solaLettura, const char* p, int64_t bytes, int64_t off) {
+  if (!f && !regolare) return filecalls::ScriviInMemoria(fd, p, bytes, off);
+  if (solaLettura) {
     errno = EBADF;
     return false;
   }
-  if (!f && !(f = Sporca(fd, st))) return false;
+  if (!f) {
+    struct stat st{};
+    if (fstat(fd, &st) != 0 || !(f = Sporca(fd, st))) return false;
+  }
   SegnaByte(f, off, bytes);
   f->pulito = false;
   if (!filecalls::ScriviInMemoria(f->mem, p, bytes, off)) {
@@ -487,6 +498,42 @@ bool Scrivi(int fd, const char* p, int64_t bytes, int64_t off) {
   f->dim = std::max(f->dim, off + bytes);
   filejournal::Cambiato(f->suDisco ? f->disco : std::string());
   return true;
+}
+
+}  // namespace
+
+bool Scrivi(int fd, const char* p, int64_t bytes, int64_t off) {
+  struct stat st{};
+  TFile* f = DiFd(fd, &st);
+  return ScriviSu(fd, f, S_ISREG(st.st_mode), SolaLettura(fd), p, bytes, off);
+}
+
+uint64_t Epoca() { return g_epoca; }
+
+bool Identifica(int fd, TIdentita& id) {
+  struct stat st{};
+  if (fstat(fd, &st) != 0) return false;
+  id.dev = st.st_dev;
+  id.ino = st.st_ino;
+  id.regolare = S_ISREG(st.st_mode);
+  id.solaLettura = SolaLettura(fd);
+  id.epoca = g_epoca;
+  return true;
+}
+
+int64_t Leggi(int fd, const TIdentita& id, char* p, int64_t bytes, int64_t off) {
+  TFile* f = DiIdentita(id);
+  if (!f) return filecalls::LeggiFino(fd, p, bytes, off);
+  return LeggiFile(f, fd, p, bytes, off);
+}
+
+bool Scrivi(int fd, const TIdentita& id, const char* p, int64_t bytes, int64_t off) {
+  return ScriviSu(fd, DiIdentita(id), id.regolare, id.solaLettura, p, bytes, off);
+}
+
+int64_t Dimensione(const TIdentita& id) {
+  TFile* f = DiIdentita(id);
+  return f ? f->dim : -1;
 }
 
 bool Tronca(int fd, int64_t size) {
@@ -925,6 +972,7 @@ bool Conferma(TRegistro& r, const std::string& tag, bool& applicato) {
       if (g != f) continue;
       const int nuovo = open(path.c_str(), O_RDWR | O_CLOEXEC);
       if (nuovo >= 0) {
+        ++g_epoca;  // what a descriptor was known to reach changes here
         dup3(nuovo, fd, O_CLOEXEC);
         close(nuovo);
       }
