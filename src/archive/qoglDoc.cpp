@@ -48,8 +48,9 @@ constexpr int kTentativi = 6;
 // appends, a mark rewrites keys and headers); a change by anyone else (the file's size or times
 // moved on the disk) drops them.
 struct Blocco {
-  std::string byte;  // the records from the block's first on, as many as were there
-  uint64_t uso = 0;  // when last used: the least used goes first
+  std::unique_ptr<char[]> byte;  // room for the whole block, not cleared: only n bytes count
+  int64_t n = 0;                 // the records from the block's first on, as many as were there
+  uint64_t uso = 0;              // when last used: the least used goes first
 };
 
 struct FileTenuto {
@@ -114,27 +115,34 @@ const char* RecordDaPassata(FileTenuto& t, int64_t rec) {
   if (rec < 0) return nullptr;
   const int64_t n = RecordBlocco(t), numero = rec / n, dentro = rec - numero * n;
   auto it = t.blocchi.find(numero);
-  if (it == t.blocchi.end() || static_cast<int64_t>(it->second.byte.size()) < (dentro + 1) * dim) {
+  if (it == t.blocchi.end() || it->second.n < (dentro + 1) * dim) {
     // A file that grew since it was measured is measured again.
     if (rec >= t.record) t.record = t.f.Size();
     if (rec >= t.record) return nullptr;
     const int64_t da = numero * n, a = std::min(t.record, da + n);
-    if (it == t.blocchi.end() && t.blocchi.size() >= kBlocchiTenuti) {
+    std::unique_ptr<char[]> byte;
+    if (it != t.blocchi.end()) {
+      byte = std::move(it->second.byte);
+    } else if (t.blocchi.size() >= kBlocchiTenuti) {
+      // The least used block makes room, and lends its memory.
       auto vecchio = t.blocchi.begin();
       for (auto b = t.blocchi.begin(); b != t.blocchi.end(); ++b)
         if (b->second.uso < vecchio->second.uso) vecchio = b;
+      byte = std::move(vecchio->second.byte);
       t.blocchi.erase(vecchio);
     }
-    Blocco& b = t.blocchi[numero];
-    b.byte.resize(static_cast<size_t>((a - da) * dim));
-    if (!t.f.ReadAt(da, b.byte.data(), a - da)) {
+    if (!byte) byte.reset(new char[static_cast<size_t>(n * dim)]);
+    if (!t.f.ReadAt(da, byte.get(), a - da)) {
       t.blocchi.erase(numero);
       return nullptr;
     }
+    Blocco& b = t.blocchi[numero];
+    b.byte = std::move(byte);
+    b.n = (a - da) * dim;
     it = t.blocchi.find(numero);
   }
   it->second.uso = ++t.uso;
-  return it->second.byte.data() + dentro * dim;
+  return it->second.byte.get() + dentro * dim;
 }
 
 // Record rec of a kept file into buf; false as a failed read is.
@@ -155,14 +163,14 @@ void ScrittoNellaPassata(const std::string& percorso, int64_t off, const char* p
   for (int64_t numero = off / lungo; numero <= (off + n - 1) / lungo; ++numero) {
     auto b = t.blocchi.find(numero);
     if (b == t.blocchi.end()) continue;
-    std::string& byte = b->second.byte;
+    Blocco& blocco = b->second;
     const int64_t inizio = numero * lungo, da = std::max(off, inizio), a = std::min(off + n, inizio + lungo);
-    if (da > inizio + static_cast<int64_t>(byte.size())) {
+    if (da > inizio + blocco.n) {
       t.blocchi.erase(b);
       continue;
     }
-    if (a - inizio > static_cast<int64_t>(byte.size())) byte.resize(static_cast<size_t>(a - inizio));
-    std::memcpy(byte.data() + (da - inizio), p + (da - off), static_cast<size_t>(a - da));
+    std::memcpy(blocco.byte.get() + (da - inizio), p + (da - off), static_cast<size_t>(a - da));
+    blocco.n = std::max(blocco.n, a - inizio);
   }
   t.record = std::max(t.record, (off + n) / dim);
 }
