@@ -197,9 +197,11 @@ int64_t LeggiFile(TFile* f, int fdDisco, char* p, int64_t n, int64_t off) {
   if (off >= f->dim || n <= 0) return 0;
   n = std::min(n, f->dim - off);
   if (!f->suDisco) return filecalls::LeggiFino(f->mem, p, n, off);
-  std::memset(p, 0, static_cast<size_t>(n));
+  // The disk's bytes below the cut, zeros past them (where no write of the posting reaches).
   const int64_t base = std::min(f->taglio, f->dimOrig);
-  if (off < base && filecalls::LeggiFino(fdDisco, p, std::min(n, base - off), off) < 0) return -1;
+  int64_t dalDisco = 0;
+  if (off < base && (dalDisco = filecalls::LeggiFino(fdDisco, p, std::min(n, base - off), off)) < 0) return -1;
+  if (dalDisco < n) std::memset(p + dalDisco, 0, static_cast<size_t>(n - dalDisco));
   // The written ranges are sorted and apart: only those that reach [off, off + n) are looked at.
   auto r = std::upper_bound(f->scritti.begin(), f->scritti.end(), Intervallo(off, INT64_MAX));
   if (r != f->scritti.begin()) --r;
