@@ -42,13 +42,23 @@ namespace {
 constexpr int kTentativi = 6;
 
 // The files kept open by the passes over many documents (TPassataDocumenti), by path, each with
-// the block of records last read from it.
+// the blocks of records last read from it. A pass that walks its documents in groups (a transfer:
+// each client's delivery notes, far apart in the files) comes back to the same blocks group after
+// group, so several are kept. The program's own writes to a kept file update its blocks (a save
+// appends, a mark rewrites keys and headers); a change by anyone else (the file's size or times
+// moved on the disk) drops them.
+struct Blocco {
+  std::unique_ptr<char[]> byte;  // room for the whole block, not cleared: only n bytes count
+  int64_t n = 0;                 // the records from the block's first on, as many as were there
+  uint64_t uso = 0;              // when last used: the least used goes first
+};
+
 struct FileTenuto {
   TQorFile f;
   int64_t record = 0;  // records in the file when last measured
-  std::string blocco;
-  int64_t primo = -1, quanti = 0;  // the records held in blocco
-  int64_t ultimo = -1;             // the last record asked for: the direction of the walk
+  std::unordered_map<int64_t, Blocco> blocchi;  // by block number (records / RecordBlocco)
+  uint64_t uso = 0;
+  struct stat visto{};  // the disk file as the blocks know it
 };
 
 struct Passata {
@@ -57,11 +67,20 @@ struct Passata {
 };
 Passata passata;
 
-// Records per block: about 192 KB of headers, or the lines of several documents.
+// Records per block: about 192 KB of headers, or the lines of several documents; blocks kept per file.
 constexpr int64_t kBloccoByte = 196608;
+constexpr size_t kBlocchiTenuti = 48;
+
+int64_t RecordBlocco(const FileTenuto& t) { return std::max<int64_t>(1, kBloccoByte / t.f.RecordSize()); }
+
+bool StessoFileSulDisco(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
 
 void ScartaBlocchiPassata() {
-  for (auto& [percorso, t] : passata.file) t->primo = -1, t->quanti = 0;
+  for (auto& [percorso, t] : passata.file) t->blocchi.clear();
 }
 
 // The kept file at percorso (opened for reading and writing when scrittura, else for reading);
@@ -69,34 +88,61 @@ void ScartaBlocchiPassata() {
 FileTenuto* FileDellaPassata(const std::string& percorso, int dim, bool scrittura) {
   if (passata.livello <= 0) return nullptr;
   auto it = passata.file.find(percorso);
-  if (it != passata.file.end()) return it->second.get();
+  if (it != passata.file.end()) {
+    FileTenuto& t = *it->second;
+    // Inside a posting the disk file does not show this process's own changes (they update the
+    // blocks): what moved it is another station's save.
+    struct stat st{};
+    if (fstat(t.f.Handle(), &st) != 0 || !StessoFileSulDisco(st, t.visto)) {
+      t.blocchi.clear();
+      t.record = t.f.Size();
+      t.visto = st;
+    }
+    return &t;
+  }
   auto t = std::make_unique<FileTenuto>();
   if (!(scrittura && t->f.OpenReadWrite(percorso, dim)) && !t->f.OpenRead(percorso, dim)) return nullptr;
+  if (fstat(t->f.Handle(), &t->visto) != 0) t->visto = {};
   t->record = t->f.Size();
   return passata.file.emplace(percorso, std::move(t)).first->second.get();
 }
 
-// Record rec of a kept file where it lies in its block (read anew around rec when rec is outside
-// it, ahead in the direction of the walk), until the next read of the file. Null as a failed read
-// is false, past the end included.
+// Record rec of a kept file where it lies in its block (the block read when it is not kept, or
+// ends before rec), until the next read of the file. Null as a failed read is false, past the
+// end included.
 const char* RecordDaPassata(FileTenuto& t, int64_t rec) {
   const int dim = t.f.RecordSize();
   if (rec < 0) return nullptr;
-  if (rec < t.primo || rec >= t.primo + t.quanti) {
+  const int64_t n = RecordBlocco(t), numero = rec / n, dentro = rec - numero * n;
+  auto it = t.blocchi.find(numero);
+  if (it == t.blocchi.end() || it->second.n < (dentro + 1) * dim) {
     // A file that grew since it was measured is measured again.
     if (rec >= t.record) t.record = t.f.Size();
     if (rec >= t.record) return nullptr;
-    const int64_t n = std::max<int64_t>(1, kBloccoByte / dim);
-    const bool scende = t.ultimo >= 0 && rec < t.ultimo;
-    int64_t da = scende ? std::max<int64_t>(0, rec - n + 1) : rec;
-    const int64_t a = std::min(t.record, da + n);
-    t.blocco.resize(static_cast<size_t>((a - da) * dim));
-    t.primo = -1, t.quanti = 0;
-    if (!t.f.ReadAt(da, t.blocco.data(), a - da)) return nullptr;
-    t.primo = da, t.quanti = a - da;
+    const int64_t da = numero * n, a = std::min(t.record, da + n);
+    std::unique_ptr<char[]> byte;
+    if (it != t.blocchi.end()) {
+      byte = std::move(it->second.byte);
+    } else if (t.blocchi.size() >= kBlocchiTenuti) {
+      // The least used block makes room, and lends its memory.
+      auto vecchio = t.blocchi.begin();
+      for (auto b = t.blocchi.begin(); b != t.blocchi.end(); ++b)
+        if (b->second.uso < vecchio->second.uso) vecchio = b;
+      byte = std::move(vecchio->second.byte);
+      t.blocchi.erase(vecchio);
+    }
+    if (!byte) byte.reset(new char[static_cast<size_t>(n * dim)]);
+    if (!t.f.ReadAt(da, byte.get(), a - da)) {
+      t.blocchi.erase(numero);
+      return nullptr;
+    }
+    Blocco& b = t.blocchi[numero];
+    b.byte = std::move(byte);
+    b.n = (a - da) * dim;
+    it = t.blocchi.find(numero);
   }
-  t.ultimo = rec;
-  return t.blocco.data() + (rec - t.primo) * dim;
+  it->second.uso = ++t.uso;
+  return it->second.byte.get() + dentro * dim;
 }
 
 // Record rec of a kept file into buf; false as a failed read is.
@@ -104,6 +150,48 @@ bool LeggiDaPassata(FileTenuto& t, int64_t rec, char* buf) {
   const char* p = RecordDaPassata(t, rec);
   if (p) std::memcpy(buf, p, static_cast<size_t>(t.f.RecordSize()));
   return p != nullptr;
+}
+
+// This process wrote bytes [off, off + n) of the file at percorso: the kept blocks take them in.
+// A block the write does not reach from its end (a gap in between) is dropped.
+void ScrittoNellaPassata(const std::string& percorso, int64_t off, const char* p, int64_t n) {
+  if (passata.livello <= 0 || n <= 0) return;
+  auto it = passata.file.find(percorso);
+  if (it == passata.file.end()) return;
+  FileTenuto& t = *it->second;
+  const int64_t dim = t.f.RecordSize(), lungo = RecordBlocco(t) * dim;
+  for (int64_t numero = off / lungo; numero <= (off + n - 1) / lungo; ++numero) {
+    auto b = t.blocchi.find(numero);
+    if (b == t.blocchi.end()) continue;
+    Blocco& blocco = b->second;
+    const int64_t inizio = numero * lungo, da = std::max(off, inizio), a = std::min(off + n, inizio + lungo);
+    if (da > inizio + blocco.n) {
+      t.blocchi.erase(b);
+      continue;
+    }
+    std::memcpy(blocco.byte.get() + (da - inizio), p + (da - off), static_cast<size_t>(a - da));
+    blocco.n = std::max(blocco.n, a - inizio);
+  }
+  t.record = std::max(t.record, (off + n) / dim);
+}
+
+// The file at percorso was cut, emptied or written in a way not known here: its blocks go.
+void ScartaBlocchiFile(const std::string& percorso) {
+  auto it = passata.file.find(percorso);
+  if (it == passata.file.end()) return;
+  it->second->blocchi.clear();
+  it->second->record = it->second->f.Size();
+}
+
+// Writes count records at rec of f, and keeps a pass's blocks of the file in step.
+bool ScriviRecordA(TQorFile& f, int64_t rec, const void* buf, int64_t count) {
+  if (!f.WriteAt(rec, buf, count)) {
+    if (passata.livello > 0) ScartaBlocchiFile(f.Path());
+    return false;
+  }
+  if (passata.livello > 0)
+    ScrittoNellaPassata(f.Path(), rec * f.RecordSize(), static_cast<const char*>(buf), count * f.RecordSize());
+  return true;
 }
 
 // The completeness mark in the header's reserved bytes (layout at the top of qoglDoc.h).
@@ -182,7 +270,6 @@ std::string MotivoScrittura(int codice) {
 // Opens a file of the set for reading and writing: six attempts, then the question whether to
 // create it empty (a new document creates it without asking). False when it stays closed.
 bool ApriScrittura(TQorFile& f, const std::string& est, int dim, bool gemello, const char* etichetta, bool nuovo) {
-  ScartaBlocchiPassata();
   const std::string percorso = CreaNomeFileDoc(est, gemello);
   for (int i = 0; i < kTentativi; ++i)
     if (f.OpenReadWrite(percorso, dim)) return true;
@@ -192,7 +279,11 @@ bool ApriScrittura(TQorFile& f, const std::string& est, int dim, bool gemello, c
     Fallita(codice);
     return false;
   }
-  if (f.Create(percorso, dim)) return true;
+  ScartaBlocchiFile(percorso);
+  if (f.Create(percorso, dim)) {
+    ScartaBlocchiFile(percorso);
+    return true;
+  }
   Fallita(f.LastError());
   ControllaIoScrittura(percorso);
   return false;
@@ -209,6 +300,7 @@ int64_t FineRecord(const TQorFile& f) {
 // An append that failed half-way leaves nothing behind.
 void TogliCoda(TQorFile& f, int64_t record) {
   if (f.SizeBytes() > record * f.RecordSize() && f.Seek(record)) f.Truncate();
+  ScartaBlocchiFile(f.Path());
 }
 
 bool LeggiChiaveA(TQorFile& f, int64_t n, RecChiaveDoc& k) {
@@ -220,7 +312,7 @@ bool LeggiChiaveA(TQorFile& f, int64_t n, RecChiaveDoc& k) {
 bool ScriviChiaveA(TQorFile& f, int64_t n, const RecChiaveDoc& k) {
   TRecBuf b(DIM_CHIAVE_DOC);
   ScriviChiaveRecord(k, b);
-  return f.WriteAt(n, b.Data());
+  return ScriviRecordA(f, n, b.Data(), 1);
 }
 bool LeggiDettaglioA(TQorFile& f, int64_t n, RecDettaglioDoc& d) {
   TRecBuf b(DIM_DETTAGLIO_DOC);
@@ -231,7 +323,7 @@ bool LeggiDettaglioA(TQorFile& f, int64_t n, RecDettaglioDoc& d) {
 bool ScriviDettaglioA(TQorFile& f, int64_t n, const RecDettaglioDoc& d) {
   TRecBuf b(DIM_DETTAGLIO_DOC);
   ScriviDettaglioRecord(d, b);
-  return f.WriteAt(n, b.Data());
+  return ScriviRecordA(f, n, b.Data(), 1);
 }
 
 enum class StatoChiave { Intera, Frammento, Assente };
@@ -249,6 +341,18 @@ StatoChiave LeggiChiaveFile(TQorFile& f, int64_t n, RecChiaveDoc& k) {
   const int64_t parte = byte - inizio;
   if (parte >= kFrammentoChiaveMinimo && f.Seek(0) && f.Seek(n) && f.ReadBytes(b.Data(), parte)) LeggiChiaveRecord(b, k);
   return StatoChiave::Frammento;
+}
+
+// Key n of a kept file: from its block when the file holds it whole, else as LeggiChiaveFile reads it.
+StatoChiave LeggiChiaveTenuta(FileTenuto& t, int64_t n, RecChiaveDoc& k) {
+  if (n >= 0 && n < t.record) {
+    if (const char* p = RecordDaPassata(t, n)) {
+      k = ChiaveAzzerata();
+      LeggiChiaveRecord(TRecBuf(std::string(p, DIM_CHIAVE_DOC)), k);
+      return StatoChiave::Intera;
+    }
+  }
+  return LeggiChiaveFile(t.f, n, k);
 }
 
 // How a number stands in the files, for a new document: taken when the main key is used or cut
@@ -530,7 +634,7 @@ bool ScriviRighe(RecChiaveDoc& k, bool nuovo, bool gemello) {
   }
   const int64_t righe = rec - base;
   // In the main set the lines reach the disk before the key that will point at them.
-  if (rec > NESSUN_RECORD || !f.WriteAt(base, blocco.data(), righe) || (!gemello && !f.Flush())) {
+  if (rec > NESSUN_RECORD || !ScriviRecordA(f, base, blocco.data(), righe) || (!gemello && !f.Flush())) {
     Fallita(rec > NESSUN_RECORD ? ioDiskFull : f.LastError());
     TogliCoda(f, base);
     f.Close();
@@ -659,7 +763,7 @@ void ScriviTestata(RecChiaveDoc& k, bool nuovo, bool gemello) {
   ScriviTestataRecord(TestataDoc, b);
   if (marca) ScriviMarca(b, m.primo, m.righe, m.crc);
   const bool aggiornati = NumeriAggiornati(f);
-  if (n >= NESSUN_RECORD || !f.WriteAt(n, b.Data()) || (!gemello && !f.Flush())) {
+  if (n >= NESSUN_RECORD || !ScriviRecordA(f, n, b.Data(), 1) || (!gemello && !f.Flush())) {
     Fallita(n >= NESSUN_RECORD ? ioDiskFull : f.LastError());
     TogliCoda(f, n);
   } else {
@@ -888,7 +992,7 @@ void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
     if (ricostruite > 0)
       RegistraLogDocumento(f.Path() + " ERRORE >>> Key mancanti dal " + std::to_string(fine) + " <<< " +
                            std::to_string(ricostruite) + " ricostruite dalle testate e dalla copia di sicurezza");
-    if (!f.WriteAt(fine, blocco.data(), DocAttivo.NumDocAttivo - fine)) {
+    if (!ScriviRecordA(f, fine, blocco.data(), DocAttivo.NumDocAttivo - fine)) {
       Fallita(f.LastError());
       TogliCoda(f, fine);
       f.Close();
@@ -962,7 +1066,8 @@ LetturaSet LeggiSet(bool gemello) {
     FileTenuto* tenuto = FileDellaPassata(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC, false);
     TQorFile& f = tenuto ? tenuto->f : proprio;
     if (tenuto || f.OpenRead(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC)) {
-      const StatoChiave s = LeggiChiaveFile(f, DocAttivo.NumDocAttivo, ChiaveDoc);
+      const StatoChiave s =
+          tenuto ? LeggiChiaveTenuta(*tenuto, DocAttivo.NumDocAttivo, ChiaveDoc) : LeggiChiaveFile(f, DocAttivo.NumDocAttivo, ChiaveDoc);
       l.perso = s != StatoChiave::Intera;
       if (s == StatoChiave::Frammento && ChiaveDoc.Progressivo == 0) ChiaveDoc.Stato = 0;  // unreadable: damaged
       if (!tenuto) f.Close();
@@ -1075,7 +1180,10 @@ void LeggiRecordChiave(bool blocca, bool gemello) {
   qoglDoc::FileTenuto* tenuto = qoglDoc::FileDellaPassata(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC, false);
   TQorFile& f = tenuto ? tenuto->f : proprio;
   if (tenuto || f.OpenRead(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC)) {
-    qoglDoc::LeggiChiaveFile(f, DocAttivo.NumDocAttivo, ChiaveDoc);
+    if (tenuto)
+      qoglDoc::LeggiChiaveTenuta(*tenuto, DocAttivo.NumDocAttivo, ChiaveDoc);
+    else
+      qoglDoc::LeggiChiaveFile(f, DocAttivo.NumDocAttivo, ChiaveDoc);
     if (ChiaveDoc.Stato == 'A') AzzeraChiave();
     if (!tenuto) f.Close();
   }
@@ -1454,14 +1562,41 @@ struct VoceLotto {
 
 // Key and header of n as one set holds them, for a header rewrite: false when the key is free or
 // not whole, or the header is missing, torn or another document's (never written over).
-bool LeggiTestataLotto(TQorFile& chiavi, TQorFile& testate, bool gemello, int32_t n, VoceLotto& v) {
+// A file of a set read for a batch of headers: the pass's kept file when a pass is open (its
+// blocks serve the batch and take its writes in), else one opened here.
+struct LettoreSet {
+  TQorFile proprio;
+  FileTenuto* tenuto = nullptr;
+  bool Apri(const std::string& percorso, int dim) {
+    tenuto = FileDellaPassata(percorso, dim, false);
+    return tenuto || proprio.OpenRead(percorso, dim);
+  }
+  bool Aperto() const { return tenuto || proprio.IsOpen(); }
+  StatoChiave Chiave(int64_t n, RecChiaveDoc& k) {
+    if (tenuto) return LeggiChiaveTenuta(*tenuto, n, k);
+    if (!proprio.IsOpen()) {
+      k = ChiaveAzzerata();
+      return StatoChiave::Assente;
+    }
+    return LeggiChiaveFile(proprio, n, k);
+  }
+  // Whole record n; false when the file does not hold it.
+  bool Record(int64_t n, TRecBuf& b) {
+    if (tenuto) return LeggiDaPassata(*tenuto, n, b.Data());
+    return proprio.IsOpen() && n >= 0 && n < proprio.Size() && proprio.ReadAt(n, b.Data());
+  }
+  void Chiudi() {
+    if (proprio.IsOpen()) proprio.Close();
+    tenuto = nullptr;
+  }
+};
+
+bool LeggiTestataLotto(LettoreSet& chiavi, LettoreSet& testate, bool gemello, int32_t n, VoceLotto& v) {
   v.numero = n;
-  if (LeggiChiaveFile(chiavi, n, v.chiave) != StatoChiave::Intera || ChiaveLibera(v.chiave) ||
-      v.chiave.Progressivo != n)
+  if (chiavi.Chiave(n, v.chiave) != StatoChiave::Intera || ChiaveLibera(v.chiave) || v.chiave.Progressivo != n)
     return false;
-  if (!testate.IsOpen() || v.chiave.RecordTestata < 0 || v.chiave.RecordTestata >= testate.Size()) return false;
   TRecBuf b(DIM_TESTATA_DOC);
-  if (!testate.ReadAt(v.chiave.RecordTestata, b.Data())) return false;
+  if (v.chiave.RecordTestata < 0 || !testate.Record(v.chiave.RecordTestata, b)) return false;
   LeggiTestataRecord(b, v.testata);
   const MarcaDoc m = LeggiMarca(b);
   if (!m.testataIntegra || v.testata.Progressivo2 != n) return false;
@@ -1499,7 +1634,7 @@ bool ScriviLottoTestate(std::vector<VoceLotto>& voci, bool gemello) {
   }
   const int64_t quante = static_cast<int64_t>(voci.size());
   const bool aggiornati = NumeriAggiornati(t);
-  if (base + quante > NESSUN_RECORD || !t.WriteAt(base, blocco.data(), quante) || (!gemello && !t.Flush())) {
+  if (base + quante > NESSUN_RECORD || !ScriviRecordA(t, base, blocco.data(), quante) || (!gemello && !t.Flush())) {
     Fallita(base + quante > NESSUN_RECORD ? ioDiskFull : t.LastError());
     TogliCoda(t, base);
     t.Close();
@@ -1548,12 +1683,12 @@ bool SalvaTestateDocumenti(const std::vector<int32_t>& numeri,
   // The main set: what it holds now, changed by the caller.
   std::vector<qoglDoc::VoceLotto> voci;
   {
-    TQorFile chiavi, testate;
-    if (!chiavi.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) ControllaIoLettura("");
-    if (!testate.OpenRead(CreaNomeFileDoc("TST", false), DIM_TESTATA_DOC)) ControllaIoLettura("");
+    qoglDoc::LettoreSet chiavi, testate;
+    if (!chiavi.Apri(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) ControllaIoLettura("");
+    if (!testate.Apri(CreaNomeFileDoc("TST", false), DIM_TESTATA_DOC)) ControllaIoLettura("");
     for (int32_t n : numeri) {
       qoglDoc::VoceLotto v;
-      if (!chiavi.IsOpen() || !qoglDoc::LeggiTestataLotto(chiavi, testate, false, n, v)) {
+      if (!chiavi.Aperto() || !qoglDoc::LeggiTestataLotto(chiavi, testate, false, n, v)) {
         RegistraLogDocumento(CreaNomeFileDoc("KEY", false) + " ERRORE >>> testata doc. " + std::to_string(n) +
                              " non integra o libera <<< non aggiornata");
         continue;
@@ -1561,8 +1696,8 @@ bool SalvaTestateDocumenti(const std::vector<int32_t>& numeri,
       modifica(v.chiave, v.testata);
       voci.push_back(std::move(v));
     }
-    chiavi.Close();
-    testate.Close();
+    chiavi.Chiudi();
+    testate.Chiudi();
     ControllaIoLettura("");
   }
   DocAttivo.NumDocAttivo = voci.empty() ? attivo : voci.front().numero;
@@ -1578,12 +1713,12 @@ bool SalvaTestateDocumenti(const std::vector<int32_t>& numeri,
   // The twin, through its own record numbers, for the documents it holds.
   std::vector<qoglDoc::VoceLotto> gemelli;
   {
-    TQorFile chiavi, testate;
-    if (chiavi.OpenRead(CreaNomeFileDoc("KEY", true), DIM_CHIAVE_DOC)) {
-      if (!testate.OpenRead(CreaNomeFileDoc("TST", true), DIM_TESTATA_DOC)) ControllaIoLettura("");
+    qoglDoc::LettoreSet chiavi, testate;
+    if (chiavi.Apri(CreaNomeFileDoc("KEY", true), DIM_CHIAVE_DOC)) {
+      if (!testate.Apri(CreaNomeFileDoc("TST", true), DIM_TESTATA_DOC)) ControllaIoLettura("");
       for (const qoglDoc::VoceLotto& v : voci) {
         qoglDoc::VoceLotto g;
-        if (qoglDoc::LeggiChiaveFile(chiavi, v.numero, g.chiave) != qoglDoc::StatoChiave::Intera || ChiaveLibera(g.chiave) ||
+        if (chiavi.Chiave(v.numero, g.chiave) != qoglDoc::StatoChiave::Intera || ChiaveLibera(g.chiave) ||
             g.chiave.Progressivo != v.numero)
           continue;
         qoglDoc::VoceLotto letta;
@@ -1603,8 +1738,8 @@ bool SalvaTestateDocumenti(const std::vector<int32_t>& numeri,
         g.chiave.RecordRiga = riga;
         gemelli.push_back(std::move(g));
       }
-      chiavi.Close();
-      testate.Close();
+      chiavi.Chiudi();
+      testate.Chiudi();
     }
     ControllaIoLettura("");
   }

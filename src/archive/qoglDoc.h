@@ -115,8 +115,10 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
 
 // One pass over many documents (analyses, summaries, lists): while one lives, LeggiRecordTestata
 // and LeggiRigheDocumento keep each file they open to the end of the pass and read its records
-// in blocks of consecutive records, instead of an open and a read per document. A write of a
-// document set through this unit drops the blocks read so far. Passes nest.
+// in blocks of consecutive records (several kept per file), instead of an open and a read per
+// document. A write of a document set through this unit updates the blocks it reaches; a kept
+// file changed by anyone else (its size or times moved on the disk) loses its blocks at its next
+// read. Passes nest.
 class TPassataDocumenti {
  public:
   TPassataDocumenti();

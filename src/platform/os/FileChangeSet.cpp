@@ -197,11 +197,16 @@ int64_t LeggiFile(TFile* f, int fdDisco, char* p, int64_t n, int64_t off) {
   if (off >= f->dim || n <= 0) return 0;
   n = std::min(n, f->dim - off);
   if (!f->suDisco) return filecalls::LeggiFino(f->mem, p, n, off);
-  std::memset(p, 0, static_cast<size_t>(n));
+  // The disk's bytes below the cut, zeros past them (where no write of the posting reaches).
   const int64_t base = std::min(f->taglio, f->dimOrig);
-  if (off < base && filecalls::LeggiFino(fdDisco, p, std::min(n, base - off), off) < 0) return -1;
-  for (const Intervallo& r : f->scritti) {
-    const int64_t da = std::max(r.first, off), a = std::min(r.second, off + n);
+  int64_t dalDisco = 0;
+  if (off < base && (dalDisco = filecalls::LeggiFino(fdDisco, p, std::min(n, base - off), off)) < 0) return -1;
+  if (dalDisco < n) std::memset(p + dalDisco, 0, static_cast<size_t>(n - dalDisco));
+  // The written ranges are sorted and apart: only those that reach [off, off + n) are looked at.
+  auto r = std::upper_bound(f->scritti.begin(), f->scritti.end(), Intervallo(off, INT64_MAX));
+  if (r != f->scritti.begin()) --r;
+  for (; r != f->scritti.end() && r->first < off + n; ++r) {
+    const int64_t da = std::max(r->first, off), a = std::min(r->second, off + n);
     if (da < a && filecalls::LeggiFino(f->mem, p + (da - off), a - da, da) < 0) return -1;
   }
   return n;
@@ -462,15 +467,26 @@ int64_t Leggi(int fd, char* p, int64_t bytes, int64_t off) {
   return LeggiFile(f, fd, p, bytes, off);
 }
 
-bool Scrivi(int fd, const char* p, int64_t bytes, int64_t off) {
-  struct stat st{};
-  TFile* f = DiFd(fd, &st);
-  if (!f && !S_ISREG(st.st_mode)) return filecalls::ScriviInMemoria(fd, p, bytes, off);
-  if (SolaLettura(fd)) {
+namespace {
+
+uint64_t g_epoca = 1;
+
+TFile* DiIdentita(const TIdentita& id) {
+  const auto it = g_inode.find({id.dev, id.ino});
+  return it == g_inode.end() ? nullptr : it->second;
+}
+
+// A write through fd, whose entry in the set is f (null: none yet).
+bool ScriviSu(int fd, TFile* f, bool regolare, bool solaLettura, const char* p, int64_t bytes, int64_t off) {
+  if (!f && !regolare) return filecalls::ScriviInMemoria(fd, p, bytes, off);
+  if (solaLettura) {
     errno = EBADF;
     return false;
   }
-  if (!f && !(f = Sporca(fd, st))) return false;
+  if (!f) {
+    struct stat st{};
+    if (fstat(fd, &st) != 0 || !(f = Sporca(fd, st))) return false;
+  }
   SegnaByte(f, off, bytes);
   f->pulito = false;
   if (!filecalls::ScriviInMemoria(f->mem, p, bytes, off)) {
@@ -484,6 +500,42 @@ bool Scrivi(int fd, const char* p, int64_t bytes, int64_t off) {
   f->dim = std::max(f->dim, off + bytes);
   filejournal::Cambiato(f->suDisco ? f->disco : std::string());
   return true;
+}
+
+}  // namespace
+
+bool Scrivi(int fd, const char* p, int64_t bytes, int64_t off) {
+  struct stat st{};
+  TFile* f = DiFd(fd, &st);
+  return ScriviSu(fd, f, S_ISREG(st.st_mode), SolaLettura(fd), p, bytes, off);
+}
+
+uint64_t Epoca() { return g_epoca; }
+
+bool Identifica(int fd, TIdentita& id) {
+  struct stat st{};
+  if (fstat(fd, &st) != 0) return false;
+  id.dev = st.st_dev;
+  id.ino = st.st_ino;
+  id.regolare = S_ISREG(st.st_mode);
+  id.solaLettura = SolaLettura(fd);
+  id.epoca = g_epoca;
+  return true;
+}
+
+int64_t Leggi(int fd, const TIdentita& id, char* p, int64_t bytes, int64_t off) {
+  TFile* f = DiIdentita(id);
+  if (!f) return filecalls::LeggiFino(fd, p, bytes, off);
+  return LeggiFile(f, fd, p, bytes, off);
+}
+
+bool Scrivi(int fd, const TIdentita& id, const char* p, int64_t bytes, int64_t off) {
+  return ScriviSu(fd, DiIdentita(id), id.regolare, id.solaLettura, p, bytes, off);
+}
+
+int64_t Dimensione(const TIdentita& id) {
+  TFile* f = DiIdentita(id);
+  return f ? f->dim : -1;
 }
 
 bool Tronca(int fd, int64_t size) {
@@ -754,7 +806,10 @@ bool ImprontaInPosto(TFile& f, int fdDisco, TImpronta& imp) {
     confini.insert(r.first);
     confini.insert(r.second);
   }
-  char buf[TImpronta::kSettore];
+  // The new bytes are read a large piece at a time (pieces end on sector boundaries, so no
+  // fingerprint piece spans two of them), not a sector at a time.
+  std::string buf;
+  int64_t letti = 0, fineLetti = 0;  // buf holds [letti, fineLetti)
   for (const Intervallo& c : cambiati) {
     for (int64_t a = c.first; a < c.second;) {
       int64_t b = std::min(c.second, (a / TImpronta::kSettore + 1) * TImpronta::kSettore);
@@ -764,8 +819,13 @@ bool ImprontaInPosto(TFile& f, int fdDisco, TImpronta& imp) {
       p.off = a;
       p.n = static_cast<uint32_t>(b - a);
       if (b <= f.dim) {
-        if (LeggiFile(&f, fdDisco, buf, b - a, a) != b - a) return false;
-        p.crc = Crc(buf, b - a);
+        if (a < letti || b > fineLetti) {
+          letti = a;
+          fineLetti = std::min({c.second, f.dim, (a / kPezzo + 1) * kPezzo});
+          buf.resize(static_cast<size_t>(fineLetti - letti));
+          if (LeggiFile(&f, fdDisco, buf.data(), fineLetti - letti, letti) != fineLetti - letti) return false;
+        }
+        p.crc = Crc(buf.data() + (a - letti), b - a);
       }
       imp.pezzi.push_back(p);
       a = b;
@@ -914,6 +974,7 @@ bool Conferma(TRegistro& r, const std::string& tag, bool& applicato) {
       if (g != f) continue;
       const int nuovo = open(path.c_str(), O_RDWR | O_CLOEXEC);
       if (nuovo >= 0) {
+        ++g_epoca;  // what a descriptor was known to reach changes here
         dup3(nuovo, fd, O_CLOEXEC);
         close(nuovo);
       }

@@ -46,6 +46,24 @@ bool NomeSimile(const std::string& osPath, std::string& trovato);
 // Descriptors of files with no disk file behind them (reading and writing go through here).
 bool Proprio(int fd);
 
+// A descriptor's file as one fstat (and one fcntl) told it: the three calls below take it instead
+// of asking the system again at every read, write and size. It holds while the descriptor stays
+// open (its file cannot go away under it) and while the epoch is the set's: a commit moves the
+// descriptors still open on files the posting made onto their disk files, and starts a new epoch.
+struct TIdentita {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool regolare = false;
+  bool solaLettura = true;
+  uint64_t epoca = 0;
+};
+uint64_t Epoca();
+// False with errno when the system cannot tell.
+bool Identifica(int fd, TIdentita& id);
+int64_t Leggi(int fd, const TIdentita& id, char* p, int64_t bytes, int64_t off);
+bool Scrivi(int fd, const TIdentita& id, const char* p, int64_t bytes, int64_t off);
+int64_t Dimensione(const TIdentita& id);
+
 // What a file holds once the commit has changed it, so that an undo can tell a file the posting
 // left (old, new, or between them after a power cut) from one changed since by someone else.
 struct TImpronta {

@@ -20,7 +20,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/os/Encoding.h"
 
@@ -108,6 +110,60 @@ int64_t LeggiA(int fd, char* p, int64_t bytes, int64_t offset) {
 
 bool ScriviA(int fd, const char* p, int64_t bytes, int64_t offset) {
   return filejournal::Recording() ? cambi::Scrivi(fd, p, bytes, offset) : filecalls::ScriviA(fd, p, bytes, offset);
+}
+
+// What the descriptor of each open TQorFile reaches inside a posting, taken once per file and
+// epoch (cambi::TIdentita), so that its reads, writes and sizes do not ask the system each time.
+// By object; the file layer forgets an object's entry whenever it opens, closes, moves or ends.
+struct TIdentitaFile {
+  int fd = -1;
+  cambi::TIdentita id;
+};
+struct TIdentitaFiles {
+  std::mutex mutex;
+  std::unordered_map<const TQorFile*, TIdentitaFile> file;
+};
+// Never destroyed: files kept in static objects end after it would.
+TIdentitaFiles& Identita() {
+  static TIdentitaFiles* i = new TIdentitaFiles;
+  return *i;
+}
+
+bool IdentitaDi(const TQorFile* f, int fd, cambi::TIdentita& id) {
+  TIdentitaFiles& t = Identita();
+  std::lock_guard<std::mutex> l(t.mutex);
+  auto it = t.file.find(f);
+  if (it != t.file.end() && it->second.fd == fd && it->second.id.epoca == cambi::Epoca()) {
+    id = it->second.id;
+    return true;
+  }
+  TIdentitaFile n;
+  n.fd = fd;
+  if (!cambi::Identifica(fd, n.id)) {
+    if (it != t.file.end()) t.file.erase(it);
+    return false;
+  }
+  t.file[f] = n;
+  id = n.id;
+  return true;
+}
+
+void DimenticaIdentita(const TQorFile* f) {
+  TIdentitaFiles& t = Identita();
+  std::lock_guard<std::mutex> l(t.mutex);
+  t.file.erase(f);
+}
+
+int64_t LeggiFile(const TQorFile* f, int fd, char* p, int64_t bytes, int64_t offset) {
+  if (!filejournal::Recording()) return filecalls::LeggiFino(fd, p, bytes, offset);
+  cambi::TIdentita id;
+  return IdentitaDi(f, fd, id) ? cambi::Leggi(fd, id, p, bytes, offset) : cambi::Leggi(fd, p, bytes, offset);
+}
+
+bool ScriviFile(const TQorFile* f, int fd, const char* p, int64_t bytes, int64_t offset) {
+  if (!filejournal::Recording()) return filecalls::ScriviA(fd, p, bytes, offset);
+  cambi::TIdentita id;
+  return IdentitaDi(f, fd, id) ? cambi::Scrivi(fd, id, p, bytes, offset) : cambi::Scrivi(fd, p, bytes, offset);
 }
 
 // At the descriptor's own position (the end for O_APPEND), which moves on.
@@ -260,6 +316,7 @@ EInOutError::EInOutError(int code) : std::runtime_error("I/O error " + std::to_s
 
 TQorFile::~TQorFile() {
   if (fd_ >= 0) close(fd_);
+  DimenticaIdentita(this);
   Orphan(this);
 }
 
@@ -267,11 +324,15 @@ TQorFile::TQorFile(TQorFile&& other) noexcept
     : fd_(other.fd_), fuoriSegnato_(other.fuoriSegnato_), recSize_(other.recSize_), pos_(other.pos_), lastError_(other.lastError_),
       path_(std::move(other.path_)) {
   other.fd_ = -1;
+  DimenticaIdentita(this);
+  DimenticaIdentita(&other);
   Adopt(&other, this);
 }
 
 TQorFile& TQorFile::operator=(TQorFile&& other) noexcept {
   if (this != &other) {
+    DimenticaIdentita(this);
+    DimenticaIdentita(&other);
     if (fd_ >= 0) close(fd_);
     fd_ = other.fd_;
     fuoriSegnato_ = other.fuoriSegnato_;
@@ -298,6 +359,7 @@ bool TQorFile::Ok() {
 
 bool TQorFile::Open(const std::string& path, int recordSize, int flags, bool append) {
   Begin();
+  DimenticaIdentita(this);
   if (fd_ >= 0) {
     close(fd_);
     fd_ = -1;
@@ -335,6 +397,7 @@ bool TQorFile::OpenAppend(const std::string& path, int recordSize) {
 bool TQorFile::Close() {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
+  DimenticaIdentita(this);
   int r = close(fd_);
   fd_ = -1;
   pos_ = 0;
@@ -353,8 +416,9 @@ bool TQorFile::Seek(int64_t record) {
 
 int64_t TQorFile::SizeBytes() const {
   if (fd_ < 0) return -1;
-  if (filejournal::Recording()) {
-    const int64_t d = cambi::Dimensione(fd_);
+  cambi::TIdentita id;
+  if (filejournal::Recording() && IdentitaDi(this, fd_, id)) {
+    const int64_t d = cambi::Dimensione(id);
     if (d >= 0) return d;
   }
   struct stat st{};
@@ -376,7 +440,7 @@ bool TQorFile::ReadRaw(void* buf, int64_t bytes) {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   if (bytes < 0) return Fail(ioInvalidParameter);
-  int64_t n = LeggiA(fd_, static_cast<char*>(buf), bytes, pos_);
+  int64_t n = LeggiFile(this, fd_, static_cast<char*>(buf), bytes, pos_);
   if (n < 0) return Fail(IoErrorFromErrno(errno, false));
   if (n < bytes) return Fail(ioReadPastEnd);
   pos_ += n;
@@ -387,7 +451,7 @@ bool TQorFile::WriteRaw(const void* buf, int64_t bytes) {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   if (bytes < 0) return Fail(ioInvalidParameter);
-  if (!ScriviA(fd_, static_cast<const char*>(buf), bytes, pos_)) {
+  if (!ScriviFile(this, fd_, static_cast<const char*>(buf), bytes, pos_)) {
     if (errno != EBADF) filejournal::WriteFailed();
     return Fail(errno == EBADF ? ioNotOpenForOutput : IoErrorFromErrno(errno, true));
   }
@@ -424,7 +488,7 @@ int64_t TQorFile::ReadSome(void* buf, int64_t count) {
     Fail(fd_ < 0 ? ioFileNotOpen : ioInvalidParameter);
     return -1;
   }
-  int64_t n = LeggiA(fd_, static_cast<char*>(buf), count * recSize_, pos_);
+  int64_t n = LeggiFile(this, fd_, static_cast<char*>(buf), count * recSize_, pos_);
   if (n < 0) {
     Fail(IoErrorFromErrno(errno, false));
     return -1;
