@@ -1,3 +1,20 @@
+# qor_unity_batches(<target>): the target's units in even batches of at most QOR_UNITY_BATCH_SRC
+# (45 units make 2 batches of 23, not 24 and 21), so no batch is much longer than the others.
+function(qor_unity_batches target)
+  if(NOT QOR_UNITY OR QOR_UNITY_BATCH_SRC LESS 1)
+    return()
+  endif()
+  get_target_property(_srcs ${target} SOURCES)
+  list(FILTER _srcs INCLUDE REGEX "\\.cpp$")
+  list(LENGTH _srcs _n)
+  if(_n EQUAL 0)
+    return()
+  endif()
+  math(EXPR _batches "(${_n} + ${QOR_UNITY_BATCH_SRC} - 1) / ${QOR_UNITY_BATCH_SRC}")
+  math(EXPR _size "(${_n} + ${_batches} - 1) / ${_batches}")
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${_size})
+endfunction()
+
 # qor_library(<name> <folder under src> [BUSINESS] [DEPS libs...])
 # One static library per folder of src/; every .cpp of the folder belongs to it. The folder must
 # exist: a library is declared with the folder's first unit, never ahead of it. BUSINESS marks a
@@ -11,6 +28,7 @@ function(qor_library name folder)
   file(GLOB _srcs CONFIGURE_DEPENDS ${QOR_SOURCE_DIR}/src/${folder}/*.cpp)
   if(_srcs)
     add_library(${name} STATIC ${_srcs})
+    qor_unity_batches(${name})
     set(_scope PUBLIC)
   else()
     add_library(${name} INTERFACE)

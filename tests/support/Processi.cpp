@@ -1,5 +1,9 @@
 #include "support/Processi.h"
 
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -8,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -61,13 +67,69 @@ void LimitaDimensioneFile(int64_t byte) {
   setrlimit(RLIMIT_FSIZE, &limite);
 }
 
+#if defined(__x86_64__)
+namespace {
+
+// The system calls that change a file: the ones UccidiAllaChiamata counts.
+constexpr long kCambiano[] = {SYS_write,  SYS_pwrite64, SYS_writev,    SYS_pwritev, SYS_ftruncate,
+                              SYS_rename, SYS_renameat, SYS_renameat2, SYS_unlink,  SYS_unlinkat,
+                              SYS_link,   SYS_linkat,   SYS_fsync,     SYS_fdatasync};
+
+bool Cambia(long numero) {
+  return std::find(std::begin(kCambiano), std::end(kCambiano), numero) != std::end(kCambiano);
+}
+
+// In the traced child: from here on only the calls that change a file stop it for the tracer
+// (a stop at every call, reads and stats included, costs two task switches each and made the kill
+// tests slow). The filter goes to the child's own processes too; the tracer follows them.
+bool FiltraChiamate() {
+  std::vector<sock_filter> f;
+  f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)));
+  f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0));
+  f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+  const size_t n = std::size(kCambiano);
+  for (size_t i = 0; i < n; ++i)
+    f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(kCambiano[i]), static_cast<uint8_t>(n - i), 0));
+  f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE));
+  const sock_fprog prog{static_cast<unsigned short>(f.size()), f.data()};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &prog) == 0;
+}
+
+// Whether this system lets a process filter its calls for a tracer (a container may forbid it):
+// tried once in a child of its own.
+bool FiltroDisponibile() {
+  static const bool si = [] {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) _exit(FiltraChiamate() ? 0 : 1);
+    int st = 0;
+    return pid > 0 && waitpid(pid, &st, 0) == pid && WIFEXITED(st) && WEXITSTATUS(st) == 0;
+  }();
+  return si;
+}
+
+// Kills and reaps what the child started while traced (followed through its forks): the
+// station's processes end with it.
+void UccidiDiscendenti(std::vector<pid_t>& discendenti) {
+  for (const pid_t d : discendenti) kill(d, SIGKILL);
+  for (const pid_t d : discendenti) waitpid(d, nullptr, __WALL);
+  discendenti.clear();
+}
+
+}  // namespace
+#endif
+
 bool UccidiAllaChiamata(const std::function<int()>& corpo, int n) {
 #if defined(__x86_64__)
+  const bool filtro = FiltroDisponibile();
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
     raise(SIGSTOP);
+    if (filtro && !FiltraChiamate()) _exit(97);
     int rc = 99;
     try {
       rc = corpo();
@@ -77,36 +139,94 @@ bool UccidiAllaChiamata(const std::function<int()>& corpo, int n) {
   }
   int st = 0;
   if (pid < 0 || waitpid(pid, &st, 0) != pid) return false;
-  ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+  long opzioni = PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL;
+  if (filtro) opzioni |= PTRACE_O_TRACESECCOMP | PTRACE_O_TRACEFORK | PTRACE_O_TRACEVFORK | PTRACE_O_TRACECLONE;
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(opzioni));
+  // Without the filter every call of the child stops it twice (entry and exit); with it, only the
+  // entries of the calls that change a file stop it.
+  const __ptrace_request riprendi = filtro ? PTRACE_CONT : PTRACE_SYSCALL;
+  std::vector<pid_t> discendenti;
   int contate = 0, segnale = 0;
   bool entrata = true;
+  ptrace(riprendi, pid, nullptr, nullptr);
   for (;;) {
-    ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(segnale)));
-    segnale = 0;
-    if (waitpid(pid, &st, 0) != pid || WIFEXITED(st) || WIFSIGNALED(st)) return false;
-    if (!WIFSTOPPED(st)) continue;
-    if (WSTOPSIG(st) != (SIGTRAP | 0x80)) {
-      segnale = WSTOPSIG(st) == SIGSTOP ? 0 : WSTOPSIG(st);
-      continue;
-    }
-    if (entrata) {
-      user_regs_struct r{};
-      ptrace(PTRACE_GETREGS, pid, nullptr, &r);
-      switch (static_cast<long>(r.orig_rax)) {
-        case SYS_write: case SYS_pwrite64: case SYS_writev: case SYS_pwritev: case SYS_ftruncate:
-        case SYS_rename: case SYS_renameat: case SYS_renameat2: case SYS_unlink: case SYS_unlinkat:
-        case SYS_link: case SYS_linkat:
-        case SYS_fsync: case SYS_fdatasync:
-          if (++contate == n) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &st, 0);
-            return true;
-          }
+    // Only the child and what it started are waited for (another child of the test, a second
+    // station, keeps its result for its own wait). While the child has processes of its own they
+    // are served in turn.
+    pid_t chi = 0;
+    while (chi == 0) {
+      if (discendenti.empty()) {
+        chi = waitpid(pid, &st, __WALL);
+        break;
+      }
+      for (size_t i = 0; i <= discendenti.size() && chi == 0; ++i) {
+        const pid_t p = i == 0 ? pid : discendenti[i - 1];
+        chi = waitpid(p, &st, __WALL | WNOHANG);
+        if (chi < 0 && p != pid) {  // gone
+          discendenti.erase(discendenti.begin() + static_cast<long>(i) - 1);
+          chi = 0;
           break;
-        default: break;
+        }
+      }
+      if (chi == 0) {
+        const timespec attesa{0, 100000};
+        nanosleep(&attesa, nullptr);
       }
     }
-    entrata = !entrata;
+    if (chi < 0) {
+      UccidiDiscendenti(discendenti);
+      return false;
+    }
+    const int evento = WIFSTOPPED(st) ? st >> 16 : 0;
+    if (evento == PTRACE_EVENT_FORK || evento == PTRACE_EVENT_VFORK || evento == PTRACE_EVENT_CLONE) {
+      unsigned long nuovo = 0;
+      ptrace(PTRACE_GETEVENTMSG, chi, nullptr, &nuovo);
+      if (nuovo) discendenti.push_back(static_cast<pid_t>(nuovo));
+    }
+    if (chi != pid) {
+      // A process the child started: it runs on as it would untraced, uncounted.
+      if (WIFEXITED(st) || WIFSIGNALED(st)) {
+        discendenti.erase(std::remove(discendenti.begin(), discendenti.end(), chi), discendenti.end());
+        continue;
+      }
+      int s = 0;
+      // Its first stop (SIGSTOP) and the trap after an exec are the tracing's own.
+      if (WIFSTOPPED(st) && evento == 0 && WSTOPSIG(st) != SIGSTOP && WSTOPSIG(st) != SIGTRAP) s = WSTOPSIG(st);
+      ptrace(PTRACE_CONT, chi, nullptr, reinterpret_cast<void*>(static_cast<long>(s)));
+      continue;
+    }
+    if (WIFEXITED(st) || WIFSIGNALED(st)) {
+      UccidiDiscendenti(discendenti);
+      return false;
+    }
+    if (!WIFSTOPPED(st)) continue;
+    bool conta = false;
+    if (filtro) {
+      if (evento == PTRACE_EVENT_SECCOMP) {
+        user_regs_struct r{};
+        ptrace(PTRACE_GETREGS, pid, nullptr, &r);
+        conta = Cambia(static_cast<long>(r.orig_rax));
+      } else if (evento == 0) {
+        segnale = WSTOPSIG(st) == SIGSTOP ? 0 : WSTOPSIG(st);
+      }
+    } else if (WSTOPSIG(st) != (SIGTRAP | 0x80)) {
+      segnale = WSTOPSIG(st) == SIGSTOP ? 0 : WSTOPSIG(st);
+    } else {
+      if (entrata) {
+        user_regs_struct r{};
+        ptrace(PTRACE_GETREGS, pid, nullptr, &r);
+        conta = Cambia(static_cast<long>(r.orig_rax));
+      }
+      entrata = !entrata;
+    }
+    if (conta && ++contate == n) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &st, __WALL);
+      UccidiDiscendenti(discendenti);
+      return true;
+    }
+    ptrace(riprendi, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(segnale)));
+    segnale = 0;
   }
 #else
   (void)corpo;

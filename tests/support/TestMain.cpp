@@ -29,6 +29,16 @@ class LontanoDalDesktop : public ::testing::EmptyTestEventListener {
 };
 }  // namespace
 
+#ifdef QOR_ASAN_RUNTIME
+// The stacks AddressSanitizer keeps of each allocation and release, 10 frames deep instead of 30:
+// the kill and full-disk tests fork the test process hundreds of times, and each child copies the
+// pages of the stack store it touches; with shorter stacks those tests take a fifth less time. An
+// error's own stack is still whole; ASAN_OPTIONS=malloc_context_size=30 brings the long ones back.
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
+  return "malloc_context_size=10";
+}
+#endif
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   qortest::InitTestEnvironment();
