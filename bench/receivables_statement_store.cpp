@@ -162,18 +162,7 @@ void Grezzo(benchmark::State& state) {
         std::abort();
     }
     close(out);
-    if (forzate.cartelle > 0) {
-      const int cartella = open(p.cartella.c_str(), O_RDONLY | O_DIRECTORY);
-      for (int i = 0; i < forzate.cartelle; ++i) {
-        const std::string nome = p.cartella + "metro" + std::to_string(i / 2);
-        if (i % 2 == 0)
-          close(open(nome.c_str(), O_WRONLY | O_CREAT, 0644));
-        else
-          unlink(nome.c_str());
-        fsync(cartella);
-      }
-      close(cartella);
-    }
+    if (forzate.cartelle > 0) ForzaCartellaVolte(p.cartella, forzate.cartelle);
   }
   state.counters["forzature"] = forzate.dati + forzate.cartelle;
 }

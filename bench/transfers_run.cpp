@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "CartellaBench.h"
 #include "Limiti.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoTestDoc.h"
@@ -262,16 +263,7 @@ void LetturaScritturaGrezza(benchmark::State& state) {
       fdatasync(fd);
       close(fd);
     }
-    const int cartella = open(d.c_str(), O_RDONLY | O_DIRECTORY);
-    for (int i = 0; i < l.forzaCartelle; ++i) {
-      const std::string nome = d + "metro" + std::to_string(i / 2);
-      if (i % 2 == 0)
-        close(open(nome.c_str(), O_WRONLY | O_CREAT, 0644));
-      else
-        unlink(nome.c_str());
-      fsync(cartella);
-    }
-    close(cartella);
+    ForzaCartellaVolte(d, l.forzaCartelle);
     benchmark::DoNotOptimize(letti);
     state.PauseTiming();
     Fine();
