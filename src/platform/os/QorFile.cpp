@@ -124,13 +124,13 @@ struct TIdentitaFiles {
   std::unordered_map<const TQorFile*, TIdentitaFile> file;
 };
 // Never destroyed: files kept in static objects end after it would.
-TIdentitaFiles& Identita() {
+TIdentitaFiles& IdentitaAperti() {
   static TIdentitaFiles* i = new TIdentitaFiles;
   return *i;
 }
 
 bool IdentitaDi(const TQorFile* f, int fd, cambi::TIdentita& id) {
-  TIdentitaFiles& t = Identita();
+  TIdentitaFiles& t = IdentitaAperti();
   std::lock_guard<std::mutex> l(t.mutex);
   auto it = t.file.find(f);
   if (it != t.file.end() && it->second.fd == fd && it->second.id.epoca == cambi::Epoca()) {
@@ -149,7 +149,7 @@ bool IdentitaDi(const TQorFile* f, int fd, cambi::TIdentita& id) {
 }
 
 void DimenticaIdentita(const TQorFile* f) {
-  TIdentitaFiles& t = Identita();
+  TIdentitaFiles& t = IdentitaAperti();
   std::lock_guard<std::mutex> l(t.mutex);
   t.file.erase(f);
 }
