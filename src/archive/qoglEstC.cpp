@@ -472,45 +472,42 @@ void CancellaCatenaEC(RecArchivio* archivio, int32_t primo, int32_t proprietario
   if (aperto) {
     qoglEstC::LettoreMov lettore(f);
     const int64_t dimensione = lettore.Dimensione();
-    // The chain followed first, each record kept as read, then its records cancelled a run of
-    // consecutive records (a block at most) at a time from those copies, so the chain is read once
+    // The chain followed first, then its records cancelled a run of consecutive records (a block at
+    // most) at a time
     // (no key reaches them any more, so the order of the writes does not matter): each record as
     // stored, with no next record and the cancelled status.
-    std::vector<std::pair<int32_t, size_t>> cancellati;  // record number, place of its copy
-    std::string copie;
+    std::vector<int32_t> cancellati;
     int32_t n = primo;
     // A damaged chain that loops ends after as many records as the file holds.
     for (int64_t passi = 0; qoglEstC::NumeroRecordValido(n) && n < dimensione && passi < dimensione; ++passi) {
       const char* r = lettore.Grezzo(n);
       if (!r) break;
       if (proprietario > 0 && qoglEstC::Intero(r + qoglEstC::kOffProprietario) != proprietario) break;
-      cancellati.emplace_back(n, copie.size());
-      copie.append(r, DIM_MOV_ESTC);
+      cancellati.push_back(n);
       n = qoglEstC::Intero(r + qoglEstC::kOffProssimo);
     }
     // A chain written by a save is in order already.
-    const auto perNumero = [](const auto& x, const auto& y) { return x.first < y.first; };
-    if (!std::is_sorted(cancellati.begin(), cancellati.end(), perNumero))
-      std::sort(cancellati.begin(), cancellati.end(), perNumero);
+    if (!std::is_sorted(cancellati.begin(), cancellati.end())) std::sort(cancellati.begin(), cancellati.end());
     // A record that the damaged chain reached twice is cancelled once.
-    cancellati.erase(std::unique(cancellati.begin(), cancellati.end(),
-                                 [](const auto& x, const auto& y) { return x.first == y.first; }),
-                     cancellati.end());
+    cancellati.erase(std::unique(cancellati.begin(), cancellati.end()), cancellati.end());
     std::string blocco;
     for (size_t i = 0; i < cancellati.size();) {
       size_t j = i + 1;
-      while (j < cancellati.size() && cancellati[j].first == cancellati[j - 1].first + 1 &&
+      while (j < cancellati.size() && cancellati[j] == cancellati[j - 1] + 1 &&
              static_cast<int64_t>(j - i) < qoglEstC::kRecordBlocco)
         ++j;
       const int64_t quanti = static_cast<int64_t>(j - i);
       blocco.resize(static_cast<size_t>(quanti) * DIM_MOV_ESTC);
-      for (int64_t k = 0; k < quanti; ++k) {
-        char* r = blocco.data() + k * DIM_MOV_ESTC;
-        std::memcpy(r, copie.data() + cancellati[i + static_cast<size_t>(k)].second, DIM_MOV_ESTC);
-        qoglEstC::ScriviIntero(r + qoglEstC::kOffProssimo, NessunRecordEC);
-        r[qoglEstC::kOffStato] = 'A';
+      bool ok = f.ReadAt(cancellati[i], blocco.data(), quanti);
+      if (ok) {
+        for (int64_t k = 0; k < quanti; ++k) {
+          char* r = blocco.data() + k * DIM_MOV_ESTC;
+          qoglEstC::ScriviIntero(r + qoglEstC::kOffProssimo, NessunRecordEC);
+          r[qoglEstC::kOffStato] = 'A';
+        }
+        ok = f.WriteAt(cancellati[i], blocco.data(), quanti);
       }
-      if (!f.WriteAt(cancellati[i].first, blocco.data(), quanti)) {
+      if (!ok) {
         ControllaIoScrittura("CancellaCatenaEC");
         break;
       }
