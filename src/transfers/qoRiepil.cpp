@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "archive/qoArcCar.h"
 #include "archive/qoDatPwo.h"
@@ -57,7 +60,9 @@ TColonneDiTesto::TColonneDiTesto(int colonne, size_t righe)
 void TColonneDiTesto::Cella(int c, int r, std::string_view testo) {
   Colonna& k = colonne_[static_cast<size_t>(c)];
   const size_t riga = static_cast<size_t>(r);
-  if (riga < k.fine.size()) return;  // rows come in order: a row written twice keeps the first
+  if (riga < k.scritte) return;  // rows come in order: a row written twice keeps the first
+  k.scritte = riga + 1;
+  if (testo.empty()) return;  // reads empty, as any row past the ends
   if (riga > k.fine.size()) k.fine.resize(riga, k.usati);
   const size_t dopo = k.usati + testo.size();
   if (dopo > k.testo.size()) Cresci(k, riga, dopo);
@@ -269,6 +274,47 @@ int RigheRegistroTestata(const RecTestataDoc& t) {
 
 std::string NomeGriglia(const TFormRiepil& f) { return f.Name + LeggiPrefissoFileDoc(); }
 
+// A date kept as one figure (exact in a double), and the text of a figure kept for a list cell.
+double DataCifra(int g, int m, int a) {
+  return static_cast<double>((static_cast<uint64_t>(static_cast<uint16_t>(a)) << 32) |
+                             (static_cast<uint64_t>(static_cast<uint16_t>(m)) << 16) | static_cast<uint16_t>(g));
+}
+
+std::string TestoFigura(TFormRiepil::Figura f, int formato, double x) {
+  switch (f) {
+    case TFormRiepil::Figura::Importo: return FormattaNumero(formato, true, x);
+    case TFormRiepil::Figura::Progressivo: return FormattaInteroVuoto(static_cast<int>(x));
+    case TFormRiepil::Figura::Numero: return FormattaNumeroZero(static_cast<int>(x));
+    case TFormRiepil::Figura::Data: {
+      const uint64_t d = static_cast<uint64_t>(x);
+      return FormattaData(static_cast<int>(d & 0xFFFF), static_cast<int>((d >> 16) & 0xFFFF), static_cast<int>(d >> 32));
+    }
+  }
+  return {};
+}
+
+// Whether a date cell shows something and its month (as qoRiepilTot::MeseDellaData reads it),
+// asked of its text once per date: a year's list holds a few hundred dates.
+class TDateLette {
+ public:
+  std::pair<bool, int> Letta(int g, int m, int a) {
+    const uint64_t k = static_cast<uint64_t>(DataCifra(g, m, a));
+    if (k == ultima_) return ultimo_;
+    auto [it, nuova] = viste_.try_emplace(k);
+    if (nuova) {
+      const std::string testo = FormattaData(g, m, a);
+      it->second = {!TogliSpaziVista(testo).empty(), qoRiepilTot::MeseDellaData(testo)};
+    }
+    ultima_ = k;
+    return ultimo_ = it->second;
+  }
+
+ private:
+  std::unordered_map<uint64_t, std::pair<bool, int>> viste_;
+  uint64_t ultima_ = UINT64_MAX;
+  std::pair<bool, int> ultimo_;
+};
+
 }  // namespace qoRiepil
 
 namespace qoRiepil {
@@ -385,84 +431,6 @@ void LeggiTestataRiepilogo(const char* p, bool intera, int risposte) {
   }
   LeggiRecordTabellaFissa<qoRiepil::kCampiRegistro>(v, TestataDoc);
   qoRiepil::LeggiRisposteRiepilogo(v, risposte);
-}
-
-namespace qoRiepil {
-
-template <size_t N>
-void AggiungiTratti(std::vector<TrattoRecord>& tratti, const CampoRecord<RecTestataDoc> (&t)[N]) {
-  for (const CampoRecord<RecTestataDoc>& c : t) tratti.push_back({c.Offset, c.Fine()});
-}
-
-// The answers LeggiRisposteRiepilogo reads.
-void AggiungiTrattiRisposte(std::vector<TrattoRecord>& tratti, int risposte) {
-  risposte = std::clamp(risposte, 0, NUM_DOMANDE_TESTATA);
-  const auto risposta = [&](int i) {
-    const size_t da = kRisposte.Offset + static_cast<size_t>(i) * kRisposte.Passo;
-    tratti.push_back({da, da + kRisposte.Dimensione()});
-  };
-  for (int i = 0; i < risposte; ++i) risposta(i);
-  if (ParametriDocumento.DoppiaLunghezza)
-    for (int i = 0; i < std::min(risposte, 3); ++i) risposta(32 - i);
-}
-
-// In offset order, neighbours within a line of each other made one.
-std::vector<TrattoRecord> Uniti(std::vector<TrattoRecord> tratti) {
-  std::sort(tratti.begin(), tratti.end(), [](const TrattoRecord& a, const TrattoRecord& b) { return a.Da < b.Da; });
-  std::vector<TrattoRecord> uniti;
-  for (const TrattoRecord& t : tratti) {
-    if (!uniti.empty() && t.Da <= uniti.back().A + 64)
-      uniti.back().A = std::max(uniti.back().A, t.A);
-    else
-      uniti.push_back(t);
-  }
-  return uniti;
-}
-
-}  // namespace qoRiepil
-
-std::vector<TrattoRecord> TrattiTestataRiepilogo(bool intera, int risposte) {
-  using namespace qoRiepil;
-  if (intera) return {{0, DIM_TESTATA_DOC}};
-  std::vector<TrattoRecord> tratti;
-  AggiungiTratti(tratti, kCampiRegistro);
-  AggiungiTrattiRisposte(tratti, risposte);
-  return Uniti(std::move(tratti));
-}
-
-std::vector<TrattoRecord> TrattiTestataElenco(bool intera, bool aggiuntive, bool fattura) {
-  using namespace qoRiepil;
-  if (intera) return {{0, DIM_TESTATA_DOC}};
-  std::vector<TrattoRecord> tratti;
-  AggiungiTratti(tratti, kCampiElenco);
-  if (aggiuntive) {
-    AggiungiTratti(tratti, kCampiElencoAggiuntivi);
-    AggiungiTrattiRisposte(tratti, 3);
-  }
-  if (fattura) AggiungiTratti(tratti, kCampiElencoFatture);
-  return Uniti(std::move(tratti));
-}
-
-TTestateRiepilogo::TTestateRiepilogo(TQorFile& f) : blocchi_(f) {
-  mappato_ = blocchi_.Conta() > 0 && vista_.Map(f) && vista_.Bytes() >= blocchi_.Conta() * DIM_TESTATA_DOC;
-}
-
-const char* TTestateRiepilogo::Record(int64_t rec) {
-  if (!mappato_) return blocchi_.Record(rec);
-  if (rec < 0 || rec >= blocchi_.Conta()) return nullptr;
-  return vista_.Data() + rec * DIM_TESTATA_DOC;
-}
-
-void TTestateRiepilogo::Anticipa(int64_t rec, std::span<const TrattoRecord> tratti) const {
-  if (!mappato_ || rec < 0 || rec >= blocchi_.Conta()) return;
-  const char* p = vista_.Data() + rec * DIM_TESTATA_DOC;
-  // A line at a time, and the last byte for the line a span ends in.
-  for (const TrattoRecord& t : tratti) {
-    const size_t a = std::min<size_t>(t.A, DIM_TESTATA_DOC);
-    if (t.Da >= a) continue;
-    for (size_t o = t.Da; o < a; o += 64) __builtin_prefetch(p + o);
-    __builtin_prefetch(p + a - 1);
-  }
 }
 
 void SegueChiaveDocumento(TRecordInBlocchi& chiavi, RecListaDoc& d) {
@@ -626,8 +594,8 @@ bool TFormRiepil::ComponiRigaRiepilogo(int r, Cella&& scrivi, ValoriRiga* valori
   const auto piena = [](std::string_view testo) { return !TogliSpaziVista(testo).empty(); };
   // Each amount into column c with the value its text reads back as, for the totals (NaN where it
   // reads no number); true when its text shows something. A writer that takes figures gets the
-  // value itself, to be made text when shown.
-  constexpr bool cifre = std::is_invocable_v<Cella&, int, double>;
+  // value itself (and the numbers and dates of the row as theirs), to be made text when shown.
+  constexpr bool cifre = std::is_invocable_v<Cella&, int, double, Figura>;
   bool numeri = true;
   const auto importo = [&](int c, double x, double* dove) {
     double letto = 0;
@@ -636,7 +604,7 @@ bool TFormRiepil::ComponiRigaRiepilogo(int r, Cella&& scrivi, ValoriRiga* valori
       letto = LettoDiNumero(FormatoImporti, true, x);
       // A value that reads back as zero may still show ("0,00"): only then is its text made.
       mostra = letto != 0 || (!NumeroZero(x) && piena(FormattaNumero(FormatoImporti, true, x)));
-      if (c < colonne) scrivi(c, x);
+      if (c < colonne) scrivi(c, x, Figura::Importo);
     } else {
       const std::string testo = FormattaNumeroLetto(FormatoImporti, true, x, letto);
       mostra = piena(testo);
@@ -651,13 +619,35 @@ bool TFormRiepil::ComponiRigaRiepilogo(int r, Cella&& scrivi, ValoriRiga* valori
   ValoriRiga scarto;
   ValoriRiga& v = valori ? *valori : scarto;
   v = ValoriRiga{};
-  const std::string numero = FormattaInteroVuoto(DocAttivo.NumDocAttivo);
-  const std::string data = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
-  const std::string numeroDoc = LeggiNumeroDocumento();
-  cella(0, FormattaInteroVuoto(r));
-  cella(1, numero);
-  cella(2, data);
-  cella(3, numeroDoc);
+  // Whether the number, date and document number show something, and the month of the date.
+  bool numero = false, data = false, numeroDoc = false;
+  int mese = 0;
+  if constexpr (cifre) {
+    // The row numbers are the grid's own; the others kept as figures. A date's month and whether
+    // it shows are the ones its text gives, asked once per date.
+    const int32_t n = DocAttivo.NumDocAttivo;
+    if (colonne > 1) scrivi(1, n, Figura::Progressivo);
+    numero = n > 0 || piena(FormattaInteroVuoto(n));
+    if (colonne > 2) scrivi(2, DataCifra(t.GiornoDoc, t.MeseDoc, t.AnnoDoc), Figura::Data);
+    std::tie(data, mese) = scrivi.DataLetta(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+    if (ParametriDocumento.NumeroAlfanumerico) {
+      numeroDoc = piena(t.NumeroDocTesto);
+      cella(3, t.NumeroDocTesto);
+    } else {
+      numeroDoc = t.NumeroDoc != 0;
+      if (colonne > 3) scrivi(3, t.NumeroDoc, Figura::Numero);
+    }
+  } else {
+    const std::string testoNumero = FormattaInteroVuoto(DocAttivo.NumDocAttivo);
+    const std::string testoData = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+    const std::string testoNumeroDoc = LeggiNumeroDocumento();
+    cella(0, FormattaInteroVuoto(r));
+    cella(1, testoNumero);
+    cella(2, testoData);
+    cella(3, testoNumeroDoc);
+    numero = piena(testoNumero), data = piena(testoData), numeroDoc = piena(testoNumeroDoc);
+    if (valori) mese = qoRiepilTot::MeseDellaData(testoData);
+  }
   std::string segni = FormattaStatoInvio(t.SegniUscita);
   if (ParametriDocumento.GestisciFasi && t.FaseLavorazione > 0) segni = std::to_string(t.FaseLavorazione) + " " + segni;
   cella(4, segni);
@@ -695,7 +685,13 @@ bool TFormRiepil::ComponiRigaRiepilogo(int r, Cella&& scrivi, ValoriRiga* valori
   if (ColIncasso >= 0) {
     const bool dati = !TestoVuoto(t.TestoPagamento) || t.ImportoPagamento != 0;
     cella(ColIncasso, t.TestoPagamento);
-    cella(ColIncasso + 1, dati ? FormattaData(t.GiornoPag, t.MesePag, t.AnnoPag) : "");
+    if constexpr (cifre) {
+      // No date (all zero) reads empty, as a row without payment shows it.
+      if (ColIncasso + 1 < colonne)
+        scrivi(ColIncasso + 1, dati ? DataCifra(t.GiornoPag, t.MesePag, t.AnnoPag) : 0, Figura::Data);
+    } else {
+      cella(ColIncasso + 1, dati ? FormattaData(t.GiornoPag, t.MesePag, t.AnnoPag) : "");
+    }
     importo(ColIncasso + 2, t.ImportoPagamento, &v.Acconto);
     importo(ColIncasso + 3, segno * (std::fabs(t.TotaleDocumento) - std::fabs(t.ImportoPagamento)), nullptr);
   }
@@ -706,9 +702,9 @@ bool TFormRiepil::ComponiRigaRiepilogo(int r, Cella&& scrivi, ValoriRiga* valori
   if (ColConai >= 0) importo(ColConai, segno * t.SpeseVarie, &v.Contr);
   if (!valori) return numeri;
   v.Saltata = !tot && !imp;
-  v.Occupata = piena(numero) || piena(data) || piena(numeroDoc);
+  v.Occupata = numero || data || numeroDoc;
   v.Fatto = piena(stato) || (tipo == 4 && piena(fasi));
-  v.Mese = qoRiepilTot::MeseDellaData(data);
+  v.Mese = mese;
   return numeri;
 }
 
@@ -724,19 +720,25 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
     JvSg.ReadCell(c, 0, cella);
     testi.Cella(c, 0, cella);
   }
-  // The amounts kept as figures by column ([col][row - 1]), made text when a row is shown.
+  // The amounts, numbers and dates kept as figures by column ([col][row - 1]), made text when a
+  // row is shown.
   std::vector<std::vector<double>> cifre(static_cast<size_t>(colonne));
+  std::vector<Figura> figure(static_cast<size_t>(colonne), Figura::Importo);
   struct Scrivi {
     TColonneDiTesto& testi;
     std::vector<std::vector<double>>& cifre;
+    std::vector<Figura>& figure;
+    TDateLette date;
     int n = 0;
     void operator()(int c, std::string_view testo) const { testi.Cella(c, n, testo); }
-    void operator()(int c, double x) const {
+    void operator()(int c, double x, Figura f) const {
       std::vector<double>& k = cifre[static_cast<size_t>(c)];
       k.resize(static_cast<size_t>(n));
       k.back() = x;
+      figure[static_cast<size_t>(c)] = f;
     }
-  } scrivi{testi, cifre};
+    std::pair<bool, int> DataLetta(int g, int m, int a) { return date.Letta(g, m, a); }
+  } scrivi{testi, cifre, figure, {}};
   std::vector<std::string> numeriRighe;
   for (int r = 1; r < JvSg.RowCount; ++r) {
     JvSg.ReadCell(0, r, cella);
@@ -772,15 +774,15 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
     }
     TQorFile chiavi;
     chiavi.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC);
-    TTestateRiepilogo testate(f);
-    TRecordInBlocchi blocchiChiavi(chiavi);
+    // In blocks of consecutive records: a read and a copy cost less than the pages of a mapping
+    // each header would touch.
+    TRecordInBlocchi testate(f), blocchiChiavi(chiavi);
     const int domande = ContaDomandeDefinite();
     const bool intera = !TestoVuoto(p.NomeCercato), aggiuntive = !CheckBox_Nascondi.Checked;
     std::vector<RecListaDoc*> nodi;
     for (RecListaDoc* d = StatoRiepilogo.ListaDocumentiRiepilogo; d; d = d->Psucc)
       if (d->Anno == anno) nodi.push_back(d);
-    const std::vector<TrattoRecord> tratti = TrattiTestataElenco(intera, aggiuntive, Fattura());
-    PercorriTestate(testate, blocchiChiavi, nodi, tratti, [&](RecListaDoc& nodo) {
+    PercorriTestate(blocchiChiavi, nodi, [&](RecListaDoc& nodo) {
       RecListaDoc* d = &nodo;
       if (attesa && ++letti % 50 == 0) AvanzaAttesa(letti, totale);
       d->Incluso = false;
@@ -813,16 +815,28 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
   for (int r = NumDocumenti + 1; r < JvSg.RowCount && static_cast<size_t>(r) < numeriRighe.size(); ++r)
     testi.Cella(0, r, numeriRighe[static_cast<size_t>(r)]);
   testi.Consegna(JvSg);
+  // The row numbers made as they are shown, then the ones the rows past the documents had.
+  JvSg.ReadCell(0, 0, cella);
+  JvSg.SetColFunction(0, std::max(NumDocumenti + 1, static_cast<int>(numeriRighe.size())),
+                      [titolo = cella, documenti = NumDocumenti, altri = std::move(numeriRighe)](int r, std::string& testo) {
+                        if (r == 0)
+                          testo = titolo;
+                        else if (r <= documenti)
+                          testo = FormattaInteroVuoto(r);
+                        else if (static_cast<size_t>(r) < altri.size())
+                          testo = altri[static_cast<size_t>(r)];
+                      });
   for (int c = 1; c < colonne; ++c) {
     std::vector<double>& k = cifre[static_cast<size_t>(c)];
     if (k.empty()) continue;
     JvSg.ReadCell(c, 0, cella);
     JvSg.SetColFunction(c, NumDocumenti + 1,
-                        [titolo = cella, k = std::move(k), formato = FormatoImporti](int r, std::string& testo) {
+                        [titolo = cella, k = std::move(k), figura = figure[static_cast<size_t>(c)],
+                         formato = FormatoImporti](int r, std::string& testo) {
                           if (r == 0)
                             testo = titolo;
                           else if (static_cast<size_t>(r) <= k.size())
-                            testo = FormattaNumero(formato, true, k[static_cast<size_t>(r) - 1]);
+                            testo = TestoFigura(figura, formato, k[static_cast<size_t>(r) - 1]);
                         });
   }
   if (valori) ValoriModifiche = JvSg.Modifiche();
@@ -1170,7 +1184,12 @@ void ApriFinestraRiepilogo(int32_t primoAnno, int32_t ultimoAnno) {
   f.ImpostaColonne();
   f.ImpostaColonneStampa(true);
   f.RiempiRiepilogo(true);
-  f.CheckBox_Auto.Checked = UltRiepil.RiepilLarghezzaAutoOk;
+  {
+    // Set without its click: the window fits its columns once, when it shows.
+    const auto clic = std::exchange(f.CheckBox_Auto.OnClick, nullptr);
+    f.CheckBox_Auto.Checked = UltRiepil.RiepilLarghezzaAutoOk;
+    f.CheckBox_Auto.OnClick = clic;
+  }
   f.AzzeraIncasso();
   f.AzzeraRiBa();
   const int tipo = DocAttivo.TipoDocAttivo, modo = StatoRiepilogo.ModoRiepilogo;

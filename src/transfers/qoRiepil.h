@@ -4,7 +4,6 @@
 // window "Riepilogo documenti" that lists those documents, shows the lines of the selected one and
 // acts on it.
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +27,7 @@ class TColonneDiTesto {
   // Row r of column c; each column's rows come in increasing order, a row skipped reads empty.
   void Cella(int c, int r, std::string_view testo);
   // The rows written so far in column c, and one of them (empty when not written).
-  size_t Righe(int c) const { return colonne_[static_cast<size_t>(c)].fine.size(); }
+  size_t Righe(int c) const { return colonne_[static_cast<size_t>(c)].scritte; }
   std::string_view Letta(int c, int r) const;
   // Every column into the grid, which must already have the rows; the builder is left empty.
   void Consegna(TStringGrid& g);
@@ -37,7 +36,10 @@ class TColonneDiTesto {
   struct Colonna {
     std::string testo;  // its first `usati` bytes written, the rest room made ahead
     size_t usati = 0;
+    // Each row's end up to the last row with text; the empty rows after it cost nothing until a
+    // row with text follows them.
     std::vector<size_t> fine;
+    size_t scritte = 0;  // the rows written or skipped
   };
   // Room for at least `dopo` bytes in column k, writing row `riga`.
   void Cresci(Colonna& k, size_t riga, size_t dopo);
@@ -98,55 +100,17 @@ void LeggiTestataRiepilogo(const char* p, bool intera, int risposte);
 // the others keep what they held.
 void LeggiTestataElenco(const char* p, bool intera, bool aggiuntive, bool fattura);
 
-// The header records of a year's file for the list and the register: read in place where the
-// system maps the file (they use a fraction of each 2,982-byte record, so most of it is never
-// touched), else in blocks.
-// Bytes Da..A-1 of a record, that a decode reads.
-struct TrattoRecord {
-  size_t Da = 0, A = 0;
-};
-
-// What LeggiTestataRiepilogo and LeggiTestataElenco read of a header (all of it for a search by
-// name), for TTestateRiepilogo::Anticipa.
-std::vector<TrattoRecord> TrattiTestataRiepilogo(bool intera, int risposte);
-std::vector<TrattoRecord> TrattiTestataElenco(bool intera, bool aggiuntive, bool fattura);
-
-class TTestateRiepilogo {
- public:
-  explicit TTestateRiepilogo(TQorFile& f);
-  int64_t Conta() const { return blocchi_.Conta(); }
-  // Record rec, until the next call; null outside the file or on a failed read.
-  const char* Record(int64_t rec);
-  // The bytes of record rec that a decode of `tratti` reads asked of the memory ahead of their
-  // use: a walk that asks a few records ahead finds them at hand, where each of the record's
-  // distant lines made it wait on its own. Nothing where the file is read in blocks.
-  void Anticipa(int64_t rec, std::span<const TrattoRecord> tratti) const;
-
- private:
-  TRecordInBlocchi blocchi_;
-  TFileView vista_;
-  bool mappato_ = false;
-};
-
 // The node takes the header and line records its key (in the key file of its year) names now: a
 // header save writes a new record and moves the key to it.
 void SegueChiaveDocumento(TRecordInBlocchi& chiavi, RecListaDoc& d);
 
-// The nodes in order, each with its key followed (SegueChiaveDocumento) and its header's `tratti`
-// asked for a few nodes ahead, handed to `fai` until it answers false.
+// The nodes in order, each with its key followed (SegueChiaveDocumento), handed to `fai` until it
+// answers false.
 template <class F>
-void PercorriTestate(TTestateRiepilogo& testate, TRecordInBlocchi& chiavi, const std::vector<RecListaDoc*>& nodi,
-                     std::span<const TrattoRecord> tratti, F&& fai) {
-  constexpr size_t kAvanti = 4;
-  const size_t n = nodi.size();
-  const auto anticipa = [&](size_t i) {
-    SegueChiaveDocumento(chiavi, *nodi[i]);
-    testate.Anticipa(nodi[i]->RecordTestata, tratti);
-  };
-  for (size_t i = 0; i < n && i < kAvanti; ++i) anticipa(i);
-  for (size_t i = 0; i < n; ++i) {
-    if (i + kAvanti < n) anticipa(i + kAvanti);
-    if (!fai(*nodi[i])) break;
+void PercorriTestate(TRecordInBlocchi& chiavi, const std::vector<RecListaDoc*>& nodi, F&& fai) {
+  for (RecListaDoc* d : nodi) {
+    SegueChiaveDocumento(chiavi, *d);
+    if (!fai(*d)) break;
   }
 }
 

@@ -172,9 +172,13 @@ class TFormRiepil : public TForm {
     int Mese = 0;
     bool Fatto = false, Saltata = false, Occupata = false;
   };
+  // What a figure kept for a list cell is made text as, when the cell is read.
+  enum class Figura : uint8_t { Importo, Progressivo, Numero, Data };
   // The cells of a row from the header in TestataDoc, each handed to cella(column, text) as it is
   // made (the grid's columns only; a cell left empty may be skipped); with valori, the figures the
-  // totals take of them, or false when some amount does not read back as a number.
+  // totals take of them, or false when some amount does not read back as a number. A writer that
+  // also takes cella(column, figure, Figura) gets the amounts, numbers and dates as figures (and
+  // the row number not at all) and answers DataLetta(g, m, a): whether the date shows and its month.
   template <class Cella>
   bool ComponiRigaRiepilogo(int riga, Cella&& cella, ValoriRiga* valori = nullptr);
   // Row r's figures read from its cells; errore set when one does not read.

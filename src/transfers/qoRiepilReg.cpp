@@ -182,13 +182,12 @@ void TFormRiepil::CostruisciRegistro() {
     TQorFile f, chiavi;
     if (f.OpenRead(CreaNomeFileDoc("TST", false), DIM_TESTATA_DOC)) {
       chiavi.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC);
-      TTestateRiepilogo testate(f);
-      TRecordInBlocchi blocchiChiavi(chiavi);
+      TRecordInBlocchi testate(f), blocchiChiavi(chiavi);
       const int risposte = CheckBox_TuttiDati.Checked ? domande : 0;
       std::vector<RecListaDoc*> dellAnno;
       for (RecListaDoc* d : nodi)
         if (d->Anno == a) dellAnno.push_back(d);
-      PercorriTestate(testate, blocchiChiavi, dellAnno, TrattiTestataRiepilogo(false, risposte), [&](RecListaDoc& d) {
+      PercorriTestate(blocchiChiavi, dellAnno, [&](RecListaDoc& d) {
         if (attesa && ++fatti % 100 == 0) AvanzaAttesa(static_cast<int>(fatti), static_cast<int>(nodi.size()));
         const char* p = testate.Record(d.RecordTestata);
         if (!p) return true;
