@@ -601,6 +601,11 @@ bool TFormRiepil::ComponiRigaRiepilogo(int r, Cella&& scrivi, ValoriRiga* valori
     double letto = 0;
     bool mostra = false;
     if constexpr (cifre) {
+      // An amount the totals do not take (what is left to collect) needs no reading back.
+      if (!dove) {
+        if (c < colonne) scrivi(c, x, Figura::Importo);
+        return false;
+      }
       letto = LettoDiNumero(FormatoImporti, true, x);
       // A value that reads back as zero may still show ("0,00"): only then is its text made.
       mostra = letto != 0 || (!NumeroZero(x) && piena(FormattaNumero(FormatoImporti, true, x)));
@@ -670,17 +675,22 @@ bool TFormRiepil::ComponiRigaRiepilogo(int r, Cella&& scrivi, ValoriRiga* valori
       for (const std::string* s : {&t.NomeDestinazione, &t.IndirizzoDestinazione, &t.CittaDestinazione}) cella(c++, *s);
     cella(c++, t.PartitaIva);
     cella(c++, t.CodiceFiscale);
+    std::string testo;  // one buffer for the cells made of pieces
     for (int i = 0; i < 3; ++i) {
       // Long answers continue in the answers 33, 32 and 31.
-      if (ParametriDocumento.DoppiaLunghezza)
-        cella(c++, (t.Risposte[i] + t.Risposte[32 - i]).substr(0, 90));
-      else
+      if (ParametriDocumento.DoppiaLunghezza) {
+        testo.assign(t.Risposte[i]).append(t.Risposte[32 - i]);
+        cella(c++, std::string_view(testo).substr(0, 90));
+      } else {
         cella(c++, t.Risposte[i]);
+      }
     }
-    if (Fattura())
-      cella(c++, (t.SottoTipo == 10 ? "D-" : t.SottoTipo == 11 ? "I-" : "") + t.NomeDocumento);
-    else
+    if (Fattura()) {
+      testo.assign(t.SottoTipo == 10 ? "D-" : t.SottoTipo == 11 ? "I-" : "").append(t.NomeDocumento);
+      cella(c++, testo);
+    } else {
       cella(c++, t.NomeDocumento);
+    }
   }
   if (ColIncasso >= 0) {
     const bool dati = !TestoVuoto(t.TestoPagamento) || t.ImportoPagamento != 0;
@@ -728,17 +738,19 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
     TColonneDiTesto& testi;
     std::vector<std::vector<double>>& cifre;
     std::vector<Figura>& figure;
+    size_t righe;
     TDateLette date;
     int n = 0;
     void operator()(int c, std::string_view testo) const { testi.Cella(c, n, testo); }
     void operator()(int c, double x, Figura f) const {
       std::vector<double>& k = cifre[static_cast<size_t>(c)];
+      if (k.empty()) k.reserve(righe);  // grown once
       k.resize(static_cast<size_t>(n));
       k.back() = x;
       figure[static_cast<size_t>(c)] = f;
     }
     std::pair<bool, int> DataLetta(int g, int m, int a) { return date.Letta(g, m, a); }
-  } scrivi{testi, cifre, figure, {}};
+  } scrivi{testi, cifre, figure, static_cast<size_t>(totale), {}};
   std::vector<std::string> numeriRighe;
   for (int r = 1; r < JvSg.RowCount; ++r) {
     JvSg.ReadCell(0, r, cella);
