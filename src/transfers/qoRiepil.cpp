@@ -433,11 +433,21 @@ void LeggiTestataRiepilogo(const char* p, bool intera, int risposte) {
   qoRiepil::LeggiRisposteRiepilogo(v, risposte);
 }
 
+namespace qoRiepil {
+// What following a key reads of it: where its records are, and whether it is free.
+inline constexpr CampoRecord<RecChiaveDoc> kCampiChiaveSegue[] = {
+    Campo<&RecChiaveDoc::RecordTestata>(0),      Campo<&RecChiaveDoc::RecordRiga>(4),
+    Campo<&RecChiaveDoc::CodiceDestinatario>(8), Campo<&RecChiaveDoc::Progressivo>(12),
+    Campo<&RecChiaveDoc::Stato>(32),
+};
+static_assert(SottoinsiemeTabellaRecord(kCampiChiaveSegue, kCampiChiaveDoc));
+}  // namespace qoRiepil
+
 void SegueChiaveDocumento(TRecordInBlocchi& chiavi, RecListaDoc& d) {
   const char* p = chiavi.Record(d.Progressivo);
   if (!p) return;
   RecChiaveDoc k;
-  LeggiRecordTabellaFissa<kCampiChiaveDoc>(TVistaRecord(p, DIM_CHIAVE_DOC), k);
+  LeggiRecordTabellaFissa<qoRiepil::kCampiChiaveSegue>(TVistaRecord(p, DIM_CHIAVE_DOC), k);
   if (ChiaveLibera(k) || k.Progressivo != d.Progressivo) return;
   d.RecordTestata = k.RecordTestata;
   d.RecordRiga = k.RecordRiga;
@@ -745,8 +755,8 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
     void operator()(int c, double x, Figura f) const {
       std::vector<double>& k = cifre[static_cast<size_t>(c)];
       if (k.empty()) k.reserve(righe);  // grown once
-      k.resize(static_cast<size_t>(n));
-      k.back() = x;
+      if (k.size() + 1 < static_cast<size_t>(n)) k.resize(static_cast<size_t>(n) - 1);
+      if (k.size() < static_cast<size_t>(n)) k.push_back(x);
       figure[static_cast<size_t>(c)] = f;
     }
     std::pair<bool, int> DataLetta(int g, int m, int a) { return date.Letta(g, m, a); }
