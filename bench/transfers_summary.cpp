@@ -6,9 +6,10 @@
 // 100,000 invoices and 10x the invoices within 11x the time. The raw read of the same key and
 // header records is shown beside them. Grouping a list of 4,000 rows by name stays within 2.5x of
 // grouping 2,000 (one pass with a map, not a scan of the rows for each row).
-// The work is bound by memory (each 2,982-byte header is read in a few places): on a machine others
-// load, run it with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true, so that
-// the work and its yardstick take turns and meet the same load.
+// The work is bound by memory (each 2,982-byte header is copied whole from the system's cache, in
+// blocks, for the few fields shown): on a machine others load, run it with
+// --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true, so that the work and its
+// yardstick take turns and meet the same load.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

@@ -324,11 +324,21 @@ inline constexpr CampoRecord<RecTestataDoc> kCampoRisposte[] = {Serie<&RecTestat
 static_assert(SottoinsiemeTabellaRecord(kCampoRisposte, kCampiTestataDoc));
 inline constexpr const CampoRecord<RecTestataDoc>& kRisposte = kCampoRisposte[0];
 
-// What the list of documents reads of each header: the fields of its fixed columns, its filters
-// and the rates (for sizing the register). The destination, tax codes and kind name only when
-// the additional columns are shown; the payment and withholding only for invoices.
+// The texts the list shows (in the record's order, by TestoElenco), taken where the record holds
+// them as its rows are made, never decoded into strings of the header.
+enum TestoElenco : uint8_t { teNome, teDestinazione, teIndirizzo, teCitta, teTipo, teNumero, tePartitaIva, teFiscale };
+inline constexpr CampoRecord<RecTestataDoc> kTestiElenco[] = {
+    Testo<&RecTestataDoc::NomeDestinatario>(0, 45),       Testo<&RecTestataDoc::NomeDestinazione>(92, 45),
+    Testo<&RecTestataDoc::IndirizzoDestinazione>(210, 35), Testo<&RecTestataDoc::CittaDestinazione>(246, 35),
+    Testo<&RecTestataDoc::NomeDocumento>(379, 20),        Testo<&RecTestataDoc::NumeroDocTesto>(2807, 10),
+    Testo<&RecTestataDoc::PartitaIva>(2857, 11),          Testo<&RecTestataDoc::CodiceFiscale>(2869, 16),
+};
+static_assert(SottoinsiemeTabellaRecord(kTestiElenco, kCampiTestataDoc));
+
+// What the list of documents decodes of each header besides those texts: the fields of its fixed
+// columns, its filters and the rates (for sizing the register). The kind's subtype only when the
+// additional columns are shown; the payment and withholding only for invoices.
 inline constexpr CampoRecord<RecTestataDoc> kCampiElenco[] = {
-    Testo<&RecTestataDoc::NomeDestinatario>(0, 45),
     Campo<&RecTestataDoc::NumeroDoc>(282),
     Campo<&RecTestataDoc::GiornoDoc>(313),
     Campo<&RecTestataDoc::MeseDoc>(315),
@@ -339,7 +349,6 @@ inline constexpr CampoRecord<RecTestataDoc> kCampiElenco[] = {
     Campo<&RecTestataDoc::TotaleImponibile>(548),
     Campo<&RecTestataDoc::TotaleIva>(556),
     Campo<&RecTestataDoc::TotaleDocumento>(572),
-    Testo<&RecTestataDoc::NumeroDocTesto>(2807, 10),
     Campo<&RecTestataDoc::SegniUscita>(2819),
     Campo<&RecTestataDoc::Incassato>(2820),
     Campo<&RecTestataDoc::Aggiornamenti>(2821),
@@ -348,13 +357,7 @@ inline constexpr CampoRecord<RecTestataDoc> kCampiElenco[] = {
     Campo<&RecTestataDoc::FaseLavorazione>(2905),
 };
 inline constexpr CampoRecord<RecTestataDoc> kCampiElencoAggiuntivi[] = {
-    Testo<&RecTestataDoc::NomeDestinazione>(92, 45),
-    Testo<&RecTestataDoc::IndirizzoDestinazione>(210, 35),
-    Testo<&RecTestataDoc::CittaDestinazione>(246, 35),
-    Testo<&RecTestataDoc::NomeDocumento>(379, 20),
     Campo<&RecTestataDoc::SottoTipo>(2843),
-    Testo<&RecTestataDoc::PartitaIva>(2857, 11),
-    Testo<&RecTestataDoc::CodiceFiscale>(2869, 16),
 };
 inline constexpr CampoRecord<RecTestataDoc> kCampiElencoFatture[] = {
     Campo<&RecTestataDoc::GiornoPag>(319),
@@ -416,10 +419,7 @@ void LeggiTestataElenco(const char* p, bool intera, bool aggiuntive, bool fattur
     return;
   }
   LeggiRecordTabellaFissa<qoRiepil::kCampiElenco>(v, TestataDoc);
-  if (aggiuntive) {
-    LeggiRecordTabellaFissa<qoRiepil::kCampiElencoAggiuntivi>(v, TestataDoc);
-    qoRiepil::LeggiRisposteRiepilogo(v, 3);
-  }
+  if (aggiuntive) LeggiRecordTabellaFissa<qoRiepil::kCampiElencoAggiuntivi>(v, TestataDoc);
   if (fattura) LeggiRecordTabellaFissa<qoRiepil::kCampiElencoFatture>(v, TestataDoc);
 }
 
@@ -631,6 +631,20 @@ bool TFormRiepil::ComponiRigaRiepilogo(int r, Cella&& scrivi, ValoriRiga* valori
     }
     return mostra;
   };
+  // A text the list shows: where the record holds it for a writer of figures (the list's fill,
+  // which decodes none of them), else the header's.
+  const auto testo = [&](const std::string& campo, TestoElenco k) -> std::string_view {
+    if constexpr (cifre)
+      return scrivi.Testo(kTestiElenco[k].Offset, kTestiElenco[k].Capacita);
+    else
+      return campo;
+  };
+  const auto risposta = [&](int i) -> std::string_view {
+    if constexpr (cifre)
+      return scrivi.Testo(kRisposte.Offset + static_cast<size_t>(i) * kRisposte.Passo, kRisposte.Capacita);
+    else
+      return t.Risposte[i];
+  };
   ValoriRiga scarto;
   ValoriRiga& v = valori ? *valori : scarto;
   v = ValoriRiga{};
@@ -646,8 +660,9 @@ bool TFormRiepil::ComponiRigaRiepilogo(int r, Cella&& scrivi, ValoriRiga* valori
     if (colonne > 2) scrivi(2, DataCifra(t.GiornoDoc, t.MeseDoc, t.AnnoDoc), Figura::Data);
     std::tie(data, mese) = scrivi.DataLetta(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
     if (ParametriDocumento.NumeroAlfanumerico) {
-      numeroDoc = piena(t.NumeroDocTesto);
-      cella(3, t.NumeroDocTesto);
+      const std::string_view n = testo(t.NumeroDocTesto, teNumero);
+      numeroDoc = piena(n);
+      cella(3, n);
     } else {
       numeroDoc = t.NumeroDoc != 0;
       if (colonne > 3) scrivi(3, t.NumeroDoc, Figura::Numero);
@@ -674,32 +689,35 @@ bool TFormRiepil::ComponiRigaRiepilogo(int r, Cella&& scrivi, ValoriRiga* valori
   cella(5, stato);
   const std::string fasi = FormattaFasiDoc(t.Aggiornamenti, TitoloAggiornamenti(tipo));
   cella(6, fasi);
-  cella(7, t.NomeDestinatario);
+  cella(7, testo(t.NomeDestinatario, teNome));
   const double imponibile = t.TotaleImponibile + (ParametriSys.IvaEsenteImponibileOk ? t.TotaleEsente : 0);
   const bool imp = importo(8, segno * imponibile, &v.Imp);
   importo(9, segno * t.TotaleIva, &v.Iva);
   const bool tot = importo(10, segno * t.TotaleDocumento, &v.Tot);
   int c = 11;
   if (!CheckBox_Nascondi.Checked) {
-    if (tipo != 5 && tipo != 6)
-      for (const std::string* s : {&t.NomeDestinazione, &t.IndirizzoDestinazione, &t.CittaDestinazione}) cella(c++, *s);
-    cella(c++, t.PartitaIva);
-    cella(c++, t.CodiceFiscale);
-    std::string testo;  // one buffer for the cells made of pieces
+    if (tipo != 5 && tipo != 6) {
+      cella(c++, testo(t.NomeDestinazione, teDestinazione));
+      cella(c++, testo(t.IndirizzoDestinazione, teIndirizzo));
+      cella(c++, testo(t.CittaDestinazione, teCitta));
+    }
+    cella(c++, testo(t.PartitaIva, tePartitaIva));
+    cella(c++, testo(t.CodiceFiscale, teFiscale));
+    std::string pezzi;  // one buffer for the cells made of pieces
     for (int i = 0; i < 3; ++i) {
       // Long answers continue in the answers 33, 32 and 31.
       if (ParametriDocumento.DoppiaLunghezza) {
-        testo.assign(t.Risposte[i]).append(t.Risposte[32 - i]);
-        cella(c++, std::string_view(testo).substr(0, 90));
+        pezzi.assign(risposta(i)).append(risposta(32 - i));
+        cella(c++, std::string_view(pezzi).substr(0, 90));
       } else {
-        cella(c++, t.Risposte[i]);
+        cella(c++, risposta(i));
       }
     }
     if (Fattura()) {
-      testo.assign(t.SottoTipo == 10 ? "D-" : t.SottoTipo == 11 ? "I-" : "").append(t.NomeDocumento);
-      cella(c++, testo);
+      pezzi.assign(t.SottoTipo == 10 ? "D-" : t.SottoTipo == 11 ? "I-" : "").append(testo(t.NomeDocumento, teTipo));
+      cella(c++, pezzi);
     } else {
-      cella(c++, t.NomeDocumento);
+      cella(c++, testo(t.NomeDocumento, teTipo));
     }
   }
   if (ColIncasso >= 0) {
@@ -760,6 +778,11 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
       figure[static_cast<size_t>(c)] = f;
     }
     std::pair<bool, int> DataLetta(int g, int m, int a) { return date.Letta(g, m, a); }
+    // The text at `da` of the row's header record.
+    const char* record = nullptr;
+    std::string_view Testo(size_t da, size_t capacita) const {
+      return TVistaRecord(record, DIM_TESTATA_DOC).Vista(da, capacita);
+    }
   } scrivi{testi, cifre, figure, static_cast<size_t>(totale), {}};
   std::vector<std::string> numeriRighe;
   for (int r = 1; r < JvSg.RowCount; ++r) {
@@ -828,6 +851,7 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
       RigheRegistro += RigheRegistroTestata(t);
       DocAttivo.NumDocAttivo = d->Progressivo;
       scrivi.n = NumDocumenti;
+      scrivi.record = testata;
       valori = ComponiRigaRiepilogo(NumDocumenti, scrivi, &ValoriRighe.emplace_back()) && valori;
       return true;
     });

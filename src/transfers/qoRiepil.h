@@ -95,9 +95,10 @@ bool ControllaStatoIncasso();
 void LeggiTestataRiepilogo(const char* p, bool intera, int risposte);
 
 // The header record at p into TestataDoc for the list of documents: whole when a search by name
-// will read it, else only the fields of the columns shown (the additional ones and their first
-// three answers when `aggiuntive`, the payment and withholding when `fattura`) and of the filters;
-// the others keep what they held.
+// will read it, else only the figures of the columns shown (the additional ones' when
+// `aggiuntive`, the payment and withholding when `fattura`) and the fields of the filters; the
+// texts the list shows are not decoded (its rows take them from the record), the others keep
+// what they held.
 void LeggiTestataElenco(const char* p, bool intera, bool aggiuntive, bool fattura);
 
 // The node takes the header and line records its key (in the key file of its year) names now: a

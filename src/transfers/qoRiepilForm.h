@@ -178,7 +178,8 @@ class TFormRiepil : public TForm {
   // made (the grid's columns only; a cell left empty may be skipped); with valori, the figures the
   // totals take of them, or false when some amount does not read back as a number. A writer that
   // also takes cella(column, figure, Figura) gets the amounts, numbers and dates as figures (and
-  // the row number not at all) and answers DataLetta(g, m, a): whether the date shows and its month.
+  // the row number not at all), answers DataLetta(g, m, a): whether the date shows and its month,
+  // and gives the texts shown from the header record: Testo(offset, capacity).
   template <class Cella>
   bool ComponiRigaRiepilogo(int riga, Cella&& cella, ValoriRiga* valori = nullptr);
   // Row r's figures read from its cells; errore set when one does not read.

@@ -1,6 +1,7 @@
-// The list's numbers, dates and amounts are kept as figures and made text only when a cell is read:
-// what the user sees must be what the row writer of one document writes, at the fill and after a
-// sort by those columns, a hidden row and the totals read from the cells.
+// The list's numbers, dates and amounts are kept as figures and made text only when a cell is read,
+// its texts taken from the header records: what the user sees must be what the row writer of one
+// document writes, at the fill and after a sort by those columns, a hidden row and the totals
+// read from the cells.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,7 +18,7 @@ using qortest::RiepilTest;
 
 class RiepilFigureTest : public RiepilTest {
  protected:
-  // The list over Documenti12, numbered as numbers or as texts, checked at the fill, after sorts
+  // The list over Documenti12, numbered as numbers or as texts (with long answers), checked at the fill, after sorts
   // and a hidden row, and against the totals read from its cells.
   void Prova(bool alfanumerica);
   static void Numerazione(bool alfanumerica) {
@@ -25,6 +26,7 @@ class RiepilFigureTest : public RiepilTest {
     ImpostaBollettario(0);
     CaricaParametriTipo();
     ParametriDocumento.NumeroAlfanumerico = alfanumerica;
+    ParametriDocumento.DoppiaLunghezza = alfanumerica;
     ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(1)));
   }
   // Row r as the grid reads it without making its cells strings of their own.
@@ -48,7 +50,7 @@ class RiepilFigureTest : public RiepilTest {
 };
 
 // Documents with one- and two-digit numbers, dates of every month, payment dates
-// valid, impossible and missing, credit notes.
+// valid, impossible and missing, credit notes, answers that continue in others.
 std::vector<Doc> Documenti12() {
   std::vector<Doc> docs;
   for (int n = 1; n <= 12; ++n)
@@ -57,6 +59,12 @@ std::vector<Doc> Documenti12() {
                       t.GiornoDoc = static_cast<uint16_t>(29 - n);
                       t.MeseDoc = static_cast<uint16_t>((n * 5) % 12 + 1);
                       t.NumeroDoc = n == 7 ? 123456 : n;
+                      t.NomeDestinazione = "Magazzino " + std::to_string(n);
+                      t.CodiceFiscale = n % 2 ? "RSSMRA80A01H501U" : "";
+                      t.NomeDocumento = "Fattura";
+                      t.SottoTipo = n % 5 == 0 ? 11 : 0;
+                      t.Risposte[0] = "R" + std::to_string(n), t.Risposte[32] = " segue";
+                      t.Risposte[1] = std::string(45, 'x'), t.Risposte[31] = std::string(45, 'y');
                       t.TotaleImponibile = 10.0 * n, t.TotaleIva = 2.2 * n, t.TotaleDocumento = 12.2 * n;
                       t.NotaCredito = n % 6 == 0;
                       if (n % 3 == 0) {
@@ -82,6 +90,11 @@ void RiepilFigureTest::Prova(bool alfanumerica) {
       EXPECT_EQ(attese.at("9")[static_cast<size_t>(f.ColIncasso + 1)], "") << "an impossible payment date";
       EXPECT_EQ(attese.at("3")[static_cast<size_t>(f.ColIncasso + 1)], "03/04/2024");
       EXPECT_EQ(attese.at("3")[3], alfanumerica ? "A/10" : "03");
+      // The texts taken from the records: the first answers, joined to the ones they continue in
+      // when answers are long (numbered as texts here).
+      EXPECT_EQ(attese.at("3")[16], alfanumerica ? "R3 segue" : "R3");
+      EXPECT_EQ(attese.at("3")[17], alfanumerica ? std::string(45, 'x') + std::string(45, 'y') : std::string(45, 'x'));
+      EXPECT_EQ(attese.at("5")[19], "I-Fattura");
       // The totals of the fill, and the same read from the cells.
       const auto totali = [&] {
         std::vector<std::string> v;
@@ -124,6 +137,6 @@ void RiepilFigureTest::Prova(bool alfanumerica) {
 }
 
 TEST_F(RiepilFigureTest, NumbersDatesAndAmountsReadAsTheRowWriterWritesThem) { Prova(false); }
-TEST_F(RiepilFigureTest, AlphanumericNumbersReadAsTheRowWriterWritesThem) { Prova(true); }
+TEST_F(RiepilFigureTest, AlphanumericNumbersAndLongAnswersReadAsTheRowWriterWritesThem) { Prova(true); }
 
 }  // namespace
