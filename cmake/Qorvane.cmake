@@ -1,7 +1,12 @@
-# qor_unity_batches(<target>): the target's units in even batches of at most QOR_UNITY_BATCH_SRC
-# (45 units make 2 batches of 23, not 24 and 21), so no batch is much longer than the others.
+# qor_unity_batches(<target> [most]): the target's units in even batches of at most `most` units
+# (QOR_UNITY_BATCH_SRC when not given): with 24, 45 units make 2 batches of 23, not 24 and 21, so
+# no batch is much longer than the others.
 function(qor_unity_batches target)
-  if(NOT QOR_UNITY OR QOR_UNITY_BATCH_SRC LESS 1)
+  set(_most ${QOR_UNITY_BATCH_SRC})
+  if(ARGC GREATER 1)
+    set(_most ${ARGV1})
+  endif()
+  if(NOT QOR_UNITY OR _most LESS 1)
     return()
   endif()
   get_target_property(_srcs ${target} SOURCES)
@@ -10,7 +15,7 @@ function(qor_unity_batches target)
   if(_n EQUAL 0)
     return()
   endif()
-  math(EXPR _batches "(${_n} + ${QOR_UNITY_BATCH_SRC} - 1) / ${QOR_UNITY_BATCH_SRC}")
+  math(EXPR _batches "(${_n} + ${_most} - 1) / ${_most}")
   math(EXPR _size "(${_n} + ${_batches} - 1) / ${_batches}")
   set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${_size})
 endfunction()
