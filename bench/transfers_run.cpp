@@ -94,6 +94,10 @@ std::string Modello(int ddt) {
     SalvaDocumento(true);
   }
   AggiornaUltimoNumero();
+  // The model's saves reach the disk now, not in the first timed round: the program forces the files
+  // it saved outside a posting (the twin set) before its next posting's journal, and those of the
+  // model would otherwise be written out there (that forcing stays, on clean files).
+  sync();
   return cartella;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
+#include "platform/os/Memory.h"
 #include "platform/os/QorFile.h"
 
 RecControlliDoc ControlliDoc;
@@ -41,6 +43,79 @@ namespace {
 
 constexpr int kTentativi = 6;
 
+// Records per block: about 192 KB of headers, or the lines of several documents; blocks kept per file.
+constexpr int64_t kBloccoByte = 196608;
+constexpr size_t kBlocchiTenuti = 48;
+
+// The blocks' memory for the life of the outermost pass: taken 16 MB at a time, asked for as large
+// pages, and reused as blocks go. Memory never touched before costs a page fault per 4 KB at its
+// first use, which on some systems (virtual machines) costs more than reading the block into it.
+class Arena {
+ public:
+  ~Arena() { Libera(); }
+  char* Prendi() {
+    if (liberi_.empty()) {
+      void* p = PrendiMemoria(kPezzo);
+      if (!p) return nullptr;
+      pezzi_.push_back(p);
+      for (size_t k = kPezzo / kBloccoByte; k-- > 0;) liberi_.push_back(static_cast<char*>(p) + k * kBloccoByte);
+    }
+    char* p = liberi_.back();
+    liberi_.pop_back();
+    return p;
+  }
+  void Rendi(char* p) { liberi_.push_back(p); }
+  // Every block given back first.
+  void Libera() {
+    for (void* p : pezzi_) LiberaMemoria(p, kPezzo);
+    pezzi_.clear();
+    liberi_.clear();
+  }
+
+ private:
+  static constexpr size_t kPezzo = 16 << 20;
+  std::vector<void*> pezzi_;
+  std::vector<char*> liberi_;
+};
+Arena& ArenaBlocchi() {
+  static Arena a;
+  return a;
+}
+
+// Room for one block: from the arena, or from the heap for a record larger than a block.
+class Spazio {
+ public:
+  Spazio() = default;
+  explicit Spazio(size_t byte) {
+    if (byte <= static_cast<size_t>(kBloccoByte)) p_ = ArenaBlocchi().Prendi();
+    if (!p_) p_ = new char[byte], heap_ = true;
+  }
+  Spazio(Spazio&& o) noexcept : p_(o.p_), heap_(o.heap_) { o.p_ = nullptr; }
+  Spazio& operator=(Spazio&& o) noexcept {
+    if (this != &o) {
+      Rendi();
+      p_ = o.p_, heap_ = o.heap_;
+      o.p_ = nullptr;
+    }
+    return *this;
+  }
+  Spazio(const Spazio&) = delete;
+  Spazio& operator=(const Spazio&) = delete;
+  ~Spazio() { Rendi(); }
+  char* get() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+
+ private:
+  void Rendi() {
+    if (!p_) return;
+    if (heap_) delete[] p_;
+    else ArenaBlocchi().Rendi(p_);
+    p_ = nullptr;
+  }
+  char* p_ = nullptr;
+  bool heap_ = false;
+};
+
 // The files kept open by the passes over many documents (TPassataDocumenti), by path, each with
 // the blocks of records last read from it. A pass that walks its documents in groups (a transfer:
 // each client's delivery notes, far apart in the files) comes back to the same blocks group after
@@ -48,7 +123,7 @@ constexpr int kTentativi = 6;
 // appends, a mark rewrites keys and headers); a change by anyone else (the file's size or times
 // moved on the disk) drops them.
 struct Blocco {
-  std::unique_ptr<char[]> byte;  // room for the whole block, not cleared: only n bytes count
+  Spazio byte;                   // room for the whole block, not cleared: only n bytes count
   int64_t n = 0;                 // the records from the block's first on, as many as were there
   uint64_t uso = 0;              // when last used: the least used goes first
 };
@@ -59,6 +134,8 @@ struct FileTenuto {
   std::unordered_map<int64_t, Blocco> blocchi;  // by block number (records / RecordBlocco)
   uint64_t uso = 0;
   struct stat visto{};  // the disk file as the blocks know it
+  bool scrittura = false;    // open for reading and writing
+  uint64_t generazione = 0;  // GenerazioneFileAperti() when it was opened
 };
 
 struct Passata {
@@ -66,10 +143,6 @@ struct Passata {
   std::unordered_map<std::string, std::unique_ptr<FileTenuto>> file;
 };
 Passata passata;
-
-// Records per block: about 192 KB of headers, or the lines of several documents; blocks kept per file.
-constexpr int64_t kBloccoByte = 196608;
-constexpr size_t kBlocchiTenuti = 48;
 
 int64_t RecordBlocco(const FileTenuto& t) { return std::max<int64_t>(1, kBloccoByte / t.f.RecordSize()); }
 
@@ -83,29 +156,74 @@ void ScartaBlocchiPassata() {
   for (auto& [percorso, t] : passata.file) t->blocchi.clear();
 }
 
-// The kept file at percorso (opened for reading and writing when scrittura, else for reading);
-// null outside a pass, or when it cannot be opened (the I/O result then says why).
-FileTenuto* FileDellaPassata(const std::string& percorso, int dim, bool scrittura) {
+// What a use of a kept file asks: reading; reading and writing where the file allows it, else
+// reading; writing (a save of the pass's posting).
+enum class Uso { Lettura, LetturaScrittura, Scrittura };
+
+// The kept file at percorso; null outside a pass, or when it cannot be opened (the I/O result then
+// says why). Writers keep theirs only inside a posting, where the change set takes every write and
+// the commit forces them (outside one, each save opens, forces and closes its own). A file kept
+// from before a posting began or ended, or a part of it was dropped, is opened again: its
+// descriptor may no longer reach the file its name gives now. Inside a posting a file is opened
+// for reading and writing when it can be, so that the batch's marks and saves find it open.
+FileTenuto* FileDellaPassata(const std::string& percorso, int dim, Uso uso) {
   if (passata.livello <= 0) return nullptr;
+  const uint64_t generazione = GenerazioneFileAperti();
+  if (uso == Uso::Scrittura && generazione == 0) return nullptr;
   auto it = passata.file.find(percorso);
-  if (it != passata.file.end()) {
-    FileTenuto& t = *it->second;
-    // Inside a posting the disk file does not show this process's own changes (they update the
-    // blocks): what moved it is another station's save.
-    struct stat st{};
-    if (fstat(t.f.Handle(), &st) != 0 || !StessoFileSulDisco(st, t.visto)) {
+  const bool nuovo = it == passata.file.end();
+  if (nuovo) it = passata.file.emplace(percorso, std::make_unique<FileTenuto>()).first;
+  FileTenuto& t = *it->second;
+  if (nuovo || t.generazione != generazione || (uso == Uso::Scrittura && !t.scrittura)) {
+    // (Re)opened in its place: a pointer an earlier use took stays good. Only a file read so far
+    // and now written keeps its blocks (a file replaced meanwhile shows in the next read's check).
+    const bool blocchi = !nuovo && t.generazione == generazione;
+    t.scrittura = (uso != Uso::Lettura || generazione != 0) && t.f.OpenReadWrite(percorso, dim);
+    if (!t.scrittura && (uso == Uso::Scrittura || !t.f.OpenRead(percorso, dim))) {
+      // Left closed, to be opened again at its next use (an earlier use may still point at it).
+      if (nuovo) passata.file.erase(it);
+      else t.generazione = UINT64_MAX, t.blocchi.clear();
+      return nullptr;
+    }
+    t.generazione = generazione;
+    if (!blocchi) {
       t.blocchi.clear();
+      if (fstat(t.f.Handle(), &t.visto) != 0) t.visto = {};
       t.record = t.f.Size();
-      t.visto = st;
     }
     return &t;
   }
-  auto t = std::make_unique<FileTenuto>();
-  if (!(scrittura && t->f.OpenReadWrite(percorso, dim)) && !t->f.OpenRead(percorso, dim)) return nullptr;
-  if (fstat(t->f.Handle(), &t->visto) != 0) t->visto = {};
-  t->record = t->f.Size();
-  return passata.file.emplace(percorso, std::move(t)).first->second.get();
+  // What an earlier use of the file left pending is not this use's: an open starts afresh too.
+  SetIOResult(0);
+  // A save of the posting changes the file in memory only, and takes its blocks with it.
+  if (uso == Uso::Scrittura) return &t;
+  // Inside a posting the disk file does not show this process's own changes (they update the
+  // blocks): what moved it is another station's save.
+  struct stat st{};
+  if (fstat(t.f.Handle(), &st) != 0 || !StessoFileSulDisco(st, t.visto)) {
+    t.blocchi.clear();
+    t.record = t.f.Size();
+    t.visto = st;
+  }
+  return &t;
 }
+
+// A file of the set for one use: inside a pass the pass's kept file, which stays open for the next
+// use (a batch saves and marks many documents in the same few files), else one of its own, closed
+// when the use ends.
+struct FileUso {
+  TQorFile proprio;
+  FileTenuto* tenuto = nullptr;
+  TQorFile& f() { return tenuto ? tenuto->f : proprio; }
+  bool Aperto() const { return tenuto || proprio.IsOpen(); }
+  bool ApriLettura(const std::string& percorso, int dim) {
+    tenuto = FileDellaPassata(percorso, dim, Uso::Lettura);
+    return tenuto || proprio.OpenRead(percorso, dim);
+  }
+  void Chiudi() {
+    if (proprio.IsOpen()) proprio.Close();
+  }
+};
 
 // Record rec of a kept file where it lies in its block (the block read when it is not kept, or
 // ends before rec), until the next read of the file. Null as a failed read is false, past the
@@ -120,7 +238,7 @@ const char* RecordDaPassata(FileTenuto& t, int64_t rec) {
     if (rec >= t.record) t.record = t.f.Size();
     if (rec >= t.record) return nullptr;
     const int64_t da = numero * n, a = std::min(t.record, da + n);
-    std::unique_ptr<char[]> byte;
+    Spazio byte;
     if (it != t.blocchi.end()) {
       byte = std::move(it->second.byte);
     } else if (t.blocchi.size() >= kBlocchiTenuti) {
@@ -131,7 +249,7 @@ const char* RecordDaPassata(FileTenuto& t, int64_t rec) {
       byte = std::move(vecchio->second.byte);
       t.blocchi.erase(vecchio);
     }
-    if (!byte) byte.reset(new char[static_cast<size_t>(n * dim)]);
+    if (!byte) byte = Spazio(static_cast<size_t>(n * dim));
     if (!t.f.ReadAt(da, byte.get(), a - da)) {
       t.blocchi.erase(numero);
       return nullptr;
@@ -269,8 +387,10 @@ std::string MotivoScrittura(int codice) {
 
 // Opens a file of the set for reading and writing: six attempts, then the question whether to
 // create it empty (a new document creates it without asking). False when it stays closed.
-bool ApriScrittura(TQorFile& f, const std::string& est, int dim, bool gemello, const char* etichetta, bool nuovo) {
+bool ApriScrittura(FileUso& u, const std::string& est, int dim, bool gemello, const char* etichetta, bool nuovo) {
   const std::string percorso = CreaNomeFileDoc(est, gemello);
+  if ((u.tenuto = FileDellaPassata(percorso, dim, Uso::Scrittura))) return true;
+  TQorFile& f = u.proprio;
   for (int i = 0; i < kTentativi; ++i)
     if (f.OpenReadWrite(percorso, dim)) return true;
   const int codice = f.LastError();
@@ -382,17 +502,42 @@ int64_t UltimaChiaveFile(TQorFile& f, bool gemello) {
   return 0;
 }
 
-// The first line of a text file as an integer; false when missing or not a number.
-bool LeggiPrimoNumero(const std::string& percorso, int32_t& n) {
-  TQorTextFile f;
-  if (!f.OpenRead(percorso)) {
-    ControllaIoLettura("");
-    return false;
-  }
+// The first line of a kept file as the line reader gives it (a LF ends it, a CR before it or at
+// the end of the file goes); letta false when the file is empty. False when the first line is
+// longer than what is read here at once (the line reader reads it then) or the file is unreadable.
+bool PrimaRigaTenuta(TQorFile& f, std::string& riga, bool& letta) {
+  char buf[256];
+  const int64_t dim = f.SizeBytes();
+  const int64_t n = std::min<int64_t>(dim, sizeof buf);
+  if (dim < 0 || (n > 0 && !f.ReadAt(0, buf, n))) return false;
+  const void* nl = std::memchr(buf, '\n', static_cast<size_t>(n));
+  if (!nl && n < dim) return false;
+  size_t fine = nl ? static_cast<size_t>(static_cast<const char*>(nl) - buf) : static_cast<size_t>(n);
+  if (fine > 0 && buf[fine - 1] == '\r') --fine;
+  riga.assign(buf, fine);
+  letta = n > 0;
+  return true;
+}
+
+// The first line of a text file as an integer; false when missing or not a number. A file only
+// ever written in place (a lines count, not a last number, which is written aside) may be read
+// through a pass's kept file (tenuto).
+bool LeggiPrimoNumero(const std::string& percorso, int32_t& n, bool tenuto = false) {
   std::string riga;
-  const bool letta = f.ReadLine(riga);
-  f.Close();
-  ControllaIoLettura(percorso);
+  bool letta = false;
+  FileTenuto* t = tenuto ? FileDellaPassata(percorso, 1, Uso::Lettura) : nullptr;
+  if (t && PrimaRigaTenuta(t->f, riga, letta)) {
+    ControllaIoLettura(percorso);
+  } else {
+    TQorTextFile f;
+    if (!f.OpenRead(percorso)) {
+      ControllaIoLettura("");
+      return false;
+    }
+    letta = f.ReadLine(riga);
+    f.Close();
+    ControllaIoLettura(percorso);
+  }
   if (!letta) return false;
   bool errore = false;
   n = LeggiIntero(TogliSpazi(riga), errore);
@@ -484,6 +629,20 @@ struct ScrittiRighe {
 };
 ScrittiRighe ultimaScritturaRighe;
 
+// The main set's new lines as a save encoded them, for the twin's part of the same save: the same
+// records but for the next-record numbers, which follow the twin's own end. Kept only while
+// SalvaDocumento runs (per), and only for the document and list they were made from.
+struct RigheCodificate {
+  bool per = false;
+  bool valide = false;
+  int32_t numero = 0;
+  int64_t righe = 0;
+  std::string blocco;
+  uint32_t crc = 0;
+};
+RigheCodificate righeCodificate;
+constexpr int kOffSuccRiga = 183;  // the next record's number in a lines record
+
 // The last header written, and the first line its mark names: a key that then points at other
 // lines (the writers called one by one, lines after header) gets a header that fits them.
 struct ScrittaTestata {
@@ -572,8 +731,9 @@ bool ScriviRighe(RecChiaveDoc& k, bool nuovo, bool gemello) {
     ultimaScritturaRighe = ScrittiRighe{true, gemello, NESSUN_RECORD, 0, 0};
     return aveva;
   }
-  TQorFile f;
-  if (!ApriScrittura(f, "DTT", DIM_DETTAGLIO_DOC, gemello, "Archivio dettaglio doc. anno '", nuovo)) return false;
+  FileUso u;
+  if (!ApriScrittura(u, "DTT", DIM_DETTAGLIO_DOC, gemello, "Archivio dettaglio doc. anno '", nuovo)) return false;
+  TQorFile& f = u.f();
   const int64_t dimensionePrima = f.Size();
 
   // The chain the key points to, compared line by line.
@@ -607,7 +767,7 @@ bool ScriviRighe(RecChiaveDoc& k, bool nuovo, bool gemello) {
     if (!finita) modificate = true, uguali = false;
   }
   if (uguali) {
-    f.Close();
+    u.Chiudi();
     ControllaIoLettura("");
     ultimaScritturaRighe = ScrittiRighe{true, gemello, k.RecordRiga, ContaRighe(), crcVecchie};
     return modificate;
@@ -618,30 +778,42 @@ bool ScriviRighe(RecChiaveDoc& k, bool nuovo, bool gemello) {
   int32_t conteggio = 0;
   if (!gemello) LeggiContaRighe(conteggio, false);  // tells whether the file lost records
   std::string blocco;
-  TRecBuf b(DIM_DETTAGLIO_DOC);
   uint32_t crc = 0;
   int64_t rec = base;
-  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc, ++rec) {
-    RecDettaglioDoc d;
-    d.Riga = r->Riga;
-    d.Succ = r->Psucc ? static_cast<int32_t>(rec + 1) : NESSUN_RECORD;
-    d.Progressivo = DocAttivo.NumDocAttivo;
-    d.CodiceArticolo = CodiceArticoloRiga(r);
-    d.Stato = 'N';
-    ScriviDettaglioRecord(d, b);
-    crc = Crc32(crc, b.Bytes().data(), DIM_RIGA_LISTA);
-    blocco += b.Bytes();
+  RigheCodificate& codificate = righeCodificate;
+  if (gemello && codificate.valide && codificate.numero == DocAttivo.NumDocAttivo && codificate.righe == ContaRighe()) {
+    // The main set's records, each pointing at the next one of this file.
+    TRecBuf tutte(codificate.blocco);
+    crc = codificate.crc;
+    for (int64_t k = 0; k < codificate.righe; ++k, ++rec)
+      tutte.SetI32(static_cast<size_t>(k * DIM_DETTAGLIO_DOC + kOffSuccRiga),
+                   k + 1 < codificate.righe ? static_cast<int32_t>(rec + 1) : NESSUN_RECORD);
+    blocco = std::move(tutte.Bytes());
+  } else {
+    TRecBuf b(DIM_DETTAGLIO_DOC);
+    for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc, ++rec) {
+      RecDettaglioDoc d;
+      d.Riga = r->Riga;
+      d.Succ = r->Psucc ? static_cast<int32_t>(rec + 1) : NESSUN_RECORD;
+      d.Progressivo = DocAttivo.NumDocAttivo;
+      d.CodiceArticolo = CodiceArticoloRiga(r);
+      d.Stato = 'N';
+      ScriviDettaglioRecord(d, b);
+      crc = Crc32(crc, b.Bytes().data(), DIM_RIGA_LISTA);
+      blocco += b.Bytes();
+    }
   }
   const int64_t righe = rec - base;
+  if (!gemello && codificate.per) codificate = {true, true, DocAttivo.NumDocAttivo, righe, blocco, crc};
   // In the main set the lines reach the disk before the key that will point at them.
   if (rec > NESSUN_RECORD || !ScriviRecordA(f, base, blocco.data(), righe) || (!gemello && !f.Flush())) {
     Fallita(rec > NESSUN_RECORD ? ioDiskFull : f.LastError());
     TogliCoda(f, base);
-    f.Close();
+    u.Chiudi();
     ControllaIoScrittura(f.Path());
     return false;
   }
-  f.Close();
+  u.Chiudi();
   ControllaIoScrittura(f.Path());
   k.RecordRiga = static_cast<int32_t>(base);
   ultimaScritturaRighe = ScrittiRighe{true, gemello, k.RecordRiga, static_cast<int32_t>(righe), crc};
@@ -699,6 +871,12 @@ int32_t NumeroInCoda(const char* coda) {
   return static_cast<int32_t>(u[0] | (u[1] << 8) | (u[2] << 16) | (static_cast<uint32_t>(u[3]) << 24));
 }
 
+// Bytes [off, off + n) of f, whatever its record size (of which both are multiples).
+bool LeggiByteA(TQorFile& f, int64_t off, void* p, int64_t n) {
+  const int dim = f.RecordSize();
+  return off % dim == 0 && n % dim == 0 && f.ReadAt(off / dim, p, n / dim);
+}
+
 // The numbers of f's whole header records; null when they cannot be read.
 const std::vector<int32_t>* NumeriTestate(TQorFile& f) {
   struct stat st{};
@@ -712,7 +890,7 @@ const std::vector<int32_t>* NumeriTestate(TQorFile& f) {
   std::vector<char> blocco(static_cast<size_t>(kBlocco * DIM_TESTATA_DOC));
   for (int64_t r = 0; r < record; r += kBlocco) {
     const int64_t n = std::min(kBlocco, record - r);
-    if (!f.ReadAt(r * DIM_TESTATA_DOC, blocco.data(), n * DIM_TESTATA_DOC)) {
+    if (!LeggiByteA(f, r * DIM_TESTATA_DOC, blocco.data(), n * DIM_TESTATA_DOC)) {
       CacheCode().erase(f.Path());
       return nullptr;
     }
@@ -753,8 +931,9 @@ void ScriviTestata(RecChiaveDoc& k, bool nuovo, bool gemello) {
   bool marca = m.valido && m.gemello == gemello && m.primo == k.RecordRiga;
   if (!marca) marca = MarcaDaFile(gemello, k.RecordRiga, m);
   ultimaScritturaRighe = ScrittiRighe{};
-  TQorFile f;
-  if (!ApriScrittura(f, "TST", DIM_TESTATA_DOC, gemello, "Archivio testata doc. anno '", nuovo)) return;
+  FileUso u;
+  if (!ApriScrittura(u, "TST", DIM_TESTATA_DOC, gemello, "Archivio testata doc. anno '", nuovo)) return;
+  TQorFile& f = u.f();
   const int64_t n = FineRecord(f);
   TestataDoc.Stato = 'N';
   TestataDoc.Progressivo = DocAttivo.NumDocAttivo;
@@ -771,7 +950,7 @@ void ScriviTestata(RecChiaveDoc& k, bool nuovo, bool gemello) {
     k.RecordTestata = static_cast<int32_t>(n);
     ultimaTestata = ScrittaTestata{true, gemello, k.RecordTestata, k.RecordRiga};
   }
-  f.Close();
+  u.Chiudi();
   ControllaIoScrittura(f.Path());
 }
 
@@ -788,11 +967,11 @@ std::string NumeroNonAmmesso(int64_t fine) {
 }
 
 std::string NumeroNonAmmessoSet() {
-  TQorFile f;
+  FileUso u;
   int64_t fine = 0;
-  if (f.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) {
-    fine = FineRecord(f);
-    f.Close();
+  if (u.ApriLettura(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) {
+    fine = FineRecord(u.f());
+    u.Chiudi();
   }
   ControllaIoLettura("");
   return NumeroNonAmmesso(fine);
@@ -811,11 +990,12 @@ struct TestataTrovata {
 
 std::map<int32_t, TestataTrovata> TestateDa(bool gemello, int64_t da, int64_t escluso, int64_t righeDa) {
   std::map<int32_t, TestataTrovata> trovate;
-  TQorFile f;
-  if (!f.OpenRead(CreaNomeFileDoc("TST", gemello), 1)) {
+  FileUso u;
+  if (!u.ApriLettura(CreaNomeFileDoc("TST", gemello), DIM_TESTATA_DOC)) {
     ControllaIoLettura("");
     return trovate;
   }
+  TQorFile& f = u.f();
   const std::vector<int32_t>* numeri = NumeriTestate(f);
   const int64_t record = numeri ? static_cast<int64_t>(numeri->size()) : 0;
   std::vector<int32_t> senzaMarca;
@@ -824,7 +1004,7 @@ std::map<int32_t, TestataTrovata> TestateDa(bool gemello, int64_t da, int64_t es
     if (r == escluso) continue;
     int32_t prog = (*numeri)[static_cast<size_t>(r)];
     if (prog < da || prog < 1 || prog > NumeroDocMassimo || trovate.count(prog)) continue;
-    if (!f.ReadAt(r * DIM_TESTATA_DOC, b.Data(), DIM_TESTATA_DOC)) break;
+    if (!LeggiByteA(f, r * DIM_TESTATA_DOC, b.Data(), DIM_TESTATA_DOC)) break;
     // The record as it is now decides.
     prog = NumeroInCoda(b.Data() + 2977);
     if (prog < da || prog < 1 || prog > NumeroDocMassimo || trovate.count(prog)) continue;
@@ -838,7 +1018,7 @@ std::map<int32_t, TestataTrovata> TestateDa(bool gemello, int64_t da, int64_t es
     else
       senzaMarca.push_back(prog);
   }
-  f.Close();
+  u.Chiudi();
   ControllaIoLettura("");
   if (senzaMarca.empty()) return trovate;
   // Headers of the original program carry no mark: their chain is the newest one of the number
@@ -885,12 +1065,12 @@ std::map<int32_t, TestataTrovata> DocumentiSenzaChiave(bool gemello, int64_t da,
     int32_t n = 0;
     if (LeggiPrimoNumero(CreaNomeFileDoc("NID", g), n) && n <= NumeroDocMassimo) ultimo = std::max(ultimo, n);
   }
-  TQorFile altro;
-  if (!altro.OpenRead(CreaNomeFileDoc("KEY", !gemello), DIM_CHIAVE_DOC)) ControllaIoLettura("");
+  FileUso altro;
+  if (!altro.ApriLettura(CreaNomeFileDoc("KEY", !gemello), DIM_CHIAVE_DOC)) ControllaIoLettura("");
   for (auto it = testate.begin(); it != testate.end();) {
     RecChiaveDoc k;
-    const bool dato = it->first <= ultimo ||
-                      (altro.IsOpen() && LeggiChiaveFile(altro, it->first, k) != StatoChiave::Assente && !ChiaveLibera(k));
+    const bool dato = it->first <= ultimo || (altro.Aperto() && LeggiChiaveFile(altro.f(), it->first, k) != StatoChiave::Assente &&
+                                              !ChiaveLibera(k));
     it = dato ? std::next(it) : testate.erase(it);
   }
   return testate;
@@ -932,8 +1112,9 @@ void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
     if (scritturaFallita) return;
   }
   ultimaTestata = ScrittaTestata{};
-  TQorFile f;
-  if (!ApriScrittura(f, "KEY", DIM_CHIAVE_DOC, gemello, "Archivio Key doc. anno '", nuovo)) return;
+  FileUso u;
+  if (!ApriScrittura(u, "KEY", DIM_CHIAVE_DOC, gemello, "Archivio Key doc. anno '", nuovo)) return;
+  TQorFile& f = u.f();
   RecChiaveDoc altra;
   // Past the end of the key file, the headers say which numbers are documents (the key file was
   // lost or cut): they are neither given to a new document nor written as free keys.
@@ -944,10 +1125,10 @@ void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
     testate = DocumentiSenzaChiave(gemello, fineChiavi, k.RecordTestata, nuovo ? k.RecordRiga : NESSUN_RECORD);
   if (nuovo && !gemello) {
     // The twin follows the main set's number; only the main set decides it.
-    TQorFile g;
-    if (!g.OpenRead(CreaNomeFileDoc("KEY", true), DIM_CHIAVE_DOC)) ControllaIoLettura("");
+    FileUso g;
+    if (!g.ApriLettura(CreaNomeFileDoc("KEY", true), DIM_CHIAVE_DOC)) ControllaIoLettura("");
     while (DocAttivo.NumDocAttivo <= NumeroDocMassimo &&
-           (NumeroOccupato(f, &g, DocAttivo.NumDocAttivo) ||
+           (NumeroOccupato(f, &g.f(), DocAttivo.NumDocAttivo) ||
             (DocAttivo.NumDocAttivo >= fineChiavi && testate.count(DocAttivo.NumDocAttivo)))) {
       ++DocAttivo.NumDocAttivo;
       spostato = true;
@@ -958,7 +1139,7 @@ void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
   motivoFallimento = NumeroNonAmmesso(fine);
   if (!motivoFallimento.empty()) {
     Fallita(0);
-    f.Close();
+    u.Chiudi();
     return;
   }
   if (fine < DocAttivo.NumDocAttivo) {
@@ -966,8 +1147,9 @@ void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
     // the other set holds a document for gets that key without its record numbers: it reads as
     // damaged here, so the read takes the document whole from the other set and writes it back.
     // A number only this set's headers know gets its key back from its newest header.
-    TQorFile altroSet;
-    if (!altroSet.OpenRead(CreaNomeFileDoc("KEY", !gemello), DIM_CHIAVE_DOC)) ControllaIoLettura("");
+    FileUso altro;
+    if (!altro.ApriLettura(CreaNomeFileDoc("KEY", !gemello), DIM_CHIAVE_DOC)) ControllaIoLettura("");
+    TQorFile& altroSet = altro.f();
     std::string blocco;
     TRecBuf b(DIM_CHIAVE_DOC);
     int ricostruite = 0;
@@ -995,7 +1177,7 @@ void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
     if (!ScriviRecordA(f, fine, blocco.data(), DocAttivo.NumDocAttivo - fine)) {
       Fallita(f.LastError());
       TogliCoda(f, fine);
-      f.Close();
+      u.Chiudi();
       ControllaIoScrittura(f.Path());
       return;
     }
@@ -1021,7 +1203,7 @@ void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
     // after a power cut.
     Fallita(f.LastError());
   }
-  f.Close();
+  u.Chiudi();
   ControllaIoScrittura(f.Path());
 }
 
@@ -1063,7 +1245,7 @@ LetturaSet LeggiSet(bool gemello) {
   if (DocAttivo.NumDocAttivo <= 0) DocAttivo.NumDocAttivo = 1;
   {
     TQorFile proprio;
-    FileTenuto* tenuto = FileDellaPassata(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC, false);
+    FileTenuto* tenuto = FileDellaPassata(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC, qoglDoc::Uso::Lettura);
     TQorFile& f = tenuto ? tenuto->f : proprio;
     if (tenuto || f.OpenRead(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC)) {
       const StatoChiave s =
@@ -1084,7 +1266,7 @@ LetturaSet LeggiSet(bool gemello) {
   if (ChiaveDoc.RecordTestata >= 0 && ChiaveDoc.RecordTestata < NESSUN_RECORD) {
     TQorFile f;
     TRecBuf b(DIM_TESTATA_DOC);
-    if (FileTenuto* t = FileDellaPassata(CreaNomeFileDoc("TST", gemello), DIM_TESTATA_DOC, false)) {
+    if (FileTenuto* t = FileDellaPassata(CreaNomeFileDoc("TST", gemello), DIM_TESTATA_DOC, qoglDoc::Uso::Lettura)) {
       testataIntera = LeggiDaPassata(*t, ChiaveDoc.RecordTestata, b.Data());
     } else if (f.OpenRead(CreaNomeFileDoc("TST", gemello), DIM_TESTATA_DOC)) {
       testataIntera = ChiaveDoc.RecordTestata < f.Size() && f.ReadAt(ChiaveDoc.RecordTestata, b.Data());
@@ -1156,11 +1338,12 @@ bool RiscriviSet(bool gemello) {
 
 // A free key written to one set at the current number (the other set freed it).
 bool LiberaChiaveSet(bool gemello) {
-  TQorFile f;
+  FileUso u;
   AzzeraFallimento();
-  if (!ApriScrittura(f, "KEY", DIM_CHIAVE_DOC, gemello, "Archivio Key doc. anno '", false)) return false;
+  if (!ApriScrittura(u, "KEY", DIM_CHIAVE_DOC, gemello, "Archivio Key doc. anno '", false)) return false;
+  TQorFile& f = u.f();
   const bool ok = ScriviChiaveA(f, DocAttivo.NumDocAttivo, ChiaveAzzerata());
-  f.Close();
+  u.Chiudi();
   ControllaIoScrittura(f.Path());
   return ok;
 }
@@ -1177,7 +1360,7 @@ void LeggiRecordChiave(bool blocca, bool gemello) {
   if (DocAttivo.NumDocAttivo <= 0) DocAttivo.NumDocAttivo = 1;
   if (blocca && BloccaDocumentiLettura()) return;
   TQorFile proprio;
-  qoglDoc::FileTenuto* tenuto = qoglDoc::FileDellaPassata(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC, false);
+  qoglDoc::FileTenuto* tenuto = qoglDoc::FileDellaPassata(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC, qoglDoc::Uso::Lettura);
   TQorFile& f = tenuto ? tenuto->f : proprio;
   if (tenuto || f.OpenRead(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC)) {
     if (tenuto)
@@ -1197,7 +1380,7 @@ void LeggiRecordTestata(bool blocca, bool gemello) {
   if (blocca && BloccaDocumentiLettura()) return;
   if (qoglDoc::passata.livello > 0) {
     static TRecBuf b(DIM_TESTATA_DOC);
-    qoglDoc::FileTenuto* t = qoglDoc::FileDellaPassata(CreaNomeFileDoc("TST", gemello), DIM_TESTATA_DOC, false);
+    qoglDoc::FileTenuto* t = qoglDoc::FileDellaPassata(CreaNomeFileDoc("TST", gemello), DIM_TESTATA_DOC, qoglDoc::Uso::Lettura);
     if (t && qoglDoc::LeggiDaPassata(*t, ChiaveDoc.RecordTestata, b.Data())) LeggiTestataRecord(b, TestataDoc);
     ControllaIoLettura("");
     SbloccaDocumentiSe(blocca);
@@ -1224,7 +1407,7 @@ const RecTestataDoc& LeggiRecordTestataAnalisi(bool gemello) {
   if (ChiaveDoc.RecordTestata >= 0 && ChiaveDoc.RecordTestata < NESSUN_RECORD) {
     if (qoglDoc::passata.livello > 0) {
       // Decoded where it lies in the block: no copy of the whole record.
-      qoglDoc::FileTenuto* f = qoglDoc::FileDellaPassata(CreaNomeFileDoc("TST", gemello), DIM_TESTATA_DOC, false);
+      qoglDoc::FileTenuto* f = qoglDoc::FileDellaPassata(CreaNomeFileDoc("TST", gemello), DIM_TESTATA_DOC, qoglDoc::Uso::Lettura);
       if (const char* p = f ? qoglDoc::RecordDaPassata(*f, ChiaveDoc.RecordTestata) : nullptr) {
         LeggiTestataAnalisiRecord(TVistaRecord(p, DIM_TESTATA_DOC), t);
         letta = true;
@@ -1256,7 +1439,7 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
   TQorFile proprio;
   const std::string percorso = CreaNomeFileDoc("DTT", gemello);
   // Read and write: a chain running into another document is cut in the file.
-  qoglDoc::FileTenuto* tenuto = qoglDoc::FileDellaPassata(percorso, DIM_DETTAGLIO_DOC, true);
+  qoglDoc::FileTenuto* tenuto = qoglDoc::FileDellaPassata(percorso, DIM_DETTAGLIO_DOC, qoglDoc::Uso::LetturaScrittura);
   TQorFile& f = tenuto ? tenuto->f : proprio;
   if (!tenuto && !f.OpenReadWrite(percorso, DIM_DETTAGLIO_DOC) && !f.OpenRead(percorso, DIM_DETTAGLIO_DOC)) {
     ControllaIoLettura("");
@@ -1327,6 +1510,7 @@ TPassataDocumenti::~TPassataDocumenti() {
   if (--qoglDoc::passata.livello > 0) return;
   for (auto& [percorso, t] : qoglDoc::passata.file) t->f.Close();
   qoglDoc::passata.file.clear();
+  qoglDoc::ArenaBlocchi().Libera();
 }
 
 bool LeggiDocumento() {
@@ -1441,8 +1625,10 @@ void ScriviChiaveDocumento(bool nuovo, bool blocca, bool gemello) {
 void ScriviStatisticheRighe() {
   if (!ListaRigheDoc.PrimaRigaDoc) return;
   const std::string percorso = CreaNomeFileDoc("DSV", false);
-  TQorFile f;
-  bool aperto = false;
+  qoglDoc::FileUso u;
+  u.tenuto = qoglDoc::FileDellaPassata(percorso, DIM_DETTAGLIO_DOC, qoglDoc::Uso::Scrittura);
+  bool aperto = u.tenuto != nullptr;
+  TQorFile& f = u.f();
   for (int i = 0; i < qoglDoc::kTentativi && !aperto; ++i) aperto = f.OpenReadWrite(percorso, DIM_DETTAGLIO_DOC);
   if (!aperto) {
     ControllaIoLettura("");
@@ -1466,8 +1652,9 @@ void ScriviStatisticheRighe() {
     ScriviDettaglioRecord(d, b);
     blocco += b.Bytes();
   }
-  if (!f.WriteAt(n, blocco.data(), static_cast<int64_t>(blocco.size() / DIM_DETTAGLIO_DOC))) qoglDoc::TogliCoda(f, n);
-  f.Close();
+  if (!qoglDoc::ScriviRecordA(f, n, blocco.data(), static_cast<int64_t>(blocco.size() / DIM_DETTAGLIO_DOC)))
+    qoglDoc::TogliCoda(f, n);
+  u.Chiudi();
   ControllaIoScrittura(percorso);
 }
 
@@ -1493,7 +1680,10 @@ bool SalvaDocumento(bool nuovo) {
   }
   const RecChiaveDoc prima = ChiaveDoc;
   bool modificate = false, spostato = false;
+  qoglDoc::righeCodificate = {};
+  qoglDoc::righeCodificate.per = true;
   if (!qoglDoc::ScriviSet(ChiaveDoc, nuovo, false, modificate, spostato)) {
+    qoglDoc::righeCodificate = {};
     // No key was written: the main set still holds what it held, the twin is left as it was, and
     // a new number stays free.
     ChiaveDoc.RecordTestata = prima.RecordTestata;
@@ -1508,6 +1698,7 @@ bool SalvaDocumento(bool nuovo) {
   qoglDoc::AzzeraFallimento();
   bool modificateGemello = false, spostatoGemello = false;
   const bool gemelloScritto = qoglDoc::ScriviSet(gemello, nuovo, true, modificateGemello, spostatoGemello);
+  qoglDoc::righeCodificate = {};
   const std::string motivoGemello = gemelloScritto ? std::string() : qoglDoc::MotivoFallimento();
   if (modificate) ScriviStatisticheRighe();
   SbloccaDocumenti();
@@ -1568,7 +1759,7 @@ struct LettoreSet {
   TQorFile proprio;
   FileTenuto* tenuto = nullptr;
   bool Apri(const std::string& percorso, int dim) {
-    tenuto = FileDellaPassata(percorso, dim, false);
+    tenuto = FileDellaPassata(percorso, dim, Uso::Lettura);
     return tenuto || proprio.OpenRead(percorso, dim);
   }
   bool Aperto() const { return tenuto || proprio.IsOpen(); }
@@ -1620,8 +1811,9 @@ bool LeggiTestataLotto(LettoreSet& chiavi, LettoreSet& testate, bool gemello, in
 // document. False when a write failed: the keys not yet written keep their old headers.
 bool ScriviLottoTestate(std::vector<VoceLotto>& voci, bool gemello) {
   if (voci.empty()) return true;
-  TQorFile t;
-  if (!ApriScrittura(t, "TST", DIM_TESTATA_DOC, gemello, "Archivio testata doc. anno '", false)) return false;
+  FileUso ut;
+  if (!ApriScrittura(ut, "TST", DIM_TESTATA_DOC, gemello, "Archivio testata doc. anno '", false)) return false;
+  TQorFile& t = ut.f();
   const int64_t base = FineRecord(t);
   std::string blocco;
   TRecBuf b(DIM_TESTATA_DOC);
@@ -1637,15 +1829,16 @@ bool ScriviLottoTestate(std::vector<VoceLotto>& voci, bool gemello) {
   if (base + quante > NESSUN_RECORD || !ScriviRecordA(t, base, blocco.data(), quante) || (!gemello && !t.Flush())) {
     Fallita(base + quante > NESSUN_RECORD ? ioDiskFull : t.LastError());
     TogliCoda(t, base);
-    t.Close();
+    ut.Chiudi();
     ControllaIoScrittura(t.Path());
     return false;
   }
   AggiuntiNumeri(t, aggiornati, base, blocco);
-  t.Close();
+  ut.Chiudi();
   ControllaIoScrittura(t.Path());
-  TQorFile f;
-  if (!ApriScrittura(f, "KEY", DIM_CHIAVE_DOC, gemello, "Archivio Key doc. anno '", false)) return false;
+  FileUso u;
+  if (!ApriScrittura(u, "KEY", DIM_CHIAVE_DOC, gemello, "Archivio Key doc. anno '", false)) return false;
+  TQorFile& f = u.f();
   for (size_t i = 0; i < voci.size(); ++i) {
     VoceLotto& v = voci[i];
     RecChiaveDoc& k = v.chiave;
@@ -1663,7 +1856,7 @@ bool ScriviLottoTestate(std::vector<VoceLotto>& voci, bool gemello) {
       break;
     }
   }
-  f.Close();
+  u.Chiudi();
   ControllaIoScrittura(f.Path());
   return !scritturaFallita;
 }
@@ -1791,15 +1984,15 @@ int32_t CalcolaNumeroProposto(int32_t n, bool modifica) {
 bool CercaNumeroLibero(bool blocca) {
   if (blocca && BloccaDocumentiLettura()) return true;
   const int32_t vecchio = DocAttivo.NumDocAttivo < 1 ? 1 : DocAttivo.NumDocAttivo;
-  TQorFile f, g;
-  if (f.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) {
-    if (!g.OpenRead(CreaNomeFileDoc("KEY", true), DIM_CHIAVE_DOC)) ControllaIoLettura("");
+  qoglDoc::FileUso f, g;
+  if (f.ApriLettura(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) {
+    if (!g.ApriLettura(CreaNomeFileDoc("KEY", true), DIM_CHIAVE_DOC)) ControllaIoLettura("");
     if (DocAttivo.NumDocAttivo < 1) DocAttivo.NumDocAttivo = 1;
     // Past the end of both key files every number is free: the loop ends there at the latest.
-    while (DocAttivo.NumDocAttivo < NumeroDocMassimo && qoglDoc::NumeroOccupato(f, &g, DocAttivo.NumDocAttivo))
+    while (DocAttivo.NumDocAttivo < NumeroDocMassimo && qoglDoc::NumeroOccupato(f.f(), &g.f(), DocAttivo.NumDocAttivo))
       ++DocAttivo.NumDocAttivo;
-    f.Close();
-    g.Close();
+    f.Chiudi();
+    g.Chiudi();
   }
   ControllaIoLettura("");
   SbloccaDocumentiSe(blocca);
@@ -1811,7 +2004,7 @@ bool CercaNumeroLibero(bool blocca) {
 
 void LeggiContaRighe(int32_t& n, bool gemello) {
   n = 0;
-  if (!qoglDoc::LeggiPrimoNumero(CreaNomeFileDoc("DAT", gemello), n)) n = 0;
+  if (!qoglDoc::LeggiPrimoNumero(CreaNomeFileDoc("DAT", gemello), n, true)) n = 0;
 }
 
 void ScriviContaRighe(int32_t n, bool gemello) {
@@ -1820,6 +2013,14 @@ void ScriviContaRighe(int32_t n, bool gemello) {
   // it can give no false alarm. Every save that appends rewrites it; syncing it would double a
   // save's time.
   const std::string percorso = CreaNomeFileDoc("DAT", gemello);
+  if (qoglDoc::FileTenuto* t = qoglDoc::FileDellaPassata(percorso, 1, qoglDoc::Uso::Scrittura)) {
+    // Kept by a batch's pass: the same bytes written over the old ones, the rest cut off.
+    const std::string riga = std::to_string(n) + "\r\n";
+    const int64_t lungo = static_cast<int64_t>(riga.size());
+    if (qoglDoc::ScriviRecordA(t->f, 0, riga.data(), lungo) && t->f.SizeBytes() > lungo && t->f.Seek(lungo)) t->f.Truncate();
+    ControllaIoScrittura(percorso);
+    return;
+  }
   TQorTextFile f;
   if (f.Create(percorso)) {
     f.WriteLine(std::to_string(n));

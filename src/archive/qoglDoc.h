@@ -118,7 +118,9 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
 // in blocks of consecutive records (several kept per file), instead of an open and a read per
 // document. A write of a document set through this unit updates the blocks it reaches; a kept
 // file changed by anyone else (its size or times moved on the disk) loses its blocks at its next
-// read. Passes nest.
+// read. Inside a posting the saves keep their files open too (a transfer batch saves and marks
+// many documents in the same few files); a file kept from before a posting began or ended, a part
+// of it was dropped or a name was changed in it is opened again by its name. Passes nest.
 class TPassataDocumenti {
  public:
   TPassataDocumenti();

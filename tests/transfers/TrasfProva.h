@@ -18,6 +18,7 @@
 #include "documents/qoSysFat.h"
 #include "platform/ui/Forms.h"
 #include "support/ArchivioProva.h"
+#include "support/Finestre.h"
 #include "support/TestEnv.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoglArch.h"
@@ -134,6 +135,72 @@ class TrasfTest : public ArchiviTest {
     std::vector<std::string> v;
     for (auto& r : ModalDriver::ShownOf("TFormDomand")) v.push_back(r.Text);
     return v;
+  }
+};
+
+// Runs whose groups share commits: five DdT of four clients (client 1 has two), two groups to a
+// batch, so the run makes two commits: clients 1 and 2, then clients 3 and 4.
+class TrasfLottiTest : public TrasfTest {
+ protected:
+  static constexpr int32_t kNote = 5;
+  static constexpr int32_t kClienti = 4;
+  static int32_t Cliente(int32_t ddt) { return ddt == 4 ? 1 : ddt == 5 ? 4 : ddt; }
+  void Note() {
+    ModoRiferimenti(0);
+    for (int32_t n = 1; n <= kNote; ++n) Documento({n, Cliente(n), 1});
+    LimitiLottoTrasf.Gruppi = 2;
+  }
+  struct Stato {
+    std::vector<int> marcate;                 // by DdT
+    std::vector<int> fatture;                 // by client: how many invoices
+    std::vector<int> righeVere;               // by client: its invoice's lines with a quantity
+    int32_t numeroMassimo = 0, ultimoNumero = 0;  // the highest invoice, and the last number kept
+  };
+  static int32_t UltimoNumero() {
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+    LeggiProssimoNumero();
+    return DocAttivo.NumDocAttivo - 1;
+  }
+  Stato Leggi() {
+    Stato s;
+    for (int32_t n = 1; n <= kNote; ++n) s.marcate.push_back(TrasfTest::Leggi(2, n).chiave.Incassato != 0);
+    s.fatture.assign(kClienti, 0);
+    s.righeVere.assign(kClienti, 0);
+    for (int32_t f = 1; f <= 3 * kClienti; ++f) {
+      const Letto l = TrasfTest::Leggi(1, f);
+      if (!l.esiste || l.testata.CodiceDestinatario < 1 || l.testata.CodiceDestinatario > kClienti) continue;
+      ++s.fatture[l.testata.CodiceDestinatario - 1];
+      for (const RecRigaLista& r : l.righe) s.righeVere[l.testata.CodiceDestinatario - 1] += r.Quantita != 0;
+      s.numeroMassimo = f;
+    }
+    s.ultimoNumero = UltimoNumero();
+    return s;
+  }
+  // Each DdT marked exactly when its client has its one invoice, holding the lines of all its DdT;
+  // the batches whole (the second only after the first); the last number never below an invoice's.
+  void Coerente(const Stato& s) {
+    for (int32_t n = 1; n <= kNote; ++n)
+      EXPECT_EQ(s.fatture[Cliente(n) - 1], s.marcate[n - 1]) << "DdT " << n;
+    for (int32_t c = 1; c <= kClienti; ++c)
+      if (s.fatture[c - 1]) EXPECT_EQ(s.righeVere[c - 1], c == 1 ? 4 : 2) << "client " << c;
+    EXPECT_EQ(s.fatture[0], s.fatture[1]) << "the first batch whole";
+    EXPECT_EQ(s.fatture[2], s.fatture[3]) << "the second batch whole";
+    EXPECT_LE(s.fatture[2], s.fatture[0]) << "the second batch only after the first";
+    EXPECT_GE(s.ultimoNumero, s.numeroMassimo) << "a number in use would be proposed again";
+  }
+  // The run again from the number the window proposes, as the user would: every DdT invoiced
+  // exactly once, no invoice written over.
+  void DiNuovo() {
+    ImpostazioniTrasf.PrimoNumero = UltimoNumero() + 1;
+    ModalDriver::Reset();
+    qortest::Rispondi(false, -1);
+    EseguiTrasferimento(false);
+    for (const std::string& m : Messaggi()) EXPECT_EQ(m.find("esiste gi"), std::string::npos) << m;
+    const Stato s = Leggi();
+    EXPECT_EQ(s.fatture, std::vector<int>(kClienti, 1));
+    EXPECT_EQ(s.marcate, std::vector<int>(kNote, 1));
   }
 };
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCalls.h"
@@ -60,7 +61,16 @@ std::vector<std::pair<int, TFile*>> g_dati;  // descriptors handed out on files 
 uint64_t g_passo = 0;
 std::map<std::string, uint64_t> g_ordineNomi;
 
-void SegnaNome(const std::string& path) { g_ordineNomi.emplace(path, ++g_passo); }
+// What descriptors are known to reach (TIdentita), and what a name gives: a new epoch whenever a
+// descriptor may reach another file than before or a name another file.
+uint64_t g_epoca = 1;
+
+// A name the posting made, removed, renamed or linked: files kept open under a name are opened
+// again (GenerazioneFileAperti).
+void SegnaNome(const std::string& path) {
+  g_ordineNomi.emplace(path, ++g_passo);
+  ++g_epoca;
+}
 
 // A savepoint: how the set stood when it was taken, for exactly what has changed since (as a
 // database's statement journal keeps the pages a statement changes). The maps are small (one entry
@@ -88,8 +98,9 @@ void Segna(TFile* f) {
   if (!g_punto || f->ordine > g_punto->passo || g_punto->prima.count(f)) return;
   g_punto->prima.emplace(f, *f);
   struct stat st{};
-  g_punto->memDim[f] = fstat(f->mem, &st) == 0 ? st.st_size : 0;
-  g_punto->modo[f] = Modo(*f);
+  const bool visto = fstat(f->mem, &st) == 0;
+  g_punto->memDim[f] = visto ? st.st_size : 0;
+  g_punto->modo[f] = visto ? (st.st_mode & 07777) : 0644;
 }
 
 // The bytes [off, off + n) of f's memory file are about to change (be written or cut off).
@@ -133,7 +144,26 @@ mode_t ModoNuovo(mode_t mode) {
   return mode & 07777 & ~maschera;
 }
 
-std::string Assoluto(const std::string& osPath) { return filecalls::NomeAssoluto(osPath); }
+// The real names of the folders the posting reaches, each resolved once per posting: it opens the
+// same few files again and again, and resolving a folder asks the system once per component of its
+// path. Forgotten when the posting ends and whenever it changes a name.
+std::unordered_map<std::string, std::string> g_cartelle;
+
+std::string Assoluto(const std::string& osPath) {
+  const size_t p = osPath.rfind('/');
+  if (p == std::string::npos || p == 0) return filecalls::NomeAssoluto(osPath);
+  const std::string dir = osPath.substr(0, p);
+  auto it = g_cartelle.find(dir);
+  if (it == g_cartelle.end()) {
+    char* r = realpath(dir.c_str(), nullptr);
+    if (!r) return filecalls::NomeAssoluto(osPath);
+    std::string reale(r);
+    std::free(r);
+    if (reale != "/") reale += '/';
+    it = g_cartelle.emplace(dir, std::move(reale)).first;
+  }
+  return it->second + osPath.substr(p + 1);
+}
 
 std::string Piega(const std::string& utf8) {
   std::string s = Utf8ToCp1252(utf8);
@@ -469,8 +499,6 @@ int64_t Leggi(int fd, char* p, int64_t bytes, int64_t off) {
 
 namespace {
 
-uint64_t g_epoca = 1;
-
 TFile* DiIdentita(const TIdentita& id) {
   const auto it = g_inode.find({id.dev, id.ino});
   return it == g_inode.end() ? nullptr : it->second;
@@ -538,6 +566,13 @@ int64_t Dimensione(const TIdentita& id) {
   return f ? f->dim : -1;
 }
 
+bool Stato(const TIdentita& id, struct stat* st) {
+  TFile* f = DiIdentita(id);
+  if (!f || fstat(f->mem, st) != 0) return false;
+  st->st_size = f->dim;
+  return true;
+}
+
 bool Tronca(int fd, int64_t size) {
   struct stat st{};
   TFile* f = DiFd(fd, &st);
@@ -562,6 +597,7 @@ int64_t Dimensione(int fd) {
 
 bool Cancella(const std::string& osPath) {
   const std::string path = Assoluto(osPath);
+  g_cartelle.clear();
   if (!Esiste(path)) {
     errno = ENOENT;
     return false;
@@ -580,6 +616,7 @@ bool Cancella(const std::string& osPath) {
 
 bool Rinomina(const std::string& osDa, const std::string& osA, bool sostituisce) {
   const std::string da = Assoluto(osDa), a = Assoluto(osA);
+  g_cartelle.clear();
   if (da == a) return Esiste(da) || (errno = ENOENT, false);
   if (!sostituisce && Esiste(a)) {
     errno = EEXIST;
@@ -695,6 +732,8 @@ bool Punto() {
 
 void TornaAlPunto() {
   if (!g_punto) return;
+  // Descriptors handed out on entries made since lose their file: what they reached changes.
+  ++g_epoca;
   std::unique_ptr<TPunto> p = std::move(g_punto);
   // Newest first, so that each byte ends as it was at the savepoint.
   for (auto it = p->byte.rbegin(); it != p->byte.rend(); ++it)
@@ -986,6 +1025,8 @@ bool Conferma(TRegistro& r, const std::string& tag, bool& applicato) {
 
 void Scarta() {
   g_punto.reset();
+  g_cartelle.clear();
+  ++g_epoca;
   for (const auto& f : g_file)
     if (f->mem >= 0) close(f->mem);
   g_file.clear();

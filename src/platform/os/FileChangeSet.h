@@ -49,7 +49,9 @@ bool Proprio(int fd);
 // A descriptor's file as one fstat (and one fcntl) told it: the three calls below take it instead
 // of asking the system again at every read, write and size. It holds while the descriptor stays
 // open (its file cannot go away under it) and while the epoch is the set's: a commit moves the
-// descriptors still open on files the posting made onto their disk files, and starts a new epoch.
+// descriptors still open on files the posting made onto their disk files, and starts a new epoch;
+// so do a dropped savepoint (entries made since go), a name the posting makes, removes, renames or
+// links, and the start and end of a posting.
 struct TIdentita {
   dev_t dev = 0;
   ino_t ino = 0;
@@ -63,6 +65,8 @@ bool Identifica(int fd, TIdentita& id);
 int64_t Leggi(int fd, const TIdentita& id, char* p, int64_t bytes, int64_t off);
 bool Scrivi(int fd, const TIdentita& id, const char* p, int64_t bytes, int64_t off);
 int64_t Dimensione(const TIdentita& id);
+// Stato(fd, st) of the descriptor id was taken from.
+bool Stato(const TIdentita& id, struct stat* st);
 
 // What a file holds once the commit has changed it, so that an undo can tell a file the posting
 // left (old, new, or between them after a power cut) from one changed since by someone else.

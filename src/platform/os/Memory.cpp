@@ -19,6 +19,17 @@ void AdviseLargePages(const void* p, size_t bytes) {
 #endif
 }
 
+void* PrendiMemoria(size_t bytes) {
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  AdviseLargePages(p, bytes);
+  return p;
+}
+
+void LiberaMemoria(void* p, size_t bytes) {
+  if (p) munmap(p, bytes);
+}
+
 namespace {
 constexpr int kNormalTopPad = 128 * 1024;        // the allocator's own padding of each growth
 constexpr int kNormalMmapThreshold = 128 * 1024;  // and the size it maps apart from the heap

@@ -8,6 +8,11 @@
 // nothing changes where the system does not offer them.
 void AdviseLargePages(const void* p, size_t bytes);
 
+// Memory for many buffers filled as they are taken (a pass's blocks), apart from the heap and
+// asked for as large pages; null when the system refuses. Given back whole with LiberaMemoria.
+void* PrendiMemoria(size_t bytes);
+void LiberaMemoria(void* p, size_t bytes);
+
 // While one lives, the heap's next growth is about `bytes`, asked for as large pages and filled in
 // one step: many small allocations adding up to that much (a large archive's load) then come out
 // of memory already there instead of taking a page fault each 4 KB. When it goes, the allocator's

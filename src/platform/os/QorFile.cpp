@@ -926,11 +926,14 @@ void TFileAside::Discard() {
   tmp_.clear();
 }
 
+uint64_t GenerazioneFileAperti() { return filejournal::Recording() ? cambi::Epoca() : 0; }
+
 bool StatoFileAperto(const TQorFile& f, struct stat& st) {
   if (f.Handle() < 0 || fstat(f.Handle(), &st) != 0) return false;
-  if (filejournal::Recording()) {
+  cambi::TIdentita id;
+  if (filejournal::Recording() && IdentitaDi(&f, f.Handle(), id)) {
     struct stat c{};
-    if (cambi::Stato(f.Handle(), &c)) {
+    if (cambi::Stato(id, &c)) {
       st.st_size = c.st_size;
       st.st_mtim = c.st_mtim;
       st.st_ino = c.st_ino;

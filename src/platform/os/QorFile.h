@@ -239,6 +239,12 @@ class TQorTextFile {
 // not taken for it. False when the descriptor cannot be asked.
 bool StatoFileAperto(const TQorFile& f, struct stat& st);
 
+// Changes whenever a descriptor opened earlier may no longer reach the file its name gives in this
+// process's view: a posting begun or ended, a part of one dropped, a commit, a name the posting
+// made, removed or renamed (a file written aside). 0 while no posting records. A file kept open
+// from one operation to the next is opened again when it changed.
+uint64_t GenerazioneFileAperti();
+
 // Writes a whole file aside and puts it in path's place: a failure leaves the old file whole.
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
 
