@@ -95,7 +95,8 @@ bool CaricaChiaviEC(RecArchivio* archivio, bool compatta, bool marca);
 bool CaricaEC(RecArchivio* archivio, ELEM* elem);
 bool SalvaEC(RecArchivio* archivio, ELEM* elem);
 int32_t LeggiPrimoMovimentoEC(RecArchivio* archivio, const ELEM* elem);
-void ScriviChiaveEC(RecArchivio* archivio, ELEM* elem, int32_t primo);
+// True when the key is written and forced to the disk (or there is nothing to write).
+bool ScriviChiaveEC(RecArchivio* archivio, ELEM* elem, int32_t primo);
 // Marks a chain cancelled; with proprietario above 0 it stops at a record of another owner.
 void CancellaCatenaEC(RecArchivio* archivio, int32_t primo, int32_t proprietario = 0);
 // Writes the compacted files aside and puts them in place only when both are complete; the old
