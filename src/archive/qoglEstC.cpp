@@ -801,40 +801,55 @@ bool CompattaArchivioEC(RecArchivio* archivio) {
             nuoveChiavi.Create(pKey) && nuoviMov.Create(pArc);
   std::vector<std::pair<ELEM*, int32_t>> nuoviNumeri;
   if (ok) {
-    const int64_t nChiavi = vecchieChiavi.Size(), nMov = vecchiMov.Size();
+    // Both old files read a block at a time, both new ones written a block at a time.
+    qoglEstC::LettoreMov chiavi(vecchieChiavi, DIM_CHIAVE_ESTC), movimenti(vecchiMov);
+    const int64_t nChiavi = chiavi.Dimensione(), nMov = movimenti.Dimensione();
+    std::string bloccoChiavi, bloccoMov;
+    const auto scarica = [&](TFileAside& file, std::string& blocco, size_t soglia) {
+      if (blocco.size() < soglia) return true;
+      const bool scritto = file.Write(blocco.data(), blocco.size());
+      blocco.clear();
+      return scritto;
+    };
+    constexpr size_t kBlocco = static_cast<size_t>(qoglEstC::kRecordBlocco) * DIM_MOV_ESTC;
     int32_t chiaviScritte = 0, movScritti = 0;
+    std::vector<RecMovEstC> catena;
     for (ELEM* e = archivio->PE; e && ok; e = e->Psucc) {
       if (!qoglEstC::NumeroRecordValido(e->NREC_FILE1) || e->NREC_FILE1 >= nChiavi) continue;
-      RecChiaveEstC k;
-      if (!qoglEstC::LeggiChiave(vecchieChiavi, e->NREC_FILE1, k)) {
+      const char* pk = chiavi.Grezzo(e->NREC_FILE1);
+      if (!pk) {
         ok = false;
         break;
       }
+      RecChiaveEstC k{qoglEstC::Intero(pk), qoglEstC::Intero(pk + 4), pk[8]};
       if (k.Stato == 'A' || k.CodiceInt != e->CodiceInt || !qoglEstC::NumeroRecordValido(k.PrimoMov)) continue;
       // The chain first, so that a key is written only with its movements.
-      std::vector<RecMovEstC> catena;
+      catena.clear();
       for (int32_t n = k.PrimoMov; qoglEstC::NumeroRecordValido(n) && n < nMov && static_cast<int64_t>(catena.size()) < nMov;) {
-        RecMovEstC m;
-        if (!qoglEstC::LeggiMov(vecchiMov, n, m)) {
+        const char* r = movimenti.Grezzo(n);
+        if (!r) {
           ok = false;
           break;
         }
-        if (m.Proprietario != e->CodiceInt) break;
+        if (qoglEstC::Intero(r + qoglEstC::kOffProprietario) != e->CodiceInt) break;
+        RecMovEstC& m = catena.emplace_back();
+        LeggiRecordTabellaFissa<qoglEstC::kCampiMovEstC>(TVistaIntera(r), m);
         n = m.Prossimo;
-        catena.push_back(m);
       }
       if (!ok) break;
       k.PrimoMov = movScritti;
-      const std::string bk = CodificaChiaveEC(k);
-      ok = nuoveChiavi.Write(bk.data(), bk.size());
+      bloccoChiavi += CodificaChiaveEC(k);
+      ok = scarica(nuoveChiavi, bloccoChiavi, kBlocco);
       nuoviNumeri.emplace_back(e, chiaviScritte++);
       for (size_t j = 0; j < catena.size() && ok; ++j) {
         catena[j].Prossimo = j + 1 < catena.size() ? movScritti + 1 : NessunRecordEC;
-        const std::string bm = CodificaMovimentoEC(catena[j]);
-        ok = nuoviMov.Write(bm.data(), bm.size());
+        bloccoMov.resize(bloccoMov.size() + DIM_MOV_ESTC);
+        ScriviRecordTabellaFissa<qoglEstC::kCampiMovEstC>(catena[j], bloccoMov.data() + bloccoMov.size() - DIM_MOV_ESTC);
+        ok = scarica(nuoviMov, bloccoMov, kBlocco);
         ++movScritti;
       }
     }
+    ok = ok && scarica(nuoveChiavi, bloccoChiavi, 1) && scarica(nuoviMov, bloccoMov, 1);
   }
   vecchieChiavi.Close();
   vecchiMov.Close();

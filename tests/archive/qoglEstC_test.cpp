@@ -691,6 +691,47 @@ TEST_F(EstCTest, CompactionThresholdAndSafety) {
   EXPECT_EQ(E(7)->NREC_FILE1, 1503);
 }
 
+// Compaction of statements longer than the blocks it reads and writes, among cancelled records:
+// each element's statement reads as before, and only the living records are left, in chains.
+TEST_F(EstCTest, CompactionKeepsEveryStatementAcrossBlocks) {
+  const auto salva = [&](int32_t codice, int quanti, const std::string& testo) {
+    StatoEstC.ListaEC.clear();
+    for (int i = 1; i <= quanti; ++i) {
+      RecMovEstC m;
+      m.Giorno = static_cast<uint16_t>(1 + i % 28), m.Mese = 1 + static_cast<uint16_t>(i % 12), m.Anno = 2024;
+      m.Descrizione = testo + " " + std::to_string(i), m.Operazione = std::to_string(i);
+      m.Dare = i * 1.25, m.Progressivo = i;
+      StatoEstC.ListaEC.push_back(m);
+    }
+    ASSERT_TRUE(SalvaEC(&a, E(codice)));
+  };
+  Rispondi(true, 2);  // create the movement file and the key file
+  CaricaChiaviEC(&a, false, false);
+  salva(7, 1100, "primo");
+  salva(8, 3, "altro");
+  salva(7, 1500, "lungo");  // the first chain of 7 is cancelled
+  salva(9, 2, "nove");
+  salva(9, 0, "");          // and 9's whole statement
+  std::vector<std::vector<std::string>> prima;
+  for (int32_t codice : {7, 8, 9}) {
+    ASSERT_TRUE(CaricaEC(&a, E(codice)));
+    prima.push_back(Righe());
+  }
+  const std::string vecchiMov = qortest::ReadFileBytes(dati + "EstCon1.ARC");
+  ASSERT_TRUE(CompattaArchivioEC(&a));
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.SVA"), vecchiMov);
+  EXPECT_EQ(Movimenti().size(), 1503u);
+  EXPECT_EQ(Chiavi().size(), 2u);  // 9 has no movements left: its key goes
+  CaricaChiaviEC(&a, false, false);
+  size_t i = 0;
+  for (int32_t codice : {7, 8, 9}) {
+    ASSERT_TRUE(CaricaEC(&a, E(codice)));
+    EXPECT_EQ(Righe(), prima[i++]) << codice;
+  }
+  for (const RecMovEstC& m : Movimenti()) EXPECT_EQ(m.Stato, 'N');
+  LiberaEC();
+}
+
 TEST_F(EstCTest, SummaryFieldsOfTheMasterRecord) {
   SetClock(EncodeDate(2025, 6, 15));
   AggiornaDataOggi();
