@@ -21,8 +21,9 @@
 // stop or a full disk on the way loses nothing): movements added at the end are written after the
 // end of the file and then linked from the old last record; movements taken off the end are cut
 // by that record; any other change writes the whole new chain after the end of the file and then
-// points the key at it. The records left out are cancelled afterwards; compaction drops them and
-// any record no key reaches.
+// points the key at it. That last write is forced to the disk before the records left out are
+// cancelled, so a power cut never leaves the statement on cancelled records; compaction drops
+// them and any record no key reaches.
 #include <cstdint>
 #include <list>
 #include <string>
