@@ -5,8 +5,9 @@
 // writes nothing: the save a user waits on is one with a change. The yardstick: the statement's
 // records read from the movement file and as many written to a new file, forced to the disk as
 // many times as the window's save forces its files (counted in a run of its own before the
-// timing). Bounds: 100,000 movements within 5x the yardstick (the window within 3x); 10x the
-// movements within 11x the time.
+// timing). The compaction that keeps the file short is outside the timing, its writes forced
+// before the timing goes on. Bounds: 100,000 movements within 5x the yardstick (the window within
+// 3x); 10x the movements within 11x the time.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -59,6 +60,11 @@ void TieniCompatto(benchmark::State& state, Prova& p, int n) {
   state.PauseTiming();
   CaricaChiaviEC(p.archivio, false, false);
   CompattaArchivioEC(p.archivio);
+  // What the compaction wrote (the new files and the copies of the old ones) reaches the disk
+  // before the timing goes on: the next save's forced write would otherwise carry it.
+  const int cartella = open(p.cartella.c_str(), O_RDONLY | O_DIRECTORY);
+  if (cartella < 0 || syncfs(cartella) != 0) std::abort();
+  close(cartella);
   state.ResumeTiming();
 }
 

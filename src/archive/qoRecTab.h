@@ -22,6 +22,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -284,32 +285,102 @@ void LeggiRecordTabellaFissa(const B& b, R& r) {
   qorec::LeggiCampiFissi<T>(b, r, std::make_index_sequence<std::size(T)>());
 }
 
+namespace qorec {
+
+// Field c (every element of it) of r into the record b (a TRecBuf, or a TScritturaRecord on a
+// buffer of the caller's).
+template <class R, class B>
+[[gnu::always_inline]] inline void ScriviCampo(const R& r, B& b, const CampoRecord<R>& c) {
+  // The members are only read; the accessor is shared with the reader.
+  R& m = const_cast<R&>(r);
+  for (size_t i = 0; i < c.Elementi; ++i) {
+    const size_t o = c.Offset + i * c.Passo;
+    const void* p = c.Punta ? c.Punta(m, i) : nullptr;
+    switch (c.Tipo) {
+      case TipoCampo::I16: b.SetI16(o, *static_cast<const int16_t*>(p)); break;
+      case TipoCampo::U16: b.SetU16(o, *static_cast<const uint16_t*>(p)); break;
+      case TipoCampo::I32: b.SetI32(o, *static_cast<const int32_t*>(p)); break;
+      case TipoCampo::U32: b.SetU32(o, *static_cast<const uint32_t*>(p)); break;
+      case TipoCampo::U8: b.SetU8(o, *static_cast<const uint8_t*>(p)); break;
+      case TipoCampo::Car: b.SetChr(o, *static_cast<const char*>(p)); break;
+      case TipoCampo::F32: b.SetU32(o, std::bit_cast<uint32_t>(*static_cast<const float*>(p))); break;
+      case TipoCampo::F64: b.SetF64(o, *static_cast<const double*>(p)); break;
+      case TipoCampo::Testo: b.SetStr(o, c.Capacita, *static_cast<const std::string*>(p)); break;
+      case TipoCampo::Riservato:
+        for (size_t k = 0; k < c.Capacita; ++k) b.SetU8(o + k, 0);
+        break;
+    }
+  }
+}
+
+template <const auto& T, class R, class B, size_t... I>
+[[gnu::always_inline]] inline void ScriviCampiFissi(const R& r, B& b, std::index_sequence<I...>) {
+  (ScriviCampo(r, b, T[I]), ...);
+}
+
+// Bytes of a record that a table describes: the end of its last field.
+template <class R, size_t N>
+constexpr size_t DimensioneTabella(const CampoRecord<R> (&t)[N]) {
+  return t[N - 1].Fine();
+}
+
+}  // namespace qorec
+
+// A whole record's bytes in memory of the caller's, read (TVistaIntera) or written
+// (TScritturaRecord) with no check per field: the size is the table's, checked where the table is
+// built (ControllaTabellaRecord) and given by the caller once for the whole record, so the walks
+// over many thousand records pay nothing per field.
+class TVistaIntera : public LettoreCampi<TVistaIntera> {
+ public:
+  explicit TVistaIntera(const char* dati) : p_(dati) {}
+  const char* Byte(size_t off, size_t) const { return p_ + off; }
+
+ private:
+  const char* p_;
+};
+
+class TScritturaRecord {
+ public:
+  explicit TScritturaRecord(char* dati) : p_(dati) {}
+  void SetU8(size_t off, uint8_t v) { p_[off] = static_cast<char>(v); }
+  void SetI16(size_t off, int16_t v) { Le<uint16_t>(off, static_cast<uint16_t>(v)); }
+  void SetU16(size_t off, uint16_t v) { Le<uint16_t>(off, v); }
+  void SetI32(size_t off, int32_t v) { Le<uint32_t>(off, static_cast<uint32_t>(v)); }
+  void SetU32(size_t off, uint32_t v) { Le<uint32_t>(off, v); }
+  void SetF64(size_t off, double d) { Le<uint64_t>(off, std::bit_cast<uint64_t>(d)); }
+  void SetChr(size_t off, char c) { p_[off] = c; }
+  // As TRecBuf::SetStr: at most cap bytes of s after its length byte, the rest zeros.
+  void SetStr(size_t off, size_t cap, const std::string& s) {
+    char* p = p_ + off;
+    size_t n = s.size() < cap ? s.size() : cap;
+    if (n > 255) n = 255;
+    p[0] = static_cast<char>(n);
+    std::memcpy(p + 1, s.data(), n);
+    std::memset(p + 1 + n, 0, cap - n);
+  }
+
+ private:
+  template <class T>
+  void Le(size_t off, T v) {
+    unsigned char* p = reinterpret_cast<unsigned char*>(p_ + off);
+    for (size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+  }
+  char* p_;
+};
+
 // Every field of r into the record, which must already have its size; every byte is written
 // (texts past their length and reserved bytes as zeros).
 template <class R, size_t N>
 void ScriviRecordTabella(const R& r, TRecBuf& b, const CampoRecord<R> (&t)[N]) {
-  // The members are only read; the accessor is shared with the reader.
-  R& m = const_cast<R&>(r);
-  for (const CampoRecord<R>& c : t) {
-    for (size_t i = 0; i < c.Elementi; ++i) {
-      const size_t o = c.Offset + i * c.Passo;
-      const void* p = c.Punta ? c.Punta(m, i) : nullptr;
-      switch (c.Tipo) {
-        case TipoCampo::I16: b.SetI16(o, *static_cast<const int16_t*>(p)); break;
-        case TipoCampo::U16: b.SetU16(o, *static_cast<const uint16_t*>(p)); break;
-        case TipoCampo::I32: b.SetI32(o, *static_cast<const int32_t*>(p)); break;
-        case TipoCampo::U32: b.SetU32(o, *static_cast<const uint32_t*>(p)); break;
-        case TipoCampo::U8: b.SetU8(o, *static_cast<const uint8_t*>(p)); break;
-        case TipoCampo::Car: b.SetChr(o, *static_cast<const char*>(p)); break;
-        case TipoCampo::F32: b.SetU32(o, std::bit_cast<uint32_t>(*static_cast<const float*>(p))); break;
-        case TipoCampo::F64: b.SetF64(o, *static_cast<const double*>(p)); break;
-        case TipoCampo::Testo: b.SetStr(o, c.Capacita, *static_cast<const std::string*>(p)); break;
-        case TipoCampo::Riservato:
-          for (size_t k = 0; k < c.Capacita; ++k) b.SetU8(o + k, 0);
-          break;
-      }
-    }
-  }
+  for (const CampoRecord<R>& c : t) qorec::ScriviCampo(r, b, c);
+}
+
+// The same for a constexpr table, each field written by code of its own, into the
+// DimensioneTabella(T) bytes at dati: for the saves that encode many thousand records.
+template <const auto& T, class R>
+void ScriviRecordTabellaFissa(const R& r, char* dati) {
+  TScritturaRecord b(dati);
+  qorec::ScriviCampiFissi<T>(r, b, std::make_index_sequence<std::size(T)>());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -133,17 +133,10 @@ class LettoreMov {
  public:
   explicit LettoreMov(TQorFile& f, int dim = DIM_MOV_ESTC) : f_(f), dim_(dim), dimensione_(f.Size()) {}
   int64_t Dimensione() const { return dimensione_; }
-  // Record n, or false (n outside the file, or a failed read: the I/O result says which).
-  bool Leggi(int32_t n, RecMovEstC& m) {
-    if (n < 0 || n >= dimensione_) return LeggiMov(f_, n, m);
-    const char* p = Grezzo(n);
-    if (!p) return false;
-    LeggiRecordTabella(TVistaRecord(p, DIM_MOV_ESTC), m, kCampiMovEstC);
-    return true;
-  }
   // The stored bytes of record n (0 <= n < Dimensione()), valid until the next call; null when the
-  // read failed.
-  const char* Grezzo(int32_t n) {
+  // read failed. They may be changed in place (a chain cancelled as it is followed) and written
+  // from there before the block is left (Tiene).
+  char* Grezzo(int32_t n) {
     if (n < primo_ || n >= primo_ + quanti_) {
       const int64_t a = std::min<int64_t>(dimensione_, static_cast<int64_t>(n) + blocco_record_);
       blocco_.resize(static_cast<size_t>(a - n) * static_cast<size_t>(dim_));
@@ -153,6 +146,8 @@ class LettoreMov {
     }
     return blocco_.data() + (n - primo_) * dim_;
   }
+  // Record n is in the block read last: Grezzo(n) reads nothing.
+  bool Tiene(int32_t n) const { return n >= primo_ && n < primo_ + quanti_; }
 
  private:
   TQorFile& f_;
@@ -208,11 +203,12 @@ LettoreMov* LettoreDellaPassata(const std::string& percorso, int dim) {
   return &*passata.file.emplace(percorso, std::move(t)).first->second->lettore;
 }
 
-// Movement m as a save stores it for its owner, the next number apart: a document number read
-// from the operation when it has none, the movement's year as the document's when it has none,
-// the owner, valid.
-void CodificaDaSalvare(const RecMovEstC& m, int32_t proprietario, TRecBuf& b) {
-  ScriviRecordTabella(m, b, kCampiMovEstC);
+// Movement m as a save stores it for its owner, into the DIM_MOV_ESTC bytes at dati, the next
+// number apart: a document number read from the operation when it has none, the movement's year
+// as the document's when it has none, the owner, valid.
+void CodificaDaSalvare(const RecMovEstC& m, int32_t proprietario, char* dati) {
+  ScriviRecordTabellaFissa<kCampiMovEstC>(m, dati);
+  TScritturaRecord b(dati);
   if (m.NumDoc == 0) b.SetI32(kOffNumDoc, EstraiNumeroOperazione(m.Operazione));
   if (m.AnnoDoc == 0) b.SetU16(kOffAnnoDoc, m.Anno);
   b.SetI32(kOffProprietario, proprietario);
@@ -228,9 +224,11 @@ bool StessoRecord(const char* stored, const char* nuovo) {
   };
   if (uguali(stored)) return true;
   // Bytes past a text's length are not significant: the stored record as this program writes it.
-  static TRecBuf c(DIM_MOV_ESTC);
-  ScriviRecordTabella(DecodificaMovimentoEC(std::string(stored, DIM_MOV_ESTC)), c, kCampiMovEstC);
-  return uguali(c.Data());
+  RecMovEstC m;
+  LeggiRecordTabellaFissa<kCampiMovEstC>(TVistaIntera(stored), m);
+  char c[DIM_MOV_ESTC];
+  ScriviRecordTabellaFissa<kCampiMovEstC>(m, c);
+  return uguali(c);
 }
 
 bool FileTrovato(const RecArchivio* a) {
@@ -377,31 +375,35 @@ int32_t LeggiPrimoMovimentoEC(RecArchivio* archivio, const ELEM* elem) {
   return primo;
 }
 
-void ScriviChiaveEC(RecArchivio* archivio, ELEM* elem, int32_t primo) {
-  if (!archivio || !elem) return;
+bool ScriviChiaveEC(RecArchivio* archivio, ELEM* elem, int32_t primo) {
+  if (!archivio || !elem) return false;
   qoglEstC::ChiudiPassata();
   const bool senzaChiave = !qoglEstC::NumeroRecordValido(elem->NREC_FILE1);
-  if (senzaChiave && primo >= NessunRecordEC) return;
-  if (!qoglEstC::PrendiSlot(archivio, false)) return;
+  if (senzaChiave && primo >= NessunRecordEC) return true;
+  if (!qoglEstC::PrendiSlot(archivio, false)) return false;
   TQorFile f;
   const bool aperto = qoglEstC::ApriOCreaFileEC(f, PercorsoEC(archivio->NUMARCH, "KEY"), DIM_CHIAVE_ESTC,
                                       "Archivio Key Estratti Conti");
+  bool ok = false;
   if (aperto) {
     RecChiaveEstC k;
     if (!senzaChiave && qoglEstC::LeggiChiave(f, elem->NREC_FILE1, k) && k.CodiceInt == elem->CodiceInt) {
       k.PrimoMov = primo;
-      if (!qoglEstC::ScriviChiave(f, elem->NREC_FILE1, k)) ControllaIoScrittura("ScriviChiaveEC");
+      ok = qoglEstC::ScriviChiave(f, elem->NREC_FILE1, k);
     } else {
       const int32_t n = static_cast<int32_t>(f.Size());
       k = RecChiaveEstC{elem->CodiceInt, primo, 'N'};
-      if (qoglEstC::ScriviChiave(f, n, k))
-        elem->NREC_FILE1 = n;
-      else
-        ControllaIoScrittura("ScriviChiaveEC");
+      ok = qoglEstC::ScriviChiave(f, n, k);
+      if (ok) elem->NREC_FILE1 = n;
     }
+    // Forced: a save cancels the old chain right after, and a key lost at a power cut would lead
+    // to cancelled records.
+    ok = ok && f.Flush();
+    if (!ok) ControllaIoScrittura("ScriviChiaveEC");
     f.Close();
   }
   qoglEstC::RilasciaSlot(archivio, aperto);
+  return ok;
 }
 
 bool CaricaChiaviEC(RecArchivio* archivio, bool compatta, bool marca) {
@@ -472,47 +474,40 @@ void CancellaCatenaEC(RecArchivio* archivio, int32_t primo, int32_t proprietario
   if (aperto) {
     qoglEstC::LettoreMov lettore(f);
     const int64_t dimensione = lettore.Dimensione();
-    // The chain followed first, then its records cancelled a run of consecutive records (a block at
-    // most) at a time
-    // (no key reaches them any more, so the order of the writes does not matter): each record as
-    // stored, with no next record and the cancelled status.
-    std::vector<int32_t> cancellati;
+    // Each record is cancelled as stored, with no next record and the cancelled status, in the block
+    // the chain is followed through; the runs of consecutive records (a chain written by a save is
+    // one) are written from there before the block is left, so the chain is read once and nothing
+    // is copied. No key reaches the chain any more: the order of the writes does not matter, and a
+    // record reached again by a damaged chain reads as its end.
+    int32_t corsa = 0;
+    int64_t quanti = 0;
+    const auto scrivi = [&] {
+      if (quanti == 0) return true;
+      const bool scritti = f.WriteAt(corsa, lettore.Grezzo(corsa), quanti);
+      quanti = 0;
+      if (!scritti) ControllaIoScrittura("CancellaCatenaEC");
+      return scritti;
+    };
+    bool ok = true;
     int32_t n = primo;
     // A damaged chain that loops ends after as many records as the file holds.
     for (int64_t passi = 0; qoglEstC::NumeroRecordValido(n) && n < dimensione && passi < dimensione; ++passi) {
-      const char* r = lettore.Grezzo(n);
+      if (!lettore.Tiene(n) && !(ok = scrivi())) break;
+      char* r = lettore.Grezzo(n);
       if (!r) break;
       if (proprietario > 0 && qoglEstC::Intero(r + qoglEstC::kOffProprietario) != proprietario) break;
-      cancellati.push_back(n);
-      n = qoglEstC::Intero(r + qoglEstC::kOffProssimo);
-    }
-    // A chain written by a save is in order already.
-    if (!std::is_sorted(cancellati.begin(), cancellati.end())) std::sort(cancellati.begin(), cancellati.end());
-    // A record that the damaged chain reached twice is cancelled once.
-    cancellati.erase(std::unique(cancellati.begin(), cancellati.end()), cancellati.end());
-    std::string blocco;
-    for (size_t i = 0; i < cancellati.size();) {
-      size_t j = i + 1;
-      while (j < cancellati.size() && cancellati[j] == cancellati[j - 1] + 1 &&
-             static_cast<int64_t>(j - i) < qoglEstC::kRecordBlocco)
-        ++j;
-      const int64_t quanti = static_cast<int64_t>(j - i);
-      blocco.resize(static_cast<size_t>(quanti) * DIM_MOV_ESTC);
-      bool ok = f.ReadAt(cancellati[i], blocco.data(), quanti);
-      if (ok) {
-        for (int64_t k = 0; k < quanti; ++k) {
-          char* r = blocco.data() + k * DIM_MOV_ESTC;
-          qoglEstC::ScriviIntero(r + qoglEstC::kOffProssimo, NessunRecordEC);
-          r[qoglEstC::kOffStato] = 'A';
-        }
-        ok = f.WriteAt(cancellati[i], blocco.data(), quanti);
+      const int32_t prossimo = qoglEstC::Intero(r + qoglEstC::kOffProssimo);
+      qoglEstC::ScriviIntero(r + qoglEstC::kOffProssimo, NessunRecordEC);
+      r[qoglEstC::kOffStato] = 'A';
+      if (quanti > 0 && n == corsa + quanti) {
+        ++quanti;
+      } else {
+        if (!(ok = scrivi())) break;
+        corsa = n, quanti = 1;
       }
-      if (!ok) {
-        ControllaIoScrittura("CancellaCatenaEC");
-        break;
-      }
-      i = j;
+      n = prossimo;
     }
+    if (ok) scrivi();
     f.Close();
   }
   qoglEstC::RilasciaSlot(archivio, aperto);
@@ -541,9 +536,11 @@ bool CaricaEC(RecArchivio* archivio, ELEM* elem) {
   const int64_t dimensione = lettore.Dimensione();
   bool letto = true;
   int32_t n = primo;
+  std::vector<RecMovEstC>& lista = StatoEstC.ListaEC;
+  const bool converti = OpzioniComuni.ConvertiOperazioni == 0 || OpzioniComuni.ConvertiOperazioni == 2;
   for (int64_t passi = 0; qoglEstC::NumeroRecordValido(n); ++passi) {
-    RecMovEstC m;
-    if (n >= dimensione || !lettore.Leggi(n, m)) {
+    const char* r = n < dimensione ? lettore.Grezzo(n) : nullptr;
+    if (!r) {
       // A chain that leads past the file (an empty or cut file too): what follows cannot be read.
       ControllaIoLettura("CaricaEC");
       letto = false;
@@ -551,25 +548,28 @@ bool CaricaEC(RecArchivio* archivio, ELEM* elem) {
     }
     // A damaged chain that loops ends after as many records as the file holds.
     if (passi >= dimensione) break;
+    // Decoded in its place at the end of the list (no movement copied on the way).
+    RecMovEstC& m = lista.emplace_back();
+    LeggiRecordTabellaFissa<qoglEstC::kCampiMovEstC>(TVistaIntera(r), m);
     if (m.Proprietario != elem->CodiceInt) {
       const std::string testo = qoglEstC::DescriviRecordEstraneo(archivio, elem, m);
       if (!OpzioniComuni.ComandiRiservati) {
         // Another element's movements are never taken (and later rewritten) as this one's.
         ScriviErroreArchivio(testo + " *** Non caricato ***");
+        lista.pop_back();
         break;
       }
       const bool si = ChiediSiNo(testo + "\r\nConfermi lettura");
       ScriviErroreArchivio(si ? testo + " *** Caricato ***" : testo);
       if (!si) {
         n = m.Prossimo;
+        lista.pop_back();
         continue;
       }
     }
     // Descriptions shown as stored (the usual setting) are not copied.
-    if (OpzioniComuni.ConvertiOperazioni == 0 || OpzioniComuni.ConvertiOperazioni == 2)
-      m.Descrizione = ConvertiMaiuscoleOpzione(m.Descrizione);
+    if (converti) m.Descrizione = ConvertiMaiuscoleOpzione(m.Descrizione);
     n = m.Prossimo;
-    StatoEstC.ListaEC.push_back(std::move(m));
   }
   if (f.IsOpen()) f.Close();
   qoglEstC::RilasciaSlot(archivio, false);
@@ -598,7 +598,7 @@ bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
   const int32_t primoVecchio = LeggiPrimoMovimentoEC(archivio, elem);
   if (StatoEstC.ListaEC.empty()) {
     // The key first: a stop between the two leaves no key pointing at cancelled records.
-    ScriviChiaveEC(archivio, elem, NessunRecordEC);
+    if (!ScriviChiaveEC(archivio, elem, NessunRecordEC)) return false;
     CancellaCatenaEC(archivio, primoVecchio, elem->CodiceInt);
     AggiornaCampiEC(archivio, elem);
     return true;
@@ -613,7 +613,7 @@ bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
   const std::vector<RecMovEstC>& lista = StatoEstC.ListaEC;
   const size_t quanti = lista.size();
   const int32_t proprietario = elem->CodiceInt;
-  TRecBuf nuovo(DIM_MOV_ESTC);
+  char nuovo[DIM_MOV_ESTC];
   // The stored chain is followed as far as its records stay as they are (its own, valid, the same
   // movement as the one in the same place of the list), and one record on: whether it goes on.
   // A damaged chain that loops ends after as many records as the file holds.
@@ -629,7 +629,7 @@ bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
   for (const char* r = propria(seguente, 0); r;) {
     if (uguali == quanti) break;
     qoglEstC::CodificaDaSalvare(lista[uguali], proprietario, nuovo);
-    if (!qoglEstC::StessoRecord(r, nuovo.Data())) break;
+    if (!qoglEstC::StessoRecord(r, nuovo)) break;
     ultimoUguale = seguente;
     seguente = qoglEstC::Intero(r + qoglEstC::kOffProssimo);
     r = propria(seguente, ++uguali);
@@ -663,12 +663,13 @@ bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
     std::string blocco;
     for (size_t i = da; ok && i < quanti;) {
       const size_t fine = std::min(quanti, i + static_cast<size_t>(qoglEstC::kRecordBlocco));
-      blocco.clear();
+      // Encoded where they are written: the block keeps its room from one block to the next.
+      blocco.resize((fine - i) * DIM_MOV_ESTC);
       for (size_t j = i; j < fine; ++j) {
-        qoglEstC::CodificaDaSalvare(lista[j], proprietario, nuovo);
-        nuovo.SetI32(qoglEstC::kOffProssimo,
-                     j + 1 < quanti ? static_cast<int32_t>(dimensione + static_cast<int64_t>(j - da) + 1) : NessunRecordEC);
-        blocco.append(nuovo.Data(), DIM_MOV_ESTC);
+        char* r = blocco.data() + (j - i) * DIM_MOV_ESTC;
+        qoglEstC::CodificaDaSalvare(lista[j], proprietario, r);
+        qoglEstC::ScriviIntero(r + qoglEstC::kOffProssimo, j + 1 < quanti ? static_cast<int32_t>(dimensione + static_cast<int64_t>(j - da) + 1)
+                                                                         : NessunRecordEC);
       }
       ok = f.WriteAt(dimensione + static_cast<int64_t>(i - da), blocco.data(), static_cast<int64_t>(fine - i));
       i = fine;
@@ -688,8 +689,7 @@ bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
   qoglEstC::RilasciaSlot(archivio, ok);
   if (!ok) return false;
   if (qoglEstC::NumeroRecordValido(nuovoPrimo)) {
-    ScriviChiaveEC(archivio, elem, nuovoPrimo);
-    if (LeggiPrimoMovimentoEC(archivio, elem) != nuovoPrimo) {
+    if (!ScriviChiaveEC(archivio, elem, nuovoPrimo) || LeggiPrimoMovimentoEC(archivio, elem) != nuovoPrimo) {
       // The key was not switched: the old chain is still the statement.
       ControllaIoScrittura("SalvaEC");
       return false;
@@ -801,40 +801,55 @@ bool CompattaArchivioEC(RecArchivio* archivio) {
             nuoveChiavi.Create(pKey) && nuoviMov.Create(pArc);
   std::vector<std::pair<ELEM*, int32_t>> nuoviNumeri;
   if (ok) {
-    const int64_t nChiavi = vecchieChiavi.Size(), nMov = vecchiMov.Size();
+    // Both old files read a block at a time, both new ones written a block at a time.
+    qoglEstC::LettoreMov chiavi(vecchieChiavi, DIM_CHIAVE_ESTC), movimenti(vecchiMov);
+    const int64_t nChiavi = chiavi.Dimensione(), nMov = movimenti.Dimensione();
+    std::string bloccoChiavi, bloccoMov;
+    const auto scarica = [&](TFileAside& file, std::string& blocco, size_t soglia) {
+      if (blocco.size() < soglia) return true;
+      const bool scritto = file.Write(blocco.data(), blocco.size());
+      blocco.clear();
+      return scritto;
+    };
+    constexpr size_t kBlocco = static_cast<size_t>(qoglEstC::kRecordBlocco) * DIM_MOV_ESTC;
     int32_t chiaviScritte = 0, movScritti = 0;
+    std::vector<RecMovEstC> catena;
     for (ELEM* e = archivio->PE; e && ok; e = e->Psucc) {
       if (!qoglEstC::NumeroRecordValido(e->NREC_FILE1) || e->NREC_FILE1 >= nChiavi) continue;
-      RecChiaveEstC k;
-      if (!qoglEstC::LeggiChiave(vecchieChiavi, e->NREC_FILE1, k)) {
+      const char* pk = chiavi.Grezzo(e->NREC_FILE1);
+      if (!pk) {
         ok = false;
         break;
       }
+      RecChiaveEstC k{qoglEstC::Intero(pk), qoglEstC::Intero(pk + 4), pk[8]};
       if (k.Stato == 'A' || k.CodiceInt != e->CodiceInt || !qoglEstC::NumeroRecordValido(k.PrimoMov)) continue;
       // The chain first, so that a key is written only with its movements.
-      std::vector<RecMovEstC> catena;
+      catena.clear();
       for (int32_t n = k.PrimoMov; qoglEstC::NumeroRecordValido(n) && n < nMov && static_cast<int64_t>(catena.size()) < nMov;) {
-        RecMovEstC m;
-        if (!qoglEstC::LeggiMov(vecchiMov, n, m)) {
+        const char* r = movimenti.Grezzo(n);
+        if (!r) {
           ok = false;
           break;
         }
-        if (m.Proprietario != e->CodiceInt) break;
+        if (qoglEstC::Intero(r + qoglEstC::kOffProprietario) != e->CodiceInt) break;
+        RecMovEstC& m = catena.emplace_back();
+        LeggiRecordTabellaFissa<qoglEstC::kCampiMovEstC>(TVistaIntera(r), m);
         n = m.Prossimo;
-        catena.push_back(m);
       }
       if (!ok) break;
       k.PrimoMov = movScritti;
-      const std::string bk = CodificaChiaveEC(k);
-      ok = nuoveChiavi.Write(bk.data(), bk.size());
+      bloccoChiavi += CodificaChiaveEC(k);
+      ok = scarica(nuoveChiavi, bloccoChiavi, kBlocco);
       nuoviNumeri.emplace_back(e, chiaviScritte++);
       for (size_t j = 0; j < catena.size() && ok; ++j) {
         catena[j].Prossimo = j + 1 < catena.size() ? movScritti + 1 : NessunRecordEC;
-        const std::string bm = CodificaMovimentoEC(catena[j]);
-        ok = nuoviMov.Write(bm.data(), bm.size());
+        bloccoMov.resize(bloccoMov.size() + DIM_MOV_ESTC);
+        ScriviRecordTabellaFissa<qoglEstC::kCampiMovEstC>(catena[j], bloccoMov.data() + bloccoMov.size() - DIM_MOV_ESTC);
+        ok = scarica(nuoviMov, bloccoMov, kBlocco);
         ++movScritti;
       }
     }
+    ok = ok && scarica(nuoveChiavi, bloccoChiavi, 1) && scarica(nuoviMov, bloccoMov, 1);
   }
   vecchieChiavi.Close();
   vecchiMov.Close();

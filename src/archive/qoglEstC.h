@@ -21,8 +21,9 @@
 // stop or a full disk on the way loses nothing): movements added at the end are written after the
 // end of the file and then linked from the old last record; movements taken off the end are cut
 // by that record; any other change writes the whole new chain after the end of the file and then
-// points the key at it. The records left out are cancelled afterwards; compaction drops them and
-// any record no key reaches.
+// points the key at it. That last write is forced to the disk before the records left out are
+// cancelled, so a power cut never leaves the statement on cancelled records; compaction drops
+// them and any record no key reaches.
 #include <cstdint>
 #include <list>
 #include <string>
@@ -95,7 +96,8 @@ bool CaricaChiaviEC(RecArchivio* archivio, bool compatta, bool marca);
 bool CaricaEC(RecArchivio* archivio, ELEM* elem);
 bool SalvaEC(RecArchivio* archivio, ELEM* elem);
 int32_t LeggiPrimoMovimentoEC(RecArchivio* archivio, const ELEM* elem);
-void ScriviChiaveEC(RecArchivio* archivio, ELEM* elem, int32_t primo);
+// True when the key is written and forced to the disk (or there is nothing to write).
+bool ScriviChiaveEC(RecArchivio* archivio, ELEM* elem, int32_t primo);
 // Marks a chain cancelled; with proprietario above 0 it stops at a record of another owner.
 void CancellaCatenaEC(RecArchivio* archivio, int32_t primo, int32_t proprietario = 0);
 // Writes the compacted files aside and puts them in place only when both are complete; the old

@@ -36,6 +36,7 @@
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
+#include "common/qolibNumLetto.h"
 #include "common/qolibTxt.h"
 #include "common/qsLegStr.h"
 #include "masterdata/qoinseriOp.h"
@@ -233,12 +234,13 @@ bool LeggiDataCella(const std::string& testo, uint16_t& g, uint16_t& m, uint16_t
 }
 
 // Readings of a row's cells its filler already has (they are not read again): the date's, the
-// amounts' (NaN: the text is no number) and the document number's.
+// amounts' (NaN: the text is no number; and whether the cell is blank) and the document number's.
 struct TLetti {
   bool Data = false, DataOk = false;
   uint16_t Giorno = 0, Mese = 0, Anno = 0;
   bool Importi = false;
   double Dare = 0, Avere = 0;
+  bool DareVuoto = true, AvereVuoto = true;
   bool Rif = false;
   int32_t NumDoc = 0;
   bool Numeri = false;  // "Anno", "Boll." and "N. Prog."
@@ -269,8 +271,8 @@ void LeggiRigaEC(const std::string* const* celle, RecRigaEC& v, const TLetti& le
   m.Operazione.assign(TogliSpaziVista(t(ecNumDoc)).substr(0, 15));
   m.Descrizione.assign(TogliSpaziVista(t(ecOperazione)).substr(0, 72));
   v.ConOperazione = TestoNonVuoto(t(ecOperazione));
-  v.DareVuoto = TestoVuoto(t(ecDare));
-  v.AvereVuoto = TestoVuoto(t(ecAvere));
+  v.DareVuoto = letti.Importi ? letti.DareVuoto : TestoVuoto(t(ecDare));
+  v.AvereVuoto = letti.Importi ? letti.AvereVuoto : TestoVuoto(t(ecAvere));
   v.ErroreImporti = false;
   for (int c : {ecDare, ecAvere}) {
     if (c == ecDare ? v.DareVuoto : v.AvereVuoto) continue;
@@ -315,19 +317,24 @@ void LeggiRigaEC(RecRigaEC& v) {
   LeggiRigaEC(celle, v);
 }
 
-// The columns of a fill made from the movements' numbers as their rows are shown ("Rif.",
-// "Anno", "Boll.", "N. Prog."): the numbers read back as they are written, so a fill need not
-// write them.
-bool ColonnaDiNumeri(int c) { return c == ecRif || c == ecAnno || c == ecBoll || c == ecProgressivo; }
+// The columns of a fill made from the movements' numbers as their rows are shown ("Dare",
+// "Avere", "Rif.", "Anno", "Boll.", "N. Prog."): what the numbers read back as is known without
+// their texts, so a fill need not write them.
+bool ColonnaDiNumeri(int c) {
+  return c == ecDare || c == ecAvere || c == ecRif || c == ecAnno || c == ecBoll || c == ecProgressivo;
+}
 struct TNumeriRiga {
+  double Dare = 0, Avere = 0;
   int32_t NumDoc = 0;
   uint16_t AnnoDoc = 0;
   uint8_t SerieDoc = 0;
   int32_t Progressivo = 0;
 };
-// Column c's text of a movement's numbers, as the grid shows it.
-void TestoNumero(int c, const TNumeriRiga& n, std::string& testo) {
+// Column c's text of a movement's numbers, as the grid shows it (amounts in the format given).
+void TestoNumero(int c, const TNumeriRiga& n, int formato, std::string& testo) {
   switch (c) {
+    case ecDare: testo = FormattaNumero(formato, true, n.Dare); break;
+    case ecAvere: testo = FormattaNumero(formato, true, n.Avere); break;
     case ecRif: testo = FormattaIntero(n.NumDoc); break;
     case ecAnno: testo = FormattaDueCifre(n.AnnoDoc); break;
     case ecBoll: testo.assign(1, CalcolaLetteraBollettario(n.SerieDoc)); break;
@@ -367,6 +374,7 @@ struct TMemoriaFill {
   bool Ok = false;
   uint16_t Giorno = 0, Mese = 0, Anno = 0;
   bool InteriFedeli = false;
+  int Formato = qoEstCon::Formato();
   int16_t Serie[256];  // the series each stored one reads back as (-1 not yet known)
   std::vector<TNumeriRiga> Numeri;
   TMemoriaFill() {
@@ -378,6 +386,18 @@ struct TMemoriaFill {
     }
   }
 };
+
+// What an amount's cell reads back as, and whether it is blank: its text (into testo) is made
+// only when the value does not tell, that is when it shows as zero.
+void LettoImporto(int formato, double x, double& letto, bool& vuoto, std::string& testo) {
+  letto = LettoDiNumero(formato, true, x);
+  if (letto != 0 && !std::isnan(letto)) {
+    vuoto = false;  // a text that reads as a number other than zero is not blank
+    return;
+  }
+  testo = FormattaNumeroLetto(formato, true, x, letto);
+  vuoto = TestoVuoto(testo);
+}
 
 // Movement m as the grid shows it (its cells appended to the columns) and as those cells read
 // back (into v), reading again only what the formatting does not already tell.
@@ -399,20 +419,20 @@ void RigaDaMovimento(const RecMovEstC& m, TColonneEC& colonne, RecRigaEC& v, TMe
   letti.Data = true, letti.DataOk = memoria.Ok;
   letti.Giorno = memoria.Giorno, letti.Mese = memoria.Mese, letti.Anno = memoria.Anno;
   letti.Importi = true;
-  t[ecDare] = FormattaNumeroLetto(Formato(), true, m.Dare, letti.Dare);
-  t[ecAvere] = FormattaNumeroLetto(Formato(), true, m.Avere, letti.Avere);
+  LettoImporto(memoria.Formato, m.Dare, letti.Dare, letti.DareVuoto, t[ecDare]);
+  LettoImporto(memoria.Formato, m.Avere, letti.Avere, letti.AvereVuoto, t[ecAvere]);
   t[ecSaldo].clear();
   // The numbers are kept for their columns; what they read back as is known without their texts:
   // the year's two digits and the progressive's plain digits read as written, the series by the
   // letter shown.
-  const TNumeriRiga numeri{m.NumDoc, m.AnnoDoc, m.SerieDoc, m.Progressivo};
+  const TNumeriRiga numeri{m.Dare, m.Avere, m.NumDoc, m.AnnoDoc, m.SerieDoc, m.Progressivo};
   memoria.Numeri.push_back(numeri);
   letti.Rif = memoria.InteriFedeli && m.NumDoc >= 0;
   letti.NumDoc = m.NumDoc;
-  if (!letti.Rif) TestoNumero(ecRif, numeri, t[ecRif]);
+  if (!letti.Rif) TestoNumero(ecRif, numeri, memoria.Formato, t[ecRif]);
   int16_t& serie = memoria.Serie[m.SerieDoc];
   if (serie < 0) {
-    TestoNumero(ecBoll, numeri, t[ecBoll]);
+    TestoNumero(ecBoll, numeri, memoria.Formato, t[ecBoll]);
     serie = static_cast<int16_t>(CalcolaIndiceBollettario(t[ecBoll]));
   }
   letti.Numeri = true;
@@ -791,11 +811,11 @@ void CaricaGrigliaEC(TFormEstCon& f) {
       g.SetColText(c, std::move(colonne.Testo[c]), std::move(colonne.Fine[c]));
       continue;
     }
-    g.SetColFunction(c, g.RowCount, [numeri, c, titolo = colonne.Testo[c]](int r, std::string& testo) {
+    g.SetColFunction(c, g.RowCount, [numeri, c, formato = memoria.Formato, titolo = colonne.Testo[c]](int r, std::string& testo) {
       if (r == 0)
         testo = titolo;
       else if (static_cast<size_t>(r) <= numeri->size())
-        qoEstCon::TestoNumero(c, (*numeri)[static_cast<size_t>(r - 1)], testo);
+        qoEstCon::TestoNumero(c, (*numeri)[static_cast<size_t>(r - 1)], formato, testo);
     });
   }
   f.ValoriModifiche = g.Modifiche();

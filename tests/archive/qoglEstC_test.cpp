@@ -23,6 +23,7 @@
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
+#include "support/InterruzioneCorrente.h"
 #include "support/Processi.h"
 
 using qortest::Rispondi;
@@ -129,6 +130,49 @@ TEST_F(EstCTest, RecordsAtTheirOffsets) {
     EXPECT_EQ(CodificaMovimentoEC(DecodificaMovimentoEC(arc.substr(i, DIM_MOV_ESTC))), arc.substr(i, DIM_MOV_ESTC));
   for (size_t i = 0; i < key.size(); i += DIM_CHIAVE_ESTC)
     EXPECT_EQ(CodificaChiaveEC(DecodificaChiaveEC(key.substr(i, DIM_CHIAVE_ESTC))), key.substr(i, DIM_CHIAVE_ESTC));
+}
+
+// The save writes each movement as the record codec does, and the load reads back what the codec
+// reads, at the edges of every field: texts empty of blanks, at their width and past it, negative
+// and huge amounts, numbers at their limits, a document number and year the save fills in.
+TEST_F(EstCTest, SaveAndLoadWriteAndReadEachMovementAsTheCodec) {
+  const auto movimento = [](int giorno, const std::string& descrizione, const std::string& operazione) {
+    RecMovEstC m;
+    m.Giorno = static_cast<uint16_t>(giorno), m.Mese = 2, m.Anno = 2024;
+    m.Descrizione = descrizione, m.Operazione = operazione;
+    return m;
+  };
+  std::vector<RecMovEstC> lista;
+  lista.push_back(movimento(1, "x", ""));
+  lista.back().NumDoc = 0, lista.back().AnnoDoc = 0;  // filled in: none from an empty operation
+  lista.push_back(movimento(2, std::string(72, 'D'), std::string(15, '9')));
+  lista.back().Dare = -1e15, lista.back().Avere = 0.005, lista.back().SerieDoc = 5, lista.back().Progressivo = -3;
+  lista.push_back(movimento(3, std::string(80, '\xE8'), "[42] fattura lunga oltre"));  // both texts cut
+  lista.back().NumDoc = INT32_MAX, lista.back().AnnoDoc = UINT16_MAX, lista.back().Progressivo = INT32_MAX;
+  lista.push_back(movimento(29, "  spazi  ", "123"));  // the document number read from the operation
+  lista.back().Avere = -0.0, lista.back().Dare = 1234567.891;
+  StatoEstC.ListaEC = lista;
+  CaricaChiaviEC(&a, false, false);
+  Rispondi(true, 2);  // create the movement file and the key file
+  ASSERT_TRUE(SalvaEC(&a, E(7)));
+  const std::string arc = qortest::ReadFileBytes(dati + "EstCon1.ARC");
+  ASSERT_EQ(arc.size(), lista.size() * DIM_MOV_ESTC);
+  int32_t n = Chiavi().at(0).PrimoMov;
+  for (size_t i = 0; i < lista.size(); ++i) {
+    RecMovEstC atteso = lista[i];
+    if (atteso.NumDoc == 0) atteso.NumDoc = EstraiNumeroOperazione(atteso.Operazione.substr(0, 15));
+    if (atteso.AnnoDoc == 0) atteso.AnnoDoc = atteso.Anno;
+    atteso.Prossimo = i + 1 < lista.size() ? n + 1 : NessunRecordEC;
+    atteso.Proprietario = 7, atteso.Stato = 'N';
+    ASSERT_LT(static_cast<size_t>(n), lista.size());
+    EXPECT_EQ(arc.substr(static_cast<size_t>(n) * DIM_MOV_ESTC, DIM_MOV_ESTC), CodificaMovimentoEC(atteso)) << i;
+    n = atteso.Prossimo;
+  }
+  ASSERT_TRUE(CaricaEC(&a, E(7)));
+  ASSERT_EQ(StatoEstC.ListaEC.size(), lista.size());
+  for (size_t i = 0; i < lista.size(); ++i)
+    EXPECT_EQ(CodificaMovimentoEC(StatoEstC.ListaEC[i]), arc.substr(i * DIM_MOV_ESTC, DIM_MOV_ESTC)) << i;
+  LiberaEC();
 }
 
 TEST_F(EstCTest, LoadingKeysAndAChainSortedByDateThenNumber) {
@@ -299,6 +343,7 @@ TEST_F(EstCTest, ASaveKilledOrOnAFullDiskLeavesTheOldStatement) {
          OrdinaEC();  // in the order it reads back
        },
        2100},
+      {"emptied", [&] { StatoEstC.ListaEC.clear(); }, 0},
   };
   const std::string arc = qortest::ReadFileBytes(dati + "EstCon1.ARC");
   const std::string key = qortest::ReadFileBytes(dati + "EstCon1.KEY");
@@ -360,6 +405,33 @@ TEST_F(EstCTest, ASaveKilledOrOnAFullDiskLeavesTheOldStatement) {
     EXPECT_EQ(esito, 1) << spazio;
     EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.ARC"), arc) << spazio;
     EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.KEY"), key) << spazio;
+  }
+  // A power cut anywhere: the statement reads old or new, new once the save returned, and the
+  // other element's never changes. The old chain is cancelled only after what replaces it is on
+  // the disk: the new chain and then the key or the link to it, each forced. (The long chain is
+  // written as the short one is, in more blocks: left out for time.)
+  for (const Caso& c : casi) {
+    if (c.righe > 100) continue;
+    qortest::WriteFileBytes(dati + "EstCon1.ARC", arc);
+    qortest::WriteFileBytes(dati + "EstCon1.KEY", key);
+    c.cambia();
+    const std::vector<std::string> nuove = Righe();
+    qortest::ProvaVecchioONuovo<std::vector<std::string>>(
+        dati, std::string("statement save, ") + c.nome, 2,
+        [&] {
+          c.cambia();
+          ASSERT_TRUE(SalvaEC(&a, E(7)));
+        },
+        [&] {
+          CaricaChiaviEC(&a, false, false);
+          EXPECT_TRUE(CaricaEC(&a, E(7)));
+          return Righe();
+        },
+        vecchie, nuove,
+        [&](bool, bool) {
+          EXPECT_TRUE(CaricaEC(&a, E(8)));
+          EXPECT_EQ(Righe(), altre);
+        });
   }
   // Adding at the end writes only the new records.
   qortest::WriteFileBytes(dati + "EstCon1.ARC", arc);
@@ -617,6 +689,47 @@ TEST_F(EstCTest, CompactionThresholdAndSafety) {
   EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.KEY"), vecchieChiavi);
   EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.ARC"), vecchiMov);
   EXPECT_EQ(E(7)->NREC_FILE1, 1503);
+}
+
+// Compaction of statements longer than the blocks it reads and writes, among cancelled records:
+// each element's statement reads as before, and only the living records are left, in chains.
+TEST_F(EstCTest, CompactionKeepsEveryStatementAcrossBlocks) {
+  const auto salva = [&](int32_t codice, int quanti, const std::string& testo) {
+    StatoEstC.ListaEC.clear();
+    for (int i = 1; i <= quanti; ++i) {
+      RecMovEstC m;
+      m.Giorno = static_cast<uint16_t>(1 + i % 28), m.Mese = 1 + static_cast<uint16_t>(i % 12), m.Anno = 2024;
+      m.Descrizione = testo + " " + std::to_string(i), m.Operazione = std::to_string(i);
+      m.Dare = i * 1.25, m.Progressivo = i;
+      StatoEstC.ListaEC.push_back(m);
+    }
+    ASSERT_TRUE(SalvaEC(&a, E(codice)));
+  };
+  Rispondi(true, 2);  // create the movement file and the key file
+  CaricaChiaviEC(&a, false, false);
+  salva(7, 1100, "primo");
+  salva(8, 3, "altro");
+  salva(7, 1500, "lungo");  // the first chain of 7 is cancelled
+  salva(9, 2, "nove");
+  salva(9, 0, "");          // and 9's whole statement
+  std::vector<std::vector<std::string>> prima;
+  for (int32_t codice : {7, 8, 9}) {
+    ASSERT_TRUE(CaricaEC(&a, E(codice)));
+    prima.push_back(Righe());
+  }
+  const std::string vecchiMov = qortest::ReadFileBytes(dati + "EstCon1.ARC");
+  ASSERT_TRUE(CompattaArchivioEC(&a));
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.SVA"), vecchiMov);
+  EXPECT_EQ(Movimenti().size(), 1503u);
+  EXPECT_EQ(Chiavi().size(), 2u);  // 9 has no movements left: its key goes
+  CaricaChiaviEC(&a, false, false);
+  size_t i = 0;
+  for (int32_t codice : {7, 8, 9}) {
+    ASSERT_TRUE(CaricaEC(&a, E(codice)));
+    EXPECT_EQ(Righe(), prima[i++]) << codice;
+  }
+  for (const RecMovEstC& m : Movimenti()) EXPECT_EQ(m.Stato, 'N');
+  LiberaEC();
 }
 
 TEST_F(EstCTest, SummaryFieldsOfTheMasterRecord) {
