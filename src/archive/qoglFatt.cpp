@@ -6,6 +6,7 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
@@ -362,7 +363,11 @@ bool BloccaDocumentiLettura() {
 
 bool BloccaDocumentiScrittura() {
   if (!Rete.MultiUtenteOk) return false;
-  return BloccaArchivio(CalcolaSlotDocumenti(), false);
+  const int slot = CalcolaSlotDocumenti();
+  if (BloccaArchivio(slot, false)) return true;
+  // A save inside a posting reaches the files only at its commit: the set stays ours until then.
+  if (RegistrazioneInCorso()) TieniArchivioFinoAFineRegistrazione(slot);
+  return false;
 }
 
 void SbloccaDocumenti() {

@@ -130,6 +130,8 @@ class TInfoMuBloccato {
 // holder had it, so it is not this station's to release. One entry per override, true for a
 // write lock.
 std::map<int, std::vector<bool>> g_slotForzati;
+// Slots kept until the open posting ends, each with whether a release asked for change notices.
+std::map<int, bool> g_slotTenuti;
 
 // The named locks this run holds (as listed): a routine called while its caller already guards
 // the same record (the print pass under the open document window) must neither wait for itself
@@ -495,7 +497,21 @@ void ControllaDataInfoMu() {
     Rete.StatoDataInfoMu = 1;
 }
 
-void AzzeraSlotForzati() { g_slotForzati.clear(); }
+void AzzeraSlotForzati() {
+  g_slotForzati.clear();
+  g_slotTenuti.clear();
+}
+
+void TieniArchivioFinoAFineRegistrazione(int slot) {
+  if (!Rete.MultiUtenteOk) return;
+  g_slotTenuti.emplace(slot, false);
+}
+
+void LasciaArchiviTenuti() {
+  std::map<int, bool> tenuti;
+  tenuti.swap(g_slotTenuti);
+  for (const auto& [slot, notifica] : tenuti) SbloccaArchivio(slot, notifica, false);
+}
 QOR_AZZERAMENTO(kAzzeraBase, AzzeraSlotForzati);
 
 bool PrimoAvvioDelGiorno() { return Rete.MultiUtenteOk && Rete.PrimaPostazioneOk && Rete.StatoDataInfoMu == 1; }
@@ -555,12 +571,17 @@ bool GestFileMultiUt(int slot, int operazione, bool valore, bool& flag) {
 }
 
 bool BloccaArchivio(int slot, bool lettura) {
+  if (Rete.MultiUtenteOk && g_slotTenuti.count(slot)) return false;  // ours until the posting ends
   bool nessuno = false;
   const bool nonPreso = GestFileMultiUt(slot, 0, lettura, nessuno);
   return nonPreso;
 }
 
 bool SbloccaArchivio(int slot, bool notifica, bool azzeraAvviso) {
+  if (auto it = g_slotTenuti.find(slot); Rete.MultiUtenteOk && it != g_slotTenuti.end()) {
+    it->second = it->second || notifica;
+    return false;
+  }
   bool azzera = azzeraAvviso;
   return GestFileMultiUt(slot, 1, notifica, azzera);
 }

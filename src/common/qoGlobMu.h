@@ -24,7 +24,16 @@ bool BloccaArchivio(int slot, bool lettura);
 // released, azzeraAvviso clears this station's own notice of the slot. True when the lock file
 // could not be reached.
 bool SbloccaArchivio(int slot, bool notifica, bool azzeraAvviso);
-// Forgets the overrides of workstation 1 (AzzeraStatoProgramma calls it).
+// Keeps a slot this station holds for writing until the open posting ends: a posting's changes
+// reach the files only at its commit, so another station writing the same files in between would
+// build on files without them, and the commit would write over what it saved. While kept, taking
+// the slot again succeeds and releasing it does nothing (the release's notices are sent at the
+// end). Called only inside a posting (TRegistrazione), whose end releases it; in single-user use
+// it does nothing.
+void TieniArchivioFinoAFineRegistrazione(int slot);
+// Releases the slots kept for the posting; its end (commit or undo) calls it.
+void LasciaArchiviTenuti();
+// Forgets the overrides of workstation 1 and the slots kept (AzzeraStatoProgramma calls it).
 void AzzeraSlotForzati();
 // True once after another station posted a change notice for the slot (the notice is cleared).
 bool ControllaModificaArchivio(int slot);

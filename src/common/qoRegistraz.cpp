@@ -355,6 +355,7 @@ void TRegistrazione::Chiudi(bool conferma) {
   if (conferma) {
     const std::string giornale = g->Path();
     if (g->Commit()) {
+      LasciaArchiviTenuti();
       LasciaBlocco();
       confermata_ = true;
       return;
@@ -366,6 +367,7 @@ void TRegistrazione::Chiudi(bool conferma) {
   } else {
     annullata = g->Rollback();
   }
+  LasciaArchiviTenuti();
   LasciaBlocco();
   if (!scritto) {
     // Refused before its first change: nothing to undo, but the user must know it was not made.

@@ -7,6 +7,7 @@
 #include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibrer.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
@@ -176,6 +177,50 @@ TEST_F(MultiUtenteTest, ReleaseAndChangeNotices) {
   EXPECT_FALSE(SbloccaArchivio(57, true, false));
   EXPECT_EQ(Slot(57), 0);
   EXPECT_NE(Debug().find(" - @06 Chiusura file = 57\r\n"), std::string::npos);
+  EXPECT_TRUE(Domande().empty());
+}
+
+// A posting's changes reach the files only at its commit: a slot its saves wrote stays taken
+// until then, or another station would save into files without them and the commit would write
+// over what it saved.
+TEST_F(MultiUtenteTest, ASlotWrittenInAPostingStaysTakenUntilItEnds) {
+  ASSERT_TRUE(CreaRecMultiUt());
+  for (const bool conferma : {true, false}) {
+    SCOPED_TRACE(conferma ? "committed" : "undone");
+    for (int n : {53, 203, 213, 223}) ImpostaSlot(n, 0);
+    {
+      TRegistrazione reg("prova");
+      ASSERT_TRUE(reg.Attiva());
+      ASSERT_FALSE(BloccaArchivio(53, false));
+      TieniArchivioFinoAFineRegistrazione(53);
+      EXPECT_FALSE(SbloccaArchivio(53, true, false));
+      EXPECT_EQ(Slot(53), 10000) << "another station still finds the set busy";
+      EXPECT_EQ(Slot(203), 0) << "no change notice before the changes are on the disk";
+      // The posting's next save and read take it again at once, and give it back to the posting.
+      EXPECT_FALSE(BloccaArchivio(53, false));
+      EXPECT_FALSE(BloccaArchivio(53, true));
+      EXPECT_FALSE(SbloccaArchivio(53, false, false));
+      EXPECT_FALSE(SbloccaArchivio(53, false, false));
+      EXPECT_EQ(Slot(53), 10000);
+      // Other slots are not kept.
+      ASSERT_FALSE(BloccaArchivio(54, false));
+      EXPECT_FALSE(SbloccaArchivio(54, false, false));
+      EXPECT_EQ(Slot(54), 0);
+      if (conferma)
+        EXPECT_TRUE(reg.Conferma());
+      else
+        reg.Annulla();
+    }
+    EXPECT_EQ(Slot(53), 0);
+    EXPECT_EQ(Slot(203), 3) << "the notice asked for inside the posting is sent at its end";
+    EXPECT_EQ(Slot(223), 3);
+  }
+  // Once the posting has ended the slot is taken and released as before.
+  ASSERT_FALSE(BloccaArchivio(53, false));
+  EXPECT_EQ(Slot(53), 10000);
+  EXPECT_FALSE(SbloccaArchivio(53, false, false));
+  EXPECT_EQ(Slot(53), 0);
+  EXPECT_TRUE(g_attese.empty());
   EXPECT_TRUE(Domande().empty());
 }
 

@@ -15,6 +15,10 @@
 
 #include "archive/qoDocFile.h"
 #include "archive/qoglDoc.h"
+#include "support/SlotInfoMu.h"
+#include "common/qoGlobal.h"
+#include "common/qoGlobMu.h"
+#include "archive/qoglFatt.h"
 #include "common/qoDomandForm.h"
 #include "common/qoRegistraz.h"
 #include "platform/os/QorFile.h"
@@ -166,6 +170,32 @@ TEST_F(TrasfTenutiTest, APassOverTwoPostingsOpensAgainFilesAnotherStationReplace
       EXPECT_EQ(k.CodiceDestinatario, n) << "key " << n << (gemello ? " of the twin" : "");
     }
   }
+}
+
+// With stations sharing the folder, the invoices' set stays taken from the batch's first save to
+// its commit: its saves reach the files only at the commit, and another station saving an invoice
+// in between would take a number the batch used and be written over by the commit.
+TEST_F(TrasfTenutiTest, TheInvoicesStayBusyForOtherStationsUntilTheBatchCommits) {
+  Rete.MultiUtenteOk = true;
+  Rete.NumeroPostazioni = 2;
+  Rete.NumPostazione = 1;
+  ASSERT_TRUE(CreaRecMultiUt());
+  const std::string infoMu = PercorsoInfoMu();
+  Fatture();
+  const int slot = CalcolaSlotDocumenti();
+  {
+    TRegistrazione r("Due fatture");
+    ASSERT_TRUE(r.Attiva());
+    Documento({1, 1, 1}, 1);
+    EXPECT_EQ(qortest::LeggiSlotInfoMu(infoMu, slot), 10000) << "free for another station after the first save";
+    Documento({2, 2, 1}, 1);  // the batch's next save takes it again without waiting
+    EXPECT_EQ(qortest::LeggiSlotInfoMu(infoMu, slot), 10000);
+    ASSERT_TRUE(r.Conferma());
+  }
+  EXPECT_EQ(qortest::LeggiSlotInfoMu(infoMu, slot), 0);
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormDomand").empty()) << "the batch asked about its own lock";
+  for (int32_t n = 1; n <= 2; ++n) EXPECT_TRUE(TrasfTest::Leggi(1, n).esiste) << n;
+  Rete.MultiUtenteOk = false;
 }
 
 }  // namespace
