@@ -352,8 +352,11 @@ TLettoreArchivio::~TLettoreArchivio() = default;
 
 bool TLettoreArchivio::Riempi() {
   TFileArchivio& fa = FileAperto(a_);
-  // About 256 KiB a read: one call per block instead of one per record.
-  const int64_t perBlocco = std::max<int64_t>(1, (256 * 1024) / dimensione_);
+  // About 256 KiB a read: one call per block instead of one per record. A small archive gets a
+  // block of its own size (the buffer is cleared as it grows); a size not known reads a whole block.
+  int64_t perBlocco = std::max<int64_t>(1, (256 * 1024) / dimensione_);
+  if (const int64_t restano = fa.File.Size() - prossimo_; restano >= 0 && restano < perBlocco)
+    perBlocco = std::max<int64_t>(1, restano);
   blocco_.resize(static_cast<size_t>(perBlocco * dimensione_));
   if (!fa.File.Seek(prossimo_)) throw EInOutError(IOResult());
   const int64_t letti = fa.File.ReadSome(blocco_.data(), perBlocco);
