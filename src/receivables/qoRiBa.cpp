@@ -421,7 +421,7 @@ class LetturaDocumenti {
   // them (of the header, the fields of kCampiTestataRiBa, the others cleared); false, with its
   // message, when the lock cannot be taken.
   bool Leggi() {
-    if (!aperta_ || anno_ != DocAttivo.AnnoLavoro || tipo_ != DocAttivo.TipoDocAttivo) {
+    if (!aperta_ || anno_ != DocAttivo.AnnoLavoro || tipo_ != static_cast<int32_t>(DocAttivo.TipoDocAttivo)) {
       Chiudi();
       if (BloccaDocumentiLettura()) {
         MostraErrore("Nella lettura del documento N." + std::to_string(DocAttivo.NumDocAttivo));

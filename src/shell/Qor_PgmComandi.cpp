@@ -290,13 +290,6 @@ void TForm1::CreaTabellaComandi() {
   auto C = [this](std::string percorso, std::function<bool()> esegui, unsigned aggiorna = 0) {
     Comandi.push_back({std::move(percorso), std::move(esegui), aggiorna});
   };
-  // A command whose window does not exist yet.
-  auto N = [&C](std::string percorso) {
-    C(std::move(percorso), [] {
-      FunzioneNonDisponibile();
-      return false;
-    });
-  };
 
   // ---- "&Anagrafica" and "A&rchivi": one row per archive.
   for (const Archivio& x : kArchivi) {

@@ -83,7 +83,7 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::SpeedButton3>("...", 614, 216, 22, 21).Clic<&F::SpeedButton3Click>(),
     Ctrl<&F::CheckBox9>("Aggiorna anche la descrizione", 24, 242, 250, 17)
         .Con([](TCheckBox& c) { c.Checked = true; }),
-    Ctrl<&F::CheckBox10>("Aggiorna le descrizioni articolo vuote (???) utilizzando i codici articolo fornitori", 8,
+    Ctrl<&F::CheckBox10>("Aggiorna le descrizioni articolo vuote (?\?\?) utilizzando i codici articolo fornitori", 8,
                          264, 600, 17)
         .Clic<&F::OpzioneClick>(),
     Ctrl<&F::CheckBox_AggCst>("Aggiorna i costi di acquisto", 8, 286, 200, 17).Clic<&F::OpzioneClick>(),

@@ -365,7 +365,7 @@ TEST_F(PrezziRigaTest, UnknownCodeOpensANewItemPresetByOption) {
     UltInser.InserVal3 = true;
     std::string campi, valori;
     bool successione = true;
-    ModalDriver::Script("TFormInser", [&](TForm& f) {
+    ModalDriver::Script("TFormInser", [&](TForm&) {
       campi = CampiPreimpostati.Campi;
       valori = CampiPreimpostati.Valori;
       successione = UltInser.InserVal3;
@@ -570,9 +570,12 @@ TEST_F(PrezziRigaTest, ImportedCodeRowsTakeThePersonalListTerms) {
     EXPECT_EQ(C(colPrezzo, 1), "99,00") << "a row already there keeps its price";
     EXPECT_EQ(C(colCodice, 2), "A1");
     EXPECT_EQ(LeggiNumeroOZero(C(colPrezzo, 2), 12), LeggiNumeroOZero(c.prezzoA1, 12)) << c.layout;
-    if (c.scontoA1) EXPECT_EQ(TogliSpazi(C(colSconto, 2)), c.scontoA1) << c.layout;
-    if (c.layout != 2)
+    if (c.scontoA1) {
+      EXPECT_EQ(TogliSpazi(C(colSconto, 2)), c.scontoA1) << c.layout;
+    }
+    if (c.layout != 2) {
       EXPECT_EQ(LeggiNumeroOZero(C(colPrezzo, 3), 12), 10) << "an item outside the list keeps the list price";
+    }
   }
   // Without personal prices managed the imported code keeps the header's list price.
   ParametriDocumento.GestisciListiniPers = 0;
