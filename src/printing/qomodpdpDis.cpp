@@ -40,7 +40,8 @@ std::map<std::string, std::unique_ptr<TBitmap>> immaginiStampa;
 
 int I(int64_t v) { return static_cast<int>(v); }
 
-bool Anteprima() { return StatoStampa.Destinazione == DEST_ANTEPRIMA; }
+// The print goes to the preview window, not to a printer or a file.
+bool InAnteprima() { return StatoStampa.Destinazione == DEST_ANTEPRIMA; }
 
 // Negative colours are black; only the RGB part of a stored value counts.
 TColor Colore(int colore) { return colore < 0 ? clBlack : static_cast<TColor>(colore) & 0xFFFFFF; }
@@ -58,7 +59,7 @@ TFontStyles StileCanvas(int codice) {
 }
 
 int DimensioneDispositivo(int dimensione) {
-  return Anteprima() ? dimensione : dimensione + ParametriModello.CorrezioneCarattere;
+  return InAnteprima() ? dimensione : dimensione + ParametriModello.CorrezioneCarattere;
 }
 
 // The copies of the sheet: the page itself, then the second copy below and/or beside.
@@ -300,7 +301,7 @@ void ImpostaColorePenna(int colore) { CanvasStampa().Pen.Color = Colore(colore);
 
 void ImpostaSpessorePenna(int spessore) {
   if (spessore <= 0) spessore = 1;
-  if (Anteprima() && StatoStampa.LineeSpesse) spessore += 2;
+  if (InAnteprima() && StatoStampa.LineeSpesse) spessore += 2;
   CanvasStampa().Pen.Width = spessore;
 }
 

@@ -150,6 +150,49 @@ class CheckNamespacesTest(unittest.TestCase):
                 if fallisce:
                     self.assertIn(f"src/archive/qoSei.cpp:{riga}: using namespace", uscita)
 
+    def test_file_local_name_meeting_a_header_of_another_unit(self):
+        # qoSei keeps a helper; qoSette includes a header that declares the same name globally. In
+        # one batch the header comes first and qoSei's uses turn ambiguous.
+        header = ("#pragma once\n"
+                  "struct RecVista { int n; };\n"
+                  "extern RecVista Vista;\n"
+                  "void Stampa(int copie);\n"
+                  "enum TipoVista { vsPagina, vsRiga };\n"
+                  "namespace qoVista { int Conta(); }\n"
+                  "class TVista { bool Aperta(); };\n")
+        cases = [
+            # (qoSei's text, the clash it must print or None)
+            ("namespace {\nbool Vista() { return true; }\n}\n", "Vista of src/archive/qoSei.cpp:2 meets the global "
+             "Vista of src/common/qoVista.h:3"),
+            ("static int vsRiga = 2;\n", "vsRiga of src/archive/qoSei.cpp:1 meets the global vsRiga of "
+             "src/common/qoVista.h:5"),
+            ("namespace {\nstruct RecVista { double x; };\n}\n", "RecVista of src/archive/qoSei.cpp:2"),
+            # Overloads of a function, names inside a named namespace and members never meet.
+            ("namespace {\nvoid Stampa(const char* testo) {}\n}\n", None),
+            ("namespace {\nint Conta() { return 1; }\nbool Aperta() { return false; }\n}\n", None),
+        ]
+        for testo, atteso in cases:
+            for include_se_stesso in (False, True):
+                with self.subTest(testo=testo, include_se_stesso=include_se_stesso), \
+                        tempfile.TemporaryDirectory() as root:
+                    scrivi(root, CLEAN)
+                    proprio = '#include "common/qoVista.h"\n' if include_se_stesso else ""
+                    scrivi(root, {"src/common/qoVista.h": header,
+                                  "src/archive/qoSette.h": '#pragma once\n#include "../common/qoVista.h"\n',
+                                  "src/archive/qoSette.cpp": '#include "archive/qoSette.h"\nint Sette() { return 7; }\n',
+                                  "src/archive/qoSei.cpp": testo})
+                    if proprio:
+                        # Its own include shows the clash without batches: not this check's.
+                        with open(os.path.join(root, "src/archive/qoSei.cpp"), "a") as f:
+                            f.write(proprio)
+                    codice, uscita = esegui(root)
+                    if atteso is None or include_se_stesso:
+                        self.assertEqual(codice, 0, uscita)
+                    else:
+                        self.assertEqual(codice, 1, uscita)
+                        self.assertIn("src/archive: file-local name " + atteso, uscita)
+                        self.assertIn("which another unit of the target includes", uscita)
+
     def test_the_project_itself_passes(self):
         root = os.path.join(os.path.dirname(CHECKER), "..")
         codice, uscita = esegui(root)
