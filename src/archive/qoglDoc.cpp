@@ -15,8 +15,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <zlib.h>
-
 #include "archive/qoParDoc.h"
 #include "archive/qoServAnag.h"
 #include "archive/qoTestDoc.h"
@@ -33,6 +31,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
+#include "platform/os/Crc32.h"
 #include "platform/os/Memory.h"
 #include "platform/os/QorFile.h"
 
@@ -334,7 +333,7 @@ void Fallita(int codice) {
 // CRC-32 (the usual polynomial), for the completeness mark
 
 uint32_t Crc32(uint32_t crc, const char* p, size_t n) {
-  return static_cast<uint32_t>(crc32(crc, reinterpret_cast<const Bytef*>(p), static_cast<uInt>(n)));
+  return crc32x::Crc32(crc, p, n);
 }
 
 struct MarcaDoc {

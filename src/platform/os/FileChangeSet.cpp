@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <zlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/os/Crc32.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCalls.h"
 #include "platform/os/FileCase.h"
@@ -826,7 +826,7 @@ bool ScriviAParte(TFile& f, const std::string& tmp) {
 }
 
 uint32_t Crc(const char* p, int64_t n) {
-  return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(p), static_cast<uInt>(n)));
+  return crc32x::Crc32(0, p, static_cast<size_t>(n));
 }
 
 // What a file changed in place holds after the commit: the pieces whose bytes (or existence) the
