@@ -80,6 +80,7 @@ Arena& ArenaBlocchi() {
   static Arena a;
   return a;
 }
+int memoriaTenuta = 0;  // TMemoriaPassate alive
 
 // Room for one block: from the arena, or from the heap for a record larger than a block.
 class Spazio {
@@ -1509,7 +1510,13 @@ TPassataDocumenti::~TPassataDocumenti() {
   if (--qoglDoc::passata.livello > 0) return;
   for (auto& [percorso, t] : qoglDoc::passata.file) t->f.Close();
   qoglDoc::passata.file.clear();
-  qoglDoc::ArenaBlocchi().Libera();
+  if (qoglDoc::memoriaTenuta == 0) qoglDoc::ArenaBlocchi().Libera();
+}
+
+TMemoriaPassate::TMemoriaPassate() { ++qoglDoc::memoriaTenuta; }
+
+TMemoriaPassate::~TMemoriaPassate() {
+  if (--qoglDoc::memoriaTenuta == 0 && qoglDoc::passata.livello <= 0) qoglDoc::ArenaBlocchi().Libera();
 }
 
 bool LeggiDocumento() {

@@ -929,18 +929,10 @@ void TFileAside::Discard() {
 uint64_t GenerazioneFileAperti() { return filejournal::Recording() ? cambi::Epoca() : 0; }
 
 bool StatoFileAperto(const TQorFile& f, struct stat& st) {
-  if (f.Handle() < 0 || fstat(f.Handle(), &st) != 0) return false;
+  if (f.Handle() < 0) return false;
   cambi::TIdentita id;
-  if (filejournal::Recording() && IdentitaDi(&f, f.Handle(), id)) {
-    struct stat c{};
-    if (cambi::Stato(id, &c)) {
-      st.st_size = c.st_size;
-      st.st_mtim = c.st_mtim;
-      st.st_ino = c.st_ino;
-      st.st_dev = c.st_dev;
-    }
-  }
-  return true;
+  if (filejournal::Recording() && IdentitaDi(&f, f.Handle(), id) && cambi::Versione(id, &st)) return true;
+  return fstat(f.Handle(), &st) == 0;
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes) {

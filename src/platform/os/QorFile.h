@@ -235,8 +235,9 @@ class TQorTextFile {
 };
 
 // The state of an open file as this process sees it: inside a posting, a file it changed has the
-// posting's size and a time and number of its own, so that what is kept about the disk's file is
-// not taken for it. False when the descriptor cannot be asked.
+// posting's size and a time and number of its own (cambi::Versione: only these four fields are
+// filled), so that what is kept about the disk's file is not taken for it. False when the
+// descriptor cannot be asked.
 bool StatoFileAperto(const TQorFile& f, struct stat& st);
 
 // Changes whenever a descriptor opened earlier may no longer reach the file its name gives in this
