@@ -416,14 +416,22 @@ bool TQorFile::Seek(int64_t record) {
 
 int64_t TQorFile::SizeBytes() const {
   if (fd_ < 0) return -1;
-  cambi::TIdentita id;
-  if (filejournal::Recording() && IdentitaDi(this, fd_, id)) {
-    const int64_t d = cambi::Dimensione(id);
-    if (d >= 0) return d;
-  }
+  const int64_t d = SizeNelleModifiche();
+  if (d >= 0) return d;
   struct stat st{};
   if (fstat(fd_, &st) != 0) return -1;
   return st.st_size;
+}
+
+int64_t TQorFile::SizeBytesDa(const struct stat& st) const {
+  if (fd_ < 0) return -1;
+  const int64_t d = SizeNelleModifiche();
+  return d >= 0 ? d : st.st_size;
+}
+
+int64_t TQorFile::SizeNelleModifiche() const {
+  cambi::TIdentita id;
+  return filejournal::Recording() && IdentitaDi(this, fd_, id) ? cambi::Dimensione(id) : -1;
 }
 
 int64_t TQorFile::Size() const {

@@ -86,6 +86,8 @@ class TQorFile {
   bool Eof() const;
   int64_t Size() const;       // whole records, -1 when not open
   int64_t SizeBytes() const;  // -1 when not open
+  // SizeBytes, st being what fstat has just told of the file's descriptor (no second call).
+  int64_t SizeBytesDa(const struct stat& st) const;
 
   // count records at the current position, which moves on. A short read fails with 100
   // and leaves the position where it was.
@@ -117,6 +119,7 @@ class TQorFile {
   bool ReadRaw(void* buf, int64_t bytes);
   bool WriteRaw(const void* buf, int64_t bytes);
   void SegnaFuori();
+  int64_t SizeNelleModifiche() const;  // the posting's size of a file it changed, else -1
 
   int fd_ = -1;
   bool fuoriSegnato_ = false;  // told the journal it was written outside a posting
