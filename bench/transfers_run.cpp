@@ -10,7 +10,9 @@
 // the same invoices through the program's own routines (no bound: it tells the run's own share).
 // The selection window filled with the 1,000 candidates, compared with reading their headers
 // (within 2x). QOR_BENCH_PARZIALE set runs the transfer without marking the sources, to tell the
-// marks' share; QOR_BENCH_GRUPPI sets how many groups share a commit.
+// marks' share; QOR_BENCH_GRUPPI sets how many groups share a commit. The run and the yardstick
+// also tell the bytes each round sent towards the disk and its read and write calls (MB_al_disco,
+// letture_scritture), so that what the posting protocol writes beyond the files' own bytes shows.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -101,6 +103,29 @@ std::string Modello(int ddt) {
   return cartella;
 }
 
+// Bytes this process has sent towards the disk so far (files in memory, such as a posting's
+// changes before its commit, not counted), and its read and write calls: what a round writes is
+// compared with what its yardstick writes.
+struct RecIo {
+  double byte = 0, chiamate = 0;
+};
+RecIo Io() {
+  RecIo r;
+  std::ifstream f("/proc/self/io");
+  std::string nome;
+  double v = 0;
+  while (f >> nome >> v) {
+    if (nome == "write_bytes:") r.byte = v;
+    if (nome == "syscr:" || nome == "syscw:") r.chiamate += v;
+  }
+  return r;
+}
+void ContaIo(benchmark::State& state, const RecIo& prima) {
+  const RecIo dopo = Io();
+  state.counters["MB_al_disco"] = (dopo.byte - prima.byte) / 1e6;
+  state.counters["letture_scritture"] = dopo.chiamate - prima.chiamate;
+}
+
 // A fresh copy of the DdT for one round.
 void Copia(int ddt = kDdt) {
   static int giro = 0;
@@ -133,9 +158,11 @@ void Trasferimento(benchmark::State& state) {
     Copia(ddt);
     Impostazioni();
     const uint64_t forzate = filecalls::Forzature();
+    const RecIo io = Io();
     state.ResumeTiming();
     EseguiTrasferimento(false);
     state.PauseTiming();
+    ContaIo(state, io);
     state.counters["forzature"] = static_cast<double>(filecalls::Forzature() - forzate);
     if (EsitoTrasf.Generati.size() != static_cast<size_t>(Clienti(ddt))) state.SkipWithError("invoices missing");
     Fine();
@@ -252,6 +279,7 @@ void LetturaScritturaGrezza(benchmark::State& state) {
     state.PauseTiming();
     Copia(ddt);
     const std::string d = Cartelle.CartellaDocumenti;
+    const RecIo io = Io();
     state.ResumeTiming();
     int64_t letti = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(d)) {
@@ -270,6 +298,7 @@ void LetturaScritturaGrezza(benchmark::State& state) {
     ForzaCartellaVolte(d, l.forzaCartelle);
     benchmark::DoNotOptimize(letti);
     state.PauseTiming();
+    ContaIo(state, io);
     Fine();
     state.ResumeTiming();
   }

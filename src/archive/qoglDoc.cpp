@@ -15,8 +15,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <zlib.h>
-
 #include "archive/qoParDoc.h"
 #include "archive/qoServAnag.h"
 #include "archive/qoTestDoc.h"
@@ -33,6 +31,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
+#include "platform/os/Crc32.h"
 #include "platform/os/Memory.h"
 #include "platform/os/QorFile.h"
 
@@ -81,6 +80,7 @@ Arena& ArenaBlocchi() {
   static Arena a;
   return a;
 }
+int memoriaTenuta = 0;  // TMemoriaPassate alive
 
 // Room for one block: from the arena, or from the heap for a record larger than a block.
 class Spazio {
@@ -152,6 +152,12 @@ bool StessoFileSulDisco(const struct stat& a, const struct stat& b) {
          a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
+// Whole records of a kept file, st being what fstat has just told of it.
+int64_t Misura(const FileTenuto& t, const struct stat& st) {
+  const int64_t b = t.f.SizeBytesDa(st);
+  return b < 0 ? -1 : b / t.f.RecordSize();
+}
+
 void ScartaBlocchiPassata() {
   for (auto& [percorso, t] : passata.file) t->blocchi.clear();
 }
@@ -189,6 +195,8 @@ FileTenuto* FileDellaPassata(const std::string& percorso, int dim, Uso uso) {
     if (!blocchi) {
       t.blocchi.clear();
       if (fstat(t.f.Handle(), &t.visto) != 0) t.visto = {};
+      t.record = Misura(t, t.visto);
+    } else {
       t.record = t.f.Size();
     }
     return &t;
@@ -200,11 +208,13 @@ FileTenuto* FileDellaPassata(const std::string& percorso, int dim, Uso uso) {
   // Inside a posting the disk file does not show this process's own changes (they update the
   // blocks): what moved it is another station's save.
   struct stat st{};
-  if (fstat(t.f.Handle(), &st) != 0 || !StessoFileSulDisco(st, t.visto)) {
+  const bool visto = fstat(t.f.Handle(), &st) == 0;
+  if (!visto || !StessoFileSulDisco(st, t.visto)) {
     t.blocchi.clear();
-    t.record = t.f.Size();
     t.visto = st;
   }
+  // Measured from the same look (a read that follows takes the count from here).
+  t.record = visto ? Misura(t, st) : t.f.Size();
   return &t;
 }
 
@@ -334,7 +344,7 @@ void Fallita(int codice) {
 // CRC-32 (the usual polynomial), for the completeness mark
 
 uint32_t Crc32(uint32_t crc, const char* p, size_t n) {
-  return static_cast<uint32_t>(crc32(crc, reinterpret_cast<const Bytef*>(p), static_cast<uInt>(n)));
+  return crc32x::Crc32(crc, p, n);
 }
 
 struct MarcaDoc {
@@ -1450,7 +1460,8 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
     return;
   }
   ++ControlliDoc.DocumentiLetti;
-  const int64_t n = tenuto ? (tenuto->record = f.Size()) : f.Size();
+  // A kept file was measured by the pass's look at it just now.
+  const int64_t n = tenuto ? tenuto->record : f.Size();
   const int32_t prog = ChiaveDoc.Progressivo;
   if (ChiaveDoc.RecordRiga < 0 || ChiaveDoc.RecordRiga >= n) {
     errore = "Doc. " + std::to_string(prog) + " Inizio dettaglio " + std::to_string(ChiaveDoc.RecordRiga) +
@@ -1510,7 +1521,13 @@ TPassataDocumenti::~TPassataDocumenti() {
   if (--qoglDoc::passata.livello > 0) return;
   for (auto& [percorso, t] : qoglDoc::passata.file) t->f.Close();
   qoglDoc::passata.file.clear();
-  qoglDoc::ArenaBlocchi().Libera();
+  if (qoglDoc::memoriaTenuta == 0) qoglDoc::ArenaBlocchi().Libera();
+}
+
+TMemoriaPassate::TMemoriaPassate() { ++qoglDoc::memoriaTenuta; }
+
+TMemoriaPassate::~TMemoriaPassate() {
+  if (--qoglDoc::memoriaTenuta == 0 && qoglDoc::passata.livello <= 0) qoglDoc::ArenaBlocchi().Libera();
 }
 
 bool LeggiDocumento() {

@@ -129,6 +129,18 @@ class TPassataDocumenti {
   TPassataDocumenti& operator=(const TPassataDocumenti&) = delete;
 };
 
+// While one lives, the memory of a pass's blocks is kept when the pass ends, for the next pass (a
+// transfer's batches are a pass each, over the same files): memory never touched costs a page
+// fault and the clearing of the page at its first use, which on a virtual machine costs more than
+// reading the block into it. Given back when the last one goes, once no pass is open.
+class TMemoriaPassate {
+ public:
+  TMemoriaPassate();
+  ~TMemoriaPassate();
+  TMemoriaPassate(const TMemoriaPassate&) = delete;
+  TMemoriaPassate& operator=(const TMemoriaPassate&) = delete;
+};
+
 // Saving
 // Key, header and lines to the main set, then to the twin set, under the exclusive lock. False,
 // with "Nel salvataggio del documento N." + number, when the lock cannot be taken; false too when

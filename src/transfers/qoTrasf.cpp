@@ -604,6 +604,8 @@ bool EseguiTrasferimento(bool selezione) {
 
   const bool marca = !t.Duplicazione && !s.Parziale;
   const bool sottoTipoDdt = t.SottoTipo == 0;
+  // Each batch is a pass over the same files: the blocks' memory serves them all.
+  TMemoriaPassate memoria;
   // Each group is a part of the batch's posting, from the rereading of its sources to their marks.
   qoTrasf::TLotto lotto(run, qoTrasf::Parola(true) + " di documenti: " + s.TitoloRiga);
   // Once a group's key is fixed the walk goes from one candidate of that key to the next (the

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <zlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/os/Crc32.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCalls.h"
 #include "platform/os/FileCase.h"
@@ -43,6 +43,7 @@ struct TFile {
   ino_t oIno = 0;
   bool pulito = false;
   uint64_t ordine = 0;  // its first change
+  uint64_t versione = 0;  // moves on at each change (Versione)
 };
 
 // A file's mode is its memory file's (fchmod through any of its descriptors reaches it).
@@ -59,6 +60,7 @@ std::vector<std::pair<int, TFile*>> g_dati;  // descriptors handed out on files 
 // that what the posting wrote first (an invoice) is on the disk before what it wrote after it (the
 // marks of its delivery notes), for a reader that comes before the undo of a cut commit.
 uint64_t g_passo = 0;
+uint64_t g_versioni = 0;  // never repeats, so a count seen once stands for one content only
 std::map<std::string, uint64_t> g_ordineNomi;
 
 // What descriptors are known to reach (TIdentita), and what a name gives: a new epoch whenever a
@@ -178,6 +180,7 @@ TFile* NuovoFile() {
   fstat(m, &st);
   auto f = std::make_unique<TFile>();
   f->ordine = ++g_passo;
+  f->versione = ++g_versioni;
   f->mem = m;
   f->memDev = st.st_dev;
   f->memIno = st.st_ino;
@@ -288,6 +291,7 @@ bool TroncaFile(TFile* f, int64_t size) {
   Segna(f);
   if (!f->suDisco) SegnaByte(f, size, INT64_MAX);
   f->pulito = false;
+  f->versione = ++g_versioni;
   if (!f->suDisco) {
     if (ftruncate(f->mem, size) != 0) return false;
   } else if (size < f->dim) {
@@ -517,6 +521,7 @@ bool ScriviSu(int fd, TFile* f, bool regolare, bool solaLettura, const char* p, 
   }
   SegnaByte(f, off, bytes);
   f->pulito = false;
+  f->versione = ++g_versioni;
   if (!filecalls::ScriviInMemoria(f->mem, p, bytes, off)) {
     filejournal::WriteFailed();
     return false;
@@ -570,6 +575,18 @@ bool Stato(const TIdentita& id, struct stat* st) {
   TFile* f = DiIdentita(id);
   if (!f || fstat(f->mem, st) != 0) return false;
   st->st_size = f->dim;
+  return true;
+}
+
+bool Versione(const TIdentita& id, struct stat* st) {
+  const TFile* f = DiIdentita(id);
+  if (!f) return false;
+  *st = {};
+  st->st_size = f->dim;
+  st->st_dev = f->memDev;
+  st->st_ino = f->memIno;
+  st->st_mtim.tv_sec = static_cast<time_t>(f->versione / 1000000000u);
+  st->st_mtim.tv_nsec = static_cast<long>(f->versione % 1000000000u);
   return true;
 }
 
@@ -826,7 +843,7 @@ bool ScriviAParte(TFile& f, const std::string& tmp) {
 }
 
 uint32_t Crc(const char* p, int64_t n) {
-  return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(p), static_cast<uInt>(n)));
+  return crc32x::Crc32(0, p, static_cast<size_t>(n));
 }
 
 // What a file changed in place holds after the commit: the pieces whose bytes (or existence) the

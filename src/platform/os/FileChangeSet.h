@@ -67,6 +67,11 @@ bool Scrivi(int fd, const TIdentita& id, const char* p, int64_t bytes, int64_t o
 int64_t Dimensione(const TIdentita& id);
 // Stato(fd, st) of the descriptor id was taken from.
 bool Stato(const TIdentita& id, struct stat* st);
+// What tells a change of an open file the set holds, with no system call: its size, the set's
+// copy's device and number, and as its time a count that moves on at every change the posting
+// makes to the file (a change dropped with a savepoint brings back the count it had). False when
+// the set does not hold it.
+bool Versione(const TIdentita& id, struct stat* st);
 
 // What a file holds once the commit has changed it, so that an undo can tell a file the posting
 // left (old, new, or between them after a power cut) from one changed since by someone else.

@@ -1,6 +1,5 @@
 #include "platform/os/FileJournal.h"
 
-#include <zlib.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,6 +16,7 @@
 #include <map>
 #include <set>
 
+#include "platform/os/Crc32.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCalls.h"
 #include "platform/os/FileCase.h"
@@ -40,7 +40,7 @@ bool g_forzato = false;  // the active journal's records were forced
 thread_local int t_pausa = 0;
 
 uint32_t Crc(const std::string& s) {
-  return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(s.data()), static_cast<uInt>(s.size())));
+  return crc32x::Crc32(0, s.data(), s.size());
 }
 
 void PutU32(std::string& s, uint32_t v) {
@@ -732,7 +732,7 @@ bool TuttiZero(const char* p, int64_t n) {
 }
 
 uint32_t CrcDi(const char* p, int64_t n) {
-  return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(p), static_cast<uInt>(n)));
+  return crc32x::Crc32(0, p, static_cast<size_t>(n));
 }
 
 // The old bytes of [off, off + n) as the journal's B records of the file hold them.

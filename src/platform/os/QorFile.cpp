@@ -416,14 +416,22 @@ bool TQorFile::Seek(int64_t record) {
 
 int64_t TQorFile::SizeBytes() const {
   if (fd_ < 0) return -1;
-  cambi::TIdentita id;
-  if (filejournal::Recording() && IdentitaDi(this, fd_, id)) {
-    const int64_t d = cambi::Dimensione(id);
-    if (d >= 0) return d;
-  }
+  const int64_t d = SizeNelleModifiche();
+  if (d >= 0) return d;
   struct stat st{};
   if (fstat(fd_, &st) != 0) return -1;
   return st.st_size;
+}
+
+int64_t TQorFile::SizeBytesDa(const struct stat& st) const {
+  if (fd_ < 0) return -1;
+  const int64_t d = SizeNelleModifiche();
+  return d >= 0 ? d : st.st_size;
+}
+
+int64_t TQorFile::SizeNelleModifiche() const {
+  cambi::TIdentita id;
+  return filejournal::Recording() && IdentitaDi(this, fd_, id) ? cambi::Dimensione(id) : -1;
 }
 
 int64_t TQorFile::Size() const {
@@ -929,18 +937,10 @@ void TFileAside::Discard() {
 uint64_t GenerazioneFileAperti() { return filejournal::Recording() ? cambi::Epoca() : 0; }
 
 bool StatoFileAperto(const TQorFile& f, struct stat& st) {
-  if (f.Handle() < 0 || fstat(f.Handle(), &st) != 0) return false;
+  if (f.Handle() < 0) return false;
   cambi::TIdentita id;
-  if (filejournal::Recording() && IdentitaDi(&f, f.Handle(), id)) {
-    struct stat c{};
-    if (cambi::Stato(id, &c)) {
-      st.st_size = c.st_size;
-      st.st_mtim = c.st_mtim;
-      st.st_ino = c.st_ino;
-      st.st_dev = c.st_dev;
-    }
-  }
-  return true;
+  if (filejournal::Recording() && IdentitaDi(&f, f.Handle(), id) && cambi::Versione(id, &st)) return true;
+  return fstat(f.Handle(), &st) == 0;
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes) {

@@ -86,6 +86,8 @@ class TQorFile {
   bool Eof() const;
   int64_t Size() const;       // whole records, -1 when not open
   int64_t SizeBytes() const;  // -1 when not open
+  // SizeBytes, st being what fstat has just told of the file's descriptor (no second call).
+  int64_t SizeBytesDa(const struct stat& st) const;
 
   // count records at the current position, which moves on. A short read fails with 100
   // and leaves the position where it was.
@@ -117,6 +119,7 @@ class TQorFile {
   bool ReadRaw(void* buf, int64_t bytes);
   bool WriteRaw(const void* buf, int64_t bytes);
   void SegnaFuori();
+  int64_t SizeNelleModifiche() const;  // the posting's size of a file it changed, else -1
 
   int fd_ = -1;
   bool fuoriSegnato_ = false;  // told the journal it was written outside a posting
@@ -235,8 +238,9 @@ class TQorTextFile {
 };
 
 // The state of an open file as this process sees it: inside a posting, a file it changed has the
-// posting's size and a time and number of its own, so that what is kept about the disk's file is
-// not taken for it. False when the descriptor cannot be asked.
+// posting's size and a time and number of its own (cambi::Versione: only these four fields are
+// filled), so that what is kept about the disk's file is not taken for it. False when the
+// descriptor cannot be asked.
 bool StatoFileAperto(const TQorFile& f, struct stat& st);
 
 // Changes whenever a descriptor opened earlier may no longer reach the file its name gives in this
