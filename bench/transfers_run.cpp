@@ -126,12 +126,15 @@ void ContaIo(benchmark::State& state, const RecIo& prima) {
   state.counters["letture_scritture"] = dopo.chiamate - prima.chiamate;
 }
 
-// A fresh copy of the DdT for one round.
+// A fresh copy of the DdT for one round, on the disk before the round begins: a user's folder is at
+// rest, and the copy's pages written back during the timed part would weigh on whichever forced
+// write met them (and on the run and its yardstick by chance, not by the work).
 void Copia(int ddt = kDdt) {
   static int giro = 0;
   const std::string modello = Modello(ddt);
   const std::string d = "/tmp/bench-trasf-" + std::to_string(getpid()) + "/giro" + std::to_string(++giro) + "/";
   std::filesystem::copy(modello, d, std::filesystem::copy_options::recursive);
+  sync();
   Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = d;
 }
 
