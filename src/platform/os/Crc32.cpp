@@ -87,7 +87,12 @@ __attribute__((target("pclmul,sse4.1"))) uint32_t Piega(const unsigned char* buf
   return static_cast<uint32_t>(_mm_extract_epi32(x1, 1));
 }
 
-const bool g_veloce = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+// Asked during static initialisation: the processor's features are read first, whatever the
+// order of the constructors.
+const bool g_veloce = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+}();
 
 }  // namespace
 
