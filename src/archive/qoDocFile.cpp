@@ -1,5 +1,7 @@
 #include "archive/qoDocFile.h"
 
+#include <algorithm>
+
 #include "archive/qoglFatt.h"
 #include "common/qoParFile.h"
 #include "common/qoRegistraz.h"
@@ -7,29 +9,44 @@
 
 RecChiaveDoc ChiaveDoc;
 
+// The records of the documents' files are encoded and decoded by the per-field code of their
+// constexpr tables: a transfer or a summary goes through many thousand of them. A whole record is
+// read with no check per field; a short one field by field, as far as it goes.
+namespace {
+template <const auto& T, size_t Dim, class R>
+void LeggiFisso(const char* p, size_t n, R& r) {
+  if (n >= Dim)
+    LeggiRecordTabellaFissa<T>(TVistaIntera(p), r);
+  else
+    LeggiRecordTabellaFissa<T>(TVistaRecord(p, n), r);
+}
+}  // namespace
+
 void ScriviChiaveRecord(const RecChiaveDoc& k, TRecBuf& r) {
   if (r.Size() != DIM_CHIAVE_DOC) r = TRecBuf(DIM_CHIAVE_DOC);
-  ScriviRecordTabella(k, r, kCampiChiaveDoc);
+  ScriviRecordTabellaFissa<kCampiChiaveDoc>(k, r.Data());
 }
-void LeggiChiaveRecord(const TRecBuf& r, RecChiaveDoc& k) { LeggiRecordTabella(r, k, kCampiChiaveDoc); }
+void LeggiChiaveRecord(const TRecBuf& r, RecChiaveDoc& k) {
+  LeggiFisso<kCampiChiaveDoc, DIM_CHIAVE_DOC>(r.Bytes().data(), r.Size(), k);
+}
 
 void ScriviRigaListaRecord(const RecRigaLista& l, TRecBuf& r) {
   if (r.Size() != DIM_RIGA_LISTA) r = TRecBuf(DIM_RIGA_LISTA);
-  ScriviRecordTabella(l, r, kCampiRigaLista);
+  ScriviRecordTabellaFissa<kCampiRigaLista>(l, r.Data());
 }
-void LeggiRigaListaRecord(const TRecBuf& r, RecRigaLista& l) { LeggiRecordTabella(r, l, kCampiRigaLista); }
+void LeggiRigaListaRecord(const TRecBuf& r, RecRigaLista& l) {
+  LeggiFisso<kCampiRigaLista, DIM_RIGA_LISTA>(r.Bytes().data(), r.Size(), l);
+}
 
 void ScriviDettaglioRecord(const RecDettaglioDoc& d, TRecBuf& r) {
   if (r.Size() != DIM_DETTAGLIO_DOC) r = TRecBuf(DIM_DETTAGLIO_DOC);
-  ScriviRecordTabella(d, r, kCampiDettaglioDoc);
+  ScriviRecordTabellaFissa<kCampiDettaglioDoc>(d, r.Data());
   // The line's own table fills the first 183 bytes (the reserved entry above zeroed them).
-  TRecBuf riga(DIM_RIGA_LISTA);
-  ScriviRecordTabella(d.Riga, riga, kCampiRigaLista);
-  r.Bytes().replace(0, DIM_RIGA_LISTA, riga.Bytes());
+  ScriviRecordTabellaFissa<kCampiRigaLista>(d.Riga, r.Data());
 }
 void LeggiDettaglioRecord(const TRecBuf& r, RecDettaglioDoc& d) {
-  LeggiRecordTabella(r, d, kCampiDettaglioDoc);
-  LeggiRecordTabella(TRecBuf(r.Bytes().substr(0, DIM_RIGA_LISTA)), d.Riga, kCampiRigaLista);
+  LeggiFisso<kCampiDettaglioDoc, DIM_DETTAGLIO_DOC>(r.Bytes().data(), r.Size(), d);
+  LeggiFisso<kCampiRigaLista, DIM_RIGA_LISTA>(r.Bytes().data(), std::min<size_t>(r.Size(), DIM_RIGA_LISTA), d.Riga);
 }
 
 bool ChiaveLibera(const RecChiaveDoc& k) {

@@ -9,10 +9,16 @@ bool ArrotondaImpostaOk = false;
 
 void ScriviTestataRecord(const RecTestataDoc& t, TRecBuf& r) {
   if (r.Size() != DIM_TESTATA_DOC) r = TRecBuf(DIM_TESTATA_DOC);
-  ScriviRecordTabella(t, r, kCampiTestataDoc);
+  ScriviRecordTabellaFissa<kCampiTestataDoc>(t, r.Data());
 }
 
-void LeggiTestataRecord(const TRecBuf& r, RecTestataDoc& t) { LeggiRecordTabella(r, t, kCampiTestataDoc); }
+// A whole record is read with no check per field; a short one field by field, as far as it goes.
+void LeggiTestataRecord(const TRecBuf& r, RecTestataDoc& t) {
+  if (r.Size() >= DIM_TESTATA_DOC)
+    LeggiRecordTabellaFissa<kCampiTestataDoc>(TVistaIntera(r.Bytes().data()), t);
+  else
+    LeggiRecordTabellaFissa<kCampiTestataDoc>(r, t);
+}
 
 void LeggiTestataAnalisiRecord(const TVistaRecord& r, RecTestataDoc& t) { LeggiRecordTabella(r, t, kCampiTestataAnalisi); }
 

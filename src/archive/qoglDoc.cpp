@@ -792,8 +792,9 @@ bool ScriviRighe(RecChiaveDoc& k, bool nuovo, bool gemello) {
   int64_t rec = base;
   RigheCodificate& codificate = righeCodificate;
   if (gemello && codificate.valide && codificate.numero == DocAttivo.NumDocAttivo && codificate.righe == ContaRighe()) {
-    // The main set's records, each pointing at the next one of this file.
-    TRecBuf tutte(codificate.blocco);
+    // The main set's records, each pointing at the next one of this file (taken: they serve once).
+    TRecBuf tutte(std::move(codificate.blocco));
+    codificate.valide = false;
     crc = codificate.crc;
     for (int64_t k = 0; k < codificate.righe; ++k, ++rec)
       tutte.SetI32(static_cast<size_t>(k * DIM_DETTAGLIO_DOC + kOffSuccRiga),
@@ -801,6 +802,7 @@ bool ScriviRighe(RecChiaveDoc& k, bool nuovo, bool gemello) {
     blocco = std::move(tutte.Bytes());
   } else {
     TRecBuf b(DIM_DETTAGLIO_DOC);
+    blocco.reserve(static_cast<size_t>(ContaRighe()) * DIM_DETTAGLIO_DOC);
     for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc, ++rec) {
       RecDettaglioDoc d;
       d.Riga = r->Riga;
@@ -814,9 +816,14 @@ bool ScriviRighe(RecChiaveDoc& k, bool nuovo, bool gemello) {
     }
   }
   const int64_t righe = rec - base;
-  if (!gemello && codificate.per) codificate = {true, true, DocAttivo.NumDocAttivo, righe, blocco, crc};
+  // The twin's save takes the main set's records over (kept, not copied).
+  const std::string* dati = &blocco;
+  if (!gemello && codificate.per) {
+    codificate = {true, true, DocAttivo.NumDocAttivo, righe, std::move(blocco), crc};
+    dati = &codificate.blocco;
+  }
   // In the main set the lines reach the disk before the key that will point at them.
-  if (rec > NESSUN_RECORD || !ScriviRecordA(f, base, blocco.data(), righe) || (!gemello && !f.Flush())) {
+  if (rec > NESSUN_RECORD || !ScriviRecordA(f, base, dati->data(), righe) || (!gemello && !f.Flush())) {
     Fallita(rec > NESSUN_RECORD ? ioDiskFull : f.LastError());
     TogliCoda(f, base);
     u.Chiudi();
@@ -1658,6 +1665,7 @@ void ScriviStatisticheRighe() {
   const int32_t inizio = static_cast<int32_t>(n < 1 ? 1 : n);
   const int32_t oggi = CompattaData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi);
   std::string blocco;
+  blocco.reserve(static_cast<size_t>(ContaRighe()) * DIM_DETTAGLIO_DOC);
   TRecBuf b(DIM_DETTAGLIO_DOC);
   for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
     RecDettaglioDoc d;
@@ -1775,6 +1783,7 @@ struct VoceLotto {
 struct LettoreSet {
   TQorFile proprio;
   FileTenuto* tenuto = nullptr;
+  TRecBuf testata{DIM_TESTATA_DOC};  // the record read last: one buffer for the whole batch
   bool Apri(const std::string& percorso, int dim) {
     tenuto = FileDellaPassata(percorso, dim, Uso::Lettura);
     return tenuto || proprio.OpenRead(percorso, dim);
@@ -1803,7 +1812,7 @@ bool LeggiTestataLotto(LettoreSet& chiavi, LettoreSet& testate, bool gemello, in
   v.numero = n;
   if (chiavi.Chiave(n, v.chiave) != StatoChiave::Intera || ChiaveLibera(v.chiave) || v.chiave.Progressivo != n)
     return false;
-  TRecBuf b(DIM_TESTATA_DOC);
+  TRecBuf& b = testate.testata;
   if (v.chiave.RecordTestata < 0 || !testate.Record(v.chiave.RecordTestata, b)) return false;
   LeggiTestataRecord(b, v.testata);
   const MarcaDoc m = LeggiMarca(b);
@@ -1833,6 +1842,7 @@ bool ScriviLottoTestate(std::vector<VoceLotto>& voci, bool gemello) {
   TQorFile& t = ut.f();
   const int64_t base = FineRecord(t);
   std::string blocco;
+  blocco.reserve(voci.size() * DIM_TESTATA_DOC);
   TRecBuf b(DIM_TESTATA_DOC);
   for (VoceLotto& v : voci) {
     v.testata.Stato = 'N';
