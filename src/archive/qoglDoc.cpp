@@ -136,6 +136,7 @@ struct FileTenuto {
   struct stat visto{};  // the disk file as the blocks know it
   bool scrittura = false;    // open for reading and writing
   uint64_t generazione = 0;  // GenerazioneFileAperti() when it was opened
+  bool tenutoDallaRegistrazione = false;  // changed by the posting when last looked at
 };
 
 struct Passata {
@@ -184,6 +185,7 @@ FileTenuto* FileDellaPassata(const std::string& percorso, int dim, Uso uso) {
     // (Re)opened in its place: a pointer an earlier use took stays good. Only a file read so far
     // and now written keeps its blocks (a file replaced meanwhile shows in the next read's check).
     const bool blocchi = !nuovo && t.generazione == generazione;
+    t.tenutoDallaRegistrazione = false;
     t.scrittura = (uso != Uso::Lettura || generazione != 0) && t.f.OpenReadWrite(percorso, dim);
     if (!t.scrittura && (uso == Uso::Scrittura || !t.f.OpenRead(percorso, dim))) {
       // Left closed, to be opened again at its next use (an earlier use may still point at it).
@@ -205,6 +207,14 @@ FileTenuto* FileDellaPassata(const std::string& percorso, int dim, Uso uso) {
   SetIOResult(0);
   // A save of the posting changes the file in memory only, and takes its blocks with it.
   if (uso == Uso::Scrittura) return &t;
+  // A file the posting had changed when it was last looked at: the posting has held its set's
+  // lock since before that look (a save takes it and keeps it to the posting's end), so no other
+  // station's save can have moved it since, and it is not asked again. The posting's end, or a
+  // dropped part of it, opens the file again (a new generation), and the next look asks afresh.
+  if (t.tenutoDallaRegistrazione) {
+    t.record = t.f.Size();
+    return &t;
+  }
   // Inside a posting the disk file does not show this process's own changes (they update the
   // blocks): what moved it is another station's save.
   struct stat st{};
@@ -213,6 +223,7 @@ FileTenuto* FileDellaPassata(const std::string& percorso, int dim, Uso uso) {
     t.blocchi.clear();
     t.visto = st;
   }
+  t.tenutoDallaRegistrazione = visto && generazione != 0 && t.f.NelleModifiche();
   // Measured from the same look (a read that follows takes the count from here).
   t.record = visto ? Misura(t, st) : t.f.Size();
   return &t;

@@ -44,7 +44,20 @@ struct TFile {
   bool pulito = false;
   uint64_t ordine = 0;  // its first change
   uint64_t versione = 0;  // moves on at each change (Versione)
+  // The memory file's mode as the set gave it (ImpostaModo, CambiaModo), and the end of the bytes
+  // written to it (of a file changed in place; a file held whole has its size), so that a
+  // savepoint takes them without asking the system.
+  mode_t modo = 0;
+  bool modoNoto = false;
+  int64_t memFine = 0;
 };
+
+void ImpostaModo(TFile* f, mode_t modo) {
+  f->modo = modo & 07777;
+  f->modoNoto = fchmod(f->mem, f->modo) == 0;
+}
+
+int64_t DimMemoria(const TFile& f) { return f.suDisco ? f.memFine : f.dim; }
 
 // A file's mode is its memory file's (fchmod through any of its descriptors reaches it).
 mode_t Modo(const TFile& f) {
@@ -99,6 +112,11 @@ std::unique_ptr<TPunto> g_punto;
 void Segna(TFile* f) {
   if (!g_punto || f->ordine > g_punto->passo || g_punto->prima.count(f)) return;
   g_punto->prima.emplace(f, *f);
+  if (f->modoNoto) {
+    g_punto->memDim[f] = DimMemoria(*f);
+    g_punto->modo[f] = f->modo;
+    return;
+  }
   struct stat st{};
   const bool visto = fstat(f->mem, &st) == 0;
   g_punto->memDim[f] = visto ? st.st_size : 0;
@@ -221,7 +239,7 @@ TFile* Sporca(int fd, const struct stat& st) {
   f->suDisco = true;
   f->disco = disco;
   f->dimOrig = f->dim = st.st_size;
-  fchmod(f->mem, st.st_mode & 07777);
+  ImpostaModo(f, st.st_mode);
   g_inode[{st.st_dev, st.st_ino}] = f;
   return f;
 }
@@ -337,7 +355,7 @@ TFile* InteroA(const std::string& path, bool copia) {
       }
       if (ok) {
         f->dim = st.st_size;
-        fchmod(f->mem, st.st_mode & 07777);
+        ImpostaModo(f, st.st_mode);
         if (!copia) {
           g_inode[{st.st_dev, st.st_ino}] = f;
           f->origine = path;
@@ -366,7 +384,7 @@ TFile* InteroA(const std::string& path, bool copia) {
     ok = l >= 0 && filecalls::ScriviInMemoria(f->mem, buf.data(), l, da);
   }
   f->dim = sorgente->dim;
-  fchmod(f->mem, Modo(*sorgente));
+  ImpostaModo(f, Modo(*sorgente));
   const int e = errno;
   if (fd >= 0) close(fd);
   errno = e;
@@ -406,7 +424,7 @@ bool NomeLibero(const std::string& path) {
 int CreaInMemoria(const std::string& path, mode_t mode) {
   TFile* f = NuovoFile();
   if (!f) return -1;
-  fchmod(f->mem, ModoNuovo(mode));
+  ImpostaModo(f, ModoNuovo(mode));
   g_nomi[path] = f;
   SegnaNome(path);
   filejournal::Cambiato(path);
@@ -530,6 +548,7 @@ bool ScriviSu(int fd, TFile* f, bool regolare, bool solaLettura, const char* p, 
     f->scritti.emplace_back(off, off + bytes);
     Unisci(f->scritti);
   }
+  f->memFine = std::max(f->memFine, off + bytes);
   f->dim = std::max(f->dim, off + bytes);
   filejournal::Cambiato(f->suDisco ? f->disco : std::string());
   return true;
@@ -544,6 +563,16 @@ bool Scrivi(int fd, const char* p, int64_t bytes, int64_t off) {
 }
 
 uint64_t Epoca() { return g_epoca; }
+
+bool CambiaModo(int fd, mode_t mode) {
+  struct stat st{};
+  TFile* f = DiFd(fd, &st);
+  // A descriptor on a disk file (one changed in place too) changes the disk file's mode at once.
+  if (!f || st.st_dev != f->memDev || st.st_ino != f->memIno) return fchmod(fd, mode) == 0;
+  Segna(f);
+  ImpostaModo(f, mode);
+  return f->modoNoto;
+}
 
 bool Identifica(int fd, TIdentita& id) {
   struct stat st{};

@@ -60,6 +60,9 @@ struct TIdentita {
   uint64_t epoca = 0;
 };
 uint64_t Epoca();
+// fchmod(fd, mode), the set's memory copy told of it (a savepoint then takes its mode with no
+// system call, and a dropped one gives it back).
+bool CambiaModo(int fd, mode_t mode);
 // False with errno when the system cannot tell.
 bool Identifica(int fd, TIdentita& id);
 int64_t Leggi(int fd, const TIdentita& id, char* p, int64_t bytes, int64_t off);

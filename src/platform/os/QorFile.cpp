@@ -877,7 +877,8 @@ bool TFileAside::Close(int mode, bool lasting) {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   int err = 0;
-  if (fchmod(fd_, static_cast<mode_t>(mode) & 07777 & ~ProcessUmask()) != 0) err = errno;
+  const mode_t modo = static_cast<mode_t>(mode) & 07777 & ~ProcessUmask();
+  if (!(filejournal::Recording() ? cambi::CambiaModo(fd_, modo) : fchmod(fd_, modo) == 0)) err = errno;
   // The data reaches the disk before the name does: after a crash the target is the old file or
   // the whole new one, never a new name on missing blocks. EINVAL: a file system without sync.
   // Inside a posting its commit forces the file.

@@ -88,6 +88,9 @@ class TQorFile {
   int64_t SizeBytes() const;  // -1 when not open
   // SizeBytes, st being what fstat has just told of the file's descriptor (no second call).
   int64_t SizeBytesDa(const struct stat& st) const;
+  // The file is among those the open posting has changed (its bytes come from the posting's
+  // change set): asks the system at most once per descriptor and epoch of the set.
+  bool NelleModifiche() const { return SizeNelleModifiche() >= 0; }
 
   // count records at the current position, which moves on. A short read fails with 100
   // and leaves the position where it was.

@@ -2,6 +2,7 @@
 // their kind and whatever the files went through before it, and the commit then writes exactly
 // what was kept.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -134,6 +135,49 @@ TEST_F(FileJournalPuntoTest, AFailedWriteInADroppedGroupLeavesThePostingSound) {
     return Leggi(true) == dopoPrimo ? 0 : 7;
   });
   EXPECT_EQ(esito, 0);
+}
+
+// A mode given inside a dropped group comes back with it; one given before a savepoint stays
+// through it, bytes changed after the savepoint or not; the commit writes the mode kept.
+TEST_F(FileJournalPuntoTest, AModeGivenInADroppedGroupComesBack) {
+  const std::string p = d + "modo.dat";
+  auto modo = [&p] {
+    struct stat st{};
+    return cambi::Stato(p, &st) == 1 ? static_cast<int>(st.st_mode & 07777) : -1;
+  };
+  auto dimensione = [&p] {
+    struct stat st{};
+    return cambi::Stato(p, &st) == 1 ? static_cast<int64_t>(st.st_size) : -1;
+  };
+  TFileJournal j;
+  ASSERT_TRUE(j.Begin(g, "prova"));
+  TQorFile f;
+  ASSERT_TRUE(f.Create(p, 8));
+  ASSERT_TRUE(f.Write("12345678"));
+  ASSERT_TRUE(cambi::CambiaModo(f.Handle(), 0644));
+  ASSERT_TRUE(j.Savepoint());
+  ASSERT_TRUE(cambi::CambiaModo(f.Handle(), 0600));
+  ASSERT_TRUE(f.Write("abcdefgh"));
+  EXPECT_EQ(modo(), 0600);
+  EXPECT_EQ(dimensione(), 16);
+  j.RollbackToSavepoint();
+  EXPECT_EQ(modo(), 0644);
+  EXPECT_EQ(dimensione(), 8);
+  ASSERT_TRUE(cambi::CambiaModo(f.Handle(), 0640));
+  for (bool scrive : {false, true}) {
+    SCOPED_TRACE(scrive);
+    ASSERT_TRUE(j.Savepoint());
+    if (scrive) ASSERT_TRUE(f.WriteAt(3, "ABCDEFGH"));
+    j.RollbackToSavepoint();
+    EXPECT_EQ(modo(), 0640);
+    EXPECT_EQ(dimensione(), 8);
+  }
+  f.Close();
+  ASSERT_TRUE(j.Commit());
+  struct stat st{};
+  ASSERT_EQ(stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(qortest::ReadFileBytes(p), "12345678");
 }
 
 }  // namespace filejournalpunto_test
