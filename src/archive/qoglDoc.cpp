@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -137,13 +138,20 @@ struct FileTenuto {
   bool scrittura = false;    // open for reading and writing
   uint64_t generazione = 0;  // GenerazioneFileAperti() when it was opened
   bool tenutoDallaRegistrazione = false;  // changed by the posting when last looked at
+  bool guardato = false;  // looked at by an analysis's pass, at guardatoUs (steady clock)
+  int64_t guardatoUs = 0;
 };
 
 struct Passata {
   int livello = 0;
+  int ogniUso = 0;  // open passes that look at their files at each use
   std::unordered_map<std::string, std::unique_ptr<FileTenuto>> file;
 };
 Passata passata;
+
+int64_t AdessoUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 int64_t RecordBlocco(const FileTenuto& t) { return std::max<int64_t>(1, kBloccoByte / t.f.RecordSize()); }
 
@@ -215,10 +223,16 @@ FileTenuto* FileDellaPassata(const std::string& percorso, int dim, Uso uso) {
     t.record = t.f.Size();
     return &t;
   }
+  // An analysis's pass looks again only once its interval has passed.
+  const bool aIntervalli = generazione == 0 && passata.ogniUso == 0;
+  const int64_t adesso = aIntervalli ? AdessoUs() : 0;
+  if (aIntervalli && t.guardato && adesso - t.guardatoUs < TPassataDocumenti::kIntervalloControlloUs) return &t;
   // Inside a posting the disk file does not show this process's own changes (they update the
   // blocks): what moved it is another station's save.
   struct stat st{};
   const bool visto = fstat(t.f.Handle(), &st) == 0;
+  t.guardato = aIntervalli;
+  t.guardatoUs = adesso;
   if (!visto || !StessoFileSulDisco(st, t.visto)) {
     t.blocchi.clear();
     t.visto = st;
@@ -1533,9 +1547,13 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
   SbloccaDocumentiSe(blocca);
 }
 
-TPassataDocumenti::TPassataDocumenti() { ++qoglDoc::passata.livello; }
+TPassataDocumenti::TPassataDocumenti(Controllo c) : controllo_(c) {
+  ++qoglDoc::passata.livello;
+  if (c == Controllo::OgniUso) ++qoglDoc::passata.ogniUso;
+}
 
 TPassataDocumenti::~TPassataDocumenti() {
+  if (controllo_ == Controllo::OgniUso) --qoglDoc::passata.ogniUso;
   if (--qoglDoc::passata.livello > 0) return;
   for (auto& [percorso, t] : qoglDoc::passata.file) t->f.Close();
   qoglDoc::passata.file.clear();

@@ -121,12 +121,22 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
 // read. Inside a posting the saves keep their files open too (a transfer batch saves and marks
 // many documents in the same few files); a file kept from before a posting began or ended, a part
 // of it was dropped or a name was changed in it is opened again by its name. Passes nest.
+//
+// A pass of an analysis (Controllo::AIntervalli), which reads and writes nothing else while it
+// lives, looks at its kept files for another station's change at most once every
+// kIntervalloControllo: a save made meanwhile shows within that time. Every other pass (and every
+// pass inside a posting) looks at each use.
 class TPassataDocumenti {
  public:
-  TPassataDocumenti();
+  enum class Controllo { OgniUso, AIntervalli };
+  static constexpr int64_t kIntervalloControlloUs = 10000;
+  explicit TPassataDocumenti(Controllo c = Controllo::OgniUso);
   ~TPassataDocumenti();
   TPassataDocumenti(const TPassataDocumenti&) = delete;
   TPassataDocumenti& operator=(const TPassataDocumenti&) = delete;
+
+ private:
+  Controllo controllo_;
 };
 
 // While one lives, the memory of a pass's blocks is kept when the pass ends, for the next pass (a

@@ -338,7 +338,7 @@ void RaccogliDocumentiFatturato(const ParametriFatturato& p) {
     q.Filtri[ffCodice].Attivo = q.Filtri[ffDescrizione].Attivo = false;
   RecContestoDoc contesto;
   SalvaContestoDoc(contesto);
-  TPassataDocumenti passata;
+  TPassataDocumenti passata(TPassataDocumenti::Controllo::AIntervalli);
   if (BollettarioUnico()) {
     LeggiAnnoFatturato(q);
   } else {

@@ -171,7 +171,7 @@ bool EseguiLetturaVariazioneFatturato(const ParametriVariazioneFatt& p) {
   st.Righe = RichiedeRigheDettaglio(p);
   RecContestoDoc contesto;
   SalvaContestoDoc(contesto);
-  TPassataDocumenti passata;
+  TPassataDocumenti passata(TPassataDocumenti::Controllo::AIntervalli);
   if (BollettarioUnico()) {
     qoVarFatt::LeggiSerie(p, st.Righe, liste);
   } else {

@@ -3,7 +3,9 @@
 // another station's save must drop them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "archive/qoDocFile.h"
@@ -118,6 +120,25 @@ TEST_F(PassataTest, AnotherStationsSaveDropsTheBlocksOfThePass) {
             0);
   EXPECT_EQ(Letto(150), "ALTRA|00|A150,B150,");
   EXPECT_EQ(Letto(151), "NOME151|11|A151,B151,");
+  EXPECT_EQ(Letto(149), "NOME149|00|A149,B149,");
+}
+
+// An analysis's pass looks at its files at intervals: another station's save shows once the
+// interval since its last look has passed, in the file it changed and in the other files alike.
+TEST_F(PassataTest, AnAnalysisPassSeesAnotherStationsSaveAfterItsInterval) {
+  Salva(1, 200);
+  TPassataDocumenti passata(TPassataDocumenti::Controllo::AIntervalli);
+  EXPECT_EQ(Letto(150), "NOME150|00|A150,B150,");
+  EXPECT_EQ(Letto(151), "NOME151|00|A151,B151,");
+  ASSERT_EQ(qortest::EsitoInFiglio([] {
+              DocAttivo.NumDocAttivo = 150;
+              if (!LeggiDocumento()) return 1;
+              TestataDoc.NomeDestinatario = "ALTRA";
+              return SalvaDocumento(false) ? 0 : 2;
+            }),
+            0);
+  std::this_thread::sleep_for(std::chrono::microseconds(2 * TPassataDocumenti::kIntervalloControlloUs));
+  EXPECT_EQ(Letto(150), "ALTRA|00|A150,B150,");
   EXPECT_EQ(Letto(149), "NOME149|00|A149,B149,");
 }
 
