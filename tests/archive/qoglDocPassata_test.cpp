@@ -103,6 +103,14 @@ TEST_F(PassataTest, APostingsOwnMarksAndSavesShowInThePassAtOnce) {
   }
 }
 
+// Run in a process of its own, as another station: document n saved anew under the name "ALTRA".
+int RinominaAltraStazione(int32_t n) {
+  DocAttivo.NumDocAttivo = n;
+  if (!LeggiDocumento()) return 1;
+  TestataDoc.NomeDestinatario = "ALTRA";
+  return SalvaDocumento(false) ? 0 : 2;
+}
+
 TEST_F(PassataTest, AnotherStationsSaveDropsTheBlocksOfThePass) {
   Salva(1, 200);
   TPassataDocumenti passata;
@@ -110,10 +118,7 @@ TEST_F(PassataTest, AnotherStationsSaveDropsTheBlocksOfThePass) {
   EXPECT_EQ(Letto(151), "NOME151|00|A151,B151,");
   // Another station (a process of its own) saves 150 anew and marks 151 in place.
   ASSERT_EQ(qortest::EsitoInFiglio([] {
-              DocAttivo.NumDocAttivo = 150;
-              if (!LeggiDocumento()) return 1;
-              TestataDoc.NomeDestinatario = "ALTRA";
-              if (!SalvaDocumento(false)) return 2;
+              if (const int e = RinominaAltraStazione(150)) return e;
               DocAttivo.NumDocAttivo = 151;
               return SalvaTestateDocumenti({151}, [](RecChiaveDoc& k, RecTestataDoc& h) { h.Aggiornamenti = k.Aggiornamenti = 1; }) ? 0 : 3;
             }),
@@ -130,13 +135,7 @@ TEST_F(PassataTest, AnAnalysisPassSeesAnotherStationsSaveAfterItsInterval) {
   TPassataDocumenti passata(TPassataDocumenti::Controllo::AIntervalli);
   EXPECT_EQ(Letto(150), "NOME150|00|A150,B150,");
   EXPECT_EQ(Letto(151), "NOME151|00|A151,B151,");
-  ASSERT_EQ(qortest::EsitoInFiglio([] {
-              DocAttivo.NumDocAttivo = 150;
-              if (!LeggiDocumento()) return 1;
-              TestataDoc.NomeDestinatario = "ALTRA";
-              return SalvaDocumento(false) ? 0 : 2;
-            }),
-            0);
+  ASSERT_EQ(qortest::EsitoInFiglio([] { return RinominaAltraStazione(150); }), 0);
   std::this_thread::sleep_for(std::chrono::microseconds(2 * TPassataDocumenti::kIntervalloControlloUs));
   EXPECT_EQ(Letto(150), "ALTRA|00|A150,B150,");
   EXPECT_EQ(Letto(149), "NOME149|00|A149,B149,");
