@@ -185,6 +185,9 @@ constexpr size_t kDescrizioneMostrata = 120;
 constexpr int kRadici = 2;  // 0: the data folder (the journals' folder's parent); 1: the second folder
 
 std::string g_seconda;  // the second working folder of postings, as the system names it
+// The last path a change was told of, while it stays among the journal's files: a posting writes
+// the same file record after record, and its place in the working folders is checked once.
+std::string g_ultimoCambiato;
 
 // Who is running: the host, its installation and its boot.
 struct Identita {
@@ -1277,10 +1280,15 @@ struct FileJournalImpl {
   static bool Cambiato(const std::string& path) {
     if (!g_attivo) return true;
     TFileJournal& j = *g_attivo;
+    if (!path.empty() && path == g_ultimoCambiato) {
+      ++j.records_;
+      return true;
+    }
     std::string c;
     if (!path.empty() && !Corpo('N', path, c)) return false;
     ++j.records_;
     if (!path.empty() && std::find(j.files_.begin(), j.files_.end(), path) == j.files_.end()) j.files_.push_back(path);
+    if (!path.empty()) g_ultimoCambiato = path;
     return true;
   }
 
@@ -1295,6 +1303,7 @@ struct FileJournalImpl {
     if (g_attivo == &j) {
       g_attivo = nullptr;
       g_raccolti.clear();
+      g_ultimoCambiato.clear();
       cambi::Scarta();
     }
   }
@@ -1412,6 +1421,7 @@ bool TFileJournal::Begin(const std::string& folder, const std::string& descripti
   failed_ = false;
   records_ = kept_ = 0;
   files_.clear();
+  g_ultimoCambiato.clear();
   savepoint_ = {};
   cambi::Scarta();
   g_raccolti.clear();
@@ -1476,6 +1486,7 @@ void TFileJournal::RollbackToSavepoint() {
   records_ = savepoint_.records;
   lastError_ = savepoint_.lastError;
   files_.resize(std::min(files_.size(), savepoint_.files));
+  g_ultimoCambiato.clear();
   savepoint_ = {};
 }
 
@@ -1506,6 +1517,7 @@ void SetJournalSecondFolder(const std::string& folder) {
     std::free(r);
   }
   g_seconda = c;
+  g_ultimoCambiato.clear();
 }
 
 bool JournalFolderSound(const std::string& folder, std::string* reason) {
