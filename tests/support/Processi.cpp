@@ -71,7 +71,7 @@ void LimitaDimensioneFile(int64_t byte) {
 namespace {
 
 // The system calls that change a file: the ones UccidiAllaChiamata counts.
-constexpr long kCambiano[] = {SYS_write,  SYS_pwrite64, SYS_writev,    SYS_pwritev, SYS_ftruncate,
+constexpr long kCambiano[] = {SYS_write,  SYS_pwrite64, SYS_writev,    SYS_pwritev, SYS_sendfile, SYS_ftruncate,
                               SYS_rename, SYS_renameat, SYS_renameat2, SYS_unlink,  SYS_unlinkat,
                               SYS_link,   SYS_linkat,   SYS_fsync,     SYS_fdatasync};
 

@@ -1,9 +1,11 @@
 #include "platform/os/FileCalls.h"
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -136,6 +138,47 @@ bool Scrivi(int fd, const char* p, int64_t bytes, int64_t off, bool nota) {
 bool ScriviA(int fd, const char* p, int64_t bytes, int64_t off) { return Scrivi(fd, p, bytes, off, true); }
 
 bool ScriviInMemoria(int fd, const char* p, int64_t bytes, int64_t off) { return Scrivi(fd, p, bytes, off, false); }
+
+bool CopiaA(int fd, int da, int64_t bytes, int64_t off) {
+  constexpr int64_t kPezzo = 1 << 20;
+  // Read and written here when recording (the record takes the bytes), or where the system cannot
+  // copy between these two files.
+  auto perLettura = [&](int64_t fatti) {
+    std::string buf;
+    for (int64_t o = off + fatti, fine = off + bytes; o < fine; o += kPezzo) {
+      const int64_t n = std::min(kPezzo, fine - o);
+      buf.resize(static_cast<size_t>(n));
+      const int64_t l = LeggiFino(da, buf.data(), n, o);
+      if (l < 0) return false;
+      if (l < n) {
+        errno = ENODATA;
+        return false;
+      }
+      if (!ScriviA(fd, buf.data(), n, o)) return false;
+    }
+    return true;
+  };
+  if (g_dove) return perLettura(0);
+  if (lseek(fd, off, SEEK_SET) != off) return perLettura(0);
+  off_t in = off;
+  int64_t fatti = 0;
+  while (fatti < bytes) {
+    const ssize_t n = sendfile(fd, da, &in, static_cast<size_t>(std::min(kPezzo, bytes - fatti)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (fatti == 0 && (errno == EINVAL || errno == ENOSYS)) return perLettura(0);
+      return false;
+    }
+    if (n == 0) {
+      // The source ended before them, or the disk took nothing: told apart as pwrite would.
+      struct stat st{};
+      errno = fstat(da, &st) == 0 && st.st_size < off + bytes ? ENODATA : ENOSPC;
+      return false;
+    }
+    fatti += n;
+  }
+  return true;
+}
 
 int64_t LeggiFino(int fd, char* p, int64_t bytes, int64_t off) {
   int64_t fatti = 0;

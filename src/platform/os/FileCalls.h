@@ -43,6 +43,10 @@ int Apri(const std::string& path, int flags, mode_t mode = 0666);  // O_CLOEXEC 
 bool ScriviA(int fd, const char* p, int64_t bytes, int64_t off);   // all of it
 // The same, not recorded: files that are not on the disk (a posting's change set in memory).
 bool ScriviInMemoria(int fd, const char* p, int64_t bytes, int64_t off);
+// bytes of da from off on, written into fd at the same offset (all of them): the kernel copies
+// them from file to file, with no pass through the process's memory. Recorded as ScriviA (a
+// recording reads and writes them itself). False with errno (ENODATA: da ends before them).
+bool CopiaA(int fd, int da, int64_t bytes, int64_t off);
 // Up to bytes at off: the count read (fewer only at the end), -1 with errno.
 int64_t LeggiFino(int fd, char* p, int64_t bytes, int64_t off);
 int Tronca(int fd, int64_t size);

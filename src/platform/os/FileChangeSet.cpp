@@ -824,15 +824,12 @@ bool ApplicaInPosto(TFile& f) {
   if (fd < 0) return false;
   bool ok = true;
   if (f.taglio < f.dimOrig) ok = filecalls::Tronca(fd, f.taglio) == 0;
-  std::string buf;
   for (const Intervallo& r : f.scritti) {
     // Each write ends at a multiple of kPezzo or at its range's end, so that none spans a piece
     // of the file's fingerprint (TImpronta): after a power cut each piece is old or new.
     for (int64_t da = r.first, a; ok && da < std::min(r.second, f.dim); da = a) {
       a = std::min((da / kPezzo + 1) * kPezzo, std::min(r.second, f.dim));
-      const int64_t n = a - da;
-      buf.resize(static_cast<size_t>(n));
-      ok = filecalls::LeggiFino(f.mem, buf.data(), n, da) == n && filecalls::ScriviA(fd, buf.data(), n, da);
+      ok = filecalls::CopiaA(fd, f.mem, a - da, da);
     }
   }
   struct stat st{};
@@ -853,12 +850,7 @@ bool ScriviAParte(TFile& f, const std::string& tmp) {
     modifica.Fatta(true);
   }
   bool ok = fchmod(fd, Modo(f)) == 0;
-  std::string buf;
-  for (int64_t da = 0; ok && da < f.dim; da += kPezzo) {
-    const int64_t n = std::min(kPezzo, f.dim - da);
-    buf.resize(static_cast<size_t>(n));
-    ok = filecalls::LeggiFino(f.mem, buf.data(), n, da) == n && filecalls::ScriviA(fd, buf.data(), n, da);
-  }
+  for (int64_t da = 0; ok && da < f.dim; da += kPezzo) ok = filecalls::CopiaA(fd, f.mem, std::min(kPezzo, f.dim - da), da);
   struct stat st{};
   if (ok && fstat(f.mem, &st) == 0) {
     const timespec tempi[2] = {st.st_atim, st.st_mtim};
