@@ -143,9 +143,9 @@ bool CopiaA(int fd, int da, int64_t bytes, int64_t off) {
   constexpr int64_t kPezzo = 1 << 20;
   // Read and written here when recording (the record takes the bytes), or where the system cannot
   // copy between these two files.
-  auto perLettura = [&](int64_t fatti) {
+  auto perLettura = [&] {
     std::string buf;
-    for (int64_t o = off + fatti, fine = off + bytes; o < fine; o += kPezzo) {
+    for (int64_t o = off, fine = off + bytes; o < fine; o += kPezzo) {
       const int64_t n = std::min(kPezzo, fine - o);
       buf.resize(static_cast<size_t>(n));
       const int64_t l = LeggiFino(da, buf.data(), n, o);
@@ -158,15 +158,15 @@ bool CopiaA(int fd, int da, int64_t bytes, int64_t off) {
     }
     return true;
   };
-  if (g_dove) return perLettura(0);
-  if (lseek(fd, off, SEEK_SET) != off) return perLettura(0);
+  if (g_dove) return perLettura();
+  if (lseek(fd, off, SEEK_SET) != off) return perLettura();
   off_t in = off;
   int64_t fatti = 0;
   while (fatti < bytes) {
     const ssize_t n = sendfile(fd, da, &in, static_cast<size_t>(std::min(kPezzo, bytes - fatti)));
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (fatti == 0 && (errno == EINVAL || errno == ENOSYS)) return perLettura(0);
+      if (fatti == 0 && (errno == EINVAL || errno == ENOSYS)) return perLettura();
       return false;
     }
     if (n == 0) {
