@@ -122,10 +122,10 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
 // many documents in the same few files); a file kept from before a posting began or ended, a part
 // of it was dropped or a name was changed in it is opened again by its name. Passes nest.
 //
-// A pass of an analysis (Controllo::AIntervalli), which reads and writes nothing else while it
-// lives, looks at its kept files for another station's change at most once every
-// kIntervalloControllo: a save made meanwhile shows within that time. Every other pass (and every
-// pass inside a posting) looks at each use.
+// A pass of an analysis (Controllo::AIntervalli), which only reads while it lives, looks at its
+// kept files for another station's change at most once every kIntervalloControlloUs: a save made
+// meanwhile shows within that time. Every other pass (and every pass inside a posting) looks at
+// each use.
 class TPassataDocumenti {
  public:
   enum class Controllo { OgniUso, AIntervalli };
