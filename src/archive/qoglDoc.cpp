@@ -171,6 +171,22 @@ void ScartaBlocchiPassata() {
   for (auto& [percorso, t] : passata.file) t->blocchi.clear();
 }
 
+// The files of one set (series and year) differ only in their extension, the twin's included, and
+// one lock covers them all. Another kept file of percorso's set that the posting has changed says
+// that the posting holds that lock (a save takes it and keeps it to the posting's end): the lines
+// of delivery notes a transfer only reads, once it has marked some of them.
+bool AltroDelSetCambiato(const std::string& percorso, const FileTenuto& t) {
+  const size_t punto = percorso.rfind('.'), barra = percorso.rfind('/');
+  if (punto == std::string::npos || (barra != std::string::npos && punto < barra)) return false;
+  for (const auto& [altro, a] : passata.file) {
+    if (a.get() == &t || altro.size() <= punto || altro.compare(0, punto + 1, percorso, 0, punto + 1) != 0 ||
+        altro.find_first_of("./", punto + 1) != std::string::npos)
+      continue;
+    if (a->generazione == t.generazione && a->f.IsOpen() && a->f.NelleModifiche()) return true;
+  }
+  return false;
+}
+
 // What a use of a kept file asks: reading; reading and writing where the file allows it, else
 // reading; writing (a save of the pass's posting).
 enum class Uso { Lettura, LetturaScrittura, Scrittura };
@@ -215,12 +231,14 @@ FileTenuto* FileDellaPassata(const std::string& percorso, int dim, Uso uso) {
   SetIOResult(0);
   // A save of the posting changes the file in memory only, and takes its blocks with it.
   if (uso == Uso::Scrittura) return &t;
-  // A file the posting had changed when it was last looked at: the posting has held its set's
-  // lock since before that look (a save takes it and keeps it to the posting's end), so no other
-  // station's save can have moved it since, and it is not asked again. The posting's end, or a
-  // dropped part of it, opens the file again (a new generation), and the next look asks afresh.
+  // A file of a set the posting had changed when it was last looked at: the posting has held the
+  // set's lock since before that look (a save takes it and keeps it to the posting's end), so no
+  // other station's save can have moved it since, and it is not asked again: its size is the
+  // posting's, or (a file of the set it has not changed) the one that look measured. The posting's
+  // end, or a dropped part of it, opens the file again (a new generation), and the next look asks
+  // afresh.
   if (t.tenutoDallaRegistrazione) {
-    t.record = t.f.Size();
+    if (t.f.NelleModifiche()) t.record = t.f.Size();
     return &t;
   }
   // An analysis's pass looks again only once its interval has passed.
@@ -237,7 +255,7 @@ FileTenuto* FileDellaPassata(const std::string& percorso, int dim, Uso uso) {
     t.blocchi.clear();
     t.visto = st;
   }
-  t.tenutoDallaRegistrazione = visto && generazione != 0 && t.f.NelleModifiche();
+  t.tenutoDallaRegistrazione = visto && generazione != 0 && (t.f.NelleModifiche() || AltroDelSetCambiato(percorso, t));
   // Measured from the same look (a read that follows takes the count from here).
   t.record = visto ? Misura(t, st) : t.f.Size();
   return &t;
@@ -828,8 +846,8 @@ bool ScriviRighe(RecChiaveDoc& k, bool nuovo, bool gemello) {
   } else {
     TRecBuf b(DIM_DETTAGLIO_DOC);
     blocco.reserve(static_cast<size_t>(ContaRighe()) * DIM_DETTAGLIO_DOC);
+    RecDettaglioDoc d;  // one for every line: its texts keep their room from line to line
     for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc, ++rec) {
-      RecDettaglioDoc d;
       d.Riga = r->Riga;
       d.Succ = r->Psucc ? static_cast<int32_t>(rec + 1) : NESSUN_RECORD;
       d.Progressivo = DocAttivo.NumDocAttivo;
@@ -1696,8 +1714,8 @@ void ScriviStatisticheRighe() {
   std::string blocco;
   blocco.reserve(static_cast<size_t>(ContaRighe()) * DIM_DETTAGLIO_DOC);
   TRecBuf b(DIM_DETTAGLIO_DOC);
+  RecDettaglioDoc d;  // one for every line: its texts keep their room from line to line
   for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
-    RecDettaglioDoc d;
     d.Riga = r->Riga;
     d.Succ = oggi;
     d.Progressivo = DocAttivo.NumDocAttivo;
@@ -1837,13 +1855,25 @@ struct LettoreSet {
   }
 };
 
-bool LeggiTestataLotto(LettoreSet& chiavi, LettoreSet& testate, bool gemello, int32_t n, VoceLotto& v) {
+// The header's own number: all a batch reads of a header it does not keep (a twin's, which takes
+// the main set's).
+inline constexpr CampoRecord<RecTestataDoc> kCampiNumeroTestata[] = {Campo<&RecTestataDoc::Progressivo2>(2977)};
+static_assert(SottoinsiemeTabellaRecord(kCampiNumeroTestata, kCampiTestataDoc));
+
+// intera false: of the header only its number is read into v.testata.
+bool LeggiTestataLotto(LettoreSet& chiavi, LettoreSet& testate, bool gemello, int32_t n, VoceLotto& v,
+                       bool intera = true) {
   v.numero = n;
   if (chiavi.Chiave(n, v.chiave) != StatoChiave::Intera || ChiaveLibera(v.chiave) || v.chiave.Progressivo != n)
     return false;
   TRecBuf& b = testate.testata;
   if (v.chiave.RecordTestata < 0 || !testate.Record(v.chiave.RecordTestata, b)) return false;
-  LeggiTestataRecord(b, v.testata);
+  if (intera)
+    LeggiTestataRecord(b, v.testata);
+  else if (b.Size() >= DIM_TESTATA_DOC)
+    LeggiRecordTabellaFissa<kCampiNumeroTestata>(TVistaIntera(b.Bytes().data()), v.testata);
+  else
+    LeggiRecordTabellaFissa<kCampiNumeroTestata>(b, v.testata);
   const MarcaDoc m = LeggiMarca(b);
   if (!m.testataIntegra || v.testata.Progressivo2 != n) return false;
   // The lines stay: a mark that names the key's chain still describes it (and keeps saying so
@@ -1931,6 +1961,7 @@ bool SalvaTestateDocumenti(const std::vector<int32_t>& numeri,
   qoglDoc::AzzeraFallimento();
   // The main set: what it holds now, changed by the caller.
   std::vector<qoglDoc::VoceLotto> voci;
+  voci.reserve(numeri.size());
   {
     qoglDoc::LettoreSet chiavi, testate;
     if (!chiavi.Apri(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) ControllaIoLettura("");
@@ -1961,6 +1992,7 @@ bool SalvaTestateDocumenti(const std::vector<int32_t>& numeri,
   }
   // The twin, through its own record numbers, for the documents it holds.
   std::vector<qoglDoc::VoceLotto> gemelli;
+  gemelli.reserve(voci.size());
   {
     qoglDoc::LettoreSet chiavi, testate;
     if (chiavi.Apri(CreaNomeFileDoc("KEY", true), DIM_CHIAVE_DOC)) {
@@ -1971,7 +2003,7 @@ bool SalvaTestateDocumenti(const std::vector<int32_t>& numeri,
             g.chiave.Progressivo != v.numero)
           continue;
         qoglDoc::VoceLotto letta;
-        if (!qoglDoc::LeggiTestataLotto(chiavi, testate, true, v.numero, letta)) {
+        if (!qoglDoc::LeggiTestataLotto(chiavi, testate, true, v.numero, letta, false)) {
           // A twin header that is not whole: the mark comes from the twin's lines as they are.
           const int32_t n = DocAttivo.NumDocAttivo;
           DocAttivo.NumDocAttivo = v.numero;

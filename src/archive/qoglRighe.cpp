@@ -1,5 +1,7 @@
 #include "archive/qoglRighe.h"
 
+#include <vector>
+
 #include "archive/qoRecBlocchi.h"
 #include "common/qoServizi.h"
 
@@ -27,8 +29,34 @@ void AzzeraRiga(RecRigaDoc* riga) {
   AzzeraDatiRiga(riga);
 }
 
+namespace {
+
+// Lines taken off the list wait here for the next ones: a batch that reads and makes thousands of
+// documents (a transfer) would otherwise allocate and free every text of every line again. A line
+// cleared keeps the room of its texts. Never freed: a list emptied while the program ends still
+// finds it. The checked builds free each line, so that a line still used after it left the list
+// shows there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kRigheLibere = 0;
+#else
+constexpr size_t kRigheLibere = 1024;
+#endif
+std::vector<RecRigaDoc*>& RigheLibere() {
+  static auto* righe = new std::vector<RecRigaDoc*>;
+  return *righe;
+}
+
+}  // namespace
+
 RecRigaDoc* NuovaRiga() {
-  RecRigaDoc* r = new RecRigaDoc;
+  RecRigaDoc* r;
+  std::vector<RecRigaDoc*>& libere = RigheLibere();
+  if (!libere.empty()) {
+    r = libere.back();
+    libere.pop_back();
+  } else {
+    r = new RecRigaDoc;
+  }
   AzzeraRiga(r);
   return r;
 }
@@ -57,10 +85,14 @@ void EliminaRiga(RecRigaDoc* riga) {
 }
 
 void SvuotaRighe() {
+  std::vector<RecRigaDoc*>& libere = RigheLibere();
   RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc;
   while (r) {
     RecRigaDoc* s = r->Psucc;
-    delete r;
+    if (libere.size() < kRigheLibere)
+      libere.push_back(r);
+    else
+      delete r;
     r = s;
   }
   ListaRigheDoc = RecListaRigheDoc{};

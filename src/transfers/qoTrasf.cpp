@@ -282,17 +282,42 @@ int CercaDocumentiDaTrasferire() {
 
 namespace qoTrasf {
 
+// The target's settings as last loaded from their file, and the file as it was then.
+struct RecParametriLetti {
+  std::string Percorso;
+  TFileStamp Stampa;
+  RecParametriDocumento Parametri;
+  std::string PrefissoLotto;
+  bool Letti = false;
+};
+
 struct RecStatoRun {
   int32_t Ultimo = 0;
   std::vector<std::string> PrezziZero;
+  RecParametriLetti Destinazione;
 };
 
 // Target kind, series and year current, the target's parameters loaded, the next number taken.
+// The parameters are read from their file again only when it changed since the run last read it:
+// reading and parsing it for every document made cost a dozen system calls each time.
 void PreparaDestinazione(RecStatoRun& run) {
   const RecImpostazioniTrasf& s = ImpostazioniTrasf;
   const bool dataNascosta = s.CopiaIntegrale || s.Aggiungi;
   Rendi(Tipo().Destinazione, s.BollettarioDestinazione, dataNascosta ? s.AnnoOrigine : s.AnnoNuovo, 0);
-  CaricaParametriTipo();
+  RecParametriLetti& letti = run.Destinazione;
+  const std::string percorso = CreaNomeFileSysDoc(DocAttivo.TipoDocAttivo);
+  TFileStamp stampa;
+  if (letti.Letti && letti.Percorso == percorso && FileStamp(percorso, stampa) && stampa == letti.Stampa) {
+    ParametriDocumento = letti.Parametri;
+    OpzioniLotto.PrefissoLotto = letti.PrefissoLotto;
+  } else {
+    LeggiParametriDocumento(percorso);
+    // Taken after the load, which may have written the file (a first load completes it).
+    letti.Letti = FileStamp(percorso, letti.Stampa);
+    letti.Percorso = percorso;
+    letti.Parametri = ParametriDocumento;
+    letti.PrefissoLotto = OpzioniLotto.PrefissoLotto;
+  }
   run.Ultimo += 1;
   DocAttivo.NumDocAttivo = run.Ultimo;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -126,6 +128,44 @@ TEST_F(PassataTest, AnotherStationsSaveDropsTheBlocksOfThePass) {
   EXPECT_EQ(Letto(150), "ALTRA|00|A150,B150,");
   EXPECT_EQ(Letto(151), "NOME151|11|A151,B151,");
   EXPECT_EQ(Letto(149), "NOME149|00|A149,B149,");
+}
+
+// Inside a posting, a set whose files the posting has changed is held by it; another set is not:
+// a change another station makes in place in the lines of a year the posting has not touched
+// shows in the pass, after the posting marked documents of another year.
+TEST_F(PassataTest, APostingsHeldSetDoesNotHideAnotherSetsChange) {
+  DocAttivo.AnnoLavoro = 2023;
+  Salva(1, 200);
+  const std::string righe2023 = CreaNomeFileDoc("DTT", false);
+  DocAttivo.AnnoLavoro = 2024;
+  Salva(1, 200);
+  TRegistrazione reg("Prova dei set");
+  ASSERT_TRUE(reg.Attiva());
+  TPassataDocumenti passata;
+  DocAttivo.AnnoLavoro = 2023;
+  EXPECT_EQ(Letto(150), "NOME150|00|A150,B150,");
+  DocAttivo.AnnoLavoro = 2024;
+  DocAttivo.NumDocAttivo = 1;
+  ASSERT_TRUE(SalvaTestateDocumenti({1, 150}, [](RecChiaveDoc& k, RecTestataDoc& h) { h.Aggiornamenti = k.Aggiornamenti = 2; }));
+  EXPECT_EQ(Letto(150), "NOME150|22|A150,B150,");
+  DocAttivo.AnnoLavoro = 2023;
+  EXPECT_EQ(Letto(150), "NOME150|00|A150,B150,");
+  // Another station rewrites a line of 2023's document 150 where it lies.
+  ASSERT_EQ(qortest::EsitoInFiglio([&righe2023] {
+              std::fstream f(righe2023, std::ios::in | std::ios::out | std::ios::binary);
+              std::string tutto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+              const size_t a = tutto.find("A150");
+              if (a == std::string::npos) return 1;
+              f.seekp(static_cast<std::streamoff>(a));
+              f.write("Z150", 4);
+              return f.good() ? 0 : 2;
+            }),
+            0);
+  DocAttivo.AnnoLavoro = 2023;
+  EXPECT_NE(Letto(150).find("Z150"), std::string::npos) << Letto(150);
+  DocAttivo.AnnoLavoro = 2024;
+  EXPECT_EQ(Letto(150), "NOME150|22|A150,B150,");
+  ASSERT_TRUE(reg.Conferma());
 }
 
 // An analysis's pass looks at its files at intervals: another station's save shows once the

@@ -252,14 +252,19 @@ int64_t LeggiFile(TFile* f, int fdDisco, char* p, int64_t n, int64_t off) {
   const int64_t base = std::min(f->taglio, f->dimOrig);
   int64_t dalDisco = 0;
   if (off < base && (dalDisco = filecalls::LeggiFino(fdDisco, p, std::min(n, base - off), off)) < 0) return -1;
-  if (dalDisco < n) std::memset(p + dalDisco, 0, static_cast<size_t>(n - dalDisco));
   // The written ranges are sorted and apart: only those that reach [off, off + n) are looked at.
+  // Only what neither the disk nor a write gives is cleared.
+  int64_t pieno = off + dalDisco;  // [off, pieno) filled
   auto r = std::upper_bound(f->scritti.begin(), f->scritti.end(), Intervallo(off, INT64_MAX));
   if (r != f->scritti.begin()) --r;
   for (; r != f->scritti.end() && r->first < off + n; ++r) {
     const int64_t da = std::max(r->first, off), a = std::min(r->second, off + n);
-    if (da < a && filecalls::LeggiFino(f->mem, p + (da - off), a - da, da) < 0) return -1;
+    if (da >= a) continue;
+    if (da > pieno) std::memset(p + (pieno - off), 0, static_cast<size_t>(da - pieno));
+    if (filecalls::LeggiFino(f->mem, p + (da - off), a - da, da) < 0) return -1;
+    pieno = std::max(pieno, a);
   }
+  if (pieno < off + n) std::memset(p + (pieno - off), 0, static_cast<size_t>(off + n - pieno));
   return n;
 }
 
@@ -607,16 +612,44 @@ bool Stato(const TIdentita& id, struct stat* st) {
   return true;
 }
 
-bool Versione(const TIdentita& id, struct stat* st) {
-  const TFile* f = DiIdentita(id);
-  if (!f) return false;
+namespace {
+
+void VersioneDi(const TFile* f, struct stat* st) {
   *st = {};
   st->st_size = f->dim;
   st->st_dev = f->memDev;
   st->st_ino = f->memIno;
   st->st_mtim.tv_sec = static_cast<time_t>(f->versione / 1000000000u);
   st->st_mtim.tv_nsec = static_cast<long>(f->versione % 1000000000u);
+}
+
+}  // namespace
+
+bool Versione(const TIdentita& id, struct stat* st) {
+  const TFile* f = DiIdentita(id);
+  if (!f) return false;
+  VersioneDi(f, st);
   return true;
+}
+
+int VersioneA(const std::string& osPath, struct stat* st) {
+  const std::string path = Assoluto(osPath);
+  const auto it = g_nomi.find(path);
+  const TFile* f = nullptr;
+  if (it != g_nomi.end()) {
+    if (!it->second) {
+      errno = ENOENT;
+      return -1;
+    }
+    f = it->second;
+  } else {
+    if (stat(path.c_str(), st) != 0) return -1;
+    const auto g = g_inode.find({st->st_dev, st->st_ino});
+    if (g == g_inode.end()) return 0;
+    f = g->second;
+  }
+  VersioneDi(f, st);
+  return 1;
 }
 
 bool Tronca(int fd, int64_t size) {
@@ -867,6 +900,18 @@ uint32_t Crc(const char* p, int64_t n) {
   return crc32x::Crc32(0, p, static_cast<size_t>(n));
 }
 
+// Room for a piece of the new bytes read for a fingerprint (at most kPezzo), kept from commit to
+// commit: memory fresh at each one costs its clearing and a page fault per page.
+char* PezzoLetto(int64_t n) {
+  static std::unique_ptr<char[]> pezzo;
+  static int64_t dim = 0;
+  if (n > dim) {
+    pezzo.reset(new char[static_cast<size_t>(n)]);
+    dim = n;
+  }
+  return pezzo.get();
+}
+
 // What a file changed in place holds after the commit: the pieces whose bytes (or existence) the
 // commit changes, cut at every sector, at every range it writes and at the sizes it passes
 // through, each with the CRC of its new bytes.
@@ -885,7 +930,7 @@ bool ImprontaInPosto(TFile& f, int fdDisco, TImpronta& imp) {
   }
   // The new bytes are read a large piece at a time (pieces end on sector boundaries, so no
   // fingerprint piece spans two of them), not a sector at a time.
-  std::string buf;
+  char* buf = nullptr;
   int64_t letti = 0, fineLetti = 0;  // buf holds [letti, fineLetti)
   for (const Intervallo& c : cambiati) {
     for (int64_t a = c.first; a < c.second;) {
@@ -899,10 +944,10 @@ bool ImprontaInPosto(TFile& f, int fdDisco, TImpronta& imp) {
         if (a < letti || b > fineLetti) {
           letti = a;
           fineLetti = std::min({c.second, f.dim, (a / kPezzo + 1) * kPezzo});
-          buf.resize(static_cast<size_t>(fineLetti - letti));
-          if (LeggiFile(&f, fdDisco, buf.data(), fineLetti - letti, letti) != fineLetti - letti) return false;
+          buf = PezzoLetto(fineLetti - letti);
+          if (LeggiFile(&f, fdDisco, buf, fineLetti - letti, letti) != fineLetti - letti) return false;
         }
-        p.crc = Crc(buf.data() + (a - letti), b - a);
+        p.crc = Crc(buf + (a - letti), b - a);
       }
       imp.pezzi.push_back(p);
       a = b;
@@ -914,13 +959,13 @@ bool ImprontaInPosto(TFile& f, int fdDisco, TImpronta& imp) {
 // What a file written whole holds: its size and a CRC per sector.
 bool ImprontaIntera(const TFile& f, TImpronta& imp) {
   imp.dim = f.dim;
-  std::string buf;
+  imp.settori.reserve(static_cast<size_t>((f.dim + TImpronta::kSettore - 1) / TImpronta::kSettore));
   for (int64_t da = 0; da < f.dim; da += kPezzo) {
     const int64_t n = std::min(kPezzo, f.dim - da);
-    buf.resize(static_cast<size_t>(n));
-    if (filecalls::LeggiFino(f.mem, buf.data(), n, da) != n) return false;
+    char* buf = PezzoLetto(n);
+    if (filecalls::LeggiFino(f.mem, buf, n, da) != n) return false;
     for (int64_t s = 0; s < n; s += TImpronta::kSettore)
-      imp.settori.push_back(Crc(buf.data() + s, std::min(TImpronta::kSettore, n - s)));
+      imp.settori.push_back(Crc(buf + s, std::min(TImpronta::kSettore, n - s)));
   }
   return true;
 }

@@ -75,6 +75,9 @@ bool Stato(const TIdentita& id, struct stat* st);
 // makes to the file (a change dropped with a savepoint brings back the count it had). False when
 // the set does not hold it.
 bool Versione(const TIdentita& id, struct stat* st);
+// The same for the file at a name: 1 as Versione tells it for a file the posting changed, 0 the
+// disk's stat of a file it has not, -1 (errno) none there in the posting's view.
+int VersioneA(const std::string& osPath, struct stat* st);
 
 // What a file holds once the commit has changed it, so that an undo can tell a file the posting
 // left (old, new, or between them after a power cut) from one changed since by someone else.

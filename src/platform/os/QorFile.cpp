@@ -1224,6 +1224,21 @@ bool FileAge(const std::string& path, TDateTime& when) {
   return true;
 }
 
+bool FileStamp(const std::string& path, TFileStamp& stamp) {
+  struct stat st{};
+  const std::string p = OsPath(path);
+  if (p.empty()) return false;
+  // Inside a posting the change set answers (with the disk's stat for a file it has not changed).
+  const int r = filejournal::Recording() ? cambi::VersioneA(p, &st) : (stat(p.c_str(), &st) == 0 ? 0 : -1);
+  if (r < 0 || S_ISDIR(st.st_mode)) return false;
+  stamp.dev = static_cast<uint64_t>(st.st_dev);
+  stamp.ino = static_cast<uint64_t>(st.st_ino);
+  stamp.size = st.st_size;
+  stamp.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp.ctimeNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return true;
+}
+
 bool FileSetDate(const std::string& path, TDateTime when) {
   Begin();
   int y, mo, d, h, mi, s, ms;

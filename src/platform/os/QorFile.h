@@ -285,6 +285,15 @@ int64_t FileSize(const std::string& path);  // -1 when missing
 // Last change of a file or folder in local time; false when missing.
 bool FileAge(const std::string& path, TDateTime& when);
 bool FileSetDate(const std::string& path, TDateTime when);
+// What tells whether a file changed between two looks at it: equal stamps, the same file as far
+// as the system tells (its device, number, size and times; inside a posting, for a file the
+// posting changed, the posting's own count of its changes). False when missing.
+struct TFileStamp {
+  uint64_t dev = 0, ino = 0;
+  int64_t size = -1, mtimeNs = 0, ctimeNs = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+bool FileStamp(const std::string& path, TFileStamp& stamp);
 
 struct TFileInfo {
   std::string Name;  // no folder

@@ -97,4 +97,52 @@ TEST_F(StatoFileApertoTest, EveryChangeOfThePostingMovesItAndADroppedOneBringsIt
   EXPECT_EQ(qortest::ReadFileBytes(d + "a.dat"), std::string(8, 'z') + std::string(8, 'y') + x);
 }
 
+// The same by name (FileStamp): what a run reads once and keeps (a kind's settings) is read again
+// only when it moves, so every change the posting makes, by whatever road, must move it, even
+// within the same clock tick and at the same size; a file the posting has not touched keeps the
+// disk's; a removed one has none.
+TEST_F(StatoFileApertoTest, AFileStampByNameMovesAtEveryChangeOfThePosting) {
+  const std::string a = d + "a.dat", b = d + "b.dat", c = d + "c.dat";
+  TFileStamp bPrima, s;
+  ASSERT_TRUE(FileStamp(b, bPrima));
+  TFileJournal j;
+  ASSERT_TRUE(j.Begin(g, "prova"));
+  TQorFile f;
+  ASSERT_TRUE(f.OpenReadWrite(a, 8));
+  const std::string x(8, 'x');
+  struct Caso {
+    const char* nome;
+    std::function<bool()> cambia;
+  } casi[] = {
+      {"written in place", [&] { return f.WriteAt(0, x.data()); }},
+      {"the same bytes again", [&] { return f.WriteAt(0, x.data()); }},
+      {"written whole aside, same size", [&] { return WriteWholeFile(a, std::string(16, 'w')); }},
+      {"written whole aside again, same bytes", [&] { return WriteWholeFile(a, std::string(16, 'w')); }},
+      {"another file renamed over it", [&] {
+         return WriteWholeFile(c, std::string(16, 'w')) && DeleteFile(a) && RenameFile(c, a);
+       }},
+  };
+  std::vector<TFileStamp> visti;
+  ASSERT_TRUE(FileStamp(a, s));
+  visti.push_back(s);
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    ASSERT_TRUE(k.cambia());
+    ASSERT_TRUE(FileStamp(a, s));
+    for (const TFileStamp& v : visti) EXPECT_FALSE(s == v);
+    visti.push_back(s);
+  }
+  ASSERT_TRUE(FileStamp(b, s));
+  EXPECT_TRUE(s == bPrima);
+  ASSERT_TRUE(DeleteFile(b));
+  EXPECT_FALSE(FileStamp(b, s));
+  ASSERT_TRUE(j.Commit());
+  // Outside a posting: the disk's, moved by a rewrite of the same size.
+  ASSERT_TRUE(FileStamp(a, s));
+  ASSERT_TRUE(WriteWholeFile(a, std::string(16, 'v')));
+  TFileStamp dopo;
+  ASSERT_TRUE(FileStamp(a, dopo));
+  EXPECT_FALSE(s == dopo);
+}
+
 }  // namespace statofileaperto_test
