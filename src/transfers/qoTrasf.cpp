@@ -299,7 +299,7 @@ struct RecStatoRun {
 
 // Target kind, series and year current, the target's parameters loaded, the next number taken.
 // The parameters are read from their file again only when it changed since the run last read it:
-// reading and parsing it for every document made cost a dozen system calls each time.
+// opening, reading and parsing it for every document made was most of what preparing one cost.
 void PreparaDestinazione(RecStatoRun& run) {
   const RecImpostazioniTrasf& s = ImpostazioniTrasf;
   const bool dataNascosta = s.CopiaIntegrale || s.Aggiungi;
