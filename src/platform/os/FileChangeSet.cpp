@@ -228,6 +228,25 @@ void Unisci(std::vector<Intervallo>& v) {
   v = std::move(u);
 }
 
+// Adds [a, b) to ranges sorted and apart (as Unisci leaves them), merged with those it reaches or
+// touches: one search and a local change, where Unisci sorts and copies them all (a transfer marks
+// thousands of keys one write each).
+void AggiungiIntervallo(std::vector<Intervallo>& v, int64_t a, int64_t b) {
+  if (a >= b) return;
+  auto i = std::lower_bound(v.begin(), v.end(), a, [](const Intervallo& r, int64_t x) { return r.second < x; });
+  auto j = i;
+  for (; j != v.end() && j->first <= b; ++j) {
+    a = std::min(a, j->first);
+    b = std::max(b, j->second);
+  }
+  if (i == j) {
+    v.insert(i, Intervallo(a, b));
+  } else {
+    *i = Intervallo(a, b);
+    v.erase(i + 1, j);
+  }
+}
+
 // The entry of a disk file at its first change in place.
 TFile* Sporca(int fd, const struct stat& st) {
   if (TFile* f = DiFd(fd)) return f;
@@ -550,8 +569,7 @@ bool ScriviSu(int fd, TFile* f, bool regolare, bool solaLettura, const char* p, 
     return false;
   }
   if (f->suDisco) {
-    f->scritti.emplace_back(off, off + bytes);
-    Unisci(f->scritti);
+    AggiungiIntervallo(f->scritti, off, off + bytes);
   }
   f->memFine = std::max(f->memFine, off + bytes);
   f->dim = std::max(f->dim, off + bytes);
