@@ -43,6 +43,17 @@ std::string UnisciPercorso(const std::string& cartella, const std::string& nome)
     MostraAttenzione("Nome File Vuoto \"" + cartella + "\"");
     n = "Temp";
   }
+  if (!cartella.empty() && cartella[0] != '.') {
+    // A folder given whole (the usual case, each document file's name is made so): built in one
+    // piece, '/' as separator and after the folder.
+    std::string r;
+    r.reserve(cartella.size() + 1 + n.size());
+    r = cartella;
+    if (r.back() != '/' && r.back() != '\\') r += '/';
+    r += n;
+    std::replace(r.begin(), r.end(), '\\', '/');
+    return r;
+  }
   n = NormalizzaSeparatoriPercorso(n);
   if (!cartella.empty()) return ConBarraFinale(RisolviCartella(cartella)) + n;
   if (!n.empty() && n[0] == '/') return n;

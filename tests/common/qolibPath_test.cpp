@@ -39,6 +39,7 @@ TEST_F(PercorsiTest, JoiningFolderAndName) {
       {"/dati", "a.txt", "/dati/a.txt"},
       {".Dati\\d5", "x.dat", "/prog/Dati/d5/x.dat"},  // stored with "\"
       {"C:\\Dati\\", "a.txt", "C:/Dati/a.txt"},
+      {"/dati\\sub", "x\\y.dat", "/dati/sub/x/y.dat"},
       {"", "Manuale\\IndiceHelp.txt", "/prog/Manuale/IndiceHelp.txt"},
       {".", "a.txt", "/prog/a.txt"},
   };

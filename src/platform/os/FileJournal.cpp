@@ -43,12 +43,17 @@ uint32_t Crc(const std::string& s) {
   return crc32x::Crc32(0, s.data(), s.size());
 }
 
+// Little-endian, appended at once (a fingerprint record holds hundreds of thousands of them).
 void PutU32(std::string& s, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+  char b[4];
+  for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  s.append(b, 4);
 }
 void PutI64(std::string& s, int64_t v) {
   const auto u = static_cast<uint64_t>(v);
-  for (int i = 0; i < 8; ++i) s += static_cast<char>((u >> (8 * i)) & 0xFF);
+  char b[8];
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+  s.append(b, 8);
 }
 void PutText(std::string& s, const std::string& t) {
   PutU32(s, static_cast<uint32_t>(t.size()));
@@ -1217,6 +1222,7 @@ struct FileJournalImpl {
     c += static_cast<char>(imp.tipo);
     switch (imp.tipo) {
       case cambi::TImpronta::InPosto:
+        c.reserve(c.size() + 20 + 16 * imp.pezzi.size());
         PutI64(c, imp.dim);
         PutI64(c, imp.minimo);
         PutU32(c, static_cast<uint32_t>(imp.pezzi.size()));
@@ -1228,6 +1234,7 @@ struct FileJournalImpl {
         break;
       case cambi::TImpronta::Creato:
       case cambi::TImpronta::Sostituito:
+        c.reserve(c.size() + 12 + 4 * imp.settori.size());
         PutI64(c, imp.dim);
         PutU32(c, static_cast<uint32_t>(imp.settori.size()));
         for (uint32_t crc : imp.settori) PutU32(c, crc);
