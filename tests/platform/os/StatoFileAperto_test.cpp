@@ -33,6 +33,12 @@ Stato Di(const TQorFile& f) {
   return {st.st_size, st.st_dev, st.st_ino, st.st_mtim};
 }
 
+// A change the posting makes, named for the trace.
+struct Caso {
+  const char* nome;
+  std::function<bool()> cambia;
+};
+
 class StatoFileApertoTest : public ::testing::Test {
  protected:
   std::string d, g;
@@ -52,10 +58,7 @@ TEST_F(StatoFileApertoTest, EveryChangeOfThePostingMovesItAndADroppedOneBringsIt
   TFileJournal j;
   ASSERT_TRUE(j.Begin(g, "prova"));
   const std::string x(8, 'x');
-  struct Caso {
-    const char* nome;
-    std::function<bool()> cambia;
-  } casi[] = {
+  const Caso casi[] = {
       {"first write in place", [&] { return f.WriteAt(0, x.data()); }},
       {"the same bytes again, same size", [&] { return f.WriteAt(0, x.data()); }},
       {"other bytes, same size", [&] { return f.WriteAt(1, std::string(8, 'y').data()); }},
@@ -110,10 +113,7 @@ TEST_F(StatoFileApertoTest, AFileStampByNameMovesAtEveryChangeOfThePosting) {
   TQorFile f;
   ASSERT_TRUE(f.OpenReadWrite(a, 8));
   const std::string x(8, 'x');
-  struct Caso {
-    const char* nome;
-    std::function<bool()> cambia;
-  } casi[] = {
+  const Caso casi[] = {
       {"written in place", [&] { return f.WriteAt(0, x.data()); }},
       {"the same bytes again", [&] { return f.WriteAt(0, x.data()); }},
       {"written whole aside, same size", [&] { return WriteWholeFile(a, std::string(16, 'w')); }},
