@@ -2,7 +2,7 @@
 // The bounds of a benchmark program: the work and its yardstick are measured in the same run, and
 // after the table one line per bound gives both figures, their ratio and "met" or "not met". A
 // bound on growth compares the work at two sizes the same way. With --benchmark_repetitions the
-// median of the repetitions is used.
+// median of the repetitions is used; the repetitions of all the benchmarks run interleaved.
 //
 //   QOR_LIMITE("analisi su 100.000 fatture", "Analisi/100000", "SQLite/100000", 3.0);
 //   QOR_BENCH_MAIN();
@@ -61,6 +61,17 @@ class Registro : public benchmark::ConsoleReporter {
 };
 
 inline int Principale(int argc, char** argv) {
+  // The repetitions of the work, of its yardstick and of its other sizes run in random interleaved
+  // order unless told otherwise: a machine that drifts between a fast and a slow state then weighs
+  // on both sides of a ratio alike, not on whichever ran in its slow minutes.
+  std::vector<char*> argomenti(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  bool detto = false;
+  for (int i = 1; i < argc; ++i) detto = detto || std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+  if (!detto) argomenti.insert(argomenti.begin() + 1, interleave);
+  argc = static_cast<int>(argomenti.size());
+  argomenti.push_back(nullptr);
+  argv = argomenti.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Registro r;

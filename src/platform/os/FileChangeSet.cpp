@@ -267,23 +267,36 @@ int64_t LeggiFile(TFile* f, int fdDisco, char* p, int64_t n, int64_t off) {
   if (off >= f->dim || n <= 0) return 0;
   n = std::min(n, f->dim - off);
   if (!f->suDisco) return filecalls::LeggiFino(f->mem, p, n, off);
-  // The disk's bytes below the cut, zeros past them (where no write of the posting reaches).
-  const int64_t base = std::min(f->taglio, f->dimOrig);
+  const int64_t fine = off + n;
+  // The written ranges are sorted and apart: only those that reach [off, fine) are looked at.
+  const auto primo = [&] {
+    auto r = std::upper_bound(f->scritti.begin(), f->scritti.end(), Intervallo(off, INT64_MAX));
+    return r != f->scritti.begin() && std::prev(r)->second > off ? std::prev(r) : r;
+  }();
+  auto dopo = primo;
+  while (dopo != f->scritti.end() && dopo->first < fine) ++dopo;
+  // The disk is read (in one call) only between the first and the last byte no write covers, and
+  // only below the cut: a read inside what the posting wrote (its commit's fingerprint) takes the
+  // bytes once, not from the disk and then again from the writes.
+  int64_t lo = off, hi = fine;
+  if (primo != dopo && primo->first <= off) lo = primo->second;
+  if (primo != dopo && std::prev(dopo)->second >= fine) hi = std::prev(dopo)->first;
   int64_t dalDisco = 0;
-  if (off < base && (dalDisco = filecalls::LeggiFino(fdDisco, p, std::min(n, base - off), off)) < 0) return -1;
-  // The written ranges are sorted and apart: only those that reach [off, off + n) are looked at.
-  // Only what neither the disk nor a write gives is cleared.
-  int64_t pieno = off + dalDisco;  // [off, pieno) filled
-  auto r = std::upper_bound(f->scritti.begin(), f->scritti.end(), Intervallo(off, INT64_MAX));
-  if (r != f->scritti.begin()) --r;
-  for (; r != f->scritti.end() && r->first < off + n; ++r) {
-    const int64_t da = std::max(r->first, off), a = std::min(r->second, off + n);
-    if (da >= a) continue;
-    if (da > pieno) std::memset(p + (pieno - off), 0, static_cast<size_t>(da - pieno));
+  const int64_t base = std::min({f->taglio, f->dimOrig, hi});
+  if (lo < base && (dalDisco = filecalls::LeggiFino(fdDisco, p + (lo - off), base - lo, lo)) < 0) return -1;
+  // Zeros where neither the disk nor a write gives bytes.
+  const auto vuoto = [&](int64_t da, int64_t a) {
+    for (const Intervallo& z : {Intervallo(da, std::min(a, lo)), Intervallo(std::max(da, lo + dalDisco), a)})
+      if (z.first < z.second) std::memset(p + (z.first - off), 0, static_cast<size_t>(z.second - z.first));
+  };
+  int64_t pieno = off;  // [off, pieno) done
+  for (auto r = primo; r != dopo; ++r) {
+    const int64_t da = std::max(r->first, off), a = std::min(r->second, fine);
+    if (da > pieno) vuoto(pieno, da);
     if (filecalls::LeggiFino(f->mem, p + (da - off), a - da, da) < 0) return -1;
     pieno = std::max(pieno, a);
   }
-  if (pieno < off + n) std::memset(p + (pieno - off), 0, static_cast<size_t>(off + n - pieno));
+  if (pieno < fine) vuoto(pieno, fine);
   return n;
 }
 

@@ -480,6 +480,53 @@ TEST_F(FileJournalTest, ALiveWritersJournalIsLeftAlone) {
 // A rollback in the process whose folder listings are kept: what it puts back is found by any
 // case and what it removes is not, even when the folder's time does not move (the undo falls in
 // the same tick of the file system's clock as the posting's last change).
+// Random writes, cuts and reads of a file larger than the commit's pieces, inside a posting: every
+// read gives the bytes of a model (the posting's writes over the disk's bytes, zeros in the holes),
+// whatever ranges it spans; the commit leaves the model on the disk, a rollback the old bytes.
+TEST_F(FileJournalTest, ReadsInsideAPostingSeeItsWritesOverTheDiskAtAnyRange) {
+  std::mt19937 caso(125);
+  std::string vecchio(2500000, '\0');
+  for (char& c : vecchio) c = static_cast<char>('a' + caso() % 26);
+  for (const bool conferma : {true, false, true}) {
+    qortest::WriteFileBytes(d + "grande.dat", vecchio);
+    std::string modello = vecchio;
+    TFileJournal j;
+    ASSERT_TRUE(j.Begin(g, "prova"));
+    TQorFile f;
+    ASSERT_TRUE(f.OpenReadWrite(d + "grande.dat"));
+    const auto a_caso = [&](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(caso() % n); };
+    for (int op = 0; op < 400; ++op) {
+      const unsigned tipo = caso() % 20;
+      if (tipo < 11) {  // a write, mostly small, past the end at times (a hole of zeros)
+        const size_t off = a_caso(modello.size() + 5000);
+        const size_t n = 1 + (caso() % 8 == 0 ? a_caso(1500000) : a_caso(300));
+        std::string b(n, '\0');
+        for (char& c : b) c = static_cast<char>('A' + caso() % 26);
+        if (off + n > modello.size()) modello.resize(off + n, '\0');
+        modello.replace(off, n, b);
+        ASSERT_TRUE(f.Seek(static_cast<int64_t>(off)) && f.WriteBytes(b.data(), static_cast<int64_t>(n))) << op;
+      } else if (tipo == 11) {  // cut short
+        const size_t n = modello.size() - a_caso(modello.size() / 4 + 1);
+        modello.resize(n);
+        ASSERT_TRUE(f.Seek(static_cast<int64_t>(n)) && f.Truncate()) << op;
+      } else {  // a read over any mix of written, old and cleared bytes
+        const size_t off = a_caso(modello.size() + 100);
+        const size_t n = 1 + (caso() % 4 == 0 ? a_caso(2600000) : a_caso(5000));
+        std::string b(n, '#');
+        ASSERT_TRUE(f.Seek(static_cast<int64_t>(off))) << op;
+        const int64_t letti = f.ReadSome(b.data(), static_cast<int64_t>(n));
+        const size_t attesi = off >= modello.size() ? 0 : std::min(n, modello.size() - off);
+        ASSERT_EQ(letti, static_cast<int64_t>(attesi)) << op;
+        ASSERT_TRUE(b.compare(0, attesi, modello, off, attesi) == 0) << "op " << op << " at " << off << " + " << n;
+      }
+    }
+    f.Close();
+    ASSERT_TRUE(conferma ? j.Commit() : j.Rollback());
+    ASSERT_TRUE(qortest::ReadFileBytes(d + "grande.dat") == (conferma ? modello : vecchio));
+    vecchio = qortest::ReadFileBytes(d + "grande.dat");
+  }
+}
+
 TEST_F(FileJournalTest, ARollbackKeepsTheFolderListingTrue) {
   qortest::WriteFileBytes(d + "CLIENTI.A1R", "clienti");
   qortest::WriteFileBytes(d + "ARTICOLI.A1R", "articoli");
