@@ -8,6 +8,7 @@
 //   QOR_BENCH_MAIN();
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -26,12 +27,13 @@ inline std::vector<Limite>& Elenco() {
 }
 
 // Figures a benchmark times by itself (part of its work, e.g. the last thousand of ten thousand
-// files), by name, in seconds; a bound may name them as it names benchmarks.
-inline std::map<std::string, double>& Figure() {
-  static std::map<std::string, double> f;
+// files), by name, in seconds, one per repetition; a bound may name them as it names benchmarks,
+// and takes their median.
+inline std::map<std::string, std::vector<double>>& Figure() {
+  static std::map<std::string, std::vector<double>> f;
   return f;
 }
-inline void Annota(const std::string& nome, double secondi) { Figure()[nome] = secondi; }
+inline void Annota(const std::string& nome, double secondi) { Figure()[nome].push_back(secondi); }
 
 inline bool Registra(const char* testo, const char* lavoro, const char* metro, double massimo) {
   Elenco().push_back({testo, lavoro, metro, massimo});
@@ -76,7 +78,11 @@ inline int Principale(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Registro r;
   benchmark::RunSpecifiedBenchmarks(&r);
-  for (const auto& [nome, secondi] : Figure()) r.secondi[nome] = secondi;
+  for (auto& [nome, secondi] : Figure()) {
+    std::sort(secondi.begin(), secondi.end());
+    const size_t n = secondi.size();
+    r.secondi[nome] = n % 2 ? secondi[n / 2] : (secondi[n / 2 - 1] + secondi[n / 2]) / 2;
+  }
   std::printf("\n");
   for (const Limite& l : Elenco()) {
     const auto a = r.secondi.find(l.lavoro), b = r.secondi.find(l.metro);

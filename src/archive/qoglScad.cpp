@@ -243,21 +243,17 @@ bool ScriviFileScadenze(const std::string& percorso, const std::vector<const Rec
 // Due dates in the sort order: by key, then by annotation.
 bool PrecedeScadenza(const RecGSCA& a, const RecGSCA& b) {
   if (a.Rd != b.Rd) return a.Rd < b.Rd;
-  return ChiaveOrdinamento(a.Annotz) < ChiaveOrdinamento(b.Annotz);
+  return ConfrontaChiaviOrdinamento(a.Annotz, b.Annotz) < 0;
 }
 
-// A register is saved in order, so a loaded one nearly always is already (the annotations' keys are
-// then made only for due dates on the same day); else each key is made once, not per comparison.
+// A register is saved in order, but a posting appends its due dates at the end. The annotations
+// are compared only between due dates on the same day, and then without making their keys: making
+// a key for each due date cost more than the sort.
 void OrdinaVettore(std::vector<RecGSCA>& v) {
   if (std::is_sorted(v.begin(), v.end(), PrecedeScadenza)) return;
-  std::vector<std::string> chiavi;
-  chiavi.reserve(v.size());
-  for (const RecGSCA& s : v) chiavi.push_back(ChiaveOrdinamento(s.Annotz));
   std::vector<size_t> ordine(v.size());
   for (size_t i = 0; i < ordine.size(); ++i) ordine[i] = i;
-  std::stable_sort(ordine.begin(), ordine.end(), [&](size_t a, size_t b) {
-    return v[a].Rd != v[b].Rd ? v[a].Rd < v[b].Rd : chiavi[a] < chiavi[b];
-  });
+  std::stable_sort(ordine.begin(), ordine.end(), [&](size_t a, size_t b) { return PrecedeScadenza(v[a], v[b]); });
   std::vector<RecGSCA> ordinate;
   ordinate.reserve(v.size());
   for (const size_t i : ordine) ordinate.push_back(std::move(v[i]));

@@ -666,3 +666,18 @@ TColor RegolaLuminosita(TColor colore, int delta) {
 std::string ChiaveOrdinamento(const std::string& testo) {
   return Maiuscolo(OpzioniNumeri.OrdinaSoloAlfanumerici ? EstraiAlfanumerici(testo) : testo);
 }
+
+int ConfrontaChiaviOrdinamento(const std::string& a, const std::string& b) {
+  const bool tutti = !OpzioniNumeri.OrdinaSoloAlfanumerici;
+  size_t i = 0, j = 0;
+  for (;;) {
+    while (i < a.size() && !tutti && !CarattereAlfanumerico(a[i])) ++i;
+    while (j < b.size() && !tutti && !CarattereAlfanumerico(b[j])) ++j;
+    if (i == a.size() || j == b.size()) return (i < a.size()) - (j < b.size());
+    // As the keys' strings compare: byte by byte, unsigned.
+    const auto x = static_cast<unsigned char>(MaiuscoloCarattere(a[i])),
+               y = static_cast<unsigned char>(MaiuscoloCarattere(b[j]));
+    if (x != y) return x < y ? -1 : 1;
+    ++i, ++j;
+  }
+}

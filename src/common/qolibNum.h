@@ -122,3 +122,6 @@ TColor RegolaLuminosita(TColor colore, int delta);
 // Sorting grids by a column (ConfrontaTesti, which reads numbers, is in qolibNumLeggi.h)
 
 std::string ChiaveOrdinamento(const std::string& testo);
+// ChiaveOrdinamento(a) compared with ChiaveOrdinamento(b) (negative, 0, positive), without making
+// either: many comparisons of long texts that differ early cost no allocation.
+int ConfrontaChiaviOrdinamento(const std::string& a, const std::string& b);

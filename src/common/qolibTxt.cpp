@@ -225,9 +225,9 @@ std::string EstraiCifreIniziali(const std::string& testo) {
   return testo.substr(0, i);
 }
 
-std::string EstraiAlfanumerici(const std::string& testo) {
-  return Filtra(testo, [](char c) { return Digit(c) || AsciiLetter(c); });
-}
+bool CarattereAlfanumerico(char c) { return Digit(c) || AsciiLetter(c); }
+
+std::string EstraiAlfanumerici(const std::string& testo) { return Filtra(testo, CarattereAlfanumerico); }
 
 std::string AlfanumericiMaiuscoli(const std::string& testo) { return Maiuscolo(EstraiAlfanumerici(testo)); }
 

@@ -84,6 +84,7 @@ InsiemeCaratteri IntervalloCaratteri(unsigned char da, unsigned char a);
 std::string FiltraAscii(const std::string& testo);
 std::string EstraiCifre(const std::string& testo);
 std::string EstraiCifreIniziali(const std::string& testo);
+bool CarattereAlfanumerico(char c);  // an ASCII digit or letter: what EstraiAlfanumerici keeps
 std::string EstraiAlfanumerici(const std::string& testo);
 std::string AlfanumericiMaiuscoli(const std::string& testo);
 std::string AlfanumericiMaiuscoliAscii(const std::string& testo);

@@ -2,6 +2,8 @@
 // (ConfrontaTesti, which reads the cells as numbers, with the readers in qolibNumLeggi_test.cpp).
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "common/qolibNum.h"
 #include "common/qolibrer.h"
 
@@ -98,6 +100,29 @@ TEST_F(VariTest, ChiaviDiOrdinamento) {
   OpzioniNumeri.OrdinaSoloAlfanumerici = false;
   EXPECT_EQ(ChiaveOrdinamento("De Luca"), "DE LUCA");
   EXPECT_EQ(ChiaveOrdinamento("d'àngelo"), "D'ÀNGELO");
+}
+
+// Two texts compared in place order as their keys do, with either option: letters of both cases
+// and accented ones (Windows-1252), bytes above 0x7F, punctuation and spaces, one text a prefix of
+// the other.
+TEST_F(VariTest, ChiaviConfrontateSenzaFarleComeLeChiavi) {
+  const std::string lettere = std::string("aAbBzZ09 '-.") + "\xE0\xC0\xE8\xFF\x9A\x8A\x80\xB5";
+  std::mt19937 caso(128);
+  const auto testo = [&] {
+    std::string t(caso() % 9, ' ');
+    for (char& c : t) c = lettere[caso() % lettere.size()];
+    return t;
+  };
+  const auto segno = [](int x) { return (x > 0) - (x < 0); };
+  for (const bool soloAlfanumerici : {true, false}) {
+    OpzioniNumeri.OrdinaSoloAlfanumerici = soloAlfanumerici;
+    for (int i = 0; i < 20000; ++i) {
+      const std::string a = testo(), b = caso() % 4 == 0 ? a + testo() : testo();
+      const int atteso = segno(ChiaveOrdinamento(a).compare(ChiaveOrdinamento(b)));
+      ASSERT_EQ(segno(ConfrontaChiaviOrdinamento(a, b)), atteso) << soloAlfanumerici << " [" << a << "] [" << b << "]";
+      ASSERT_EQ(segno(ConfrontaChiaviOrdinamento(b, a)), -atteso);
+    }
+  }
 }
 
 }  // namespace
