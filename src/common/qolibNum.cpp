@@ -674,10 +674,12 @@ int ConfrontaChiaviOrdinamento(const std::string& a, const std::string& b) {
     while (i < a.size() && !tutti && !CarattereAlfanumerico(a[i])) ++i;
     while (j < b.size() && !tutti && !CarattereAlfanumerico(b[j])) ++j;
     if (i == a.size() || j == b.size()) return (i < a.size()) - (j < b.size());
-    // As the keys' strings compare: byte by byte, unsigned.
-    const auto x = static_cast<unsigned char>(MaiuscoloCarattere(a[i])),
-               y = static_cast<unsigned char>(MaiuscoloCarattere(b[j]));
-    if (x != y) return x < y ? -1 : 1;
+    // As the keys' strings compare: byte by byte, unsigned; equal bytes fold alike.
+    if (a[i] != b[j]) {
+      const auto x = static_cast<unsigned char>(MaiuscoloCarattere(a[i])),
+                 y = static_cast<unsigned char>(MaiuscoloCarattere(b[j]));
+      if (x != y) return x < y ? -1 : 1;
+    }
     ++i, ++j;
   }
 }
