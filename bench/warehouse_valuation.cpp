@@ -21,6 +21,8 @@
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
+#include "platform/os/Memory.h"
+#include "platform/os/QorFile.h"
 #include "warehouse/qoValMag.h"
 
 namespace {
@@ -87,7 +89,13 @@ Dati& Prepara(int n) {
   sqlite3_finalize(s);
   sqlite3_exec(r.db, "COMMIT", nullptr, nullptr, nullptr);
   CHIUDI_ARC_REC(ArchArticoli);
-  if (!CaricaArchivio(ArchArticoli, "ARTICOLI", false, false)) std::abort();
+  {
+    // Loaded as the start-up loads a large archive: its heap reserved in one step (which also
+    // leaves the allocator mapping every large block apart, as in the running program).
+    const int64_t byte = FileSize(d + "ARTICOLI.A1R");
+    THeapReserve memoria(byte + byte / 4 + (2 << 20));
+    if (!CaricaArchivio(ArchArticoli, "ARTICOLI", false, false)) std::abort();
+  }
   ImpostaValidoGrdSel(ArchArticoli->PE, true);
   ArchArticoli->PElemtr = ArchArticoli->PE;
   r.archivio = ArchArticoli;
