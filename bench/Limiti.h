@@ -69,7 +69,8 @@ inline int Principale(int argc, char** argv) {
   std::vector<char*> argomenti(argv, argv + argc);
   static char interleave[] = "--benchmark_enable_random_interleaving=true";
   bool detto = false;
-  for (int i = 1; i < argc; ++i) detto = detto || std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+  for (int i = 1; i < argc; ++i)
+    detto = detto || std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
   if (!detto) argomenti.insert(argomenti.begin() + 1, interleave);
   argc = static_cast<int>(argomenti.size());
   argomenti.push_back(nullptr);

@@ -92,8 +92,7 @@ Dati& Prepara(int n) {
   {
     // Loaded as the start-up loads a large archive: its heap reserved in one step (which also
     // leaves the allocator mapping every large block apart, as in the running program).
-    const int64_t byte = FileSize(d + "ARTICOLI.A1R");
-    THeapReserve memoria(byte + byte / 4 + (2 << 20));
+    THeapReserve memoria(HeapReserveForArchives(FileSize(d + "ARTICOLI.A1R")));
     if (!CaricaArchivio(ArchArticoli, "ARTICOLI", false, false)) std::abort();
   }
   ImpostaValidoGrdSel(ArchArticoli->PE, true);

@@ -342,8 +342,7 @@ int64_t MemoriaCaricamento(const std::vector<std::string>& nomi) {
     const std::string p = PercorsoFileArchivio(n, ".A1R");
     if (!p.empty()) byte += std::max<int64_t>(0, FileSize(p));
   }
-  if (byte < (8 << 20)) return 0;
-  return std::min<int64_t>(byte + byte / 4 + (2 << 20), 1LL << 30);
+  return HeapReserveForArchives(byte);
 }
 
 }  // namespace

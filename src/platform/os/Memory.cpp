@@ -1,5 +1,6 @@
 #include "platform/os/Memory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -35,6 +36,11 @@ constexpr int kNormalTopPad = 128 * 1024;        // the allocator's own padding 
 constexpr int kNormalMmapThreshold = 128 * 1024;  // and the size it maps apart from the heap
 constexpr int kBlocksMmapThreshold = 1 << 20;     // above the largest block a load allocates
 }  // namespace
+
+int64_t HeapReserveForArchives(int64_t bytes) {
+  if (bytes < (8 << 20)) return 0;
+  return std::min<int64_t>(bytes + bytes / 4 + (2 << 20), 1LL << 30);
+}
 
 THeapReserve::THeapReserve(int64_t bytes) {
   if (bytes <= 0 || mallopt(M_TOP_PAD, static_cast<int>(bytes)) != 1) return;

@@ -20,6 +20,10 @@ void LiberaMemoria(void* p, size_t bytes);
 // top does. Nothing is done for 0 bytes, or when the allocator does not take its memory from the
 // program break (a sanitizer's allocator). One side effect: the allocator no longer adjusts by
 // itself the size above which it maps blocks apart.
+// The reserve for loading archives whose files hold `bytes` in all: that size, a quarter more for
+// the load's own structures, and 2 MB; none below 8 MB (the faults cost little), at most 1 GB.
+int64_t HeapReserveForArchives(int64_t bytes);
+
 class THeapReserve {
  public:
   explicit THeapReserve(int64_t bytes);

@@ -477,9 +477,6 @@ TEST_F(FileJournalTest, ALiveWritersJournalIsLeftAlone) {
   for (int x : {fd[0], fd[1], via[0], via[1]}) close(x);
 }
 
-// A rollback in the process whose folder listings are kept: what it puts back is found by any
-// case and what it removes is not, even when the folder's time does not move (the undo falls in
-// the same tick of the file system's clock as the posting's last change).
 // Random writes, cuts and reads of a file larger than the commit's pieces, inside a posting: every
 // read gives the bytes of a model (the posting's writes over the disk's bytes, zeros in the holes),
 // whatever ranges it spans; the commit leaves the model on the disk, a rollback the old bytes.
@@ -527,6 +524,9 @@ TEST_F(FileJournalTest, ReadsInsideAPostingSeeItsWritesOverTheDiskAtAnyRange) {
   }
 }
 
+// A rollback in the process whose folder listings are kept: what it puts back is found by any
+// case and what it removes is not, even when the folder's time does not move (the undo falls in
+// the same tick of the file system's clock as the posting's last change).
 TEST_F(FileJournalTest, ARollbackKeepsTheFolderListingTrue) {
   qortest::WriteFileBytes(d + "CLIENTI.A1R", "clienti");
   qortest::WriteFileBytes(d + "ARTICOLI.A1R", "articoli");
