@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -232,11 +233,9 @@ class LettoreRicevute {
     }
   }
   size_t size() const { return righe_.size(); }
-  // Cell c of the k-th receipt.
-  void Cella(size_t k, int c, std::string& testo) const { Cella(righe_[k], c, testo); }
   // Every cell of the k-th receipt, its due date as written.
   void Leggi(size_t k, Ricevuta& r) const {
-    for (int c = 0; c < kColonneRiBa; ++c) Cella(k, c, r.Celle[static_cast<size_t>(c)]);
+    for (int c = 0; c < kColonneRiBa; ++c) Cella(righe_[k], c, r.Celle[static_cast<size_t>(c)]);
     r.Data = DataBreve(r[1]);
   }
 
@@ -290,14 +289,29 @@ std::string DataBreve(const std::string& testo) {
 // TestoBancaRiBa into a string kept from one receipt to the next (no new buffer per cell).
 void TestoBanca(const std::string& testo, std::string& r);
 
+// True when the bank takes the text as it is: no control character, no "~", nothing from 127 up.
+// Eight bytes at a time, for the cells of a long list: a byte below 32 borrows into its top bit
+// when 32 is taken from it, one above 125 reaches its top bit when 2 is added (or has it already);
+// only such a byte can set a top bit in either, so a word with none is plain.
+bool Semplice(std::string_view testo) {
+  constexpr uint64_t kUni = 0x0101010101010101ULL, kAlti = kUni * 0x80;
+  size_t i = 0;
+  for (; i + 8 <= testo.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, testo.data() + i, 8);
+    if ((((w - kUni * 32) & ~w) | ((w + kUni * 2) | w)) & kAlti) return false;
+  }
+  for (; i < testo.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(testo[i]);
+    if (c < 32 || c >= 126) return false;
+  }
+  return true;
+}
+
 // A text as the bank takes it: the text itself when it is plain already (most are), else its
 // rewriting into r.
 std::string_view VistaBanca(const std::string& testo, std::string& r) {
-  if (std::none_of(testo.begin(), testo.end(), [](char ch) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        return c < 32 || c >= 127 || c == '~';
-      }))
-    return testo;
+  if (Semplice(testo)) return testo;
   TestoBanca(testo, r);
   return r;
 }
@@ -311,7 +325,9 @@ std::string NellaRicevuta(const Ricevuta& r) {
 // receipt are made ASCII once, not once per field.
 class Composizione {
  public:
-  Composizione(const RecDatiFileRiBa& dati, RecEsitoFileRiBa& esito) : dati_(dati), esito_(esito) {
+  // The reports of the records go to segnalati, after the caller's own.
+  Composizione(const RecDatiFileRiBa& dati, RecEsitoFileRiBa& esito, std::vector<std::string>& segnalati)
+      : dati_(dati), esito_(esito), segnalati_(segnalati) {
     for (size_t r = 0; r < banca_.size() && r < dati.Banca.size(); ++r) banca_[r] = TestoBancaRiBa(dati.Banca[r]);
     // The creditor's code as the debtor's: without blanks or "IT" (its check is the caller's).
     bool valido = false;
@@ -434,7 +450,7 @@ class Composizione {
     return {};
   }
 
-  void Segnala(const std::string& testo) { esito_.Bloccanti.push_back(testo); }
+  void Segnala(const std::string& testo) { segnalati_.push_back(testo); }
 
   // Where a report of the field points: the receipt with the record, or the page of the window.
   std::string Dove(const Campo& c) const {
@@ -488,6 +504,7 @@ class Composizione {
 
   const RecDatiFileRiBa& dati_;
   RecEsitoFileRiBa& esito_;
+  std::vector<std::string>& segnalati_;
   std::array<std::string, kRigheBancaRiBa + 1> banca_;
   std::array<std::string_view, kColonneRiBa> riga_;
   std::array<std::string, kColonneRiBa> righe_;  // the receipt's texts that had to be rewritten
@@ -567,10 +584,7 @@ std::string TestoBancaRiBa(const std::string& testo) {
 
 void qoRiBaCbi::TestoBanca(const std::string& testo, std::string& r) {
   // Most texts are plain ASCII already: copied whole.
-  if (std::none_of(testo.begin(), testo.end(), [](char ch) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        return c < 32 || c >= 127 || c == '~';
-      })) {
+  if (Semplice(testo)) {
     r.assign(testo);
     return;
   }
@@ -624,58 +638,51 @@ RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati, const std::functio
   d.Banca.resize(kRigheBancaRiBa + 1);
   d.DataCreazione = dati.DataCreazione;
   d.NomeSupporto = dati.NomeSupporto;
-  // Each receipt read where it is, once for the checks and the totals and once for its records:
-  // a copy of them all would cost more than the records themselves.
+  // Each receipt read once, for its checks, the total (wanted only by the last record) and its
+  // records. The reports keep their order: the bank data, the receipts' own checks, the records.
   const q::LettoreRicevute ricevute(dati);
-  q::Ricevuta r;
-  std::vector<std::string> perRicevuta;
-  // The cells the checks read; the debtor's name and number only when a report names them.
-  for (size_t k = 0; k < ricevute.size(); ++k) {
-    for (const int cella : {1, 2, 8, 11, 12}) ricevute.Cella(k, cella, r.Celle[static_cast<size_t>(cella)]);
-    r.Data = q::DataBreve(r[1]);
-    esito.TotaleCentesimi += q::Centesimi(r[2]);
-    const size_t prima = perRicevuta.size();
-    q::ControllaRicevuta(r, perRicevuta);
-    if (perRicevuta.size() == prima) continue;
-    // Reported: again with the cells that name the receipt.
-    perRicevuta.resize(prima);
-    ricevute.Leggi(k, r);
-    q::ControllaRicevuta(r, perRicevuta);
-  }
   esito.NumeroRicevute = static_cast<int32_t>(ricevute.size());
   q::ControllaBanca(d, esito);
   if (ricevute.size() == 0) esito.Bloccanti.push_back("Nessuna Ri.Ba. con un importo da inviare alla Banca");
-  esito.Bloccanti.insert(esito.Bloccanti.end(), std::make_move_iterator(perRicevuta.begin()),
-                         std::make_move_iterator(perRicevuta.end()));
-  q::Composizione c(d, esito);
+  std::vector<std::string> perRicevuta, deiRecord;
+  q::Composizione c(d, esito, deiRecord);
   // The text handed on in pieces of kPezzo or more as the receipts are written, its room kept
-  // for the next piece.
+  // for the next piece; nothing more once anything is reported (the caller drops the file).
   constexpr size_t kPezzo = 1 << 18;
   const bool consegna = static_cast<bool>(scarica);
   const auto consegnaPezzo = [&](size_t almeno) {
     const std::string& testo = esito.Record.Testo();
-    if (!consegna || !esito.Bloccanti.empty() || testo.size() < almeno || testo.empty()) return;
+    if (!consegna || !esito.Bloccanti.empty() || !perRicevuta.empty() || !deiRecord.empty() || testo.size() < almeno ||
+        testo.empty())
+      return;
     scarica(testo);
     esito.Record.clear();
   };
   esito.Record.reserve(consegna ? kPezzo / TRecordRiBa::kPasso + 8 : ricevute.size() * 7 + 2);
   if (avanza) avanza("Stampa Record IB");
   c.Scrivi(q::kTesta);
+  q::Ricevuta r;
+  std::string cfLetto, cf;
+  bool valido = true;
   for (size_t k = 0; k < ricevute.size(); ++k) {
     ricevute.Leggi(k, r);
+    esito.TotaleCentesimi += q::Centesimi(r[2]);
+    q::ControllaRicevuta(r, perRicevuta);
     if (avanza) avanza("Stampa Record di " + r[5]);
-    bool valido = true;
-    const std::string cf = CodiceFiscaleRiBa(r[6], valido);
+    // A debtor's receipts follow one another: its code checked once for them.
+    if (k == 0 || r[6] != cfLetto) cfLetto = r[6], cf = CodiceFiscaleRiBa(cfLetto, valido);
     if (!valido && !cf.empty())
-      esito.Bloccanti.push_back("Codifica fiscale errata [" + cf +
-                                "]: Partita IVA o Codice fiscale con la cifra di controllo sbagliata [30]" +
-                                q::NellaRicevuta(r));
+      deiRecord.push_back("Codifica fiscale errata [" + cf +
+                          "]: Partita IVA o Codice fiscale con la cifra di controllo sbagliata [30]" +
+                          q::NellaRicevuta(r));
     c.Ricevuta(r, cf);
-    for (size_t k = 0; k < std::size(q::kRicevuta); ++k) c.ScriviRicevuta(k);
+    for (size_t j = 0; j < std::size(q::kRicevuta); ++j) c.ScriviRicevuta(j);
     consegnaPezzo(kPezzo);
   }
   if (avanza) avanza("Stampa Record EF");
   c.Scrivi(q::kCoda);
+  for (std::vector<std::string>* v : {&perRicevuta, &deiRecord})
+    esito.Bloccanti.insert(esito.Bloccanti.end(), std::make_move_iterator(v->begin()), std::make_move_iterator(v->end()));
   consegnaPezzo(1);
   q::TogliDoppi(esito.Bloccanti);
   return esito;

@@ -2,6 +2,7 @@
 // the text the bank takes, and the file as it survives a kill or a full disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,16 @@ TEST_F(RiBaCbiTest, WhatTheBankRefusesIsNotWritten) {
        {"Nome supporto campo obbligatorio nei Parametri"}},
       {"no receipts", [](RecDatiFileRiBa& d) { d.Righe.clear(); },
        {"Nessuna Ri.Ba. con un importo da inviare alla Banca"}},
+      {"the bank data's reports first, then the receipts' checks, then the records'",
+       [](RecDatiFileRiBa& d) {
+         d.Righe[0][6] = "IT 12345670018";
+         d.Righe[1][12] = "0";
+         d.Banca[5] = "03070";
+       },
+       {"ABI Banca Ricevente [03070] diverso dal Ricevente [03069] dei Dati Banca",
+        "Codice CAB del debitore mancante" + n2,
+        "Codifica fiscale errata [12345670018]: Partita IVA o Codice fiscale con la cifra di controllo sbagliata [30]"
+        " nella Ri.Ba. N. 1 (Rossi Mario)"}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -314,6 +325,20 @@ TEST_F(RiBaCbiTest, TextTheBankTakes) {
       {"Via Roma 1", "Via Roma 1"},
   };
   for (const Caso& c : casi) EXPECT_EQ(TestoBancaRiBa(c.testo), c.atteso) << c.testo;
+  // Every byte at every place of texts shorter and longer than a word (plain ones are checked
+  // eight bytes at a time): whatever the bank does not take is rewritten, a plain text kept.
+  for (size_t lungh = 1; lungh <= 19; ++lungh)
+    for (size_t p = 0; p < lungh; ++p)
+      for (int b = 0; b < 256; ++b) {
+        std::string t(lungh, 'a' + static_cast<char>(lungh % 20));
+        t[p] = static_cast<char>(b);
+        const std::string r = TestoBancaRiBa(t);
+        const bool semplice = b >= 32 && b < 126;
+        ASSERT_EQ(r == t, semplice) << "byte " << b << " at " << p << " of " << lungh;
+        ASSERT_TRUE(std::none_of(r.begin(), r.end(), [](char c) {
+          return static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 126;
+        })) << "byte " << b << " at " << p << " of " << lungh;
+      }
   // In the file: the expanded text, cut to the field.
   Righe r = Ricevuta("1", "100");
   r[9] = "Forl\xEC FC";
