@@ -372,8 +372,10 @@ class Composizione {
     std::string numero;
     for (const Passo& p : m.Passi) {
       const Campo& c = *p.Campo;
+      const std::string_view valore = Valore(c, numero);
+      if (p.Prossima == c.Da && ScriviSenzaSegnalazioni(c, valore)) continue;
       prossima_ = p.Prossima;
-      ScriviCampoRecord(c, Valore(c, numero));
+      ScriviCampoRecord(c, valore);
     }
     prossima_ = m.Fine;
   }
@@ -471,6 +473,28 @@ class Composizione {
     while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
     while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
     return v;
+  }
+
+  // ScriviCampoRecord for a field in its place whose value it would not report, written as it
+  // would write it; false, with nothing written, for any other (it then writes and reports it).
+  bool ScriviSenzaSegnalazioni(const Campo& c, std::string_view valore) {
+    if (c.Tipo == ' ' || c.Da < 1 || c.A > kLunghezzaRecordRiBa || c.A < c.Da) return false;
+    const size_t larghezza = static_cast<size_t>(c.A - c.Da + 1);
+    const bool obbligatorio = c.Obbligatorio && *c.Nome && c.Da_ != Fonte::DataDett;
+    char* posto = record_ + (c.Da - 1);
+    if (c.Tipo != 'N') {
+      if (obbligatorio && Spoglia(valore).empty()) return false;
+      std::copy_n(valore.data(), std::min(valore.size(), larghezza), posto);
+      return true;
+    }
+    valore = Spoglia(valore);
+    if ((obbligatorio && valore.empty()) || valore.size() > larghezza) return false;
+    for (const char ch : valore)
+      if (ch < '0' || ch > '9') return false;
+    const size_t zeri = larghezza - valore.size();
+    std::fill_n(posto, zeri, '0');
+    std::copy_n(valore.data(), valore.size(), posto + zeri);
+    return true;
   }
 
   // Places one field into the record being built.
