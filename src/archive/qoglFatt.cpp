@@ -393,9 +393,11 @@ TBloccoDocumento::~TBloccoDocumento() {
 
 std::string FormattaNumeroZero(int n) { return n == 0 ? std::string() : ConvertiInteroZero(n); }
 
-std::string LeggiNumeroDocumento() {
-  if (ParametriDocumento.NumeroAlfanumerico) return TestataDoc.NumeroDocTesto;
-  return FormattaNumeroZero(TestataDoc.NumeroDoc);
+std::string LeggiNumeroDocumento() { return LeggiNumeroDocumento(TestataDoc); }
+
+std::string LeggiNumeroDocumento(const RecTestataDoc& t) {
+  if (ParametriDocumento.NumeroAlfanumerico) return t.NumeroDocTesto;
+  return FormattaNumeroZero(t.NumeroDoc);
 }
 
 std::string FormattaNumeroCompleto() {

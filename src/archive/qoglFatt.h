@@ -12,6 +12,8 @@
 #include "archive/qoParDoc.h"
 #include "platform/gfx/GfxTypes.h"
 
+struct RecTestataDoc;
+
 // Document kinds: 1 sales invoice, 2 sales delivery note, 3 customer order, 4 quote, 5 purchase
 // invoice, 6 purchase delivery note, 7 supplier order; 30 the counter sale, which works on the
 // sales-invoice files and behaves as kind 1 everywhere except in the kind sets.
@@ -203,6 +205,7 @@ class TBloccoDocumento {
 // The number as text: the typed number with alphanumeric numbering, else FormattaNumeroZero of
 // the numeric number.
 std::string LeggiNumeroDocumento();
+std::string LeggiNumeroDocumento(const RecTestataDoc& t);  // of that header
 // The digits of n, with a leading "0" below 10; empty for 0.
 std::string FormattaNumeroZero(int n);
 // The number for window captions, with the series and a differing progressive in brackets,

@@ -417,9 +417,10 @@ static_assert(SottoinsiemeTabellaRecord(kCampiTestataRiBa, kCampiTestataDoc));
 class LetturaDocumenti {
  public:
   ~LetturaDocumenti() { Chiudi(); }
-  // Key and header of NumDocAttivo into ChiaveDoc and TestataDoc, as LeggiTestataDocumento reads
-  // them (of the header, the fields of kCampiTestataRiBa, the others cleared); false, with its
-  // message, when the lock cannot be taken.
+  // Key of NumDocAttivo into ChiaveDoc and its header into Testata(), as LeggiTestataDocumento
+  // reads them (of the header, the fields of kCampiTestataRiBa, the others as AzzeraTestata leaves
+  // them); false, with its message, when the lock cannot be taken (Testata() is then the previous
+  // one). TestataDoc takes it with Rendi.
   bool Leggi() {
     if (!aperta_ || anno_ != DocAttivo.AnnoLavoro || tipo_ != static_cast<int32_t>(DocAttivo.TipoDocAttivo)) {
       Chiudi();
@@ -446,15 +447,23 @@ class LetturaDocumenti {
     }
     const int32_t rt = ChiaveDoc.RecordTestata;
     if (rt < 0 || rt >= NESSUN_RECORD) {
-      AzzeraTestata();
+      Azzera();
     } else if (const char* t = blocchiTestate_->Record(rt)) {
-      AzzeraTestata();
-      LeggiRecordTabella(TVistaRecord(t, DIM_TESTATA_DOC), TestataDoc, kCampiTestataRiBa);
+      // Every field the table reads is read each time: the others stay as cleared once.
+      if (!azzerata_) Azzera();
+      LeggiRecordTabella(TVistaRecord(t, DIM_TESTATA_DOC), testata_, kCampiTestataRiBa);
     } else {
+      Rendi();
       LeggiRecordTestata(false, false);
+      testata_ = TestataDoc;
+      azzerata_ = false;
     }
     return true;
   }
+  const RecTestataDoc& Testata() const { return testata_; }
+  // The header read last into TestataDoc, for what reads it there. Clearing all of TestataDoc for
+  // each of many documents was a sixth of the window's work.
+  void Rendi() const { TestataDoc = testata_; }
   void Chiudi() {
     if (!aperta_) return;
     blocchiChiavi_.reset();
@@ -466,7 +475,16 @@ class LetturaDocumenti {
   }
 
  private:
-  bool aperta_ = false;
+  // As AzzeraTestata clears TestataDoc: the user number and second progressive kept from it.
+  void Azzera() {
+    AzzeraTestataRecord(testata_);
+    testata_.NumeroUtente = TestataDoc.NumeroUtente;
+    testata_.Progressivo2 = TestataDoc.Progressivo2;
+    azzerata_ = true;
+  }
+
+  bool aperta_ = false, azzerata_ = false;
+  RecTestataDoc testata_ = TestataDoc;
   int32_t anno_ = 0, tipo_ = 0;
   TQorFile chiavi_, testate_;
   std::optional<TRecordInBlocchi> blocchiChiavi_, blocchiTestate_;
@@ -521,7 +539,7 @@ bool AggiungiRicevuteDocumento(RicevuteCostruite& ric, int32_t progressivo, Lett
                  std::to_string(DocAttivo.AnnoLavoro));
     return false;
   }
-  const RecTestataDoc& t = TestataDoc;
+  const RecTestataDoc& t = lettura.Testata();
   const int formato = ParametriSys.FormatoImporti;
   int rate = 1;
   std::string rata, date;
@@ -535,9 +553,10 @@ bool AggiungiRicevuteDocumento(RicevuteCostruite& ric, int32_t progressivo, Lett
   if (!(clienti && t.CodiceDestinatario > 0 && clienti->Debitore(t.CodiceDestinatario, deb))) {
     // It may ask the user: no lock held meanwhile.
     if (t.CodiceDestinatario > 0 && ArchClienti) lettura.Chiudi();
+    lettura.Rendi();
     deb = LeggiDatiDebitore();
   }
-  const std::string numeroDoc = LeggiNumeroDocumento();
+  const std::string numeroDoc = LeggiNumeroDocumento(t);
   const std::string dataDoc = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
   const std::string riferimento = TogliSpazi(t.NomeDocumento) + " N." + numeroDoc + " del " + dataDoc;
   const std::string& codiceFiscale = TestoNonVuoto(deb.IdFiscale)      ? deb.IdFiscale
@@ -829,6 +848,7 @@ void CaricaRicevuteDocumenti(TFormRiba& f) {
       qoRiBa::AggiungiRicevuteDocumento(*ric, static_cast<int32_t>(std::clamp<int64_t>(n, 0, NumeroDocMassimo)),
                                         lettura, clienti ? &*clienti : nullptr);
     }
+    lettura.Rendi();
   }
   ChiudiAttesa();
   // 100 rows and one per document in the list (row 0 included), or as many as the receipts take.

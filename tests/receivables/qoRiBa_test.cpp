@@ -110,6 +110,7 @@ class RiBaTest : public qortest::ArchiviTest {
           t.CodiceScadenze = codice;
           t.NomeDocumento = "Fattura";
           t.PartitaIva = "12345670017";
+          t.Indirizzo = "Via dei Mille 3";  // the debtor's comes from the clients
         })
         .Salva();
   }
@@ -221,6 +222,11 @@ TEST_F(RiBaTest, ALongListWhoseInstalmentsChangeKeepsEveryReceipt) {
     EXPECT_GT(f.StringGrid_Dett.RowCount, 480);
     EXPECT_EQ(f.Label_Tot.Caption, "Totale 7 200,00   su 480 RiBa");
   });
+  // The last document's header stays in memory as a read of it for the receipts leaves it: the
+  // fields they take, the others cleared.
+  EXPECT_EQ(TestataDoc.NumeroDoc, 240);
+  EXPECT_EQ(TestataDoc.CodiceScadenze, Rate(3));
+  EXPECT_EQ(TestataDoc.Indirizzo, "");
 }
 
 // A header refused by the lock: no receipt from the one left in memory, and the document named.
