@@ -372,10 +372,8 @@ class Composizione {
     std::string numero;
     for (const Passo& p : m.Passi) {
       const Campo& c = *p.Campo;
-      const std::string_view valore = Valore(c, numero);
-      if (p.Prossima == c.Da && ScriviSenzaSegnalazioni(c, valore)) continue;
       prossima_ = p.Prossima;
-      ScriviCampoRecord(c, valore);
+      ScriviCampoRecord(c, Valore(c, numero));
     }
     prossima_ = m.Fine;
   }
@@ -475,8 +473,8 @@ class Composizione {
     return v;
   }
 
-  // ScriviCampoRecord for a field in its place whose value it would not report, written as it
-  // would write it; false, with nothing written, for any other (it then writes and reports it).
+  // A field in its place whose value needs no report, written as ScriviCampoRecord writes it;
+  // false, with nothing written, for any other.
   bool ScriviSenzaSegnalazioni(const Campo& c, std::string_view valore) {
     if (c.Tipo == ' ' || c.Da < 1 || c.A > kLunghezzaRecordRiBa || c.A < c.Da) return false;
     const size_t larghezza = static_cast<size_t>(c.A - c.Da + 1);
@@ -497,8 +495,17 @@ class Composizione {
     return true;
   }
 
-  // Places one field into the record being built.
+  // Places one field into the record being built. Most fields are a copy or a number padded
+  // with no report to look for; the others go through the writer that reports.
   void ScriviCampoRecord(const Campo& c, std::string_view valore) {
+    if (c.Da == prossima_ && ScriviSenzaSegnalazioni(c, valore)) {
+      prossima_ = c.A + 1;
+      return;
+    }
+    ScriviCampoSegnalando(c, valore);
+  }
+
+  [[gnu::noinline]] void ScriviCampoSegnalando(const Campo& c, std::string_view valore) {
     const int da = c.Da, a = c.A;
     if (c.Tipo == ' ') valore = {};
     if (da != prossima_ || a < da) Segnala(std::string(valore) + " // [" + nome_ + "] // " + c.Nome);
