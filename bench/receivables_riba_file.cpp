@@ -16,13 +16,25 @@
 #include "Limiti.h"
 #include "RiBaProva.h"
 #include "common/qoCartProg.h"
+#include "platform/os/Memory.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "receivables/qoRiBaCbi.h"
 
 namespace {
 
+// The heap as the start-up leaves it in a program with large archives: their load's reserve taken
+// and gone, with the allocator's settings it leaves behind.
+void HeapDopoAvvio() {
+  static const bool fatto = [] {
+    THeapReserve memoria(HeapReserveForArchives(16 << 20));
+    return true;
+  }();
+  (void)fatto;
+}
+
 RecDatiFileRiBa& Dati(int n) {
+  HeapDopoAvvio();
   static std::map<int, RecDatiFileRiBa> fatti;
   auto it = fatti.find(n);
   if (it != fatti.end()) return it->second;
@@ -93,6 +105,7 @@ BENCHMARK(ScritturaGrezza)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
 // n / 2 invoices of two instalments each, of the year 2000 + n / 1000, and their list.
 const std::string& Fatture(int n) {
   static std::map<int, std::string> fatte;
+  HeapDopoAvvio();
   ribaprova::Cartella(CartellaBench("riba-finestra"));
   if (!ArchClienti) ribaprova::Clienti(700);
   auto it = fatte.find(n);

@@ -32,9 +32,17 @@ void LiberaMemoria(void* p, size_t bytes) {
 }
 
 namespace {
-constexpr int kNormalTopPad = 128 * 1024;        // the allocator's own padding of each growth
-constexpr int kNormalMmapThreshold = 128 * 1024;  // and the size it maps apart from the heap
-constexpr int kBlocksMmapThreshold = 1 << 20;     // above the largest block a load allocates
+constexpr int kNormalTopPad = 128 * 1024;     // the allocator's own padding of each growth
+constexpr int kBlocksMmapThreshold = 1 << 20;  // above the largest block a load allocates
+// Once a setting is given, the allocator stops raising by itself the size it maps apart (and the
+// free top it keeps) as large blocks are freed. Left at its first 128 KB, every large buffer of a
+// window (a list's texts, a grid's columns, a file's bytes) would be mapped fresh and faulted in a
+// page at a time at each opening, and given back at its close. These are the values its own
+// adjustment reaches (its ceiling, and twice that kept on top): such buffers are reused instead.
+// A window over all the rows of archives that large takes about what their load took, which is
+// then kept on top too.
+constexpr int kWindowsMmapThreshold = 32 << 20;
+constexpr int64_t kWindowsTrimThreshold = 64 << 20;
 }  // namespace
 
 int64_t HeapReserveForArchives(int64_t bytes) {
@@ -44,7 +52,7 @@ int64_t HeapReserveForArchives(int64_t bytes) {
 
 THeapReserve::THeapReserve(int64_t bytes) {
   if (bytes <= 0 || mallopt(M_TOP_PAD, static_cast<int>(bytes)) != 1) return;
-  active_ = true;
+  riserva_ = bytes;
   mallopt(M_MMAP_THRESHOLD, kBlocksMmapThreshold);
   // Blocks below the mapping threshold until the break moves: that growth carries the padding.
   char* before = static_cast<char*>(sbrk(0));
@@ -77,7 +85,8 @@ THeapReserve::THeapReserve(int64_t bytes) {
 }
 
 THeapReserve::~THeapReserve() {
-  if (!active_) return;
+  if (riserva_ <= 0) return;
   mallopt(M_TOP_PAD, kNormalTopPad);
-  mallopt(M_MMAP_THRESHOLD, kNormalMmapThreshold);
+  mallopt(M_MMAP_THRESHOLD, kWindowsMmapThreshold);
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::clamp<int64_t>(riserva_, kWindowsTrimThreshold, 1LL << 30)));
 }

@@ -15,11 +15,13 @@ void LiberaMemoria(void* p, size_t bytes);
 
 // While one lives, the heap's next growth is about `bytes`, asked for as large pages and filled in
 // one step: many small allocations adding up to that much (a large archive's load) then come out
-// of memory already there instead of taking a page fault each 4 KB. When it goes, the allocator's
-// settings are put back and what was not used returns to the system at a later free, as any heap
-// top does. Nothing is done for 0 bytes, or when the allocator does not take its memory from the
-// program break (a sanitizer's allocator). One side effect: the allocator no longer adjusts by
-// itself the size above which it maps blocks apart.
+// of memory already there instead of taking a page fault each 4 KB. When it goes, the padding is
+// put back; the allocator no longer adjusts by itself the size above which it maps blocks apart,
+// nor the free top it keeps, so both are fixed where its own adjustment would take them (32 MB,
+// and 64 MB kept, or as much as the reserve if more): a window's large buffers are reused from
+// one opening to the next instead of mapped and faulted in afresh. What the load did not use
+// beyond that returns to the system at a later free. Nothing is done for 0 bytes, or when the
+// allocator does not take its memory from the program break (a sanitizer's allocator).
 // The reserve for loading archives whose files hold `bytes` in all: that size, a quarter more for
 // the load's own structures, and 2 MB; none below 8 MB (the faults cost little), at most 1 GB.
 int64_t HeapReserveForArchives(int64_t bytes);
@@ -32,5 +34,5 @@ class THeapReserve {
   THeapReserve& operator=(const THeapReserve&) = delete;
 
  private:
-  bool active_ = false;
+  int64_t riserva_ = 0;
 };
