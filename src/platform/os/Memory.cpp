@@ -72,8 +72,7 @@ THeapReserve::THeapReserve(int64_t bytes) {
   // Freed with the padding still asked for, the grown top stays the heap's.
   for (void* b : blocks) std::free(b);
   if (after <= before) return;
-  // Those frees may already have given back the last pages: advice on a range not all mapped
-  // fails whole.
+  // Those frees may already have given back the last pages: the advice is for those still there.
   after = std::min(after, static_cast<char*>(sbrk(0)));
   const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   const uintptr_t from = (reinterpret_cast<uintptr_t>(before) + page - 1) & ~(page - 1);
