@@ -1,6 +1,7 @@
 #include "archive/qoArcRec.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "archive/qoArcFile.h"
@@ -326,7 +327,7 @@ bool LeggiRecordAnagrafica(RecArchivio* archivio, int32_t numRec, int32_t& codic
 
 void RileggiTestoElemento(RecArchivio* archivio, ELEM* elem, std::string& testo) {
   if (elem && !Rete.MultiUtenteOk) {
-    testo = elem->STR_ELEM.s;
+    LeggiTestoElemento(archivio, elem, testo);
     return;
   }
   if (!elem || !ApriArchivio(archivio, true, true)) {
@@ -384,18 +385,32 @@ bool TLettoreArchivio::Prossimo(int32_t& codice, char& stato) {
 }
 
 void TLettoreArchivio::Testo(std::string& testo) const {
-  // Appended piece by piece into storage reserved once: a buffer that has held one record holds
-  // any without growing, and a new one is not cleared before it is written.
-  testo.clear();
-  testo.reserve(static_cast<size_t>(pezziPieni_ * CapacitaPezzo + coda_));
-  const unsigned char* pezzo = corrente_ + InizioTesto;
-  const auto aggiungi = [&](size_t cap) {
-    const size_t n = std::min<size_t>(pezzo[0], cap);  // a damaged length is cut to the piece, as a single read does
-    testo.append(reinterpret_cast<const char*>(pezzo + 1), n);
-    pezzo += cap + 1;
+  // The pieces' lengths first, then where the text stops being blank: the trailing blanks, most
+  // of a record whose later fields are empty, are never copied.
+  const unsigned char* pezzi = corrente_ + InizioTesto;
+  const int n = pezziPieni_ + (coda_ > 0 ? 1 : 0);
+  const auto lunghezza = [&](int k) {
+    const size_t cap = k < pezziPieni_ ? CapacitaPezzo : static_cast<size_t>(coda_);
+    return std::min<size_t>(pezzi[static_cast<size_t>(k) * (CapacitaPezzo + 1)], cap);  // a damaged length is cut to the piece
   };
-  for (int k = 0; k < pezziPieni_; ++k) aggiungi(CapacitaPezzo);
-  if (coda_ > 0) aggiungi(static_cast<size_t>(coda_));
+  int ultimo = n - 1;
+  size_t tieni = 0;  // characters kept of piece `ultimo`
+  for (; ultimo >= 0; --ultimo) {
+    const unsigned char* p = pezzi + static_cast<size_t>(ultimo) * (CapacitaPezzo + 1) + 1;
+    tieni = lunghezza(ultimo);
+    // Eight bytes at a time over the blank tail, which is most of the record.
+    for (uint64_t w; tieni >= 8 && (std::memcpy(&w, p + tieni - 8, 8), w == 0x2020202020202020ull);) tieni -= 8;
+    while (tieni > 0 && p[tieni - 1] == ' ') --tieni;
+    if (tieni > 0) break;
+  }
+  size_t totale = tieni;
+  for (int k = 0; k < ultimo; ++k) totale += lunghezza(k);
+  // Storage reserved once: a buffer that has held a text holds one as long without growing.
+  testo.clear();
+  testo.reserve(totale);
+  for (int k = 0; k <= ultimo; ++k)
+    testo.append(reinterpret_cast<const char*>(pezzi + static_cast<size_t>(k) * (CapacitaPezzo + 1) + 1),
+                 k < ultimo ? lunghezza(k) : tieni);
 }
 
 bool TLettoreArchivio::Prossimo(int32_t& codice, char& stato, std::string& testo) {

@@ -78,7 +78,8 @@ class TLettoreArchivio {
   // The next record's code and status; its text is then decoded by Testo, and only when wanted
   // (a deleted record's never is).
   bool Prossimo(int32_t& codice, char& stato);
-  // The text of the record the last Prossimo gave, decoded straight into testo.
+  // The text of the record the last Prossimo gave, decoded straight into testo without its
+  // trailing blanks (readers of an element's text see blanks past its end).
   void Testo(std::string& testo) const;
   bool Prossimo(int32_t& codice, char& stato, std::string& testo);
   int32_t Letti() const { return static_cast<int32_t>(prossimo_); }  // records handed out so far

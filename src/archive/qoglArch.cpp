@@ -5,6 +5,7 @@
 
 #include "archive/qoArcCar.h"
 #include "archive/qoArcFile.h"
+#include "archive/qoArcRec.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
@@ -215,7 +216,19 @@ void AggiornaRicercaRapida(RecArchivio* archivio) {
 
 void CreaRigaVuota(std::string& testo, bool vuota) { testo = vuota ? std::string(LunghezzaRigaVuota, ' ') : std::string(); }
 
-void LeggiTestoElemento(const ELEM* elem, std::string& testo) { testo = elem ? elem->STR_ELEM.s : std::string(); }
+void CompletaTestoElemento(const RecArchivio* archivio, std::string& testo) {
+  const size_t capacita = archivio ? static_cast<size_t>(CapacitaTestoArchivio(archivio->TP_ARC)) : 0;
+  if (testo.size() < capacita) testo.resize(capacita, ' ');
+}
+
+void LeggiTestoElemento(const RecArchivio* archivio, const ELEM* elem, std::string& testo) {
+  if (!elem) {
+    testo.clear();
+    return;
+  }
+  testo = elem->STR_ELEM.s;
+  CompletaTestoElemento(archivio, testo);
+}
 
 void ImpostaTestoElemento(ELEM*& elem, const std::string& testo) { ImpostaTestoElementoDiretto(elem, testo); }
 
@@ -249,6 +262,14 @@ void EstraiCampoRecord(const RecArchivio* archivio, const std::string& testo, in
   if (!qoglArch::CampoValido(archivio, n)) return;
   const INF_CAMPI& c = archivio->DatiCampi[static_cast<size_t>(n)];
   campo = CopiaTesto(testo, c.InizioCampo, c.LunghCampo);
+  // A field past the end of a text kept without its trailing blanks reads blank, as far as the
+  // archive's records hold.
+  if (static_cast<int64_t>(campo.size()) < c.LunghCampo) {
+    const int64_t da = std::max(c.InizioCampo, 1) - 1;
+    const int64_t fine = std::min<int64_t>(
+        da + c.LunghCampo, std::max<int64_t>(CapacitaTestoArchivio(archivio->TP_ARC), static_cast<int64_t>(testo.size())));
+    if (fine - da > static_cast<int64_t>(campo.size())) campo.resize(static_cast<size_t>(fine - da), ' ');
+  }
 }
 
 void EstraiCampoRecordTrim(const RecArchivio* archivio, const std::string& testo, int n, std::string& campo) {

@@ -137,7 +137,7 @@ struct ELEM {
   int32_t NumPrecRic = 0;
   int32_t CodiceInt = 0;   // the stable key (1 to 99,999,999)
   int32_t NUM_REC = 0;     // record number in the record file, from 0
-  REC_254 STR_ELEM;        // the record text
+  REC_254 STR_ELEM;        // the record text; a loaded one without its trailing blanks
   ELEM* Psucc = nullptr;
   ELEM* Pprec = nullptr;
   int32_t NREC_FILE1 = 0, NREC_FILE2 = 0;
@@ -261,7 +261,10 @@ void AggiornaRicercaRapida(RecArchivio* archivio);
 
 // 2040 blanks, or the empty text.
 void CreaRigaVuota(std::string& testo, bool vuota);
-void LeggiTestoElemento(const ELEM* elem, std::string& testo);  // empty for nil
+// An element's record text as long as the archive's records hold it. A loaded element keeps its
+// text without the trailing blanks; these put them back (past a text's end, fields are blank).
+void CompletaTestoElemento(const RecArchivio* archivio, std::string& testo);
+void LeggiTestoElemento(const RecArchivio* archivio, const ELEM* elem, std::string& testo);  // empty for nil
 void ImpostaTestoElemento(ELEM*& elem, const std::string& testo);
 void ImpostaTestoElementoDiretto(ELEM* elem, const std::string& testo);
 

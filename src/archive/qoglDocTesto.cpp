@@ -276,7 +276,7 @@ void SalvaDocumentoTesto(RecArchivio* archivio, const std::string& percorso) {
       LeggiCampoDefElemento(archivio, e, i, v);
       PreimpostaCampo(TogliSpazi(v), i);
     }
-    d.TestoElemento = e->STR_ELEM.s;
+    LeggiTestoElemento(archivio, e, d.TestoElemento);
   }
   d.Campi = CampiPreimpostati.Campi;
   d.Valori = CampiPreimpostati.Valori;

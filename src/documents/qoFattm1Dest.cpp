@@ -42,7 +42,7 @@ std::string TitoloDestinatarioDoc() {
 void LeggiTestoDestinatario(RecArchivio* archivio) {
   DestinatarioDoc.Archivio = archivio;
   DestinatarioDoc.TestoDestinatario.clear();
-  if (archivio) LeggiTestoElemento(archivio->PElemtr, DestinatarioDoc.TestoDestinatario);
+  if (archivio) LeggiTestoElemento(archivio, archivio->PElemtr, DestinatarioDoc.TestoDestinatario);
 }
 
 // A category field holds its number followed by its name; a field of other use a plain number.

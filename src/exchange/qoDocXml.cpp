@@ -213,7 +213,7 @@ void CaricaDatiDestinatarioXml(TFormDocXml& f) {
   d.DestinatarioXmlMancante = !trovato;
   if (!trovato) return;
   std::string testo;
-  LeggiTestoElemento(a->PElemtr, testo);
+  LeggiTestoElemento(a, a->PElemtr, testo);
   auto larghezza = [&](int n) {
     const int c = TrovaCampoDef(a, n);
     return c >= 1 && c <= a->Arita ? static_cast<int>(a->DatiCampi[c].LunghCampo) : 0;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "archive/qoArcFile.h"
+#include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
 #include "archive/qoRecTab.h"
 #include "archive/qoglProd.h"
@@ -132,13 +133,28 @@ void NormalizzaTestoRicerca(std::string& valore) {
   }
 }
 
-// The raw text of field n inside a record text, as LeggiCampoElemento gives it, without a copy.
-std::string_view FettaCampo(const RecArchivio* a, const std::string& testo, int n) {
+// The raw text of field n inside a record text, as LeggiCampoElemento gives it: in place, or in
+// scorta when the field runs past the end of a text kept without its trailing blanks.
+std::string_view FettaCampo(const RecArchivio* a, const std::string& testo, int n, std::string& scorta) {
   const INF_CAMPI* c = InfoCampo(a, n);
   if (!c || c->LunghCampo <= 0) return {};
   const size_t da = static_cast<size_t>(c->InizioCampo < 1 ? 1 : c->InizioCampo) - 1;
-  if (da >= testo.size()) return {};
-  return std::string_view(testo).substr(da, static_cast<size_t>(c->LunghCampo));
+  if (da + static_cast<size_t>(c->LunghCampo) <= testo.size())
+    return std::string_view(testo).substr(da, static_cast<size_t>(c->LunghCampo));
+  EstraiCampoRecord(a, testo, n, scorta);
+  return scorta;
+}
+
+// The whole record text for "che contengono" on all fields. Past a text's end the record holds
+// blanks: a pattern with none cannot match there; one with blanks is looked for in the text with
+// as many blanks after it as the pattern is long.
+std::string_view TestoIntero(const RecArchivio* a, const std::string& testo, std::string& scorta) {
+  const std::string& p = RicercaCond.TestoCercato;
+  const size_t capacita = static_cast<size_t>(CapacitaTestoArchivio(a->TP_ARC));
+  if (testo.size() >= capacita || p.find(' ') == std::string::npos) return testo;
+  scorta.assign(testo);
+  scorta.resize(std::min(capacita, testo.size() + p.size()), ' ');
+  return scorta;
 }
 
 // The comparison of a value already normalised (text kind) with the prepared pattern.
@@ -282,11 +298,11 @@ void CercaDuplicati(RecArchivio* a, bool suArchivio) {
   };
   std::vector<Valore> valori;
   valori.reserve(static_cast<size_t>(a->NUM_EL_ARCH > 0 ? a->NUM_EL_ARCH : 0));
-  std::string testi, v;
+  std::string testi, v, scorta;
   for (ELEM* e = a->PE; e; e = e->Psucc) {
     if (e->Duplicato2Ok) e->Duplicato2Ok = false;
     if (!suArchivio && !e->ValidoGrd) continue;
-    v.assign(FettaCampo(a, e->STR_ELEM.s, campo));
+    v.assign(FettaCampo(a, e->STR_ELEM.s, campo, scorta));
     NormalizzaTestoRicerca(v);
     valori.push_back(Valore{std::hash<std::string_view>{}(v), testi.size(), v.size(), e});
     testi += v;
@@ -429,11 +445,12 @@ void ApplicaCondizione(bool SuArchivio, bool Completa, bool MostraTutti, const s
   } else {
     const bool testoIntero = TuttiCampi && RicercaCond.TipoCondizione == 1;
     const int campo = RicercaCond.CampoRicerca;
-    std::string buf;
+    std::string buf, scorta;
     for (ELEM* e = a->PE; e; e = e->Psucc) {
       if (SuArchivio || e->ValidoGrd) {
         const std::string& testo = e->STR_ELEM.s;
-        const bool trovato = qoRicerCond::ConfrontaValore(testoIntero ? std::string_view(testo) : qoRicerCond::FettaCampo(a, testo, campo), buf);
+        const bool trovato = qoRicerCond::ConfrontaValore(
+            testoIntero ? qoRicerCond::TestoIntero(a, testo, scorta) : qoRicerCond::FettaCampo(a, testo, campo, scorta), buf);
         // Written only when it changes: most elements keep their flag, and an archive of many
         // elements is walked faster when its nodes are only read.
         if (e->ValidoGrd != trovato) e->ValidoGrd = trovato;

@@ -525,7 +525,7 @@ void StampaEtichetta(const ELEM* elemento) {
   const RecParametriEtichette& p = ParametriEtichette;
   const RecArchivio* a = OpzioniEtichette.Archivio;
   std::string record;
-  LeggiTestoElemento(elemento, record);
+  LeggiTestoElemento(a, elemento, record);
   if (p.StampaEanOk) {
     std::string codice = p.TestoEan;
     if (!p.EanCostanteOk) {

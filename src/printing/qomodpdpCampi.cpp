@@ -414,7 +414,7 @@ bool RigaAnnotazione(const RecRigaDoc& riga, bool nonOmaggio) {
 std::string ValoreCampoArticolo(const ELEM* articolo, int n) {
   if (!ArchArticoli || !articolo || n < 1 || n > ArchArticoli->Arita) return {};
   std::string testo, v;
-  LeggiTestoElemento(articolo, testo);
+  LeggiTestoElemento(ArchArticoli, articolo, testo);
   EstraiCampoRecordTrim(ArchArticoli, testo, n, v);
   const int tipo = TrovaTipoCategoria(ArchArticoli, n);
   if (tipo < 0 || ParametriModello.StampaCategorie <= 0) return v;

@@ -101,7 +101,7 @@ void StampaCampiAnagrafica() {
   RecArchivio* a = StampaModelloStato.ArchivioControparte;
   if (!a || !a->PElemtr) return;
   std::string testo, campo;
-  LeggiTestoElemento(a->PElemtr, testo);
+  LeggiTestoElemento(a, a->PElemtr, testo);
   for (int i = 1; i <= NUM_VOCI_ANAGRAFICA; ++i) {
     const RecParDoc2& voce = ParametriModello.VociAnagrafica[i - 1];
     if (!VoceAttiva(voce)) continue;

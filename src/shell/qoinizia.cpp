@@ -333,9 +333,10 @@ namespace {
 
 // A large archive's load writes its texts and nodes into memory the process has never touched, and
 // a page fault per 4 KiB page costs several times the read of the file itself: the heap is made
-// ready beforehand for about what the archives will take. Below a few megabytes the faults cost
-// little. The texts take about the files' bytes; the nodes, whose blocks come from the same stretch
-// meanwhile, and the allocator's headers about a quarter more.
+// ready beforehand for at most what the archives can take. Below a few megabytes the faults cost
+// little. The texts take at most the files' bytes (less, without their trailing blanks); the
+// nodes, whose blocks come from the same stretch meanwhile, and the allocator's headers about a
+// quarter more.
 int64_t MemoriaCaricamento(const std::vector<std::string>& nomi) {
   int64_t byte = 0;
   for (const std::string& n : nomi) {

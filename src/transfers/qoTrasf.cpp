@@ -188,7 +188,7 @@ void DecodificaDomandeTestata() {
   ELEM* e = a ? TrovaElementoCodice(a->PE, TestataDoc.CodiceDestinatario) : nullptr;
   if (!e) return;
   std::string testo;
-  LeggiTestoElemento(e, testo);
+  LeggiTestoElemento(a, e, testo);
   const int n = std::min(ContaDomandeTestata(), NUM_DATI_TESTATA_DOC);
   for (int i = 0; i < n; ++i) {
     const RecDatoTestataDoc& d = ParametriDocumento.DatiTestataDoc[i];

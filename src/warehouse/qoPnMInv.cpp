@@ -663,7 +663,7 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
     for (ELEM* e = a->PElemtr; e; e = e->Psucc) {
       if (!e->ValidoSel) continue;
       av.Passo();
-      LeggiTestoElemento(e, testo);
+      LeggiTestoElemento(a, e, testo);
       const double costo = fileQuantita ? 0 : qoPnMInv::Numero(a, testo, campoC, errore);
       if (perMagazzino)
         for (int i = 1; i <= a->DAT.NumMagazzini; ++i) saldo(testo, qoPnMInv::CampoValido(a, campoQ + i) ? campoQ + i : 0, costo, i);

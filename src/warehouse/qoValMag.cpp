@@ -181,9 +181,11 @@ RisultatoValorizzazione Calcola(const OpzioniValorizzazione& o) {
   // Without groups each kept item is placed as it is met, its record read once.
   std::vector<Voce> tenuti;
   double tuttiQ = 0, tuttiI = 0;  // one group of all items
+  std::string fuori;
   for (ELEM* e : scelti) {
-    // The raw field, its whole width: a one-character field holding "1" is left out.
-    if (Valido(a, c20) && CampoIntero(a, e, c20) == "1") continue;
+    // The raw field, its whole width (blanks past the text's end too): a one-character field
+    // holding "1" is left out.
+    if (Valido(a, c20) && (LeggiCampoElemento(a, e, c20, fuori), fuori == "1")) continue;
     e->ValidoGrd = true;
     bool qOk = true, vOk = true;
     const double q = Valido(a, cQ) ? Numero(a, e, cQ, fq, qOk) : 0;

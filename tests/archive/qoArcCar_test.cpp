@@ -81,6 +81,49 @@ TEST_F(ArcCarTest, StartUpLoadCompactsOnlyWhenMoreThanOneRecordInTenIsDeleted) {
   }
 }
 
+// The load keeps each text without its trailing blanks (most of a record whose later fields are
+// empty); whatever reads the element sees the record as stored, blanks past the text's end.
+TEST_F(ArcCarTest, ALoadKeepsTextsWithoutTrailingBlanksAndReadersSeeTheStoredRecord) {
+  const std::string vuoti(100, ' ');
+  const struct {
+    std::string stored, kept;
+  } casi[] = {
+      {"CODICE1   Descrizione lunga   " + vuoti.substr(30), "CODICE1   Descrizione lunga"},
+      {"C2" + vuoti.substr(2), "C2"},
+      {vuoti, ""},
+      {"C4", "C4"},                           // stored short by another program
+      {"C5        " + std::string(20, 'x') + vuoti.substr(30, 69) + "z", "C5        " + std::string(20, 'x') + vuoti.substr(30, 69) + "z"},
+      {"C6" + std::string(98, ' '), "C6"},   // the whole piece after the code blank
+      {"  " + std::string(3, ' ') + "x", "     x"},
+  };
+  qortest::ArchivioProva p("CLIENTI", AClienti7, {{"Codice", 10, 0, false, 0}, {"Descrizione", 20, 0, false, 0}});
+  p.CodiceRecord(2).NumeroArchivio(5);
+  for (const auto& c : casi) p.Testo(c.stored);
+  ASSERT_TRUE(p.Scrivi());
+  RecArchivio a;
+  a.TipoArc7 = AClienti7;
+  ASSERT_TRUE(CaricaArchivio(&a, "CLIENTI", false, true));
+  const ELEM* e = a.PE;
+  for (const auto& c : casi) {
+    ASSERT_NE(e, nullptr);
+    SCOPED_TRACE(c.kept);
+    EXPECT_EQ(e->STR_ELEM.s, c.kept);
+    EXPECT_LE(e->STR_ELEM.s.capacity(), std::max<size_t>(2 * c.kept.size(), 30));  // no room kept for the blanks
+    std::string completo = c.stored, testo, campo;
+    completo.resize(100, ' ');
+    LeggiTestoElemento(&a, e, testo);
+    EXPECT_EQ(testo, completo);
+    RileggiTestoElemento(&a, const_cast<ELEM*>(e), testo);
+    EXPECT_EQ(testo, completo);
+    LeggiCampoElemento(&a, e, 1, campo);
+    EXPECT_EQ(campo, completo.substr(0, 10));
+    LeggiCampoElemento(&a, e, 2, campo);
+    EXPECT_EQ(campo, completo.substr(10, 20));
+    e = e->Psucc;
+  }
+  EXPECT_EQ(e, nullptr);
+}
+
 TEST_F(ArcCarTest, AFailedRewriteLeavesTheRecordFileWhole) {
   Crea("CLIENTI", 200, 100);
   RecArchivio a;

@@ -420,7 +420,7 @@ TEST_F(ArcRecTest, RereadingAnElementFollowsTheUse) {
   ELEM* e = AccodaElemento(&a, nullptr, 1, 0, "in memoria");
   std::string t;
   RileggiTestoElemento(&a, e, t);
-  EXPECT_EQ(t, "in memoria");
+  EXPECT_EQ(t, "in memoria" + std::string(90, ' '));  // as long as the records hold
   RileggiTestoElemento(&a, nullptr, t);
   EXPECT_EQ(t, std::string(2040, ' '));
 

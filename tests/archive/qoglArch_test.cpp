@@ -104,13 +104,14 @@ TEST_F(ArchModelTest, FieldsAreReadAndWrittenInPlace) {
   EstraiCampoRecord(&a, t, 4, campo);
   EXPECT_EQ(campo, "");
 
-  // A text that ends early: the slice is shorter, or empty beyond its end; a write pads the
-  // text so the value still lands at the field's position.
+  // A text that ends early (a loaded one keeps no trailing blanks) reads blanks past its end, as
+  // far as the archive's records hold; a write pads the text so the value still lands at the
+  // field's position.
   std::string corto = "Bianchi";
   EstraiCampoRecord(&a, corto, 1, campo);
-  EXPECT_EQ(campo, "Bianchi");
+  EXPECT_EQ(campo, "Bianchi   ");
   EstraiCampoRecord(&a, corto, 3, campo);
-  EXPECT_EQ(campo, "");
+  EXPECT_EQ(campo, std::string(10, ' '));
   ScriviCampo(&a, corto, "5", 3);
   EXPECT_EQ(corto, "Bianchi" + std::string(8, ' ') + "5" + std::string(9, ' '));
 
@@ -143,9 +144,9 @@ TEST_F(ArchModelTest, FieldsAreReadAndWrittenInPlace) {
   LeggiCampoElemento(&a, nullptr, 1, campo);
   EXPECT_EQ(campo, "");
   ImpostaTestoElementoDiretto(e, "abc");
-  LeggiTestoElemento(e, campo);
+  LeggiTestoElemento(nullptr, e, campo);
   EXPECT_EQ(campo, "abc");
-  LeggiTestoElemento(nullptr, campo);
+  LeggiTestoElemento(&a, nullptr, campo);
   EXPECT_EQ(campo, "");
 }
 

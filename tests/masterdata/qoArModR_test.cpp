@@ -180,7 +180,7 @@ TEST_F(ModRapidaTest, FormulaReferencesAndErrors) {
   ASSERT_GT(prezzo1, 0);
   ELEM* e = Aggiungi(a, {{1, "A1"}, {6, "1.234,50"}});
   std::string t;
-  LeggiTestoElemento(e, t);
+  LeggiTestoElemento(a, e, t);
   const std::string ref = "@" + FormattaDueCifre(prezzo1);
   EXPECT_EQ(SostituisciCampiFormula(a, t, ref + "*2", true), "1234,50*2");
   EXPECT_EQ(SostituisciCampiFormula(a, t, ref + "*2", false), "1.234,50*2");

@@ -313,6 +313,61 @@ TEST_F(RicerCondTest, DuplicatesWithAndWithoutTheOriginal) {
   EXPECT_EQ(Trovati(), "Y,Y");
 }
 
+// A load keeps each record text without its trailing blanks. Every search must find what it finds
+// on the whole texts: a field past the text's end is blank, padded values compare as before, and a
+// pattern with blanks may match in the blanks after the text.
+TEST_F(RicerCondTest, TextsWithoutTheirTrailingBlanksSearchAsWholeRecords) {
+  a->TP_ARC = 2;  // records of 100 characters: the fields end at 80
+  const std::vector<Valori> elementi = {
+      {"A01", "vite", "", "", "", "", "", "", "R1"}, {"A02", "vite"}, {"A01"}, {"B", "dado zincato"},
+      {"A02", "vite", "", "", "", "", "", "g"},      {""},           {"C7", "", "5"},
+  };
+  const struct {
+    const char* campo;
+    int cond;
+    const char* testo;
+  } casi[] = {
+      {"Codice", CondUguali, "a01"},           {"Descrizione", CondUguali, "vite"},
+      {"Descrizione", CondIniziano, "vite "},  {"Descrizione", CondDiversi, ""},
+      {"Rapida", CondUguali, ""},              {"Rapida", CondMinore, "R1"},
+      {"Rapida", CondContengono, " "},         {"Gruppi", CondIniziano, "*"},
+      {"Descrizione", CondDuplicati, ""},      {"Rapida", CondDuplicati, ""},
+      {"Gruppi", CondNonDuplicati, ""},        {kTuttiICampi, CondContengono, "VITE"},
+      {kTuttiICampi, CondContengono, "R1 "},   {kTuttiICampi, CondContengono, "zincato  "},
+      {kTuttiICampi, CondNonContengono, "G "}, {"Prezzo", CondMaggiore, "1"},
+  };
+  std::vector<std::string> attesi;
+  for (bool senzaBlankFinali : {false, true}) {
+    LiberaElementi(a);
+    codice = 0;
+    for (const Valori& v : elementi) Aggiungi(v);
+    for (ELEM* e = a->PE; e; e = e->Psucc) {
+      std::string& t = e->STR_ELEM.s;
+      if (senzaBlankFinali)
+        t.erase(t.find_last_not_of(' ') == std::string::npos ? 0 : t.find_last_not_of(' ') + 1);
+      else
+        t.resize(100, ' ');
+    }
+    for (size_t k = 0; k < std::size(casi); ++k) {
+      const auto& c = casi[k];
+      Linea(0, c.campo, c.cond, c.testo);
+      RicercaCond.Condizioni.VisualizzaOriginale = true;
+      EseguiRicerca(true, true, false, false);
+      // Which elements, by place: codes repeat.
+      std::string trovati;
+      for (ELEM* e = a->PE; e; e = e->Psucc) trovati += e->ValidoGrd ? '1' : '0';
+      if (!senzaBlankFinali)
+        attesi.push_back(trovati);
+      else
+        EXPECT_EQ(trovati, attesi[k]) << c.campo << " " << VociCondizioneRicerca[static_cast<size_t>(c.cond)] << " '"
+                                      << c.testo << "'";
+    }
+  }
+  // The cases tell elements apart: not every one found by all or by none.
+  EXPECT_EQ(attesi[0], "1010000");
+  EXPECT_EQ(attesi[12], "1000000");
+}
+
 TEST_F(RicerCondTest, DuplicatesMarkWhatThePairwiseRuleMarks) {
   std::mt19937 rnd(11);
   std::vector<std::string> valori;

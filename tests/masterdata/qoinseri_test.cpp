@@ -311,7 +311,8 @@ TEST_F(InserTest, InsertAppendsOneRecordAndLinksTheElementLast) {
   letto.TipoArc7 = AClienti7;
   ASSERT_TRUE(CaricaArchivio(&letto, "CLIENTI", false, true));
   ASSERT_EQ(letto.NUM_EL_ARCH, 2);
-  EXPECT_EQ(TrovaUltimoElemento(letto.PE)->STR_ELEM.s, e->STR_ELEM.s);
+  const auto senzaBlankFinali = [](std::string s) { return s.erase(s.find_last_not_of(' ') + 1); };
+  EXPECT_EQ(TrovaUltimoElemento(letto.PE)->STR_ELEM.s, senzaBlankFinali(e->STR_ELEM.s));
   LiberaElementi(&letto);
   EXPECT_NE(LogAnag().find("Inserisci Cliente: Alfa Srl"), std::string::npos);
   EXPECT_NE(LogAnag().find("Inserisci Cliente: Beta   Spa"), std::string::npos);

@@ -320,7 +320,7 @@ TEST_F(EtichetteStampaTest, EveryLabelScansWithItsOwnCodes) {
                              std::to_string(static_cast<int>(36 * dpmm)) + " '" + pdf + "' '" + png + "'");
       const std::string letto = qortest::UscitaComando("zbarimg -q '" + png + ".png' 2>/dev/null");
       std::string record;
-      LeggiTestoElemento(e, record);
+      LeggiTestoElemento(OpzioniEtichette.Archivio, e, record);
       const std::string art = "ART" + std::to_string(i + 1);
       const std::string ean = record.substr(40, 13);
       EXPECT_NE(letto.find("CODE-128:" + art), std::string::npos) << art << ": " << letto;

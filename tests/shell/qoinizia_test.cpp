@@ -350,7 +350,8 @@ TEST_F(AvvioTest, TheStartSortsTheMainArchivesThatAskForIt) {
   }
   IniziaDatiGlobali();  // the other archives are missing: their loads fail and are reported
   std::vector<std::string> nomi;
-  for (const ELEM* e = ArchClienti->PE; e; e = e->Psucc) nomi.push_back(e->STR_ELEM.s.substr(5, 10));
+  std::string t;
+  for (const ELEM* e = ArchClienti->PE; e; e = e->Psucc) nomi.push_back((LeggiTestoElemento(ArchClienti, e, t), t.substr(5, 10)));
   EXPECT_EQ(nomi, (std::vector<std::string>{"bianchi   ", "Rossi     ", "Verdi     "}));
   EXPECT_FALSE(ArchClienti->DAT.ArchModifOk);
   TerminaProgramma();

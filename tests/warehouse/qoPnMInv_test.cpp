@@ -433,7 +433,7 @@ TEST_F(PnMInvTest, BalancesCarriedIntoBothFiles) {
   CancellaPnotaMag(2026, false);
   ArchArticoli->DAT.NumMagazzini = 2;
   std::string testo;
-  LeggiTestoElemento(ArchArticoli->PE, testo);
+  LeggiTestoElemento(ArchArticoli, ArchArticoli->PE, testo);
   const int q = TrovaCampoDef(ArchArticoli, 22);
   ScriviCampo(ArchArticoli, testo, "3", q + 1);
   ScriviCampo(ArchArticoli, testo, "4", q + 2);

@@ -78,11 +78,10 @@ THeapReserve::THeapReserve(int64_t bytes) {
   const uintptr_t from = (reinterpret_cast<uintptr_t>(before) + page - 1) & ~(page - 1);
   const uintptr_t to = reinterpret_cast<uintptr_t>(after) & ~(page - 1);
   if (to <= from) return;
+  // Not filled beforehand: a fresh page costs the same when it is first written, and a load that
+  // keeps less than its files hold (texts without their trailing blanks) touches only part of it.
 #ifdef MADV_HUGEPAGE
   madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
-#ifdef MADV_POPULATE_WRITE
-  madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 #endif
 }
 

@@ -13,9 +13,9 @@ void AdviseLargePages(const void* p, size_t bytes);
 void* PrendiMemoria(size_t bytes);
 void LiberaMemoria(void* p, size_t bytes);
 
-// While one lives, the heap's next growth is about `bytes`, asked for as large pages and filled in
-// one step: many small allocations adding up to that much (a large archive's load) then come out
-// of memory already there instead of taking a page fault each 4 KB. When it goes, the padding is
+// While one lives, the heap's next growth is about `bytes`, asked for as large pages: many small
+// allocations adding up to that much (a large archive's load) then take a page fault each 2 MB
+// instead of one each 4 KB, and only for what they use. When it goes, the padding is
 // put back; the allocator no longer adjusts by itself the size above which it maps blocks apart,
 // nor the free top it keeps, so both are fixed where its own adjustment would take them (32 MB,
 // and 64 MB kept, or as much as the reserve if more): a window's large buffers are reused from
