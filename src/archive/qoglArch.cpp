@@ -216,18 +216,14 @@ void AggiornaRicercaRapida(RecArchivio* archivio) {
 
 void CreaRigaVuota(std::string& testo, bool vuota) { testo = vuota ? std::string(LunghezzaRigaVuota, ' ') : std::string(); }
 
-void CompletaTestoElemento(const RecArchivio* archivio, std::string& testo) {
-  const size_t capacita = archivio ? static_cast<size_t>(CapacitaTestoArchivio(archivio->TP_ARC)) : 0;
-  if (testo.size() < capacita) testo.resize(capacita, ' ');
-}
-
 void LeggiTestoElemento(const RecArchivio* archivio, const ELEM* elem, std::string& testo) {
   if (!elem) {
     testo.clear();
     return;
   }
   testo = elem->STR_ELEM.s;
-  CompletaTestoElemento(archivio, testo);
+  const size_t capacita = archivio ? static_cast<size_t>(CapacitaTestoArchivio(archivio->TP_ARC)) : 0;
+  if (testo.size() < capacita) testo.resize(capacita, ' ');
 }
 
 void ImpostaTestoElemento(ELEM*& elem, const std::string& testo) { ImpostaTestoElementoDiretto(elem, testo); }

@@ -262,8 +262,7 @@ void AggiornaRicercaRapida(RecArchivio* archivio);
 // 2040 blanks, or the empty text.
 void CreaRigaVuota(std::string& testo, bool vuota);
 // An element's record text as long as the archive's records hold it. A loaded element keeps its
-// text without the trailing blanks; these put them back (past a text's end, fields are blank).
-void CompletaTestoElemento(const RecArchivio* archivio, std::string& testo);
+// text without the trailing blanks; this puts them back (past a text's end, fields are blank).
 void LeggiTestoElemento(const RecArchivio* archivio, const ELEM* elem, std::string& testo);  // empty for nil
 void ImpostaTestoElemento(ELEM*& elem, const std::string& testo);
 void ImpostaTestoElementoDiretto(ELEM* elem, const std::string& testo);
