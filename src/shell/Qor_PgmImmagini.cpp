@@ -398,14 +398,20 @@ void DisegnaImmaginiPulsanti(TImageList& lista, int lato) {
   lista.Width = lista.Height = lato;
   const auto& m = Immagini();
   for (int n = 0; n <= kUltimaImmagine; ++n) {
-    TBitmap b = Trasparente(lato, lato);
-    if (auto it = m.find(n); it != m.end()) {
+    auto it = m.find(n);
+    if (it == m.end()) {
+      lista.Add(Trasparente(lato, lato));
+      continue;
+    }
+    // Drawn when a button first shows it.
+    lista.AddDrawn([lato, immagine = it->second] {
+      TBitmap b = Trasparente(lato, lato);
       TCanvas& c = b.Canvas();
       c.SetUnitsPerInch(96.0 * 32 / lato);
-      Disegna(c, it->second.figura, it->second.tinta);
-      DisegnaSegno(c, it->second.segno);
-    }
-    lista.Add(b);
+      Disegna(c, immagine.figura, immagine.tinta);
+      DisegnaSegno(c, immagine.segno);
+      return b;
+    });
   }
 }
 

@@ -787,6 +787,44 @@ TEST_F(QtBackendTest, MenusPopupsAndTheCloseBox) {
   EXPECT_FALSE(WindowOf(*f)->isVisible());
 }
 
+// The bar is synced after every user action: what changed in the items reaches the actions, an
+// unchanged menu is left alone, and a check the toolkit toggled on its own is put back.
+TEST_F(QtBackendTest, MenuBarFollowsItsItemsFromOneSyncToTheNext) {
+  TMenuItem* segna = f->File1->Add("Segna");
+  segna->Checked = true;
+  Application->ProcessMessages();
+  QMenu* menu = WindowOf(*f)->findChild<QMenuBar*>()->actions().at(0)->menu();
+  ASSERT_EQ(menu->actions().size(), 3);
+  QAction* apri = menu->actions().at(0);
+  QAction* esci = menu->actions().at(1);
+  QAction* azione = menu->actions().at(2);
+  EXPECT_TRUE(azione->isChecked());
+  // A caption that takes "Apri"'s own letter: the later item gives it up for another.
+  f->Esci1->Caption = "&Archivia";
+  f->Apri1->Enabled = false;
+  f->Changed();
+  Application->ProcessMessages();
+  EXPECT_EQ(apri->text(), QStringLiteral("&Apri"));
+  EXPECT_FALSE(apri->isEnabled());
+  EXPECT_EQ(StripAccelerator(qtb::FromQ(esci->text())), "Archivia");
+  EXPECT_NE(esci->text(), QStringLiteral("&Archivia"));
+  EXPECT_EQ(qtb::FromQ(esci->text()), ShownMenuCaption(*f->Esci1));
+  // The toolkit unchecks the action; the item still says checked.
+  azione->setChecked(false);
+  f->Changed();
+  Application->ProcessMessages();
+  EXPECT_TRUE(azione->isChecked());
+  // Back as it was.
+  f->Esci1->Caption = "&Esci";
+  f->Apri1->Enabled = true;
+  segna->Checked = false;
+  f->Changed();
+  Application->ProcessMessages();
+  EXPECT_EQ(esci->text(), QStringLiteral("&Esci"));
+  EXPECT_TRUE(apri->isEnabled());
+  EXPECT_FALSE(azione->isChecked());
+}
+
 TEST_F(QtBackendTest, FocusMovesBothWays) {
   int enter = 0, exit = 0;
   f->Memo1.OnEnter = Count(enter);

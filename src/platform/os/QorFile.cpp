@@ -953,6 +953,11 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
 
 bool FileExists(const std::string& path) {
   struct stat st{};
+  // A name found as written needs no search of its case (one call instead of two or more).
+  if (!filejournal::Recording()) {
+    const std::string u = Cp1252ToUtf8(path);
+    if (!u.empty() && stat(u.c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
+  }
   std::string p = OsPath(path);
   return !p.empty() && StatoDi(p, &st) == 0 && !S_ISDIR(st.st_mode);
 }
@@ -1323,10 +1328,14 @@ std::vector<TFileInfo> ListFolder(const std::string& folder, const std::string& 
       out.push_back(std::move(info));
     }
   }
-  std::sort(out.begin(), out.end(), [](const TFileInfo& a, const TFileInfo& b) {
-    std::string ua = UpperName(a.Name), ub = UpperName(b.Name);
-    return ua != ub ? ua < ub : a.Name < b.Name;
+  // Each name put in upper case once, not at every comparison.
+  std::vector<std::pair<std::string, TFileInfo>> chiavi;
+  chiavi.reserve(out.size());
+  for (TFileInfo& f : out) chiavi.emplace_back(UpperName(f.Name), std::move(f));
+  std::sort(chiavi.begin(), chiavi.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second.Name < b.second.Name;
   });
+  for (size_t i = 0; i < chiavi.size(); ++i) out[i] = std::move(chiavi[i].second);
   return out;
 }
 

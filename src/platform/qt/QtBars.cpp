@@ -99,7 +99,7 @@ class QoOutlookBar : public QWidget {
     }
     --m_.backend.painting_;
     QPainter p(this);
-    p.drawImage(0, 0, ImageOf(bmp_));
+    p.drawImage(0, 0, ViewOf(bmp_));
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton) return;

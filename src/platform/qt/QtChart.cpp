@@ -27,7 +27,7 @@ class QoChart : public QWidget {
     } catch (...) {
     }
     QPainter p(this);
-    p.drawImage(0, 0, ImageOf(bmp_));
+    p.drawImage(0, 0, ViewOf(bmp_));
   }
 
  private:

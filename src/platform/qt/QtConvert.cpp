@@ -161,6 +161,11 @@ QImage ImageOf(const TBitmap& b) {
   return QImage(b.Bits(), b.Width(), b.Height(), b.Stride(), QImage::Format_ARGB32_Premultiplied).copy();
 }
 
+QImage ViewOf(const TBitmap& b) {
+  if (b.Empty()) return QImage();
+  return QImage(b.Bits(), b.Width(), b.Height(), b.Stride(), QImage::Format_ARGB32_Premultiplied);
+}
+
 TBitmap BitmapOf(const QImage& image) {
   if (image.isNull()) return TBitmap();
   const QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

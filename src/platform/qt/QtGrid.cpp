@@ -251,7 +251,7 @@ class GridMirror : public Mirror {
     }
     --backend.painting_;
     QPainter p(vp);
-    p.drawImage(0, 0, ImageOf(bmp_));
+    p.drawImage(0, 0, ViewOf(bmp_));
     // Lines between cells, and the raised look of the fixed ones.
     const QColor line = ToQColor(clSilver), fixedLine = ToQColor(clGray);
     const QColor light = ToQColor(clBtnHighlight), shadow = ToQColor(clBtnShadow);

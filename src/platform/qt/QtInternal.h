@@ -69,6 +69,9 @@ Qt::CursorShape CursorShapeOf(TCursor c, bool* isDefault);
 QStringList FileFilters(const std::string& filter);
 // A copy of a bitmap's pixels (null for an empty bitmap).
 QImage ImageOf(const TBitmap& b);
+// The bitmap's pixels seen as an image without a copy: only for drawing them at once, while the
+// bitmap stays as it is (a paint event's own bitmap).
+QImage ViewOf(const TBitmap& b);
 // A bitmap of an image's pixels (empty for a null image).
 TBitmap BitmapOf(const QImage& image);
 class Backend;

@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/qt/QtInternal.h"
 
@@ -22,8 +23,9 @@ void ShapeOf(TMenuItem& items, Shape& out) {
   }
 }
 
-void Apply(QAction* a, TMenuItem* it) {
-  QString text = ToQ(ShownMenuCaption(*it));
+// caption: the item's shown caption (ShownMenuCaptions of its menu).
+void Apply(QAction* a, TMenuItem* it, const std::string& caption) {
+  QString text = ToQ(caption);
   if (a->text() != text) a->setText(text);
   if (a->isEnabled() != it->Enabled) a->setEnabled(it->Enabled);
   if (a->isVisible() != it->Visible) a->setVisible(it->Visible);
@@ -35,8 +37,9 @@ void Apply(QAction* a, TMenuItem* it) {
   QString tip = HintText(it->Hint);
   if (a->statusTip() != tip) a->setStatusTip(tip);
   // A colour item: a swatch framed in the menu text colour, filled one pixel in.
+  if (it->Swatch == clNone) return;
   const QVariant had = a->property("qorSwatch");
-  if (it->Swatch != clNone && (!had.isValid() || had.toUInt() != it->Swatch)) {
+  if (!had.isValid() || had.toUInt() != it->Swatch) {
     QPixmap px(13, 14);
     px.fill(Qt::transparent);
     QPainter p(&px);
@@ -53,8 +56,10 @@ void Apply(QAction* a, TMenuItem* it) {
 // Adds the children of items to menu; with a context, choosing an item clicks it (a menu bar),
 // otherwise the caller clicks what exec returns (a popup). Every action is listed in `made`.
 void Fill(Backend& b, QMenu* menu, TMenuItem& items, QObject* ctx, std::vector<std::pair<TMenuItem*, QAction*>>& made) {
+  const std::vector<std::string> shown = ShownMenuCaptions(items);
   for (int i = 0; i < items.Count(); ++i) {
     TMenuItem* it = items.Items(i);
+    const std::string& caption = shown[static_cast<size_t>(i)];
     QAction* a;
     if (it->IsSeparator()) {
       a = menu->addSeparator();
@@ -62,21 +67,51 @@ void Fill(Backend& b, QMenu* menu, TMenuItem& items, QObject* ctx, std::vector<s
       continue;
     }
     if (it->Count() > 0) {
-      QMenu* sub = menu->addMenu(ToQ(ShownMenuCaption(*it)));
+      QMenu* sub = menu->addMenu(ToQ(caption));
       a = sub->menuAction();
       // An item that opens a submenu is clicked as it opens (handlers get the items ready).
       if (ctx)
         QObject::connect(sub, &QMenu::aboutToShow, ctx, [&b, it] { b.UserAction([it] { it->Click(); }); });
       Fill(b, sub, *it, ctx, made);
     } else {
-      a = menu->addAction(ToQ(ShownMenuCaption(*it)));
+      a = menu->addAction(ToQ(caption));
       if (ctx) QObject::connect(a, &QAction::triggered, ctx, [&b, it] { b.UserAction([it] { it->Click(); }); });
     }
     a->setData(QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(it)));
-    Apply(a, it);
+    Apply(a, it, caption);
     made.emplace_back(it, a);
   }
 }
+
+// The shown caption of every item under items.
+void CaptionsOf(const TMenuItem& items, std::unordered_map<const TMenuItem*, std::string>& out) {
+  std::vector<std::string> shown = ShownMenuCaptions(items);
+  for (int i = 0; i < items.Count(); ++i) {
+    const TMenuItem* it = items.Items(i);
+    out[it] = std::move(shown[static_cast<size_t>(i)]);
+    if (it->Count() > 0) CaptionsOf(*it, out);
+  }
+}
+
+// What Apply read of an item: when no item of a menu bar differs from it (and no checkable action
+// was toggled by the toolkit), a sync has nothing to apply. Syncs come after every user action,
+// and working out the captions of hundreds of items each time was a large part of the start.
+struct Applied {
+  std::string caption, hint;
+  TShortCut shortCut;
+  TColor swatch;
+  int count;
+  bool enabled, visible, checked, autoCheck, radio;
+
+  explicit Applied(const TMenuItem& it)
+      : caption(it.Caption), hint(it.Hint), shortCut(it.ShortCut), swatch(it.Swatch), count(it.Count()),
+        enabled(it.Enabled), visible(it.Visible), checked(it.Checked), autoCheck(it.AutoCheck), radio(it.RadioItem) {}
+  bool Same(const TMenuItem& it, const QAction* a) const {
+    return caption == it.Caption && hint == it.Hint && shortCut == it.ShortCut && swatch == it.Swatch &&
+           count == it.Count() && enabled == it.Enabled && visible == it.Visible && checked == it.Checked &&
+           autoCheck == it.AutoCheck && radio == it.RadioItem && (!a->isCheckable() || a->isChecked() == it.Checked);
+  }
+};
 
 bool Contains(const TMenuItem& items, const TMenuItem* it) {
   for (int i = 0; i < items.Count(); ++i)
@@ -92,7 +127,15 @@ struct MenuBarMirror::Impl {
   std::unique_ptr<QObject> ctx;
   Shape shape;
   std::vector<std::pair<TMenuItem*, QAction*>> actions;
+  std::vector<Applied> applied;  // one per action once a sync has applied them all
   TMainMenu* menu = nullptr;
+
+  bool Unchanged() const {
+    if (applied.size() != actions.size()) return false;
+    for (size_t i = 0; i < actions.size(); ++i)
+      if (!applied[i].Same(*actions[i].first, actions[i].second)) return false;
+    return true;
+  }
 
   void Rebuild(TMainMenu& m) {
     ctx = std::make_unique<QObject>();
@@ -101,19 +144,22 @@ struct MenuBarMirror::Impl {
     for (QAction* a : old)
       if (QMenu* sub = a->menu()) sub->deleteLater();
     actions.clear();
+    // The bar's own items are applied by the next sync.
+    applied.clear();
+    const std::vector<std::string> shown = ShownMenuCaptions(m.Items);
     for (int i = 0; i < m.Items.Count(); ++i) {
       TMenuItem* it = m.Items.Items(i);
       if (it->IsSeparator()) continue;
       QAction* a;
       if (it->Count() > 0) {
-        QMenu* sub = new QMenu(ToQ(ShownMenuCaption(*it)), bar);
+        QMenu* sub = new QMenu(ToQ(shown[static_cast<size_t>(i)]), bar);
         bar->addMenu(sub);
         a = sub->menuAction();
         Backend* be = &b;
         QObject::connect(sub, &QMenu::aboutToShow, ctx.get(), [be, it] { be->UserAction([it] { it->Click(); }); });
         Fill(b, sub, *it, ctx.get(), actions);
       } else {
-        a = bar->addAction(ToQ(ShownMenuCaption(*it)));
+        a = bar->addAction(ToQ(shown[static_cast<size_t>(i)]));
         Backend* be = &b;
         QObject::connect(a, &QAction::triggered, ctx.get(), [be, it] { be->UserAction([it] { it->Click(); }); });
       }
@@ -123,7 +169,7 @@ struct MenuBarMirror::Impl {
 };
 
 MenuBarMirror::MenuBarMirror(Backend& b, QWidget* window)
-    : d_(std::make_unique<Impl>(Impl{b, window, nullptr, nullptr, {}, {}, nullptr})) {}
+    : d_(std::make_unique<Impl>(Impl{b, window, nullptr, nullptr, {}, {}, {}, nullptr})) {}
 
 MenuBarMirror::~MenuBarMirror() = default;
 
@@ -146,8 +192,17 @@ int MenuBarMirror::Sync(TMainMenu* menu) {
     d_->menu = menu;
     d_->shape = shape;
     d_->Rebuild(*menu);
-  } else {
-    for (auto& [it, a] : d_->actions) Apply(a, it);
+  } else if (!d_->Unchanged()) {
+    // Each menu's captions made once: an item's caption depends on its siblings'.
+    std::unordered_map<const TMenuItem*, std::string> captions;
+    captions.reserve(d_->actions.size() + 16);
+    CaptionsOf(menu->Items, captions);
+    d_->applied.clear();
+    d_->applied.reserve(d_->actions.size());
+    for (auto& [it, a] : d_->actions) {
+      Apply(a, it, captions[it]);
+      d_->applied.emplace_back(*it);
+    }
   }
   if (d_->bar->isHidden()) d_->bar->show();
   return d_->bar->sizeHint().height();

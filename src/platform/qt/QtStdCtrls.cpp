@@ -885,7 +885,7 @@ class QoPaintBox : public QWidget {
     }
     --b_.painting_;
     QPainter p(this);
-    p.drawImage(0, 0, ImageOf(bmp_));
+    p.drawImage(0, 0, ViewOf(bmp_));
   }
 
  private:

@@ -1,7 +1,6 @@
 #include "platform/ui/ComCtrls.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -306,14 +305,25 @@ TToolBar::TToolBar(TWinControl* parent) : TWinControl(parent) {
   TabStop = false;
 }
 
+int TToolBar::CaptionWidth(const std::string& caption) {
+  const TFont font = EffectiveFont();
+  if (!(font == font_)) {
+    font_ = font;
+    widths_.clear();
+  }
+  for (const auto& [c, w] : widths_)
+    if (c == caption) return w;
+  TCanvas misura;
+  misura.Font = font;
+  const int w = misura.TextWidth(caption);
+  if (widths_.size() >= 256) widths_.clear();  // captions a program keeps changing
+  widths_.emplace_back(caption, w);
+  return w;
+}
+
 void TToolBar::Realign() {
   // With captions shown a button is as wide as its caption needs, ButtonWidth at least, as the
   // old tool bar's buttons sized to their text: a caption never runs into the next button.
-  std::optional<TCanvas> misura;
-  if (ShowCaptions) {
-    misura.emplace();
-    misura->Font = EffectiveFont();
-  }
   int x = 0, y = 2;
   for (TControl* c : Controls()) {
     if (!c->Visible) continue;
@@ -322,7 +332,7 @@ void TToolBar::Realign() {
     // row's height.
     bool sep = b && (b->Style == tbsSeparator || b->Style == tbsDivider);
     int w = !b ? c->Width : sep ? 8 : ButtonWidth;
-    if (b && !sep && misura) w = std::max(w, misura->TextWidth(StripAccelerator(b->Caption)) + 10);
+    if (b && !sep && ShowCaptions) w = std::max(w, CaptionWidth(StripAccelerator(b->Caption)) + 10);
     if (Wrapable && x > 0 && x + w > Width) {
       x = 0;
       y += ButtonHeight;

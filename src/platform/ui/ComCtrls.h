@@ -173,6 +173,13 @@ class TToolBar : public TWinControl {
   // Buttons, and any other control at its own width, stand left to right in the order they were
   // added.
   void Realign() override;
+
+ private:
+  // The captions' widths measured in font: a tool bar is aligned again on every change of its
+  // form, and measuring text is most of that.
+  int CaptionWidth(const std::string& caption);
+  TFont font_;
+  std::vector<std::pair<std::string, int>> widths_;
 };
 
 class TSpinEdit : public TWinControl {

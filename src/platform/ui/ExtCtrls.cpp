@@ -9,11 +9,26 @@
 
 int TImageList::Add(const TBitmap& b) {
   images_.push_back(b);
+  draw_.emplace_back();
+  return Count() - 1;
+}
+
+int TImageList::AddDrawn(std::function<TBitmap()> draw) {
+  images_.emplace_back();
+  draw_.push_back(std::move(draw));
   return Count() - 1;
 }
 
 const TBitmap* TImageList::Image(int i) const {
-  return i >= 0 && i < Count() ? &images_[static_cast<size_t>(i)] : nullptr;
+  if (i < 0 || i >= Count()) return nullptr;
+  const size_t n = static_cast<size_t>(i);
+  if (draw_[n]) {
+    // Taken out first: a drawing that throws is not tried again at every paint.
+    const std::function<TBitmap()> draw = std::move(draw_[n]);
+    draw_[n] = nullptr;
+    images_[n] = draw();
+  }
+  return &images_[n];
 }
 
 // ---------------------------------------------------------------- header

@@ -15,12 +15,19 @@ class TImageList : public TComponent {
   int Count() const { return static_cast<int>(images_.size()); }
   // Adds a picture and returns its number.
   int Add(const TBitmap& b);
+  // Adds a picture drawn the first time it is asked for, and returns its number: a window shows
+  // few of a long list's pictures at first, and drawing them all was a good part of its opening.
+  int AddDrawn(std::function<TBitmap()> draw);
   // The picture of a number; null outside the list.
   const TBitmap* Image(int i) const;
-  void Clear() { images_.clear(); }
+  void Clear() {
+    images_.clear();
+    draw_.clear();
+  }
 
  private:
-  std::vector<TBitmap> images_;
+  mutable std::vector<TBitmap> images_;
+  mutable std::vector<std::function<TBitmap()>> draw_;  // by number; empty once drawn
 };
 
 struct THeaderSection {

@@ -114,6 +114,22 @@ std::vector<std::string> ShownCaptions(const TMenuItem& menu, std::vector<const 
 }
 }  // namespace
 
+std::vector<std::string> ShownMenuCaptions(const TMenuItem& menu) {
+  std::vector<const TMenuItem*> items;
+  std::vector<std::string> shown = ShownCaptions(menu, items);
+  std::vector<std::string> r;
+  r.reserve(static_cast<size_t>(menu.Count()));
+  size_t k = 0;
+  for (int i = 0; i < menu.Count(); ++i) {
+    const TMenuItem* it = menu.Items(i);
+    if (k < items.size() && items[k] == it)
+      r.push_back(std::move(shown[k++]));
+    else
+      r.push_back(it->Caption);
+  }
+  return r;
+}
+
 std::string ShownMenuCaption(const TMenuItem& item) {
   const TMenuItem* menu = item.Parent();
   if (!menu || item.IsSeparator() || !item.Visible) return item.Caption;

@@ -44,6 +44,9 @@ class TMenuItem : public TComponent {
 // of its letters are taken its first one, shared (pressing it again goes on to the next item with
 // it). Every item of every menu is so reached by Alt+letter and then letters.
 std::string ShownMenuCaption(const TMenuItem& item);
+// The captions of all the items of a menu, in order, as ShownMenuCaption gives each: one pass for
+// a whole menu instead of one per item.
+std::vector<std::string> ShownMenuCaptions(const TMenuItem& menu);
 // The accelerator letter (upper case) of a caption, 0 when it has none.
 char AcceleratorOf(const std::string& caption);
 

@@ -41,6 +41,27 @@ TEST(ImageList, PicturesByNumberAndNoneOutside) {
   EXPECT_NE(f.Immagini.Image(1), nullptr);
   EXPECT_EQ(f.Immagini.Image(-1), nullptr);
   EXPECT_EQ(f.Immagini.Image(2), nullptr);
+  // A picture drawn when first asked for: once, and only for its own number.
+  int disegnate = 0;
+  const int n = f.Immagini.AddDrawn([&] {
+    ++disegnate;
+    TBitmap b(16, 16);
+    b.Canvas().Brush.Color = clRed;
+    b.Canvas().FillRect(Rect(0, 0, 16, 16));
+    return b;
+  });
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(f.Immagini.Count(), 3);
+  EXPECT_NE(f.Immagini.Image(0), nullptr);
+  EXPECT_EQ(disegnate, 0);
+  const TBitmap* rossa = f.Immagini.Image(n);
+  ASSERT_NE(rossa, nullptr);
+  EXPECT_EQ(rossa->GetPixel(8, 8), clRed);
+  EXPECT_EQ(f.Immagini.Image(n), rossa);
+  EXPECT_EQ(disegnate, 1);
+  f.Immagini.Clear();
+  EXPECT_EQ(f.Immagini.Image(0), nullptr);
+  EXPECT_EQ(disegnate, 1);
 }
 
 TEST(OutlookBar, PagesButtonsHeadingsAndCustomDrawing) {

@@ -488,6 +488,20 @@ TEST(ToolBar, ButtonsWithCaptionsAreWideEnoughForTheWidestOne) {
   EXPECT_EQ(corto.Width, 30);
   EXPECT_GE(nuovo.Left, sal.Left + sal.Width);
   EXPECT_EQ(sep.Width, 8);
+  // The widths follow a caption changed, and a larger font, from one alignment to the next.
+  const int prima = nuovo.Width;
+  nuovo.Caption = "Nuovo documento di trasporto";
+  tb.Realign();
+  EXPECT_GE(nuovo.Width, misura.TextWidth(nuovo.Caption) + 6);
+  EXPECT_GT(nuovo.Width, prima);
+  TFont grande = tb.EffectiveFont();
+  grande.Size *= 2;
+  tb.Font = grande;
+  tb.ParentFont = false;
+  tb.Realign();
+  misura.Font = tb.EffectiveFont();
+  EXPECT_GE(sal.Width, misura.TextWidth("Sal+") + 6);
+  EXPECT_GE(nuovo.Width, misura.TextWidth(nuovo.Caption) + 6);
   // Without captions ButtonWidth stands.
   tb.ShowCaptions = false;
   tb.Realign();
