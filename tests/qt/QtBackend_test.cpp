@@ -790,14 +790,24 @@ TEST_F(QtBackendTest, MenusPopupsAndTheCloseBox) {
 // The bar is synced after every user action: what changed in the items reaches the actions, an
 // unchanged menu is left alone, and a check the toolkit toggled on its own is put back.
 TEST_F(QtBackendTest, MenuBarFollowsItsItemsFromOneSyncToTheNext) {
+  TMenuItem* linea = f->File1->AddSeparator();
   TMenuItem* segna = f->File1->Add("Segna");
   segna->Checked = true;
   Application->ProcessMessages();
   QMenu* menu = WindowOf(*f)->findChild<QMenuBar*>()->actions().at(0)->menu();
-  ASSERT_EQ(menu->actions().size(), 3);
+  ASSERT_EQ(menu->actions().size(), 4);
+  EXPECT_TRUE(menu->actions().at(2)->isSeparator());
+  EXPECT_TRUE(menu->actions().at(2)->isVisible());
+  // A separator hidden later goes from the menu too.
+  linea->Visible = false;
+  f->Changed();
+  Application->ProcessMessages();
+  menu = WindowOf(*f)->findChild<QMenuBar*>()->actions().at(0)->menu();
+  ASSERT_EQ(menu->actions().size(), 4);
+  EXPECT_FALSE(menu->actions().at(2)->isVisible());
   QAction* apri = menu->actions().at(0);
   QAction* esci = menu->actions().at(1);
-  QAction* azione = menu->actions().at(2);
+  QAction* azione = menu->actions().at(3);
   EXPECT_TRUE(azione->isChecked());
   // A caption that takes "Apri"'s own letter: the later item gives it up for another.
   f->Esci1->Caption = "&Archivia";

@@ -13,12 +13,14 @@
 namespace qtb {
 
 namespace {
-using Shape = std::vector<std::tuple<TMenuItem*, int, bool>>;
+// Each item with its count of items and what kind it is: 0 an item, 1 a separator shown, 2 one
+// hidden (separators are not synced one by one: one shown or hidden builds the bar again).
+using Shape = std::vector<std::tuple<TMenuItem*, int, int>>;
 
 void ShapeOf(TMenuItem& items, Shape& out) {
   for (int i = 0; i < items.Count(); ++i) {
     TMenuItem* it = items.Items(i);
-    out.emplace_back(it, it->Count(), it->IsSeparator());
+    out.emplace_back(it, it->Count(), !it->IsSeparator() ? 0 : it->Visible ? 1 : 2);
     ShapeOf(*it, out);
   }
 }
