@@ -156,15 +156,12 @@ QStringList FileFilters(const std::string& filter) {
   return out;
 }
 
-QImage ImageOf(const TBitmap& b) {
-  if (b.Empty()) return QImage();
-  return QImage(b.Bits(), b.Width(), b.Height(), b.Stride(), QImage::Format_ARGB32_Premultiplied).copy();
-}
-
 QImage ViewOf(const TBitmap& b) {
   if (b.Empty()) return QImage();
   return QImage(b.Bits(), b.Width(), b.Height(), b.Stride(), QImage::Format_ARGB32_Premultiplied);
 }
+
+QImage ImageOf(const TBitmap& b) { return ViewOf(b).copy(); }
 
 TBitmap BitmapOf(const QImage& image) {
   if (image.isNull()) return TBitmap();
