@@ -78,7 +78,7 @@ std::string DataTesto(TDateTime d) {
 
 // A whole number of a text (first characters of a count line); -1 when none.
 int64_t Intero(const std::string& testo) {
-  const std::string t = TogliSpazi(testo);
+  const std::string_view t = TogliSpaziVista(testo);
   int64_t v = 0;
   const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
   return ec == std::errc() && p == t.data() + t.size() ? v : -1;
@@ -116,7 +116,7 @@ char Lettera(const std::string& testo) {
 // Cents of a cell; blank or not a number: 0.
 int64_t Centesimi(const std::string& testo) {
   const int64_t v = Intero(testo);
-  return v < 0 && TogliSpazi(testo) != std::to_string(v) ? 0 : v;
+  return v < 0 && TogliSpaziVista(testo) != std::to_string(v) ? 0 : v;
 }
 
 std::string TestoCentesimi(int64_t c) { return c == 0 ? std::string() : std::to_string(c); }
@@ -290,7 +290,7 @@ struct RicevuteCostruite {
   void Campo(const Ricevuta& r, int k, std::string& t) const {
     const size_t i = static_cast<size_t>(r.Documento) * kCampiDoc + static_cast<size_t>(k);
     const size_t da = i == 0 ? 0 : Fine[i - 1];
-    t.append(Testi, da, Fine[i] - da);
+    t.append(Testi.data() + da, Fine[i] - da);
   }
   void Data(size_t riga, std::string& t) const {
     const size_t da = riga == 0 ? 0 : Righe[riga - 1].FineData;
@@ -502,16 +502,15 @@ class IndiceClienti {
     std::stable_sort(voci_.begin(), voci_.end(), [](const Voce& a, const Voce& b) { return a.Codice < b.Codice; });
   }
   // The client of that code, made current as CercaDestinatario leaves it, and its debtor's
-  // fields; false when there is none.
-  bool Debitore(int32_t codice, RecDebitoreRiBa& d) {
+  // fields (kept here); null when there is none.
+  const RecDebitoreRiBa* Debitore(int32_t codice) {
     const auto v = std::lower_bound(voci_.begin(), voci_.end(), codice,
                                     [](const Voce& a, int32_t c) { return a.Codice < c; });
-    if (v == voci_.end() || v->Codice != codice) return false;
+    if (v == voci_.end() || v->Codice != codice) return nullptr;
     ArchClienti->PElemtr = v->Elemento;
     const auto [letto, nuovo] = letti_.try_emplace(codice);
     if (nuovo) letto->second = DebitoreDi(v->Elemento);
-    d = letto->second;
-    return true;
+    return &letto->second;
   }
 
  private:
@@ -523,10 +522,19 @@ class IndiceClienti {
   std::unordered_map<int32_t, RecDebitoreRiBa> letti_;
 };
 
+// A debtor's name beginning with "BANCA " in any case.
+bool InizioBanca(const std::string& nome) {
+  static constexpr std::string_view kBanca = "BANCA ";
+  if (nome.size() < kBanca.size()) return false;
+  for (size_t i = 0; i < kBanca.size(); ++i)
+    if (MaiuscoloCarattere(nome[i]) != kBanca[i]) return false;
+  return true;
+}
+
 // The receipts of one document; false, with a message naming it, when the document gives none
-// (bad number, header not read).
+// (bad number, header not read). scadenze: a buffer kept from one document to the next.
 bool AggiungiRicevuteDocumento(RicevuteCostruite& ric, int32_t progressivo, LetturaDocumenti& lettura,
-                               IndiceClienti* clienti) {
+                               IndiceClienti* clienti, std::string& scadenze) {
   if (progressivo <= 0) {
     lettura.Chiudi();
     MostraErrore("Numero documento errato " + FormattaInteroVuoto(progressivo));
@@ -541,45 +549,69 @@ bool AggiungiRicevuteDocumento(RicevuteCostruite& ric, int32_t progressivo, Lett
   }
   const RecTestataDoc& t = lettura.Testata();
   const int formato = ParametriSys.FormatoImporti;
-  int rate = 1;
-  std::string rata, date;
-  bool mostraUltima = false;
-  CalcolaScadenze(t.GiornoDoc, t.MeseDoc, t.AnnoDoc, t.CodiceScadenze, t.TotaleDocumento, rate, rata, mostraUltima,
-                  date);
   const double totale = ArrotondaNumero(formato, t.TotaleDocumento);
-  const double importoRata = TestoVuoto(rata) ? totale : RateScadenze.ImportoRata;
-  if (TestoVuoto(rata) || TestoVuoto(date)) rate = 1;
-  RecDebitoreRiBa deb;
-  if (!(clienti && t.CodiceDestinatario > 0 && clienti->Debitore(t.CodiceDestinatario, deb))) {
+  // The instalments' due dates as the due-date calculation gives them, one after another in
+  // scadenze (a date that cannot be written left out); without its texts of the amounts, which cost
+  // a long list more than the dates.
+  RecCodicePagamento cp;
+  int rate = 1;
+  double importoRata = totale;
+  scadenze.clear();
+  if (ScomponiCodicePagamento(t.CodiceScadenze, cp)) {
+    for (int i = 1; i <= cp.Rate; ++i) {
+      int g = t.GiornoDoc, m = t.MeseDoc, a = t.AnnoDoc;
+      CalcolaDataRata(cp, i, g, m, a);
+      scadenze.append(1, ' ').append(FormattaData(g, m, CompletaAnno(a)));
+    }
+    // Without a total or a date, the first receipt takes the whole.
+    if (NumeroNonZero(t.TotaleDocumento) && TestoNonVuoto(scadenze)) {
+      rate = cp.Rate;
+      importoRata = ArrotondaNumero(formato, t.TotaleDocumento / cp.Rate);
+    }
+  }
+  // The dates one at a time (blank pieces left out), from where the last one ended.
+  size_t da = 0;
+  const auto prossimaData = [&scadenze, &da] {
+    while (da < scadenze.size()) {
+      const size_t sp = std::min(scadenze.find(' ', da), scadenze.size());
+      const std::string_view d = TogliSpaziVista(std::string_view(scadenze).substr(da, sp - da));
+      da = sp + 1;
+      if (!d.empty()) return d;
+    }
+    return std::string_view();
+  };
+  int contate = 0;
+  while (!prossimaData().empty()) ++contate;
+  da = 0;
+  const RecDebitoreRiBa* deb = clienti && t.CodiceDestinatario > 0 ? clienti->Debitore(t.CodiceDestinatario) : nullptr;
+  std::optional<RecDebitoreRiBa> letto;
+  if (!deb) {
     // It may ask the user: no lock held meanwhile.
     if (t.CodiceDestinatario > 0 && ArchClienti) lettura.Chiudi();
     lettura.Rendi();
-    deb = LeggiDatiDebitore();
+    deb = &letto.emplace(LeggiDatiDebitore());
   }
   const std::string numeroDoc = LeggiNumeroDocumento(t);
   const std::string dataDoc = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
   const std::string riferimento = TogliSpazi(t.NomeDocumento) + " N." + numeroDoc + " del " + dataDoc;
-  const std::string& codiceFiscale = TestoNonVuoto(deb.IdFiscale)      ? deb.IdFiscale
+  const std::string& codiceFiscale = TestoNonVuoto(deb->IdFiscale)    ? deb->IdFiscale
                                      : TestoNonVuoto(t.CodiceFiscale) ? t.CodiceFiscale
                                                                       : t.PartitaIva;
-  const char* banca = Maiuscolo(deb.Nome).rfind("BANCA ", 0) == 0 ? "B" : " ";
-  ric.NuovoDocumento({riferimento, deb.Codice, deb.Nome, codiceFiscale, deb.Indirizzo, deb.Cap, deb.Citta, deb.Banca,
-                      deb.Abi, deb.Cab, banca, t.PartitaIva, t.CodiceFiscale, numeroDoc, dataDoc,
+  const char* banca = InizioBanca(deb->Nome) ? "B" : " ";
+  ric.NuovoDocumento({riferimento, deb->Codice, deb->Nome, codiceFiscale, deb->Indirizzo, deb->Cap, deb->Citta,
+                      deb->Banca, deb->Abi, deb->Cab, banca, t.PartitaIva, t.CodiceFiscale, numeroDoc, dataDoc,
                       std::to_string(progressivo) + FormattaDueCifre(t.AnnoDoc % 100)});
-  int indice = 0;
+  // Without a date, one receipt due today.
+  const std::string oggi = contate == 0 ? FormattaDataOggi() : std::string();
+  const int ricevute = std::max(1, contate);
   double assegnato = 0;
-  do {
-    ++indice;
-    const size_t sp = date.find(' ');
-    std::string data = TogliSpazi(sp == std::string::npos ? date : date.substr(0, sp));
-    date = sp == std::string::npos ? std::string() : TogliSpazi(date.substr(sp + 1));
-    if (data.empty()) data = FormattaDataOggi();
+  for (int indice = 1; indice <= ricevute; ++indice) {
     // The last instalment takes what the others leave of the total, so the receipts add up to it.
-    const bool ultima = TestoVuoto(date) || indice >= rate;
+    const bool ultima = indice == ricevute || indice >= rate;
     const double importo = ultima ? ArrotondaNumero(formato, totale - assegnato) : importoRata;
     assegnato += importo;
-    ric.Aggiungi(indice, importo, data);
-  } while (TestoNonVuoto(date));
+    ric.Aggiungi(indice, importo, contate == 0 ? std::string_view(oggi) : prossimaData());
+  }
   return true;
 }
 
@@ -827,6 +859,7 @@ void CaricaRicevuteDocumenti(TFormRiba& f) {
     // A long list looks its clients up by code.
     std::optional<qoRiBa::IndiceClienti> clienti;
     if (trattini >= 64) clienti.emplace();
+    std::string scadenze;  // one document's due dates, its room kept for the next
     while (restaTesto()) {
       // Room for the rest of the list at the rate of its first documents: grown once, not doubled.
       if (letti == 64) ric->Riserva(documenti);
@@ -846,7 +879,7 @@ void CaricaRicevuteDocumenti(TFormRiba& f) {
       // document would weigh on a long list.
       if (letti % 100 == 1) MostraAttesa("Lettura documento " + voce);
       qoRiBa::AggiungiRicevuteDocumento(*ric, static_cast<int32_t>(std::clamp<int64_t>(n, 0, NumeroDocMassimo)),
-                                        lettura, clienti ? &*clienti : nullptr);
+                                        lettura, clienti ? &*clienti : nullptr, scadenze);
     }
     lettura.Rendi();
   }
@@ -870,20 +903,28 @@ int UltimaRicevutaRiBa(const TFormRiba& f) {
 
 void RicalcolaTotaleRiBa(TFormRiba& f) {
   TStringGrid& g = f.StringGrid_Dett;
+  // Numbered and totalled already, and unchanged since.
+  if (g.Modifiche() == f.ModificheTotale) return;
+  const TStringGrid& l = g;  // reads
   int64_t totale = 0;
   int numero = 0;
+  std::string testo;
   for (int r = 1; r < g.RowCount; ++r) {
-    if (TestoVuoto(g.Cells(2, r))) {
-      g.Cells(0, r) = "";
-      continue;
+    const std::string& importo = l.Cells(2, r);
+    if (TestoVuoto(importo)) {
+      testo.clear();
+    } else {
+      testo = std::to_string(++numero);
+      totale += qoRiBa::Centesimi(importo);
     }
-    g.Cells(0, r) = std::to_string(++numero);
-    totale += qoRiBa::Centesimi(g.Cells(2, r));
+    // A number already in place is not written again.
+    if (l.Cells(0, r) != testo) g.Cells(0, r) = testo;
   }
-  const std::string testo = "Totale " + FormattaNumero(ParametriSys.FormatoImporti, false, static_cast<double>(totale) / 100) +
+  const std::string totaleTesto = "Totale " + FormattaNumero(ParametriSys.FormatoImporti, false, static_cast<double>(totale) / 100) +
                             "   su " + FormattaIntero(numero) + " RiBa";
-  f.Label_Tot.Caption = testo;
-  if (f.Label5.Caption == "Totale") f.Label5.Caption = testo;
+  f.Label_Tot.Caption = totaleTesto;
+  if (f.Label5.Caption == "Totale") f.Label5.Caption = totaleTesto;
+  f.ModificheTotale = g.Modifiche();
 }
 
 void AccorpaRicevute(TFormRiba& f) {

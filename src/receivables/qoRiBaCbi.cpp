@@ -199,13 +199,13 @@ std::vector<TipoRecord> Tracciato() {
 // Columns 46-70 of record 40: town and province.
 constexpr int kLarghezzaComune = 25;
 
-bool SoloCifre(const std::string& s) {
+bool SoloCifre(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A cell read as whole cents; not a number: 0.
-int64_t Centesimi(const std::string& testo) {
-  const std::string t = TogliSpazi(testo);
+int64_t Centesimi(std::string_view testo) {
+  const std::string_view t = TogliSpaziVista(testo);
   int64_t v = 0;
   const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
   return ec == std::errc() && p == t.data() + t.size() ? v : 0;
@@ -260,7 +260,7 @@ class LettoreRicevute {
 // ddmmyy of a date text; "000000" (padded by the writer) when it is no date. The common
 // "dd/mm/yyyy" is read here; any other spelling through the general date reader.
 std::string DataBreve(const std::string& testo) {
-  const std::string t = TogliSpazi(testo);
+  const std::string_view t = TogliSpaziVista(testo);
   if (t.empty()) return {};
   int16_t g = 0, m = 0, a = 0;
   auto cifre = [&](size_t da, size_t n) {
@@ -273,7 +273,7 @@ std::string DataBreve(const std::string& testo) {
   };
   if (t.size() == 10 && t[2] == '/' && t[5] == '/' && cifre(0, 2) >= 0 && cifre(3, 2) >= 0 && cifre(6, 4) >= 0) {
     g = static_cast<int16_t>(cifre(0, 2)), m = static_cast<int16_t>(cifre(3, 2)), a = static_cast<int16_t>(cifre(6, 4));
-  } else if (!LeggiData(t, g, m, a)) {
+  } else if (!LeggiData(std::string(t), g, m, a)) {
     return {};
   }
   // A day past the month's end would be taken by the bank as another date, or refused.
@@ -295,17 +295,23 @@ void TestoBanca(const std::string& testo, std::string& r);
 // only such a byte can set a top bit in either, so a word with none is plain.
 bool Semplice(std::string_view testo) {
   constexpr uint64_t kUni = 0x0101010101010101ULL, kAlti = kUni * 0x80;
-  size_t i = 0;
-  for (; i + 8 <= testo.size(); i += 8) {
-    uint64_t w;
+  const auto strana = [](uint64_t w) { return ((((w - kUni * 32) & ~w) | ((w + kUni * 2) | w)) & kAlti) != 0; };
+  const size_t n = testo.size();
+  if (n < 8) {
+    for (const char ch : testo) {
+      const unsigned char c = static_cast<unsigned char>(ch);
+      if (c < 32 || c >= 126) return false;
+    }
+    return true;
+  }
+  uint64_t w;
+  for (size_t i = 0; i + 8 <= n; i += 8) {
     std::memcpy(&w, testo.data() + i, 8);
-    if ((((w - kUni * 32) & ~w) | ((w + kUni * 2) | w)) & kAlti) return false;
+    if (strana(w)) return false;
   }
-  for (; i < testo.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(testo[i]);
-    if (c < 32 || c >= 126) return false;
-  }
-  return true;
+  // The last bytes as the word that ends the text, over the one before.
+  std::memcpy(&w, testo.data() + n - 8, 8);
+  return !strana(w);
 }
 
 // A text as the bank takes it: the text itself when it is plain already (most are), else its
@@ -347,7 +353,7 @@ class Composizione {
       riga_[9] = comune_;
     }
     data_ = r.Data;
-    codiceFiscale_ = TestoBancaRiBa(codiceFiscale);
+    TestoBanca(codiceFiscale, codiceFiscale_);
   }
 
   void Scrivi(const TipoRecord& tipo) {
@@ -372,17 +378,38 @@ class Composizione {
     std::string numero;
     for (const Passo& p : m.Passi) {
       const Campo& c = *p.Campo;
+      const std::string_view valore = Valore(c, numero);
+      if (p.InOrdine && ScriviSenzaSegnalazioni(p.Posto, valore)) continue;
       prossima_ = p.Prossima;
-      ScriviCampoRecord(c, Valore(c, numero));
+      ScriviCampoRecord(c, valore);
     }
     prossima_ = m.Fine;
   }
 
  private:
+  // Where a field goes, worked out once from its table.
+  struct Posto {
+    bool Valido = false;  // within the record, not filler
+    bool Numerico = false, Obbligatorio = false;
+    uint8_t Da = 0, Larghezza = 0;  // first column from 0
+  };
+  static Posto PostoDi(const Campo& c) {
+    Posto p;
+    p.Valido = c.Tipo != ' ' && c.Da >= 1 && c.A <= kLunghezzaRecordRiBa && c.A >= c.Da;
+    if (!p.Valido) return p;
+    p.Numerico = c.Tipo == 'N';
+    // A due date that is no date has its own report.
+    p.Obbligatorio = c.Obbligatorio && *c.Nome && c.Da_ != Fonte::DataDett;
+    p.Da = static_cast<uint8_t>(c.Da - 1);
+    p.Larghezza = static_cast<uint8_t>(c.A - c.Da + 1);
+    return p;
+  }
   // A field written again for each receipt, and where the previous field of its table ended.
   struct Passo {
     const qoRiBaCbi::Campo* Campo;
     int Prossima;
+    bool InOrdine;  // it begins where the previous one ended
+    qoRiBaCbi::Composizione::Posto Posto;
   };
   // A receipt record with the fields that are the same for every receipt in place (reported once,
   // when they report), and the others to write over it in order.
@@ -417,7 +444,7 @@ class Composizione {
       const bool perRicevuta = !inOrdine || DellaRicevuta(c);
       if (!perRicevuta) ScriviCampoRecord(c, Valore(c, numero));
       if (perRicevuta) {
-        m.Passi.push_back({&c, prima});
+        m.Passi.push_back({&c, prima, c.Da == prima, PostoDi(c)});
         prossima_ = c.A + 1;
       }
     }
@@ -475,18 +502,17 @@ class Composizione {
 
   // A field in its place whose value needs no report, written as ScriviCampoRecord writes it;
   // false, with nothing written, for any other.
-  bool ScriviSenzaSegnalazioni(const Campo& c, std::string_view valore) {
-    if (c.Tipo == ' ' || c.Da < 1 || c.A > kLunghezzaRecordRiBa || c.A < c.Da) return false;
-    const size_t larghezza = static_cast<size_t>(c.A - c.Da + 1);
-    const bool obbligatorio = c.Obbligatorio && *c.Nome && c.Da_ != Fonte::DataDett;
-    char* posto = record_ + (c.Da - 1);
-    if (c.Tipo != 'N') {
-      if (obbligatorio && Spoglia(valore).empty()) return false;
+  bool ScriviSenzaSegnalazioni(const Posto& p, std::string_view valore) {
+    if (!p.Valido) return false;
+    const size_t larghezza = p.Larghezza;
+    char* posto = record_ + p.Da;
+    if (!p.Numerico) {
+      if (p.Obbligatorio && Spoglia(valore).empty()) return false;
       std::copy_n(valore.data(), std::min(valore.size(), larghezza), posto);
       return true;
     }
     valore = Spoglia(valore);
-    if ((obbligatorio && valore.empty()) || valore.size() > larghezza) return false;
+    if ((p.Obbligatorio && valore.empty()) || valore.size() > larghezza) return false;
     for (const char ch : valore)
       if (ch < '0' || ch > '9') return false;
     const size_t zeri = larghezza - valore.size();
@@ -498,7 +524,7 @@ class Composizione {
   // Places one field into the record being built. Most fields are a copy or a number padded
   // with no report to look for; the others go through the writer that reports.
   void ScriviCampoRecord(const Campo& c, std::string_view valore) {
-    if (c.Da == prossima_ && ScriviSenzaSegnalazioni(c, valore)) {
+    if (c.Da == prossima_ && ScriviSenzaSegnalazioni(PostoDi(c), valore)) {
       prossima_ = c.A + 1;
       return;
     }
@@ -549,9 +575,9 @@ class Composizione {
 };
 
 // A debtor's bank code that is missing: blank, or zeros only in the five digits the file takes.
-bool CodiceMancante(const std::string& testo) {
-  const std::string t = TogliSpazi(testo);
-  return t.size() >= 5 ? t.compare(0, 5, "00000") == 0 : std::all_of(t.begin(), t.end(), [](char c) { return c == '0'; });
+bool CodiceMancante(std::string_view testo) {
+  const std::string_view t = TogliSpaziVista(testo);
+  return t.size() >= 5 ? t.substr(0, 5) == "00000" : std::all_of(t.begin(), t.end(), [](char c) { return c == '0'; });
 }
 
 // A bank's code of zeros only: no bank.
@@ -585,15 +611,16 @@ void ControllaBanca(const RecDatiFileRiBa& d, RecEsitoFileRiBa& esito) {
 // What the bank refuses whole in one receipt; only its cells 0, 1, 2, 5, 8, 11 and 12 are read.
 void ControllaRicevuta(const Ricevuta& r, std::vector<std::string>& bloccanti) {
   if (r.Data.empty()) bloccanti.push_back("Data pagamento errata [" + r[1] + "]" + NellaRicevuta(r));
-  if (SoloCifre(TogliSpazi(r[2])) && Centesimi(r[2]) == 0)
+  if (SoloCifre(TogliSpaziVista(r[2])) && Centesimi(r[2]) == 0)
     bloccanti.push_back("Importo nullo [" + TogliSpazi(r[2]) + "]" + NellaRicevuta(r));
   // A blank ABI is reported as the obligatory field it is.
   if (TestoNonVuoto(r[11]) && CodiceMancante(r[11])) bloccanti.push_back("Codice ABI del debitore mancante" + NellaRicevuta(r));
   if (CodiceMancante(r[12])) bloccanti.push_back("Codice CAB del debitore mancante" + NellaRicevuta(r));
   // Padded with zeros, a shorter postcode would be another town's (a longer one is the field's
   // own report).
-  const std::string cap = TogliSpazi(r[8]);
-  if (!cap.empty() && cap.size() < 5) bloccanti.push_back("CAP errato [" + cap + "]: il CAP ha 5 cifre" + NellaRicevuta(r));
+  const std::string_view cap = TogliSpaziVista(r[8]);
+  if (!cap.empty() && cap.size() < 5)
+    bloccanti.push_back("CAP errato [" + std::string(cap) + "]: il CAP ha 5 cifre" + NellaRicevuta(r));
 }
 
 // Each report once, in the order found (a bank-data field is met in several records).
@@ -672,6 +699,9 @@ RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati, const std::functio
   // Each receipt read once, for its checks, the total (wanted only by the last record) and its
   // records. The reports keep their order: the bank data, the receipts' own checks, the records.
   const q::LettoreRicevute ricevute(dati);
+  // A text (and a repaint of the waiting window) for every receipt would cost a long file more
+  // than its records.
+  constexpr size_t kOgniRicevute = 100;
   esito.NumeroRicevute = static_cast<int32_t>(ricevute.size());
   q::ControllaBanca(d, esito);
   if (ricevute.size() == 0) esito.Bloccanti.push_back("Nessuna Ri.Ba. con un importo da inviare alla Banca");
@@ -699,7 +729,7 @@ RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati, const std::functio
     ricevute.Leggi(k, r);
     esito.TotaleCentesimi += q::Centesimi(r[2]);
     q::ControllaRicevuta(r, perRicevuta);
-    if (avanza) avanza("Stampa Record di " + r[5]);
+    if (avanza && k % kOgniRicevute == 0) avanza("Stampa Record di " + r[5]);
     // A debtor's receipts follow one another: its code checked once for them.
     if (k == 0 || r[6] != cfLetto) cfLetto = r[6], cf = CodiceFiscaleRiBa(cfLetto, valido);
     if (!valido && !cf.empty())
@@ -731,19 +761,13 @@ bool ScriviFileRiBa(const std::string& percorso, const RecDatiFileRiBa& dati) {
   // place only whole, and never when a report stops the file.
   TFileAside f;
   bool creato = false, ok = true;
-  int ricevuta = 0;
   const RecEsitoFileRiBa esito = ComponiFileRiBa(
       dati,
       [&](std::string_view pezzo) {
         if (!creato) creato = true, ok = f.Create(percorso);
         ok = ok && f.Write(pezzo.data(), pezzo.size());
       },
-      [&](const std::string& testo) {
-        // The head, the end and every hundredth receipt: a repaint of the waiting window for each
-        // receipt would weigh on a long file more than its records.
-        if (testo.rfind("Stampa Record di ", 0) == 0 && ricevuta++ % 100 != 0) return;
-        MostraAttesa(testo);
-      });
+      [](const std::string& testo) { MostraAttesa(testo); });
   if (!esito.Bloccanti.empty()) {
     f.Discard();
     ChiudiAttesa();

@@ -88,7 +88,7 @@ struct RecEsitoFileRiBa {
 // file's text in pieces as it is built, the last at the end, and Record keeps none of it (a long
 // file is never held whole); once a report stops the file no more pieces come, and those handed
 // are not a file. avanza (when given) gets the progress texts: "Stampa Record IB", "Stampa Record
-// di " and the debtor of each receipt, "Stampa Record EF".
+// di " and the debtor of the first receipt and of every hundredth after it, "Stampa Record EF".
 RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati,
                                  const std::function<void(std::string_view)>& scarica = {},
                                  const std::function<void(const std::string&)>& avanza = {});

@@ -105,6 +105,9 @@ class TFormRiba : public TForm {
 
   void AggiornaBottoni();
   void AdattaColonne();
+  // The detail grid's changes (Modifiche) when its receipts were last numbered and totalled: the
+  // file written from an unchanged grid does not number them again.
+  uint64_t ModificheTotale = ~uint64_t{0};
 
  private:
   void DisegnaCella(TStringGrid& g, int colonnaImporto, int ACol, int ARow, TRect Rect, TGridDrawState State);

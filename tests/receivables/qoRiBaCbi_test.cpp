@@ -280,13 +280,16 @@ TEST_F(RiBaCbiTest, BankDataComeWithEveryReceipt) {
   }
 }
 
-// The progress window's texts, in the file's order.
+// The progress window's texts, in the file's order: the debtor of the first receipt and of every
+// hundredth after it.
 TEST_F(RiBaCbiTest, ProgressTexts) {
+  std::vector<std::vector<std::string>> righe;
+  for (int i = 1; i <= 201; ++i)
+    righe.push_back(Ricevuta(std::to_string(i), "100", i == 101 ? "Bianchi" : i == 201 ? "Verdi" : "Rossi Mario"));
   Righe testi;
-  ComponiFileRiBa(Dati({Ricevuta("1", "100"), Ricevuta("2", "200", "Bianchi")}), {},
-                  [&](const std::string& t) { testi.push_back(t); });
+  ComponiFileRiBa(Dati(righe), {}, [&](const std::string& t) { testi.push_back(t); });
   EXPECT_EQ(testi, (Righe{"Stampa Record IB", "Stampa Record di Rossi Mario", "Stampa Record di Bianchi",
-                          "Stampa Record EF"}));
+                          "Stampa Record di Verdi", "Stampa Record EF"}));
 }
 
 // Town and province share 25 columns: a long town is cut, the province kept.

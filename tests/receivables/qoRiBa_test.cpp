@@ -190,6 +190,20 @@ TEST_F(RiBaTest, ZeroTotalsBadNumbersAndBanks) {
   EXPECT_EQ(qortest::Domande(), Righe{"Errore: Numero documento errato "});
 }
 
+// A zero total of three instalments: a row for each due date, none with an amount; the next
+// document's receipts follow.
+TEST_F(RiBaTest, AZeroTotalKeepsItsDueDatesWithoutAmounts) {
+  Fattura(20, 0, Rate(3));
+  Fattura(21, 10, Rate(2));
+  Apri("20/2024-21/2024", [](TFormRiba& f) {
+    const TStringGrid& d = f.StringGrid_Dett;
+    EXPECT_EQ(Colonna(d, 1, 1, 5), (Righe{"10/03/2024", "10/04/2024", "10/05/2024", "10/03/2024", "10/04/2024"}));
+    EXPECT_EQ(Colonna(d, 2, 1, 6), (Righe{"", "", "", "500", "500", ""}));
+    EXPECT_EQ(Colonna(d, 14, 1, 5), (Righe{"202401", "202402", "202403", "212401", "212402"}));
+    EXPECT_EQ(f.Label_Tot.Caption, "Totale 10,00   su 2 RiBa");
+  });
+}
+
 // More receipts than the grids' first rows: every one kept, counted and written.
 TEST_F(RiBaTest, MoreReceiptsThanTheFirstRowsAreAllKept) {
   std::string lista;

@@ -216,10 +216,12 @@ void TStringGrid::ReadCell(int c, int r, std::string& text) const {
     text = cells_[c][r];
     return;
   }
-  if (const auto fatta = t->made.find(r); fatta != t->made.end()) {
-    text = fatta->second;
-    return;
-  }
+  // Most such columns have no cell made a string: no look-up (a hash and a division) per cell.
+  if (!t->made.empty())
+    if (const auto fatta = t->made.find(r); fatta != t->made.end()) {
+      text = fatta->second;
+      return;
+    }
   Grids::LeggiDiTesto(*t, r, text);
 }
 
