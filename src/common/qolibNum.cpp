@@ -409,8 +409,9 @@ std::string CompletaDueCifre(const std::string& testo) {
 
 std::string FormattaDueCifre(int n) {
   if (n <= 0) return "00";
-  std::string s = std::to_string(n);
-  return n < 10 ? "0" + s : s;
+  // Days, months and instalments: two digits written directly.
+  if (n < 100) return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+  return std::to_string(n);
 }
 
 std::string FormattaAnnoBreve(int n) { return FormattaDueCifre(n % 100); }

@@ -308,15 +308,18 @@ struct RicevuteCostruite {
     if (r == 0 && static_cast<size_t>(c) < titoli.size()) t = titoli[static_cast<size_t>(c)];
     return r >= 1 && static_cast<size_t>(r) <= Righe.size() ? &Righe[static_cast<size_t>(r - 1)] : nullptr;
   }
+  // The detail columns the receipts fill (from 1); those after it hold their heading alone.
+  static constexpr int8_t kCampoDett[] = {-1, -1, -1, cdRiferimento, cdCodice, cdNome, cdIdFiscale, cdIndirizzo, cdCap,
+                                          cdCitta, cdBanca, cdAbi, cdCab, cdSegnoBanca, cdNumeroRicevuta};
+  static constexpr int kColonneDett = static_cast<int>(std::size(kCampoDett));
   // Cell (c, r) of the detail grid; columns 0 and 2 are the grid's own.
   void Dettaglio(int c, int r, std::string& t) const {
     const Ricevuta* p = Riga(TitoliDett, c, r, t);
     if (!p) return;
     const Ricevuta& v = *p;
-    static constexpr int8_t kCampo[] = {-1, -1, -1, cdRiferimento, cdCodice, cdNome, cdIdFiscale, cdIndirizzo, cdCap,
-                                        cdCitta, cdBanca, cdAbi, cdCab, cdSegnoBanca, cdNumeroRicevuta};
+    const auto& kCampo = kCampoDett;
     if (c == 1) return Data(static_cast<size_t>(r - 1), t);
-    if (c < 3 || c >= static_cast<int>(std::size(kCampo))) return;
+    if (c < 3 || c >= kColonneDett) return;
     Campo(v, kCampo[c], t);
     if (c == 14) t += FormattaDueCifre(v.Indice);
   }
@@ -349,9 +352,12 @@ void MettiNelleGriglie(TFormRiba& f, const std::shared_ptr<const RicevuteCostrui
     };
     // Made function columns first, so that growing the grid makes no string for their rows; then
     // given their rows, which a function column takes only within the grid.
+    // A detail column the receipts leave blank has its heading alone: its rows read empty without
+    // a call each (the file reads every cell of every receipt).
     for (int pass = 0; pass < 2; ++pass) {
       for (int c = 0; c < g->ColCount; ++c)
-        if (!dett || !ColonnaPropria(c)) g->SetColFunction(c, pass == 0 ? 1 : n + 1, colonna(c));
+        if (!dett || !ColonnaPropria(c))
+          g->SetColFunction(c, pass == 0 || (dett && c >= RicevuteCostruite::kColonneDett) ? 1 : n + 1, colonna(c));
       if (pass == 0) g->RowCount = righe;
     }
   }

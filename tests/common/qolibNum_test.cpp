@@ -405,6 +405,9 @@ TEST_F(FormatoTest, FormattatoriInteri) {
   EXPECT_EQ(FormattaDueCifre(0), "00");
   EXPECT_EQ(FormattaDueCifre(-3), "00");
   EXPECT_EQ(FormattaDueCifre(7), "07");
+  EXPECT_EQ(FormattaDueCifre(10), "10");
+  EXPECT_EQ(FormattaDueCifre(99), "99");
+  EXPECT_EQ(FormattaDueCifre(100), "100");
   EXPECT_EQ(FormattaDueCifre(123), "123");
   EXPECT_EQ(FormattaAnnoBreve(2026), "26");
   EXPECT_EQ(FormattaAnnoBreve(2007), "07");
