@@ -154,6 +154,8 @@ TEST_F(RiBaTest, BuildingTheReceiptsOfTwoDocuments) {
     EXPECT_EQ(f.StringGrid1_st.RowCount, 101);
     EXPECT_EQ(d.ColCount, kColonneRiBa);
     EXPECT_EQ(d.Cells(5, 0), "Descrizione debitore") << "headings from the description file";
+    EXPECT_EQ(d.Cells(15, 0), "Indicatori di circuito") << "a column the receipts leave blank keeps its heading";
+    EXPECT_EQ(d.Cells(19, 0), "Chiavi di controllo");
     EXPECT_EQ(Colonna(d, 0, 1, 5), (Righe{"1", "2", "3", "4", ""}));
     // The last instalment takes what the others leave: the receipts add up to the document.
     EXPECT_EQ(Colonna(d, 2, 1, 5), (Righe{"3333", "3333", "3334", "5000", ""}));
@@ -800,6 +802,7 @@ TEST_F(RiBaTest, TheWindowsFileIsTheOneItsRowsGive) {
     f.BitBtn5.Click();
     Digita(f, 7, 2, "Corso Garibaldi 12");
     Digita(f, 2, 3, "4321");
+    Digita(f, 15, 5, "CIRCUITO7");  // a column the receipts leave blank
     scrivi(f, "elenco");
     f.BitBtn3.Click();
     scrivi(f, "accorpate");
@@ -812,6 +815,7 @@ TEST_F(RiBaTest, TheWindowsFileIsTheOneItsRowsGive) {
     EXPECT_EQ(finestra.size(), static_cast<size_t>(ricevute * 7 + 2) * 122);
     EXPECT_TRUE(finestra == qortest::ReadFileBytes(dir + nome + "-righe.txt"));
     EXPECT_NE(finestra.find("Corso Garibaldi 12"), std::string::npos);
+    EXPECT_NE(finestra.find("CIRCUITO7"), std::string::npos);
     EXPECT_NE(finestra.find("Piazza Liberta' 3"), std::string::npos);
     EXPECT_NE(finestra.find("San Pietro in Vincoli RA"), std::string::npos);
   }
