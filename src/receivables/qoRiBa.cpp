@@ -308,7 +308,8 @@ struct RicevuteCostruite {
     if (r == 0 && static_cast<size_t>(c) < titoli.size()) t = titoli[static_cast<size_t>(c)];
     return r >= 1 && static_cast<size_t>(r) <= Righe.size() ? &Righe[static_cast<size_t>(r - 1)] : nullptr;
   }
-  // The detail columns the receipts fill (from 1); those after it hold their heading alone.
+  // The field of each detail column the receipts fill; the columns after these hold their heading
+  // alone.
   static constexpr int8_t kCampoDett[] = {-1, -1, -1, cdRiferimento, cdCodice, cdNome, cdIdFiscale, cdIndirizzo, cdCap,
                                           cdCitta, cdBanca, cdAbi, cdCab, cdSegnoBanca, cdNumeroRicevuta};
   static constexpr int kColonneDett = static_cast<int>(std::size(kCampoDett));
@@ -317,10 +318,9 @@ struct RicevuteCostruite {
     const Ricevuta* p = Riga(TitoliDett, c, r, t);
     if (!p) return;
     const Ricevuta& v = *p;
-    const auto& kCampo = kCampoDett;
     if (c == 1) return Data(static_cast<size_t>(r - 1), t);
     if (c < 3 || c >= kColonneDett) return;
-    Campo(v, kCampo[c], t);
+    Campo(v, kCampoDett[c], t);
     if (c == 14) t += FormattaDueCifre(v.Indice);
   }
   // Cell (c, r) of the summary grid.
