@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
@@ -123,10 +124,9 @@ RisultatoValorizzazione Calcola(const OpzioniValorizzazione& o) {
     double q, v;
     bool qOk, vOk;  // the fields read as numbers
   };
-  // The selected items counted first: the table's room is taken once.
-  std::vector<ELEM*> scelti;
-  for (ELEM* e = a->PElemtr; e; e = e->Psucc)
-    if (e->ValidoSel) scelti.push_back(e);
+  // The table's room is taken once, for every element of the archive: counting the selected
+  // ones first would walk a large list twice, and room never written costs address space only.
+  const size_t elementi = static_cast<size_t>(std::max(a->NUM_EL_ARCH, 0));
 
   int cA = TrovaCampoNome(a, o.CampoAggiuntivo);
   if (!Valido(a, cA)) cA = TrovaCampoDef(a, kCodiceBarre);
@@ -142,7 +142,7 @@ RisultatoValorizzazione Calcola(const OpzioniValorizzazione& o) {
               "Descrizione", "Um", "Quantità",
               o.SoloQuantita ? "" : voceV <= 5 ? "Costo Unitario" : "Prezzo Unitario",
               o.SoloQuantita ? "" : "Imp. Totale", res.CampoAggiuntivo, "Codice Articolo"},
-             scelti.size() + 1, cCodiceArticolo == cC);
+             elementi + 1, cCodiceArticolo == cC);
 
   std::vector<std::string> errori;
   // Each field is read and converted once; the texts go straight from the records into the
@@ -151,7 +151,7 @@ RisultatoValorizzazione Calcola(const OpzioniValorizzazione& o) {
     const int n = c == 1 ? cC : c == 2 ? cDescrizione : c == 3 ? cUnita : c == 7 ? cA : cCodiceArticolo;
     if (Valido(a, n) && n <= MaxCampiArchivio) {
       std::string& t = tab.Testo(c).Testo;
-      t.reserve(scelti.size() * static_cast<size_t>(std::max(0, a->DatiCampi[static_cast<size_t>(n)].LunghCampo)));
+      t.reserve(elementi * static_cast<size_t>(std::max(0, a->DatiCampi[static_cast<size_t>(n)].LunghCampo)));
       AdviseLargePages(t.data(), t.capacity());
     }
   }
@@ -182,7 +182,28 @@ RisultatoValorizzazione Calcola(const OpzioniValorizzazione& o) {
   std::vector<Voce> tenuti;
   double tuttiQ = 0, tuttiI = 0;  // one group of all items
   std::string fuori;
-  for (ELEM* e : scelti) {
+  // Past the processor's cache (a large archive) each element waits on memory: a second cursor
+  // runs a few elements ahead and asks for the span of the fields read here, so those waits
+  // overlap.
+  size_t primo = SIZE_MAX, ultimo = 0;
+  for (int n : {c20, cQ, cV, cC, cDescrizione, cUnita, cA, cCodiceArticolo}) {
+    if (!Valido(a, n) || n > MaxCampiArchivio) continue;
+    const INF_CAMPI& c = a->DatiCampi[static_cast<size_t>(n)];
+    if (c.LunghCampo <= 0) continue;
+    primo = std::min(primo, static_cast<size_t>(std::max(c.InizioCampo, 1) - 1));
+    ultimo = std::max(ultimo, static_cast<size_t>(std::max(c.InizioCampo, 1) - 1 + c.LunghCampo));
+  }
+  ELEM* avanti = a->PElemtr;
+  for (int k = 0; k < 8 && avanti; ++k) avanti = avanti->Psucc;
+  for (ELEM* e = a->PElemtr; e; e = e->Psucc) {
+    if (avanti) {
+      const std::string& r = avanti->STR_ELEM.s;
+      const size_t fine = std::min(ultimo, r.size());
+      for (size_t k = primo; k < fine; k += 64) __builtin_prefetch(r.data() + k);
+      if (primo < fine) __builtin_prefetch(r.data() + fine - 1);
+      avanti = avanti->Psucc;
+    }
+    if (!e->ValidoSel) continue;
     // The raw field, its whole width (blanks past the text's end too): a one-character field
     // holding "1" is left out.
     if (Valido(a, c20) && (LeggiCampoElemento(a, e, c20, fuori), fuori == "1")) continue;

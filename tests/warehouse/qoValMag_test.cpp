@@ -98,6 +98,18 @@ TEST_F(ValMagTest, WhichItemsEnter) {
   Carica({Art("A", "2", "3"), Art("B", "4", "5", "", "1")}, 2);
   EXPECT_EQ(Colonna(CalcolaValorizzazione(Costi()), 8), std::vector<std::string>({"A", "B"}));
 
+  // Only the selected items; more of them than the archive counted at its load (items added
+  // since) all find their rows.
+  Carica({Art("A", "2", "3"), Art("B", "4", "5"), Art("C", "1", "1"), Art("D", "1", "2")});
+  ArchArticoli->PE->Psucc->ValidoSel = false;
+  ArchArticoli->NUM_EL_ARCH = 1;
+  {
+    const RisultatoValorizzazione r = CalcolaValorizzazione(Costi());
+    EXPECT_EQ(Colonna(r, 8), std::vector<std::string>({"A", "C", "D"}));
+    EXPECT_EQ(Colonna(r, 2), std::vector<std::string>({"descr A", "descr C", "descr D"}));
+    EXPECT_EQ(r.Label2, "Totale 9,00");
+  }
+
   // Quantities only, "diverse da zero".
   Carica({Art("A", "2", "3"), Art("B", "0", "5"), Art("C", "-1", "5")});
   OpzioniValorizzazione o;
