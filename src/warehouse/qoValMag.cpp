@@ -150,8 +150,12 @@ RisultatoValorizzazione Calcola(const OpzioniValorizzazione& o) {
   for (int c : TabellaValorizzazione::kColonneTesto) {
     const int n = c == 1 ? cC : c == 2 ? cDescrizione : c == 3 ? cUnita : c == 7 ? cA : cCodiceArticolo;
     if (Valido(a, n) && n <= MaxCampiArchivio) {
+      // Room for texts filling their field, up to what the heap hands out again: a column of
+      // shorter texts (the usual case) is then not mapped and faulted in afresh at each
+      // valuation of a large archive; longer ones grow past it.
       std::string& t = tab.Testo(c).Testo;
-      t.reserve(elementi * static_cast<size_t>(std::max(0, a->DatiCampi[static_cast<size_t>(n)].LunghCampo)));
+      t.reserve(std::min(elementi * static_cast<size_t>(std::max(0, a->DatiCampi[static_cast<size_t>(n)].LunghCampo)),
+                         LargestReusedBlock() - 1));
       AdviseLargePages(t.data(), t.capacity());
     }
   }

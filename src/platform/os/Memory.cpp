@@ -45,6 +45,9 @@ constexpr int kWindowsMmapThreshold = 32 << 20;
 constexpr int64_t kWindowsTrimThreshold = 64 << 20;
 }  // namespace
 
+// A page under the threshold: the allocator's own header goes with the block.
+size_t LargestReusedBlock() { return static_cast<size_t>(kWindowsMmapThreshold) - 4096; }
+
 int64_t HeapReserveForArchives(int64_t bytes) {
   if (bytes < (8 << 20)) return 0;
   return std::min<int64_t>(bytes + bytes / 4 + (2 << 20), 1LL << 30);

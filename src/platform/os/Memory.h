@@ -26,6 +26,11 @@ void LiberaMemoria(void* p, size_t bytes);
 // the load's own structures, and 2 MB; none below 8 MB (the faults cost little), at most 1 GB.
 int64_t HeapReserveForArchives(int64_t bytes);
 
+// The largest block the heap hands out again, once a reserve has gone: a larger one is mapped and
+// faulted in afresh at each allocation. A buffer given room for the worst case, when its usual fill
+// is smaller, is best given at most this much and left to grow past it.
+size_t LargestReusedBlock();
+
 class THeapReserve {
  public:
   explicit THeapReserve(int64_t bytes);
