@@ -22,15 +22,6 @@ void LiberaMemoria(void* p, size_t bytes);
 // one opening to the next instead of mapped and faulted in afresh. What the load did not use
 // beyond that returns to the system at a later free. Nothing is done for 0 bytes, or when the
 // allocator does not take its memory from the program break (a sanitizer's allocator).
-// The reserve for loading archives whose files hold `bytes` in all: that size, a quarter more for
-// the load's own structures, and 2 MB; none below 8 MB (the faults cost little), at most 1 GB.
-int64_t HeapReserveForArchives(int64_t bytes);
-
-// The largest block the heap hands out again, once a reserve has gone: a larger one is mapped and
-// faulted in afresh at each allocation. A buffer given room for the worst case, when its usual fill
-// is smaller, is best given at most this much and left to grow past it.
-size_t LargestReusedBlock();
-
 class THeapReserve {
  public:
   explicit THeapReserve(int64_t bytes);
@@ -41,3 +32,12 @@ class THeapReserve {
  private:
   int64_t riserva_ = 0;
 };
+
+// The reserve for loading archives whose files hold `bytes` in all: that size, a quarter more for
+// the load's own structures, and 2 MB; none below 8 MB (the faults cost little), at most 1 GB.
+int64_t HeapReserveForArchives(int64_t bytes);
+
+// The largest block the heap hands out again, once a reserve has gone: a larger one is mapped and
+// faulted in afresh at each allocation. A buffer given room for the worst case, when its usual fill
+// is smaller, is best given at most this much and left to grow past it.
+size_t LargestReusedBlock();
