@@ -1,6 +1,7 @@
 #include "platform/os/Memory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -43,6 +44,10 @@ constexpr int kBlocksMmapThreshold = 1 << 20;  // above the largest block a load
 // then kept on top too.
 constexpr int kWindowsMmapThreshold = 32 << 20;
 constexpr int64_t kWindowsTrimThreshold = 64 << 20;
+// The free top kept after the largest reserve so far: a later, smaller load must not lower it, or
+// the large buffers of windows over the larger archives still held would be given back at each
+// close and faulted in afresh, a page at a time, at each opening.
+std::atomic<int64_t> freeTopKept{0};
 }  // namespace
 
 // A page under the threshold: the allocator's own header goes with the block.
@@ -92,5 +97,9 @@ THeapReserve::~THeapReserve() {
   if (riserva_ <= 0) return;
   mallopt(M_TOP_PAD, kNormalTopPad);
   mallopt(M_MMAP_THRESHOLD, kWindowsMmapThreshold);
-  mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::clamp<int64_t>(riserva_, kWindowsTrimThreshold, 1LL << 30)));
+  const int64_t kept = std::clamp<int64_t>(riserva_, kWindowsTrimThreshold, 1LL << 30);
+  int64_t before = freeTopKept.load();
+  while (before < kept && !freeTopKept.compare_exchange_weak(before, kept)) {
+  }
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::max(before, kept)));
 }

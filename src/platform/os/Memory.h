@@ -18,9 +18,9 @@ void LiberaMemoria(void* p, size_t bytes);
 // instead of one each 4 KB, and only for what they use. When it goes, the padding is
 // put back; the allocator no longer adjusts by itself the size above which it maps blocks apart,
 // nor the free top it keeps, so both are fixed where its own adjustment would take them (32 MB,
-// and 64 MB kept, or as much as the reserve if more): a window's large buffers are reused from
-// one opening to the next instead of mapped and faulted in afresh. What the load did not use
-// beyond that returns to the system at a later free. Nothing is done for 0 bytes, or when the
+// and 64 MB kept, or as much as the largest reserve so far if more): a window's large buffers are
+// reused from one opening to the next instead of mapped and faulted in afresh. What the load did
+// not use beyond that returns to the system at a later free. Nothing is done for 0 bytes, or when the
 // allocator does not take its memory from the program break (a sanitizer's allocator).
 class THeapReserve {
  public:
