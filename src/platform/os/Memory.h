@@ -20,8 +20,8 @@ void LiberaMemoria(void* p, size_t bytes);
 // nor the free top it keeps, so both are fixed where its own adjustment would take them (32 MB,
 // and 64 MB kept, or as much as the largest reserve so far if more): a window's large buffers are
 // reused from one opening to the next instead of mapped and faulted in afresh. What the load did
-// not use beyond that returns to the system at a later free. Nothing is done for 0 bytes, or when the
-// allocator does not take its memory from the program break (a sanitizer's allocator).
+// not use beyond that returns to the system at a later free. Nothing is done for 0 bytes, or when
+// the allocator does not take its memory from the program break (a sanitizer's allocator).
 class THeapReserve {
  public:
   explicit THeapReserve(int64_t bytes);
