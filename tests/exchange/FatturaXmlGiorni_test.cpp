@@ -467,6 +467,40 @@ TEST_F(GiorniFatturaXmlTest, ParametersKeepTheSenderAndDefaultsNotOneDocument) {
   }
 }
 
+// Kept data written by an earlier version name no client: they are this document's when the
+// recipient they keep is what its client gives now, and another document's otherwise.
+TEST_F(GiorniFatturaXmlTest, KeptDataOfAnEarlierVersionAreComparedWithTheClient) {
+  NuovaFattura(1, Azienda, kUnaRiga);
+  Verifica(Crea("MP05", [](TFormDocXml& w) { w.Ed_Causale.Text = "Ordine 5"; }), Azienda,
+           {.causale = "Ordine 5", .modalita = "MP05"});
+  // The same fields as an earlier version kept them, without what they were kept for.
+  auto precedente = [] {
+    TFormDocXml w;
+    ASSERT_TRUE(CaricaParametriXml(w, PercorsoDatiDocXml()));
+    ASSERT_TRUE(SalvaParametriXml(w, PercorsoDatiDocXml()));
+    RecDatiDocXml d;
+    ASSERT_TRUE(LeggiDatiDocXml(PercorsoDatiDocXml(), d));
+    ASSERT_FALSE(d.Documento);
+  };
+  precedente();
+  Apri(1);
+  Esito e = Crea("");
+  Verifica(e, Azienda, {.causale = "Ordine 5", .modalita = "MP05"});
+  EXPECT_TRUE(e.avvisi.empty());
+  // The document changed since: its rows made again, the method kept.
+  precedente();
+  CambiaRighe(1, [&] { Accoda({"Trasferta", 1, 80}); });
+  e = Crea("");
+  Verifica(e, Azienda, {.causale = "Ordine 5", .modalita = "MP05"});
+  EXPECT_EQ(e.avvisi.size(), 1u);
+  // Another client's code: nothing of it is used.
+  precedente();
+  CambiaCliente(1, AltraAzienda);
+  e = Crea("MP01");
+  Verifica(e, AltraAzienda, {.modalita = "MP01"});
+  EXPECT_EQ(e.avvisi.size(), 1u);
+}
+
 // The print window's batch in automatic mode: the documents the user never sees take the method
 // chosen for the batch (in the first window, with "Parametri", or in the document's own kept data);
 // with none chosen anywhere their files say so, and never carry a method nobody chose.
