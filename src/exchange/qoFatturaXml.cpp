@@ -726,6 +726,7 @@ void CreaDocumentoXml() {
   f.Memo1.Lines.Clear();
   f.Memo_Err.Lines.Clear();
   f.Memo_Err.Lines.Add(f.Caption);
+  for (const std::string& a : FinestraFatturaXml.AvvisiDatiDoc) f.Memo_Err.Lines.Add(a);
 
   // 2. The recipient missing from its archive; its block is still written from the header.
   if (FinestraFatturaXml.DestinatarioXmlMancante)
@@ -763,10 +764,11 @@ void CreaDocumentoXml() {
     MostraAttenzione("Vi sono degli errori nella creazione del documento in formato Xml");
   }
 
-  // 9. What was typed for this document: written whole, but only the invoice is forced to the
-  // disk (a second forced file per invoice doubled the time of a batch of e-invoices); a power cut
-  // can cost only what the window proposes for this document next time.
-  SalvaParametriXml(f, PercorsoDatiDocXml(), false);
+  // 9. What was typed for this document, with the document and client it was made for: written
+  // whole, but only the invoice is forced to the disk (a second forced file per invoice doubled the
+  // time of a batch of e-invoices); a power cut can cost only what the window proposes for this
+  // document next time.
+  SalvaDatiDocXml(f, FinestraFatturaXml.Proposti, false);
 }
 
 bool SalvaFileXml(const TFormDocXml& f, const std::string& percorso) {

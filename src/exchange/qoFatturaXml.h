@@ -29,6 +29,9 @@
 // welfare-fund contribution at its rate (totals typed by hand) is reported: the exchange system
 // refuses such a file. A nature is written only at rate 0, and the rate, not the code, decides.
 #include <string>
+#include <vector>
+
+#include "exchange/qoParDocXml.h"
 
 class TFormDocXml;
 class TComboBox;
@@ -53,6 +56,12 @@ struct RecFinestraFatturaXml {
   std::string PartitaIvaArchivio;
   int LarghezzaPartitaIva = 0;
   std::string NomeArchivio;  // "Clienti" or "Fornitori", for the messages
+  // The recipient's fields as the window proposed them from the client, before the document's
+  // ".ddx" was read: kept with it, so that a later opening tells what the user typed.
+  ValoriDestinatarioXml Proposti;
+  // What the preparation did not take from the document's ".ddx", and why: the window shows it
+  // and the error page of each creation begins with it.
+  std::vector<std::string> AvvisiDatiDoc;
 };
 // The width the shipped clients archive gives these fields; a narrower one may cut a value.
 inline constexpr int kLarghezzaCodiceDestinatario = 7;

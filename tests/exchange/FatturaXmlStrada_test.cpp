@@ -124,15 +124,7 @@ class StradaFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
     DocAttivo.TipoDocAttivo = 1;
     DocAttivo.AnnoLavoro = 2025;
     // What the user keeps for every invoice: transmitter and supplier ("Parametri").
-    TFormDocXml p;
-    p.Ed_Piva1.Text = "12345670017";
-    p.Ed_Piva2.Text = "12345670017";
-    p.Ed_RagSoc2.Text = "Città di Forlì & C. S.n.c.";
-    p.Ed_Ind2.Text = "Via Roma 2";
-    p.Ed_Cap2.Text = "47121";
-    p.Ed_Cit2.Text = "Forlì";
-    p.Ed_Prov2.Text = "FC";
-    ASSERT_TRUE(SalvaParametriXml(p, PercorsoParametriXml()));
+    qortest::SalvaMittenteParametriXml();
   }
   void TearDown() override {
     ApriRicerca = nullptr;
