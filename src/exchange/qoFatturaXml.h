@@ -102,3 +102,5 @@ void ScriviDatiPagamento(TFormDocXml& f);
 // failure is an error line of the run naming the file ("Impossibile scrivere il file ...") and
 // leaves any older file of that name as it was.
 bool SalvaFileXml(const TFormDocXml& f, const std::string& percorso);
+// The bytes SalvaFileXml writes: the text page in UTF-8.
+std::string TestoFileXml(const TFormDocXml& f);

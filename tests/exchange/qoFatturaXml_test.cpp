@@ -171,7 +171,8 @@ TEST_F(FatturaXmlTest, Lines) {
   };
   const std::string k00400 =
       "Codice 00400 - Sulla riga di dettaglio con aliquota IVA pari a zero deve essere presente il campo Natura (non "
-      "sono ammesse righe solo descrittive).";
+      "sono ammesse righe solo descrittive). La riga non ha un codice IVA: indicarvi il codice della sua esenzione, "
+      "quello la cui descrizione nella tabella IVA inizia con la Natura (N1 ... N7).";
   const std::vector<Caso> casi = {
       {"blank descriptions are neither written nor counted",
        [&] {
@@ -409,8 +410,32 @@ TEST_F(FatturaXmlTest, ATotalTheSummariesDoNotGiveIsReported) {
   EXPECT_TRUE(Contiene("<ImportoTotaleDocumento>441.00</ImportoTotaleDocumento>"));
   EXPECT_EQ(Errori(), std::vector<std::string>{
                           "1 -> 2.1.1 <DatiGeneraliDocumento> - ImportoTotaleDocumento 441.00 diverso da quanto danno "
-                          "i riepiloghi IVA (imponibili più imposte, meno ritenuta, più arrotondamento: 562.00): "
+                          "i riepiloghi IVA (imponibili più imposte, meno ritenuta: 562.00): "
                           "ricalcolare i totali del documento"});
+}
+
+// A rounding typed in the window is written beside the document's total, which stays what the
+// summaries give: no error line, and the file passes (Crea checks it).
+TEST_F(FatturaXmlTest, ARoundingTypedInTheWindowGoesBesideTheTotal) {
+  Riga("Consulenza", 1, 380, 22);
+  Totali();
+  for (const char* arrotondamento : {"-0,60", "0,40", "-3"}) {
+    SCOPED_TRACE(arrotondamento);
+    f.Ed_Arrot.Text = arrotondamento;
+    Crea();
+    EXPECT_TRUE(Contiene("<ImportoTotaleDocumento>463.60</ImportoTotaleDocumento>"));
+    EXPECT_TRUE(Contiene("<Arrotondamento>" + FormattaNumeroXml(12, false, LeggiNumeroXml(arrotondamento)) +
+                         "</Arrotondamento>"));
+    EXPECT_TRUE(Errori().empty()) << f.Memo_Err.Lines.Text();
+    EXPECT_EQ(f.Memo_Err.Lines.ToVector().back(),
+              "Nessun errore riscontrato nella creazione del formato elettronico del documento");
+  }
+  // A total the summaries do not give is still reported, rounding or not.
+  TestataDoc.TotaleDocumento = 463;
+  f.Ed_Arrot.Text = "-0,60";
+  Crea();
+  ASSERT_EQ(Errori().size(), 1u);
+  EXPECT_NE(Errori().front().find("ImportoTotaleDocumento 463.00 diverso"), std::string::npos);
 }
 
 TEST_F(FatturaXmlTest, ReferenceGridsAndPayments) {
