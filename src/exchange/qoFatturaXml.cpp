@@ -282,6 +282,7 @@ void ScriviDatiGenerali(TFormDocXml& f) {
 struct RigaScritta {
   double Codice = 0;
   double Totale = 0;
+  bool FuoriSlot = false;  // not in the header's VAT slots (the stamp duty): its summary counts it
 };
 struct RecSommeRighe {
   std::vector<RigaScritta> Righe;
@@ -474,8 +475,10 @@ void ScriviLineeDocumento(RecSommeRighe& somme) {
     ScriviLineaDocumento(somme, "AC", "Spese di trasporto", ArrotondaNumero(fmt, t.TrasportoCalcolato), t.IvaTrasporto);
   if (NumeroNonZero(t.SpeseVarie))
     ScriviLineaDocumento(somme, "AC", "Spese varie", ArrotondaNumero(fmt, t.SpeseVarie), t.IvaSpeseVarie);
-  if (NumeroNonZero(t.SpeseBolli))
+  if (NumeroNonZero(t.SpeseBolli)) {
     ScriviLineaDocumento(somme, "AC", "Spese di bollo", ArrotondaNumero(fmt, t.SpeseBolli), CodiceEsclusoArt15());
+    somme.Righe.back().FuoriSlot = true;
+  }
 }
 
 // One summary: its rate and nature, the codes it gathers, its amounts.
@@ -519,7 +522,8 @@ void ScriviBeniServizi(TFormDocXml& f) {
   for (const RigaScritta& l : somme.Righe) {
     Riepilogo& r = trova(l.Codice);
     r.Righe += l.Totale;
-    if (std::find(codiciSlot.begin(), codiciSlot.end(), l.Codice) == codiciSlot.end()) r.Imponibile += l.Totale;
+    if (l.FuoriSlot || std::find(codiciSlot.begin(), codiciSlot.end(), l.Codice) == codiciSlot.end())
+      r.Imponibile += l.Totale;
   }
   // A contribution taken off the total has no block in the file, so no summary either.
   if (ParametriDocumento.GestisciRitenuta && NumeroNonZero(t.ImportoContributo) && t.PercContributo > 0)
