@@ -22,6 +22,7 @@
 #include "platform/os/Crc32.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -560,6 +561,53 @@ TEST_F(FatturaXmlTest, AGoodFileRemovesTheFailedFilesOfItsOwnDocumentOnly) {
   documento(13, "CCCCC", false);
   EXPECT_EQ(file().size(), 3u);
   EXPECT_FALSE(FileExists(PercorsoXmlConErrori()));
+}
+
+// Killed at any file change of the failed try or of the good one after it, the next good run
+// still leaves the good file alone in the exchange folder and nothing noted.
+TEST_F(FatturaXmlTest, KilledAtAnyWriteTheNextGoodRunLeavesOnlyTheGoodFile) {
+  Riga("Consulenza", 1, 100, 22);
+  Totali();
+  const auto fallita = [&] {
+    f.Ed_Piva1.Text = "";
+    f.Ed_RagSoc2.Text = "";
+  };
+  const auto buona = [&] {
+    f.Ed_Piva1.Text = "12345670017";
+    f.Ed_RagSoc2.Text = "Città di Forlì & C.";
+  };
+  // A write killed half way leaves its aside copy ("<name>.xml.~<suffix>"), which is no e-invoice
+  // name: the e-invoices are the ".xml" files.
+  const auto soloBuono = [&](const std::string& quando) {
+    std::vector<std::string> nomi;
+    for (const TFileInfo& i : ListFolder(dir + "Pdf", "*.xml", lfFiles)) nomi.push_back(i.Name);
+    EXPECT_EQ(nomi, std::vector<std::string>{"IT12345670017_CGWC5.xml"}) << quando;
+    EXPECT_FALSE(FileExists(PercorsoXmlConErrori())) << quando;
+  };
+  for (const bool uccisaLaBuona : {false, true}) {
+    int uccisi = 0;
+    for (int n = 1; n <= 200; ++n) {
+      const std::string quando = std::string(uccisaLaBuona ? "buona" : "fallita") + " uccisa alla scrittura " +
+                                 std::to_string(n);
+      for (const TFileInfo& i : ListFolder(dir + "Pdf", "*", lfFiles)) DeleteFile(dir + "Pdf/" + i.Name);
+      DeleteFile(PercorsoXmlConErrori());
+      if (uccisaLaBuona) {
+        fallita();
+        CreaDocumentoXml();
+        buona();
+      } else {
+        fallita();
+      }
+      const bool ucciso = qortest::UccidiAllaChiamata([] { CreaDocumentoXml(); return 0; }, n);
+      buona();
+      Crea();
+      ASSERT_TRUE(Errori().empty()) << quando;
+      soloBuono(quando);
+      if (!ucciso) break;
+      ++uccisi;
+    }
+    EXPECT_GE(uccisi, 3) << uccisaLaBuona;
+  }
 }
 
 // The notes may have been written by anyone: only an e-invoice file of the exchange folder, still
