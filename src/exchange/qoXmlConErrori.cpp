@@ -8,16 +8,17 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "exchange/qoParDocXml.h"
+#include "platform/os/BoundedRead.h"
 #include "platform/os/Crc32.h"
 #include "platform/os/QorFile.h"
 
 namespace qoXmlConErrori {
 namespace {
 
-// Bounds of what is read: the notes of a few hundred files, e-invoices of a few megabytes.
+// Bounds of what is read: the notes of a few hundred files, e-invoices as large as a text file.
 constexpr int64_t kMassimoNote = 256 * 1024;
 constexpr size_t kMassimoRighe = 1000;
-constexpr int64_t kMassimoFile = 64 * 1024 * 1024;
+constexpr int64_t kMassimoFile = kMaxTextFileBytes;
 
 struct Nota {
   std::string Documento;
@@ -26,20 +27,11 @@ struct Nota {
   uint32_t Crc = 0;
 };
 
-// Reads a whole file of at most limite bytes; false when it is missing, longer or unreadable.
+// A whole regular file of at most limite bytes; false when it is missing, of another kind (a
+// FIFO would block the read), longer or unreadable.
 bool LeggiFile(const std::string& percorso, int64_t limite, std::string& testo) {
   testo.clear();
-  if (!FileExists(percorso)) return false;
-  TQorFile f;
-  bool ok = f.OpenRead(percorso);
-  const int64_t n = ok ? f.SizeBytes() : -1;
-  ok = ok && n >= 0 && n <= limite;
-  if (ok) {
-    testo.resize(static_cast<size_t>(n));
-    ok = n == 0 || f.ReadBytes(testo.data(), n);
-  }
-  if (!ok) IOResult();  // a file that cannot be read is only not acted on
-  return ok;
+  return ReadRegularFile(percorso, testo, limite) == TBoundedRead::Done;
 }
 
 uint32_t Crc(const std::string& s) { return crc32x::Crc32(0, s.data(), s.size()); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -642,12 +643,16 @@ TEST_F(FatturaXmlTest, TheNotesOfFailedFilesAreReadAsHostileInput) {
     if (*c.percorso) WriteFileBytes(dir + c.percorso, "fallito");
     righe.push_back(nota(c.documento, c.nome, c.annotato));
   }
+  // A FIFO under a noted name would block a read for ever.
+  ASSERT_EQ(mkfifo((dir + "Pdf/IT0_H.xml").c_str(), 0600), 0);
+  righe.push_back(nota("FT15A0-12", "IT0_H.xml", ""));
   WriteFileBytes(PercorsoXmlConErrori(), qortest::JoinLines(righe));
   Crea();
   ASSERT_TRUE(Errori().empty()) << f.Memo_Err.Lines.Text();
   for (const Caso& c : casi)
     if (*c.percorso) EXPECT_EQ(FileExists(dir + c.percorso), !c.tolto) << c.nome;
   EXPECT_TRUE(FileExists(percorso));
+  EXPECT_TRUE(FileExists(dir + "Pdf/IT0_H.xml"));
   // What is left noted: the other document's file only.
   EXPECT_EQ(ReadFileBytes(PercorsoXmlConErrori()), nota("FT15A0-13", "IT0_C.xml", "fallito") + "\r\n");
 }
