@@ -652,6 +652,8 @@ int main(int argc, char** argv) {
                  "gli errori non dicono dove si indicano i dati del Mittente:\n" + errori);
         Verifica(errori.find("Modalità di Pagamento") != std::string::npos,
                  "gli errori non chiedono la modalità di pagamento della scadenza:\n" + errori);
+        Verifica(errori.find("contiene errori e non va inviato") != std::string::npos,
+                 "la pagina degli errori non dice di non inviare il file:\n" + errori);
         // As the error line says: the row of "Dati Pagamenti", the mode in its list, then "»".
         d.PageControl1.ActivePage = &d.TabTestata;
         d.ScrollBox_T.ScrollTo(0, d.Panel_Pagamenti.Top - 200);
@@ -685,6 +687,9 @@ int main(int argc, char** argv) {
         Verifica(NumErroriXml() == 0, "errori dopo i dati del Mittente:\n" + errori);
         const std::string percorso = NomeFileXml(d);
         Verifica(FileExists(percorso), "file non scritto: " + percorso);
+        // The first try's file, written with errors under another name, is gone with the good one.
+        for (const TFileInfo& i : ListFolder(ExtractFilePath(percorso), "*.xml", lfFiles))
+          Verifica(i.Name == ExtractFileName(percorso), "file con errori rimasto nella cartella: " + i.Name);
         std::ifstream file(percorso, std::ios::binary);
         scritto.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         g_passo = "fattura_esportata";
