@@ -75,6 +75,7 @@
 #include "common/qoCartProg.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
+#include "masterdata/qoinseriCtrl.h"
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/ComCtrls.h"
@@ -500,7 +501,9 @@ int main(int argc, char** argv) {
   {
     CreaFinestraElemento();
     TFormInser& f = *FormInser;
-    // The VAT number checked, as a firm that keeps Italian clients sets it.
+    // The VAT number checked, as a firm that keeps Italian clients sets it, by the field checks
+    // the program's start registers.
+    RegistraControlliCampo();
     ArchClienti->DAT.ControllarePivaOk = true;
     f.ArchivioCorrente = ArchClienti;
     f.ModoInserisci = true;
@@ -556,6 +559,8 @@ int main(int argc, char** argv) {
     TEdit campo{&principale};
     campo.SetBounds(20, 20, 200, 24);
     g_azioni["TFormPrincipaleProva"] = [](TForm&) {};
+    TForm* prima = Application->MainForm;
+    Application->MainForm = &principale;
     principale.Show();
     DaiFuoco(principale, campo);
     bool vista = false;
@@ -576,6 +581,7 @@ int main(int argc, char** argv) {
       Verifica(std::string(campo.Text) == "abc", "i tasti non arrivano alla finestra: \"" + std::string(campo.Text) + "\"");
     }
     principale.Hide();
+    Application->MainForm = prima;
   }
 
   // The first e-invoice: a client with a VAT number, an invoice of two lines saved and printed as
