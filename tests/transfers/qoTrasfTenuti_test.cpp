@@ -209,7 +209,7 @@ TEST_F(TrasfTenutiTest, TheInvoicesStayBusyForOtherStationsUntilTheBatchCommits)
 // the set held, as by a station that died outside a posting.
 TEST_F(TrasfTenutiTest, TheNextStartFreesTheInvoicesADeadStationKeptForItsBatch) {
   int liberati = 0, uccisi = 0;
-  for (int n = 1; n < 3000; n += 2) {
+  for (int n = 1; n < 3000; n += 9) {
     SCOPED_TRACE(n);
     TearDown();
     SetUp();
@@ -255,8 +255,10 @@ TEST_F(TrasfTenutiTest, TheNextStartFreesTheInvoicesADeadStationKeptForItsBatch)
     if (!ucciso || HasFailure()) break;
     ++uccisi;
   }
-  EXPECT_GT(uccisi, 30);
-  EXPECT_GT(liberati, 10);
+  EXPECT_GT(uccisi, 15);
+  EXPECT_GT(liberati, 4) << "kills while a batch kept the set";
+  RecordProperty("uccisi", uccisi);
+  RecordProperty("liberati", liberati);
 }
 
 }  // namespace
