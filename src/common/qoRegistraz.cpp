@@ -125,8 +125,11 @@ std::string Elenco(const std::vector<std::string>& nomi) {
 
 // Hands back the named locks a dead posting's run held, where it is safe; what to tell of it.
 std::string RilasciaBlocchi(const TUndo& u, const std::string& postazione) {
-  std::vector<std::string> liberati, rimasti;
+  std::vector<std::string> liberati, rimasti, slotLiberati, slotRimasti;
   RilasciaBlocchiDiFermo(u.Holder, u.Locks, liberati, rimasti);
+  RilasciaSlotDiFermo(u.Slots, slotLiberati, slotRimasti);
+  liberati.insert(liberati.begin(), slotLiberati.begin(), slotLiberati.end());
+  rimasti.insert(rimasti.begin(), slotRimasti.begin(), slotRimasti.end());
   std::string s;
   if (!liberati.empty())
     s += " Sbloccati gli archivi che la postazione " + postazione + " teneva: " + Elenco(liberati) + ".";

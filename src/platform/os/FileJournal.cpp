@@ -36,6 +36,7 @@ std::string g_intestazione;  // the active journal's header
 std::string g_descrizione;   // the active journal's description
 std::string g_titolare;               // who holds this process's named locks (SetJournalLocks)
 std::vector<std::string> g_bloccati;  // the named locks this process holds
+std::vector<std::string> g_slotTenuti;  // the slots it holds, as header entries (VoceSlot)
 bool g_forzato = false;  // the active journal's records were forced
 thread_local int t_pausa = 0;
 
@@ -229,6 +230,26 @@ constexpr size_t kTitolareMassimo = 64;
 constexpr size_t kBloccatiMassimi = 256;
 constexpr size_t kBloccatoMassimo = 255;
 
+// A slot held, as an entry of the header's list of locks: "/" (which no lock name holds, names
+// being file names without a folder), the slot and the value, in decimal.
+std::string VoceSlot(const TJournalSlot& s) { return "/" + std::to_string(s.Slot) + " " + std::to_string(s.Value); }
+
+// The slot an entry names; false for a lock name, or an entry that is not one VoceSlot makes.
+bool LeggiVoceSlot(const std::string& voce, TJournalSlot& s) {
+  const size_t spazio = voce.find(' ');
+  if (voce.size() < 4 || voce.size() > 24 || voce[0] != '/' || spazio == std::string::npos) return false;
+  const std::string slot = voce.substr(1, spazio - 1), valore = voce.substr(spazio + 1);
+  const auto cifre = [](const std::string& t, size_t massimo) {
+    return !t.empty() && t.size() <= massimo && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!cifre(slot, 9) || !cifre(valore, 10)) return false;
+  const long long v = std::stoll(valore);
+  if (v > INT32_MAX) return false;
+  s.Slot = std::stoi(slot);
+  s.Value = static_cast<int32_t>(v);
+  return true;
+}
+
 // The header: signature, description, the writer's host, installation, boot and pid, the holder
 // of its named locks and those names, and a CRC of all of it (a header cut by a kill is told from
 // a whole one).
@@ -241,8 +262,11 @@ std::string IntestazioneGiornale(const std::string& descrizione) {
   PutText(h, i.boot);
   PutU32(h, static_cast<uint32_t>(getpid()));
   PutText(h, g_titolare);
-  PutU32(h, static_cast<uint32_t>(g_bloccati.size()));
-  for (const std::string& n : g_bloccati) PutText(h, n);
+  // The slots go first, so that a bound reached by the names never cuts one.
+  const size_t voci = std::min(g_slotTenuti.size() + g_bloccati.size(), kBloccatiMassimi);
+  PutU32(h, static_cast<uint32_t>(voci));
+  for (size_t i = 0; i < voci; ++i)
+    PutText(h, i < g_slotTenuti.size() ? g_slotTenuti[i] : g_bloccati[i - g_slotTenuti.size()]);
   PutU32(h, Crc(h));
   return h;
 }
@@ -1516,6 +1540,13 @@ void SetJournalLocks(const std::string& holder, const std::vector<std::string>& 
   FileJournalImpl::RiscriviIntestazione();
 }
 
+void SetJournalSlots(const std::vector<TJournalSlot>& slots) {
+  g_slotTenuti.clear();
+  for (const TJournalSlot& t : slots)
+    if (g_slotTenuti.size() < kBloccatiMassimi) g_slotTenuti.push_back(VoceSlot(t));
+  FileJournalImpl::RiscriviIntestazione();
+}
+
 void SetJournalSecondFolder(const std::string& folder) {
   std::string c = folder.empty() ? std::string() : ResolveFileCase(Cp1252ToUtf8(folder));
   while (c.size() > 1 && c.back() == '/') c.pop_back();
@@ -1635,7 +1666,13 @@ TUndo UndoLeftJournal(const std::string& path, bool otherStationAllowed) {
   for (const std::string& f : r.files) u.Files.push_back(Utf8ToCp1252(f));
   for (const std::string& f : r.cambiati) u.Changed.push_back(Utf8ToCp1252(f));
   u.Holder = r.testata.titolare;
-  u.Locks = r.testata.bloccati;
+  for (const std::string& n : r.testata.bloccati) {
+    TJournalSlot t;
+    if (LeggiVoceSlot(n, t))
+      u.Slots.push_back(t);
+    else if (n.empty() || n[0] != '/')
+      u.Locks.push_back(n);
+  }
   u.Reason = r.perche;
   u.Description = UnaRiga(r.testata.descrizione);
   u.Station = UnaRiga(r.testata.host);

@@ -103,6 +103,16 @@ class TJournalPause {
 // run from any other: written in the header of its journals (at most 256 names of 255 bytes), so
 // that the undo of a posting whose process died can hand them back (TUndo::Locks).
 void SetJournalLocks(const std::string& holder, const std::vector<std::string>& names);
+// A slot of the data folder's lock file that this process holds until its posting ends, and the
+// value it wrote there, which tells its hold from any other's.
+struct TJournalSlot {
+  int Slot = 0;
+  int32_t Value = 0;
+};
+// The slots this process holds (SetJournalSlots): written in the header with the named locks (as
+// entries no lock name can be: a reader of an earlier version passes over them), so that the undo
+// of a posting whose process died can hand them back (TUndo::Slots).
+void SetJournalSlots(const std::vector<TJournalSlot>& slots);
 
 // The folder, beside the journals' folder's parent (the data folder), whose files postings may
 // change: the cash-journal folder, which may lie elsewhere. Every record names its file by one of
@@ -149,6 +159,9 @@ struct TUndo {
   // The named locks the writer held when it stopped, and the token of its run (SetJournalLocks).
   std::string Holder;
   std::vector<std::string> Locks;
+  // The slots the writer held until its posting's end, with the values it wrote (SetJournalSlots);
+  // none in journals of earlier versions.
+  std::vector<TJournalSlot> Slots;
 };
 // Undoes a left journal (to be called under the posting lock). Each change put back reaches the
 // disk, then the journal goes and that reaches the disk. One whose writer lives, or of another host
