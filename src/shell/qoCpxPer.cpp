@@ -35,6 +35,8 @@
 #include "shell/qoCpxPerForm.h"
 #include "shell/qoSavPer.h"
 #include "platform/ui/Layout.h"
+#include "common/qoRegistraz.h"
+#include "shell/qoCopiaCartella.h"
 #include "shell/qoSostFile.h"
 
 namespace qoCpxPer {
@@ -517,8 +519,19 @@ void TFormCpxPer::EseguiCopiaDati() {
   qoCpxPer::Copia c{*this, Ripristino ? altra : dati, Ripristino ? provvisoria : altra};
   if (Ripristino) qoCpxPer::SvuotaCartella(provvisoria);
   const bool tutti = Ripristino ? CheckBox_Tutti.Checked() : CheckBox_EsportaTutti.Checked();
-  bool cartellaOk = DirectoryExists(c.destinazione) || ForceDirectories(c.destinazione);
-  if (!cartellaOk) {
+  // A backup cut short in the folder to restore from goes back to its last complete copy first;
+  // one still being written is not read.
+  bool occupata = false;
+  if (Ripristino) {
+    const EsitoRecuperoCopia recupero = RecuperaCopiaInterrotta(altra);
+    if (recupero == EsitoRecuperoCopia::Occupata)
+      MostraErrore("Ripristino non eseguito: nella cartella \"" + altra +
+                   "\" è in corso una copia dei dati. Riprovare quando sarà terminata.");
+    occupata = recupero == EsitoRecuperoCopia::Occupata || recupero == EsitoRecuperoCopia::Fallita;
+  }
+  const bool cartellaOk = !occupata && (DirectoryExists(c.destinazione) || ForceDirectories(c.destinazione));
+  if (occupata) {
+  } else if (!cartellaOk) {
     MostraErrore("Impossibile creare la cartella \"" + c.destinazione + "\"");
   } else if (tutti) {
     c.Tutti();
@@ -534,7 +547,16 @@ void TFormCpxPer::EseguiCopiaDati() {
     } else if (Copiati > 0) {
       const std::string sicurezza =
           qoCpxPer::SenzaBarra(dati) + "-PrimaDelRipristino-" + qoCpxPer::TimbroAdesso() + "/";
-      if (!SostituisciFileCartella(provvisoria, dati, "*", sicurezza)) {
+      // The archives and the photos change as one posting: a kill, a full disk or a power cut
+      // leaves all of them as they were or all restored, and the next start says what it undid.
+      bool fatto = false;
+      {
+        TRegistrazione reg("Ripristino degli archivi da \"" + altra + "\"");
+        fatto = reg.Attiva() && SostituisciFileCartella(provvisoria, dati, "*", sicurezza);
+        if (fatto && tutti) fatto = CopiaFotoDati(c.origine, dati);
+        fatto = fatto && reg.Conferma();
+      }
+      if (!fatto) {
         errore = true;
         MostraErrore("Ripristino non eseguito: i dati del programma sono rimasti invariati");
       }
@@ -543,7 +565,7 @@ void TFormCpxPer::EseguiCopiaDati() {
     if (errore) Copiati = 0;
   }
   if (!errore && tutti) {
-    CopiaFotoDati(c.origine, Ripristino ? dati : altra);
+    if (!Ripristino) CopiaFotoDati(c.origine, altra);
     if (Ripristino && CheckBox13.Visible && CheckBox13.Checked) c.DatiSistema(Edit_DirSys.Text);
     AggiornaFileScadenzari();
   }
