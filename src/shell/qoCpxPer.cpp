@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -95,6 +96,13 @@ struct Copia {
   TFormCpxPer& f;
   std::string origine, destinazione;
   bool errore = false;
+  // An export: the copies are planned into it and land in the folder together.
+  TCopiaInCartella* piano = nullptr;
+
+  EsitoCopiaFile Uno(const TFileInfo& v) {
+    return piano ? PianificaFileAggiornato(*piano, origine + v.Name, v.Time)
+                 : CopiaFileAggiornatoEsito(destinazione, origine + v.Name, v.Time);
+  }
 
   void Riga(const std::string& testo) { f.RichEdit1.Lines.Add(testo); }
 
@@ -102,14 +110,14 @@ struct Copia {
   bool Maschera(const std::string& maschera) {
     const auto voci = ListFolder(origine, maschera, lfFiles, true);
     for (const TFileInfo& v : voci)
-      if (CopiaFileAggiornatoEsito(destinazione, origine + v.Name, v.Time) == EsitoCopiaFile::Errore) errore = true;
+      if (Uno(v) == EsitoCopiaFile::Errore) errore = true;
     return !voci.empty();
   }
 
   // Every file of the source, each copied one listed and counted.
   void Tutti() {
     for (const TFileInfo& v : ListFolder(origine, "*", lfFiles, true)) {
-      switch (CopiaFileAggiornatoEsito(destinazione, origine + v.Name, v.Time)) {
+      switch (Uno(v)) {
         case EsitoCopiaFile::Copiato:
           Riga("-> " + v.Name);
           ++f.Copiati;
@@ -529,18 +537,27 @@ void TFormCpxPer::EseguiCopiaDati() {
                    "\" è in corso una copia dei dati. Riprovare quando sarà terminata.");
     occupata = recupero == EsitoRecuperoCopia::Occupata || recupero == EsitoRecuperoCopia::Fallita;
   }
-  const bool cartellaOk = !occupata && (DirectoryExists(c.destinazione) || ForceDirectories(c.destinazione));
-  if (occupata) {
+  // An export lands in its folder whole, as a backup does: the other folder keeps what it held
+  // until every copy is made.
+  std::unique_ptr<TCopiaInCartella> esportazione;
+  if (!Ripristino) {
+    esportazione = std::make_unique<TCopiaInCartella>(altra);
+    c.piano = esportazione.get();
+  }
+  const bool cartellaOk =
+      !occupata && (esportazione ? esportazione->Apri() : DirectoryExists(c.destinazione) || ForceDirectories(c.destinazione));
+  if (occupata || (!cartellaOk && esportazione)) {
   } else if (!cartellaOk) {
     MostraErrore("Impossibile creare la cartella \"" + c.destinazione + "\"");
   } else if (tutti) {
     c.Tutti();
   } else {
-    if (!Ripristino) ScriviDataSalvataggio(c.destinazione);
     c.Scelte(LeggiScelte(), SpinEdit2.Value);
   }
 
   bool errore = !cartellaOk || c.errore;
+  // The chosen groups carry the date file, as every copy of them always did.
+  if (esportazione && !errore && !esportazione->Completa(!tutti)) errore = true;
   if (Ripristino && cartellaOk) {
     if (c.errore) {
       MostraErrore("Ripristino non eseguito: un file non è stato letto, i dati del programma sono rimasti invariati");
@@ -575,7 +592,7 @@ void TFormCpxPer::EseguiCopiaDati() {
   Cartelle.CartellaSalva1 = salva1Prima;
   ChiudiAttesa();
   BitBtn_DefaultClick(nullptr);
-  if (errore && Ripristino) return;
+  if (errore) return;
   if (Copiati == 0)
     MostraAttenzione("Dati non trovati");
   else

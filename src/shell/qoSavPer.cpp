@@ -14,8 +14,8 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
-#include "common/qoCartProg.h"
 #include "shell/qoCopiaCartella.h"
+#include "common/qoCartProg.h"
 
 bool EstensioneEsclusa(const std::string& nomeFile) {
   const std::string nome = ExtractFileName(nomeFile);
@@ -50,6 +50,12 @@ EsitoCopiaFile CopiaFileAggiornatoEsito(const std::string& cartella, const std::
     MostraErrore("Nell'apertura del file: " + origine);
     return EsitoCopiaFile::Errore;
   }
+  return EsitoCopiaFile::Copiato;
+}
+
+EsitoCopiaFile PianificaFileAggiornato(TCopiaInCartella& copia, const std::string& origine, TDateTime dataOrigine) {
+  if (DestinazioneCopia(copia.Cartella(), origine, dataOrigine).empty()) return EsitoCopiaFile::Saltato;
+  copia.Aggiungi(origine, ExtractFileName(origine));
   return EsitoCopiaFile::Copiato;
 }
 

@@ -22,6 +22,10 @@ bool CopiaFileAggiornato(const std::string& cartella, const std::string& origine
 // The same, telling a file left alone by the rules from one that could not be copied (reported).
 enum class EsitoCopiaFile { Copiato, Saltato, Errore };
 EsitoCopiaFile CopiaFileAggiornatoEsito(const std::string& cartella, const std::string& origine, TDateTime dataOrigine);
+// The same rules, the copy planned into a whole copy of a folder (qoCopiaCartella.h) instead of
+// made now: Copiato when planned.
+class TCopiaInCartella;
+EsitoCopiaFile PianificaFileAggiornato(TCopiaInCartella& copia, const std::string& origine, TDateTime dataOrigine);
 // Writes "0-Data.txt": " >>> Ultimo salvataggio >>> " and the present date and time.
 void ScriviDataSalvataggio(const std::string& cartella);
 // The whole text of "0-Data.txt" written now (its one line and line end).

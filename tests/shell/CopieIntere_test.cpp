@@ -430,6 +430,34 @@ TEST_F(RipristinoTest, ARestoreFromABackupCutShortReadsTheLastCompleteOne) {
   EXPECT_EQ(Leggi(salva), vecchio);
 }
 
+TEST_F(RipristinoTest, AnExportKilledAnywhereLeavesTheOldExportOrTheWholeNewOne) {
+  WriteFileBytes(dati + "CLIENTI.A1K", "struttura nuova");
+  WriteFileBytes(dati + "CLIENTI.A1R", std::string(400, 'c'));
+  const std::string palmare = dir + "Palmare/";
+  ForceDirectories(palmare);
+  WriteFileBytes(palmare + "CLIENTI.A1K", "struttura vecchia");
+  WriteFileBytes(palmare + "CLIENTI.A1R", "record vecchi");
+  WriteFileBytes(palmare + "0-Data.txt", " >>> Ultimo salvataggio >>> 01/05/2026 08:00:00\r\n");
+  const Albero prima = Leggi(palmare);
+  auto corpo = [&] {
+    qortest::Script<TFormCpxPer>([&](TFormCpxPer& f) {
+      f.Edit_DirPrec.Text = palmare;
+      f.CheckBox_Ottimizza.Checked = false;
+      f.CheckBox_Clienti.Checked = true;
+      f.BitBtn_Copia.Click();
+    });
+    ApriCopiaDatiPalmare();
+    return Mostrato("Copia Dati terminata") ? 0 : 1;
+  };
+  ASSERT_EQ(qortest::EsitoInFiglio(corpo), 0);
+  const Albero dopo = Leggi(palmare);
+  ASSERT_EQ(dopo.at("CLIENTI.A1R"), std::string(400, 'c'));
+  const Conteggio c = UccidiOvunque(palmare, prima, dopo, corpo, [&] { RecuperaCopiaInterrotta(palmare); });
+  if (c.giri == 0) GTEST_SKIP() << "no traced children here";
+  EXPECT_GT(c.vecchi, 10);
+  EXPECT_GT(c.nuovi, 0);
+}
+
 // ------------------------------------------------------------------ change of business
 
 class AttivitaTest : public CopieTest {
