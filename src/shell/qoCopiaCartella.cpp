@@ -19,7 +19,6 @@
 #include "platform/os/FileCalls.h"
 #include "platform/os/FileLock.h"
 #include "platform/os/QorFile.h"
-#include "shell/qoSavPer.h"
 
 namespace qoCopiaCartella {
 namespace {
@@ -271,7 +270,7 @@ void TCopiaInCartella::Aggiungi(const std::string& origine, const std::string& r
   copie_.emplace_back(origine, relativo);
 }
 
-bool TCopiaInCartella::Completa(bool data) {
+bool TCopiaInCartella::Completa(const std::string& testoData) {
   if (!aperta_) return false;
   const std::string nuovi = lavoro_ + "nuovi/", vecchi = lavoro_ + "vecchi/";
   // 1. Every copy made beside the folder and forced, the folder untouched.
@@ -309,9 +308,9 @@ bool TCopiaInCartella::Completa(bool data) {
   std::vector<std::string> nomi;
   for (const auto& c : copie_) nomi.push_back(c.second);
   // 2. The date file, the last name to change: only a whole copy carries a new date.
-  if (data) {
+  if (!testoData.empty()) {
     nomi.erase(std::remove(nomi.begin(), nomi.end(), std::string("0-Data.txt")), nomi.end());
-    if (!cc::ScriviForzato(nuovi + "0-Data.txt", TestoDataSalvataggio())) {
+    if (!cc::ScriviForzato(nuovi + "0-Data.txt", testoData)) {
       MostraErrore("Impossibile scrivere il file \"" + cartella_ + "0-Data.txt\"" +
                    (errno == ENOSPC || errno == EFBIG ? ": disco pieno" : "") +
                    ". La cartella conserva la copia precedente.");

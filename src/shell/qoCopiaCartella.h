@@ -36,10 +36,10 @@ class TCopiaInCartella {
   void Aggiungi(const std::string& origine, const std::string& relativo);
   size_t Copie() const { return copie_.size(); }
   const std::string& Cartella() const { return cartella_; }
-  // Makes every copy, then (with data) "0-Data.txt", and puts them in place in one step. False after
-  // a message naming the file that could not be copied (or the folder that could not be changed):
-  // the folder then holds what it held before.
-  bool Completa(bool data);
+  // Makes every copy, then (when testoData is not empty) "0-Data.txt" holding it, and puts them in
+  // place in one step, the date file last. False after a message naming the file that could not be
+  // copied (or the folder that could not be changed): the folder then holds what it held before.
+  bool Completa(const std::string& testoData);
 
  private:
   void Chiudi();

@@ -557,7 +557,7 @@ void TFormCpxPer::EseguiCopiaDati() {
 
   bool errore = !cartellaOk || c.errore;
   // The chosen groups carry the date file, as every copy of them always did.
-  if (esportazione && !errore && !esportazione->Completa(!tutti)) errore = true;
+  if (esportazione && !errore && !esportazione->Completa(tutti ? std::string() : TestoDataSalvataggio())) errore = true;
   if (Ripristino && cartellaOk) {
     if (c.errore) {
       MostraErrore("Ripristino non eseguito: un file non è stato letto, i dati del programma sono rimasti invariati");

@@ -130,7 +130,7 @@ bool CopiaCartella(const std::string& origine, const std::string& destinazione, 
   if (!copia.Apri()) return false;
   if (mostraAttesa) MostraAttesa("Copia di backup su " + copia.Cartella());
   const bool trovati = qoSavPer::PianificaCartella(copia, origine, maschera, giaCopiati, sottocartella);
-  const bool ok = trovati && copia.Completa(true);
+  const bool ok = trovati && copia.Completa(TestoDataSalvataggio());
   if (mostraAttesa) ChiudiAttesa();
   return ok;
 }
@@ -249,7 +249,7 @@ EsitoSalvataggio EseguiSalvataggio() {
     qoSavPer::PianificaCartella(copia, c.Origine[2], "", &copiati, UltimaCartella(c.Origine[2]));
   qoSavPer::PianificaFoto(copia, c.Origine[0]);
   qoSavPer::PianificaImpostazioni(copia);
-  const bool completa = copia.Completa(true);
+  const bool completa = copia.Completa(TestoDataSalvataggio());
   ChiudiAttesa();
   if (!completa) return EsitoSalvataggio::CopiaNonRiuscita;
   const int oggi = CompattaData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi);

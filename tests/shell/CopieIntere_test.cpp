@@ -327,7 +327,7 @@ TEST_F(CopieTest, ABackupIntoAFolderAnotherProcessIsCopyingIntoIsRefused) {
             }),
             0);
   EXPECT_TRUE(DirectoryExists(salva + "~CopiaInCorso"));
-  EXPECT_TRUE(altra.Completa(true));
+  EXPECT_TRUE(altra.Completa(TestoDataSalvataggio()));
   EXPECT_EQ(Leggi(salva).at("CLIENTI.A1R"), prima.at("CLIENTI.A1R"));
 }
 
