@@ -22,6 +22,7 @@
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
+#include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
@@ -576,6 +577,10 @@ void TFormCpxPer::EseguiCopiaDati() {
       if (!fatto) {
         errore = true;
         MostraErrore("Ripristino non eseguito: i dati del programma sono rimasti invariati");
+      } else {
+        // Where the data as they were before stay, for whoever restored the wrong copy.
+        ScriviLogArchivio(1, "Ripristino degli archivi da \"" + altra + "\": i dati precedenti sono stati copiati in \"" +
+                                 sicurezza + "\"");
       }
     }
     qoCpxPer::SvuotaCartella(provvisoria);
