@@ -458,6 +458,20 @@ TEST_F(RipristinoTest, AnExportKilledAnywhereLeavesTheOldExportOrTheWholeNewOne)
   EXPECT_GT(c.nuovi, 0);
 }
 
+TEST_F(RipristinoTest, ARestoreFromAFolderAnotherProcessIsCopyingIntoIsRefused) {
+  SoloCartellaUno();
+  DatiEVecchioSalvataggio();
+  const Albero prima = Leggi(dati);
+  TCopiaInCartella altra(salva);
+  ASSERT_TRUE(altra.Apri());
+  EXPECT_EQ(qortest::EsitoInFiglio([this] {
+              ModalDriver::Reset();
+              return Ripristina(salva) == 1 && Mostrato("è in corso una copia dei dati") ? 0 : 1;
+            }),
+            0);
+  EXPECT_EQ(Leggi(dati), prima);
+}
+
 // ------------------------------------------------------------------ change of business
 
 class AttivitaTest : public CopieTest {
