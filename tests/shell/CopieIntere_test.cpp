@@ -394,6 +394,26 @@ TEST_F(RipristinoTest, ARestoreKilledAnywhereLeavesTheOldDataOrAllTheRestoredAnd
   EXPECT_EQ(ReadFileBytes(dati + "FT26A1.TST"), "fatture non salvate");
 }
 
+TEST_F(RipristinoTest, ARestoreCutByAPowerCutLeavesTheOldDataOrAllTheRestored) {
+  WriteFileBytes(dati + "CLIENTI.A1R", "vecchi clienti");
+  WriteFileBytes(dati + "CLIENTI.A1K", "vecchia struttura");
+  const std::string da = dir + "Copia/";
+  ForceDirectories(da);
+  WriteFileBytes(da + "CLIENTI.A1R", std::string(600, 'n'));
+  WriteFileBytes(da + "CLIENTI.A1K", "nuova struttura");
+  WriteFileBytes(da + "CLIENTI.NCD", "nomi");
+  const Albero prima = Leggi(dati);
+  ASSERT_EQ(qortest::EsitoInFiglio([&] { return Ripristina(da); }), 0);
+  const Albero dopo = Leggi(dati);
+  Poni(dati, prima);
+  // Each of the 3 files gathered beside the data folder and each of the 2 safety copies forced with
+  // its folder; then the posting: its journal and folder, each restored file, the data folder, the
+  // journal's removal (and its folder once more).
+  qortest::ProvaVecchioONuovo<Albero>(
+      dati, "restore of 3 files", 2 * (3 + 2) + 9, [&] { ASSERT_EQ(Ripristina(da), 0); }, [&] { return Leggi(dati); },
+      prima, dopo);
+}
+
 TEST_F(RipristinoTest, ARestoreOnAFullDiskLeavesTheDataAsTheyWereAndSaysSo) {
   WriteFileBytes(dati + "CLIENTI.A1R", "vecchi clienti");
   WriteFileBytes(dati + "CLIENTI.A1K", "vecchia struttura");
