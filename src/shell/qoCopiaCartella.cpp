@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <set>
 
@@ -78,7 +77,7 @@ void TogliLavoro(const std::string& lavoro) {
 
 // Writes and forces a whole small file.
 bool ScriviForzato(const std::string& percorso, const std::string& testo) {
-  const int fd = filecalls::Apri(Os(percorso), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  const int fd = filecalls::Apri(Os(percorso), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
   if (fd < 0) return false;
   const bool ok = filecalls::ScriviA(fd, testo.data(), static_cast<int64_t>(testo.size()), 0) &&
                   filecalls::ForzaFile(fd) == 0;
@@ -95,7 +94,7 @@ int PrendiBlocco(const std::string& cartella, std::unique_ptr<TFileLock>& guardi
   occupata = false;
   const std::string nome = Os(cartella + kBlocco);
   for (int prova = 0; prova < 5; ++prova) {
-    const int fd = filecalls::Apri(nome, O_RDWR | O_CREAT, 0666);
+    const int fd = filecalls::Apri(nome, O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
     if (fd < 0) return -1;
     guardia = std::make_unique<TFileLock>();
     if (!guardia->TryLock(fd)) {
@@ -128,7 +127,7 @@ struct Voce {
   std::string relativo;
 };
 
-// The list of a switch: nullopt-like false when missing, cut short or not this program's.
+// The list of a switch; false when it is missing, cut short or not this program's.
 bool LeggiElenco(const std::string& lavoro, std::vector<Voce>& voci) {
   std::string testo;
   if (ReadRegularFile(lavoro + kElenco, testo, kMassimoElenco) != TBoundedRead::Done) return false;
