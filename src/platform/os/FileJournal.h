@@ -109,6 +109,11 @@ void SetJournalLocks(const std::string& holder, const std::vector<std::string>& 
 // these two folders and a path beneath it; a change to a file outside both is refused (EXDEV).
 // Each process names its own second folder; a journal is undone against the reader's.
 void SetJournalSecondFolder(const std::string& folder);
+// The folder of this station's own program (never shared): a random key kept there (made on first
+// use, mode 0600) seals the journals this process writes. Only a journal sealed with it may act on
+// files of the second folder, which lies outside the data folder; any other (planted in the shared
+// folder, another station's, an earlier version's) acts on the data folder alone.
+void SetJournalKeyFolder(const std::string& folder);
 // The journals' folder is a plain folder (not a link, not a file); reason (when given) says why not.
 bool JournalFolderSound(const std::string& folder, std::string* reason = nullptr);
 
@@ -144,6 +149,9 @@ struct TUndo {
   // Failed: the files changed since the posting stopped (nothing was put back, so that no later
   // change is taken back).
   std::vector<std::string> Changed;
+  // Files outside the data folder (of the second folder) the journal names but was not let act on:
+  // it was not sealed by this station.
+  std::vector<std::string> Outside;
   std::string Reason;  // Failed: the file that could not be put back and why; Foreign: what is wrong
   std::string Description, Station;
   // The named locks the writer held when it stopped, and the token of its run (SetJournalLocks).
