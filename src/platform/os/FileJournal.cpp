@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -75,7 +76,7 @@ void PutText(std::string& s, const std::string& t) {
 }
 
 struct Lettore {
-  const std::string& s;
+  std::string_view s;
   size_t p = 0;
   bool ok = true;
   uint64_t Num(int n) {
@@ -94,12 +95,12 @@ struct Lettore {
       ok = false;
       return {};
     }
-    std::string t = s.substr(p, n);
+    std::string t(s.substr(p, n));
     p += n;
     return t;
   }
   std::string Rest() {
-    std::string t = s.substr(p);
+    std::string t(s.substr(p));
     p = s.size();
     return t;
   }
@@ -291,7 +292,7 @@ bool TestoLimitato(Lettore& l, std::string& t) {
     l.ok = false;
     return false;
   }
-  t = l.s.substr(l.p, static_cast<size_t>(n));
+  t.assign(l.s.substr(l.p, static_cast<size_t>(n)));
   l.p += static_cast<size_t>(n);
   return true;
 }
@@ -466,6 +467,8 @@ Lettura LeggiGiornale(const std::string& byte, const std::string& nome, Giornale
   Lettore l{byte};
   l.p = g.testata.fine;
   g.fineValida = g.fineCommit = l.p;
+  // The smallest record takes 15 bytes: room for as many as the bytes can hold, within the bound.
+  g.voci.reserve(std::min(kVociMassime, (byte.size() - l.p) / 15));
   auto estraneo = [&](const char* perche) {
     g.perche = perche;
     return Lettura::Estraneo;
@@ -474,10 +477,10 @@ Lettura LeggiGiornale(const std::string& byte, const std::string& nome, Giornale
     const uint32_t len = static_cast<uint32_t>(l.Num(4));
     const uint32_t crc = static_cast<uint32_t>(l.Num(4));
     if (len > byte.size() - l.p) break;
-    const std::string corpo = byte.substr(l.p, len);
+    const std::string_view corpo = std::string_view(byte).substr(l.p, len);
     const size_t inizioCorpo = l.p;
     l.p += len;
-    if (Crc(corpo) != crc) break;
+    if (crc32x::Crc32(0, corpo.data(), corpo.size()) != crc) break;
     if (g.voci.size() + g.impronte.size() >= kVociMassime) return estraneo("contiene troppe registrazioni");
     Lettore r{corpo};
     Voce v;
@@ -623,31 +626,48 @@ struct Annullamento {
     for (const auto& [k, fd] : aperti) close(fd);
   }
   // The file a record rewrites in place, open for writing: -1 (with perche) when it cannot be.
+  // The record whose file Aperto gave last from aperti, and that descriptor: a file's records come
+  // one after another, and the next one's needs no lookup.
+  const Voce* ultima = nullptr;
+  int ultimoFd = -1;
   int Aperto(const Voce& v, struct stat& st) {
+    const bool dimensione = v.tipo == 'S';
+    if (ultima && ultima->radice == v.radice && ultima->rel == v.rel) {
+      ultima = &v;
+      return dimensione && fstat(ultimoFd, &st) != 0 ? -1 : ultimoFd;
+    }
     const Chiave k{v.radice, v.rel};
-    if (const auto it = aperti.find(k); it != aperti.end()) return fstat(it->second, &st) == 0 ? it->second : -1;
+    if (const auto it = aperti.find(k); it != aperti.end()) {
+      ultima = &v;
+      ultimoFd = it->second;
+      return dimensione && fstat(it->second, &st) != 0 ? -1 : it->second;
+    }
     const int fd = ApriDaRiscrivere(v, *this, st);
     if (fd < 0) return -1;
     if (aperti.size() < kAperti) {
       aperti.emplace(k, fd);
+      ultima = &v;
+      ultimoFd = fd;
     } else {
       daForzare.insert(k);
     }
     return fd;
   }
-  // Done with a descriptor Aperto gave.
-  void Lascia(const Voce& v, int fd) {
-    if (!aperti.count({v.radice, v.rel})) close(fd);
+  // Done with a descriptor Aperto gave: one not kept in aperti is closed.
+  void Lascia(int fd) {
+    if (!(ultima && fd == ultimoFd)) close(fd);
   }
   // The file of a record about to change its name (deleted or put back): what was written into it
   // reaches the disk first, and no descriptor of it outlives the name.
   bool ForzaPrima(const Voce& v) {
+    if (aperti.empty() && daForzare.empty()) return true;
     const Chiave k{v.radice, v.rel};
     bool ok = true;
     if (const auto it = aperti.find(k); it != aperti.end()) {
       ok = ForzaFile(it->second) || Rifiuta(v, Errore(errno));
       close(it->second);
       aperti.erase(it);
+      ultima = nullptr;
     } else if (daForzare.erase(k)) {
       ok = ForzaPerNome(k) || Rifiuta(v, Errore(errno));
     }
@@ -681,11 +701,10 @@ struct Annullamento {
     return false;
   }
   std::string Nome(const Voce& v) const { return nomiRadici[v.radice] + "/" + v.rel; }
+  std::set<std::pair<dev_t, ino_t>> toccateNote;
   void Toccata(int dir) {
-    struct stat st{}, altra{};
-    if (fstat(dir, &st) != 0) return;
-    for (int fd : toccate)
-      if (fstat(fd, &altra) == 0 && altra.st_dev == st.st_dev && altra.st_ino == st.st_ino) return;
+    struct stat st{};
+    if (fstat(dir, &st) != 0 || !toccateNote.insert({st.st_dev, st.st_ino}).second) return;
     const int copia = fcntl(dir, F_DUPFD_CLOEXEC, 0);
     if (copia >= 0) toccate.push_back(copia);
   }
@@ -739,22 +758,20 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
   switch (v.tipo) {
     case 'N': {
       std::string base;
-      const int dir = CartellaSotto(a.radici[v.radice], v.rel, base);
+      // A file right in its working folder (most of them) needs no folder opened.
+      const bool sotto = v.rel.find('/') != std::string::npos;
+      const int dir = sotto ? CartellaSotto(a.radici[v.radice], v.rel, base) : a.radici[v.radice];
+      if (!sotto) base = v.rel;
       if (dir < 0) return errno == ENOENT || a.Rifiuta(v, Errore(errno));
-      struct stat st{};
+      // A folder is never removed (unlinkat without AT_REMOVEDIR refuses it).
       bool ok = true;
-      if (fstatat(dir, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-          ok = a.Rifiuta(v, "è una cartella");
-        } else if (unlinkat(dir, base.c_str(), 0) != 0 && errno != ENOENT) {
-          ok = a.Rifiuta(v, Errore(errno));
-        } else {
-          a.Toccata(dir);
-        }
-      } else if (errno != ENOENT) {
+      if (unlinkat(dir, base.c_str(), 0) == 0)
+        a.Toccata(dir);
+      else if (errno == EISDIR || errno == EPERM)
+        ok = a.Rifiuta(v, "è una cartella");
+      else if (errno != ENOENT)
         ok = a.Rifiuta(v, Errore(errno));
-      }
-      close(dir);
+      if (sotto) close(dir);
       return ok;
     }
     case 'S':
@@ -772,7 +789,7 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
       } else {
         ok = ftruncate(fd, v.numero) == 0 || a.Rifiuta(v, Errore(errno));
       }
-      a.Lascia(v, fd);
+      a.Lascia(fd);
       return ok;
     }
     case 'K': {
@@ -834,12 +851,15 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
 // undo in the same tick of the folder's clock as the posting leaves the folder's time unchanged,
 // and a file put back unseen would be made a second time by another letter case.
 bool Annulla(const Voce& v, const std::string& byte, Annullamento& a) {
-  const std::string nome = a.Nome(v);
   if (v.radice != 0 && !a.sigillato) return true;  // named in the result's fuori
-  if ((v.tipo == 'N' || v.tipo == 'K') && !a.ForzaPrima(v)) return false;
+  // Bytes put back change no name.
+  if (v.tipo != 'N' && v.tipo != 'K') return Rimetti(v, byte, a);
+  if (!a.ForzaPrima(v)) return false;
+  const std::string nome = a.Nome(v);
   TModificaCartella modifica(nome);
   const bool ok = Rimetti(v, byte, a);
-  modifica.Fatta(access(nome.c_str(), F_OK) == 0);
+  // Done: a file made is gone, a kept one is back; otherwise the disk says.
+  modifica.Fatta(ok ? v.tipo == 'K' : access(nome.c_str(), F_OK) == 0);
   return ok;
 }
 
@@ -971,14 +991,34 @@ std::string StatoLasciato(const Indice& indice, const Chiave& chiave, const Impr
   const int64_t z = st.st_size;
   if (prima < 0 || z < std::min(imp.dopo.minimo, prima) || z > std::max(prima, imp.dopo.dim))
     return "ha una dimensione che la registrazione non poteva lasciare: " + cambiato;
-  char buf[T::kSettore];
-  for (const T::Pezzo& p : imp.dopo.pezzi) {
+  // The pieces (in order, apart) are read in runs of those that lie near each other, not one read
+  // each; a gap between them is read only up to a sector, so the bytes read stay within the pieces'
+  // own and a sector each.
+  constexpr int64_t kFinestra = int64_t(1) << 16;
+  std::string finestra;
+  int64_t da = 0, a2 = 0;  // finestra holds [da, a2)
+  const std::vector<T::Pezzo>& pezzi = imp.dopo.pezzi;
+  for (size_t i = 0; i < pezzi.size(); ++i) {
+    const T::Pezzo& p = pezzi[i];
     if (p.off >= z) continue;  // past the size: the sizes were checked above
     const int64_t fine = p.off + p.n;
     // The end inside a piece: a write of the commit cut short (a full disk) where the file grows
     // or was cut; what it holds cannot be judged, and the undo cuts it off or writes its old bytes.
     if (fine > z && p.off >= imp.dopo.minimo) continue;
-    if (fine > z || !LeggiEsatti(fd, buf, p.n, p.off)) return cambiato;
+    if (fine > z) return cambiato;
+    if (p.off < da || fine > a2) {
+      int64_t fino = fine;
+      for (size_t k = i + 1; k < pezzi.size(); ++k) {
+        const int64_t f = pezzi[k].off + pezzi[k].n;
+        if (pezzi[k].off - fino > T::kSettore || f - p.off > kFinestra || f > z) break;
+        fino = f;
+      }
+      finestra.resize(static_cast<size_t>(fino - p.off));
+      if (!LeggiEsatti(fd, finestra.data(), fino - p.off, p.off)) return cambiato;
+      da = p.off;
+      a2 = fino;
+    }
+    const char* buf = finestra.data() + (p.off - da);
     if (fine <= imp.dopo.dim && CrcDi(buf, p.n) == p.crc) continue;          // as the commit left it
     if (fine <= prima && VecchiUguali(vecchi, byte, p.off, p.n, buf)) continue;  // as before
     if (p.off >= imp.dopo.minimo && TuttiZero(buf, p.n)) continue;          // not yet on the disk
@@ -992,6 +1032,7 @@ std::string StatoLasciato(const Indice& indice, const Chiave& chiave, const Impr
 std::vector<std::pair<std::string, std::string>> CambiatiDopo(const Giornale& g, const std::string& byte,
                                                                Annullamento& a) {
   std::vector<std::pair<std::string, std::string>> out;
+  if (g.impronte.empty()) return out;  // an earlier version's journal: nothing to check against
   // One pass over the records: each file's records gathered, in the order the files first appear.
   std::unordered_map<Chiave, Indice, HashChiave> indici;
   std::vector<const Voce*> ordine;
@@ -1032,11 +1073,18 @@ struct Risultato {
 // The files the records name, each once, in the order of their first record; those outside the data
 // folder of a journal this station did not seal go to fuori instead.
 void FileNominati(const Giornale& g, const Annullamento& a, Risultato& out) {
-  std::unordered_set<std::string> visti;
+  // Looked up by the records' own names: nothing copied for a name met before.
+  struct Hash {
+    size_t operator()(const Voce* v) const { return std::hash<std::string>()(v->rel) ^ static_cast<size_t>(v->radice); }
+  };
+  struct Uguale {
+    bool operator()(const Voce* x, const Voce* y) const { return x->radice == y->radice && x->rel == y->rel; }
+  };
+  std::unordered_set<const Voce*, Hash, Uguale> visti;
+  visti.reserve(g.voci.size());
   for (const Voce& v : g.voci) {
-    std::string n = a.Nome(v);
-    if (!visti.insert(n).second) continue;
-    (v.radice != 0 && !a.sigillato ? out.fuori : out.files).push_back(std::move(n));
+    if (!visti.insert(&v).second) continue;
+    (v.radice != 0 && !a.sigillato ? out.fuori : out.files).push_back(a.Nome(v));
   }
 }
 
