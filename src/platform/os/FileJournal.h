@@ -118,10 +118,11 @@ void SetJournalKeyFolder(const std::string& folder);
 bool JournalFolderSound(const std::string& folder, std::string* reason = nullptr);
 
 // Journals in the journals' folder are read as hostile input: only regular files with one name and
-// at most 64 MB are opened (never a FIFO or a link); a path is resolved beneath its working folder
-// without following a link at any step; kept files are only the journal's own; sizes and offsets
-// only those a posting records. A journal that breaks a rule is moved aside ("Scartato_...") and
-// never acted on.
+// at most 64 MB are opened (never a FIFO or a link), with fewer than 2^20 records; a path is
+// resolved beneath its working folder without following a link at any step; kept files are only
+// the journal's own, with that one name; sizes and offsets only those a posting records. A journal
+// that breaks a rule is moved aside ("Scartato_...") and never acted on. Reading and undoing take
+// time in proportion to the journal's size (each file put back forced once).
 enum class TLeftJournalState {
   Dead,          // its writer, of this host, died: to be undone
   OtherStation,  // written on another host: undone only on the user's word
