@@ -90,6 +90,31 @@ class PiantatiTest : public qortest::ArchiviTest {
   }
 };
 
+// The cash-journal folder outside the data folder (the station's own): a journal naming this
+// station, planted in the shared folder, is undone in the data folder; its records of the cash
+// folder are left, and the user is told which files.
+TEST_F(PiantatiTest, APlantedJournalLeavesTheCashFolderOutsideAndSaysSo) {
+  Cartelle.CartellaPrimaNota = casa;
+  GiornaleProva("incasso")
+      .S(1, "bashrc", 9)
+      .B(1, "bashrc", 0, "rm -rf ~!")
+      .N(1, "segreto")
+      .S(0, "Conti.Dat", 10)
+      .B(0, "Conti.Dat", 0, "0123456789")
+      .Scrivi(J());
+  const auto fuori = Fotografia(casa);
+  std::string detto;
+  bool attiva = false;
+  ASSERT_EQ(Avvio(false, detto, attiva), 0);
+  EXPECT_EQ(Fotografia(casa), fuori);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "Conti.Dat"), "0123456789");
+  EXPECT_TRUE(attiva) << detto;
+  EXPECT_NE(detto.find("annullata nella cartella dei dati: \"incasso\". File riportati com'erano prima: Conti.Dat."),
+            std::string::npos)
+      << detto;
+  EXPECT_NE(detto.find("(bashrc, segreto) non sono stati toccati"), std::string::npos) << detto;
+}
+
 TEST_F(PiantatiTest, PlantedJournalsActOnlyBeneathTheDataFolderAndTheUserIsTold) {
   const std::string conti = "Conti.Dat";
   struct Caso {
@@ -141,7 +166,8 @@ TEST_F(PiantatiTest, PlantedJournalsActOnlyBeneathTheDataFolderAndTheUserIsTold)
          ASSERT_EQ(link((casa + "segreto").c_str(), (J() + ".1").c_str()), 0);
          GiornaleProva("x").K(0, "preso.dat", "Reg_7_00000000000a.jnl.1").Scrivi(J());
        },
-       "annullata per intero", true, "XXXXXXXXXX"},
+       // Never put in place: the next posting would write the file outside.
+       "la sua copia ha più di un nome", false, "XXXXXXXXXX"},
       {"giornale collegamento", [&] { ASSERT_EQ(symlink((casa + "bashrc").c_str(), J().c_str()), 0); },
        "non è un file normale", true, "XXXXXXXXXX"},
       {"giornale FIFO", [&] { ASSERT_EQ(mkfifo(J().c_str(), 0644), 0); }, "non è un file normale", true, "XXXXXXXXXX"},
