@@ -34,6 +34,7 @@
 #include "platform/ui/Layout.h"
 
 ServizioDi<TCancellaMovimentiDocMag> CancellaMovimentiDocMag{"CancellaMovimentiDocMag"};
+ServizioDi<TDocumentoCancellato> DocumentoCancellato{"DocumentoCancellato"};
 
 namespace qoCancDc {
 namespace {
@@ -255,6 +256,8 @@ bool CancellaDocumenti(int32_t da, int32_t a) {
   SbloccaDocumenti();
   ChiudiAttesa();
   if (esito != qoCancDc::EsitoMarcaCanc::Marcato || (fallita && marcati.empty())) return false;
+  if (DocumentoCancellato)
+    for (int32_t n : marcati) DocumentoCancellato(n);
   // The freed numbers at the end of the series are proposed again, once all of them are free.
   const bool tutti = !marcati.empty() && marcati.back() == fine;
   if (tutti && LeggiProssimoNumero() && DocAttivo.NumDocAttivo == fine + 1 && DocAttivo.NumDocAttivo > 1) {
@@ -292,6 +295,8 @@ bool CancellaTuttiDocumenti(int32_t ultimo) {
   for (const char* est : {"TST", "KEY", "DTT", "NID", "DAT"}) CancellaFile(CreaNomeFileDoc(est, true));
   const bool ok = reg.Conferma();  // told when it failed
   SbloccaDocumenti();
+  if (ok && DocumentoCancellato)
+    for (int32_t n : cancellati) DocumentoCancellato(n);
   ChiudiAttesa();
   if (!ok) return false;
   qoCancDc::MostraRiepilogoCanc(qoCancDc::TestoRiepilogoCanc(cancellati, false));

@@ -292,6 +292,9 @@ void FormMirror::ShowWindow(bool modal) {
     win_->winId();
     if (owner && owner != win_ && owner->windowHandle() && win_->windowHandle())
       win_->windowHandle()->setTransientParent(owner->windowHandle());
+    owner_ = owner != win_ ? dynamic_cast<QoFormWindow*>(owner) : nullptr;
+  } else {
+    owner_ = nullptr;
   }
   state_ = f.WindowState;
   if (state_ == wsMaximized)
@@ -310,6 +313,15 @@ void FormMirror::ShowWindow(bool modal) {
 void FormMirror::HideWindow() {
   grabPending_ = false;
   if (win_) win_->hide();
+  // The window it was opened from takes the keyboard back, in the control that had it: a window
+  // manager may leave the focus with no window, and what is typed next would be lost.
+  QPointer<QoFormWindow> owner = owner_;
+  owner_ = nullptr;
+  if (!owner || !owner->isVisible() || !owner->m_) return;
+  FormMirror* om = owner->m_;
+  om->active_ = nullptr;
+  om->SyncFocus();
+  owner->activateWindow();
 }
 
 void FormMirror::Painted() {
