@@ -669,6 +669,7 @@ bool StesseRighe(const std::vector<RecRigaDoc>& a, const std::vector<RecRigaDoc>
 struct LettiRighe {
   int32_t righe = 0;
   uint32_t crc = 0;
+  int32_t annullate = 0;  // lines of the chain marked cancelled (a deletion stopped half way)
 };
 LettiRighe ultimaLetturaRighe;
 
@@ -1545,6 +1546,7 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
       }
       qoglDoc::ultimaLetturaRighe.crc = qoglDoc::Crc32(qoglDoc::ultimaLetturaRighe.crc, b.Bytes().data(), DIM_RIGA_LISTA);
       ++qoglDoc::ultimaLetturaRighe.righe;
+      if (d.Stato == 'A') ++qoglDoc::ultimaLetturaRighe.annullate;
       RecRigaDoc* r = NuovaRiga();
       r->Riga = d.Riga;
       AccodaRiga(r);
@@ -2306,6 +2308,35 @@ void ControllaSetDocumenti(const std::string& dove, const std::string& etichetta
 
 }  // namespace
 }  // namespace qoglDoc
+
+bool DocumentoIntegro(std::string& difetto) {
+  using qoglDoc::EsitoSet;
+  difetto.clear();
+  if (BloccaDocumentiLettura()) {
+    difetto = "archivio occupato da un'altra postazione, non controllato";
+    return false;
+  }
+  const qoglDoc::LetturaSet p = qoglDoc::LeggiSet(false);
+  const int32_t annullate = qoglDoc::ultimaLetturaRighe.annullate;
+  const qoglDoc::DocumentoLetto letto = qoglDoc::Memoria();
+  const int32_t letti = ControlliDoc.DocumentiLetti;
+  const qoglDoc::LetturaSet g = qoglDoc::LeggiSet(true);
+  ControlliDoc.DocumentiLetti = letti;
+  const bool uguali = g.esito == EsitoSet::Integro && qoglDoc::StessoDocumento(letto, qoglDoc::Memoria());
+  qoglDoc::Ripristina(letto);
+  SbloccaDocumenti();
+  if (p.esito == EsitoSet::TestataDanneggiata || p.esito == EsitoSet::RigheDanneggiate)
+    difetto = p.errore;
+  else if (p.esito == EsitoSet::Integro && annullate > 0)
+    difetto = "Testata doc. " + std::to_string(ChiaveDoc.Progressivo) + " con " + std::to_string(annullate) +
+              " righe di dettaglio cancellate";
+  else if (p.esito == EsitoSet::Integro && !uguali)
+    difetto = std::string("copia di sicurezza ") + (g.esito == EsitoSet::Integro ? "diversa" : "danneggiata o mancante");
+  else if (p.esito == EsitoSet::Libero && g.esito != EsitoSet::Libero)
+    difetto = p.perso ? "Key mancante nell'archivio principale"
+                      : "copia di sicurezza con un documento cancellato nell'archivio principale";
+  return difetto.empty();
+}
 
 void ControllaDocumentiTipo(uint32_t tipo, int32_t primoAnno, int32_t ultimoAnno, bool& errori) {
   DocAttivo.TipoDocAttivo = tipo;

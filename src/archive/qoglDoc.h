@@ -101,6 +101,12 @@ extern RecControlliDoc ControlliDoc;
 bool LeggiDocumento();
 // Key and header only, main set.
 bool LeggiTestataDocumento();
+// Whether NumDocAttivo's document stands whole: whole in the main set and the same in the twin, or
+// free in both. Otherwise false, with what is wrong in the words of the integrity check's list
+// (a header that is missing or not the key's, a line chain cut or not the header's, a twin that
+// differs or lacks it). Nothing is mended; key, header and lines are left as the main set gives
+// them. Under the set's shared lock (refused: false, and said so in difetto).
+bool DocumentoIntegro(std::string& difetto);
 void LeggiRecordChiave(bool blocca, bool gemello);
 void LeggiRecordTestata(bool blocca, bool gemello);
 // The header of ChiaveDoc with only the fields the analyses over many documents read

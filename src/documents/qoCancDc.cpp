@@ -1,5 +1,7 @@
 #include "documents/qoCancDc.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "archive/qoDatPwo.h"
@@ -18,6 +20,7 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
+#include "common/qoRegistraz.h"
 #include "common/qoVisAgg.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -73,66 +76,84 @@ void RestituisciImpegnatoCanc(int32_t n) {
 
 enum class EsitoMarcaCanc { Marcato, Saltato, DettaglioMancante };
 
-// Marks documents da to a (a cut at the last key record) of one file set; the numbers marked go
-// to marcati. Before each document of the main set is marked its committed quantities go back.
-EsitoMarcaCanc MarcaFileDocCanc(bool gemello, int32_t da, int32_t& a, bool impegna, std::vector<int32_t>& marcati) {
-  TQorFile chiavi, testate, righe;
-  if (!FileExists(CreaNomeFileDoc("KEY", gemello)) ||
-      !chiavi.OpenReadWrite(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC))
-    return EsitoMarcaCanc::Saltato;
-  const int64_t ultimo = chiavi.Size() - 1;
-  if (da > ultimo) return EsitoMarcaCanc::Saltato;
-  if (a > ultimo) a = static_cast<int32_t>(ultimo);
-  if (!FileExists(CreaNomeFileDoc("TST", gemello)) ||
-      !testate.OpenReadWrite(CreaNomeFileDoc("TST", gemello), DIM_TESTATA_DOC))
-    return EsitoMarcaCanc::Saltato;
-  if (!FileExists(CreaNomeFileDoc("DTT", gemello)) ||
-      !righe.OpenReadWrite(CreaNomeFileDoc("DTT", gemello), DIM_DETTAGLIO_DOC)) {
-    ChiudiAttesa();
-    MostraErrore("Attenzione! Archivio dettaglio documento non trovato, cancellazione annullata.");
-    return EsitoMarcaCanc::DettaglioMancante;
-  }
-  const int64_t numTestate = testate.Size();
-  const int64_t numRighe = righe.Size();
-  const RecTestataDoc vuota = [] {
-    RecTestataDoc t = TestataAzzerataCanc();
-    t.Stato = 'A';
-    return t;
-  }();
-  TRecBuf rec(DIM_CHIAVE_DOC);
-  TRecBuf recTestata(DIM_TESTATA_DOC);
-  ScriviTestataRecord(vuota, recTestata);
-  std::string riga(DIM_DETTAGLIO_DOC, '\0');
-  try {
-    for (int32_t n = da; n <= a; ++n) {
-      if (impegna) RestituisciImpegnatoCanc(n);
-      std::string k(DIM_CHIAVE_DOC, '\0');
-      chiavi.CheckedReadAt(n, k.data());
-      RecChiaveDoc chiave;
-      LeggiChiaveRecord(TRecBuf(k), chiave);
-      if (chiave.RecordTestata >= 0 && chiave.RecordTestata < numTestate) {
-        testate.CheckedWriteAt(chiave.RecordTestata, recTestata.Bytes().data());
-        AggiornaTestoAttesa("Cancello il documento N. " + std::to_string(n));
-      }
-      // The line chain, guarded against a loop by the file's own size.
-      int64_t passi = 0;
-      for (int32_t r = chiave.RecordRiga; r >= 0 && r < numRighe && passi <= numRighe; ++passi) {
-        righe.CheckedReadAt(r, riga.data());
-        RecDettaglioDoc d;
-        LeggiDettaglioRecord(TRecBuf(riga), d);
-        riga[DIM_DETTAGLIO_DOC - 1] = 'A';
-        righe.CheckedWriteAt(r, riga.data());
-        r = d.Succ;
-      }
-      ScriviChiaveRecord(ChiaveAzzerata(), rec);
-      chiavi.CheckedWriteAt(n, rec.Bytes().data());
-      marcati.push_back(n);
+// One file set (main or twin) of the deletion: which of its numbers can be marked, and the
+// marking of one document in it. The files are opened inside each posting that writes them.
+class SetCanc {
+ public:
+  // Whether the set can be marked from da on; a is cut at its last key record.
+  EsitoMarcaCanc Prepara(bool gemello, int32_t da, int32_t& a) {
+    gemello_ = gemello;
+    if (!FileExists(Nome("KEY")) || !chiavi_.OpenRead(Nome("KEY"), DIM_CHIAVE_DOC)) return EsitoMarcaCanc::Saltato;
+    const int64_t ultimo = chiavi_.Size() - 1;
+    chiavi_.Close();
+    if (da > ultimo) return EsitoMarcaCanc::Saltato;
+    if (a > ultimo) a = static_cast<int32_t>(ultimo);
+    if (!FileExists(Nome("TST"))) return EsitoMarcaCanc::Saltato;
+    if (!FileExists(Nome("DTT"))) {
+      ChiudiAttesa();
+      MostraErrore("Attenzione! Archivio dettaglio documento non trovato, cancellazione annullata.");
+      return EsitoMarcaCanc::DettaglioMancante;
     }
-  } catch (const EInOutError& e) {
-    ScriviLogDebug("CancellaDocumenti " + CreaNomeFileDoc("KEY", gemello), e.ErrorCode);
+    ultimo_ = a;
+    pronto_ = true;
+    return EsitoMarcaCanc::Marcato;
   }
-  return EsitoMarcaCanc::Marcato;
-}
+  bool Pronto() const { return pronto_; }
+  int32_t Ultimo() const { return ultimo_; }
+  bool Apri() {
+    return chiavi_.OpenReadWrite(Nome("KEY"), DIM_CHIAVE_DOC) &&
+           testate_.OpenReadWrite(Nome("TST"), DIM_TESTATA_DOC) &&
+           righe_.OpenReadWrite(Nome("DTT"), DIM_DETTAGLIO_DOC);
+  }
+  void Chiudi() {
+    chiavi_.Close();
+    testate_.Close();
+    righe_.Close();
+  }
+  // Header, line chain and key of document n marked cancelled, the key written last; throws
+  // EInOutError when a record cannot be read or written.
+  void Marca(int32_t n) {
+    RecTestataDoc vuota = TestataAzzerataCanc();
+    vuota.Stato = 'A';
+    const int64_t numTestate = testate_.Size();
+    const int64_t numRighe = righe_.Size();
+    std::string k(DIM_CHIAVE_DOC, '\0');
+    chiavi_.CheckedReadAt(n, k.data());
+    RecChiaveDoc chiave;
+    LeggiChiaveRecord(TRecBuf(k), chiave);
+    if (chiave.RecordTestata >= 0 && chiave.RecordTestata < numTestate) {
+      TRecBuf recTestata(DIM_TESTATA_DOC);
+      ScriviTestataRecord(vuota, recTestata);
+      testate_.CheckedWriteAt(chiave.RecordTestata, recTestata.Bytes().data());
+      AggiornaTestoAttesa("Cancello il documento N. " + std::to_string(n));
+    }
+    // The line chain, guarded against a loop by the file's own size.
+    std::string riga(DIM_DETTAGLIO_DOC, '\0');
+    int64_t passi = 0;
+    for (int32_t r = chiave.RecordRiga; r >= 0 && r < numRighe && passi <= numRighe; ++passi) {
+      righe_.CheckedReadAt(r, riga.data());
+      RecDettaglioDoc d;
+      LeggiDettaglioRecord(TRecBuf(riga), d);
+      riga[DIM_DETTAGLIO_DOC - 1] = 'A';
+      righe_.CheckedWriteAt(r, riga.data());
+      r = d.Succ;
+    }
+    TRecBuf rec(DIM_CHIAVE_DOC);
+    ScriviChiaveRecord(ChiaveAzzerata(), rec);
+    chiavi_.CheckedWriteAt(n, rec.Bytes().data());
+  }
+  std::string Nome(const char* est) const { return CreaNomeFileDoc(est, gemello_); }
+
+ private:
+  bool gemello_ = false;
+  bool pronto_ = false;
+  int32_t ultimo_ = 0;
+  TQorFile chiavi_, testate_, righe_;
+};
+
+// Documents deleted in one posting, at most: a long range commits as it goes, each document whole.
+constexpr int kDocumentiPerRegistrazioneCanc = 250;
+constexpr int64_t kBytePerRegistrazioneCanc = 16 << 20;
 
 std::string TestoRiepilogoCanc(const std::vector<int32_t>& numeri, bool unSolo) {
   std::string s = unSolo ? "Cancellato Documento N." : "Cancellati Documenti:";
@@ -169,20 +190,77 @@ bool CancellaDocumenti(int32_t da, int32_t a) {
     return false;
   }
   const bool impegna = TipoDocImpegnaMerce();
-  std::vector<int32_t> marcati, marcatiGemello;
-  int32_t fine = a;
-  const qoCancDc::EsitoMarcaCanc esito = qoCancDc::MarcaFileDocCanc(false, da, fine, impegna, marcati);
+  qoCancDc::SetCanc principale, gemello;
+  int32_t fine = a, fineGemello = a;
+  const qoCancDc::EsitoMarcaCanc esito = principale.Prepara(false, da, fine);
+  if (esito != qoCancDc::EsitoMarcaCanc::DettaglioMancante) gemello.Prepara(true, da, fineGemello);
+  // Each document goes from both sets, with the committed quantities it gives back, in one
+  // posting: killed, cut by a full disk or by a power cut it is there whole or gone whole, never
+  // torn nor in one set only. Several documents share a posting (fewer forced writes).
+  std::vector<int32_t> marcati;
+  const int32_t ultimo = std::max(principale.Pronto() ? principale.Ultimo() : da - 1,
+                                  gemello.Pronto() ? gemello.Ultimo() : da - 1);
+  std::optional<TRegistrazione> reg;
+  std::vector<int32_t> inCorso;
+  bool fallita = false;
+  auto conferma = [&] {
+    principale.Chiudi();
+    gemello.Chiudi();
+    const bool ok = reg->Conferma();
+    reg.reset();
+    if (ok) marcati.insert(marcati.end(), inCorso.begin(), inCorso.end());
+    inCorso.clear();
+    return ok;
+  };
+  // Stops the run: the open posting, and what it wrote, is dropped (the documents before it stay).
+  auto interrompi = [&](int32_t n, const std::string& perche) {
+    principale.Chiudi();
+    gemello.Chiudi();
+    reg.reset();
+    inCorso.clear();
+    fallita = true;
+    ChiudiAttesa();
+    MostraErrore("Impossibile cancellare il documento N. " + std::to_string(n) + ": " + perche);
+  };
+  for (int32_t n = da; n <= ultimo && !fallita; ++n) {
+    const bool marcaPrincipale = principale.Pronto() && n <= principale.Ultimo();
+    const bool marcaGemello = gemello.Pronto() && n <= gemello.Ultimo();
+    if (!reg) {
+      reg.emplace("Cancellazione dei documenti da N. " + std::to_string(n) + " " + FormattaSiglaFileDoc());
+      if (!reg->Attiva()) {  // told why
+        reg.reset();
+        fallita = true;
+        break;
+      }
+      if ((principale.Pronto() && !principale.Apri()) || (gemello.Pronto() && !gemello.Apri())) {
+        interrompi(n, "archivio non apribile");
+        break;
+      }
+    }
+    try {
+      if (marcaPrincipale && impegna) qoCancDc::RestituisciImpegnatoCanc(n);
+      if (marcaPrincipale) principale.Marca(n);
+      if (marcaGemello) gemello.Marca(n);
+    } catch (const EInOutError& e) {
+      ScriviLogDebug("CancellaDocumenti " + principale.Nome("KEY"), e.ErrorCode);
+      interrompi(n, "archivio illeggibile");
+      break;
+    }
+    if (marcaPrincipale) inCorso.push_back(n);
+    if (static_cast<int>(inCorso.size()) >= qoCancDc::kDocumentiPerRegistrazioneCanc ||
+        ByteRegistrazioneInCorso() >= qoCancDc::kBytePerRegistrazioneCanc)
+      fallita = !conferma();
+  }
+  if (reg) conferma();
   SvuotaRighe();
-  AggiornaTestoAttesa("Cancello ...");
-  int32_t fineGemello = a;
-  qoCancDc::MarcaFileDocCanc(true, da, fineGemello, false, marcatiGemello);
   SbloccaDocumenti();
   ChiudiAttesa();
-  if (esito != qoCancDc::EsitoMarcaCanc::Marcato) return false;
+  if (esito != qoCancDc::EsitoMarcaCanc::Marcato || (fallita && marcati.empty())) return false;
   if (DocumentoCancellato)
     for (int32_t n : marcati) DocumentoCancellato(n);
-  // The freed numbers at the end of the series are proposed again.
-  if (LeggiProssimoNumero() && DocAttivo.NumDocAttivo == fine + 1 && DocAttivo.NumDocAttivo > 1) {
+  // The freed numbers at the end of the series are proposed again, once all of them are free.
+  const bool tutti = !marcati.empty() && marcati.back() == fine;
+  if (tutti && LeggiProssimoNumero() && DocAttivo.NumDocAttivo == fine + 1 && DocAttivo.NumDocAttivo > 1) {
     DocAttivo.NumDocAttivo = da - 1;
     ScriviUltimoNumero();
   }
@@ -196,6 +274,14 @@ bool CancellaTuttiDocumenti(int32_t ultimo) {
     return false;
   if (BloccaDocumentiScrittura()) return false;
   MostraAttesa("Cancello i Documenti");
+  // The files of both sets go, with the committed quantities given back, in one posting: never one
+  // set without the other, never the quantities without the documents.
+  TRegistrazione reg("Cancellazione di tutti i documenti " + FormattaSiglaFileDoc());
+  if (!reg.Attiva()) {
+    SbloccaDocumenti();
+    ChiudiAttesa();
+    return false;
+  }
   std::vector<int32_t> cancellati;
   const bool impegna = TipoDocImpegnaMerce();
   for (int32_t n = 1; n <= ultimo; ++n) {
@@ -207,10 +293,12 @@ bool CancellaTuttiDocumenti(int32_t ultimo) {
   SvuotaRighe();
   for (const char* est : {"TST", "KEY", "DTT", "DSV", "NID", "DAT"}) CancellaFile(CreaNomeFileDoc(est, false));
   for (const char* est : {"TST", "KEY", "DTT", "NID", "DAT"}) CancellaFile(CreaNomeFileDoc(est, true));
+  const bool ok = reg.Conferma();  // told when it failed
   SbloccaDocumenti();
-  if (DocumentoCancellato)
+  if (ok && DocumentoCancellato)
     for (int32_t n : cancellati) DocumentoCancellato(n);
   ChiudiAttesa();
+  if (!ok) return false;
   qoCancDc::MostraRiepilogoCanc(qoCancDc::TestoRiepilogoCanc(cancellati, false));
   return true;
 }
@@ -296,10 +384,14 @@ int ControllaDocumenti(int32_t da, int32_t a, bool partitaIva, bool numero, bool
   for (int32_t n = da; n <= a; ++n) {
     AvanzaAttesa(n - da + 1, a - da + 1);
     DocAttivo.NumDocAttivo = n;
+    const std::string ns = std::to_string(n);
+    // A document whose key, header and lines do not belong together, or whose sets disagree, is a
+    // finding whatever else is asked: its fields alone would not show it.
+    std::string difetto;
+    if (!DocumentoIntegro(difetto)) errore("Il documento N. " + ns + " è danneggiato: " + difetto);
     AzzeraChiave();
     AzzeraTestata();
     LeggiTestataDocumento();
-    const std::string ns = std::to_string(n);
     if (ChiaveDoc.CodiceDestinatario < 0) {
       errore("Il documento N. " + ns + " è inesistente");
       continue;
@@ -317,6 +409,7 @@ int ControllaDocumenti(int32_t da, int32_t a, bool partitaIva, bool numero, bool
     dataPrec = compatta;
     testoPrec = testo;
   }
+  SvuotaRighe();
   if (errori == 0) {
     MostraMessaggio("Fine controllo documenti. Nessun errore trovato.");
   } else {

@@ -17,6 +17,7 @@
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "documents/qoCancDc.h"
@@ -24,20 +25,46 @@
 #include "documents/qoContAcq.h"
 #include "documents/qoDdtCanForm.h"
 #include "documents/qoSysFat.h"
+#include "platform/os/QorFile.h"
 
 bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGiornale, bool immediatoComeDifferito,
-                               bool conQuantita) {
+                               bool conQuantita, uint8_t tolti) {
   const std::string riferimento = FormattaNumeroCompleto().substr(0, 10);
   const std::string nome = TestataDoc.NomeDestinatario.substr(0, 48);
-  const RisultatoMagazzino r = RegistraMagazzinoRighe(
-      ListaRigheDoc.PrimaRigaDoc, TestataDoc.NomeDestinatario, riferimento, tipoMov, TestataDoc.GiornoDoc,
-      TestataDoc.MeseDoc, TestataDoc.AnnoDoc, TestataDoc.CategoriaA, TestataDoc.CategoriaB, TestataDoc.CategoriaC,
-      TestataDoc.Provincia, TestataDoc.Cap, TestataDoc.Regione, TestataDoc.Citta, TestataDoc.NuovoCliente,
-      aggiornaGiacenza, scriviGiornale, TestataDoc.NotaCredito == 0, immediatoComeDifferito, false);
-  if (!r.Registrato()) return false;
-  // The stock is back: that step must never run twice, whatever happens to the movements.
-  TestataDoc.Aggiornamenti = static_cast<uint8_t>(TestataDoc.Aggiornamenti & ~ValoreBit(true, BIT_MAGAZZINO));
-  if (CancellaMovimentiDocMag) CancellaMovimentiDocMag(TestataDoc.AnnoDoc, tipoMov, riferimento, nome, conQuantita);
+  const uint8_t prima = TestataDoc.Aggiornamenti;
+  TRegistrazione reg("Cancellazione del magazzino del documento N. " + std::to_string(DocAttivo.NumDocAttivo));
+  if (!reg.Attiva()) return false;
+  bool registrato = false;
+  try {
+    registrato = RegistraMagazzinoRighe(ListaRigheDoc.PrimaRigaDoc, TestataDoc.NomeDestinatario, riferimento, tipoMov,
+                                        TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc,
+                                        TestataDoc.CategoriaA, TestataDoc.CategoriaB, TestataDoc.CategoriaC,
+                                        TestataDoc.Provincia, TestataDoc.Cap, TestataDoc.Regione, TestataDoc.Citta,
+                                        TestataDoc.NuovoCliente, aggiornaGiacenza, scriviGiornale,
+                                        TestataDoc.NotaCredito == 0, immediatoComeDifferito, false)
+                     .Registrato();
+    // A removal that finds nothing says so and the rest still stands.
+    if (registrato && CancellaMovimentiDocMag)
+      CancellaMovimentiDocMag(TestataDoc.AnnoDoc, tipoMov, riferimento, nome, conQuantita);
+  } catch (const EInOutError& e) {
+    // A write the posting could not keep: nothing of it stays.
+    ScriviLogDebug("AnnullaMagazzinoDocumento " + riferimento, e.ErrorCode);
+    registrato = false;
+  }
+  if (!registrato) {
+    reg.Annulla();
+    return false;
+  }
+  TestataDoc.Aggiornamenti = static_cast<uint8_t>(TestataDoc.Aggiornamenti & ~tolti);
+  if (!SalvaTestataDocumento()) {
+    reg.Annulla();
+    TestataDoc.Aggiornamenti = prima;
+    return false;
+  }
+  if (!reg.Conferma()) {
+    TestataDoc.Aggiornamenti = prima;
+    return false;
+  }
   return true;
 }
 
@@ -77,16 +104,12 @@ bool EseguiCancellaDdt(bool soloAggiornamenti) {
     if (Screen) Screen->SetCursor(prima);
     return false;
   }
-  const bool scaricato = TestataDoc.Aggiornamenti != 0;
   bool ok = true;
-  if (scaricato) {
+  if (TestataDoc.Aggiornamenti != 0) {
     const int tipoMov = DocumentoAcquisto() ? MovCaricoDifferito : MovVenditaDifferita;
-    ok = AnnullaMagazzinoDocumento(tipoMov, true, false, false, true);
-    // A delivery note has only its warehouse posting.
-    if (ok) TestataDoc.Aggiornamenti = 0;
-    // Written in either mode: should the deletion then be refused, a retry must not post the
-    // stock back a second time.
-    SalvaTestataDocumento();
+    // A delivery note has only its warehouse posting: every flag goes with the stock, in one
+    // posting, before the deletion (which may yet be refused) is tried.
+    ok = AnnullaMagazzinoDocumento(tipoMov, true, false, false, true, 0xFF);
   }
   if (Screen) Screen->SetCursor(prima);
   if (!ok) {

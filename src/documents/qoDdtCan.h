@@ -12,14 +12,16 @@
 void ApriFinestraCancellaDdt(TipoDocumento tipo, bool soloAggiornamenti, bool preimpostato, int bollettario, int anno,
                              int32_t numero);
 
-// The warehouse undo shared with the invoices: the current document's lines posted back with the
-// opposite sign, then its movements of kind tipoMov removed from the journal of the document's
-// year (and its current-quantity file with conQuantita). The warehouse bit of the header is
-// cleared as soon as the stock is back, since that step cannot be repeated; a miss in removing
-// the movements is reported by the removal itself and does not keep the bit. False when the
-// stock could not be posted back (the bit then stays).
+// The warehouse undo shared with the invoices, as one posting (qoRegistraz.h): the current
+// document's lines posted back with the opposite sign, its movements of kind tipoMov removed from
+// the journal of the document's year (and its current-quantity file with conQuantita), and its
+// header written with the bits of tolti cleared. Killed, cut by a full disk or by a power cut, all
+// of it stays or none: a retry finds the bits as the stock stands, so the stock never comes back
+// twice. A miss in removing the movements is reported by the removal itself and does not keep the
+// bits. False, the header in memory as it was, when the stock could not be posted back or the
+// posting did not go through (the posting tells why).
 bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGiornale, bool immediatoComeDifferito,
-                               bool conQuantita);
+                               bool conQuantita, uint8_t tolti);
 
 // The cancellation of the current delivery note (NumDocAttivo of the current kind, series and
 // AnnoLavoro): the postings undone and, unless soloAggiornamenti, the document deleted; a

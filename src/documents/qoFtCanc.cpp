@@ -118,7 +118,7 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
   if (annulla && TestataDoc.Aggiornamenti == 0 &&
       !ChiediSiNo("Documento:\"" + TestataDoc.NomeDestinatario + "\" non scaricato. Confermi eliminazione scarico"))
     annulla = false;
-  const uint8_t primaAggiornamenti = TestataDoc.Aggiornamenti;
+  uint8_t primaAggiornamenti = TestataDoc.Aggiornamenti;
   std::vector<std::string> falliti;
   auto togliBit = [](int bit) {
     TestataDoc.Aggiornamenti = static_cast<uint8_t>(TestataDoc.Aggiornamenti & ~ValoreBit(true, bit));
@@ -130,7 +130,12 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
     if (scelta.Magazzino) {
       const bool giacenza = st == 1 || st == 3 || st == 11;
       const bool conQuantita = tipoMov != MovCaricoDifferito && tipoMov != MovVenditaDifferita;
-      if (!AnnullaMagazzinoDocumento(tipoMov, giacenza, true, st == 10, conQuantita)) falliti.push_back("Magazzino");
+      // Stock, movements and the warehouse bit are written here in one posting of their own.
+      if (AnnullaMagazzinoDocumento(tipoMov, giacenza, true, st == 10, conQuantita,
+                                    static_cast<uint8_t>(ValoreBit(true, BIT_MAGAZZINO))))
+        primaAggiornamenti = TestataDoc.Aggiornamenti;
+      else
+        falliti.push_back("Magazzino");
     }
     if (scelta.EstrattoConto) {
       std::string annotazione;

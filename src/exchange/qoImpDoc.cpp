@@ -16,6 +16,7 @@
 #include "common/HelpHtml.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qoScNfil.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -121,6 +122,11 @@ bool ImportaDocumento(TFormImpDoc& f) {
       if (archivio->PCoda && archivio->PCoda != ultimo) TestataDoc.CodiceDestinatario = archivio->PCoda->CodiceInt;
     }
   }
+  // The document in both sets and the raised last number are one posting: killed, cut by a full
+  // disk or by a power cut, the import is there whole or not at all, so importing the file again
+  // never saves the same document a second time under the next number.
+  TRegistrazione reg("Importazione del documento " + EstraiNomeFile(percorso));
+  if (!reg.Attiva()) return false;  // told why
   if (!LeggiProssimoNumero()) return false;
   const int32_t n = DocAttivo.NumDocAttivo;
   TestataDoc.Progressivo = n;
@@ -145,11 +151,12 @@ bool ImportaDocumento(TFormImpDoc& f) {
   AzzeraChiave();
   ChiaveDoc.CodiceDestinatario = TestataDoc.CodiceDestinatario;
   ChiaveDoc.Progressivo = n;
-  if (!SalvaDocumento(true)) return false;
+  if (!SalvaDocumento(true)) return false;  // left unconfirmed: nothing of it stays
+  AggiornaUltimoNumero();
+  if (!reg.Conferma()) return false;  // undone whole, and told
   if (tipo == 1 && TestoVuoto(TestataDoc.PartitaIva) && TestoVuoto(TestataDoc.CodiceFiscale))
     AvvisaClienteSenzaPartitaIva();
   RegistraLogDocumento(f.Caption);
-  AggiornaUltimoNumero();
   if (f.CheckBox2.Checked)
     ApriDettaglioRipeti(static_cast<TipoDocumento>(tipo), 3, 0, true, false, false, true, false);
   else

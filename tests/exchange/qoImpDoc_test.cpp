@@ -27,6 +27,8 @@
 #include "support/DocumentoProva.h"
 #include "masterdata/qoinseriForm.h"
 #include "support/Finestre.h"
+#include "support/InterruzioneCorrente.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace qoImpDoc_test {
@@ -257,6 +259,76 @@ TEST_F(ImpDocTest, BadFilesImportNothing) {
     EXPECT_NE(d.back().find(p), std::string::npos) << d.back();
     EXPECT_NE(d.back().find(c.messaggio), std::string::npos) << d.back();
     EXPECT_EQ(Prossimo(1), prima);
+  }
+}
+
+// An import killed at each of its file-changing calls, or cut by a full disk at each size: after
+// the next start the invoice is there whole in both sets with the number raised, or not at all;
+// importing the file again then saves it once in all.
+TEST_F(ImpDocTest, AnImportKilledOrOnAFullDiskIsWholeOrAbsentAndImportedOnce) {
+  // Number 41: "-" free, "0" whole in both sets, else what is torn; then the next number.
+  auto stato = [] {
+    DocAttivo.TipoDocAttivo = 1;
+    std::string r;
+    for (int32_t n : {41, 42}) {
+      DocAttivo.NumDocAttivo = n;
+      std::string difetto;
+      r += !DocumentoIntegro(difetto) ? "torn: " + difetto : ChiaveLibera(ChiaveDoc) ? "-" : "0";
+      r += " ";
+    }
+    return r + std::to_string(Prossimo(1));
+  };
+  auto importa = [this](const std::string& p) {
+    ModalDriver::Reset();
+    Importa(1, {p}, [](TFormImpDoc& f) {
+      f.CheckBox2.Checked = false;
+      f.CheckBox3.Checked = false;
+      f.BitBtn1.Click();
+    });
+    return 0;
+  };
+  const std::string prima = "- - 41", dopo = "0 - 42";
+  const std::string p = Esporta(1);
+  ASSERT_EQ(stato(), prima);
+  // Each round starts from the same stored files, put back as they were.
+  const qortest::TDisco base = qortest::FotografaDisco(dati);
+  int uccisi = 0, assenti = 0;
+  for (int n = 1; n < 200; ++n) {
+    SCOPED_TRACE(n);
+    qortest::RipristinaDisco(dati, base);
+    ASSERT_EQ(stato(), prima);
+    std::fflush(nullptr);
+    const bool ucciso = qortest::UccidiAllaChiamata([&] { return importa(p); }, n);
+    qortest::ProssimoAvvio();
+    const std::string letto = stato();
+    EXPECT_TRUE(letto == prima || letto == dopo) << letto;
+    // Not there: the user imports the file again.
+    if (letto != dopo) {
+      ++assenti;
+      importa(p);
+      for (const std::string& d : qortest::Domande()) EXPECT_EQ(d.find("Documento esistente"), std::string::npos) << d;
+    }
+    EXPECT_EQ(stato(), dopo) << "imported once";
+    if (!ucciso) break;
+    ++uccisi;
+  }
+  EXPECT_GT(uccisi, 5);
+  EXPECT_GT(assenti, 0);
+  for (int64_t limite = 0; limite <= 16384; limite += 2048) {
+    SCOPED_TRACE(limite);
+    qortest::RipristinaDisco(dati, base);
+    std::fflush(nullptr);
+    const int esito = qortest::EsitoInFiglio([&] {
+      qortest::LimitaDimensioneFile(limite);
+      importa(p);
+      for (const std::string& d : qortest::Domande())
+        if (d.find("importato") != std::string::npos) return 0;
+      return 1;
+    });
+    qortest::ProssimoAvvio();
+    const std::string letto = stato();
+    EXPECT_TRUE(letto == prima || letto == dopo) << letto;
+    EXPECT_EQ(esito, letto == dopo ? 0 : 1) << "imported, and said so, or not at all";
   }
 }
 
