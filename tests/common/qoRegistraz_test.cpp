@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
@@ -347,6 +348,45 @@ TEST_F(PiantatiTest, ADeadStationsNamedLocksAreHandedBackOnlyWhenSurelyItsOwn) {
     }
     EXPECT_EQ(qortest::ReadFileBytes(dati + "Conti.Dat"), "XXXXXXXXXX");
   }
+}
+
+// The lock names a dead station's journal gives are whatever its list held: the message that
+// tells they were handed back shows each cleaned of control characters and cut short, and only the
+// first few, whatever the names.
+TEST_F(PiantatiTest, LockNamesFromAJournalAreShownCleanedAndCut) {
+  Rete.MultiUtenteOk = true;
+  Rete.NumeroPostazioni = 3;
+  Rete.NumPostazione = 2;
+  Rete.PrimaPostazioneOk = false;
+  ASSERT_TRUE(CreaRecMultiUt());
+  AzzeraFileBloccati();
+  std::vector<std::string> nomi;
+  for (int i = 0; i < 12; ++i)
+    nomi.push_back("RECARC1_" + std::to_string(i) + "\r\x1b[2J\x07" + std::string(190, static_cast<char>('A' + i)));
+  const int morto = qortest::EsitoInFiglio([&] {
+    for (const std::string& n : nomi)
+      if (!BloccaFileArchivio(n, "Clienti")) return 1;
+    TRegistrazione reg("scheda del mese");
+    if (!reg.Attiva() || !WriteWholeFile(dati + "Conti.Dat", "0123456789")) return 2;
+    kill(getpid(), SIGKILL);
+    return 3;
+  });
+  ASSERT_EQ(morto, 128 + SIGKILL);
+  std::string detto;
+  bool attiva = false;
+  ASSERT_EQ(Avvio(false, detto, attiva), 0);
+  EXPECT_TRUE(attiva) << detto;
+  EXPECT_NE(detto.find("Sbloccati gli archivi che la postazione"), std::string::npos) << detto;
+  EXPECT_NE(detto.find("RECARC1_0[2J"), std::string::npos) << detto;
+  EXPECT_NE(detto.find(" e altri 2."), std::string::npos) << detto;
+  EXPECT_EQ(detto.find(std::string(41, 'A')), std::string::npos) << "each name cut";
+  size_t mostrati = 0;
+  for (size_t p = detto.find("RECARC1_"); p != std::string::npos; p = detto.find("RECARC1_", p + 1)) ++mostrati;
+  EXPECT_EQ(mostrati, 10u) << "only the first names";
+  for (const char c : {'\r', '\x1b', '\x07'}) EXPECT_EQ(detto.find(c), std::string::npos) << static_cast<int>(c);
+  EXPECT_LT(detto.size(), 1500u) << detto;
+  // All of them handed back all the same.
+  for (const std::string& r : qortest::ReadLines(dati + "MultiNf.Dat")) EXPECT_EQ(r.find("RECARC1_"), std::string::npos) << r;
 }
 
 }  // namespace qoregistraz_test
