@@ -389,4 +389,38 @@ TEST_F(PiantatiTest, LockNamesFromAJournalAreShownCleanedAndCut) {
   for (const std::string& r : qortest::ReadLines(dati + "MultiNf.Dat")) EXPECT_EQ(r.find("RECARC1_"), std::string::npos) << r;
 }
 
+// A posting that meets, in a file's place, a link or a FIFO planted in the data folder writes
+// nothing there and tells the user what the file is, not a full disk.
+TEST_F(PiantatiTest, APostingThatMeetsAPlantedLinkOrFifoSaysWhatTheFileIs) {
+  struct Caso {
+    const char* nome;
+    std::function<void(const std::string&)> pianta;
+    const char* detto;
+  } casi[] = {
+      {"collegamento", [&](const std::string& p) { ASSERT_EQ(symlink((casa + "bashrc").c_str(), p.c_str()), 0); },
+       "è un collegamento simbolico"},
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0666), 0); }, "non è un file normale"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::string p = dati + "M0100001.26";
+    unlink(p.c_str());
+    c.pianta(p);
+    ModalDriver::Reset();
+    {
+      TRegistrazione reg("scheda di gennaio");
+      ASSERT_TRUE(reg.Attiva());
+      ASSERT_TRUE(WriteWholeFile(dati + "Conti.Dat", "0123456789"));
+      TQorFile f;
+      EXPECT_FALSE(f.OpenReadWrite(p));  // the posting's caller gives up: the posting is undone
+    }
+    const std::vector<std::string> d = qortest::Domande();
+    ASSERT_FALSE(d.empty());
+    EXPECT_NE(d.back().find("(il file \"" + p + "\" " + c.detto), std::string::npos) << d.back();
+    EXPECT_EQ(d.back().find("disco pieno"), std::string::npos) << d.back();
+    EXPECT_EQ(qortest::ReadFileBytes(dati + "Conti.Dat"), "XXXXXXXXXX");
+    EXPECT_EQ(qortest::ReadFileBytes(casa + "bashrc"), "originale");
+  }
+}
+
 }  // namespace qoregistraz_test

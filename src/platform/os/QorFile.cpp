@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -223,41 +224,54 @@ int Rifiuta(const std::string& osPath, int err) {
   return -1;
 }
 
-// The shared folder as the system spells it, without a trailing "/"; "" for none.
+// The shared folder as its source names it (UTF-8, no trailing "/"); "" for none.
 std::string CartellaCondivisa() {
   const TSharedFolderSource fonte = g_fonteCondivisa.load();
   if (!fonte) return "";
-  std::string c = OsPath(fonte());
+  std::string c = Cp1252ToUtf8(fonte());
   while (c.size() > 1 && c.back() == '/') c.pop_back();
   return c == "/" ? "" : c;
 }
 
-// The part of osPath beneath the shared folder (spelled as given or as the system resolves it);
-// false when it is not beneath it.
+bool UgualiSenzaMaiuscole(const std::string& a, size_t n, const std::string& b) {
+  if (a.size() < n || b.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x != y && std::tolower(x) != std::tolower(y)) return false;
+  }
+  return true;
+}
+
+// The part of osPath beneath the shared folder; cartella gets the folder as osPath spells it.
+// The folder is matched as named (letter case aside: osPath comes spelled as on the disk) or as
+// the system resolves it (a link to it, "..", "//"); false when osPath is not beneath it.
 bool PartoSottoCondivisa(const std::string& osPath, std::string& cartella, std::string& resto) {
-  cartella = CartellaCondivisa();
-  if (cartella.empty()) return false;
-  auto sotto = [&](const std::string& c) {
-    if (osPath.size() <= c.size() + 1 || osPath.compare(0, c.size(), c) != 0 || osPath[c.size()] != '/') return false;
-    resto = osPath.substr(c.size() + 1);
+  const std::string c = CartellaCondivisa();
+  if (c.empty()) return false;
+  auto sotto = [&](const std::string& f, bool maiuscole) {
+    if (osPath.size() <= f.size() + 1 || osPath[f.size()] != '/') return false;
+    if (maiuscole ? !UgualiSenzaMaiuscole(osPath, f.size(), f) : osPath.compare(0, f.size(), f) != 0) return false;
+    cartella = osPath.substr(0, f.size());
+    resto = osPath.substr(f.size() + 1);
     return true;
   };
-  if (sotto(cartella)) return true;
-  // The same folder by its resolved name (a link to it, "..", "//"): asked of the system once per spelling.
+  if (sotto(c, true)) return true;
+  // Asked of the system once per name (a folder not there yet is asked again).
   static std::mutex m;
   static std::unordered_map<std::string, std::string> risolte;
   std::string reale;
   {
     std::lock_guard<std::mutex> l(m);
-    auto it = risolte.find(cartella);
-    if (it == risolte.end()) {
-      char* r = realpath(cartella.c_str(), nullptr);
-      it = risolte.emplace(cartella, r ? std::string(r) : std::string()).first;
+    auto it = risolte.find(c);
+    if (it != risolte.end()) {
+      reale = it->second;
+    } else if (char* r = realpath(c.c_str(), nullptr)) {
+      reale = r;
       std::free(r);
+      risolte.emplace(c, reale);
     }
-    reale = it->second;
   }
-  return !reale.empty() && reale != cartella && reale != "/" && sotto(reale);
+  return !reale.empty() && reale != c && reale != "/" && sotto(reale, false);
 }
 
 // The folder rel names beneath the open folder radice, reached without following a link at any
