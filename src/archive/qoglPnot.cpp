@@ -31,7 +31,16 @@
 
 RecPrimaNota PrimaNota;
 
-void AzzeraStatoPrimaNota() { PrimaNota = RecPrimaNota{}; }
+namespace qoglPnot {
+// The bad amounts the user was told of in this run ("file|row"): each once, however often the
+// card is read again.
+std::set<std::string> importiErratiDetti;
+}  // namespace qoglPnot
+
+void AzzeraStatoPrimaNota() {
+  PrimaNota = RecPrimaNota{};
+  qoglPnot::importiErratiDetti.clear();
+}
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoPrimaNota);
 
 namespace qoglPnot {
@@ -53,18 +62,38 @@ std::vector<std::string> LeggiRigheFile(const std::string& percorso) {
   return righe;
 }
 
+// A card's or a balance file's amount that does not read (not a number, or beyond what an amount
+// can hold) reads as 0, and the user is told the file and the row, once a run.
+void SegnalaImportoErrato(const std::string& percorso, size_t riga, const std::string& testo) {
+  const std::string nome = EstraiNomeFile(percorso);
+  if (!importiErratiDetti.insert(percorso + "|" + std::to_string(riga)).second) return;
+  const std::string testoMostrato = AbbreviaTesto(TogliCaratteriControllo(testo), 30);
+  const std::string messaggio = "Nel file \"" + nome + "\" l'importo della riga " + std::to_string(riga) + " (\"" +
+                                testoMostrato + "\") non è un numero o è troppo grande: è stato letto come 0.";
+  ScriviErroreArchivio(messaggio);
+  MostraErrore(messaggio);
+}
+
 // The line source of the tables over lines already read: a line past the end reads empty.
 class LettoreVettore {
  public:
-  explicit LettoreVettore(const std::vector<std::string>& r) : r_(r) {}
+  explicit LettoreVettore(const std::vector<std::string>& r, const std::string& percorso = "")
+      : r_(r), percorso_(percorso) {}
   std::string Testo() { return i_ < r_.size() ? r_[i_++] : std::string(); }
   int Intero() { return LeggiIntero(TogliSpazi(Testo()), Errore); }
-  double Reale() { return LeggiImportoScheda(Testo()); }
+  double Reale() {
+    const std::string t = Testo();
+    double v = 0;
+    if (!LeggiImportoScheda(t, v)) SegnalaImportoErrato(percorso_, i_, t);
+    return v;
+  }
   bool Finito() const { return i_ >= r_.size(); }
+  size_t Letti() const { return i_; }
   bool Errore = false;
 
  private:
   const std::vector<std::string>& r_;
+  const std::string percorso_;
   size_t i_ = 0;
 };
 
@@ -112,7 +141,10 @@ void LeggiDataMov(RecMovPnota& m, const std::string& riga, bool& errore) {
   m.Giorno = g, m.Mese = me, m.Anno = a;
 }
 std::string ScriviDataMov(const RecMovPnota& m) { return std::to_string(m.DataCompatta); }
-void LeggiImportoMov(RecMovPnota& m, const std::string& riga, bool&) { m.Importo = LeggiImportoScheda(riga); }
+// A bad amount sets the flag: the card's reader tells the user its row.
+void LeggiImportoMov(RecMovPnota& m, const std::string& riga, bool& errore) {
+  if (!LeggiImportoScheda(riga, m.Importo)) errore = true;
+}
 std::string ScriviImportoMov(const RecMovPnota& m) { return FormattaRealeEsteso(m.Importo); }
 void LeggiAnnotazioneMov(RecMovPnota& m, const std::string& riga, bool&) {
   m.Annotazione = ConvertiMaiuscoleOpzione(riga);
@@ -331,25 +363,40 @@ void LiberaListaCodici() { PrimaNota.ListaCodMov.clear(); }
 // ---------------------------------------------------------------------------------------------
 // Cards
 
-double LeggiImportoScheda(const std::string& testo) {
+bool LeggiImportoScheda(const std::string& testo, double& valore) {
+  valore = 0;
   const std::string t = TogliSpazi(testo);
+  if (t.empty()) return true;
   const char* p = t.data();
   const char* const fine = p + t.size();
-  if (p != fine && *p == '+') ++p;
+  if (*p == '+') ++p;
   double v = 0;
   const auto [dove, ec] = std::from_chars(p, fine, v, std::chars_format::general);
-  if (t.empty() || ec != std::errc() || dove != fine || !std::isfinite(v)) return 0;
+  // The bound of the amounts typed in the card's window: beyond it no field could show the value.
+  if (ec != std::errc() || dove != fine || !ValoreLeggibile(ParametriSys.FormatoImportiPnota, v)) return false;
+  valore = v;
+  return true;
+}
+
+double LeggiImportoScheda(const std::string& testo) {
+  double v = 0;
+  LeggiImportoScheda(testo, v);
   return v;
 }
 
 int CaricaScheda(const std::string& percorso, bool azzera) {
   if (azzera) PrimaNota.ListaMovPnota.clear();
   const std::vector<std::string> righe = qoglPnot::LeggiRigheFile(percorso);
-  qoglPnot::LettoreVettore l(righe);
+  qoglPnot::LettoreVettore l(righe, percorso);
   int n = 0;
   while (!l.Finito()) {
     RecMovPnota m;
+    const size_t rigaImporto = l.Letti() + 2;  // the second of the movement's four lines
+    l.Errore = false;
     LeggiRigheTabella(l, m, qoglPnot::kRigheMovimento);
+    double v = 0;
+    if (l.Errore && rigaImporto <= righe.size() && !LeggiImportoScheda(righe[rigaImporto - 1], v))
+      qoglPnot::SegnalaImportoErrato(percorso, rigaImporto, righe[rigaImporto - 1]);
     PrimaNota.ListaMovPnota.push_back(m);
     ++n;
   }
@@ -408,7 +455,7 @@ void CaricaSaldi(const std::string& conto, int anno) {
   PrimaNota.UsciteMese.fill(0);
   const std::vector<std::string> righe = qoglPnot::LeggiRigheFile(PercorsoSaldi(conto, anno));
   if (righe.empty()) return;
-  qoglPnot::LettoreVettore l(righe);
+  qoglPnot::LettoreVettore l(righe, PercorsoSaldi(conto, anno));
   LeggiRigheTabella(l, PrimaNota, qoglPnot::kRigheSaldi);
 }
 

@@ -123,8 +123,11 @@ int CaricaScheda(const std::string& percorso, bool azzera);
 bool SalvaScheda(const std::string& percorso);
 void OrdinaScheda();
 void LiberaScheda();
-// A card amount: any decimal or scientific form with "." as decimal mark; 0 when not a number.
+// A card amount: any decimal or scientific form with "." as decimal mark, within the bound of the
+// amounts typed in the card's window (ValoreLeggibile); 0 when not a number or beyond it.
 double LeggiImportoScheda(const std::string& testo);
+// The same; false (valore 0) for a text that is not blank and does not read so.
+bool LeggiImportoScheda(const std::string& testo, double& valore);
 
 void CaricaSaldi(const std::string& conto, int anno);
 // False, after "Nel salvataggio saldi", when the file could not be written.

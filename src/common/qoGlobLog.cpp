@@ -2,9 +2,12 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
+#include "common/qoServizi.h"
 #include "common/qolibrer.h"
 #include "platform/os/FileJournal.h"
 #include "platform/os/QorFile.h"
+
+#include <set>
 
 std::string FormattaDataOraLog(bool formatoProgramma) {
   // Date and time of one reading of the clock, so that a line written at midnight never joins
@@ -18,14 +21,33 @@ std::string FormattaDataOraLog(bool formatoProgramma) {
 
 namespace {
 
+// The refused files of the data folder the user has been told of in this run: each once, however
+// often the program meets it.
+std::set<std::string> g_rifiutatiDetti;
+
+void AzzeraRifiutatiDetti() { g_rifiutatiDetti.clear(); }
+
+// A file of the data folder the file layer would not open (a link or a FIFO planted in its place):
+// the user learns which and why, whatever the caller then says in its own words.
+void AvvisaFileRifiutato(int r) {
+  const TRefusedFile f = LastRefusedFile();
+  if (f.Code != r || f.Path.empty() || !g_rifiutatiDetti.insert(f.Path).second) return;
+  MostraErrore("Il file \"" + f.Path + "\" della cartella dei dati " + RefusedFileReason(f.Code) +
+               ": il programma non lo usa. Sostituirlo con il file giusto (o eliminarlo, se il programma può "
+               "ricrearlo).");
+}
+
 bool ControllaIo(const std::string& etichetta, const char* verso, bool nonTrovatoOk) {
   const int r = IOResult();
   if (r == 0 || (nonTrovatoOk && r == ioFileNotFound)) return true;
+  if (r == ioThroughLink || r == ioNotRegularFile) AvvisaFileRifiutato(r);
   if (!etichetta.empty()) ScriviLogDebug(std::string("@ ") + verso + " " + etichetta + " Errore IO ", r);
   return false;
 }
 
 }  // namespace
+
+QOR_AZZERAMENTO(kAzzeraBase, AzzeraRifiutatiDetti);
 
 bool ControllaIoLettura(const std::string& etichetta) { return ControllaIo(etichetta, "read", false); }
 

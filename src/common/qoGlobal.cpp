@@ -20,6 +20,11 @@ RecAccesso Accesso;
 RecCartelle Cartelle;
 
 namespace {
+// The file layer guards the files of the data folder, which other stations share, against planted
+// links and FIFOs: it asks for the folder at every open, so a folder changed at any time counts.
+std::string CartellaDatiCondivisa() { return RisolviCartella(Cartelle.CartellaServer); }
+const bool kCartellaCondivisaImpostata = (SetSharedFolderSource(&CartellaDatiCondivisa), true);
+
 constexpr double kLireEuro = 1936.27;
 // The remote-assistance program an installation may put in the Help folder (none ships).
 constexpr const char* kModuloTeleassistenza = "Teleassistenza";

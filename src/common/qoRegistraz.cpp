@@ -17,6 +17,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoServizi.h"
 #include "common/qolibPath.h"
+#include "common/qolibTxt.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCalls.h"
 #include "platform/os/FileCase.h"
@@ -38,6 +39,7 @@ struct Stato {
   std::unique_ptr<TFileLock> blocco;
   std::unique_ptr<TFileJournal> giornale;
   std::string sospese;  // why postings cannot run now (a journal left that cannot be undone), or ""
+  uint64_t rifiutatiInizio = 0;  // files of the data folder the file layer had refused at the start
 };
 Stato stato;
 
@@ -136,9 +138,15 @@ std::string DaFareCambiati(const std::string& giornale) {
          "correggerli o ripristinarli da una copia di sicurezza), poi eliminare il file \"" + giornale + "\".";
 }
 
+// Lock names as a journal gives them (anyone may have written it): each cleaned of control
+// characters and cut short, and only the first few, so that the message stays a few lines.
 std::string Elenco(const std::vector<std::string>& nomi) {
+  constexpr size_t kNomiMostrati = 10;
+  constexpr int kLunghezzaNome = 40;
   std::string s;
-  for (const std::string& n : nomi) s += (s.empty() ? "" : ", ") + n;
+  for (size_t i = 0; i < nomi.size() && i < kNomiMostrati; ++i)
+    s += (s.empty() ? "" : ", ") + AbbreviaTesto(TogliCaratteriControllo(nomi[i]), kLunghezzaNome);
+  if (nomi.size() > kNomiMostrati) s += " e altri " + std::to_string(nomi.size() - kNomiMostrati);
   return s;
 }
 
@@ -336,6 +344,7 @@ TRegistrazione::TRegistrazione(const std::string& descrizione) : descrizione_(de
   stato.giornale = std::move(g);
   stato.internaFallita = false;
   stato.livello = 1;
+  stato.rifiutatiInizio = RefusedFileCount();
   esterna_ = true;
   attiva_ = true;
 }
@@ -361,6 +370,22 @@ void TRegistrazione::Annulla() {
   if (attiva_ && !chiusa_) Chiudi(false);
 }
 
+namespace qoRegistraz {
+// Why the posting now ending did not complete, as " (...)", or "" when nothing says: a file of the
+// data folder refused for what it is (a link, a FIFO) is named; a file the posting could not reach
+// inside its folders is told as such, not as a full disk.
+std::string PercheNonCompletata(bool scritturaFallita, int erroreGiornale) {
+  if (RefusedFileCount() != stato.rifiutatiInizio) {
+    const TRefusedFile f = LastRefusedFile();
+    return " (il file \"" + f.Path + "\" " + RefusedFileReason(f.Code) + ")";
+  }
+  if (!scritturaFallita) return "";
+  if (erroreGiornale == EXDEV)
+    return " (un file da scrivere è fuori dalle cartelle dei dati o vi si arriva attraverso un collegamento)";
+  return " (disco pieno o errore di scrittura)";
+}
+}  // namespace qoRegistraz
+
 void TRegistrazione::Chiudi(bool conferma) {
   using namespace qoRegistraz;
   chiusa_ = true;
@@ -378,6 +403,7 @@ void TRegistrazione::Chiudi(bool conferma) {
   for (const std::string& f : g->Files()) files.push_back(Utf8ToCp1252(f));
   bool annullata;
   bool discoPieno = g->Failed();
+  const int erroreGiornale = g->LastErrno();
   if (conferma) {
     const std::string giornale = g->Path();
     if (g->Commit()) {
@@ -397,12 +423,13 @@ void TRegistrazione::Chiudi(bool conferma) {
   LasciaBlocco();
   if (!scritto) {
     // Refused before its first change: nothing to undo, but the user must know it was not made.
-    if (discoPieno)
-      MostraErrore("La registrazione \"" + descrizione_ +
-                   "\" non è stata eseguita (disco pieno o errore di scrittura). Nessun archivio è stato modificato.");
+    const std::string perche = PercheNonCompletata(discoPieno, erroreGiornale);
+    if (!perche.empty())
+      MostraErrore("La registrazione \"" + descrizione_ + "\" non è stata eseguita" + perche +
+                   ". Nessun archivio è stato modificato.");
     return;
   }
-  const std::string perche = discoPieno ? " (disco pieno o errore di scrittura)" : "";
+  const std::string perche = PercheNonCompletata(discoPieno, erroreGiornale);
   std::string testo;
   if (annullata)
     testo = "La registrazione \"" + descrizione_ + "\" non è stata completata" + perche +

@@ -92,6 +92,11 @@ bool LeggiImportoSemplice(const std::string& testo, int codice, double& valore) 
 }
 }  // namespace qolibNumLeggi
 
+bool ValoreLeggibile(int codice, double valore) {
+  return std::isfinite(valore) && !OltreLaPrecisione(codice, valore) &&
+         !(std::fabs(valore) >= 1e15 && FormattaNumero(codice, false, valore) == "Errore...");
+}
+
 bool ConvertiTestoNumero(const std::string& testo, double& valore, int codice) {
   std::string pulito;
   const std::string& s =
@@ -106,9 +111,7 @@ bool ConvertiTestoNumero(const std::string& testo, double& valore, int codice) {
   // A value that no field can show (it would read "Errore...") is refused like a bad text, and so
   // is one a double cannot carry to the code's decimals: 10^21 would show as
   // "999999999999999916113,92", digits nobody typed.
-  if (letto && (!std::isfinite(valore) || OltreLaPrecisione(codice, valore) ||
-                (std::fabs(valore) >= 1e15 && FormattaNumero(codice, false, valore) == "Errore...")))
-    letto = false;
+  if (letto && !ValoreLeggibile(codice, valore)) letto = false;
   if (!letto) valore = 0;
   return letto;
 }

@@ -7,6 +7,9 @@
 #include <string>
 
 bool ConvertiTestoNumero(const std::string& testo, double& valore, int codice);
+// True when a value read can stand under the code: finite, carried by a double to the code's
+// decimals, and shown by FormattaNumero (not "Errore..."). ConvertiTestoNumero refuses the others.
+bool ValoreLeggibile(int codice, double valore);
 // The value, or 0 with errore set (never cleared, so one flag collects several fields).
 double LeggiNumero(const std::string& testo, int codice, bool& errore);
 double LeggiNumeroOZero(const std::string& testo, int codice);

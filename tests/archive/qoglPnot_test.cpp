@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -122,6 +123,67 @@ TEST_F(PnotTest, BalancesFileRoundTripsByteForByte) {
   // A missing file reads as zeros.
   CaricaSaldi("03", 2024);
   EXPECT_DOUBLE_EQ(SommaEntrateMesi(12), 0);
+}
+
+// Amounts of the cards and balance files of the shared folder are read as hostile input: beyond
+// what an amount field holds (the bound of the amounts typed in the card) they read as 0, like a
+// text that is no number, and the user is told the file and the row, once a run.
+TEST_F(PnotTest, HostileCardAmountsReadAsZeroAndTheirRowIsReported) {
+  struct Caso {
+    const char* testo;
+    double valore;
+    bool segnalato;
+  } casi[] = {
+      {" 1.23450000000000E+0003", 1234.5, false},
+      {"250.5", 250.5, false},
+      {"+7", 7, false},
+      {"", 0, false},
+      {"90000000000000", 9e13, false},  // the largest amounts a double carries to the cent
+      {"-90000000000000", -9e13, false},
+      {"1e14", 0, true},
+      {"1e21", 0, true},
+      {" 1.00000000000000E+0030", 0, true},
+      {"-1e21", 0, true},
+      {"1e400", 0, true},
+      {"inf", 0, true},
+      {"nan", 0, true},
+      {"1,5", 0, true},
+      {"abc", 0, true},
+      {"1.5\x07\x1b[2J", 0, true},
+  };
+  std::string scheda;
+  for (const Caso& c : casi) scheda += "1012610\r\n" + std::string(c.testo) + "\r\nNota\r\nE0001|1\r\n";
+  qortest::WriteFileBytes(dati + "M0300003.25", scheda);
+  UltPnot.PnotNumeroConto = "03";
+  PrimaNota.SchedaUnicaOk = false;
+  for (int volta = 0; volta < 2; ++volta) {
+    ModalDriver::Reset();
+    ASSERT_EQ(CaricaScheda(PercorsoScheda(3, 2025), true), static_cast<int>(std::size(casi)));
+    std::string detto;
+    for (const std::string& d : qortest::Domande()) detto += d + "\n";
+    size_t i = 0;
+    for (const RecMovPnota& m : PrimaNota.ListaMovPnota) {
+      const Caso& c = casi[i++];
+      SCOPED_TRACE(c.testo);
+      EXPECT_EQ(m.Importo, c.valore);
+      const std::string riga = "l'importo della riga " + std::to_string(4 * i - 2) + " (";
+      // Told at the first reading only.
+      EXPECT_EQ(detto.find(riga) != std::string::npos, c.segnalato && volta == 0) << detto;
+    }
+    EXPECT_EQ(detto.find('\x1b'), std::string::npos) << "the row's text is shown cleaned";
+  }
+
+  // A balance file: the same bound, the same report.
+  std::string saldi;
+  for (int r = 1; r <= 24; ++r) saldi += (r == 3 ? std::string("1e21") : std::string(" 1.00000000000000E+0002")) + "\r\n";
+  qortest::WriteFileBytes(dati + "SLD00003.25", saldi);
+  ModalDriver::Reset();
+  CaricaSaldi("03", 2025);
+  EXPECT_EQ(PrimaNota.EntrateMese[3], 0);  // month 3's receipts
+  EXPECT_EQ(SommaEntrateMesi(12), 1100);
+  ASSERT_EQ(qortest::Domande().size(), 1u);
+  EXPECT_NE(qortest::Domande()[0].find("Nel file \"SLD00003.25\" l'importo della riga 3 (\"1e21\")"), std::string::npos)
+      << qortest::Domande()[0];
 }
 
 TEST_F(PnotTest, AccountsAndTheActiveAccount) {

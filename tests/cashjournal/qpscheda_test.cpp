@@ -619,7 +619,10 @@ TEST_F(SchedaTest, LoadedTotalsAreThoseOfTheCellsInEveryFormat) {
       };
       EXPECT_EQ(f.RigaCorrente, static_cast<int>(c.importi.size()) + 1);
       int errori = 0;
-      for (const std::string& d : Mostrati()) errori += d == "Errore: Importo errato";
+      // The window's own error, or the card reader's report of the row of an amount beyond the
+      // bound (read as 0).
+      for (const std::string& d : Mostrati())
+        errori += d == "Errore: Importo errato" || d.find("l'importo della riga 2 (\"1E30\")") != std::string::npos;
       EXPECT_EQ(errori > 0, c.errore) << "the loading's own error";
       caricati = etichette();
       CalcolaTotaliScheda(f, f.RigaCorrente);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
@@ -374,6 +375,79 @@ TEST_F(PiantatiTest, ADeadStationsNamedLocksAreHandedBackOnlyWhenSurelyItsOwn) {
       EXPECT_EQ(detto.find("RECARC1_5"), std::string::npos) << detto;
     }
     EXPECT_EQ(qortest::ReadFileBytes(dati + "Conti.Dat"), "XXXXXXXXXX");
+  }
+}
+
+// The lock names a dead station's journal gives are whatever its list held: the message that
+// tells they were handed back shows each cleaned of control characters and cut short, and only the
+// first few, whatever the names.
+TEST_F(PiantatiTest, LockNamesFromAJournalAreShownCleanedAndCut) {
+  Rete.MultiUtenteOk = true;
+  Rete.NumeroPostazioni = 3;
+  Rete.NumPostazione = 2;
+  Rete.PrimaPostazioneOk = false;
+  ASSERT_TRUE(CreaRecMultiUt());
+  AzzeraFileBloccati();
+  std::vector<std::string> nomi;
+  for (int i = 0; i < 12; ++i)
+    nomi.push_back("RECARC1_" + std::to_string(i) + "\r\x1b[2J\x07" + std::string(190, static_cast<char>('A' + i)));
+  const int morto = qortest::EsitoInFiglio([&] {
+    for (const std::string& n : nomi)
+      if (!BloccaFileArchivio(n, "Clienti")) return 1;
+    TRegistrazione reg("scheda del mese");
+    if (!reg.Attiva() || !WriteWholeFile(dati + "Conti.Dat", "0123456789")) return 2;
+    kill(getpid(), SIGKILL);
+    return 3;
+  });
+  ASSERT_EQ(morto, 128 + SIGKILL);
+  std::string detto;
+  bool attiva = false;
+  ASSERT_EQ(Avvio(false, detto, attiva), 0);
+  EXPECT_TRUE(attiva) << detto;
+  EXPECT_NE(detto.find("Sbloccati gli archivi che la postazione"), std::string::npos) << detto;
+  EXPECT_NE(detto.find("RECARC1_0[2J"), std::string::npos) << detto;
+  EXPECT_NE(detto.find(" e altri 2."), std::string::npos) << detto;
+  EXPECT_EQ(detto.find(std::string(41, 'A')), std::string::npos) << "each name cut";
+  size_t mostrati = 0;
+  for (size_t p = detto.find("RECARC1_"); p != std::string::npos; p = detto.find("RECARC1_", p + 1)) ++mostrati;
+  EXPECT_EQ(mostrati, 10u) << "only the first names";
+  for (const char c : {'\r', '\x1b', '\x07'}) EXPECT_EQ(detto.find(c), std::string::npos) << static_cast<int>(c);
+  EXPECT_LT(detto.size(), 1500u) << detto;
+  // All of them handed back all the same.
+  for (const std::string& r : qortest::ReadLines(dati + "MultiNf.Dat")) EXPECT_EQ(r.find("RECARC1_"), std::string::npos) << r;
+}
+
+// A posting that meets, in a file's place, a link or a FIFO planted in the data folder writes
+// nothing there and tells the user what the file is, not a full disk.
+TEST_F(PiantatiTest, APostingThatMeetsAPlantedLinkOrFifoSaysWhatTheFileIs) {
+  struct Caso {
+    const char* nome;
+    std::function<void(const std::string&)> pianta;
+    const char* detto;
+  } casi[] = {
+      {"collegamento", [&](const std::string& p) { ASSERT_EQ(symlink((casa + "bashrc").c_str(), p.c_str()), 0); },
+       "è un collegamento simbolico"},
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0666), 0); }, "non è un file normale"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::string p = dati + "M0100001.26";
+    unlink(p.c_str());
+    c.pianta(p);
+    ModalDriver::Reset();
+    {
+      TRegistrazione reg("scheda di gennaio");
+      ASSERT_TRUE(reg.Attiva());
+      ASSERT_TRUE(WriteWholeFile(dati + "Conti.Dat", "0123456789"));
+      TQorFile f;
+      EXPECT_FALSE(f.OpenReadWrite(p));  // the posting's caller gives up: the posting is undone
+    }
+    const std::vector<std::string> d = qortest::Domande();
+    ASSERT_FALSE(d.empty());
+    EXPECT_NE(d.back().find("(il file \"" + p + "\" " + c.detto), std::string::npos) << d.back();
+    EXPECT_EQ(d.back().find("disco pieno"), std::string::npos) << d.back();
+    EXPECT_EQ(qortest::ReadFileBytes(dati + "Conti.Dat"), "XXXXXXXXXX");
+    EXPECT_EQ(qortest::ReadFileBytes(casa + "bashrc"), "originale");
   }
 }
 

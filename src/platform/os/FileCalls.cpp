@@ -89,13 +89,15 @@ bool NomeDi(int fd, std::string& nome) {
   return true;
 }
 
-int Apri(const std::string& path, int flags, mode_t mode) {
+int Apri(const std::string& path, int flags, mode_t mode) { return ApriIn(AT_FDCWD, path, path, flags, mode); }
+
+int ApriIn(int cartella, const std::string& nome, const std::string& path, int flags, mode_t mode) {
   std::lock_guard<std::mutex> l(g_mutex);
   struct stat prima{};
-  const bool cera = g_dove && (flags & (O_CREAT | O_TRUNC)) && stat(path.c_str(), &prima) == 0;
+  const bool cera = g_dove && (flags & (O_CREAT | O_TRUNC)) && fstatat(cartella, nome.c_str(), &prima, 0) == 0;
   int fd;
   do {
-    fd = open(path.c_str(), flags | O_CLOEXEC, mode);
+    fd = openat(cartella, nome.c_str(), flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0 || !g_dove || !(flags & (O_CREAT | O_TRUNC))) return fd;
   struct stat st{};

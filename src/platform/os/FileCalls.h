@@ -40,6 +40,8 @@ void Registra(std::vector<TChiamata>* dove);
 uint64_t Forzature();
 
 int Apri(const std::string& path, int flags, mode_t mode = 0666);  // O_CLOEXEC added
+// The same for the entry nome of the open folder cartella, recorded as path.
+int ApriIn(int cartella, const std::string& nome, const std::string& path, int flags, mode_t mode = 0666);
 bool ScriviA(int fd, const char* p, int64_t bytes, int64_t off);   // all of it
 // The same, not recorded: files that are not on the disk (a posting's change set in memory).
 bool ScriviInMemoria(int fd, const char* p, int64_t bytes, int64_t off);

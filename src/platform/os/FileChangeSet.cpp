@@ -884,8 +884,15 @@ std::vector<Intervallo> Vecchi(const TFile& f) {
 }
 
 bool ApplicaInPosto(TFile& f) {
-  const int fd = filecalls::Apri(f.disco, O_WRONLY | O_NOFOLLOW);
+  // Whatever took the file's place since it was read (a FIFO, a device) neither blocks nor is written.
+  const int fd = filecalls::Apri(f.disco, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
+  struct stat tipo{};
+  if (fstat(fd, &tipo) != 0 || !S_ISREG(tipo.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return false;
+  }
   bool ok = true;
   if (f.taglio < f.dimOrig) ok = filecalls::Tronca(fd, f.taglio) == 0;
   for (const Intervallo& r : f.scritti) {

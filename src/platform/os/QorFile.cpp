@@ -7,6 +7,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -14,6 +16,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -199,24 +203,193 @@ int StatoDi(const std::string& osPath, struct stat* st) {
   return stat(osPath.c_str(), st);
 }
 
-// Opens a file (never a folder) with O_CLOEXEC; -1 with errno set.
+// ---------------------------------------------------------------- the shared data folder
+
+// errno values of this layer's own for a refused file (no system call gives them), turned into
+// ioThroughLink and ioNotRegularFile by IoErrorFromErrno.
+constexpr int kErrnoCollegamento = 4001;
+constexpr int kErrnoNonNormale = 4002;
+
+std::atomic<TSharedFolderSource> g_fonteCondivisa{nullptr};
+
+thread_local uint64_t t_rifiutati = 0;
+thread_local TRefusedFile t_ultimoRifiutato;
+
+// Refuses osPath (errno set): -1.
+int Rifiuta(const std::string& osPath, int err) {
+  ++t_rifiutati;
+  t_ultimoRifiutato.Path = Utf8ToCp1252(osPath);
+  t_ultimoRifiutato.Code = err == kErrnoCollegamento ? ioThroughLink : ioNotRegularFile;
+  errno = err;
+  return -1;
+}
+
+// The shared folder as its source names it (UTF-8, no trailing "/"); "" for none.
+std::string CartellaCondivisa() {
+  const TSharedFolderSource fonte = g_fonteCondivisa.load();
+  if (!fonte) return "";
+  std::string c = Cp1252ToUtf8(fonte());
+  while (c.size() > 1 && c.back() == '/') c.pop_back();
+  return c == "/" ? "" : c;
+}
+
+bool UgualiSenzaMaiuscole(const std::string& a, size_t n, const std::string& b) {
+  if (a.size() < n || b.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x != y && std::tolower(x) != std::tolower(y)) return false;
+  }
+  return true;
+}
+
+// The part of osPath beneath the shared folder; cartella gets the folder as osPath spells it.
+// The folder is matched as named (letter case aside: osPath comes spelled as on the disk) or as
+// the system resolves it (a link to it, "..", "//"); false when osPath is not beneath it.
+bool PartoSottoCondivisa(const std::string& osPath, std::string& cartella, std::string& resto) {
+  const std::string c = CartellaCondivisa();
+  if (c.empty()) return false;
+  auto sotto = [&](const std::string& f, bool maiuscole) {
+    if (osPath.size() <= f.size() + 1 || osPath[f.size()] != '/') return false;
+    if (maiuscole ? !UgualiSenzaMaiuscole(osPath, f.size(), f) : osPath.compare(0, f.size(), f) != 0) return false;
+    cartella = osPath.substr(0, f.size());
+    resto = osPath.substr(f.size() + 1);
+    return true;
+  };
+  if (sotto(c, true)) return true;
+  // Asked of the system once per name (a folder not there yet is asked again).
+  static std::mutex m;
+  static std::unordered_map<std::string, std::string> risolte;
+  std::string reale;
+  {
+    std::lock_guard<std::mutex> l(m);
+    auto it = risolte.find(c);
+    if (it != risolte.end()) {
+      reale = it->second;
+    } else if (char* r = realpath(c.c_str(), nullptr)) {
+      reale = r;
+      std::free(r);
+      risolte.emplace(c, reale);
+    }
+  }
+  return !reale.empty() && reale != c && reale != "/" && sotto(reale, false);
+}
+
+// The folder rel names beneath the open folder radice, reached without following a link at any
+// step and never above radice; -1 with errno (ELOOP or EXDEV for a link or a way out).
+int ApriCartellaSotto(int radice, const std::string& rel) {
+  open_how how{};
+  how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
+  int fd;
+  do {
+    fd = static_cast<int>(syscall(SYS_openat2, radice, rel.c_str(), &how, sizeof how));
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return fd;
+  // A kernel without openat2 (or a filter that forbids it): one folder at a time.
+  int cur = fcntl(radice, F_DUPFD_CLOEXEC, 0);
+  for (size_t p = 0; cur >= 0 && p < rel.size();) {
+    size_t q = rel.find('/', p);
+    if (q == std::string::npos) q = rel.size();
+    const std::string parte = rel.substr(p, q - p);
+    p = q + 1;
+    if (parte.empty() || parte == ".") continue;
+    if (parte == "..") {
+      close(cur);
+      errno = EXDEV;
+      return -1;
+    }
+    int dopo;
+    do {
+      dopo = openat(cur, parte.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    } while (dopo < 0 && errno == EINTR);
+    const int e = errno;
+    close(cur);
+    errno = e;
+    cur = dopo;
+  }
+  return cur;
+}
+
+// Where osPath lies for an open: 0 not beneath the shared folder (opened as the system finds it);
+// 1 beneath it, with cartella the folder that holds it (reached without links) and nome its name;
+// -1 refused or not reachable (errno set).
+int CartellaDiApertura(const std::string& osPath, int& cartella, std::string& nome) {
+  cartella = -1;
+  std::string radice, resto;
+  if (!PartoSottoCondivisa(osPath, radice, resto)) return 0;
+  const size_t barra = resto.rfind('/');
+  nome = barra == std::string::npos ? resto : resto.substr(barra + 1);
+  if (nome.empty() || nome == "." || nome == "..") return 0;  // no file's name: the open says what it is
+  int r;
+  do {
+    r = open(radice.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // the shared folder may be a link
+  } while (r < 0 && errno == EINTR);
+  if (r < 0) return 0;
+  if (barra == std::string::npos) {
+    cartella = r;
+    return 1;
+  }
+  cartella = ApriCartellaSotto(r, resto.substr(0, barra));
+  const int e = errno;
+  close(r);
+  if (cartella >= 0) return 1;
+  if (e == ELOOP || e == EXDEV) return Rifiuta(osPath, kErrnoCollegamento);
+  errno = e;
+  return -1;
+}
+
+// What the entry nome of cartella is, when it is there and may not be opened: a link or a file
+// that is not regular (a folder is left to the open, which says so itself).
+int EntrataRifiutata(int cartella, const std::string& nome) {
+  struct stat st{};
+  if (fstatat(cartella, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return 0;
+  if (S_ISLNK(st.st_mode)) return kErrnoCollegamento;
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return kErrnoNonNormale;
+  return 0;
+}
+
+// Opens a file (never a folder) with O_CLOEXEC; -1 with errno set. Beneath the shared folder, as
+// SetSharedFolderSource says.
 int OpenFileFd(const std::string& osPath, int flags, mode_t mode = 0666) {
   if (osPath.empty()) {
     errno = ENOENT;
     return -1;
   }
+  int cartella = -1;
+  std::string nome;
+  const int sotto = CartellaDiApertura(osPath, cartella, nome);
+  if (sotto < 0) return -1;
+  struct Chiudi {
+    int& fd;
+    ~Chiudi() {
+      if (fd >= 0) close(fd);
+    }
+  } chiudiCartella{cartella};
+  // Never through a last link, and a FIFO or a device answers at once (ENXIO for a FIFO to write
+  // that nobody reads); the kind is checked once it is open.
+  if (sotto) flags |= O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
   int fd;
   if (filejournal::Recording()) {
     // Inside a posting: the change set answers, and a file it makes reaches the disk at the commit.
+    // It opens by name: what is there is looked at first.
+    if (sotto) {
+      if (const int e = EntrataRifiutata(cartella, nome)) return Rifiuta(osPath, e);
+    }
     fd = cambi::Apri(osPath, flags, mode);
-    if (fd < 0) return -1;
   } else {
     // A create may add an entry to the folder: its kept listing takes it in.
     std::optional<TModificaCartella> modifica;
     if (flags & O_CREAT) modifica.emplace(osPath);
-    fd = filecalls::Apri(osPath, flags, mode);
-    if (fd < 0) return -1;
-    if (modifica) modifica->Fatta(true);
+    fd = sotto ? filecalls::ApriIn(cartella, nome, osPath, flags, mode) : filecalls::Apri(osPath, flags, mode);
+    if (fd >= 0 && modifica) modifica->Fatta(true);
+  }
+  if (fd < 0) {
+    if (sotto && (errno == ELOOP || errno == ENXIO || errno == ENODEV || errno == EWOULDBLOCK)) {
+      const int err = errno;
+      if (const int e = EntrataRifiutata(cartella, nome)) return Rifiuta(osPath, e);
+      errno = err;
+    }
+    return -1;
   }
   struct stat st{};
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -224,7 +397,21 @@ int OpenFileFd(const std::string& osPath, int flags, mode_t mode = 0666) {
     errno = EISDIR;
     return -1;
   }
+  if (sotto) {
+    if (!S_ISREG(st.st_mode)) {
+      close(fd);
+      return Rifiuta(osPath, kErrnoNonNormale);
+    }
+    const int fl = fcntl(fd, F_GETFL);
+    if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  }
   return fd;
+}
+
+// True when osPath lies beneath the shared folder.
+bool SottoCondivisa(const std::string& osPath) {
+  std::string cartella, resto;
+  return PartoSottoCondivisa(osPath, cartella, resto);
 }
 
 // The umask, read without changing it (umask() would, for a moment, for every thread).
@@ -267,9 +454,23 @@ std::string RandomSuffix() {
 
 }  // namespace
 
+TSharedFolderSource SetSharedFolderSource(TSharedFolderSource source) { return g_fonteCondivisa.exchange(source); }
+
+uint64_t RefusedFileCount() { return t_rifiutati; }
+
+TRefusedFile LastRefusedFile() { return t_ultimoRifiutato; }
+
+std::string RefusedFileReason(int code) {
+  return code == ioThroughLink
+             ? "è un collegamento simbolico o si raggiunge attraverso un collegamento"
+             : "non è un file normale (è una FIFO, un dispositivo o un socket)";
+}
+
 int IoErrorFromErrno(int err, bool writing) {
   switch (err) {
     case 0: return ioOk;
+    case kErrnoCollegamento: return ioThroughLink;
+    case kErrnoNonNormale: return ioNotRegularFile;
     case ENOENT: return ioFileNotFound;
     case ENOTDIR:
     case ELOOP: return ioPathNotFound;
@@ -829,14 +1030,8 @@ bool TFileAside::Create(const std::string& target) {
   for (int tries = 0; tries < 100; ++tries) {
     std::string tmp = target_ + ".~" + RandomSuffix();
     // Inside a posting the file aside lives in its change set until the commit.
-    int fd;
-    TModificaCartella modifica(tmp);
-    if (filejournal::Recording())
-      fd = cambi::Apri(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-    else
-      fd = filecalls::Apri(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    const int fd = OpenFileFd(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (fd >= 0) {
-      if (!filejournal::Recording()) modifica.Fatta(true);
       fd_ = fd;
       tmp_ = tmp;
       written_ = handed_ = 0;
@@ -1034,11 +1229,15 @@ bool CopyBytes(int in, const struct stat& srcSt, TFileAside& out) {
 
 bool CopyOpenFile(int in, const struct stat& srcSt, const std::string& target, bool overwrite) {
   std::string t = OsPath(target);
+  // In the shared folder a link in the target's place is replaced itself: nothing outside the
+  // folder is written (nor taken for the source).
+  struct stat ls{};
+  const bool collegamentoCondiviso = lstat(t.c_str(), &ls) == 0 && S_ISLNK(ls.st_mode) && SottoCondivisa(t);
   struct stat dst{};
-  bool existed = StatoDi(t, &dst) == 0;
+  const bool existed = collegamentoCondiviso || StatoDi(t, &dst) == 0;
   std::string place = target;
   if (existed) {
-    if (dst.st_dev == srcSt.st_dev && dst.st_ino == srcSt.st_ino) {
+    if (!collegamentoCondiviso && dst.st_dev == srcSt.st_dev && dst.st_ino == srcSt.st_ino) {
       SetPending(ioSharingViolation);
       return false;
     }
@@ -1046,10 +1245,11 @@ bool CopyOpenFile(int in, const struct stat& srcSt, const std::string& target, b
       SetPending(ioFileExists);
       return false;
     }
+  }
+  if (existed && !collegamentoCondiviso) {
     // A file we may not write stays, as it did when it was written in place.
     if (access(t.c_str(), W_OK) != 0) return FailName(errno, target);
     // Through a link, the file it points at is replaced and the link stays.
-    struct stat ls{};
     if (lstat(t.c_str(), &ls) == 0 && S_ISLNK(ls.st_mode)) {
       if (char* real = realpath(t.c_str(), nullptr)) {
         std::string r = Utf8ToCp1252(real);

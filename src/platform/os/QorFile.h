@@ -33,6 +33,10 @@ enum : int {
   ioDirNotEmpty = 145,
   ioAlreadyExists = 183,
   ioNameTooLong = 206,
+  // A file of the shared data folder refused (SetSharedFolderSource): not a regular file (a FIFO,
+  // a device, a socket), or reached through a symbolic link (in its name or a folder on its way).
+  ioNotRegularFile = 222,
+  ioThroughLink = 1921,
   // Anything else: 1000 + the system's errno.
   ioErrnoBase = 1000,
 };
@@ -55,6 +59,27 @@ class EInOutError : public std::runtime_error {
   explicit EInOutError(int code);
   int ErrorCode;
 };
+
+// The data folder shared with other stations, as callers name files (Windows-1252), asked of
+// source at every open by name (nullptr, or an empty answer: none). Anyone who can write that folder
+// may have planted a link or a FIFO in a file's place, so a file opened or created beneath it is
+// reached without following a symbolic link (neither its own name nor a folder between it and the
+// shared folder; the shared folder itself may be one), must be a regular file, and is opened so that
+// a FIFO or a device never blocks: otherwise the open fails with ioThroughLink or ioNotRegularFile
+// and nothing is opened, created or written. A copy onto a file there replaces a link in the
+// target's place instead of the file it points at. Files elsewhere (the program folder) are opened
+// as the system finds them. Gives the source set before.
+using TSharedFolderSource = std::string (*)();
+TSharedFolderSource SetSharedFolderSource(TSharedFolderSource source);
+// Files refused so in this thread: how many so far, and the last one (Windows-1252, as named).
+struct TRefusedFile {
+  std::string Path;
+  int Code = 0;  // ioThroughLink or ioNotRegularFile
+};
+uint64_t RefusedFileCount();
+TRefusedFile LastRefusedFile();
+// What a refused file is, in the user's words ("è un collegamento simbolico ...").
+std::string RefusedFileReason(int code);
 
 // A typed or untyped binary file: fixed-size records addressed by number (record size 1 for bytes).
 // Every method returns true on success; on failure it sets LastError() and the pending IOResult().
