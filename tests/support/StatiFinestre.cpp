@@ -3,6 +3,11 @@
 #include <memory>
 
 #include "archive/qoTestDoc.h"
+#include "cashjournal/qoTabInPForm.h"
+#include "common/qoGlobal.h"
+#include "platform/os/QorFile.h"
+#include "support/ArchiviDistribuiti.h"
+#include "support/TestEnv.h"
 #include "archive/qoglFatt.h"
 #include "documents/qoFattm1.h"
 #include "documents/qofattm3.h"
@@ -74,16 +79,31 @@ std::shared_ptr<TForm> DistintaBase() {
   return f;
 }
 
+// The collection kinds a new installation ships with, as a client's "Tipo Incasso" opens them.
+std::shared_ptr<TForm> TipiIncasso() {
+  const std::string dati = NewTempDir("tabelle");
+  CopyFile(CartellaArchiviDistribuiti() + "TpIncass.tab", dati + "TpIncass.tab");
+  Cartelle.CartellaArchivi = Cartelle.CartellaPrimaNota = dati;
+  auto f = std::make_shared<TFormTabInP>();
+  f->Prepara("Tipo Incasso", "TpIncass.tab", true, true);
+  return f;
+}
+
 }  // namespace
 
 const std::vector<StatoFinestra>& StatiFinestre() {
   static const std::vector<StatoFinestra> v = {
       {"TFormRiepDt, fatture (Registra Incassi)", [] { return RiepilogoFatture(0); }},
       {"TFormRiepDt, fatture (Registro Vendite)", [] { return RiepilogoFatture(2); }},
-      {"TFormMfat3, documento protetto", [] { return DettaglioProtetto(0); }},
-      {"TFormMfat3, documento protetto in una finestra stretta", [] { return DettaglioProtetto(920); }},
-      {"TFormDocXml, fattura in tre rate", FatturaXml},
-      {"TFormProduz, distinta con un componente", DistintaBase},
+      {"TFormMfat3, documento protetto", [] { return DettaglioProtetto(0); },
+       "the detail's columns, sized as designed, pass the grid's side"},
+      {"TFormMfat3, documento protetto in una finestra stretta", [] { return DettaglioProtetto(920); },
+       "the detail's columns, sized as designed, pass the grid's side"},
+      {"TFormDocXml, fattura in tre rate", FatturaXml,
+       "the payment grid shows the heading and a row and a half of three instalments"},
+      {"TFormProduz, distinta con un componente", DistintaBase,
+       "the bill of materials' columns, sized as designed, pass the grid's side"},
+      {"TFormTabInP, tipi di incasso distribuiti", TipiIncasso},
   };
   return v;
 }

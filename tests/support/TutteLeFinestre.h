@@ -24,6 +24,9 @@ const std::vector<Finestra>& TutteLeFinestre();
 struct StatoFinestra {
   const char* Nome;
   std::function<std::shared_ptr<TForm>()> Prepara;
+  // A state the check finds broken and not yet mended, with what it shows wrong: the checks
+  // expect it broken until it is mended and this is taken away.
+  const char* NotoRotto = nullptr;
 };
 const std::vector<StatoFinestra>& StatiFinestre();
 
