@@ -238,9 +238,9 @@ TEST_F(Finestre, IlControlloTrovaITitoliEITestiTagliati) {
   EXPECT_FALSE(qortest::ProblemiStato(f).empty());
 }
 
-// The check of a state sees a grid that cuts off the rows or the columns it holds: a table
-// window sized for fewer rows than its table, columns wider together than their grid.
-TEST_F(Finestre, IlControlloTrovaRigheEColonneTagliate) {
+// The check of a state sees a grid that cuts off the rows it holds: a table window sized for
+// fewer rows than its table, a scroll bar of columns wider than the grid over the last row.
+TEST_F(Finestre, IlControlloTrovaLeRigheTagliate) {
   struct Caso {
     const char* Nome;
     int Alta, Righe, LargaColonna;

@@ -478,24 +478,19 @@ void Tagli(const TControl& c, const Giudizio& g, std::vector<std::string>& probl
         problemi.push_back(NomeDi(c) + " taglia " + dove + " \"" + t + "\" della colonna " + std::to_string(k) + " (" +
                            std::to_string(serve) + " > " + std::to_string(w) + ")");
       }
-    // In a state of use the rows and columns the state filled show whole inside the grid: what
-    // lies below its bottom or past its right side is cut off until the user scrolls, though the
-    // window had the room to show it (a table sized for fewer rows than it holds, the payment
-    // rows of an invoice, columns sized wider than their grid).
+    // In a state of use the rows the state filled show whole inside the grid: what lies below
+    // its bottom, or under the scroll bar of columns that pass its side, is cut off until the
+    // user scrolls (a table sized for fewer rows than it holds, the payment rows of an invoice).
+    // Columns may pass the side: a list of many columns scrolls sideways, each text whole.
     if (g.InUso && c.Visible) {
       // A row holds data when more than one of its cells does: a numbering column alone is the
       // window's, ready for rows to come.
-      int ultima = -1, destra = -1;
+      int ultima = -1;
       for (int r = gr->FixedRows; r < righe; ++r) {
-        int piene = 0, ultimaPiena = -1;
+        int piene = 0;
         for (int k = 0; k < gr->ColCount(); ++k)
-          if (!TogliSpazi(gr->Cells(k, r)).empty() && gr->ColWidths(k) >= 10) {
-            ++piene;
-            ultimaPiena = k;
-          }
-        if (piene < 2) continue;
-        ultima = r;
-        destra = std::max(destra, ultimaPiena);
+          if (!TogliSpazi(gr->Cells(k, r)).empty() && gr->ColWidths(k) >= 10) ++piene;
+        if (piene >= 2) ultima = r;
       }
       int larghe = 0, alte = 0;
       for (int k = 0; k < gr->ColCount(); ++k) larghe += gr->ColWidths(k) + 1;
@@ -506,11 +501,6 @@ void Tagli(const TControl& c, const Giudizio& g, std::vector<std::string>& probl
       if (ultima >= gr->FixedRows && alte > alto)
         problemi.push_back(NomeDi(c) + " taglia le righe: la riga " + std::to_string(ultima) + " finisce a " +
                            std::to_string(alte) + " su " + std::to_string(alto));
-      int finoA = 0;
-      for (int k = 0; k <= destra; ++k) finoA += gr->ColWidths(k) + 1;
-      if (destra >= 0 && finoA > gr->Width - bordo)
-        problemi.push_back(NomeDi(c) + " taglia le colonne: la colonna " + std::to_string(destra) + " finisce a " +
-                           std::to_string(finoA) + " su " + std::to_string(gr->Width - bordo));
     }
   }
 }
