@@ -90,7 +90,8 @@ TEST_F(Finestre, NegliStatiDUsoNessunaSovrapposizioneNeUscita) {
     SCOPED_TRACE(s.Nome);
     auto f = s.Prepara();
     qortest::ComeAperta(*f);
-    const auto problemi = qortest::ProblemiStato(*f);
+    auto problemi = qortest::ProblemiStato(*f);
+    for (const std::string& p : qortest::RigheTagliate(*f)) problemi.push_back(p);
     if (s.NotoRotto) {
       EXPECT_FALSE(problemi.empty()) << s.Nome << " non e' piu' rotto: togliere NotoRotto";
       continue;
@@ -269,7 +270,7 @@ TEST_F(Finestre, IlControlloTrovaLeRigheTagliate) {
       f.Griglia.Cells(0, r) = std::to_string(r);
       if (r <= c.Righe && c.Righe > 1) f.Griglia.Cells(1, r) = "Riga";
     }
-    EXPECT_EQ(!qortest::ProblemiStato(f).empty(), c.Rotta);
+    EXPECT_EQ(!qortest::RigheTagliate(f).empty(), c.Rotta);
   }
 }
 
