@@ -291,7 +291,7 @@ std::string TrovaRegioneProvincia(const std::string& codice) {
       {"SARDEGNA", "CA CI NU OG OR OT SS SU VS"},
       {"SICILIA", "AG CL CT EN ME PA RG SR TP"},
       {"TOSCANA", "AR FI GR LI LU MS PI PO PT SI"},
-      {"TRENTINO ALTO ADICE", "BZ TN"},
+      {"TRENTINO ALTO ADIGE", "BZ TN"},
       {"UMBRIA", "PG TR"},
       {"VALLE D'AOSTA", "AO"},
       {"VENETO", "BL PD RO TV VE VI VR"},

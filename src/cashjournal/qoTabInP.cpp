@@ -349,7 +349,16 @@ void TFormTabInP::Dimensiona() {
   ImpostaAspettoGriglia(StringGrid1);
   StringGrid1.FixedColor = ColoriFinestre.ColoreFisso;
   const int schermo = Screen->Height;
-  int voluta = (UltimaRiga() + 2) * (StringGrid1.DefaultRowHeight + 1) + Panel1n.Height + 42;
+  Realign();
+  AdattaColonne();
+  // Every row of the table and one free row below the titles, whole: the window's frame, the
+  // search bar and the button bar around the grid, the grid's own frame, and the scroll bar
+  // where the columns pass its side.
+  int larghe = 0;
+  for (int c = 0; c < StringGrid1.ColCount; ++c) larghe += StringGrid1.ColWidths(c) + 1;
+  const int barra = larghe > StringGrid1.ClientWidth() - 4 ? 17 : 0;
+  int voluta = (UltimaRiga() + 2) * (StringGrid1.DefaultRowHeight + 1) + FrameHeight() + Panel_Cerca.Height +
+               Panel1n.Height + 4 + barra;
   voluta = std::min(voluta, static_cast<int>(schermo * 9 / 10));
   Height = std::max(qoTabInP::kAltezzaMinima, std::min(voluta, schermo - 30));
   Top = std::clamp((schermo - voluta - 30) / 2, 1, 3000);
@@ -507,6 +516,19 @@ void TFormTabInP::OkClick(TObject*) {
   ModalResult = mrOk;
 }
 
+void TFormTabInP::Prepara(const std::string& titolo, const std::string& nome, bool incassi, bool scegli) {
+  Caption = "Tabella " + titolo;
+  Scegli = scegli;
+  NomeFile = UnisciPercorso(Cartelle.CartellaArchivi, CambiaEstensione(EstraiNomeFile(nome), "tab"));
+  qoTabInP::Intestazioni(StringGrid1, incassi);
+  CaricaTabella(NomeFile);
+  // A table that follows a renamed account is saved at once, as the cards already use the new name.
+  if (ControllaContiPrecedenti(StringGrid1, nome)) SalvaTabella();
+  CopiaLetto();
+  AggiornaStato();
+  Dimensiona();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Routines
 
@@ -517,16 +539,7 @@ bool ScegliTabellaIncassi(const std::string& titolo, const std::string& tabella,
   TSaveContoAttivo conto;
   SalvaContoAttivo(conto);
   auto f = std::make_unique<TFormTabInP>();
-  f->Caption = "Tabella " + titolo;
-  f->Scegli = scegli;
-  f->NomeFile = UnisciPercorso(Cartelle.CartellaArchivi, CambiaEstensione(EstraiNomeFile(nome), "tab"));
-  qoTabInP::Intestazioni(f->StringGrid1, incassi);
-  f->CaricaTabella(f->NomeFile);
-  // A table that follows a renamed account is saved at once, as the cards already use the new name.
-  if (ControllaContiPrecedenti(f->StringGrid1, nome)) f->SalvaTabella();
-  f->CopiaLetto();
-  f->AggiornaStato();
-  f->Dimensiona();
+  f->Prepara(titolo, nome, incassi, scegli);
   f->StringGrid1.Row = 1;
   f->Edit_Cerca.SetFocus();
   f->ShowModal();

@@ -62,6 +62,9 @@ class TFormTabInP : public TForm {
   void CopiaLetto();
   void AggiornaStato();
   void Dimensiona();
+  // Titled, loaded from the table file (nome, in the archives folder), its state and its size set:
+  // as it shows.
+  void Prepara(const std::string& titolo, const std::string& nome, bool incassi, bool scegli);
   void AdattaColonne();
 
   void FormResize(TObject*);

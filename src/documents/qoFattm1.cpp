@@ -68,6 +68,15 @@ std::string Percentuale(double x) { return FormattaNumero(OpzioniComuni.FormatoP
 // The sub-type items of a purchase invoice of sub-type 0 to 3.
 bool QuattroVoci(const TRadioGroup& g) { return g.Items.Count() == 4; }
 
+// The header stores the first five letters of the region; the field shows the whole name where
+// the province names a region that begins with them, and what is stored otherwise.
+std::string RegioneMostrata(const std::string& regione, const std::string& provincia) {
+  const std::string r = Maiuscolo(TogliSpazi(regione));
+  const std::string intera = TrovaRegioneProvincia(TogliSpazi(provincia));
+  if (!r.empty() && intera.size() > r.size() && intera.compare(0, r.size(), r) == 0) return intera;
+  return regione;
+}
+
 void ImpostaData(TDateTimePicker& d, int giorno, int mese, int anno) {
   d.Date = giorno > 0 && mese > 0 && anno > 0 ? CodificaData(giorno, mese, anno) : TDateTime(0);
 }
@@ -160,9 +169,10 @@ constexpr RigaFinestra<F> kControlli[] = {
         })
         .Al<&TEdit::OnChange, &F::VariatoChange>(),
     Ctrl<&F::Label_Reg>("Reg.", 140, 118, 30, 13),
-    Ctrl<&F::Edit23>(nullptr, 172, 114, 60, 21)
+    Ctrl<&F::Edit23>(nullptr, 172, 114, 212, 21)
         .Con([](TEdit& x) {
-          x.MaxLength = 5;
+          // The whole name shows; the header keeps its first five letters.
+          x.MaxLength = 25;
           x.CharCase = ecUpperCase;
         })
         .Al<&TEdit::OnChange, &F::VariatoChange>(),
@@ -616,7 +626,7 @@ void TFormMfat1::Carica() {
   Edit21.Text = t.Citta;
   Edit22.Text = t.Provincia;
   Edit6.Text = t.Cap;
-  Edit23.Text = t.Regione;
+  Edit23.Text = qoFattm1::RegioneMostrata(t.Regione, t.Provincia);
   Edit_Piva.Text = t.PartitaIva;
   Edit_CF.Text = t.CodiceFiscale;
   Edit7.Text = FiltraTestoDestinazione(t.NomeDestinazione);

@@ -728,6 +728,7 @@ void TFormInser::ApplicaPreimpostati(bool applica) {
   ControllaCampoCorrente(*this, false, false);
   PosizionaBottoneTabella();
   ImpostaBottoniSalva();
+  ValoriProposti = ValoriCampi();
 }
 
 void TFormInser::ImpostaBottoniSalva() {
@@ -845,6 +846,8 @@ bool TFormInser::SalvaDati(bool segnala, bool comeNuovo) {
       FrameVsFt.SalvaFoto(a, ElementoCorrente);
   }
   if (a->DAT.UltimoCodBar != a->DAT.PrecCodBar) SaveDatiArchMulti(a);
+  // What is stored now is what a later change is measured against.
+  ValoriProposti = ValoriCampi();
   return true;
 }
 
@@ -886,8 +889,18 @@ bool TFormInser::CancellaElementoCorrente(bool massa) {
 // ---------------------------------------------------------------------------------------------
 // Closing
 
+std::vector<std::string> TFormInser::ValoriCampi() const {
+  std::vector<std::string> v;
+  for (int r = 0; r < StringGridk2.RowCount; ++r) v.push_back(StringGridk2.Cells(2, r));
+  for (int r = 0; r < StringGridk1.RowCount; ++r) v.push_back(StringGridk1.Cells(0, r));
+  return v;
+}
+
 bool TFormInser::ChiediSalvataggio() {
-  if ((!Modificato && !FotoCambiata) || (!ModoInserisci && !ModoModifica)) return true;
+  // A field passed with Enter, or a value typed and then typed back, leaves the element as the
+  // window proposed it: nothing to ask.
+  const bool cambiato = FotoCambiata || (Modificato && ValoriCampi() != ValoriProposti);
+  if (!cambiato || (!ModoInserisci && !ModoModifica)) return true;
   switch (ChiediSalvaModifiche()) {
     case 1:
       if (!SalvaDati(true, false)) {

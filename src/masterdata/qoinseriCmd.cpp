@@ -544,6 +544,8 @@ void TFormInser::BitBtn1Click(TObject*) {
     ElementoCorrente = nullptr;
     MostraFotoElemento();
     CopiaPagine();
+    // The next element starts from what the window proposes: no change of the user's yet.
+    ValoriProposti = ValoriCampi();
     return;
   }
   ModalResult = mrOk;

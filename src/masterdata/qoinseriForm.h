@@ -31,6 +31,9 @@ struct RecStatoInser {
   bool ModoInserisci = false, ModoModifica = false, ModoVisualizza = false, ModoCancella = false;
   std::string RecordBuffer;          // the whole record text being built or shown
   bool Modificato = false;           // typed, chosen or computed since the last save
+  // The values the window itself put in the fields before the user typed (the element read,
+  // presets, automatic codes): leaving with these is no change to save.
+  std::vector<std::string> ValoriProposti;
   bool FotoCambiata = false, FotoCancellata = false;
   bool PaginaFotoUltima = false;     // the side page last shown was "Foto" (kept for the run)
   bool Confermato = false;           // left with a confirming command (read by the caller)
@@ -187,6 +190,8 @@ class TFormInser : public TForm, public RecStatoInser {
   // (no element is deleted without that lock), and no log line is written.
   bool CancellaElementoCorrente(bool massa);
   bool ChiediSalvataggio();
+  // Every field's value as the grids hold it now; ValoriProposti takes it when typing starts.
+  std::vector<std::string> ValoriCampi() const;
   void MostraAvvisoNote();
   // The remembered check boxes and the view settings, after the modal loop.
   void MemorizzaOpzioniFinestra();

@@ -98,6 +98,10 @@ void TColonneDiTesto::Consegna(TStringGrid& g) {
 
 namespace qoRiepil {
 
+// The summary's columns as wide as their titles and texts: a list of many columns scrolls
+// sideways rather than cut every text to squeeze the columns into the window.
+void AdattaColonneIntere(TStringGrid& g) { AdattaColonneGriglia(g, 0, g.ColCount - 1, 0, g.RowCount - 1, -1, false); }
+
 void AzzeraStatoRiepil() {
   SvuotaListaDocumenti(StatoRiepilogo.ListaDocumentiRiepilogo);
   StatoRiepilogo = RecStatoRiepilogo{};
@@ -525,8 +529,8 @@ TFormRiepil::TFormRiepil() : TForm("TFormRiepil") {
     ImpostaAspettoJvGriglia(JvSg2);
     const std::string nome = NomeGriglia(*this);
     if (CheckBox_Auto.Checked || !CaricaLarghezzeColonne(JvSg, nome) || !CaricaLarghezzeColonne(JvSg2, nome + "_Dett")) {
-      AdattaColonneGrigliaJv(JvSg, 0, JvSg.ColCount - 1, 0, JvSg.RowCount - 1, -1, false);
-      AdattaColonneGrigliaJv(JvSg2, 0, JvSg2.ColCount - 1, 0, JvSg2.RowCount - 1, -1, false);
+      qoRiepil::AdattaColonneIntere(JvSg);
+      qoRiepil::AdattaColonneIntere(JvSg2);
     }
   };
 }
@@ -1169,13 +1173,13 @@ void TFormRiepil::BitBtn_EContoClick(TObject*) {
 
 void TFormRiepil::CheckBox_AutoClick(TObject*) {
   if (!CheckBox_Auto.Checked) return;
-  AdattaColonneGrigliaJv(JvSg, 0, JvSg.ColCount - 1, 0, JvSg.RowCount - 1, -1, false);
-  AdattaColonneGrigliaJv(JvSg2, 0, JvSg2.ColCount - 1, 0, JvSg2.RowCount - 1, -1, false);
+  qoRiepil::AdattaColonneIntere(JvSg);
+  qoRiepil::AdattaColonneIntere(JvSg2);
 }
 
 void TFormRiepil::AdattaAlleDimensioni() {
   if (StatoRiepilogo.ModoRiepilogo == 2)
-    AdattaColonneGrigliaJv(JvSg3, 0, JvSg3.ColCount - 1, 0, JvSg3.RowCount - 1, -1, false);
+    qoRiepil::AdattaColonneIntere(JvSg3);
   else
     CheckBox_AutoClick(nullptr);
 }

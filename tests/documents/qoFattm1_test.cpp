@@ -427,6 +427,33 @@ TEST_F(TestataTest, DoubleLengthAnswersSplitIntoTheirContinuations) {
   EXPECT_EQ(F().Edit11.Text(), lunga + "yz");
 }
 
+// The header keeps five letters of the region: the field shows the whole name where the province
+// names a region beginning with them, and saving keeps what was stored.
+TEST_F(TestataTest, RegionShownWholeFromTheProvinceAndStoredAsBefore) {
+  struct Caso {
+    const char *Regione, *Provincia, *Mostrata;
+  };
+  const Caso casi[] = {
+      {"PIEMO", "TO", "PIEMONTE"},
+      {"FRIUL", "UD", "FRIULI VENEZIA GIULIA"},
+      {"TRENT", "BZ", "TRENTINO ALTO ADIGE"},
+      {"STATO", "EE", "STATO ESTERO"},
+      {"LAZIO", "RM", "LAZIO"},
+      {"LOMBA", "TO", "LOMBA"},  // another region than the province's: as stored
+      {"PIEMO", "", "PIEMO"},
+      {"", "TO", ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.Regione + std::string("/") + c.Provincia);
+    TestataDoc.Regione = c.Regione;
+    TestataDoc.Provincia = c.Provincia;
+    MostraTestataDocumento();
+    EXPECT_EQ(F().Edit23.Text(), c.Mostrata);
+    LeggiTestataDaFinestra(true, true);
+    EXPECT_EQ(TestataDoc.Regione, c.Regione);
+  }
+}
+
 TEST_F(TestataTest, DestinationsButtonWaitsForItsWindow) {
   MostraTestataDocumento();
   F().Button_DestinazClick(&F());

@@ -90,7 +90,13 @@ TEST_F(Finestre, NegliStatiDUsoNessunaSovrapposizioneNeUscita) {
     SCOPED_TRACE(s.Nome);
     auto f = s.Prepara();
     qortest::ComeAperta(*f);
-    for (const std::string& p : qortest::ProblemiStato(*f)) ADD_FAILURE() << s.Nome << ": " << p;
+    auto problemi = qortest::ProblemiStato(*f);
+    for (const std::string& p : qortest::RigheTagliate(*f)) problemi.push_back(p);
+    if (s.NotoRotto) {
+      EXPECT_FALSE(problemi.empty()) << s.Nome << " non e' piu' rotto: togliere NotoRotto";
+      continue;
+    }
+    for (const std::string& p : problemi) ADD_FAILURE() << s.Nome << ": " << p;
   }
 }
 
@@ -231,6 +237,41 @@ TEST_F(Finestre, IlControlloTrovaITitoliEITestiTagliati) {
   EXPECT_TRUE(qortest::ProblemiStato(f).empty());
   f.Griglia.ColWidths(1) = LarghezzaTitolo(f.Griglia, 1) - 4;
   EXPECT_FALSE(qortest::ProblemiStato(f).empty());
+}
+
+// The check of a state sees a grid that cuts off the rows it holds: a table window sized for
+// fewer rows than its table, a scroll bar of columns wider than the grid over the last row.
+TEST_F(Finestre, IlControlloTrovaLeRigheTagliate) {
+  struct Caso {
+    const char* Nome;
+    int Alta, Righe, LargaColonna;
+    bool Rotta;
+  };
+  const Caso casi[] = {
+      {"tutte le righe", 200, 6, 60, false},
+      {"l'ultima riga sotto il fondo", 140, 6, 60, true},
+      {"barra orizzontale sull'ultima riga", 180, 6, 120, true},
+      {"una sola riga, di numero", 40, 1, 60, false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.Nome);
+    FormGriglia f;
+    f.SetClientSize(500, 300);
+    f.Griglia.SetBounds(8, 8, 400, c.Alta);
+    f.Griglia.ColCount = 4;
+    f.Griglia.RowCount = 20;
+    f.Griglia.DefaultRowHeight = 24;
+    for (int k = 0; k < 4; ++k) {
+      f.Griglia.ColWidths(k) = c.LargaColonna;
+      f.Griglia.Cells(k, 0) = "T" + std::to_string(k);
+    }
+    // Data rows, and below them a numbering column alone, ready for rows to come.
+    for (int r = 1; r < 20; ++r) {
+      f.Griglia.Cells(0, r) = std::to_string(r);
+      if (r <= c.Righe && c.Righe > 1) f.Griglia.Cells(1, r) = "Riga";
+    }
+    EXPECT_EQ(!qortest::RigheTagliate(f).empty(), c.Rotta);
+  }
 }
 
 // A radio group's items stand in columns inside its box: a long item runs under the item of the

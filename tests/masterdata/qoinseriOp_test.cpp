@@ -156,6 +156,62 @@ TEST_F(OperazioniTest, SilentInsertionWithPresetsMakesTheLastElementWithoutTheWi
   EXPECT_EQ(Nomi().back(), "");
 }
 
+// "Annulla" asks to save only what the user changed: the values the window put there itself
+// (presets of the caller, the element as read), a field passed with Enter or a value typed and
+// typed back are no change.
+TEST_F(OperazioniTest, CancelAsksToSaveOnlyAChangeOfTheUser) {
+  struct Caso {
+    const char* Nome;
+    bool Modifica;         // an element changed, else a new one
+    bool Preimpostati;     // a new one with the caller's presets
+    const char* Digitato;  // typed into the name, nullptr: nothing
+    bool RiDigitato;       // then typed back to what it was
+    bool Invio;            // Enter on the name field
+    bool Chiede;
+  };
+  const Caso casi[] = {
+      {"nuovo, nulla", false, false, nullptr, false, false, false},
+      {"nuovo, Invio sui campi", false, false, nullptr, false, true, false},
+      {"nuovo con preimpostati", false, true, nullptr, false, false, false},
+      {"nuovo con preimpostati e Invio", false, true, nullptr, false, true, false},
+      {"nuovo, nome scritto", false, false, "Verdi", false, true, true},
+      {"nuovo con preimpostati, nome cambiato", false, true, "Verdi", false, false, true},
+      {"modifica, Invio", true, false, nullptr, false, true, false},
+      {"modifica, nome cambiato", true, false, "Uno bis", false, false, true},
+      {"modifica, nome cambiato e rimesso", true, false, "Uno bis", true, true, false},
+  };
+  Clienti({"Uno"});
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.Nome);
+    ModalDriver::Reset();
+    AzzeraCampiPreimpostati();
+    if (c.Preimpostati) PreimpostaCampo("Rossi", kNome);
+    Finestra([&c](TFormInser& f) {
+      const int r = f.RigaCampo(kNome);
+      ASSERT_GE(r, 0);
+      const std::string prima = f.StringGridk2.Cells(2, r);
+      f.StringGridk2.Row = r;
+      f.StringGridk2.Col = 2;
+      if (c.Digitato) f.StringGridk2.EditCell(2, r, c.Digitato);
+      if (c.RiDigitato) f.StringGridk2.EditCell(2, r, prima);
+      if (c.Invio) {
+        f.StringGridk2.KeyDown(VK_RETURN);
+        f.StringGridk2.KeyDown(VK_RETURN);
+      }
+      // "No" to the question, where it is to come.
+      if (c.Chiede) qortest::InserProva::Rispondi(false);
+      Chiudi(f);
+    }, 1);
+    if (c.Modifica)
+      ApriElemento(ArchClienti, Elemento("Uno"), ModoElemModifica, false);
+    else
+      InserisciElemento(ArchClienti, c.Preimpostati, true, false, false);
+    EXPECT_EQ(Mostrati("Salvare le modifiche"), c.Chiede ? 1 : 0);
+    // Cancelled: nothing stored either way.
+    EXPECT_EQ(Nomi(), std::vector<std::string>{"Uno"});
+  }
+}
+
 TEST_F(OperazioniTest, InsertionShowsTheWindowUnderTheArchiveInsertionLock) {
   Rete.MultiUtenteOk = true;
   Rete.NumeroPostazioni = 3;

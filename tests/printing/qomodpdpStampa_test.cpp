@@ -23,6 +23,8 @@
 #include "printing/qomodpdp.h"
 #include "printing/qomodpdpBarre.h"
 #include "printing/qomodpdpDis.h"
+#include "shell/qoinizia.h"
+#include "archive/qoArcCar.h"
 #include "support/Processi.h"
 #include "support/ArchiviDistribuiti.h"
 #include "support/TestEnv.h"
@@ -402,6 +404,54 @@ TEST_F(Driver, TheShippedDefaultLayoutPrintsAWholeInvoiceWithNothingOverlapping)
       const double dx = std::min(a.x2, b.x2) - std::max(a.x1, b.x1), dy = std::min(a.y2, b.y2) - std::max(a.y1, b.y1);
       EXPECT_FALSE(dx > 0.5 && dy > 1.0) << a.w << " / " << b.w;
     }
+}
+
+// The shipped invoice layout over the shipped data folder: the VAT summary names each rate as the
+// VAT table describes it, taxed rates as much as exempt ones, as the reader of the PDF sees it.
+class DriverDistribuito : public Driver {
+ protected:
+  void SetUp() override {
+    Driver::SetUp();
+    const std::string dati = dir + "Archivi/";
+    qortest::CopiaArchiviDistribuiti(dati);
+    Cartelle.CartellaServer = Cartelle.CartellaArchivi = dati;
+    ArchArticoli = new RecArchivio;
+    ArchArticoli->TipoArc7 = AArticoli78;
+    ASSERT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
+  }
+  void TearDown() override {
+    LiberaDescrittoriArchivi();
+    Driver::TearDown();
+  }
+};
+
+TEST_F(DriverDistribuito, TheShippedLayoutsVatSummaryDescribesEveryRate) {
+  ASSERT_TRUE(CopyFile(qortest::CartellaArchiviDistribuiti() + "Fattura Def.Pdp", dir + "Fattura Def.Pdp"));
+  DocAttivo.TipoDocAttivo = 1;
+  RecTestataDoc& t = TestataDoc;
+  t.NomeDestinatario = "Bianchi Forniture Srl";
+  t.NomeDocumento = "Fattura";
+  t.NumeroDoc = 18;
+  t.GiornoDoc = 4, t.MeseDoc = 5, t.AnnoDoc = 2026;
+  // 22 %, 4 % and an exempt rate (N4, VAT 0).
+  const double codici[] = {22, 4, 1000}, imponibili[] = {100, 50, 30}, iva[] = {22, 2, 0};
+  for (int i = 0; i < 3; ++i) {
+    t.CodiceIva[i] = codici[i];
+    t.ImponibileIva[i] = imponibili[i];
+    t.TotaleImponibile += imponibili[i];
+    t.TotaleIva += iva[i];
+    RecRigaDoc* r = NuovaRiga();
+    r->Riga.Codice = "ART" + std::to_string(i);
+    r->Riga.Descrizione = "Articolo";
+    r->Riga.Quantita = 1;
+    r->Riga.Prezzo = imponibili[i];
+    r->Riga.CodiceIva = codici[i];
+    AccodaRiga(r);
+  }
+  t.TotaleDocumento = t.TotaleImponibile + t.TotaleIva;
+  const std::string testo = TestoPagina(Pdf("Fattura Def.Pdp"), 1);
+  for (const char* atteso : {"Aliquota ordinaria 22%", "Aliquota minima 4%", "N4 esenti art. 10 DPR 633/72"})
+    EXPECT_NE(testo.find(atteso), std::string::npos) << atteso << "\n" << testo;
 }
 
 // ---------------------------------------------------------------------------------------- copies

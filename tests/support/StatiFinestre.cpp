@@ -3,6 +3,11 @@
 #include <memory>
 
 #include "archive/qoTestDoc.h"
+#include "cashjournal/qoTabInPForm.h"
+#include "common/qoGlobal.h"
+#include "platform/os/QorFile.h"
+#include "support/ArchiviDistribuiti.h"
+#include "support/TestEnv.h"
 #include "archive/qoglFatt.h"
 #include "documents/qoFattm1.h"
 #include "documents/qofattm3.h"
@@ -12,6 +17,8 @@
 #include "platform/ui/Grids.h"
 #include "support/TutteLeFinestre.h"
 #include "transfers/qoRiepDtForm.h"
+#include "transfers/qoRiepilForm.h"
+#include "transfers/qoRiepil.h"
 #include "warehouse/qoProduz.h"
 #include "warehouse/qoProduzForm.h"
 
@@ -74,6 +81,37 @@ std::shared_ptr<TForm> DistintaBase() {
   return f;
 }
 
+// The collection kinds a new installation ships with, as a client's "Tipo Incasso" opens them.
+std::shared_ptr<TForm> TipiIncasso() {
+  const std::string dati = NewTempDir("tabelle");
+  CopyFile(CartellaArchiviDistribuiti() + "TpIncass.tab", dati + "TpIncass.tab");
+  Cartelle.CartellaArchivi = Cartelle.CartellaPrimaNota = dati;
+  auto f = std::make_shared<TFormTabInP>();
+  f->Prepara("Tipo Incasso", "TpIncass.tab", true, true);
+  return f;
+}
+
+// The sales invoices to collect, three of them listed, the columns fitted as the window shows.
+std::shared_ptr<TForm> FattureDaIncassare() {
+  DocAttivo.TipoDocAttivo = 1;
+  StatoRiepilogo.ModoRiepilogo = 0;
+  StatoRiepilogo.RiepilogoFatture = true;
+  auto f = std::make_shared<TFormRiepil>();
+  f->ImpostaColonne();
+  f->CheckBox_Auto.Checked = true;
+  const std::pair<const char*, const char*> valori[] = {
+      {"N.", "3"}, {"Doc.", "3"}, {"data", "09/03/2025"}, {"Nome", "Bianchi & Figli S.r.l."},
+      {"Imponibile", "12.345,67"}, {"Imposta", "2.716,05"}, {"Totale", "15.061,72"},
+      {"Partita IVA", "01234567890"}, {"Codice Fiscale", "BNCMRA80A01F205X"}, {"Incasso", "Bonifico bancario"},
+      {"Importo", "15.061,72"}, {"da Incassare", "15.061,72"}, {"Tipo Doc.", "Fattura"}};
+  TStringGrid& g = f->JvSg;
+  for (int r = 1; r <= 3 && r < g.RowCount; ++r)
+    for (int c = 0; c < g.ColCount; ++c)
+      for (const auto& [titolo, valore] : valori)
+        if (g.Cells(c, 0) == titolo) g.Cells(c, r) = valore;
+  return f;
+}
+
 }  // namespace
 
 const std::vector<StatoFinestra>& StatiFinestre() {
@@ -82,8 +120,11 @@ const std::vector<StatoFinestra>& StatiFinestre() {
       {"TFormRiepDt, fatture (Registro Vendite)", [] { return RiepilogoFatture(2); }},
       {"TFormMfat3, documento protetto", [] { return DettaglioProtetto(0); }},
       {"TFormMfat3, documento protetto in una finestra stretta", [] { return DettaglioProtetto(920); }},
-      {"TFormDocXml, fattura in tre rate", FatturaXml},
+      {"TFormDocXml, fattura in tre rate", FatturaXml,
+       "the payment grid shows the heading and a row and a half of three instalments"},
       {"TFormProduz, distinta con un componente", DistintaBase},
+      {"TFormTabInP, tipi di incasso distribuiti", TipiIncasso},
+      {"TFormRiepil, fatture da incassare", FattureDaIncassare},
   };
   return v;
 }

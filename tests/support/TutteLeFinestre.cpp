@@ -4,6 +4,7 @@
 #include <sstream>
 #include <typeinfo>
 
+#include "common/qolibTxt.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/ui/ComCtrls.h"
@@ -480,6 +481,42 @@ void Tagli(const TControl& c, const Giudizio& g, std::vector<std::string>& probl
   }
 }
 
+
+// The rows a grid holds, up to those of a short table, show whole inside it: what lies below its
+// bottom, or under the scroll bar of columns that pass its side, is cut off until the user
+// scrolls (a table window sized for fewer rows than it holds, the payment rows of an invoice).
+// Columns may pass the side: a list of many columns scrolls sideways, each text whole.
+void RigheGriglia(const TControl& c, std::vector<std::string>& problemi) {
+  // A page of a page control shows in its turn.
+  if (!c.Visible && !dynamic_cast<const TTabSheet*>(&c)) return;
+  if (auto* w = dynamic_cast<const TWinControl*>(&c))
+    for (const TControl* figlio : w->Controls()) RigheGriglia(*figlio, problemi);
+  auto* gr = dynamic_cast<const TStringGrid*>(&c);
+  if (!gr) return;
+  // A row holds data when more than one of its cells does: a numbering column alone is the
+  // window's, ready for rows to come. A long list scrolls: its first rows show, as many as a
+  // short table holds.
+  constexpr int kRigheBrevi = 10;
+  const int righe = std::min(gr->RowCount(), gr->FixedRows + kRigheBrevi);
+  int ultima = -1;
+  for (int r = gr->FixedRows; r < righe; ++r) {
+    int piene = 0;
+    for (int k = 0; k < gr->ColCount(); ++k)
+      if (!TogliSpazi(gr->Cells(k, r)).empty() && gr->ColWidths(k) >= 10) ++piene;
+    if (piene >= 2) ultima = r;
+  }
+  if (ultima < gr->FixedRows) return;
+  int larghe = 0, alte = 0;
+  for (int k = 0; k < gr->ColCount(); ++k) larghe += gr->ColWidths(k) + 1;
+  for (int r = 0; r <= ultima; ++r) alte += gr->RowHeights(r) + 1;
+  // The frame, and a scroll bar where the columns pass the side.
+  const int bordo = 4, barra = 17;
+  const int alto = gr->Height - bordo - (larghe > gr->Width - bordo ? barra : 0);
+  if (alte > alto)
+    problemi.push_back(NomeDi(c) + " taglia le righe: la riga " + std::to_string(ultima) + " finisce a " +
+                       std::to_string(alte) + " su " + std::to_string(alto));
+}
+
 void Controlla(const TWinControl& p, const Giudizio& g, std::vector<std::string>& problemi) {
   const Misura& m = g.M;
   // Pages of a page control all stand in its place by design; each page is checked on its own.
@@ -544,6 +581,13 @@ const Misura& MisuraTela() {
 std::vector<std::string> ProblemiFinestra(const TForm& f, const Misura& m) {
   std::vector<std::string> problemi;
   Controlla(f, Giudizio{m, false}, problemi);
+  return problemi;
+}
+
+std::vector<std::string> RigheTagliate(const TForm& f) {
+  std::vector<std::string> problemi;
+  // The window itself may be hidden: it is checked as it would show.
+  for (const TControl* c : f.Controls()) RigheGriglia(*c, problemi);
   return problemi;
 }
 

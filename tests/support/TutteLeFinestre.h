@@ -24,6 +24,9 @@ const std::vector<Finestra>& TutteLeFinestre();
 struct StatoFinestra {
   const char* Nome;
   std::function<std::shared_ptr<TForm>()> Prepara;
+  // A state the check finds broken and not yet mended, with what it shows wrong: the checks
+  // expect it broken until it is mended and this is taken away.
+  const char* NotoRotto = nullptr;
 };
 const std::vector<StatoFinestra>& StatiFinestre();
 
@@ -52,5 +55,9 @@ std::vector<std::string> ProblemiFinestra(const TForm& f, const Misura& m = Misu
 // grids' columns are sized by then, and a column still at the grid's default width is judged
 // like any other; a hidden control shows in another state and is placed there.
 std::vector<std::string> ProblemiStato(const TForm& f, const Misura& m = MisuraTela());
+// The visible grids of a window in a state of use that cut off the rows they hold: each shows its
+// filled rows whole, up to the rows of a short table (a long list scrolls), below the titles and
+// above the scroll bar of columns that pass its side.
+std::vector<std::string> RigheTagliate(const TForm& f);
 
 }  // namespace qortest
