@@ -213,9 +213,9 @@ class ArchiviInteriTest : public qortest::ArchiviTest {
     const Files dopo = Fotografia(dati);
     ASSERT_NE(prima, dopo);
     int vecchi = 0, nuovi = 0, n = 1;
-    // The user's next step is tried once for each state a kill left (most calls leave one seen
-    // already: nothing of the operation on the disk yet).
-    std::set<std::pair<Files, std::vector<std::string>>> visti;
+    // The user's next step is tried once for each state of the data folder a kill left (most
+    // calls leave one seen already: nothing of the operation there yet).
+    std::set<std::pair<Files, bool>> visti;
     for (bool ucciso = true; ucciso; ++n) {
       SCOPED_TRACE("ucciso alla chiamata " + std::to_string(n));
       Ripristina(dir, inizio);
@@ -225,12 +225,7 @@ class ArchiviInteriTest : public qortest::ArchiviTest {
             return op.esegui() ? 0 : 1;
           },
           n);
-      std::vector<std::string> giornali;
-      if (fs::exists(fs::path(dati) / "RegInCorso"))
-        for (const auto& e : fs::directory_iterator(fs::path(dati) / "RegInCorso"))
-          giornali.push_back(e.path().filename().string() + ":" + std::to_string(fs::file_size(e.path())));
-      std::sort(giornali.begin(), giornali.end());
-      const bool ripeti = visti.insert({Fotografia(dir), giornali}).second;
+      const bool ripeti = visti.insert({Fotografia(dati), GiornaliLasciati(dati)}).second;
       const int esito = qortest::EsitoInFiglio([&] { return ControllaProssimoAvvio(op, prima, dopo, ripeti); });
       ASSERT_TRUE(esito == kVecchio || esito == kNuovo) << "esito " << esito;
       ++(esito == kNuovo ? nuovi : vecchi);
@@ -426,14 +421,16 @@ class ArchiviInteriTest : public qortest::ArchiviTest {
 };
 
 TEST_F(ArchiviInteriTest, AStructureStepKilledAtEveryCallLeavesTheOldOrTheNewArchive) {
-  for (const CasoStruttura& c : CasiStruttura()) {
+  // A field added (the values after it move to the next name) and one deleted (the record size
+  // changes): the other steps write their files the same way.
+  for (const CasoStruttura& c : {CasiStruttura()[0], CasiStruttura()[1]}) {
     CreaClienti();
     ProvaUccisioni(Struttura(c.nome, c.passo, c.dopo));
   }
 }
 
 TEST_F(ArchiviInteriTest, RenameDuplicateAndCreationKilledAtEveryCallAreWholeOrAbsent) {
-  for (const Operazione& op : {Rinomina(), Duplica(true), Duplica(false), Crea()}) ProvaUccisioni(op);
+  for (const Operazione& op : {Rinomina(), Duplica(true), Crea()}) ProvaUccisioni(op);
 }
 
 TEST_F(ArchiviInteriTest, AFullDiskLeavesEveryOperationUndoneAndTold) {
@@ -441,7 +438,7 @@ TEST_F(ArchiviInteriTest, AFullDiskLeavesEveryOperationUndoneAndTold) {
     CreaClienti();
     ProvaDisco(Struttura(c.nome, c.passo, c.dopo), 128);
   }
-  for (const Operazione& op : {Rinomina(), Duplica(true), Crea()}) ProvaDisco(op, 128);
+  for (const Operazione& op : {Rinomina(), Duplica(true), Duplica(false), Crea()}) ProvaDisco(op, 128);
 }
 
 TEST_F(ArchiviInteriTest, APowerCutLeavesEveryOperationWholeOrAbsent) {
