@@ -205,12 +205,15 @@ bool GeneraDatiIniziali(const std::string& cartella) {
                         {"RiBa [Banca] [U0001]", "ricevuta bancaria"},
                         {"Carta di credito o bancomat [Banca] [U0001]", ""}};
   // The VAT codes, each written as the program shows a percentage, which is how a code's
-  // description is looked up (documents, e-invoice): the rates, then the codes of rate 0 on whole
-  // hundreds, one per nature of the e-invoice, whose description begins with that nature.
+  // description is looked up (documents, e-invoice): the rates; code 0, a new installation's
+  // default, with no nature, so that a line left without its code is reported by the e-invoice
+  // instead of going out as excluded from VAT; then the codes of rate 0 on whole hundreds (from
+  // 200: code 100 is the rate 100), one per nature of the e-invoice, whose description begins
+  // with that nature, N1 last on 2200.
   Righe aliquote;
   for (const auto& [codice, descrizione] : std::initializer_list<std::pair<double, const char*>>{
            {22, "Aliquota ordinaria 22%"}, {10, "Aliquota ridotta 10%"}, {5, "Aliquota ridotta 5%"},
-           {4, "Aliquota minima 4%"}, {0, "N1 escluse art. 15 DPR 633/72"},
+           {4, "Aliquota minima 4%"}, {0, "Senza IVA: indicare il codice della natura (N1 ... N7)"},
            {200, "N2.1 non soggette art. 7 DPR 633/72"}, {300, "N2.2 non soggette altri casi"},
            {400, "N3.1 non imponibili esportazioni art. 8 DPR 633/72"},
            {500, "N3.2 non imponibili cessioni intracomunitarie"}, {600, "N3.3 non imponibili San Marino"},
@@ -221,7 +224,8 @@ bool GeneraDatiIniziali(const std::string& cartella) {
            {1500, "N6.4 inversione contabile fabbricati"}, {1600, "N6.5 inversione contabile cellulari"},
            {1700, "N6.6 inversione contabile prodotti elettronici"},
            {1800, "N6.7 inversione contabile settore edile"}, {1900, "N6.8 inversione contabile settore energetico"},
-           {2000, "N6.9 inversione contabile altri casi"}, {2100, "N7 IVA assolta in altro stato UE"}})
+           {2000, "N6.9 inversione contabile altri casi"}, {2100, "N7 IVA assolta in altro stato UE"},
+           {2200, "N1 escluse art. 15 DPR 633/72"}})
     aliquote.emplace_back(FormattaNumero(OpzioniComuni.FormatoPercentuali, false, codice), descrizione);
   const Righe unita = {{"PZ", "pezzi"},  {"NR", "numero"}, {"CF", "confezioni"}, {"KG", "chilogrammi"},
                        {"G", "grammi"},  {"LT", "litri"},  {"MT", "metri"},      {"MQ", "metri quadrati"},

@@ -116,7 +116,7 @@ ALTRE = {
         "tipi di incasso). L'incasso può essere riportato in prima nota e nell'estratto conto del cliente.\n\n"
         "Le scadenze della fattura nello scadenzario dei clienti non vengono segnate come pagate "
         "dall'incasso, nemmeno \"a Saldo\": si segnano a mano con il tasto \"Scadenze\" (o spuntando "
-        "\"Apri Scadenze\"), che apre lo scadenzario sulle scadenze non pagate del cliente; lì si mette la P "
+        "\"Apri Scadenze\", che si può spuntare dopo aver spuntato \"Consenti Modifica\"), che apre lo scadenzario sulle scadenze non pagate del cliente; lì si mette la P "
         "di pagato e la data del pagamento."),
     "vendite/registra_incassi.html": ("Registra incassi",
         "Elenca le fatture di vendita ancora da incassare, con i filtri scelti (cliente, date, ritenuta "

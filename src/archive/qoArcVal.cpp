@@ -316,10 +316,10 @@ bool ControllaNotaDocumento(char lettera, const std::string& nota) {
 // ---------------------------------------------------------------------------------------------
 // Checks
 
-bool ControllaPartitaIva(const std::string& testo) {
-  if (testo.size() != 11) return false;
+std::string MotivoPartitaIvaErrata(const std::string& testo) {
+  if (testo.size() != 11) return "deve avere 11 cifre, ne ha " + std::to_string(testo.size());
   for (char c : testo)
-    if (c < '0' || c > '9') return false;
+    if (c < '0' || c > '9') return "deve avere solo cifre";
   int somma = 0;
   for (int i = 0; i < 10; ++i) {
     const int d = testo[static_cast<size_t>(i)] - '0';
@@ -328,10 +328,13 @@ bool ControllaPartitaIva(const std::string& testo) {
     else
       somma += 2 * d > 9 ? 2 * d - 9 : 2 * d;
   }
-  if (testo[10] - '0' != (10 - somma % 10) % 10) return false;
+  if (testo[10] - '0' != (10 - somma % 10) % 10) return "l'ultima cifra (di controllo) non corrisponde alle altre";
   const int ufficio = (testo[7] - '0') * 100 + (testo[8] - '0') * 10 + (testo[9] - '0');
-  return (ufficio >= 1 && ufficio <= 100) || ufficio == 120 || ufficio == 121 || ufficio == 888 || ufficio == 999;
+  if ((ufficio >= 1 && ufficio <= 100) || ufficio == 120 || ufficio == 121 || ufficio == 888 || ufficio == 999) return {};
+  return "il codice dell'ufficio (cifre 8-10, " + testo.substr(7, 3) + ") non esiste";
 }
+
+bool ControllaPartitaIva(const std::string& testo) { return MotivoPartitaIvaErrata(testo).empty(); }
 
 char CalcolaControlloCf(const std::string& testo) {
   static constexpr int Dispari[26] = {1, 0, 5, 7, 9, 13, 15, 17, 19, 21, 2, 4, 18,

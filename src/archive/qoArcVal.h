@@ -59,6 +59,8 @@ bool ControllaNotaDocumento(char lettera, const std::string& nota);
 
 // Checks and automatic values.
 bool ControllaPartitaIva(const std::string& testo);
+// Why an Italian VAT number is refused, in words for the user; empty when it is right.
+std::string MotivoPartitaIvaErrata(const std::string& testo);
 char CalcolaControlloCf(const std::string& testo);
 bool ControllaCodiceFiscale(const std::string& testo);
 // A VAT identifier split into country prefix and code ("FR40303265045" gives FR and 40303265045,

@@ -23,7 +23,7 @@ namespace {
 // width: the grid scrolls).
 constexpr int kQuoteColonne[TFormDatiPassword::kColonne] = {5, 35, 25, 25, 10, 30, 24};
 const char* const kTitoliColonne[TFormDatiPassword::kColonne] = {
-    "N.", "Note", "Nome Utente", "Password", "Attivo S/", "Accessi parziali", "Tipo Accesso"};
+    "N.", "Note", "Nome Utente", "Password", "Attivo S/N", "Accessi parziali", "Tipo Accesso"};
 
 // The states of an area, in the order of the radio group.
 const char* const kStati[] = {"Libero", "Protetto", "Bloccato", "No modifica"};

@@ -364,10 +364,10 @@ bool BloccaDocumentiLettura() {
 bool BloccaDocumentiScrittura() {
   if (!Rete.MultiUtenteOk) return false;
   const int slot = CalcolaSlotDocumenti();
-  if (BloccaArchivio(slot, false)) return true;
-  // A save inside a posting reaches the files only at its commit: the set stays ours until then.
-  if (RegistrazioneInCorso()) TieniArchivioFinoAFineRegistrazione(slot);
-  return false;
+  // A save inside a posting reaches the files only at its commit: the set stays ours until then,
+  // and the posting's journal records it, so that the undo frees it should this process die.
+  if (RegistrazioneInCorso()) return BloccaArchivioFinoAFineRegistrazione(slot);
+  return BloccaArchivio(slot, false);
 }
 
 void SbloccaDocumenti() {

@@ -461,8 +461,9 @@ void CaricaGrigliaScheda(TFormScheda& f, bool incolla) {
     g.SetAllCells(std::move(colonne));
   }
   LiberaScheda();
-  if (!incolla && n > 0) {
-    // The cursor to the first free row; its totals are those of every movement loaded.
+  if (!incolla) {
+    // The cursor to the day of the first free row, also on an empty card: a movement is typed
+    // day first, and the grid's own default column is the code's.
     const auto clic = std::move(g.OnClick);
     g.OnClick = nullptr;
     g.Col = csGiorno;

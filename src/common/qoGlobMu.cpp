@@ -132,6 +132,9 @@ class TInfoMuBloccato {
 std::map<int, std::vector<bool>> g_slotForzati;
 // Slots kept until the open posting ends, each with whether a release asked for change notices.
 std::map<int, bool> g_slotTenuti;
+// Of those, the ones this run took with its own write value (SegnoQui), which the journal of the
+// posting records: the undo of a posting whose process died frees them when they still hold it.
+std::map<int, int32_t> g_slotSegnati;
 
 // The named locks this run holds (as listed): a routine called while its caller already guards
 // the same record (the print pass under the open document window) must neither wait for itself
@@ -153,6 +156,28 @@ const std::string& TitolareQui() {
     di = getpid();
   }
   return t;
+}
+
+// The write value this run stores in the slots it keeps for a posting: 10000 or more, as every
+// station reads a write lock, and this run's alone (made anew in a process forked from this one),
+// so that a slot still holding it is still this run's, whoever cleared and took it in between.
+int32_t SegnoQui() {
+  static int32_t s = 0;
+  static pid_t di = 0;
+  if (di != getpid()) {
+    uint32_t r = 0;
+    if (getrandom(&r, sizeof r, 0) != static_cast<ssize_t>(sizeof r)) r = std::random_device{}();
+    constexpr uint32_t kPrimo = kValoreScrittura + 1;
+    s = static_cast<int32_t>(kPrimo + r % (static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) - kPrimo + 1));
+    di = getpid();
+  }
+  return s;
+}
+
+void AnnunciaSlotSegnati() {
+  std::vector<TJournalSlot> v;
+  for (const auto& [slot, valore] : g_slotSegnati) v.push_back({slot, valore});
+  SetJournalSlots(v);
 }
 
 // A posting's journal names the locks this run holds, so that the undo of a posting whose
@@ -180,7 +205,8 @@ int PrendiForzatura(int rec) {
 
 // One attempt of GestFileMultiUt: true when the file was opened and the slot read. forzatura is
 // the kind of this station's override of the slot being released (0 none, 1 read, 2 write).
-bool TentaOperazione(int rec, int operazione, bool valore, bool& flag, bool& risultato, int forzatura) {
+bool TentaOperazione(int rec, int operazione, bool valore, bool& flag, bool& risultato, int forzatura,
+                     int32_t scrittura) {
   TInfoMuBloccato info("GestFileMultiUt " + FormattaInteroVuoto(operazione), 0, kByteSlot);
   if (!info.Ok()) return false;
   TQorFile& f = info.File();
@@ -191,7 +217,7 @@ bool TentaOperazione(int rec, int operazione, bool valore, bool& flag, bool& ris
   }
   switch (operazione) {
     case 0:  // take
-      if (v == 0 && ScriviSlot(f, rec, valore ? 1 : kValoreScrittura)) risultato = false;
+      if (v == 0 && ScriviSlot(f, rec, valore ? 1 : scrittura)) risultato = false;
       break;
     case 1: {  // release
       bool avvisi = false;
@@ -258,6 +284,10 @@ void ForzaSlot(int rec, bool lettura) {
   ScriviLogDebug("@07 Sbloccare l'Archivio " + FormattaIntero(rec), v);
   g_slotForzati[rec].push_back(!lettura);
 }
+
+// The worker behind GestFileMultiUt; scrittura is the value a write lock stores. forzato (when
+// given) tells whether workstation 1 went on by override, without writing the slot.
+bool GestisciSlot(int slot, int operazione, bool valore, bool& flag, int32_t scrittura, bool* forzato);
 
 // ---------------------------------------------------------------------------------------------
 // Named-lock list
@@ -500,6 +530,8 @@ void ControllaDataInfoMu() {
 void AzzeraSlotForzati() {
   g_slotForzati.clear();
   g_slotTenuti.clear();
+  g_slotSegnati.clear();
+  AnnunciaSlotSegnati();
 }
 
 void TieniArchivioFinoAFineRegistrazione(int slot) {
@@ -507,10 +539,32 @@ void TieniArchivioFinoAFineRegistrazione(int slot) {
   g_slotTenuti.emplace(slot, false);
 }
 
+bool BloccaArchivioFinoAFineRegistrazione(int slot) {
+  if (!Rete.MultiUtenteOk) return false;
+  if (g_slotTenuti.count(slot)) return false;  // ours until the posting ends
+  // Recorded before it is written: a process that dies in between leaves a record whose value the
+  // slot does not hold, which the undo passes over.
+  g_slotSegnati[slot] = SegnoQui();
+  AnnunciaSlotSegnati();
+  bool nessuno = false, forzato = false;
+  const bool nonPreso = GestisciSlot(slot, 0, false, nessuno, SegnoQui(), &forzato);
+  if (nonPreso || forzato) {
+    // Not written by this run: the slot is its holder's, never to be freed in this run's name.
+    g_slotSegnati.erase(slot);
+    AnnunciaSlotSegnati();
+  }
+  if (!nonPreso) g_slotTenuti.emplace(slot, false);
+  return nonPreso;
+}
+
 void LasciaArchiviTenuti() {
   std::map<int, bool> tenuti;
   tenuti.swap(g_slotTenuti);
   for (const auto& [slot, notifica] : tenuti) SbloccaArchivio(slot, notifica, false);
+  if (!g_slotSegnati.empty()) {
+    g_slotSegnati.clear();
+    AnnunciaSlotSegnati();
+  }
 }
 QOR_AZZERAMENTO(kAzzeraBase, AzzeraSlotForzati);
 
@@ -523,6 +577,13 @@ bool ContrMaxRecMultiUt(int slot) {
 }
 
 bool GestFileMultiUt(int slot, int operazione, bool valore, bool& flag) {
+  return GestisciSlot(slot, operazione, valore, flag, kValoreScrittura, nullptr);
+}
+
+namespace {
+
+bool GestisciSlot(int slot, int operazione, bool valore, bool& flag, int32_t scrittura, bool* forzato) {
+  if (forzato) *forzato = false;
   if (!Rete.MultiUtenteOk) return false;
   if (Rete.UscitaRete) return true;
   int rec = slot;
@@ -545,7 +606,7 @@ bool GestFileMultiUt(int slot, int operazione, bool valore, bool& flag) {
   CursoreAttesa();
   int tentativo = 0;
   for (;;) {
-    const bool aperto = TentaOperazione(rec, operazione, valore, flag, nonFatto, forzatura);
+    const bool aperto = TentaOperazione(rec, operazione, valore, flag, nonFatto, forzatura, scrittura);
     if (aperto && (operazione != 0 || !nonFatto)) break;
     ++tentativo;
     AttendiSecondi(tentativo * 0.5);
@@ -560,6 +621,7 @@ bool GestFileMultiUt(int slot, int operazione, bool valore, bool& flag) {
       if (Rete.PrimaPostazioneOk && ChiediSiNo("Sbloccare l'Archivio")) {
         ForzaSlot(rec, valore);
         nonFatto = false;
+        if (forzato) *forzato = true;
       }
     } else {
       ChiediUscitaRete();
@@ -569,6 +631,8 @@ bool GestFileMultiUt(int slot, int operazione, bool valore, bool& flag) {
   CursoreNormale();
   return nonFatto;
 }
+
+}  // namespace
 
 bool BloccaArchivio(int slot, bool lettura) {
   if (Rete.MultiUtenteOk && g_slotTenuti.count(slot)) return false;  // ours until the posting ends
@@ -813,6 +877,53 @@ void RilasciaBlocchiDiFermo(const std::string& titolare, const std::vector<std::
   }
   for (const std::string& n : liberati) t.erase(n);
   ScriviTitolari(t);
+}
+
+void RilasciaSlotDiFermo(const std::vector<TJournalSlot>& slot, std::vector<std::string>& liberati,
+                         std::vector<std::string>& rimasti) {
+  liberati.clear();
+  rimasti.clear();
+  if (!Rete.MultiUtenteOk || Rete.UscitaRete || slot.empty()) return;
+  TInfoMuBloccato info("RilasciaSlotDiFermo", 0, kByteSlot);
+  for (const TJournalSlot& s : slot) {
+    // Read from a journal: only slots that guard files, and only values a write lock stores.
+    if (s.Slot < 1 || s.Slot > kUltimoSlot || s.Value <= kValoreScrittura) continue;
+    int32_t v = 0;
+    if (!info.Ok() || !LeggiSlot(info.File(), s.Slot, v)) {
+      rimasti.push_back(NomeSlotArchivio(s.Slot));
+      continue;
+    }
+    // Another value: freed since (station 1's start, the unlock command) and free or another's now.
+    if (v != s.Value) continue;
+    if (ScriviSlot(info.File(), s.Slot, 0))
+      liberati.push_back(NomeSlotArchivio(s.Slot));
+    else
+      rimasti.push_back(NomeSlotArchivio(s.Slot));
+  }
+  ControllaIoScrittura("RilasciaSlotDiFermo");
+}
+
+std::string NomeSlotArchivio(int slot) {
+  struct Famiglia {
+    int base;
+    const char* nome;
+  };
+  static const Famiglia documenti[] = {{70, "Fatture"},
+                                       {100, "DdT"},
+                                       {130, "Documenti"},
+                                       {160, "Ordini clienti e preventivi"},
+                                       {310, "Fatture di acquisto"},
+                                       {340, "DdT di acquisto"},
+                                       {370, "Ordini fornitori"}};
+  for (const Famiglia& f : documenti)
+    if (slot >= f.base && slot < f.base + 18)
+      return std::string(f.nome) + " (bollettario " + static_cast<char>('A' + (slot - f.base) / 3) + ")";
+  static const char* const archivi[] = {"Clienti",           "Fornitori", "Articoli", "Estratti conto clienti",
+                                        "Estratti conto fornitori", "Listini personalizzati", "Distinta base",
+                                        "Personale"};
+  if (slot >= 51 && slot <= 58) return archivi[slot - 51];
+  if (slot >= 60 && slot <= 69) return "Magazzino";
+  return "Archivio " + FormattaIntero(slot);
 }
 
 void AzzeraFileBloccati() {

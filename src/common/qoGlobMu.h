@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/FileJournal.h"
+
 //
 // Lock file "InfoMu.dat" in CartellaServer: 411 little-endian 32-bit records; record 0 a header,
 // records 1 to 410 slots. A slot guarding a file family holds 0 (free), 1 (read lock) or 10000
-// (write lock) and is taken only when free. Each read-test-write runs under an fcntl lock of the
+// (write lock; a slot kept for a posting holds a value above 10000 of the run that keeps it) and
+// is taken only when free. Each read-test-write runs under an fcntl lock of the
 // file, so that two stations never take one slot together.
 
 std::string PercorsoInfoMu();
@@ -31,6 +34,12 @@ bool SbloccaArchivio(int slot, bool notifica, bool azzeraAvviso);
 // end). Called only inside a posting (TRegistrazione), whose end releases it; in single-user use
 // it does nothing.
 void TieniArchivioFinoAFineRegistrazione(int slot);
+// Takes the slot for writing and keeps it until the open posting ends (as BloccaArchivio, then
+// TieniArchivioFinoAFineRegistrazione), storing this run's own write value (10000 or more, as every
+// station reads a write lock), which the posting's journal records: the undo of a posting whose
+// process died frees the slot while it still holds that value (RilasciaSlotDiFermo). A slot
+// workstation 1 goes on with by override is kept but not recorded. The result as BloccaArchivio.
+bool BloccaArchivioFinoAFineRegistrazione(int slot);
 // Releases the slots kept for the posting; its end (commit or undo) calls it.
 void LasciaArchiviTenuti();
 // Forgets the overrides of workstation 1 and the slots kept (AzzeraStatoProgramma calls it).
@@ -71,6 +80,14 @@ void AzzeraFileBloccati();
 // listed are in neither.
 void RilasciaBlocchiDiFermo(const std::string& titolare, const std::vector<std::string>& nomi,
                             std::vector<std::string>& liberati, std::vector<std::string>& rimasti);
+// Hands back the slots a posting's journal records for its run (TUndo::Slots) after it died:
+// each freed (liberati) while it still holds the value that run wrote, else left alone (cleared
+// since, and free or another station's now). Those the lock file could not be read or written
+// for stay held (rimasti). Both by their names (NomeSlotArchivio).
+void RilasciaSlotDiFermo(const std::vector<TJournalSlot>& slot, std::vector<std::string>& liberati,
+                         std::vector<std::string>& rimasti);
+// What a slot guards, for the user: "Fatture (bollettario A)", "Clienti"...
+std::string NomeSlotArchivio(int slot);
 // True when the name was free and is now listed; aperto tells whether the list could be read.
 bool PrendiFileBloccato(bool& aperto, const std::string& nome);
 void AggiungiFileBloccato(const std::string& nome);

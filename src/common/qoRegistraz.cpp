@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
+#include "common/qoCartProg.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
@@ -90,17 +92,34 @@ void LasciaBlocco() {
   stato.fdBlocco = -1;
 }
 
+// The names of the files, each once; past the first kMostrati only how many more (a journal may
+// name a million files: the message stays readable, and the work linear).
 std::string NomiFile(const std::vector<std::string>& files) {
+  constexpr size_t kMostrati = 30;
   std::string s;
+  std::unordered_set<std::string> visti;
+  size_t altri = 0;
   for (const std::string& f : files) {
     // A file written aside ("<name>.~<suffix>") is told by the file it was to replace.
     std::string n = ExtractFileName(f);
     const size_t aside = n.find(".~");
     if (aside != std::string::npos && aside > 0) n.resize(aside);
-    if (n.empty() || s.find(n) != std::string::npos) continue;
+    if (n.empty() || !visti.insert(n).second) continue;
+    if (visti.size() > kMostrati) {
+      ++altri;
+      continue;
+    }
     s += (s.empty() ? "" : ", ") + n;
   }
+  if (altri > 0) s += " e altri " + std::to_string(altri);
   return s;
+}
+
+// What a journal not sealed by this station left alone outside the data folder, for the message.
+std::string FuoriNonToccati(const TUndo& u) {
+  if (u.Outside.empty()) return {};
+  return " I file fuori dalla cartella dei dati che la registrazione nomina (" + NomiFile(u.Outside) +
+         ") non sono stati toccati: non risulta scritta da questa postazione. Controllarli se serve.";
 }
 
 // What the user does about a journal that cannot be undone by itself.
@@ -125,8 +144,11 @@ std::string Elenco(const std::vector<std::string>& nomi) {
 
 // Hands back the named locks a dead posting's run held, where it is safe; what to tell of it.
 std::string RilasciaBlocchi(const TUndo& u, const std::string& postazione) {
-  std::vector<std::string> liberati, rimasti;
+  std::vector<std::string> liberati, rimasti, slotLiberati, slotRimasti;
   RilasciaBlocchiDiFermo(u.Holder, u.Locks, liberati, rimasti);
+  RilasciaSlotDiFermo(u.Slots, slotLiberati, slotRimasti);
+  liberati.insert(liberati.begin(), slotLiberati.begin(), slotLiberati.end());
+  rimasti.insert(rimasti.begin(), slotRimasti.begin(), slotRimasti.end());
   std::string s;
   if (!liberati.empty())
     s += " Sbloccati gli archivi che la postazione " + postazione + " teneva: " + Elenco(liberati) + ".";
@@ -144,6 +166,7 @@ int Recupera() {
   int annullate = 0;
   stato.sospese.clear();
   SetJournalSecondFolder(Cartelle.CartellaPrimaNota);
+  SetJournalKeyFolder(CartelleProgramma.CartellaProgramma);
   for (const TLeftJournal& g : FindLeftJournals(CartellaRegistrazioniInCorso(), true)) {
     const std::string cosa = g.Description.empty() ? std::string("(senza nome)") : "\"" + g.Description + "\"";
     const std::string postazione = "\"" + (g.Station.empty() ? std::string("sconosciuta") : g.Station) + "\"";
@@ -168,8 +191,8 @@ int Recupera() {
     }
     switch (u.Result) {
       case TUndoResult::Undone: {
-        const std::string blocchi = RilasciaBlocchi(u, postazione);
-        if (u.Files.empty()) {
+        const std::string blocchi = RilasciaBlocchi(u, postazione) + FuoriNonToccati(u);
+        if (u.Files.empty() && u.Outside.empty()) {
           // Stopped before its first change: nothing to put back; only its locks to tell of.
           if (!blocchi.empty()) {
             const std::string testo = "Una registrazione si era interrotta prima di modificare gli archivi: " + cosa +
@@ -180,9 +203,11 @@ int Recupera() {
           break;
         }
         ++annullate;
-        const std::string testo = "Una registrazione si era interrotta (programma chiuso o disco pieno) ed è stata "
-                                  "annullata per intero: " + cosa + ". File riportati com'erano prima: " +
-                                  NomiFile(u.Files) + ". Ripeterla se serve." + blocchi;
+        const std::string testo =
+            "Una registrazione si era interrotta (programma chiuso o disco pieno) ed è stata annullata " +
+            std::string(u.Outside.empty() ? "per intero" : "nella cartella dei dati") + ": " + cosa +
+            ". File riportati com'erano prima: " + (u.Files.empty() ? std::string("nessuno") : NomiFile(u.Files)) +
+            ". Ripeterla se serve." + blocchi;
         ScriviLogArchivio(1, testo);
         MostraMessaggio(testo);
         break;
@@ -207,7 +232,8 @@ int Recupera() {
                       "): nessun file è stato riportato com'era prima. File della registrazione: " + NomiFile(u.Files) +
                       "." + DaFareCambiati(g.Path)
                 : "La registrazione interrotta " + cosa + " è stata annullata solo in parte: " + u.Reason + ". I file " +
-                      NomiFile(u.Files) + " potrebbero non essere com'erano prima." + DaFare(g.Path);
+                      NomiFile(u.Files) + " potrebbero non essere com'erano prima." + FuoriNonToccati(u) +
+                      DaFare(g.Path);
         ScriviLogArchivio(1, testo);
         Sospendi(testo);
         break;

@@ -89,7 +89,8 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label_Filtro>("Cerca ...", 8, 9, 52, 13),
     Ctrl<&F::Edit_Filtro>(nullptr, 64, 5, 250, 21)
         .Suggerisce("Mostra solo le righe che contengono il testo")
-        .Al<&TEdit::OnChange, &F::Edit_FiltroChange>(),
+        .Al<&TEdit::OnChange, &F::Edit_FiltroChange>()
+        .Al<&TWinControl::OnKeyDown, &F::Edit_FiltroKeyDown>(),
     Ctrl<&F::Label_Ric>("Trova", 8, 9, 52, 13),
     Ctrl<&F::ComboBox_Ric>(nullptr, 64, 5, 250, 21)
         .Con([](TComboBox& c) { c.Sorted = true; })
@@ -321,9 +322,22 @@ void TFormTabell::StringGrid1_VisDblClick(TObject*) {
   if (!Modifica) BitBtn_OkClick(this);
 }
 
+// Enter on a row the list shows chooses it, as OK does: a table is chosen from by keyboard too.
+bool TFormTabell::ScegliConInvio(uint16_t& Key) {
+  if (Key != VK_RETURN || Modifica || !BitBtn_Ok.Visible) return false;
+  // A filter that left no row: nothing to choose, the blank row is only OK's.
+  const TStringGrid& g = StringGrid1_Vis;
+  if (TestoVuoto(g.Cells(0, g.Row)) && TestoVuoto(g.Cells(1, g.Row))) return false;
+  Key = 0;
+  BitBtn_OkClick(this);
+  return true;
+}
+
+void TFormTabell::Edit_FiltroKeyDown(TObject*, uint16_t& Key, TShiftState) { ScegliConInvio(Key); }
+
 void TFormTabell::StringGrid1_VisKeyDown(TObject*, uint16_t& Key, TShiftState) {
   if (Key != VK_RETURN && Key != VK_TAB) return;
-  if (!Modifica) return;
+  if (ScegliConInvio(Key) || !Modifica) return;
   TStringGrid& g = StringGrid1_Vis;
   const int c = g.Col, r = g.Row;
   // "+" repeats the cell above, as a ditto mark on paper.

@@ -79,6 +79,8 @@ class TFormTabell : public TForm {
   void FormShow(TObject* Sender);
   void FormResize(TObject* Sender);
   void Edit_FiltroChange(TObject* Sender);
+  void Edit_FiltroKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  bool ScegliConInvio(uint16_t& Key);
   void ComboBox_RicChange(TObject* Sender);
   void ComboBox_RicKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void JvXPButton_RicClick(TObject* Sender);

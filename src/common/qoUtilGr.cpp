@@ -202,32 +202,38 @@ void ApriFileShell(const std::string& nomeFile) {
 
 void EsploraCartella(const std::string& cartella) {
   const std::string c = !cartella.empty() && cartella[0] == '.' ? RisolviCartella(cartella) : cartella;
-  // The desktop's own failures go nowhere a user sees: they are told here, with the folder.
   if (!DirectoryExists(c)) {
     MostraErrore("Impossibile aprire la cartella \"" + c + "\": la cartella non esiste");
     return;
   }
+  ApriConDesktop(c, {.Cosa = "la cartella",
+                     .Programma = "un programma di gestione dei file",
+                     .Rifiuto = "il programma di gestione dei file non l'ha aperta",
+                     .Dove = "\nLa cartella è: " + c});
+}
+
+bool ApriConDesktop(const std::string& obiettivo, const TestiDesktop& t) {
   int codice = -1;
-  // A desktop without a file manager takes seconds to say so: the windows keep answering
+  // A desktop without the program takes seconds to say so: the windows keep answering
   // meanwhile, and the answer is waited for.
   const TCursor prima = Screen ? Screen->Cursor : crDefault;
   if (Screen) Screen->SetCursor(crHourGlass);
-  const bool aperta = ShellOpenChecked(c, &codice, [] {
+  const bool aperto = ShellOpenChecked(obiettivo, &codice, [] {
     if (Application) Application->ProcessMessages();
   });
   if (Screen) Screen->SetCursor(prima);
-  if (aperta) return;
-  // The user learns what is missing, and where the folder is to reach it by other means.
-  const std::string dove = "\nLa cartella è: " + c;
+  if (aperto) return true;
+  // The desktop's own failures go nowhere a user sees: the user learns what is missing, and
+  // where to reach it by other means.
+  const std::string inizio = "Impossibile aprire " + t.Cosa + ": ";
   if (codice < 0)
-    MostraErrore("Impossibile aprire la cartella: manca il programma \"xdg-open\" del desktop (pacchetto xdg-utils)." +
-                 dove);
+    MostraErrore(inizio + "manca il programma \"xdg-open\" del desktop (pacchetto xdg-utils)." + t.Dove);
   else if (codice == 3)
-    // xdg-open's own code for "no program to hand the folder to".
-    MostraErrore("Impossibile aprire la cartella: su questo computer non è installato un programma di gestione dei file." +
-                 dove);
+    // xdg-open's own code for "no program to hand it to".
+    MostraErrore(inizio + "su questo computer non è installato " + t.Programma + "." + t.Dove);
   else
-    MostraErrore("Impossibile aprire la cartella: il programma di gestione dei file non l'ha aperta." + dove);
+    MostraErrore(inizio + t.Rifiuto + "." + t.Dove);
+  return false;
 }
 
 void MostraFileCreato(const std::string& messaggio) {

@@ -51,6 +51,14 @@ void CaricaVociCombo(TComboBox& combo, const std::string& testo);
 // missing or that the desktop could not open is told with its path.
 void ApriFileShell(const std::string& nomeFile);
 void EsploraCartella(const std::string& cartella);
+// What a failed opening by the desktop tells: "Impossibile aprire <Cosa>: ..." with the program
+// missing (Programma), or what went wrong (Rifiuto), then Dove (where to reach it otherwise).
+struct TestiDesktop {
+  std::string Cosa, Programma, Rifiuto, Dove;
+};
+// Hands obiettivo (a file, folder or address) to the desktop and waits for its answer; false,
+// after telling the user, when it could not be opened.
+bool ApriConDesktop(const std::string& obiettivo, const TestiDesktop& testi);
 void MostraFileCreato(const std::string& messaggio);
 
 // Help notes: "Help/" + form name + two-digit page + ".rtf" in the program folder, loaded into the

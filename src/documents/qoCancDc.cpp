@@ -31,6 +31,7 @@
 #include "platform/ui/Layout.h"
 
 ServizioDi<TCancellaMovimentiDocMag> CancellaMovimentiDocMag{"CancellaMovimentiDocMag"};
+ServizioDi<TDocumentoCancellato> DocumentoCancellato{"DocumentoCancellato"};
 
 namespace qoCancDc {
 namespace {
@@ -178,6 +179,8 @@ bool CancellaDocumenti(int32_t da, int32_t a) {
   SbloccaDocumenti();
   ChiudiAttesa();
   if (esito != qoCancDc::EsitoMarcaCanc::Marcato) return false;
+  if (DocumentoCancellato)
+    for (int32_t n : marcati) DocumentoCancellato(n);
   // The freed numbers at the end of the series are proposed again.
   if (LeggiProssimoNumero() && DocAttivo.NumDocAttivo == fine + 1 && DocAttivo.NumDocAttivo > 1) {
     DocAttivo.NumDocAttivo = da - 1;
@@ -205,6 +208,8 @@ bool CancellaTuttiDocumenti(int32_t ultimo) {
   for (const char* est : {"TST", "KEY", "DTT", "DSV", "NID", "DAT"}) CancellaFile(CreaNomeFileDoc(est, false));
   for (const char* est : {"TST", "KEY", "DTT", "NID", "DAT"}) CancellaFile(CreaNomeFileDoc(est, true));
   SbloccaDocumenti();
+  if (DocumentoCancellato)
+    for (int32_t n : cancellati) DocumentoCancellato(n);
   ChiudiAttesa();
   qoCancDc::MostraRiepilogoCanc(qoCancDc::TestoRiepilogoCanc(cancellati, false));
   return true;

@@ -24,6 +24,11 @@ enum : int {
 using TCancellaMovimentiDocMag = std::function<bool(int anno, int tipo, const std::string& riferimento,
                                                     const std::string& nome, bool conQuantita)>;
 extern ServizioDi<TCancellaMovimentiDocMag> CancellaMovimentiDocMag;
+// Removes what is kept beside document numero of the current kind, year and series once the
+// document is deleted, so that a later document given its number never finds it (the e-invoice
+// window registers it for its kept data). Unset, nothing is removed.
+using TDocumentoCancellato = std::function<void(int32_t numero)>;
+extern ServizioDi<TDocumentoCancellato> DocumentoCancellato;
 
 // Opens the window for the kind in one of the four modes; the document context is kept.
 void ApriCancellaDocumenti(TipoDocumento tipo, int modo);

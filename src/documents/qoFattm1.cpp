@@ -835,7 +835,7 @@ void TFormMfat1::Edit21Exit(TObject*) {
 }
 
 void TFormMfat1::Edit_PivaExit(TObject*) {
-  if (TestoNonVuoto(Edit_Piva.Text) && !ControllaPartitaIva(Edit_Piva.Text)) MostraErrore("Partita IVA errata");
+  if (TestoNonVuoto(Edit_Piva.Text) && !ControllaPartitaIva(Edit_Piva.Text)) MostraErrore("Partita IVA errata: " + MotivoPartitaIvaErrata(Edit_Piva.Text));
 }
 
 void TFormMfat1::Edit_CFExit(TObject*) {

@@ -1,8 +1,11 @@
 #include "exchange/qoDocXml.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "archive/qoArcVal.h"
 #include "archive/qoParDoc.h"
@@ -25,6 +28,7 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "documents/qoCancDc.h"
 #include "exchange/qoDocXmlForm.h"
 #include "exchange/qoDocXmlGriglie.h"
 #include "exchange/qoDocXmlLettura.h"
@@ -136,20 +140,175 @@ std::vector<GrigliaBottoni> Griglie(TFormDocXml& f) {
           {&f.StringGrid_242, &f.Btn_Piu242, &f.Btn_Azz242, &f.Lb_Col242}};
 }
 
+// The item of a coded list that begins with codice; -1 when none does.
+int IndiceVoce(const TComboBox& c, const std::string& codice) {
+  const TStringList& voci = c.Items;
+  for (int i = 0; i < voci.Count(); ++i)
+    if (voci[i].rfind(codice, 0) == 0) return i;
+  return -1;
+}
+
 // A credit note goes out as one; an invoice never takes the credit note's type from a saved
-// choice (a credit note's window pressed "Parametri", or an older run of the document).
+// choice (an older run of the document).
 void ProponiTipoDocumento(TFormDocXml& f) {
-  auto indice = [&](const std::string& codice) {
-    const TStringList& voci = f.Cb_TipDoc4.Items;
-    for (int i = 0; i < voci.Count(); ++i)
-      if (voci[i].rfind(codice, 0) == 0) return i;
-    return -1;
-  };
-  const int notaCredito = indice("TD04");
+  const int notaCredito = IndiceVoce(f.Cb_TipDoc4, "TD04");
   if (TestataDoc.NotaCredito != 0)
     f.Cb_TipDoc4.ItemIndex = notaCredito;
   else if (f.Cb_TipDoc4.ItemIndex == notaCredito)
-    f.Cb_TipDoc4.ItemIndex = indice("TD01");
+    f.Cb_TipDoc4.ItemIndex = IndiceVoce(f.Cb_TipDoc4, "TD01");
+}
+
+// "Parametri" keeps what every invoice shares. What it holds of the one document and client of the
+// window it was pressed in (the type, the reason, the round-off; the recipient's code, country,
+// person flag, title and EORI code) goes back to the window's starting values: the document and
+// its client give them.
+void TogliDatiDiUnDocumento(TFormDocXml& f) {
+  f.Cb_TipDoc4.ItemIndex = IndiceVoce(f.Cb_TipDoc4, "TD01");
+  f.Ed_Causale.Text = "";
+  f.Ed_Arrot.Text = "";
+  f.Ed_CodUf1.Text = kCodiceUfficioPredefinito;
+  f.Ed_IT6.Text = "IT";
+  f.CheckBox_Fis6.Checked = false;
+  f.Ed_TitOnor6.Text = "";
+  f.Ed_NumEori6.Text = "";
+}
+
+// The payment grid's rows that have an amount, each as its cells.
+using RighePagamento = std::vector<std::vector<std::string>>;
+constexpr int kColonnaModalita = 2, kColonnaScadenza = 5, kColonnaImporto = 6;
+RighePagamento RighePagamentoDi(const TStringGrid& g) {
+  RighePagamento v;
+  for (int r = 1; r < g.RowCount; ++r) {
+    if (TestoVuoto(g.Cells(kColonnaImporto, r))) continue;
+    std::vector<std::string> riga;
+    for (int c = 0; c < g.ColCount; ++c) riga.push_back(g.Cells(c, r));
+    v.push_back(std::move(riga));
+  }
+  return v;
+}
+
+// The same due dates and amounts (to the cent).
+bool StesseScadenze(const RighePagamento& a, const RighePagamento& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (TogliSpazi(a[i][kColonnaScadenza]) != TogliSpazi(b[i][kColonnaScadenza])) return false;
+    bool errore = false;
+    const double x = LeggiNumeroEsponente(TogliSpazi(a[i][kColonnaImporto]), errore);
+    const double y = LeggiNumeroEsponente(TogliSpazi(b[i][kColonnaImporto]), errore);
+    if (errore || std::fabs(x - y) > 0.005) return false;
+  }
+  return true;
+}
+
+// What a row holds that the user chose and that hangs neither on its date nor on its amount: the
+// beneficiary, the method, the post office, who gives the receipt and the bank.
+constexpr int kColonneScelte[] = {1, kColonnaModalita, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+
+// The rows made from the document's due dates, each with what the user chose in the kept row of
+// its place (the last kept one past their number).
+void RifaiPagamenti(TFormDocXml& f, const RighePagamento& nuove, const RighePagamento& tenute) {
+  TStringGrid& g = f.StringGrid_242;
+  SvuotaGriglia(g);
+  g.RowCount = std::max(4, static_cast<int>(nuove.size()) + 1);
+  for (size_t i = 0; i < nuove.size(); ++i) {
+    const int r = static_cast<int>(i) + 1;
+    for (int c = 0; c < g.ColCount && c < static_cast<int>(nuove[i].size()); ++c) g.Cells(c, r) = nuove[i][c];
+    if (tenute.empty()) continue;
+    const std::vector<std::string>& t = tenute[std::min(i, tenute.size() - 1)];
+    for (int c : kColonneScelte)
+      if (c < static_cast<int>(t.size())) g.Cells(c, r) = t[c];
+  }
+  for (int r = 1; r < g.RowCount; ++r) g.Cells(0, r) = std::to_string(r);
+}
+
+// "No code of its own", however it is written.
+std::string CodiceConfrontato(const std::string& codice) {
+  const std::string c = Maiuscolo(TogliSpazi(codice));
+  return c == kCodiceUfficioPredefinito || c == "0000000" ? std::string() : c;
+}
+
+// A file that names no client: the recipient it keeps is the client's when every field is what
+// the client gives now.
+bool StessoDestinatario(const ValoriDestinatarioXml& a, const ValoriDestinatarioXml& b) {
+  auto paese = [](const std::string& p) {
+    const std::string s = Maiuscolo(TogliSpazi(p));
+    return s.empty() ? std::string("IT") : s;
+  };
+  return CodiceConfrontato(a.Codice) == CodiceConfrontato(b.Codice) && paese(a.Paese) == paese(b.Paese) &&
+         a.Persona == b.Persona && Maiuscolo(TogliSpazi(a.Titolo)) == Maiuscolo(TogliSpazi(b.Titolo)) &&
+         Maiuscolo(TogliSpazi(a.Eori)) == Maiuscolo(TogliSpazi(b.Eori));
+}
+
+// The document's ".ddx", where it is this document's: kept for another client (or, in a file
+// that names none, for another recipient) nothing of it is taken, since it was kept for another
+// document of this number or for this one before its client changed. Of this document's, a
+// recipient's field kept as the window proposed it takes what the client gives now, one the user
+// typed stays; when the document changed since, its payment rows are made again from it (keeping
+// the method and bank chosen) and its round-off is dropped. The window tells what it did not take.
+void CaricaDatiDocumento(TFormDocXml& f) {
+  RecFinestraFatturaXml& d = FinestraFatturaXml;
+  const std::string percorso = PercorsoDatiDocXml();
+  RecDatiDocXml k;
+  if (!FileExists(percorso) || !LeggiDatiDocXml(percorso, k)) return;
+  const ValoriDestinatarioXml ora = d.Proposti;
+  const bool altro = k.Documento ? k.Cliente != TestataDoc.CodiceDestinatario : !StessoDestinatario(k.Salvati, ora);
+  if (altro) {
+    d.AvvisiDatiDoc.push_back("I dati salvati con questo numero di documento (" + EstraiNomeFile(percorso) +
+                              ") erano per un altro cliente o un altro documento e non sono stati usati: destinatario, "
+                              "tipo, causale e pagamenti sono ripresi dal documento e dal suo cliente");
+    return;
+  }
+  const RighePagamento nuove = RighePagamentoDi(f.StringGrid_242);
+  CaricaParametriXml(f, percorso);
+  if (k.Documento) {
+    if (k.Salvati.Codice == k.Proposti.Codice) f.Ed_CodUf1.Text = ora.Codice;
+    if (k.Salvati.Paese == k.Proposti.Paese) f.Ed_IT6.Text = ora.Paese;
+    if (k.Salvati.Persona == k.Proposti.Persona) f.CheckBox_Fis6.Checked = ora.Persona;
+    if (k.Salvati.Titolo == k.Proposti.Titolo) f.Ed_TitOnor6.Text = ora.Titolo;
+    if (k.Salvati.Eori == k.Proposti.Eori) f.Ed_NumEori6.Text = ora.Eori;
+    // A format the user did not choose follows the code now in the window.
+    if (k.Salvati.Formato == k.Proposti.Formato) ProponiFormatoTrasmissioneXml(f);
+  }
+  const RighePagamento tenute = RighePagamentoDi(f.StringGrid_242);
+  const bool cambiato = k.Documento ? k.Impronta != ImprontaDocumentoXml() : !StesseScadenze(tenute, nuove);
+  if (!cambiato) return;
+  std::string avviso;
+  if (!StesseScadenze(tenute, nuove)) {
+    RifaiPagamenti(f, nuove, tenute);
+    avviso = "le scadenze e gli importi della tabella \"Dati Pagamenti\" sono stati ricalcolati dal documento "
+             "(modalità di pagamento e banca sono state mantenute)";
+  }
+  if (TestoNonVuoto(f.Ed_Arrot.Text)) {
+    f.Ed_Arrot.Text = "";
+    avviso += std::string(avviso.empty() ? "" : "; ") + "l'arrotondamento è stato tolto";
+  }
+  if (!avviso.empty())
+    d.AvvisiDatiDoc.push_back("Il documento è cambiato dall'ultima creazione del file Xml: " + avviso);
+}
+
+// The payment method kept with "Parametri": that of its payment rows, else the list's when the
+// user moved it from its starting item.
+std::string ModalitaParametri(const TFormDocXml& f) {
+  for (const auto& r : RighePagamentoDi(f.StringGrid_242))
+    if (TestoNonVuoto(r[kColonnaModalita])) return TogliSpazi(r[kColonnaModalita]);
+  const std::string lista = CodiceVoceXml(f.Cb_CondPag6, 4);
+  return lista.empty() || lista == "MP15" ? std::string() : lista;
+}
+
+// A payment row made without the user takes the method chosen for this document (another of its
+// rows), else for the batch the unseen documents belong to, else with "Parametri"; with none
+// chosen the row stays without one, and the writer says so.
+void CompletaModalitaPagamento(TFormDocXml& f, const std::string& parametri) {
+  TStringGrid& g = f.StringGrid_242;
+  std::string modalita;
+  for (const auto& r : RighePagamentoDi(g))
+    if (modalita.empty() && TestoNonVuoto(r[kColonnaModalita])) modalita = TogliSpazi(r[kColonnaModalita]);
+  if (modalita.empty() && StatoDocXml.CreaTuttiXml) modalita = StatoDocXml.ModalitaPagamentoLotto;
+  if (modalita.empty()) modalita = parametri;
+  if (modalita.empty()) return;
+  for (int r = 1; r < g.RowCount; ++r)
+    if (TestoNonVuoto(g.Cells(kColonnaImporto, r)) && TestoVuoto(g.Cells(kColonnaModalita, r)))
+      g.Cells(kColonnaModalita, r) = modalita;
 }
 
 // The window being shown, so that the print window's document is not written twice.
@@ -247,16 +406,21 @@ void CaricaDatiDestinatarioXml(TFormDocXml& f) {
 }
 
 void InizializzaFinestraXml(TFormDocXml& f) {
+  FinestraFatturaXml.AvvisiDatiDoc.clear();
   f.Ed_CodUf1.Text = kCodiceUfficioPredefinito;
   CaricaParametriXml(f, PercorsoParametriXml());
+  const std::string modalita = qoDocXml::ModalitaParametri(f);
+  qoDocXml::TogliDatiDiUnDocumento(f);
   // What "ParDocXml.dat" holds in its grids belongs to the document it was saved with.
   for (const auto& g : qoDocXml::Griglie(f)) SvuotaGriglia(*g.Griglia);
   ImportaScadenzeXml(f, false);
   CaricaDatiDestinatarioXml(f);
   // The recipient's office code proposes the format; what was kept for the document comes after.
   ProponiFormatoTrasmissioneXml(f);
-  CaricaParametriXml(f, PercorsoDatiDocXml());
+  FinestraFatturaXml.Proposti = ValoriDestinatario(f);
+  qoDocXml::CaricaDatiDocumento(f);
   qoDocXml::ProponiTipoDocumento(f);
+  qoDocXml::CompletaModalitaPagamento(f, modalita);
   ScriviTitoliGriglieXml(f);
   TStringGrid& p = f.StringGrid_242;
   // Fitted to the titles and the data, stretched only when they leave room: 22 columns squeezed
@@ -343,7 +507,14 @@ bool ApriFinestraDocumentoXml(bool batch) {
     f.PageControl1.ActivePage = &f.TabTestata;
     f.ActiveControl = &f.Cbt_Divisa4;
     f.ShowModal();
-    if (StatoDocXml.XmlCreato) StatoDocXml.CreaTuttiXml = f.CheckBox_Tutti.Visible && f.CheckBox_Tutti.Checked;
+    if (StatoDocXml.XmlCreato) {
+      StatoDocXml.CreaTuttiXml = f.CheckBox_Tutti.Visible && f.CheckBox_Tutti.Checked;
+      // The method of this window's rows is the one the user chose for the documents left unseen.
+      StatoDocXml.ModalitaPagamentoLotto.clear();
+      for (const auto& r : qoDocXml::RighePagamentoDi(f.StringGrid_242))
+        if (StatoDocXml.ModalitaPagamentoLotto.empty() && TestoNonVuoto(r[qoDocXml::kColonnaModalita]))
+          StatoDocXml.ModalitaPagamentoLotto = TogliSpazi(r[qoDocXml::kColonnaModalita]);
+    }
     StatoDocXml.EspandiAlberoXml = f.CheckBox5.Checked;
     SalvaErroriXml(f);
   }
@@ -352,13 +523,26 @@ bool ApriFinestraDocumentoXml(bool batch) {
 
 void RegistraServiziDocXml() {
   ApriDocumentoXml = ApriFinestraDocumentoXml;
-  AzzeraCreaTuttiXml = [] { StatoDocXml.CreaTuttiXml = false; };
+  // A deleted document's kept data go with it: another document may be given its number.
+  DocumentoCancellato = [](int32_t numero) { CancellaFile(PercorsoDatiDocXml(numero)); };
+  AzzeraCreaTuttiXml = [] {
+    StatoDocXml.CreaTuttiXml = false;
+    StatoDocXml.ModalitaPagamentoLotto.clear();
+  };
 }
 
 // ---------------------------------------------------------------------------------------------
 // The window's handlers
 
-void TFormDocXml::FormShow(TObject*) { AggiornaPannelliXml(*this); }
+void TFormDocXml::FormShow(TObject*) {
+  AggiornaPannelliXml(*this);
+  // What the preparation did not take from the document's kept data, said as the window opens.
+  const std::vector<std::string>& avvisi = FinestraFatturaXml.AvvisiDatiDoc;
+  if (avvisi.empty()) return;
+  std::string testo;
+  for (const std::string& a : avvisi) testo += (testo.empty() ? "" : "\n") + a;
+  MostraMessaggio(testo);
+}
 
 void TFormDocXml::CheckBoxGruppoClick(TObject*) { AggiornaPannelliXml(*this); }
 
@@ -384,7 +568,7 @@ void TFormDocXml::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 
 void TFormDocXml::JvXPButton1Click(TObject*) { SalvaParametriXml(*this, PercorsoParametriXml()); }
 
-void TFormDocXml::JvXPButton3Click(TObject*) { SalvaParametriXml(*this, PercorsoDatiDocXml()); }
+void TFormDocXml::JvXPButton3Click(TObject*) { SalvaDatiDocXml(*this, FinestraFatturaXml.Proposti); }
 
 void TFormDocXml::JvXPButton2Click(TObject*) { EsploraCartella(LeggiCartellaPdf()); }
 

@@ -18,6 +18,9 @@ struct RecStatoDocXml {
   bool XmlCreato = false;                // the XML was created during the current opening
   bool ErroriCreazione = false;          // ... and its last creation reported errors
   bool EspandiAlberoXml = false;         // last state of "Espandi"
+  // The payment method the user chose for the batch in the window that set the automatic mode:
+  // the unseen documents' rows made from their due dates take it.
+  std::string ModalitaPagamentoLotto;
 };
 extern RecStatoDocXml StatoDocXml;
 

@@ -21,12 +21,14 @@
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "common/qoServizi.h"
 #include "exchange/qoDocXmlForm.h"
 #include "exchange/qoFatturaXmlTesta.h"
 #include "exchange/qoParDocXml.h"
+#include "exchange/qoXmlConErrori.h"
 #include "exchange/qoXmlElem.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
@@ -54,6 +56,20 @@ std::string DescrizioneIva(double codiceIva) {
     it = Run.DescrizioniIva.emplace(codiceIva, TogliSpazi(DescrizioneAliquota(*Run.TabellaIva, codiceIva))).first;
   }
   return it->second;
+}
+
+// The stamp duty charged to the client is excluded from VAT (art. 15): the first code of the VAT
+// table whose nature is N1; code 0, whose missing nature the line then reports, without one.
+double CodiceEsclusoArt15() {
+  if (!Run.TabellaIva) Run.TabellaIva = CaricaTabellaAliquote();
+  for (const auto& [codice, descrizione] : Run.TabellaIva->Righe) {
+    std::string resto;
+    if (NaturaDescrizione(descrizione, resto) != "N1") continue;
+    bool errore = false;
+    const double x = LeggiNumero(codice, OpzioniComuni.FormatoPercentuali, errore);
+    if (!errore && CalcolaAliquotaEffettiva(x) <= 0) return x;
+  }
+  return 0;
 }
 
 double NumeroCampo(const std::string& testo) { return TestoVuoto(testo) ? 0 : LeggiNumeroXml(testo); }
@@ -266,6 +282,7 @@ void ScriviDatiGenerali(TFormDocXml& f) {
 struct RigaScritta {
   double Codice = 0;
   double Totale = 0;
+  bool FuoriSlot = false;  // not in the header's VAT slots (the stamp duty): its summary counts it
 };
 struct RecSommeRighe {
   std::vector<RigaScritta> Righe;
@@ -458,7 +475,10 @@ void ScriviLineeDocumento(RecSommeRighe& somme) {
     ScriviLineaDocumento(somme, "AC", "Spese di trasporto", ArrotondaNumero(fmt, t.TrasportoCalcolato), t.IvaTrasporto);
   if (NumeroNonZero(t.SpeseVarie))
     ScriviLineaDocumento(somme, "AC", "Spese varie", ArrotondaNumero(fmt, t.SpeseVarie), t.IvaSpeseVarie);
-  if (NumeroNonZero(t.SpeseBolli)) ScriviLineaDocumento(somme, "AC", "Spese di bollo", ArrotondaNumero(fmt, t.SpeseBolli), 0);
+  if (NumeroNonZero(t.SpeseBolli)) {
+    ScriviLineaDocumento(somme, "AC", "Spese di bollo", ArrotondaNumero(fmt, t.SpeseBolli), CodiceEsclusoArt15());
+    somme.Righe.back().FuoriSlot = true;
+  }
 }
 
 // One summary: its rate and nature, the codes it gathers, its amounts.
@@ -502,7 +522,8 @@ void ScriviBeniServizi(TFormDocXml& f) {
   for (const RigaScritta& l : somme.Righe) {
     Riepilogo& r = trova(l.Codice);
     r.Righe += l.Totale;
-    if (std::find(codiciSlot.begin(), codiciSlot.end(), l.Codice) == codiciSlot.end()) r.Imponibile += l.Totale;
+    if (l.FuoriSlot || std::find(codiciSlot.begin(), codiciSlot.end(), l.Codice) == codiciSlot.end())
+      r.Imponibile += l.Totale;
   }
   // A contribution taken off the total has no block in the file, so no summary either.
   if (ParametriDocumento.GestisciRitenuta && NumeroNonZero(t.ImportoContributo) && t.PercContributo > 0)
@@ -525,17 +546,17 @@ void ScriviBeniServizi(TFormDocXml& f) {
                         "2.2.2 <DatiRiepilogo>");
   }
   // The document's total against what the summaries add up to, less gifts, the withholding and a
-  // contribution taken off the total, plus the rounding typed in the window: a total the lines do
-  // not give (a VAT code the totals left out) is not sent as if it were right.
+  // contribution taken off the total: a total the lines do not give (a VAT code the totals left
+  // out) is not sent as if it were right. The rounding typed in the window is an element of its
+  // own beside the total, which stays the document's.
   const bool ritenuta = ParametriDocumento.GestisciRitenuta;
   const double atteso = totaleRiepiloghi - somme.Omaggi - (ritenuta ? Letto(Importo(t.ImportoRitenuta, false)) : 0) -
-                        (ritenuta && t.PercContributo < 0 ? Letto(Importo(t.ImportoContributo, false)) : 0) +
-                        Letto(Importo(NumeroCampo(f.Ed_Arrot.Text), false));
+                        (ritenuta && t.PercContributo < 0 ? Letto(Importo(t.ImportoContributo, false)) : 0);
   const double totale = Letto(Importo(t.TotaleDocumento, false));
   if (std::fabs(totale - atteso) > 0.01 + 1e-9)
     AggiungiErroreXml("ImportoTotaleDocumento " + Importo(totale, false) +
-                      " diverso da quanto danno i riepiloghi IVA (imponibili più imposte, meno ritenuta, più "
-                      "arrotondamento: " + Importo(atteso, false) + "): ricalcolare i totali del documento",
+                      " diverso da quanto danno i riepiloghi IVA (imponibili più imposte, meno ritenuta: " +
+                      Importo(atteso, false) + "): ricalcolare i totali del documento",
                       "2.1.1 <DatiGeneraliDocumento>");
   ScriviRigaXml(4, "</DatiBeniServizi>");
 }
@@ -562,6 +583,11 @@ std::string TestoCodiceIva(double codiceIva) {
   return s;
 }
 
+// Code 0 is no exemption: a line without VAT names its own by its code.
+constexpr const char* kSenzaCodiceIva =
+    " La riga non ha un codice IVA: indicarvi il codice della sua esenzione, quello la cui descrizione nella tabella "
+    "IVA inizia con la Natura (N1 ... N7).";
+
 bool ScriviNatura(std::string& riferimento, double codiceIva, bool scrivi, int rientro) {
   const std::string natura = NaturaDescrizione(qoFatturaXml::DescrizioneIva(codiceIva), riferimento);
   if (natura.empty()) riferimento.clear();
@@ -573,7 +599,7 @@ bool ScriviNatura(std::string& riferimento, double codiceIva, bool scrivi, int r
                       "Natura (non sono ammesse righe solo descrittive)." +
                       (NumeroNonZero(codiceIva) ? " La descrizione del codice IVA " + TestoCodiceIva(codiceIva) +
                                                       " nella tabella IVA deve iniziare con la Natura (N1 ... N7)."
-                                                : std::string()));
+                                                : std::string(kSenzaCodiceIva)));
   if (!aliquotaZero && !natura.empty())
     AggiungiErroreXml("Codice 00401 – Sulla riga di dettaglio con aliquota IVA diversa da zero non deve essere presente "
                       "il campo Natura.");
@@ -726,6 +752,7 @@ void CreaDocumentoXml() {
   f.Memo1.Lines.Clear();
   f.Memo_Err.Lines.Clear();
   f.Memo_Err.Lines.Add(f.Caption);
+  for (const std::string& a : FinestraFatturaXml.AvvisiDatiDoc) f.Memo_Err.Lines.Add(a);
 
   // 2. The recipient missing from its archive; its block is still written from the header.
   if (FinestraFatturaXml.DestinatarioXmlMancante)
@@ -751,27 +778,41 @@ void CreaDocumentoXml() {
   ScriviRigaXml(2, "</FatturaElettronicaBody>");
   ScriviRigaXml(0, "</p:FatturaElettronica>");
 
-  // 7. The file, also with errors; a failed write is one more error.
+  // 7. The file, also with errors; a failed write is one more error. A file with errors is noted
+  // for its document, and goes once a good one of the document is written.
   ConcludiScritturaXml();
-  SalvaFileXml(f, NomeFileXml(f));
+  const std::string percorso = NomeFileXml(f);
+  const bool conErrori = NumErroriXml() > 0;
+  if (conErrori) AnnotaXmlConErrori(percorso, TestoFileXml(f));
+  const bool scritto = SalvaFileXml(f, percorso);
+  const std::vector<std::string> tolti = scritto && !conErrori ? TogliXmlConErrori(percorso) : std::vector<std::string>{};
 
   // 8. The outcome.
   if (NumErroriXml() == 0) {
+    for (const std::string& nome : tolti)
+      f.Memo_Err.Lines.Add("Eliminato il file con errori " + nome + " creato prima per questo documento");
     f.Memo_Err.Lines.Add("");
     f.Memo_Err.Lines.Add("Nessun errore riscontrato nella creazione del formato elettronico del documento");
   } else {
+    if (scritto)
+      f.Memo_Err.Lines.Insert(1, "Il file " + EstraiNomeFile(percorso) +
+                                     " contiene errori e non va inviato: il Sistema di Interscambio lo scarterebbe. "
+                                     "Corretti i dati, \"Crea doc. Xml\" scrive il file giusto ed elimina questo.");
     MostraAttenzione("Vi sono degli errori nella creazione del documento in formato Xml");
   }
 
-  // 9. What was typed for this document: written whole, but only the invoice is forced to the
-  // disk (a second forced file per invoice doubled the time of a batch of e-invoices); a power cut
-  // can cost only what the window proposes for this document next time.
-  SalvaParametriXml(f, PercorsoDatiDocXml(), false);
+  // 9. What was typed for this document, with the document and client it was made for: written
+  // whole, but only the invoice is forced to the disk (a second forced file per invoice doubled the
+  // time of a batch of e-invoices); a power cut can cost only what the window proposes for this
+  // document next time.
+  SalvaDatiDocXml(f, FinestraFatturaXml.Proposti, false);
 }
 
+// The text page is memory text; the file is UTF-8, as its declaration says.
+std::string TestoFileXml(const TFormDocXml& f) { return Cp1252ToUtf8(f.Memo1.Lines.Text()); }
+
 bool SalvaFileXml(const TFormDocXml& f, const std::string& percorso) {
-  // The text page is memory text; the file is UTF-8, as its declaration says.
-  const std::string testo = Cp1252ToUtf8(f.Memo1.Lines.Text());
+  const std::string testo = TestoFileXml(f);
   bool scritto = false;
   try {
     scritto = ScriviFileArchivio(percorso, testo, "SalvaFileXml");

@@ -9,9 +9,9 @@
 //
 // Format 1.2 ("FPA12" towards public administrations, "FPR12" towards private recipients):
 // the root's "versione" is the transmission format; "CodiceDestinatario" has 6 characters with
-// FPA12 and 7 with FPR12, where the untouched default office code "999999" (or none) is written
-// "0000000", "XXXXXXX" for a recipient abroad (whose address gets the postcode "00000" and no
-// province);
+// FPA12 and 7 with FPR12, in capitals, where a recipient without a code of its own gets
+// "XXXXXXX" when identified by a foreign VAT id and "0000000" otherwise (a recipient abroad gets
+// the postcode "00000" and no province);
 // natures N1 to N7 with the sub-codes N2.x, N3.x, N6.x (a bare N2, N3 or N6 is refused by the
 // exchange system and reported); "BolloVirtuale" SI, no "NumeroBollo", no "NormaDiRiferimento".
 //
@@ -21,7 +21,13 @@
 // total carries its net unit price and the discount in "AltriDatiGestionali" (TipoDato "SCONTO").
 // A line of description only takes the first taxed line's rate (or the first exempt code's rate
 // and nature). The header's transport, sundry charges, stamp duty and header or flat discounts are
-// lines of their own at their VAT codes (TipoCessionePrestazione AC or SC).
+// lines of their own at their VAT codes (TipoCessionePrestazione AC or SC); the stamp duty, which
+// carries no VAT code, takes the VAT table's first code of nature N1.
+//
+// The document's total ("ImportoTotaleDocumento") is the header's; a rounding typed in the window
+// is the element "Arrotondamento" beside it, and the total is checked against the summaries
+// without it. A file written with errors is noted (qoXmlConErrori) and removed once a good file of
+// the same document is written.
 //
 // The VAT summary: one "DatiRiepilogo" per rate and nature that the lines carry (0.00 included),
 // with the header's slot amounts where it has them and the lines' sums otherwise. A summary whose
@@ -29,6 +35,9 @@
 // welfare-fund contribution at its rate (totals typed by hand) is reported: the exchange system
 // refuses such a file. A nature is written only at rate 0, and the rate, not the code, decides.
 #include <string>
+#include <vector>
+
+#include "exchange/qoParDocXml.h"
 
 class TFormDocXml;
 class TComboBox;
@@ -53,6 +62,12 @@ struct RecFinestraFatturaXml {
   std::string PartitaIvaArchivio;
   int LarghezzaPartitaIva = 0;
   std::string NomeArchivio;  // "Clienti" or "Fornitori", for the messages
+  // The recipient's fields as the window proposed them from the client, before the document's
+  // ".ddx" was read: kept with it, so that a later opening tells what the user typed.
+  ValoriDestinatarioXml Proposti;
+  // What the preparation did not take from the document's ".ddx", and why: the window shows it
+  // and the error page of each creation begins with it.
+  std::vector<std::string> AvvisiDatiDoc;
 };
 // The width the shipped clients archive gives these fields; a narrower one may cut a value.
 inline constexpr int kLarghezzaCodiceDestinatario = 7;
@@ -102,3 +117,5 @@ void ScriviDatiPagamento(TFormDocXml& f);
 // failure is an error line of the run naming the file ("Impossibile scrivere il file ...") and
 // leaves any older file of that name as it was.
 bool SalvaFileXml(const TFormDocXml& f, const std::string& percorso);
+// The bytes SalvaFileXml writes: the text page in UTF-8.
+std::string TestoFileXml(const TFormDocXml& f);

@@ -48,6 +48,18 @@ void ScriviIndirizzo(int rientro, const std::string& indirizzo, const std::strin
   ScriviDatoObbligatorio(rientro, "Nazione", nazione, 2, 2);
 }
 
+bool SoloMaiuscoleCifre(const std::string& s) {
+  for (unsigned char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return false;
+  return true;
+}
+
+// A code kept where the recipient has none of its own: the window's default, or one of the two
+// codes the exchange system gives for that, which must fit the recipient as it is now.
+bool CodiceNonProprio(const std::string& codice) {
+  return codice.empty() || codice == kCodiceUfficioPredefinito || codice == "0000000" || codice == "XXXXXXX";
+}
+
 void ScriviIdFiscale(int rientro, const std::string& numero, const std::string& paese, const std::string& codice) {
   ApriBloccoXml(rientro, "<IdFiscaleIVA>", numero);
   ScriviDatoObbligatorio(rientro + 2, "IdPaese", paese, 2, 2);
@@ -80,12 +92,18 @@ void ScriviTrasmissione(TFormDocXml& f) {
   ScriviDatoObbligatorio(6, "FormatoTrasmissione", formato, 5, 5);
   const int cifre = formato == "FPA12" ? 6 : 7;
   const std::string codice = CodiceDestinatarioXml(f);
+  // Codes are capital letters and digits: anything else (a blank inside, a dash, a letter with
+  // an accent) is no code the exchange system knows.
+  if (!SoloMaiuscoleCifre(codice))
+    AggiungiErroreXml("Il Codice Destinatario (" + codice +
+                      ") può contenere solo lettere e cifre: correggerlo nel campo \"Codice Uff. PA\" del cliente");
   ScriviDatoObbligatorio(6, "CodiceDestinatario", codice, cifre, cifre);
   // A private recipient's 7-character code kept in a narrower archive field arrives cut, and then
   // looks like a public office's: whatever the format, the field must be widened.
   const RecFinestraFatturaXml& a = FinestraFatturaXml;
   if (a.LarghezzaCodiceUfficio > 0 && a.LarghezzaCodiceUfficio < kLarghezzaCodiceDestinatario &&
-      codice == a.CodiceUfficioArchivio && codice.size() == static_cast<size_t>(a.LarghezzaCodiceUfficio))
+      codice == Maiuscolo(TogliSpazi(a.CodiceUfficioArchivio)) &&
+      codice.size() == static_cast<size_t>(a.LarghezzaCodiceUfficio))
     AggiungiErroreXml(CampoStretto("Codice Uff. PA", a.LarghezzaCodiceUfficio, kLarghezzaCodiceDestinatario, codice) +
                       " (il codice destinatario di un privato ha 7 caratteri)");
   if (TestoNonVuoto(f.Ed_Tel1.Text) || TestoNonVuoto(f.Ed_Email1.Text)) {
@@ -178,6 +196,15 @@ std::string PartitaIvaCliente() {
   return testata;
 }
 
+// The country of the customer's "IdFiscaleIVA" as written; empty when it has none.
+std::string PaeseIdFiscaleIvaCliente(const TFormDocXml& f) {
+  const std::string partitaIva = PartitaIvaCliente();
+  if (TestoVuoto(partitaIva)) return "";
+  std::string paese, codice;
+  SeparaIdFiscale(partitaIva, Maiuscolo(TogliSpazi(f.Ed_IT6.Text)), paese, codice);
+  return Maiuscolo(paese);
+}
+
 void ScriviCessionario(TFormDocXml& f) {
   const RecTestataDoc& t = TestataDoc;
   const std::string nazione = Maiuscolo(TogliSpazi(f.Ed_IT6.Text));
@@ -202,6 +229,15 @@ void ScriviCessionario(TFormDocXml& f) {
   if (TestoVuoto(partitaIva) && TestoVuoto(t.CodiceFiscale))
     AggiungiErroreXml("Codice 00417 - Almeno uno dei campi IdFiscaleIVA e CodiceFiscale del CessionarioCommittente "
                       "deve essere valorizzato.");
+  // Abroad and without a VAT id, the recipient is known only by an Italian fiscal code
+  // ("0000000"); a foreign tax number in its place is refused with either code.
+  const std::string codiceFiscale = Maiuscolo(TogliSpazi(t.CodiceFiscale));
+  if (estero && TestoVuoto(partitaIva) && !codiceFiscale.empty() && !ControllaCodiceFiscale(codiceFiscale) &&
+      !ControllaPartitaIva(codiceFiscale))
+    AggiungiErroreXml("Il cliente residente all'estero non ha Partita IVA e il suo Codice Fiscale (" + codiceFiscale +
+                      ") non è un codice fiscale italiano: nessun Codice Destinatario è accettato dal Sistema di "
+                      "Interscambio. Indicare il suo identificativo fiscale estero, preceduto dal prefisso del "
+                      "paese, nel campo \"Partita IVA\" del cliente");
   ApriBloccoXml(8, "<Anagrafica>", "1.4.1.3");
   ScriviAnagrafica(10, f.CheckBox_Fis6.Checked, t.NomeDestinatario2, t.NomeDestinatario,
                    TogliSpazi(t.NomeDestinatario + " " + t.NomeDestinatario2), f.Ed_TitOnor6.Text, f.Ed_NumEori6.Text);
@@ -225,12 +261,14 @@ void ScriviCessionario(TFormDocXml& f) {
 std::string FormatoTrasmissioneXml(const TFormDocXml& f) { return CodiceVoceXml(f.Cb_FormTr1, 5); }
 
 std::string CodiceDestinatarioXml(const TFormDocXml& f) {
-  const std::string codice = TogliSpazi(f.Ed_CodUf1.Text);
-  if (FormatoTrasmissioneXml(f) == "FPR12" && (codice == kCodiceUfficioPredefinito || codice.empty())) {
-    // No code of its own: "0000000" in Italy (the exchange system delivers to the recipient's
-    // registered address), "XXXXXXX" for a recipient abroad.
-    const std::string nazione = Maiuscolo(TogliSpazi(f.Ed_IT6.Text));
-    return !nazione.empty() && nazione != "IT" ? "XXXXXXX" : "0000000";
+  const std::string codice = Maiuscolo(TogliSpazi(f.Ed_CodUf1.Text));
+  if (FormatoTrasmissioneXml(f) == "FPR12" && qoFatturaXmlTesta::CodiceNonProprio(codice)) {
+    // No code of its own. The exchange system takes "XXXXXXX" only for a recipient identified by
+    // a foreign VAT id (it delivers nothing then); whoever it knows by an Italian VAT number or
+    // fiscal code gets "0000000" (delivered to the recipient's registered address), also when
+    // living abroad.
+    const std::string paese = qoFatturaXmlTesta::PaeseIdFiscaleIvaCliente(f);
+    return !paese.empty() && paese != "IT" ? "XXXXXXX" : "0000000";
   }
   return codice;
 }

@@ -1,10 +1,15 @@
 #include "exchange/qoParDocXml.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <vector>
 
 #include "archive/qoArcFile.h"
 #include "archive/qoRecTab.h"
+#include "archive/qoTestDoc.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
@@ -122,6 +127,40 @@ constexpr GrigliaFile kGriglie[] = {
     {&F::StringGrid_216, 1}, {&F::StringGrid_217, 0}, {&F::StringGrid_218, 0}, {&F::StringGrid_242, 6},
 };
 
+// The lines of a ".ddx" that say what it was kept for, at the head of the empty ones.
+constexpr const char* kEtichettaDocumento = "DatiDocumentoXml";
+constexpr int kRigheDocumento = 9;
+
+// The line (from 0) of the field that leggi reads.
+size_t RigaDi(void (*leggi)(F&, const std::string&, bool&)) {
+  for (size_t i = 0; i < std::size(kRighe); ++i)
+    if (kRighe[i].LeggiProprio == leggi) return i;
+  return std::size(kRighe);
+}
+
+void ScriviValori(ScrittoreRighe& w, const ValoriDestinatarioXml& v) {
+  w.Pulito(v.Codice);
+  w.Intero(v.Formato);
+  w.Pulito(v.Paese);
+  w.Flag(v.Persona);
+  w.Pulito(v.Titolo);
+  w.Pulito(v.Eori);
+}
+
+// The six values from lines codice .. eori of a file; errore when the format is not a number.
+ValoriDestinatarioXml LeggiValori(const std::string& codice, const std::string& formato, const std::string& paese,
+                                  const std::string& persona, const std::string& titolo, const std::string& eori,
+                                  bool& errore) {
+  ValoriDestinatarioXml v;
+  v.Codice = TogliCaratteriControllo(codice);
+  v.Formato = LeggiIntero(formato, errore);
+  v.Paese = TogliCaratteriControllo(paese);
+  v.Persona = persona != "0";
+  v.Titolo = TogliCaratteriControllo(titolo);
+  v.Eori = TogliCaratteriControllo(eori);
+  return v;
+}
+
 // Reads lines up to and including the marker; false when the file ends first or the marker does
 // not come within the lines a block may hold.
 bool SaltaFinoMarcatore(LettoreRighe& r) {
@@ -135,12 +174,101 @@ bool SaltaFinoMarcatore(LettoreRighe& r) {
 }  // namespace
 }  // namespace qoParDocXml
 
+ValoriDestinatarioXml ValoriDestinatario(const TFormDocXml& f) {
+  ValoriDestinatarioXml v;
+  v.Codice = PulisciTesto(f.Ed_CodUf1.Text);
+  v.Formato = f.Cb_FormTr1.ItemIndex;
+  v.Paese = PulisciTesto(f.Ed_IT6.Text);
+  v.Persona = f.CheckBox_Fis6.Checked;
+  v.Titolo = PulisciTesto(f.Ed_TitOnor6.Text);
+  v.Eori = PulisciTesto(f.Ed_NumEori6.Text);
+  return v;
+}
+
+bool LeggiDatiDocXml(const std::string& percorso, RecDatiDocXml& d) {
+  using namespace qoParDocXml;
+  d = RecDatiDocXml{};
+  if (TestoVuoto(percorso)) return false;
+  TQorTextFile file;
+  file.OpenRead(percorso);
+  if (!ControllaIoLettura("CaricaDa") || !file.IsOpen()) return false;
+  LettoreRighe r(file);
+  std::vector<std::string> righe;
+  while (righe.size() < ContaRighe(kRighe) && !r.Finito()) righe.push_back(r.Testo());
+  std::vector<std::string> documento;
+  for (int k = 0; k < kMaxRigheFinoMarcatore && !r.Finito(); ++k) {
+    std::string s = r.Testo();
+    if (s == MarcatoreConfigurazione) break;
+    if (documento.size() < static_cast<size_t>(kRigheDocumento)) documento.push_back(std::move(s));
+  }
+  file.Close();
+  // Lines a short file lacks read empty.
+  auto riga = [&](void (*leggi)(F&, const std::string&, bool&)) {
+    const size_t i = RigaDi(leggi);
+    return i < righe.size() ? righe[i] : std::string();
+  };
+  bool errore = false;
+  d.Salvati = LeggiValori(riga(&LeggiTesto<&F::Ed_CodUf1>), riga(&LeggiLista<&F::Cb_FormTr1>),
+                          riga(&LeggiTesto<&F::Ed_IT6>), riga(&LeggiCasella<&F::CheckBox_Fis6>),
+                          riga(&LeggiTesto<&F::Ed_TitOnor6>), riga(&LeggiTesto<&F::Ed_NumEori6>), errore);
+  if (documento.size() == static_cast<size_t>(kRigheDocumento) && documento[0] == kEtichettaDocumento) {
+    bool guasto = false;
+    d.Cliente = LeggiIntero(documento[1], guasto);
+    d.Impronta = TogliCaratteriControllo(documento[2]);
+    d.Proposti = LeggiValori(documento[3], documento[4], documento[5], documento[6], documento[7], documento[8], guasto);
+    // Damaged lines say nothing sure of the document: as a file that names none.
+    d.Documento = !guasto;
+  }
+  return true;
+}
+
+std::string ImprontaDocumentoXml() {
+  const RecTestataDoc& t = TestataDoc;
+  std::string s;
+  auto numero = [&](double x, int decimali) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.*f|", decimali, x);
+    s += b;
+  };
+  auto testo = [&](const std::string& x) {
+    s += x;
+    s += '\x1f';
+  };
+  numero(t.CodiceDestinatario, 0);
+  numero(t.GiornoDoc, 0);
+  numero(t.MeseDoc, 0);
+  numero(t.AnnoDoc, 0);
+  numero(t.CodiceScadenze, 0);
+  numero(t.NotaCredito, 0);
+  numero(t.TotaleDocumento, 2);
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
+    const RecRigaLista& l = r->Riga;
+    testo(l.Codice);
+    testo(l.Descrizione);
+    testo(l.UnitaMisura);
+    for (double x : {l.Quantita, l.Prezzo, l.CodiceIva, l.Sconto1, static_cast<double>(l.Sconto2),
+                     static_cast<double>(l.Sconto3)})
+      numero(x, 6);
+  }
+  // FNV-1a, 64 bits.
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  char b[17];
+  std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(h));
+  return b;
+}
+
 std::string PercorsoParametriXml() { return UnisciPercorso(Cartelle.CartellaDocumenti, "ParDocXml.dat"); }
 
-std::string PercorsoDatiDocXml() {
+std::string PercorsoDatiDocXml() { return PercorsoDatiDocXml(DocAttivo.NumDocAttivo); }
+
+std::string PercorsoDatiDocXml(int32_t numero) {
   const std::string nome = LeggiPrefissoFileDoc() + FormattaAnnoBreve(DocAttivo.AnnoLavoro) +
                            std::string(1, LeggiLetteraBollettario()) + LeggiNumeroArchivioDoc() + "-" +
-                           std::to_string(DocAttivo.NumDocAttivo) + ".ddx";
+                           std::to_string(numero) + ".ddx";
   return UnisciPercorso(Cartelle.CartellaDocumenti, nome);
 }
 
@@ -174,14 +302,32 @@ bool CaricaGrigliaXml(LettoreRighe& r, TStringGrid& g) {
   return true;
 }
 
-bool SalvaParametriXml(const TFormDocXml& f, const std::string& percorso, bool durevole) {
+bool SalvaParametriXml(const TFormDocXml& f, const std::string& percorso, bool durevole,
+                       const RecDatiDocXml* documento) {
   if (TestoVuoto(percorso)) return false;
   ScrittoreRighe w;
   ScriviRigheTabella(w, f, qoParDocXml::kRighe);
-  for (int k = 0; k < qoParDocXml::kRigheVuote; ++k) w.Riga("");
+  int vuote = qoParDocXml::kRigheVuote;
+  if (documento) {
+    w.Riga(qoParDocXml::kEtichettaDocumento);
+    w.Intero(documento->Cliente);
+    w.Pulito(documento->Impronta);
+    qoParDocXml::ScriviValori(w, documento->Proposti);
+    vuote -= qoParDocXml::kRigheDocumento;
+  }
+  for (int k = 0; k < vuote; ++k) w.Riga("");
   w.Riga(MarcatoreConfigurazione);
   for (const auto& g : qoParDocXml::kGriglie) SalvaGrigliaXml(w, f.*g.Griglia, g.Chiave);
   return SalvaFileArchivio(percorso, w.Testo_, "SalvaIn", durevole);
+}
+
+bool SalvaDatiDocXml(const TFormDocXml& f, const ValoriDestinatarioXml& proposti, bool durevole) {
+  RecDatiDocXml d;
+  d.Documento = true;
+  d.Cliente = TestataDoc.CodiceDestinatario;
+  d.Impronta = ImprontaDocumentoXml();
+  d.Proposti = proposti;
+  return SalvaParametriXml(f, PercorsoDatiDocXml(), durevole, &d);
 }
 
 bool CaricaParametriXml(TFormDocXml& f, const std::string& percorso) {

@@ -11,7 +11,7 @@
 //   66-82    17 check boxes
 //   83-124   42 edits
 //   125-126  two check boxes
-//   127-216  empty
+//   127-216  empty in "ParDocXml.dat"; a ".ddx" begins them with what it was kept for (below)
 //   217      "ScNfilVx9Ukj"
 //   then eight grid blocks (212 to 218 and the payments 242): the number n of rows, the title
 //   row included, whose key cell is not blank; for each such row from the top one line per
@@ -23,6 +23,14 @@
 // file lacks leave their controls as they are; a file without its marker is reported as damaged.
 // A grid gets n rows kept within 3 and 999. Writing goes aside and replaces the file whole; a
 // failure says so and leaves the old file.
+//
+// A ".ddx" says, in lines 127 to 135, what it was kept for: "DatiDocumentoXml", the internal
+// code of the document's client, the fingerprint of the document (ImprontaDocumentoXml), then
+// what the window proposed from the client's archive for the recipient's code, format (item
+// index), country, "Persona Fisica" ("1"/"0"), title and EORI code. A field that differs from its
+// proposal was typed by the user. Readers that know nothing of these lines skip them up to the
+// marker, as they skip the empty ones; files written before them have none.
+#include <cstdint>
 #include <string>
 
 class TFormDocXml;
@@ -30,13 +38,45 @@ class TStringGrid;
 class LettoreRighe;
 class ScrittoreRighe;
 
+// The recipient's fields of the window that come from the client.
+struct ValoriDestinatarioXml {
+  std::string Codice;    // office or recipient code
+  int Formato = -1;      // item index of the transmission format
+  std::string Paese;     // the customer's country
+  bool Persona = false;  // "Persona Fisica"
+  std::string Titolo;
+  std::string Eori;
+  bool operator==(const ValoriDestinatarioXml&) const = default;
+};
+ValoriDestinatarioXml ValoriDestinatario(const TFormDocXml& f);
+
+// What a document's ".ddx" says of itself.
+struct RecDatiDocXml {
+  bool Documento = false;         // it names the document it was kept for (lines 127 to 135)
+  int32_t Cliente = -1;           // the client's internal code
+  std::string Impronta;           // ImprontaDocumentoXml then
+  ValoriDestinatarioXml Proposti; // what the window proposed from the client then
+  ValoriDestinatarioXml Salvati;  // what the file keeps in those fields
+};
+// False when the file is missing, unreadable or not of this layout (nothing read).
+bool LeggiDatiDocXml(const std::string& percorso, RecDatiDocXml& d);
+
+// The current document as its e-invoice depends on it: client, date, due-date code, credit note,
+// total and lines; another value whenever one of them changed.
+std::string ImprontaDocumentoXml();
+
 std::string PercorsoParametriXml();
 // Prefix of the kind, two-digit year, series letter, archive number, "-", progressive, ".ddx".
 std::string PercorsoDatiDocXml();
+// The same for document numero of the current kind, year and series.
+std::string PercorsoDatiDocXml(int32_t numero);
 
 // False when nothing was written (a blank path, or a failure the user was told of). Not durevole:
-// written whole but not forced to the disk.
-bool SalvaParametriXml(const TFormDocXml& f, const std::string& percorso, bool durevole = true);
+// written whole but not forced to the disk. With documento, the lines of what it was kept for.
+bool SalvaParametriXml(const TFormDocXml& f, const std::string& percorso, bool durevole = true,
+                       const RecDatiDocXml* documento = nullptr);
+// The current document's ".ddx" from window f, whose recipient's fields were proposed as proposti.
+bool SalvaDatiDocXml(const TFormDocXml& f, const ValoriDestinatarioXml& proposti, bool durevole = true);
 // False when the file was missing or unreadable (nothing loaded, nothing shown).
 bool CaricaParametriXml(TFormDocXml& f, const std::string& percorso);
 

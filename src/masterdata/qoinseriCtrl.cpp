@@ -66,7 +66,7 @@ std::string ControllaDatiFiscali(std::string& valore, bool campoPiva, bool campo
   // A tax code may be a company's VAT number.
   const bool codFiscOk = ControllaCodiceFiscale(v) || pivaOk;
   if (campoPiva && campoCodFisc) return !pivaOk && !codFiscOk ? "Dati Fiscali errati" : "";
-  if (campoPiva) return pivaOk ? "" : "Partita IVA errata";
+  if (campoPiva) return pivaOk ? "" : "Partita IVA errata: " + MotivoPartitaIvaErrata(v);
   return codFiscOk ? "" : "Codice Fiscale errato";
 }
 
@@ -128,6 +128,13 @@ void ControllaCampoCorrente(TFormInser& f, bool avanza, bool segnaModificato) {
   if (campo == f.CampoDuplicato && !TestoVuoto(v) && ControllaDuplicato(a, v)) {
     MostraErrore("ATTENZIONE, campo duplicato");
     fermo = true;
+  }
+  if (fermo) {
+    // The value refused is corrected where it stands: the keyboard goes back to its cell, not to
+    // the field the closed message box happened to leave it in.
+    g.Row = riga;
+    g.Col = qoinseriCtrl::ColValore;
+    g.SetFocus();
   }
   if (avanza && !fermo && riga + 1 < g.RowCount) g.Row = riga + 1;
   if (f.RadioGroup_Help.ItemIndex == 2) f.AggiornaPannelloAiuto();

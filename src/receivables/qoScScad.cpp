@@ -132,7 +132,7 @@ constexpr DatiFinestra kFinestra{.Nome = "FormScScad", .Caption = "Scelta Scaden
 constexpr int kB = kAltezzaBottone;
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label1>("Scadenzario:", 12, 14, 70, 13),
-    Ctrl<&F::ComboBox1>(nullptr, 86, 10, 240, 21),
+    Ctrl<&F::ComboBox1>(nullptr, 86, 10, 240, 21).Al<&TWinControl::OnKeyDown, &F::ComboBox1KeyDown>(),
     Ctrl<&F::BitBtn3>("Default", 334, 8, 90, kB)
         .Suggerisce("Indica se utilizzarlo come scadenzario di default")
         .Clic<&F::BitBtn3Click>(),
@@ -149,7 +149,7 @@ constexpr RigaFinestra<F> kControlli[] = {
       for (const char* s : {"tutte", "pagate", "non pagate"}) g.Items.Add(s);
       g.ItemIndex = 0;
     }),
-    Ctrl<&F::CheckBox2>("Ricera tipo:", 12, 150, 100, 17).Clic<&F::OpzioneClick>(),
+    Ctrl<&F::CheckBox2>("Ricerca tipo:", 12, 150, 100, 17).Clic<&F::OpzioneClick>(),
     Ctrl<&F::Edit1>(nullptr, 116, 148, 140, 21).Al<&TEdit::OnChange, &F::Edit1Change>(),
     Ctrl<&F::JvXPButton3>("...", 260, 147, 24, 23)
         .Suggerisce("Visualizza la tabella con il tipo scadenze")
@@ -160,7 +160,9 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::JvXPButton2>("Cli", 320, 181, 40, 23).Suggerisce("Ricerca Cliente").Clic<&F::JvXPButton2Click>(),
     Ctrl<&F::JvXPButton1>("For", 364, 181, 40, 23).Suggerisce("Ricerca Fornitore").Clic<&F::JvXPButton1Click>(),
     Ctrl<&F::BitBtn4>("Help", 8, 8, 70, kB),
-    Ctrl<&F::BitBtn1>("Visualizza", 236, 8, 94, kB).Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn1>("Visualizza", 236, 8, 94, kB)
+        .Con([](TButton& b) { b.Default = true; })
+        .Clic<&F::BitBtn1Click>(),
     Ctrl<&F::BitBtn2>("Annulla", 336, 8, 94, kB),
 };
 
@@ -293,6 +295,13 @@ CodS* TFormScScad::RegistroScelto() const {
   for (CodS* c = ListeScadenze.PrimoScadenzario; c; c = c->Psucc)
     if (Maiuscolo(c->Descr) == nome) return c;
   return nullptr;
+}
+
+// Enter on the chosen register confirms it, as a choice from a table does.
+void TFormScScad::ComboBox1KeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key != VK_RETURN) return;
+  Key = 0;
+  BitBtn1.Click();
 }
 
 void TFormScScad::BitBtn1Click(TObject*) {

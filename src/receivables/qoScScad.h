@@ -12,7 +12,7 @@ struct RecFiltroScadenze {
   bool FinoAData = false;    // "fino alla data del": key <= FinoChiave
   int32_t FinoChiave = 0;
   int Pagate = 0;            // 0 "tutte", 1 "pagate", 2 "non pagate"
-  bool Tipo = false;         // "Ricera tipo:"
+  bool Tipo = false;         // "Ricerca tipo:"
   std::string TestoTipo;
   bool Diverso = false;      // the kind differs from TestoTipo
   bool Frase = false;        // "Ricerca frase:"

@@ -26,7 +26,7 @@ class TFormScScad : public TForm {
   TRadioButton RadioButton3{&GroupBox1};  // "fino alla data del"
   TDateTimePicker DateTimePicker3{&GroupBox1};
   TRadioGroup RadioGroup1{&GroupBox1};  // "tutte", "pagate", "non pagate"
-  TCheckBox CheckBox2{&GroupBox1};  // "Ricera tipo:"
+  TCheckBox CheckBox2{&GroupBox1};  // "Ricerca tipo:"
   TEdit Edit1{&GroupBox1};
   TButton JvXPButton3{&GroupBox1};
   TCheckBox CheckBox3{&GroupBox1};  // "diverso"
@@ -54,6 +54,7 @@ class TFormScScad : public TForm {
   void CaricaListaRegistri();
   void AggiornaVisibilita();
 
+  void ComboBox1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void BitBtn1Click(TObject* Sender);
   void BitBtn3Click(TObject* Sender);
   void JvXPButton1Click(TObject* Sender);

@@ -27,6 +27,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qoParFile.h"
+#include "common/qoUtilGr.h"
 #include "common/qolibDate.h"
 #include "common/qolibPath.h"
 #include "platform/os/QorFile.h"
@@ -239,7 +240,13 @@ void RegistraServiziAvvio() {
   s.ApriVersione = [] { ApriVersione(); };
   s.CaricaCategorie = [] { CaricaCategorie(true); };
   // The maker's page of video courses, in the desktop's browser.
-  ApriVideoCorsi = [] { ShellOpen("https://www.qorvane.it/video-corsi"); };
+  ApriVideoCorsi = [] {
+    const std::string indirizzo = "https://www.qorvane.it/video-corsi";
+    ApriConDesktop(indirizzo, {.Cosa = "la pagina dei video corsi",
+                               .Programma = "un browser",
+                               .Rifiuto = "il browser non l'ha aperta",
+                               .Dove = "\nL'indirizzo è: " + indirizzo});
+  };
   // The update notes in the rich-text viewer, with its print button.
   ServiziPrincipale.MostraTestoRtf = [](const std::string& file, const std::string& caption) {
     MostraTestoRtf(caption, file, true, false, false);

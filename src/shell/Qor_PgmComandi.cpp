@@ -692,7 +692,11 @@ void TForm1::CreaTabellaComandi() {
     return EseguiRoutine(R.ApriVersione);
   });
   C("Help/Scrivi email a Velk srl", [] {
-    ShellOpen(IndirizzoRichiestaInformazioni());
+    ApriConDesktop(IndirizzoRichiestaInformazioni(),
+                   {.Cosa = "il messaggio di posta",
+                    .Programma = "un programma di posta elettronica",
+                    .Rifiuto = "il programma di posta non l'ha aperto",
+                    .Dove = "\nL'oggetto del messaggio è: " + OggettoRichiestaInformazioni()});
     return true;
   });
   C("Help/Assistenza Telefonica",

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
+#include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
@@ -35,6 +37,8 @@
 #include "shell/qoCpxPerForm.h"
 #include "shell/qoSavPer.h"
 #include "platform/ui/Layout.h"
+#include "common/qoRegistraz.h"
+#include "shell/qoCopiaCartella.h"
 #include "shell/qoSostFile.h"
 
 namespace qoCpxPer {
@@ -93,6 +97,13 @@ struct Copia {
   TFormCpxPer& f;
   std::string origine, destinazione;
   bool errore = false;
+  // An export: the copies are planned into it and land in the folder together.
+  TCopiaInCartella* piano = nullptr;
+
+  EsitoCopiaFile Uno(const TFileInfo& v) {
+    return piano ? PianificaFileAggiornato(*piano, origine + v.Name, v.Time)
+                 : CopiaFileAggiornatoEsito(destinazione, origine + v.Name, v.Time);
+  }
 
   void Riga(const std::string& testo) { f.RichEdit1.Lines.Add(testo); }
 
@@ -100,14 +111,14 @@ struct Copia {
   bool Maschera(const std::string& maschera) {
     const auto voci = ListFolder(origine, maschera, lfFiles, true);
     for (const TFileInfo& v : voci)
-      if (CopiaFileAggiornatoEsito(destinazione, origine + v.Name, v.Time) == EsitoCopiaFile::Errore) errore = true;
+      if (Uno(v) == EsitoCopiaFile::Errore) errore = true;
     return !voci.empty();
   }
 
   // Every file of the source, each copied one listed and counted.
   void Tutti() {
     for (const TFileInfo& v : ListFolder(origine, "*", lfFiles, true)) {
-      switch (CopiaFileAggiornatoEsito(destinazione, origine + v.Name, v.Time)) {
+      switch (Uno(v)) {
         case EsitoCopiaFile::Copiato:
           Riga("-> " + v.Name);
           ++f.Copiati;
@@ -517,33 +528,66 @@ void TFormCpxPer::EseguiCopiaDati() {
   qoCpxPer::Copia c{*this, Ripristino ? altra : dati, Ripristino ? provvisoria : altra};
   if (Ripristino) qoCpxPer::SvuotaCartella(provvisoria);
   const bool tutti = Ripristino ? CheckBox_Tutti.Checked() : CheckBox_EsportaTutti.Checked();
-  bool cartellaOk = DirectoryExists(c.destinazione) || ForceDirectories(c.destinazione);
-  if (!cartellaOk) {
+  // A backup cut short in the folder to restore from goes back to its last complete copy first;
+  // one still being written is not read.
+  bool occupata = false;
+  if (Ripristino) {
+    const EsitoRecuperoCopia recupero = RecuperaCopiaInterrotta(altra);
+    if (recupero == EsitoRecuperoCopia::Occupata)
+      MostraErrore("Ripristino non eseguito: nella cartella \"" + altra +
+                   "\" è in corso una copia dei dati. Riprovare quando sarà terminata.");
+    occupata = recupero == EsitoRecuperoCopia::Occupata || recupero == EsitoRecuperoCopia::Fallita;
+  }
+  // An export lands in its folder whole, as a backup does: the other folder keeps what it held
+  // until every copy is made.
+  std::unique_ptr<TCopiaInCartella> esportazione;
+  if (!Ripristino) {
+    esportazione = std::make_unique<TCopiaInCartella>(altra);
+    c.piano = esportazione.get();
+  }
+  const bool cartellaOk =
+      !occupata && (esportazione ? esportazione->Apri() : DirectoryExists(c.destinazione) || ForceDirectories(c.destinazione));
+  if (occupata || (!cartellaOk && esportazione)) {
+  } else if (!cartellaOk) {
     MostraErrore("Impossibile creare la cartella \"" + c.destinazione + "\"");
   } else if (tutti) {
     c.Tutti();
   } else {
-    if (!Ripristino) ScriviDataSalvataggio(c.destinazione);
     c.Scelte(LeggiScelte(), SpinEdit2.Value);
   }
 
   bool errore = !cartellaOk || c.errore;
+  // The chosen groups carry the date file, as every copy of them always did.
+  if (esportazione && !errore && !esportazione->Completa(tutti ? std::string() : TestoDataSalvataggio())) errore = true;
   if (Ripristino && cartellaOk) {
     if (c.errore) {
       MostraErrore("Ripristino non eseguito: un file non è stato letto, i dati del programma sono rimasti invariati");
     } else if (Copiati > 0) {
       const std::string sicurezza =
           qoCpxPer::SenzaBarra(dati) + "-PrimaDelRipristino-" + qoCpxPer::TimbroAdesso() + "/";
-      if (!SostituisciFileCartella(provvisoria, dati, "*", sicurezza)) {
+      // The archives and the photos change as one posting: a kill, a full disk or a power cut
+      // leaves all of them as they were or all restored, and the next start says what it undid.
+      bool fatto = false;
+      {
+        TRegistrazione reg("Ripristino degli archivi da \"" + altra + "\"");
+        fatto = reg.Attiva() && SostituisciFileCartella(provvisoria, dati, "*", sicurezza);
+        if (fatto && tutti) fatto = CopiaFotoDati(c.origine, dati);
+        fatto = fatto && reg.Conferma();
+      }
+      if (!fatto) {
         errore = true;
         MostraErrore("Ripristino non eseguito: i dati del programma sono rimasti invariati");
+      } else {
+        // Where the data as they were before stay, for whoever restored the wrong copy.
+        ScriviLogArchivio(1, "Ripristino degli archivi da \"" + altra + "\": i dati precedenti sono stati copiati in \"" +
+                                 sicurezza + "\"");
       }
     }
     qoCpxPer::SvuotaCartella(provvisoria);
     if (errore) Copiati = 0;
   }
   if (!errore && tutti) {
-    CopiaFotoDati(c.origine, Ripristino ? dati : altra);
+    if (!Ripristino) CopiaFotoDati(c.origine, altra);
     if (Ripristino && CheckBox13.Visible && CheckBox13.Checked) c.DatiSistema(Edit_DirSys.Text);
     AggiornaFileScadenzari();
   }
@@ -553,7 +597,7 @@ void TFormCpxPer::EseguiCopiaDati() {
   Cartelle.CartellaSalva1 = salva1Prima;
   ChiudiAttesa();
   BitBtn_DefaultClick(nullptr);
-  if (errore && Ripristino) return;
+  if (errore) return;
   if (Copiati == 0)
     MostraAttenzione("Dati non trovati");
   else

@@ -14,6 +14,7 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
+#include "shell/qoCopiaCartella.h"
 #include "common/qoCartProg.h"
 
 bool EstensioneEsclusa(const std::string& nomeFile) {
@@ -52,56 +53,86 @@ EsitoCopiaFile CopiaFileAggiornatoEsito(const std::string& cartella, const std::
   return EsitoCopiaFile::Copiato;
 }
 
+EsitoCopiaFile PianificaFileAggiornato(TCopiaInCartella& copia, const std::string& origine, TDateTime dataOrigine) {
+  if (DestinazioneCopia(copia.Cartella(), origine, dataOrigine).empty()) return EsitoCopiaFile::Saltato;
+  copia.Aggiungi(origine, ExtractFileName(origine));
+  return EsitoCopiaFile::Copiato;
+}
+
 bool CopiaFileAggiornato(const std::string& cartella, const std::string& origine, TDateTime dataOrigine) {
   return CopiaFileAggiornatoEsito(cartella, origine, dataOrigine) == EsitoCopiaFile::Copiato;
 }
+
+std::string TestoDataSalvataggio() { return " >>> Ultimo salvataggio >>> " + FormattaDataOraLog() + "\r\n"; }
 
 void ScriviDataSalvataggio(const std::string& cartella) {
   TQorTextFile f;
   const std::string percorso = IncludeTrailingPathDelimiter(cartella) + "0-Data.txt";
   // A date file that cannot be written is left out; the copy goes on.
   if (!f.CreateAside(percorso)) return;
-  f.WriteLine(" >>> Ultimo salvataggio >>> " + FormattaDataOraLog());
+  std::string riga = TestoDataSalvataggio();
+  riga.resize(riga.size() - 2);
+  f.WriteLine(riga);
   f.Commit();
 }
 
-bool CopiaCartella(const std::string& origine, const std::string& destinazione, const std::string& maschera,
-                   bool mostraAttesa, std::set<std::string>* giaCopiati, const std::string& sottocartella) {
-  const std::string dest = IncludeTrailingPathDelimiter(destinazione);
-  if (!DirectoryExists(dest) && !ForceDirectories(dest)) {
-    MostraErrore("Impossibile creare la cartella di salvataggio \"" + dest + "\"");
-    return false;
-  }
+namespace qoSavPer {
+namespace {
+
+// The files of a folder that match the mask, by the backup rules, into the copy; false when the
+// folder listed nothing. giaCopiati and sottocartella as CopiaCartella has them.
+bool PianificaCartella(TCopiaInCartella& copia, const std::string& origine, const std::string& maschera,
+                       std::set<std::string>* giaCopiati, const std::string& sottocartella) {
   const std::string m = TestoVuoto(maschera) ? "*.*" : maschera;
-  if (mostraAttesa) MostraAttesa("Copia di backup su " + dest);
-  ScriviDataSalvataggio(dest);
   const std::string src = IncludeTrailingPathDelimiter(origine);
   const auto voci = ListFolder(src, m, lfAll, true);
-  // Forced to the disk together at the end, not file by file: a data folder holds hundreds.
-  std::vector<std::pair<std::string, std::string>> copie;
   for (const TFileInfo& v : voci) {
     if (v.IsDir) continue;
     std::string nomeMaiuscolo = v.Name;
     for (char& c : nomeMaiuscolo) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    std::string cartella = dest;
+    std::string sotto;
     if (giaCopiati && !sottocartella.empty() && giaCopiati->count(nomeMaiuscolo)) {
       // A data file of the same name is already there: this one keeps its own place.
-      cartella = dest + sottocartella + "/";
-      if (!DirectoryExists(cartella) && !ForceDirectories(cartella)) {
-        MostraErrore("Impossibile creare la cartella di salvataggio \"" + cartella + "\"");
-        continue;
-      }
+      sotto = sottocartella + "/";
     } else if (giaCopiati && !EstensioneEsclusa(v.Name)) {
       giaCopiati->insert(nomeMaiuscolo);
     }
-    const std::string destinazione = DestinazioneCopia(cartella, src + v.Name, v.Time);
-    if (!destinazione.empty()) copie.emplace_back(src + v.Name, destinazione);
+    if (!DestinazioneCopia(copia.Cartella() + sotto, src + v.Name, v.Time).empty())
+      copia.Aggiungi(src + v.Name, sotto + v.Name);
   }
-  const std::vector<int> esiti = CopyFilesTogether(copie, true);
-  for (size_t i = 0; i < copie.size(); ++i)
-    if (esiti[i] != 0) MostraErrore("Nell'apertura del file: " + copie[i].first);
-  if (mostraAttesa) ChiudiAttesa();
   return !voci.empty();
+}
+
+void PianificaFoto(TCopiaInCartella& copia, const std::string& origine) {
+  if (!ParametriSys.SalvaFotoOk) return;
+  const std::string src = IncludeTrailingPathDelimiter(origine) + "Dati/";
+  for (int n = 0; n <= 9; ++n) {
+    const std::string sotto = "Dati/d" + std::to_string(n) + "/";
+    for (const TFileInfo& v : ListFolder(src + "d" + std::to_string(n) + "/", "F*.jpg", lfFiles, true))
+      if (!DestinazioneCopia(copia.Cartella() + sotto, src + "d" + std::to_string(n) + "/" + v.Name, v.Time).empty())
+        copia.Aggiungi(src + "d" + std::to_string(n) + "/" + v.Name, sotto + v.Name);
+  }
+}
+
+void PianificaImpostazioni(TCopiaInCartella& copia) {
+  for (const char* nome : {"qoSys.dat", "qoultima.dat", "CLIENTI_m.Dat", "FORNITOR_m.Dat", "ARTICOLI_m.Dat"}) {
+    const std::string origine = PercorsoProgramma(nome);
+    if (FileExists(origine)) copia.Aggiungi(origine, nome);
+  }
+}
+
+}  // namespace
+}  // namespace qoSavPer
+
+bool CopiaCartella(const std::string& origine, const std::string& destinazione, const std::string& maschera,
+                   bool mostraAttesa, std::set<std::string>* giaCopiati, const std::string& sottocartella) {
+  TCopiaInCartella copia(destinazione);
+  if (!copia.Apri()) return false;
+  if (mostraAttesa) MostraAttesa("Copia di backup su " + copia.Cartella());
+  const bool trovati = qoSavPer::PianificaCartella(copia, origine, maschera, giaCopiati, sottocartella);
+  const bool ok = trovati && copia.Completa(TestoDataSalvataggio());
+  if (mostraAttesa) ChiudiAttesa();
+  return ok;
 }
 
 bool CopiaCartellaCompleta(const std::string& origine, const std::string& destinazione, const std::string& maschera,
@@ -113,17 +144,19 @@ bool CopiaCartellaCompleta(const std::string& origine, const std::string& destin
   return esito;
 }
 
-void CopiaFotoDati(const std::string& origine, const std::string& destinazione) {
-  if (!ParametriSys.SalvaFotoOk) return;
+bool CopiaFotoDati(const std::string& origine, const std::string& destinazione) {
+  if (!ParametriSys.SalvaFotoOk) return true;
   const std::string src = IncludeTrailingPathDelimiter(origine) + "Dati/";
   const std::string dest = IncludeTrailingPathDelimiter(destinazione) + "Dati/";
-  if (!DirectoryExists(dest) && !ForceDirectories(dest)) return;
+  if (!DirectoryExists(dest) && !ForceDirectories(dest)) return true;
+  bool ok = true;
   for (int n = 0; n <= 9; ++n) {
     const std::string sotto = "d" + std::to_string(n) + "/";
     if (!DirectoryExists(dest + sotto) && !ForceDirectories(dest + sotto)) continue;
     for (const TFileInfo& v : ListFolder(src + sotto, "F*.jpg", lfFiles, true))
-      CopiaFileAggiornato(dest + sotto, src + sotto + v.Name, v.Time);
+      if (CopiaFileAggiornatoEsito(dest + sotto, src + sotto + v.Name, v.Time) == EsitoCopiaFile::Errore) ok = false;
   }
+  return ok;
 }
 
 void CopiaFileImpostazioni(const std::string& destinazione) {
@@ -199,20 +232,43 @@ EsitoSalvataggio EseguiSalvataggio() {
       !ChiediSiNo("Confermi salvataggio periodico dei dati (backup - copia di sicurezza)"))
     return EsitoSalvataggio::Rifiutato;
   const std::string& dest = c.Destinazione[scelta - 1];
+  // Every source lands in the folder in one step: its earlier backup stays whole until the new
+  // one is complete, and the day changes only then.
+  TCopiaInCartella copia(dest);
+  if (!copia.Apri())
+    return DirectoryExists(dest) ? EsitoSalvataggio::CopiaNonRiuscita : EsitoSalvataggio::CartellaNonCreata;
+  MostraAttesa("Copia di backup su " + copia.Cartella());
   std::set<std::string> copiati;
-  if (!CopiaCartella(c.Origine[0], dest, "", true, &copiati))
-    return DirectoryExists(dest) ? EsitoSalvataggio::DatiNonLetti : EsitoSalvataggio::CartellaNonCreata;
-  if (c.Origine[1] != c.Origine[0]) CopiaCartella(c.Origine[1], dest, "", true, &copiati, UltimaCartella(c.Origine[1]));
+  if (!qoSavPer::PianificaCartella(copia, c.Origine[0], "", &copiati, "")) {
+    ChiudiAttesa();
+    return EsitoSalvataggio::DatiNonLetti;
+  }
+  if (c.Origine[1] != c.Origine[0])
+    qoSavPer::PianificaCartella(copia, c.Origine[1], "", &copiati, UltimaCartella(c.Origine[1]));
   if (c.Origine[2] != c.Origine[0] && c.Origine[2] != c.Origine[1])
-    CopiaCartella(c.Origine[2], dest, "", true, &copiati, UltimaCartella(c.Origine[2]));
-  CopiaFotoDati(c.Origine[0], dest);
-  CopiaFileImpostazioni(dest);
+    qoSavPer::PianificaCartella(copia, c.Origine[2], "", &copiati, UltimaCartella(c.Origine[2]));
+  qoSavPer::PianificaFoto(copia, c.Origine[0]);
+  qoSavPer::PianificaImpostazioni(copia);
+  const bool completa = copia.Completa(TestoDataSalvataggio());
+  ChiudiAttesa();
+  if (!completa) return EsitoSalvataggio::CopiaNonRiuscita;
   const int oggi = CompattaData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi);
   (scelta == 1 ? UltSalva.SalvaUltimo1 : scelta == 2 ? UltSalva.SalvaUltimo2 : UltSalva.SalvaUltimo3) = oggi;
   return EsitoSalvataggio::Eseguito;
 }
 
 void EseguiSalvataggioPeriodico() { EseguiSalvataggio(); }
+
+void RecuperaSalvataggiInterrotti() {
+  const CartelleSalvataggio c = CalcolaCartelle();
+  std::set<std::string> cartelle;
+  for (const std::string& d : c.Destinazione)
+    if (!TestoVuoto(d)) cartelle.insert(d);
+  // Folder 3 changes with the month: a backup cut short on a month's last day is found next month.
+  if (ParametriSys.Cartella3MensileOk && !TestoVuoto(Cartelle.CartellaSalva3))
+    for (int m = 1; m <= 12; ++m) cartelle.insert(RisolviCartella(Cartelle.CartellaSalva3 + "-" + NomeMeseBreve(m)));
+  for (const std::string& d : cartelle) RecuperaCopiaInterrotta(d);
+}
 
 std::string SottocartellaSalvataggio(int scelta) {
   const std::string nome = "Salvataggio " + Prodotto.SiglaProdotto;
@@ -281,6 +337,7 @@ EsitoSalvataggio EseguiSalvataggioManuale(int cartella, const std::string& perco
       MostraErrore("Nessun dato salvato: nessun file trovato nella cartella dei dati \"" +
                    RisolviCartellaImpostata(Cartelle.CartellaServer) + "\"");
       break;
+    case EsitoSalvataggio::CopiaNonRiuscita:  // the file that failed was named
     case EsitoSalvataggio::Disattivo:
     case EsitoSalvataggio::Rifiutato:
       break;

@@ -22,10 +22,19 @@ bool CopiaFileAggiornato(const std::string& cartella, const std::string& origine
 // The same, telling a file left alone by the rules from one that could not be copied (reported).
 enum class EsitoCopiaFile { Copiato, Saltato, Errore };
 EsitoCopiaFile CopiaFileAggiornatoEsito(const std::string& cartella, const std::string& origine, TDateTime dataOrigine);
+// The same rules, the copy planned into a whole copy of a folder (qoCopiaCartella.h) instead of
+// made now: Copiato when planned.
+class TCopiaInCartella;
+EsitoCopiaFile PianificaFileAggiornato(TCopiaInCartella& copia, const std::string& origine, TDateTime dataOrigine);
 // Writes "0-Data.txt": " >>> Ultimo salvataggio >>> " and the present date and time.
 void ScriviDataSalvataggio(const std::string& cartella);
-// Copies the files of a folder (not its sub-folders) that match the mask ("" every file). False
-// when the target cannot be made (after an error naming it) or the source lists nothing.
+// The whole text of "0-Data.txt" written now (its one line and line end).
+std::string TestoDataSalvataggio();
+// Copies the files of a folder (not its sub-folders) that match the mask ("" every file), in one
+// step that a kill, a full disk or a power cut leaves whole or absent, "0-Data.txt" last
+// (qoCopiaCartella.h). False when the target cannot be made (after an error naming it), when the
+// source lists nothing (nothing is copied then), or when a copy failed (after an error naming the
+// file; the target keeps what it held).
 // giaCopiati, when given, holds the names (upper case) already in the target from this backup: a
 // file whose name is there goes into the sub-folder `sottocartella` instead; the copied names are
 // added.
@@ -35,23 +44,30 @@ bool CopiaCartella(const std::string& origine, const std::string& destinazione, 
 // The same with every file copied whatever its date.
 bool CopiaCartellaCompleta(const std::string& origine, const std::string& destinazione, const std::string& maschera,
                            bool mostraAttesa);
-// The item photos "Dati\d0" to "Dati\d9" ("F*.jpg"), when photos are saved.
-void CopiaFotoDati(const std::string& origine, const std::string& destinazione);
+// The item photos "Dati\d0" to "Dati\d9" ("F*.jpg"), when photos are saved, one by one. False when
+// a photo could not be copied (told, naming it).
+bool CopiaFotoDati(const std::string& origine, const std::string& destinazione);
 // "qoSys.dat", "qoultima.dat" and the three column files of the program folder.
 void CopiaFileImpostazioni(const std::string& destinazione);
 // Which folder (1 to 3) the periodic backup of today would fill, 0 for none.
 int ScegliCartellaSalvataggio();
 // The periodic backup.
 void EseguiSalvataggioPeriodico();
+// At start: a backup into one of the settings' folders that was cut short is undone there (the
+// user told), so that the folder holds its last complete backup.
+void RecuperaSalvataggiInterrotti();
 
-// What a backup did.
+// What a backup did. A backup lands in its folder in one step: every file and "0-Data.txt" last,
+// or, when it stops anywhere, the folder's earlier backup whole (TCopiaInCartella).
 enum class EsitoSalvataggio {
-  Eseguito,           // the data folder was copied, the folder's date is today
+  Eseguito,           // every file was copied, the folder's date is today
   Disattivo,          // backups are off
   NonDovuto,          // no folder due (or none set)
   Rifiutato,          // the user said "No" to the confirmation
   CartellaNonCreata,  // the backup folder could not be made
-  DatiNonLetti        // the data folder listed nothing
+  DatiNonLetti,       // the data folder listed nothing
+  CopiaNonRiuscita    // a file could not be copied (told, naming it): the folder keeps its earlier
+                      // backup and its date
 };
 // The periodic backup, telling what it did.
 EsitoSalvataggio EseguiSalvataggio();

@@ -1,13 +1,12 @@
 // Safe replacement of the files of a folder.
 #include "shell/qoSostFile.h"
 
-#include <unistd.h>
-
 #include <vector>
 
 #include "common/qoGlobLog.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibPath.h"
-#include "platform/os/Encoding.h"
+#include "platform/os/FileJournal.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoSavPer.h"
 
@@ -20,8 +19,11 @@ std::string ConBarra(std::string c) {
 
 std::vector<std::string> FileDaCopiare(const std::string& cartella, const std::string& maschera) {
   std::vector<std::string> nomi;
+  // The postings' lock file is held by the replacement's own posting: a copy of it (from a backup)
+  // is no data, and putting a new file in its place would let another station's posting start.
+  const std::string blocco = ExtractFileName(PercorsoBloccoRegistrazioni());
   for (const TFileInfo& f : ListFolder(cartella, maschera.empty() ? "*" : maschera, lfFiles))
-    if (!EstensioneEsclusa(f.Name)) nomi.push_back(f.Name);
+    if (!EstensioneEsclusa(f.Name) && !MatchesMask(f.Name, blocco, true)) nomi.push_back(f.Name);
   return nomi;
 }
 
@@ -31,11 +33,6 @@ std::vector<std::string> StessoNome(const std::string& cartella, const std::stri
   for (const TFileInfo& f : ListFolder(cartella, "*", lfFiles))
     if (MatchesMask(f.Name, nome, true)) v.push_back(f.Name);
   return v;
-}
-
-void CancellaCartella(const std::string& cartella) {
-  for (const TFileInfo& f : ListFolder(cartella, "*", lfFiles)) DeleteFile(cartella + f.Name);
-  ::rmdir(Cp1252ToUtf8(cartella).c_str());
 }
 
 }  // namespace
@@ -55,45 +52,28 @@ bool CopiaFileMaschera(const std::string& origine, const std::string& destinazio
 }
 
 bool SostituisciFileCartella(const std::string& origine, const std::string& destinazione, const std::string& maschera,
-                             const std::string& sicurezza) {
+                             const std::string& sicurezza, const std::string& descrizione) {
   const std::string o = ConBarra(origine), d = ConBarra(destinazione), s = ConBarra(sicurezza);
-  if (!CopiaFileMaschera(d, s, maschera)) return false;
+  {
+    // The safety copy holds the files as they are on the disk, whatever an open posting changed.
+    TJournalPause fuori;
+    if (!CopiaFileMaschera(d, s, maschera)) return false;
+  }
   if (!DirectoryExists(o)) return true;
   const std::vector<std::string> nuovi = FileDaCopiare(o, maschera);
   if (nuovi.empty()) return true;
 
-  // The new files first go whole into a scratch folder on the target's disk.
-  const std::string provvisoria = d + "~Sostituzione.tmp/";
-  CancellaCartella(provvisoria);
-  bool ok = ForceDirectories(provvisoria);
-  for (size_t i = 0; ok && i < nuovi.size(); ++i) ok = CopyFile(o + nuovi[i], provvisoria + nuovi[i], true);
-  if (!ok) {
-    ScriviErroreArchivio("SostituisciFileCartella: copia in " + provvisoria + " Errore IO " + std::to_string(IOResult()));
-    CancellaCartella(provvisoria);
-    return false;
-  }
-
-  // Then each takes its place; what was replaced is remembered to be put back on failure.
-  std::vector<std::string> tolti, messi;
+  TRegistrazione reg(descrizione);
+  if (!reg.Attiva()) return false;
   for (const std::string& nome : nuovi) {
-    for (const std::string& vecchio : StessoNome(d, nome)) {
-      if (!DeleteFile(d + vecchio)) {
-        ok = false;
-        break;
-      }
-      tolti.push_back(vecchio);
+    bool ok = true;
+    for (const std::string& vecchio : StessoNome(d, nome))
+      if (vecchio != nome) ok = ok && DeleteFile(d + vecchio);
+    if (!ok || !CopyFile(o + nome, d + nome, true)) {
+      ScriviErroreArchivio("SostituisciFileCartella: " + d + nome + " Errore IO " + std::to_string(IOResult()));
+      reg.Annulla();
+      return false;
     }
-    if (!ok || !RenameFile(provvisoria + nome, d + nome)) {
-      ok = false;
-      break;
-    }
-    messi.push_back(nome);
   }
-  if (!ok) {
-    ScriviErroreArchivio("SostituisciFileCartella: " + d + " Errore IO " + std::to_string(IOResult()));
-    for (const std::string& nome : messi) DeleteFile(d + nome);
-    for (const std::string& vecchio : tolti) CopyFile(s + vecchio, d + vecchio, true);
-  }
-  CancellaCartella(provvisoria);
-  return ok;
+  return reg.Conferma();
 }

@@ -1,6 +1,7 @@
 // The company data window and the change of business.
 #include "shell/qoSysAzi.h"
 #include "common/qoServizi.h"
+#include "common/qoRegistraz.h"
 
 #include <algorithm>
 
@@ -293,7 +294,9 @@ std::string CartellaSicurezzaAttivita() {
 
 bool InstallaArchiviAttivita(const std::string& set, const std::string& maschera, const std::string& sicurezza) {
   const std::string origine = PercorsoProgramma("ArchDef/" + set);
-  if (SostituisciFileCartella(origine, qoSysAzi::Cartella(Cartelle.CartellaServer), maschera, sicurezza)) return true;
+  if (SostituisciFileCartella(origine, qoSysAzi::Cartella(Cartelle.CartellaServer), maschera, sicurezza,
+                              "Installazione dei dati predefiniti \"" + set + "\""))
+    return true;
   MostraErrore("Installazione dei dati predefiniti \"" + set + "\" non eseguita: i file dell'archivio sono rimasti invariati");
   return false;
 }
@@ -320,30 +323,21 @@ void ImpostaAttivitaDocumento(int tipo, int attivita, bool applica, const std::s
   SalvaParametriDocumento(CreaNomeFileSysDoc(DocAttivo.TipoDocAttivo));
 }
 
-bool ApplicaAttivita(TipoAttivita tipo, const std::string& mestiere) {
-  std::string t;
-  if (tipo == atAltro) {
-    t = Maiuscolo(TogliSpazi(mestiere));
-    if (t.empty() || t[0] == '<') return true;
-  }
-  StatoSysAzi.AttivitaCambiata = true;
-  const std::string sicurezza = CartellaSicurezzaAttivita();
-  bool ok = true;
-  // The parameters of series A about to be reset are kept first.
-  const std::string documenti = qoSysAzi::Cartella(Cartelle.CartellaDocumenti);
-  ok = CopiaFileMaschera(documenti, sicurezza, "SysPreA.dat") && CopiaFileMaschera(documenti, sicurezza, "SysFatA.dat") &&
-       CopiaFileMaschera(documenti, sicurezza, "SysDdtA.dat");
-  if (!ok) {
-    MostraErrore("Copia di sicurezza non eseguita in " + sicurezza + ": il tipo di Attività non è stato cambiato");
-    return false;
-  }
-  RecContestoDoc contesto;
-  SalvaContestoDoc(contesto);
+namespace qoSysAzi {
+namespace {
+
+// The steps of a change of business (the caller holds the posting): false at the first that
+// could not be made.
+bool PassiAttivita(TipoAttivita tipo, const std::string& t, const std::string& sicurezza) {
   ImpostaAttivitaDocumento(4, 0, false, "");
   ImpostaAttivitaDocumento(1, 0, false, "");
 
+  bool ok = true;
   const bool altro = tipo == atAltro;
   auto parola = [&](std::initializer_list<const char*> p) { return altro && qoSysAzi::Contiene(t, p); };
+  auto installa = [&](const char* set, std::initializer_list<const char*> maschere) {
+    for (const char* m : maschere) ok = ok && InstallaArchiviAttivita(set, m, sicurezza);
+  };
   RecArchivio* articoli = ArchArticoli;
   if (tipo == atRitenuta ||
       parola({"ARCHITETTI", "PERITI", "INGEGNERI", "GEOMETRI", "STUDI", "COMMERCIALISTI"})) {
@@ -355,8 +349,7 @@ bool ApplicaAttivita(TipoAttivita tipo, const std::string& mestiere) {
     UltPgm.IconeMenu2 = "NSSNNSNNSSNSSSS";
     ImpostaMenuOrizzontale(true);
     ImpostaMenuVerticale(false);
-    for (const char* m : {"Clienti.*", "Articoli.*", "A_CategoriaArticol*.tab"})
-      ok = InstallaArchiviAttivita("Studio", m, sicurezza) && ok;
+    installa("Studio", {"Clienti.*", "Articoli.*", "A_CategoriaArticol*.tab"});
   } else {
     if (articoli) articoli->DAT.NomeFArchivio7 = articoli->DAT.NomeElementoArchivio7 = "Articoli";
     OpzioniComuni.TitoloPreventivi = "Preventivi";
@@ -364,12 +357,13 @@ bool ApplicaAttivita(TipoAttivita tipo, const std::string& mestiere) {
     ImpostaMenuOrizzontale(false);
     ImpostaMenuVerticale(true);
   }
-  if (articoli) SalvaDatiArchivio(articoli);
+  // The shared names file of the items goes with the posting; this station's own options file,
+  // in the program folder, is written once the posting stands.
+  if (articoli && ok) SaveDatiArchMulti(articoli);
   if (tipo == atTaglieColori || parola({"ABBIGLIAMENTO", "ABITI", "MERCERIE", "INTIMO", "PELLICCE", "INFANZIA",
                                         "SANITARIA", "CALZATURE", "PELLETTERIE", "SPORTIVI"})) {
     ParametriSys.TaglieColoriFacilitato = 2;
-    for (const char* m : {"Articoli.*", "A_C*.tab", "A_Ta*.tab"})
-      ok = InstallaArchiviAttivita("Abbigliamento", m, sicurezza) && ok;
+    installa("Abbigliamento", {"Articoli.*", "A_C*.tab", "A_Ta*.tab"});
   } else {
     ParametriSys.TaglieColoriFacilitato = 0;
   }
@@ -379,25 +373,77 @@ bool ApplicaAttivita(TipoAttivita tipo, const std::string& mestiere) {
               "ROSTICCERIE", "SALUMIFICI"})) {
     ImpostaAttivitaDocumento(2, 2, true, "");
     ImpostaAttivitaDocumento(1, 2, true, "");
-    for (const char* m : {"Articoli.*", "A_CategoriaArticol*.tab"})
-      ok = InstallaArchiviAttivita("Alimentare", m, sicurezza) && ok;
+    installa("Alimentare", {"Articoli.*", "A_CategoriaArticol*.tab"});
   }
   if (tipo == atConcessionaria || parola({"AUTO VENDITA", "CONCESSIONARIE", "MOTO VENDITA"}))
-    for (const char* m : {"Articoli.*", "A_Cat*.tab", "Fattura*.pdp", "Preventivo*.pdp"})
-      ok = InstallaArchiviAttivita("Auto", m, sicurezza) && ok;
+    installa("Auto", {"Articoli.*", "A_Cat*.tab", "Fattura*.pdp", "Preventivo*.pdp"});
   if (tipo == atFilconad || parola({"GDO", "GRANDE DISTRIBUZIONE ORGANIZZATA"})) {
     ParametriSys.EsportazioneConadOk = true;
-    for (const char* m : {"Clienti.*", "Sys*.dat", "*.pdp"}) ok = InstallaArchiviAttivita("GDO", m, sicurezza) && ok;
+    installa("GDO", {"Clienti.*", "Sys*.dat", "*.pdp"});
   } else {
     ParametriSys.EsportazioneConadOk = false;
   }
   if (tipo == atConai || parola({"CONAI"})) {
-    for (const char* m : {"Articoli.*", "Clienti.*", "*.Dat", "Fattura*.pdp", "Preventivo*.pdp"})
-      ok = InstallaArchiviAttivita("CONAI", m, sicurezza) && ok;
+    installa("CONAI", {"Articoli.*", "Clienti.*", "*.Dat", "Fattura*.pdp", "Preventivo*.pdp"});
     ParametriMulti.NomiSpeseVendite = "Trasporto|CONAI|Bolli|Ritenuta Acc.|Esenz.|";
   }
-  RipristinaContestoDoc(contesto);
   return ok;
+}
+
+}  // namespace
+}  // namespace qoSysAzi
+
+bool ApplicaAttivita(TipoAttivita tipo, const std::string& mestiere) {
+  std::string t;
+  if (tipo == atAltro) {
+    t = Maiuscolo(TogliSpazi(mestiere));
+    if (t.empty() || t[0] == '<') return true;
+  }
+  StatoSysAzi.AttivitaCambiata = true;
+  const std::string sicurezza = CartellaSicurezzaAttivita();
+  // The parameters of series A about to be reset are kept first.
+  const std::string documenti = qoSysAzi::Cartella(Cartelle.CartellaDocumenti);
+  const bool copiati = CopiaFileMaschera(documenti, sicurezza, "SysPreA.dat") &&
+                       CopiaFileMaschera(documenti, sicurezza, "SysFatA.dat") &&
+                       CopiaFileMaschera(documenti, sicurezza, "SysDdtA.dat");
+  if (!copiati) {
+    MostraErrore("Copia di sicurezza non eseguita in " + sicurezza + ": il tipo di Attività non è stato cambiato");
+    return false;
+  }
+  // What the change sets in memory goes back when its files are undone, so that the settings saved
+  // afterwards never tell of a business whose archives are not there.
+  const RecParametriSys sys = ParametriSys;
+  const RecParametriMulti multi = ParametriMulti;
+  const RecOpzioniComuni opzioni = OpzioniComuni;
+  const RecUltimaPgm ultPgm = UltPgm;
+  RecArchivio* articoli = ArchArticoli;
+  const std::string nomeArchivio = articoli ? articoli->DAT.NomeFArchivio7 : std::string();
+  const std::string nomeElemento = articoli ? articoli->DAT.NomeElementoArchivio7 : std::string();
+  RecContestoDoc contesto;
+  SalvaContestoDoc(contesto);
+  bool ok = false;
+  {
+    // The document parameters, the items' names and every file of the sets change as one posting:
+    // a kill, a full disk or a power cut leaves the old business or the whole new one.
+    TRegistrazione reg("Cambio del tipo di Attività");
+    ok = reg.Attiva() && qoSysAzi::PassiAttivita(tipo, t, sicurezza);
+    ok = ok && reg.Conferma();
+  }
+  RipristinaContestoDoc(contesto);
+  if (ok) {
+    if (articoli) SaveDatiArch(articoli);
+    return true;
+  }
+  ParametriSys = sys;
+  ParametriMulti = multi;
+  OpzioniComuni = opzioni;
+  UltPgm = ultPgm;
+  if (articoli) {
+    articoli->DAT.NomeFArchivio7 = nomeArchivio;
+    articoli->DAT.NomeElementoArchivio7 = nomeElemento;
+  }
+  MostraErrore("Il tipo di Attività non è stato cambiato: archivi e parametri dei documenti sono rimasti com'erano.");
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "shell/qoinizia.h"
+#include "shell/qoSavPer.h"
 #include "common/qoServizi.h"
 
 #include <algorithm>
@@ -391,6 +392,8 @@ void IniziaDatiGlobali() {
   CaricaDatiIntestatario();
   // Postings cut short by a station that died are undone before anything reads the archives.
   RecuperaRegistrazioniInterrotte();
+  // So is a backup cut short: its folder goes back to its last complete backup.
+  RecuperaSalvataggiInterrotti();
   LoadNumProgrPNota(true);
   CreaBlocchiPostazione();
 

@@ -430,6 +430,7 @@ class TLotto {
   // The posting open, started when none is: false when it cannot start (the user was told).
   bool Apri() {
     if (reg_) return true;
+    ultimoPrima_ = run_.Ultimo;
     reg_ = std::make_unique<TRegistrazione>(descrizione_);
     if (!reg_->Attiva()) {
       reg_.reset();
@@ -467,6 +468,9 @@ class TLotto {
     const bool ok = reg_->Conferma();
     reg_.reset();
     blocchi_.Lascia();
+    // An undone batch made no document: its numbers go to the groups after it, so the invoices of
+    // a series and year run without gaps.
+    if (!ok) run_.Ultimo = ultimoPrima_;
     for (const RecGenerato& g : attesa_) {
       if (!ok) {
         EsitoTrasf.NonTrasferiti.insert(EsitoTrasf.NonTrasferiti.end(), g.origini.begin(), g.origini.end());
@@ -488,6 +492,7 @@ class TLotto {
   std::unique_ptr<TPassataDocumenti> passata_;
   TBlocchiOrigini blocchi_;
   std::vector<RecGenerato> attesa_;
+  int32_t ultimoPrima_ = 0;  // the run's last number when the batch began
 };
 
 std::string Parola(bool maiuscola) {
@@ -543,6 +548,7 @@ bool CopiaIntegrale(RecStatoRun& run) {
     if (!lotto.Apri()) break;
     TParteRegistrazione parte;
     if (!LeggiDocumento()) continue;
+    const int32_t ultimoPrima = run.Ultimo;
     PreparaDestinazione(run);
     // A copy moves quantities like the duplicate it is, once it is saved.
     ChiaveDoc.RecordTestata = NESSUN_RECORD;
@@ -557,10 +563,12 @@ bool CopiaIntegrale(RecStatoRun& run) {
         lotto.Generato({d->NumDoc}, zero);
       } else {
         EsitoTrasf.NonTrasferiti.push_back(d->NumDoc);
+        run.Ultimo = ultimoPrima;  // the number goes to the next document
       }
     } else {
       parte.Scarta();
       EsitoTrasf.NonTrasferiti.push_back(d->NumDoc);
+      run.Ultimo = ultimoPrima;
     }
     SvuotaRighe();
   }
@@ -764,7 +772,8 @@ bool EseguiTrasferimento(bool selezione) {
       AggiungiRigheRiferimento(true, riferimento, &sospese);
       qoTrasf::AccodaRighe(sospese);
     }
-    // 4.
+    // 4. A number belongs to the group that uses it: a group dropped below gives it back.
+    const int32_t ultimoPrima = run.Ultimo;
     PreparaDestinazione(run);
     const RecChiaveDoc chiave = ChiaveDoc;
     LeggiRecordChiave(false, false);
@@ -900,6 +909,7 @@ bool EseguiTrasferimento(bool selezione) {
     if (!fatto) {
       parte.Scarta();
       EsitoTrasf.NonTrasferiti.insert(EsitoTrasf.NonTrasferiti.end(), origini.begin(), origini.end());
+      run.Ultimo = ultimoPrima;
     }
     SvuotaRighe();
     if (fineRun) break;

@@ -77,7 +77,7 @@ TEST_F(DatiPasswordTest, WindowShowsTheUsersFileInASevenByHundredAndOneGrid) {
     const TStringGrid& g = d.StringGridUtente;
     EXPECT_EQ(g.ColCount, 7);
     EXPECT_EQ(g.RowCount, 101);
-    EXPECT_EQ(g.Rows(0), (std::vector<std::string>{"N.", "Note", "Nome Utente", "Password", "Attivo S/",
+    EXPECT_EQ(g.Rows(0), (std::vector<std::string>{"N.", "Note", "Nome Utente", "Password", "Attivo S/N",
                                                    "Accessi parziali", "Tipo Accesso"}));
     // The letters as the load completes them.
     EXPECT_EQ(g.Rows(1), (std::vector<std::string>{"01", "", "MARIO", "PIPPO", "S", "P01-P03",

@@ -16,7 +16,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/InterruzioneCorrente.h"
-#include "support/Processi.h"
+#include "support/DiscoPieno.h"
 #include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
@@ -59,18 +59,14 @@ class ProdTest : public qortest::ArchiviTest {
   }
   // A save in a child whose files cannot grow past limite bytes: 0 saved, 1 not saved with the
   // file of extension est named, 2 not saved and not told.
-  static int EsitoDiscoPieno(int64_t limite, const std::string& est, const std::function<bool()>& salva) {
-    std::fflush(nullptr);
-    return qortest::EsitoInFiglio([&] {
-      qortest::LimitaDimensioneFile(limite);
-      ModalDriver::Reset();
-      if (salva()) return 0;
-      const auto& m = ModalDriver::Shown();
-      return !m.empty() && m.back().Text ==
-                               "Errore: Impossibile salvare la distinta base nel file [" + PercorsoDistinta(est) + "]"
-                 ? 1
-                 : 2;
-    });
+  // A save on a full disk: 0 saved, 1 refused with the file named, 2 refused untold.
+  static int EsitoSalvataggio(bool salvato, const std::string& est) {
+    if (salvato) return 0;
+    const auto& m = ModalDriver::Shown();
+    return !m.empty() && m.back().Text ==
+                             "Errore: Impossibile salvare la distinta base nel file [" + PercorsoDistinta(est) + "]"
+               ? 1
+               : 2;
   }
   static RecDistinta Dati(const std::string& codice, float q = 1) {
     RecDistinta d;
@@ -260,24 +256,21 @@ TEST_F(ProdTest, AFullDiskLeavesTheOldBillAndNamesTheFile) {
   for (int i = 1; i <= 6; ++i) Articolo(i, "C" + std::to_string(i));
   Lista({"C1", "C2"});
   ASSERT_TRUE(SalvaDistinta(5));
-  int rifiutati = 0;
-  for (int64_t limite = 0; limite <= 4096; limite += 256) {
-    SCOPED_TRACE(limite);
-    const int esito = EsitoDiscoPieno(limite, "DTT", [] {
-      Lista({"C3", "C4", "C5", "C6", "C1"});
-      return SalvaDistinta(5);
-    });
-    ASSERT_TRUE(esito == 0 || esito == 1) << "2: a failed save not told";
-    rifiutati += esito;
-    RecuperaRegistrazioniInterrotte();
-    CaricaDistinta(5, false);
-    EXPECT_EQ(Codici(), esito == 0 ? (std::vector<std::string>{"C3", "C4", "C5", "C6", "C1"})
-                                   : (std::vector<std::string>{"C1", "C2"}));
-    if (esito == 0) {
-      Lista({"C1", "C2"});
-      ASSERT_TRUE(SalvaDistinta(5));
-    }
-  }
+  const int rifiutati = qortest::PerOgniDiscoPieno(
+      0, 4096, 256,
+      [] {
+        Lista({"C3", "C4", "C5", "C6", "C1"});
+        return EsitoSalvataggio(SalvaDistinta(5), "DTT");
+      },
+      [&](bool salvato) {
+        CaricaDistinta(5, false);
+        EXPECT_EQ(Codici(), salvato ? (std::vector<std::string>{"C3", "C4", "C5", "C6", "C1"})
+                                    : (std::vector<std::string>{"C1", "C2"}));
+        if (salvato) {
+          Lista({"C1", "C2"});
+          ASSERT_TRUE(SalvaDistinta(5));
+        }
+      });
   EXPECT_GT(rifiutati, 2);
 }
 
@@ -384,25 +377,22 @@ TEST_F(DbdTest, AFullDiskLeavesTheLinesOldBillAndNamesTheFile) {
   int32_t primo = N;
   ASSERT_TRUE(Salva(primo, 5, {"C1", "C2"}));
   const Codes vecchia{"C1", "C2"}, nuova{"C3", "C4", "C5", "C6", "C1"};
-  int rifiutati = 0;
-  for (int64_t limite = 0; limite <= 4096; limite += 256) {
-    SCOPED_TRACE(limite);
-    // The first record stays: a save is told apart by no message.
-    const int esito = EsitoDiscoPieno(limite, "dbd", [&] {
-      int32_t p = primo;
-      Salva(p, 5, nuova);
-      return ModalDriver::Shown().empty();
-    });
-    ASSERT_TRUE(esito == 0 || esito == 1) << "2: a failed save not told";
-    rifiutati += esito;
-    RecuperaRegistrazioniInterrotte();
-    EXPECT_EQ(Letta(5), esito == 0 ? nuova : vecchia);
-    EXPECT_EQ(Testa(5), primo);
-    if (esito == 0) {
-      int32_t p = primo;
-      Salva(p, 5, vecchia);
-    }
-  }
+  const int rifiutati = qortest::PerOgniDiscoPieno(
+      0, 4096, 256,
+      [&] {
+        // The first record stays: a save is told apart by no message.
+        int32_t p = primo;
+        Salva(p, 5, nuova);
+        return EsitoSalvataggio(ModalDriver::Shown().empty(), "dbd");
+      },
+      [&](bool salvato) {
+        EXPECT_EQ(Letta(5), salvato ? nuova : vecchia);
+        EXPECT_EQ(Testa(5), primo);
+        if (salvato) {
+          int32_t p = primo;
+          Salva(p, 5, vecchia);
+        }
+      });
   EXPECT_GT(rifiutati, 2);
 }
 

@@ -247,6 +247,32 @@ TEST_F(RigheSchedaTest, EnterLandsWhereTheCodeKindIsTyped) {
   }
 }
 
+// A new user's first movements: an empty card opens in the day of row 1, and what is typed where
+// the cursor lands, in the columns' order, is saved without an error box.
+TEST_F(RigheSchedaTest, AnEmptyCardTakesMovementsTypedWhereTheCursorLands) {
+  DeleteFile(Scheda());
+  std::vector<std::pair<int, int>> inizi;
+  qortest::Script<TFormScheda>([&](TFormScheda& f) {
+    auto qui = [&f](const std::string& testo) { Digita(f, f.JvSg.Col, f.JvSg.Row, testo); };
+    for (const auto& mov : std::vector<std::vector<std::string>>{{"5", "+1", "", "20"}, {"6", "-3", "affitto", "7,5"}}) {
+      inizi.emplace_back(f.JvSg.Col, f.JvSg.Row);
+      for (const std::string& testo : mov) qui(testo);
+    }
+    inizi.emplace_back(f.JvSg.Col, f.JvSg.Row);
+    f.ToolButton_Ok.Click();
+  });
+  ApriSchedaMensile();
+  EXPECT_EQ(inizi, (std::vector<std::pair<int, int>>{{csGiorno, 1}, {csGiorno, 2}, {csGiorno, 3}}));
+  EXPECT_EQ(Mostrati(), std::vector<std::string>{});
+  const std::vector<std::string> righe = qortest::ReadLines(Scheda());
+  ASSERT_EQ(righe.size(), 8u);
+  EXPECT_EQ(righe[0], std::to_string(Data(5, 3, 2024)));
+  EXPECT_EQ(righe[3].substr(0, 6), "E0001|");
+  EXPECT_EQ(righe[4], std::to_string(Data(6, 3, 2024)));
+  EXPECT_EQ(righe[6], "affitto");
+  EXPECT_EQ(righe[7].substr(0, 6), "U0003|");
+}
+
 TEST_F(RigheSchedaTest, APlusCopiesTheCellAboveExceptOnRowOne) {
   Apri([](TFormScheda& f) {
     f.JvSg.Cells(csAnnotazione, 4) = "affitto marzo";

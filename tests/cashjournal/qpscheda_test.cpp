@@ -28,6 +28,7 @@
 #include "platform/ui/Forms.h"
 #include "support/Finestre.h"
 #include "support/InterruzioneCorrente.h"
+#include "support/Postazioni.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 
@@ -514,16 +515,10 @@ TEST_F(SchedaTest, APowerCutLeavesTheCardWithItsMonthsTotalsOldOrNew) {
 // A station saving March's card while another posts to April of the same account: both rewrite
 // the one balances file, each under its lock, so neither total is lost.
 TEST_F(SchedaTest, ACardSavedWhileAnotherStationPostsKeepsBothMonthsTotals) {
-  ::Rete.MultiUtenteOk = true;
-  ::Rete.NumeroPostazioni = 3;
-  ::Rete.PrimaPostazioneOk = false;
-  ::Rete.NumPostazione = 2;
-  ASSERT_TRUE(CreaRecMultiUt());
-  AzzeraFileBloccati();
+  ASSERT_TRUE(qortest::ApriRete(2));
   constexpr int kVolte = 40;
   std::fflush(nullptr);
-  const pid_t scheda = qortest::AvviaFiglio([&] {
-    ::Rete.NumPostazione = 2;
+  const pid_t scheda = qortest::AvviaPostazione(2, [&] {
     ModalDriver::Reset();
     qortest::Rispondi(true, -1);  // busy: try again
     for (int i = 1; i <= kVolte; ++i) {
@@ -536,8 +531,7 @@ TEST_F(SchedaTest, ACardSavedWhileAnotherStationPostsKeepsBothMonthsTotals) {
     }
     return 0;
   });
-  const pid_t registrazioni = qortest::AvviaFiglio([&] {
-    ::Rete.NumPostazione = 3;
+  const pid_t registrazioni = qortest::AvviaPostazione(3, [&] {
     ModalDriver::Reset();
     qortest::Rispondi(true, -1);
     for (int i = 0; i < kVolte; ++i)
@@ -655,36 +649,25 @@ TEST_F(SchedaTest, CardWindowAndACashPostingOnTheSameCardBothFinish) {
     SCOPED_TRACE(c.interna ? "inside an outer posting" : "on its own");
     TearDown();
     SetUp();
-    ::Rete.MultiUtenteOk = true;
-    ::Rete.NumeroPostazioni = 3;
-    ::Rete.NumPostazione = 3;
-    ::Rete.PrimaPostazioneOk = false;
-    ASSERT_TRUE(CreaRecMultiUt());
-    AzzeraFileBloccati();
+    ASSERT_TRUE(qortest::ApriRete(3));
     const std::string aperta = dati + "aperta", attende = dati + "attende";
-    auto aspetta = [](const std::string& file) {
-      for (int i = 0; i < 10000 && !FileExists(file); ++i) usleep(1000);
-      return FileExists(file);
-    };
-    const pid_t finestra = qortest::AvviaFiglio([&] {
-      ::Rete.NumPostazione = 1;
+    const pid_t finestra = qortest::AvviaPostazione(1, [&] {
       bool salvata = false;
       Apri([&](TFormScheda& f) {
-        qortest::WriteFileBytes(aperta, "x");
-        aspetta(attende);  // the other station is at the card
+        qortest::Segnala(aperta);
+        qortest::AttendiSegnale(attende);  // the other station is at the card
         Riga(f, 1, {"5", "E0001", "Vendita", "10", "", "1001"});
         f.ToolButton_Ok.Click();
         salvata = f.ModalResult == mrOk;
       });
       return salvata ? 0 : 1;
     });
-    const pid_t cassa = qortest::AvviaFiglio([&] {
-      ::Rete.NumPostazione = 2;
-      if (!aspetta(aperta)) return 2;
+    const pid_t cassa = qortest::AvviaPostazione(2, [&] {
+      if (!qortest::AttendiSegnale(aperta)) return 2;
       ModalDriver::Reset();
       qortest::Script<TFormDomand>([&](TFormDomand& d) {
             const bool occupato = d.Label1.Caption.find("occupato, riprovare") != std::string::npos;
-            qortest::WriteFileBytes(attende, "x");
+            qortest::Segnala(attende);
             usleep(20000);
             (occupato ? d.Button1_si : d.Button2_no).Click();
           },
@@ -694,7 +677,7 @@ TEST_F(SchedaTest, CardWindowAndACashPostingOnTheSameCardBothFinish) {
       const bool ok = esterna.Attiva() && AggiungiRegistrazione(7, 3, 2024, 1, 2002, "E0002", "Incasso", 5);
       if (!ok) {
         esterna.Annulla();
-        qortest::WriteFileBytes(attende, "x");
+        qortest::Segnala(attende);
       }
       return ok && esterna.Conferma() ? 0 : 1;
     });
@@ -702,7 +685,7 @@ TEST_F(SchedaTest, CardWindowAndACashPostingOnTheSameCardBothFinish) {
     const std::vector<int> esiti = qortest::EsitiEntro({finestra, cassa}, 30000);
     EXPECT_EQ(esiti[0], 0) << "card window";
     EXPECT_EQ(esiti[1], c.esitoCassa) << "cash posting";
-    ::Rete.MultiUtenteOk = false;
+    qortest::ChiudiRete();
     ASSERT_EQ(CaricaScheda(Scheda(), true), c.interna ? 1 : 2);
     LiberaScheda();
     CaricaSaldi("01", 2024);

@@ -20,7 +20,9 @@
 #include "platform/ui/Forms.h"
 #include "support/Finestre.h"
 #include "support/GiornaleProva.h"
+#include "support/Postazioni.h"
 #include "support/Processi.h"
+#include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +90,31 @@ class PiantatiTest : public qortest::ArchiviTest {
   }
 };
 
+// The cash-journal folder outside the data folder (the station's own): a journal naming this
+// station, planted in the shared folder, is undone in the data folder; its records of the cash
+// folder are left, and the user is told which files.
+TEST_F(PiantatiTest, APlantedJournalLeavesTheCashFolderOutsideAndSaysSo) {
+  Cartelle.CartellaPrimaNota = casa;
+  GiornaleProva("incasso")
+      .S(1, "bashrc", 9)
+      .B(1, "bashrc", 0, "rm -rf ~!")
+      .N(1, "segreto")
+      .S(0, "Conti.Dat", 10)
+      .B(0, "Conti.Dat", 0, "0123456789")
+      .Scrivi(J());
+  const auto fuori = Fotografia(casa);
+  std::string detto;
+  bool attiva = false;
+  ASSERT_EQ(Avvio(false, detto, attiva), 0);
+  EXPECT_EQ(Fotografia(casa), fuori);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "Conti.Dat"), "0123456789");
+  EXPECT_TRUE(attiva) << detto;
+  EXPECT_NE(detto.find("annullata nella cartella dei dati: \"incasso\". File riportati com'erano prima: Conti.Dat."),
+            std::string::npos)
+      << detto;
+  EXPECT_NE(detto.find("(bashrc, segreto) non sono stati toccati"), std::string::npos) << detto;
+}
+
 TEST_F(PiantatiTest, PlantedJournalsActOnlyBeneathTheDataFolderAndTheUserIsTold) {
   const std::string conti = "Conti.Dat";
   struct Caso {
@@ -139,7 +166,8 @@ TEST_F(PiantatiTest, PlantedJournalsActOnlyBeneathTheDataFolderAndTheUserIsTold)
          ASSERT_EQ(link((casa + "segreto").c_str(), (J() + ".1").c_str()), 0);
          GiornaleProva("x").K(0, "preso.dat", "Reg_7_00000000000a.jnl.1").Scrivi(J());
        },
-       "annullata per intero", true, "XXXXXXXXXX"},
+       // Never put in place: the next posting would write the file outside.
+       "la sua copia ha più di un nome", false, "XXXXXXXXXX"},
       {"giornale collegamento", [&] { ASSERT_EQ(symlink((casa + "bashrc").c_str(), J().c_str()), 0); },
        "non è un file normale", true, "XXXXXXXXXX"},
       {"giornale FIFO", [&] { ASSERT_EQ(mkfifo(J().c_str(), 0644), 0); }, "non è un file normale", true, "XXXXXXXXXX"},
@@ -345,6 +373,73 @@ TEST_F(PiantatiTest, ADeadStationsNamedLocksAreHandedBackOnlyWhenSurelyItsOwn) {
     } else {
       EXPECT_EQ(detto.find("RECARC1_5"), std::string::npos) << detto;
     }
+    EXPECT_EQ(qortest::ReadFileBytes(dati + "Conti.Dat"), "XXXXXXXXXX");
+  }
+}
+
+}  // namespace qoregistraz_test
+
+namespace qoregistraz_test {
+
+// A station keeps the invoices' set (slot 70) for its posting and dies. The next station's start
+// undoes the posting and frees the slot while it still holds the value the dead run wrote there,
+// naming it; a slot cleared since (station 1's start) is left as it is, free or taken again by
+// another station, and not named.
+TEST_F(PiantatiTest, ADeadStationsKeptSlotIsFreedOnlyWhileItHoldsItsValue) {
+  constexpr int kSlot = 70;
+  struct Caso {
+    const char* nome;
+    std::function<void()> dopo;  // what happens between the death and the next start
+    bool ripresa;                // another station took the slot after station 1's start
+    bool detto;                  // the user is told it was freed
+  } casi[] = {
+      {"nessuno lo ha toccato", [] {}, false, true},
+      {"file dei blocchi rifatto dalla postazione 1", [] { ASSERT_TRUE(CreaRecMultiUt()); }, false, false},
+      {"rifatto e ripreso da un'altra postazione",
+       [] {
+         ASSERT_TRUE(CreaRecMultiUt());
+         ASSERT_EQ(qortest::EsitoInFiglio([] { return BloccaArchivio(kSlot, false) ? 1 : 0; }), 0);
+       },
+       true, false},
+      {"rifatto e tenuto per una registrazione di un'altra postazione",
+       [] {
+         ASSERT_TRUE(CreaRecMultiUt());
+         ASSERT_EQ(qortest::EsitoInFiglio([] {
+                     TRegistrazione reg("altra");
+                     return reg.Attiva() && !BloccaArchivioFinoAFineRegistrazione(kSlot) ? 0 : 1;
+                   }),
+                   0);
+       },
+       true, false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(qortest::ApriRete(2));
+    const int morto = qortest::EsitoInFiglio([&] {
+      TRegistrazione reg("fatture");
+      if (!reg.Attiva() || BloccaArchivioFinoAFineRegistrazione(kSlot)) return 1;
+      if (!WriteWholeFile(dati + "Conti.Dat", "0123456789")) return 2;
+      kill(getpid(), SIGKILL);
+      return 3;
+    });
+    ASSERT_EQ(morto, 128 + SIGKILL);
+    const int32_t segno = qortest::LeggiSlotInfoMu(PercorsoInfoMu(), kSlot);
+    ASSERT_GT(segno, 10000) << "held for writing, with the dead run's own value";
+    c.dopo();
+    const int32_t prima = qortest::LeggiSlotInfoMu(PercorsoInfoMu(), kSlot);
+    std::string detto;
+    bool attiva = false;
+    ASSERT_EQ(Avvio(false, detto, attiva), 0);
+    EXPECT_TRUE(attiva) << detto;
+    const int32_t dopo = qortest::LeggiSlotInfoMu(PercorsoInfoMu(), kSlot);
+    if (c.ripresa)
+      EXPECT_EQ(dopo, prima) << "another station's lock is left alone";
+    else
+      EXPECT_EQ(dopo, 0);
+    EXPECT_EQ(detto.find("Sbloccati gli archivi che la postazione") != std::string::npos, c.detto) << detto;
+    EXPECT_EQ(detto.find("Fatture (bollettario A)") != std::string::npos, c.detto) << detto;
     EXPECT_EQ(qortest::ReadFileBytes(dati + "Conti.Dat"), "XXXXXXXXXX");
   }
 }

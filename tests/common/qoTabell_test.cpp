@@ -350,6 +350,44 @@ TEST_F(TabellTest, RowsMoveUpAndDownAndSortByTheCurrentColumn) {
   });
 }
 
+// Chosen by keyboard: Enter on the row the list shows, in the filter box or in the list, chooses
+// it as OK does; a filter that left nothing, a table only viewed, or editing, choose nothing.
+TEST_F(TabellTest, EnterChoosesTheRowTheListShows) {
+  Tabella("Tasti", {"A1", "Alfa", "B2", "Beta", "C3", "Gamma"});
+  const struct {
+    const char* filtro;
+    bool nellaLista, modifica;
+    const char* valore;
+    bool confermata;
+  } casi[] = {
+      {"gam", false, false, "C3", true},  {"", false, false, "A1", true}, {"beta", true, false, "B2", true},
+      {"zzz", false, false, "?", false},  {"", true, true, "?", false},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.filtro) + (c.nellaLista ? " lista" : " filtro") + (c.modifica ? " modifica" : ""));
+    const std::string v = Scegli("Tasti", [&c](TFormTabell& f) {
+      f.Edit_Filtro.Text = c.filtro;
+      if (c.modifica) f.BitBtn_Modifica.Click();
+      if (c.nellaLista)
+        f.StringGrid1_Vis.KeyDown(VK_RETURN);
+      else
+        f.Edit_Filtro.KeyDown(VK_RETURN);
+      if (f.ModalResult == mrNone) f.BitBtn_Annulla.Click();
+    }, "?");
+    EXPECT_EQ(v, c.valore);
+    EXPECT_EQ(StatoTabella.TabellaConfermata, c.confermata);
+  }
+  // Only viewed: Enter does not choose.
+  qortest::Script<TFormTabell>([](TFormTabell& f) {
+    f.Edit_Filtro.KeyDown(VK_RETURN);
+    EXPECT_EQ(f.ModalResult, mrNone);
+    f.BitBtn_Annulla.Click();
+  });
+  std::string valore;
+  ApriTabella("Prova", "Tasti", "", false, false, true, -1, valore);
+  EXPECT_FALSE(StatoTabella.TabellaConfermata);
+}
+
 TEST_F(TabellTest, FilterShowsTheMatchingRowsPackedAndSearchFindsCells) {
   Tabella("Filtro", {"A1", "Alfa", "B2", "Beta", "C3", "Alfabeto"});
   Scegli("Filtro", [](TFormTabell& f) {

@@ -136,11 +136,21 @@ std::vector<std::string> ControlliSdI(const std::string& xml) {
   }
   std::vector<const xmlNode*> trasmissione;
   Tutti(radice, "DatiTrasmissione", trasmissione);
+  // 00313: "XXXXXXX" only for a customer identified by a foreign VAT id.
+  std::vector<const xmlNode*> idCessionario;
+  {
+    std::vector<const xmlNode*> c;
+    Tutti(radice, "CessionarioCommittente", c);
+    for (const xmlNode* x : c) Tutti(x, "IdFiscaleIVA", idCessionario);
+  }
+  const bool idEstero = !idCessionario.empty() && Valore(idCessionario.front(), "IdPaese") != "IT";
   for (const xmlNode* t : trasmissione) {
     const std::string formato = Valore(t, "FormatoTrasmissione");
     const std::string codice = Valore(t, "CodiceDestinatario");
     const size_t atteso = formato == "FPA12" ? 6 : 7;
     if (codice.size() != atteso) e.push_back("00427 CodiceDestinatario " + codice + " con " + formato);
+    if (codice == "XXXXXXX" && !idEstero)
+      e.push_back("00313 CodiceDestinatario XXXXXXX senza IdFiscaleIVA estero del cessionario");
     const xmlChar* versione = xmlGetProp(radice, reinterpret_cast<const xmlChar*>("versione"));
     if (!versione || formato != reinterpret_cast<const char*>(versione))
       e.push_back("00428 FormatoTrasmissione " + formato + " diverso dalla versione del file");

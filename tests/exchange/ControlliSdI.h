@@ -8,7 +8,8 @@
 //   euro, and whose "Imposta" is the taxable amount x rate / 100 to the cent;
 // - "Natura" on every line and summary at 0 % and on none above; no bare N2, N3, N6;
 // - dates "YYYY-MM-DD" (date-times "YYYY-MM-DDTHH:MM:SS");
-// - "CodiceDestinatario" of 6 characters with FPA12, 7 with FPR12, the format as the root's version;
+// - "CodiceDestinatario" of 6 characters with FPA12, 7 with FPR12, the format as the root's version,
+//   "XXXXXXX" only for a customer identified by a foreign VAT id;
 // - every summary stands on its lines, withholding data for lines subject to it, discounts with a
 //   percentage or an amount, rates in percent, the customer identified, a number with a digit.
 // Each failure begins with the code of the exchange system's control (00400, 00423 ...).

@@ -12,6 +12,7 @@
 #include "exchange/ControlliSdI.h"
 #include "exchange/SchemaFatturaPA.h"
 #include "exchange/qoFatturaXml.h"
+#include "exchange/qoParDocXml.h"
 #include "exchange/qoXmlElem.h"
 #include "platform/os/QorFile.h"
 
@@ -104,6 +105,18 @@ std::string FatturaXmlTest::Crea() {
   ControllaComeSdI(xml, NumErroriXml());
   if (NumErroriXml() == 0) FattureSenzaErrori().push_back(xml);
   return xml;
+}
+
+void SalvaMittenteParametriXml() {
+  TFormDocXml p;
+  p.Ed_Piva1.Text = "12345670017";
+  p.Ed_Piva2.Text = "12345670017";
+  p.Ed_RagSoc2.Text = "Città di Forlì & C. S.n.c.";
+  p.Ed_Ind2.Text = "Via Roma 2";
+  p.Ed_Cap2.Text = "47121";
+  p.Ed_Cit2.Text = "Forlì";
+  p.Ed_Prov2.Text = "FC";
+  ASSERT_TRUE(SalvaParametriXml(p, PercorsoParametriXml()));
 }
 
 std::vector<std::string> ControllaComeSdI(const std::string& xml, int errori) {

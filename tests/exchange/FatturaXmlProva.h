@@ -22,6 +22,9 @@ namespace qortest {
 // 0) a refusal fails the test.
 std::vector<std::string> ControllaComeSdI(const std::string& xml, int errori);
 
+// "ParDocXml.dat" with what a user keeps for every invoice: the transmitter and the supplier.
+void SalvaMittenteParametriXml();
+
 class FatturaXmlTest : public ArchiviTest {
  protected:
   void SetUp() override;

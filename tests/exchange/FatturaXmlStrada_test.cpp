@@ -37,6 +37,7 @@
 #include "exchange/qoFatturaXml.h"
 #include "exchange/qoFatturaXmlTesta.h"
 #include "exchange/qoParDocXml.h"
+#include "exchange/qoXmlConErrori.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoinizia.h"
@@ -81,23 +82,26 @@ struct Caso {
   std::vector<std::string> assenti = {};
   bool parametri = false;  // "Parametri" pressed in its window after the file was created
   bool valido = false;     // with error lines, the file must still pass the schema and the controls
+  // What the user corrects in the same window after a first "Crea doc. Xml" before pressing it
+  // again; the checks above are then of the second file.
+  std::function<void(TFormDocXml&)> correzione = nullptr;
 };
 
-// The recipient code a case's file must carry: its client's own, else the default of its country.
+// The recipient code a case's file must carry: its client's own in capitals; without one,
+// "XXXXXXX" for a client identified by a foreign VAT id, "0000000" for anyone else.
 std::string CodiceAtteso(const Caso& c) {
   std::string codice, paese, partitaIva;
   for (const auto& [campo, valore] : c.cliente) {
-    if (campo == 52) codice = valore;
+    if (campo == 52) codice = Maiuscolo(valore);
     if (campo == 48) paese = Maiuscolo(valore);
     if (campo == 9) partitaIva = Maiuscolo(valore);
   }
   if (c.archivio == Archivio::SenzaCampiXml) codice.clear(), paese.clear();
   if (c.archivio == Archivio::Stretto) codice = codice.substr(0, 6);
-  if (!codice.empty()) return codice;
+  if (!codice.empty() && codice != "0000000" && codice != "XXXXXXX") return codice;
+  if (partitaIva.empty()) return "0000000";
   const auto lettera = [](char x) { return x >= 'A' && x <= 'Z'; };
-  if (paese.empty() && c.archivio != Archivio::SenzaCampiXml && partitaIva.size() > 2 && lettera(partitaIva[0]) &&
-      lettera(partitaIva[1]))
-    paese = partitaIva.substr(0, 2);
+  if (partitaIva.size() > 2 && lettera(partitaIva[0]) && lettera(partitaIva[1])) paese = partitaIva.substr(0, 2);
   return paese.empty() || paese == "IT" ? "0000000" : "XXXXXXX";
 }
 
@@ -124,15 +128,7 @@ class StradaFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
     DocAttivo.TipoDocAttivo = 1;
     DocAttivo.AnnoLavoro = 2025;
     // What the user keeps for every invoice: transmitter and supplier ("Parametri").
-    TFormDocXml p;
-    p.Ed_Piva1.Text = "12345670017";
-    p.Ed_Piva2.Text = "12345670017";
-    p.Ed_RagSoc2.Text = "Città di Forlì & C. S.n.c.";
-    p.Ed_Ind2.Text = "Via Roma 2";
-    p.Ed_Cap2.Text = "47121";
-    p.Ed_Cit2.Text = "Forlì";
-    p.Ed_Prov2.Text = "FC";
-    ASSERT_TRUE(SalvaParametriXml(p, PercorsoParametriXml()));
+    qortest::SalvaMittenteParametriXml();
   }
   void TearDown() override {
     ApriRicerca = nullptr;
@@ -140,32 +136,8 @@ class StradaFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
     ArchiviDistribuitiTest::TearDown();
   }
 
-  // The VAT table of the items archive's VAT field: rates, code 0 excluded (art. 15), and the
-  // exempt codes, one per nature, on whole hundreds (rate 0).
-  void TabellaIva(std::vector<std::pair<double, std::string>> altre) {
-    std::vector<std::pair<double, std::string>> voci = {
-        {22, "Aliquota ordinaria"},      {10, "Aliquota ridotta"},     {4, "Aliquota minima"},
-        {0, "N1 escluse art. 15 DPR 633/72"}, {200, "N2.1 non soggette art. 7 DPR 633/72"},
-        {300, "N2.2 non soggette altri casi"}, {400, "N3.1 non imponibili esportazioni art. 8"},
-        {500, "N3.2 non imponibili cessioni intracomunitarie"}, {600, "N3.3 non imponibili San Marino"},
-        {700, "N3.4 non imponibili operazioni assimilate"}, {800, "N3.5 non imponibili dichiarazione d'intento"},
-        {900, "N3.6 non imponibili altre operazioni"}, {1000, "N4 esenti art. 10 DPR 633/72"},
-        {1100, "N5 regime del margine art. 36 DL 41/95"}, {1200, "N6.1 inversione contabile rottami"},
-        {1300, "N6.2 inversione contabile oro"},   {1400, "N6.3 inversione contabile subappalto edile"},
-        {1500, "N6.4 inversione contabile fabbricati"}, {1600, "N6.5 inversione contabile cellulari"},
-        {1700, "N6.6 inversione contabile prodotti elettronici"}, {1800, "N6.7 inversione contabile settore edile"},
-        {1900, "N6.8 inversione contabile settore energetico"}, {2000, "N6.9 inversione contabile altri casi"},
-        {2100, "N7 IVA assolta in altro stato UE"}};
-    for (auto& a : altre) voci.push_back(a);
-    std::vector<std::string> righe;
-    for (const auto& [codice, descrizione] : voci) {
-      righe.push_back(FormattaNumero(OpzioniComuni.FormatoPercentuali, false, codice));
-      righe.push_back(descrizione);
-    }
-    qortest::WriteFileBytes(dati + "AliqIva.tab", qortest::JoinLines(righe));
-  }
-
-  // The archives as the case wants them, from the shipped folder each time.
+  // The archives as the case wants them, from the shipped folder each time, with the VAT table a
+  // new installation has.
   void PreparaArchivi(Archivio tipo) {
     LiberaDescrittoriArchivi();
     qortest::CopiaArchiviDistribuiti(dati);
@@ -176,10 +148,10 @@ class StradaFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
       (*a)->TipoArc7 = t;
     }
     ASSERT_TRUE(CaricaArchiviTipo(AArticoli78));
-    // The VAT field takes its code table, as the user sets it in the field's data.
+    // The shipped items archive's VAT field names the shipped table.
     const int iva = TrovaCampoDef(ArchArticoli, CampoDefAliquotaIva);
     ASSERT_GT(iva, 0);
-    ArchArticoli->DatiCampi[iva].NFTAB = "AliqIva";
+    ASSERT_EQ(ArchArticoli->DatiCampi[iva].NFTAB, "AliqIva");
     if (tipo == Archivio::Distribuito) {
       ASSERT_TRUE(CaricaArchiviTipo(AClienti7));
       return;
@@ -207,7 +179,6 @@ class StradaFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
     SCOPED_TRACE(c.nome);
     ParametriSys = RecParametriSys{};
     ImpostaParametriDefault();
-    TabellaIva({});
     c.impostazioni();
     ASSERT_TRUE(ScriviFileParametriDocumento(CreaNomeFileSysDoc(1), "prova"));
     PreparaArchivi(c.archivio);
@@ -261,6 +232,16 @@ class StradaFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
         if (TestoNonVuoto(w.StringGrid_242.Cells(6, r))) w.StringGrid_242.Cells(2, r) = "MP05";
       c.finestra(w);
       w.BitBtn1.Click();
+      primaPagina.clear();
+      primoPercorso.clear();
+      if (c.correzione) {
+        // The first file as the exchange system reads it: refused only with error lines.
+        primaPagina = w.Memo_Err.Lines.ToVector();
+        primoPercorso = NomeFileXml(w);
+        qortest::ControllaComeSdI(FileExists(primoPercorso) ? ReadFileBytes(primoPercorso) : "", NumErroriXml());
+        c.correzione(w);
+        w.BitBtn1.Click();
+      }
       if (c.parametri) w.JvXPButton1.Click();
       pagina = w.Memo_Err.Lines.ToVector();
       percorso = NomeFileXml(w);
@@ -299,11 +280,25 @@ class StradaFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
         << "destinatario atteso " << CodiceAtteso(c) << "\n" << Utf8ToCp1252(xml);
     // The text page read back shows the letters as stored.
     EXPECT_EQ(testo, Utf8ToCp1252(xml));
+    ultimoPercorso = percorso;
+    ultimaPagina = pagina;
     ++file;
+  }
+
+  // The e-invoice files in the exchange folder.
+  std::vector<std::string> FileScambio() const {
+    std::vector<std::string> r;
+    for (const TFileInfo& i : ListFolder(Cartelle.CartellaScambio, "*.xml", lfFiles)) r.push_back(i.Name);
+    std::sort(r.begin(), r.end());
+    return r;
   }
 
   int file = 0;
   std::vector<std::string> ultimiErrori;  // of the last case
+  std::string ultimoPercorso;              // its file
+  std::vector<std::string> ultimaPagina;   // its error page
+  std::vector<std::string> primaPagina;    // a corrected case's first error page and file
+  std::string primoPercorso;
 };
 
 TEST_F(StradaFatturaXmlTest, InvoicesAsAUserMakesThem) {
@@ -319,7 +314,7 @@ TEST_F(StradaFatturaXmlTest, InvoicesAsAUserMakesThem) {
        .presenti = {"<AliquotaIVA>4.00</AliquotaIVA>", "<AliquotaIVA>10.00</AliquotaIVA>", "<Imposta>6.93</Imposta>"}},
       {.nome = "nature N1 N2.1 N2.2 N3.1",
        .cliente = Azienda(),
-       .righe = {{"Spese anticipate", 1, 10, 0}, {"Servizio estero", 1, 100, 200}, {"Non soggetta", 1, 50, 300},
+       .righe = {{"Spese anticipate", 1, 10, 2200}, {"Servizio estero", 1, 100, 200}, {"Non soggetta", 1, 50, 300},
                  {"Esportazione", 2, 40, 400}},
        .presenti = {"<Natura>N1</Natura>", "<Natura>N2.1</Natura>", "<Natura>N2.2</Natura>", "<Natura>N3.1</Natura>"}},
       {.nome = "nature N3.2 N3.3 N3.4 N3.5",
@@ -380,8 +375,13 @@ TEST_F(StradaFatturaXmlTest, InvoicesAsAUserMakesThem) {
        .assenti = {"<Natura>N1</Natura>"}},
       {.nome = "codice esente senza natura nella tabella",
        .cliente = Azienda(),
-       .righe = {{"Operazione", 1, 100, 2200}},
-       .errori = {"Codice 00400", "codice IVA 2200 nella tabella IVA"}},
+       .righe = {{"Operazione", 1, 100, 2300}},
+       .errori = {"Codice 00400", "codice IVA 2300 nella tabella IVA"}},
+      {.nome = "riga al 0 % lasciata senza il codice della sua esenzione",
+       .cliente = Azienda(),
+       .righe = {{"Articolo", 1, 100, 22}, {"Spese anticipate", 1, 10, 0}},
+       .errori = {"-> 2.2.1 <DettaglioLinee> - Codice 00400", "La riga non ha un codice IVA"},
+       .assenti = {"<Natura>N1</Natura>"}},
       {.nome = "sconto di testata su due aliquote",
        .cliente = Azienda(),
        .impostazioni = [] { ParametriSys.SommaScontiTestataOk = true; },
@@ -413,7 +413,14 @@ TEST_F(StradaFatturaXmlTest, InvoicesAsAUserMakesThem) {
        .righe = {{"Prestazione sanitaria", 1, 200, 1000}},
        .testata = [](RecTestataDoc& t) { t.SpeseBolli = 2; },
        .finestra = [](TFormDocXml& w) { w.CheckBox_BolVirt.Checked = true; w.Ed_21162.Text = "2,00"; },
-       .presenti = {"<BolloVirtuale>SI</BolloVirtuale>", "<Descrizione>Spese di bollo</Descrizione>"}},
+       .presenti = {"<BolloVirtuale>SI</BolloVirtuale>", "<Descrizione>Spese di bollo</Descrizione>",
+                    "<Natura>N1</Natura>", "<RiferimentoNormativo>escluse art. 15 DPR 633/72</RiferimentoNormativo>"}},
+      {.nome = "bollo accanto a spese escluse art. 15",
+       .cliente = Azienda(),
+       .righe = {{"Prestazione sanitaria", 1, 200, 1000}, {"Spese anticipate", 1, 30, 2200}},
+       .testata = [](RecTestataDoc& t) { t.SpeseBolli = 2; },
+       .finestra = [](TFormDocXml& w) { w.CheckBox_BolVirt.Checked = true; w.Ed_21162.Text = "2,00"; },
+       .presenti = {"<ImponibileImporto>32.00</ImponibileImporto>", "<ImportoTotaleDocumento>232.00</ImportoTotaleDocumento>"}},
       {.nome = "ritenuta d'acconto",
        .cliente = Azienda(),
        .impostazioni = [] { ParametriDocumento.GestisciRitenuta = true; ParametriDocumento.PercRitenuta = 20; },
@@ -539,6 +546,16 @@ TEST_F(StradaFatturaXmlTest, InvoicesAsAUserMakesThem) {
        .righe = {{"Articolo", 1, 10, 22}},
        .finestra = [](TFormDocXml& w) { w.StringGrid_242.Cells(13, 1) = "NO9386011117947"; },
        .presenti = {"<IBAN>NO9386011117947</IBAN>"}},
+      {.nome = "codice destinatario scritto in minuscolo",
+       .cliente = Azienda({{48, "IT"}, {52, "m5uxcr1"}}),
+       .righe = {{"Articolo", 1, 10, 22}},
+       .presenti = {"<CodiceDestinatario>M5UXCR1</CodiceDestinatario>"}},
+      {.nome = "persona residente all'estero con solo codice fiscale italiano",
+       .cliente = {{1, "Rossi"}, {2, "Mario"}, {3, "12 avenue Jean Médecin"}, {4, "Nice"}, {6, "06000"},
+                   {10, "RSSMRA80A01H501U"}, {48, "FR"}, {49, "S"}},
+       .righe = {{"Riparazione", 1, 80, 22}},
+       .presenti = {"<CodiceDestinatario>0000000</CodiceDestinatario>", "<CodiceFiscale>RSSMRA80A01H501U</CodiceFiscale>",
+                    "<Nazione>FR</Nazione>", "<CAP>00000</CAP>"}},
       {.nome = "privato estero senza identificativo fiscale",
        .cliente = {{1, "Dupont"}, {2, "Jean"}, {3, "1 rue Y"}, {4, "Lyon"}, {6, "69001"}, {48, "FR"}, {49, "S"}},
        .righe = {{"Articolo", 1, 10, 22}},
@@ -604,6 +621,17 @@ TEST_F(StradaFatturaXmlTest, ACreditNoteGoesOutAsOneAndAnInvoiceNeverTakesItsTyp
   EXPECT_EQ(file, 5);
 }
 
+// What a new installation's user types in the page "Mittente" after the first try.
+void DatiMittente(TFormDocXml& w) {
+  w.Ed_Piva1.Text = "12345670017";
+  w.Ed_Piva2.Text = "12345670017";
+  w.Ed_RagSoc2.Text = "Ditta Nuova S.r.l.";
+  w.Ed_Ind2.Text = "Via Roma 2";
+  w.Ed_Cap2.Text = "47121";
+  w.Ed_Cit2.Text = "Forlì";
+  w.Ed_Prov2.Text = "FC";
+}
+
 // The first invoice of a new installation: the supplier's data are not there yet, and each error
 // line about them says where they are typed and how they are kept; a payment row without its mode
 // says how to fill it. Once typed and kept, the next invoice has no error.
@@ -634,16 +662,7 @@ TEST_F(StradaFatturaXmlTest, AFirstInvoiceSaysWhereTheSuppliersDataGo) {
   Caso seconda{.nome = "seconda fattura",
                .cliente = Azienda(),
                .righe = {{"Articolo", 1, 10, 22}},
-               .finestra =
-                   [](TFormDocXml& w) {
-                     w.Ed_Piva1.Text = "12345670017";
-                     w.Ed_Piva2.Text = "12345670017";
-                     w.Ed_RagSoc2.Text = "Ditta Nuova S.r.l.";
-                     w.Ed_Ind2.Text = "Via Roma 2";
-                     w.Ed_Cap2.Text = "47121";
-                     w.Ed_Cit2.Text = "Forlì";
-                     w.Ed_Prov2.Text = "FC";
-                   },
+               .finestra = DatiMittente,
                .parametri = true};
   Percorri(seconda, 2);
   Caso terza = prima;
@@ -651,6 +670,75 @@ TEST_F(StradaFatturaXmlTest, AFirstInvoiceSaysWhereTheSuppliersDataGo) {
   terza.finestra = [](TFormDocXml&) {};
   terza.errori = {};
   Percorri(terza, 3);
+}
+
+// The first try without the transmitter's identifier writes a file named with eleven zeros, a
+// name the exchange system accepts, and the error page says not to send it. Once the good file
+// of the same document is written (in the same window, or when the document is opened again),
+// the failed one goes and only it: another document's failed file stays until that document
+// has its own good file.
+TEST_F(StradaFatturaXmlTest, AFailedTryLeavesOnlyTheGoodFileOfItsDocument) {
+  std::remove(Cp1252ToUtf8(PercorsoParametriXml()).c_str());
+  const auto avviso = [](const std::vector<std::string>& pagina, const std::string& nome) {
+    return pagina.size() > 1 && pagina[1] == "Il file " + nome +
+                                                 " contiene errori e non va inviato: il Sistema di Interscambio lo "
+                                                 "scarterebbe. Corretti i dati, \"Crea doc. Xml\" scrive il file "
+                                                 "giusto ed elimina questo.";
+  };
+  const auto eliminato = [](const std::vector<std::string>& pagina, const std::string& nome) {
+    return std::count(pagina.begin(), pagina.end(),
+                      "Eliminato il file con errori " + nome + " creato prima per questo documento") == 1;
+  };
+
+  // Invoice 1: left with its errors.
+  Caso lasciata{.nome = "fattura lasciata con errori",
+                .cliente = Azienda(),
+                .righe = {{"Articolo", 1, 10, 22}},
+                .errori = {kCodaMittente}};
+  Percorri(lasciata, 1);
+  const std::string fileLasciata = ExtractFileName(ultimoPercorso);
+  EXPECT_EQ(fileLasciata.rfind("IT00000000000_", 0), 0u) << fileLasciata;
+  EXPECT_TRUE(avviso(ultimaPagina, fileLasciata)) << (ultimaPagina.size() > 1 ? ultimaPagina[1] : "");
+
+  // Invoice 2: corrected in the same window and created again; "Parametri" keeps the sender.
+  Caso corretta{.nome = "fattura corretta nella stessa finestra",
+                .cliente = Azienda(),
+                .righe = {{"Articolo", 1, 20, 22}},
+                .parametri = true,
+                .correzione = DatiMittente};
+  Percorri(corretta, 2);
+  const std::string primo = ExtractFileName(primoPercorso);
+  const std::string buono = ExtractFileName(ultimoPercorso);
+  EXPECT_EQ(primo.rfind("IT00000000000_", 0), 0u) << primo;
+  EXPECT_EQ(buono.rfind("IT12345670017_", 0), 0u) << buono;
+  EXPECT_TRUE(avviso(primaPagina, primo));
+  EXPECT_TRUE(eliminato(ultimaPagina, primo));
+  EXPECT_FALSE(eliminato(ultimaPagina, fileLasciata));
+  EXPECT_EQ(FileScambio(), (std::vector<std::string>{fileLasciata, buono}));
+
+  // Invoice 1 opened again from the print window, its sender's data typed: its failed file goes.
+  DocAttivo.NumDocAttivo = 1;
+  AzzeraChiave();
+  AzzeraTestata();
+  SvuotaRighe();
+  ASSERT_TRUE(LeggiDocumento());
+  std::vector<std::string> pagina;
+  std::string rifatto;
+  qortest::Script<TFormDocXml>([&](TFormDocXml& w) {
+    DatiMittente(w);
+    w.StringGrid_242.Cells(2, 1) = "MP05";
+    w.BitBtn1.Click();
+    pagina = w.Memo_Err.Lines.ToVector();
+    rifatto = ExtractFileName(NomeFileXml(w));
+    qortest::ControllaComeSdI(ReadFileBytes(NomeFileXml(w)), NumErroriXml());
+    w.BitBtn2.Click();
+  });
+  ApriFinestraDocumentoXml(false);
+  ASSERT_EQ(ModalDriver::PendingScripts(), 0);
+  EXPECT_TRUE(eliminato(pagina, fileLasciata)) << qortest::JoinLines(pagina);
+  EXPECT_EQ(FileScambio(), (std::vector<std::string>{rifatto, buono}));
+  // Nothing is left to remove: no notes are kept.
+  EXPECT_FALSE(FileExists(PercorsoXmlConErrori()));
 }
 
 }  // namespace

@@ -123,15 +123,17 @@ TEST_F(DocXmlTest, PreparationOrder) {
   EXPECT_EQ(std::string(w.StringGrid_212.Cells(1, 1)), "");  // grids of the parameters dropped
   EXPECT_TRUE(w.CheckBox_24.Checked);                       // due dates imported
   EXPECT_EQ(std::string(w.StringGrid_242.Cells(6, 3)), "33.34");
-  EXPECT_EQ(std::string(w.Ed_IT6.Text), "FR");              // no archive field 48: the parameters stay
-  // Nothing sets the office code but the parameters: a fresh folder gives "999999".
+  // The country and office code kept with "Parametri" were another client's: without archive
+  // fields the window's own starting values stand.
+  EXPECT_EQ(std::string(w.Ed_IT6.Text), "IT");
+  EXPECT_EQ(std::string(w.Ed_CodUf1.Text), "999999");
   DeleteFile(PercorsoParametriXml());
   TFormDocXml v;
   InizializzaFinestraXml(v);
   EXPECT_EQ(std::string(v.Ed_CodUf1.Text), "999999");
-  // The document's ".ddx" comes last.
+  // The document's ".ddx" comes last: a code typed for this document and client stays.
   v.Ed_CodUf1.Text = "UFF123";
-  ASSERT_TRUE(SalvaParametriXml(v, PercorsoDatiDocXml()));
+  ASSERT_TRUE(SalvaDatiDocXml(v, FinestraFatturaXml.Proposti));
   TFormDocXml u;
   InizializzaFinestraXml(u);
   EXPECT_EQ(std::string(u.Ed_CodUf1.Text), "UFF123");

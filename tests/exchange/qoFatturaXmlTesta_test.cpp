@@ -39,6 +39,66 @@ TEST_F(FatturaXmlTest, RecipientCodeHasSixCharactersForFPA12AndSevenForFPR12) {
   }
 }
 
+// The recipient code each kind of recipient needs, as the exchange system checks it (schema and
+// controls, 00313 included): capitals, and where the recipient has no code of its own the one
+// its identification allows; an error line where no code can reach it.
+TEST_F(FatturaXmlTest, EachRecipientGetsTheCodeTheExchangeSystemTakes) {
+  Riga("Consulenza", 1, 100, 22);
+  Totali();
+  struct Caso {
+    const char* nome;
+    int formato;               // item of Cb_FormTr1: 0 FPA12, 1 FPR12
+    const char* codice;        // typed or taken from the client
+    const char* paese;         // the customer's country (Ed_IT6)
+    const char* partitaIva;    // as the client archive holds it (the header keeps 11 characters)
+    const char* codiceFiscale;
+    bool persona;
+    const char* scritto;       // CodiceDestinatario written
+    const char* errore;        // part of the only error line; "" for none
+  };
+  const Caso casi[] = {
+      {"codice scritto in minuscolo", 1, " m5uxcr1 ", "IT", "12345670017", "", false, "M5UXCR1", ""},
+      {"ufficio PA in minuscolo", 0, "ufabcd", "IT", "12345670017", "", false, "UFABCD", ""},
+      {"privato italiano con solo codice fiscale", 1, "999999", "IT", "", "RSSMRA80A01H501U", true, "0000000", ""},
+      {"persona residente all'estero con solo codice fiscale italiano", 1, "999999", "FR", "", "RSSMRA80A01H501U", true,
+       "0000000", ""},
+      {"persona all'estero col codice XXXXXXX tenuto nel cliente", 1, "XXXXXXX", "FR", "", "RSSMRA80A01H501U", true,
+       "0000000", ""},
+      {"azienda estera con partita IVA estera", 1, "999999", "FR", "FR40303265045", "", false, "XXXXXXX", ""},
+      {"azienda estera col codice 0000000 tenuto nel cliente", 1, "0000000", "DE", "DE123456789", "", false, "XXXXXXX",
+       ""},
+      {"azienda italiana col codice XXXXXXX tenuto nel cliente", 1, "XXXXXXX", "IT", "12345670017", "", false,
+       "0000000", ""},
+      {"azienda italiana senza codice", 1, "", "IT", "12345670017", "", false, "0000000", ""},
+      {"codice con un trattino", 1, "M5U-CR1", "IT", "12345670017", "", false, "M5U-CR1",
+       "Il Codice Destinatario (M5U-CR1) può contenere solo lettere e cifre"},
+      {"persona all'estero con un codice fiscale non italiano", 1, "999999", "FR", "", "1234567890123", true,
+       "0000000", "non è un codice fiscale italiano: nessun Codice Destinatario è accettato"},
+  };
+  RecTestataDoc& t = TestataDoc;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    f.Cb_FormTr1.ItemIndex = c.formato;
+    f.Ed_CodUf1.Text = c.codice;
+    f.Ed_IT6.Text = c.paese;
+    FinestraFatturaXml.PartitaIvaArchivio = c.partitaIva;
+    t.PartitaIva = std::string(c.partitaIva).substr(0, 11);
+    t.CodiceFiscale = c.codiceFiscale;
+    t.NomeDestinatario = c.persona ? "Rossi" : "Rossi & C. S.r.l.";
+    t.NomeDestinatario2 = c.persona ? "Mario" : "";
+    f.CheckBox_Fis6.Checked = c.persona;
+    Crea();  // a file refused without an error line fails here
+    EXPECT_TRUE(Contiene("<CodiceDestinatario>" + std::string(c.scritto) + "</CodiceDestinatario>")) << xml;
+    const auto errori = Errori();
+    if (*c.errore == '\0') {
+      EXPECT_TRUE(errori.empty()) << f.Memo_Err.Lines.Text();
+    } else {
+      ASSERT_EQ(errori.size(), 1u) << f.Memo_Err.Lines.Text();
+      EXPECT_NE(errori.front().find(c.errore), std::string::npos) << errori.front();
+    }
+  }
+}
+
 TEST_F(FatturaXmlTest, ANewInvoiceProposesTheFormatItsRecipientNeeds) {
   for (const auto& [codice, formato] : std::vector<std::pair<const char*, const char*>>{
            {"UFABCD", "FPA12"}, {" UFABCD ", "FPA12"}, {"ABC1234", "FPR12"}, {"999999", "FPR12"}, {"", "FPR12"}}) {

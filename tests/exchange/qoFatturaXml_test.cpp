@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -17,9 +18,12 @@
 #include "exchange/ControlliSdI.h"
 #include "exchange/FatturaXmlProva.h"
 #include "exchange/qoParDocXml.h"
+#include "exchange/qoXmlConErrori.h"
 #include "exchange/qoXmlElem.h"
+#include "platform/os/Crc32.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -171,7 +175,8 @@ TEST_F(FatturaXmlTest, Lines) {
   };
   const std::string k00400 =
       "Codice 00400 - Sulla riga di dettaglio con aliquota IVA pari a zero deve essere presente il campo Natura (non "
-      "sono ammesse righe solo descrittive).";
+      "sono ammesse righe solo descrittive). La riga non ha un codice IVA: indicarvi il codice della sua esenzione, "
+      "quello la cui descrizione nella tabella IVA inizia con la Natura (N1 ... N7).";
   const std::vector<Caso> casi = {
       {"blank descriptions are neither written nor counted",
        [&] {
@@ -409,8 +414,32 @@ TEST_F(FatturaXmlTest, ATotalTheSummariesDoNotGiveIsReported) {
   EXPECT_TRUE(Contiene("<ImportoTotaleDocumento>441.00</ImportoTotaleDocumento>"));
   EXPECT_EQ(Errori(), std::vector<std::string>{
                           "1 -> 2.1.1 <DatiGeneraliDocumento> - ImportoTotaleDocumento 441.00 diverso da quanto danno "
-                          "i riepiloghi IVA (imponibili più imposte, meno ritenuta, più arrotondamento: 562.00): "
+                          "i riepiloghi IVA (imponibili più imposte, meno ritenuta: 562.00): "
                           "ricalcolare i totali del documento"});
+}
+
+// A rounding typed in the window is written beside the document's total, which stays what the
+// summaries give: no error line, and the file passes (Crea checks it).
+TEST_F(FatturaXmlTest, ARoundingTypedInTheWindowGoesBesideTheTotal) {
+  Riga("Consulenza", 1, 380, 22);
+  Totali();
+  for (const char* arrotondamento : {"-0,60", "0,40", "-3"}) {
+    SCOPED_TRACE(arrotondamento);
+    f.Ed_Arrot.Text = arrotondamento;
+    Crea();
+    EXPECT_TRUE(Contiene("<ImportoTotaleDocumento>463.60</ImportoTotaleDocumento>"));
+    EXPECT_TRUE(Contiene("<Arrotondamento>" + FormattaNumeroXml(12, false, LeggiNumeroXml(arrotondamento)) +
+                         "</Arrotondamento>"));
+    EXPECT_TRUE(Errori().empty()) << f.Memo_Err.Lines.Text();
+    EXPECT_EQ(f.Memo_Err.Lines.ToVector().back(),
+              "Nessun errore riscontrato nella creazione del formato elettronico del documento");
+  }
+  // A total the summaries do not give is still reported, rounding or not.
+  TestataDoc.TotaleDocumento = 463;
+  f.Ed_Arrot.Text = "-0,60";
+  Crea();
+  ASSERT_EQ(Errori().size(), 1u);
+  EXPECT_NE(Errori().front().find("ImportoTotaleDocumento 463.00 diverso"), std::string::npos);
 }
 
 TEST_F(FatturaXmlTest, ReferenceGridsAndPayments) {
@@ -491,6 +520,143 @@ TEST_F(FatturaXmlTest, TheWindowFieldsAreSavedForTheDocument) {
   EXPECT_NE(xml.find("<Causale>Acconto</Causale>"), std::string::npos);
 }
 
+// A file written with errors is noted for its document; the document's next good file removes
+// it. The same name written since by another document is that document's file: not removed.
+TEST_F(FatturaXmlTest, AGoodFileRemovesTheFailedFilesOfItsOwnDocumentOnly) {
+  Riga("Consulenza", 1, 100, 22);
+  Totali();
+  const auto file = [&] {
+    std::vector<std::string> r;
+    for (const TFileInfo& i : ListFolder(dir + "Pdf", "*", lfFiles)) r.push_back(i.Name);
+    return r;
+  };
+  const auto documento = [&](int numero, const std::string& progressivo, bool errori) {
+    DocAttivo.NumDocAttivo = numero;
+    TestataDoc.NumeroDoc = numero;
+    f.Ed_ProgrFile1.Text = progressivo;
+    f.Ed_RagSoc2.Text = errori ? "" : "Città di Forlì & C.";
+    Crea();
+    EXPECT_EQ(Errori().empty(), !errori) << f.Memo_Err.Lines.Text();
+  };
+  // Document 12 fails twice under two names, document 13 fails once.
+  documento(12, "AAAAA", true);
+  EXPECT_EQ(f.Memo_Err.Lines[1], "Il file IT12345670017_AAAAA.xml contiene errori e non va inviato: il Sistema di "
+                                 "Interscambio lo scarterebbe. Corretti i dati, \"Crea doc. Xml\" scrive il file "
+                                 "giusto ed elimina questo.");
+  documento(12, "BBBBB", true);
+  documento(13, "CCCCC", true);
+  // Document 14 writes a good file under document 12's first name: it is 14's now.
+  documento(14, "AAAAA", false);
+  // Document 12's good file: its own failed file goes, 13's and 14's stay.
+  documento(12, "DDDDD", false);
+  EXPECT_EQ(file(), (std::vector<std::string>{"IT12345670017_AAAAA.xml", "IT12345670017_CCCCC.xml",
+                                               "IT12345670017_DDDDD.xml"}));
+  const auto pagina = f.Memo_Err.Lines.ToVector();
+  EXPECT_EQ(std::count(pagina.begin(), pagina.end(),
+                       "Eliminato il file con errori IT12345670017_BBBBB.xml creato prima per questo documento"),
+            1);
+  EXPECT_EQ(pagina.back(), "Nessun errore riscontrato nella creazione del formato elettronico del documento");
+  // Document 13 fails again under its name: still noted; its good file under that same name
+  // replaces it, and nothing is left noted.
+  documento(13, "CCCCC", true);
+  documento(13, "CCCCC", false);
+  EXPECT_EQ(file().size(), 3u);
+  EXPECT_FALSE(FileExists(PercorsoXmlConErrori()));
+}
+
+// Killed at any file change of the failed try or of the good one after it, the next good run
+// still leaves the good file alone in the exchange folder and nothing noted.
+TEST_F(FatturaXmlTest, KilledAtAnyWriteTheNextGoodRunLeavesOnlyTheGoodFile) {
+  Riga("Consulenza", 1, 100, 22);
+  Totali();
+  const auto fallita = [&] {
+    f.Ed_Piva1.Text = "";
+    f.Ed_RagSoc2.Text = "";
+  };
+  const auto buona = [&] {
+    f.Ed_Piva1.Text = "12345670017";
+    f.Ed_RagSoc2.Text = "Città di Forlì & C.";
+  };
+  // A write killed half way leaves its aside copy ("<name>.xml.~<suffix>"), which is no e-invoice
+  // name: the e-invoices are the ".xml" files.
+  const auto soloBuono = [&](const std::string& quando) {
+    std::vector<std::string> nomi;
+    for (const TFileInfo& i : ListFolder(dir + "Pdf", "*.xml", lfFiles)) nomi.push_back(i.Name);
+    EXPECT_EQ(nomi, std::vector<std::string>{"IT12345670017_CGWC5.xml"}) << quando;
+    EXPECT_FALSE(FileExists(PercorsoXmlConErrori())) << quando;
+  };
+  for (const bool uccisaLaBuona : {false, true}) {
+    int uccisi = 0;
+    for (int n = 1; n <= 200; ++n) {
+      const std::string quando = std::string(uccisaLaBuona ? "buona" : "fallita") + " uccisa alla scrittura " +
+                                 std::to_string(n);
+      for (const TFileInfo& i : ListFolder(dir + "Pdf", "*", lfFiles)) DeleteFile(dir + "Pdf/" + i.Name);
+      DeleteFile(PercorsoXmlConErrori());
+      if (uccisaLaBuona) {
+        fallita();
+        CreaDocumentoXml();
+        buona();
+      } else {
+        fallita();
+      }
+      const bool ucciso = qortest::UccidiAllaChiamata([] { CreaDocumentoXml(); return 0; }, n);
+      buona();
+      Crea();
+      ASSERT_TRUE(Errori().empty()) << quando;
+      soloBuono(quando);
+      if (!ucciso) break;
+      ++uccisi;
+    }
+    EXPECT_GE(uccisi, 3) << uccisaLaBuona;
+  }
+}
+
+// The notes may have been written by anyone: only an e-invoice file of the exchange folder, still
+// holding what was noted for this document, is ever removed.
+TEST_F(FatturaXmlTest, TheNotesOfFailedFilesAreReadAsHostileInput) {
+  Riga("Consulenza", 1, 100, 22);
+  Totali();
+  const auto crc = [](const std::string& t) { return std::to_string(crc32x::Crc32(0, t.data(), t.size())); };
+  const auto nota = [&](const std::string& documento, const std::string& nome, const std::string& testo) {
+    return documento + "\t" + nome + "\t" + std::to_string(testo.size()) + "\t" + crc(testo);
+  };
+  struct Caso {
+    const char* nome;      // as noted
+    const char* percorso;  // the file made, relative to dir; "" for none
+    const char* documento;
+    const char* annotato;  // what the note says the file holds
+    bool tolto;
+  };
+  const Caso casi[] = {
+      {"IT0_A.xml", "Pdf/IT0_A.xml", "FT15A0-12", "fallito", true},
+      {"IT0_B.xml", "Pdf/IT0_B.xml", "FT15A0-12", "altro contenuto", false},   // written again since
+      {"IT0_C.xml", "Pdf/IT0_C.xml", "FT15A0-13", "fallito", false},           // another document's
+      {"../fuori.xml", "fuori.xml", "FT15A0-12", "fallito", false},            // outside the folder
+      {"Pdf/../fuori2.xml", "fuori2.xml", "FT15A0-12", "fallito", false},
+      {"IT0_D.txt", "Pdf/IT0_D.txt", "FT15A0-12", "fallito", false},           // not an e-invoice
+      {"IT12345670017_CGWC5.xml", "", "FT15A0-12", "fallito", false},          // the good file itself
+      {"IT0_E.xml", "", "FT15A0-12", "fallito", false},                        // already gone
+  };
+  std::vector<std::string> righe = {"riga rotta", "FT15A0-12\tIT0_F.xml\tdieci\t1", "\tIT0_G.xml\t7\t1",
+                                    nota("FT15A0-12", "/tmp/assoluto.xml", "fallito")};
+  for (const Caso& c : casi) {
+    if (*c.percorso) WriteFileBytes(dir + c.percorso, "fallito");
+    righe.push_back(nota(c.documento, c.nome, c.annotato));
+  }
+  // A FIFO under a noted name would block a read for ever.
+  ASSERT_EQ(mkfifo((dir + "Pdf/IT0_H.xml").c_str(), 0600), 0);
+  righe.push_back(nota("FT15A0-12", "IT0_H.xml", ""));
+  WriteFileBytes(PercorsoXmlConErrori(), qortest::JoinLines(righe));
+  Crea();
+  ASSERT_TRUE(Errori().empty()) << f.Memo_Err.Lines.Text();
+  for (const Caso& c : casi)
+    if (*c.percorso) EXPECT_EQ(FileExists(dir + c.percorso), !c.tolto) << c.nome;
+  EXPECT_TRUE(FileExists(percorso));
+  EXPECT_TRUE(FileExists(dir + "Pdf/IT0_H.xml"));
+  // What is left noted: the other document's file only.
+  EXPECT_EQ(ReadFileBytes(PercorsoXmlConErrori()), nota("FT15A0-13", "IT0_C.xml", "fallito") + "\r\n");
+}
+
 // Kept last: every file the tests above wrote without error lines passes the controls of the
 // exchange system (Crea ran them on each; here they are run over all of them once more).
 TEST(ControlliSdI, EveryCleanFileTheSuiteWrotePasses) {
@@ -509,6 +675,21 @@ TEST(ControlliSdI, EveryCleanFileTheSuiteWrotePasses) {
   ASSERT_NE(p, std::string::npos);
   guasto.insert(p + 14, "9");
   EXPECT_FALSE(qortest::ControlliSdI(guasto).empty());
+  // "XXXXXXX" for a customer identified by an Italian VAT number: 00313.
+  bool provato = false;
+  for (const std::string& x : fatture) {
+    const size_t c = x.find("<CessionarioCommittente>"), fine = x.find("</CessionarioCommittente>");
+    const size_t it = x.find("<IdPaese>IT</IdPaese>", c);
+    if (c == std::string::npos || it > fine) continue;
+    std::string estero = x;
+    const size_t a = estero.find("<CodiceDestinatario>") + 20;
+    estero.replace(a, estero.find("</CodiceDestinatario>") - a, "XXXXXXX");
+    const auto e = qortest::ControlliSdI(estero);
+    EXPECT_TRUE(std::any_of(e.begin(), e.end(), [](const std::string& t) { return t.rfind("00313", 0) == 0; }));
+    provato = true;
+    break;
+  }
+  EXPECT_TRUE(provato);
 }
 
 }  // namespace

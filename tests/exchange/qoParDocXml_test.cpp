@@ -278,4 +278,64 @@ TEST_F(ParDocXmlTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
   EXPECT_EQ(ListFolder(dir + "Dati", "*").size(), 1u);  // nothing left aside
 }
 
+// A ".ddx" names the document and client it was kept for in lines 127 to 135, which earlier
+// readers skip as empty lines: the window reads back the same, the marker stays at line 217, and
+// what it was kept for comes back whole. A file of an earlier version, or with those lines
+// damaged, names nothing; its recipient's fields are read all the same.
+TEST_F(ParDocXmlTest, ADocumentsFileSaysWhatItWasKeptFor) {
+  TFormDocXml f;
+  f.Ed_CodUf1.Text = "UFABCD";
+  f.Cb_FormTr1.ItemIndex = 0;
+  f.Ed_IT6.Text = "FR";
+  f.CheckBox_Fis6.Checked = true;
+  f.Ed_TitOnor6.Text = "Dott.";
+  f.Ed_NumEori6.Text = "IT123456789012";
+  f.Ed_Causale.Text = "Ordine 5";
+  RecDatiDocXml d;
+  d.Documento = true;
+  d.Cliente = 37;
+  d.Impronta = "0123456789abcdef";
+  d.Proposti = {"M5UXCR1", 1, "IT", false, "", ""};
+  const std::string p = dir + "Dati/Doc.ddx";
+  ASSERT_TRUE(SalvaParametriXml(f, p, true, &d));
+  const std::vector<std::string> righe = SplitLines(ReadFileBytes(p));
+  ASSERT_GT(righe.size(), 217u);
+  EXPECT_EQ(righe[126], "DatiDocumentoXml");
+  EXPECT_EQ(righe[216], "ScNfilVx9Ukj");
+  for (size_t i = 135; i < 216; ++i) EXPECT_EQ(righe[i], "") << i + 1;
+  RecDatiDocXml letto;
+  ASSERT_TRUE(LeggiDatiDocXml(p, letto));
+  EXPECT_TRUE(letto.Documento);
+  EXPECT_EQ(letto.Cliente, 37);
+  EXPECT_EQ(letto.Impronta, d.Impronta);
+  EXPECT_EQ(letto.Proposti, d.Proposti);
+  EXPECT_EQ(letto.Salvati, ValoriDestinatario(f));
+  TFormDocXml g;
+  ASSERT_TRUE(CaricaParametriXml(g, p));
+  EXPECT_EQ(ValoriDestinatario(g), ValoriDestinatario(f));
+  EXPECT_EQ(std::string(g.Ed_Causale.Text), "Ordine 5");
+  EXPECT_TRUE(Messaggi().empty());
+
+  std::vector<std::string> guasto = righe;
+  guasto[127] = "x";
+  WriteFileBytes(dir + "Dati/Guasto.ddx", qortest::JoinLines(guasto));
+  const struct {
+    const char* nome;
+    std::string percorso;
+  } senza[] = {
+      {"di una versione precedente", kDati + "FT15A2-37.ddx"},
+      {"con il cliente guasto", dir + "Dati/Guasto.ddx"},
+  };
+  for (const auto& c : senza) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_TRUE(LeggiDatiDocXml(c.percorso, letto));
+    EXPECT_FALSE(letto.Documento);
+    TFormDocXml h;
+    CaricaParametriXml(h, c.percorso);
+    EXPECT_EQ(letto.Salvati, ValoriDestinatario(h));
+  }
+  EXPECT_FALSE(LeggiDatiDocXml(dir + "Dati/Manca.ddx", letto));
+}
+
+
 }  // namespace

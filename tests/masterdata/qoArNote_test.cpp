@@ -6,7 +6,7 @@
 #include "masterdata/qoArNoteForm.h"
 #include "platform/os/QorFile.h"
 #include "support/InterruzioneCorrente.h"
-#include "support/Processi.h"
+#include "support/DiscoPieno.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -125,23 +125,17 @@ TEST_F(ArNoteTest, AFullDiskKeepsTheOldNotesAndNamesTheFile) {
   const Righe vecchie{"uno", "due"}, nuove{"UNO", "DUE", "TRE", std::string(90, 'q')};
   std::string s;
   ASSERT_TRUE(SalvaNoteElemento(&a, 2, vecchie, s));
-  int rifiutati = 0;
-  for (int64_t limite = 0; limite <= 2048; limite += 64) {
-    SCOPED_TRACE(limite);
-    std::fflush(nullptr);
-    const int esito = qortest::EsitoInFiglio([&] {
-      qortest::LimitaDimensioneFile(limite);
-      ModalDriver::Reset();
-      std::string t;
-      if (SalvaNoteElemento(&a, 2, nuove, t)) return 0;
-      return Mostrato("Impossibile salvare le note nel file \"" + PercorsoNoteTesto(&a) + "\"") ? 1 : 2;
-    });
-    ASSERT_TRUE(esito == 0 || esito == 1) << "2: a failed save not told";
-    rifiutati += esito;
-    RecuperaRegistrazioniInterrotte();
-    EXPECT_EQ(LeggiRigheNote(&a, 2), esito == 0 ? nuove : vecchie);
-    if (esito == 0) ASSERT_TRUE(SalvaNoteElemento(&a, 2, vecchie, s));
-  }
+  const int rifiutati = qortest::PerOgniDiscoPieno(
+      0, 2048, 64,
+      [&] {
+        std::string t;
+        if (SalvaNoteElemento(&a, 2, nuove, t)) return 0;
+        return Mostrato("Impossibile salvare le note nel file \"" + PercorsoNoteTesto(&a) + "\"") ? 1 : 2;
+      },
+      [&](bool salvato) {
+        EXPECT_EQ(LeggiRigheNote(&a, 2), salvato ? nuove : vecchie);
+        if (salvato) ASSERT_TRUE(SalvaNoteElemento(&a, 2, vecchie, s));
+      });
   EXPECT_GT(rifiutati, 2);
 }
 

@@ -75,7 +75,11 @@ TEST_F(ControlliTest, FiscalChecksByField) {
   };
   const Caso casi[] = {
       {true, false, "01234560017", "01234560017", ""},
-      {true, false, "01234560018", "01234560018", "Partita IVA errata"},
+      // A refused number says what is wrong with it.
+      {true, false, "01234560018", "01234560018", "Partita IVA errata: l'ultima cifra (di controllo) non corrisponde alle altre"},
+      {true, false, "0123456001", "0123456001", "Partita IVA errata: deve avere 11 cifre, ne ha 10"},
+      {true, false, "0123456001A", "0123456001A", "Partita IVA errata: deve avere solo cifre"},
+      {true, false, "12345671015", "12345671015", "Partita IVA errata: il codice dell'ufficio (cifre 8-10, 101) non esiste"},
       {true, false, "0123456 0017", "0123456 0017", ""},  // blanks are not counted
       {false, true, "RSSMRA80A01H501U", "RSSMRA80A01H501U", ""},
       {false, true, "rssmra80a01h501u", "RSSMRA80A01H501U", ""},
@@ -122,9 +126,12 @@ TEST_F(ControlliTest, CurrentCellIsCleanedCheckedAndTheCursorAdvancesOnlyWhenAll
   ModalDriver::Reset();
   Digita(f, kPiva, "01234560018");
   ControlliCampo::ControllaCampoCorrente(f, true, true);
-  EXPECT_EQ(Errori("Partita IVA errata"), 1);
+  EXPECT_EQ(Errori("Partita IVA errata: l'ultima cifra (di controllo) non corrisponde alle altre"), 1);
   EXPECT_EQ(f.StringGridk2.Row, f.RigaCampo(kPiva));
   EXPECT_EQ(Valore(f, kPiva), "01234560018");
+  // The keyboard is back in the refused value's cell, whatever the message box left focused.
+  EXPECT_EQ(f.ActiveControl, &f.StringGridk2);
+  EXPECT_EQ(f.StringGridk2.Col, 2);
   Digita(f, kCodFisc, "rssmra80a01h501u");
   ControlliCampo::ControllaCampoCorrente(f, true, true);
   EXPECT_EQ(Valore(f, kCodFisc), "RSSMRA80A01H501U");
@@ -142,7 +149,7 @@ TEST_F(ControlliTest, CurrentCellIsCleanedCheckedAndTheCursorAdvancesOnlyWhenAll
   EXPECT_EQ(g.CampoPiva, -1);
   Digita(g, kPiva, "01234560018");
   ControlliCampo::ControllaCampoCorrente(g, true, true);
-  EXPECT_EQ(Errori("Partita IVA errata"), 1);
+  EXPECT_EQ(ModalDriver::ShownOf("TFormDomand").size(), 1u);
 }
 
 TEST_F(ControlliTest, OneFieldForBothFiscalChecks) {

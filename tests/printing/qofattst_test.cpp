@@ -24,6 +24,7 @@
 #include "platform/ui/Forms.h"
 #include "printing/qomodpdpStampa.h"
 #include "common/qoRegistraz.h"
+#include "support/Postazioni.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
@@ -198,37 +199,26 @@ TEST_F(FattStTest, ACashCardOpenOnAnotherStationIsWaitedForBeforeThePosting) {
   Cartelle.CartellaPrimaNota = dati;
   for (const bool riprova : {true, false}) {
     SCOPED_TRACE(riprova ? "retried" : "given up");
-    ::Rete.MultiUtenteOk = true;
-    ::Rete.NumeroPostazioni = 3;
-    ::Rete.NumPostazione = 3;
-    ::Rete.PrimaPostazioneOk = false;
-    ASSERT_TRUE(CreaRecMultiUt());
-    AzzeraFileBloccati();
+    ASSERT_TRUE(qortest::ApriRete(3));
     const std::string aperta = dati + "aperta", attende = dati + "attende";
     DeleteFile(aperta);
     DeleteFile(attende);
-    auto aspetta = [](const std::string& file) {
-      for (int i = 0; i < 10000 && !FileExists(file); ++i) usleep(1000);
-      return FileExists(file);
-    };
     int g = 0, m = 0, a = 0;
     LeggiDataRegistrazione(documenti[7], g, m, a);
-    const pid_t finestra = qortest::AvviaFiglio([&] {
-      ::Rete.NumPostazione = 1;
+    const pid_t finestra = qortest::AvviaPostazione(1, [&] {
       bool salvata = false;
       {
         TBlocchiSchede scheda;
         if (!scheda.PrendiConto(4, m, a)) return 2;
-        qortest::WriteFileBytes(aperta, "x");
-        aspetta(attende);  // the other station is at the card
+        qortest::Segnala(aperta);
+        qortest::AttendiSegnale(attende);  // the other station is at the card
         TRegistrazione reg("Salvataggio della scheda");
         salvata = reg.Attiva() && reg.Conferma();
       }
       return salvata ? 0 : 1;
     });
-    const pid_t stampa = qortest::AvviaFiglio([&, this] {
-      ::Rete.NumPostazione = 2;
-      if (!aspetta(aperta)) return 2;
+    const pid_t stampa = qortest::AvviaPostazione(2, [&, this] {
+      if (!qortest::AttendiSegnale(aperta)) return 2;
       ModalDriver::Reset();
       bool fuori = true;  // every busy question came with the posting lock free
       qortest::RispondiOccupato(attende, riprova, fuori);
@@ -247,7 +237,7 @@ TEST_F(FattStTest, ACashCardOpenOnAnotherStationIsWaitedForBeforeThePosting) {
     const std::vector<int> esiti = qortest::EsitiEntro({finestra, stampa}, 30000);
     EXPECT_EQ(esiti[0], 0) << "the card window's save";
     EXPECT_EQ(esiti[1], riprova ? 0 : 1) << "the print";
-    ::Rete.MultiUtenteOk = false;
+    qortest::ChiudiRete();
   }
 }
 
@@ -255,12 +245,7 @@ TEST_F(FattStTest, ACashCardOpenOnAnotherStationIsWaitedForBeforeThePosting) {
 // posting lock names another client), here held by this station's own window, is not waited for: the posting is undone whole, no bit is set, the document is still
 // printed and the user is told.
 TEST_F(FattStTest, AFileFoundBusyInsideThePostingUndoesItWhole) {
-  ::Rete.MultiUtenteOk = true;
-  ::Rete.NumeroPostazioni = 3;
-  ::Rete.NumPostazione = 2;
-  ::Rete.PrimaPostazioneOk = false;
-  ASSERT_TRUE(CreaRecMultiUt());
-  AzzeraFileBloccati();
+  ASSERT_TRUE(qortest::ApriRete(2));
   const std::string registro = dati + "ALTRO.DAT";
   ASSERT_TRUE(BloccaFileArchivio(registro, "Scadenze"));
   PassiStampaDoc.RegistraScadenze = [&](double, const std::string&, const std::string&, int32_t) {
@@ -270,7 +255,7 @@ TEST_F(FattStTest, AFileFoundBusyInsideThePostingUndoesItWhole) {
   };
   StampaRegistraDocumenti("m.Pdp", true, false);
   SbloccaFileArchivio(registro);
-  ::Rete.MultiUtenteOk = false;
+  qortest::ChiudiRete();
   EXPECT_EQ(chiamate, (std::vector<std::string>{"mag4", "ec", "sca", "pn04", "pn05", "pn06", "stampa m.Pdp", "salva"}));
   EXPECT_EQ(documenti[7].Aggiornamenti, 0);
   EXPECT_EQ(documenti[7].SegniUscita, 1);

@@ -52,6 +52,13 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
 #include "cashjournal/qoTabInPForm.h"
+#include "cashjournal/qpscheda.h"
+#include "cashjournal/qpschedaForm.h"
+#include "archive/qoParUltContab.h"
+#include "archive/qoglPnot.h"
+#include "common/qolibTxt.h"
+#include "transfers/qoTrasfD.h"
+#include "transfers/qoTrasfDForm.h"
 #include "common/HelpHtmlForm.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
@@ -68,6 +75,7 @@
 #include "common/qoCartProg.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
+#include "masterdata/qoinseriCtrl.h"
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/ComCtrls.h"
@@ -147,6 +155,57 @@ void GuardaGuida(const std::string& pagina) {
              "la guida mostra " + visto + " invece di " + pagina);
     f.ModalResult = mrCancel;
   };
+}
+
+// A bare X server has no window manager to give a window the focus, and a loaded machine may not
+// have mapped it yet: the focus is asked for as a click would, and waited for.
+void DaiFuoco(TForm& f, TWinControl& c) {
+  if (QWidget* finestra = qtb::WindowOf(f)) {
+    finestra->raise();
+    finestra->activateWindow();
+  }
+  for (int i = 0; i < 500 && QApplication::focusWidget() == nullptr; ++i) {
+    if (QWidget* w = qtb::WidgetOf(c)) w->setFocus();
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+}
+
+// Waits a little for Qt to hand the keyboard on (a window activated, a dialog gone).
+QWidget* FuocoDopo() {
+  for (int i = 0; i < 100 && QApplication::focusWidget() == nullptr; ++i)
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  QApplication::processEvents();
+  return QApplication::focusWidget();
+}
+
+// What the keyboard sends, each key to the widget that has the focus when it comes (a grid
+// cell's editor opens at the first character); "\r" is Enter. False when no widget had it.
+bool Digita(const std::string& testo) {
+  for (char ch : testo) {
+    const Qt::Key tasto = ch == '\r'              ? Qt::Key_Return
+                          : ch >= 'a' && ch <= 'z' ? static_cast<Qt::Key>(Qt::Key_A + (ch - 'a'))
+                          : ch >= 'A' && ch <= 'Z' ? static_cast<Qt::Key>(Qt::Key_A + (ch - 'A'))
+                                                   : static_cast<Qt::Key>(static_cast<unsigned char>(ch));
+    const QString t = QString::fromLatin1(&ch, 1);
+    QWidget* w = QApplication::focusWidget();
+    if (!w) return false;
+    QKeyEvent giu(QEvent::KeyPress, tasto, Qt::NoModifier, t);
+    QApplication::sendEvent(w, &giu);
+    QApplication::processEvents();
+    if (QWidget* v = QApplication::focusWidget()) {
+      QKeyEvent su(QEvent::KeyRelease, tasto, Qt::NoModifier, t);
+      QApplication::sendEvent(v, &su);
+    }
+    QApplication::processEvents();
+  }
+  return true;
+}
+
+// The focused widget is the control's, or inside it (a grid cell's editor).
+bool HaFuoco(TWinControl& c) {
+  QWidget* w = QApplication::focusWidget();
+  QWidget* mio = qtb::WidgetOf(c);
+  return w && mio && (w == mio || mio->isAncestorOf(w));
 }
 
 void CopiaCartella(const std::string& da, const std::string& a) {
@@ -381,6 +440,150 @@ int main(int argc, char** argv) {
   ApriProduzione(ArchArticoli, false, false);
   Verifica(fase == 2, "la finestra non è stata vista due volte");
 
+  for (auto [a, tipo] : {std::pair{&ArchFornitori, AFornitori7}, std::pair{&ArchPersonale, APersonale78}}) {
+    *a = new RecArchivio;
+    (*a)->TipoArc7 = tipo;
+  }
+
+  // The month's cash card, empty on the first day: it opens in the day of row 1, and a movement
+  // typed in the card's order (day, code, Enter past the annotation, amount) lands in its cells,
+  // the cursor then on the next row's day; " Ok " saves it with no message.
+  g_passo = "cassa";
+  {
+    UltPnot.PnotNumeroConto = "01";
+    UltPnot.PnotDescrConto = "Cassa";
+    ImpostaTipoContoAttivo('C');
+    PrimaNota.MeseAttivo = DataOggi.MeseOggi;
+    PrimaNota.AnnoAttivo = DataOggi.AnnoOggi;
+    g_azioni["TFormScheda"] = [](TForm& f) {
+      auto& s = dynamic_cast<TFormScheda&>(f);
+      TStringGrid& g = s.JvSg;
+      Verifica(g.Row == 1 && g.Col == csGiorno, "la scheda vuota non si apre nel giorno della prima riga (" +
+                                                   std::to_string(g.Col) + ", " + std::to_string(g.Row) + ")");
+      DaiFuoco(f, g);
+      Verifica(Digita("5\r+1\r\r20\r"), "nessun campo ha il fuoco");
+      Verifica(g.Cells(csGiorno, 1) == "05" && std::string(g.Cells(csCodice, 1)).rfind("E0001", 0) == 0 &&
+                   !TestoVuoto(g.Cells(csEntrate, 1)),
+               "il movimento non è nelle sue celle: \"" + std::string(g.Cells(csGiorno, 1)) + "\" \"" +
+                   std::string(g.Cells(csCodice, 1)) + "\" \"" + std::string(g.Cells(csEntrate, 1)) + "\"");
+      Verifica(g.Row == 2 && g.Col == csGiorno, "dopo l'importo il cursore non è nel giorno della riga seguente");
+      guarda::SalvaImmagine(f, "primo_cassa_movimento.png");
+      s.ToolButton_Ok.Click();
+    };
+    g_azioni["TFormDomand"] = [](TForm& f) {
+      Verifica(false, "messaggio \"" + dynamic_cast<TFormDomand&>(f).Label1.Caption + "\"");
+      f.ModalResult = mrCancel;
+    };
+    ApriSchedaMensile();
+    Verifica(FileExists(PercorsoScheda(DataOggi.MeseOggi, DataOggi.AnnoOggi)), "la scheda non è salvata");
+  }
+
+  // A VAT code chosen by keyboard: "minima" typed in "Cerca ..." leaves one row, Enter chooses it.
+  g_passo = "tabella_cerca";
+  g_azioni["TFormTabell"] = [](TForm& f) {
+    auto& t = dynamic_cast<TFormTabell&>(f);
+    Verifica(t.ActiveControl == &t.Edit_Filtro, "il cursore non è in \"Cerca ...\"");
+    DaiFuoco(f, t.Edit_Filtro);
+    Verifica(Digita("minima\r"), "nessun campo ha il fuoco");
+    if (t.ModalResult == mrNone) {
+      Verifica(false, "Invio non ha scelto la riga");
+      t.BitBtn_Annulla.Click();
+    }
+  };
+  {
+    const std::string scelto = ScegliCodiceIva("");
+    Verifica(TogliSpazi(scelto) == "4", "scelto \"" + scelto + "\" invece di 4");
+  }
+
+  // A refused VAT number in "Inserisci Cliente": after the message the keyboard is back in its
+  // cell, and the right number typed there is taken.
+  g_passo = "cliente_piva";
+  {
+    CreaFinestraElemento();
+    TFormInser& f = *FormInser;
+    // The VAT number checked, as a firm that keeps Italian clients sets it, by the field checks
+    // the program's start registers.
+    RegistraControlliCampo();
+    ArchClienti->DAT.ControllarePivaOk = true;
+    f.ArchivioCorrente = ArchClienti;
+    f.ModoInserisci = true;
+    f.CostruisciPagine();
+    f.PreparaFinestraElemento(false, true);
+    f.CaricaCampiGriglie();
+    f.ApplicaPreimpostati(false);
+    int rigaPiva = -1;
+    for (int r = 0; r < f.StringGridk2.RowCount && rigaPiva < 0; ++r)
+      for (int c = 0; c < 2; ++c)
+        if (f.StringGridk2.Cells(c, r) == "Partita IVA") rigaPiva = r;
+    std::vector<std::string> messaggi;
+    g_azioni["TFormDomand"] = [&messaggi](TForm& d) {
+      messaggi.push_back(dynamic_cast<TFormDomand&>(d).Label1.Caption);
+      d.ModalResult = mrCancel;
+    };
+    g_azioni["TFormInser"] = [&](TForm&) {
+      Verifica(rigaPiva >= 0, "manca il campo Partita IVA");
+      if (rigaPiva < 0) {
+        f.ModalResult = mrCancel;
+        return;
+      }
+      TStringGrid& g = f.StringGridk2;
+      g.Row = rigaPiva;
+      g.Col = 2;
+      DaiFuoco(f, g);
+      Digita("12345678901\r");
+      Verifica(messaggi.size() == 1 && messaggi[0].find("Partita IVA errata: ") != std::string::npos,
+               "nessun messaggio che dica perché la partita IVA è errata");
+      FuocoDopo();
+      Verifica(HaFuoco(g) && g.Row == rigaPiva, "dopo l'errore la tastiera non è nella Partita IVA");
+      guarda::SalvaImmagine(f, "primo_cliente_piva_corretta.png");
+      if (HaFuoco(g)) {
+        Digita("12345670017\r");
+        Verifica(messaggi.size() == 1, "la partita IVA corretta è rifiutata");
+        Verifica(TogliSpazi(g.Cells(2, rigaPiva)) == "12345670017", "la partita IVA corretta non è nel suo campo: \"" +
+                                                                        std::string(g.Cells(2, rigaPiva)) + "\"");
+      }
+      f.Modificato = false;
+      f.ModalResult = mrCancel;
+    };
+    f.ShowModal();
+    LiberaFinestraElemento();
+  }
+
+  // A window that opens "Trasferimento" gets the keyboard back when it closes: what is typed next
+  // reaches it.
+  g_passo = "trasferimento";
+  {
+    TForm principale("TFormPrincipaleProva");
+    principale.Caption = "Qorvane";
+    principale.SetBounds(40, 40, 420, 160);
+    TEdit campo{&principale};
+    campo.SetBounds(20, 20, 200, 24);
+    g_azioni["TFormPrincipaleProva"] = [](TForm&) {};
+    TForm* prima = Application->MainForm;
+    Application->MainForm = &principale;
+    principale.Show();
+    DaiFuoco(principale, campo);
+    bool vista = false;
+    g_azioni["TFormTrasfD"] = [&vista](TForm& f) {
+      vista = true;
+      dynamic_cast<TFormTrasfD&>(f).BitBtn2.Click();
+    };
+    g_azioni["TFormDomand"] = [](TForm& f) {
+      Verifica(false, "messaggio \"" + dynamic_cast<TFormDomand&>(f).Label1.Caption + "\"");
+      f.ModalResult = mrCancel;
+    };
+    ApriTrasferimento(0);
+    Verifica(vista, "\"Trasferimento\" non si è aperto");
+    FuocoDopo();
+    Verifica(HaFuoco(campo), "chiuso \"Trasferimento\", nessuna finestra ha la tastiera");
+    if (HaFuoco(campo)) {
+      Digita("abc");
+      Verifica(std::string(campo.Text) == "abc", "i tasti non arrivano alla finestra: \"" + std::string(campo.Text) + "\"");
+    }
+    principale.Hide();
+    Application->MainForm = prima;
+  }
+
   // The first e-invoice: a client with a VAT number, an invoice of two lines saved and printed as
   // the invoice window does on "Stampa"; "Fattura PA" in the print window opens the e-invoice
   // window. The first "Crea doc. Xml" of a new installation, with no transmitter or supplier yet,
@@ -388,10 +591,6 @@ int main(int argc, char** argv) {
   // "Parametri", the next "Crea doc. Xml" writes a file the exchange system takes.
   g_passo = "fattura";
   {
-    for (auto [a, tipo] : {std::pair{&ArchFornitori, AFornitori7}, std::pair{&ArchPersonale, APersonale78}}) {
-      *a = new RecArchivio;
-      (*a)->TipoArc7 = tipo;
-    }
     std::string t;
     CreaRigaVuota(t, false);
     for (const auto& [campo, valore] :
@@ -459,6 +658,8 @@ int main(int argc, char** argv) {
                  "gli errori non dicono dove si indicano i dati del Mittente:\n" + errori);
         Verifica(errori.find("Modalità di Pagamento") != std::string::npos,
                  "gli errori non chiedono la modalità di pagamento della scadenza:\n" + errori);
+        Verifica(errori.find("contiene errori e non va inviato") != std::string::npos,
+                 "la pagina degli errori non dice di non inviare il file:\n" + errori);
         // As the error line says: the row of "Dati Pagamenti", the mode in its list, then "»".
         d.PageControl1.ActivePage = &d.TabTestata;
         d.ScrollBox_T.ScrollTo(0, d.Panel_Pagamenti.Top - 200);
@@ -492,6 +693,9 @@ int main(int argc, char** argv) {
         Verifica(NumErroriXml() == 0, "errori dopo i dati del Mittente:\n" + errori);
         const std::string percorso = NomeFileXml(d);
         Verifica(FileExists(percorso), "file non scritto: " + percorso);
+        // The first try's file, written with errors under another name, is gone with the good one.
+        for (const TFileInfo& i : ListFolder(ExtractFilePath(percorso), "*.xml", lfFiles))
+          Verifica(i.Name == ExtractFileName(percorso), "file con errori rimasto nella cartella: " + i.Name);
         std::ifstream file(percorso, std::ios::binary);
         scritto.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         g_passo = "fattura_esportata";

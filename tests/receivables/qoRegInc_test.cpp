@@ -32,6 +32,7 @@
 #include "support/DocumentoProva.h"
 #include "support/Finestre.h"
 #include "support/InterruzioneCorrente.h"
+#include "support/Postazioni.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 
@@ -538,16 +539,11 @@ TEST_F(RegIncCadutaTest, TwoStationsCollectingOneInvoicePostItOnce) {
     SCOPED_TRACE(ritardo);
     TearDown();
     SetUp();
-    ::Rete.MultiUtenteOk = true;
-    ::Rete.NumeroPostazioni = 3;
-    ::Rete.PrimaPostazioneOk = false;
-    ASSERT_TRUE(CreaRecMultiUt());
-    AzzeraFileBloccati();
+    ASSERT_TRUE(qortest::ApriRete());
     Prepara();
     r.TestataMostrata = {true, 0, 0, 0, 0, 0};  // what both windows showed: nothing collected yet
     auto stazione = [&](int postazione, int attesa) {
-      return qortest::AvviaFiglio([=, this]() mutable {
-        ::Rete.NumPostazione = postazione;
+      return qortest::AvviaPostazione(postazione, [=, this]() mutable {
         ModalDriver::Reset();
         qortest::RispondiBottone(1, -1);
         if (attesa > 0) usleep(static_cast<useconds_t>(attesa) * 1000);
@@ -562,19 +558,14 @@ TEST_F(RegIncCadutaTest, TwoStationsCollectingOneInvoicePostItOnce) {
     EXPECT_EQ(ea + eb, 1) << "exactly one station refused: " << ea << " " << eb;
     rifiuti += ea + eb;
     ++giri;
-    ::Rete.MultiUtenteOk = false;
+    qortest::ChiudiRete();
     EXPECT_TRUE(Leggi() == (Somme{1000, 1000, 1000}));
   }
   EXPECT_EQ(rifiuti, giri);
 }
 
 TEST_F(RegIncTest, TwoStationsPostingOnOneDataFolderLoseNothing) {
-  ::Rete.MultiUtenteOk = true;
-  ::Rete.NumeroPostazioni = 3;
-  ::Rete.NumPostazione = 3;
-  ::Rete.PrimaPostazioneOk = false;
-  ASSERT_TRUE(CreaRecMultiUt());
-  AzzeraFileBloccati();
+  ASSERT_TRUE(qortest::ApriRete(3));
   constexpr int kPerStazione = 8;
   for (int i = 1; i <= 2 * kPerStazione; ++i) Fattura(i, 100);
   r.Edit2 = r.Edit2_pn1 = "100,00";
@@ -589,8 +580,7 @@ TEST_F(RegIncTest, TwoStationsPostingOnOneDataFolderLoseNothing) {
   ASSERT_EQ(Estratto().size(), 1u);
   r.Edit2 = "100,00";
   auto stazione = [&](int postazione, int primo) {
-    return qortest::AvviaFiglio([=, this]() mutable {
-      ::Rete.NumPostazione = postazione;
+    return qortest::AvviaPostazione(postazione, [=, this]() mutable {
       // A busy lock is asked about after a few tries: the user here always retries.
       ModalDriver::Reset();
       qortest::RispondiBottone(1, -1);
@@ -658,12 +648,7 @@ TEST_F(RegIncCadutaTest, AFileHeldOpenOnAnotherStationIsWaitedForOutsideThePosti
     SCOPED_TRACE(c.nome);
     TearDown();
     SetUp();
-    ::Rete.MultiUtenteOk = true;
-    ::Rete.NumeroPostazioni = 3;
-    ::Rete.NumPostazione = 3;
-    ::Rete.PrimaPostazioneOk = false;
-    ASSERT_TRUE(CreaRecMultiUt());
-    AzzeraFileBloccati();
+    ASSERT_TRUE(qortest::ApriRete(3));
     Prepara([&](RecTestataDoc& t) { t.ImportoRitenuta = c.registro ? 200 : 0; });
     if (c.registro) {
       ParametriDocumento.GestisciRitenuta = ParametriDocumento.GestisciScadRitenuta = true;
@@ -674,15 +659,10 @@ TEST_F(RegIncCadutaTest, AFileHeldOpenOnAnotherStationIsWaitedForOutsideThePosti
                                                                Testata(7).CodiceDestinatario);
     const std::string etichetta = c.registro ? "Scadenze" : "Estratti Conto";
     const std::string aperta = dati + "aperta", attende = dati + "attende";
-    auto aspetta = [](const std::string& file) {
-      for (int i = 0; i < 10000 && !FileExists(file); ++i) usleep(1000);
-      return FileExists(file);
-    };
-    const pid_t finestra = qortest::AvviaFiglio([&] {
-      ::Rete.NumPostazione = 1;
+    const pid_t finestra = qortest::AvviaPostazione(1, [&] {
       if (!BloccaFileArchivio(nome, etichetta)) return 2;
-      qortest::WriteFileBytes(aperta, "x");
-      aspetta(attende);  // the other station is at the file
+      qortest::Segnala(aperta);
+      qortest::AttendiSegnale(attende);  // the other station is at the file
       bool salvata = false;
       {
         TRegistrazione reg("Salvataggio della finestra");
@@ -691,9 +671,8 @@ TEST_F(RegIncCadutaTest, AFileHeldOpenOnAnotherStationIsWaitedForOutsideThePosti
       SbloccaFileArchivio(nome);
       return salvata ? 0 : 1;
     });
-    const pid_t incasso = qortest::AvviaFiglio([&, this] {
-      ::Rete.NumPostazione = 2;
-      if (!aspetta(aperta)) return 2;
+    const pid_t incasso = qortest::AvviaPostazione(2, [&, this] {
+      if (!qortest::AttendiSegnale(aperta)) return 2;
       ModalDriver::Reset();
       bool fuori = true;  // every busy question came with the posting lock free
       qortest::RispondiOccupato(attende, c.riprova, fuori);
@@ -709,7 +688,7 @@ TEST_F(RegIncCadutaTest, AFileHeldOpenOnAnotherStationIsWaitedForOutsideThePosti
     const std::vector<int> esiti = qortest::EsitiEntro({finestra, incasso}, 30000);
     EXPECT_EQ(esiti[0], 0) << "the window's save";
     EXPECT_EQ(esiti[1], c.riprova ? 0 : 1) << "the collection";
-    ::Rete.MultiUtenteOk = false;
+    qortest::ChiudiRete();
     EXPECT_TRUE(Leggi() == (c.riprova ? Somme{1000, 1000, 1000} : Somme{}));
     ScadenzarioAttivo.CodiceScadenzario = "0004";
     ASSERT_TRUE(CaricaScadenze());

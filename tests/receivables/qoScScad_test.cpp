@@ -283,7 +283,8 @@ TEST_F(ScScadTest, TheLastUsedRegisterAndTheCardsColumnsAreKeptBetweenRuns) {
   bool colonne = true;
   qortest::Script<TFormScScad>([](TFormScScad& f) {
     EXPECT_EQ(f.ComboBox1.Text, "Fornitori") << "the choice starts from the last-used register";
-    f.BitBtn1.Click();
+    // Enter on the register confirms it, as the button does.
+    f.ComboBox1.KeyDown(VK_RETURN);
   });
   qortest::Script<TFormScaden>([&colonne](TFormScaden& f) {
     colonne = f.CheckBox_col.Checked;

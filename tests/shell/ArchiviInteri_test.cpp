@@ -245,28 +245,27 @@ class ArchiviInteriTest : public qortest::ArchiviTest {
     ASSERT_EQ(qortest::EsitoInFiglio([&] { return op.esegui() ? 0 : 1; }), 0);
     const Files dopo = Fotografia(dati);
     Ripristina(dir, inizio);
-    const int rifiutati = qortest::ProvaDiscoPieno(
+    bool fatto = false;
+    const int rifiutati = qortest::PerOgniDiscoPieno(
+        0, 1280, 128,
         [&] {
-          ModalDriver::Reset();
           if (op.esegui()) return 0;
           // Refused: the user must have been told, by an error or by the posting's undo.
           return qortest::Domande().empty() ? 2 : 1;
         },
-        [&](int esito, int64_t) {
-          ASSERT_TRUE(esito == 0 || esito == 1) << "esito " << esito << (esito == 2 ? ": refused without a word" : "");
+        [&](bool salvato) {
+          fatto = fatto || salvato;
+          // A new process reads the data folder back.
           const int controllo = qortest::EsitoInFiglio([&] {
-            ModalDriver::Reset();
-            RecuperaRegistrazioniInterrotte();
             if (GiornaliLasciati(dati)) return int{kGiornale};
-            const Files ora = Fotografia(dati);
-            if (ora != (esito == 0 ? dopo : prima)) return int{kMisto};
-            return op.letto(esito == 0) ? 0 : int{kLetturaErrata};
+            if (Fotografia(dati) != (salvato ? dopo : prima)) return int{kMisto};
+            return op.letto(salvato) ? 0 : int{kLetturaErrata};
           });
           EXPECT_EQ(controllo, 0);
           Ripristina(dir, inizio);
-        },
-        passo);
+        });
     EXPECT_GT(rifiutati, 0);
+    EXPECT_TRUE(fatto);
     std::printf("[ full disk ] %s: %d runs refused\n", op.nome.c_str(), rifiutati);
   }
 

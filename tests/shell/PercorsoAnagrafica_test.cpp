@@ -140,7 +140,7 @@ TEST_F(PercorsoAnagraficaTest, NewClientWithFiscalChecksThenItsAddressChangedThr
     campoIndirizzo = f.CampoRiga(rigaIndirizzo);
     Scrivi(f, rigaIndirizzo, kIndirizzo);
     ScriviCampo(f, 9, kPivaErrata);
-    EXPECT_EQ(Errori("Partita IVA errata"), 1);
+    EXPECT_EQ(Errori("Partita IVA errata: l'ultima cifra (di controllo) non corrisponde alle altre"), 1);
     ScriviCampo(f, 10, kCodFiscErrato);
     EXPECT_EQ(Errori("Codice Fiscale errato"), 1);
     const size_t errori = ModalDriver::ShownOf("TFormDomand").size();
@@ -191,7 +191,7 @@ TEST_F(PercorsoAnagraficaTest, NewClientWithFiscalChecksThenItsAddressChangedThr
   // Nothing was said but the two refusals.
   std::vector<std::string> domande;
   for (const auto& r : ModalDriver::ShownOf("TFormDomand")) domande.push_back(r.Text);
-  EXPECT_EQ(domande, (std::vector<std::string>{"Errore: Partita IVA errata", "Errore: Codice Fiscale errato"}));
+  EXPECT_EQ(domande, (std::vector<std::string>{"Errore: Partita IVA errata: l'ultima cifra (di controllo) non corrisponde alle altre", "Errore: Codice Fiscale errato"}));
 
   // The record file, read afresh: one live record, the client with its new address and the
   // corrected codes.

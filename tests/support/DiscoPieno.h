@@ -1,18 +1,16 @@
 #pragma once
-// A disk that fills up at each size in turn, for the tests of operations that must stay whole or
-// absent when a write fails.
+// A disk that fills at each size in turn: the loop every save's full-disk test runs.
 #include <cstdint>
 #include <functional>
 
 namespace qortest {
 
-// Runs corpo in a child whose files may not grow past limite bytes (LimitaDimensioneFile), for
-// limite = 0, passo, 2·passo, ... in turn, so that a write of a clean run after another is the
-// first one that fails; after each run, dopo(esito, limite) checks the outcome in this process
-// (esito as EsitoFiglio gives it). The loop ends with the first run that ends with 0 (the
-// operation was done) and fails the test when none does up to massimo. Gives the number of runs
-// that did not end with 0.
-int ProvaDiscoPieno(const std::function<int()>& corpo, const std::function<void(int esito, int64_t limite)>& dopo,
-                    int64_t passo, int64_t massimo = 1 << 20);
+// For each size from `da` to `fino` by `passo`: `salva` runs in a child process whose files may not
+// grow past that size (the write that would fails, as on a full disk) and returns 0 when it saved,
+// 1 when it refused and told the user; then this process runs the next start's undo and
+// `verifica(salvato)` checks the files. Any other result (a failure not told) fails the test and
+// ends the loop. Returns how many sizes refused.
+int PerOgniDiscoPieno(int64_t da, int64_t fino, int64_t passo, const std::function<int()>& salva,
+                      const std::function<void(bool salvato)>& verifica);
 
 }  // namespace qortest

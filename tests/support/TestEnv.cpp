@@ -142,15 +142,19 @@ void ArchiviTest::SetUp() {
   Cartelle.CartellaServer = Cartelle.CartellaArchivi = dati;
 }
 
-void ArchiviDistribuitiTest::SetUp() {
-  ArchiviTest::SetUp();
-  CopiaArchiviDistribuiti(dati);
+void NuoviDescrittoriArchivi() {
   const std::pair<RecArchivio**, Tarchivio> descrittori[] = {
       {&ArchArticoli, AArticoli78}, {&ArchClienti, AClienti7}, {&ArchFornitori, AFornitori7}, {&ArchPersonale, APersonale78}};
   for (auto [a, t] : descrittori) {
     *a = new RecArchivio;
     (*a)->TipoArc7 = t;
   }
+}
+
+void ArchiviDistribuitiTest::SetUp() {
+  ArchiviTest::SetUp();
+  CopiaArchiviDistribuiti(dati);
+  NuoviDescrittoriArchivi();
 }
 
 void ArchiviDistribuitiTest::TearDown() {

@@ -45,6 +45,10 @@ class ArchiviTest : public QorTest {
   std::string dati;  // the data folder, ending with "/"
 };
 
+// Empty descriptors for the items, clients, suppliers and staff archives, as a start of the
+// program makes them (each test loads those it needs).
+void NuoviDescrittoriArchivi();
+
 // An ArchiviTest on copies of the shipped default archives, with empty descriptors for the items,
 // clients, suppliers and staff archives (each test loads those it needs), freed after the test.
 class ArchiviDistribuitiTest : public ArchiviTest {

@@ -131,6 +131,23 @@ class TrasfTest : public ArchiviTest {
     for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) l.righe.push_back(r->Riga);
     return l;
   }
+  // The number the window proposes for the next invoice of series A and 2024.
+  static int32_t NumeroProposto() {
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+    LeggiProssimoNumero();
+    return DocAttivo.NumDocAttivo;
+  }
+  // The invoices of series A and 2024 among numbers 1 to `fino`: numbered from 1 on without a gap
+  // (a number in a progressive sequence that no invoice carries is one the firm must account for).
+  static void FattureSenzaBuchi(int32_t fino) {
+    std::vector<int32_t> numeri, attesi;
+    for (int32_t f = 1; f <= fino; ++f)
+      if (Leggi(1, f).esiste) numeri.push_back(f);
+    for (int32_t f = 1; f <= static_cast<int32_t>(numeri.size()); ++f) attesi.push_back(f);
+    EXPECT_EQ(numeri, attesi) << "invoice numbers with a gap";
+  }
   static std::vector<std::string> Messaggi() {
     std::vector<std::string> v;
     for (auto& r : ModalDriver::ShownOf("TFormDomand")) v.push_back(r.Text);
@@ -156,13 +173,7 @@ class TrasfLottiTest : public TrasfTest {
     std::vector<int> righeVere;               // by client: its invoice's lines with a quantity
     int32_t numeroMassimo = 0, ultimoNumero = 0;  // the highest invoice, and the last number kept
   };
-  static int32_t UltimoNumero() {
-    DocAttivo.TipoDocAttivo = 1;
-    ImpostaBollettario(0);
-    DocAttivo.AnnoLavoro = 2024;
-    LeggiProssimoNumero();
-    return DocAttivo.NumDocAttivo - 1;
-  }
+  static int32_t UltimoNumero() { return NumeroProposto() - 1; }
   Stato Leggi() {
     Stato s;
     for (int32_t n = 1; n <= kNote; ++n) s.marcate.push_back(TrasfTest::Leggi(2, n).chiave.Incassato != 0);
@@ -191,7 +202,7 @@ class TrasfLottiTest : public TrasfTest {
     EXPECT_GE(s.ultimoNumero, s.numeroMassimo) << "a number in use would be proposed again";
   }
   // The run again from the number the window proposes, as the user would: every DdT invoiced
-  // exactly once, no invoice written over.
+  // exactly once, no invoice written over, the invoices numbered without a gap.
   void DiNuovo() {
     ImpostazioniTrasf.PrimoNumero = UltimoNumero() + 1;
     ModalDriver::Reset();
@@ -201,6 +212,8 @@ class TrasfLottiTest : public TrasfTest {
     const Stato s = Leggi();
     EXPECT_EQ(s.fatture, std::vector<int>(kClienti, 1));
     EXPECT_EQ(s.marcate, std::vector<int>(kNote, 1));
+    FattureSenzaBuchi(3 * kClienti);
+    EXPECT_EQ(s.ultimoNumero, kClienti) << "the last number is the last invoice's";
   }
 };
 

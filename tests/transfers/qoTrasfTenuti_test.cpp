@@ -21,8 +21,10 @@
 #include "archive/qoglFatt.h"
 #include "common/qoDomandForm.h"
 #include "common/qoRegistraz.h"
+#include "platform/os/FileJournal.h"
 #include "platform/os/QorFile.h"
 #include "support/Finestre.h"
+#include "support/Postazioni.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 #include "transfers/TrasfProva.h"
@@ -187,15 +189,76 @@ TEST_F(TrasfTenutiTest, TheInvoicesStayBusyForOtherStationsUntilTheBatchCommits)
     TRegistrazione r("Due fatture");
     ASSERT_TRUE(r.Attiva());
     Documento({1, 1, 1}, 1);
-    EXPECT_EQ(qortest::LeggiSlotInfoMu(infoMu, slot), 10000) << "free for another station after the first save";
+    // Held for writing (10000 or more), with this run's own value, which the posting's journal records.
+    const int32_t tenuto = qortest::LeggiSlotInfoMu(infoMu, slot);
+    EXPECT_GT(tenuto, 10000) << "free for another station after the first save";
     Documento({2, 2, 1}, 1);  // the batch's next save takes it again without waiting
-    EXPECT_EQ(qortest::LeggiSlotInfoMu(infoMu, slot), 10000);
+    EXPECT_EQ(qortest::LeggiSlotInfoMu(infoMu, slot), tenuto);
     ASSERT_TRUE(r.Conferma());
   }
   EXPECT_EQ(qortest::LeggiSlotInfoMu(infoMu, slot), 0);
   EXPECT_TRUE(ModalDriver::ShownOf("TFormDomand").empty()) << "the batch asked about its own lock";
   for (int32_t n = 1; n <= 2; ++n) EXPECT_TRUE(TrasfTest::Leggi(1, n).esiste) << n;
   Rete.MultiUtenteOk = false;
+}
+
+// Station 2 is killed at one file call after another of a run of two batches, each keeping the
+// invoices' set from its first save to its commit. Station 3's next start undoes what the dead run
+// left and frees the set it kept, naming it; then station 1 saves into the set at once. Only a kill
+// between the removal of a batch's journal (its changes on the disk) and the set's release leaves
+// the set held, as by a station that died outside a posting.
+TEST_F(TrasfTenutiTest, TheNextStartFreesTheInvoicesADeadStationKeptForItsBatch) {
+  int liberati = 0, uccisi = 0;
+  for (int n = 1; n < 3000; n += 9) {
+    SCOPED_TRACE(n);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(qortest::ApriRete(3));
+    Note();
+    LimitiLottoTrasf.Gruppi = 2;
+    Fatture();
+    const int slot = CalcolaSlotDocumenti();
+    const bool ucciso = qortest::UccidiAllaChiamata(
+        [] {
+          Rete.NumPostazione = 2;
+          ModalDriver::Reset();
+          qortest::Rispondi(true, -1);
+          EseguiTrasferimento(false);
+          return 0;
+        },
+        n);
+    const int32_t prima = qortest::LeggiSlotInfoMu(PercorsoInfoMu(), slot);
+    const bool giornale = !FindLeftJournals(CartellaRegistrazioniInCorso()).empty();
+    ModalDriver::Reset();
+    RecuperaRegistrazioniInterrotte();
+    const int32_t dopo = qortest::LeggiSlotInfoMu(PercorsoInfoMu(), slot);
+    if (giornale) EXPECT_EQ(dopo, 0) << "the set the dead run kept, held " << prima;
+    if (giornale && prima != 0) {
+      ++liberati;
+      bool detto = false;
+      for (const std::string& m : Messaggi())
+        detto = detto || (m.find("Sbloccati gli archivi che la postazione") != std::string::npos &&
+                          m.find("Fatture (bollettario A)") != std::string::npos);
+      EXPECT_TRUE(detto) << ::testing::PrintToString(Messaggi());
+    }
+    if (dopo == 0) {
+      const int salvata = qortest::EsitoInFiglio([] {
+        Rete.NumPostazione = 1;
+        ModalDriver::Reset();
+        qortest::Rispondi(false, -1);
+        Fatture();
+        return BloccaDocumentiScrittura() ? 1 : 0;
+      });
+      EXPECT_EQ(salvata, 0) << "station 1 finds the invoices busy";
+    }
+    qortest::ChiudiRete();
+    if (!ucciso || HasFailure()) break;
+    ++uccisi;
+  }
+  EXPECT_GT(uccisi, 15);
+  EXPECT_GT(liberati, 4) << "kills while a batch kept the set";
+  RecordProperty("uccisi", uccisi);
+  RecordProperty("liberati", liberati);
 }
 
 }  // namespace

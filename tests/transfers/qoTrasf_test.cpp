@@ -214,7 +214,7 @@ TEST_F(TrasfTest, AGroupThatWouldNeedAFifthVatCodeIsRefusedAndNamed) {
   Documento({30, 8, 2});
   ModalDriver::Reset();
   EXPECT_TRUE(EseguiTrasferimento(false));
-  ASSERT_EQ(EsitoTrasf.Generati.size(), 1u);
+  ASSERT_EQ(EsitoTrasf.Generati, (std::vector<int32_t>{1})) << "the refused group's number goes to the next";
   EXPECT_EQ(Leggi(1, EsitoTrasf.Generati[0]).testata.CodiceDestinatario, 8);
   EXPECT_EQ(EsitoTrasf.NonTrasferiti, (std::vector<int32_t>{20, 21, 22}));
   const std::vector<std::string> m = Messaggi();
@@ -411,12 +411,14 @@ TEST_F(TrasfRegistrazioneTest, KilledAtEachWriteEachNoteIsInvoicedOnceAfterTheNe
     ModalDriver::Reset();
     annullati += RecuperaRegistrazioniInterrotte();
     Coerente(Stato());
-    // Again, as the user would.
-    ImpostazioniTrasf.PrimoNumero = kNote + 1;
+    // Again, as the user would, from the number the window proposes.
+    ImpostazioniTrasf.PrimoNumero = NumeroProposto();
     ModalDriver::Reset();
+    qortest::Rispondi(false, -1);
     EseguiTrasferimento(false);
     EXPECT_EQ(Stato().fatture, (std::vector<int>{1, 1})) << "no DdT invoiced twice, none left out";
     EXPECT_EQ(Stato().marcate, (std::vector<int>{1, 1}));
+    FattureSenzaBuchi(2 * kNote);
   }
   EXPECT_GT(uccisi, 30);
   EXPECT_GT(annullati, 10);
@@ -471,6 +473,15 @@ TEST_F(TrasfRegistrazioneTest, AFullDiskLeavesNoHalfTransferAndTheMessageNamesWh
     // Each DdT left out is named, and none that was transferred is.
     if (nonFatti != 6) EXPECT_EQ(esito, nonFatti);  // all left out: maybe before any posting began
     parziali += nonFatti != 0 && nonFatti != 6;
+    FattureSenzaBuchi(2 * kNote);
+    // Space freed, the run again from the number the window proposes: the rest follows on.
+    ImpostazioniTrasf.PrimoNumero = NumeroProposto();
+    ModalDriver::Reset();
+    qortest::Rispondi(false, -1);
+    EseguiTrasferimento(false);
+    EXPECT_EQ(Stato().fatture, (std::vector<int>{1, 1}));
+    FattureSenzaBuchi(2 * kNote);
+    if (HasFailure()) break;
   }
   EXPECT_GT(parziali, 0) << "some limit stops the run midway";
 }
@@ -611,6 +622,7 @@ TEST_F(TrasfLottiTest, AGroupWhoseSourceIsBusyIsDroppedAloneFromItsBatch) {
   qortest::Rispondi(true, -1);
   ASSERT_TRUE(EseguiTrasferimento(false));
   EXPECT_EQ(EsitoTrasf.NonTrasferiti, (std::vector<int32_t>{2}));
+  EXPECT_EQ(EsitoTrasf.Generati, (std::vector<int32_t>{1, 2, 3})) << "the dropped group's number goes to the next";
   ASSERT_EQ(EsitoTrasf.Generati.size(), 3u);
   const std::vector<std::string> m = Messaggi();
   EXPECT_NE(std::find(m.begin(), m.end(),

@@ -15,12 +15,16 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/os/Crc32.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCalls.h"
 #include "platform/os/FileCase.h"
 #include "platform/os/FileChangeSet.h"
+#include "platform/os/Sha256.h"
 
 namespace {
 
@@ -29,6 +33,7 @@ namespace {
 constexpr char kFirma[4] = {'Q', 'F', 'J', '3'};
 constexpr char kFirmaPrecedente[4] = {'Q', 'F', 'J', '2'};
 constexpr const char* kEstensione = ".jnl";
+constexpr const char* kFileChiave = "qoChiaveReg.dat";  // this station's key, in its program folder
 
 TFileJournal* g_attivo = nullptr;
 std::string g_raccolti;  // records gathered by the commit, written and forced together
@@ -36,7 +41,18 @@ std::string g_intestazione;  // the active journal's header
 std::string g_descrizione;   // the active journal's description
 std::string g_titolare;               // who holds this process's named locks (SetJournalLocks)
 std::vector<std::string> g_bloccati;  // the named locks this process holds
+std::vector<std::string> g_slotTenuti;  // the slots it holds, as header entries (VoceSlot)
 bool g_forzato = false;  // the active journal's records were forced
+size_t g_quante = 0;     // records gathered by the commit (those of what files hold after included)
+// This station's secret (its program folder's key file), with which it seals the journals it writes:
+// only a sealed journal may act on files outside the data folder. Empty: none to seal with.
+std::string g_chiave;
+std::string g_fileChiave;  // where it is kept
+// The digests of the kept copies of the second folder's files, in the order of their records: the
+// seal covers them, so a copy swapped in the shared folder breaks it.
+std::vector<sha256::TDigest> g_copieSeconda;
+// The files recorded so far (TFileJournal::files_), for a lookup that does not grow with them.
+std::unordered_set<std::string> g_fileNoti;
 thread_local int t_pausa = 0;
 
 uint32_t Crc(const std::string& s) {
@@ -61,7 +77,7 @@ void PutText(std::string& s, const std::string& t) {
 }
 
 struct Lettore {
-  const std::string& s;
+  std::string_view s;
   size_t p = 0;
   bool ok = true;
   uint64_t Num(int n) {
@@ -80,12 +96,12 @@ struct Lettore {
       ok = false;
       return {};
     }
-    std::string t = s.substr(p, n);
+    std::string t(s.substr(p, n));
     p += n;
     return t;
   }
   std::string Rest() {
-    std::string t = s.substr(p);
+    std::string t(s.substr(p));
     p = s.size();
     return t;
   }
@@ -226,23 +242,56 @@ const Identita& QuestaPostazione() {
 }
 
 constexpr size_t kTitolareMassimo = 64;
+const std::string kSigillo("\0QMAC", 5);  // what comes before the seal in a journal's description
+size_t g_posSigillo = 0;  // where the seal lies in the active journal's header (0: none)
 constexpr size_t kBloccatiMassimi = 256;
 constexpr size_t kBloccatoMassimo = 255;
+
+// A slot held, as an entry of the header's list of locks: "/" (which no lock name holds, names
+// being file names without a folder), the slot and the value, in decimal.
+std::string VoceSlot(const TJournalSlot& s) { return "/" + std::to_string(s.Slot) + " " + std::to_string(s.Value); }
+
+// The slot an entry names; false for a lock name, or an entry that is not one VoceSlot makes.
+bool LeggiVoceSlot(const std::string& voce, TJournalSlot& s) {
+  const size_t spazio = voce.find(' ');
+  if (voce.size() < 4 || voce.size() > 24 || voce[0] != '/' || spazio == std::string::npos) return false;
+  const std::string slot = voce.substr(1, spazio - 1), valore = voce.substr(spazio + 1);
+  const auto cifre = [](const std::string& t, size_t massimo) {
+    return !t.empty() && t.size() <= massimo && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!cifre(slot, 9) || !cifre(valore, 10)) return false;
+  const long long v = std::stoll(valore);
+  if (v > INT32_MAX) return false;
+  s.Slot = std::stoi(slot);
+  s.Value = static_cast<int32_t>(v);
+  return true;
+}
 
 // The header: signature, description, the writer's host, installation, boot and pid, the holder
 // of its named locks and those names, and a CRC of all of it (a header cut by a kill is told from
 // a whole one).
 std::string IntestazioneGiornale(const std::string& descrizione) {
   std::string h(kFirma, 4);
-  PutText(h, descrizione.substr(0, kTestoMassimo));
+  if (g_chiave.empty()) {
+    PutText(h, descrizione.substr(0, kTestoMassimo));
+    g_posSigillo = 0;
+  } else {
+    // The seal rides at the end of the description, after a NUL (a description is shown up to its
+    // first control character, so earlier versions show it as before): zeros until the commit.
+    PutText(h, descrizione.substr(0, kTestoMassimo - kSigillo.size() - 32) + kSigillo + std::string(32, '\0'));
+    g_posSigillo = h.size() - 32;
+  }
   const Identita& i = QuestaPostazione();
   PutText(h, i.host);
   PutText(h, i.macchina);
   PutText(h, i.boot);
   PutU32(h, static_cast<uint32_t>(getpid()));
   PutText(h, g_titolare);
-  PutU32(h, static_cast<uint32_t>(g_bloccati.size()));
-  for (const std::string& n : g_bloccati) PutText(h, n);
+  // The slots go first, so that a bound reached by the names never cuts one.
+  const size_t voci = std::min(g_slotTenuti.size() + g_bloccati.size(), kBloccatiMassimi);
+  PutU32(h, static_cast<uint32_t>(voci));
+  for (size_t i = 0; i < voci; ++i)
+    PutText(h, i < g_slotTenuti.size() ? g_slotTenuti[i] : g_bloccati[i - g_slotTenuti.size()]);
   PutU32(h, Crc(h));
   return h;
 }
@@ -255,6 +304,7 @@ struct Testata {
   std::vector<std::string> bloccati;
   bool intera = false;  // false: cut by a kill while it was written (no record can follow)
   size_t fine = 0;
+  size_t sigillo = 0;  // where the seal lies in the journal (0: none)
 };
 
 enum class Lettura { Valido, Tagliato, Estraneo };
@@ -266,7 +316,7 @@ bool TestoLimitato(Lettore& l, std::string& t) {
     l.ok = false;
     return false;
   }
-  t = l.s.substr(l.p, static_cast<size_t>(n));
+  t.assign(l.s.substr(l.p, static_cast<size_t>(n)));
   l.p += static_cast<size_t>(n);
   return true;
 }
@@ -297,6 +347,11 @@ Lettura LeggiTestata(const std::string& byte, Testata& t) {
   };
   for (std::string* campo : {&t.descrizione, &t.host, &t.macchina, &t.boot})
     if (const Lettura r = testo(*campo, kTestoMassimo); r != Lettura::Valido) return r;
+  std::string& d = t.descrizione;
+  if (nuova && d.size() >= kSigillo.size() + 32 && d.compare(d.size() - 32 - kSigillo.size(), kSigillo.size(), kSigillo) == 0) {
+    t.sigillo = 8 + d.size() - 32;
+    d.resize(d.size() - 32 - kSigillo.size());
+  }
   t.pid = static_cast<uint32_t>(l.Num(4));
   if (nuova && l.ok) {
     if (const Lettura r = testo(t.titolare, kTitolareMassimo); r != Lettura::Valido) return r;
@@ -350,6 +405,9 @@ struct Voce {
 };
 
 using Chiave = std::pair<int, std::string>;  // a working folder and a path beneath it
+struct HashChiave {
+  size_t operator()(const Chiave& k) const { return std::hash<std::string>()(k.second) ^ static_cast<size_t>(k.first); }
+};
 
 // What a file held once the commit had changed it.
 struct Impronta {
@@ -361,13 +419,15 @@ struct Giornale {
   std::vector<Voce> voci;
   std::map<Chiave, Impronta> impronte;  // none in a journal of the previous version
   size_t fineValida = 0;   // where the last whole record ends
+  size_t fineCommit = 0;   // where the commit's records end (the marks of an undo come after them)
   int64_t annullate = -1;  // records undone by a run that could not finish (-1: none)
   std::string perche;      // Estraneo: what is wrong with it
 };
 
 // A record of what the commit left in a file, bounded as a posting writes it: null when sound,
 // else what is wrong.
-const char* LeggiImpronta(Lettore& r, const std::map<Chiave, int64_t>& dimensioni, const Chiave& chiave,
+template <class Dimensioni>
+const char* LeggiImpronta(Lettore& r, const Dimensioni& dimensioni, const Chiave& chiave,
                           Impronta& imp) {
   using T = cambi::TImpronta;
   constexpr int64_t S = T::kSettore;
@@ -425,10 +485,14 @@ Lettura LeggiGiornale(const std::string& byte, const std::string& nome, Giornale
     if (t == Lettura::Estraneo) g.perche = "non è un giornale di registrazione di questa versione del programma";
     return t;
   }
-  std::map<Chiave, int64_t> dimensioni;  // the size each S recorded
+  // The size each S recorded, and where the last B of the file ended (a commit records the old bytes
+  // of a file in order, apart).
+  std::unordered_map<Chiave, std::pair<int64_t, int64_t>, HashChiave> dimensioni;
   Lettore l{byte};
   l.p = g.testata.fine;
-  g.fineValida = l.p;
+  g.fineValida = g.fineCommit = l.p;
+  // The smallest record takes 15 bytes: room for as many as the bytes can hold, within the bound.
+  g.voci.reserve(std::min(kVociMassime, (byte.size() - l.p) / 15));
   auto estraneo = [&](const char* perche) {
     g.perche = perche;
     return Lettura::Estraneo;
@@ -437,11 +501,11 @@ Lettura LeggiGiornale(const std::string& byte, const std::string& nome, Giornale
     const uint32_t len = static_cast<uint32_t>(l.Num(4));
     const uint32_t crc = static_cast<uint32_t>(l.Num(4));
     if (len > byte.size() - l.p) break;
-    const std::string corpo = byte.substr(l.p, len);
+    const std::string_view corpo = std::string_view(byte).substr(l.p, len);
     const size_t inizioCorpo = l.p;
     l.p += len;
-    if (Crc(corpo) != crc) break;
-    if (g.voci.size() >= kVociMassime) return estraneo("contiene troppe registrazioni");
+    if (crc32x::Crc32(0, corpo.data(), corpo.size()) != crc) break;
+    if (g.voci.size() + g.impronte.size() >= kVociMassime) return estraneo("contiene troppe registrazioni");
     Lettore r{corpo};
     Voce v;
     v.tipo = static_cast<char>(r.Num(1));
@@ -463,7 +527,7 @@ Lettura LeggiGiornale(const std::string& byte, const std::string& nome, Giornale
       Impronta imp;
       if (const char* perche = LeggiImpronta(r, dimensioni, chiave, imp)) return estraneo(perche);
       g.impronte[chiave] = std::move(imp);
-      g.fineValida = l.p;
+      g.fineValida = g.fineCommit = l.p;
       continue;
     }
     switch (v.tipo) {
@@ -472,7 +536,7 @@ Lettura LeggiGiornale(const std::string& byte, const std::string& nome, Giornale
         v.numero = static_cast<int64_t>(r.Num(8));
         if (v.numero < 0 || v.numero > kFileMassimo || dimensioni.count(chiave))
           return estraneo("ha una dimensione non valida");
-        dimensioni[chiave] = v.numero;
+        dimensioni[chiave] = {v.numero, 0};
         break;
       case 'B': {
         v.numero = static_cast<int64_t>(r.Num(8));
@@ -482,8 +546,12 @@ Lettura LeggiGiornale(const std::string& byte, const std::string& nome, Giornale
         const auto it = dimensioni.find(chiave);
         // Only bytes below the size the file had before its first change are ever recorded.
         if (it == dimensioni.end() || v.numero < 0 || v.n == 0 ||
-            v.numero > it->second - static_cast<int64_t>(v.n))
+            v.numero > it->second.first - static_cast<int64_t>(v.n))
           return estraneo("riscrive byte oltre la dimensione del file");
+        // This version records each byte once, in order: the undo's check looks them up so.
+        if (g.testata.versione >= 3 && v.numero < it->second.second)
+          return estraneo("riscrive due volte gli stessi byte");
+        it->second.second = v.numero + static_cast<int64_t>(v.n);
         break;
       }
       case 'K':
@@ -494,7 +562,7 @@ Lettura LeggiGiornale(const std::string& byte, const std::string& nome, Giornale
     }
     if (!r.ok || r.p != corpo.size()) return estraneo("ha una registrazione malformata");
     g.voci.push_back(std::move(v));
-    g.fineValida = l.p;
+    g.fineValida = g.fineCommit = l.p;
   }
   return Lettura::Valido;
 }
@@ -556,6 +624,9 @@ int CartellaSotto(int radice, const std::string& rel, std::string& base) {
   return -1;
 }
 
+bool ForzaFile(int fd);
+int ApriDaRiscrivere(const Voce& v, struct Annullamento& a, struct stat& st);
+
 // An undo in progress: the working folders, the journals' folder, the folders and files changed.
 struct Annullamento {
   int radici[kRadici] = {-1, -1};
@@ -563,18 +634,101 @@ struct Annullamento {
   int cartella = -1;                // the journals' folder
   std::vector<int> toccate;         // folders whose names changed, to force at the end
   std::string perche;               // the first record that could not be undone: why
+  // The journal proved this station wrote it: only then are records of the second folder (outside
+  // the data folder) carried out; otherwise they are left alone.
+  bool sigillato = false;
+  // Files rewritten in place, kept open so that each is forced once at the end whatever the number
+  // of its records (up to kAperti of them; the others are opened again by name then).
+  static constexpr size_t kAperti = 200;
+  std::unordered_map<Chiave, int, HashChiave> aperti;
+  std::unordered_set<Chiave, HashChiave> daForzare;
   ~Annullamento() {
     for (int fd : radici)
       if (fd >= 0) close(fd);
     if (cartella >= 0) close(cartella);
     for (int fd : toccate) close(fd);
+    for (const auto& [k, fd] : aperti) close(fd);
+  }
+  // The file a record rewrites in place, open for writing: -1 (with perche) when it cannot be.
+  // The record whose file Aperto gave last from aperti, and that descriptor: a file's records come
+  // one after another, and the next one's needs no lookup.
+  const Voce* ultima = nullptr;
+  int ultimoFd = -1;
+  int Aperto(const Voce& v, struct stat& st) {
+    const bool dimensione = v.tipo == 'S';
+    if (ultima && ultima->radice == v.radice && ultima->rel == v.rel) {
+      ultima = &v;
+      return dimensione && fstat(ultimoFd, &st) != 0 ? -1 : ultimoFd;
+    }
+    const Chiave k{v.radice, v.rel};
+    if (const auto it = aperti.find(k); it != aperti.end()) {
+      ultima = &v;
+      ultimoFd = it->second;
+      return dimensione && fstat(it->second, &st) != 0 ? -1 : it->second;
+    }
+    const int fd = ApriDaRiscrivere(v, *this, st);
+    if (fd < 0) return -1;
+    if (aperti.size() < kAperti) {
+      aperti.emplace(k, fd);
+      ultima = &v;
+      ultimoFd = fd;
+    } else {
+      daForzare.insert(k);
+    }
+    return fd;
+  }
+  // Done with a descriptor Aperto gave: one not kept in aperti is closed.
+  void Lascia(int fd) {
+    if (!(ultima && fd == ultimoFd)) close(fd);
+  }
+  // The file of a record about to change its name (deleted or put back): what was written into it
+  // reaches the disk first, and no descriptor of it outlives the name.
+  bool ForzaPrima(const Voce& v) {
+    if (aperti.empty() && daForzare.empty()) return true;
+    const Chiave k{v.radice, v.rel};
+    bool ok = true;
+    if (const auto it = aperti.find(k); it != aperti.end()) {
+      ok = ForzaFile(it->second) || Rifiuta(v, Errore(errno));
+      close(it->second);
+      aperti.erase(it);
+      ultima = nullptr;
+    } else if (daForzare.erase(k)) {
+      ok = ForzaPerNome(k) || Rifiuta(v, Errore(errno));
+    }
+    return ok;
+  }
+  bool ForzaPerNome(const Chiave& k) {
+    std::string base;
+    const int dir = CartellaSotto(radici[k.first], k.second, base);
+    if (dir < 0) return errno == ENOENT;
+    const int fd = openat(dir, base.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int e = errno;
+    close(dir);
+    if (fd < 0) return e == ENOENT;
+    const bool ok = ForzaFile(fd);
+    close(fd);
+    return ok;
+  }
+  // Every file rewritten in place and every folder whose names changed reaches the disk.
+  bool ForzaTutto() {
+    bool ok = true;
+    for (const auto& [k, fd] : aperti)
+      if (!ForzaFile(fd) && ok) ok = Rifiuta(k, Errore(errno));
+    for (const Chiave& k : daForzare)
+      if (!ForzaPerNome(k) && ok) ok = Rifiuta(k, Errore(errno));
+    daForzare.clear();
+    for (int d : toccate) ForzaFile(d);
+    return ok;
+  }
+  bool Rifiuta(const Chiave& k, const std::string& motivo) {
+    perche = Utf8ToCp1252(ExtractNome(k.second)) + ": " + motivo;
+    return false;
   }
   std::string Nome(const Voce& v) const { return nomiRadici[v.radice] + "/" + v.rel; }
+  std::set<std::pair<dev_t, ino_t>> toccateNote;
   void Toccata(int dir) {
-    struct stat st{}, altra{};
-    if (fstat(dir, &st) != 0) return;
-    for (int fd : toccate)
-      if (fstat(fd, &altra) == 0 && altra.st_dev == st.st_dev && altra.st_ino == st.st_ino) return;
+    struct stat st{};
+    if (fstat(dir, &st) != 0 || !toccateNote.insert({st.st_dev, st.st_ino}).second) return;
     const int copia = fcntl(dir, F_DUPFD_CLOEXEC, 0);
     if (copia >= 0) toccate.push_back(copia);
   }
@@ -628,28 +782,27 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
   switch (v.tipo) {
     case 'N': {
       std::string base;
-      const int dir = CartellaSotto(a.radici[v.radice], v.rel, base);
+      // A file right in its working folder (most of them) needs no folder opened.
+      const bool sotto = v.rel.find('/') != std::string::npos;
+      const int dir = sotto ? CartellaSotto(a.radici[v.radice], v.rel, base) : a.radici[v.radice];
+      if (!sotto) base = v.rel;
       if (dir < 0) return errno == ENOENT || a.Rifiuta(v, Errore(errno));
-      struct stat st{};
+      // A folder is never removed (unlinkat without AT_REMOVEDIR refuses it).
       bool ok = true;
-      if (fstatat(dir, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-          ok = a.Rifiuta(v, "è una cartella");
-        } else if (unlinkat(dir, base.c_str(), 0) != 0 && errno != ENOENT) {
-          ok = a.Rifiuta(v, Errore(errno));
-        } else {
-          a.Toccata(dir);
-        }
-      } else if (errno != ENOENT) {
+      if (unlinkat(dir, base.c_str(), 0) == 0)
+        a.Toccata(dir);
+      else if (errno == EISDIR || errno == EPERM)
+        ok = a.Rifiuta(v, "è una cartella");
+      else if (errno != ENOENT)
         ok = a.Rifiuta(v, Errore(errno));
-      }
-      close(dir);
+      if (sotto) close(dir);
       return ok;
     }
     case 'S':
     case 'B': {
+      // Forced once with the other files at the end (Annullamento::ForzaTutto), not per record.
       struct stat st{};
-      const int fd = ApriDaRiscrivere(v, a, st);
+      const int fd = a.Aperto(v, st);
       if (fd < 0) return false;
       bool ok;
       if (v.tipo == 'B') {
@@ -660,8 +813,7 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
       } else {
         ok = ftruncate(fd, v.numero) == 0 || a.Rifiuta(v, Errore(errno));
       }
-      if (ok && !ForzaFile(fd)) ok = a.Rifiuta(v, Errore(errno));
-      close(fd);
+      a.Lascia(fd);
       return ok;
     }
     case 'K': {
@@ -680,6 +832,10 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
         // Kept but never replaced: the file is as it was; only the second name goes.
         unlinkat(a.cartella, v.tenuto.c_str(), 0);
         a.Toccata(a.cartella);
+      } else if (sk.st_nlink != 1) {
+        // A name of a file elsewhere (a hard link planted in the shared folder): put in place, the
+        // next posting would write that file.
+        ok = a.Rifiuta(v, "la sua copia ha più di un nome (collegamento fisico)");
       } else if (presente && S_ISDIR(st.st_mode)) {
         ok = a.Rifiuta(v, "è una cartella");
       } else if (renameat(a.cartella, v.tenuto.c_str(), dir, base.c_str()) == 0) {
@@ -719,10 +875,15 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
 // undo in the same tick of the folder's clock as the posting leaves the folder's time unchanged,
 // and a file put back unseen would be made a second time by another letter case.
 bool Annulla(const Voce& v, const std::string& byte, Annullamento& a) {
+  if (v.radice != 0 && !a.sigillato) return true;  // named in the result's fuori
+  // Bytes put back change no name.
+  if (v.tipo != 'N' && v.tipo != 'K') return Rimetti(v, byte, a);
+  if (!a.ForzaPrima(v)) return false;
   const std::string nome = a.Nome(v);
   TModificaCartella modifica(nome);
   const bool ok = Rimetti(v, byte, a);
-  modifica.Fatta(access(nome.c_str(), F_OK) == 0);
+  // Done: a file made is gone, a kept one is back; otherwise the disk says.
+  modifica.Fatta(ok ? v.tipo == 'K' : access(nome.c_str(), F_OK) == 0);
   return ok;
 }
 
@@ -743,11 +904,15 @@ uint32_t CrcDi(const char* p, int64_t n) {
   return crc32x::Crc32(0, p, static_cast<size_t>(n));
 }
 
-// The old bytes of [off, off + n) as the journal's B records of the file hold them.
+// The old bytes of [off, off + n) as the journal's B records of the file hold them (in order of their
+// offsets, apart, as this version writes them: only those that reach the range are looked at).
 bool VecchiUguali(const std::vector<const Voce*>& vecchi, const std::string& byte, int64_t off, int64_t n,
                   const char* ora) {
   int64_t coperti = 0;
-  for (const Voce* v : vecchi) {
+  auto it = std::partition_point(vecchi.begin(), vecchi.end(),
+                                 [&](const Voce* v) { return v->numero + static_cast<int64_t>(v->n) <= off; });
+  for (; it != vecchi.end() && (*it)->numero < off + n; ++it) {
+    const Voce* v = *it;
     const int64_t da = std::max(off, v->numero), a = std::min(off + n, v->numero + static_cast<int64_t>(v->n));
     if (da >= a) continue;
     if (byte.compare(v->da + static_cast<size_t>(da - v->numero), static_cast<size_t>(a - da), ora + (da - off),
@@ -788,10 +953,19 @@ bool StessiByte(int a, int b, int64_t dim) {
   return true;
 }
 
+// What the records still to undo say of one file: its size before (S), its old bytes (B, in order of
+// their offsets) and its kept copy (K).
+struct Indice {
+  int64_t prima = -1;
+  std::vector<const Voce*> vecchi;
+  std::string tenuto;
+};
+
 // Whether the file of chiave holds a state the posting could have left: "" when it does, else why
-// not. tenuto: the kept copy's name (K), or empty.
-std::string StatoLasciato(const Giornale& g, const Chiave& chiave, const Impronta& imp, const std::string& tenuto,
-                          const std::string& byte, Annullamento& a) {
+// not.
+std::string StatoLasciato(const Indice& indice, const Chiave& chiave, const Impronta& imp, const std::string& byte,
+                          Annullamento& a) {
+  const std::string& tenuto = indice.tenuto;
   using T = cambi::TImpronta;
   const std::string cambiato = "è stato cambiato dopo l'interruzione della registrazione";
   if (a.radici[chiave.first] < 0) return {};  // refused by the undo itself, with its reason
@@ -836,24 +1010,39 @@ std::string StatoLasciato(const Giornale& g, const Chiave& chiave, const Impront
     case T::InPosto: break;
   }
   if (!presente) return "è stato cancellato dopo l'interruzione della registrazione";
-  int64_t prima = -1;
-  std::vector<const Voce*> vecchi;
-  for (const Voce& v : g.voci) {
-    if (v.radice != chiave.first || v.rel != chiave.second) continue;
-    if (v.tipo == 'S') prima = v.numero;
-    if (v.tipo == 'B') vecchi.push_back(&v);
-  }
+  const int64_t prima = indice.prima;
+  const std::vector<const Voce*>& vecchi = indice.vecchi;
   const int64_t z = st.st_size;
   if (prima < 0 || z < std::min(imp.dopo.minimo, prima) || z > std::max(prima, imp.dopo.dim))
     return "ha una dimensione che la registrazione non poteva lasciare: " + cambiato;
-  char buf[T::kSettore];
-  for (const T::Pezzo& p : imp.dopo.pezzi) {
+  // The pieces (in order, apart) are read in runs of those that lie near each other, not one read
+  // each; a gap between them is read only up to a sector, so the bytes read stay within the pieces'
+  // own and a sector each.
+  constexpr int64_t kFinestra = int64_t(1) << 16;
+  std::string finestra;
+  int64_t da = 0, a2 = 0;  // finestra holds [da, a2)
+  const std::vector<T::Pezzo>& pezzi = imp.dopo.pezzi;
+  for (size_t i = 0; i < pezzi.size(); ++i) {
+    const T::Pezzo& p = pezzi[i];
     if (p.off >= z) continue;  // past the size: the sizes were checked above
     const int64_t fine = p.off + p.n;
     // The end inside a piece: a write of the commit cut short (a full disk) where the file grows
     // or was cut; what it holds cannot be judged, and the undo cuts it off or writes its old bytes.
     if (fine > z && p.off >= imp.dopo.minimo) continue;
-    if (fine > z || !LeggiEsatti(fd, buf, p.n, p.off)) return cambiato;
+    if (fine > z) return cambiato;
+    if (p.off < da || fine > a2) {
+      int64_t fino = fine;
+      for (size_t k = i + 1; k < pezzi.size(); ++k) {
+        const int64_t f = pezzi[k].off + pezzi[k].n;
+        if (pezzi[k].off - fino > T::kSettore || f - p.off > kFinestra || f > z) break;
+        fino = f;
+      }
+      finestra.resize(static_cast<size_t>(fino - p.off));
+      if (!LeggiEsatti(fd, finestra.data(), fino - p.off, p.off)) return cambiato;
+      da = p.off;
+      a2 = fino;
+    }
+    const char* buf = finestra.data() + (p.off - da);
     if (fine <= imp.dopo.dim && CrcDi(buf, p.n) == p.crc) continue;          // as the commit left it
     if (fine <= prima && VecchiUguali(vecchi, byte, p.off, p.n, buf)) continue;  // as before
     if (p.off >= imp.dopo.minimo && TuttiZero(buf, p.n)) continue;          // not yet on the disk
@@ -867,18 +1056,28 @@ std::string StatoLasciato(const Giornale& g, const Chiave& chiave, const Impront
 std::vector<std::pair<std::string, std::string>> CambiatiDopo(const Giornale& g, const std::string& byte,
                                                                Annullamento& a) {
   std::vector<std::pair<std::string, std::string>> out;
-  std::map<Chiave, std::string> tenuti;
-  for (const Voce& v : g.voci)
-    if (v.tipo == 'K') tenuti[{v.radice, v.rel}] = v.tenuto;
-  std::set<Chiave> visti;
+  if (g.impronte.empty()) return out;  // an earlier version's journal: nothing to check against
+  // One pass over the records: each file's records gathered, in the order the files first appear.
+  std::unordered_map<Chiave, Indice, HashChiave> indici;
+  std::vector<const Voce*> ordine;
   for (const Voce& v : g.voci) {
-    const Chiave k{v.radice, v.rel};
-    if (!visti.insert(k).second) continue;
+    // Records outside the data folder of a journal this station did not seal are not acted on.
+    if (v.radice != 0 && !a.sigillato) continue;
+    auto [it, nuovo] = indici.try_emplace(Chiave{v.radice, v.rel});
+    if (nuovo) ordine.push_back(&v);
+    if (v.tipo == 'S') it->second.prima = v.numero;
+    if (v.tipo == 'B') it->second.vecchi.push_back(&v);
+    if (v.tipo == 'K') it->second.tenuto = v.tenuto;
+  }
+  for (const Voce* v : ordine) {
+    const Chiave k{v->radice, v->rel};
     const auto imp = g.impronte.find(k);
     if (imp == g.impronte.end()) continue;
-    const auto t = tenuti.find(k);
-    std::string perche = StatoLasciato(g, k, imp->second, t == tenuti.end() ? std::string() : t->second, byte, a);
-    if (!perche.empty()) out.emplace_back(a.Nome(v), std::move(perche));
+    Indice& indice = indici[k];
+    std::sort(indice.vecchi.begin(), indice.vecchi.end(),
+              [](const Voce* x, const Voce* y) { return x->numero < y->numero; });
+    std::string perche = StatoLasciato(indice, k, imp->second, byte, a);
+    if (!perche.empty()) out.emplace_back(a.Nome(*v), std::move(perche));
   }
   return out;
 }
@@ -889,9 +1088,29 @@ struct Risultato {
   Esito esito = Esito::Annullato;
   std::vector<std::string> files;  // as the system names them
   std::vector<std::string> cambiati;  // changed since the posting stopped: left alone
+  // Outside the data folder, named by a journal not sealed by this station: not acted on.
+  std::vector<std::string> fuori;
   std::string perche;
   Testata testata;
 };
+
+// The files the records name, each once, in the order of their first record; those outside the data
+// folder of a journal this station did not seal go to fuori instead.
+void FileNominati(const Giornale& g, const Annullamento& a, Risultato& out) {
+  // Looked up by the records' own names: nothing copied for a name met before.
+  struct Hash {
+    size_t operator()(const Voce* v) const { return std::hash<std::string>()(v->rel) ^ static_cast<size_t>(v->radice); }
+  };
+  struct Uguale {
+    bool operator()(const Voce* x, const Voce* y) const { return x->radice == y->radice && x->rel == y->rel; }
+  };
+  std::unordered_set<const Voce*, Hash, Uguale> visti;
+  visti.reserve(g.voci.size());
+  for (const Voce& v : g.voci) {
+    if (!visti.insert(&v).second) continue;
+    (v.radice != 0 && !a.sigillato ? out.fuori : out.files).push_back(a.Nome(v));
+  }
+}
 
 // Appends the mark of an undo that could not finish: the newest `fatte` records are undone and
 // never to be undone again. Records cut short after the last whole one go first.
@@ -911,20 +1130,22 @@ void SegnaAnnullate(int fd, size_t fineValida, int64_t fatte) {
 // stops it: the journal is marked with what was done, so that no later run does it again (a later
 // run goes on from the record that stopped it).
 void Disfa(const std::string& nome, int fd, const std::string& byte, Giornale& g, Annullamento& a, Risultato& out) {
-  for (const Voce& v : g.voci) {
-    const std::string n = a.Nome(v);
-    if (std::find(out.files.begin(), out.files.end(), n) == out.files.end()) out.files.push_back(n);
-  }
+  FileNominati(g, a, out);
   int64_t fatte = std::max<int64_t>(g.annullate, 0);
   for (auto it = g.voci.rbegin(); it != g.voci.rend(); ++it, ++fatte) {
     if (Annulla(*it, byte, a)) continue;
-    for (int d : a.toccate) ForzaFile(d);
-    SegnaAnnullate(fd, g.fineValida, fatte);
+    const std::string perche = a.perche;
+    // What was put back is marked only once it is on the disk.
+    if (a.ForzaTutto()) SegnaAnnullate(fd, g.fineValida, fatte);
+    out.esito = Esito::NonRiuscito;
+    out.perche = perche;
+    return;
+  }
+  if (!a.ForzaTutto()) {
     out.esito = Esito::NonRiuscito;
     out.perche = a.perche;
     return;
   }
-  for (int d : a.toccate) ForzaFile(d);
   // Kept files never named by a whole record (a kill between the two) go too.
   const int copia = fcntl(a.cartella, F_DUPFD_CLOEXEC, 0);
   if (DIR* d = copia >= 0 ? fdopendir(copia) : nullptr) {
@@ -1049,6 +1270,65 @@ std::string MettiDaParte(int cartella, const std::string& nome) {
   return {};
 }
 
+// The seal of a journal's first `fine` bytes (its header, sealed at `sigillo` and ending at
+// `fineTestata`, and the commit's records) and of the kept copies of the second folder's files: the
+// keyed checksum over them with the seal's own bytes as zeros and the header's CRC as it was then.
+sha256::TDigest Sigillo(const std::string& byte, size_t fine, size_t sigillo, size_t fineTestata,
+                        const std::vector<sha256::TDigest>& copie) {
+  sha256::THmac h(g_chiave);
+  const char zeri[32] = {};
+  const size_t crc = fineTestata - 4;
+  uint32_t c = crc32x::Crc32(0, byte.data(), sigillo);
+  c = crc32x::Crc32(c, zeri, sizeof zeri);
+  c = crc32x::Crc32(c, byte.data() + sigillo + 32, crc - sigillo - 32);
+  std::string crcZeri;
+  PutU32(crcZeri, c);
+  h.Aggiungi(byte.data(), sigillo);
+  h.Aggiungi(zeri, sizeof zeri);
+  h.Aggiungi(byte.data() + sigillo + 32, crc - sigillo - 32);
+  h.Aggiungi(crcZeri);
+  h.Aggiungi(byte.data() + fineTestata, fine - fineTestata);
+  for (const sha256::TDigest& d : copie) h.Aggiungi(d.data(), d.size());
+  return h.Fine();
+}
+
+// The digest of a file's bytes; false when it cannot be read.
+bool DigestFile(int fd, sha256::TDigest& out) {
+  sha256::TSha256 h;
+  std::string buf(int64_t(1) << 20, '\0');
+  for (int64_t da = 0;; ) {
+    const int64_t n = filecalls::LeggiFino(fd, buf.data(), static_cast<int64_t>(buf.size()), da);
+    if (n < 0) return false;
+    if (n == 0) break;
+    h.Aggiungi(buf.data(), static_cast<size_t>(n));
+    da += n;
+  }
+  out = h.Fine();
+  return true;
+}
+
+// Whether this station sealed the journal (with its key, over the records it holds and the kept
+// copies of the second folder's files as they are now). A journal of an earlier version, of another
+// station or planted in the shared folder is not.
+bool Sigillato(const std::string& byte, const Giornale& g, int cartella) {
+  const Testata& t = g.testata;
+  if (g_chiave.empty() || t.sigillo == 0 || !t.intera || t.sigillo + 32 > t.fine - 4 || g.fineCommit < t.fine ||
+      g.fineCommit > byte.size())
+    return false;
+  std::vector<sha256::TDigest> copie;
+  for (const Voce& v : g.voci) {
+    if (v.tipo != 'K' || v.radice == 0) continue;
+    const int fd = openat(cartella, v.tenuto.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st{};
+    const bool ok = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && DigestFile(fd, copie.emplace_back());
+    if (fd >= 0) close(fd);
+    if (!ok) return false;
+  }
+  sha256::TDigest scritto;
+  std::copy_n(reinterpret_cast<const uint8_t*>(byte.data() + t.sigillo), 32, scritto.begin());
+  return sha256::Uguali(Sigillo(byte, g.fineCommit, t.sigillo, t.fine, copie), scritto);
+}
+
 bool NomeDiGiornale(const std::string& n) {
   return n.size() > 8 && n.compare(0, 4, "Reg_") == 0 && n.compare(n.size() - 4, 4, kEstensione) == 0;
 }
@@ -1103,9 +1383,9 @@ Risultato AnnullaGiornale(int cartella, const std::string& nome, bool propria, b
     a.radici[1] = open(g_seconda.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     a.nomiRadici[1] = g_seconda;
   }
+  a.sigillato = Sigillato(byte, g, cartella);
   if (!propria && g.testata.intera && !StessaPostazione(g.testata) && !altraPostazione) {
-    for (const Voce& v : g.voci)
-      if (std::find(out.files.begin(), out.files.end(), a.Nome(v)) == out.files.end()) out.files.push_back(a.Nome(v));
+    FileNominati(g, a, out);
     out.esito = Esito::AltraPostazione;
   } else {
     // The newest records an earlier run put back are never put back again: changes made since
@@ -1117,8 +1397,7 @@ Risultato AnnullaGiornale(int cartella, const std::string& nome, bool propria, b
     } else {
       // Nothing is put back: the files stay as the stop and the later changes left them, and the
       // journal stays, marked as an undo that cannot finish, until the user has seen to them.
-      for (const Voce& v : g.voci)
-        if (std::find(out.files.begin(), out.files.end(), a.Nome(v)) == out.files.end()) out.files.push_back(a.Nome(v));
+      FileNominati(g, a, out);
       SegnaAnnullate(fd, g.fineValida, std::max<int64_t>(g.annullate, 0));
       for (const auto& [file, perche] : cambiati) {
         out.cambiati.push_back(file);
@@ -1151,6 +1430,7 @@ struct FileJournalImpl {
     PutU32(r, Crc(corpo));
     r += corpo;
     ++g_attivo->records_;
+    ++g_quante;
     return true;
   }
 
@@ -1204,13 +1484,23 @@ struct FileJournalImpl {
     const std::string nome = j.path_.substr(Cartella(j.path_).size() + 1) + "." + std::to_string(++j.kept_);
     const std::string tenuto = Cartella(j.path_) + "/" + nome;
     unlink(tenuto.c_str());
-    bool fatto = filecalls::Collega(path, tenuto) == 0;
+    // A file with several names (a data folder hard-linked on purpose) is kept as a copy: the undo
+    // takes a kept file with more than one name for one planted in the shared folder.
+    struct stat st{};
+    bool fatto = lstat(path.c_str(), &st) == 0 && st.st_nlink == 1 && filecalls::Collega(path, tenuto) == 0;
     if (!fatto && CopiaFile(path, tenuto)) {
       const int fd = open(tenuto.c_str(), O_WRONLY | O_CLOEXEC);
       fatto = fd >= 0 && (filecalls::ForzaDati(fd) == 0 || errno == EINVAL);
       if (fd >= 0) close(fd);
     }
     if (!fatto) return false;
+    if (c[1] != 0) {
+      // A file of the second folder (outside the data folder): the seal covers what is kept of it.
+      const int fd = open(tenuto.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      const bool letto = fd >= 0 && DigestFile(fd, g_copieSeconda.emplace_back());
+      if (fd >= 0) close(fd);
+      if (!letto) return false;
+    }
     PutText(c, nome);
     return Registra(c);
   }
@@ -1266,11 +1556,21 @@ struct FileJournalImpl {
     TFileJournal& j = *g_attivo;
     // The header is written again with the records, in one write: a power cut never keeps the
     // records of a journal whose header it lost.
-    const std::string tutto = g_intestazione + g_raccolti;
-    // Past the bound the next process reads, a journal would not be undone: the commit is refused.
-    if (static_cast<int64_t>(tutto.size()) > kGiornaleMassimo) {
+    std::string tutto = g_intestazione + g_raccolti;
+    // Past the bounds the next process reads, a journal would not be undone: the commit is refused.
+    if (static_cast<int64_t>(tutto.size()) > kGiornaleMassimo || g_quante >= kVociMassime) {
       errno = EFBIG;
       return false;
+    }
+    if (!g_chiave.empty() && g_posSigillo > 0) {
+      // Sealed with this station's key: the seal in the description, the header's CRC made again.
+      const size_t testata = g_intestazione.size();
+      const size_t sigillo = g_posSigillo;
+      const sha256::TDigest d = Sigillo(tutto, tutto.size(), sigillo, testata, g_copieSeconda);
+      std::copy(d.begin(), d.end(), tutto.begin() + static_cast<std::ptrdiff_t>(sigillo));
+      std::string crc;
+      PutU32(crc, Crc(tutto.substr(0, testata - 4)));
+      tutto.replace(testata - 4, 4, crc);
     }
     if (!filecalls::ScriviA(j.fd_, tutto.data(), static_cast<int64_t>(tutto.size()), 0)) {
       const int e = errno;
@@ -1294,7 +1594,7 @@ struct FileJournalImpl {
     std::string c;
     if (!path.empty() && !Corpo('N', path, c)) return false;
     ++j.records_;
-    if (!path.empty() && std::find(j.files_.begin(), j.files_.end(), path) == j.files_.end()) j.files_.push_back(path);
+    if (!path.empty() && g_fileNoti.insert(path).second) j.files_.push_back(path);
     if (!path.empty()) g_ultimoCambiato = path;
     return true;
   }
@@ -1310,6 +1610,9 @@ struct FileJournalImpl {
     if (g_attivo == &j) {
       g_attivo = nullptr;
       g_raccolti.clear();
+      g_quante = 0;
+      g_copieSeconda.clear();
+      g_fileNoti.clear();
       g_ultimoCambiato.clear();
       cambi::Scarta();
     }
@@ -1428,6 +1731,9 @@ bool TFileJournal::Begin(const std::string& folder, const std::string& descripti
   failed_ = false;
   records_ = kept_ = 0;
   files_.clear();
+  g_fileNoti.clear();
+  g_quante = 0;
+  g_copieSeconda.clear();
   g_ultimoCambiato.clear();
   savepoint_ = {};
   cambi::Scarta();
@@ -1492,6 +1798,7 @@ void TFileJournal::RollbackToSavepoint() {
   failed_ = savepoint_.failed;
   records_ = savepoint_.records;
   lastError_ = savepoint_.lastError;
+  for (size_t i = savepoint_.files; i < files_.size(); ++i) g_fileNoti.erase(files_[i]);
   files_.resize(std::min(files_.size(), savepoint_.files));
   g_ultimoCambiato.clear();
   savepoint_ = {};
@@ -1516,6 +1823,13 @@ void SetJournalLocks(const std::string& holder, const std::vector<std::string>& 
   FileJournalImpl::RiscriviIntestazione();
 }
 
+void SetJournalSlots(const std::vector<TJournalSlot>& slots) {
+  g_slotTenuti.clear();
+  for (const TJournalSlot& t : slots)
+    if (g_slotTenuti.size() < kBloccatiMassimi) g_slotTenuti.push_back(VoceSlot(t));
+  FileJournalImpl::RiscriviIntestazione();
+}
+
 void SetJournalSecondFolder(const std::string& folder) {
   std::string c = folder.empty() ? std::string() : ResolveFileCase(Cp1252ToUtf8(folder));
   while (c.size() > 1 && c.back() == '/') c.pop_back();
@@ -1525,6 +1839,71 @@ void SetJournalSecondFolder(const std::string& folder) {
   }
   g_seconda = c;
   g_ultimoCambiato.clear();
+}
+
+namespace {
+constexpr size_t kChiave = 32;
+
+// The key in the file, when it is a plain file of this station's holding just the key.
+bool LeggiChiave(const std::string& path, std::string& chiave) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st{};
+  std::string k(kChiave + 1, '\0');
+  const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(kChiave) &&
+                  filecalls::LeggiFino(fd, k.data(), static_cast<int64_t>(k.size()), 0) == static_cast<int64_t>(kChiave);
+  // Readable by others, it may be no secret any more; kept to its owner from now on.
+  if (ok && (st.st_mode & 077) != 0) (void)!fchmod(fd, 0600);
+  close(fd);
+  if (ok) chiave = k.substr(0, kChiave);
+  return ok;
+}
+
+// A new random key, written aside (mode 0600), forced, and put in place unless another process of
+// this station made one first (then that one is taken).
+bool FaiChiave(const std::string& path, std::string& chiave) {
+  std::string k(kChiave, '\0');
+  if (getrandom(k.data(), k.size(), 0) != static_cast<ssize_t>(k.size())) return false;
+  const std::string aParte = path + "." + std::to_string(getpid()) + ".nuova";
+  unlink(aParte.c_str());
+  const int fd = open(aParte.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = ScriviTutto(fd, k.data(), k.size()) && filecalls::ForzaDati(fd) == 0;
+  close(fd);
+  if (ok) {
+    // A damaged key file is replaced; a sound one another process made meanwhile is kept.
+    std::string altra;
+    if (renameat2(AT_FDCWD, aParte.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+      filecalls::ForzaCartella(Cartella(path));
+      chiave = k;
+    } else if (errno == EEXIST && LeggiChiave(path, altra)) {
+      chiave = altra;
+    } else if (rename(aParte.c_str(), path.c_str()) == 0) {
+      filecalls::ForzaCartella(Cartella(path));
+      chiave = k;
+    } else {
+      ok = false;
+    }
+  }
+  unlink(aParte.c_str());
+  return ok;
+}
+}  // namespace
+
+void SetJournalKeyFolder(const std::string& folder) {
+  if (folder.empty()) {
+    g_fileChiave.clear();
+    g_chiave.clear();
+    return;
+  }
+  std::string c = ResolveFileCase(Cp1252ToUtf8(folder));
+  while (c.size() > 1 && c.back() == '/') c.pop_back();
+  const std::string path = c + "/" + kFileChiave;
+  if (path == g_fileChiave && !g_chiave.empty()) return;
+  g_fileChiave = path;
+  g_chiave.clear();
+  TJournalPause fuori;  // never part of a posting
+  if (!LeggiChiave(path, g_chiave) && !FaiChiave(path, g_chiave)) g_chiave.clear();
 }
 
 bool JournalFolderSound(const std::string& folder, std::string* reason) {
@@ -1634,8 +2013,15 @@ TUndo UndoLeftJournal(const std::string& path, bool otherStationAllowed) {
   }
   for (const std::string& f : r.files) u.Files.push_back(Utf8ToCp1252(f));
   for (const std::string& f : r.cambiati) u.Changed.push_back(Utf8ToCp1252(f));
+  for (const std::string& f : r.fuori) u.Outside.push_back(Utf8ToCp1252(f));
   u.Holder = r.testata.titolare;
-  u.Locks = r.testata.bloccati;
+  for (const std::string& n : r.testata.bloccati) {
+    TJournalSlot t;
+    if (LeggiVoceSlot(n, t))
+      u.Slots.push_back(t);
+    else if (n.empty() || n[0] != '/')
+      u.Locks.push_back(n);
+  }
   u.Reason = r.perche;
   u.Description = UnaRiga(r.testata.descrizione);
   u.Station = UnaRiga(r.testata.host);

@@ -103,20 +103,36 @@ class TJournalPause {
 // run from any other: written in the header of its journals (at most 256 names of 255 bytes), so
 // that the undo of a posting whose process died can hand them back (TUndo::Locks).
 void SetJournalLocks(const std::string& holder, const std::vector<std::string>& names);
+// A slot of the data folder's lock file that this process holds until its posting ends, and the
+// value it wrote there, which tells its hold from any other's.
+struct TJournalSlot {
+  int Slot = 0;
+  int32_t Value = 0;
+};
+// The slots this process holds (SetJournalSlots): written in the header with the named locks (as
+// entries no lock name can be: a reader of an earlier version passes over them), so that the undo
+// of a posting whose process died can hand them back (TUndo::Slots).
+void SetJournalSlots(const std::vector<TJournalSlot>& slots);
 
 // The folder, beside the journals' folder's parent (the data folder), whose files postings may
 // change: the cash-journal folder, which may lie elsewhere. Every record names its file by one of
 // these two folders and a path beneath it; a change to a file outside both is refused (EXDEV).
 // Each process names its own second folder; a journal is undone against the reader's.
 void SetJournalSecondFolder(const std::string& folder);
+// The folder of this station's own program (never shared): a random key kept there (made on first
+// use, mode 0600) seals the journals this process writes. Only a journal sealed with it may act on
+// files of the second folder, which lies outside the data folder; any other (planted in the shared
+// folder, another station's, an earlier version's) acts on the data folder alone.
+void SetJournalKeyFolder(const std::string& folder);
 // The journals' folder is a plain folder (not a link, not a file); reason (when given) says why not.
 bool JournalFolderSound(const std::string& folder, std::string* reason = nullptr);
 
 // Journals in the journals' folder are read as hostile input: only regular files with one name and
-// at most 64 MB are opened (never a FIFO or a link); a path is resolved beneath its working folder
-// without following a link at any step; kept files are only the journal's own; sizes and offsets
-// only those a posting records. A journal that breaks a rule is moved aside ("Scartato_...") and
-// never acted on.
+// at most 64 MB are opened (never a FIFO or a link), with fewer than 2^20 records; a path is
+// resolved beneath its working folder without following a link at any step; kept files are only
+// the journal's own, with that one name; sizes and offsets only those a posting records. A journal
+// that breaks a rule is moved aside ("Scartato_...") and never acted on. Reading and undoing take
+// time in proportion to the journal's size (each file put back forced once).
 enum class TLeftJournalState {
   Dead,          // its writer, of this host, died: to be undone
   OtherStation,  // written on another host: undone only on the user's word
@@ -144,11 +160,17 @@ struct TUndo {
   // Failed: the files changed since the posting stopped (nothing was put back, so that no later
   // change is taken back).
   std::vector<std::string> Changed;
+  // Files outside the data folder (of the second folder) the journal names but was not let act on:
+  // it was not sealed by this station.
+  std::vector<std::string> Outside;
   std::string Reason;  // Failed: the file that could not be put back and why; Foreign: what is wrong
   std::string Description, Station;
   // The named locks the writer held when it stopped, and the token of its run (SetJournalLocks).
   std::string Holder;
   std::vector<std::string> Locks;
+  // The slots the writer held until its posting's end, with the values it wrote (SetJournalSlots);
+  // none in journals of earlier versions.
+  std::vector<TJournalSlot> Slots;
 };
 // Undoes a left journal (to be called under the posting lock). Each change put back reaches the
 // disk, then the journal goes and that reaches the disk. One whose writer lives, or of another host

@@ -18,6 +18,7 @@
 #include <QStyleFactory>
 #include <QThread>
 #include <QTimer>
+#include <QLocale>
 #include <QTranslator>
 #include <QUrl>
 #include <QWindow>
@@ -123,6 +124,8 @@ Backend::Backend(int& argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Qorvane"));
   // Qt's own texts (the file, folder, colour and font dialogs, the edit menus of the widgets) in
   // Italian, whatever the language of the session.
+  // Dates and month names in Qt's own dialogs ("15 dic 2026", not "15 Dec 2026").
+  QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
   translator_ = std::make_unique<QTranslator>();
   if (translator_->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(translator_.get());

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QCheckBox>
@@ -27,9 +29,22 @@ QWidget* DialogParent() {
   return QApplication::activeWindow();
 }
 
+// The kinds in the dialogs' "Tipo" column in Italian: Qt's translations leave "Folder" and
+// "pdf File" in English.
+class TipiItaliani : public QFileIconProvider {
+ public:
+  QString type(const QFileInfo& info) const override {
+    if (info.isDir()) return QStringLiteral("Cartella");
+    const QString ext = info.suffix();
+    return ext.isEmpty() ? QStringLiteral("File") : QStringLiteral("File ") + ext;
+  }
+};
+
 bool RunFileDialog(TOpenDialog& d, bool save) {
   QFileDialog dlg(DialogParent(), ToQ(d.Title));
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  TipiItaliani tipi;
+  dlg.setIconProvider(&tipi);
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   if (save)
     dlg.setFileMode(QFileDialog::AnyFile);
@@ -141,8 +156,13 @@ bool Backend::ExecuteDialog(TCommonDialog& d) {
       ok = q.isValid();
       if (ok) c->Color = FromQColor(q);
     } else if (auto* fd = dynamic_cast<TFolderDialog*>(&d)) {
-      QString dir = QFileDialog::getExistingDirectory(DialogParent(), ToQ(fd->Title), ToQ(fd->Directory),
-                                                      QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+      QFileDialog dlg(DialogParent(), ToQ(fd->Title), ToQ(fd->Directory));
+      dlg.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+      dlg.setFileMode(QFileDialog::Directory);
+      TipiItaliani tipi;
+      dlg.setIconProvider(&tipi);
+      const QString dir = dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first()
+                                                                                            : QString();
       ok = !dir.isEmpty();
       if (ok) fd->Directory = FromQ(dir);
     }

@@ -196,6 +196,8 @@ class FormMirror : public Mirror {
   void SyncTabOrder();
   void PlaceClient();
   QPointer<QoFormWindow> win_;
+  // The window a modal form was opened from: it takes the keyboard back when the form closes.
+  QPointer<QoFormWindow> owner_;
   QPointer<QWidget> client_;
   std::unique_ptr<class MenuBarMirror> menu_;
   bool grabPending_ = false;

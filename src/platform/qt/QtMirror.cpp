@@ -284,11 +284,12 @@ void FormMirror::ShowWindow(bool modal) {
   if (!win_) return;
   if (win_->isVisible()) win_->hide();
   win_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+  QWidget* owner = QApplication::activeWindow();
+  if (!owner || owner == win_)
+    owner = Application->MainForm && Application->MainForm != &f ? WindowOf(*Application->MainForm) : nullptr;
+  owner_ = owner != win_ ? dynamic_cast<QoFormWindow*>(owner) : nullptr;
   if (modal) {
     // A modal form stays above the window it was opened from.
-    QWidget* owner = QApplication::activeWindow();
-    if (!owner || owner == win_)
-      owner = Application->MainForm && Application->MainForm != &f ? WindowOf(*Application->MainForm) : nullptr;
     win_->winId();
     if (owner && owner != win_ && owner->windowHandle() && win_->windowHandle())
       win_->windowHandle()->setTransientParent(owner->windowHandle());
@@ -309,7 +310,20 @@ void FormMirror::ShowWindow(bool modal) {
 
 void FormMirror::HideWindow() {
   grabPending_ = false;
+  // Only a window that had the keyboard hands it on (a progress window closing behind a dialog
+  // takes nothing from the dialog).
+  const QWidget* attiva = QApplication::activeWindow();
+  const bool aveva = win_ && (attiva == win_ || attiva == nullptr);
   if (win_) win_->hide();
+  // The window it was opened from takes the keyboard back, in the control that had it: a window
+  // manager may leave the focus with no window, and what is typed next would be lost.
+  QPointer<QoFormWindow> owner = owner_;
+  owner_ = nullptr;
+  if (!aveva || !owner || !owner->isVisible() || !owner->m_) return;
+  FormMirror* om = owner->m_;
+  om->active_ = nullptr;
+  om->SyncFocus();
+  owner->activateWindow();
 }
 
 void FormMirror::Painted() {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -185,7 +186,9 @@ TEST_F(StazioniTest, AFileEmptiedInPlaceComesBackWithItsModeAndOwner) {
 }
 
 // A posting may change files of the second working folder (elsewhere) and of the data folder only:
-// a change anywhere else is refused before it is made.
+// a change anywhere else is refused before it is made. A journal planted in the shared folder (of an
+// earlier version, unsealed) acts on the data folder alone: its records of the second folder are
+// left, and named.
 TEST_F(StazioniTest, AChangeOutsideTheWorkingFoldersIsRefusedAndTheSecondFolderIsUndone) {
   const std::string cassa = qortest::NewTempDir("cassa");
   qortest::WriteFileBytes(cassa + "Scheda.txt", "vecchia");
@@ -198,10 +201,184 @@ TEST_F(StazioniTest, AChangeOutsideTheWorkingFoldersIsRefusedAndTheSecondFolderI
   }
   EXPECT_EQ(qortest::ReadFileBytes(casa + "bashrc"), "originale");
   qortest::WriteFileBytes(cassa + "Scheda.txt", "nuova");
-  GiornaleProva("cassa").S(1, "Scheda.txt", 7).B(1, "Scheda.txt", 0, "vecchia").Scrivi(Giornale());
-  EXPECT_TRUE(RollBackLeftJournal(Giornale()));
-  EXPECT_EQ(qortest::ReadFileBytes(cassa + "Scheda.txt"), "vecchia");
+  qortest::WriteFileBytes(d + "Conti.Dat", "ABCDE56789");
+  GiornaleProva("cassa")
+      .S(1, "Scheda.txt", 7)
+      .B(1, "Scheda.txt", 0, "vecchia")
+      .N(1, "Saldi.txt")
+      .S(0, "Conti.Dat", 10)
+      .B(0, "Conti.Dat", 0, "01234")
+      .Scrivi(Giornale());
+  qortest::WriteFileBytes(cassa + "Saldi.txt", "di prima");
+  const TUndo u = UndoLeftJournal(Giornale());
+  EXPECT_EQ(u.Result, TUndoResult::Undone);
+  EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "0123456789");
+  EXPECT_EQ(u.Files, std::vector<std::string>{d + "Conti.Dat"});
+  EXPECT_EQ(u.Outside, (std::vector<std::string>{cassa + "Scheda.txt", cassa + "Saldi.txt"}));
+  EXPECT_EQ(qortest::ReadFileBytes(cassa + "Scheda.txt"), "nuova");
+  EXPECT_EQ(qortest::ReadFileBytes(cassa + "Saldi.txt"), "di prima");
+  EXPECT_TRUE(FindLeftJournals(g).empty());
   SetJournalSecondFolder("");
+}
+
+// The last file-changing call of corpo (a commit, in a child process) at which a kill leaves its
+// journal with every change made: 0 when there is none.
+int UltimaPrimaDellaFine(const std::function<int()>& corpo, const std::function<bool()>& cambiato,
+                         const std::function<void()>& daccapo, const std::string& giornali) {
+  int punto = 0;
+  for (int n = 1; n < 400; ++n) {
+    daccapo();
+    const bool ucciso = qortest::UccidiAllaChiamata(corpo, n);
+    if (ucciso && !FindLeftJournals(giornali).empty() && cambiato()) punto = n;
+    if (!ucciso) break;
+  }
+  daccapo();
+  return punto;
+}
+
+// Records outside the data folder (the second working folder: a station's own cash-journal folder)
+// are carried out only for a journal this station sealed with the key of its program folder. Its
+// own posting, killed once its changes were made, is undone there too after a restart; the same
+// journal undone with another key (another station or installation), with none, or with the kept
+// copy of a file there swapped in the shared folder, puts back the data folder only, and names the
+// files it left.
+TEST_F(StazioniTest, OnlyThisStationsSealedJournalActsOutsideTheDataFolder) {
+  const std::string cassa = qortest::NewTempDir("cassa");
+  const std::string prog = qortest::NewTempDir("prog"), altroProg = qortest::NewTempDir("prog2");
+  const auto daccapo = [&] {
+    for (const TFileInfo& f : ListFolder(g, "*", lfFiles)) unlink((g + f.Name).c_str());
+    qortest::WriteFileBytes(cassa + "Scheda.txt", "vecchia scheda");
+    qortest::WriteFileBytes(cassa + "Saldi.txt", "0000000000");
+    qortest::WriteFileBytes(d + "Conti.Dat", "0123456789");
+  };
+  const auto registra = [&] {
+    SetJournalSecondFolder(cassa);
+    SetJournalKeyFolder(prog);
+    TFileJournal j;
+    if (!j.Begin(g, "cassa")) return 1;
+    TQorFile saldi, conti;
+    if (!WriteWholeFile(cassa + "Scheda.txt", "nuova scheda") || !saldi.OpenReadWrite(cassa + "Saldi.txt", 5) ||
+        !saldi.WriteAt(1, "55555") || !conti.OpenReadWrite(d + "Conti.Dat", 5) || !conti.WriteAt(0, "ABCDE"))
+      return 2;
+    saldi.Close();
+    conti.Close();
+    return j.Commit() ? 0 : 3;
+  };
+  const auto dopo = [&] {
+    return qortest::ReadFileBytes(cassa + "Scheda.txt") == "nuova scheda" &&
+           qortest::ReadFileBytes(cassa + "Saldi.txt") == "0000055555" &&
+           qortest::ReadFileBytes(d + "Conti.Dat") == "ABCDE56789";
+  };
+  const int punto = UltimaPrimaDellaFine(registra, dopo, daccapo, g);
+  ASSERT_GT(punto, 0);
+  // The key: made once, kept to its owner.
+  const std::string chiave = prog + "qoChiaveReg.dat";
+  struct stat st{};
+  ASSERT_EQ(stat(chiave.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(st.st_size, 32);
+  const std::string byteChiave = qortest::ReadFileBytes(chiave);
+
+  struct Caso {
+    const char* nome;
+    std::string programma;  // the undoing station's program folder ("" none)
+    bool copiaScambiata;
+    bool fuoriAnnullato;
+  } casi[] = {
+      {"la stessa postazione, riavviata", prog, false, true},
+      {"un'altra postazione", altroProg, false, false},
+      {"senza chiave", "", false, false},
+      {"copia tenuta scambiata nella cartella condivisa", prog, true, false},
+  };
+  const std::string esito = qortest::NewTempDir("esito") + "fuori";
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    daccapo();
+    ASSERT_TRUE(qortest::UccidiAllaChiamata(registra, punto));
+    ASSERT_TRUE(dopo());
+    const std::vector<TLeftJournal> rimasti = FindLeftJournals(g);
+    ASSERT_EQ(rimasti.size(), 1u);
+    if (c.copiaScambiata) {
+      int copie = 0;
+      for (const TFileInfo& f : ListFolder(g, "*", lfFiles))
+        if (f.Name.find(".jnl.") != std::string::npos && qortest::ReadFileBytes(g + f.Name) == "vecchia scheda") {
+          qortest::WriteFileBytes(g + f.Name, "scheda falsa!!");
+          ++copie;
+        }
+      ASSERT_EQ(copie, 1);
+    }
+    const int r = qortest::EsitoInFiglio([&] {
+      SetJournalSecondFolder(cassa);
+      SetJournalKeyFolder(c.programma);
+      const TUndo u = UndoLeftJournal(rimasti[0].Path);
+      std::string s;
+      for (const std::string& f : u.Outside) s += f + "\n";
+      qortest::WriteFileBytes(esito, s);
+      return static_cast<int>(u.Result);
+    });
+    EXPECT_EQ(r, static_cast<int>(TUndoResult::Undone));
+    EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "0123456789") << "the data folder is put back in any case";
+    if (c.fuoriAnnullato) {
+      EXPECT_EQ(qortest::ReadFileBytes(cassa + "Scheda.txt"), "vecchia scheda");
+      EXPECT_EQ(qortest::ReadFileBytes(cassa + "Saldi.txt"), "0000000000");
+      EXPECT_EQ(qortest::ReadFileBytes(esito), "");
+    } else {
+      EXPECT_EQ(qortest::ReadFileBytes(cassa + "Scheda.txt"), "nuova scheda");
+      EXPECT_EQ(qortest::ReadFileBytes(cassa + "Saldi.txt"), "0000055555");
+      const std::string detto = qortest::ReadFileBytes(esito);
+      EXPECT_NE(detto.find(cassa + "Scheda.txt\n"), std::string::npos) << detto;
+      EXPECT_NE(detto.find(cassa + "Saldi.txt\n"), std::string::npos) << detto;
+    }
+    EXPECT_TRUE(FindLeftJournals(g).empty());
+  }
+  EXPECT_EQ(qortest::ReadFileBytes(chiave), byteChiave) << "the key is made once";
+  SetJournalSecondFolder("");
+  SetJournalKeyFolder("");
+}
+
+// A kept copy is put back over its file only when it has that one name: a hard link to a file
+// elsewhere, planted as a journal's kept copy, never becomes a file of the data folder (the next
+// posting would write that file). A data file the user hard-linked on purpose is kept as a copy
+// at the commit, so the undo of a posting that replaced it still puts it back.
+TEST_F(StazioniTest, AKeptCopyWithAnotherNameIsRefusedAndAHardLinkedDataFileStaysUndoable) {
+  ASSERT_EQ(link((casa + "bashrc").c_str(), (g + "Reg_1_000000000001.jnl.1").c_str()), 0);
+  qortest::WriteFileBytes(d + "Conti.Dat", "nuovo");
+  GiornaleProva("collegata").K(0, "Conti.Dat", "Reg_1_000000000001.jnl.1").Scrivi(Giornale());
+  const TUndo u = UndoLeftJournal(Giornale());
+  EXPECT_EQ(u.Result, TUndoResult::Failed);
+  EXPECT_NE(u.Reason.find("più di un nome"), std::string::npos) << u.Reason;
+  struct stat fuori{}, conti{};
+  ASSERT_EQ(stat((casa + "bashrc").c_str(), &fuori), 0);
+  ASSERT_EQ(stat((d + "Conti.Dat").c_str(), &conti), 0);
+  EXPECT_FALSE(fuori.st_dev == conti.st_dev && fuori.st_ino == conti.st_ino);
+  EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "nuovo");
+  for (const TFileInfo& f : ListFolder(g, "*", lfFiles)) unlink((g + f.Name).c_str());
+
+  // Hard-linked on purpose: a backup beside the data.
+  ASSERT_TRUE(ForceDirectories(d + "Copia"));
+  const auto daccapo = [&] {
+    for (const TFileInfo& f : ListFolder(g, "*", lfFiles)) unlink((g + f.Name).c_str());
+    unlink((d + "Copia/Conti.Dat").c_str());
+    qortest::WriteFileBytes(d + "Conti.Dat", "0123456789");
+    link((d + "Conti.Dat").c_str(), (d + "Copia/Conti.Dat").c_str());
+  };
+  const auto registra = [&] {
+    TFileJournal j;
+    if (!j.Begin(g, "riscrive")) return 1;
+    if (!WriteWholeFile(d + "Conti.Dat", "riscritto")) return 2;
+    return j.Commit() ? 0 : 3;
+  };
+  const auto dopo = [&] { return qortest::ReadFileBytes(d + "Conti.Dat") == "riscritto"; };
+  const int punto = UltimaPrimaDellaFine(registra, dopo, daccapo, g);
+  ASSERT_GT(punto, 0);
+  ASSERT_TRUE(qortest::UccidiAllaChiamata(registra, punto));
+  const std::vector<TLeftJournal> rimasti = FindLeftJournals(g);
+  ASSERT_EQ(rimasti.size(), 1u);
+  EXPECT_EQ(qortest::EsitoInFiglio([&] { return static_cast<int>(UndoLeftJournal(rimasti[0].Path).Result); }),
+            static_cast<int>(TUndoResult::Undone));
+  EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "0123456789");
+  EXPECT_EQ(qortest::ReadFileBytes(d + "Copia/Conti.Dat"), "0123456789");
+  EXPECT_TRUE(FindLeftJournals(g).empty());
 }
 
 // Journals mutated at random (bytes flipped, cut, lengths changed with their CRC made right again)

@@ -455,6 +455,33 @@ TEST_F(FileJournalTest, MutatedJournalsOfThisVersionNeverActOutsideTheDataFolder
   EXPECT_GT(giri, 200);
 }
 
+// The slots a writer keeps for its posting go in the header with its named locks, slots first; the
+// undo of its journal after it died gives each back with its value. Entries that are neither a
+// lock name nor a slot as the writer puts them (planted, or damaged) are neither.
+TEST_F(FileJournalTest, TheSlotsADeadWriterKeptComeBackWithTheirValues) {
+  const int esito = qortest::EsitoInFiglio([&] {
+    SetJournalLocks("0123456789abcdef",
+                    {"RECARC1_5", "/70 10000x", "/", "/ 5", "/12345678901 5", "/7 99999999999", "/7 4294967295"});
+    SetJournalSlots({{70, 123456}});
+    TFileJournal j;
+    if (!j.Begin(g, "prova") || !Cambia()) return 1;
+    SetJournalSlots({{70, 123456}, {103, 2147483647}});  // a second set kept later in the posting
+    _exit(0);
+  });
+  ASSERT_EQ(esito, 0);
+  const std::vector<TLeftJournal> trovati = FindLeftJournals(g);
+  ASSERT_EQ(trovati.size(), 1u);
+  const TUndo u = UndoLeftJournal(trovati[0].Path);
+  EXPECT_EQ(u.Result, TUndoResult::Undone) << u.Reason;
+  ASSERT_EQ(u.Slots.size(), 2u);
+  EXPECT_EQ(u.Slots[0].Slot, 70);
+  EXPECT_EQ(u.Slots[0].Value, 123456);
+  EXPECT_EQ(u.Slots[1].Slot, 103);
+  EXPECT_EQ(u.Slots[1].Value, 2147483647);
+  EXPECT_EQ(u.Locks, std::vector<std::string>{"RECARC1_5"});
+  EXPECT_EQ(u.Holder, "0123456789abcdef");
+}
+
 TEST_F(FileJournalTest, ALiveWritersJournalIsLeftAlone) {
   int fd[2];
   ASSERT_EQ(pipe(fd), 0);

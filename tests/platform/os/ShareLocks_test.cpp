@@ -54,25 +54,44 @@ TEST(ShareLocks, TheMountAndWhetherItsLocksAreShared) {
   EXPECT_FALSE(FindMount(kMontaggi, 9, 9, "/", m));
 }
 
+// Damaged tables find no mount, or the one their sound part names; only the first megabyte is read
+// and only the first 64 fields of a line, so a mount named past them is not found.
 TEST(ShareLocks, DamagedMountTablesAreReadBounded) {
-  const std::string righe[] = {
-      "",
-      "\n\n\n",
-      "1 2 0:50",
-      "40 22 0:50 / /srv/dati rw -",
-      "40 22 0:50 / /srv/dati rw - nfs4",
-      "40 22 0:50 / /srv/dati\\ rw - nfs4 s nolock",
-      "40 22 0:50 / /srv/dati\\9 rw - nfs4 s nolock",
-      std::string(200000, ' ') + "x",
-      std::string(3u << 20, 'a'),
-      "40 22 0:50 / /srv/dati " + std::string(100000, ',') + " - nfs4 s nolock",
+  const std::string buona = "40 22 0:50 / /srv/dati rw - nfs4 s nolock";
+  std::string campiMolti = "40 22 0:50 / /srv/dati rw";
+  for (int i = 0; i < 70; ++i) campiMolti += " shared:" + std::to_string(i);
+  campiMolti += " - nfs4 s nolock";
+  struct Caso {
+    std::string tabella;
+    bool trovato;
+    const char* motivo;  // when found: a word of the reason
+  } casi[] = {
+      {"", false, ""},
+      {"\n\n\n", false, ""},
+      {"1 2 0:50", false, ""},
+      {"40 22 0:50 / /srv/dati rw -", false, ""},
+      {"40 22 0:50 / /srv/dati rw - nfs4", false, ""},
+      {"40 22 0:50 / /srv/dati\\ rw - nfs4 s nolock", false, ""},
+      {"40 22 0:50 / /srv/dati\\9 rw - nfs4 s nolock", false, ""},
+      {std::string(200000, ' ') + "x", false, ""},
+      {std::string(3u << 20, 'a'), false, ""},
+      {"40 22 0:50 / /srv/dati " + std::string(100000, ',') + " - nfs4 s nolock", true, "nolock"},
+      {std::string(1000, 'a') + "\n" + buona, true, "nolock"},
+      {std::string(3u << 20, 'a') + "\n" + buona, false, ""},
+      {std::string((1u << 20) - buona.size() / 2, 'a') + "\n" + buona, false, ""},
+      {campiMolti, false, ""},
   };
-  for (const std::string& r : righe) {
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.tabella.substr(0, 60) + " (" + std::to_string(c.tabella.size()) + " bytes)");
     TMount m;
-    FindMount(r, 0, 50, "/srv/dati", m);
-    LocksNotSharedReason(m);
+    ASSERT_EQ(FindMount(c.tabella, 0, 50, "/srv/dati", m), c.trovato);
+    if (!c.trovato) continue;
+    EXPECT_EQ(m.MountPoint, "/srv/dati");
+    EXPECT_EQ(m.Type, "nfs4");
+    EXPECT_EQ(m.Source, "s");
+    const std::string perche = LocksNotSharedReason(m);
+    EXPECT_NE(perche.find(c.motivo), std::string::npos) << perche;
   }
-  SUCCEED();
 }
 
 TEST(ShareLocks, ALocalFolderIsShared) {

@@ -1,0 +1,260 @@
+// The next start's look at a posting journal left in the shared folder and its undo, for journals
+// at the bounds a reader takes (64 MB, 1,048,576 records): planted ones (a million files named, a
+// million records of old bytes with two million pieces checked) and the journal of a real posting
+// of a million changes in place. Beside each, in the same run, the yardstick: a raw read of the
+// journal's bytes plus the system calls no undo can do without (a removal per file named; the
+// file's bytes read, one write per record and one forced write).
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/os/FileCalls.h"
+#include "platform/os/FileJournal.h"
+#include "platform/os/QorFile.h"
+
+namespace {
+
+constexpr int kFileNominati = 1000000;
+constexpr int kRecordByte = 1000000;
+constexpr int kPasso = 32;  // one old byte recorded every kPasso bytes of the file
+constexpr int64_t kFile = int64_t(kRecordByte) * kPasso;
+
+std::string Cartella() {
+  static const std::string c = [] {
+    const char* t = std::getenv("QOR_BENCH_DIR");
+    std::string d = std::string(t ? t : "/var/tmp") + "/bench-undo-" + std::to_string(getpid()) + "/";
+    std::filesystem::create_directories(d + "RegInCorso");
+    return d;
+  }();
+  return c;
+}
+std::string Giornali() { return Cartella() + "RegInCorso"; }
+std::string NomeGiornale() { return Giornali() + "/Reg_999999_000000000001.jnl"; }
+
+void U32(std::string& s, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+void I64(std::string& s, int64_t v) {
+  for (int i = 0; i < 8; ++i) s += static_cast<char>((static_cast<uint64_t>(v) >> (8 * i)) & 0xFF);
+}
+void Testo(std::string& s, const std::string& t) {
+  U32(s, static_cast<uint32_t>(t.size()));
+  s += t;
+}
+uint32_t Crc(const char* p, size_t n) {
+  return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(p), static_cast<uInt>(n)));
+}
+std::string Riga(const char* path) {
+  std::string s;
+  if (FILE* f = std::fopen(path, "r")) {
+    char b[128] = {};
+    if (std::fgets(b, sizeof b, f)) s = b;
+    std::fclose(f);
+  }
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+// A journal as this version writes it, naming this computer and a process that is gone.
+std::string Testata() {
+  char h[256] = {};
+  gethostname(h, sizeof h - 1);
+  std::string t = "QFJ3";
+  Testo(t, "piantato");
+  Testo(t, h);
+  Testo(t, Riga("/etc/machine-id"));
+  Testo(t, Riga("/proc/sys/kernel/random/boot_id"));
+  U32(t, 999999);
+  Testo(t, "");
+  U32(t, 0);
+  U32(t, Crc(t.data(), t.size()));
+  return t;
+}
+void Record(std::string& g, const std::string& corpo) {
+  U32(g, static_cast<uint32_t>(corpo.size()));
+  U32(g, Crc(corpo.data(), corpo.size()));
+  g += corpo;
+}
+std::string Inizio(char tipo, const std::string& rel) {
+  std::string c(1, tipo);
+  c += '\0';
+  Testo(c, rel);
+  return c;
+}
+
+void Scrivi(const std::string& path, const std::string& byte) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 || write(fd, byte.data(), byte.size()) != static_cast<ssize_t>(byte.size())) std::abort();
+  close(fd);
+}
+std::string Leggi(const std::string& path) {
+  std::string s;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st{};
+  if (fd < 0 || fstat(fd, &st) != 0) std::abort();
+  s.resize(static_cast<size_t>(st.st_size));
+  if (pread(fd, s.data(), s.size(), 0) != static_cast<ssize_t>(s.size())) std::abort();
+  close(fd);
+  return s;
+}
+
+double Secondi(std::chrono::steady_clock::time_point da) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - da).count();
+}
+
+// The start's look (FindLeftJournals) and the undo, timed together; the yardstick after them.
+void Misura(benchmark::State& state, const std::string& giornale, const std::function<void()>& prepara,
+            const std::function<void()>& grezzo) {
+  double undo = 0, metro = 0, guarda = 0;
+  int giri = 0;
+  for (auto _ : state) {
+    prepara();
+    Scrivi(NomeGiornale(), giornale);
+    auto t = std::chrono::steady_clock::now();
+    const std::vector<TLeftJournal> trovati = FindLeftJournals(Giornali());
+    if (trovati.size() != 1 || trovati[0].State != TLeftJournalState::Dead) state.SkipWithError("not found");
+    guarda += Secondi(t);
+    const TUndo u = UndoLeftJournal(NomeGiornale());
+    if (u.Result != TUndoResult::Undone) state.SkipWithError(("not undone: " + u.Reason).c_str());
+    undo += Secondi(t);
+    prepara();
+    Scrivi(NomeGiornale(), giornale);
+    t = std::chrono::steady_clock::now();
+    grezzo();
+    metro += Secondi(t);
+    unlink(NomeGiornale().c_str());
+    ++giri;
+    state.SetIterationTime(undo / giri);
+  }
+  state.counters["undo_s"] = undo / giri;
+  state.counters["look_s"] = guarda / giri;
+  state.counters["yardstick_s"] = metro / giri;
+  state.counters["journal_MB"] = static_cast<double>(giornale.size()) / (1 << 20);
+}
+
+// The journal's bytes read raw.
+void LeggiGrezzo() { benchmark::DoNotOptimize(Leggi(NomeGiornale())); }
+
+// A planted journal naming a million different files, none there.
+void PiantatoMoltiFile(benchmark::State& state) {
+  std::string g = Testata();
+  for (int i = 0; i < kFileNominati; ++i) Record(g, Inizio('N', "f" + std::to_string(i) + ".dat"));
+  const std::string d = Cartella();
+  Misura(state, g, [] {}, [&] {
+    LeggiGrezzo();
+    for (int i = 0; i < kFileNominati; ++i) unlink((d + "f" + std::to_string(i) + ".dat").c_str());
+  });
+}
+
+// The file the byte records are about: "after" holds what the commit left, kPasso bytes apart the
+// old byte 'o' under the new 'n'.
+void FileDopo() {
+  Scrivi(Cartella() + "arc.dat", std::string(static_cast<size_t>(kFile), 'n'));
+}
+
+// What the undo of the byte records cannot do without: the file's bytes read, one write per record,
+// one forced write.
+void DisfaGrezzo() {
+  LeggiGrezzo();
+  const int fd = open((Cartella() + "arc.dat").c_str(), O_RDWR | O_CLOEXEC);
+  std::string b(static_cast<size_t>(kFile), '\0');
+  benchmark::DoNotOptimize(pread(fd, b.data(), b.size(), 0));
+  for (int i = kRecordByte - 1; i >= 0; --i) benchmark::DoNotOptimize(pwrite(fd, "o", 1, int64_t(i) * kPasso));
+  fdatasync(fd);
+  close(fd);
+}
+
+// A planted journal at the size bound: a million records of one old byte each, and what the file
+// holds after in two million pieces, every one of which matches the file (so all are checked and the
+// million records undone).
+void PiantatoRecordByte(benchmark::State& state) {
+  std::string g = Testata();
+  std::string s = Inizio('S', "arc.dat");
+  I64(s, kFile);
+  Record(g, s);
+  for (int i = 0; i < kRecordByte; ++i) {
+    std::string b = Inizio('B', "arc.dat");
+    I64(b, int64_t(i) * kPasso);
+    Record(g, b + "o");
+  }
+  std::string p = Inizio('P', "arc.dat");
+  p += 'I';
+  I64(p, kFile);
+  I64(p, kFile);
+  const int pezzi = 2 * kRecordByte;
+  U32(p, static_cast<uint32_t>(pezzi));
+  const uint32_t crc = Crc("n", 1);
+  for (int i = 0; i < pezzi; ++i) {
+    I64(p, int64_t(i) * (kPasso / 2));
+    U32(p, 1);
+    U32(p, crc);
+  }
+  Record(g, p);
+  Misura(state, g, FileDopo, DisfaGrezzo);
+}
+
+// The journal of a real posting at the bounds: a million bytes changed in place, kPasso apart, in
+// one file. Its commit is timed too (with its forced writes), beside the same writes made raw.
+void VeraRegistrazione(benchmark::State& state) {
+  const std::string file = Cartella() + "arc.dat";
+  Scrivi(file, std::string(static_cast<size_t>(kFile), 'o'));
+  std::vector<filecalls::TChiamata> chiamate;
+  auto t = std::chrono::steady_clock::now();
+  const uint64_t forzatePrima = filecalls::Forzature();
+  {
+    TFileJournal j;
+    if (!j.Begin(Giornali(), "vera")) std::abort();
+    TQorFile f;
+    if (!f.OpenReadWrite(file)) std::abort();
+    for (int i = 0; i < kRecordByte; ++i) f.WriteAt(int64_t(i) * kPasso, "n");
+    f.Close();
+    filecalls::Registra(&chiamate);
+    if (!j.Commit()) std::abort();
+    filecalls::Registra(nullptr);
+  }
+  const double commit = Secondi(t);
+  const uint64_t forzate = filecalls::Forzature() - forzatePrima;
+  std::string g;
+  for (const filecalls::TChiamata& c : chiamate)
+    if (c.tipo == filecalls::Tipo::Scrive && c.off == 0 && c.dati.size() > g.size() && c.dati.compare(0, 4, "QFJ3") == 0)
+      g = c.dati;
+  chiamate.clear();
+  if (g.empty()) std::abort();
+  // The same writes raw, each file forced once.
+  t = std::chrono::steady_clock::now();
+  {
+    const int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
+    for (int i = 0; i < kRecordByte; ++i) benchmark::DoNotOptimize(pwrite(fd, "n", 1, int64_t(i) * kPasso));
+    fdatasync(fd);
+    close(fd);
+  }
+  const double commitGrezzo = Secondi(t);
+  // The file as the commit left it each time.
+  const auto dopo = [&] {
+    std::string b(static_cast<size_t>(kFile), 'o');
+    for (int i = 0; i < kRecordByte; ++i) b[static_cast<size_t>(i) * kPasso] = 'n';
+    Scrivi(file, b);
+  };
+  Misura(state, g, dopo, DisfaGrezzo);
+  state.counters["commit_s"] = commit;
+  state.counters["commit_yardstick_s"] = commitGrezzo;
+  state.counters["commit_forced"] = static_cast<double>(forzate);
+}
+
+}  // namespace
+
+BENCHMARK(PiantatoMoltiFile)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PiantatoRecordByte)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(VeraRegistrazione)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

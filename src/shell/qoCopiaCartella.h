@@ -1,0 +1,58 @@
+#pragma once
+// A set of copies into a folder that lands whole or not at all (a backup, an export): after a kill,
+// a full disk or a power cut the folder holds the files it held before, or every new copy with its
+// date file, never a mix.
+//
+// The copies first go into the work folder "~CopiaInCorso" inside the target (so on its own disk)
+// and are forced there together; the target is not touched while they are made. Then a list of
+// the names about to change, and whether each existed, is written and forced into the work folder;
+// each old file moves into the work folder and its copy takes its name, the date file last; the
+// folders are forced and the list removed, which makes the copy count. A list found later means a
+// switch cut short: the old files are put back from the work folder (RecuperaCopiaInterrotta), by
+// the next copy into that folder, by a restore reading it, and at start for the backup folders.
+// Files the copy does not name (older backups' files, files the date check left alone) stay as
+// they are. A copy in progress holds a record lock on "~CopiaInCorso.blocco" in the target (an
+// extension the copies never take up, removed when the copy ends), so a second process neither
+// copies into the same folder nor puts back a live copy.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TFileLock;
+
+class TCopiaInCartella {
+ public:
+  explicit TCopiaInCartella(const std::string& cartella);
+  ~TCopiaInCartella();  // a copy not completed leaves the folder as it was
+  TCopiaInCartella(const TCopiaInCartella&) = delete;
+  TCopiaInCartella& operator=(const TCopiaInCartella&) = delete;
+
+  // Makes the folder when missing, takes it (puts back a copy cut short there first, telling the
+  // user) and makes the work folder. False, after a message saying why, when it cannot.
+  bool Apri();
+  // One file to copy under the name relativo ("X.A1R", "DocPdf/X.txt", "Dati/d0/F1.jpg"); a later
+  // copy to the same name takes the place of the earlier.
+  void Aggiungi(const std::string& origine, const std::string& relativo);
+  size_t Copie() const { return copie_.size(); }
+  const std::string& Cartella() const { return cartella_; }
+  // Makes every copy, then (when testoData is not empty) "0-Data.txt" holding it, and puts them in
+  // place in one step, the date file last. False after a message naming the file that could not be
+  // copied (or the folder that could not be changed): the folder then holds what it held before.
+  bool Completa(const std::string& testoData);
+
+ private:
+  void Chiudi();
+  std::string cartella_, lavoro_;
+  std::vector<std::pair<std::string, std::string>> copie_;  // source, relative name
+  int blocco_ = -1;
+  std::unique_ptr<TFileLock> guardia_;
+  bool aperta_ = false;
+};
+
+// What RecuperaCopiaInterrotta found.
+enum class EsitoRecuperoCopia { Niente, Ripristinata, Occupata, Fallita };
+// Puts back a copy into cartella cut short (the user is told which folder went back to its earlier
+// copy); Occupata when another process is copying into it now, Fallita (told) when the old files
+// could not be put back. A folder with no work folder in it is not touched at all.
+EsitoRecuperoCopia RecuperaCopiaInterrotta(const std::string& cartella);

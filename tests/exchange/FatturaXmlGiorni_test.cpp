@@ -1,0 +1,616 @@
+// E-invoices as a user makes them over days: a file is made, then the document is corrected (its
+// client changed from a firm to a private person or to a public administration, lines added,
+// changed or removed, its due dates changed), the last invoice is deleted and its number given to
+// another client, "Parametri" is pressed in the windows of other documents, a batch goes on in
+// automatic mode; and the window is opened again on what it kept. After every step each file
+// written is read as the exchange system reads it (the schema and the content controls) and
+// checked against what the document and its client say at that moment: recipient code, format,
+// names, document type, reason, total, payment rows adding up to the total, payment method.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoServAnag.h"
+#include "archive/qoTabArc.h"
+#include "archive/qoServLett.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
+#include "common/qoCartProg.h"
+#include "common/qoGlobal.h"
+#include "common/qolibTxt.h"
+#include "documents/qoCancDc.h"
+#include "documents/qoFattm1Dest.h"
+#include "documents/qoSysFat.h"
+#include "exchange/FatturaXmlProva.h"
+#include "exchange/qoDocXml.h"
+#include "exchange/qoDocXmlForm.h"
+#include "exchange/qoDocXmlGriglie.h"
+#include "exchange/qoFatturaXml.h"
+#include "exchange/qoParDocXml.h"
+#include "exchange/qoXmlElem.h"
+#include "platform/os/Encoding.h"
+#include "platform/os/QorFile.h"
+#include "shell/qoinizia.h"
+#include "support/ArchivioProva.h"
+#include "support/Finestre.h"
+#include "support/Processi.h"
+#include "support/TestEnv.h"
+
+namespace FatturaXmlGiorni {
+namespace {
+
+using qortest::ReadFileBytes;
+
+struct Cliente {
+  std::vector<std::pair<int, std::string>> campi;  // predefined field, value
+  std::string codice;                              // the recipient code its files must carry
+  std::string nome;                                // "Denominazione", or "Cognome" of a person
+  bool persona = false;
+};
+
+enum { Azienda, Privato, Comune, AltraAzienda };
+const Cliente kClienti[] = {
+    {{{1, "Bianchi Forniture S.r.l."}, {3, "Via Roma 1"}, {4, "Milano"}, {5, "MI"}, {6, "20121"}, {9, "12345670017"},
+      {48, "IT"}, {52, "M5UXCR1"}},
+     "M5UXCR1", "Bianchi Forniture S.r.l."},
+    {{{1, "Rossi"}, {2, "Mario"}, {3, "Via Po 3"}, {4, "Torino"}, {5, "TO"}, {6, "10121"}, {10, "RSSMRA80A01H501U"},
+      {48, "IT"}, {49, "S"}},
+     "0000000", "Rossi", true},
+    {{{1, "Comune di Cesena"}, {3, "Piazza del Popolo 10"}, {4, "Cesena"}, {5, "FC"}, {6, "47521"}, {9, "00143280402"},
+      {48, "IT"}, {52, "UFABCD"}},
+     "UFABCD", "Comune di Cesena"},
+    {{{1, "Verdi Impianti S.p.A."}, {3, "Via Emilia 7"}, {4, "Bologna"}, {5, "BO"}, {6, "40121"}, {9, "02481630370"},
+      {48, "IT"}, {52, "KRRH6B9"}},
+     "KRRH6B9", "Verdi Impianti S.p.A."},
+};
+
+struct Riga {
+  std::string descrizione;
+  double quantita = 1;
+  double prezzo = 0;
+};
+
+// What a file must say besides what the document and its client give.
+struct Attesa {
+  std::string tipo = "TD01";
+  std::string causale;       // none when empty
+  std::string modalita;      // every payment row's method; any when empty
+  bool pulito = true;        // no error line
+};
+
+// What one creation left: the error page and the file.
+struct Esito {
+  std::vector<std::string> errori;
+  bool nessunErrore = false;
+  std::string xml;
+  std::vector<std::string> avvisi;  // message boxes shown with the window
+};
+
+// The trimmed lines of a file.
+std::vector<std::string> Righe(const std::string& xml) {
+  std::vector<std::string> v;
+  for (const std::string& l : qortest::SplitLines(Utf8ToCp1252(xml))) v.push_back(TogliSpazi(l));
+  return v;
+}
+
+// The values of every element tag of a file, in order.
+std::vector<std::string> Valori(const std::string& xml, const std::string& tag) {
+  std::vector<std::string> v;
+  const std::string apre = "<" + tag + ">", chiude = "</" + tag + ">";
+  for (const std::string& l : Righe(xml))
+    if (l.rfind(apre, 0) == 0 && l.size() >= apre.size() + chiude.size() &&
+        l.compare(l.size() - chiude.size(), chiude.size(), chiude) == 0)
+      v.push_back(l.substr(apre.size(), l.size() - apre.size() - chiude.size()));
+  return v;
+}
+
+std::string DueDecimali(double x) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.2f", x);
+  return b;
+}
+
+class GiorniFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
+ protected:
+  void SetUp() override {
+    ArchiviDistribuitiTest::SetUp();
+    Cartelle.CartellaDocumenti = dati;
+    Cartelle.CartellaScambio = dir + "Pdf";
+    ASSERT_TRUE(ForceDirectories(dir + "Pdf"));
+    Avvia();
+    for (const Cliente& c : kClienti) {
+      ELEM* e = qortest::AggiungiElementoProva(ArchClienti, c.campi);
+      ASSERT_NE(e, nullptr);
+      codici.push_back(e->CodiceInt);
+    }
+    // The sender, kept with "Parametri" on the first day.
+    qortest::SalvaMittenteParametriXml();
+  }
+  void TearDown() override {
+    ApriRicerca = nullptr;
+    SvuotaRighe();
+    ArchiviDistribuitiTest::TearDown();
+  }
+
+  // A start of the program on the folders: settings, the invoices' parameters, the archives.
+  void Avvia() {
+    RegistraServiziDocXml();
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.AnnoLavoro = 2025;
+    ImpostaParametriDefault();
+    ASSERT_TRUE(ScriviFileParametriDocumento(CreaNomeFileSysDoc(1), "prova"));
+    ASSERT_TRUE(CaricaArchiviTipo(AArticoli78));
+    const int iva = TrovaCampoDef(ArchArticoli, CampoDefAliquotaIva);
+    ASSERT_GT(iva, 0);
+    ArchArticoli->DatiCampi[iva].NFTAB = "AliqIva";
+    ASSERT_TRUE(CaricaArchiviTipo(AClienti7));
+  }
+
+  // A later run of the program in a child process: the state of this one forgotten.
+  void NuovaEsecuzione() {
+    AzzeraStatoProgramma();
+    ImpostaCartellaProgramma(dir);
+    Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = dati;
+    Cartelle.CartellaScambio = dir + "Pdf";
+    qortest::NuoviDescrittoriArchivi();
+    Avvia();
+  }
+
+  // The client chosen in the search window attaches to the document.
+  void Scegli(int cliente, bool nuovaTestata) {
+    const int32_t codice = codici[cliente];
+    ApriRicerca = [codice](RecArchivio* a, const std::string&, bool, bool, bool, bool, bool, bool) {
+      CercaDestinatario(a, codice, false);
+      return a->PElemtr != nullptr;
+    };
+    bool nuovo = false;
+    ASSERT_TRUE(ScegliDestinatarioDocumento(ArchClienti, nuovo, false, nuovaTestata));
+  }
+
+  void Salva(bool nuovo) {
+    ASSERT_TRUE(CalcolaTotaliDocumento());
+    ASSERT_TRUE(SalvaDocumento(nuovo));
+    if (nuovo) AggiornaUltimoNumero();
+  }
+
+  // The document as the print window reads it.
+  void Apri(int numero) {
+    DocAttivo.NumDocAttivo = numero;
+    AzzeraChiave();
+    AzzeraTestata();
+    SvuotaRighe();
+    ASSERT_TRUE(LeggiDocumento());
+  }
+
+  void NuovaFattura(int numero, int cliente, const std::vector<Riga>& righe, int32_t scadenze = 0, bool nota = false) {
+    DocAttivo.NumDocAttivo = numero;
+    AzzeraChiave();
+    AzzeraTestata();
+    SvuotaRighe();
+    Scegli(cliente, true);
+    TestataDoc.NumeroDoc = numero;
+    TestataDoc.GiornoDoc = 15;
+    TestataDoc.MeseDoc = 3;
+    TestataDoc.AnnoDoc = 2025;
+    TestataDoc.CodiceScadenze = scadenze;
+    TestataDoc.NotaCredito = nota ? 1 : 0;
+    for (const Riga& r : righe) Accoda(r);
+    Salva(true);
+    Apri(numero);
+  }
+
+  void Accoda(const Riga& r) {
+    RecRigaDoc* d = NuovaRiga();
+    d->Riga.Descrizione = r.descrizione;
+    d->Riga.Quantita = r.quantita;
+    d->Riga.Prezzo = r.prezzo;
+    d->Riga.CodiceIva = 22;
+    AccodaRiga(d);
+  }
+
+  // Corrections of a saved document, as the document windows make them.
+  void CambiaCliente(int numero, int cliente) {
+    Apri(numero);
+    // As the header window's change of recipient: the document's recipient let go, another chosen.
+    ChiaveDoc.CodiceDestinatario = -1;
+    Scegli(cliente, false);
+    Salva(false);
+    Apri(numero);
+  }
+  void CambiaRighe(int numero, const std::function<void()>& cambia) {
+    Apri(numero);
+    cambia();
+    Salva(false);
+    Apri(numero);
+  }
+
+  // "Crea doc. Xml" in the window of the current document: the user first puts the method scegli
+  // on the payment rows that have none (none when empty) and does what finestra says; "Parametri"
+  // after when asked.
+  Esito Crea(const std::string& scegli, const std::function<void(TFormDocXml&)>& finestra = {},
+             bool parametri = false) {
+    Esito e;
+    // One document from the print window: no batch goes on.
+    AzzeraCreaTuttiXml();
+    const size_t prima = ModalDriver::Shown().size();
+    std::vector<std::string> pagina;
+    qortest::Script<TFormDocXml>([&](TFormDocXml& w) {
+      TStringGrid& g = w.StringGrid_242;
+      for (int r = 1; r < g.RowCount && !scegli.empty(); ++r)
+        if (TestoNonVuoto(g.Cells(6, r)) && TestoVuoto(g.Cells(2, r))) g.Cells(2, r) = scegli;
+      if (finestra) finestra(w);
+      w.BitBtn1.Click();
+      if (parametri) w.JvXPButton1.Click();
+      pagina = w.Memo_Err.Lines.ToVector();
+      const std::string p = NomeFileXml(w);
+      e.xml = FileExists(p) ? ReadFileBytes(p) : "";
+      w.BitBtn2.Click();
+    });
+    ApriFinestraDocumentoXml(false);
+    EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+    for (const std::string& l : pagina) {
+      const size_t freccia = l.find(" -> ");
+      if (freccia != std::string::npos && freccia > 0 && l.find_first_not_of("0123456789") == freccia)
+        e.errori.push_back(l);
+      if (l.find("Nessun errore") != std::string::npos) e.nessunErrore = true;
+    }
+    const auto mostrati = ModalDriver::Shown();
+    for (size_t i = prima; i < mostrati.size(); ++i)
+      if (mostrati[i].FormClass != "TFormDocXml") e.avvisi.push_back(mostrati[i].Text);
+    return e;
+  }
+
+  // The file of the current document as the print window would name it.
+  std::string PercorsoFile() {
+    TFormDocXml w;
+    w.Ed_IT1.Text = "IT";
+    w.Ed_Piva1.Text = "12345670017";
+    w.Ed_ProgrFile1.Text = CalcolaProgressivoFile();
+    return NomeFileXml(w);
+  }
+
+  // Checks a file against the current document, its client (the index in kClienti) and a.
+  void Verifica(const Esito& e, int cliente, const Attesa& a) {
+    ASSERT_FALSE(e.xml.empty());
+    std::string pagina;
+    for (const auto& l : e.errori) pagina += l + "\n";
+    // As the exchange system reads it: "Nessun errore" only on a file it takes.
+    const auto rifiuti = qortest::ControllaComeSdI(e.xml, static_cast<int>(e.errori.size()));
+    EXPECT_EQ(e.nessunErrore, e.errori.empty()) << pagina;
+    if (a.pulito) {
+      EXPECT_TRUE(e.errori.empty()) << pagina;
+      EXPECT_TRUE(rifiuti.empty()) << (rifiuti.empty() ? "" : rifiuti.front());
+    }
+    const Cliente& c = kClienti[cliente];
+    auto uno = [&](const std::string& tag) {
+      const auto v = Valori(e.xml, tag);
+      return v.size() == 1 ? v.front() : "(" + std::to_string(v.size()) + " elementi " + tag + ")";
+    };
+    const auto testo = Utf8ToCp1252(e.xml);
+    EXPECT_EQ(uno("CodiceDestinatario"), c.codice) << testo;
+    EXPECT_EQ(uno("FormatoTrasmissione"), c.codice.size() == 6 ? "FPA12" : "FPR12");
+    if (c.persona) {
+      EXPECT_EQ(Valori(e.xml, "Cognome"), std::vector<std::string>{c.nome});
+    } else {
+      const auto nomi = Valori(e.xml, "Denominazione");
+      EXPECT_TRUE(nomi.size() == 2 && nomi.back() == c.nome) << testo;
+      EXPECT_TRUE(Valori(e.xml, "Cognome").empty()) << testo;
+    }
+    EXPECT_EQ(uno("TipoDocumento"), a.tipo);
+    EXPECT_EQ(Valori(e.xml, "Causale"), a.causale.empty() ? std::vector<std::string>{} : std::vector<std::string>{a.causale});
+    const double totale = TestataDoc.TotaleDocumento;
+    EXPECT_EQ(uno("ImportoTotaleDocumento"), DueDecimali(totale));
+    // The client is asked for the document's total, at its due dates.
+    const auto importi = Valori(e.xml, "ImportoPagamento");
+    double somma = 0;
+    for (const auto& i : importi) somma += std::strtod(i.c_str(), nullptr);
+    EXPECT_FALSE(importi.empty()) << testo;
+    EXPECT_NEAR(somma, totale, 0.005) << testo;
+    EXPECT_EQ(importi.size(), static_cast<size_t>(std::max(1, RateAttese()))) << testo;
+    const auto modalita = Valori(e.xml, "ModalitaPagamento");
+    if (!a.modalita.empty()) {
+      EXPECT_EQ(modalita, std::vector<std::string>(importi.size(), a.modalita)) << testo;
+    }
+    ++file;
+  }
+
+  // The rows the document's due-date code gives.
+  int RateAttese() const { return TestataDoc.CodiceScadenze == 3 ? 3 : 1; }
+
+  std::vector<int32_t> codici;  // the clients' internal codes, as kClienti
+  int file = 0;
+};
+
+const std::vector<Riga> kUnaRiga = {{"Consulenza tecnica", 2, 150}};
+
+// One invoice corrected again and again: its client changed (firm, private person, public
+// administration), lines added, changed and removed, its due dates changed. What the user chose
+// for this document and client stays; nothing of an earlier client does.
+TEST_F(GiorniFatturaXmlTest, AnInvoiceCorrectedOverDaysDescribesTheDocumentAsItIsNow) {
+  NuovaFattura(1, Azienda, kUnaRiga);
+  Esito e = Crea("MP05", [](TFormDocXml& w) { w.StringGrid_242.Cells(13, 1) = "IT60X0542811101000000123456"; });
+  Verifica(e, Azienda, {.modalita = "MP05"});
+  EXPECT_EQ(Valori(e.xml, "IBAN"), std::vector<std::string>{"IT60X0542811101000000123456"});
+
+  // A firm becomes a private person: nothing of the firm's window is used, and the window says so.
+  CambiaCliente(1, Privato);
+  e = Crea("MP01");
+  Verifica(e, Privato, {.modalita = "MP01"});
+  EXPECT_TRUE(Valori(e.xml, "IBAN").empty());
+  ASSERT_EQ(e.avvisi.size(), 1u);
+  EXPECT_NE(e.avvisi.front().find("erano per un altro cliente o un altro documento"), std::string::npos);
+
+  // ... then a public administration; the user writes a reason for this document.
+  CambiaCliente(1, Comune);
+  e = Crea("MP02", [](TFormDocXml& w) { w.Ed_Causale.Text = "Intervento del 12 marzo"; });
+  Verifica(e, Comune, {.causale = "Intervento del 12 marzo", .modalita = "MP02"});
+
+  // Opened again unchanged: everything as kept, nothing to say.
+  Apri(1);
+  e = Crea("");
+  Verifica(e, Comune, {.causale = "Intervento del 12 marzo", .modalita = "MP02"});
+  EXPECT_TRUE(e.avvisi.empty());
+
+  // A line added: the rows are made again for the new total, the method and the reason stay.
+  CambiaRighe(1, [&] { Accoda({"Trasferta", 1, 80}); });
+  e = Crea("");
+  Verifica(e, Comune, {.causale = "Intervento del 12 marzo", .modalita = "MP02"});
+  ASSERT_EQ(e.avvisi.size(), 1u);
+  EXPECT_NE(e.avvisi.front().find("ricalcolati dal documento"), std::string::npos);
+
+  // A price changed and three instalments instead of one.
+  CambiaRighe(1, [] {
+    ListaRigheDoc.PrimaRigaDoc->Riga.Prezzo = 175.5;
+    TestataDoc.CodiceScadenze = 3;
+  });
+  e = Crea("");
+  Verifica(e, Comune, {.causale = "Intervento del 12 marzo", .modalita = "MP02"});
+
+  // A line removed.
+  CambiaRighe(1, [] {
+    RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc;
+    ListaRigheDoc.PrimaRigaDoc = r->Psucc;
+    ListaRigheDoc.PrimaRigaDoc->Pprec = nullptr;
+    delete r;
+  });
+  e = Crea("");
+  Verifica(e, Comune, {.causale = "Intervento del 12 marzo", .modalita = "MP02"});
+
+  // Back to a firm: the administration's code and reason are gone.
+  CambiaCliente(1, AltraAzienda);
+  e = Crea("MP08");
+  Verifica(e, AltraAzienda, {.modalita = "MP08"});
+  EXPECT_EQ(file, 8);
+}
+
+// The last invoice is deleted and its number given to another document: nothing the deleted one
+// kept reaches the new one's file.
+TEST_F(GiorniFatturaXmlTest, ADeletedInvoicesKeptDataNeverReachTheNextOfItsNumber) {
+  NuovaFattura(1, Azienda, kUnaRiga);
+  Verifica(Crea("MP05"), Azienda, {.modalita = "MP05"});
+  NuovaFattura(2, Comune, {{"Manutenzione", 1, 1200}, {"Ricambi", 3, 45.5}}, 3);
+  Esito e = Crea("MP08", [](TFormDocXml& w) {
+    w.Cb_TipDoc4.ItemIndex = w.Cb_TipDoc4.Items.IndexOf("TD05    nota di debito");
+    w.Ed_Causale.Text = "Contratto 7/2025";
+  });
+  ASSERT_EQ(Valori(e.xml, "TipoDocumento"), std::vector<std::string>{"TD05"});
+  Verifica(e, Comune, {.tipo = "TD05", .causale = "Contratto 7/2025", .modalita = "MP08"});
+
+  struct Caso {
+    std::string nome;
+    int cliente;
+    std::vector<Riga> righe;
+  };
+  const Caso casi[] = {
+      {"a un privato", Privato, {{"Riparazione", 1, 80}}},
+      {"a un'altra azienda", AltraAzienda, {{"Fornitura", 4, 12.5}}},
+      {"allo stesso cliente", AltraAzienda, {{"Fornitura", 1, 12.5}}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_TRUE(CancellaDocumenti(2, 2));
+    ASSERT_TRUE(LeggiProssimoNumero());
+    ASSERT_EQ(DocAttivo.NumDocAttivo, 2);
+    NuovaFattura(2, c.cliente, c.righe);
+    e = Crea("MP01");
+    Verifica(e, c.cliente, {.modalita = "MP01"});
+    // The next opening keeps what was chosen for this one, whatever the user types now.
+    Apri(2);
+    Verifica(Crea("", [](TFormDocXml& w) { w.Ed_Causale.Text = "Consegna urgente"; }), c.cliente,
+             {.causale = "Consegna urgente", .modalita = "MP01"});
+  }
+}
+
+// "Parametri" pressed in the window of a debit note with its reason, and in a public
+// administration's window: the next invoices keep the sender and the payment method, not that
+// document's type and reason nor that client's recipient.
+TEST_F(GiorniFatturaXmlTest, ParametersKeepTheSenderAndDefaultsNotOneDocument) {
+  NuovaFattura(1, Azienda, kUnaRiga);
+  Esito e = Crea(
+      "MP05",
+      [](TFormDocXml& w) {
+        w.Cb_TipDoc4.ItemIndex = w.Cb_TipDoc4.Items.IndexOf("TD05    nota di debito");
+        w.Ed_Causale.Text = "Interessi di mora";
+      },
+      true);
+  Verifica(e, Azienda, {.tipo = "TD05", .causale = "Interessi di mora", .modalita = "MP05"});
+
+  const struct {
+    int cliente;
+    bool nota;
+    bool parametri;
+    const char* tipo;
+  } casi[] = {
+      {Privato, false, false, "TD01"}, {Comune, false, true, "TD01"}, {AltraAzienda, false, false, "TD01"},
+      {Privato, true, true, "TD04"},   {Azienda, false, false, "TD01"}, {Comune, false, false, "TD01"},
+  };
+  int numero = 1;
+  for (const auto& c : casi) {
+    ++numero;
+    SCOPED_TRACE(numero);
+    NuovaFattura(numero, c.cliente, {{"Articolo", 3, 19.9}}, numero % 2 ? 3 : 0, c.nota);
+    // The method kept with "Parametri" fills the rows; the user chooses nothing.
+    Verifica(Crea("", {}, c.parametri), c.cliente, {.tipo = c.tipo, .modalita = "MP05"});
+  }
+}
+
+// Kept data written by an earlier version name no client: they are this document's when the
+// recipient they keep is what its client gives now, and another document's otherwise.
+TEST_F(GiorniFatturaXmlTest, KeptDataOfAnEarlierVersionAreComparedWithTheClient) {
+  NuovaFattura(1, Azienda, kUnaRiga);
+  Verifica(Crea("MP05", [](TFormDocXml& w) { w.Ed_Causale.Text = "Ordine 5"; }), Azienda,
+           {.causale = "Ordine 5", .modalita = "MP05"});
+  // The same fields as an earlier version kept them, without what they were kept for.
+  auto precedente = [] {
+    TFormDocXml w;
+    ASSERT_TRUE(CaricaParametriXml(w, PercorsoDatiDocXml()));
+    ASSERT_TRUE(SalvaParametriXml(w, PercorsoDatiDocXml()));
+    RecDatiDocXml d;
+    ASSERT_TRUE(LeggiDatiDocXml(PercorsoDatiDocXml(), d));
+    ASSERT_FALSE(d.Documento);
+  };
+  precedente();
+  Apri(1);
+  Esito e = Crea("");
+  Verifica(e, Azienda, {.causale = "Ordine 5", .modalita = "MP05"});
+  EXPECT_TRUE(e.avvisi.empty());
+  // The document changed since: its rows made again, the method kept.
+  precedente();
+  CambiaRighe(1, [&] { Accoda({"Trasferta", 1, 80}); });
+  e = Crea("");
+  Verifica(e, Azienda, {.causale = "Ordine 5", .modalita = "MP05"});
+  EXPECT_EQ(e.avvisi.size(), 1u);
+  // Another client's code: nothing of it is used.
+  precedente();
+  CambiaCliente(1, AltraAzienda);
+  e = Crea("MP01");
+  Verifica(e, AltraAzienda, {.modalita = "MP01"});
+  EXPECT_EQ(e.avvisi.size(), 1u);
+}
+
+// The print window's batch in automatic mode: the documents the user never sees take the method
+// chosen for the batch (in the first window, with "Parametri", or in the document's own kept data);
+// with none chosen anywhere their files say so, and never carry a method nobody chose.
+TEST_F(GiorniFatturaXmlTest, AnAutomaticBatchTakesTheMethodTheUserChose) {
+  struct Caso {
+    std::string nome;
+    std::string primaFinestra;  // chosen in the first window
+    std::string parametri;      // kept with "Parametri" before the batch
+    std::string attesa;         // what the unseen documents carry but the third; none: an error line
+  };
+  const Caso casi[] = {
+      {"scelta nella prima finestra", "MP12", "", "MP12"},
+      {"scelta nella prima finestra e nei parametri", "MP12", "MP09", "MP12"},
+      {"conservata con Parametri", "", "MP09", "MP09"},
+      {"mai scelta", "", "", ""},
+  };
+  const int clienti[] = {Azienda, Privato, Comune, AltraAzienda};
+  int base = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    NuovaFattura(base + 1, Azienda, kUnaRiga);
+    NuovaFattura(base + 2, Privato, {{"Riparazione", 1, 80}}, 3);
+    NuovaFattura(base + 3, Comune, {{"Manutenzione", 1, 1200}});
+    NuovaFattura(base + 4, AltraAzienda, {{"Fornitura", 4, 12.5}}, 3);
+    // The third was made alone before, with a method of its own.
+    Apri(base + 3);
+    Verifica(Crea("", [](TFormDocXml& w) { w.StringGrid_242.Cells(2, 1) = "MP03"; }), Comune, {.modalita = "MP03"});
+    // The method kept with "Parametri", or the list left at its starting item.
+    TFormDocXml p;
+    CaricaParametriXml(p, PercorsoParametriXml());
+    SvuotaGriglia(p.StringGrid_242);
+    const std::string voce = c.parametri.empty() ? "MP15" : c.parametri;
+    for (int i = 0; i < p.Cb_CondPag6.Items.Count(); ++i)
+      if (p.Cb_CondPag6.Items[i].rfind(voce, 0) == 0) p.Cb_CondPag6.ItemIndex = i;
+    ASSERT_EQ(CodiceVoceXml(p.Cb_CondPag6, 4), voce);
+    ASSERT_TRUE(SalvaParametriXml(p, PercorsoParametriXml()));
+    // The batch, as the print window runs it: the first window, then the others unseen.
+    AzzeraCreaTuttiXml();
+    const std::string prima = c.primaFinestra;
+    qortest::Script<TFormDocXml>([prima](TFormDocXml& w) {
+      TStringGrid& g = w.StringGrid_242;
+      for (int r = 1; r < g.RowCount; ++r)
+        if (TestoNonVuoto(g.Cells(6, r))) g.Cells(2, r) = prima;
+      w.CheckBox_Tutti.Checked = true;
+      w.BitBtn1.Click();
+      w.BitBtn2.Click();
+    });
+    const size_t finestre = ModalDriver::ShownOf("TFormDocXml").size();
+    for (int n = 1; n <= 4; ++n) {
+      SCOPED_TRACE(n);
+      Apri(base + n);
+      ApriDocumentoXml(true);
+      if (n == 1) continue;
+      Esito e;
+      e.xml = ReadFileBytes(PercorsoFile());
+      const int errori = NumErroriXml();
+      for (int k = 0; k < errori; ++k) e.errori.push_back("errore");
+      e.nessunErrore = errori == 0;
+      const std::string attesa = n == 3 ? "MP03" : c.attesa;
+      Verifica(e, clienti[n - 1], {.modalita = attesa, .pulito = !attesa.empty()});
+      if (attesa.empty()) {
+        EXPECT_GT(errori, 0);
+        EXPECT_TRUE(Valori(e.xml, "ModalitaPagamento").empty()) << Utf8ToCp1252(e.xml);
+      }
+    }
+    EXPECT_EQ(ModalDriver::ShownOf("TFormDocXml").size(), finestre + 1);
+    base += 10;
+  }
+}
+
+// Two runs of the program over the same folders, each a process of its own: what one kept on disk
+// is read by the next as by this one.
+TEST_F(GiorniFatturaXmlTest, KeptDataReadByALaterRunOfTheProgram) {
+  // Each run makes its step and a file; its exit code is the file's number of error lines.
+  auto esecuzione = [&](const std::function<void()>& passo, const std::string& scegli) {
+    return qortest::EsitoInFiglio([&] {
+      NuovaEsecuzione();
+      passo();
+      Crea(scegli);
+      return NumErroriXml();
+    });
+  };
+  struct Passo {
+    std::string nome;
+    std::function<void()> passo;
+    std::string scegli;
+    int cliente;
+    std::string modalita;
+  };
+  const Passo passi[] = {
+      {"nuova fattura", [&] { NuovaFattura(1, Azienda, kUnaRiga); }, "MP05", Azienda, "MP05"},
+      {"una riga in più", [&] { CambiaRighe(1, [&] { Accoda({"Trasferta", 1, 80}); }); }, "", Azienda, "MP05"},
+      {"tre rate", [&] { CambiaRighe(1, [] { TestataDoc.CodiceScadenze = 3; }); }, "", Azienda, "MP05"},
+      {"un altro cliente", [&] { CambiaCliente(1, Comune); }, "MP02", Comune, "MP02"},
+      {"cancellata e rifatta", [&] {
+         ASSERT_TRUE(CancellaDocumenti(1, 1));
+         NuovaFattura(1, Privato, {{"Riparazione", 1, 80}});
+       }, "MP01", Privato, "MP01"},
+  };
+  for (const Passo& p : passi) {
+    SCOPED_TRACE(p.nome);
+    ASSERT_EQ(esecuzione(p.passo, p.scegli), 0);
+    // This run reads what the other left.
+    Apri(1);
+    Esito e;
+    e.xml = ReadFileBytes(PercorsoFile());
+    e.nessunErrore = true;
+    Verifica(e, p.cliente, {.modalita = p.modalita});
+  }
+}
+
+}  // namespace
+}  // namespace FatturaXmlGiorni

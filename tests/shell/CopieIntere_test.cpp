@@ -1,0 +1,544 @@
+// The functions that change whole folders at once (a backup, a restore, the change of business)
+// killed at every file-changing call of a clean run, cut short by a full disk at each size in
+// turn, and raced by a second process: afterwards, once the next start has done its recovery, the
+// folder holds exactly the state before or the state after, and the user was told.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "archive/qoParMul.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoParUltProgramma.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
+#include "common/qolibDate.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+#include "shell/qoCopiaCartella.h"
+#include "shell/qoCpxPer.h"
+#include "shell/qoCpxPerForm.h"
+#include "shell/qoSavPer.h"
+#include "shell/qoSysAzi.h"
+#include "support/Finestre.h"
+#include "support/InterruzioneCorrente.h"
+#include "support/Processi.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Albero = std::map<std::string, std::string>;
+using qortest::ReadFileBytes;
+using qortest::WriteFileBytes;
+
+// Every regular file beneath radice, by its relative name, with its bytes; the program's own
+// lock and journal files left out (they are no data).
+Albero Leggi(const std::string& radice) {
+  Albero a;
+  std::error_code e;
+  if (!fs::exists(radice, e)) return a;
+  for (auto it = fs::recursive_directory_iterator(radice, e); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string rel = fs::relative(it->path(), radice).string();
+    if (it->is_directory() && rel == "RegInCorso") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (!it->is_regular_file() || rel == "~CopiaInCorso.blocco" || rel == "Registrazioni.lck") continue;
+    if (rel.size() > 9 && rel.compare(rel.size() - 9, 9, "_Anag.dat") == 0) continue;  // the activity log
+    std::ifstream f(it->path(), std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    a[rel] = ss.str();
+  }
+  return a;
+}
+
+// radice made to hold exactly the files of a (the journals' folder and lock left as they are).
+void Poni(const std::string& radice, const Albero& a) {
+  std::error_code e;
+  for (const auto& voce : fs::directory_iterator(radice, e)) {
+    const std::string nome = voce.path().filename().string();
+    if (nome == "RegInCorso" || nome == "Registrazioni.lck" ||
+        (nome.size() > 9 && nome.compare(nome.size() - 9, 9, "_Anag.dat") == 0))
+      continue;
+    fs::remove_all(voce.path(), e);
+  }
+  for (const auto& [rel, byte] : a) {
+    fs::create_directories(fs::path(radice + rel).parent_path(), e);
+    WriteFileBytes(radice + rel, byte);
+  }
+}
+
+std::string Descrivi(const Albero& a) {
+  std::string s;
+  for (const auto& [n, b] : a) s += n + "=" + b.substr(0, 20) + "; ";
+  return s;
+}
+
+std::vector<std::string> Messaggi() {
+  std::vector<std::string> t;
+  for (const auto& r : ModalDriver::ShownOf("TFormDomand")) t.push_back(r.Text);
+  return t;
+}
+
+bool Mostrato(const std::string& parte) {
+  for (const std::string& m : Messaggi())
+    if (m.find(parte) != std::string::npos) return true;
+  return false;
+}
+
+// Kills a run of corpo at each of its file-changing calls in turn, from a folder put back to
+// prima each time; after each, recupera() (the next start) and the folder radice must hold prima
+// or dopo. altro(nuovo) checks what goes with the state found. The rounds and how many ended old
+// and new.
+struct Conteggio {
+  int giri = 0, vecchi = 0, nuovi = 0;
+};
+Conteggio UccidiOvunque(const std::string& radice, const Albero& prima, const Albero& dopo,
+                        const std::function<int()>& corpo, const std::function<void()>& recupera,
+                        const std::function<void(bool nuovo)>& altro = nullptr) {
+  Conteggio c;
+  for (int n = 1; n < 2000; ++n) {
+    Poni(radice, prima);
+    ModalDriver::Reset();
+    if (!qortest::UccidiAllaChiamata(corpo, n)) break;
+    ++c.giri;
+    ModalDriver::Reset();
+    recupera();
+    const Albero ora = Leggi(radice);
+    const bool nuovo = ora == dopo;
+    EXPECT_TRUE(nuovo || ora == prima) << "killed at call " << n << ": " << Descrivi(ora);
+    ++(nuovo ? c.nuovi : c.vecchi);
+    if (altro) altro(nuovo);
+    if (::testing::Test::HasFailure()) break;
+  }
+  ModalDriver::Reset();
+  Poni(radice, prima);
+  return c;
+}
+
+// An operation run as a posting on the data folder, killed at each call: the next start undoes
+// a posting cut short and names it (descrizione) in what it tells.
+void UccidiRegistrazione(const std::string& dati, const std::string& descrizione, const std::function<int()>& corpo) {
+  const Albero prima = Leggi(dati);
+  ASSERT_EQ(qortest::EsitoInFiglio(corpo), 0);
+  const Albero dopo = Leggi(dati);
+  ASSERT_NE(dopo, prima);
+  int annullate = 0;
+  const Conteggio c = UccidiOvunque(dati, prima, dopo, corpo, [&] {
+    if (RecuperaRegistrazioniInterrotte() > 0) {
+      ++annullate;
+      EXPECT_TRUE(Mostrato(descrizione)) << "an undone posting not told";
+    }
+  });
+  if (c.giri == 0) GTEST_SKIP() << "no traced children here";
+  EXPECT_GT(c.giri, 20);
+  EXPECT_GT(c.vecchi, 10);
+  EXPECT_GT(c.nuovi, 0);
+  EXPECT_GT(annullate, 0);
+}
+
+// The same operation on a disk that fills at each of limiti in turn: esito (in the child) gives 0
+// when it was made, 1 when it failed and said so (anything else is a fault); then, after the next
+// start, the folder holds the new state or the old one accordingly. How many failed.
+int DiscoPieno(const std::string& dati, std::initializer_list<int64_t> limiti, const std::function<int()>& corpo,
+               const std::function<int()>& esito,
+               const std::function<void()>& recupera = [] { RecuperaRegistrazioniInterrotte(); }) {
+  const Albero prima = Leggi(dati);
+  EXPECT_EQ(qortest::EsitoInFiglio(corpo), 0);
+  const Albero dopo = Leggi(dati);
+  int falliti = 0;
+  for (const int64_t limite : limiti) {
+    SCOPED_TRACE(limite);
+    Poni(dati, prima);
+    const int e = qortest::EsitoInFiglio([&] {
+      qortest::LimitaDimensioneFile(limite);
+      ModalDriver::Reset();
+      return esito();
+    });
+    EXPECT_TRUE(e == 0 || e == 1) << e;
+    if (e != 0 && e != 1) break;
+    falliti += e;
+    ModalDriver::Reset();
+    recupera();
+    EXPECT_EQ(Leggi(dati), e == 0 ? dopo : prima);
+  }
+  return falliti;
+}
+
+class CopieTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    SetClock(EncodeDate(2026, 5, 4) + EncodeTime(9, 0, 0, 0));
+    AggiornaDataOggi();
+    oggi = CompattaData(4, 5, 2026);
+    salva = dir + "Salva1/";
+  }
+  void TearDown() override {
+    ModalDriver::Reset();
+    ArchiviTest::TearDown();
+  }
+  // The periodic backup due into folder 1 only, every file copied.
+  void SoloCartellaUno() {
+    ParametriSys.SalvataggioOk = true;
+    ParametriSys.ConfermaSalvataggioOk = false;
+    ParametriSys.OttimizzaSalvataggioOk = false;
+    ParametriSys.SalvaFotoOk = true;
+    ParametriSys.SalvaCartella1Ok = true;
+    ParametriSys.SalvaCartella2Ok = ParametriSys.SalvaCartella3Ok = false;
+    ParametriSys.SalvaOgniGiorni = 1;
+    Cartelle.CartellaSalva1 = ".Salva1";
+    UltSalva.SalvaUltimo1 = 0;
+    // Only the data folder is copied (the program folder holds the logs the test itself writes).
+    Cartelle.CartellaPrimaNota = Cartelle.CartellaDocDigitali = Cartelle.CartellaServer;
+  }
+  // Data of a few sizes, so that a full disk stops each copy in turn; and an older backup.
+  void DatiEVecchioSalvataggio() {
+    WriteFileBytes(dati + "CLIENTI.A1R", std::string(700, 'c'));
+    WriteFileBytes(dati + "CLIENTI.A1K", "struttura nuova");
+    WriteFileBytes(dati + "FT26A1.TST", std::string(150, 't'));
+    ForceDirectories(dati + "Dati/d3");
+    WriteFileBytes(dati + "Dati/d3/F12.jpg", std::string(300, 'j'));
+    ForceDirectories(salva);
+    WriteFileBytes(salva + "CLIENTI.A1R", "vecchi clienti");
+    WriteFileBytes(salva + "CLIENTI.A1K", "vecchia struttura");
+    WriteFileBytes(salva + "Vecchio.DAT", "solo nel salvataggio");
+    WriteFileBytes(salva + "0-Data.txt", " >>> Ultimo salvataggio >>> 01/05/2026 08:00:00\r\n");
+  }
+  int oggi = 0;
+  std::string salva;
+};
+
+// ------------------------------------------------------------------ backup
+
+TEST_F(CopieTest, ABackupKilledAnywhereLeavesTheOldBackupOrTheWholeNewOneAndTheNextStartSaysSo) {
+  SoloCartellaUno();
+  DatiEVecchioSalvataggio();
+  const Albero prima = Leggi(salva);
+  auto corpo = [this] {
+    return EseguiSalvataggio() == EsitoSalvataggio::Eseguito && UltSalva.SalvaUltimo1 == oggi ? 0 : 1;
+  };
+  ASSERT_EQ(qortest::EsitoInFiglio(corpo), 0);
+  const Albero dopo = Leggi(salva);
+  ASSERT_EQ(dopo.at("CLIENTI.A1R"), std::string(700, 'c'));
+  EXPECT_EQ(dopo.at("Dati/d3/F12.jpg"), std::string(300, 'j'));
+  EXPECT_EQ(dopo.at("Vecchio.DAT"), "solo nel salvataggio");  // what the backup does not name stays
+  EXPECT_EQ(dopo.at("0-Data.txt").substr(0, 28), " >>> Ultimo salvataggio >>> ");
+  EXPECT_NE(dopo.at("0-Data.txt"), prima.at("0-Data.txt"));
+  EXPECT_EQ(dopo.count("~CopiaInCorso/elenco.txt"), 0u);
+
+  int detti = 0;
+  const Conteggio c = UccidiOvunque(
+      salva, prima, dopo, corpo,
+      [&] {
+        // The start of the program puts back a backup cut short in a settings' folder.
+        RecuperaSalvataggiInterrotti();
+        if (Mostrato("la cartella è stata riportata alla copia precedente completa")) ++detti;
+      },
+      [&](bool) { EXPECT_FALSE(DirectoryExists(salva + "~CopiaInCorso")); });
+  if (c.giri == 0) GTEST_SKIP() << "no traced children here";
+  EXPECT_GT(c.giri, 20);
+  EXPECT_GT(c.vecchi, 10);
+  EXPECT_GT(c.nuovi, 0);
+  EXPECT_GT(detti, 0) << "a switch cut short was put back without a word";
+}
+
+TEST_F(CopieTest, ABackupCutByAPowerCutLeavesTheOldBackupOrTheWholeNewOne) {
+  SoloCartellaUno();
+  DatiEVecchioSalvataggio();
+  const Albero prima = Leggi(salva);
+  ASSERT_EQ(qortest::EsitoInFiglio([] { return EseguiSalvataggio() == EsitoSalvataggio::Eseguito ? 0 : 1; }), 0);
+  const Albero dopo = Leggi(salva);
+  Poni(salva, prima);
+  // The states are put back file by file into the folders that stand: the work folder's are made
+  // again after each recovery has removed them.
+  auto cartelle = [this] {
+    for (const char* c : {"~CopiaInCorso/nuovi/Dati/d3", "~CopiaInCorso/vecchi/Dati/d3", "Dati/d3"})
+      ForceDirectories(salva + c);
+  };
+  cartelle();
+  int vecchi = 0, nuovi = 0;
+  const int forzate = qortest::ProvaInterruzioni(
+      salva, [] { ASSERT_EQ(EseguiSalvataggio(), EsitoSalvataggio::Eseguito); },
+      [&](bool ritornata, size_t) {
+        ModalDriver::Reset();
+        RecuperaCopiaInterrotta(salva);
+        const Albero ora = Leggi(salva);
+        const bool nuovo = ora == dopo;
+        EXPECT_TRUE(nuovo || ora == prima) << Descrivi(ora);
+        if (ritornata) EXPECT_TRUE(nuovo) << "the backup had returned";
+        ++(nuovo ? nuovi : vecchi);
+        cartelle();
+      },
+      80);
+  // The copy counts only at its last calls: few cuts fall after them.
+  EXPECT_GE(vecchi, 20);
+  EXPECT_GE(nuovi, 3);
+  std::printf("[ forced writes ] backup of 4 files: %d\n", forzate);
+}
+
+TEST_F(CopieTest, ABackupOnAFullDiskKeepsTheOldBackupAndItsDayAndNamesTheFile) {
+  SoloCartellaUno();
+  DatiEVecchioSalvataggio();
+  const int falliti = DiscoPieno(
+      salva, {0, 10, 40, 100, 140, 200, 290, 320, 500, 690, 710, 4096},
+      [] { return EseguiSalvataggio() == EsitoSalvataggio::Eseguito ? 0 : 1; },
+      [this] {
+        const EsitoSalvataggio e = EseguiSalvataggio();
+        if (e == EsitoSalvataggio::Eseguito) return UltSalva.SalvaUltimo1 == oggi ? 0 : 3;
+        if (e != EsitoSalvataggio::CopiaNonRiuscita || UltSalva.SalvaUltimo1 != 0) return 4;
+        // The message names what could not be written, and no other says the backup was made.
+        for (const char* f : {"CLIENTI.A1R", "CLIENTI.A1K", "FT26A1.TST", "F12.jpg", "0-Data.txt", "~CopiaInCorso"})
+          if (Mostrato(f) && Mostrato("La cartella conserva la copia precedente")) return 1;
+        return 2;
+      },
+      // The process that failed cleaned up after itself: nothing is left to put back.
+      [this] { EXPECT_EQ(RecuperaCopiaInterrotta(salva), EsitoRecuperoCopia::Niente); });
+  EXPECT_GE(falliti, 5);
+}
+
+TEST_F(CopieTest, ABackupIntoAFolderAnotherProcessIsCopyingIntoIsRefused) {
+  SoloCartellaUno();
+  DatiEVecchioSalvataggio();
+  const Albero prima = Leggi(salva);
+  TCopiaInCartella altra(salva);
+  ASSERT_TRUE(altra.Apri());
+  const int esito = qortest::EsitoInFiglio([] {
+    ModalDriver::Reset();
+    const EsitoSalvataggio e = EseguiSalvataggio();
+    return e == EsitoSalvataggio::CopiaNonRiuscita && UltSalva.SalvaUltimo1 == 0 && Mostrato("è in corso un'altra copia")
+               ? 0
+               : 1;
+  });
+  EXPECT_EQ(esito, 0);
+  // Nor is a live copy taken for one cut short.
+  EXPECT_EQ(qortest::EsitoInFiglio([this] {
+              return RecuperaCopiaInterrotta(salva) == EsitoRecuperoCopia::Occupata ? 0 : 1;
+            }),
+            0);
+  EXPECT_TRUE(DirectoryExists(salva + "~CopiaInCorso"));
+  EXPECT_TRUE(altra.Completa(TestoDataSalvataggio()));
+  EXPECT_EQ(Leggi(salva).at("CLIENTI.A1R"), prima.at("CLIENTI.A1R"));
+}
+
+// ------------------------------------------------------------------ restore
+
+class RipristinoTest : public CopieTest {
+ protected:
+  void SetUp() override {
+    CopieTest::SetUp();
+    clienti.NUMARCH = 1;
+    fornitori.NUMARCH = 2;
+    ArchClienti = &clienti;
+    ArchFornitori = &fornitori;
+    DocAttivo.AnnoLavoro = 2026;
+  }
+  void TearDown() override {
+    ArchClienti = ArchFornitori = nullptr;
+    CopieTest::TearDown();
+  }
+  // "Importa e Ripristina Archivi" of every file of the folder, answered and scripted: 0 when it
+  // restored.
+  static int Ripristina(const std::string& da) {
+    qortest::Rispondi(true);
+    qortest::Script<TFormCpxPer>([da](TFormCpxPer& f) {
+      f.Edit_DirPrec.Text = da;
+      f.CheckBox_Tutti.Checked = true;
+      f.BitBtn_Copia.Click();
+    });
+    return RipristinaArchiviSalvati() ? 0 : 1;
+  }
+  RecArchivio clienti, fornitori;
+};
+
+TEST_F(RipristinoTest, ABackupDamagedDataAndARestoreGiveBackExactlyWhatWasBackedUp) {
+  SoloCartellaUno();
+  ParametriSys.SalvaFotoOk = true;
+  WriteFileBytes(dati + "CLIENTI.A1R", std::string(700, 'c'));
+  WriteFileBytes(dati + "CLIENTI.A1K", "struttura");
+  WriteFileBytes(dati + "FT26A1.TST", "fatture");
+  ForceDirectories(dati + "Dati/d3");
+  WriteFileBytes(dati + "Dati/d3/F12.jpg", "foto");
+  Albero salvati = Leggi(dati);
+  ASSERT_EQ(EseguiSalvataggio(), EsitoSalvataggio::Eseguito);
+  // Damage: a file overwritten, one removed, a photo lost.
+  WriteFileBytes(dati + "CLIENTI.A1R", "rovinato");
+  DeleteFile(dati + "FT26A1.TST");
+  DeleteFile(dati + "Dati/d3/F12.jpg");
+  EXPECT_EQ(Ripristina(salva), 0);
+  const Albero ora = Leggi(dati);
+  for (const auto& [n, b] : salvati) EXPECT_EQ(ora.count(n) ? ora.at(n) : "<manca>", b) << n;
+}
+
+TEST_F(RipristinoTest, ARestoreKilledAnywhereLeavesTheOldDataOrAllTheRestoredAndTheNextStartSaysSo) {
+  WriteFileBytes(dati + "CLIENTI.A1R", "vecchi clienti");
+  WriteFileBytes(dati + "CLIENTI.A1K", "vecchia struttura");
+  WriteFileBytes(dati + "FT26A1.TST", "fatture non salvate");  // stays: the backup does not hold it
+  const std::string da = dir + "Copia/";
+  ForceDirectories(da);
+  WriteFileBytes(da + "CLIENTI.A1R", std::string(600, 'n'));
+  WriteFileBytes(da + "CLIENTI.A1K", "nuova struttura");
+  WriteFileBytes(da + "CLIENTI.NCD", "nomi");
+  WriteFileBytes(da + "0-Data.txt", " >>> Ultimo salvataggio >>> 01/05/2026 08:00:00\r\n");
+  UccidiRegistrazione(dati, "Ripristino degli archivi", [&] { return Ripristina(da); });
+  EXPECT_EQ(ReadFileBytes(dati + "FT26A1.TST"), "fatture non salvate");
+}
+
+TEST_F(RipristinoTest, ARestoreCutByAPowerCutLeavesTheOldDataOrAllTheRestored) {
+  WriteFileBytes(dati + "CLIENTI.A1R", "vecchi clienti");
+  WriteFileBytes(dati + "CLIENTI.A1K", "vecchia struttura");
+  const std::string da = dir + "Copia/";
+  ForceDirectories(da);
+  WriteFileBytes(da + "CLIENTI.A1R", std::string(600, 'n'));
+  WriteFileBytes(da + "CLIENTI.A1K", "nuova struttura");
+  WriteFileBytes(da + "CLIENTI.NCD", "nomi");
+  const Albero prima = Leggi(dati);
+  ASSERT_EQ(qortest::EsitoInFiglio([&] { return Ripristina(da); }), 0);
+  const Albero dopo = Leggi(dati);
+  Poni(dati, prima);
+  // Each of the 3 files gathered beside the data folder and each of the 2 safety copies forced with
+  // its folder; then the posting: its journal and folder, each restored file, the data folder, the
+  // journal's removal (and its folder once more).
+  qortest::ProvaVecchioONuovo<Albero>(
+      dati, "restore of 3 files", 2 * (3 + 2) + 9, [&] { ASSERT_EQ(Ripristina(da), 0); }, [&] { return Leggi(dati); },
+      prima, dopo);
+}
+
+TEST_F(RipristinoTest, ARestoreOnAFullDiskLeavesTheDataAsTheyWereAndSaysSo) {
+  WriteFileBytes(dati + "CLIENTI.A1R", "vecchi clienti");
+  WriteFileBytes(dati + "CLIENTI.A1K", "vecchia struttura");
+  const std::string da = dir + "Copia/";
+  ForceDirectories(da);
+  WriteFileBytes(da + "CLIENTI.A1R", std::string(600, 'n'));
+  WriteFileBytes(da + "CLIENTI.A1K", "nuova struttura");
+  WriteFileBytes(da + "CLIENTI.NCD", std::string(200, 'd'));
+  const int falliti = DiscoPieno(dati, {0, 10, 20, 100, 199, 250, 599, 700, 1 << 20}, [&] { return Ripristina(da); }, [&] {
+    if (Ripristina(da) == 0) return Mostrato("Uscire e rientrare") ? 0 : 3;
+    return Mostrato("rimasti invariati") || Mostrato("annullata per intero") ? 1 : 2;
+  });
+  EXPECT_GE(falliti, 3);
+}
+
+TEST_F(RipristinoTest, ARestoreFromABackupCutShortReadsTheLastCompleteOne) {
+  SoloCartellaUno();
+  DatiEVecchioSalvataggio();
+  const Albero vecchio = Leggi(salva);
+  // A backup killed right after its first switch of a name.
+  int n = 1;
+  for (; n < 2000; ++n) {
+    Poni(salva, vecchio);
+    if (!qortest::UccidiAllaChiamata([] { return EseguiSalvataggio() == EsitoSalvataggio::Eseguito ? 0 : 1; }, n))
+      GTEST_SKIP() << "no traced children here";
+    if (FileExists(salva + "~CopiaInCorso/vecchi/CLIENTI.A1K")) break;
+  }
+  ASSERT_NE(Leggi(salva), vecchio);  // a mix on the disk
+  ModalDriver::Reset();
+  WriteFileBytes(dati + "CLIENTI.A1R", "attuali");
+  EXPECT_EQ(Ripristina(salva), 0);
+  EXPECT_EQ(ReadFileBytes(dati + "CLIENTI.A1R"), "vecchi clienti");
+  EXPECT_EQ(ReadFileBytes(dati + "CLIENTI.A1K"), "vecchia struttura");
+  EXPECT_EQ(Leggi(salva), vecchio);
+}
+
+TEST_F(RipristinoTest, AnExportKilledAnywhereLeavesTheOldExportOrTheWholeNewOne) {
+  WriteFileBytes(dati + "CLIENTI.A1K", "struttura nuova");
+  WriteFileBytes(dati + "CLIENTI.A1R", std::string(400, 'c'));
+  const std::string palmare = dir + "Palmare/";
+  ForceDirectories(palmare);
+  WriteFileBytes(palmare + "CLIENTI.A1K", "struttura vecchia");
+  WriteFileBytes(palmare + "CLIENTI.A1R", "record vecchi");
+  WriteFileBytes(palmare + "0-Data.txt", " >>> Ultimo salvataggio >>> 01/05/2026 08:00:00\r\n");
+  const Albero prima = Leggi(palmare);
+  auto corpo = [&] {
+    qortest::Script<TFormCpxPer>([&](TFormCpxPer& f) {
+      f.Edit_DirPrec.Text = palmare;
+      f.CheckBox_Ottimizza.Checked = false;
+      f.CheckBox_Clienti.Checked = true;
+      f.BitBtn_Copia.Click();
+    });
+    ApriCopiaDatiPalmare();
+    return Mostrato("Copia Dati terminata") ? 0 : 1;
+  };
+  ASSERT_EQ(qortest::EsitoInFiglio(corpo), 0);
+  const Albero dopo = Leggi(palmare);
+  ASSERT_EQ(dopo.at("CLIENTI.A1R"), std::string(400, 'c'));
+  const Conteggio c = UccidiOvunque(palmare, prima, dopo, corpo, [&] { RecuperaCopiaInterrotta(palmare); });
+  if (c.giri == 0) GTEST_SKIP() << "no traced children here";
+  EXPECT_GT(c.vecchi, 10);
+  EXPECT_GT(c.nuovi, 0);
+}
+
+TEST_F(RipristinoTest, ARestoreFromAFolderAnotherProcessIsCopyingIntoIsRefused) {
+  SoloCartellaUno();
+  DatiEVecchioSalvataggio();
+  const Albero prima = Leggi(dati);
+  TCopiaInCartella altra(salva);
+  ASSERT_TRUE(altra.Apri());
+  EXPECT_EQ(qortest::EsitoInFiglio([this] {
+              ModalDriver::Reset();
+              return Ripristina(salva) == 1 && Mostrato("è in corso una copia dei dati") ? 0 : 1;
+            }),
+            0);
+  EXPECT_EQ(Leggi(dati), prima);
+}
+
+// ------------------------------------------------------------------ change of business
+
+class AttivitaTest : public CopieTest {
+ protected:
+  void SetUp() override {
+    CopieTest::SetUp();
+    Cartelle.CartellaDocumenti = dati;
+    ArchArticoli = new RecArchivio;
+    ArchArticoli->NOME_ARCH7 = "Articoli";
+    ASSERT_TRUE(SalvaParametriSys());
+    const std::string studio = dir + "ArchDef/Studio/";
+    ForceDirectories(studio);
+    WriteFileBytes(studio + "Articoli.A1R", std::string(500, 's'));
+    WriteFileBytes(studio + "Clienti.A1R", std::string(200, 'k'));
+    WriteFileBytes(studio + "A_CategoriaArticoli.tab", "categorie");
+    WriteFileBytes(dati + "Articoli.A1R", "vecchi articoli");
+    WriteFileBytes(dati + "Clienti.A1R", "vecchi clienti");
+    WriteFileBytes(dati + "Fornitori.A1R", "fornitori");
+  }
+  void TearDown() override {
+    delete ArchArticoli;
+    ArchArticoli = nullptr;
+    CopieTest::TearDown();
+  }
+  // A change to a professional studio: 0 done, with the settings it makes.
+  static int Studio() {
+    if (!ApplicaAttivita(atRitenuta, "")) return 1;
+    return OpzioniComuni.TitoloPreventivi == "F.Proforme" ? 0 : 3;
+  }
+};
+
+TEST_F(AttivitaTest, AChangeOfBusinessKilledAnywhereLeavesTheOldArchivesOrTheWholeNewSet) {
+  UccidiRegistrazione(dati, "Cambio del tipo di Attività", Studio);
+}
+
+TEST_F(AttivitaTest, AChangeOfBusinessOnAFullDiskChangesNothingNotEvenTheSettingsInMemory) {
+  const int falliti = DiscoPieno(dati, {0, 10, 100, 199, 300, 499, 600, 1 << 20}, Studio, [] {
+    const std::string titolo = OpzioniComuni.TitoloPreventivi;
+    const int e = Studio();
+    if (e != 1) return e;
+    // Undone: what it set in memory is back, so the settings saved next tell the old business.
+    return OpzioniComuni.TitoloPreventivi == titolo && UltPgm.IconeMenu1 != "NSSNNSNSSNSSSSS" &&
+                   Mostrato("Il tipo di Attività non è stato cambiato")
+               ? 1
+               : 2;
+  });
+  EXPECT_GE(falliti, 3);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// Stations on one data folder: this process and the children it starts share the folder in
+// network use, each child with its own station number, and tell each other where they are by
+// marks (files that appear).
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+
+namespace qortest {
+
+// Network use for this process as station `questa` of `postazioni` (none of them the first: no
+// station is offered to unlock another's archives), with the lock file and the named-lock list
+// made anew. False when the lock file cannot be made.
+bool ApriRete(int questa = 3, int postazioni = 3);
+// Network use off again.
+void ChiudiRete();
+// A child process as station `numero` running corpo (its result is the child's exit code).
+pid_t AvviaPostazione(int numero, const std::function<int()>& corpo);
+// Writes the mark `file` for the other stations to see.
+void Segnala(const std::string& file);
+// Waits up to 10 seconds for the mark another station writes; false when it never came.
+bool AttendiSegnale(const std::string& file);
+
+}  // namespace qortest
