@@ -424,12 +424,12 @@ void AzzeraDatiArchMulti(RecArchivio* archivio) {
   for (auto& s : d.NomiPagInsAnag) s.clear();
 }
 
-void SaveDatiArchMulti(RecArchivio* archivio) {
-  if (!archivio || Rete.UscitaRete) return;
+bool SaveDatiArchMulti(RecArchivio* archivio) {
+  if (!archivio || Rete.UscitaRete) return false;
   ScrittoreRighe w;
   ScriviRigheTabella(w, archivio->DAT, qoArcStr::kRigheDat);
   archivio->DAT.PrecCodBar = archivio->DAT.UltimoCodBar;
-  SalvaFileArchivio(qoArcStr::PercorsoArchivi(archivio->NOME_ARCH7, ".DAT"), w.Testo_, "SaveDatiArchMulti");
+  return SalvaFileArchivio(qoArcStr::PercorsoArchivi(archivio->NOME_ARCH7, ".DAT"), w.Testo_, "SaveDatiArchMulti");
 }
 
 void LoadDatiArchMulti(RecArchivio* archivio) {

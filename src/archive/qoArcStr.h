@@ -31,7 +31,8 @@ void CompletaNomiFileCampi(RecArchivio* archivio);
 void AzzeraDatiCampi(TINF_CAMPI& campi);
 
 // Names and options.
-void SaveDatiArchMulti(RecArchivio* archivio);
+// False when the file was not saved (told).
+bool SaveDatiArchMulti(RecArchivio* archivio);
 void LoadDatiArchMulti(RecArchivio* archivio);
 void SaveDatiArch(RecArchivio* archivio);
 void LoadDatiArchMono(RecArchivio* archivio);

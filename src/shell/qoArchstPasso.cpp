@@ -1,5 +1,8 @@
 // One step of the structure editor: the new layout, and every record rewritten to it.
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/qoArcCar.h"
@@ -16,6 +19,7 @@
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
@@ -139,35 +143,79 @@ bool CalcolaLayout(const RecArchivio* a, const PassoStruttura& p, NuovoLayout& n
 
 std::string ValorePulito(const std::string& v) { return TogliSpazi(TogliCaratteriControllo(v)); }
 
-// Writes the work file from the old records: the code line, then one line per new field.
-bool ScriviFileLavoro(RecArchivio* a, const NuovoLayout& n, const std::string& percorso, std::string& errore) {
+// One valid record of the archive as it stands on the disk.
+struct RecordLetto {
+  int32_t codice = 0;
+  std::string testo;
+};
+
+// The structure as stored, to tell whether another station changed it since it was loaded.
+bool StessaStruttura(const RecArchivio* a, int32_t arita, int32_t codiceRecord, const TINF_CAMPI& campi) {
+  if (arita != a->Arita || codiceRecord != a->TP_ARC) return false;
+  for (int i = 1; i <= arita && i <= MaxCampiArchivio; ++i) {
+    const INF_CAMPI& x = campi[static_cast<size_t>(i)];
+    const INF_CAMPI& y = a->DatiCampi[static_cast<size_t>(i)];
+    // Older files store a length of 100 + n, which the load reduces.
+    const int lunghezza = x.LunghCampo > 100 ? x.LunghCampo % 100 : x.LunghCampo;
+    if (x.NomeCampo != y.NomeCampo || lunghezza != y.LunghCampo) return false;
+  }
+  return true;
+}
+
+// The valid records read again from the disk (under the archive's lock): an element another
+// station added, changed or deleted since the list was loaded is taken as it is now. They come in
+// the order of the list in memory (which may have been sorted), those it lacks after them in file
+// order.
+bool RileggiRecord(RecArchivio* a, std::vector<RecordLetto>& record, std::string& errore) {
   const int dimensione = DimensioneRecordArchivio(a->TP_ARC);
-  const std::string file = PercorsoFileArchivio(a->NOME_ARCH7, ".A1R");
-  TQorFile vecchio;
-  if (dimensione == 0 || !vecchio.OpenRead(file, dimensione)) {
+  TQorFile f;
+  if (dimensione == 0 || !f.OpenRead(PercorsoFileArchivio(a->NOME_ARCH7, ".A1R"), dimensione)) {
     ControllaIoLettura("ApriStrutturaArchivio");
     errore = "Nell'apertura dell'archivio " + a->NOME_ARCH7;
     return false;
   }
+  std::unordered_map<int32_t, size_t> posto;
+  size_t n = 0;
+  for (const ELEM* e = a->PE; e; e = e->Psucc) posto.emplace(e->CodiceInt, n++);
+  std::vector<std::pair<size_t, RecordLetto>> letti;
+  const int64_t conta = f.Size();
+  std::string buf(static_cast<size_t>(dimensione), '\0');
+  for (int64_t r = 0; r < conta; ++r) {
+    if (!f.ReadAt(r, buf.data())) {
+      ControllaIoLettura("ApriStrutturaArchivio");
+      errore = "Errore nella lettura dell'archivio " + a->NOME_ARCH7;
+      return false;
+    }
+    if (buf[4] != 'R') continue;
+    int32_t codice = 0;
+    std::memcpy(&codice, buf.data(), sizeof codice);
+    const auto it = posto.find(codice);
+    letti.push_back({it != posto.end() ? it->second : n, {codice, TestoRecordArchivio(a->TP_ARC, buf)}});
+  }
+  f.Close();
+  std::stable_sort(letti.begin(), letti.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  record.clear();
+  record.reserve(letti.size());
+  for (auto& l : letti) record.push_back(std::move(l.second));
+  return true;
+}
+
+// Writes the work file from the old records: the code line, then one line per new field.
+bool ScriviFileLavoro(RecArchivio* a, const NuovoLayout& n, const std::vector<RecordLetto>& record,
+                      const std::string& percorso, std::string& errore) {
   TQorTextFile lavoro;
   if (!lavoro.Create(percorso)) {
     ControllaIoScrittura("ApriStrutturaArchivio");
     errore = "Impossibile creare il file " + percorso;
     return false;
   }
-  std::string record(static_cast<size_t>(dimensione), '\0'), testo, campo;
+  std::string campo;
   bool ok = true;
-  for (ELEM* e = a->PE; ok && e; e = e->Psucc) {
-    if (e->NUM_REC < 0 || !vecchio.ReadAt(e->NUM_REC, record.data())) {
-      ControllaIoLettura("ApriStrutturaArchivio");
-      errore = "Errore nella lettura dell'archivio " + a->NOME_ARCH7;
-      return false;
-    }
-    testo = TestoRecordArchivio(a->TP_ARC, record);
-    ok = lavoro.WriteLine(std::to_string(e->CodiceInt));
+  for (size_t k = 0; ok && k < record.size(); ++k) {
+    ok = lavoro.WriteLine(std::to_string(record[k].codice));
     for (int i = 1; ok && i <= n.Arita; ++i) {
       const int o = n.Origine[static_cast<size_t>(i)];
-      if (o > 0) EstraiCampoRecord(a, testo, o, campo);
+      if (o > 0) EstraiCampoRecord(a, record[k].testo, o, campo);
       ok = lavoro.WriteLine(o > 0 ? ValorePulito(campo) : std::string(" "));
     }
   }
@@ -180,8 +228,8 @@ bool ScriviFileLavoro(RecArchivio* a, const NuovoLayout& n, const std::string& p
 }
 
 // Builds the new record file aside from the work file; it is put in place by the caller.
-bool CostruisciArchivio(RecArchivio* a, const NuovoLayout& n, int tipoRecord, const std::string& percorso,
-                        TFileAside& nuovo, std::string& errore) {
+bool CostruisciArchivio(RecArchivio* a, const NuovoLayout& n, int tipoRecord, const std::vector<RecordLetto>& record,
+                        const std::string& percorso, TFileAside& nuovo, std::string& errore) {
   TQorTextFile lavoro;
   if (!lavoro.OpenRead(percorso)) {
     ControllaIoLettura("ApriStrutturaArchivio");
@@ -198,10 +246,11 @@ bool CostruisciArchivio(RecArchivio* a, const NuovoLayout& n, int tipoRecord, co
   }
   std::string riga, testo, blocco;
   bool ok = true;
-  for (ELEM* e = a->PE; ok && e; e = e->Psucc) {
+  for (size_t k = 0; ok && k < record.size(); ++k) {
+    const int32_t codice = record[k].codice;
     // Each element's lines must be there, under its own code: a cut file rebuilds nothing.
     bool errato = false;
-    if (!lavoro.ReadLine(riga) || LeggiIntero(riga, errato) != e->CodiceInt || errato) {
+    if (!lavoro.ReadLine(riga) || LeggiIntero(riga, errato) != codice || errato) {
       errore = "File FILE_SYS.TMP non completo";
       ok = false;
       break;
@@ -216,7 +265,7 @@ bool CostruisciArchivio(RecArchivio* a, const NuovoLayout& n, int tipoRecord, co
       ScriviCampo(schema.get(), testo, riga, i);
     }
     if (!ok) break;
-    blocco += CodificaRecordArchivio(tipoRecord, e->CodiceInt, 'R', testo);
+    blocco += CodificaRecordArchivio(tipoRecord, codice, 'R', testo);
     if (blocco.size() >= 256 * 1024) {
       ok = nuovo.Write(blocco.data(), blocco.size());
       blocco.clear();
@@ -257,45 +306,80 @@ bool ApplicaPassoStruttura(RecArchivio* a, const PassoStruttura& p) {
         predefinito = d;
   }
 
-  // The records are held for writing from the first read until both new files are in place.
+  // The records are held for writing from the first read until the new files are in place.
+  const std::string nomeArchivio = a->NOME_ARCH7;
   if (a->NUM_APRI > 0) {
-    MostraErrore("Nell'apertura dell'archivio " + a->NOME_ARCH7);
+    MostraErrore("Nell'apertura dell'archivio " + nomeArchivio);
     return false;
   }
   const int slot = TrovaNumeroBlocco(a);
   if (BloccaArchivio(slot, false)) {
-    MostraErrore("Nell'apertura dell'archivio " + a->NOME_ARCH7);
+    MostraErrore("Nell'apertura dell'archivio " + nomeArchivio);
     return false;
   }
   const std::string lavoro = PercorsoFileStruttura();
   std::string errore;
-  TFileAside nuovo;
-  bool ok = qoArchstPasso::ScriviFileLavoro(a, n, lavoro, errore) &&
-            qoArchstPasso::CostruisciArchivio(a, n, tipoRecord, lavoro, nuovo, errore);
-  // The structure first (written aside and put in place whole), then the records; when the
-  // records cannot follow, the old structure goes back.
-  if (ok) {
-    MostraAttesa("Salvo i dati");
-    ControllaTabelleCampi(n.Campi);
-    ok = SAVE_A1K(a->NOME_ARCH7, n.Arita, tipoRecord, a->NUMARCH, n.Campi);
-    ChiudiAttesa();
-  }
-  if (!ok && errore.empty()) {
-    nuovo.Discard();
-    errore = "Impossibile salvare la struttura dell'archivio " + a->NOME_ARCH7;
-    ok = false;
-  }
-  if (ok && !nuovo.Commit()) {
-    ControllaIoScrittura("ApriStrutturaArchivio");
-    SAVE_A1K(a->NOME_ARCH7, a->Arita, a->TP_ARC, a->NUMARCH, a->DatiCampi);
-    errore = "Impossibile salvare l'archivio " + a->NOME_ARCH7;
-    ok = false;
-  }
-  if (!ok) {
+  auto fallito = [&]() {
     SbloccaArchivio(slot, false, false);
     CancellaFile(lavoro);
-    MostraErrore(errore);
+    if (!errore.empty()) MostraErrore(errore);
     return false;
+  };
+  // Under the lock the structure and the records are read again: the step works on what is
+  // stored now, not on the list loaded when the window opened.
+  {
+    int32_t arita = 0, codice = 0, numero = 0;
+    auto campi = std::make_unique<TINF_CAMPI>();
+    if (!LOAD_A1K(nomeArchivio, arita, codice, numero, *campi)) {
+      errore = "Nell'apertura dell'archivio " + nomeArchivio;
+      return fallito();
+    }
+    if (!qoArchstPasso::StessaStruttura(a, arita, codice, *campi)) {
+      errore = "La struttura dell'archivio " + nomeArchivio +
+               " è stata modificata nel frattempo da un'altra postazione: ripetere l'operazione";
+      return fallito();
+    }
+  }
+  std::vector<qoArchstPasso::RecordLetto> record;
+  if (!qoArchstPasso::RileggiRecord(a, record, errore) ||
+      !qoArchstPasso::ScriviFileLavoro(a, n, record, lavoro, errore))
+    return fallito();
+
+  // The new structure, the new records and the names of the predefined fields take the old
+  // ones' place together, as one posting: a kill, a full disk or a power cut leaves the archive
+  // whole as it was (the next start tells the user the step was undone) or whole as it is now.
+  bool ok = false;
+  {
+    TRegistrazione reg("Modifica della struttura dell'archivio " + nomeArchivio);
+    if (!reg.Attiva()) return fallito();
+    TFileAside nuovo;
+    ok = qoArchstPasso::CostruisciArchivio(a, n, tipoRecord, record, lavoro, nuovo, errore);
+    if (ok) {
+      MostraAttesa("Salvo i dati");
+      ControllaTabelleCampi(n.Campi);
+      ok = SAVE_A1K(nomeArchivio, n.Arita, tipoRecord, a->NUMARCH, n.Campi);
+      ChiudiAttesa();
+      if (!ok) errore = "Impossibile salvare la struttura dell'archivio " + nomeArchivio;
+    }
+    if (ok && !nuovo.Commit()) {
+      ControllaIoScrittura("ApriStrutturaArchivio");
+      errore = "Impossibile salvare l'archivio " + nomeArchivio;
+      ok = false;
+    }
+    const std::string nomeDef = predefinito > 0 ? a->NomeCampiDef[static_cast<size_t>(predefinito)] : std::string();
+    if (ok && predefinito > 0) {
+      a->NomeCampiDef[static_cast<size_t>(predefinito)] = TogliSpazi(p.Nome);
+      SaveNomeCampiDef(a);
+    }
+    // A failed commit has told the user that nothing changed.
+    if (!ok || !reg.Conferma()) {
+      if (!ok) {
+        nuovo.Discard();
+        reg.Annulla();
+      }
+      if (predefinito > 0) a->NomeCampiDef[static_cast<size_t>(predefinito)] = nomeDef;
+      return fallito();
+    }
   }
   a->Arita = n.Arita;
   a->DatiCampi = n.Campi;
@@ -304,13 +388,7 @@ bool ApplicaPassoStruttura(RecArchivio* a, const PassoStruttura& p) {
   StatoStruttura.StrutturaModificata = true;
   // The other stations reload the archive at their next check.
   SbloccaArchivio(slot, true, false);
-  CaricaArchivio(a, a->NOME_ARCH7, false, false);
+  CaricaArchivio(a, nomeArchivio, false, false);
   CancellaFile(lavoro);
-
-  if (predefinito > 0) {
-    a->NomeCampiDef[static_cast<size_t>(predefinito)] = TogliSpazi(p.Nome);
-    SaveNomeCampiDef(a);
-    LoadNomeCampiDef(a);
-  }
-  return true;
+  return ok;
 }

@@ -18,6 +18,8 @@
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qoRegistraz.h"
 #include "common/qoScNfil.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
@@ -335,9 +337,31 @@ bool TFormCreaArch::CreaNuovoArchivio() {
   a->DAT.NomeFArchivio7 = PrimaMaiuscola(nome);
   a->DAT.NomeElementoArchivio7 = "El. " + a->DAT.NomeFArchivio7;
   CompletaNomiFileCampi(a);
-  if (!CreaFileArchivio(a, nome, a->TP_ARC, true)) return false;
-  SalvaStrutturaArchivio(a, false, true);
-  SalvaDatiArchivio(a);
+  {
+    // Records, structure and shared options appear together, as one posting: a kill, a full disk
+    // or a power cut never leaves a name taken by a half-made archive (the next start tells the
+    // user the creation was undone).
+    TRegistrazione reg("Creazione dell'archivio " + nome);
+    if (!reg.Attiva()) return false;
+    bool ok = CreaFileArchivio(a, nome, a->TP_ARC, true);
+    if (ok) {
+      MostraAttesa("Salvo i dati");
+      ControllaTabelleCampi(a->DatiCampi);
+      ok = SAVE_A1K(a->NOME_ARCH7, a->Arita, a->TP_ARC, a->NUMARCH, a->DatiCampi);
+      ChiudiAttesa();
+    }
+    if (ok) ok = SaveDatiArchMulti(a);
+    if (!ok) {
+      reg.Annulla();
+      MostraErrore("Impossibile creare l'archivio " + nome);
+      return false;
+    }
+    // A commit that fails has told the user that nothing was created.
+    if (!reg.Conferma()) return false;
+  }
+  // This station's options live in the program folder, outside the posting: without them the
+  // archive opens with the default options, as on every other station.
+  SaveDatiArch(a);
   LiberaElementi(a);
   if (ArchPersonale) {
     LiberaElementi(ArchPersonale);

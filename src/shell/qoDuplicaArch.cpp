@@ -21,6 +21,7 @@
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoParFile.h"
+#include "common/qoRegistraz.h"
 #include "common/qoScNfil.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
@@ -81,6 +82,29 @@ std::string NomeArchivioDa(const std::string& testo) {
 std::string NomeECampo(const RecArchivio* a, int n) {
   const INF_CAMPI& c = a->DatiCampi[n];
   return c.NomeCampo + " (" + std::to_string(c.LunghCampo) + ")";
+}
+
+// Inside the posting of a rename or duplicate: the shared options of the new name get its display
+// name, as the window's closing steps write them, so that a step cut after its commit leaves the
+// same file. False when the file could not be written (told).
+bool ScriviNomeVisualizzato(const std::string& nome) {
+  RecArchivio a;
+  a.TipoArc7 = APersonale78;
+  a.NOME_ARCH7 = nome;
+  a.DAT.TipoArchArticoliOk = ControllaTipoArticoli(0, APersonale78);
+  LoadDatiArchMulti(&a);
+  a.DAT.NomeFArchivio7 = TitoloNomeFile(nome);
+  return SaveDatiArchMulti(&a);
+}
+
+// This station's options of the archive (program folder, outside the postings) copied to the new
+// name; what the new name had there is a left-over.
+void CopiaOpzioniPostazione(const std::string& vecchio, const std::string& nuovo) {
+  const FileArchivio& f = kFileArchivio[std::size(kFileArchivio) - 1];
+  const std::string da = Percorso(vecchio, f), a = Percorso(nuovo, f);
+  if (!FileExists(da)) return;
+  if (FileExists(a)) DeleteFile(a);
+  CopiaFile(da, a);
 }
 
 // The names checked by rename and duplicate; false after the message.
@@ -306,102 +330,122 @@ void TFormDuplicaArch::StringGrid1Click(TObject*) {
 // The steps
 
 bool TFormDuplicaArch::RinominaArchivio() {
+  using qoDuplicaArch::kFileArchivio;
+  using qoDuplicaArch::Percorso;
   if (ControllaArchivioFisso(Edit1.Text(), true) || ControllaArchivioFisso(Edit2.Text(), true)) return false;
   const std::string vecchio = qoDuplicaArch::NomeArchivioDa(Edit1.Text()),
                     nuovo = qoDuplicaArch::NomeArchivioDa(Edit2.Text());
   if (!qoDuplicaArch::ControllaNomiCopia(vecchio, nuovo)) return false;
-  if (!FileExists(qoDuplicaArch::Percorso(vecchio, qoDuplicaArch::kFileArchivio[0]))) {
+  if (!FileExists(Percorso(vecchio, kFileArchivio[0]))) {
     MostraErrore("File origine non trovato");
     return false;
   }
-  // Files of the new name that no archive owns (its structure and records are not there) are
-  // left-overs: they would stop the move, so they go first.
-  for (const qoDuplicaArch::FileArchivio& f : qoDuplicaArch::kFileArchivio) {
-    const std::string p = qoDuplicaArch::Percorso(nuovo, f);
-    if (FileExists(p)) DeleteFile(p);
-  }
-  // All five files move, or none: a failure moves back those already moved.
-  std::vector<const qoDuplicaArch::FileArchivio*> spostati;
-  for (const qoDuplicaArch::FileArchivio& f : qoDuplicaArch::kFileArchivio) {
-    const std::string da = qoDuplicaArch::Percorso(vecchio, f), a = qoDuplicaArch::Percorso(nuovo, f);
-    if (!FileExists(da)) continue;
-    if (!RenameFile(da, a)) {
-      for (auto it = spostati.rbegin(); it != spostati.rend(); ++it)
-        RenameFile(qoDuplicaArch::Percorso(nuovo, **it), qoDuplicaArch::Percorso(vecchio, **it));
-      MostraErrore("Impossibile rinominare il file " + da + ": l'archivio non è stato rinominato");
+  // This station's options (program folder, outside the postings) move first: a move that cannot
+  // be made stops the rename before anything else moved. Without them an archive opens with the
+  // default options, as on every other station.
+  const qoDuplicaArch::FileArchivio& opzioni = kFileArchivio[std::size(kFileArchivio) - 1];
+  const std::string opzioniDa = Percorso(vecchio, opzioni), opzioniA = Percorso(nuovo, opzioni);
+  const bool opzioniSpostate = FileExists(opzioniDa);
+  if (opzioniSpostate) {
+    if (FileExists(opzioniA)) DeleteFile(opzioniA);
+    if (!RenameFile(opzioniDa, opzioniA)) {
+      MostraErrore("Impossibile rinominare il file " + opzioniDa + ": l'archivio non è stato rinominato");
       return false;
     }
-    spostati.push_back(&f);
+  }
+  auto rimetti = [&] {
+    if (opzioniSpostate) RenameFile(opzioniA, opzioniDa);
+    return false;
+  };
+  {
+    // The files of the data folder move as one posting: a kill, a full disk or a power cut leaves
+    // the archive whole under the old name or whole under the new one (the next start tells the
+    // user the rename was undone).
+    TRegistrazione reg("Cambio del nome dell'archivio " + vecchio + " in " + nuovo);
+    if (!reg.Attiva()) return rimetti();
+    std::string fallito;
+    for (const qoDuplicaArch::FileArchivio& f : kFileArchivio) {
+      if (f.programma) continue;
+      const std::string da = Percorso(vecchio, f), a = Percorso(nuovo, f);
+      // Files of the new name that no archive owns (its structure and records are not there) are
+      // left-overs: they would stop the move, so they go first.
+      if (FileExists(a) && !DeleteFile(a)) fallito = a;
+      if (fallito.empty() && FileExists(da) && !RenameFile(da, a)) fallito = da;
+      if (!fallito.empty()) break;
+    }
+    if (fallito.empty() && !qoDuplicaArch::ScriviNomeVisualizzato(nuovo))
+      fallito = Percorso(nuovo, kFileArchivio[3]);
+    if (!fallito.empty()) {
+      reg.Annulla();
+      MostraErrore("Impossibile rinominare il file " + fallito + ": l'archivio non è stato rinominato");
+      return rimetti();
+    }
+    // A commit that fails has told the user that nothing changed.
+    if (!reg.Conferma()) return rimetti();
   }
   NomeRisultato = nuovo;
   return true;
 }
 
 bool TFormDuplicaArch::DuplicaArchivio() {
+  using qoDuplicaArch::kFileArchivio;
+  using qoDuplicaArch::Percorso;
   const std::string vecchio = qoDuplicaArch::NomeArchivioDa(Edit1.Text()),
                     nuovo = qoDuplicaArch::NomeArchivioDa(Edit2.Text());
   if (!qoDuplicaArch::ControllaNomiCopia(vecchio, nuovo)) return false;
-  std::vector<std::string> creati;
-  auto annulla = [&creati]() {
-    for (const std::string& p : creati) DeleteFile(p);
+  if (!FileExists(Percorso(vecchio, kFileArchivio[0]))) {
+    MostraErrore("File origine non trovato");
     return false;
-  };
-  // The structure, line by line, with a free archive number on line 3.
-  int codice = 0;
+  }
   {
-    TQorTextFile in;
-    if (!in.OpenRead(qoDuplicaArch::Percorso(vecchio, qoDuplicaArch::kFileArchivio[0]))) {
-      MostraErrore("File origine non trovato");
+    // Every file of the copy appears at once, as one posting: a kill, a full disk or a power cut
+    // never leaves a listed archive without its records or options.
+    TRegistrazione reg("Duplicazione dell'archivio " + vecchio + " in " + nuovo);
+    if (!reg.Attiva()) return false;
+    auto annulla = [&reg](const std::string& messaggio) {
+      reg.Annulla();
+      if (!messaggio.empty()) MostraErrore(messaggio);
       return false;
+    };
+    // The structure, line by line, with a free archive number on line 3.
+    int codice = 0;
+    {
+      TQorTextFile in;
+      if (!in.OpenRead(Percorso(vecchio, kFileArchivio[0]))) return annulla("File origine non trovato");
+      TQorTextFile out;
+      if (!out.Create(Percorso(nuovo, kFileArchivio[0]))) return annulla("Apertura file destinazione");
+      std::string riga;
+      bool ok = true;
+      for (int n = 1; ok && in.ReadLine(riga); ++n) {
+        if (n == 3) riga = std::to_string(TrovaNumeroArchivioLibero());
+        if (n == 4) codice = LeggiInteroOZero(TogliSpazi(riga));
+        ok = out.WriteLine(riga);
+      }
+      ok = in.LastError() == 0 && ok;
+      ok = out.Close() && ok;
+      if (!ok) return annulla("Apertura file destinazione");
     }
-    TQorTextFile out;
-    const std::string destinazione = qoDuplicaArch::Percorso(nuovo, qoDuplicaArch::kFileArchivio[0]);
-    if (!out.Create(destinazione)) {
-      MostraErrore("Apertura file destinazione");
-      return false;
+    // The records: the same file, or an empty one of the same record size.
+    const std::string record = Percorso(vecchio, kFileArchivio[1]);
+    if (CheckBox1.Checked()) {
+      if (!FileExists(record)) return annulla("File origine non trovato");
+      if (!CopiaFile(record, Percorso(nuovo, kFileArchivio[1]))) return annulla("Apertura file destinazione");
+    } else {
+      RecArchivio vuoto;
+      vuoto.TipoArc7 = APersonale78;
+      vuoto.NOME_ARCH7 = nuovo;
+      vuoto.TP_ARC = codice;
+      if (!CreaFileArchivio(&vuoto, nuovo, codice, true)) return annulla("Apertura file destinazione");
     }
-    creati.push_back(destinazione);
-    std::string riga;
-    bool ok = true;
-    for (int n = 1; ok && in.ReadLine(riga); ++n) {
-      if (n == 3) riga = std::to_string(TrovaNumeroArchivioLibero());
-      if (n == 4) codice = LeggiInteroOZero(TogliSpazi(riga));
-      ok = out.WriteLine(riga);
+    for (size_t i = 2; i < std::size(kFileArchivio); ++i) {
+      if (kFileArchivio[i].programma) continue;
+      const std::string da = Percorso(vecchio, kFileArchivio[i]), a = Percorso(nuovo, kFileArchivio[i]);
+      if (FileExists(da) && !CopiaFile(da, a)) return annulla("Apertura file destinazione");
     }
-    ok = in.LastError() == 0 && ok;
-    ok = out.Close() && ok;
-    if (!ok) {
-      MostraErrore("Apertura file destinazione");
-      return annulla();
-    }
+    if (!qoDuplicaArch::ScriviNomeVisualizzato(nuovo)) return annulla("");
+    if (!reg.Conferma()) return false;
   }
-  // The records: the same file, or an empty one of the same record size.
-  const std::string record = qoDuplicaArch::Percorso(nuovo, qoDuplicaArch::kFileArchivio[1]);
-  if (CheckBox1.Checked()) {
-    if (!CopiaFile(qoDuplicaArch::Percorso(vecchio, qoDuplicaArch::kFileArchivio[1]), record)) {
-      if (!FileExists(qoDuplicaArch::Percorso(vecchio, qoDuplicaArch::kFileArchivio[1])))
-        MostraErrore("File origine non trovato");
-      return annulla();
-    }
-    creati.push_back(record);
-  } else {
-    RecArchivio vuoto;
-    vuoto.TipoArc7 = APersonale78;
-    vuoto.NOME_ARCH7 = nuovo;
-    vuoto.TP_ARC = codice;
-    if (!CreaFileArchivio(&vuoto, nuovo, codice, true)) {
-      MostraErrore("Apertura file destinazione");
-      return annulla();
-    }
-    creati.push_back(record);
-  }
-  for (size_t i = 2; i < std::size(qoDuplicaArch::kFileArchivio); ++i) {
-    const std::string da = qoDuplicaArch::Percorso(vecchio, qoDuplicaArch::kFileArchivio[i]),
-                      a = qoDuplicaArch::Percorso(nuovo, qoDuplicaArch::kFileArchivio[i]);
-    if (!FileExists(da)) continue;
-    if (!CopiaFile(da, a)) return annulla();
-    creati.push_back(a);
-  }
+  qoDuplicaArch::CopiaOpzioniPostazione(vecchio, nuovo);
   NomeRisultato = nuovo;
   return true;
 }
@@ -506,6 +550,9 @@ bool ApriDuplicaArchivio(int modo) {
   ArchPersonale->NOME_ARCH7 = f.NomeRisultato;
   RiapriArchivioContatti();
   ArchPersonale->DAT.NomeFArchivio7 = TitoloNomeFile(f.NomeRisultato);
-  SalvaDatiArchivio(ArchPersonale);
+  // A rename or duplicate wrote the shared options with the display name in its posting: written
+  // again here, a kill could leave a half-made copy beside them.
+  if (modo == kDaCopiaElementi) SalvaDatiArchivio(ArchPersonale);
+  else SaveDatiArch(ArchPersonale);
   return true;
 }
