@@ -468,7 +468,7 @@ void AggiornaPannelliXml(TFormDocXml& f) {
     Gruppo(f.Panel_Reverse, &f.CheckBox_2110, f.CheckBox_2110.Checked, 69);
   }
   Gruppo(f.Panel_FattPrinc, &f.CheckBox_2111, f.CheckBox_2111.Checked, 69);
-  Gruppo(f.Panel_Pagamenti, &f.CheckBox_24, f.CheckBox_24.Checked, 210);
+  Gruppo(f.Panel_Pagamenti, &f.CheckBox_24, f.CheckBox_24.Checked, 250);
   qoDocXml::Impila(f.Panel_T, f.ScrollBox_T,
                    {&f.Panel_Cliente, &f.Panel_DatiDoc, &f.Panel_Ritenuta, &f.Panel_Cassa, &f.Panel_Bollo,
                     &f.Panel_212, &f.Panel_213, &f.Panel_214, &f.Panel_215, &f.Panel_216, &f.Panel_217,

@@ -261,8 +261,8 @@ constexpr RigaFinestra<F> kControlli[] = {
     QOR_CASELLA(CheckBox_2111, "Fattura emessa da un autotrasportatore", 8, 4, 300, Panel_FattPrinc),
     QOR_ED(Ed_21111, "Numero Fattura Principale", 8, 40, 170, Panel_FattPrinc, 21111),
     QOR_DATA(Ed_21112, "Data Fattura Principale", 190, 40, Panel_FattPrinc, 21112, SpeedButton_21112),
-    // Payments.
-    QOR_GRUPPO(Panel_Pagamenti, 1728, 210),
+    // Payments: the grid shows its heading and four instalments above its scroll bar.
+    QOR_GRUPPO(Panel_Pagamenti, 1728, 250),
     QOR_CASELLA(CheckBox_24, "Dati Pagamenti", 8, 4, 150, Panel_Pagamenti),
     QOR_LISTA(Lb_TipoPag6, "Condizioni Pagamento", Cb_TipoPag6, 8, 40, 250, Panel_Pagamenti, 241),
     QOR_LISTA(Lb_CondPag6, "Modalità di Pagamento", Cb_CondPag6, 270, 40, 330, Panel_Pagamenti, 2422),
@@ -273,7 +273,7 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Btn_Larg242>("Larghezza", 104, 68, 70, kH).Su<&F::Panel_Pagamenti>().Clic<&F::Btn_Larg242Click>(),
     Ctrl<&F::Btn_Imp242>("Importa Scadenze", 180, 68, 120, kH).Su<&F::Panel_Pagamenti>().Clic<&F::Btn_Imp242Click>(),
     Ctrl<&F::Lb_Col242>("", 310, 72, 400, 13).Su<&F::Panel_Pagamenti>(),
-    Ctrl<&F::StringGrid_242>(nullptr, 8, 94, 714, 110).Su<&F::Panel_Pagamenti>().ConNota(242),
+    Ctrl<&F::StringGrid_242>(nullptr, 8, 94, 714, 150).Su<&F::Panel_Pagamenti>().ConNota(242),
 
     // ---- "Dettaglio".
     QOR_CASELLA(CheckBox_CodArt5, "Riportare il codice articolo", 8, 8, 250, Panel_D),
