@@ -90,6 +90,8 @@ void Componi(RecParametriModello& m, bool banco) {
                         : "Modello predefinito A4: fatture, DdT, ordini e preventivi";
   m.StampaBollettario = false;
   m.RigaSeparatrice = false;
+  // The VAT summary describes every rate from the VAT table, not only the exempt ones.
+  m.DecodificaSoloEsente = false;
   Costruttore c{m};
 
   // The company's heading, top left: the first line in evidence.

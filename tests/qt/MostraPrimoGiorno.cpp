@@ -172,7 +172,7 @@ void DaiFuoco(TForm& f, TWinControl& c) {
 
 // Waits a little for Qt to hand the keyboard on (a window activated, a dialog gone).
 QWidget* FuocoDopo() {
-  for (int i = 0; i < 100 && QApplication::focusWidget() == nullptr; ++i)
+  for (int i = 0; i < 500 && QApplication::focusWidget() == nullptr; ++i)
     QApplication::processEvents(QEventLoop::AllEvents, 10);
   QApplication::processEvents();
   return QApplication::focusWidget();

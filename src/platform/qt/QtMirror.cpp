@@ -288,6 +288,7 @@ void FormMirror::ShowWindow(bool modal) {
   if (!owner || owner == win_)
     owner = Application->MainForm && Application->MainForm != &f ? WindowOf(*Application->MainForm) : nullptr;
   owner_ = owner != win_ ? dynamic_cast<QoFormWindow*>(owner) : nullptr;
+  ownerModal_ = modal;
   if (modal) {
     // A modal form stays above the window it was opened from.
     win_->winId();
@@ -310,10 +311,11 @@ void FormMirror::ShowWindow(bool modal) {
 
 void FormMirror::HideWindow() {
   grabPending_ = false;
-  // Only a window that had the keyboard hands it on (a progress window closing behind a dialog
-  // takes nothing from the dialog).
+  // A modal window always hands the keyboard back (its own activation may still be on its way
+  // from the X server); another window only when it had it (a progress window closing behind a
+  // dialog takes nothing from the dialog).
   const QWidget* attiva = QApplication::activeWindow();
-  const bool aveva = win_ && (attiva == win_ || attiva == nullptr);
+  const bool aveva = win_ && (ownerModal_ || attiva == win_ || attiva == nullptr);
   if (win_) win_->hide();
   // The window it was opened from takes the keyboard back, in the control that had it: a window
   // manager may leave the focus with no window, and what is typed next would be lost.
