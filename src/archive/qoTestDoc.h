@@ -92,7 +92,11 @@ struct RecTestataDoc {
   double TotaleNegativi = 0;          // negative line amounts, as a positive number
   float IvaContributo = 0;            // VAT code of the contribution
   uint8_t FaseLavorazione = 0;        // processing phase
-  // (71 reserved bytes at 2906 are not kept in memory)
+  // (the 20 bytes at 2906 of a save's completeness mark are not kept in memory)
+  // Given when the document is saved as new and kept by its corrections, so that another document
+  // later given its number is told from it; 0 (as earlier versions write it): not known.
+  uint32_t IdentitaDoc = 0;
+  // (47 reserved bytes at 2930 are not kept in memory)
   int32_t Progressivo2 = 0;           // progressive again: the check against the key
   char Stato = 'A';                   // 'N' valid, 'A' cancelled or empty
 };
@@ -173,7 +177,9 @@ inline constexpr CampoRecord<RecTestataDoc> kCampiTestataDoc[] = {
     Campo<&RecTestataDoc::TotaleNegativi>(2893),              // f64
     Campo<&RecTestataDoc::IvaContributo>(2901),               // f32
     Campo<&RecTestataDoc::FaseLavorazione>(2905),             // u8
-    Riservato<RecTestataDoc>(2906, 71),                       // 71 bytes, always zeros
+    Riservato<RecTestataDoc>(2906, 20),                       // the completeness mark (qoglDoc.h)
+    Campo<&RecTestataDoc::IdentitaDoc>(2926),                 // u32, 0 unknown
+    Riservato<RecTestataDoc>(2930, 47),                       // 47 bytes, always zeros
     Campo<&RecTestataDoc::Progressivo2>(2977),                // i32
     Campo<&RecTestataDoc::Stato>(2981),                       // char
 };

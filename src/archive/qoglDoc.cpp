@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -390,6 +391,15 @@ uint32_t Crc32(uint32_t crc, const char* p, size_t n) {
   return crc32x::Crc32(crc, p, n);
 }
 
+// A document's identity: random, never 0 (which stands for "not known").
+uint32_t NuovaIdentitaDoc() {
+  static std::mt19937 caso{std::random_device{}() ^ static_cast<uint32_t>(getpid()) ^
+                           static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+  uint32_t n = 0;
+  while (n == 0) n = caso();
+  return n;
+}
+
 struct MarcaDoc {
   bool presente = false;
   bool testataIntegra = true;
@@ -400,7 +410,7 @@ struct MarcaDoc {
 
 void ScriviMarca(TRecBuf& b, int32_t primaRiga, int32_t righe, uint32_t crcRighe) {
   std::string& s = b.Bytes();
-  std::fill(s.begin() + kOffMarca, s.begin() + kOffMarca + 71, '\0');
+  std::fill(s.begin() + kOffMarca, s.begin() + kOffCrcTestata + 4, '\0');
   s.replace(kOffMarca, 4, kFirmaMarca, 4);
   b.SetI32(kOffMarca + 4, primaRiga);
   b.SetI32(kOffMarca + 8, righe);
@@ -1752,6 +1762,9 @@ bool SalvaDocumento(bool nuovo) {
     MostraErrore("Impossibile salvare il documento N." + std::to_string(DocAttivo.NumDocAttivo) + ": " + qoglDoc::motivoFallimento);
     return false;
   }
+  // A new document is another document, whatever it was copied from; one saved by an earlier
+  // version gets its identity at its first save here.
+  if (nuovo || TestataDoc.IdentitaDoc == 0) TestataDoc.IdentitaDoc = qoglDoc::NuovaIdentitaDoc();
   const RecChiaveDoc prima = ChiaveDoc;
   bool modificate = false, spostato = false;
   qoglDoc::righeCodificate = {};

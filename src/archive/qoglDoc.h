@@ -26,6 +26,7 @@
 //   2906 "QDC1"   2910 i32 first line record   2914 i32 number of lines
 //   2918 u32 CRC-32 of the lines' 183 stored bytes, in chain order
 //   2922 u32 CRC-32 of the whole header record with these four bytes as zeros
+//   2926 u32 the document's identity (RecTestataDoc::IdentitaDoc; 0 not known), then zeros
 // A document is whole when its key is used, its header record lies whole in ".TST" and carries
 // the key's progressive at 2977, its chain of lines reads without meeting another document, and,
 // when the header has the mark, header CRC, first line, number of lines and their CRC all agree.

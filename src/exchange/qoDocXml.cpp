@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/qoArcCar.h"
+#include "archive/qoArcRec.h"
 #include "archive/qoArcVal.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoServLett.h"
@@ -148,13 +150,21 @@ int IndiceVoce(const TComboBox& c, const std::string& codice) {
   return -1;
 }
 
-// A credit note goes out as one; an invoice never takes the credit note's type from a saved
-// choice (an older run of the document).
-void ProponiTipoDocumento(TFormDocXml& f) {
+// What the document's ".ddx" turned out to be.
+enum class DatiDocumento {
+  Nessuno,   // none, or not this document's: nothing of it was taken
+  Questo,    // this document's, which changed since (or of an earlier version, which cannot tell)
+  Invariato  // this document's, kept for it as it is now
+};
+
+// A credit note goes out as one. Without the credit-note flag the credit note's type stays only
+// where the user chose it for this very document as it is now (a credit typed as negative lines);
+// kept for the document before a change (the flag cleared, lines changed), the invoice's type.
+void ProponiTipoDocumento(TFormDocXml& f, DatiDocumento dati) {
   const int notaCredito = IndiceVoce(f.Cb_TipDoc4, "TD04");
   if (TestataDoc.NotaCredito != 0)
     f.Cb_TipDoc4.ItemIndex = notaCredito;
-  else if (f.Cb_TipDoc4.ItemIndex == notaCredito)
+  else if (f.Cb_TipDoc4.ItemIndex == notaCredito && dati != DatiDocumento::Invariato)
     f.Cb_TipDoc4.ItemIndex = IndiceVoce(f.Cb_TipDoc4, "TD01");
 }
 
@@ -239,24 +249,47 @@ bool StessoDestinatario(const ValoriDestinatarioXml& a, const ValoriDestinatario
          Maiuscolo(TogliSpazi(a.Eori)) == Maiuscolo(TogliSpazi(b.Eori));
 }
 
-// The document's ".ddx", where it is this document's: kept for another client (or, in a file
-// that names none, for another recipient) nothing of it is taken, since it was kept for another
-// document of this number or for this one before its client changed. Of this document's, a
-// recipient's field kept as the window proposed it takes what the client gives now, one the user
-// typed stays; when the document changed since, its payment rows are made again from it (keeping
-// the method and bank chosen) and its round-off is dropped. The window tells what it did not take.
-void CaricaDatiDocumento(TFormDocXml& f) {
+// Why the kept data k are not the current document's; empty when they are. A file that names the
+// document it was kept for is this document's when it names its client and its identity, or, where
+// either identity is not known (a document or file of an earlier version), when the document is
+// still what it was then. A file of an earlier version names nothing: it is this document's when
+// the recipient it keeps is what the client gives now, which says nothing for a client without a
+// code of its own (every private person would match every other).
+std::string MotivoAltroDocumento(const RecDatiDocXml& k, const ValoriDestinatarioXml& ora) {
+  const std::string altro = "erano per un altro cliente o un altro documento";
+  const std::string ignoto = "non risultano di questo documento (un altro documento con lo stesso numero, o questo "
+                             "prima di una modifica)";
+  if (k.Documento) {
+    if (k.Cliente != TestataDoc.CodiceDestinatario) return altro;
+    if (k.Identita != 0 && TestataDoc.IdentitaDoc != 0) return k.Identita == TestataDoc.IdentitaDoc ? "" : altro;
+    return k.Impronta == ImprontaDocumentoXml() ? "" : ignoto;
+  }
+  if (!StessoDestinatario(k.Salvati, ora)) return altro;
+  if (CodiceConfrontato(ora.Codice).empty())
+    return "sono di una versione precedente e il cliente non ha un codice destinatario proprio: "
+           "non risultano di questo documento";
+  return "";
+}
+
+// The document's ".ddx", where it is this document's (MotivoAltroDocumento): otherwise nothing
+// of it is taken, and the window keeps the sender's data and the user's defaults. Of this
+// document's, a recipient's field kept as the window proposed it takes what the client gives now,
+// one the user typed stays; when the document changed since, its payment rows are made again from
+// it (keeping the method and bank chosen) and its round-off is dropped. The window tells what it
+// did not take.
+DatiDocumento CaricaDatiDocumento(TFormDocXml& f) {
   RecFinestraFatturaXml& d = FinestraFatturaXml;
   const std::string percorso = PercorsoDatiDocXml();
   RecDatiDocXml k;
-  if (!FileExists(percorso) || !LeggiDatiDocXml(percorso, k)) return;
+  if (!FileExists(percorso) || !LeggiDatiDocXml(percorso, k)) return DatiDocumento::Nessuno;
   const ValoriDestinatarioXml ora = d.Proposti;
-  const bool altro = k.Documento ? k.Cliente != TestataDoc.CodiceDestinatario : !StessoDestinatario(k.Salvati, ora);
-  if (altro) {
-    d.AvvisiDatiDoc.push_back("I dati salvati con questo numero di documento (" + EstraiNomeFile(percorso) +
-                              ") erano per un altro cliente o un altro documento e non sono stati usati: destinatario, "
-                              "tipo, causale e pagamenti sono ripresi dal documento e dal suo cliente");
-    return;
+  const std::string motivo = MotivoAltroDocumento(k, ora);
+  if (!motivo.empty()) {
+    d.AvvisiDatiDoc.push_back("I dati salvati con questo numero di documento (" + EstraiNomeFile(percorso) + ") " +
+                              motivo +
+                              " e non sono stati usati: destinatario, tipo, causale e pagamenti sono ripresi dal "
+                              "documento e dal suo cliente");
+    return DatiDocumento::Nessuno;
   }
   const RighePagamento nuove = RighePagamentoDi(f.StringGrid_242);
   CaricaParametriXml(f, percorso);
@@ -271,7 +304,7 @@ void CaricaDatiDocumento(TFormDocXml& f) {
   }
   const RighePagamento tenute = RighePagamentoDi(f.StringGrid_242);
   const bool cambiato = k.Documento ? k.Impronta != ImprontaDocumentoXml() : !StesseScadenze(tenute, nuove);
-  if (!cambiato) return;
+  if (!cambiato) return k.Documento ? DatiDocumento::Invariato : DatiDocumento::Questo;
   std::string avviso;
   if (!StesseScadenze(tenute, nuove)) {
     RifaiPagamenti(f, nuove, tenute);
@@ -284,6 +317,7 @@ void CaricaDatiDocumento(TFormDocXml& f) {
   }
   if (!avviso.empty())
     d.AvvisiDatiDoc.push_back("Il documento è cambiato dall'ultima creazione del file Xml: " + avviso);
+  return DatiDocumento::Questo;
 }
 
 // The payment method kept with "Parametri": that of its payment rows, else the list's when the
@@ -366,13 +400,19 @@ void CaricaDatiDestinatarioXml(TFormDocXml& f) {
   d.LarghezzaPartitaIva = 0;
   RecArchivio* a = DocumentoVendita() ? ArchClienti : ArchFornitori;
   d.NomeArchivio = DocumentoVendita() ? "Clienti" : "Fornitori";
+  // The client as the shared archive holds it now: another station may have reloaded the archive
+  // (a client added, the records rewritten) or changed the client's record since this one loaded
+  // it, and a file with the old recipient code would reach a channel the client has left.
+  if (a && Rete.MultiUtenteOk) CaricaArchiviTipoInterno(DocumentoVendita() ? AClienti7 : AFornitori7, false);
   // An empty archive finds nobody, without the search's message.
   if (a && a->PE) CercaDestinatario(a, TestataDoc.CodiceDestinatario, false);
   const bool trovato = a && a->PE && a->PElemtr;
   d.DestinatarioXmlMancante = !trovato;
   if (!trovato) return;
   std::string testo;
-  LeggiTestoElemento(a, a->PElemtr, testo);
+  RileggiTestoElemento(a, a->PElemtr, testo);
+  // A record file that could not be opened reads blank: the list's copy is the best known.
+  if (TestoVuoto(testo)) LeggiTestoElemento(a, a->PElemtr, testo);
   auto larghezza = [&](int n) {
     const int c = TrovaCampoDef(a, n);
     return c >= 1 && c <= a->Arita ? static_cast<int>(a->DatiCampi[c].LunghCampo) : 0;
@@ -411,6 +451,9 @@ void InizializzaFinestraXml(TFormDocXml& f) {
   CaricaParametriXml(f, PercorsoParametriXml());
   const std::string modalita = qoDocXml::ModalitaParametri(f);
   qoDocXml::TogliDatiDiUnDocumento(f);
+  // The stamp duty kept with "Parametri" is proposed where this document may owe it; a tick set
+  // for this document comes back with its own kept data below.
+  if (!DocumentoSoggettoABollo()) f.CheckBox_BolVirt.Checked = false;
   // What "ParDocXml.dat" holds in its grids belongs to the document it was saved with.
   for (const auto& g : qoDocXml::Griglie(f)) SvuotaGriglia(*g.Griglia);
   ImportaScadenzeXml(f, false);
@@ -418,8 +461,8 @@ void InizializzaFinestraXml(TFormDocXml& f) {
   // The recipient's office code proposes the format; what was kept for the document comes after.
   ProponiFormatoTrasmissioneXml(f);
   FinestraFatturaXml.Proposti = ValoriDestinatario(f);
-  qoDocXml::CaricaDatiDocumento(f);
-  qoDocXml::ProponiTipoDocumento(f);
+  const qoDocXml::DatiDocumento dati = qoDocXml::CaricaDatiDocumento(f);
+  qoDocXml::ProponiTipoDocumento(f, dati);
   qoDocXml::CompletaModalitaPagamento(f, modalita);
   ScriviTitoliGriglieXml(f);
   TStringGrid& p = f.StringGrid_242;

@@ -576,6 +576,20 @@ std::string NaturaDescrizione(const std::string& descrizione, std::string& resto
 
 bool NaturaSenzaSottocodice(const std::string& natura) { return natura == "N2" || natura == "N3" || natura == "N6"; }
 
+bool DocumentoSoggettoABollo() {
+  const RecTestataDoc& t = TestataDoc;
+  if (NumeroNonZero(t.SpeseBolli)) return true;
+  const TabellaCodici tabella = CaricaTabellaAliquote();
+  auto esente = [&](double codice) {
+    std::string resto;
+    return CalcolaAliquotaEffettiva(codice) <= 0 && !NaturaDescrizione(DescrizioneAliquota(tabella, codice), resto).empty();
+  };
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
+    if (TestoNonVuoto(r->Riga.Descrizione) && esente(r->Riga.CodiceIva)) return true;
+  return (NumeroNonZero(t.SpeseVarie) && esente(t.IvaSpeseVarie)) ||
+         (NumeroNonZero(t.TrasportoCalcolato) && esente(t.IvaTrasporto));
+}
+
 // A VAT code as the user types it: no thousands separator ("2200", "22", "4.5").
 std::string TestoCodiceIva(double codiceIva) {
   std::string s = FormattaDecimaliXml(codiceIva);

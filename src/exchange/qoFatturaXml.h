@@ -107,6 +107,9 @@ bool ScriviNatura(std::string& riferimento, double codiceIva, bool scrivi, int r
 std::string NaturaDescrizione(const std::string& descrizione, std::string& resto);
 // A nature the exchange system refuses without its sub-code (N2, N3, N6).
 bool NaturaSenzaSottocodice(const std::string& natura);
+// The current document may owe stamp duty: a line or charge at a rate of 0 whose VAT code carries
+// a nature, or a stamp-duty charge of its own. Reads the VAT table afresh.
+bool DocumentoSoggettoABollo();
 void ScriviDatiRiepilogo(double imponibile, double codiceIva, double imposta);
 // The five document-reference grids (2.1.2 to 2.1.6), SAL and DDT, each when its box is ticked.
 void ScriviBloccoDocumenti(TFormDocXml& f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <vector>
 
@@ -129,7 +130,7 @@ constexpr GrigliaFile kGriglie[] = {
 
 // The lines of a ".ddx" that say what it was kept for, at the head of the empty ones.
 constexpr const char* kEtichettaDocumento = "DatiDocumentoXml";
-constexpr int kRigheDocumento = 9;
+constexpr int kRigheDocumento = 10;
 
 // The line (from 0) of the field that leggi reads.
 size_t RigaDi(void (*leggi)(F&, const std::string&, bool&)) {
@@ -159,6 +160,13 @@ ValoriDestinatarioXml LeggiValori(const std::string& codice, const std::string& 
   v.Titolo = TogliCaratteriControllo(titolo);
   v.Eori = TogliCaratteriControllo(eori);
   return v;
+}
+
+// The document's identity from its line; 0 (not known) for an empty or damaged one.
+uint32_t LeggiIdentita(const std::string& riga) {
+  if (riga.empty() || riga.size() > 10 || riga.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const unsigned long long n = std::strtoull(riga.c_str(), nullptr, 10);
+  return n > 0xFFFFFFFFull ? 0 : static_cast<uint32_t>(n);
 }
 
 // Reads lines up to and including the marker; false when the file ends first or the marker does
@@ -216,6 +224,7 @@ bool LeggiDatiDocXml(const std::string& percorso, RecDatiDocXml& d) {
     d.Cliente = LeggiIntero(documento[1], guasto);
     d.Impronta = TogliCaratteriControllo(documento[2]);
     d.Proposti = LeggiValori(documento[3], documento[4], documento[5], documento[6], documento[7], documento[8], guasto);
+    d.Identita = LeggiIdentita(documento[9]);
     // Damaged lines say nothing sure of the document: as a file that names none.
     d.Documento = !guasto;
   }
@@ -313,6 +322,7 @@ bool SalvaParametriXml(const TFormDocXml& f, const std::string& percorso, bool d
     w.Intero(documento->Cliente);
     w.Pulito(documento->Impronta);
     qoParDocXml::ScriviValori(w, documento->Proposti);
+    w.Riga(documento->Identita ? std::to_string(documento->Identita) : std::string());
     vuote -= qoParDocXml::kRigheDocumento;
   }
   for (int k = 0; k < vuote; ++k) w.Riga("");
@@ -327,6 +337,7 @@ bool SalvaDatiDocXml(const TFormDocXml& f, const ValoriDestinatarioXml& proposti
   d.Cliente = TestataDoc.CodiceDestinatario;
   d.Impronta = ImprontaDocumentoXml();
   d.Proposti = proposti;
+  d.Identita = TestataDoc.IdentitaDoc;
   return SalvaParametriXml(f, PercorsoDatiDocXml(), durevole, &d);
 }
 

@@ -24,12 +24,14 @@
 // A grid gets n rows kept within 3 and 999. Writing goes aside and replaces the file whole; a
 // failure says so and leaves the old file.
 //
-// A ".ddx" says, in lines 127 to 135, what it was kept for: "DatiDocumentoXml", the internal
+// A ".ddx" says, in lines 127 to 136, what it was kept for: "DatiDocumentoXml", the internal
 // code of the document's client, the fingerprint of the document (ImprontaDocumentoXml), then
 // what the window proposed from the client's archive for the recipient's code, format (item
-// index), country, "Persona Fisica" ("1"/"0"), title and EORI code. A field that differs from its
-// proposal was typed by the user. Readers that know nothing of these lines skip them up to the
-// marker, as they skip the empty ones; files written before them have none.
+// index), country, "Persona Fisica" ("1"/"0"), title and EORI code, then the document's identity
+// (RecTestataDoc::IdentitaDoc, empty when not known). A field that differs from its proposal was
+// typed by the user. Readers that know nothing of these lines skip them up to the marker, as they
+// skip the empty ones; files written before them have none (and files written before the
+// identity line read it empty).
 #include <cstdint>
 #include <string>
 
@@ -57,6 +59,7 @@ struct RecDatiDocXml {
   std::string Impronta;           // ImprontaDocumentoXml then
   ValoriDestinatarioXml Proposti; // what the window proposed from the client then
   ValoriDestinatarioXml Salvati;  // what the file keeps in those fields
+  uint32_t Identita = 0;          // the document's identity then; 0 not known
 };
 // False when the file is missing, unreadable or not of this layout (nothing read).
 bool LeggiDatiDocXml(const std::string& percorso, RecDatiDocXml& d);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "archive/qoArcFile.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
@@ -98,6 +99,23 @@ void SalvaNote(const std::vector<Nota>& note) {
   }
 }
 
+// The notes are read, changed and written again by every station: under their named lock, as the
+// other shared files, so that two stations writing at once lose no note. Without it nothing is
+// changed: a failed file then stays in the folder, as before the notes existed.
+class BloccoNote {
+ public:
+  BloccoNote() : preso_(BloccaFileArchivio(PercorsoXmlConErrori(), "Fatture elettroniche con errori")) {}
+  ~BloccoNote() {
+    if (preso_) SbloccaFileArchivio(PercorsoXmlConErrori());
+  }
+  BloccoNote(const BloccoNote&) = delete;
+  BloccoNote& operator=(const BloccoNote&) = delete;
+  bool Preso() const { return preso_; }
+
+ private:
+  bool preso_;
+};
+
 }  // namespace
 }  // namespace qoXmlConErrori
 
@@ -107,6 +125,8 @@ void AnnotaXmlConErrori(const std::string& percorso, const std::string& contenut
   using namespace qoXmlConErrori;
   const std::string nome = EstraiNomeFile(percorso);
   if (!NomeAccettabile(nome)) return;
+  const BloccoNote blocco;
+  if (!blocco.Preso()) return;
   std::vector<Nota> note;
   for (Nota& n : LeggiNote())
     if (n.Nome != nome) note.push_back(std::move(n));
@@ -119,6 +139,8 @@ std::vector<std::string> TogliXmlConErrori(const std::string& percorso) {
   std::vector<std::string> tolti;
   const std::string nome = EstraiNomeFile(percorso);
   const std::string documento = DocumentoCorrente();
+  const BloccoNote blocco;
+  if (!blocco.Preso()) return tolti;
   const std::vector<Nota> lette = LeggiNote();
   if (lette.empty()) return tolti;
   std::vector<Nota> note;

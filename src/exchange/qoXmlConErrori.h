@@ -12,6 +12,8 @@
 // and a name is only ever a file name ending in ".xml" inside the current exchange folder. A file
 // is removed only while it is still what was written with errors for that same document: a file
 // written again since (by any document) is not touched.
+// Stations sharing the folder change the notes one at a time, under the named lock of the notes'
+// path ("MultiNf.Dat"); a station that cannot have it changes nothing.
 #include <string>
 #include <vector>
 

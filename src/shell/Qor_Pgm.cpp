@@ -96,6 +96,7 @@
 #include "printing/qomodpdpBarre.h"
 #include "warehouse/qoCanPnM.h"
 #include "documents/qoFtDesc.h"
+#include "exchange/qoAliqNatura.h"
 #include "exchange/qoDocXml.h"
 #include "exchange/qoContab.h"
 #include "exchange/qoImpDoc.h"
@@ -554,6 +555,8 @@ void TForm1::FormShow(TObject*) {
     SalvaParametriSys();
     AggiornaFileScadenzari();
   }
+  // An installation of an earlier version may still give code 0 the nature N1.
+  ProponiAliquoteNatura();
   // The initial stock valuation of the years 2013 and 2014, once, without a search.
   if (!ValutazioneFatta && (DataOggi.AnnoOggi == 2013 || DataOggi.AnnoOggi == 2014) && server && ArchArticoli &&
       ArchArticoli->NUM_EL_ARCH > 3 && ServiziAvvio.ApriInventarioMagazzino) {

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "archive/qoArcCar.h"
+#include "archive/qoArcEle.h"
+#include "archive/qoArcVal.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
 #include "archive/qoServAnag.h"
@@ -46,6 +48,7 @@
 #include "shell/qoinizia.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
+#include "support/Postazioni.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 
@@ -61,7 +64,7 @@ struct Cliente {
   bool persona = false;
 };
 
-enum { Azienda, Privato, Comune, AltraAzienda };
+enum { Azienda, Privato, Comune, AltraAzienda, AltroPrivato };
 const Cliente kClienti[] = {
     {{{1, "Bianchi Forniture S.r.l."}, {3, "Via Roma 1"}, {4, "Milano"}, {5, "MI"}, {6, "20121"}, {9, "12345670017"},
       {48, "IT"}, {52, "M5UXCR1"}},
@@ -75,13 +78,18 @@ const Cliente kClienti[] = {
     {{{1, "Verdi Impianti S.p.A."}, {3, "Via Emilia 7"}, {4, "Bologna"}, {5, "BO"}, {6, "40121"}, {9, "02481630370"},
       {48, "IT"}, {52, "KRRH6B9"}},
      "KRRH6B9", "Verdi Impianti S.p.A."},
+    {{{1, "Neri"}, {2, "Luca"}, {3, "Via Dante 5"}, {4, "Genova"}, {5, "GE"}, {6, "16121"}, {10, "NRELCU85B02D969G"},
+      {48, "IT"}, {49, "S"}},
+     "0000000", "Neri", true},
 };
 
 struct Riga {
   std::string descrizione;
   double quantita = 1;
   double prezzo = 0;
+  double iva = 22;
 };
+constexpr double kEsenteArt10 = 1000;  // "N4 esenti art. 10 DPR 633/72" of the shipped VAT table
 
 // What a file must say besides what the document and its client give.
 struct Attesa {
@@ -89,6 +97,7 @@ struct Attesa {
   std::string causale;       // none when empty
   std::string modalita;      // every payment row's method; any when empty
   bool pulito = true;        // no error line
+  std::string codice;        // the recipient code, when not the one kClienti gives
 };
 
 // What one creation left: the error page and the file.
@@ -217,7 +226,7 @@ class GiorniFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
     d->Riga.Descrizione = r.descrizione;
     d->Riga.Quantita = r.quantita;
     d->Riga.Prezzo = r.prezzo;
-    d->Riga.CodiceIva = 22;
+    d->Riga.CodiceIva = r.iva;
     AccodaRiga(d);
   }
 
@@ -300,8 +309,9 @@ class GiorniFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
       return v.size() == 1 ? v.front() : "(" + std::to_string(v.size()) + " elementi " + tag + ")";
     };
     const auto testo = Utf8ToCp1252(e.xml);
-    EXPECT_EQ(uno("CodiceDestinatario"), c.codice) << testo;
-    EXPECT_EQ(uno("FormatoTrasmissione"), c.codice.size() == 6 ? "FPA12" : "FPR12");
+    const std::string codice = a.codice.empty() ? c.codice : a.codice;
+    EXPECT_EQ(uno("CodiceDestinatario"), codice) << testo;
+    EXPECT_EQ(uno("FormatoTrasmissione"), codice.size() == 6 ? "FPA12" : "FPR12");
     if (c.persona) {
       EXPECT_EQ(Valori(e.xml, "Cognome"), std::vector<std::string>{c.nome});
     } else {
@@ -325,6 +335,64 @@ class GiorniFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
       EXPECT_EQ(modalita, std::vector<std::string>(importi.size(), a.modalita)) << testo;
     }
     ++file;
+  }
+
+  // The current document's kept data as an earlier version wrote them: the same fields, without
+  // what they were kept for.
+  void DatiDiVersionePrecedente() {
+    TFormDocXml w;
+    ASSERT_TRUE(CaricaParametriXml(w, PercorsoDatiDocXml()));
+    ASSERT_TRUE(SalvaParametriXml(w, PercorsoDatiDocXml()));
+    RecDatiDocXml d;
+    ASSERT_TRUE(LeggiDatiDocXml(PercorsoDatiDocXml(), d));
+    ASSERT_FALSE(d.Documento);
+  }
+
+  // The current document's kept data as the previous version wrote them: what they were kept for,
+  // but not the document's identity (line 136 empty).
+  void DatiSenzaIdentita() {
+    const std::string p = PercorsoDatiDocXml();
+    std::vector<std::string> righe = qortest::SplitLines(ReadFileBytes(p));
+    ASSERT_GT(righe.size(), 136u);
+    ASSERT_EQ(righe[126], "DatiDocumentoXml");
+    righe[135].clear();
+    qortest::WriteFileBytes(p, qortest::JoinLines(righe));
+    RecDatiDocXml d;
+    ASSERT_TRUE(LeggiDatiDocXml(p, d));
+    ASSERT_TRUE(d.Documento);
+    ASSERT_EQ(d.Identita, 0u);
+  }
+
+  // The client's recipient code changed as the entry window saves it, at this station.
+  void CambiaCodiceCliente(int cliente, const std::string& codice) {
+    ELEM* e = TrovaElementoCodice(ArchClienti->PE, codici[cliente]);
+    ASSERT_NE(e, nullptr);
+    std::string t;
+    LeggiTestoElemento(ArchClienti, e, t);
+    ScriviCampo(ArchClienti, t, codice, TrovaCampoDef(ArchClienti, 52));
+    SalvaElemento(ArchClienti, e, t);
+  }
+
+  // The print window's batch over numeri: the first window creates and ticks "Crea tutti", the
+  // others are made unseen. Each file as the exchange system reads it, as Verifica wants it.
+  void Lotto(const std::vector<int>& numeri, int cliente, const Attesa& a) {
+    AzzeraCreaTuttiXml();
+    qortest::Script<TFormDocXml>([](TFormDocXml& w) {
+      w.CheckBox_Tutti.Checked = true;
+      w.BitBtn1.Click();
+      w.BitBtn2.Click();
+    });
+    for (int n : numeri) {
+      SCOPED_TRACE(n);
+      Apri(n);
+      ApriDocumentoXml(true);
+      Esito e;
+      e.xml = ReadFileBytes(PercorsoFile());
+      for (int k = 0; k < NumErroriXml(); ++k) e.errori.push_back("errore");
+      e.nessunErrore = NumErroriXml() == 0;
+      Verifica(e, cliente, a);
+    }
+    EXPECT_EQ(ModalDriver::PendingScripts(), 0);
   }
 
   // The rows the document's due-date code gives.
@@ -474,14 +542,7 @@ TEST_F(GiorniFatturaXmlTest, KeptDataOfAnEarlierVersionAreComparedWithTheClient)
   Verifica(Crea("MP05", [](TFormDocXml& w) { w.Ed_Causale.Text = "Ordine 5"; }), Azienda,
            {.causale = "Ordine 5", .modalita = "MP05"});
   // The same fields as an earlier version kept them, without what they were kept for.
-  auto precedente = [] {
-    TFormDocXml w;
-    ASSERT_TRUE(CaricaParametriXml(w, PercorsoDatiDocXml()));
-    ASSERT_TRUE(SalvaParametriXml(w, PercorsoDatiDocXml()));
-    RecDatiDocXml d;
-    ASSERT_TRUE(LeggiDatiDocXml(PercorsoDatiDocXml(), d));
-    ASSERT_FALSE(d.Documento);
-  };
+  auto precedente = [this] { DatiDiVersionePrecedente(); };
   precedente();
   Apri(1);
   Esito e = Crea("");
@@ -610,6 +671,185 @@ TEST_F(GiorniFatturaXmlTest, KeptDataReadByALaterRunOfTheProgram) {
     e.nessunErrore = true;
     Verifica(e, p.cliente, {.modalita = p.modalita});
   }
+}
+
+// Two stations on one data folder, each a process of its own. This one runs from before; the other
+// changes a client's recipient code in the shared archive and makes its own file with it. This
+// station's files, of an earlier invoice made again, of a new one and of a batch (seen and unseen),
+// carry the code the archive holds now; a code the user typed in a document's own window stays.
+TEST_F(GiorniFatturaXmlTest, ARecipientCodeChangedAtAnotherStationReachesThisStationsFiles) {
+  ASSERT_TRUE(qortest::ApriRete(2, 3));
+  NuovaFattura(1, Azienda, kUnaRiga);
+  Verifica(Crea("MP05"), Azienda, {.modalita = "MP05"});
+  NuovaFattura(2, Azienda, {{"Sopralluogo", 1, 60}});
+  Verifica(Crea("MP05", [](TFormDocXml& w) { w.Ed_CodUf1.Text = "ABCDEF7"; }), Azienda,
+           {.modalita = "MP05", .codice = "ABCDEF7"});
+  // The other station: its own memory, loaded as this one's was; its next file takes its change.
+  auto altra = [&](const std::string& codice, int numero) {
+    const pid_t p = qortest::AvviaPostazione(3, [&] {
+      CambiaCodiceCliente(Azienda, codice);
+      NuovaFattura(numero, Azienda, {{"Verifica impianto", 2, 45}});
+      Verifica(Crea("MP05"), Azienda, {.modalita = "MP05", .codice = codice});
+      return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    ASSERT_EQ(qortest::EsitoFiglio(p), 0) << codice;
+  };
+  altra("W7YVJK9", 10);
+  // This station, running since before: the earlier invoice made again, a new one.
+  Apri(1);
+  Verifica(Crea(""), Azienda, {.modalita = "MP05", .codice = "W7YVJK9"});
+  NuovaFattura(3, Azienda, {{"Ricambi", 3, 21}});
+  Verifica(Crea("MP05"), Azienda, {.modalita = "MP05", .codice = "W7YVJK9"});
+  // Changed again: the batch reaches each document with the code of that moment.
+  altra("X2LQ8TB", 11);
+  Lotto({1, 3}, Azienda, {.modalita = "MP05", .codice = "X2LQ8TB"});
+  Apri(2);
+  Verifica(Crea(""), Azienda, {.modalita = "MP05", .codice = "ABCDEF7"});
+  qortest::ChiudiRete();
+}
+
+// "Parametri" pressed in an exempt invoice's window with "Bollo virtuale" ticked: the stamp duty is
+// proposed to the next documents that may owe it (a line at a VAT code with a nature, a stamp-duty
+// charge), never to one taxed only. A tick set in a document's own window is written and kept.
+TEST_F(GiorniFatturaXmlTest, TheStampDutyKeptWithParametersGoesOnlyWhereItMayBeDue) {
+  NuovaFattura(1, Privato, {{"Visita specialistica", 1, 150, kEsenteArt10}});
+  Esito e = Crea(
+      "MP01",
+      [](TFormDocXml& w) {
+        w.CheckBox_BolVirt.Checked = true;
+        w.Ed_21162.Text = "2,00";
+      },
+      true);
+  Verifica(e, Privato, {.modalita = "MP01"});
+  EXPECT_EQ(Valori(e.xml, "ImportoBollo"), std::vector<std::string>{"2.00"});
+  const struct {
+    const char* nome;
+    int cliente;
+    std::vector<Riga> righe;
+    double bolli;
+    bool dovuto;
+  } casi[] = {
+      {"al 22%", AltraAzienda, {{"Fornitura", 4, 12.5}}, 0, false},
+      {"esente", AltroPrivato, {{"Visita di controllo", 1, 80, kEsenteArt10}}, 0, true},
+      {"al 22% con una riga esente", Azienda, {{"Fornitura", 1, 50}, {"Visita", 1, 80, kEsenteArt10}}, 0, true},
+      {"al 22% con le spese di bollo", Azienda, {{"Fornitura", 1, 100}}, 2, true},
+      {"al 22% per un privato", Privato, {{"Riparazione", 1, 80}}, 0, false},
+  };
+  int numero = 1;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    NuovaFattura(++numero, c.cliente, c.righe);
+    if (c.bolli != 0) CambiaRighe(numero, [&] { TestataDoc.SpeseBolli = c.bolli; });
+    e = Crea("");
+    Verifica(e, c.cliente, {.modalita = "MP01"});
+    EXPECT_EQ(Valori(e.xml, "ImportoBollo"), c.dovuto ? std::vector<std::string>{"2.00"} : std::vector<std::string>{})
+        << Utf8ToCp1252(e.xml);
+  }
+  // The user ticks it in the window of a taxed invoice: written, and again at the next opening.
+  Apri(2);
+  e = Crea("", [](TFormDocXml& w) { w.CheckBox_BolVirt.Checked = true; });
+  Verifica(e, AltraAzienda, {.modalita = "MP01"});
+  EXPECT_EQ(Valori(e.xml, "ImportoBollo"), std::vector<std::string>{"2.00"});
+  Apri(2);
+  EXPECT_EQ(Valori(Crea("").xml, "ImportoBollo"), std::vector<std::string>{"2.00"});
+}
+
+// A credit typed as negative lines without the credit-note flag, TD04 chosen in its window: the
+// file made again keeps TD04 while the document is unchanged. The flag, set or cleared, decides.
+TEST_F(GiorniFatturaXmlTest, ACreditNoteTypeChosenForADocumentStaysWhileItIsUnchanged) {
+  NuovaFattura(1, Azienda, {{"Reso merce difettosa", -1, 78}});
+  ASSERT_NEAR(TestataDoc.TotaleDocumento, -95.16, 0.001);
+  Esito e = Crea("MP05", [](TFormDocXml& w) {
+    w.Cb_TipDoc4.ItemIndex = w.Cb_TipDoc4.Items.IndexOf("TD04    nota di credito");
+  });
+  Verifica(e, Azienda, {.tipo = "TD04", .modalita = "MP05"});
+  Apri(1);
+  e = Crea("");
+  Verifica(e, Azienda, {.tipo = "TD04", .modalita = "MP05"});
+  EXPECT_TRUE(e.avvisi.empty());
+  // The flag set: a credit note; cleared again: an invoice.
+  CambiaRighe(1, [] { TestataDoc.NotaCredito = 1; });
+  Verifica(Crea(""), Azienda, {.tipo = "TD04", .modalita = "MP05"});
+  CambiaRighe(1, [] { TestataDoc.NotaCredito = 0; });
+  Verifica(Crea(""), Azienda, {.tipo = "TD01", .modalita = "MP05"});
+  // TD04 chosen again, then a line changed: the document is no longer the one it was chosen for.
+  Verifica(Crea("", [](TFormDocXml& w) {
+             w.Cb_TipDoc4.ItemIndex = w.Cb_TipDoc4.Items.IndexOf("TD04    nota di credito");
+           }),
+           Azienda, {.tipo = "TD04", .modalita = "MP05"});
+  CambiaRighe(1, [] { ListaRigheDoc.PrimaRigaDoc->Riga.Prezzo = 80; });
+  Verifica(Crea(""), Azienda, {.tipo = "TD01", .modalita = "MP05"});
+}
+
+// Kept data that outlive their document reach no other: an earlier version's ".ddx" of a private
+// person left by that version's deletion, for the next private person given the number; a current
+// one that a restore kept (or an earlier station's deletion left) for the next document of that
+// client and number, with other lines or the same. Where the document cannot be told (kept data
+// without its identity) a changed document takes nothing either; an unchanged one takes them.
+TEST_F(GiorniFatturaXmlTest, KeptDataThatOutliveTheirDocumentReachNoOther) {
+  auto td05 = [](const std::string& causale) {
+    return [causale](TFormDocXml& w) {
+      w.Cb_TipDoc4.ItemIndex = w.Cb_TipDoc4.Items.IndexOf("TD05    nota di debito");
+      w.Ed_Causale.Text = causale;
+    };
+  };
+  // Deleted by a station that leaves the ".ddx", or restored around it.
+  auto cancellaLasciandoIDati = [&](int numero) {
+    const std::string ddx = PercorsoDatiDocXml();
+    const std::string tenuti = ReadFileBytes(ddx);
+    ASSERT_FALSE(tenuti.empty());
+    ASSERT_TRUE(CancellaDocumenti(numero, numero));
+    qortest::WriteFileBytes(ddx, tenuti);
+  };
+  auto nonUsati = [](const Esito& e, const std::string& motivo) {
+    ASSERT_EQ(e.avvisi.size(), 1u);
+    EXPECT_NE(e.avvisi.front().find(motivo), std::string::npos) << e.avvisi.front();
+  };
+
+  SCOPED_TRACE("versione precedente, un altro privato");
+  NuovaFattura(1, Privato, {{"Riparazione caldaia", 1, 120}});
+  Verifica(Crea("MP01", td05("Intervento urgente")), Privato, {.tipo = "TD05", .causale = "Intervento urgente", .modalita = "MP01"});
+  DatiDiVersionePrecedente();
+  cancellaLasciandoIDati(1);
+  NuovaFattura(1, AltroPrivato, {{"Manutenzione", 1, 90}});
+  Esito e = Crea("MP05");
+  Verifica(e, AltroPrivato, {.modalita = "MP05"});
+  nonUsati(e, "versione precedente");
+
+  const struct {
+    const char* nome;
+    std::vector<Riga> righe;
+  } casi[] = {{"altre righe", {{"Fornitura", 4, 12.5}}}, {"le stesse righe", kUnaRiga}};
+  int numero = 1;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ++numero;
+    NuovaFattura(numero, AltraAzienda, kUnaRiga);
+    Verifica(Crea("MP08", td05("Contratto 9/2025")), AltraAzienda,
+             {.tipo = "TD05", .causale = "Contratto 9/2025", .modalita = "MP08"});
+    cancellaLasciandoIDati(numero);
+    NuovaFattura(numero, AltraAzienda, c.righe);
+    e = Crea("MP01");
+    Verifica(e, AltraAzienda, {.modalita = "MP01"});
+    nonUsati(e, "erano per un altro cliente o un altro documento");
+    // Its own kept data from now on.
+    Apri(numero);
+    e = Crea("");
+    Verifica(e, AltraAzienda, {.modalita = "MP01"});
+    EXPECT_TRUE(e.avvisi.empty());
+  }
+
+  SCOPED_TRACE("senza identità del documento");
+  NuovaFattura(5, Comune, kUnaRiga);
+  Verifica(Crea("MP02", td05("Lavori 2025")), Comune, {.tipo = "TD05", .causale = "Lavori 2025", .modalita = "MP02"});
+  DatiSenzaIdentita();
+  Apri(5);
+  Verifica(Crea(""), Comune, {.tipo = "TD05", .causale = "Lavori 2025", .modalita = "MP02"});
+  DatiSenzaIdentita();
+  CambiaRighe(5, [&] { Accoda({"Trasferta", 1, 80}); });
+  e = Crea("MP02");
+  Verifica(e, Comune, {.modalita = "MP02"});
+  nonUsati(e, "non risultano di questo documento");
 }
 
 }  // namespace

@@ -23,6 +23,9 @@
 #include "platform/os/Crc32.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
+#include "common/qoDomandForm.h"
+#include "support/Finestre.h"
+#include "support/Postazioni.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 
@@ -655,6 +658,38 @@ TEST_F(FatturaXmlTest, TheNotesOfFailedFilesAreReadAsHostileInput) {
   EXPECT_TRUE(FileExists(dir + "Pdf/IT0_H.xml"));
   // What is left noted: the other document's file only.
   EXPECT_EQ(ReadFileBytes(PercorsoXmlConErrori()), nota("FT15A0-13", "IT0_C.xml", "fallito") + "\r\n");
+}
+
+// Two stations noting failed files at the same moment, each a process of its own on one data
+// folder: every note of both is there afterwards (the notes are changed under their named lock).
+TEST_F(FatturaXmlTest, TwoStationsNotingFailedFilesAtOnceLoseNoNote) {
+  constexpr int kNote = 40;
+  ASSERT_TRUE(qortest::ApriRete(1, 3));
+  const std::string via = dati + "via";
+  std::vector<pid_t> figli;
+  for (int postazione : {2, 3})
+    figli.push_back(qortest::AvviaPostazione(postazione, [&, postazione] {
+      // A busy lock is waited for ("riprovare": Sì).
+      qortest::Script<TFormDomand>([](TFormDomand& d) { d.Button1_si.Click(); }, -1);
+      if (!qortest::AttendiSegnale(via)) return 2;
+      for (int i = 0; i < kNote; ++i)
+        AnnotaXmlConErrori(dir + "Pdf/IT0_" + std::to_string(postazione) + "_" + std::to_string(i) + ".xml",
+                           "fallito");
+      return 0;
+    }));
+  qortest::Segnala(via);
+  EXPECT_EQ(qortest::EsitiEntro(figli, 60000), (std::vector<int>{0, 0}));
+  qortest::ChiudiRete();
+  const std::vector<std::string> note = qortest::SplitLines(ReadFileBytes(PercorsoXmlConErrori()));
+  EXPECT_EQ(note.size(), 2u * kNote);
+  for (int postazione : {2, 3})
+    for (int i = 0; i < kNote; ++i) {
+      const std::string nome = "\tIT0_" + std::to_string(postazione) + "_" + std::to_string(i) + ".xml\t";
+      EXPECT_EQ(std::count_if(note.begin(), note.end(),
+                              [&](const std::string& n) { return n.find(nome) != std::string::npos; }),
+                1)
+          << nome;
+    }
 }
 
 // Kept last: every file the tests above wrote without error lines passes the controls of the
