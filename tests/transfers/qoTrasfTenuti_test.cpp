@@ -27,6 +27,7 @@
 #include "support/Postazioni.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
+#include "platform/os/Crc32.h"
 #include "transfers/TrasfProva.h"
 #include "transfers/qoTrasf.h"
 
@@ -44,7 +45,23 @@ class TrasfTenutiTest : public TrasfLottiTest {
       if (e.is_regular_file() && (nome.rfind("FT", 0) == 0 || nome.rfind("DT", 0) == 0))
         m[nome] = qortest::ReadFileBytes(e.path().string());
     }
+    for (auto& [nome, byte] : m)
+      if (nome.size() > 4 && (nome.substr(nome.size() - 4) == ".TST" || nome.substr(nome.size() - 4) == ".TS_"))
+        SenzaIdentita(byte);
     return m;
+  }
+  // Each document gets a random identity when it is first saved, so two runs never agree on it:
+  // the headers compared with it as 0 (and their completeness mark's CRC made again to match).
+  static void SenzaIdentita(std::string& tst) {
+    constexpr size_t kMarca = 2906, kCrc = 2922, kIdentita = 2926;
+    for (size_t base = 0; base + DIM_TESTATA_DOC <= tst.size(); base += DIM_TESTATA_DOC) {
+      tst.replace(base + kIdentita, 4, 4, '\0');
+      if (tst.compare(base + kMarca, 4, "QDC1") != 0) continue;
+      std::string r = tst.substr(base, DIM_TESTATA_DOC);
+      r.replace(kCrc, 4, 4, '\0');
+      const uint32_t crc = crc32x::Crc32(0, r.data(), r.size());
+      for (int i = 0; i < 4; ++i) tst[base + kCrc + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+    }
   }
   // Each DdT marked exactly when its client has its one invoice, holding the lines of all its
   // DdT, whatever else of the batch was dropped; the last number never below an invoice's.
@@ -62,7 +79,8 @@ class TrasfTenutiTest : public TrasfLottiTest {
 };
 
 // The same run with all its groups in one batch and with a posting per group: the same bytes in
-// every file of both sets (keys, headers, lines, counts, statistics, last numbers, marks).
+// every file of both sets (keys, headers, lines, counts, statistics, last numbers, marks), but the
+// documents' identities, which each save as new draws afresh.
 TEST_F(TrasfTenutiTest, ABatchLeavesTheFilesAPostingPerGroupLeaves) {
   std::map<std::string, std::string> file[2];
   for (int gruppi : {250, 1}) {
