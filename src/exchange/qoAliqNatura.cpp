@@ -110,11 +110,10 @@ void ProponiAliquoteNatura() {
   const std::string file = NomeFileTabellaDi(TabellaCampoOppure(ArchArticoli, CampoDefAliquotaIva, "AliqIva.tab"));
   const std::string segno = PercorsoAliquoteNaturaProposte();
   if (file.empty() || FileExists(segno) || !AliquotaZeroPrecedente(file)) return;
-  const bool si = ChiediSiNo(
-      "Nella tabella delle aliquote IVA il codice 0 è ancora \"" + std::string(kAliquotaZeroPrecedente) +
-      "\": nella fattura elettronica ogni riga al codice 0 risulta esclusa ai sensi dell'art. 15 (Natura N1), anche "
-      "quando non lo è.\n\nNella tabella aggiornata il codice 0 diventa \"" + kAliquotaZeroNuova +
-      "\" e la natura N1 passa a un codice proprio.\n\nAggiornare la tabella delle aliquote IVA?");
+  // Short: the question box does not grow with its text.
+  const bool si = ChiediSiNo("Il codice 0 della tabella IVA è ancora \"" + std::string(kAliquotaZeroPrecedente) +
+                             "\": le righe al codice 0 vanno nella fattura elettronica come escluse (Natura N1).\n"
+                             "Aggiornare la tabella (codice 0 senza natura, N1 su un codice proprio)?");
   // Asked once: a "No" stands (the table can be changed by hand at any time); a rewrite that failed
   // is offered again at the next start.
   if (si && !AggiornaAliquoteNatura(file)) return;

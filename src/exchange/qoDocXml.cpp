@@ -257,8 +257,8 @@ bool StessoDestinatario(const ValoriDestinatarioXml& a, const ValoriDestinatario
 // code of its own (every private person would match every other).
 std::string MotivoAltroDocumento(const RecDatiDocXml& k, const ValoriDestinatarioXml& ora) {
   const std::string altro = "erano per un altro cliente o un altro documento";
-  const std::string ignoto = "non risultano di questo documento (un altro documento con lo stesso numero, o questo "
-                             "prima di una modifica)";
+  // Short: the message box does not grow with its text.
+  const std::string ignoto = "non risultano di questo documento";
   if (k.Documento) {
     if (k.Cliente != TestataDoc.CodiceDestinatario) return altro;
     if (k.Identita != 0 && TestataDoc.IdentitaDoc != 0) return k.Identita == TestataDoc.IdentitaDoc ? "" : altro;
@@ -266,8 +266,7 @@ std::string MotivoAltroDocumento(const RecDatiDocXml& k, const ValoriDestinatari
   }
   if (!StessoDestinatario(k.Salvati, ora)) return altro;
   if (CodiceConfrontato(ora.Codice).empty())
-    return "sono di una versione precedente e il cliente non ha un codice destinatario proprio: "
-           "non risultano di questo documento";
+    return "sono di una versione precedente, per un cliente senza codice destinatario";
   return "";
 }
 

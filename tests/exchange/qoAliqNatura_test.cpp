@@ -71,7 +71,7 @@ TEST_F(AliqNaturaTest, TheEarlierTableIsOfferedTheNewRowsOnceAndRewrittenOnlyOnY
     if (c.risposta == 1) qortest::Rispondi(true);  // the message that says it was done
     const auto mostrate = Avvio();
     ASSERT_EQ(mostrate.size(), c.risposta == 0 ? 0u : c.risposta == 1 ? 2u : 1u);
-    if (c.risposta) EXPECT_NE(mostrate[0].find("il codice 0 è ancora"), std::string::npos) << mostrate[0];
+    if (c.risposta) EXPECT_NE(mostrate[0].find("Il codice 0 della tabella IVA è ancora"), std::string::npos) << mostrate[0];
     EXPECT_EQ(ReadFileBytes(Tabella()), c.attesa);
     // Told once.
     EXPECT_TRUE(Avvio().empty());
