@@ -75,8 +75,9 @@ bool AggiornaAliquoteNatura(const std::string& file) {
     MostraErrore("Impossibile leggere la tabella delle aliquote IVA " + file);
     return false;
   }
+  // Changed since it was read for the question (another station, the user): left as it is now.
   const int zero = qoAliqNatura::RigaAliquotaZero(righe);
-  if (zero < 0) return false;
+  if (zero < 0 || TogliSpazi(righe[zero]) != kAliquotaZeroPrecedente) return true;
   righe[zero] = kAliquotaZeroNuova;
   // A table left with an odd line ends with a code without text: it gets an empty one, so that
   // the rows added stay code then text.

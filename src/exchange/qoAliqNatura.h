@@ -22,7 +22,7 @@ bool AliquotaZeroPrecedente(const std::string& file);
 // Rewrites the table file: code 0 gets the new text, and unless a code without VAT already has
 // nature N1 the first free code of 2 200, 2 300 ... takes "N1 escluse art. 15 DPR 633/72". Every
 // other row stays as it is. Written aside and put in place whole; false when nothing was written
-// (the user was told why).
+// (the user was told why). A table whose code 0 no longer has the earlier text is left alone.
 bool AggiornaAliquoteNatura(const std::string& file);
 
 // At start: the VAT table of the items' VAT field ("AliqIva.tab" when it names none), once per
