@@ -53,8 +53,9 @@ constexpr auto kGriglia = [](TStringGrid& g) {
 };
 
 using F = TFormpCodMov;
+// Tall enough for the shipped tables of cash and bank codes, both whole.
 constexpr DatiFinestra kFinestra{.Nome = "FormpCodMov", .Caption = "Codici Movimento", .Larghezza = 600,
-                                 .Altezza = 560, .Posizione = poMainFormCenter};
+                                 .Altezza = 650, .Posizione = poMainFormCenter};
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::PanelBarra>().Allinea(alTop, 32),
     Ctrl<&F::ToolButton3>("Importa", 4, 4, 60, 24).Su<&F::PanelBarra>().Suggerisce("Importa i codici da disco")
@@ -164,7 +165,9 @@ void TFormpCodMov::ImpostaCaption() {
 }
 
 void TFormpCodMov::DisponiGriglie() {
-  const int cliente = StringGrid1e.ClientWidth();
+  // Within the grid's frame and the scroll bar of its rows (the free rows below the codes pass
+  // its foot): the columns fill the grid without a scroll bar of their own.
+  const int cliente = StringGrid1e.ClientWidth() - 4 - 17;
   IniziaLarghezzaColonne(cliente);
   const int codice = CalcolaLarghezzaColonna(0.10);
   const int resto = CalcolaColonnaResidua();
@@ -174,7 +177,25 @@ void TFormpCodMov::DisponiGriglie() {
   }
   const int e = qpCodMov::UltimaRigaUsata(StringGrid1e), u = qpCodMov::UltimaRigaUsata(StringGrid2u);
   const int alto = Panel1.Top - StringGrid1e.Top;
-  StringGrid1e.Height = static_cast<int>(Round(static_cast<double>(alto) * (e + 1) / (e + u + 2)));
+  const int altezza = static_cast<int>(Round(static_cast<double>(alto) * (e + 1) / (e + u + 2)));
+  if (StringGrid1e.Height == altezza) return;
+  StringGrid1e.Height = altezza;
+  // The payments grid takes the rest at once, with no gap between the two.
+  Realign();
+}
+
+void TFormpCodMov::Prepara(bool cambioConto) {
+  CodiciSalvati = false;
+  CodiciModificati = false;
+  CaricaComboConti(ComboBox1, false);
+  TrovaVoceCombo(UltPnot.PnotDescrConto, ComboBox1);
+  ImpostaCaption();
+  DisponiGriglie();
+  qpCodMov::OrdineCrescente = !qpCodMov::OrdineCrescente;
+  qpCodMov::SuggerimentiOrdine(*this);
+  CaricaGriglieCodici(PercorsoCodici());
+  ComboBox1.Enabled = cambioConto && ControllaAccesso(13, true, false);
+  ToolButton11.Visible = ParametriSys.GestioneCodiciMovimenti == 2;
 }
 
 void TFormpCodMov::FormShow(TObject*) {
@@ -447,17 +468,7 @@ bool ApriTabellaCodici(bool cambioConto) {
   TFormpCodMov f;
   TSaveContoAttivo copia;
   SalvaContoAttivo(copia);
-  f.CodiciSalvati = false;
-  f.CodiciModificati = false;
-  CaricaComboConti(f.ComboBox1, false);
-  TrovaVoceCombo(UltPnot.PnotDescrConto, f.ComboBox1);
-  f.ImpostaCaption();
-  f.DisponiGriglie();
-  qpCodMov::OrdineCrescente = !qpCodMov::OrdineCrescente;
-  qpCodMov::SuggerimentiOrdine(f);
-  f.CaricaGriglieCodici(PercorsoCodici());
-  f.ComboBox1.Enabled = cambioConto && ControllaAccesso(13, true, false);
-  f.ToolButton11.Visible = ParametriSys.GestioneCodiciMovimenti == 2;
+  f.Prepara(cambioConto);
   f.ShowModal();
   RipristinaContoAttivo(copia);
   return f.CodiciSalvati;

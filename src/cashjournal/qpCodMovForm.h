@@ -59,6 +59,9 @@ class TFormpCodMov : public TForm {
   bool ConfermaSalvataggioCodici();
   void OrdinaGrigliaCodici(TStringGrid& g, int colonna);
   void ImpostaCaption();
+  // The active account's table loaded, the account list filled (changeable with cambioConto):
+  // as it shows.
+  void Prepara(bool cambioConto);
   void DisponiGriglie();
 
   void FormShow(TObject*);

@@ -222,7 +222,10 @@ void TFormInser::StringGridk2Exit(TObject*) {
 }
 
 void TFormInser::StringGridk2SetEditText(TObject*, int ACol, int, const std::string&) {
-  if (ACol == 2 && (ModoInserisci || ModoModifica)) Modificato = true;
+  if (ACol != 2) return;
+  if (ModoInserisci || ModoModifica) Modificato = true;
+  // The "Dato" view shows the value as it is typed, not only once the row is left.
+  if (PaginaMostrata == 0 && RadioGroup_Help.ItemIndex == 0) AggiornaPannelloAiuto();
 }
 
 void TFormInser::AggiornaEtichettaLunghezza() {

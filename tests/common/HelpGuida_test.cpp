@@ -188,6 +188,23 @@ TEST_F(GuidaTest, TheShippedIndexNamesShippedPages) {
   ApriGuidaIndice();
   EXPECT_GT(argomenti, 20);
   EXPECT_FALSE(FileExists(dir + "Arg_Help.dat"));
+  // The collection and payment of a document open on their own entries, their chapter open.
+  for (const auto& [pagina, voce] : {std::pair{"vendite/incasso_documento.html", "Incasso del documento"},
+                                     std::pair{"acquisti/pagamento_documento.html", "Pagamento del documento"}}) {
+    SCOPED_TRACE(pagina);
+    std::string scelta;
+    bool aperto = false;
+    qortest::Script<TFormHelpHtml>([&](TFormHelpHtml& g) {
+      if (TTreeNode* n = g.TreeView1.Selected) {
+        scelta = n->Text;
+        aperto = n->Parent() && n->Parent()->Expanded;
+      }
+      g.ModalResult = mrCancel;
+    });
+    ApriGuida(pagina);
+    EXPECT_EQ(scelta, voce);
+    EXPECT_TRUE(aperto);
+  }
 }
 
 // A window's help opens on its own page: the index shows that page's entry (the page's own entry,

@@ -135,6 +135,24 @@ class InserTest : public qortest::ArchiviDistribuitiTest {
 // ---------------------------------------------------------------------------------------------
 // Opening
 
+// The side panel's "Dato" view shows the value as it is typed, each character spaced, not only
+// once the row is left: a new client's name shows while it is typed.
+TEST_F(InserTest, TheDataViewFollowsTheValueAsItIsTyped) {
+  Apri(ArchClienti, Ins);
+  f->RadioGroup_Help.ItemIndex = 0;
+  f->AggiornaPannelloAiuto();
+  EXPECT_EQ(std::string(f->TabSheet_Help.Caption), "Dato");
+  const int r = f->RigaCampo(1);
+  ASSERT_GE(r, 0);
+  f->StringGridk2.Row = r;
+  std::string typed;
+  for (char k : std::string("Rossi")) {
+    typed += k;
+    f->StringGridk2.EditCell(2, r, typed);
+  }
+  EXPECT_EQ(f->RichEdit_Help.Lines.ToVector(), std::vector<std::string>{"R\xA0o\xA0s\xA0s\xA0i\xA0"});
+}
+
 TEST_F(InserTest, CaptionsAndTheSaveButtonByModeAndArchive) {
   const struct {
     Modo modo;

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "archive/qoTestDoc.h"
+#include "archive/qoParUltContab.h"
 #include "cashjournal/qoTabInPForm.h"
+#include "cashjournal/qpCodMovForm.h"
 #include "common/qoGlobal.h"
 #include "platform/os/QorFile.h"
 #include "support/ArchiviDistribuiti.h"
@@ -91,6 +93,20 @@ std::shared_ptr<TForm> TipiIncasso() {
   return f;
 }
 
+// The movement codes a new installation ships with for its cash account, as "P. nota / Codici
+// Movimento" opens them.
+std::shared_ptr<TForm> CodiciCassa() {
+  const std::string dati = NewTempDir("codici");
+  for (const char* nome : {"CodCassa.cmv", "Conti.Dat"}) CopyFile(CartellaArchiviDistribuiti() + nome, dati + nome);
+  Cartelle.CartellaArchivi = Cartelle.CartellaPrimaNota = dati;
+  UltPnot.PnotTipoConto = 'C';
+  UltPnot.PnotNumeroConto = "01";
+  UltPnot.PnotDescrConto = "Cassa";
+  auto f = std::make_shared<TFormpCodMov>();
+  f->Prepara(false);
+  return f;
+}
+
 // The sales invoices to collect, three of them listed, the columns fitted as the window shows.
 std::shared_ptr<TForm> FattureDaIncassare() {
   DocAttivo.TipoDocAttivo = 1;
@@ -123,6 +139,7 @@ const std::vector<StatoFinestra>& StatiFinestre() {
       {"TFormDocXml, fattura in tre rate", FatturaXml},
       {"TFormProduz, distinta con un componente", DistintaBase},
       {"TFormTabInP, tipi di incasso distribuiti", TipiIncasso},
+      {"TFormpCodMov, codici di cassa distribuiti", CodiciCassa},
       {"TFormRiepil, fatture da incassare", FattureDaIncassare},
   };
   return v;
