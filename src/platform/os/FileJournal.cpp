@@ -1391,7 +1391,9 @@ bool ScriviContatore(int fd, const Contatore& c) {
   std::string b;
   PutI64(b, static_cast<int64_t>(c.dato));
   PutI64(b, static_cast<int64_t>(c.concluso));
-  return ScriviTuttoA(fd, b.data(), static_cast<int64_t>(b.size()), 0) && filecalls::ForzaDati(fd) == 0;
+  // Forced here, on the station's own disk, apart from the data folder's forced writes (which the
+  // file layer counts).
+  return ScriviTuttoA(fd, b.data(), static_cast<int64_t>(b.size()), 0) && (fdatasync(fd) == 0 || errno == EINVAL);
 }
 
 // The number of the posting about to commit, handed out and forced; 0 when it cannot be.
@@ -1408,7 +1410,13 @@ uint64_t NuovoNumero() {
   }
   const int e = errno;
   close(fd);
-  if (n != 0 && nuovo) filecalls::ForzaCartella(Cartella(g_fileContatore));
+  if (n != 0 && nuovo) {
+    const int dir = open(Cartella(g_fileContatore).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      (void)!fsync(dir);
+      close(dir);
+    }
+  }
   errno = e;
   return n;
 }
@@ -2195,6 +2203,12 @@ void SetJournalKeyFolder(const std::string& folder) {
   g_chiave.clear();
   TJournalPause fuori;  // never part of a posting
   if (!LeggiChiave(path, g_chiave) && !FaiChiave(path, g_chiave)) g_chiave.clear();
+}
+
+std::string JournalCounterFile(const std::string& keyFolder) {
+  std::string c = ResolveFileCase(Cp1252ToUtf8(keyFolder));
+  while (c.size() > 1 && c.back() == '/') c.pop_back();
+  return Utf8ToCp1252(c + "/" + kFileContatore);
 }
 
 bool JournalFolderSound(const std::string& folder, std::string* reason) {

@@ -124,6 +124,10 @@ void SetJournalSecondFolder(const std::string& folder);
 // files of the second folder, which lies outside the data folder; any other (planted in the shared
 // folder, another station's, an earlier version's) acts on the data folder alone.
 void SetJournalKeyFolder(const std::string& folder);
+// The file beside the key where the station counts its postings: the last number handed out and
+// the last whose commit ended (a sealed journal numbered at or below it is of a posting that
+// returned, and is never undone).
+std::string JournalCounterFile(const std::string& keyFolder);
 // The journals' folder is a plain folder (not a link, not a file); reason (when given) says why not.
 bool JournalFolderSound(const std::string& folder, std::string* reason = nullptr);
 
