@@ -397,10 +397,24 @@ TFile* InteroA(const std::string& path, bool copia) {
     sorgente = it->second;
     if (!copia) return sorgente;
   } else {
-    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Reached as the commit reaches it: through its folders, never through a link.
+    std::string base;
+    const int dir = filejournal::CartellaSotto(path, base);
+    fd = dir >= 0 ? openat(dir, base.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
+                  : (errno == EXDEV ? open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1);
+    if (dir >= 0) {
+      const int e = errno;
+      close(dir);
+      errno = e;
+    }
     if (fd < 0) return nullptr;
     struct stat st{};
     sorgente = DiFd(fd, &st);
+    if (!S_ISREG(st.st_mode)) {
+      close(fd);
+      errno = EINVAL;
+      return nullptr;
+    }
     if (sorgente && !copia) {
       const bool ok = Intero(sorgente, fd);
       close(fd);
