@@ -3,7 +3,9 @@
 // million records of old bytes with two million pieces checked) and the journal of a real posting
 // of a million changes in place. Beside each, in the same run, the yardstick: a raw read of the
 // journal's bytes plus the system calls no undo can do without (a removal per file named; the
-// file's bytes read, one write per record and one forced write).
+// file's bytes read, one write per record and one forced write). And journals planted to make a
+// start slow (a huge kept copy, another station's, a million records naming one copy, twenty
+// journals of another station), each start beside a read of the same bytes once.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -283,42 +285,42 @@ void Piantati(benchmark::State& state) {
   };
   const std::string nome = "Reg_999999_000000000001.jnl";
   const auto pianta = [&] {
-  file.clear();
-  switch (state.range(0)) {
-    case 0: {  // a 4 GB sparse kept copy of the station's own folder
-      std::string gi = Testata("", true);
-      k(gi, nome + ".1");
-      giornale(nome, gi);
-      copia(nome + ".1", int64_t(4) << 30);
-      state.SetLabel("copia tenuta di 4 GB");
-      break;
-    }
-    case 1: {  // 1 GB kept under another station's name
-      std::string gi = Testata("cassa-2", true);
-      k(gi, nome + ".1");
-      giornale(nome, gi);
-      copia(nome + ".1", int64_t(1) << 30);
-      state.SetLabel("1 GB di un'altra postazione");
-      break;
-    }
-    case 2: {  // 1,048,575 records naming one empty kept copy
-      std::string gi = Testata("", true);
-      for (int i = 0; i < 1048575; ++i) k(gi, nome + ".1");
-      giornale(nome, gi);
-      copia(nome + ".1", 0);
-      state.SetLabel("1.048.575 record, una copia vuota");
-      break;
-    }
-    case 3: {  // 20 journals of another station, 1,000,000 records each
-      for (int n = 0; n < 20; ++n) {
-        std::string gi = Testata("cassa-2");
-        for (int i = 0; i < 1000000; ++i) Record(gi, Inizio('N', "f" + std::to_string(i) + ".dat"));
-        giornale("Reg_999999_0000000000" + std::to_string(10 + n) + ".jnl", gi);
+    file.clear();
+    switch (state.range(0)) {
+      case 0: {  // a 4 GB sparse kept copy of the station's own folder
+        std::string gi = Testata("", true);
+        k(gi, nome + ".1");
+        giornale(nome, gi);
+        copia(nome + ".1", int64_t(4) << 30);
+        state.SetLabel("copia tenuta di 4 GB");
+        break;
       }
-      state.SetLabel("20 giornali di un'altra postazione");
-      break;
+      case 1: {  // 1 GB kept under another station's name
+        std::string gi = Testata("cassa-2", true);
+        k(gi, nome + ".1");
+        giornale(nome, gi);
+        copia(nome + ".1", int64_t(1) << 30);
+        state.SetLabel("1 GB di un'altra postazione");
+        break;
+      }
+      case 2: {  // 1,048,575 records naming one empty kept copy
+        std::string gi = Testata("", true);
+        for (int i = 0; i < 1048575; ++i) k(gi, nome + ".1");
+        giornale(nome, gi);
+        copia(nome + ".1", 0);
+        state.SetLabel("1.048.575 record, una copia vuota");
+        break;
+      }
+      case 3: {  // 20 journals of another station, 1,000,000 records each
+        for (int n = 0; n < 20; ++n) {
+          std::string gi = Testata("cassa-2");
+          for (int i = 0; i < 1000000; ++i) Record(gi, Inizio('N', "f" + std::to_string(i) + ".dat"));
+          giornale("Reg_999999_0000000000" + std::to_string(10 + n) + ".jnl", gi);
+        }
+        state.SetLabel("20 giornali di un'altra postazione");
+        break;
+      }
     }
-  }
   };
   double avvio = 0, metro = 0;
   int giri = 0;
