@@ -3,7 +3,9 @@
 // million records of old bytes with two million pieces checked) and the journal of a real posting
 // of a million changes in place. Beside each, in the same run, the yardstick: a raw read of the
 // journal's bytes plus the system calls no undo can do without (a removal per file named; the
-// file's bytes read, one write per record and one forced write).
+// file's bytes read, one write per record and one forced write). And journals planted to make a
+// start slow (a huge kept copy, another station's, a million records naming one copy, twenty
+// journals of another station), each start beside a read of the same bytes once.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -65,13 +67,14 @@ std::string Riga(const char* path) {
   return s;
 }
 
-// A journal as this version writes it, naming this computer and a process that is gone.
-std::string Testata() {
+// A journal as this version writes it, naming this computer (or host) and a process that is gone;
+// with sigillo, a seal of an earlier version's form that no key made.
+std::string Testata(const std::string& host = "", bool sigillo = false) {
   char h[256] = {};
   gethostname(h, sizeof h - 1);
   std::string t = "QFJ3";
-  Testo(t, "piantato");
-  Testo(t, h);
+  Testo(t, sigillo ? std::string("piantato") + std::string("\0QMAC", 5) + std::string(32, 'x') : "piantato");
+  Testo(t, host.empty() ? std::string(h) : host);
   Testo(t, Riga("/etc/machine-id"));
   Testo(t, Riga("/proc/sys/kernel/random/boot_id"));
   U32(t, 999999);
@@ -253,6 +256,107 @@ void VeraRegistrazione(benchmark::State& state) {
 
 }  // namespace
 
+// Journals planted to make a start slow, each case alone in the journals' folder, with this
+// station's key and cash folder set (so seals are checked): the start's look and an undo of each
+// journal (another station's left at the user's "No"), beside the yardstick of reading the same
+// bytes (journals and kept copies) once.
+void Piantati(benchmark::State& state) {
+  const std::string g = Giornali() + "/", cassa = Cartella() + "cassa/", prog = Cartella() + "prog/";
+  std::filesystem::create_directories(cassa);
+  std::filesystem::create_directories(prog);
+  SetJournalSecondFolder(cassa);
+  SetJournalKeyFolder(prog);
+  std::vector<std::string> file;  // what the case planted
+  const auto copia = [&](const std::string& nome, int64_t dim) {
+    const int fd = open((g + nome).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ftruncate(fd, dim) != 0) std::abort();
+    close(fd);
+    file.push_back(g + nome);
+  };
+  const auto giornale = [&](const std::string& nome, const std::string& byte) {
+    Scrivi(g + nome, byte);
+    file.push_back(g + nome);
+  };
+  const auto k = [](std::string& gi, const std::string& tenuto) {
+    std::string c = Inizio('K', "Scheda.txt");
+    c[1] = 1;  // the second folder
+    Testo(c, tenuto);
+    Record(gi, c);
+  };
+  const std::string nome = "Reg_999999_000000000001.jnl";
+  const auto pianta = [&] {
+    file.clear();
+    switch (state.range(0)) {
+      case 0: {  // a 4 GB sparse kept copy of the station's own folder
+        std::string gi = Testata("", true);
+        k(gi, nome + ".1");
+        giornale(nome, gi);
+        copia(nome + ".1", int64_t(4) << 30);
+        state.SetLabel("copia tenuta di 4 GB");
+        break;
+      }
+      case 1: {  // 1 GB kept under another station's name
+        std::string gi = Testata("cassa-2", true);
+        k(gi, nome + ".1");
+        giornale(nome, gi);
+        copia(nome + ".1", int64_t(1) << 30);
+        state.SetLabel("1 GB di un'altra postazione");
+        break;
+      }
+      case 2: {  // 1,048,575 records naming one empty kept copy
+        std::string gi = Testata("", true);
+        for (int i = 0; i < 1048575; ++i) k(gi, nome + ".1");
+        giornale(nome, gi);
+        copia(nome + ".1", 0);
+        state.SetLabel("1.048.575 record, una copia vuota");
+        break;
+      }
+      case 3: {  // 20 journals of another station, 1,000,000 records each
+        for (int n = 0; n < 20; ++n) {
+          std::string gi = Testata("cassa-2");
+          for (int i = 0; i < 1000000; ++i) Record(gi, Inizio('N', "f" + std::to_string(i) + ".dat"));
+          giornale("Reg_999999_0000000000" + std::to_string(10 + n) + ".jnl", gi);
+        }
+        state.SetLabel("20 giornali di un'altra postazione");
+        break;
+      }
+    }
+  };
+  double avvio = 0, metro = 0;
+  int giri = 0;
+  for (auto _ : state) {
+    pianta();
+    auto t = std::chrono::steady_clock::now();
+    std::string buf(1 << 20, '\0');
+    for (const std::string& f : file) {
+      const int fd = open(f.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) std::abort();
+      while (read(fd, buf.data(), buf.size()) > 0) {
+      }
+      close(fd);
+    }
+    metro += Secondi(t);
+    t = std::chrono::steady_clock::now();
+    for (const TLeftJournal& l : FindLeftJournals(Giornali(), true)) {
+      const TUndo u = UndoLeftJournal(l.Path);
+      benchmark::DoNotOptimize(u.Files.size());
+    }
+    const double questo = Secondi(t);
+    avvio += questo;
+    ++giri;
+    state.SetIterationTime(questo);
+    std::filesystem::remove_all(Giornali());
+    std::filesystem::create_directories(Giornali());
+  }
+  state.counters["start_s"] = avvio / giri;
+  state.counters["yardstick_s"] = metro / giri;
+  std::filesystem::remove_all(Giornali());
+  std::filesystem::create_directories(Giornali());
+  SetJournalSecondFolder("");
+  SetJournalKeyFolder("");
+}
+
+BENCHMARK(Piantati)->DenseRange(0, 3)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PiantatoMoltiFile)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PiantatoRecordByte)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(VeraRegistrazione)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);

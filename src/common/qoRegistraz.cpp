@@ -232,6 +232,13 @@ int Recupera() {
                  " risulta ancora in corso. Riprovare quando è terminata.");
         break;
       case TUndoResult::OtherStation: break;
+      case TUndoResult::Deferred:
+        // Left as it is, whole: the journals found together are more than one look reads.
+        Sospendi("La registrazione " + cosa + " della postazione " + postazione + " (file \"" + ExtractFileName(g.Path) +
+                 "\") non è stata esaminata: i giornali in sospeso nella cartella " + CartellaRegistrazioniInCorso() +
+                 " sono troppi o troppo grandi per un solo controllo. Sarà esaminata al prossimo avvio o alla "
+                 "prossima registrazione.");
+        break;
       case TUndoResult::Failed: {
         const std::string testo =
             !u.Changed.empty()

@@ -10,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/qoCartProg.h"
 #include "common/qoRegistraz.h"
+#include "platform/os/Encoding.h"
+#include "platform/os/FileJournal.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
 
 namespace qortest {
 namespace {
@@ -258,11 +262,25 @@ int ProvaInterruzioni(const std::string& radice, const std::function<void()>& fa
 int ProvaInterruzioni(const std::string& radice, const std::function<void()>& fai,
                       const std::function<void(bool, size_t)>& controlla, int quanti, std::string* forzature) {
   const TDisco prima = FotografaDisco(radice);
+  // The station's posting counter (in its program folder, outside the tree): each state gets it as
+  // it was before, since what the operation writes there comes after its journal is gone.
+  const std::string contatore = Cp1252ToUtf8(JournalCounterFile(CartelleProgramma.CartellaProgramma));
+  struct stat sc{};
+  const bool cera = lstat(contatore.c_str(), &sc) == 0;
+  const std::string contatorePrima = cera ? qortest::ReadFileBytes(contatore) : std::string();
+  const auto rimettiContatore = [&](const std::string& byte, bool presente) {
+    if (presente)
+      qortest::WriteFileBytes(contatore, byte);
+    else
+      unlink(contatore.c_str());
+  };
   std::vector<TChiamata> chiamate;
   filecalls::Registra(&chiamate);
   fai();
   const size_t ritorno = chiamate.size();
   filecalls::Registra(nullptr);
+  const bool c_e = lstat(contatore.c_str(), &sc) == 0;
+  const std::string contatoreDopo = c_e ? qortest::ReadFileBytes(contatore) : std::string();
   const int forzate = ContaForzature(chiamate);
   if (forzature) *forzature = DescriviForzature(prima, chiamate);
   for (const auto modello : {ModelloCrash::Ordinato, ModelloCrash::QualsiasiOrdine}) {
@@ -270,12 +288,17 @@ int ProvaInterruzioni(const std::string& radice, const std::function<void()>& fa
       SCOPED_TRACE("modello " + std::to_string(static_cast<int>(modello)) + ", interrotto dopo " +
                    std::to_string(st.punto) + " di " + std::to_string(chiamate.size()) + " chiamate");
       RipristinaDisco(radice, st.disco);
+      rimettiContatore(contatorePrima, cera);
       controlla(st.punto >= ritorno, st.punto);
-      if (::testing::Test::HasFailure()) return forzate;
+      if (::testing::Test::HasFailure()) {
+        rimettiContatore(contatoreDopo, c_e);
+        return forzate;
+      }
     }
   }
   // The disk as the operation left it, for what the test does next.
   RipristinaDisco(radice, StatiDopoInterruzione(prima, chiamate, ModelloCrash::Ordinato, 1, 125).front().disco);
+  rimettiContatore(contatoreDopo, c_e);
   return forzate;
 }
 

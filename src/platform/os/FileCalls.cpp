@@ -244,6 +244,47 @@ int Cancella(const std::string& path) {
   return r;
 }
 
+int RinominaIn(int daCartella, const std::string& da, int aCartella, const std::string& a, const std::string& pathDa,
+               const std::string& pathA) {
+  const int r = renameat(daCartella, da.c_str(), aCartella, a.c_str());
+  if (r == 0 && g_dove) {
+    std::lock_guard<std::mutex> l(g_mutex);
+    if (g_dove) Nota({Tipo::Rinomina, pathDa, pathA, 0, 0, {}});
+  }
+  return r;
+}
+
+int CollegaIn(int daCartella, const std::string& da, int aCartella, const std::string& a, const std::string& pathDa,
+              const std::string& pathA) {
+  const int r = linkat(daCartella, da.c_str(), aCartella, a.c_str(), 0);
+  if (r == 0 && g_dove) {
+    std::lock_guard<std::mutex> l(g_mutex);
+    if (g_dove) Nota({Tipo::Collega, pathDa, pathA, 0, 0, {}});
+  }
+  return r;
+}
+
+int CancellaIn(int cartella, const std::string& nome, const std::string& path) {
+  const int r = unlinkat(cartella, nome.c_str(), 0);
+  if (r == 0 && g_dove) {
+    std::lock_guard<std::mutex> l(g_mutex);
+    if (g_dove) Nota({Tipo::Cancella, path, {}, 0, 0, {}});
+  }
+  return r;
+}
+
+int ForzaCartellaIn(int cartella, const std::string& path) {
+  const int r = fsync(cartella);
+  const int e = errno;
+  ++g_forzature;
+  if (r == 0 && g_dove) {
+    std::lock_guard<std::mutex> l(g_mutex);
+    if (g_dove) Nota({Tipo::ForzaCartella, path, {}, 0, 0, {}});
+  }
+  errno = e;
+  return r == 0 || e == EINVAL ? 0 : -1;
+}
+
 int ForzaDati(int fd) {
   const int r = fdatasync(fd);
   ++g_forzature;

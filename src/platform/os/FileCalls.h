@@ -56,6 +56,14 @@ int Rinomina(const std::string& da, const std::string& a);
 int RinominaSenzaSostituire(const std::string& da, const std::string& a);
 int Collega(const std::string& esistente, const std::string& nuovo);
 int Cancella(const std::string& path);
+// The same for entries of open folders (reached without links by the caller), recorded by the paths
+// given.
+int RinominaIn(int daCartella, const std::string& da, int aCartella, const std::string& a, const std::string& pathDa,
+               const std::string& pathA);
+int CollegaIn(int daCartella, const std::string& da, int aCartella, const std::string& a, const std::string& pathDa,
+              const std::string& pathA);
+int CancellaIn(int cartella, const std::string& nome, const std::string& path);
+int ForzaCartellaIn(int cartella, const std::string& path);
 int ForzaDati(int fd);
 int ForzaFile(int fd);
 // The folder's entries reach the disk (best effort: some file systems refuse; 0 then too).

@@ -191,8 +191,34 @@ std::string Piega(const std::string& utf8) {
   return s;
 }
 
+// A file with no name for the posting's bytes, on the disk beside the journal (so a restore of a
+// large file holds none of it in memory), gone with the process whatever ends it: no name ever
+// points at it. Where the file system has no such files, one is made under a name and the name
+// removed at once; memory only where the journals' folder takes neither.
+int FileSenzaNome() {
+  const int dir = filejournal::CartellaGiornale();
+  if (dir >= 0) {
+    int m;
+    do {
+      m = openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    } while (m < 0 && errno == EINTR);
+    if (m >= 0) return m;
+    static unsigned n = 0;
+    for (int i = 0; i < 100; ++i) {
+      const std::string nome = ".Cambi_" + std::to_string(getpid()) + "_" + std::to_string(++n) + ".tmp";
+      m = openat(dir, nome.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (m >= 0) {
+        unlinkat(dir, nome.c_str(), 0);
+        return m;
+      }
+      if (errno != EEXIST) break;
+    }
+  }
+  return memfd_create("qorvane-registrazione", MFD_CLOEXEC);
+}
+
 TFile* NuovoFile() {
-  const int m = memfd_create("qorvane-registrazione", MFD_CLOEXEC);
+  const int m = FileSenzaNome();
   if (m < 0) return nullptr;
   struct stat st{};
   fstat(m, &st);
@@ -371,10 +397,24 @@ TFile* InteroA(const std::string& path, bool copia) {
     sorgente = it->second;
     if (!copia) return sorgente;
   } else {
-    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Reached as the commit reaches it: through its folders, never through a link.
+    std::string base;
+    const int dir = filejournal::CartellaSotto(path, base);
+    fd = dir >= 0 ? openat(dir, base.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
+                  : (errno == EXDEV ? open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1);
+    if (dir >= 0) {
+      const int e = errno;
+      close(dir);
+      errno = e;
+    }
     if (fd < 0) return nullptr;
     struct stat st{};
     sorgente = DiFd(fd, &st);
+    if (!S_ISREG(st.st_mode)) {
+      close(fd);
+      errno = EINVAL;
+      return nullptr;
+    }
     if (sorgente && !copia) {
       const bool ok = Intero(sorgente, fd);
       close(fd);
@@ -874,6 +914,61 @@ void LasciaPunto() { g_punto.reset(); }
 
 namespace {
 
+// The folders a commit changes, each reached once beneath its working folder one folder at a time
+// without following a link, and held open to the end: every file the commit reads, writes, renames
+// or removes, and every folder it forces, is reached through them, so a folder swapped for a link
+// meanwhile leads nowhere else.
+struct TCartelle {
+  std::map<std::string, int> aperte;
+  TCartelle() = default;
+  TCartelle(const TCartelle&) = delete;
+  TCartelle& operator=(const TCartelle&) = delete;
+  ~TCartelle() {
+    for (const auto& [c, fd] : aperte) close(fd);
+  }
+  // The open folder of path (-1 with errno), base its last name.
+  int Di(const std::string& path, std::string& base) {
+    const std::string c = filecalls::CartellaDi(path);
+    base = path.substr(path.rfind('/') + 1);
+    const auto it = aperte.find(c);
+    if (it != aperte.end()) return it->second;
+    std::string b;
+    const int fd = filejournal::CartellaSotto(path, b);
+    if (fd < 0) return -1;
+    aperte.emplace(c, fd);
+    return fd;
+  }
+  // Never through a last link, and nothing that is not a regular file answers (a FIFO is not waited on).
+  int Apri(const std::string& path, int flags, mode_t mode = 0) {
+    std::string base;
+    const int dir = Di(path, base);
+    if (dir < 0) return -1;
+    const int fd = filecalls::ApriIn(dir, base, path, flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, mode);
+    struct stat st{};
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+      close(fd);
+      errno = EINVAL;
+      return -1;
+    }
+    return fd;
+  }
+  int Cancella(const std::string& path) {
+    std::string base;
+    const int dir = Di(path, base);
+    return dir < 0 ? -1 : filecalls::CancellaIn(dir, base, path);
+  }
+  int Rinomina(const std::string& da, const std::string& a) {
+    std::string bDa, bA;
+    const int dDa = Di(da, bDa);
+    const int dA = dDa < 0 ? -1 : Di(a, bA);
+    return dA < 0 ? -1 : filecalls::RinominaIn(dDa, bDa, dA, bA, da, a);
+  }
+  int Forza(const std::string& cartella) {
+    const auto it = aperte.find(cartella);
+    return it == aperte.end() ? filecalls::ForzaCartella(cartella) : filecalls::ForzaCartellaIn(it->second, cartella);
+  }
+};
+
 // The ranges of the disk file's old bytes that the posting changes.
 std::vector<Intervallo> Vecchi(const TFile& f) {
   std::vector<Intervallo> v = f.scritti;
@@ -883,16 +978,10 @@ std::vector<Intervallo> Vecchi(const TFile& f) {
   return v;
 }
 
-bool ApplicaInPosto(TFile& f) {
+bool ApplicaInPosto(TFile& f, TCartelle& cartelle) {
   // Whatever took the file's place since it was read (a FIFO, a device) neither blocks nor is written.
-  const int fd = filecalls::Apri(f.disco, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  const int fd = cartelle.Apri(f.disco, O_WRONLY);
   if (fd < 0) return false;
-  struct stat tipo{};
-  if (fstat(fd, &tipo) != 0 || !S_ISREG(tipo.st_mode)) {
-    close(fd);
-    errno = EINVAL;
-    return false;
-  }
   bool ok = true;
   if (f.taglio < f.dimOrig) ok = filecalls::Tronca(fd, f.taglio) == 0;
   for (const Intervallo& r : f.scritti) {
@@ -912,11 +1001,11 @@ bool ApplicaInPosto(TFile& f) {
   return ok;
 }
 
-bool ScriviAParte(TFile& f, const std::string& tmp) {
+bool ScriviAParte(TFile& f, const std::string& tmp, TCartelle& cartelle) {
   int fd;
   {
     TModificaCartella modifica(tmp);
-    fd = filecalls::Apri(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    fd = cartelle.Apri(tmp, O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0) return false;
     modifica.Fatta(true);
   }
@@ -1025,12 +1114,13 @@ bool Conferma(TRegistro& r, const std::string& tag, bool& applicato) {
   }
   if (inPosto.empty() && scritture.empty() && rimossi.empty()) return true;
   // What the disk holds now for exactly what changes; nothing changes before it is forced.
+  TCartelle cartelleAperte;
   std::string buf;
   for (TFile* f : inPosto) {
     const std::vector<Intervallo> vecchi = Vecchi(*f);
     if (vecchi.empty() && f->dim == f->dimOrig) continue;
     if (!r.Dimensione(f->disco, f->dimOrig)) return false;
-    const int fd = open(f->disco.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = cartelleAperte.Apri(f->disco, O_RDONLY);
     if (fd < 0) return false;
     bool ok = true;
     for (const Intervallo& v : vecchi)
@@ -1091,13 +1181,13 @@ bool Conferma(TRegistro& r, const std::string& tag, bool& applicato) {
   });
   for (const Passo& p : passi) {
     if (p.tipo == 0) {
-      if (!ApplicaInPosto(*inPosto[p.i])) return false;
+      if (!ApplicaInPosto(*inPosto[p.i], cartelleAperte)) return false;
       continue;
     }
     if (p.tipo == 2) {
       const std::string& path = rimossi[p.i];
       TModificaCartella modifica(path);
-      if (filecalls::Cancella(path) != 0 && errno != ENOENT) return false;
+      if (cartelleAperte.Cancella(path) != 0 && errno != ENOENT) return false;
       modifica.Fatta(false);
       cartelle.insert(filecalls::CartellaDi(path));
       continue;
@@ -1111,29 +1201,31 @@ bool Conferma(TRegistro& r, const std::string& tag, bool& applicato) {
         st.st_dev == f.oDev && st.st_ino == f.oIno) {
       // Only renamed: the file moves, its bytes are already on the disk.
       TModificaCartella modifica(f.origine);
-      if (filecalls::Rinomina(f.origine, path) != 0) return false;
+      if (cartelleAperte.Rinomina(f.origine, path) != 0) return false;
       modifica.Rinominata(path);
       f.pulito = false;
       cartelle.insert(filecalls::CartellaDi(f.origine));
       cartelle.insert(filecalls::CartellaDi(path));
       continue;
     }
-    if (!ScriviAParte(f, aParte[i])) return false;
+    if (!ScriviAParte(f, aParte[i], cartelleAperte)) return false;
     TModificaCartella modifica(aParte[i]);
-    if (filecalls::Rinomina(aParte[i], path) != 0) return false;
+    if (cartelleAperte.Rinomina(aParte[i], path) != 0) return false;
     modifica.Rinominata(path);
     cartelle.insert(filecalls::CartellaDi(path));
   }
   for (const std::string& c : cartelle)
-    if (filecalls::ForzaCartella(c) != 0) return false;
+    if (cartelleAperte.Forza(c) != 0) return false;
   // Descriptors still open on files the posting made now reach them on the disk.
   for (const auto& [fd, f] : g_dati) {
     struct stat st{};
     if (fstat(fd, &st) != 0 || st.st_dev != f->memDev || st.st_ino != f->memIno) continue;
     for (const auto& [path, g] : g_nomi) {
       if (g != f) continue;
-      const int nuovo = open(path.c_str(), O_RDWR | O_CLOEXEC);
+      const int nuovo = cartelleAperte.Apri(path, O_RDWR);
       if (nuovo >= 0) {
+        const int fl = fcntl(nuovo, F_GETFL);
+        if (fl >= 0) fcntl(nuovo, F_SETFL, fl & ~O_NONBLOCK);
         ++g_epoca;  // what a descriptor was known to reach changes here
         dup3(nuovo, fd, O_CLOEXEC);
         close(nuovo);

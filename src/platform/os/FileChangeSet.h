@@ -1,5 +1,5 @@
 #pragma once
-// The changes of an open posting, kept in memory until it commits (as a database keeps its changed
+// The changes of an open posting, kept aside until it commits (as a database keeps its changed
 // pages): while a journal records (FileJournal.h), the file layer leaves the files on the disk as
 // they are and every change (bytes written in place, appends, cuts, files made, emptied, renamed,
 // linked, removed) lands here, where every read of this process through the file layer sees it,
@@ -119,7 +119,7 @@ bool Conferma(TRegistro& r, const std::string& tag, bool& applicato);
 // Forgets the set (a rollback, or the end of a commit).
 void Scarta();
 bool Vuoto();
-// The bytes the set holds in memory (what a commit writes).
+// The bytes the set holds (what a commit writes), in files with no name beside the journal.
 int64_t ByteTenuti();
 
 // A savepoint (one at a time; false with EBUSY when one is taken): TornaAlPunto forgets every change

@@ -51,6 +51,11 @@ std::string g_fileChiave;  // where it is kept
 // The digests of the kept copies of the second folder's files, in the order of their records: the
 // seal covers them, so a copy swapped in the shared folder breaks it.
 std::vector<sha256::TDigest> g_copieSeconda;
+int64_t g_byteCopieSeconda = 0;  // and their bytes, which the seal names: a check reads no more
+uint64_t g_numero = 0;  // the active journal's number among the station's postings (0: none yet)
+// The journals' folder of the active journal, opened without links at Begin: the journal, its kept
+// files and their removal go through it, whatever takes the folder's name meanwhile.
+int g_cartellaAttiva = -1;
 // The files recorded so far (TFileJournal::files_), for a lookup that does not grow with them.
 std::unordered_set<std::string> g_fileNoti;
 thread_local int t_pausa = 0;
@@ -144,14 +149,15 @@ bool ScriviTuttoA(int fd, const char* p, int64_t n, int64_t off) {
 
 bool CopiaDescrittore(int in, int out);
 
-// Copies the file at from into a new file at to (made exclusively), with the mode and, where the
-// system lets it, the owner of from: put back by an undo, it must stay open to the same users.
-bool CopiaFile(const std::string& from, const std::string& to) {
-  const int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+// Copies the file from (in its open folder) into a new file to (made exclusively in its open
+// folder), with the mode and, where the system lets it, the owner of from: put back by an undo, it
+// must stay open to the same users.
+bool CopiaFile(int daCartella, const std::string& from, int aCartella, const std::string& to) {
+  const int in = openat(daCartella, from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (in < 0) return false;
   struct stat st{};
   const int out = fstat(in, &st) == 0 && S_ISREG(st.st_mode)
-                      ? open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
+                      ? openat(aCartella, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
                       : (errno = EINVAL, -1);
   if (out < 0) {
     const int e = errno;
@@ -165,7 +171,7 @@ bool CopiaFile(const std::string& from, const std::string& to) {
   close(in);
   if (close(out) != 0 && ok) ok = false;
   if (!ok) {
-    unlink(to.c_str());
+    unlinkat(aCartella, to.c_str(), 0);
     errno = e != 0 ? e : EIO;
   }
   return ok;
@@ -229,21 +235,27 @@ std::string LeggiBreve(const char* path) {
   return s;
 }
 
+// The host's name is asked each time (a station's name may change while it runs); the rest once.
 const Identita& QuestaPostazione() {
-  static const Identita id = [] {
+  static Identita id = [] {
     Identita i;
-    char h[256] = {};
-    if (gethostname(h, sizeof h - 1) == 0) i.host = h;
     i.macchina = LeggiBreve("/etc/machine-id");
     i.boot = LeggiBreve("/proc/sys/kernel/random/boot_id");
     return i;
   }();
+  char h[256] = {};
+  if (gethostname(h, sizeof h - 1) == 0 && id.host != h) id.host = h;
   return id;
 }
 
 constexpr size_t kTitolareMassimo = 64;
-const std::string kSigillo("\0QMAC", 5);  // what comes before the seal in a journal's description
-size_t g_posSigillo = 0;  // where the seal lies in the active journal's header (0: none)
+// What comes before the seal in a journal's description. "QMAC": the seal alone (earlier versions);
+// "QMC3": the number of the station's posting, the bytes of the kept copies it seals, a seal of the
+// journal's own bytes (checked before any kept copy is read) and one of the copies as well.
+const std::string kSigillo("\0QMAC", 5);
+const std::string kSigillo3("\0QMC3", 5);
+constexpr size_t kCodaSigillo3 = 8 + 8 + 32 + 32;
+size_t g_posSigillo = 0;  // where the seal's fields lie in the active journal's header (0: none)
 constexpr size_t kBloccatiMassimi = 256;
 constexpr size_t kBloccatoMassimo = 255;
 
@@ -278,8 +290,9 @@ std::string IntestazioneGiornale(const std::string& descrizione) {
   } else {
     // The seal rides at the end of the description, after a NUL (a description is shown up to its
     // first control character, so earlier versions show it as before): zeros until the commit.
-    PutText(h, descrizione.substr(0, kTestoMassimo - kSigillo.size() - 32) + kSigillo + std::string(32, '\0'));
-    g_posSigillo = h.size() - 32;
+    PutText(h, descrizione.substr(0, kTestoMassimo - kSigillo3.size() - kCodaSigillo3) + kSigillo3 +
+                   std::string(kCodaSigillo3, '\0'));
+    g_posSigillo = h.size() - kCodaSigillo3;
   }
   const Identita& i = QuestaPostazione();
   PutText(h, i.host);
@@ -304,7 +317,10 @@ struct Testata {
   std::vector<std::string> bloccati;
   bool intera = false;  // false: cut by a kill while it was written (no record can follow)
   size_t fine = 0;
-  size_t sigillo = 0;  // where the seal lies in the journal (0: none)
+  size_t sigillo = 0;  // where the seal lies in the journal (0: none); "QMC3": its fields
+  int tipoSigillo = 0;  // 1 "QMAC" (an earlier version's), 3 "QMC3"
+  uint64_t numero = 0;  // "QMC3": the number of the station's posting
+  int64_t byteCopie = 0;  // "QMC3": the bytes of the kept copies of the second folder
 };
 
 enum class Lettura { Valido, Tagliato, Estraneo };
@@ -348,8 +364,18 @@ Lettura LeggiTestata(const std::string& byte, Testata& t) {
   for (std::string* campo : {&t.descrizione, &t.host, &t.macchina, &t.boot})
     if (const Lettura r = testo(*campo, kTestoMassimo); r != Lettura::Valido) return r;
   std::string& d = t.descrizione;
-  if (nuova && d.size() >= kSigillo.size() + 32 && d.compare(d.size() - 32 - kSigillo.size(), kSigillo.size(), kSigillo) == 0) {
+  if (nuova && d.size() >= kSigillo3.size() + kCodaSigillo3 &&
+      d.compare(d.size() - kCodaSigillo3 - kSigillo3.size(), kSigillo3.size(), kSigillo3) == 0) {
+    t.sigillo = 8 + d.size() - kCodaSigillo3;
+    t.tipoSigillo = 3;
+    Lettore c{std::string_view(d).substr(d.size() - kCodaSigillo3)};
+    t.numero = c.Num(8);
+    t.byteCopie = static_cast<int64_t>(std::min<uint64_t>(c.Num(8), static_cast<uint64_t>(kFileMassimo)));
+    d.resize(d.size() - kCodaSigillo3 - kSigillo3.size());
+  } else if (nuova && d.size() >= kSigillo.size() + 32 &&
+             d.compare(d.size() - 32 - kSigillo.size(), kSigillo.size(), kSigillo) == 0) {
     t.sigillo = 8 + d.size() - 32;
+    t.tipoSigillo = 1;
     d.resize(d.size() - 32 - kSigillo.size());
   }
   t.pid = static_cast<uint32_t>(l.Num(4));
@@ -1082,7 +1108,9 @@ std::vector<std::pair<std::string, std::string>> CambiatiDopo(const Giornale& g,
   return out;
 }
 
-enum class Esito { Annullato, Vivo, AltraPostazione, Scartato, NonRiuscito };
+enum class Esito { Annullato, Vivo, AltraPostazione, Scartato, NonRiuscito, Rimandato };
+// What is read of a journal before its header says whose it is.
+constexpr size_t kInizio = size_t(1) << 20;
 
 struct Risultato {
   Esito esito = Esito::Annullato;
@@ -1270,11 +1298,12 @@ std::string MettiDaParte(int cartella, const std::string& nome) {
   return {};
 }
 
-// The seal of a journal's first `fine` bytes (its header, sealed at `sigillo` and ending at
-// `fineTestata`, and the commit's records) and of the kept copies of the second folder's files: the
-// keyed checksum over them with the seal's own bytes as zeros and the header's CRC as it was then.
-sha256::TDigest Sigillo(const std::string& byte, size_t fine, size_t sigillo, size_t fineTestata,
-                        const std::vector<sha256::TDigest>& copie) {
+// The seal of an earlier version ("QMAC") over a journal's first `fine` bytes (its header, sealed at
+// `sigillo` and ending at `fineTestata`, and the commit's records) and the kept copies of the second
+// folder's files: the keyed checksum over them with the seal's own bytes as zeros and the header's CRC
+// as it was then.
+sha256::TDigest SigilloPrecedente(const std::string& byte, size_t fine, size_t sigillo, size_t fineTestata,
+                                  const std::vector<sha256::TDigest>& copie) {
   sha256::THmac h(g_chiave);
   const char zeri[32] = {};
   const size_t crc = fineTestata - 4;
@@ -1292,14 +1321,18 @@ sha256::TDigest Sigillo(const std::string& byte, size_t fine, size_t sigillo, si
   return h.Fine();
 }
 
-// The digest of a file's bytes; false when it cannot be read.
-bool DigestFile(int fd, sha256::TDigest& out) {
+// The digest of a file's first `massimo` bytes (all of them when massimo < 0); false when it
+// cannot be read, or holds more than massimo.
+bool DigestFile(int fd, sha256::TDigest& out, int64_t massimo = -1) {
   sha256::TSha256 h;
   std::string buf(int64_t(1) << 20, '\0');
   for (int64_t da = 0;; ) {
-    const int64_t n = filecalls::LeggiFino(fd, buf.data(), static_cast<int64_t>(buf.size()), da);
+    int64_t quanti = static_cast<int64_t>(buf.size());
+    if (massimo >= 0) quanti = std::min(quanti, massimo - da + 1);
+    const int64_t n = quanti > 0 ? filecalls::LeggiFino(fd, buf.data(), quanti, da) : 0;
     if (n < 0) return false;
     if (n == 0) break;
+    if (massimo >= 0 && da + n > massimo) return false;
     h.Aggiungi(buf.data(), static_cast<size_t>(n));
     da += n;
   }
@@ -1307,26 +1340,216 @@ bool DigestFile(int fd, sha256::TDigest& out) {
   return true;
 }
 
-// Whether this station sealed the journal (with its key, over the records it holds and the kept
-// copies of the second folder's files as they are now). A journal of an earlier version, of another
-// station or planted in the shared folder is not.
-bool Sigillato(const std::string& byte, const Giornale& g, int cartella) {
-  const Testata& t = g.testata;
-  if (g_chiave.empty() || t.sigillo == 0 || !t.intera || t.sigillo + 32 > t.fine - 4 || g.fineCommit < t.fine ||
-      g.fineCommit > byte.size())
-    return false;
-  std::vector<sha256::TDigest> copie;
-  for (const Voce& v : g.voci) {
-    if (v.tipo != 'K' || v.radice == 0) continue;
-    const int fd = openat(cartella, v.tenuto.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat st{};
-    const bool ok = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && DigestFile(fd, copie.emplace_back());
-    if (fd >= 0) close(fd);
-    if (!ok) return false;
+// ---------------------------------------------------------------- the station's posting counter
+//
+// A journal sealed by this station proves who wrote it, not that its posting is still pending: a
+// copy taken from the shared folder during a commit and put back later would pass the seal. So each
+// sealed journal carries the number of the station's posting, and the program folder keeps, in
+// "qoContaReg.dat", the last number handed out (forced before the journal's records, so that no two
+// journals of the station share one) and the last number whose commit ended (forced once its journal
+// is gone): a journal numbered at or below it belongs to a posting that returned.
+constexpr const char* kFileContatore = "qoContaReg.dat";
+std::string g_fileContatore;  // beside the key; "" none
+
+struct Contatore {
+  uint64_t dato = 0, concluso = 0;
+};
+
+int ApriContatore(bool crea) {
+  if (g_fileContatore.empty()) {
+    errno = ENOENT;
+    return -1;
   }
+  const int fd = open(g_fileContatore.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (crea ? O_CREAT : 0), 0600);
+  if (fd < 0) return -1;
+  struct stat st{};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  // Processes of one station take their turns at it.
+  struct flock fl{};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  while (fcntl(fd, F_OFD_SETLKW, &fl) != 0)
+    if (errno != EINTR) break;
+  return fd;
+}
+
+bool LeggiContatore(int fd, Contatore& c) {
+  char b[16] = {};
+  const int64_t n = filecalls::LeggiFino(fd, b, sizeof b, 0);
+  if (n < 0) return false;
+  Lettore l{std::string_view(b, 16)};
+  c.dato = l.Num(8);
+  c.concluso = l.Num(8);
+  return true;
+}
+
+bool ScriviContatore(int fd, const Contatore& c) {
+  std::string b;
+  PutI64(b, static_cast<int64_t>(c.dato));
+  PutI64(b, static_cast<int64_t>(c.concluso));
+  // Forced here, on the station's own disk, apart from the data folder's forced writes (which the
+  // file layer counts).
+  return ScriviTuttoA(fd, b.data(), static_cast<int64_t>(b.size()), 0) && (fdatasync(fd) == 0 || errno == EINVAL);
+}
+
+// The number of the posting about to commit, handed out and forced; 0 when it cannot be.
+uint64_t NuovoNumero() {
+  struct stat prima{};
+  const bool nuovo = lstat(g_fileContatore.c_str(), &prima) != 0;
+  const int fd = ApriContatore(true);
+  if (fd < 0) return 0;
+  Contatore c;
+  uint64_t n = 0;
+  if (LeggiContatore(fd, c)) {
+    c.dato = std::max(c.dato, c.concluso) + 1;
+    if (ScriviContatore(fd, c)) n = c.dato;
+  }
+  const int e = errno;
+  close(fd);
+  if (n != 0 && nuovo) {
+    const int dir = open(Cartella(g_fileContatore).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      (void)!fsync(dir);
+      close(dir);
+    }
+  }
+  errno = e;
+  return n;
+}
+
+// The commit of posting n ended: its journal, should a copy of it come back, is never acted on.
+void Concluso(uint64_t n) {
+  const int fd = ApriContatore(false);
+  if (fd < 0) return;
+  Contatore c;
+  if (LeggiContatore(fd, c) && c.concluso < n) {
+    c.concluso = n;
+    ScriviContatore(fd, c);
+  }
+  close(fd);
+}
+
+// The last number whose commit ended; false when the station has no counter (no posting of this
+// version committed here yet).
+bool UltimoConcluso(uint64_t& n) {
+  const int fd = ApriContatore(false);
+  if (fd < 0) return false;
+  Contatore c;
+  const bool ok = LeggiContatore(fd, c);
+  close(fd);
+  n = c.concluso;
+  return ok;
+}
+
+// The seal's first part ("QMC3"): the journal's first `fine` bytes, its seal's two digests as zeros
+// and the header's CRC left out (it covers the digests).
+sha256::TDigest SigilloGiornale(const std::string& byte, size_t fine, size_t campi, size_t fineTestata) {
+  sha256::THmac h(g_chiave);
+  h.Aggiungi("QMC3-giornale");
+  const char zeri[64] = {};
+  h.Aggiungi(byte.data(), campi + 16);
+  h.Aggiungi(zeri, sizeof zeri);
+  h.Aggiungi(byte.data() + campi + 16 + 64, fineTestata - 4 - (campi + 16 + 64));
+  h.Aggiungi(byte.data() + fineTestata, fine - fineTestata);
+  return h.Fine();
+}
+
+// The seal's second part: the first, and the digests of the kept copies in the order of their records.
+sha256::TDigest SigilloCopie(const sha256::TDigest& giornale, const std::vector<sha256::TDigest>& copie) {
+  sha256::THmac h(g_chiave);
+  h.Aggiungi("QMC3-copie");
+  h.Aggiungi(giornale.data(), giornale.size());
+  for (const sha256::TDigest& d : copie) h.Aggiungi(d.data(), d.size());
+  return h.Fine();
+}
+
+// The bytes of kept copies the checks of seals may still read in this round of journals (a start,
+// or a posting's look at the folder), and the journals' own bytes: past them, journals are left
+// alone and named, never half undone.
+constexpr int64_t kBudgetCopie = int64_t(2) << 30;
+constexpr int64_t kBudgetGiornali = int64_t(256) << 20;
+int64_t g_budgetCopie = kBudgetCopie;
+int64_t g_budgetGiornali = kBudgetGiornali;
+
+// How a journal stands to this station.
+enum class Sigillo { No, Si, Concluso };
+
+// Whether this station sealed the journal and its posting is pending (with its key, over the records
+// it holds and the kept copies of the second folder's files as they are now). A journal of another
+// station, of an earlier version once this station has committed with this one, or planted in the
+// shared folder is not; one of a posting of this station that returned is Concluso. Each kept copy is
+// read once, only once the journal's own bytes proved the seal, and no further than the sizes it
+// sealed.
+Sigillo Sigillato(const std::string& byte, const Giornale& g, int cartella) {
+  const Testata& t = g.testata;
+  if (g_chiave.empty() || t.sigillo == 0 || !t.intera || g.fineCommit < t.fine || g.fineCommit > byte.size() ||
+      !StessaPostazione(t))
+    return Sigillo::No;
+  uint64_t concluso = 0;
+  const bool contatore = UltimoConcluso(concluso);
+  // The kept copies of the second folder, each once.
+  std::vector<const std::string*> nomi;
+  std::unordered_map<std::string, size_t> indice;
+  for (const Voce& v : g.voci)
+    if (v.tipo == 'K' && v.radice != 0 && indice.emplace(v.tenuto, indice.size()).second) nomi.push_back(&v.tenuto);
+  std::vector<sha256::TDigest> digest(nomi.size());
+  const auto leggi = [&](int64_t massimo) {
+    // massimo < 0: an earlier version's seal, which names no size (read within the round's budget).
+    std::vector<int> fds;
+    struct Chiudi {
+      std::vector<int>& fds;
+      ~Chiudi() {
+        for (int fd : fds) close(fd);
+      }
+    } chiudi{fds};
+    int64_t totale = 0;
+    for (const std::string* n : nomi) {
+      const int fd = openat(cartella, n->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      struct stat st{};
+      if (fd < 0) return false;
+      fds.push_back(fd);
+      if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+      totale += st.st_size;
+    }
+    // Sizes compared before a byte is read.
+    if (massimo >= 0 ? totale != massimo : totale > g_budgetCopie) return false;
+    g_budgetCopie -= std::min(totale, g_budgetCopie);
+    int64_t resto = totale;
+    for (size_t i = 0; i < fds.size(); ++i) {
+      struct stat st{};
+      if (fstat(fds[i], &st) != 0 || st.st_size > resto || !DigestFile(fds[i], digest[i], st.st_size)) return false;
+      resto -= st.st_size;
+    }
+    return true;
+  };
+  const auto inOrdine = [&] {
+    std::vector<sha256::TDigest> copie;
+    for (const Voce& v : g.voci)
+      if (v.tipo == 'K' && v.radice != 0) copie.push_back(digest[indice[v.tenuto]]);
+    return copie;
+  };
+  if (t.tipoSigillo == 3) {
+    if (t.sigillo + kCodaSigillo3 > t.fine - 4) return Sigillo::No;
+    sha256::TDigest scritto, copie;
+    std::copy_n(reinterpret_cast<const uint8_t*>(byte.data() + t.sigillo + 16), 32, scritto.begin());
+    std::copy_n(reinterpret_cast<const uint8_t*>(byte.data() + t.sigillo + 48), 32, copie.begin());
+    const sha256::TDigest giornale = SigilloGiornale(byte, g.fineCommit, t.sigillo, t.fine);
+    if (!sha256::Uguali(giornale, scritto)) return Sigillo::No;
+    if (contatore && t.numero <= concluso) return Sigillo::Concluso;
+    if (!leggi(t.byteCopie)) return Sigillo::No;
+    return sha256::Uguali(SigilloCopie(giornale, inOrdine()), copie) ? Sigillo::Si : Sigillo::No;
+  }
+  // An earlier version's seal: only before this station committed with this version (since then,
+  // every posting of its own that is pending has a journal of this version).
+  if (t.tipoSigillo != 1 || contatore || t.sigillo + 32 > t.fine - 4 || !leggi(-1)) return Sigillo::No;
   sha256::TDigest scritto;
   std::copy_n(reinterpret_cast<const uint8_t*>(byte.data() + t.sigillo), 32, scritto.begin());
-  return sha256::Uguali(Sigillo(byte, g.fineCommit, t.sigillo, t.fine, copie), scritto);
+  return sha256::Uguali(SigilloPrecedente(byte, g.fineCommit, t.sigillo, t.fine, inOrdine()), scritto) ? Sigillo::Si
+                                                                                                     : Sigillo::No;
 }
 
 bool NomeDiGiornale(const std::string& n) {
@@ -1363,7 +1586,24 @@ Risultato AnnullaGiornale(int cartella, const std::string& nome, bool propria, b
   Giornale g;
   Lettura l = Lettura::Estraneo;
   struct stat st{};
-  if (fstat(fd, &st) == 0 && LeggiFino(fd, byte, static_cast<size_t>(std::min<int64_t>(st.st_size, kGiornaleMassimo))))
+  const bool letto = fstat(fd, &st) == 0 && LeggiFino(fd, byte, static_cast<size_t>(std::min<int64_t>(st.st_size, kInizio)));
+  Testata t;
+  // Another station's journal waiting for the user's word: its first records name its files for the
+  // question, and the rest is not read (it may be undone by its own station, or on the word).
+  const bool altra = letto && !propria && !altraPostazione && LeggiTestata(byte, t) == Lettura::Valido && t.intera &&
+                     !StessaPostazione(t);
+  if (!altra && letto && st.st_size > static_cast<off_t>(byte.size())) {
+    // Past the round's budget the journal is left as it is, and named: never half undone.
+    if (!propria && st.st_size > g_budgetGiornali) {
+      close(fd);
+      out.testata = t;
+      out.esito = Esito::Rimandato;
+      return out;
+    }
+    if (!LeggiFino(fd, byte, static_cast<size_t>(std::min<int64_t>(st.st_size, kGiornaleMassimo)))) byte.clear();
+  }
+  if (!propria) g_budgetGiornali -= std::min<int64_t>(g_budgetGiornali, static_cast<int64_t>(byte.size()));
+  if (letto)
     l = LeggiGiornale(byte, nome, g);
   else
     g.perche = "non può essere letto";
@@ -1383,8 +1623,19 @@ Risultato AnnullaGiornale(int cartella, const std::string& nome, bool propria, b
     a.radici[1] = open(g_seconda.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     a.nomiRadici[1] = g_seconda;
   }
-  a.sigillato = Sigillato(byte, g, cartella);
-  if (!propria && g.testata.intera && !StessaPostazione(g.testata) && !altraPostazione) {
+  const Sigillo sigillo = altra ? Sigillo::No : Sigillato(byte, g, cartella);
+  if (sigillo == Sigillo::Concluso) {
+    // A copy of the journal of one of this station's postings that returned, put back: nothing in
+    // it is pending, and nothing is undone.
+    close(fd);
+    out.esito = Esito::Scartato;
+    const std::string via = MettiDaParte(cartella, nome);
+    out.perche = "è il giornale di una registrazione di questa postazione già conclusa, da non annullare" +
+                 (via.empty() ? std::string() : "; messo da parte come \"" + Utf8ToCp1252(via) + "\"");
+    return out;
+  }
+  a.sigillato = sigillo == Sigillo::Si;
+  if (altra) {
     FileNominati(g, a, out);
     out.esito = Esito::AltraPostazione;
   } else {
@@ -1412,6 +1663,7 @@ Risultato AnnullaGiornale(int cartella, const std::string& nome, bool propria, b
 
 // The undo of this process's own journal (a commit cut half way).
 bool DisfaProprio(const std::string& path) {
+  g_budgetCopie = kBudgetCopie;
   const int cartella = ApriCartellaGiornali(Cartella(path));
   if (cartella < 0) return false;
   const bool ok =
@@ -1483,23 +1735,31 @@ struct FileJournalImpl {
     if (!Corpo('K', path, c)) return false;
     const std::string nome = j.path_.substr(Cartella(j.path_).size() + 1) + "." + std::to_string(++j.kept_);
     const std::string tenuto = Cartella(j.path_) + "/" + nome;
-    unlink(tenuto.c_str());
+    unlinkat(g_cartellaAttiva, nome.c_str(), 0);
+    // The file is reached through its folders without a link, as every change of the commit.
+    std::string base;
+    const int dir = filejournal::CartellaSotto(path, base);
+    if (dir < 0) return false;
     // A file with several names (a data folder hard-linked on purpose) is kept as a copy: the undo
     // takes a kept file with more than one name for one planted in the shared folder.
     struct stat st{};
-    bool fatto = lstat(path.c_str(), &st) == 0 && st.st_nlink == 1 && filecalls::Collega(path, tenuto) == 0;
-    if (!fatto && CopiaFile(path, tenuto)) {
-      const int fd = open(tenuto.c_str(), O_WRONLY | O_CLOEXEC);
+    bool fatto = fstatat(dir, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+                 st.st_nlink == 1 && filecalls::CollegaIn(dir, base, g_cartellaAttiva, nome, path, tenuto) == 0;
+    if (!fatto && CopiaFile(dir, base, g_cartellaAttiva, nome)) {
+      const int fd = openat(g_cartellaAttiva, nome.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
       fatto = fd >= 0 && (filecalls::ForzaDati(fd) == 0 || errno == EINVAL);
       if (fd >= 0) close(fd);
     }
+    close(dir);
     if (!fatto) return false;
     if (c[1] != 0) {
       // A file of the second folder (outside the data folder): the seal covers what is kept of it.
-      const int fd = open(tenuto.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-      const bool letto = fd >= 0 && DigestFile(fd, g_copieSeconda.emplace_back());
+      const int fd = openat(g_cartellaAttiva, nome.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      struct stat sk{};
+      const bool letto = fd >= 0 && fstat(fd, &sk) == 0 && DigestFile(fd, g_copieSeconda.emplace_back(), sk.st_size);
       if (fd >= 0) close(fd);
       if (!letto) return false;
+      g_byteCopieSeconda += sk.st_size;
     }
     PutText(c, nome);
     return Registra(c);
@@ -1563,11 +1823,20 @@ struct FileJournalImpl {
       return false;
     }
     if (!g_chiave.empty() && g_posSigillo > 0) {
-      // Sealed with this station's key: the seal in the description, the header's CRC made again.
+      // Sealed with this station's key: the posting's number (handed out and forced first), the
+      // bytes of the kept copies and the seal in the description, the header's CRC made again.
       const size_t testata = g_intestazione.size();
-      const size_t sigillo = g_posSigillo;
-      const sha256::TDigest d = Sigillo(tutto, tutto.size(), sigillo, testata, g_copieSeconda);
-      std::copy(d.begin(), d.end(), tutto.begin() + static_cast<std::ptrdiff_t>(sigillo));
+      const size_t campi = g_posSigillo;
+      g_numero = NuovoNumero();
+      if (g_numero == 0) return false;
+      std::string numeri;
+      PutI64(numeri, static_cast<int64_t>(g_numero));
+      PutI64(numeri, g_byteCopieSeconda);
+      tutto.replace(campi, 16, numeri);
+      const sha256::TDigest giornale = SigilloGiornale(tutto, tutto.size(), campi, testata);
+      const sha256::TDigest copie = SigilloCopie(giornale, g_copieSeconda);
+      std::copy(giornale.begin(), giornale.end(), tutto.begin() + static_cast<std::ptrdiff_t>(campi + 16));
+      std::copy(copie.begin(), copie.end(), tutto.begin() + static_cast<std::ptrdiff_t>(campi + 48));
       std::string crc;
       PutU32(crc, Crc(tutto.substr(0, testata - 4)));
       tutto.replace(testata - 4, 4, crc);
@@ -1581,7 +1850,7 @@ struct FileJournalImpl {
     g_raccolti.clear();
     if (filecalls::ForzaDati(j.fd_) != 0 && errno != EINVAL) return false;
     g_forzato = true;
-    return filecalls::ForzaCartella(Cartella(j.path_)) == 0;
+    return filecalls::ForzaCartellaIn(g_cartellaAttiva, Cartella(j.path_)) == 0;
   }
 
   static bool Cambiato(const std::string& path) {
@@ -1612,9 +1881,13 @@ struct FileJournalImpl {
       g_raccolti.clear();
       g_quante = 0;
       g_copieSeconda.clear();
+      g_byteCopieSeconda = 0;
+      g_numero = 0;
       g_fileNoti.clear();
       g_ultimoCambiato.clear();
       cambi::Scarta();
+      if (g_cartellaAttiva >= 0) close(g_cartellaAttiva);
+      g_cartellaAttiva = -1;
     }
   }
 
@@ -1623,14 +1896,18 @@ struct FileJournalImpl {
   // The kept files go only after that: a kept file gone while its journal stays would make the
   // journal's undo stop half way (left kept files are cleared by the next Begin).
   static bool Rimuovi(TFileJournal& j) {
-    bool ok = filecalls::Cancella(j.path_) == 0 || errno == ENOENT;
+    const std::string nome = j.path_.substr(Cartella(j.path_).size() + 1);
+    bool ok = filecalls::CancellaIn(g_cartellaAttiva, nome, j.path_) == 0 || errno == ENOENT;
     if (!ok) j.lastError_ = errno;
-    if (g_forzato && filecalls::ForzaCartella(Cartella(j.path_)) != 0) {
+    if (g_forzato && filecalls::ForzaCartellaIn(g_cartellaAttiva, Cartella(j.path_)) != 0) {
       j.lastError_ = errno;
       ok = false;
     }
     if (ok)
-      for (int i = 1; i <= j.kept_; ++i) filecalls::Cancella(j.path_ + "." + std::to_string(i));
+      for (int i = 1; i <= j.kept_; ++i) {
+        const std::string k = nome + "." + std::to_string(i);
+        filecalls::CancellaIn(g_cartellaAttiva, k, Cartella(j.path_) + "/" + k);
+      }
     return ok;
   }
 };
@@ -1672,21 +1949,27 @@ namespace {
 // Kept files whose journal is gone: a power cut after a commit's removal of its journal reached the
 // disk and before the removal of its kept files did. A live posting's journal exists for as long
 // as its kept files do, so these belong to nobody.
-void RimuoviTenutiOrfani(const std::string& cartella) {
-  DIR* d = opendir(cartella.c_str());
-  if (!d) return;
+void RimuoviTenutiOrfani(int dir, const std::string& cartella) {
+  const int copia = fcntl(dir, F_DUPFD_CLOEXEC, 0);
+  DIR* d = copia >= 0 ? fdopendir(copia) : nullptr;
+  if (!d) {
+    if (copia >= 0) close(copia);
+    return;
+  }
+  int letti = 0;
   std::vector<std::string> via;
   while (dirent* e = readdir(d)) {
+    if (++letti > 100000) break;
     const std::string n = e->d_name;
     const size_t p = n.rfind(".jnl.");
     if (n.compare(0, 4, "Reg_") != 0 || p == std::string::npos || p + 5 >= n.size() ||
         n.find_first_not_of("0123456789", p + 5) != std::string::npos)
       continue;
     struct stat st{};
-    if (lstat((cartella + "/" + n.substr(0, p + 4)).c_str(), &st) != 0 && errno == ENOENT) via.push_back(n);
+    if (fstatat(dir, n.substr(0, p + 4).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) via.push_back(n);
   }
   closedir(d);
-  for (const std::string& n : via) filecalls::Cancella(cartella + "/" + n);
+  for (const std::string& n : via) filecalls::CancellaIn(dir, n, cartella + "/" + n);
 }
 }  // namespace
 
@@ -1711,10 +1994,18 @@ bool TFileJournal::Begin(const std::string& folder, const std::string& descripti
   std::snprintf(nome, sizeof nome, "/Reg_%d_%02x%02x%02x%02x%02x%02x%s", static_cast<int>(getpid()), raw[0], raw[1],
                 raw[2], raw[3], raw[4], raw[5], kEstensione);
   const std::string path = Assoluto((cartella.empty() ? std::string(".") : cartella) + nome);
-  RimuoviTenutiOrfani(Cartella(path));
-  const int fd = filecalls::Apri(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+  // The folder is held open from here on, reached without a link: whatever takes its name later,
+  // the journal, its kept files and their removal stay in it.
+  const int dir = ApriCartellaGiornali(Cartella(path));
+  if (dir < 0) {
+    lastError_ = errno != 0 ? errno : ENOTDIR;
+    return false;
+  }
+  RimuoviTenutiOrfani(dir, Cartella(path));
+  const int fd = filecalls::ApriIn(dir, nome + 1, path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
   if (fd < 0) {
     lastError_ = errno;
+    close(dir);
     return false;
   }
   g_descrizione = description;
@@ -1723,9 +2014,13 @@ bool TFileJournal::Begin(const std::string& folder, const std::string& descripti
   if (!BloccaSubito(fd) || !filecalls::ScriviA(fd, h.data(), static_cast<int64_t>(h.size()), 0)) {
     lastError_ = errno;
     close(fd);
-    unlink(path.c_str());
+    unlinkat(dir, nome + 1, 0);
+    close(dir);
     return false;
   }
+  g_cartellaAttiva = dir;
+  g_byteCopieSeconda = 0;
+  g_numero = 0;
   fd_ = fd;
   path_ = path;
   failed_ = false;
@@ -1773,6 +2068,8 @@ bool TFileJournal::Commit() {
     return false;
   }
   const bool ok = FileJournalImpl::Rimuovi(*this);
+  // The journal is gone for good: a copy of it that comes back is of a posting that returned.
+  if (ok && g_numero != 0) Concluso(g_numero);
   FileJournalImpl::Chiudi(*this);
   return ok;
 }
@@ -1893,17 +2190,25 @@ bool FaiChiave(const std::string& path, std::string& chiave) {
 void SetJournalKeyFolder(const std::string& folder) {
   if (folder.empty()) {
     g_fileChiave.clear();
+    g_fileContatore.clear();
     g_chiave.clear();
     return;
   }
   std::string c = ResolveFileCase(Cp1252ToUtf8(folder));
   while (c.size() > 1 && c.back() == '/') c.pop_back();
   const std::string path = c + "/" + kFileChiave;
+  g_fileContatore = c + "/" + kFileContatore;
   if (path == g_fileChiave && !g_chiave.empty()) return;
   g_fileChiave = path;
   g_chiave.clear();
   TJournalPause fuori;  // never part of a posting
   if (!LeggiChiave(path, g_chiave) && !FaiChiave(path, g_chiave)) g_chiave.clear();
+}
+
+std::string JournalCounterFile(const std::string& keyFolder) {
+  std::string c = ResolveFileCase(Cp1252ToUtf8(keyFolder));
+  while (c.size() > 1 && c.back() == '/') c.pop_back();
+  return Utf8ToCp1252(c + "/" + kFileContatore);
 }
 
 bool JournalFolderSound(const std::string& folder, std::string* reason) {
@@ -1931,6 +2236,10 @@ std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyT
   }
   std::sort(nomi.begin(), nomi.end());
   const std::string proprio = g_attivo ? g_attivo->Path() : std::string();
+  // A new round: the undos that follow read up to the budget again; the look itself as much.
+  g_budgetGiornali = kBudgetGiornali;
+  g_budgetCopie = kBudgetCopie;
+  int64_t leggibili = kBudgetGiornali;
   for (const std::string& n : nomi) {
     const std::string path = Assoluto(cartella + "/" + n);
     // This process's own journal is never opened here: closing a descriptor of it would drop its lock.
@@ -1964,7 +2273,22 @@ std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyT
     std::string byte;
     Giornale g;
     struct stat st{};
-    const bool letto = fstat(fd, &st) == 0 && LeggiFino(fd, byte, static_cast<size_t>(st.st_size));
+    bool letto = fstat(fd, &st) == 0 && LeggiFino(fd, byte, static_cast<size_t>(std::min<off_t>(st.st_size, kInizio)));
+    Testata t;
+    if (letto && LeggiTestata(byte, t) == Lettura::Valido && t.intera &&
+        (!StessaPostazione(t) || static_cast<int64_t>(st.st_size) > leggibili)) {
+      // Another station's: judged by its header, the rest left for its own station or the user's
+      // word. One of this station past the bytes a look reads: its undo says whether it is done now.
+      close(fd);
+      j.Description = UnaRiga(t.descrizione);
+      j.Station = UnaRiga(t.host);
+      j.State = StessaPostazione(t) ? TLeftJournalState::Dead : TLeftJournalState::OtherStation;
+      out.push_back(std::move(j));
+      continue;
+    }
+    if (letto && st.st_size > static_cast<off_t>(byte.size()))
+      letto = LeggiFino(fd, byte, static_cast<size_t>(std::min<off_t>(st.st_size, kGiornaleMassimo)));
+    leggibili -= std::min<int64_t>(leggibili, static_cast<int64_t>(byte.size()));
     close(fd);
     const Lettura l = letto ? LeggiGiornale(byte, n, g) : Lettura::Estraneo;
     j.Description = UnaRiga(g.testata.descrizione);
@@ -2010,6 +2334,7 @@ TUndo UndoLeftJournal(const std::string& path, bool otherStationAllowed) {
     case Esito::AltraPostazione: u.Result = TUndoResult::OtherStation; break;
     case Esito::Scartato: u.Result = TUndoResult::Foreign; break;
     case Esito::NonRiuscito: u.Result = TUndoResult::Failed; break;
+    case Esito::Rimandato: u.Result = TUndoResult::Deferred; break;
   }
   for (const std::string& f : r.files) u.Files.push_back(Utf8ToCp1252(f));
   for (const std::string& f : r.cambiati) u.Changed.push_back(Utf8ToCp1252(f));
@@ -2038,7 +2363,45 @@ bool RollBackLeftJournal(const std::string& path, std::vector<std::string>* file
 
 namespace filejournal {
 
+int CartellaSotto(const std::string& path, std::string& base) {
+  int radice = -1;
+  std::string rel;
+  if (g_attivo && g_cartellaAttiva >= 0) {
+    const std::string dati = Cartella(Cartella(g_attivo->Path()));
+    const size_t n = dati == "/" ? 0 : dati.size();
+    if (path.size() > n + 1 && path.compare(0, n, dati, 0, n) == 0 && path[n] == '/') {
+      rel = path.substr(n + 1);
+      // The data folder is the one that holds the journals' folder held open.
+      radice = openat(g_cartellaAttiva, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+  }
+  if (radice < 0 && rel.empty() && !g_seconda.empty()) {
+    const size_t n = g_seconda == "/" ? 0 : g_seconda.size();
+    if (path.size() > n + 1 && path.compare(0, n, g_seconda, 0, n) == 0 && path[n] == '/') {
+      rel = path.substr(n + 1);
+      radice = open(g_seconda.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // it may be a link itself
+    }
+  }
+  if (rel.empty()) {
+    errno = EXDEV;
+    return -1;
+  }
+  if (radice < 0) return -1;
+  if (!PercorsoValido(rel)) {
+    close(radice);
+    errno = EXDEV;
+    return -1;
+  }
+  const int dir = ::CartellaSotto(radice, rel, base);
+  const int e = errno;
+  close(radice);
+  errno = e;
+  return dir;
+}
+
 bool Recording() { return g_attivo != nullptr && t_pausa == 0; }
+
+int CartellaGiornale() { return g_attivo ? g_cartellaAttiva : -1; }
 
 bool Cambiato(const std::string& path) { return FileJournalImpl::Cambiato(path); }
 

@@ -4,7 +4,7 @@
 // dead one).
 //
 // While a journal is active in this process, the file layer (QorFile.h) leaves the files on the
-// disk alone and keeps the changes in memory (FileChangeSet.h), where this process's reads see
+// disk alone and keeps the changes aside (FileChangeSet.h), where this process's reads see
 // them. Commit writes how the disk stands now for exactly what changes, as records:
 //   N path          the file did not exist: undone by deleting it
 //   S path size     the file's size before its change in place: undone by cutting it there
@@ -124,6 +124,10 @@ void SetJournalSecondFolder(const std::string& folder);
 // files of the second folder, which lies outside the data folder; any other (planted in the shared
 // folder, another station's, an earlier version's) acts on the data folder alone.
 void SetJournalKeyFolder(const std::string& folder);
+// The file beside the key where the station counts its postings: the last number handed out and
+// the last whose commit ended (a sealed journal numbered at or below it is of a posting that
+// returned, and is never undone).
+std::string JournalCounterFile(const std::string& keyFolder);
 // The journals' folder is a plain folder (not a link, not a file); reason (when given) says why not.
 bool JournalFolderSound(const std::string& folder, std::string* reason = nullptr);
 
@@ -152,7 +156,9 @@ struct TLeftJournal {
 // another process, nor a dead one live.
 std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyToo = false);
 
-enum class TUndoResult { Undone, Busy, OtherStation, Foreign, Failed };
+// Deferred: the journals looked at in this round (since FindLeftJournals) passed the bytes one round
+// reads; this one is left as it is, for a later round.
+enum class TUndoResult { Undone, Busy, OtherStation, Foreign, Failed, Deferred };
 struct TUndo {
   TUndoResult Result = TUndoResult::Undone;
   // Undone: the files put back; Failed: the files it names; OtherStation: those named.
@@ -184,6 +190,12 @@ bool RollBackLeftJournal(const std::string& path, std::vector<std::string>* file
 
 // The file layer's side.
 namespace filejournal {
+// The folder that holds path (a file of the active journal's working folders, as the system names
+// it), reached beneath its working folder one folder at a time without following a link; base gets
+// its last name. -1 with errno (EXDEV: beneath neither folder; ELOOP or ENOTDIR: a link on the way).
+int CartellaSotto(const std::string& path, std::string& base);
+// The active journal's folder, held open (-1: none): the change set keeps its bytes there.
+int CartellaGiornale();
 // True while a journal records this thread's changes: the file layer then goes through the
 // change set (FileChangeSet.h) instead of the disk.
 bool Recording();

@@ -1198,8 +1198,17 @@ bool DeleteFile(const std::string& path) {
   std::string p = OsPath(path);
   if (p.empty()) return FailName(ENOENT, path);
   if (filejournal::Recording()) return cambi::Cancella(p) || FailName(errno, path);
+  // Beneath the shared folder the name is removed in its folder reached without a link, so a folder
+  // swapped for a link never leads the removal outside (a link in the file's place goes as a link).
+  int cartella = -1;
+  std::string nome;
+  const int sotto = CartellaDiApertura(p, cartella, nome);
+  if (sotto < 0) return FailName(errno, path);
   TModificaCartella modifica(p);
-  if (filecalls::Cancella(p) != 0) return FailName(errno, path);
+  const int r = sotto ? filecalls::CancellaIn(cartella, nome, p) : filecalls::Cancella(p);
+  const int e = errno;
+  if (cartella >= 0) close(cartella);
+  if (r != 0) return FailName(e, path);
   modifica.Fatta(false);
   return true;
 }
