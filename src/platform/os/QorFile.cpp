@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -242,11 +243,14 @@ bool UgualiSenzaMaiuscole(const std::string& a, size_t n, const std::string& b) 
   return true;
 }
 
-// The part of osPath beneath the shared folder; cartella gets the folder as osPath spells it.
-// The folder is matched as named (letter case aside: osPath comes spelled as on the disk) or as
-// the system resolves it (a link to it, "..", "//"); false when osPath is not beneath it.
-bool PartoSottoCondivisa(const std::string& osPath, std::string& cartella, std::string& resto) {
-  const std::string c = CartellaCondivisa();
+// Folders of this thread whose contents anyone may have written (TUntrustedFolder), as named
+// (UTF-8, no trailing "/").
+thread_local std::vector<std::string> t_nonFidate;
+
+// The part of osPath beneath the folder c; cartella gets the folder as osPath spells it. The folder
+// is matched as named (letter case aside: osPath comes spelled as on the disk) or as the system
+// resolves it (a link to it, "..", "//"); false when osPath is not beneath it.
+bool PartoSotto(const std::string& osPath, const std::string& c, std::string& cartella, std::string& resto) {
   if (c.empty()) return false;
   auto sotto = [&](const std::string& f, bool maiuscole) {
     if (osPath.size() <= f.size() + 1 || osPath[f.size()] != '/') return false;
@@ -272,6 +276,14 @@ bool PartoSottoCondivisa(const std::string& osPath, std::string& cartella, std::
     }
   }
   return !reale.empty() && reale != c && reale != "/" && sotto(reale, false);
+}
+
+// The same for the shared folder, or a folder of this thread's untrusted ones.
+bool PartoSottoCondivisa(const std::string& osPath, std::string& cartella, std::string& resto) {
+  if (PartoSotto(osPath, CartellaCondivisa(), cartella, resto)) return true;
+  for (const std::string& c : t_nonFidate)
+    if (PartoSotto(osPath, c, cartella, resto)) return true;
+  return false;
 }
 
 // The folder rel names beneath the open folder radice, reached without following a link at any
@@ -464,6 +476,25 @@ std::string RefusedFileReason(int code) {
   return code == ioThroughLink
              ? "è un collegamento simbolico o si raggiunge attraverso un collegamento"
              : "non è un file normale (è una FIFO, un dispositivo o un socket)";
+}
+
+TUntrustedFolder::TUntrustedFolder(const std::string& folder) {
+  std::string c = Cp1252ToUtf8(folder);
+  while (c.size() > 1 && c.back() == '/') c.pop_back();
+  if (c.empty() || c == "/") return;
+  t_nonFidate.push_back(c);
+  folder_ = c;
+}
+
+TUntrustedFolder::~TUntrustedFolder() {
+  if (folder_.empty()) return;
+  const auto it = std::find(t_nonFidate.rbegin(), t_nonFidate.rend(), folder_);
+  if (it != t_nonFidate.rend()) t_nonFidate.erase(std::next(it).base());
+}
+
+int OpenFolderBeneath(int root, const std::string& rel) {
+  if (rel.empty()) return fcntl(root, F_DUPFD_CLOEXEC, 0);
+  return ApriCartellaSotto(root, rel);
 }
 
 int IoErrorFromErrno(int err, bool writing) {
@@ -1284,7 +1315,8 @@ bool CopyFile(const std::string& source, const std::string& target, bool overwri
   return ok;
 }
 
-std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std::string>>& copies, bool replace) {
+std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std::string>>& copies, bool replace,
+                                   bool forceEach) {
   Begin();
   std::vector<int> esiti(copies.size(), 0);
   std::vector<std::pair<size_t, std::unique_ptr<TFileAside>>> aside;  // by copy; discarded if not put
@@ -1303,7 +1335,7 @@ std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std:
     }
     auto out = std::make_unique<TFileAside>();
     const bool ok = fstat(in, &st) == 0 && out->Create(target) && CopyBytes(in, st, *out) &&
-                    out->Close(st.st_mode & 0777, false);
+                    out->Close(st.st_mode & 0777, forceEach);
     const int err = errno;
     close(in);
     if (!ok) {
@@ -1316,7 +1348,7 @@ std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std:
   }
   // The data of every copy, once for each file system they are on, before any takes its name.
   std::vector<dev_t> devices;
-  for (const std::string& folder : folders) {
+  for (const std::string& folder : forceEach ? std::vector<std::string>() : folders) {
     struct stat st{};
     const char* f = folder.empty() ? "." : folder.c_str();
     if (stat(f, &st) != 0 || std::find(devices.begin(), devices.end(), st.st_dev) != devices.end()) continue;

@@ -81,6 +81,26 @@ TRefusedFile LastRefusedFile();
 // What a refused file is, in the user's words ("è un collegamento simbolico ...").
 std::string RefusedFileReason(int code);
 
+// Another folder whose contents anyone may have written (a backup folder on a stick or a network
+// share): while the object lives, files this thread opens beneath it are opened as those of the
+// shared folder are (no link followed on the way or in the file's place, only regular files, a
+// FIFO never waited on; refused with ioThroughLink or ioNotRegularFile). The folder itself may be a
+// link.
+class TUntrustedFolder {
+ public:
+  explicit TUntrustedFolder(const std::string& folder);
+  ~TUntrustedFolder();
+  TUntrustedFolder(const TUntrustedFolder&) = delete;
+  TUntrustedFolder& operator=(const TUntrustedFolder&) = delete;
+
+ private:
+  std::string folder_;
+};
+// The folder rel names beneath the open folder root ("" for root itself), reached without following
+// a link at any step and never above root: a descriptor (O_CLOEXEC), or -1 with errno (ELOOP or
+// EXDEV for a link or a way out).
+int OpenFolderBeneath(int root, const std::string& rel);
+
 // A typed or untyped binary file: fixed-size records addressed by number (record size 1 for bytes).
 // Every method returns true on success; on failure it sets LastError() and the pending IOResult().
 // The Checked variants throw EInOutError instead of returning false.
@@ -299,9 +319,12 @@ bool CopyFile(const std::string& source, const std::string& target, bool overwri
 // false left as it is and reported 80), and forces them to the disk together: every copy is written
 // aside, then the data of the file system is forced once, then the copies take their names, then
 // each folder they went into is forced once. A crash leaves each target its old file (or none) or
-// the whole copy, never a name on missing blocks. The I/O result of each copy (0 copied), in order;
-// the first failure is also left pending.
-std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std::string>>& copies, bool replace);
+// the whole copy, never a name on missing blocks. With forceEach each copy's data is forced by
+// itself instead (once per file, no file system forced: where a file system does not honour a
+// forced file system, and to keep the count of forced writes one per file). The I/O result of
+// each copy (0 copied), in order; the first failure is also left pending.
+std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std::string>>& copies, bool replace,
+                                   bool forceEach = false);
 // The sources whose targets do not exist yet, copied together; false when one could not be.
 bool CopyMissingFiles(const std::vector<std::pair<std::string, std::string>>& copies);
 // How many times the program forced data or a folder to the disk since it started.
