@@ -75,8 +75,8 @@ void Ripristino(benchmark::State& state) {
   const std::string dati = base + "Dati/";
   for (auto _ : state) {
     state.PauseTiming();
-    Svuota(base);
-    std::filesystem::create_directories(base);
+    // The data folder and the copies a restore keeps beside it; the program folder stays.
+    for (const auto& voce : std::filesystem::directory_iterator(base)) Svuota(voce.path().string());
     if (std::system(("cp -a '" + Attuali() + "' '" + dati + "' && sync -f '" + dati + "'").c_str()) != 0)
       state.SkipWithError("data not made");
     ImpostaCartellaProgramma(base);

@@ -1090,6 +1090,34 @@ bool TFileAside::Write(const void* data, size_t bytes) {
   return true;
 }
 
+int64_t TFileAside::CopyFrom(int in, int64_t bytes) {
+  Begin(this);
+  if (fd_ < 0) return Fail(ioFileNotOpen), -1;
+  constexpr int64_t kPezzo = int64_t{8} << 20;
+  for (const int64_t fine = written_ + bytes; written_ < fine;) {
+    const int64_t n = std::min(kPezzo, fine - written_);
+    if (!filecalls::CopiaA(fd_, in, n, written_)) {
+      if (errno == ENODATA) {
+        // The source is shorter than it was: what was copied of it stands.
+        const off_t fatti = lseek(fd_, 0, SEEK_END);
+        if (fatti >= 0) {
+          written_ = fatti;
+          return written_ - (fine - bytes);
+        }
+      }
+      filejournal::WriteFailed();
+      return Fail(IoErrorFromErrno(errno, true)), -1;
+    }
+    written_ += n;
+    if (written_ - handed_ >= kHandOver) {
+      sync_file_range(fd_, handed_, written_ - handed_, SYNC_FILE_RANGE_WRITE);
+      handed_ = written_;
+    }
+  }
+  lseek(fd_, written_, SEEK_SET);
+  return bytes;
+}
+
 bool TFileAside::Commit(int mode, bool replace, bool lasting) {
   // Inside a posting its commit forces the file and its folder.
   if (filejournal::Recording()) lasting = false;
@@ -1241,9 +1269,16 @@ namespace {
 // so that a failure half way leaves an existing target as it was.
 // The bytes of in, to its end, into the file aside, with the source's date.
 bool CopyBytes(int in, const struct stat& srcSt, TFileAside& out) {
+  int64_t inizio = 0;
+  // Outside a posting the kernel copies the bytes the source had (a large file never passes
+  // through this process); whatever it has gained since is read below.
+  if (!filejournal::Recording() && S_ISREG(srcSt.st_mode) && srcSt.st_size > 0) {
+    inizio = out.CopyFrom(in, srcSt.st_size);
+    if (inizio < 0) return false;
+  }
   std::string buf(kTextChunk, '\0');
   // Read through the posting's changes when one is open, as every read of the layer.
-  for (int64_t off = 0;;) {
+  for (int64_t off = inizio;;) {
     const int64_t n = LeggiA(in, buf.data(), static_cast<int64_t>(buf.size()), off);
     if (n < 0) {
       SetPending(IoErrorFromErrno(errno, false));

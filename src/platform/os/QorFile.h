@@ -214,6 +214,10 @@ class TFileAside {
   bool IsOpen() const { return fd_ >= 0; }
   int Handle() const { return fd_; }
   bool Write(const void* data, size_t bytes);  // all of them, at the end
+  // The next bytes of the open file in (from the offset this file has reached) copied by the
+  // kernel, with no pass through this process; outside a posting only. The bytes copied (fewer
+  // when in ends before them), -1 on failure.
+  int64_t CopyFrom(int in, int64_t bytes);
   // Gives the file mode (less the umask, as any new file), closes it and puts it in the target's
   // place. Without replace an existing target stays and the call fails (80). Not lasting: neither
   // the data nor the rename is forced to the disk (a kill still leaves the old or the whole new
