@@ -503,7 +503,8 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
     return false;
   };
   if (!radice) return rifiuta("Impossibile scrivere nella cartella \"" + cartella_ + "\"");
-  // 1. Every copy made beside the folder and forced once, the folder untouched.
+  // 1. Every copy made beside the folder, each forced once (the file system's data forced
+  // together), the folder untouched.
   std::vector<std::pair<std::string, std::string>> copie;
   {
     cc::CartellaCorrente nuove(radice.get(), "~CopiaInCorso/nuovi");
@@ -516,7 +517,7 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
       copie.emplace_back(origine, nuovi + relativo);
     }
   }
-  const std::vector<int> esiti = CopyFilesTogether(copie, true, true);
+  const std::vector<int> esiti = CopyFilesTogether(copie, true);
   for (size_t i = 0; i < copie.size(); ++i) {
     if (esiti[i] == 0) continue;
     return rifiuta("Impossibile copiare il file \"" + copie[i].first + "\" nella cartella \"" + cartella_ + "\"" +

@@ -279,6 +279,18 @@ int ForzaCartella(const std::string& cartella) {
   return r == 0 || e == EINVAL ? 0 : -1;
 }
 
+int ForzaFileSystem(int fd) {
+  const int r = syncfs(fd);
+  const int e = errno;
+  ++g_forzature;
+  if (r == 0 && g_dove) {
+    std::lock_guard<std::mutex> l(g_mutex);
+    if (g_dove) Nota({Tipo::ForzaTutto, {}, {}, 0, 0, {}});
+  }
+  errno = e;
+  return r;
+}
+
 int RinominaIn(int daCartella, const std::string& daNome, int aCartella, const std::string& aNome,
                const std::string& daPath, const std::string& aPath) {
   const int r = renameat(daCartella, daNome.c_str(), aCartella, aNome.c_str());

@@ -20,6 +20,7 @@ enum class Tipo : char {
   Cancella,       // path removed
   ForzaDati,      // `file`'s data forced to the disk (its size included)
   ForzaCartella,  // the names of folder path forced to the disk
+  ForzaTutto,     // every file and folder of the file system forced (syncfs)
 };
 
 struct TChiamata {
@@ -60,6 +61,8 @@ int ForzaDati(int fd);
 int ForzaFile(int fd);
 // The folder's entries reach the disk (best effort: some file systems refuse; 0 then too).
 int ForzaCartella(const std::string& cartella);
+// Everything of the file system fd is on (data and names) forced to the disk: syncfs.
+int ForzaFileSystem(int fd);
 // The same calls on entries of open folders (reached by the caller without links), recorded by
 // the paths given.
 int RinominaIn(int daCartella, const std::string& daNome, int aCartella, const std::string& aNome,

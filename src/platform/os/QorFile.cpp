@@ -33,9 +33,6 @@
 
 namespace {
 
-// Forced writes of whole file systems (the copy of many files), beside those filecalls counts.
-int64_t forcedFileSystems = 0;
-
 thread_local int t_pending = 0;
 thread_local const void* t_owner = nullptr;  // the open file whose failure is pending; null: a call by name
 
@@ -1350,8 +1347,7 @@ bool CopyFile(const std::string& source, const std::string& target, bool overwri
   return ok;
 }
 
-std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std::string>>& copies, bool replace,
-                                   bool forceEach) {
+std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std::string>>& copies, bool replace) {
   Begin();
   std::vector<int> esiti(copies.size(), 0);
   std::vector<std::pair<size_t, std::unique_ptr<TFileAside>>> aside;  // by copy; discarded if not put
@@ -1370,7 +1366,7 @@ std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std:
     }
     auto out = std::make_unique<TFileAside>();
     const bool ok = fstat(in, &st) == 0 && out->Create(target) && CopyBytes(in, st, *out) &&
-                    out->Close(st.st_mode & 0777, forceEach);
+                    out->Close(st.st_mode & 0777, false);
     const int err = errno;
     close(in);
     if (!ok) {
@@ -1383,15 +1379,14 @@ std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std:
   }
   // The data of every copy, once for each file system they are on, before any takes its name.
   std::vector<dev_t> devices;
-  for (const std::string& folder : forceEach ? std::vector<std::string>() : folders) {
+  for (const std::string& folder : folders) {
     struct stat st{};
     const char* f = folder.empty() ? "." : folder.c_str();
     if (stat(f, &st) != 0 || std::find(devices.begin(), devices.end(), st.st_dev) != devices.end()) continue;
     devices.push_back(st.st_dev);
     const int dfd = open(f, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) continue;
-    ++forcedFileSystems;
-    const int r = syncfs(dfd);
+    const int r = filecalls::ForzaFileSystem(dfd);
     const int err = errno;
     close(dfd);
     if (r != 0) {
@@ -1420,7 +1415,7 @@ bool CopyMissingFiles(const std::vector<std::pair<std::string, std::string>>& co
   return true;
 }
 
-int64_t ForcedWriteCount() { return static_cast<int64_t>(filecalls::Forzature()) + forcedFileSystems; }
+int64_t ForcedWriteCount() { return static_cast<int64_t>(filecalls::Forzature()); }
 
 bool LinkOrCopyFile(const std::string& existing, const std::string& newPath) {
   Begin();

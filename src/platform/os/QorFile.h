@@ -323,12 +323,9 @@ bool CopyFile(const std::string& source, const std::string& target, bool overwri
 // false left as it is and reported 80), and forces them to the disk together: every copy is written
 // aside, then the data of the file system is forced once, then the copies take their names, then
 // each folder they went into is forced once. A crash leaves each target its old file (or none) or
-// the whole copy, never a name on missing blocks. With forceEach each copy's data is forced by
-// itself instead (once per file, no file system forced: where a file system does not honour a
-// forced file system, and to keep the count of forced writes one per file). The I/O result of
-// each copy (0 copied), in order; the first failure is also left pending.
-std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std::string>>& copies, bool replace,
-                                   bool forceEach = false);
+// the whole copy, never a name on missing blocks. The I/O result of each copy (0 copied), in order;
+// the first failure is also left pending.
+std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std::string>>& copies, bool replace);
 // The sources whose targets do not exist yet, copied together; false when one could not be.
 bool CopyMissingFiles(const std::vector<std::pair<std::string, std::string>>& copies);
 // How many times the program forced data or a folder to the disk since it started.
