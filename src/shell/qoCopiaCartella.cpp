@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
-#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
@@ -22,7 +24,7 @@
 namespace qoCopiaCartella {
 namespace {
 
-constexpr const char* kLavoro = "~CopiaInCorso/";
+constexpr const char* kLavoro = "~CopiaInCorso";
 constexpr const char* kBlocco = "~CopiaInCorso.blocco";
 constexpr const char* kElenco = "elenco.txt";
 constexpr const char* kIntestazione = "QorCopiaInCartella 1";
@@ -43,41 +45,144 @@ std::string OsCartella(const std::string& cartella) {
   return c;
 }
 
-std::string CartellaDi(const std::string& relativo) {
+std::string_view NomeDi(std::string_view relativo) {
   const size_t p = relativo.rfind('/');
-  return p == std::string::npos ? std::string() : relativo.substr(0, p + 1);
+  return p == std::string_view::npos ? relativo : relativo.substr(p + 1);
+}
+
+std::string_view CartellaVista(std::string_view relativo) {
+  const size_t p = relativo.rfind('/');
+  return p == std::string_view::npos ? std::string_view() : relativo.substr(0, p);
 }
 
 // A name beneath the folder, as a list written by anyone may hold it: no way out of the folder.
-bool RelativoSicuro(const std::string& r) {
+bool RelativoSicuro(std::string_view r) {
   if (r.empty() || r.size() > 1024 || r[0] == '/' || r.back() == '/') return false;
-  if (r.find('\0') != std::string::npos || r.find('\\') != std::string::npos) return false;
+  if (r.find('\0') != std::string_view::npos || r.find('\\') != std::string_view::npos) return false;
   if (r.rfind("~CopiaInCorso", 0) == 0) return false;
   size_t i = 0;
   while (i <= r.size()) {
     const size_t j = std::min(r.find('/', i), r.size());
-    const std::string parte = r.substr(i, j - i);
+    const std::string_view parte = r.substr(i, j - i);
     if (parte.empty() || parte == "." || parte == "..") return false;
     i = j + 1;
   }
   return true;
 }
 
-bool Esiste(const std::string& percorso, bool* cartella = nullptr) {
+// A descriptor closed when it goes.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+  Fd& operator=(Fd&& o) noexcept {
+    if (this != &o) {
+      Chiudi();
+      fd_ = std::exchange(o.fd_, -1);
+    }
+    return *this;
+  }
+  ~Fd() { Chiudi(); }
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  void Chiudi() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  int fd_;
+};
+
+// The backup folder itself, as the user chose it (it may be a link); what lies beneath it is
+// reached from here without following any link.
+Fd ApriRadice(const std::string& cartella) {
+  int fd;
+  do {
+    fd = open(OsCartella(cartella).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return Fd(fd);
+}
+
+// Where a walk beneath the folder stopped: at a link (or another entry that is no folder) on the
+// way, named by its place beneath the folder.
+struct Ostacolo {
+  std::string relativo;
+  bool collegamento = false;
+};
+
+// The folder rel (components separated by "/", "" for the root) beneath radice, reached without a
+// link; with crea the missing folders are made. An invalid Fd (errno set) when it is not there, or
+// when a link or a file stands on the way (ostacolo then names it).
+Fd CartellaSotto(int radice, std::string_view rel, bool crea, Ostacolo* ostacolo = nullptr) {
+  if (rel.empty()) return Fd(fcntl(radice, F_DUPFD_CLOEXEC, 0));
+  Fd tutta(OpenFolderBeneath(radice, std::string(rel)));
+  if (tutta || (!crea && errno == ENOENT)) return tutta;
+  // One folder at a time: made where missing, and a link on the way named.
+  Fd cur(fcntl(radice, F_DUPFD_CLOEXEC, 0));
+  size_t i = 0;
+  while (cur && i <= rel.size()) {
+    const size_t j = std::min(rel.find('/', i), rel.size());
+    const std::string parte(rel.substr(i, j - i));
+    i = j + 1;
+    if (parte.empty()) continue;
+    int dopo = openat(cur.get(), parte.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dopo < 0 && errno == ENOENT && crea && mkdirat(cur.get(), parte.c_str(), 0777) == 0)
+      dopo = openat(cur.get(), parte.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dopo < 0) {
+      const int e = errno;
+      struct stat st{};
+      if (e != ENOENT && fstatat(cur.get(), parte.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode) &&
+          ostacolo) {
+        ostacolo->relativo = std::string(rel.substr(0, j));
+        ostacolo->collegamento = S_ISLNK(st.st_mode);
+      }
+      errno = e;
+      return Fd();
+    }
+    cur = Fd(dopo);
+  }
+  return cur;
+}
+
+// What an entry of an open folder is, without following it: false when it is not there.
+bool Voce(int cartella, const std::string& nome, struct stat& st) {
+  return fstatat(cartella, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The work folder goes, whatever stands in its place: a link (or a file) is removed itself,
+// never what it points at; a folder with everything in it (links inside removed as links).
+void TogliLavoro(const std::string& cartella) {
+  const Fd radice = ApriRadice(cartella);
   struct stat st{};
-  if (lstat(Os(percorso).c_str(), &st) != 0) return false;
-  if (cartella) *cartella = S_ISDIR(st.st_mode);
-  return true;
-}
-
-void TogliLavoro(const std::string& lavoro) {
+  if (!radice || !Voce(radice.get(), kLavoro, st)) return;
+  if (!S_ISDIR(st.st_mode)) {
+    unlinkat(radice.get(), kLavoro, 0);
+    return;
+  }
   std::error_code e;
-  std::filesystem::remove_all(std::filesystem::path(Os(lavoro)), e);
+  std::filesystem::remove_all(std::filesystem::path("/proc/self/fd/" + std::to_string(radice.get())) / kLavoro, e);
 }
 
-// Writes and forces a whole small file.
-bool ScriviForzato(const std::string& percorso, const std::string& testo) {
-  const int fd = filecalls::Apri(Os(percorso), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
+// True when the folder's work folder is there as a folder; a link or anything else in its place is
+// removed as itself, and the user told.
+bool LavoroPresente(const std::string& cartella) {
+  const Fd radice = ApriRadice(cartella);
+  struct stat st{};
+  if (!radice || !Voce(radice.get(), kLavoro, st)) return false;
+  if (S_ISDIR(st.st_mode)) return true;
+  unlinkat(radice.get(), kLavoro, 0);
+  const std::string nome = ConBarra(cartella) + kLavoro;
+  ScriviErroreArchivio("Copia in cartella: rimosso " + nome);
+  MostraAttenzione("Il file \"" + nome + "\" " +
+                   RefusedFileReason(S_ISLNK(st.st_mode) ? ioThroughLink : ioNotRegularFile) +
+                   ": il programma lo ha rimosso senza toccare altro.");
+  return false;
+}
+
+// Writes and forces a whole small file in an open folder.
+bool ScriviForzato(int cartella, const std::string& nome, const std::string& percorso, const std::string& testo) {
+  const int fd = filecalls::ApriIn(cartella, nome, Os(percorso), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
   if (fd < 0) return false;
   const bool ok = filecalls::ScriviA(fd, testo.data(), static_cast<int64_t>(testo.size()), 0) &&
                   filecalls::ForzaFile(fd) == 0;
@@ -94,8 +199,13 @@ int PrendiBlocco(const std::string& cartella, std::unique_ptr<TFileLock>& guardi
   occupata = false;
   const std::string nome = Os(cartella + kBlocco);
   for (int prova = 0; prova < 5; ++prova) {
-    const int fd = filecalls::Apri(nome, O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
+    const int fd = filecalls::Apri(nome, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
     if (fd < 0) return -1;
+    struct stat aperto{}, nominato{};
+    if (fstat(fd, &aperto) != 0 || !S_ISREG(aperto.st_mode)) {
+      close(fd);
+      return -1;
+    }
     guardia = std::make_unique<TFileLock>();
     if (!guardia->TryLock(fd)) {
       guardia.reset();
@@ -103,9 +213,7 @@ int PrendiBlocco(const std::string& cartella, std::unique_ptr<TFileLock>& guardi
       occupata = true;
       return -1;
     }
-    struct stat aperto{}, nominato{};
-    if (fstat(fd, &aperto) == 0 && lstat(nome.c_str(), &nominato) == 0 && aperto.st_dev == nominato.st_dev &&
-        aperto.st_ino == nominato.st_ino)
+    if (lstat(nome.c_str(), &nominato) == 0 && aperto.st_dev == nominato.st_dev && aperto.st_ino == nominato.st_ino)
       return fd;
     guardia.reset();
     close(fd);
@@ -122,92 +230,199 @@ void LasciaBlocco(const std::string& cartella, std::unique_ptr<TFileLock>& guard
   fd = -1;
 }
 
-struct Voce {
+struct VoceElenco {
   bool esisteva = false;
-  std::string relativo;
+  std::string_view relativo;
 };
 
-// The list of a switch; false when it is missing, cut short or not this program's.
-bool LeggiElenco(const std::string& lavoro, std::vector<Voce>& voci) {
-  std::string testo;
-  if (ReadRegularFile(lavoro + kElenco, testo, kMassimoElenco) != TBoundedRead::Done) return false;
-  std::vector<std::string> righe;
-  size_t i = 0;
-  while (i < testo.size()) {
-    const size_t j = testo.find('\n', i);
-    if (j == std::string::npos) return false;  // cut short
-    righe.push_back(testo.substr(i, j - i));
-    i = j + 1;
-  }
-  if (righe.size() < 2 || righe.front() != kIntestazione || righe.back() != kFine) return false;
-  for (size_t n = 1; n + 1 < righe.size(); ++n) {
-    const std::string& r = righe[n];
+// The list of a switch, read from the open work folder (never through a link, never a FIFO);
+// false when it is missing, cut short or not this program's. The entries point into testo.
+bool LeggiElenco(int lavoro, std::string& testo, std::vector<VoceElenco>& voci) {
+  const int fd = openat(lavoro, kElenco, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const Fd chiudi(fd);
+  struct stat st{};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMassimoElenco) return false;
+  testo.assign(static_cast<size_t>(st.st_size), '\0');
+  const int64_t letti = filecalls::LeggiFino(fd, testo.data(), st.st_size, 0);
+  if (letti < 0) return false;
+  testo.resize(static_cast<size_t>(letti));
+  const std::string_view t(testo);
+  const std::string intestazione = std::string(kIntestazione) + "\n", fine = std::string(kFine) + "\n";
+  if (t.size() < intestazione.size() + fine.size() || t.substr(0, intestazione.size()) != intestazione ||
+      t.substr(t.size() - fine.size()) != fine || (t.size() > fine.size() && t[t.size() - fine.size() - 1] != '\n'))
+    return false;
+  size_t i = intestazione.size();
+  const size_t ultima = t.size() - fine.size();
+  while (i < ultima) {
+    const size_t j = t.find('\n', i);
+    const std::string_view r = t.substr(i, j - i);
     if (r.size() < 3 || (r[0] != 'E' && r[0] != 'N') || r[1] != '\t' || !RelativoSicuro(r.substr(2))) return false;
     voci.push_back({r[0] == 'E', r.substr(2)});
+    i = j + 1;
   }
   return true;
 }
 
-// Each folder from the target down to the one of each name, to be forced after names changed.
-void AggiungiCartelle(const std::string& base, const std::string& relativo, std::set<std::string>& cartelle) {
-  cartelle.insert(base);
-  std::string c = CartellaDi(relativo);
-  while (!c.empty()) {
-    cartelle.insert(base + c);
-    c.pop_back();
-    c = CartellaDi(c);
+// The folders beneath the backup folder whose names changed, each kept once as a name under its
+// parent (a list of deep paths costs memory in proportion to its size), to be forced together:
+// every folder on the way from the backup folder down, so that made folders reach the disk too.
+class Cartelle {
+ public:
+  explicit Cartelle(const std::string& radice) : radice_(OsCartella(radice)) { nodi_.push_back({0, {}, 0, 0}); }
+  // The folder at rel (its components under the node da); the node reached.
+  uint32_t Aggiungi(uint32_t da, std::string_view rel) {
+    uint32_t cur = da;
+    size_t i = 0;
+    while (i < rel.size()) {
+      const size_t j = std::min(rel.find('/', i), rel.size());
+      const std::string_view parte = rel.substr(i, j - i);
+      i = j + 1;
+      if (parte.empty()) continue;
+      const auto [it, nuovo] = figli_.try_emplace(Chiave{cur, parte}, static_cast<uint32_t>(nodi_.size()));
+      if (nuovo) {
+        nodi_.push_back({cur, parte, 0, nodi_[cur].primo});
+        nodi_[cur].primo = it->second;
+      }
+      cur = it->second;
+    }
+    return cur;
   }
-}
+  // Each folder still there forced, reached without links; false when one could not be.
+  bool Forza(int radice) const {
+    std::string percorso = radice_;
+    return Forza(radice, 0, percorso);
+  }
 
-bool ForzaCartelle(const std::set<std::string>& cartelle) {
-  bool ok = true;
-  for (const std::string& c : cartelle)
-    if (DirectoryExists(c) && filecalls::ForzaCartella(OsCartella(c)) != 0) ok = false;
-  return ok;
-}
+ private:
+  struct Nodo {
+    uint32_t padre;
+    std::string_view nome;
+    uint32_t primo;    // first child (0: none; the root is never a child)
+    uint32_t fratello; // next child of the same parent
+  };
+  struct Chiave {
+    uint32_t padre;
+    std::string_view nome;
+    bool operator==(const Chiave&) const = default;
+  };
+  struct Hash {
+    size_t operator()(const Chiave& k) const {
+      return std::hash<std::string_view>()(k.nome) * 31 + k.padre;
+    }
+  };
+  bool Forza(int fd, uint32_t n, std::string& percorso) const {
+    bool ok = filecalls::ForzaCartellaAperta(fd, percorso) == 0;
+    for (uint32_t f = nodi_[n].primo; f != 0; f = nodi_[f].fratello) {
+      const std::string nome(nodi_[f].nome);
+      const int sotto = openat(fd, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sotto < 0) continue;  // not there (or a link planted meanwhile): nothing of ours to force
+      const size_t lunghezza = percorso.size();
+      percorso += "/" + nome;
+      if (!Forza(sotto, f, percorso)) ok = false;
+      percorso.resize(lunghezza);
+      close(sotto);
+    }
+    return ok;
+  }
+  std::string radice_;
+  std::vector<Nodo> nodi_;
+  std::unordered_map<Chiave, uint32_t, Hash> figli_;
+};
+
+// The folder of each name, opened once for a run of names in the same folder.
+class CartellaCorrente {
+ public:
+  CartellaCorrente(int radice, std::string_view base) : radice_(radice), base_(base) {}
+  // The open folder of rel's folder under base (made when crea); -1 when it is not there or a
+  // link stands on the way (ostacolo names it).
+  int Apri(std::string_view rel, bool crea, Ostacolo* ostacolo = nullptr) {
+    const std::string_view dir = CartellaVista(rel);
+    // The same folder as the name before: its answer holds (one that is not there stays so while
+    // the lock is held, until this walk makes it).
+    if (provata_ && dir == dir_ && (crea == creata_ || (fd_ && !crea))) return fd_.get();
+    std::string tutta(base_);
+    if (!dir.empty()) tutta += (tutta.empty() ? "" : "/") + std::string(dir);
+    fd_ = CartellaSotto(radice_, tutta, crea, ostacolo);
+    dir_ = std::string(dir);
+    creata_ = crea;
+    provata_ = true;
+    return fd_.get();
+  }
+
+ private:
+  int radice_;
+  std::string base_, dir_;
+  Fd fd_;
+  bool creata_ = false, provata_ = false;
+};
 
 // Puts the old files back after a switch cut short; the folder's lock is held. True when the
-// folder holds its earlier copy again (or never lost it).
-bool RimettiVecchi(const std::string& cartella, const std::string& lavoro, bool& rimessi) {
+// folder holds its earlier copy again (or never lost it). A line whose way goes through a link
+// was not written by a switch of this program: it is left alone.
+bool RimettiVecchi(const std::string& cartella, bool& rimessi) {
   rimessi = false;
-  std::vector<Voce> voci;
-  if (!LeggiElenco(lavoro, voci)) return true;  // no switch began: the folder was never touched
-  std::set<std::string> cartelle;
+  const Fd radice = ApriRadice(cartella);
+  if (!radice) return false;
+  const Fd lavoro = CartellaSotto(radice.get(), kLavoro, false);
+  if (!lavoro) return true;
+  std::string testo;
+  std::vector<VoceElenco> voci;
+  if (!LeggiElenco(lavoro.get(), testo, voci)) return true;  // no switch began: the folder was never touched
+  const std::string base = OsCartella(cartella) + "/", lavoroOs = base + kLavoro + "/vecchi/";
+  Cartelle cartelle(cartella);
+  const uint32_t nodoVecchi = cartelle.Aggiungi(0, "~CopiaInCorso/vecchi");
+  CartellaCorrente vecchi(radice.get(), "~CopiaInCorso/vecchi"), posti(radice.get(), "");
   for (auto it = voci.rbegin(); it != voci.rend(); ++it) {
-    const std::string vecchio = lavoro + "vecchi/" + it->relativo, posto = cartella + it->relativo;
-    bool cartellaVecchio = false, cartellaPosto = false;
-    if (Esiste(vecchio, &cartellaVecchio) && !cartellaVecchio) {
-      if (!ForceDirectories(cartella + CartellaDi(it->relativo)) ||
-          filecalls::Rinomina(Os(vecchio), Os(posto)) != 0) {
-        ScriviErroreArchivio("RimettiVecchi: " + posto + " errno " + std::to_string(errno));
+    const std::string nome(NomeDi(it->relativo));
+    const std::string rel(it->relativo);
+    const int dv = vecchi.Apri(it->relativo, false);
+    struct stat sv{}, sp{};
+    // Only where a name changes is there a folder to force (a list of names that are not there,
+    // however long, forces nothing).
+    bool cambiata = false;
+    if (dv >= 0 && Voce(dv, nome, sv) && !S_ISDIR(sv.st_mode)) {
+      cambiata = true;
+      Ostacolo o;
+      const int dp = posti.Apri(it->relativo, true, &o);
+      if (dp < 0 || filecalls::RinominaIn(dv, nome, dp, nome, lavoroOs + rel, base + rel) != 0) {
+        ScriviErroreArchivio("RimettiVecchi: " + base + rel + " errno " + std::to_string(errno));
+        if (o.collegamento) continue;  // never through a link: this line was not ours
         return false;
       }
-    } else if (!it->esisteva && Esiste(posto, &cartellaPosto) && !cartellaPosto) {
-      if (filecalls::Cancella(Os(posto)) != 0) {
-        ScriviErroreArchivio("RimettiVecchi: " + posto + " errno " + std::to_string(errno));
-        return false;
+    } else if (!it->esisteva) {
+      const int dp = posti.Apri(it->relativo, false);
+      if (dp >= 0 && Voce(dp, nome, sp) && !S_ISDIR(sp.st_mode)) {
+        cambiata = true;
+        if (filecalls::CancellaIn(dp, nome, base + rel) != 0) {
+          ScriviErroreArchivio("RimettiVecchi: " + base + rel + " errno " + std::to_string(errno));
+          return false;
+        }
       }
     }
-    AggiungiCartelle(cartella, it->relativo, cartelle);
-    AggiungiCartelle(lavoro + "vecchi/", it->relativo, cartelle);
+    if (!cambiata) continue;
+    cartelle.Aggiungi(0, CartellaVista(it->relativo));
+    cartelle.Aggiungi(nodoVecchi, CartellaVista(it->relativo));
   }
   // What was put back reaches the disk before the list goes.
-  if (!ForzaCartelle(cartelle)) return false;
-  if (filecalls::Cancella(Os(lavoro + kElenco)) != 0 || filecalls::ForzaCartella(OsCartella(lavoro)) != 0) return false;
+  if (!cartelle.Forza(radice.get())) return false;
+  if (filecalls::CancellaIn(lavoro.get(), kElenco, base + kLavoro + "/" + kElenco) != 0 ||
+      filecalls::ForzaCartellaAperta(lavoro.get(), base + kLavoro) != 0)
+    return false;
   rimessi = true;
   return true;
 }
 
-EsitoRecuperoCopia Recupera(const std::string& cartella, const std::string& lavoro) {
+EsitoRecuperoCopia Recupera(const std::string& cartella) {
   bool rimessi = false;
-  if (!RimettiVecchi(cartella, lavoro, rimessi)) {
+  if (!RimettiVecchi(cartella, rimessi)) {
     MostraErrore("Una copia dei dati nella cartella \"" + cartella +
                  "\" era stata interrotta e non è stato possibile riportare la cartella alla copia precedente: "
-                 "non usare questa cartella per un ripristino. Nella cartella \"" + lavoro +
+                 "non usare questa cartella per un ripristino. Nella cartella \"" + cartella + kLavoro +
                  "\" restano i file della copia precedente.");
     return EsitoRecuperoCopia::Fallita;
   }
-  TogliLavoro(lavoro);
+  TogliLavoro(cartella);
   if (!rimessi) return EsitoRecuperoCopia::Niente;
   MostraAttenzione("Una copia dei dati nella cartella \"" + cartella +
                    "\" era stata interrotta: la cartella è stata riportata alla copia precedente completa.");
@@ -220,14 +435,15 @@ EsitoRecuperoCopia Recupera(const std::string& cartella, const std::string& lavo
 namespace cc = qoCopiaCartella;
 
 TCopiaInCartella::TCopiaInCartella(const std::string& cartella)
-    : cartella_(cc::ConBarra(cartella)), lavoro_(cc::ConBarra(cartella) + cc::kLavoro) {}
+    : cartella_(cc::ConBarra(cartella)), lavoro_(cc::ConBarra(cartella) + cc::kLavoro + "/") {}
 
 TCopiaInCartella::~TCopiaInCartella() { Chiudi(); }
 
 void TCopiaInCartella::Chiudi() {
-  if (aperta_) cc::TogliLavoro(lavoro_);
+  if (aperta_) cc::TogliLavoro(cartella_);
   aperta_ = false;
   cc::LasciaBlocco(cartella_, guardia_, blocco_);
+  nonFidata_.reset();
 }
 
 bool TCopiaInCartella::Apri() {
@@ -244,12 +460,19 @@ bool TCopiaInCartella::Apri() {
                           : "Impossibile scrivere nella cartella \"" + cartella_ + "\"");
     return false;
   }
-  if (DirectoryExists(lavoro_) && cc::Recupera(cartella_, lavoro_) == EsitoRecuperoCopia::Fallita) {
+  // Whatever the folder holds may have been put there by anyone: the copies go in without links.
+  nonFidata_ = std::make_unique<TUntrustedFolder>(cartella_);
+  if (cc::LavoroPresente(cartella_) && cc::Recupera(cartella_) == EsitoRecuperoCopia::Fallita) {
     Chiudi();
     return false;
   }
-  cc::TogliLavoro(lavoro_);
-  if (!ForceDirectories(lavoro_ + "nuovi/") || !ForceDirectories(lavoro_ + "vecchi/")) {
+  cc::TogliLavoro(cartella_);
+  const cc::Fd radice = cc::ApriRadice(cartella_);
+  const bool fatta = radice && cc::CartellaSotto(radice.get(), "~CopiaInCorso/nuovi", true) &&
+                     cc::CartellaSotto(radice.get(), "~CopiaInCorso/vecchi", true);
+  // The work folder's name reaches the disk before any file moves into it: a power cut must not
+  // take away the folder that holds the old files.
+  if (!fatta || filecalls::ForzaCartellaAperta(radice.get(), cc::OsCartella(cartella_)) != 0) {
     MostraErrore("Impossibile creare la cartella \"" + lavoro_ + "\"");
     aperta_ = true;
     Chiudi();
@@ -257,118 +480,131 @@ bool TCopiaInCartella::Apri() {
   }
   aperta_ = true;
   copie_.clear();
+  indice_.clear();
   return true;
 }
 
 void TCopiaInCartella::Aggiungi(const std::string& origine, const std::string& relativo) {
-  for (auto& c : copie_)
-    if (c.second == relativo) {
-      c.first = origine;
-      return;
-    }
+  const auto [it, nuova] = indice_.try_emplace(relativo, copie_.size());
+  if (!nuova) {
+    copie_[it->second].first = origine;
+    return;
+  }
   copie_.emplace_back(origine, relativo);
 }
 
 bool TCopiaInCartella::Completa(const std::string& testoData) {
   if (!aperta_) return false;
-  const std::string nuovi = lavoro_ + "nuovi/", vecchi = lavoro_ + "vecchi/";
-  // 1. Every copy made beside the folder and forced, the folder untouched.
+  const std::string nuovi = lavoro_ + "nuovi/";
+  const cc::Fd radice = cc::ApriRadice(cartella_);
+  auto rifiuta = [&](const std::string& testo) {
+    MostraErrore(testo + ". La cartella conserva la copia precedente.");
+    Chiudi();
+    return false;
+  };
+  if (!radice) return rifiuta("Impossibile scrivere nella cartella \"" + cartella_ + "\"");
+  // 1. Every copy made beside the folder, each forced once (the file system's data forced
+  // together), the folder untouched.
   std::vector<std::pair<std::string, std::string>> copie;
-  for (const auto& [origine, relativo] : copie_) {
-    if (!cc::RelativoSicuro(relativo) || (!cc::CartellaDi(relativo).empty() && !ForceDirectories(nuovi + cc::CartellaDi(relativo)))) {
-      MostraErrore("Impossibile copiare il file \"" + origine + "\" nella cartella \"" + cartella_ + "\"");
-      Chiudi();
-      return false;
+  {
+    cc::CartellaCorrente nuove(radice.get(), "~CopiaInCorso/nuovi");
+    for (const auto& [origine, relativo] : copie_) {
+      if (!cc::RelativoSicuro(relativo) || nuove.Apri(relativo, true) < 0) {
+        MostraErrore("Impossibile copiare il file \"" + origine + "\" nella cartella \"" + cartella_ + "\"");
+        Chiudi();
+        return false;
+      }
+      copie.emplace_back(origine, nuovi + relativo);
     }
-    copie.emplace_back(origine, nuovi + relativo);
   }
   const std::vector<int> esiti = CopyFilesTogether(copie, true);
   for (size_t i = 0; i < copie.size(); ++i) {
     if (esiti[i] == 0) continue;
-    MostraErrore("Impossibile copiare il file \"" + copie[i].first + "\" nella cartella \"" + cartella_ + "\"" +
-                 (esiti[i] == ioDiskFull ? ": disco pieno o errore di scrittura" : "") +
-                 ". La cartella conserva la copia precedente.");
-    Chiudi();
-    return false;
-  }
-  // The copies' data are on the disk already (the file system was forced once); each is forced
-  // by its own name too, which costs little now and holds where a file system ignores the other.
-  for (const auto& c : copie) {
-    const int fd = filecalls::Apri(cc::Os(c.second), O_RDONLY, 0);
-    const bool forzato = fd >= 0 && filecalls::ForzaDati(fd) == 0;
-    if (fd >= 0) close(fd);
-    if (!forzato) {
-      MostraErrore("Impossibile copiare il file \"" + c.first + "\" nella cartella \"" + cartella_ +
-                   "\". La cartella conserva la copia precedente.");
-      Chiudi();
-      return false;
-    }
+    return rifiuta("Impossibile copiare il file \"" + copie[i].first + "\" nella cartella \"" + cartella_ + "\"" +
+                   (esiti[i] == ioDiskFull ? ": disco pieno o errore di scrittura"
+                    : esiti[i] == ioThroughLink || esiti[i] == ioNotRegularFile
+                        ? std::string(": il file \"") + LastRefusedFile().Path + "\" " + RefusedFileReason(esiti[i])
+                        : std::string()));
   }
   std::vector<std::string> nomi;
-  for (const auto& c : copie_) nomi.push_back(c.second);
+  nomi.reserve(copie_.size() + 1);
+  for (const auto& c : copie_)
+    if (testoData.empty() || c.second != "0-Data.txt") nomi.push_back(c.second);
+  const cc::Fd lavoro = cc::CartellaSotto(radice.get(), cc::kLavoro, false);
+  if (!lavoro) return rifiuta("Impossibile scrivere nella cartella \"" + lavoro_ + "\"");
   // 2. The date file, the last name to change: only a whole copy carries a new date.
   if (!testoData.empty()) {
-    nomi.erase(std::remove(nomi.begin(), nomi.end(), std::string("0-Data.txt")), nomi.end());
-    if (!cc::ScriviForzato(nuovi + "0-Data.txt", testoData)) {
-      MostraErrore("Impossibile scrivere il file \"" + cartella_ + "0-Data.txt\"" +
-                   (errno == ENOSPC || errno == EFBIG ? ": disco pieno" : "") +
-                   ". La cartella conserva la copia precedente.");
-      Chiudi();
-      return false;
-    }
+    const cc::Fd dNuovi = cc::CartellaSotto(lavoro.get(), "nuovi", false);
+    if (!dNuovi || !cc::ScriviForzato(dNuovi.get(), "0-Data.txt", nuovi + "0-Data.txt", testoData))
+      return rifiuta("Impossibile scrivere il file \"" + cartella_ + "0-Data.txt\"" +
+                     (errno == ENOSPC || errno == EFBIG ? ": disco pieno" : ""));
     nomi.push_back("0-Data.txt");
   }
-  // 3. The list of what changes, forced before any name does.
-  std::vector<cc::Voce> voci;
+  // 3. The list of what changes, forced before any name does. A name reached through a link in
+  // the folder is refused now, before anything moves.
+  std::vector<cc::VoceElenco> voci;
+  voci.reserve(nomi.size());
   std::string elenco = std::string(cc::kIntestazione) + "\n";
-  for (const std::string& r : nomi) {
-    bool cartella = false;
-    const bool esiste = cc::Esiste(cartella_ + r, &cartella);
-    if (cartella) {
-      MostraErrore("Impossibile sostituire \"" + cartella_ + r + "\": al suo posto c'è una cartella. "
-                   "La cartella conserva la copia precedente.");
-      Chiudi();
-      return false;
+  {
+    cc::CartellaCorrente posti(radice.get(), "");
+    for (const std::string& r : nomi) {
+      cc::Ostacolo o;
+      const int d = posti.Apri(r, false, &o);
+      if (d < 0 && !o.relativo.empty())
+        return rifiuta("Impossibile sostituire i file della cartella \"" + cartella_ + "\": il file \"" + cartella_ +
+                       o.relativo + "\" " + RefusedFileReason(o.collegamento ? ioThroughLink : ioNotRegularFile));
+      struct stat st{};
+      const bool esiste = d >= 0 && cc::Voce(d, std::string(cc::NomeDi(r)), st);
+      if (esiste && S_ISDIR(st.st_mode))
+        return rifiuta("Impossibile sostituire \"" + cartella_ + r + "\": al suo posto c'è una cartella");
+      voci.push_back({esiste, r});
+      elenco += std::string(esiste ? "E" : "N") + "\t" + r + "\n";
     }
-    voci.push_back({esiste, r});
-    elenco += std::string(esiste ? "E" : "N") + "\t" + r + "\n";
   }
   elenco += std::string(cc::kFine) + "\n";
-  if (!cc::ScriviForzato(lavoro_ + cc::kElenco, elenco) || filecalls::ForzaCartella(cc::OsCartella(lavoro_)) != 0) {
-    MostraErrore("Impossibile scrivere nella cartella \"" + lavoro_ + "\"" +
-                 (errno == ENOSPC || errno == EFBIG ? ": disco pieno" : "") +
-                 ". La cartella conserva la copia precedente.");
-    Chiudi();
-    return false;
-  }
+  if (!cc::ScriviForzato(lavoro.get(), cc::kElenco, lavoro_ + cc::kElenco, elenco) ||
+      filecalls::ForzaCartellaAperta(lavoro.get(), cc::OsCartella(lavoro_)) != 0)
+    return rifiuta("Impossibile scrivere nella cartella \"" + lavoro_ + "\"" +
+                   (errno == ENOSPC || errno == EFBIG ? ": disco pieno" : ""));
   // 4. The switch: first every old file aside, and that on the disk; only then every copy in its
   // place (a name is never taken by a copy while its old file could still be lost).
-  std::set<std::string> tolte{lavoro_}, messe{lavoro_};
+  const std::string base = cc::OsCartella(cartella_) + "/", vecchiOs = base + cc::kLavoro + "/vecchi/",
+                    nuoviOs = base + cc::kLavoro + "/nuovi/";
+  cc::Cartelle tolte(cartella_), messe(cartella_);
+  const uint32_t nodoVecchi = tolte.Aggiungi(0, "~CopiaInCorso/vecchi");
+  const uint32_t nodoNuovi = messe.Aggiungi(0, "~CopiaInCorso/nuovi");
   bool ok = true;
-  for (const cc::Voce& v : voci) {
-    const std::string dir = cc::CartellaDi(v.relativo);
-    if (!v.esisteva) continue;
-    ok = dir.empty() || ForceDirectories(vecchi + dir);
-    ok = ok && filecalls::Rinomina(cc::Os(cartella_ + v.relativo), cc::Os(vecchi + v.relativo)) == 0;
-    cc::AggiungiCartelle(cartella_, v.relativo, tolte);
-    cc::AggiungiCartelle(vecchi, v.relativo, tolte);
-    if (!ok) break;
+  {
+    cc::CartellaCorrente posti(radice.get(), ""), vecchi(radice.get(), "~CopiaInCorso/vecchi");
+    for (const cc::VoceElenco& v : voci) {
+      if (!v.esisteva) continue;
+      const std::string nome(cc::NomeDi(v.relativo)), rel(v.relativo);
+      const int dp = posti.Apri(v.relativo, false), dv = vecchi.Apri(v.relativo, true);
+      ok = dp >= 0 && dv >= 0 && filecalls::RinominaIn(dp, nome, dv, nome, base + rel, vecchiOs + rel) == 0;
+      tolte.Aggiungi(0, cc::CartellaVista(v.relativo));
+      tolte.Aggiungi(nodoVecchi, cc::CartellaVista(v.relativo));
+      if (!ok) break;
+    }
   }
-  ok = ok && cc::ForzaCartelle(tolte);
-  for (size_t i = 0; ok && i < voci.size(); ++i) {
-    const cc::Voce& v = voci[i];
-    const std::string dir = cc::CartellaDi(v.relativo);
-    ok = dir.empty() || ForceDirectories(cartella_ + dir);
-    ok = ok && filecalls::Rinomina(cc::Os(nuovi + v.relativo), cc::Os(cartella_ + v.relativo)) == 0;
-    cc::AggiungiCartelle(cartella_, v.relativo, messe);
-    cc::AggiungiCartelle(nuovi, v.relativo, messe);
+  ok = ok && tolte.Forza(radice.get());
+  {
+    cc::CartellaCorrente posti(radice.get(), ""), nuove(radice.get(), "~CopiaInCorso/nuovi");
+    for (size_t i = 0; ok && i < voci.size(); ++i) {
+      const cc::VoceElenco& v = voci[i];
+      const std::string nome(cc::NomeDi(v.relativo)), rel(v.relativo);
+      const int dn = nuove.Apri(v.relativo, false), dp = posti.Apri(v.relativo, true);
+      ok = dn >= 0 && dp >= 0 && filecalls::RinominaIn(dn, nome, dp, nome, nuoviOs + rel, base + rel) == 0;
+      messe.Aggiungi(0, cc::CartellaVista(v.relativo));
+      messe.Aggiungi(nodoNuovi, cc::CartellaVista(v.relativo));
+    }
   }
   // 5. The names reach the disk, then the list goes: from here on the copy counts.
-  ok = ok && cc::ForzaCartelle(messe) && filecalls::Cancella(cc::Os(lavoro_ + cc::kElenco)) == 0 &&
-       filecalls::ForzaCartella(cc::OsCartella(lavoro_)) == 0;
+  ok = ok && messe.Forza(radice.get()) &&
+       filecalls::CancellaIn(lavoro.get(), cc::kElenco, cc::Os(lavoro_ + cc::kElenco)) == 0 &&
+       filecalls::ForzaCartellaAperta(lavoro.get(), cc::OsCartella(lavoro_)) == 0;
   if (!ok) {
     ScriviErroreArchivio("TCopiaInCartella: " + cartella_ + " errno " + std::to_string(errno));
-    if (cc::Recupera(cartella_, lavoro_) == EsitoRecuperoCopia::Fallita) {
+    if (cc::Recupera(cartella_) == EsitoRecuperoCopia::Fallita) {
       aperta_ = false;  // the work folder keeps the old files for a later start
       Chiudi();
       return false;
@@ -383,13 +619,13 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
 }
 
 EsitoRecuperoCopia RecuperaCopiaInterrotta(const std::string& cartella) {
-  const std::string c = cc::ConBarra(cartella), lavoro = c + cc::kLavoro;
-  if (!DirectoryExists(lavoro)) return EsitoRecuperoCopia::Niente;
+  const std::string c = cc::ConBarra(cartella);
+  if (!cc::LavoroPresente(c)) return EsitoRecuperoCopia::Niente;
   std::unique_ptr<TFileLock> guardia;
   bool occupata = false;
   int fd = cc::PrendiBlocco(c, guardia, occupata);
   if (fd < 0) return occupata ? EsitoRecuperoCopia::Occupata : EsitoRecuperoCopia::Fallita;
-  const EsitoRecuperoCopia esito = cc::Recupera(c, lavoro);
+  const EsitoRecuperoCopia esito = cc::Recupera(c);
   cc::LasciaBlocco(c, guardia, fd);
   return esito;
 }

@@ -14,12 +14,21 @@
 // they are. A copy in progress holds a record lock on "~CopiaInCorso.blocco" in the target (an
 // extension the copies never take up, removed when the copy ends), so a second process neither
 // copies into the same folder nor puts back a live copy.
+//
+// The folder may be a stick or a share others write: beneath it (the folder itself may be a link)
+// nothing is reached through a link. A link in the work folder's place is removed as a link; a
+// name whose way goes through a link is refused before anything moves (named to the user), and a
+// list's line that goes through one is left alone; a file reached through a link or a FIFO is
+// never read nor written. The list is read, and the folders it names forced, in time and memory
+// in proportion to its size.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 class TFileLock;
+class TUntrustedFolder;
 
 class TCopiaInCartella {
  public:
@@ -45,6 +54,8 @@ class TCopiaInCartella {
   void Chiudi();
   std::string cartella_, lavoro_;
   std::vector<std::pair<std::string, std::string>> copie_;  // source, relative name
+  std::unordered_map<std::string, size_t> indice_;          // relative name -> its place in copie_
+  std::unique_ptr<TUntrustedFolder> nonFidata_;
   int blocco_ = -1;
   std::unique_ptr<TFileLock> guardia_;
   bool aperta_ = false;

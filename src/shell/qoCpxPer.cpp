@@ -7,6 +7,9 @@
 #include <exception>
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,7 +42,6 @@
 #include "platform/ui/Layout.h"
 #include "common/qoRegistraz.h"
 #include "shell/qoCopiaCartella.h"
-#include "shell/qoSostFile.h"
 
 namespace qoCpxPer {
 namespace {
@@ -70,12 +72,6 @@ std::string SenzaBarra(std::string c) {
   return c;
 }
 
-void SvuotaCartella(const std::string& cartella) {
-  const std::string c = IncludeTrailingPathDelimiter(cartella);
-  for (const TFileInfo& f : ListFolder(c, "*", lfFiles)) DeleteFile(c + f.Name);
-  ::rmdir(Cp1252ToUtf8(c).c_str());
-}
-
 std::string TimbroAdesso() {
   int a = 0, m = 0, g = 0, h = 0, n = 0, s = 0, ms = 0;
   const TDateTime adesso = Now();
@@ -92,6 +88,36 @@ std::string FormattaDataOra(TDateTime t) {
   return FormattaData(g, m, a) + " " + FormattaOra(t);
 }
 
+std::string Megabyte(int64_t byte) { return std::to_string((byte + (1 << 20) - 1) >> 20) + " MB"; }
+
+// Why a file of the folder to restore from could not be copied, as the user is told it: its name,
+// and what it is when it was refused (a link, a FIFO).
+void DiFileNonCopiato(const std::string& cartella, const std::string& file, int esito) {
+  if (esito == ioThroughLink || esito == ioNotRegularFile) {
+    const TRefusedFile f = LastRefusedFile();
+    MostraErrore("Il file \"" + (f.Path.empty() ? file : f.Path) + "\" della cartella \"" + cartella + "\" " +
+                 RefusedFileReason(esito) + ": il ripristino non lo usa. I dati del programma sono rimasti invariati.");
+  } else {
+    MostraErrore("Nell'apertura del file: " + file);
+  }
+}
+
+// The files of the data folder a restore replaces (the same names, letter case aside), with their
+// names there.
+std::vector<std::string> FileSostituiti(const std::string& dati,
+                                        const std::vector<std::pair<std::string, std::string>>& nuovi) {
+  std::unordered_map<std::string, std::vector<std::string>> presenti;
+  for (const TFileInfo& f : ListFolder(dati, "*", lfFiles)) presenti[Maiuscolo(f.Name)].push_back(f.Name);
+  std::vector<std::string> nomi;
+  std::set<std::string> visti;
+  for (const auto& n : nuovi) {
+    const auto it = presenti.find(Maiuscolo(n.second));
+    if (it == presenti.end() || !visti.insert(it->first).second) continue;
+    nomi.insert(nomi.end(), it->second.begin(), it->second.end());
+  }
+  return nomi;
+}
+
 // One run of the copy: where from, where to, what was listed and counted, whether a copy failed.
 struct Copia {
   TFormCpxPer& f;
@@ -100,7 +126,18 @@ struct Copia {
   // An export: the copies are planned into it and land in the folder together.
   TCopiaInCartella* piano = nullptr;
 
+  // A restore: the files to take, each as (source, name in the data folder), copied later as one
+  // posting.
+  std::vector<std::pair<std::string, std::string>>* raccolta = nullptr;
+
   EsitoCopiaFile Uno(const TFileInfo& v) {
+    if (raccolta) {
+      // The postings' lock file is held by the restore's own posting: a copy of it is no data.
+      if (EstensioneEsclusa(v.Name) || MatchesMask(v.Name, ExtractFileName(PercorsoBloccoRegistrazioni()), true))
+        return EsitoCopiaFile::Saltato;
+      raccolta->emplace_back(origine + v.Name, v.Name);
+      return EsitoCopiaFile::Copiato;
+    }
     return piano ? PianificaFileAggiornato(*piano, origine + v.Name, v.Time)
                  : CopiaFileAggiornatoEsito(destinazione, origine + v.Name, v.Time);
   }
@@ -174,6 +211,8 @@ struct Copia {
   // installation's working folders, station user and station number.
   void DatiSistema(const std::string& cartellaSistema) {
     const std::string c = IncludeTrailingPathDelimiter(RisolviCartella(TogliSpazi(cartellaSistema)));
+    // Often a backup folder on a stick or a share: nothing reached through a link is taken.
+    const TUntrustedFolder nonFidata(c);
     const RecCartelle cartelle = Cartelle;
     const std::string utente = OpzioniComuni.NomeUtentePostazione;
     const RecRete rete = Rete;
@@ -507,6 +546,83 @@ void TFormCpxPer::BitBtn_CopiaClick(TObject*) {
   ModalResult = mrOk;
 }
 
+namespace qoCpxPer {
+namespace {
+// Copies the files listed (source, name) into the data folder as one posting, with the photos of
+// origine when tutti; false (told) when nothing was restored.
+bool RipristinaFile(const std::string& origine, const std::vector<std::pair<std::string, std::string>>& nuovi,
+                    const std::string& dati, const std::string& altra, bool tutti) {
+  // Room for every file taken and for the copy of those it replaces, asked before anything is
+  // written: a restore that cannot fit is not begun.
+  const std::vector<std::string> sostituiti = FileSostituiti(dati, nuovi);
+  int64_t serve = 0, grande = -1;
+  std::string nomeGrande;
+  for (const auto& [origine, nome] : nuovi) {
+    const int64_t b = std::max<int64_t>(FileSize(origine), 0);
+    serve += b;
+    if (b > grande) {
+      grande = b;
+      nomeGrande = origine;
+    }
+  }
+  for (const std::string& nome : sostituiti) serve += std::max<int64_t>(FileSize(dati + nome), 0);
+  const int64_t libero = DiskFree(dati);
+  if (libero >= 0 && serve > libero) {
+    MostraErrore("Ripristino non eseguito: sul disco della cartella dei dati \"" + dati + "\" sono liberi " +
+                 Megabyte(libero) + ", ne servono " + Megabyte(serve) + ". Il file più grande è \"" +
+                 nomeGrande + "\" (" + Megabyte(grande) + "). I dati del programma sono rimasti invariati.");
+    return false;
+  }
+  // Where the files the restore replaces stay as they were, for whoever restored the wrong copy:
+  // copied together and forced once, before the posting.
+  const std::string sicurezza = SenzaBarra(dati) + "-PrimaDelRipristino-" + TimbroAdesso() + "/";
+  if (!sostituiti.empty()) {
+    std::vector<std::pair<std::string, std::string>> copie;
+    for (const std::string& nome : sostituiti) copie.emplace_back(dati + nome, sicurezza + nome);
+    bool ok = ForceDirectories(sicurezza);
+    if (ok)
+      for (const int esito : CopyFilesTogether(copie, true)) ok = ok && esito == 0;
+    if (!ok) {
+      MostraErrore("Ripristino non eseguito: impossibile copiare i dati attuali nella cartella \"" + sicurezza +
+                   "\". I dati del programma sono rimasti invariati.");
+      return false;
+    }
+  }
+  // The archives and the photos change as one posting: a kill, a full disk or a power cut leaves
+  // all of them as they were or all restored, and the next start says what it undid.
+  bool fatto = false;
+  {
+    TRegistrazione reg("Ripristino degli archivi da \"" + altra + "\"");
+    fatto = reg.Attiva();
+    std::unordered_map<std::string, std::vector<std::string>> presenti;
+    if (fatto)
+      for (const TFileInfo& f : ListFolder(dati, "*", lfFiles)) presenti[Maiuscolo(f.Name)].push_back(f.Name);
+    for (size_t i = 0; fatto && i < nuovi.size(); ++i) {
+      const auto& [origine, nome] = nuovi[i];
+      // A name spelled otherwise ("Articoli.A1R" for "ARTICOLI.A1R") goes: one file per name.
+      if (const auto it = presenti.find(Maiuscolo(nome)); it != presenti.end())
+        for (const std::string& vecchio : it->second)
+          if (vecchio != nome && !DeleteFile(dati + vecchio)) fatto = false;
+      if (fatto && !CopyFile(origine, dati + nome, true)) {
+        DiFileNonCopiato(altra, origine, IOResult());
+        fatto = false;
+      }
+    }
+    if (fatto && tutti) fatto = CopiaFotoDati(origine, dati);
+    fatto = fatto && reg.Conferma();
+  }
+  if (!fatto) {
+    MostraErrore("Ripristino non eseguito: i dati del programma sono rimasti invariati");
+    return false;
+  }
+  if (!sostituiti.empty())
+    ScriviLogArchivio(1, "Ripristino degli archivi da \"" + altra + "\": i file sostituiti sono stati copiati in \"" +
+                             sicurezza + "\"");
+  return true;
+}
+}  // namespace
+}  // namespace qoCpxPer
+
 void TFormCpxPer::EseguiCopiaDati() {
   RichEdit1.Clear();
   RichEdit1.Lines.Add(Caption);
@@ -522,11 +638,14 @@ void TFormCpxPer::EseguiCopiaDati() {
   Copiati = 0;
 
   const std::string dati = IncludeTrailingPathDelimiter(RisolviCartellaImpostata(Cartelle.CartellaServer));
-  // A restore gathers the files beside the data folder first; the data folder is touched only
-  // when every one of them is there.
-  const std::string provvisoria = qoCpxPer::SenzaBarra(dati) + "~Ripristino.tmp/";
-  qoCpxPer::Copia c{*this, Ripristino ? altra : dati, Ripristino ? provvisoria : altra};
-  if (Ripristino) qoCpxPer::SvuotaCartella(provvisoria);
+  // A restore reads a folder anyone may have written (a stick, a share): nothing in it reached
+  // through a link is read, and a FIFO is refused without waiting on it.
+  std::optional<TUntrustedFolder> nonFidata;
+  if (Ripristino) nonFidata.emplace(altra);
+  // A restore first lists what it takes; the files are copied into the data folder as one posting.
+  std::vector<std::pair<std::string, std::string>> daRipristinare;
+  qoCpxPer::Copia c{*this, Ripristino ? altra : dati, Ripristino ? dati : altra};
+  if (Ripristino) c.raccolta = &daRipristinare;
   const bool tutti = Ripristino ? CheckBox_Tutti.Checked() : CheckBox_EsportaTutti.Checked();
   // A backup cut short in the folder to restore from goes back to its last complete copy first;
   // one still being written is not read.
@@ -545,8 +664,7 @@ void TFormCpxPer::EseguiCopiaDati() {
     esportazione = std::make_unique<TCopiaInCartella>(altra);
     c.piano = esportazione.get();
   }
-  const bool cartellaOk =
-      !occupata && (esportazione ? esportazione->Apri() : DirectoryExists(c.destinazione) || ForceDirectories(c.destinazione));
+  const bool cartellaOk = !occupata && (esportazione ? esportazione->Apri() : DirectoryExists(c.destinazione));
   if (occupata || (!cartellaOk && esportazione)) {
   } else if (!cartellaOk) {
     MostraErrore("Impossibile creare la cartella \"" + c.destinazione + "\"");
@@ -559,33 +677,8 @@ void TFormCpxPer::EseguiCopiaDati() {
   bool errore = !cartellaOk || c.errore;
   // The chosen groups carry the date file, as every copy of them always did.
   if (esportazione && !errore && !esportazione->Completa(tutti ? std::string() : TestoDataSalvataggio())) errore = true;
-  if (Ripristino && cartellaOk) {
-    if (c.errore) {
-      MostraErrore("Ripristino non eseguito: un file non è stato letto, i dati del programma sono rimasti invariati");
-    } else if (Copiati > 0) {
-      const std::string sicurezza =
-          qoCpxPer::SenzaBarra(dati) + "-PrimaDelRipristino-" + qoCpxPer::TimbroAdesso() + "/";
-      // The archives and the photos change as one posting: a kill, a full disk or a power cut
-      // leaves all of them as they were or all restored, and the next start says what it undid.
-      bool fatto = false;
-      {
-        TRegistrazione reg("Ripristino degli archivi da \"" + altra + "\"");
-        fatto = reg.Attiva() && SostituisciFileCartella(provvisoria, dati, "*", sicurezza);
-        if (fatto && tutti) fatto = CopiaFotoDati(c.origine, dati);
-        fatto = fatto && reg.Conferma();
-      }
-      if (!fatto) {
-        errore = true;
-        MostraErrore("Ripristino non eseguito: i dati del programma sono rimasti invariati");
-      } else {
-        // Where the data as they were before stay, for whoever restored the wrong copy.
-        ScriviLogArchivio(1, "Ripristino degli archivi da \"" + altra + "\": i dati precedenti sono stati copiati in \"" +
-                                 sicurezza + "\"");
-      }
-    }
-    qoCpxPer::SvuotaCartella(provvisoria);
-    if (errore) Copiati = 0;
-  }
+  if (Ripristino && cartellaOk && !c.errore && Copiati > 0) errore = !qoCpxPer::RipristinaFile(c.origine, daRipristinare, dati, altra, tutti);
+  if (Ripristino && errore) Copiati = 0;
   if (!errore && tutti) {
     if (!Ripristino) CopiaFotoDati(c.origine, altra);
     if (Ripristino && CheckBox13.Visible && CheckBox13.Checked) c.DatiSistema(Edit_DirSys.Text);

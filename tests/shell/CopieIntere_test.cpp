@@ -4,6 +4,13 @@
 // folder holds exactly the state before or the state after, and the user was told.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -406,11 +413,11 @@ TEST_F(RipristinoTest, ARestoreCutByAPowerCutLeavesTheOldDataOrAllTheRestored) {
   ASSERT_EQ(qortest::EsitoInFiglio([&] { return Ripristina(da); }), 0);
   const Albero dopo = Leggi(dati);
   Poni(dati, prima);
-  // Each of the 3 files gathered beside the data folder and each of the 2 safety copies forced with
-  // its folder; then the posting: its journal and folder, each restored file, the data folder, the
-  // journal's removal (and its folder once more).
+  // The 2 files it replaces copied aside together (their file system forced once); then the
+  // posting: its journal and folder, each restored file, the data folder, the journal's removal
+  // (and its folder once more).
   qortest::ProvaVecchioONuovo<Albero>(
-      dati, "restore of 3 files", 2 * (3 + 2) + 9, [&] { ASSERT_EQ(Ripristina(da), 0); }, [&] { return Leggi(dati); },
+      dati, "restore of 3 files", 9, [&] { ASSERT_EQ(Ripristina(da), 0); }, [&] { return Leggi(dati); },
       prima, dopo);
 }
 
@@ -491,6 +498,163 @@ TEST_F(RipristinoTest, ARestoreFromAFolderAnotherProcessIsCopyingIntoIsRefused) 
             0);
   EXPECT_EQ(Leggi(dati), prima);
 }
+
+// ------------------------------------------------------------------ a backup folder others write
+
+// What anyone who can write a backup folder (a stick, a share) may plant in it, run through the
+// start's recovery, a backup into it and a restore from it, each in a process of its own: nothing
+// outside the backup folder and the data folder changes, no file reached through a link reaches the
+// data folder, nothing waits on a FIFO, and what was refused is named.
+struct Piantagione {
+  const char* nome;
+  std::function<void(const std::string& salva, const std::string& fuori, const std::string& privato)> pianta;
+  bool backupRiesce, ripristinoRiesce;
+  const char* nominato;  // what the refusals name ("" when nothing is refused)
+};
+
+// A list of a switch made of lines of deep paths (each within the 1024 characters a name may
+// have), as large as the lists are allowed to be.
+std::string ElencoGrande() {
+  std::string riga;
+  for (int i = 0; i < 100; ++i) riga += "d" + std::to_string(i) + "/";
+  std::string t = "QorCopiaInCartella 1\n";
+  for (int n = 0; t.size() + riga.size() + 40 < (16u << 20); ++n) t += "N\t" + riga + "F" + std::to_string(n) + ".jpg\n";
+  return t + "FINE\n";
+}
+
+const Piantagione kPiantagioni[] = {
+    {"work folder a link to a folder outside",
+     [](const std::string& s, const std::string& f, const std::string&) {
+       ASSERT_EQ(symlink(f.c_str(), (s + "~CopiaInCorso").c_str()), 0);
+     },
+     true, true, ""},
+    {"work folder a link to a file outside",
+     [](const std::string& s, const std::string&, const std::string& p) {
+       ASSERT_EQ(symlink(p.c_str(), (s + "~CopiaInCorso").c_str()), 0);
+     },
+     true, true, ""},
+    {"a list deleting through a folder link",
+     [](const std::string& s, const std::string& f, const std::string&) {
+       ForceDirectories(s + "~CopiaInCorso/vecchi");
+       ASSERT_EQ(symlink(f.c_str(), (s + "Altro").c_str()), 0);
+       WriteFileBytes(s + "~CopiaInCorso/elenco.txt", "QorCopiaInCartella 1\nN\tAltro/segreto.txt\nFINE\n");
+     },
+     true, true, ""},
+    {"a list moving an outside file in through the kept folder",
+     [](const std::string& s, const std::string& f, const std::string&) {
+       ForceDirectories(s + "~CopiaInCorso/vecchi");
+       ForceDirectories(s + "Altro");
+       ASSERT_EQ(symlink(f.c_str(), (s + "~CopiaInCorso/vecchi/Altro").c_str()), 0);
+       WriteFileBytes(s + "~CopiaInCorso/elenco.txt", "QorCopiaInCartella 1\nE\tAltro/segreto.txt\nFINE\n");
+     },
+     true, true, ""},
+    {"a list overwriting an outside file with the folder's bytes",
+     [](const std::string& s, const std::string& f, const std::string&) {
+       ForceDirectories(s + "~CopiaInCorso/vecchi/Altro");
+       WriteFileBytes(s + "~CopiaInCorso/vecchi/Altro/segreto.txt", "scritto dalla cartella");
+       ASSERT_EQ(symlink(f.c_str(), (s + "Altro").c_str()), 0);
+       WriteFileBytes(s + "~CopiaInCorso/elenco.txt", "QorCopiaInCartella 1\nE\tAltro/segreto.txt\nFINE\n");
+     },
+     true, true, ""},
+    {"the photos' folder a link outside",
+     [](const std::string& s, const std::string& f, const std::string&) {
+       ASSERT_EQ(symlink(f.c_str(), (s + "Dati").c_str()), 0);
+     },
+     false, false, "Dati"},
+    {"an archive a link to a file private to the station",
+     [](const std::string& s, const std::string&, const std::string& p) {
+       std::remove((s + "CLIENTI.A1R").c_str());
+       ASSERT_EQ(symlink(p.c_str(), (s + "CLIENTI.A1R").c_str()), 0);
+     },
+     true, false, "CLIENTI.A1R"},
+    {"an archive a FIFO",
+     [](const std::string& s, const std::string&, const std::string&) {
+       std::remove((s + "CLIENTI.A1R").c_str());
+       ASSERT_EQ(mkfifo((s + "CLIENTI.A1R").c_str(), 0644), 0);
+     },
+     true, false, "CLIENTI.A1R"},
+    {"a list of 16 MB of deep paths",
+     [](const std::string& s, const std::string&, const std::string&) {
+       ForceDirectories(s + "~CopiaInCorso/vecchi");
+       WriteFileBytes(s + "~CopiaInCorso/elenco.txt", ElencoGrande());
+     },
+     true, true, ""},
+    {"a sparse file larger than the free disk",
+     [](const std::string& s, const std::string&, const std::string&) {
+       const int fd = open((s + "GRANDE.DAT").c_str(), O_WRONLY | O_CREAT, 0644);
+       ASSERT_GE(fd, 0);
+       ASSERT_EQ(ftruncate(fd, DiskFree(s) + (int64_t{1} << 30)), 0);
+       close(fd);
+     },
+     true, false, "GRANDE.DAT"},
+};
+
+class CartellaOstileTest : public RipristinoTest, public ::testing::WithParamInterface<Piantagione> {};
+
+TEST_P(CartellaOstileTest, NothingOutsideTheBackupFolderIsTouchedAndNoLinkIsFollowed) {
+  const Piantagione& caso = GetParam();
+  SoloCartellaUno();
+  DatiEVecchioSalvataggio();
+  const std::string fuori = dir + "Fuori/", privato = dir + "Privato.dat";
+  ForceDirectories(fuori + "d3");
+  WriteFileBytes(fuori + "segreto.txt", "fuori dalla cartella");
+  WriteFileBytes(fuori + "CLIENTI.A1R", "clienti di fuori");
+  WriteFileBytes(fuori + "d3/F12.jpg", "foto di fuori");
+  WriteFileBytes(privato, "privato della postazione");
+  const Albero datiPrima = Leggi(dati), fuoriPrima = Leggi(fuori);
+  struct Passo {
+    const char* nome;
+    std::function<int()> fai;
+    bool riesce;
+  };
+  const Passo passi[] = {
+      {"start", [] { RecuperaSalvataggiInterrotti(); return 0; }, true},
+      {"backup", [] { return EseguiSalvataggio() == EsitoSalvataggio::Eseguito ? 0 : 1; }, caso.backupRiesce},
+      {"restore", [this] { return Ripristina(salva); }, caso.ripristinoRiesce},
+  };
+  for (const Passo& passo : passi) {
+    SCOPED_TRACE(passo.nome);
+    // Each step on the folder as planted, the data as they were.
+    std::error_code e;
+    fs::remove_all(salva, e);
+    DatiEVecchioSalvataggio();
+    Poni(dati, datiPrima);
+    caso.pianta(salva, fuori, privato);
+    const auto inizio = std::chrono::steady_clock::now();
+    const pid_t figlio = qortest::AvviaFiglio([&] {
+      ModalDriver::Reset();
+      const int esito = passo.fai();
+      if (esito != 0 && *caso.nominato && !Mostrato(caso.nominato)) return 2;  // refused without a name
+      if (std::string(caso.nome).find("16 MB") != std::string::npos) {
+        rusage uso{};
+        getrusage(RUSAGE_SELF, &uso);
+        std::printf("[ list of 16 MB ] %s: peak memory %ld MB\n", passo.nome, uso.ru_maxrss / 1024);
+        std::fflush(stdout);
+      }
+      return esito;
+    });
+    const int esito = qortest::EsitiEntro({figlio}, 120000).at(0);
+    const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    if (std::string(caso.nome).find("16 MB") != std::string::npos)
+      std::printf("[ list of 16 MB ] %s: %.2f s\n", passo.nome, secondi);
+    EXPECT_EQ(esito, passo.riesce ? 0 : 1) << "-1: stuck";
+    EXPECT_EQ(Leggi(fuori), fuoriPrima);
+    EXPECT_EQ(ReadFileBytes(privato), "privato della postazione");
+    for (const auto& [n, b] : Leggi(dati))
+      EXPECT_TRUE(b != "privato della postazione" && b != "clienti di fuori" && b != "fuori dalla cartella") << n;
+    if (!passo.riesce && std::string(passo.nome) == "restore") {
+      EXPECT_EQ(Leggi(dati), datiPrima);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Piantagioni, CartellaOstileTest, ::testing::ValuesIn(kPiantagioni),
+                         [](const ::testing::TestParamInfo<Piantagione>& i) {
+                           std::string n;
+                           for (const char* c = i.param.nome; *c; ++c)
+                             n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return n;
+                         });
 
 // ------------------------------------------------------------------ change of business
 

@@ -2,6 +2,8 @@
 // option, the restore's question, station check and system data, and a restore that fails.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -238,14 +240,22 @@ TEST_F(CpxPerTest, ARestoreThatCannotReadAFileLeavesTheDataFolderAsItWas) {
   ForceDirectories(altra);
   WriteFileBytes(altra + "CLIENTI.A1K", "nuova struttura");
   WriteFileBytes(altra + "CLIENTI.A1R", "nuovi clienti");
-  WriteFileBytes(altra + "CLIENTI.NCD", "nomi");
-  // A folder left where one of the files must be gathered: that file cannot be copied.
-  ForceDirectories(dir + "Archivi~Ripristino.tmp/CLIENTI.NCD");
+  // A file of the folder that cannot be read (a FIFO in its place): the files copied before it
+  // are taken back.
+  ASSERT_EQ(mkfifo((altra + "CLIENTI.NCD").c_str(), 0644), 0);
   Rispondi(true);
   Copia(altra, [](TFormCpxPer& f) { f.CheckBox_Clienti.Checked = true; });
   EXPECT_FALSE(RipristinaArchiviSalvati());
-  EXPECT_EQ(Contenuto(dati), prima);
+  // The data files as they were (beside them, the postings' lock and the activity log).
+  auto dopo = Contenuto(dati);
+  dopo.erase("Registrazioni.lck");
+  for (auto it = dopo.begin(); it != dopo.end();)
+    it = it->first.find("_Anag.dat") != std::string::npos ? dopo.erase(it) : std::next(it);
+  EXPECT_EQ(dopo, prima);
   const auto m = Messaggi();
+  EXPECT_NE(std::find_if(m.begin(), m.end(),
+                         [](const std::string& t) { return t.find("CLIENTI.NCD") != std::string::npos; }),
+            m.end());
   EXPECT_NE(std::find_if(m.begin(), m.end(),
                          [](const std::string& t) { return t.find("rimasti invariati") != std::string::npos; }),
             m.end());

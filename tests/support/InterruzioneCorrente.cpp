@@ -106,6 +106,7 @@ std::vector<std::string> Oggetti(const TChiamata& c) {
     case Tipo::Cancella:
     case Tipo::ForzaCartella: return {c.tipo == Tipo::ForzaCartella ? c.path : filecalls::CartellaDi(c.path)};
     case Tipo::Collega: return {filecalls::CartellaDi(c.path2)};  // only the new name's folder changes
+    case Tipo::ForzaTutto: return {};  // covers every call before it (StatiDopoInterruzione)
     case Tipo::Rinomina: {
       std::vector<std::string> o{filecalls::CartellaDi(c.path)};
       if (filecalls::CartellaDi(c.path2) != o[0]) o.push_back(filecalls::CartellaDi(c.path2));
@@ -136,7 +137,7 @@ TDisco FotografaDisco(const std::string& radice) {
 
 int ContaForzature(const std::vector<TChiamata>& chiamate) {
   return static_cast<int>(std::count_if(chiamate.begin(), chiamate.end(), [](const TChiamata& c) {
-    return c.tipo == Tipo::ForzaDati || c.tipo == Tipo::ForzaCartella;
+    return c.tipo == Tipo::ForzaDati || c.tipo == Tipo::ForzaCartella || c.tipo == Tipo::ForzaTutto;
   }));
 }
 
@@ -150,6 +151,7 @@ std::string DescriviForzature(const TDisco& prima, const std::vector<TChiamata>&
       for (auto& [id, p] : nomi)
         if (p == c.path && c.tipo == Tipo::Rinomina) p = c.path2;
     if (c.tipo == Tipo::ForzaCartella) out += "cartella " + c.path + "\n";
+    if (c.tipo == Tipo::ForzaTutto) out += "file system\n";
     if (c.tipo == Tipo::ForzaDati) {
       const auto it = nomi.find(c.file);
       out += "file " + (it == nomi.end() ? "#" + std::to_string(c.file) : it->second) + "\n";
@@ -167,8 +169,14 @@ std::vector<TStatoCrash> StatiDopoInterruzione(const TDisco& prima, const std::v
   std::vector<size_t> durevoleDa(n, SIZE_MAX);  // the call lasts in every cut after this many calls
   {
     std::map<std::string, size_t> prossima;
+    size_t tutto = SIZE_MAX;  // after the next sync of the whole file system
     for (size_t i = n; i-- > 0;) {
       const TChiamata& c = chiamate[i];
+      if (c.tipo == Tipo::ForzaTutto) {
+        tutto = i + 1;
+        durevoleDa[i] = i + 1;
+        continue;
+      }
       const bool forza = c.tipo == Tipo::ForzaDati || c.tipo == Tipo::ForzaCartella;
       if (forza) {
         prossima[oggetti[i][0]] = i + 1;
@@ -180,7 +188,7 @@ std::vector<TStatoCrash> StatiDopoInterruzione(const TDisco& prima, const std::v
         const auto it = prossima.find(o);
         da = std::max(da, it == prossima.end() ? SIZE_MAX : it->second);
       }
-      durevoleDa[i] = da;
+      durevoleDa[i] = std::min(da, tutto);
     }
   }
   std::mt19937 rng(seme);

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -31,9 +32,6 @@
 #include "platform/os/Encoding.h"
 
 namespace {
-
-// Forced writes of whole file systems (the copy of many files), beside those filecalls counts.
-int64_t forcedFileSystems = 0;
 
 thread_local int t_pending = 0;
 thread_local const void* t_owner = nullptr;  // the open file whose failure is pending; null: a call by name
@@ -242,11 +240,14 @@ bool UgualiSenzaMaiuscole(const std::string& a, size_t n, const std::string& b) 
   return true;
 }
 
-// The part of osPath beneath the shared folder; cartella gets the folder as osPath spells it.
-// The folder is matched as named (letter case aside: osPath comes spelled as on the disk) or as
-// the system resolves it (a link to it, "..", "//"); false when osPath is not beneath it.
-bool PartoSottoCondivisa(const std::string& osPath, std::string& cartella, std::string& resto) {
-  const std::string c = CartellaCondivisa();
+// Folders of this thread whose contents anyone may have written (TUntrustedFolder), as named
+// (UTF-8, no trailing "/").
+thread_local std::vector<std::string> t_nonFidate;
+
+// The part of osPath beneath the folder c; cartella gets the folder as osPath spells it. The folder
+// is matched as named (letter case aside: osPath comes spelled as on the disk) or as the system
+// resolves it (a link to it, "..", "//"); false when osPath is not beneath it.
+bool PartoSotto(const std::string& osPath, const std::string& c, std::string& cartella, std::string& resto) {
   if (c.empty()) return false;
   auto sotto = [&](const std::string& f, bool maiuscole) {
     if (osPath.size() <= f.size() + 1 || osPath[f.size()] != '/') return false;
@@ -272,6 +273,14 @@ bool PartoSottoCondivisa(const std::string& osPath, std::string& cartella, std::
     }
   }
   return !reale.empty() && reale != c && reale != "/" && sotto(reale, false);
+}
+
+// The same for the shared folder, or a folder of this thread's untrusted ones.
+bool PartoSottoCondivisa(const std::string& osPath, std::string& cartella, std::string& resto) {
+  if (PartoSotto(osPath, CartellaCondivisa(), cartella, resto)) return true;
+  for (const std::string& c : t_nonFidate)
+    if (PartoSotto(osPath, c, cartella, resto)) return true;
+  return false;
 }
 
 // The folder rel names beneath the open folder radice, reached without following a link at any
@@ -464,6 +473,25 @@ std::string RefusedFileReason(int code) {
   return code == ioThroughLink
              ? "è un collegamento simbolico o si raggiunge attraverso un collegamento"
              : "non è un file normale (è una FIFO, un dispositivo o un socket)";
+}
+
+TUntrustedFolder::TUntrustedFolder(const std::string& folder) {
+  std::string c = Cp1252ToUtf8(folder);
+  while (c.size() > 1 && c.back() == '/') c.pop_back();
+  if (c.empty() || c == "/") return;
+  t_nonFidate.push_back(c);
+  folder_ = c;
+}
+
+TUntrustedFolder::~TUntrustedFolder() {
+  if (folder_.empty()) return;
+  const auto it = std::find(t_nonFidate.rbegin(), t_nonFidate.rend(), folder_);
+  if (it != t_nonFidate.rend()) t_nonFidate.erase(std::next(it).base());
+}
+
+int OpenFolderBeneath(int root, const std::string& rel) {
+  if (rel.empty()) return fcntl(root, F_DUPFD_CLOEXEC, 0);
+  return ApriCartellaSotto(root, rel);
 }
 
 int IoErrorFromErrno(int err, bool writing) {
@@ -1059,6 +1087,34 @@ bool TFileAside::Write(const void* data, size_t bytes) {
   return true;
 }
 
+int64_t TFileAside::CopyFrom(int in, int64_t bytes) {
+  Begin(this);
+  if (fd_ < 0) return Fail(ioFileNotOpen), -1;
+  constexpr int64_t kPezzo = int64_t{8} << 20;
+  for (const int64_t fine = written_ + bytes; written_ < fine;) {
+    const int64_t n = std::min(kPezzo, fine - written_);
+    if (!filecalls::CopiaA(fd_, in, n, written_)) {
+      if (errno == ENODATA) {
+        // The source is shorter than it was: what was copied of it stands.
+        const off_t fatti = lseek(fd_, 0, SEEK_END);
+        if (fatti >= 0) {
+          written_ = fatti;
+          return written_ - (fine - bytes);
+        }
+      }
+      filejournal::WriteFailed();
+      return Fail(IoErrorFromErrno(errno, true)), -1;
+    }
+    written_ += n;
+    if (written_ - handed_ >= kHandOver) {
+      sync_file_range(fd_, handed_, written_ - handed_, SYNC_FILE_RANGE_WRITE);
+      handed_ = written_;
+    }
+  }
+  lseek(fd_, written_, SEEK_SET);
+  return bytes;
+}
+
 bool TFileAside::Commit(int mode, bool replace, bool lasting) {
   // Inside a posting its commit forces the file and its folder.
   if (filejournal::Recording()) lasting = false;
@@ -1219,9 +1275,16 @@ namespace {
 // so that a failure half way leaves an existing target as it was.
 // The bytes of in, to its end, into the file aside, with the source's date.
 bool CopyBytes(int in, const struct stat& srcSt, TFileAside& out) {
+  int64_t inizio = 0;
+  // Outside a posting the kernel copies the bytes the source had (a large file never passes
+  // through this process); whatever it has gained since is read below.
+  if (!filejournal::Recording() && S_ISREG(srcSt.st_mode) && srcSt.st_size > 0) {
+    inizio = out.CopyFrom(in, srcSt.st_size);
+    if (inizio < 0) return false;
+  }
   std::string buf(kTextChunk, '\0');
   // Read through the posting's changes when one is open, as every read of the layer.
-  for (int64_t off = 0;;) {
+  for (int64_t off = inizio;;) {
     const int64_t n = LeggiA(in, buf.data(), static_cast<int64_t>(buf.size()), off);
     if (n < 0) {
       SetPending(IoErrorFromErrno(errno, false));
@@ -1332,8 +1395,7 @@ std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std:
     devices.push_back(st.st_dev);
     const int dfd = open(f, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) continue;
-    ++forcedFileSystems;
-    const int r = syncfs(dfd);
+    const int r = filecalls::ForzaFileSystem(dfd);
     const int err = errno;
     close(dfd);
     if (r != 0) {
@@ -1362,7 +1424,7 @@ bool CopyMissingFiles(const std::vector<std::pair<std::string, std::string>>& co
   return true;
 }
 
-int64_t ForcedWriteCount() { return static_cast<int64_t>(filecalls::Forzature()) + forcedFileSystems; }
+int64_t ForcedWriteCount() { return static_cast<int64_t>(filecalls::Forzature()); }
 
 bool LinkOrCopyFile(const std::string& existing, const std::string& newPath) {
   Begin();

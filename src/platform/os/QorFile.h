@@ -81,6 +81,26 @@ TRefusedFile LastRefusedFile();
 // What a refused file is, in the user's words ("è un collegamento simbolico ...").
 std::string RefusedFileReason(int code);
 
+// Another folder whose contents anyone may have written (a backup folder on a stick or a network
+// share): while the object lives, files this thread opens beneath it are opened as those of the
+// shared folder are (no link followed on the way or in the file's place, only regular files, a
+// FIFO never waited on; refused with ioThroughLink or ioNotRegularFile). The folder itself may be a
+// link.
+class TUntrustedFolder {
+ public:
+  explicit TUntrustedFolder(const std::string& folder);
+  ~TUntrustedFolder();
+  TUntrustedFolder(const TUntrustedFolder&) = delete;
+  TUntrustedFolder& operator=(const TUntrustedFolder&) = delete;
+
+ private:
+  std::string folder_;
+};
+// The folder rel names beneath the open folder root ("" for root itself), reached without following
+// a link at any step and never above root: a descriptor (O_CLOEXEC), or -1 with errno (ELOOP or
+// EXDEV for a link or a way out).
+int OpenFolderBeneath(int root, const std::string& rel);
+
 // A typed or untyped binary file: fixed-size records addressed by number (record size 1 for bytes).
 // Every method returns true on success; on failure it sets LastError() and the pending IOResult().
 // The Checked variants throw EInOutError instead of returning false.
@@ -194,6 +214,10 @@ class TFileAside {
   bool IsOpen() const { return fd_ >= 0; }
   int Handle() const { return fd_; }
   bool Write(const void* data, size_t bytes);  // all of them, at the end
+  // The next bytes of the open file in (from the offset this file has reached) copied by the
+  // kernel, with no pass through this process; outside a posting only. The bytes copied (fewer
+  // when in ends before them), -1 on failure.
+  int64_t CopyFrom(int in, int64_t bytes);
   // Gives the file mode (less the umask, as any new file), closes it and puts it in the target's
   // place. Without replace an existing target stays and the call fails (80). Not lasting: neither
   // the data nor the rename is forced to the disk (a kill still leaves the old or the whole new
