@@ -312,7 +312,7 @@ class Cartelle {
     }
   };
   bool Forza(int fd, uint32_t n, std::string& percorso) const {
-    bool ok = filecalls::ForzaCartellaAperta(fd, percorso) == 0;
+    bool ok = filecalls::ForzaCartellaIn(fd, percorso) == 0;
     for (uint32_t f = nodi_[n].primo; f != 0; f = nodi_[f].fratello) {
       const std::string nome(nodi_[f].nome);
       const int sotto = openat(fd, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -407,7 +407,7 @@ bool RimettiVecchi(const std::string& cartella, bool& rimessi) {
   // What was put back reaches the disk before the list goes.
   if (!cartelle.Forza(radice.get())) return false;
   if (filecalls::CancellaIn(lavoro.get(), kElenco, base + kLavoro + "/" + kElenco) != 0 ||
-      filecalls::ForzaCartellaAperta(lavoro.get(), base + kLavoro) != 0)
+      filecalls::ForzaCartellaIn(lavoro.get(), base + kLavoro) != 0)
     return false;
   rimessi = true;
   return true;
@@ -472,7 +472,7 @@ bool TCopiaInCartella::Apri() {
                      cc::CartellaSotto(radice.get(), "~CopiaInCorso/vecchi", true);
   // The work folder's name reaches the disk before any file moves into it: a power cut must not
   // take away the folder that holds the old files.
-  if (!fatta || filecalls::ForzaCartellaAperta(radice.get(), cc::OsCartella(cartella_)) != 0) {
+  if (!fatta || filecalls::ForzaCartellaIn(radice.get(), cc::OsCartella(cartella_)) != 0) {
     MostraErrore("Impossibile creare la cartella \"" + lavoro_ + "\"");
     aperta_ = true;
     Chiudi();
@@ -563,7 +563,7 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
   }
   elenco += std::string(cc::kFine) + "\n";
   if (!cc::ScriviForzato(lavoro.get(), cc::kElenco, lavoro_ + cc::kElenco, elenco) ||
-      filecalls::ForzaCartellaAperta(lavoro.get(), cc::OsCartella(lavoro_)) != 0)
+      filecalls::ForzaCartellaIn(lavoro.get(), cc::OsCartella(lavoro_)) != 0)
     return rifiuta("Impossibile scrivere nella cartella \"" + lavoro_ + "\"" +
                    (errno == ENOSPC || errno == EFBIG ? ": disco pieno" : ""));
   // 4. The switch: first every old file aside, and that on the disk; only then every copy in its
@@ -601,7 +601,7 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
   // 5. The names reach the disk, then the list goes: from here on the copy counts.
   ok = ok && messe.Forza(radice.get()) &&
        filecalls::CancellaIn(lavoro.get(), cc::kElenco, cc::Os(lavoro_ + cc::kElenco)) == 0 &&
-       filecalls::ForzaCartellaAperta(lavoro.get(), cc::OsCartella(lavoro_)) == 0;
+       filecalls::ForzaCartellaIn(lavoro.get(), cc::OsCartella(lavoro_)) == 0;
   if (!ok) {
     ScriviErroreArchivio("TCopiaInCartella: " + cartella_ + " errno " + std::to_string(errno));
     if (cc::Recupera(cartella_) == EsitoRecuperoCopia::Fallita) {

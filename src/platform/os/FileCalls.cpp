@@ -332,35 +332,4 @@ int ForzaFileSystem(int fd) {
   return r;
 }
 
-int RinominaIn(int daCartella, const std::string& daNome, int aCartella, const std::string& aNome,
-               const std::string& daPath, const std::string& aPath) {
-  const int r = renameat(daCartella, daNome.c_str(), aCartella, aNome.c_str());
-  if (r == 0 && g_dove) {
-    std::lock_guard<std::mutex> l(g_mutex);
-    if (g_dove) Nota({Tipo::Rinomina, daPath, aPath, 0, 0, {}});
-  }
-  return r;
-}
-
-int CancellaIn(int cartella, const std::string& nome, const std::string& path) {
-  const int r = unlinkat(cartella, nome.c_str(), 0);
-  if (r == 0 && g_dove) {
-    std::lock_guard<std::mutex> l(g_mutex);
-    if (g_dove) Nota({Tipo::Cancella, path, {}, 0, 0, {}});
-  }
-  return r;
-}
-
-int ForzaCartellaAperta(int cartella, const std::string& path) {
-  const int r = fsync(cartella);
-  const int e = errno;
-  ++g_forzature;
-  if (r == 0 && g_dove) {
-    std::lock_guard<std::mutex> l(g_mutex);
-    if (g_dove) Nota({Tipo::ForzaCartella, path, {}, 0, 0, {}});
-  }
-  errno = e;
-  return r == 0 || e == EINVAL ? 0 : -1;
-}
-
 }  // namespace filecalls

@@ -71,12 +71,6 @@ int ForzaFile(int fd);
 int ForzaCartella(const std::string& cartella);
 // Everything of the file system fd is on (data and names) forced to the disk: syncfs.
 int ForzaFileSystem(int fd);
-// The same calls on entries of open folders (reached by the caller without links), recorded by
-// the paths given.
-int RinominaIn(int daCartella, const std::string& daNome, int aCartella, const std::string& aNome,
-               const std::string& daPath, const std::string& aPath);
-int CancellaIn(int cartella, const std::string& nome, const std::string& path);
-int ForzaCartellaAperta(int cartella, const std::string& path);
 std::string CartellaDi(const std::string& path);
 // The name the system gives a file: its folder resolved (links, ".", ".."), so that every spelling
 // of one file, and the name of its descriptor, is one name.
