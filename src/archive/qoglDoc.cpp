@@ -2065,6 +2065,12 @@ void ScriviUltimoNumero() {
   SbloccaDocumenti();
 }
 
+bool AbbassaUltimoNumero(int32_t fine, int32_t nuovo) {
+  int32_t ultimo = 0;
+  if (qoglDoc::LeggiUltimoNumero(ultimo, true) != qoglDoc::EsitoNumero::Letto || ultimo != fine) return false;
+  return qoglDoc::ScriviPrimoNumero(CreaNomeFileDoc("NID", false), nuovo < 0 ? 0 : nuovo);
+}
+
 void AggiornaUltimoNumero() {
   // Read and write under one exclusive lock: two stations raising the number at once never let
   // the lower one win.
@@ -2322,11 +2328,13 @@ void ControllaSetDocumenti(const std::string& dove, const std::string& etichetta
 }  // namespace
 }  // namespace qoglDoc
 
-bool DocumentoIntegro(std::string& difetto) {
+bool DocumentoIntegro(std::string& difetto, bool* occupato) {
   using qoglDoc::EsitoSet;
   difetto.clear();
+  if (occupato) *occupato = false;
   if (BloccaDocumentiLettura()) {
-    difetto = "archivio occupato da un'altra postazione, non controllato";
+    difetto = "in uso su un'altra postazione, non controllato";
+    if (occupato) *occupato = true;
     return false;
   }
   const qoglDoc::LetturaSet p = qoglDoc::LeggiSet(false);

@@ -106,8 +106,9 @@ bool LeggiTestataDocumento();
 // free in both. Otherwise false, with what is wrong in the words of the integrity check's list
 // (a header that is missing or not the key's, a line chain cut or not the header's, a twin that
 // differs or lacks it). Nothing is mended; key, header and lines are left as the main set gives
-// them. Under the set's shared lock (refused: false, and said so in difetto).
-bool DocumentoIntegro(std::string& difetto);
+// them. Under the set's shared lock: when another station holds the set, false with occupato set
+// (when given) and nothing looked at.
+bool DocumentoIntegro(std::string& difetto, bool* occupato = nullptr);
 void LeggiRecordChiave(bool blocca, bool gemello);
 void LeggiRecordTestata(bool blocca, bool gemello);
 // The header of ChiaveDoc with only the fields the analyses over many documents read
@@ -189,6 +190,9 @@ void ScriviStatisticheRighe();
 // key (logged) and the result is false. False with NumDocAttivo unchanged when the lock fails.
 bool LeggiProssimoNumero();
 void ScriviUltimoNumero();
+// For a caller that holds the set's write lock (a deletion of the series' last documents, inside
+// its posting): the last number becomes `nuovo` when the file holds `fine`; true when written.
+bool AbbassaUltimoNumero(int32_t fine, int32_t nuovo);
 // Raises ".NID" to NumDocAttivo when that is not below the next number; never lowers it.
 void AggiornaUltimoNumero();
 int32_t CalcolaNumeroProposto(int32_t n, bool modifica);

@@ -26,6 +26,7 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibrer.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
@@ -56,6 +57,12 @@ const char* const kNomeListaPrecedente = "MultiNf.Sav";
 constexpr int kMaxPostazioni = 10;
 
 bool SlotConAvvisi(int slot) { return slot >= kPrimoSlotAvvisi && slot <= kUltimoSlotAvvisi; }
+
+// Whether the slot guards a file family (not a session slot, not a change notice).
+bool SlotDiArchivio(int slot) {
+  constexpr int kPrimoAvviso = kPrimoSlotAvvisi + 140 + 10, kUltimoAvviso = kUltimoSlotAvvisi + 140 + 10 * kMaxPostazioni;
+  return slot >= kPrimoSlotAvvisi && slot <= kUltimoSlot && (slot < kPrimoAvviso || slot > kUltimoAvviso);
+}
 
 // The stations the slots are kept for, whatever the settings hold.
 int PostazioniInUso() { return LimitaValore(Rete.NumeroPostazioni, 1, kMaxPostazioni); }
@@ -132,8 +139,10 @@ class TInfoMuBloccato {
 std::map<int, std::vector<bool>> g_slotForzati;
 // Slots kept until the open posting ends, each with whether a release asked for change notices.
 std::map<int, bool> g_slotTenuti;
-// Of those, the ones this run took with its own write value (SegnoQui), which the journal of the
-// posting records: the undo of a posting whose process died frees them when they still hold it.
+// The slots this run took inside a posting, with its own value (SegnoQui for writing, LetturaQui
+// for reading), which the journal of the posting records: the undo of a posting whose process died
+// frees them when they still hold it. An entry is made before the slot is written and goes after
+// its release.
 std::map<int, int32_t> g_slotSegnati;
 
 // The named locks this run holds (as listed): a routine called while its caller already guards
@@ -158,21 +167,40 @@ const std::string& TitolareQui() {
   return t;
 }
 
+// A random value of this run's, from primo on, one of quanti: kept in valore, made anew in a process
+// forked from this one (di, the process it was made for).
+int32_t ValoreQui(int32_t& valore, pid_t& di, uint32_t primo, uint32_t quanti) {
+  if (di != getpid()) {
+    uint32_t r = 0;
+    if (getrandom(&r, sizeof r, 0) != static_cast<ssize_t>(sizeof r)) r = std::random_device{}();
+    valore = static_cast<int32_t>(primo + r % quanti);
+    di = getpid();
+  }
+  return valore;
+}
+
 // The write value this run stores in the slots it keeps for a posting: 10000 or more, as every
 // station reads a write lock, and this run's alone (made anew in a process forked from this one),
 // so that a slot still holding it is still this run's, whoever cleared and took it in between.
 int32_t SegnoQui() {
   static int32_t s = 0;
   static pid_t di = 0;
-  if (di != getpid()) {
-    uint32_t r = 0;
-    if (getrandom(&r, sizeof r, 0) != static_cast<ssize_t>(sizeof r)) r = std::random_device{}();
-    constexpr uint32_t kPrimo = kValoreScrittura + 1;
-    s = static_cast<int32_t>(kPrimo + r % (static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) - kPrimo + 1));
-    di = getpid();
-  }
-  return s;
+  constexpr uint32_t kPrimo = kValoreScrittura + 1;
+  return ValoreQui(s, di, kPrimo, static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) - kPrimo + 1);
 }
+
+// The read value this run stores in the slots it takes for reading inside a posting: within 2 to
+// 9999, as every station reads a read lock (1 is any station's), and this run's own as far as the
+// range allows.
+int32_t LetturaQui() {
+  static int32_t s = 0;
+  static pid_t di = 0;
+  return ValoreQui(s, di, 2, kValoreScrittura - 2);
+}
+
+// Whether a value a journal records can only be a run's own (never 1 or 10000, which any station
+// stores).
+bool ValoreDiCorsa(int32_t v) { return (v > 1 && v < kValoreScrittura) || v > kValoreScrittura; }
 
 void AnnunciaSlotSegnati() {
   std::vector<TJournalSlot> v;
@@ -180,11 +208,31 @@ void AnnunciaSlotSegnati() {
   SetJournalSlots(v);
 }
 
+// The name this run is about to list: the journal names it before the list does, so that a run
+// killed in between leaves no name the undo of its posting does not know of.
+std::string g_nomeInArrivo;
+
 // A posting's journal names the locks this run holds, so that the undo of a posting whose
 // process died hands them back.
 void AnnunciaNomiPresi() {
-  SetJournalLocks(TitolareQui(), std::vector<std::string>(g_nomiPresi.begin(), g_nomiPresi.end()));
+  std::vector<std::string> nomi(g_nomiPresi.begin(), g_nomiPresi.end());
+  if (!g_nomeInArrivo.empty() && !g_nomiPresi.count(g_nomeInArrivo)) nomi.push_back(g_nomeInArrivo);
+  SetJournalLocks(TitolareQui(), nomi);
 }
+// Names the name in the journal until the attempt to take it ends (SegnaNomePreso after it).
+class TNomeInArrivo {
+ public:
+  explicit TNomeInArrivo(const std::string& n) {
+    g_nomeInArrivo = n;
+    AnnunciaNomiPresi();
+  }
+  ~TNomeInArrivo() {
+    g_nomeInArrivo.clear();
+    AnnunciaNomiPresi();
+  }
+  TNomeInArrivo(const TNomeInArrivo&) = delete;
+  TNomeInArrivo& operator=(const TNomeInArrivo&) = delete;
+};
 void SegnaNomePreso(const std::string& n) {
   if (g_nomiPresi.insert(n).second) AnnunciaNomiPresi();
 }
@@ -205,8 +253,10 @@ int PrendiForzatura(int rec) {
 
 // One attempt of GestFileMultiUt: true when the file was opened and the slot read. forzatura is
 // the kind of this station's override of the slot being released (0 none, 1 read, 2 write).
+// proprio is this run's own value of the slot (0 none): stored by a take, and, on a release, the
+// value the slot must still hold to be this run's to free.
 bool TentaOperazione(int rec, int operazione, bool valore, bool& flag, bool& risultato, int forzatura,
-                     int32_t scrittura) {
+                     int32_t proprio) {
   TInfoMuBloccato info("GestFileMultiUt " + FormattaInteroVuoto(operazione), 0, kByteSlot);
   if (!info.Ok()) return false;
   TQorFile& f = info.File();
@@ -217,16 +267,26 @@ bool TentaOperazione(int rec, int operazione, bool valore, bool& flag, bool& ris
   }
   switch (operazione) {
     case 0:  // take
-      if (v == 0 && ScriviSlot(f, rec, valore ? 1 : scrittura)) risultato = false;
+      if (v == 0 && ScriviSlot(f, rec, proprio != 0 ? proprio : valore ? 1 : kValoreScrittura)) risultato = false;
       break;
     case 1: {  // release
-      bool avvisi = false;
+      bool avvisi = false, scrivi = forzatura == 0;
       if (forzatura != 0) {
         // The slot's value is the holder's, not ours: it stays. What station 1 wrote under the
         // override is still announced to the others.
         ScriviLogDebug("@07 Fine sblocco archivio " + FormattaIntero(rec), v);
         avvisi = forzatura == 2 && valore && SlotConAvvisi(rec);
         risultato = false;
+      } else if (proprio != 0 && v != proprio) {
+        // Freed since (station 1's start, the unlock command) and free or another station's now.
+        // What this run wrote under it is still announced to the others.
+        ScriviLogDebug("@06 Chiusura file " + FormattaIntero(rec), v);
+        avvisi = proprio >= kValoreScrittura && valore && SlotConAvvisi(rec);
+        scrivi = false;
+        risultato = false;
+      } else if (proprio != 0) {
+        v = 0;
+        avvisi = proprio >= kValoreScrittura && valore && SlotConAvvisi(rec);
       } else if (v == 0) {
         ScriviLogDebug("@06 Chiusura file", rec);
       } else if (v >= kValoreScrittura) {
@@ -237,7 +297,7 @@ bool TentaOperazione(int rec, int operazione, bool valore, bool& flag, bool& ris
       } else {
         --v;
       }
-      if (forzatura == 0 && ScriviSlot(f, rec, v)) risultato = false;
+      if (scrivi && ScriviSlot(f, rec, v)) risultato = false;
       if (avvisi)
         for (int i = 1; i <= PostazioniInUso(); ++i)
           if (i != Rete.NumPostazione) ScriviSlot(f, SlotAvviso(rec, i), kAvvisoModifica);
@@ -285,9 +345,10 @@ void ForzaSlot(int rec, bool lettura) {
   g_slotForzati[rec].push_back(!lettura);
 }
 
-// The worker behind GestFileMultiUt; scrittura is the value a write lock stores. forzato (when
-// given) tells whether workstation 1 went on by override, without writing the slot.
-bool GestisciSlot(int slot, int operazione, bool valore, bool& flag, int32_t scrittura, bool* forzato);
+// The worker behind GestFileMultiUt; proprio is this run's own value of the slot (0: the plain 1 or
+// 10000), as TentaOperazione takes it. forzato (when given) tells whether workstation 1 went on by
+// override, without writing the slot.
+bool GestisciSlot(int slot, int operazione, bool valore, bool& flag, int32_t proprio, bool* forzato);
 
 // ---------------------------------------------------------------------------------------------
 // Named-lock list
@@ -373,6 +434,32 @@ std::string StatoLista() {
 
 using Titolari = std::map<std::string, std::string>;  // name -> the run that took it
 
+// The line that names a name about to be appended, and its run: "+NAME<tab>run".
+constexpr char kInArrivo = '+';
+
+// Whether the list is as the state line `stato` describes it, but for the one line `nome` appended
+// since (as AppendiNome writes it): the same file, grown by that line alone, ending with it. A run
+// that died between its append and the next record of the holders leaves the list so.
+bool SoloAggiunto(const std::string& stato, const std::string& nome) {
+  unsigned long long ino = 0;
+  long long dim = 0;
+  if (std::sscanf(stato.c_str(), "QORCHI1 %llu %lld", &ino, &dim) != 2 || dim < 0) return false;
+  struct stat st{};
+  if (stat(ResolveFileCase(Cp1252ToUtf8(PercorsoFileBloccati())).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<unsigned long long>(st.st_ino) != ino)
+    return false;
+  for (const std::string& riga : {nome + "\r\n", "\n" + nome + "\r\n", "\r\n" + nome + "\r\n"}) {
+    if (st.st_size != dim + static_cast<long long>(riga.size())) continue;
+    TQorFile f;
+    if (!f.OpenRead(PercorsoFileBloccati())) return false;
+    std::string coda(riga.size(), '\0');
+    const bool letta = f.ReadAt(dim, coda.data(), static_cast<int64_t>(coda.size()));
+    f.Close();
+    if (letta && coda == riga) return true;
+  }
+  return false;
+}
+
 // The holders, when the list is as this program last left it (fidata); empty otherwise.
 Titolari LeggiTitolari(bool* fidata = nullptr) {
   Titolari t;
@@ -392,21 +479,40 @@ Titolari LeggiTitolari(bool* fidata = nullptr) {
     while (f.ReadLine(riga)) righe.push_back(riga);
     f.Close();
   }
-  if (righe.empty() || righe[0] != StatoLista() || righe[0].empty()) return t;
-  if (fidata) *fidata = true;
+  if (righe.empty() || righe[0].empty()) return t;
+  std::string arrivo, arrivoDi;
   for (size_t i = 1; i < righe.size(); ++i) {
     const size_t tab = righe[i].find('\t');
-    if (tab != std::string::npos && tab > 0) t[righe[i].substr(0, tab)] = righe[i].substr(tab + 1);
+    if (tab == std::string::npos || tab == 0) continue;
+    if (righe[i][0] == kInArrivo) {
+      arrivo = righe[i].substr(1, tab - 1);
+      arrivoDi = righe[i].substr(tab + 1);
+    } else {
+      t[righe[i].substr(0, tab)] = righe[i].substr(tab + 1);
+    }
   }
+  if (righe[0] == StatoLista()) {
+    if (fidata) *fidata = true;
+    return t;
+  }
+  // The name about to be appended is in the list now, and nothing else changed: its run's.
+  if (!arrivo.empty() && SoloAggiunto(righe[0], arrivo)) {
+    t[arrivo] = arrivoDi;
+    if (fidata) *fidata = true;
+    return t;
+  }
+  t.clear();
   return t;
 }
 
-// Written after every change of the list this program makes, with the list's new state.
-void ScriviTitolari(const Titolari& t) {
+// Written after every change of the list this program makes, with the list's new state; and, with
+// inArrivo, just before the name is appended, naming it with this run.
+void ScriviTitolari(const Titolari& t, const std::string& inArrivo = {}) {
   TJournalPause fuori;
   TQorTextFile f;
   bool ok = f.CreateAside(PercorsoTitolari()) && f.WriteLine(StatoLista());
   for (auto it = t.begin(); ok && it != t.end(); ++it) ok = f.WriteLine(it->first + "\t" + it->second);
+  if (ok && !inArrivo.empty()) ok = f.WriteLine(kInArrivo + inArrivo + "\t" + TitolareQui());
   ok = ok && f.Commit();
   if (f.IsOpen()) f.Close();
   ControllaIoScrittura("TitolariFileBloccati");
@@ -436,6 +542,18 @@ bool AppendiNome(const std::string& nome) {
   return ControllaIoScrittura("AggiungiFileBloccato") && ok;
 }
 
+// Appends the name for this run, with its holder recorded before and after (LeggiTitolari), so
+// that at no moment the name is listed without its run being known. The caller holds the guard
+// and has named the name in the journal (TNomeInArrivo).
+bool AppendiNomeQui(const std::string& nome) {
+  Titolari t = LeggiTitolari();
+  ScriviTitolari(t, nome);
+  if (!AppendiNome(nome)) return false;
+  t[nome] = TitolareQui();
+  ScriviTitolari(t);
+  return true;
+}
+
 enum class EsitoLista { Libero, Occupato, NonAperto };
 
 // One guarded attempt: scan the list for the name and append it when absent.
@@ -447,11 +565,7 @@ EsitoLista TentaPrendi(const std::string& nome) {
   if (!ListaMancante() && !LeggiRigheLista(PercorsoFileBloccati(), "PrendiFileBloccato", righe))
     return EsitoLista::NonAperto;
   if (std::find(righe.begin(), righe.end(), nome) != righe.end()) return EsitoLista::Occupato;
-  Titolari t = LeggiTitolari();
-  if (!AppendiNome(nome)) return EsitoLista::NonAperto;
-  t[nome] = TitolareQui();
-  ScriviTitolari(t);
-  return EsitoLista::Libero;
+  return AppendiNomeQui(nome) ? EsitoLista::Libero : EsitoLista::NonAperto;
 }
 
 // One guarded attempt of a release: the list as it stands becomes the previous copy
@@ -539,19 +653,37 @@ void TieniArchivioFinoAFineRegistrazione(int slot) {
   g_slotTenuti.emplace(slot, false);
 }
 
-bool BloccaArchivioFinoAFineRegistrazione(int slot) {
-  if (!Rete.MultiUtenteOk) return false;
-  if (g_slotTenuti.count(slot)) return false;  // ours until the posting ends
-  // Recorded before it is written: a process that dies in between leaves a record whose value the
-  // slot does not hold, which the undo passes over.
-  g_slotSegnati[slot] = SegnoQui();
+namespace {
+
+// Takes the slot with this run's own value (lettura: LetturaQui, else SegnoQui), recorded in the
+// posting's journal before it is written: a process that dies in between leaves a record whose
+// value the slot does not hold, which the undo passes over. The result as BloccaArchivio.
+bool PrendiSlotSegnato(int slot, bool lettura) {
+  const int32_t valore = lettura ? LetturaQui() : SegnoQui();
+  g_slotSegnati[slot] = valore;
   AnnunciaSlotSegnati();
   bool nessuno = false, forzato = false;
-  const bool nonPreso = GestisciSlot(slot, 0, false, nessuno, SegnoQui(), &forzato);
+  const bool nonPreso = GestisciSlot(slot, 0, lettura, nessuno, valore, &forzato);
   if (nonPreso || forzato) {
     // Not written by this run: the slot is its holder's, never to be freed in this run's name.
     g_slotSegnati.erase(slot);
     AnnunciaSlotSegnati();
+  }
+  return nonPreso;
+}
+
+}  // namespace
+
+bool BloccaArchivioFinoAFineRegistrazione(int slot) {
+  if (!Rete.MultiUtenteOk) return false;
+  if (g_slotTenuti.count(slot)) return false;  // ours until the posting ends
+  bool nonPreso;
+  if (g_slotSegnati.count(slot)) {
+    // Already this run's, under its own value: taken again as any holder would (and waited for).
+    bool nessuno = false;
+    nonPreso = GestFileMultiUt(slot, 0, false, nessuno);
+  } else {
+    nonPreso = PrendiSlotSegnato(slot, false);
   }
   if (!nonPreso) g_slotTenuti.emplace(slot, false);
   return nonPreso;
@@ -560,11 +692,8 @@ bool BloccaArchivioFinoAFineRegistrazione(int slot) {
 void LasciaArchiviTenuti() {
   std::map<int, bool> tenuti;
   tenuti.swap(g_slotTenuti);
+  // Each release forgets its record once the slot is free (SbloccaArchivio).
   for (const auto& [slot, notifica] : tenuti) SbloccaArchivio(slot, notifica, false);
-  if (!g_slotSegnati.empty()) {
-    g_slotSegnati.clear();
-    AnnunciaSlotSegnati();
-  }
 }
 QOR_AZZERAMENTO(kAzzeraBase, AzzeraSlotForzati);
 
@@ -577,12 +706,12 @@ bool ContrMaxRecMultiUt(int slot) {
 }
 
 bool GestFileMultiUt(int slot, int operazione, bool valore, bool& flag) {
-  return GestisciSlot(slot, operazione, valore, flag, kValoreScrittura, nullptr);
+  return GestisciSlot(slot, operazione, valore, flag, 0, nullptr);
 }
 
 namespace {
 
-bool GestisciSlot(int slot, int operazione, bool valore, bool& flag, int32_t scrittura, bool* forzato) {
+bool GestisciSlot(int slot, int operazione, bool valore, bool& flag, int32_t proprio, bool* forzato) {
   if (forzato) *forzato = false;
   if (!Rete.MultiUtenteOk) return false;
   if (Rete.UscitaRete) return true;
@@ -605,13 +734,19 @@ bool GestisciSlot(int slot, int operazione, bool valore, bool& flag, int32_t scr
   bool nonFatto = true;  // the result: true until the operation is done
   CursoreAttesa();
   int tentativo = 0;
+  bool recuperate = false;
   for (;;) {
-    const bool aperto = TentaOperazione(rec, operazione, valore, flag, nonFatto, forzatura, scrittura);
+    const bool aperto = TentaOperazione(rec, operazione, valore, flag, nonFatto, forzatura, proprio);
     if (aperto && (operazione != 0 || !nonFatto)) break;
     ++tentativo;
     AttendiSecondi(tentativo * 0.5);
     if (tentativo <= 3) continue;
     tentativo = 0;
+    // Held by a posting whose station died? Its undo frees the slot: once, before the question.
+    if (aperto && !recuperate) {
+      recuperate = true;
+      if (RecuperaRegistrazioniMorte()) continue;
+    }
     CursoreNormale();
     if (ChiediSiNo(aperto ? "Archivio occupato, riprovare" : "Rete non disponibile, riprovare")) {
       CursoreAttesa();
@@ -636,6 +771,9 @@ bool GestisciSlot(int slot, int operazione, bool valore, bool& flag, int32_t scr
 
 bool BloccaArchivio(int slot, bool lettura) {
   if (Rete.MultiUtenteOk && g_slotTenuti.count(slot)) return false;  // ours until the posting ends
+  // Inside a posting the slot gets this run's own value, which the journal records first, so that
+  // the undo of the posting frees it should this process die before its release.
+  if (Rete.MultiUtenteOk && RegistrazioneInCorso() && !g_slotSegnati.count(slot)) return PrendiSlotSegnato(slot, lettura);
   bool nessuno = false;
   const bool nonPreso = GestFileMultiUt(slot, 0, lettura, nessuno);
   return nonPreso;
@@ -647,7 +785,16 @@ bool SbloccaArchivio(int slot, bool notifica, bool azzeraAvviso) {
     return false;
   }
   bool azzera = azzeraAvviso;
-  return GestFileMultiUt(slot, 1, notifica, azzera);
+  const auto segnato = g_slotSegnati.find(slot);
+  if (!Rete.MultiUtenteOk || segnato == g_slotSegnati.end()) return GestFileMultiUt(slot, 1, notifica, azzera);
+  const bool nonFatto = GestisciSlot(slot, 1, notifica, azzera, segnato->second, nullptr);
+  // The record goes once the slot no longer holds this run's value: a slot the lock file could
+  // not be reached for stays recorded, as it stays held.
+  if (!nonFatto) {
+    g_slotSegnati.erase(slot);
+    AnnunciaSlotSegnati();
+  }
+  return nonFatto;
 }
 
 bool ControllaModificaArchivio(int slot) {
@@ -756,6 +903,7 @@ bool PrendiFileBloccato(bool& aperto, const std::string& nome) {
   aperto = true;
   if (!Rete.MultiUtenteOk || Rete.UscitaRete) return true;
   const std::string n = NomeBlocco(nome);
+  TNomeInArrivo arrivo(n);
   int tentativo = 0;
   for (;;) {
     const EsitoLista esito = TentaPrendi(n);
@@ -771,18 +919,14 @@ bool PrendiFileBloccato(bool& aperto, const std::string& nome) {
 void AggiungiFileBloccato(const std::string& nome) {
   if (!Rete.MultiUtenteOk || Rete.UscitaRete) return;
   const std::string n = NomeBlocco(nome);
+  TNomeInArrivo arrivo(n);
   int tentativo = 0;
   for (;;) {
     {
       TGuardiaLista g;
-      if (g.Ok()) {
-        Titolari t = LeggiTitolari();
-        if (AppendiNome(n)) {
-          t[n] = TitolareQui();
-          ScriviTitolari(t);
-          SegnaNomePreso(n);
-          return;
-        }
+      if (g.Ok() && AppendiNomeQui(n)) {
+        SegnaNomePreso(n);
+        return;
       }
     }
     if (!RiprovaLista(tentativo)) return;
@@ -791,14 +935,21 @@ void AggiungiFileBloccato(const std::string& nome) {
 
 bool BloccaFileArchivio(const std::string& nome, const std::string& etichetta) {
   if (!Rete.MultiUtenteOk) return true;
+  bool recuperate = false;
   for (;;) {
     bool aperto = false;
     if (PrendiFileBloccato(aperto, nome)) return true;
     if (!aperto) return false;
+    // Held by a posting whose station died? Its undo hands the name back: once, before the question.
+    if (!recuperate) {
+      recuperate = true;
+      if (RecuperaRegistrazioniMorte()) continue;
+    }
     if (ChiediSiNo("Archivio \"" + etichetta + "\" occupato, riprovare")) continue;
     if (Rete.PrimaPostazioneOk && ChiediSiNo("Sbloccare l'Archivio \"" + etichetta + "\"")) {
       // The name stays listed and now stands for this station; its release removes it.
       ScriviLogDebug("@08 Sbloccare l'Archivio " + NomeBlocco(nome), Rete.NumPostazione);
+      TNomeInArrivo arrivo(NomeBlocco(nome));
       {
         TGuardiaLista g;
         if (g.Ok()) {
@@ -886,8 +1037,9 @@ void RilasciaSlotDiFermo(const std::vector<TJournalSlot>& slot, std::vector<std:
   if (!Rete.MultiUtenteOk || Rete.UscitaRete || slot.empty()) return;
   TInfoMuBloccato info("RilasciaSlotDiFermo", 0, kByteSlot);
   for (const TJournalSlot& s : slot) {
-    // Read from a journal: only slots that guard files, and only values a write lock stores.
-    if (s.Slot < 1 || s.Slot > kUltimoSlot || s.Value <= kValoreScrittura) continue;
+    // Read from a journal: only slots that guard files, and only values a run stores as its own
+    // (never the plain 1 or 10000 of any station).
+    if (!SlotDiArchivio(s.Slot) || !ValoreDiCorsa(s.Value)) continue;
     int32_t v = 0;
     if (!info.Ok() || !LeggiSlot(info.File(), s.Slot, v)) {
       rimasti.push_back(NomeSlotArchivio(s.Slot));

@@ -9,8 +9,9 @@
 //
 // Lock file "InfoMu.dat" in CartellaServer: 411 little-endian 32-bit records; record 0 a header,
 // records 1 to 410 slots. A slot guarding a file family holds 0 (free), 1 (read lock) or 10000
-// (write lock; a slot kept for a posting holds a value above 10000 of the run that keeps it) and
-// is taken only when free. Each read-test-write runs under an fcntl lock of the
+// (write lock); a slot taken inside a posting holds a value of the run that took it instead, 2 to
+// 9999 for reading and above 10000 for writing, so every station reads it as before. A slot is
+// taken only when free. Each read-test-write runs under an fcntl lock of the
 // file, so that two stations never take one slot together.
 
 std::string PercorsoInfoMu();
@@ -22,6 +23,10 @@ std::string PercorsoFileBloccati();  // "MultiNf.Dat" in CartellaArchivi
 // Workstation 1 may go on with a busy slot ("Sbloccare l'Archivio"): the result is then false but
 // the slot is not written; the station remembers the override, and the matching release leaves
 // the slot's value alone (it belongs to its holder), posting only the change notices of a write.
+// Inside a posting the slot gets this run's own value, recorded in the posting's journal before it
+// is written (and taken off after its release, which frees it only while it holds that value), so
+// that the undo of the posting frees it should the process die (RilasciaSlotDiFermo). A busy slot
+// (outside a posting) first has the dead postings of this computer undone (RecuperaRegistrazioniMorte).
 bool BloccaArchivio(int slot, bool lettura);
 // Releases the slot; notifica posts change notices to the other stations when a write lock is
 // released, azzeraAvviso clears this station's own notice of the slot. True when the lock file

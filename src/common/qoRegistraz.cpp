@@ -16,6 +16,7 @@
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoServizi.h"
+#include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/Encoding.h"
@@ -278,8 +279,54 @@ std::string CartellaRegistrazioniInCorso() { return UnisciPercorso(Cartelle.Cart
 
 bool RegistrazioneInCorso() { return qoRegistraz::stato.livello > 0; }
 
-int RecuperaRegistrazioniInterrotte() {
-  using namespace qoRegistraz;
+std::string PercorsoAvvisoRegistrazione() {
+  return UnisciPercorso(Cartelle.CartellaServer,
+                        "RegAvviso" + std::to_string(LimitaValore(Rete.NumPostazione, 1, 99)) + ".txt");
+}
+
+void AvvisoSeInterrotta(const std::string& testo) {
+  if (!RegistrazioneInCorso()) return;
+  // Written as part of the posting: there exactly when its changes are.
+  WriteWholeFile(PercorsoAvvisoRegistrazione(), testo + "\r\n");
+  ControllaIoScrittura("AvvisoSeInterrotta");
+}
+
+void AvvisoDato() {
+  TJournalPause fuori;
+  if (FileExists(PercorsoAvvisoRegistrazione())) DeleteFile(PercorsoAvvisoRegistrazione());
+  ControllaIoScrittura("AvvisoDato");
+}
+
+namespace qoRegistraz {
+namespace {
+
+// Tells the word a run that died after its commit left (AvvisoSeInterrotta), then forgets it. A
+// file of the shared folder, which anyone may have written: read bounded (never through a link or
+// from a FIFO, as every file of the data folder), on one line without control characters.
+void MostraAvvisoLasciato() {
+  constexpr int64_t kAvvisoMassimo = 4096;
+  const std::string p = PercorsoAvvisoRegistrazione();
+  if (!FileExists(p)) return;
+  std::string testo;
+  {
+    TQorFile f;
+    const int64_t dim = f.OpenRead(p) ? f.SizeBytes() : -1;
+    if (dim > 0 && dim <= kAvvisoMassimo) {
+      testo.resize(static_cast<size_t>(dim));
+      if (!f.ReadAt(0, testo.data(), dim)) testo.clear();
+    }
+    if (f.IsOpen()) f.Close();
+  }
+  ControllaIoLettura("AvvisoLasciato");
+  testo = TogliSpazi(TogliCaratteriControllo(testo));
+  if (!testo.empty()) {
+    ScriviLogArchivio(1, testo);
+    MostraMessaggio(testo);
+  }
+  AvvisoDato();
+}
+
+int RecuperaLasciate() {
   if (stato.livello > 0) {
     const int n = Recupera();
     if (!stato.sospese.empty()) MostraErrore(stato.sospese);
@@ -297,6 +344,25 @@ int RecuperaRegistrazioniInterrotte() {
   const int n = Recupera();
   LasciaBlocco();
   if (!stato.sospese.empty()) MostraErrore(stato.sospese);
+  return n;
+}
+
+}  // namespace
+}  // namespace qoRegistraz
+
+bool RecuperaRegistrazioniMorte() {
+  if (RegistrazioneInCorso() || !DirectoryExists(CartellaRegistrazioniInCorso())) return false;
+  bool morta = false;
+  for (const TLeftJournal& g : FindLeftJournals(CartellaRegistrazioniInCorso()))
+    morta = morta || g.State == TLeftJournalState::Dead;
+  if (!morta) return false;
+  qoRegistraz::RecuperaLasciate();
+  return true;
+}
+
+int RecuperaRegistrazioniInterrotte() {
+  const int n = qoRegistraz::RecuperaLasciate();
+  if (!RegistrazioneInCorso()) qoRegistraz::MostraAvvisoLasciato();
   return n;
 }
 

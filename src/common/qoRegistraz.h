@@ -91,5 +91,16 @@ bool RegistrazioneInCorso();
 // Undoes the postings of stations that died half way (under the posting lock) and tells the user
 // what was undone; the number undone. The start of the program calls it; so does every posting.
 int RecuperaRegistrazioniInterrotte();
+// What a station finding a lock busy does before it asks the user (outside a posting): when a
+// posting of this computer whose process died is left, it is undone (under the posting lock), which
+// hands back the locks that run held. True when there was one: the lock is worth trying again.
+bool RecuperaRegistrazioniMorte();
+// A word for the user that the open posting carries with its changes: should the run die after
+// the commit and before it tells the user what was saved, the next start of this station tells it
+// ("L'importazione ... era stata salvata come ..."), so that nothing is done a second time in the
+// belief that it was lost. The caller calls AvvisoDato once it has told the user.
+void AvvisoSeInterrotta(const std::string& testo);
+void AvvisoDato();
+std::string PercorsoAvvisoRegistrazione();  // this station's, in CartellaServer
 std::string PercorsoBloccoRegistrazioni();
 std::string CartellaRegistrazioniInCorso();

@@ -202,7 +202,7 @@ bool CancellaDocumenti(int32_t da, int32_t a) {
                                   gemello.Pronto() ? gemello.Ultimo() : da - 1);
   std::optional<TRegistrazione> reg;
   std::vector<int32_t> inCorso;
-  bool fallita = false;
+  bool fallita = false, abbassato = false;
   auto conferma = [&] {
     principale.Chiudi();
     gemello.Chiudi();
@@ -247,6 +247,11 @@ bool CancellaDocumenti(int32_t da, int32_t a) {
       break;
     }
     if (marcaPrincipale) inCorso.push_back(n);
+    // The freed numbers at the end of the series are proposed again once all of them are free: the
+    // last number goes down in the posting that deletes the last of them, so that a kill or a power
+    // cut never leaves those documents gone and the number where it was (a gap in the series), nor
+    // the number lowered and the documents still there.
+    if (marcaPrincipale && n == fine && fine >= 1) abbassato = AbbassaUltimoNumero(fine, da - 1);
     if (static_cast<int>(inCorso.size()) >= qoCancDc::kDocumentiPerRegistrazioneCanc ||
         ByteRegistrazioneInCorso() >= qoCancDc::kBytePerRegistrazioneCanc)
       fallita = !conferma();
@@ -258,12 +263,7 @@ bool CancellaDocumenti(int32_t da, int32_t a) {
   if (esito != qoCancDc::EsitoMarcaCanc::Marcato || (fallita && marcati.empty())) return false;
   if (DocumentoCancellato)
     for (int32_t n : marcati) DocumentoCancellato(n);
-  // The freed numbers at the end of the series are proposed again, once all of them are free.
-  const bool tutti = !marcati.empty() && marcati.back() == fine;
-  if (tutti && LeggiProssimoNumero() && DocAttivo.NumDocAttivo == fine + 1 && DocAttivo.NumDocAttivo > 1) {
-    DocAttivo.NumDocAttivo = da - 1;
-    ScriviUltimoNumero();
-  }
+  if (abbassato && !marcati.empty() && marcati.back() == fine) DocAttivo.NumDocAttivo = da - 1;
   qoCancDc::MostraRiepilogoCanc(qoCancDc::TestoRiepilogoCanc(marcati, da == a));
   return true;
 }
@@ -374,7 +374,7 @@ int ControllaDocumenti(int32_t da, int32_t a, bool partitaIva, bool numero, bool
                     " bollettario " + std::string(1, LeggiLetteraBollettario()) + " (" + scelti + ")",
                 elenco, false);
   const std::string parola = qoCancDc::ParolaTipoCanc(DocAttivo.TipoDocAttivo);
-  int errori = 0;
+  int errori = 0, inUso = 0;
   auto errore = [&](const std::string& t) {
     ScriviRigaLog(t, elenco, false);
     ++errori;
@@ -388,7 +388,14 @@ int ControllaDocumenti(int32_t da, int32_t a, bool partitaIva, bool numero, bool
     // A document whose key, header and lines do not belong together, or whose sets disagree, is a
     // finding whatever else is asked: its fields alone would not show it.
     std::string difetto;
-    if (!DocumentoIntegro(difetto)) errore("Il documento N. " + ns + " è danneggiato: " + difetto);
+    bool occupato = false;
+    if (!DocumentoIntegro(difetto, &occupato) && !occupato) errore("Il documento N. " + ns + " è danneggiato: " + difetto);
+    if (occupato) {
+      // Another station holds the set: nothing of it was looked at, and nothing is wrong with it.
+      ScriviRigaLog("Il documento N. " + ns + " è in uso su un'altra postazione: non controllato", elenco, false);
+      ++inUso;
+      continue;
+    }
     AzzeraChiave();
     AzzeraTestata();
     LeggiTestataDocumento();
@@ -410,11 +417,17 @@ int ControllaDocumenti(int32_t da, int32_t a, bool partitaIva, bool numero, bool
     testoPrec = testo;
   }
   SvuotaRighe();
-  if (errori == 0) {
+  if (errori == 0 && inUso == 0) {
     MostraMessaggio("Fine controllo documenti. Nessun errore trovato.");
   } else {
-    ScriviRigaLog(errori == 1 ? "Trovato un solo errore" : "Trovati " + std::to_string(errori) + " errori", elenco,
-                  false);
+    if (inUso > 0)
+      ScriviRigaLog("Documenti non controllati perché in uso su un'altra postazione: " + std::to_string(inUso) +
+                        ". Ripetere il controllo quando sono liberi.",
+                    elenco, false);
+    ScriviRigaLog(errori == 0   ? "Nessun errore trovato nei documenti controllati"
+                  : errori == 1 ? "Trovato un solo errore"
+                                : "Trovati " + std::to_string(errori) + " errori",
+                  elenco, false);
     MostraFileTesto("Controllo documenti, elenco errori trovati.", elenco, true, true, false, true);
   }
   return errori;

@@ -153,14 +153,22 @@ bool ImportaDocumento(TFormImpDoc& f) {
   ChiaveDoc.Progressivo = n;
   if (!SalvaDocumento(true)) return false;  // left unconfirmed: nothing of it stays
   AggiornaUltimoNumero();
+  // Committed with the document: should the program stop before its message below, the next start
+  // says what was saved, so that the file is not imported a second time under a new number.
+  AvvisoSeInterrotta("L'importazione del file " + EstraiNomeFile(percorso) + " era stata salvata come " +
+                     LeggiNomeDocumento(0) + " N. " + std::to_string(DocAttivo.NumDocAttivo) +
+                     " prima che il programma si chiudesse: il documento è in archivio, non importare di nuovo il file.");
   if (!reg.Conferma()) return false;  // undone whole, and told
   if (tipo == 1 && TestoVuoto(TestataDoc.PartitaIva) && TestoVuoto(TestataDoc.CodiceFiscale))
     AvvisaClienteSenzaPartitaIva();
   RegistraLogDocumento(f.Caption);
-  if (f.CheckBox2.Checked)
+  if (f.CheckBox2.Checked) {
+    AvvisoDato();  // the document is shown
     ApriDettaglioRipeti(static_cast<TipoDocumento>(tipo), 3, 0, true, false, false, true, false);
-  else
+  } else {
     MostraMessaggio(LeggiNomeDocumento(0) + " N. " + std::to_string(DocAttivo.NumDocAttivo) + " importato");
+    AvvisoDato();
+  }
   return true;
 }
 

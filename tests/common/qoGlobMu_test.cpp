@@ -194,14 +194,16 @@ TEST_F(MultiUtenteTest, ASlotWrittenInAPostingStaysTakenUntilItEnds) {
       ASSERT_FALSE(BloccaArchivio(53, false));
       TieniArchivioFinoAFineRegistrazione(53);
       EXPECT_FALSE(SbloccaArchivio(53, true, false));
-      EXPECT_EQ(Slot(53), 10000) << "another station still finds the set busy";
+      // A write lock for every station, with this run's own value (the posting's journal records it).
+      const int32_t tenuto = Slot(53);
+      EXPECT_GT(tenuto, 10000) << "another station still finds the set busy";
       EXPECT_EQ(Slot(203), 0) << "no change notice before the changes are on the disk";
       // The posting's next save and read take it again at once, and give it back to the posting.
       EXPECT_FALSE(BloccaArchivio(53, false));
       EXPECT_FALSE(BloccaArchivio(53, true));
       EXPECT_FALSE(SbloccaArchivio(53, false, false));
       EXPECT_FALSE(SbloccaArchivio(53, false, false));
-      EXPECT_EQ(Slot(53), 10000);
+      EXPECT_EQ(Slot(53), tenuto);
       // Other slots are not kept.
       ASSERT_FALSE(BloccaArchivio(54, false));
       EXPECT_FALSE(SbloccaArchivio(54, false, false));

@@ -518,4 +518,151 @@ TEST_F(PiantatiTest, ADeadStationsKeptSlotIsFreedOnlyWhileItHoldsItsValue) {
   }
 }
 
+// Every slot and named lock a posting takes is recorded in its journal before it is taken, each slot
+// with a value of the run's own that keeps its meaning (2 to 9999 read, above 10000 write): the
+// next start after the station died frees exactly those it still held and names them, and then
+// another station takes them at once. A slot taken before the posting began (as every named lock
+// the run holds, handed back as before), or given back inside it, is neither freed nor named.
+TEST_F(PiantatiTest, EverySlotAndNameADeadPostingTookIsFreedAndNamedAlone) {
+  constexpr int kArticoli = 53, kMagazzino = 64, kDdt = 102;
+  constexpr const char* kNome = "RECARC15";
+  struct Caso {
+    const char* nome;
+    int slot;       // 0: the named lock
+    bool lettura;
+    bool prima;     // taken before the posting began
+    bool reso;      // given back inside the posting
+    int32_t da, a;  // the value the dead run leaves
+    const char* detto;
+  } casi[] = {
+      {"articoli in scrittura", kArticoli, false, false, false, 10001, INT32_MAX, "Articoli"},
+      {"magazzino in scrittura", kMagazzino, false, false, false, 10001, INT32_MAX, "Magazzino"},
+      {"DdT in lettura", kDdt, true, false, false, 2, 9999, "DdT (bollettario A)"},
+      {"nome di un elemento", 0, false, false, false, 0, 0, kNome},
+      {"articoli presi prima della registrazione", kArticoli, false, true, false, 10000, 10000, nullptr},
+      {"DdT letti prima della registrazione", kDdt, true, true, false, 1, 1, nullptr},
+      // The header names every name the run holds, as older journals do.
+      {"nome preso prima della registrazione", 0, false, true, false, 0, 0, kNome},
+      {"magazzino reso nella registrazione", kMagazzino, false, false, true, 0, 0, nullptr},
+      {"nome reso nella registrazione", 0, false, false, true, 0, 0, nullptr},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(qortest::ApriRete(2));
+    AzzeraFileBloccati();
+    auto prendi = [&] { return c.slot == 0 ? BloccaFileArchivio(kNome, "Clienti") : !BloccaArchivio(c.slot, c.lettura); };
+    const int morto = qortest::EsitoInFiglio([&] {
+      if (c.prima && !prendi()) return 1;
+      TRegistrazione reg("fatture");
+      if (!reg.Attiva() || (!c.prima && !prendi())) return 1;
+      if (c.reso && c.slot == 0) SbloccaFileArchivio(kNome);
+      if (c.reso && c.slot != 0 && SbloccaArchivio(c.slot, true, false)) return 2;
+      if (!WriteWholeFile(dati + "Conti.Dat", "0123456789")) return 2;
+      kill(getpid(), SIGKILL);
+      return 3;
+    });
+    ASSERT_EQ(morto, 128 + SIGKILL);
+    auto listato = [&] {
+      const std::vector<std::string> righe = qortest::ReadLines(dati + "MultiNf.Dat");
+      return std::find(righe.begin(), righe.end(), kNome) != righe.end();
+    };
+    if (c.slot != 0) {
+      const int32_t v = qortest::LeggiSlotInfoMu(PercorsoInfoMu(), c.slot);
+      EXPECT_TRUE(v >= c.da && v <= c.a) << v;
+    } else {
+      EXPECT_EQ(listato(), !c.reso);
+    }
+    std::string detto;
+    bool attiva = false;
+    ASSERT_EQ(Avvio(false, detto, attiva), 0);
+    EXPECT_TRUE(attiva) << detto;
+    EXPECT_EQ(qortest::ReadFileBytes(dati + "Conti.Dat"), "XXXXXXXXXX");
+    const bool liberato = c.detto != nullptr;
+    if (c.slot != 0)
+      EXPECT_EQ(qortest::LeggiSlotInfoMu(PercorsoInfoMu(), c.slot), liberato ? 0 : c.da);
+    else
+      EXPECT_FALSE(listato());
+    // Named alone: what it freed, nothing it did not.
+    const size_t p = detto.find("Sbloccati gli archivi che la postazione");
+    EXPECT_EQ(p != std::string::npos, liberato) << detto;
+    if (liberato && p != std::string::npos) {
+      const std::string elenco = detto.substr(p, detto.find('.', detto.find(':', p)) - p);
+      EXPECT_NE(elenco.find(std::string(": ") + c.detto), std::string::npos) << elenco;
+      EXPECT_EQ(elenco.find(','), std::string::npos) << elenco;
+    }
+    EXPECT_EQ(detto.find("Restano bloccati"), std::string::npos) << detto;
+    if (!liberato) continue;
+    // Another station takes it at once, without a question.
+    const int altra = qortest::EsitoInFiglio([&] {
+      ModalDriver::Reset();
+      Rete.NumPostazione = 1;
+      qortest::Rispondi(false, -1);
+      TRegistrazione reg("altra");
+      if (!reg.Attiva() || !prendi()) return 1;
+      return qortest::Domande().empty() ? 0 : 2;
+    });
+    EXPECT_EQ(altra, 0);
+  }
+}
+
+// A station killed at each file call of a posting that takes a named lock, and of its end and the
+// name's release: while
+// the posting's journal is there, the next start hands the name back whenever the dead run listed
+// it (also between its append to the list and the record of who holds it), and another station
+// takes it at once.
+TEST_F(PiantatiTest, ANameTakenInsideAPostingIsHandedBackWhereverTheStationDied) {
+  constexpr const char* kNome = "RECARC15";
+  int uccisi = 0, resi = 0;
+  for (int n = 1; n < 200; ++n) {
+    SCOPED_TRACE(n);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(qortest::ApriRete(2));
+    AzzeraFileBloccati();
+    std::fflush(nullptr);
+    const bool ucciso = qortest::UccidiAllaChiamata(
+        [&] {
+          bool ok;
+          {
+            TRegistrazione reg("fatture");
+            ok = reg.Attiva() && BloccaFileArchivio(kNome, "Clienti");
+          }  // left unconfirmed: undone
+          SbloccaFileArchivio(kNome);
+          return ok ? 0 : 1;
+        },
+        n);
+    const bool giornale = !FindLeftJournals(CartellaRegistrazioniInCorso()).empty();
+    auto listato = [&] {
+      const std::vector<std::string> righe = qortest::ReadLines(dati + "MultiNf.Dat");
+      return std::find(righe.begin(), righe.end(), kNome) != righe.end();
+    };
+    const bool prima = listato();
+    std::string detto;
+    bool attiva = false;
+    ASSERT_EQ(Avvio(false, detto, attiva), 0);
+    EXPECT_TRUE(attiva) << detto;
+    if (giornale) {
+      EXPECT_FALSE(listato()) << detto;
+      EXPECT_EQ(detto.find("Restano bloccati"), std::string::npos) << detto;
+      EXPECT_EQ(detto.find(kNome) != std::string::npos, prima) << detto;
+      resi += prima;
+      const int altra = qortest::EsitoInFiglio([&] {
+        ModalDriver::Reset();
+        Rete.NumPostazione = 1;
+        qortest::Rispondi(false, -1);
+        return BloccaFileArchivio(kNome, "Clienti") && qortest::Domande().empty() ? 0 : 1;
+      });
+      EXPECT_EQ(altra, 0);
+    }
+    if (!ucciso || HasFailure()) break;
+    ++uccisi;
+  }
+  EXPECT_GT(uccisi, 5);
+  EXPECT_GT(resi, 2) << "kills with the name listed inside the posting";
+  RecordProperty("uccisi", uccisi);
+  RecordProperty("resi", resi);
+}
+
 }  // namespace qoregistraz_test

@@ -24,10 +24,13 @@
 #include "common/qoMessagg.h"
 #include "common/qolibTxt.h"
 #include "documents/qoCancDcForm.h"
+#include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/ArchivioProva.h"
 #include "support/DocumentoProva.h"
+#include "support/Postazioni.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -209,6 +212,42 @@ TEST_F(CancDcTest, TheCheckListsEachFindingAndCountsThem) {
   ModalDriver::Reset();
   EXPECT_EQ(ControllaDocumenti(5, 5, true, true, true), 0);
   EXPECT_EQ(Messaggi(), std::vector<std::string>{"Fine controllo documenti. Nessun errore trovato."});
+}
+
+// A document whose set another station holds is told as in use, not damaged, and not counted
+// among the errors; once the set is free the same check finds nothing.
+TEST_F(CancDcTest, TheCheckTellsADocumentInUseOnAnotherStationAsSuch) {
+  Serie(2);
+  ASSERT_TRUE(qortest::ApriRete(3));
+  const std::string presa = dati + "presa", fine = dati + "fine";
+  const pid_t altra = qortest::AvviaPostazione(2, [&] {
+    if (BloccaDocumentiScrittura()) return 1;
+    qortest::Segnala(presa);
+    qortest::AttendiSegnale(fine);
+    SbloccaDocumenti();
+    return 0;
+  });
+  ASSERT_TRUE(qortest::AttendiSegnale(presa));
+  ModalDriver::Reset();
+  qortest::Rispondi(false, -1);  // "Archivio occupato, riprovare": No
+  SetSleepHook([](int) {});      // the retries before the question
+  EXPECT_EQ(ControllaDocumenti(1, 2, false, false, false), 0);
+  SetSleepHook(nullptr);
+  qortest::Segnala(fine);
+  EXPECT_EQ(qortest::EsitoFiglio(altra), 0);
+  const auto righe = qortest::ReadLines(CreaNomeErroriArchivio());
+  ASSERT_EQ(righe.size(), 5u) << ::testing::PrintToString(righe);
+  EXPECT_EQ(righe[1], "Il documento N. 1 è in uso su un'altra postazione: non controllato");
+  EXPECT_EQ(righe[2], "Il documento N. 2 è in uso su un'altra postazione: non controllato");
+  EXPECT_EQ(righe[3], "Documenti non controllati perché in uso su un'altra postazione: 2. Ripetere il controllo "
+                      "quando sono liberi.");
+  EXPECT_EQ(righe[4], "Nessun errore trovato nei documenti controllati");
+  for (const std::string& r : righe) EXPECT_EQ(r.find("danneggiato"), std::string::npos) << r;
+  EXPECT_EQ(ModalDriver::ShownOf("TFormAgg").size(), 1u) << "the list is shown";
+  ModalDriver::Reset();
+  EXPECT_EQ(ControllaDocumenti(1, 2, false, false, false), 0);
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{"Fine controllo documenti. Nessun errore trovato."});
+  qortest::ChiudiRete();
 }
 
 TEST_F(CancDcTest, TheWindowPresetsItsChoicesByKindAndMode) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -298,19 +299,31 @@ class RangeInterruzioneTest : public CancInterruzioneTest {
     DocAttivo.AnnoLavoro = kAnno;
     return CancellaDocumenti(2, 4) ? 0 : 1;
   }
+  // fai killed at its first file call, then its second..., each time from the files as they are
+  // now and followed by the next start and controlla, until it ends unkilled or a check fails;
+  // the kills made.
+  int UccisoAOgniChiamata(int (*fai)(), const std::function<void()>& controlla) {
+    const qortest::TDisco base = qortest::FotografaDisco(dati);
+    int uccisi = 0;
+    for (int n = 1; n < 200; ++n) {
+      SCOPED_TRACE(n);
+      qortest::RipristinaDisco(dati, base);
+      std::fflush(nullptr);
+      const bool ucciso = qortest::UccidiAllaChiamata(fai, n);
+      qortest::ProssimoAvvio();
+      controlla();
+      if (!ucciso || HasFailure()) break;
+      ++uccisi;
+    }
+    qortest::RipristinaDisco(dati, base);
+    return uccisi;
+  }
 };
 
 TEST_F(RangeInterruzioneTest, EachDocumentOfARangeKilledAtEachWriteIsWholeInBothSets) {
   const std::vector<std::string> prima{"0", "0", "0", "0", "0"}, dopo{"0", "-", "-", "-", "0"};
   Serie();
-  const qortest::TDisco base = qortest::FotografaDisco(dati);
-  int uccisi = 0;
-  for (int n = 1; n < 200; ++n) {
-    SCOPED_TRACE(n);
-    qortest::RipristinaDisco(dati, base);
-    std::fflush(nullptr);
-    const bool ucciso = qortest::UccidiAllaChiamata(&RangeInterruzioneTest::Cancella, n);
-    qortest::ProssimoAvvio();
+  const int uccisi = UccisoAOgniChiamata(&RangeInterruzioneTest::Cancella, [&] {
     const std::vector<std::string> letti = Numeri();
     EXPECT_TRUE(letti == prima || letti == dopo) << ::testing::PrintToString(letti);
     // The user deletes the range again, and checks the series.
@@ -318,9 +331,7 @@ TEST_F(RangeInterruzioneTest, EachDocumentOfARangeKilledAtEachWriteIsWholeInBoth
     EXPECT_EQ(Numeri(), dopo);
     ModalDriver::Reset();
     EXPECT_EQ(ControllaDocumenti(1, 5, false, false, false), 3) << "the three free numbers, nothing torn";
-    if (!ucciso) break;
-    ++uccisi;
-  }
+  });
   EXPECT_GT(uccisi, 5);
 }
 
@@ -343,6 +354,55 @@ TEST_F(RangeInterruzioneTest, ARangeOnAFullDiskIsDeletedWholeOrNotAtAll) {
     pieni += letti == prima;
   }
   EXPECT_GT(pieni, 0);
+}
+
+// The range that ends the series gives its numbers back in the posting that deletes its last
+// document: killed at each write or cut by power, after the next start the documents are there with
+// the series going on after them, or gone with their numbers free again, never a gap; the next
+// invoice then takes the right number.
+class FineSerieTest : public RangeInterruzioneTest {
+ protected:
+  static int CancellaFine() {
+    ModalDriver::Reset();
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = kAnno;
+    return CancellaDocumenti(4, 5) ? 0 : 1;
+  }
+  // The numbers, then the next one proposed.
+  static std::string Stato() {
+    std::string s;
+    for (const std::string& n : Numeri()) s += n + " ";
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = kAnno;
+    LeggiProssimoNumero();
+    return s + std::to_string(DocAttivo.NumDocAttivo);
+  }
+  // The next invoice, saved as the window saves a new one.
+  static int32_t Nuova() {
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = kAnno;
+    LeggiProssimoNumero();
+    const int32_t n = DocAttivo.NumDocAttivo;
+    EXPECT_TRUE(qortest::DocumentoProva(n).Destinatario(200, "Nuovo").Data(9, 1, kAnno).Riga({"A", 1}).Salva());
+    return n;
+  }
+};
+
+TEST_F(FineSerieTest, TheSeriesLastNumbersComeBackWithTheirDeletionWhateverStopsIt) {
+  const std::string prima = "0 0 0 0 0 6", dopo = "0 0 0 - - 4";
+  Serie();
+  ASSERT_EQ(Stato(), prima);
+  const int uccisi = UccisoAOgniChiamata(&FineSerieTest::CancellaFine, [&] {
+    const std::string letto = Stato();
+    EXPECT_TRUE(letto == prima || letto == dopo) << letto;
+    EXPECT_EQ(Nuova(), letto == dopo ? 4 : 6) << "the next invoice";
+  });
+  EXPECT_GT(uccisi, 5);
+  qortest::ProvaVecchioONuovo<std::string>(
+      dati, "deletion of the series' last documents", 40, [] { ASSERT_EQ(CancellaFine(), 0); }, &FineSerieTest::Stato,
+      prima, dopo, [](bool nuovo, bool) { EXPECT_EQ(Nuova(), nuovo ? 4 : 6) << "the next invoice"; });
 }
 
 // The check of the documents' data lists a document whose key, header and lines do not belong

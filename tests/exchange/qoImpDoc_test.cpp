@@ -93,6 +93,15 @@ class ImpDocTest : public qortest::ArchiviTest {
     EXPECT_TRUE(LeggiTestataDocumento());
     return TestataDoc;
   }
+  // Whether the start told that the import of the file was saved as invoice 41.
+  static bool Avvisato(const std::string& file) {
+    for (const std::string& d : qortest::Domande())
+      if (d == "L'importazione del file " + EstraiNomeFile(file) + " era stata salvata come " +
+                   LeggiNomeDocumento(0) + " N. 41 prima che il programma si chiudesse: il documento è in archivio, "
+                   "non importare di nuovo il file.")
+        return true;
+    return false;
+  }
   static int32_t Prossimo(int tipo) {
     DocAttivo.TipoDocAttivo = static_cast<TipoDocumento>(tipo);
     EXPECT_TRUE(LeggiProssimoNumero());
@@ -300,8 +309,11 @@ TEST_F(ImpDocTest, AnImportKilledOrOnAFullDiskIsWholeOrAbsentAndImportedOnce) {
     std::fflush(nullptr);
     const bool ucciso = qortest::UccidiAllaChiamata([&] { return importa(p); }, n);
     qortest::ProssimoAvvio();
+    const bool avvisato = Avvisato(p);
     const std::string letto = stato();
     EXPECT_TRUE(letto == prima || letto == dopo) << letto;
+    // Killed after the commit and before the message: the start says what was saved.
+    EXPECT_EQ(avvisato, ucciso && letto == dopo) << ::testing::PrintToString(qortest::Domande());
     // Not there: the user imports the file again.
     if (letto != dopo) {
       ++assenti;
@@ -330,6 +342,40 @@ TEST_F(ImpDocTest, AnImportKilledOrOnAFullDiskIsWholeOrAbsentAndImportedOnce) {
     EXPECT_TRUE(letto == prima || letto == dopo) << letto;
     EXPECT_EQ(esito, letto == dopo ? 0 : 1) << "imported, and said so, or not at all";
   }
+}
+
+// An import cut by power at each point: after the next start the invoice is there with the raised
+// number, or not at all; when the cut came after its commit and before the import returned, the
+// start says the file was saved as invoice 41, and never when it is not there.
+TEST_F(ImpDocTest, AnImportCutByPowerAfterItsCommitIsToldAtTheNextStart) {
+  auto stato = [] {
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.NumDocAttivo = 41;
+    std::string difetto;
+    const std::string r = !DocumentoIntegro(difetto) ? "torn: " + difetto : ChiaveLibera(ChiaveDoc) ? "-" : "0";
+    return r + " " + std::to_string(Prossimo(1));
+  };
+  const std::string p = Esporta(1);
+  DocAttivo.TipoDocAttivo = 1;
+  int avvisati = 0;
+  qortest::ProvaVecchioONuovo<std::string>(
+      dati, "import of a document", 40,
+      [&] {
+        ModalDriver::Reset();
+        Importa(1, {p}, [](TFormImpDoc& f) {
+          f.CheckBox2.Checked = false;
+          f.CheckBox3.Checked = false;
+          f.BitBtn1.Click();
+        });
+      },
+      std::function<std::string()>(stato), "- 41", "0 42",
+      [&](bool nuovo, bool ritornata) {
+        const bool avvisato = Avvisato(p);
+        if (!nuovo) EXPECT_FALSE(avvisato) << "nothing was saved";
+        if (nuovo && !ritornata) EXPECT_TRUE(avvisato) << ::testing::PrintToString(qortest::Domande());
+        avvisati += avvisato;
+      });
+  EXPECT_GT(avvisati, 0);
 }
 
 }  // namespace qoImpDoc_test

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "printing/qofattst.h"
+#include "platform/os/FileJournal.h"
 #include "support/Processi.h"
+#include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -257,6 +260,72 @@ TEST_F(ScaricoStampaTest, KilledOrOnAFullDiskTheStockNeverMovesWithoutThePostedB
     pieni += dopo == 10;
   }
   EXPECT_GT(pieni, 2);
+}
+
+// Station 2 is killed at each file call of a print with posting, network use on: inside the
+// posting its stock posting takes the items archive and the warehouse for writing, as the real one
+// does, and the pass reads the delivery notes' set. Another station then prints and posts the same
+// note at once, with station 2 not started again: its posting undoes what the dead one left and
+// frees every slot and name it held, so it is never refused. Only a kill outside the dead posting's
+// journal (before its header was written, or after it went and before the release) leaves a lock
+// held, as by a station that died outside a posting.
+TEST_F(ScaricoStampaTest, AStationKilledInItsPrintLeavesNoSlotHeldForTheNextStation) {
+  constexpr int kArticoli = 53;
+  const int magazzino = 60 + DocAttivo.AnnoLavoro % 10;
+  int uccisi = 0, conGiornale = 0;
+  // Every third call: each lock's hold spans many calls.
+  for (int n = 1; n < 600; n += 3) {
+    SCOPED_TRACE(n);
+    TearDown();
+    SetUp();
+    Prepara();
+    Rete.MultiUtenteOk = true;
+    const std::function<bool(int)> scarico = PassiStampaDoc.RegistraMagazzino;
+    PassiStampaDoc.RegistraMagazzino = [&](int tipo) {
+      if (BloccaArchivio(kArticoli, false)) return false;
+      if (BloccaArchivio(magazzino, false)) {
+        SbloccaArchivio(kArticoli, true, false);
+        return false;
+      }
+      const bool ok = scarico(tipo);
+      SbloccaArchivio(magazzino, false, false);
+      SbloccaArchivio(kArticoli, true, false);
+      return ok;
+    };
+    const int documenti = CalcolaSlotDocumenti();
+    std::fflush(nullptr);
+    const bool ucciso = qortest::UccidiAllaChiamata(
+        [this] {
+          Rete.NumPostazione = 2;
+          return Stampa();
+        },
+        n);
+    // A journal whose header was written: it names the locks the run held.
+    bool giornale = false;
+    for (const TLeftJournal& g : FindLeftJournals(CartellaRegistrazioniInCorso()))
+      giornale = giornale || FileSize(g.Path) > 0;
+    conGiornale += giornale;
+    const int altra = qortest::EsitoInFiglio([&] {
+      Rete.NumPostazione = 1;
+      Stampa();
+      std::string detto;
+      for (const auto& r : ModalDriver::Shown()) detto += r.Text + "\n";
+      qortest::WriteFileBytes(dati + "detto.txt", detto);
+      if (Mostrati("occupato") > 0) return 1;
+      return Giacenza() == 8 && Testata().Aggiornamenti == 1 ? 0 : 2;
+    });
+    if (giornale) {
+      EXPECT_EQ(altra, 0) << "the other station's print and posting: " << qortest::ReadFileBytes(dati + "detto.txt");
+      for (const int slot : {kArticoli, magazzino, documenti})
+        EXPECT_EQ(qortest::LeggiSlotInfoMu(PercorsoInfoMu(), slot), 0) << slot;
+    }
+    if (!ucciso || HasFailure()) break;
+    ++uccisi;
+  }
+  EXPECT_GT(uccisi, 10);
+  EXPECT_GT(conGiornale, 3) << "kills inside the posting";
+  RecordProperty("uccisi", uccisi);
+  RecordProperty("conGiornale", conGiornale);
 }
 
 }  // namespace

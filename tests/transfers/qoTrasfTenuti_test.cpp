@@ -251,6 +251,10 @@ TEST_F(TrasfTenutiTest, TheNextStartFreesTheInvoicesADeadStationKeptForItsBatch)
     RecuperaRegistrazioniInterrotte();
     const int32_t dopo = qortest::LeggiSlotInfoMu(PercorsoInfoMu(), slot);
     if (giornale) EXPECT_EQ(dopo, 0) << "the set the dead run kept, held " << prima;
+    // The named locks of its source documents too, wherever it died while its journal was there.
+    if (giornale)
+      EXPECT_EQ(qortest::ReadLines(PercorsoFileBloccati()), std::vector<std::string>{"INIZIO"})
+          << ::testing::PrintToString(Messaggi());
     if (giornale && prima != 0) {
       ++liberati;
       bool detto = false;
