@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
@@ -274,8 +275,12 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
   const std::string nuovi = lavoro_ + "nuovi/", vecchi = lavoro_ + "vecchi/";
   // 1. Every copy made beside the folder and forced, the folder untouched.
   std::vector<std::pair<std::string, std::string>> copie;
+  auto letti = [this] {
+    if (letti_) std::exchange(letti_, nullptr)();
+  };
   for (const auto& [origine, relativo] : copie_) {
     if (!cc::RelativoSicuro(relativo) || (!cc::CartellaDi(relativo).empty() && !ForceDirectories(nuovi + cc::CartellaDi(relativo)))) {
+      letti();
       MostraErrore("Impossibile copiare il file \"" + origine + "\" nella cartella \"" + cartella_ + "\"");
       Chiudi();
       return false;
@@ -283,6 +288,7 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
     copie.emplace_back(origine, nuovi + relativo);
   }
   const std::vector<int> esiti = CopyFilesTogether(copie, true);
+  letti();
   for (size_t i = 0; i < copie.size(); ++i) {
     if (esiti[i] == 0) continue;
     MostraErrore("Impossibile copiare il file \"" + copie[i].first + "\" nella cartella \"" + cartella_ + "\"" +

@@ -14,6 +14,7 @@
 // they are. A copy in progress holds a record lock on "~CopiaInCorso.blocco" in the target (an
 // extension the copies never take up, removed when the copy ends), so a second process neither
 // copies into the same folder nor puts back a live copy.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -36,6 +37,9 @@ class TCopiaInCartella {
   void Aggiungi(const std::string& origine, const std::string& relativo);
   size_t Copie() const { return copie_.size(); }
   const std::string& Cartella() const { return cartella_; }
+  // letti runs once every source has been read (in Completa, before the switch and before any
+  // message): a caller that keeps the sources still while they are read lets them go there.
+  void DopoLettura(std::function<void()> letti) { letti_ = std::move(letti); }
   // Makes every copy, then (when testoData is not empty) "0-Data.txt" holding it, and puts them in
   // place in one step, the date file last. False after a message naming the file that could not be
   // copied (or the folder that could not be changed): the folder then holds what it held before.
@@ -48,6 +52,7 @@ class TCopiaInCartella {
   int blocco_ = -1;
   std::unique_ptr<TFileLock> guardia_;
   bool aperta_ = false;
+  std::function<void()> letti_;
 };
 
 // What RecuperaCopiaInterrotta found.

@@ -8,6 +8,8 @@
 // the last day of a month to the first of the next is more than one. Data files land flat in the
 // backup folder (a restore reads them there); a file of the cash-journal or digital-documents
 // folder whose name a data file already took goes into a sub-folder named after its source folder.
+// From the listing of the folders until every file has been read no posting of any station commits
+// (TSospendiRegistrazioni), so a backup holds a state the books were in.
 #include <set>
 #include <string>
 
@@ -66,8 +68,10 @@ enum class EsitoSalvataggio {
   Rifiutato,          // the user said "No" to the confirmation
   CartellaNonCreata,  // the backup folder could not be made
   DatiNonLetti,       // the data folder listed nothing
-  CopiaNonRiuscita    // a file could not be copied (told, naming it): the folder keeps its earlier
+  CopiaNonRiuscita,   // a file could not be copied (told, naming it): the folder keeps its earlier
                       // backup and its date
+  RegistrazioniNonFermate  // the postings of the stations could not be kept still while the data were
+                           // read (told why): nothing copied, the folder keeps its earlier backup
 };
 // The periodic backup, telling what it did.
 EsitoSalvataggio EseguiSalvataggio();
