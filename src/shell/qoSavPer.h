@@ -35,8 +35,9 @@ std::string TestoDataSalvataggio();
 // Copies the files of a folder (not its sub-folders) that match the mask ("" every file), in one
 // step that a kill, a full disk or a power cut leaves whole or absent, "0-Data.txt" last
 // (qoCopiaCartella.h). False when the target cannot be made (after an error naming it), when the
-// source lists nothing (nothing is copied then), or when a copy failed (after an error naming the
-// file; the target keeps what it held).
+// source lists nothing (nothing is copied then), when a copy failed (after an error naming the
+// file; the target keeps what it held), or when the postings could not be kept still while it
+// reads (told why; nothing copied).
 // giaCopiati, when given, holds the names (upper case) already in the target from this backup: a
 // file whose name is there goes into the sub-folder `sottocartella` instead; the copied names are
 // added.
