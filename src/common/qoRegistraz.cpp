@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <unordered_set>
@@ -15,6 +16,8 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qoMessaggForm.h"
 #include "common/qoServizi.h"
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
@@ -30,14 +33,21 @@
 namespace qoRegistraz {
 namespace {
 
-// How long a posting waits for another station's before giving up.
-constexpr int kAttesaMassimaMs = 60000;
+// A backup's lock of "Registrazioni.lck" starts here plus its station's number, and runs to any
+// end: it overlaps every posting's (the whole file) and every other backup's, and a posting kept
+// out reads from where it starts which station is backing up.
+constexpr int64_t kInizioSalvataggi = int64_t{1} << 30;
+constexpr int kPostazioniSalvataggio = 1000;
 
 struct Stato {
   int livello = 0;  // postings open in this process, the outermost included
   bool internaFallita = false;
   int fdBlocco = -1;
   std::unique_ptr<TFileLock> blocco;
+  // Postings kept still by this process (nested TSospendiRegistrazioni), on their own descriptor.
+  int sospensioni = 0;
+  int fdSospensione = -1;
+  std::unique_ptr<TFileLock> sospensione;
   std::unique_ptr<TFileJournal> giornale;
   std::string sospese;  // why postings cannot run now (a journal left that cannot be undone), or ""
   uint64_t rifiutatiInizio = 0;  // files of the data folder the file layer had refused at the start
@@ -56,10 +66,9 @@ void Pausa() {
   nanosleep(&t, nullptr);
 }
 
-// The posting lock of the data folder; false when it was not had in time or the file not opened.
-bool PrendiBlocco() {
-  if (stato.blocco) return true;
-  ForceDirectories(Cartelle.CartellaServer);
+// "Registrazioni.lck" opened (its folder made first with creaCartella), -1 when it cannot be.
+int ApriFileBlocco(bool creaCartella = true) {
+  if (creaCartella) ForceDirectories(Cartelle.CartellaServer);
   int fd;
   {
     TJournalPause fuori;
@@ -74,16 +83,93 @@ bool PrendiBlocco() {
     close(fd);
     fd = -1;
   }
+  return fd;
+}
+
+// The station whose backup keeps the lock of fd now, 0 when none does (a posting, or nobody).
+int PostazioneInSalvataggio(int fd) {
+  TLockHolder h;
+  if (!FindLockHolder(fd, 0, 0, h) || h.Start < kInizioSalvataggi) return 0;
+  const int64_t n = h.Start - kInizioSalvataggi;
+  return n >= 1 && n < kPostazioniSalvataggio ? static_cast<int>(n) : -1;
+}
+
+std::string SalvataggioInCorso(int postazione) {
+  return postazione > 0 ? "Salvataggio in corso sulla postazione " + std::to_string(postazione)
+                        : std::string("Salvataggio in corso su un'altra postazione");
+}
+
+// While a posting waits for a backup, the progress window says so; what it showed comes back.
+class TAttesaSalvataggio {
+ public:
+  ~TAttesaSalvataggio() {
+    if (!mostrata_) return;
+    if (!eraMostrata_)
+      ChiudiAttesa();
+    else
+      AggiornaTestoAttesa(testoPrima_);
+  }
+  void Mostra(int postazione) {
+    if (!mostrata_) {
+      eraMostrata_ = FinestraAttesaMostrata();
+      if (eraMostrata_ && FinestraAttesa()) testoPrima_ = FinestraAttesa()->LabelMessaggio.Caption;
+    }
+    mostrata_ = true;
+    AggiornaTestoAttesa(SalvataggioInCorso(postazione) + ": la registrazione attende che termini");
+  }
+
+ private:
+  bool mostrata_ = false, eraMostrata_ = false;
+  std::string testoPrima_;
+};
+
+// The posting lock of the data folder; false when it was not had in time or the file not opened.
+// While a backup keeps it, a posting waits up to AttesaRegistrazioni.Salvataggio saying so (or,
+// without attendiSalvataggio, not at all); salvataggio gives then the backup's station (-1 one
+// that cannot be named).
+bool PrendiBlocco(bool attendiSalvataggio = true, int* salvataggio = nullptr) {
+  if (salvataggio) *salvataggio = 0;
+  if (stato.blocco) return true;
+  const int fd = ApriFileBlocco();
   if (fd < 0) return false;
   auto blocco = std::make_unique<TFileLock>();
-  const int64_t limite = AdessoMs() + kAttesaMassimaMs;
+  const int64_t inizio = AdessoMs();
+  TAttesaSalvataggio attesa;
+  int postazione = 0;
+  bool salvataggioVisto = false;
   while (!blocco->TryLock(fd)) {
-    if (blocco->LastError() != ioLockViolation || AdessoMs() > limite) {
+    if (blocco->LastError() != ioLockViolation) {
       close(fd);
       return false;
     }
-    Pausa();
+    postazione = PostazioneInSalvataggio(fd);
+    if (postazione != 0) {
+      if (salvataggio) *salvataggio = postazione;
+      if (!attendiSalvataggio) {
+        close(fd);
+        return false;
+      }
+      salvataggioVisto = true;
+      attesa.Mostra(postazione);
+    }
+    const int64_t resta =
+        (salvataggioVisto ? AttesaRegistrazioni.Salvataggio : AttesaRegistrazioni.Registrazione) - (AdessoMs() - inizio);
+    if (resta <= 0) {
+      close(fd);
+      return false;
+    }
+    if (postazione != 0) {
+      // A backup lasts: wait for its end in the kernel, a slice at a time (whose holder may change).
+      if (blocco->LockWithin(fd, 0, 0, false, static_cast<int>(std::min<int64_t>(resta, 200)))) break;
+      if (blocco->LastError() != ioLockViolation) {
+        close(fd);
+        return false;
+      }
+    } else {
+      Pausa();
+    }
   }
+  if (salvataggio) *salvataggio = 0;
   stato.fdBlocco = fd;
   stato.blocco = std::move(blocco);
   return true;
@@ -261,17 +347,28 @@ int Recupera() {
 
 }  // namespace
 
+void LasciaSospensione() {
+  stato.sospensione.reset();
+  if (stato.fdSospensione >= 0) close(stato.fdSospensione);
+  stato.fdSospensione = -1;
+  stato.sospensioni = 0;
+}
+
 void AzzeraStatoRegistraz() {
   if (stato.giornale) stato.giornale->Rollback();
   stato.giornale.reset();
   LasciaBlocco();
+  LasciaSospensione();
   stato = Stato{};
+  AttesaRegistrazioni = RecAttesaRegistrazioni{};
 }
 
 }  // namespace qoRegistraz
 
 using qoRegistraz::AzzeraStatoRegistraz;
 QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoRegistraz);
+
+RecAttesaRegistrazioni AttesaRegistrazioni;
 
 std::string PercorsoBloccoRegistrazioni() { return UnisciPercorso(Cartelle.CartellaServer, "Registrazioni.lck"); }
 
@@ -340,7 +437,10 @@ int RecuperaLasciate() {
   }
   if (!DirectoryExists(CartellaRegistrazioniInCorso())) return 0;
   if (FindLeftJournals(CartellaRegistrazioniInCorso()).empty()) return 0;
-  if (!PrendiBlocco()) return 0;  // another station posts now: its next posting or ours does it
+  // A backup keeping postings still (here or at another station) undid them before it began.
+  if (stato.sospensioni > 0) return 0;
+  // Another station posts or backs up now: its next posting or ours does it.
+  if (!PrendiBlocco(false)) return 0;
   const int n = Recupera();
   LasciaBlocco();
   if (!stato.sospese.empty()) MostraErrore(stato.sospese);
@@ -374,10 +474,21 @@ TRegistrazione::TRegistrazione(const std::string& descrizione) : descrizione_(de
     attiva_ = true;
     return;
   }
-  if (!PrendiBlocco()) {
-    MostraErrore("Impossibile registrare (" + descrizione_ +
-                 "): un'altra postazione sta registrando da troppo tempo, o il file " + PercorsoBloccoRegistrazioni() +
-                 " non può essere aperto. Riprovare più tardi.");
+  // A backup of this process reading the data folder: a posting now would end up half in it.
+  if (stato.sospensioni > 0) {
+    MostraErrore("Impossibile registrare (" + descrizione_ + "). " + SalvataggioInCorso(Rete.NumPostazione) +
+                 ": riprovare quando sarà terminato. Nessun archivio è stato modificato.");
+    return;
+  }
+  int salvataggio = 0;
+  if (!PrendiBlocco(true, &salvataggio)) {
+    if (salvataggio != 0)
+      MostraErrore("Impossibile registrare (" + descrizione_ + "). " + SalvataggioInCorso(salvataggio) +
+                   ": riprovare quando sarà terminato. Nessun archivio è stato modificato.");
+    else
+      MostraErrore("Impossibile registrare (" + descrizione_ +
+                   "): un'altra postazione sta registrando da troppo tempo, o il file " + PercorsoBloccoRegistrazioni() +
+                   " non può essere aperto. Riprovare più tardi.");
     return;
   }
   {
@@ -545,3 +656,105 @@ void TParteRegistrazione::Scarta() {
 }
 
 int64_t ByteRegistrazioneInCorso() { return qoRegistraz::stato.livello > 0 ? cambi::ByteTenuti() : 0; }
+
+// ---------------------------------------------------------------------------------------------
+// Postings kept still while a copy reads the data
+
+namespace qoRegistraz {
+namespace {
+void RifiutaCopia(const std::string& esito, const std::string& perche) {
+  MostraErrore(esito + ": " + perche + ". La cartella di destinazione conserva la copia precedente.");
+}
+}  // namespace
+}  // namespace qoRegistraz
+
+bool SospensionePossibile(const std::string& esito) {
+  using namespace qoRegistraz;
+  // A posting of this process is open (a backup started from one of its questions): the backup's
+  // own writes would become part of it, and its lock cannot be shared with itself.
+  if (stato.sospensioni == 0 && (stato.livello > 0 || stato.blocco)) {
+    RifiutaCopia(esito, "è in corso una registrazione su questa postazione; riprovare quando sarà terminata");
+    return false;
+  }
+  return true;
+}
+
+TSospendiRegistrazioni::TSospendiRegistrazioni(const std::string& esito) {
+  using namespace qoRegistraz;
+  auto rifiuta = [&](const std::string& perche) { RifiutaCopia(esito, perche); };
+  if (stato.sospensioni > 0) {
+    ++stato.sospensioni;
+    attiva_ = interna_ = true;
+    return;
+  }
+  if (!SospensionePossibile(esito)) return;
+  const int fd = ApriFileBlocco(false);
+  if (fd < 0) {
+    // No data folder, no posting to keep still (a copy of other files, a data folder not made yet).
+    if (!DirectoryExists(ExtractFilePath(PercorsoBloccoRegistrazioni()))) {
+      stato.sospensioni = 1;
+      attiva_ = true;
+      return;
+    }
+    rifiuta("il file " + PercorsoBloccoRegistrazioni() + " non può essere aperto");
+    return;
+  }
+  const int64_t inizio = kInizioSalvataggi + std::clamp(Rete.NumPostazione, 1, kPostazioniSalvataggio - 1);
+  auto blocco = std::make_unique<TFileLock>();
+  // Waits (as a posting waits for another) for the postings under way; other backups share it.
+  // Blocked in the kernel, not polling: a station posting one note after another would take the
+  // lock again before a poll came round.
+  auto prendi = [&](bool condiviso) {
+    return blocco->LockWithin(fd, inizio, 0, condiviso, AttesaRegistrazioni.Registrazione);
+  };
+  const std::string troppo = "un'altra postazione sta registrando da troppo tempo; riprovare più tardi";
+  if (!prendi(true)) {
+    close(fd);
+    rifiuta(troppo);
+    return;
+  }
+  // No posting runs now: a journal left is one of a posting that died half way, whose files the
+  // copy must not read as they are. It is undone first, under the lock a posting takes.
+  std::string perche;
+  if (JournalFolderSound(CartellaRegistrazioniInCorso(), &perche) && DirectoryExists(CartellaRegistrazioniInCorso()) &&
+      !FindLeftJournals(CartellaRegistrazioniInCorso(), true).empty()) {
+    blocco->Unlock();
+    if (!prendi(false)) {
+      close(fd);
+      rifiuta(troppo);
+      return;
+    }
+    Recupera();
+    if (!stato.sospese.empty()) {
+      const std::string sospese = stato.sospese;
+      stato.sospese.clear();
+      blocco.reset();
+      close(fd);
+      MostraErrore(esito + ". " + sospese + " La cartella di destinazione conserva la copia precedente.");
+      return;
+    }
+    if (!blocco->Share()) {
+      blocco.reset();
+      close(fd);
+      rifiuta("il file " + PercorsoBloccoRegistrazioni() + " non può essere bloccato");
+      return;
+    }
+  }
+  stato.fdSospensione = fd;
+  stato.sospensione = std::move(blocco);
+  stato.sospensioni = 1;
+  attiva_ = true;
+}
+
+TSospendiRegistrazioni::~TSospendiRegistrazioni() { Riprendi(); }
+
+void TSospendiRegistrazioni::Riprendi() {
+  using namespace qoRegistraz;
+  if (!attiva_) return;
+  attiva_ = false;
+  if (interna_) {
+    if (stato.sospensioni > 1) --stato.sospensioni;
+    return;
+  }
+  LasciaSospensione();
+}

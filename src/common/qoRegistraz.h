@@ -82,6 +82,49 @@ class TParteRegistrazione {
   bool internaFallita_ = false;
 };
 
+// While one lives no posting of any station commits, so that what a backup or an export reads of
+// the data folders is a state the books were in:
+//
+//   TSospendiRegistrazioni ferme("Salvataggio non eseguito");
+//   if (!ferme.Attiva()) return;   // told why; nothing copied
+//   ... list and read the files ...; ferme.Riprendi();   // or at the end of its life
+//
+// It waits for a posting under way (as long as a posting waits for another) and first undoes the
+// postings of stations that died half way, as a posting does; a posting it cannot undo refuses
+// the copy (the copy of a half-written state would take the place of a whole one). Other
+// stations' postings wait for it up to AttesaRegistrazioni.Salvataggio, their progress window
+// saying "Salvataggio in corso sulla postazione N", then give up saying so; other backups share
+// it. It is a record lock on "Registrazioni.lck", so it goes with a process that dies. Refused
+// inside a posting of this process; nested ones are one. A posting of this process while it lives
+// is refused at once (waiting for itself would never end).
+class TSospendiRegistrazioni {
+ public:
+  // esito heads the message of a refusal ("Salvataggio non eseguito").
+  explicit TSospendiRegistrazioni(const std::string& esito);
+  ~TSospendiRegistrazioni();
+  TSospendiRegistrazioni(const TSospendiRegistrazioni&) = delete;
+  TSospendiRegistrazioni& operator=(const TSospendiRegistrazioni&) = delete;
+  bool Attiva() const { return attiva_; }
+  // Lets postings go on: every file to copy has been read.
+  void Riprendi();
+
+ private:
+  bool attiva_ = false;
+  bool interna_ = false;
+};
+
+// False, after telling why (headed by esito), when postings cannot be kept still from here: a
+// posting of this process is open. A copy asks before it touches its target.
+bool SospensionePossibile(const std::string& esito);
+
+// How long a posting waits for the lock (milliseconds): while another posting holds it, and while a
+// backup does.
+struct RecAttesaRegistrazioni {
+  int Registrazione = 60000;
+  int Salvataggio = 300000;
+};
+extern RecAttesaRegistrazioni AttesaRegistrazioni;
+
 // The bytes the open posting keeps in memory for its commit (0 outside one): a run that gathers
 // many groups in one posting commits before it grows too large.
 int64_t ByteRegistrazioneInCorso();

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -497,7 +498,12 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
   if (!aperta_) return false;
   const std::string nuovi = lavoro_ + "nuovi/";
   const cc::Fd radice = cc::ApriRadice(cartella_);
+  // Postings go on once every file has been read, before any message.
+  auto letti = [this] {
+    if (letti_) std::exchange(letti_, nullptr)();
+  };
   auto rifiuta = [&](const std::string& testo) {
+    letti();
     MostraErrore(testo + ". La cartella conserva la copia precedente.");
     Chiudi();
     return false;
@@ -510,6 +516,7 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
     cc::CartellaCorrente nuove(radice.get(), "~CopiaInCorso/nuovi");
     for (const auto& [origine, relativo] : copie_) {
       if (!cc::RelativoSicuro(relativo) || nuove.Apri(relativo, true) < 0) {
+        letti();
         MostraErrore("Impossibile copiare il file \"" + origine + "\" nella cartella \"" + cartella_ + "\"");
         Chiudi();
         return false;
@@ -518,6 +525,7 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
     }
   }
   const std::vector<int> esiti = CopyFilesTogether(copie, true);
+  letti();
   for (size_t i = 0; i < copie.size(); ++i) {
     if (esiti[i] == 0) continue;
     return rifiuta("Impossibile copiare il file \"" + copie[i].first + "\" nella cartella \"" + cartella_ + "\"" +

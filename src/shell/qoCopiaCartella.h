@@ -21,6 +21,7 @@
 // list's line that goes through one is left alone; a file reached through a link or a FIFO is
 // never read nor written. The list is read, and the folders it names forced, in time and memory
 // in proportion to its size.
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -45,6 +46,9 @@ class TCopiaInCartella {
   void Aggiungi(const std::string& origine, const std::string& relativo);
   size_t Copie() const { return copie_.size(); }
   const std::string& Cartella() const { return cartella_; }
+  // letti runs once every source has been read (in Completa, before the switch and before any
+  // message): a caller that keeps the sources still while they are read lets them go there.
+  void DopoLettura(std::function<void()> letti) { letti_ = std::move(letti); }
   // Makes every copy, then (when testoData is not empty) "0-Data.txt" holding it, and puts them in
   // place in one step, the date file last. False after a message naming the file that could not be
   // copied (or the folder that could not be changed): the folder then holds what it held before.
@@ -59,6 +63,7 @@ class TCopiaInCartella {
   int blocco_ = -1;
   std::unique_ptr<TFileLock> guardia_;
   bool aperta_ = false;
+  std::function<void()> letti_;
 };
 
 // What RecuperaCopiaInterrotta found.

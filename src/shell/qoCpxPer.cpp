@@ -660,11 +660,23 @@ void TFormCpxPer::EseguiCopiaDati() {
   // An export lands in its folder whole, as a backup does: the other folder keeps what it held
   // until every copy is made.
   std::unique_ptr<TCopiaInCartella> esportazione;
+  const std::string esitoEsportazione = "Esportazione non eseguita";
+  if (!Ripristino && !SospensionePossibile(esitoEsportazione)) occupata = true;
   if (!Ripristino) {
     esportazione = std::make_unique<TCopiaInCartella>(altra);
     c.piano = esportazione.get();
   }
-  const bool cartellaOk = !occupata && (esportazione ? esportazione->Apri() : DirectoryExists(c.destinazione));
+  bool cartellaOk = !occupata && (esportazione ? esportazione->Apri() : DirectoryExists(c.destinazione));
+  // What an export reads is a state the books were in: no posting of any station commits from the
+  // listing of the data folder until every file has been read.
+  std::unique_ptr<TSospendiRegistrazioni> ferme;
+  if (esportazione && cartellaOk) {
+    ferme = std::make_unique<TSospendiRegistrazioni>(esitoEsportazione);
+    if (!ferme->Attiva())
+      cartellaOk = false;
+    else
+      esportazione->DopoLettura([&ferme] { ferme.reset(); });
+  }
   if (occupata || (!cartellaOk && esportazione)) {
   } else if (!cartellaOk) {
     MostraErrore("Impossibile creare la cartella \"" + c.destinazione + "\"");
@@ -677,6 +689,7 @@ void TFormCpxPer::EseguiCopiaDati() {
   bool errore = !cartellaOk || c.errore;
   // The chosen groups carry the date file, as every copy of them always did.
   if (esportazione && !errore && !esportazione->Completa(tutti ? std::string() : TestoDataSalvataggio())) errore = true;
+  ferme.reset();
   if (Ripristino && cartellaOk && !c.errore && Copiati > 0) errore = !qoCpxPer::RipristinaFile(c.origine, daRipristinare, dati, altra, tutti);
   if (Ripristino && errore) Copiati = 0;
   if (!errore && tutti) {

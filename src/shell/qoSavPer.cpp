@@ -10,6 +10,7 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
@@ -31,9 +32,15 @@ bool EstensioneEsclusa(const std::string& nomeFile) {
 
 namespace {
 
+// The lock postings take in the data folder: no data, and a copy's opening and closing it would
+// let go of the lock this process holds on it while it copies.
+bool FileBloccoRegistrazioni(const std::string& origine) {
+  return Maiuscolo(ExtractFileName(origine)) == Maiuscolo(ExtractFileName(PercorsoBloccoRegistrazioni()));
+}
+
 // The copy's place in the folder, or empty when the backup rules leave the file out.
 std::string DestinazioneCopia(const std::string& cartella, const std::string& origine, TDateTime dataOrigine) {
-  if (EstensioneEsclusa(origine)) return {};
+  if (EstensioneEsclusa(origine) || FileBloccoRegistrazioni(origine)) return {};
   const std::string destinazione = IncludeTrailingPathDelimiter(cartella) + ExtractFileName(origine);
   TDateTime dataCopia = 0;
   if (ParametriSys.OttimizzaSalvataggioOk && FileAge(destinazione, dataCopia) && dataCopia >= dataOrigine) return {};
@@ -126,9 +133,17 @@ void PianificaImpostazioni(TCopiaInCartella& copia) {
 
 bool CopiaCartella(const std::string& origine, const std::string& destinazione, const std::string& maschera,
                    bool mostraAttesa, std::set<std::string>* giaCopiati, const std::string& sottocartella) {
+  const std::string esito = "Copia dei dati non eseguita";
+  if (!SospensionePossibile(esito)) return false;
   TCopiaInCartella copia(destinazione);
   if (!copia.Apri()) return false;
   if (mostraAttesa) MostraAttesa("Copia di backup su " + copia.Cartella());
+  TSospendiRegistrazioni ferme(esito);
+  if (!ferme.Attiva()) {
+    if (mostraAttesa) ChiudiAttesa();
+    return false;
+  }
+  copia.DopoLettura([&ferme] { ferme.Riprendi(); });
   const bool trovati = qoSavPer::PianificaCartella(copia, origine, maschera, giaCopiati, sottocartella);
   const bool ok = trovati && copia.Completa(TestoDataSalvataggio());
   if (mostraAttesa) ChiudiAttesa();
@@ -232,12 +247,22 @@ EsitoSalvataggio EseguiSalvataggio() {
       !ChiediSiNo("Confermi salvataggio periodico dei dati (backup - copia di sicurezza)"))
     return EsitoSalvataggio::Rifiutato;
   const std::string& dest = c.Destinazione[scelta - 1];
+  const std::string esito = "Salvataggio non eseguito";
+  if (!SospensionePossibile(esito)) return EsitoSalvataggio::RegistrazioniNonFermate;
   // Every source lands in the folder in one step: its earlier backup stays whole until the new
   // one is complete, and the day changes only then.
   TCopiaInCartella copia(dest);
   if (!copia.Apri())
     return DirectoryExists(dest) ? EsitoSalvataggio::CopiaNonRiuscita : EsitoSalvataggio::CartellaNonCreata;
   MostraAttesa("Copia di backup su " + copia.Cartella());
+  // The copy holds a state the books were in: no posting of any station commits from the listing
+  // of the folders until every file has been read.
+  TSospendiRegistrazioni ferme(esito);
+  if (!ferme.Attiva()) {
+    ChiudiAttesa();
+    return EsitoSalvataggio::RegistrazioniNonFermate;
+  }
+  copia.DopoLettura([&ferme] { ferme.Riprendi(); });
   std::set<std::string> copiati;
   if (!qoSavPer::PianificaCartella(copia, c.Origine[0], "", &copiati, "")) {
     ChiudiAttesa();
@@ -338,6 +363,7 @@ EsitoSalvataggio EseguiSalvataggioManuale(int cartella, const std::string& perco
                    RisolviCartellaImpostata(Cartelle.CartellaServer) + "\"");
       break;
     case EsitoSalvataggio::CopiaNonRiuscita:  // the file that failed was named
+    case EsitoSalvataggio::RegistrazioniNonFermate:  // told why
     case EsitoSalvataggio::Disattivo:
     case EsitoSalvataggio::Rifiutato:
       break;

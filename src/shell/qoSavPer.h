@@ -8,6 +8,8 @@
 // the last day of a month to the first of the next is more than one. Data files land flat in the
 // backup folder (a restore reads them there); a file of the cash-journal or digital-documents
 // folder whose name a data file already took goes into a sub-folder named after its source folder.
+// From the listing of the folders until every file has been read no posting of any station commits
+// (TSospendiRegistrazioni), so a backup holds a state the books were in.
 #include <set>
 #include <string>
 
@@ -33,8 +35,9 @@ std::string TestoDataSalvataggio();
 // Copies the files of a folder (not its sub-folders) that match the mask ("" every file), in one
 // step that a kill, a full disk or a power cut leaves whole or absent, "0-Data.txt" last
 // (qoCopiaCartella.h). False when the target cannot be made (after an error naming it), when the
-// source lists nothing (nothing is copied then), or when a copy failed (after an error naming the
-// file; the target keeps what it held).
+// source lists nothing (nothing is copied then), when a copy failed (after an error naming the
+// file; the target keeps what it held), or when the postings could not be kept still while it
+// reads (told why; nothing copied).
 // giaCopiati, when given, holds the names (upper case) already in the target from this backup: a
 // file whose name is there goes into the sub-folder `sottocartella` instead; the copied names are
 // added.
@@ -66,8 +69,10 @@ enum class EsitoSalvataggio {
   Rifiutato,          // the user said "No" to the confirmation
   CartellaNonCreata,  // the backup folder could not be made
   DatiNonLetti,       // the data folder listed nothing
-  CopiaNonRiuscita    // a file could not be copied (told, naming it): the folder keeps its earlier
+  CopiaNonRiuscita,   // a file could not be copied (told, naming it): the folder keeps its earlier
                       // backup and its date
+  RegistrazioniNonFermate  // the postings of the stations could not be kept still while the data were
+                           // read (told why): nothing copied, the folder keeps its earlier backup
 };
 // The periodic backup, telling what it did.
 EsitoSalvataggio EseguiSalvataggio();

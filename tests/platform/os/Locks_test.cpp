@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstring>
 
 #include "platform/os/Beep.h"
+#include "platform/os/Clock.h"
 #include "platform/os/FileLock.h"
 #include "platform/os/QorFile.h"
 #include "platform/os/SingleInstance.h"
@@ -140,6 +142,108 @@ TEST(FileLock, RangesAndRelease) {
   TFileLock bad;
   EXPECT_FALSE(bad.Lock(-1));
   EXPECT_EQ(bad.LastError(), ioFileNotOpen);
+}
+
+// Shared locks let each other in and keep writers out; a write lock made shared in place never lets
+// a writer in between; another process sees who holds a range and of which kind.
+TEST(FileLock, SharedLocksAndTheirHolder) {
+  std::string path = NewTempDir("lock") + "registrazioni.lck";
+  TQorFile f;
+  ASSERT_TRUE(f.Create(path));
+  // In a child: 0 taken, 1 refused as held, 2 another error; `kind` w write, r shared, h the holder.
+  auto child = [&](char kind, int64_t start, int64_t length) {
+    return qortest::EsitoInFiglio([&] {
+      TQorFile g;
+      if (!g.OpenReadWrite(path)) return 9;
+      if (kind == 'h') {
+        TLockHolder h;
+        if (!FindLockHolder(g.Handle(), start, length, h)) return 1;
+        // The child's answer goes back as its exit code: where the lock starts and its kind.
+        return static_cast<int>(h.Start) * 2 + (h.Shared ? 1 : 0) + 10;
+      }
+      TFileLock l;
+      if (kind == 'r' ? l.TryLockShared(g.Handle(), start, length) : l.TryLock(g.Handle(), start, length)) return 0;
+      return l.LastError() == ioLockViolation ? 1 : 2;
+    });
+  };
+  EXPECT_EQ(child('h', 0, 0), 1);  // nobody holds it
+  TFileLock held;
+  ASSERT_TRUE(held.TryLockShared(f.Handle(), 40, 0));
+  EXPECT_EQ(child('r', 50, 0), 0);  // shared with another reader
+  EXPECT_EQ(child('w', 0, 0), 1);   // a writer of the whole file is kept out
+  EXPECT_EQ(child('w', 0, 40), 0);  // but not from the bytes before
+  EXPECT_EQ(child('h', 0, 0), 40 * 2 + 1 + 10);
+  held.Unlock();
+  ASSERT_TRUE(held.TryLock(f.Handle(), 40, 0));
+  EXPECT_EQ(child('r', 50, 0), 1);
+  EXPECT_EQ(child('h', 0, 0), 40 * 2 + 10);
+  ASSERT_TRUE(held.Share());
+  EXPECT_TRUE(held.Locked());
+  EXPECT_EQ(child('r', 50, 0), 0);
+  EXPECT_EQ(child('w', 0, 0), 1);
+  EXPECT_EQ(child('h', 0, 0), 40 * 2 + 1 + 10);
+  held.Unlock();
+  EXPECT_EQ(child('w', 0, 0), 0);
+  TFileLock none;
+  EXPECT_FALSE(none.Share());
+  EXPECT_EQ(none.LastError(), ioFileNotOpen);
+}
+
+// A bounded wait gives up after its time, and takes the lock in a short break of a holder that keeps
+// taking it again; and at once when the holder dies.
+TEST(FileLock, ABoundedWaitEndsInTimeAndGetsTheLockAHolderKeepsRetaking) {
+  std::string dir = NewTempDir("lock");
+  std::string path = dir + "registrazioni.lck";
+  TQorFile f;
+  ASSERT_TRUE(f.Create(path));
+  const std::string preso = dir + "preso", fine = dir + "fine";
+  const pid_t holder = qortest::AvviaFiglio([&] {
+    TQorFile g;
+    if (!g.OpenReadWrite(path)) return 9;
+    bool segnalato = false;
+    while (access(fine.c_str(), F_OK) != 0) {
+      {
+        TFileLock l(g.Handle());
+        if (!segnalato) {
+          TQorFile s;
+          s.Create(preso);
+          segnalato = true;
+        }
+        usleep(20 * 1000);  // held for 20 ms
+      }
+      usleep(300);  // let go for a moment, as a station between two postings
+    }
+    return 0;
+  });
+  while (access(preso.c_str(), F_OK) != 0) usleep(1000);
+  TFileLock l;
+  const int64_t inizio = TickCount();
+  EXPECT_TRUE(l.LockWithin(f.Handle(), 100, 0, true, 5000));
+  EXPECT_LT(TickCount() - inizio, 4000);
+  l.Unlock();
+  // Held without a break: given up after the time.
+  TFileLock tenuto;
+  const pid_t fermo = qortest::AvviaFiglio([&] {
+    TQorFile g;
+    if (!g.OpenReadWrite(path)) return 9;
+    TFileLock x(g.Handle(), 0, 50);
+    TQorFile s;
+    s.Create(dir + "fermo");
+    pause();
+    return 0;
+  });
+  TQorFile fineFile;
+  ASSERT_TRUE(fineFile.Create(fine));
+  while (access((dir + "fermo").c_str(), F_OK) != 0) usleep(1000);
+  const int64_t t = TickCount();
+  EXPECT_FALSE(tenuto.LockWithin(f.Handle(), 0, 0, false, 300));
+  EXPECT_EQ(tenuto.LastError(), ioLockViolation);
+  EXPECT_GE(TickCount() - t, 290);
+  EXPECT_LT(TickCount() - t, 3000);
+  kill(fermo, SIGKILL);
+  EXPECT_EQ(qortest::EsitiEntro({holder, fermo}, 10000), (std::vector<int>{0, 128 + SIGKILL}));
+  // The holder's death lets it go at once.
+  EXPECT_TRUE(tenuto.LockWithin(f.Handle(), 0, 0, false, 3000));
 }
 
 int g_hookCalls = 0;

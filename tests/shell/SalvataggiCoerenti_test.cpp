@@ -1,0 +1,423 @@
+// Backups, periodic backups and exports taken while another station posts: each copy holds a
+// state the books were in. A second process posts delivery notes (stock + moved quantity = 1000 in
+// every state the books pass through); each copy is read back here by a reader of its own, from
+// the record layouts, not through the program.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglPnoM.h"
+#include "archive/qoglRegMag.h"
+#include "archive/qoglRighe.h"
+#include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
+#include "common/qolibDate.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "shell/qoCpxPer.h"
+#include "shell/qoCpxPerForm.h"
+#include "shell/qoSavPer.h"
+#include "support/ArchivioProva.h"
+#include "support/Finestre.h"
+#include "support/InterruzioneCorrente.h"
+#include "support/Postazioni.h"
+#include "support/Processi.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+constexpr int kAnno = 2026;
+constexpr double kTotale = 1000;
+
+// What an independent reader finds in a copy of the data folder.
+struct Libri {
+  bool letti = false;
+  std::string errore;
+  double giacenza = 0;   // "Quantità Attuale" of item A in ARTICOLI.A1R
+  double movimentato = 0;  // the quantities of the journal ".a"
+  int movimenti = 0, variazioni = 0;  // records of ".a" and ".q" past the initial one
+  double ultimaDopo = 0;  // the quantity after the last change logged in ".q"
+
+  bool Coerenti() const {
+    return letti && std::fabs(giacenza + movimentato - kTotale) < 1e-6 && movimenti == variazioni &&
+           (variazioni == 0 || std::fabs(ultimaDopo - giacenza) < 1e-6);
+  }
+  std::string Descrivi() const {
+    if (!letti) return errore;
+    return "giacenza " + std::to_string(giacenza) + " + movimentato " + std::to_string(movimentato) + ", movimenti " +
+           std::to_string(movimenti) + "/" + std::to_string(variazioni) + ", ultima variazione " +
+           std::to_string(ultimaDopo);
+  }
+};
+
+double Numero(std::string t) {
+  std::string s;
+  for (char c : t)
+    if (c == ',') s += '.';
+    else if (c != '.' && c != ' ') s += c;
+  return s.empty() ? 0 : std::strtod(s.c_str(), nullptr);
+}
+
+double Doppio(const std::string& b, size_t at) {
+  double d = 0;
+  std::memcpy(&d, b.data() + at, sizeof d);
+  return d;
+}
+
+// The books of a copy: the item's record (code, status, a length byte, then the fields "Codice" 15,
+// "Descrizione" 40, "U.M." 2, "Quantità Attuale" 12) and the two movement files of the year
+// (295-byte records, record 0 the initial one; quantity at 12, ".q": the quantity after at 28).
+Libri LeggiLibri(const std::string& cartella) {
+  Libri l;
+  const std::string articoli = qortest::ReadFileBytes(cartella + "ARTICOLI.A1R");
+  if (articoli.size() < 5 + 1 + 57 + 12 || articoli[4] != 'R') {
+    l.errore = "ARTICOLI.A1R missing or damaged in " + cartella;
+    return l;
+  }
+  l.giacenza = Numero(articoli.substr(5 + 1 + 57, 12));
+  const std::string aa = std::to_string(kAnno % 100);
+  const std::string a = FileExists(cartella + "PnotaMag.a" + aa) ? qortest::ReadFileBytes(cartella + "PnotaMag.a" + aa) : "";
+  const std::string q = FileExists(cartella + "PnotaMag.q" + aa) ? qortest::ReadFileBytes(cartella + "PnotaMag.q" + aa) : "";
+  if (a.size() % DIM_MOV_MAG != 0 || q.size() % DIM_MOV_MAG != 0) {
+    l.errore = "a movement file cut short in " + cartella;
+    return l;
+  }
+  for (size_t i = DIM_MOV_MAG; i < a.size(); i += DIM_MOV_MAG, ++l.movimenti)
+    if (a[i + 294] == 'N') l.movimentato += Doppio(a, i + 12);
+  for (size_t i = DIM_MOV_MAG; i < q.size(); i += DIM_MOV_MAG, ++l.variazioni) l.ultimaDopo = Doppio(q, i + 28);
+  l.letti = true;
+  return l;
+}
+
+// Postings made so far by the posting station, as it counts them in `file` after each commit.
+int64_t Registrate(const std::string& file) {
+  int64_t n = 0;
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    if (pread(fd, &n, sizeof n, 0) != static_cast<ssize_t>(sizeof n)) n = 0;
+    close(fd);
+  }
+  return n;
+}
+
+class SalvataggiCoerentiTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    SetClock(EncodeDate(kAnno, 5, 4) + EncodeTime(9, 0, 0, 0));
+    AggiornaDataOggi();
+    Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag = dati;
+    Cartelle.CartellaPrimaNota = Cartelle.CartellaDocDigitali = Cartelle.CartellaServer;
+    ArchArticoli = qortest::ArchivioProva("ARTICOLI", AArticoli78,
+                                          {{"Codice", 15, 1}, {"Descrizione", 40, 3}, {"U.M.", 2, 4},
+                                           {"Quantità Attuale", 12, 22, true}})
+                       .ElementoCampi({"A", "Bulloni", "PZ", "1000"})
+                       .InMemoria();
+    clienti.NUMARCH = 1;
+    fornitori.NUMARCH = 2;
+    ArchClienti = &clienti;
+    ArchFornitori = &fornitori;
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = kAnno;
+    ParametriSys.SalvataggioOk = true;
+    ParametriSys.ConfermaSalvataggioOk = false;
+    ParametriSys.OttimizzaSalvataggioOk = false;
+    ParametriSys.SalvaCartella1Ok = true;
+    ParametriSys.SalvaCartella2Ok = ParametriSys.SalvaCartella3Ok = false;
+    ParametriSys.SalvaOgniGiorni = 1;
+    contatore = dir + "registrate";
+    fine = dir + "fine";
+  }
+  void TearDown() override {
+    ArchClienti = ArchFornitori = nullptr;
+    qortest::ChiudiRete();
+    ModalDriver::Reset();
+    ArchiviTest::TearDown();
+  }
+
+  // One delivery note of q pieces of A, posted to the warehouse as one posting.
+  static bool RegistraDdt(int numero, double q) {
+    SvuotaRighe();
+    RecRigaDoc* r = NuovaRiga();
+    r->Riga.Codice = "A";
+    r->Riga.Descrizione = "Bulloni";
+    r->Riga.Quantita = q;
+    r->Riga.Prezzo = 1;
+    r->Riga.CodiceIva = 22;
+    AccodaRiga(r);
+    TRegistrazione reg("DdT N. " + std::to_string(numero));
+    if (!reg.Attiva()) return false;
+    ArgRegistraMag a;
+    a.PrimaRiga = ListaRigheDoc.PrimaRigaDoc;
+    a.Nominativo = "Rossi Srl";
+    a.NumDoc = std::to_string(numero);
+    a.Tipo = MovVenditaDifferita;
+    a.Giorno = 4, a.Mese = 5, a.Anno = kAnno;
+    a.AggiornaGiacenza = a.ScriviGiornale = a.PrimaRegistrazione = true;
+    a.SegnalaGiacenza = false;
+    const bool ok = RegistraMagazzinoRighe(a).Registrato() && reg.Conferma();
+    SvuotaRighe();
+    return ok;
+  }
+
+  // Station 2 posting delivery notes one after the other until told to stop, counting them.
+  pid_t Registratore() {
+    return qortest::AvviaPostazione(2, [this] {
+      const int fd = open(contatore.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      int64_t n = 0;
+      while (!FileExists(fine)) {
+        if (!RegistraDdt(static_cast<int>(n + 1), 1 + n % 3)) return 2;
+        ++n;
+        if (pwrite(fd, &n, sizeof n, 0) != static_cast<ssize_t>(sizeof n)) return 3;
+      }
+      close(fd);
+      return 0;
+    });
+  }
+
+  // One copy of the data folder into `cartella`, in turn a manual backup, the periodic backup a
+  // station makes at its start, and an export of every archive. True when it said it was made.
+  bool Copia(int tipo, const std::string& cartella) {
+    ModalDriver::Reset();
+    switch (tipo) {
+      case 0:
+        return EseguiSalvataggioManuale(1, cartella, false, "") == EsitoSalvataggio::Eseguito;
+      case 1:
+        Cartelle.CartellaSalva1 = cartella;
+        UltSalva.SalvaUltimo1 = 0;
+        return EseguiSalvataggio() == EsitoSalvataggio::Eseguito;
+      default: {
+        qortest::Script<TFormCpxPer>([cartella](TFormCpxPer& f) {
+          f.Edit_DirPrec.Text = cartella;
+          f.CheckBox_Ottimizza.Checked = false;
+          f.CheckBox_EsportaTutti.Checked = true;
+          f.BitBtn_Copia.Click();
+        });
+        ApriCopiaDatiPalmare();
+        for (const auto& r : ModalDriver::Shown())
+          if (r.Text.find("Copia Dati terminata") != std::string::npos) return true;
+        return false;
+      }
+    }
+  }
+
+  RecArchivio clienti, fornitori;
+  std::string contatore, fine;
+};
+
+const char* const kTipi[] = {"manual backup", "periodic backup", "export"};
+
+TEST_F(SalvataggiCoerentiTest, EveryBackupAndExportTakenWhileAnotherStationPostsHoldsAStateTheBooksWereIn) {
+  ASSERT_TRUE(qortest::ApriRete(3));
+  // Enough data between the item archive and the journals for a copy to take a while.
+  WriteFileBytes(dati + "GRANDE.DAT", std::string(24 << 20, 'g'));
+  const pid_t figlio = Registratore();
+  ASSERT_TRUE(qortest::AttendiSegnale(contatore));
+  constexpr int kCopie = 24;
+  int sovrapposte = 0, incoerenti = 0;
+  for (int i = 0; i < kCopie; ++i) {
+    SCOPED_TRACE(i);
+    const std::string cartella = dir + "Copia" + std::to_string(i) + "/";
+    const int64_t prima = Registrate(contatore);
+    const bool fatta = Copia(i % 3, cartella);
+    const int64_t dopo = Registrate(contatore);
+    EXPECT_TRUE(fatta) << kTipi[i % 3];
+    if (!fatta) continue;
+    sovrapposte += dopo > prima;
+    const Libri l = LeggiLibri(cartella);
+    if (!l.Coerenti()) ++incoerenti;
+    EXPECT_TRUE(l.Coerenti()) << kTipi[i % 3] << ": " << l.Descrivi();
+    std::error_code e;
+    std::filesystem::remove_all(cartella, e);
+  }
+  qortest::Segnala(fine);
+  const std::vector<int> esiti = qortest::EsitiEntro({figlio}, 30000);
+  EXPECT_EQ(esiti[0], 0) << "the posting station";
+  const Libri dati_ = LeggiLibri(dati);
+  EXPECT_TRUE(dati_.Coerenti()) << dati_.Descrivi();
+  EXPECT_GT(dati_.movimenti, kCopie);
+  std::printf("[ copies ] %d of %d taken while postings committed, %d not a state of the books\n", sovrapposte,
+              kCopie, incoerenti);
+  EXPECT_GT(sovrapposte, kCopie / 2) << "the copies did not overlap the postings: the test proves nothing";
+}
+
+// A backup keeps the postings of the other stations waiting, not failing: they say why while they
+// wait, give up after their bound naming the station, and go on at once when the backup's process
+// dies (its lock goes with it). Backups of two stations share the data.
+TEST_F(SalvataggiCoerentiTest, APostingWaitsForABackupOfAnotherStationNamesItAndGoesOnWhenItsProcessDies) {
+  ASSERT_TRUE(qortest::ApriRete(3));
+  const std::string preso = dir + "preso";
+  const pid_t salvataggio = qortest::AvviaPostazione(2, [&] {
+    TSospendiRegistrazioni ferme("Salvataggio non eseguito");
+    if (!ferme.Attiva()) return 1;
+    qortest::Segnala(preso);
+    pause();  // killed here, holding it
+    return 2;
+  });
+  ASSERT_TRUE(qortest::AttendiSegnale(preso));
+  // Given up after its bound, with the reason.
+  AttesaRegistrazioni.Salvataggio = 300;
+  ModalDriver::Reset();
+  const int64_t inizio = TickCount();
+  EXPECT_FALSE(RegistraDdt(1, 1));
+  EXPECT_GE(TickCount() - inizio, 300);
+  ASSERT_EQ(ModalDriver::Shown().size(), 1u);
+  EXPECT_NE(ModalDriver::Shown()[0].Text.find("Salvataggio in corso sulla postazione 2"), std::string::npos)
+      << ModalDriver::Shown()[0].Text;
+  EXPECT_NE(ModalDriver::Shown()[0].Text.find("Nessun archivio è stato modificato"), std::string::npos);
+  EXPECT_EQ(LeggiLibri(dati).movimenti, 0);
+  // Another station's backup goes on beside it.
+  {
+    ModalDriver::Reset();
+    TSospendiRegistrazioni altro("Salvataggio non eseguito");
+    EXPECT_TRUE(altro.Attiva());
+    EXPECT_TRUE(ModalDriver::Shown().empty());
+  }
+  // A posting waiting within its bound posts once the backup's process is gone.
+  AttesaRegistrazioni.Salvataggio = 20000;
+  const std::string attende = dir + "attende";
+  const pid_t registra = qortest::AvviaPostazione(1, [&] {
+    ModalDriver::Reset();
+    qortest::Segnala(attende);
+    const int64_t t = TickCount();
+    const bool fatta = RegistraDdt(1, 1);
+    return fatta && ModalDriver::Shown().empty() && TickCount() - t < 15000 ? 0 : 1;
+  });
+  ASSERT_TRUE(qortest::AttendiSegnale(attende));
+  usleep(300 * 1000);
+  kill(salvataggio, SIGKILL);
+  const std::vector<int> esiti = qortest::EsitiEntro({salvataggio, registra}, 20000);
+  EXPECT_EQ(esiti[0], 128 + SIGKILL);
+  EXPECT_EQ(esiti[1], 0) << "the waiting posting";
+  const Libri l = LeggiLibri(dati);
+  EXPECT_EQ(l.movimenti, 1);
+  EXPECT_TRUE(l.Coerenti()) << l.Descrivi();
+}
+
+// Within one process: a backup started from inside a posting (from one of its questions) is
+// refused, since its own writes would join the posting; a posting while a backup of the process
+// reads is refused at once, since it would wait for itself. Nested backups are one.
+TEST_F(SalvataggiCoerentiTest, ABackupAndAPostingOfOneProcessNeverWaitForEachOther) {
+  ASSERT_TRUE(qortest::ApriRete(3));
+  {
+    TRegistrazione reg("DdT N. 1");
+    ASSERT_TRUE(reg.Attiva());
+    ModalDriver::Reset();
+    TSospendiRegistrazioni ferme("Salvataggio non eseguito");
+    EXPECT_FALSE(ferme.Attiva());
+    ASSERT_EQ(ModalDriver::Shown().size(), 1u);
+    EXPECT_NE(ModalDriver::Shown()[0].Text.find("Salvataggio non eseguito: è in corso una registrazione su questa "
+                                                "postazione"),
+              std::string::npos)
+        << ModalDriver::Shown()[0].Text;
+  }
+  // Nor is the periodic backup made then: the folder keeps what it had.
+  {
+    TRegistrazione reg("DdT N. 1");
+    ASSERT_TRUE(reg.Attiva());
+    ModalDriver::Reset();
+    Cartelle.CartellaSalva1 = dir + "Salva1";
+    UltSalva.SalvaUltimo1 = 0;
+    EXPECT_EQ(EseguiSalvataggio(), EsitoSalvataggio::RegistrazioniNonFermate);
+    EXPECT_EQ(UltSalva.SalvaUltimo1, 0);
+    EXPECT_FALSE(FileExists(dir + "Salva1/ARTICOLI.A1R"));
+  }
+  ModalDriver::Reset();
+  {
+    TSospendiRegistrazioni ferme("Salvataggio non eseguito");
+    ASSERT_TRUE(ferme.Attiva());
+    {
+      TSospendiRegistrazioni interna("Salvataggio non eseguito");
+      EXPECT_TRUE(interna.Attiva());
+    }
+    const int64_t inizio = TickCount();
+    EXPECT_FALSE(RegistraDdt(1, 1));
+    EXPECT_LT(TickCount() - inizio, 5000);
+    ASSERT_EQ(ModalDriver::Shown().size(), 1u);
+    EXPECT_NE(ModalDriver::Shown()[0].Text.find("Salvataggio in corso sulla postazione 3"), std::string::npos)
+        << ModalDriver::Shown()[0].Text;
+    // The inner one's end kept the outer: another station still cannot post.
+    EXPECT_EQ(qortest::EsitoInFiglio([] {
+                AttesaRegistrazioni.Salvataggio = 200;
+                return RegistraDdt(1, 1) ? 1 : 0;
+              }),
+              0);
+  }
+  ModalDriver::Reset();
+  EXPECT_TRUE(RegistraDdt(1, 1));
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+}
+
+// The lock file of the data folder planted as a FIFO or a link: the backup neither waits on it nor
+// goes through it, names it and leaves the folder's earlier backup.
+TEST_F(SalvataggiCoerentiTest, ALockFilePlantedAsAFifoOrALinkRefusesTheBackupWithoutWaiting) {
+  const std::string blocco = dati + "Registrazioni.lck", fuori = dir + "fuori.txt";
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "link");
+    DeleteFile(blocco);
+    if (fifo)
+      ASSERT_EQ(mkfifo(blocco.c_str(), 0644), 0);
+    else
+      ASSERT_EQ(symlink(fuori.c_str(), blocco.c_str()), 0);
+    ModalDriver::Reset();
+    Cartelle.CartellaSalva1 = dir + "Salva1";
+    UltSalva.SalvaUltimo1 = 0;
+    const int64_t inizio = TickCount();
+    EXPECT_EQ(EseguiSalvataggio(), EsitoSalvataggio::RegistrazioniNonFermate);
+    EXPECT_LT(TickCount() - inizio, 5000);
+    EXPECT_EQ(UltSalva.SalvaUltimo1, 0);
+    EXPECT_FALSE(FileExists(dir + "Salva1/ARTICOLI.A1R"));
+    EXPECT_FALSE(FileExists(fuori));
+    ASSERT_EQ(ModalDriver::Shown().size(), 1u);
+    EXPECT_NE(ModalDriver::Shown()[0].Text.find("Salvataggio non eseguito: il file " + blocco), std::string::npos)
+        << ModalDriver::Shown()[0].Text;
+  }
+}
+
+// A posting killed at each of its calls, the next start's periodic backup made before anything
+// else: the backup undoes the dead posting first (and says so) and copies the books as they are
+// then, never the half-written files.
+TEST_F(SalvataggiCoerentiTest, TheBackupAtStartUndoesAPostingThatDiedHalfWayBeforeCopying) {
+  ASSERT_TRUE(qortest::ApriRete(3));
+  ASSERT_TRUE(RegistraDdt(1, 2));  // the journals exist: later postings change them in place
+  const qortest::TDisco base = qortest::FotografaDisco(dati);
+  int giri = 0, annullate = 0, nuove = 0;
+  for (int n = 1; n < 400; ++n) {
+    SCOPED_TRACE(n);
+    qortest::RipristinaDisco(dati, base);
+    if (!qortest::UccidiAllaChiamata([] { return RegistraDdt(2, 3) ? 0 : 1; }, n)) break;
+    ++giri;
+    ModalDriver::Reset();
+    const std::string cartella = dir + "Avvio" + std::to_string(n) + "/";
+    Cartelle.CartellaSalva1 = cartella;
+    UltSalva.SalvaUltimo1 = 0;
+    ASSERT_EQ(EseguiSalvataggio(), EsitoSalvataggio::Eseguito);
+    for (const auto& r : ModalDriver::Shown()) annullate += r.Text.find("\"DdT N. 2\"") != std::string::npos;
+    const Libri copia = LeggiLibri(cartella), ora = LeggiLibri(dati);
+    EXPECT_TRUE(copia.Coerenti()) << copia.Descrivi();
+    EXPECT_EQ(copia.Descrivi(), ora.Descrivi()) << "the backup is not the books as they stand";
+    nuove += copia.movimenti == 2;
+    std::error_code e;
+    std::filesystem::remove_all(cartella, e);
+    if (::testing::Test::HasFailure()) break;
+  }
+  if (giri == 0) GTEST_SKIP() << "no traced children here";
+  EXPECT_GT(annullate, 0) << "no kill left a posting half way";
+  EXPECT_GT(nuove, 0) << "no kill fell after the commit";
+  std::printf("[ kills ] %d, %d postings undone by the backup at start\n", giri, annullate);
+}
+
+}  // namespace
