@@ -26,7 +26,6 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
-#include "common/qoRegistraz.h"
 #include "common/qolibrer.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
@@ -648,6 +647,16 @@ void AzzeraSlotForzati() {
   AnnunciaSlotSegnati();
 }
 
+RecRegistrazioniPerBlocchi& RegistrazioniPerBlocchi() {
+  static RecRegistrazioniPerBlocchi r;
+  return r;
+}
+
+namespace {
+bool InRegistrazione() { return RegistrazioniPerBlocchi().InCorso && RegistrazioniPerBlocchi().InCorso(); }
+bool RecuperaMorte() { return RegistrazioniPerBlocchi().RecuperaMorte && RegistrazioniPerBlocchi().RecuperaMorte(); }
+}  // namespace
+
 void TieniArchivioFinoAFineRegistrazione(int slot) {
   if (!Rete.MultiUtenteOk) return;
   g_slotTenuti.emplace(slot, false);
@@ -745,7 +754,7 @@ bool GestisciSlot(int slot, int operazione, bool valore, bool& flag, int32_t pro
     // Held by a posting whose station died? Its undo frees the slot: once, before the question.
     if (aperto && !recuperate) {
       recuperate = true;
-      if (RecuperaRegistrazioniMorte()) continue;
+      if (RecuperaMorte()) continue;
     }
     CursoreNormale();
     if (ChiediSiNo(aperto ? "Archivio occupato, riprovare" : "Rete non disponibile, riprovare")) {
@@ -773,7 +782,7 @@ bool BloccaArchivio(int slot, bool lettura) {
   if (Rete.MultiUtenteOk && g_slotTenuti.count(slot)) return false;  // ours until the posting ends
   // Inside a posting the slot gets this run's own value, which the journal records first, so that
   // the undo of the posting frees it should this process die before its release.
-  if (Rete.MultiUtenteOk && RegistrazioneInCorso() && !g_slotSegnati.count(slot)) return PrendiSlotSegnato(slot, lettura);
+  if (Rete.MultiUtenteOk && InRegistrazione() && !g_slotSegnati.count(slot)) return PrendiSlotSegnato(slot, lettura);
   bool nessuno = false;
   const bool nonPreso = GestFileMultiUt(slot, 0, lettura, nessuno);
   return nonPreso;
@@ -943,7 +952,7 @@ bool BloccaFileArchivio(const std::string& nome, const std::string& etichetta) {
     // Held by a posting whose station died? Its undo hands the name back: once, before the question.
     if (!recuperate) {
       recuperate = true;
-      if (RecuperaRegistrazioniMorte()) continue;
+      if (RecuperaMorte()) continue;
     }
     if (ChiediSiNo("Archivio \"" + etichetta + "\" occupato, riprovare")) continue;
     if (Rete.PrimaPostazioneOk && ChiediSiNo("Sbloccare l'Archivio \"" + etichetta + "\"")) {

@@ -28,6 +28,14 @@ std::string PercorsoFileBloccati();  // "MultiNf.Dat" in CartellaArchivi
 // that the undo of the posting frees it should the process die (RilasciaSlotDiFermo). A busy slot
 // (outside a posting) first has the dead postings of this computer undone (RecuperaRegistrazioniMorte).
 bool BloccaArchivio(int slot, bool lettura);
+// What the postings' unit (which uses this one) tells the locks: whether this process is inside a
+// posting, and the undo of the dead postings of this computer (true when it undid one). Set once
+// when that unit is loaded; unset, there is no posting to know of.
+struct RecRegistrazioniPerBlocchi {
+  bool (*InCorso)() = nullptr;
+  bool (*RecuperaMorte)() = nullptr;
+};
+RecRegistrazioniPerBlocchi& RegistrazioniPerBlocchi();
 // Releases the slot; notifica posts change notices to the other stations when a write lock is
 // released, azzeraAvviso clears this station's own notice of the slot. True when the lock file
 // could not be reached.

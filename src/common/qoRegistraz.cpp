@@ -460,6 +460,11 @@ bool RecuperaRegistrazioniMorte() {
   return true;
 }
 
+namespace {
+// The locks learn of postings from here, from the start of the run.
+const bool RegistrazioniNoteAiBlocchi = (RegistrazioniPerBlocchi() = {RegistrazioneInCorso, RecuperaRegistrazioniMorte}, true);
+}  // namespace
+
 int RecuperaRegistrazioniInterrotte() {
   const int n = qoRegistraz::RecuperaLasciate();
   if (!RegistrazioneInCorso()) qoRegistraz::MostraAvvisoLasciato();
