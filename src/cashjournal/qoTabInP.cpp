@@ -132,7 +132,8 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label_Cerca>("Cerca ...", 8, 9, 52, 13),
     Ctrl<&F::Edit_Cerca>(nullptr, 64, 5, 250, 21)
         .Suggerisce("Consente di ricercare un testo all'interno dell'elenco")
-        .Al<&TEdit::OnChange, &F::Edit_CercaChange>(),
+        .Al<&TEdit::OnChange, &F::Edit_CercaChange>()
+        .Al<&TWinControl::OnKeyDown, &F::Edit_CercaKeyDown>(),
     Ctrl<&F::ComboBox_Ric>(nullptr, 64, 5, 250, 21)
         .Al<&TComboBox::OnChange, &F::ComboBox_RicChange>()
         .Al<&TWinControl::OnKeyDown, &F::ComboBox_RicKeyDown>()
@@ -374,6 +375,14 @@ void TFormTabInP::Edit_CercaChange(TObject*) {
   StringGrid1.Changed();
 }
 
+// Opened to choose, Enter in "Cerca ..." or in the list chooses the row shown, as "OK" does; while
+// editing, Enter belongs to the cells.
+bool TFormTabInP::ScegliConInvio(uint16_t& Key) {
+  return InvioSceglieRiga(Key, Scegli && !Modifica, StringGrid1, [this] { OkClick(this); });
+}
+
+void TFormTabInP::Edit_CercaKeyDown(TObject*, uint16_t& Key, TShiftState) { ScegliConInvio(Key); }
+
 void TFormTabInP::ComboBox_RicChange(TObject*) {
   ColTrovata = 0;
   if (CercaRapidaGriglia(1, 0, 1, 0, ColTrovata, StringGrid1, ComboBox_Ric)) JvXPButton_Ric.Enabled = true;
@@ -412,7 +421,8 @@ void TFormTabInP::GrigliaDblClick(TObject*) {
 }
 
 void TFormTabInP::GrigliaKeyDown(TObject*, uint16_t& Key, TShiftState) {
-  if ((Key != VK_RETURN && Key != VK_TAB) || !Modifica) return;
+  if (Key != VK_RETURN && Key != VK_TAB) return;
+  if (ScegliConInvio(Key) || !Modifica) return;
   TStringGrid& g = StringGrid1;
   const int c = g.Col, r = g.Row;
   // "+" repeats the cell above, as a ditto mark on paper.

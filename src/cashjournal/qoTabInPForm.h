@@ -69,6 +69,8 @@ class TFormTabInP : public TForm {
 
   void FormResize(TObject*);
   void Edit_CercaChange(TObject*);
+  void Edit_CercaKeyDown(TObject*, uint16_t& Key, TShiftState);
+  bool ScegliConInvio(uint16_t& Key);
   void ComboBox_RicChange(TObject*);
   void ComboBox_RicKeyDown(TObject*, uint16_t& Key, TShiftState);
   void JvXPButton_RicClick(TObject*);

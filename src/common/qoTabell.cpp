@@ -324,13 +324,7 @@ void TFormTabell::StringGrid1_VisDblClick(TObject*) {
 
 // Enter on a row the list shows chooses it, as OK does: a table is chosen from by keyboard too.
 bool TFormTabell::ScegliConInvio(uint16_t& Key) {
-  if (Key != VK_RETURN || Modifica || !BitBtn_Ok.Visible) return false;
-  // A filter that left no row: nothing to choose, the blank row is only OK's.
-  const TStringGrid& g = StringGrid1_Vis;
-  if (TestoVuoto(g.Cells(0, g.Row)) && TestoVuoto(g.Cells(1, g.Row))) return false;
-  Key = 0;
-  BitBtn_OkClick(this);
-  return true;
+  return InvioSceglieRiga(Key, !Modifica && BitBtn_Ok.Visible, StringGrid1_Vis, [this] { BitBtn_OkClick(this); });
 }
 
 void TFormTabell::Edit_FiltroKeyDown(TObject*, uint16_t& Key, TShiftState) { ScegliConInvio(Key); }

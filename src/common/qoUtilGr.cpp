@@ -281,6 +281,7 @@ void FiltraRigheGriglia(TStringGrid& vista, const TStringGrid& letto, const std:
     for (int r = 0; r < letto.RowCount; ++r) vista.SetRowCells(r, letto.Rows(r));
     return;
   }
+  if (vista.RowCount > 1) vista.Row = 1;
   for (int r = 1; r < vista.RowCount; ++r)
     for (int c = 0; c < vista.ColCount; ++c) vista.Cells(c, r) = "";
   int k = 1;
@@ -290,6 +291,14 @@ void FiltraRigheGriglia(TStringGrid& vista, const TStringGrid& letto, const std:
       trovato = Maiuscolo(letto.Cells(c, r)).find(cercato) != std::string::npos;
     if (trovato) vista.SetRowCells(k++, letto.Rows(r));
   }
+}
+
+bool InvioSceglieRiga(uint16_t& Key, bool scelta, const TStringGrid& g, const std::function<void()>& ok) {
+  if (Key != VK_RETURN || !scelta) return false;
+  if (TestoVuoto(g.Cells(0, g.Row)) && TestoVuoto(g.Cells(1, g.Row))) return false;
+  Key = 0;
+  ok();
+  return true;
 }
 
 void ScambiaRigheGriglia(TStringGrid& g, int a, int b) {

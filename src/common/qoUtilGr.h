@@ -4,6 +4,8 @@
 // the conversion of a combo's list to and from one "|"-separated text, handing files and folders
 // to the desktop, and the help note shown beside some windows. The layer has one string grid, so
 // the "Jv" variants (the enhanced grids of the old program) take the same class.
+#include <cstdint>
+#include <functional>
 #include <string>
 
 class TStringGrid;
@@ -35,8 +37,13 @@ void OrdinaGriglia(TStringGrid& griglia, int colonna, int primaRiga, int ultimaR
 
 // The filter of a table window: with an empty filtro every row of letto (the rows as loaded) into
 // vista; else vista emptied and filled from row 1 with the rows of which some cell contains filtro,
-// whatever the case, in their order.
+// whatever the case, in their order, and row 1, the first found, becomes the current row (the one
+// Enter chooses).
 void FiltraRigheGriglia(TStringGrid& vista, const TStringGrid& letto, const std::string& filtro);
+// Enter in a list opened to choose a row, or in the list's filter box, chooses the current row as
+// OK does: true, the key taken and ok run, when scelta holds and the row is not blank in its first
+// two columns (a filter that left no row offers nothing: the blank row is OK's alone).
+bool InvioSceglieRiga(uint16_t& Key, bool scelta, const TStringGrid& griglia, const std::function<void()>& ok);
 // Exchanges two rows and makes b the current one.
 void ScambiaRigheGriglia(TStringGrid& griglia, int a, int b);
 

@@ -154,6 +154,65 @@ TEST_F(TabellaIncassiTest, SearchFindsAnyColumnInAnyCase) {
   EXPECT_FALSE(ScegliTabellaIncassi("Tipi di Incassi", "TpIncass.tab", testo, true, true));
 }
 
+// Chosen by keyboard, as a user types: the search text one key at a time in "Cerca ...", then
+// Enter there or in the list chooses the row shown, as "OK" does. Enter chooses only where a row is
+// being chosen ("OK" shown, not while editing, where it moves between cells) and only a row there
+// is; the window then stays open for Annulla.
+TEST_F(TabellaIncassiTest, EnterChoosesTheRowShownWhenChoosing) {
+  const std::string tabella =
+      "Rimessa diretta [Cassa] [E0001]\r\nrd\r\nBonifico [Banca Intesa] [E0002]\r\nentro 30 giorni\r\n"
+      "Ri.Ba. 60 gg\r\n\r\n";
+  const struct {
+    const char* caso;
+    bool scegli;
+    int prima;  // rows moved down in the list before typing
+    const char* cerca;
+    int giu;  // rows moved down in the list before Enter
+    bool nellaLista, modifica;
+    const char* atteso;  // nullptr: Enter leaves the window open
+  } casi[] = {
+      {"cerca e invio", true, 0, "bon", 0, false, false, "Bonifico [Banca Intesa] [E0002]"},
+      {"cerca, invio nella lista", true, 0, "ri.b", 0, true, false, "Ri.Ba. 60 gg"},
+      {"cerca dopo le frecce", true, 2, "gior", 0, false, false, "Bonifico [Banca Intesa] [E0002]"},
+      {"solo frecce", true, 0, "", 1, true, false, "Bonifico [Banca Intesa] [E0002]"},
+      {"invio subito", true, 0, "", 0, false, false, "Rimessa diretta [Cassa] [E0001]"},
+      {"nessuna riga trovata", true, 0, "zzz", 0, false, false, nullptr},
+      {"in modifica", true, 0, "", 0, true, true, nullptr},
+      {"solo per modificare", false, 0, "bon", 0, false, false, nullptr},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    Tabella(tabella);
+    int chiusaDaInvio = 0;
+    qortest::Script<TFormTabInP>([&](TFormTabInP& f) {
+      EXPECT_EQ(f.ActiveControl, &f.Edit_Cerca);
+      for (int i = 0; i < c.prima; ++i) f.StringGrid1.KeyDown(VK_DOWN);
+      for (const char* k = c.cerca; *k; ++k) f.Edit_Cerca.KeyPress(*k);
+      EXPECT_EQ(std::string(f.Edit_Cerca.Text), c.cerca);
+      if (c.modifica) f.BitBtn_Modifica.Click();
+      for (int i = 0; i < c.giu; ++i) f.StringGrid1.KeyDown(VK_DOWN);
+      const int col = f.StringGrid1.Col, riga = f.StringGrid1.Row;
+      if (c.nellaLista)
+        f.StringGrid1.KeyDown(VK_RETURN);
+      else
+        f.Edit_Cerca.KeyDown(VK_RETURN);
+      if (f.ModalResult != mrNone) {
+        ++chiusaDaInvio;
+        return;
+      }
+      // Editing: Enter went on to the next cell of the row.
+      if (c.modifica) EXPECT_EQ(std::make_pair(int(f.StringGrid1.Col), int(f.StringGrid1.Row)),
+                                std::make_pair(col + 1, riga));
+      f.BitBtn_Annulla.Click();
+    });
+    std::string testo = "dato";
+    EXPECT_EQ(ScegliTabellaIncassi("Tipi di Incassi", "TpIncass.tab", testo, true, c.scegli), c.atteso != nullptr);
+    EXPECT_EQ(testo, c.atteso ? c.atteso : "dato");
+    EXPECT_EQ(chiusaDaInvio, c.atteso ? 1 : 0);
+    EXPECT_EQ(Letta(), tabella) << "choosing writes nothing";
+  }
+}
+
 TEST_F(TabellaIncassiTest, EditsSavedOnlyByOk) {
   const std::string prima = "Rimessa diretta [Cassa] [E0001]\r\n\r\n";
   for (bool ok : {false, true}) {

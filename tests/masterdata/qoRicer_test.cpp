@@ -277,6 +277,37 @@ TEST_F(RicerTest, OkWithNothingMarkedChoosesTheOnlyOrTheCurrentElement) {
   }
 }
 
+// A name typed in the list as a user types it, one key at a time: the first key takes the text box
+// and the keyboard there, the others follow it in order, Enter finds the element and Enter in the
+// list chooses it.
+TEST_F(RicerTest, ANameTypedInTheListIsSearchedInOrder) {
+  Aggiungi("B1", "Bianchi Carlo");
+  Aggiungi("R1", "Rossi Mario");
+  Aggiungi("K1", "Kit di montaggio");
+  Aggiungi("S1", "Sirossi");
+  for (const auto& [nome, codice] : {std::pair{"Rossi", "R1"}, std::pair{"Kit", "K1"}}) {
+    SCOPED_TRACE(nome);
+    qortest::Script<TFormRicer>([&, nome = std::string(nome)](TFormRicer& r) {
+      r.ComboBox_Campo1.ItemIndex = 2;  // "Descrizione"
+      r.ComboBox_Cond1.ItemIndex = CondIniziano;
+      r.ComboBox_Testo1.Text = "vecchia ricerca";
+      r.StringGrid1.SetFocus();
+      for (char k : nome) {
+        ASSERT_NE(r.ActiveControl, nullptr);
+        r.ActiveControl->KeyPress(k);
+      }
+      EXPECT_EQ(r.ActiveControl, &r.ComboBox_Testo1);
+      EXPECT_EQ(std::string(r.ComboBox_Testo1.Text), nome);
+      r.ActiveControl->KeyDown(VK_RETURN);
+      EXPECT_EQ(StatoRicerca.NumTrovati, 1);
+      EXPECT_EQ(r.ActiveControl, &r.StringGrid1);
+      r.ActiveControl->KeyDown(VK_RETURN);
+    });
+    EXPECT_TRUE(Apri(true));
+    EXPECT_EQ(Scelti(), codice);
+  }
+}
+
 // "Gruppi" shows with a groups field and the archive's groups; the chosen group filters the
 // elements whose field holds "|" + group + "|".
 TEST_F(RicerTest, SearchGroupsShowAndFilter) {

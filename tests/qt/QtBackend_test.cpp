@@ -12,6 +12,7 @@
 #include <QDateTimeEdit>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <functional>
@@ -1278,14 +1280,24 @@ TEST_F(QtBackendTest, QtsOwnTextsAreItalian) {
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), QStringLiteral("Salva"));
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Open"), QStringLiteral("Apri"));
   QString cerca, annulla;
+  // The titles of the detail columns show whole ("Dimensione", not "Dimensior").
+  QStringList titoli, tagliati;
   TSaveDialog save;
   WhenShown<QFileDialog>([&](QFileDialog* d) {
     if (auto* l = d->findChild<QLabel*>(QStringLiteral("lookInLabel"))) cerca = l->text();
     if (auto* b = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
       if (QPushButton* p = b->button(QDialogButtonBox::Cancel)) annulla = p->text();
+    if (auto* v = d->findChild<QTreeView*>(QStringLiteral("treeView")))
+      for (int i = 0; i < v->header()->count(); ++i) {
+        const QString t = v->model()->headerData(i, Qt::Horizontal).toString();
+        titoli << t;
+        if (v->header()->sectionSize(i) < v->header()->sectionSizeHint(i)) tagliati << t;
+      }
     d->reject();
   });
   EXPECT_FALSE(save.Execute());
+  EXPECT_TRUE(titoli.contains(QStringLiteral("Dimensione"))) << titoli.join(QStringLiteral(", ")).toStdString();
+  EXPECT_TRUE(tagliati.isEmpty()) << tagliati.join(QStringLiteral(", ")).toStdString();
   EXPECT_EQ(annulla, QStringLiteral("Annulla"));
   EXPECT_FALSE(cerca.isEmpty());
   EXPECT_NE(cerca, QStringLiteral("Look in:"));

@@ -11,9 +11,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTreeView>
+
+#include <algorithm>
 
 #include "platform/gfx/Printers.h"
 #include "platform/qt/QtInternal.h"
@@ -40,11 +44,22 @@ class TipiItaliani : public QFileIconProvider {
   }
 };
 
+// The dialog's own widths of its detail columns fit English titles ("Size" as wide as
+// "128.88 GB"): an Italian title ("Dimensione") would show cut. Each column is at least as wide as
+// its title.
+void TitoliInteri(QFileDialog& dlg) {
+  auto* vista = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!vista) return;
+  QHeaderView* h = vista->header();
+  for (int i = 0; i < h->count(); ++i) h->resizeSection(i, std::max(h->sectionSize(i), h->sectionSizeHint(i)));
+}
+
 bool RunFileDialog(TOpenDialog& d, bool save) {
   QFileDialog dlg(DialogParent(), ToQ(d.Title));
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   TipiItaliani tipi;
   dlg.setIconProvider(&tipi);
+  TitoliInteri(dlg);
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   if (save)
     dlg.setFileMode(QFileDialog::AnyFile);
@@ -161,6 +176,7 @@ bool Backend::ExecuteDialog(TCommonDialog& d) {
       dlg.setFileMode(QFileDialog::Directory);
       TipiItaliani tipi;
       dlg.setIconProvider(&tipi);
+      TitoliInteri(dlg);
       const QString dir = dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first()
                                                                                             : QString();
       ok = !dir.isEmpty();

@@ -132,6 +132,24 @@ class LabelMirror : public Mirror {
 
 // ---------------------------------------------------------------- edit
 
+// Set while the user's own typing in an edit reaches the layer, and cleared after, whatever the
+// handlers do.
+struct Digitando {
+  explicit Digitando(bool& b) : b_(b), prima_(b) { b_ = true; }
+  ~Digitando() { b_ = prima_; }
+  bool& b_;
+  bool prima_;
+};
+
+// Where the cursor goes when the layer's text replaces an edit's: where the user is typing when
+// the change answers that typing (a case rule, a list item taken), else after the text, so that
+// what the user types next follows it (a key typed in a list that the program moved into a search
+// box, a value chosen from a table).
+int PosizioneCursore(bool digitando, int posizione, qsizetype lunghezza) {
+  const int fine = static_cast<int>(lunghezza);
+  return digitando ? std::min(posizione, fine) : fine;
+}
+
 class EditMirror : public Mirror {
  public:
   EditMirror(Backend& b, TEdit& e) : Mirror(b, e), e_(e) {}
@@ -141,6 +159,7 @@ class EditMirror : public Mirror {
       if (!Live()) return;
       TEdit* e = &e_;
       std::string s = FromQ(t);
+      Digitando d(digitando_);
       Act([e, s] { e->Text = s; });
     });
     return q_;
@@ -151,7 +170,7 @@ class EditMirror : public Mirror {
       QSignalBlocker block(q_);
       int pos = q_->cursorPosition();
       q_->setText(ToQ(e_.Text));
-      q_->setCursorPosition(std::min(pos, static_cast<int>(q_->text().size())));
+      q_->setCursorPosition(PosizioneCursore(digitando_, pos, q_->text().size()));
     }
     int max = e_.MaxLength > 0 ? e_.MaxLength : 32767;
     if (q_->maxLength() != max) q_->setMaxLength(max);
@@ -172,6 +191,7 @@ class EditMirror : public Mirror {
       }
       TEdit* e = &e_;
       std::string s = FromQ(q_->text());
+      Digitando d(digitando_);
       Act([e, s] { e->Text = s; });
     }
     return true;
@@ -180,6 +200,7 @@ class EditMirror : public Mirror {
  private:
   TEdit& e_;
   QLineEdit* q_ = nullptr;
+  bool digitando_ = false;
 };
 
 // ---------------------------------------------------------------- memo
@@ -559,6 +580,7 @@ class ComboBoxMirror : public Mirror {
           if (!Live()) return;
           TComboBox* c = &c_;
           std::string s = FromQ(t);
+          Digitando d(digitando_);
           Act([c, s] { c->Text = s; });
         });
       }
@@ -578,7 +600,7 @@ class ComboBoxMirror : public Mirror {
     if (q_->currentIndex() != c_.ItemIndex) q_->setCurrentIndex(c_.ItemIndex);
     if (editable_ && FromQ(q_->currentText()) != c_.Text) {
       q_->setEditText(ToQ(c_.Text));
-      if (le) le->setCursorPosition(std::min(pos, static_cast<int>(le->text().size())));
+      if (le) le->setCursorPosition(PosizioneCursore(digitando_, pos, le->text().size()));
     }
     if (q_->maxVisibleItems() != std::max(1, c_.DropDownCount)) q_->setMaxVisibleItems(std::max(1, c_.DropDownCount));
     if (QLineEdit* le = q_->lineEdit()) {
@@ -595,6 +617,7 @@ class ComboBoxMirror : public Mirror {
       }
       TComboBox* c = &c_;
       std::string s = FromQ(le->text());
+      Digitando d(digitando_);
       Act([c, s] { c->Text = s; });
     }
     return true;
@@ -605,6 +628,7 @@ class ComboBoxMirror : public Mirror {
   QPointer<QoComboBox> q_;
   std::vector<std::string> items_;
   int editable_ = -1;
+  bool digitando_ = false;
 };
 
 // ---------------------------------------------------------------- list boxes

@@ -35,14 +35,19 @@ void TEdit::SetText(const std::string& s) {
   Fire(OnChange, this);
 }
 
-void TEdit::DoKeyPress(char& ch) {
-  // A typed character that the handlers let through lands in the text.
-  if (ReadOnly) return;
+// The text after a typed character that the handlers let through: added at the end (the headless
+// edit's cursor), or the last one taken away by Backspace.
+static std::string Digitato(std::string testo, char ch) {
   if (ch == '\b') {
-    if (!Text->empty()) SetText(Text->substr(0, Text->size() - 1));
+    if (!testo.empty()) testo.pop_back();
   } else if (static_cast<unsigned char>(ch) >= 32) {
-    SetText(Text() + ch);
+    testo += ch;
   }
+  return testo;
+}
+
+void TEdit::DoKeyPress(char& ch) {
+  if (!ReadOnly) SetText(Digitato(Text, ch));
 }
 
 // ---------------------------------------------------------------- TMemo
@@ -192,6 +197,10 @@ void TComboBox::SetText(const std::string& s) {
   ItemIndex.v_ = Items.IndexOf(v);
   Changed();
   Fire(OnChange, this);
+}
+
+void TComboBox::DoKeyPress(char& ch) {
+  if (Style == csDropDown || Style == csSimple) SetText(Digitato(Text, ch));
 }
 
 void TComboBox::Clear() {

@@ -148,9 +148,13 @@ class TComboBox : public TWinControl {
   int MaxLength = 0;
   TEditCharCase CharCase = ecNormal;  // the typed or assigned text is cased as an edit's
   TNotifyEvent OnChange, OnSelect, OnDropDown, OnCloseUp;
-  // What a user does: choosing an item fires OnChange then OnSelect (typing is an assignment of Text).
+  // What a user does: choosing an item fires OnChange then OnSelect; a key typed in an editable
+  // combo box goes into its text as in an edit.
   void Select(int i);
   void Clear();
+
+ protected:
+  void DoKeyPress(char& ch) override;
 };
 
 class TListBox : public TWinControl {
