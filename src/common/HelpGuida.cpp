@@ -12,7 +12,7 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/Clock.h"
-#include "platform/os/Process.h"
+#include "common/qoUtilGr.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Layout.h"
 
@@ -103,6 +103,7 @@ TFormHelpHtml::TFormHelpHtml() : TForm("TFormHelpHtml") {
   PopupMenu1.Items.Add("Espandi", Evento(this, &TFormHelpHtml::Espandi1Click));
   PopupMenu1.Items.Add("Modifica Link", Evento(this, &TFormHelpHtml::ModificaLink1Click));
   OnShow = Evento(this, &TFormHelpHtml::FormShow);
+  WebBrowser1.OnExternalLink = [](TObject*, const std::string& url) { ApriPaginaWeb(url, "la pagina"); };
 }
 
 TFormHelpHtml::~TFormHelpHtml() {
@@ -135,7 +136,7 @@ void TFormHelpHtml::BitBtn_AvClick(TObject*) {
   StatoGuida.PaginaCorrente = WebBrowser1.LocationURL();
 }
 void TFormHelpHtml::JvXPButton_exClick(TObject*) {
-  if (!StatoGuida.PaginaCorrente.empty()) ShellOpen(StatoGuida.PaginaCorrente);
+  if (!StatoGuida.PaginaCorrente.empty()) ApriPaginaWeb(StatoGuida.PaginaCorrente, "la pagina della guida");
 }
 void TFormHelpHtml::JvXPButton_stClick(TObject*) { WebBrowser1.Print(); }
 void TFormHelpHtml::Espandi1Click(TObject*) { TreeView1.FullExpand(); }

@@ -196,8 +196,20 @@ void CaricaVociCombo(TComboBox& combo, const std::string& testo) {
 
 void ApriFileShell(const std::string& nomeFile) {
   // Relative names are the program folder's, as for the old shell call.
-  if (!CartelleProgramma.CartellaProgramma.empty()) (void)!chdir(CartelleProgramma.CartellaProgramma.c_str());
-  ShellOpen(nomeFile);
+  const std::string& programma = CartelleProgramma.CartellaProgramma;
+  if (!programma.empty()) (void)!chdir(programma.c_str());
+  const std::string percorso = nomeFile.empty() || nomeFile[0] == '/' ? nomeFile : programma + nomeFile;
+  ApriConDesktop(nomeFile, {.Cosa = "il file",
+                            .Programma = "un programma che apra questo tipo di file",
+                            .Rifiuto = "il programma non l'ha aperto",
+                            .Dove = "\nIl file è: " + percorso});
+}
+
+bool ApriPaginaWeb(const std::string& indirizzo, const std::string& cosa) {
+  return ApriConDesktop(indirizzo, {.Cosa = cosa,
+                                    .Programma = "un browser",
+                                    .Rifiuto = "il browser non l'ha aperta",
+                                    .Dove = "\nL'indirizzo è: " + indirizzo});
 }
 
 void EsploraCartella(const std::string& cartella) {

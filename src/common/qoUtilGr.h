@@ -66,6 +66,9 @@ struct TestiDesktop {
 // Hands obiettivo (a file, folder or address) to the desktop and waits for its answer; false,
 // after telling the user, when it could not be opened.
 bool ApriConDesktop(const std::string& obiettivo, const TestiDesktop& testi);
+// The same for a page of the web in the browser (cosa: "la pagina degli aggiornamenti"), told
+// with its address when it could not be opened.
+bool ApriPaginaWeb(const std::string& indirizzo, const std::string& cosa);
 void MostraFileCreato(const std::string& messaggio);
 
 // Help notes: "Help/" + form name + two-digit page + ".rtf" in the program folder, loaded into the

@@ -8,11 +8,11 @@
 
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
+#include "common/qoUtilGr.h"
 #include "common/qoVdMultiForm.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/gfx/Graphics.h"
-#include "platform/os/Process.h"
 #include "platform/ui/Layout.h"
 
 const FilmatoLezione Filmati[kNumeroFilmati] = {
@@ -112,8 +112,14 @@ bool ControllaFilmati() {
 void MostraFilmato(const std::string& nome, int, int) {
   if (!EsisteFilmato(nome)) return;
   const std::string percorso = UnisciPercorso(CartellaFilmati(), nome);
-  if (!qoVdMulti::LettoreDisponibile() || !ShellOpen(percorso))
+  if (!qoVdMulti::LettoreDisponibile()) {
     MostraErrore("Impossibile avviare il lettore video per il file " + percorso);
+    return;
+  }
+  ApriConDesktop(percorso, {.Cosa = "il filmato",
+                            .Programma = "un lettore video",
+                            .Rifiuto = "il lettore video non l'ha aperto",
+                            .Dove = "\nIl file è: " + percorso});
 }
 
 // ---------------------------------------------------------------------------------------------

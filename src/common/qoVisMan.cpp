@@ -11,7 +11,6 @@
 #include "common/qoVisAgg.h"
 #include "common/qoVisManForm.h"
 #include "common/qolibTxt.h"
-#include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
 
@@ -78,9 +77,14 @@ TFormVisMan::TFormVisMan() : TForm("TFormVisMan") {
 void TFormVisMan::BitBtn2Click(TObject*) { StampaTestoRtf(NuovoRichEdit, Caption); }
 
 void TFormVisMan::BitBtn3Click(TObject*) {
-  ModalResult = mrCancel;
-  // The desktop's word processor takes the manual; whether it starts is not followed.
-  ShellOpen(PercorsoManualeRtf());
+  // The desktop's word processor takes the manual; when it cannot, the window stays with the
+  // manual in it.
+  const std::string manuale = PercorsoManualeRtf();
+  if (ApriConDesktop(manuale, {.Cosa = "il manuale",
+                               .Programma = "un programma di videoscrittura",
+                               .Rifiuto = "il programma di videoscrittura non l'ha aperto",
+                               .Dove = "\nIl file è: " + manuale}))
+    ModalResult = mrCancel;
 }
 
 void TFormVisMan::Button_RidcClick(TObject*) { RiduciTesto(NuovoRichEdit); }

@@ -11,7 +11,7 @@
 #include "common/qoVisMan.h"
 #include "common/qoVisMesForm.h"
 #include "common/qolibTxt.h"
-#include "platform/os/Process.h"
+#include "common/qoUtilGr.h"
 #include "platform/os/QorFile.h"
 
 namespace qoVisMes {
@@ -77,6 +77,8 @@ std::string IndirizzoAggiornamenti() {
   return Prodotto.ProdottoPrincipale ? "https://www.qorvane.it/aggiornamenti" : "https://www.tarvolia.it/aggiornamenti";
 }
 
+bool ApriAggiornamenti() { return ApriPaginaWeb(IndirizzoAggiornamenti(), "la pagina degli aggiornamenti"); }
+
 TFormVisMes::TFormVisMes() : TForm("TFormVisMes") {
   // It places itself: without a stored place it keeps its designed size.
   RememberPlacement = false;
@@ -86,13 +88,13 @@ TFormVisMes::TFormVisMes() : TForm("TFormVisMes") {
 
 void TFormVisMes::NuovoRichEditURLClick(TObject*, const std::string& URL) {
   // The desktop's opener wants a scheme where the old shell took a bare "www." address.
-  ShellOpen(URL.size() >= 4 && Maiuscolo(URL.substr(0, 4)) == "WWW." ? "http://" + URL : URL);
+  ApriPaginaWeb(URL.size() >= 4 && Maiuscolo(URL.substr(0, 4)) == "WWW." ? "http://" + URL : URL, "la pagina");
 }
 
 void TFormVisMes::BitBtn2Click(TObject*) { StampaTestoRtf(NuovoRichEdit, Caption); }
 void TFormVisMes::Button_RidcClick(TObject*) { RiduciTesto(NuovoRichEdit); }
 void TFormVisMes::Button_IngrClick(TObject*) { IngrandisciTesto(NuovoRichEdit); }
-void TFormVisMes::Label4_AggClick(TObject*) { ShellOpen(IndirizzoAggiornamenti()); }
+void TFormVisMes::Label4_AggClick(TObject*) { ApriAggiornamenti(); }
 void TFormVisMes::Label2_VideoClick(TObject*) {
   if (ApriVideoCorsi) ApriVideoCorsi();
 }

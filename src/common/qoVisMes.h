@@ -14,3 +14,5 @@ std::string CreaPercorsoCaratteristiche();
 std::string CreaPercorsoManualePdf();
 // The maker's page of program updates (the sibling branding has its own).
 std::string IndirizzoAggiornamenti();
+// Opens it in the browser; false, told with the address, when it could not be opened.
+bool ApriAggiornamenti();

@@ -38,7 +38,6 @@
 #include "exchange/qoParDocXml.h"
 #include "exchange/qoXmlElem.h"
 #include "platform/os/Encoding.h"
-#include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
 
 RecStatoDocXml StatoDocXml;
@@ -746,7 +745,7 @@ void TFormDocXml::CheckBox5Click(TObject*) {
 }
 
 void TFormDocXml::Button7Click(TObject*) {
-  if (!ShellOpen(kPaginaControlloFatturaPA)) MostraErrore("Impossibile aprire " + std::string(kPaginaControlloFatturaPA));
+  ApriPaginaWeb(kPaginaControlloFatturaPA, "la pagina di controllo della fattura elettronica");
 }
 
 void TFormDocXml::Button_VisClick(TObject*) { VisualizzaXmlHtml(*this); }

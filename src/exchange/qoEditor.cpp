@@ -23,7 +23,7 @@
 #include "platform/gfx/Graphics.h"
 #include "platform/os/Beep.h"
 #include "platform/os/Encoding.h"
-#include "platform/os/Process.h"
+#include "common/qoUtilGr.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Layout.h"
 
@@ -880,7 +880,7 @@ void TEditorMainForm::HelpClick(TObject*) { ApriGuidaIndice(); }
 
 void TEditorMainForm::EditorChange(TObject*) { UpdateStatus(); }
 
-void TEditorMainForm::EditorUrlClick(TObject*, const std::string& url) { ShellOpen(url); }
+void TEditorMainForm::EditorUrlClick(TObject*, const std::string& url) { ApriPaginaWeb(url, "la pagina"); }
 
 // The ruler
 

@@ -22,7 +22,6 @@
 #include "exchange/qoEmailForm.h"
 #include "exchange/qoScriviLett.h"
 #include "platform/os/Mail.h"
-#include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Layout.h"
 
@@ -196,11 +195,11 @@ bool TFormEmail::InviaEmail() {
       MostraErrore("Nell'invio dell'email [Testo troppo grande]");
       return false;
     }
-    if (!ShellOpen(link)) {
-      MostraErrore("Nell'invio dell'email");
-      return false;
-    }
-    return true;
+    // The mail program that never opened sent nothing: the mail is not marked as sent.
+    return ApriConDesktop(link, {.Cosa = "il messaggio di posta",
+                                 .Programma = "un programma di posta elettronica",
+                                 .Rifiuto = "il programma di posta non l'ha aperto",
+                                 .Dove = "\nIl destinatario è: " + TogliSpazi(Edit_A.Text)});
   }
   // "Mail" and "Mapi" hand over every recipient, the copies and blind copies included.
   TMailRequest r;

@@ -241,13 +241,7 @@ void RegistraServiziAvvio() {
   s.ApriVersione = [] { ApriVersione(); };
   s.CaricaCategorie = [] { CaricaCategorie(true); };
   // The maker's page of video courses, in the desktop's browser.
-  ApriVideoCorsi = [] {
-    const std::string indirizzo = "https://www.qorvane.it/video-corsi";
-    ApriConDesktop(indirizzo, {.Cosa = "la pagina dei video corsi",
-                               .Programma = "un browser",
-                               .Rifiuto = "il browser non l'ha aperta",
-                               .Dove = "\nL'indirizzo è: " + indirizzo});
-  };
+  ApriVideoCorsi = [] { ApriPaginaWeb("https://www.qorvane.it/video-corsi", "la pagina dei video corsi"); };
   // The update notes in the rich-text viewer, with its print button.
   ServiziPrincipale.MostraTestoRtf = [](const std::string& file, const std::string& caption) {
     MostraTestoRtf(caption, file, true, false, false);

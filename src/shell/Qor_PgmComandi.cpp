@@ -220,6 +220,14 @@ std::string IndirizzoRichiestaInformazioni() {
   return r;
 }
 
+bool ScriviRichiestaInformazioni() {
+  return ApriConDesktop(IndirizzoRichiestaInformazioni(),
+                        {.Cosa = "il messaggio di posta",
+                         .Programma = "un programma di posta elettronica",
+                         .Rifiuto = "il programma di posta non l'ha aperto",
+                         .Dove = "\nL'oggetto del messaggio è: " + OggettoRichiestaInformazioni()});
+}
+
 namespace qor_pgmcomandi {
 namespace {
 
@@ -682,8 +690,8 @@ void TForm1::CreaTabellaComandi() {
   });
   C("Help/Aggiornamenti online", [this] {
     const bool chiudi = ChiediSiNo("Chiudo il programma per poter effettuare gli aggiornamenti");
-    ShellOpen(IndirizzoAggiornamenti());
-    if (chiudi) Close();
+    // A page that did not open leaves the program open: the error gives its address.
+    if (ApriAggiornamenti() && chiudi) Close();
     return true;
   });
   C("Help/Versione", [&R] {
@@ -692,11 +700,7 @@ void TForm1::CreaTabellaComandi() {
     return EseguiRoutine(R.ApriVersione);
   });
   C("Help/Scrivi email a Velk srl", [] {
-    ApriConDesktop(IndirizzoRichiestaInformazioni(),
-                   {.Cosa = "il messaggio di posta",
-                    .Programma = "un programma di posta elettronica",
-                    .Rifiuto = "il programma di posta non l'ha aperto",
-                    .Dove = "\nL'oggetto del messaggio è: " + OggettoRichiestaInformazioni()});
+    ScriviRichiestaInformazioni();
     return true;
   });
   C("Help/Assistenza Telefonica",

@@ -150,3 +150,5 @@ bool RiallineaMagazzino();
 // percent-encoded (UTF-8) so that "&", "#" and accented letters reach the mail client.
 std::string OggettoRichiestaInformazioni();
 std::string IndirizzoRichiestaInformazioni();
+// Hands that mail to the mail program; false, told with the subject, when it could not be opened.
+bool ScriviRichiestaInformazioni();

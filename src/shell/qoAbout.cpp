@@ -8,14 +8,14 @@
 #include "common/qoCartProg.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
-#include "common/qoUrl.h"
 #include "common/qoVdMulti.h"
 #include "common/qoVisMes.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/os/Encoding.h"
-#include "platform/os/Process.h"
+#include "common/qoUtilGr.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Layout.h"
+#include "shell/Qor_PgmComandi.h"
 #include "shell/qoAboutForm.h"
 
 namespace qoAbout {
@@ -98,13 +98,10 @@ void TAboutBox::JvXPButton1Click(TObject*) { ApriGuidaIndice(); }
 
 void TAboutBox::BitBtn1Click(TObject*) { Close(); }
 
-void TAboutBox::Label_acqClick(TObject*) { ShellOpen(IndirizzoAggiornamenti()); }
+void TAboutBox::Label_acqClick(TObject*) { ApriAggiornamenti(); }
 
-void TAboutBox::Label_EmailClick(TObject*) {
-  // No support mailbox ships: the mail opens with the recipient empty.
-  ShellOpen("mailto:?subject=" +
-            CodificaUrl("Richiesta Informazioni: \"" + OpzioniComuni.DatiIntestatario[0] + "\""));
-}
+// No support mailbox ships: the mail opens with the recipient empty, as from the "Help" menu.
+void TAboutBox::Label_EmailClick(TObject*) { ScriviRichiestaInformazioni(); }
 
 void TAboutBox::Label_MemoriaDblClick(TObject*) {
   Label_Memoria1.Visible = true;

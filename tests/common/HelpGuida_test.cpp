@@ -12,6 +12,7 @@
 #include "shell/qoDatSysForm.h"
 #include "common/HelpHtmlForm.h"
 #include "common/hhLegStrForm.h"
+#include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
@@ -82,6 +83,19 @@ TEST_F(GuidaTest, IndexFillsTheTreeAndClicksOpenOnlyRealPages) {
     g.TreeView1.Select(nodi[0]);
     EXPECT_EQ(g.WebBrowser1.LocationURL(), dir + "Manuale/utilita/arrotondamenti.html");
     EXPECT_TRUE(g.JvXPButton_ex.Enabled);
+    // "Esplora", and a link to the web in a page, on a desktop without a browser: each says so
+    // with its address.
+    SetShellOpenAnswer(3);
+    g.JvXPButton_ex.Click();
+    ASSERT_TRUE(g.WebBrowser1.OnExternalLink);
+    g.WebBrowser1.OnExternalLink(&g.WebBrowser1, "https://www.qorvane.it/");
+    SetShellOpenAnswer(0);
+    const auto errori = ModalDriver::ShownOf("TFormDomand");
+    ASSERT_EQ(errori.size(), 2u);
+    EXPECT_EQ(errori[0].Text, "Errore: Impossibile aprire la pagina della guida: su questo computer non è installato "
+                              "un browser.\nL'indirizzo è: " + dir + "Manuale/utilita/arrotondamenti.html");
+    EXPECT_EQ(errori[1].Text, "Errore: Impossibile aprire la pagina: su questo computer non è installato un "
+                              "browser.\nL'indirizzo è: https://www.qorvane.it/");
     EXPECT_TRUE(g.BitBtn_Ind.Enabled);  // back to the start page
     g.BitBtn_Ind.Click();
     EXPECT_TRUE(g.BitBtn_Av.Enabled);

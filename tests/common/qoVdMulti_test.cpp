@@ -162,6 +162,12 @@ TEST_F(VdMultiTest, APlayerThatCannotStartIsReported) {
   MostraFilmato("saldi.avi", 806, 605);
   EXPECT_EQ(Errori().size(), 1u);
   EXPECT_TRUE(ShellOpenRequests().empty());
+  // A desktop with no video player says so only when asked: the user learns it, with the file.
+  SetShellOpenAnswer(3);
+  MostraFilmato("operazioni_preliminari.avi", 804, 605);
+  ASSERT_EQ(Errori().size(), 2u);
+  EXPECT_EQ(Errori()[1], "Errore: Impossibile aprire il filmato: su questo computer non è installato un lettore "
+                         "video.\nIl file è: " + dir + "Film/operazioni_preliminari.avi");
 }
 
 }  // namespace

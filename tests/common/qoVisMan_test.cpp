@@ -135,6 +135,18 @@ TEST_F(VisManTest, WordClosesAndOpensTheProgramsManual) {
   MostraTestoRtf("", rtf, false, true, false);
   EXPECT_EQ(ShellOpenRequests(), std::vector<std::string>{dir + "Manuale.rtf"});
   ClearShellOpenRequests();
+  // Without a word processor the user is told, with the file, and the manual stays on screen.
+  SetShellOpenAnswer(3);
+  ModalDriver::Script("TFormVisMan", [](TForm& form) {
+    Man(form).BitBtn3.Click();
+    EXPECT_EQ(form.ModalResult, mrNone);
+    Man(form).BitBtn1.Click();
+  });
+  MostraTestoRtf("", rtf, false, true, false);
+  EXPECT_EQ(Errori(), std::vector<std::string>{"Errore: Impossibile aprire il manuale: su questo computer non è "
+                                               "installato un programma di videoscrittura.\nIl file è: " +
+                                               dir + "Manuale.rtf"});
+  ClearShellOpenRequests();
   Prodotto.ProdottoPrincipale = false;
   EXPECT_EQ(PercorsoManualeRtf(), dir + "ManualeT.rtf");
 }

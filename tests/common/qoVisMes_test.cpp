@@ -108,6 +108,16 @@ TEST_F(VisMesTest, TheSiblingBrandingHidesTheVideoCourses) {
   MostraFileInformazioni("");
   EXPECT_EQ(ShellOpenRequests(), std::vector<std::string>{IndirizzoAggiornamenti()});
   EXPECT_NE(IndirizzoAggiornamenti(), "https://www.qorvane.it/aggiornamenti");
+  // On a desktop without a browser the page is told with its address, and the window stays.
+  SetShellOpenAnswer(3);
+  ModalDriver::Script("TFormVisMes", [](TForm& form) {
+    Mes(form).Label4_Agg.Click();
+    EXPECT_EQ(form.ModalResult, mrNone);
+  });
+  MostraFileInformazioni("");
+  EXPECT_EQ(Errori(), std::vector<std::string>{"Errore: Impossibile aprire la pagina degli aggiornamenti: su questo "
+                                               "computer non è installato un browser.\nL'indirizzo è: " +
+                                               IndirizzoAggiornamenti()});
 }
 
 TEST_F(VisMesTest, WithoutAStoredPlaceItKeepsItsSizeCentredAndWithinTheScreen) {

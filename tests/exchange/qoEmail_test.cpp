@@ -113,6 +113,19 @@ TEST_F(EmailTest, SubjectCannotAddAnAttachmentToTheLink) {
   EXPECT_EQ(ShellOpenRequests()[0], "mailto:a%20b%26c@x.it?subject=x%26attachment%3D%2Fetc%2Fpasswd");
 }
 
+// A mail handed to a desktop without a mail program was not sent: the user is told, with the
+// recipient, and the caller does not mark the document as mailed.
+TEST_F(EmailTest, AMailLinkNoProgramOpenedIsNotSent) {
+  UltDocumenti.EmailTipoInvio = 1;
+  SetShellOpenAnswer(3);
+  Script<TFormEmail>([](TFormEmail& f) { f.Button_Invia.Click(); });
+  EXPECT_FALSE(ApriEmailFinestra("a@x.it", "", "Fattura 1", "", "", false, false, nullptr, nullptr));
+  ASSERT_EQ(qortest::Domande().size(), 1u);
+  EXPECT_EQ(qortest::Domande()[0], "Errore: Impossibile aprire il messaggio di posta: su questo computer non è "
+                                   "installato un programma di posta elettronica.\nIl destinatario è: a@x.it");
+  EXPECT_EQ(ShellOpenRequests().size(), 1u);
+}
+
 TEST_F(EmailTest, FailedHandOverOrMissingAttachmentReturnsFalse) {
   const std::string f1 = File("a.pdf");
   Script<TFormEmail>([&](TFormEmail& f) {

@@ -5,8 +5,13 @@
 // (the number window, "Incasso Documento", "Controllo Accessi" entered as the administrator with the
 // first password); "Apri Cartella" on a desktop without a file manager says so; the first
 // e-invoice, from the invoice's print window, says where the transmitter's and supplier's data go
-// and, with them typed and kept, is a file the exchange system takes. Timers work each
-// window as a user would, once it has been shown for a while; each picture is kept
+// and, with them typed and kept, is a file the exchange system takes. By keyboard, as typed key by
+// key: the month's cash card, a production line, a VAT code and a collection kind chosen from
+// "Cerca ..." with Enter, a client found by a name typed in the search list, a refused VAT number
+// typed again; every window closed gives the keyboard back to its opener, and every modal window
+// takes it when shown. "Aggiornamenti online" with no browser says so, "Si" or "No", and the
+// program stays. Each wait for the X server is bounded and fails with what it waited for. Timers
+// work each window as a user would, once it has been shown and activated; each picture is kept
 // (QOR_SCREENSHOT_DIR, "primo_<step>.png"). Every miss is a line on stderr and the end status 1.
 //   qorvane_mostra_primogiorno --program-dir PROGRAMMA
 #include <algorithm>
@@ -24,7 +29,11 @@
 #include <vector>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QWindow>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include "archive/qoArcCar.h"
@@ -76,6 +85,8 @@
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
 #include "masterdata/qoinseriCtrl.h"
+#include "masterdata/qoRicer.h"
+#include "masterdata/qoRicerForm.h"
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/ComCtrls.h"
@@ -83,6 +94,8 @@
 #include "receivables/qoIncDoc.h"
 #include "receivables/qoIncDocForm.h"
 #include "shell/Qor_Pgm.h"
+#include "shell/Qor_PgmForm.h"
+#include "common/qoVisMes.h"
 #include "support/ArchiviDistribuiti.h"
 
 namespace {
@@ -98,6 +111,8 @@ void Verifica(bool ok, const std::string& cosa) {
 std::map<std::string, std::function<void(TForm&)>> g_azioni;
 std::set<TForm*> g_inCorso;  // worked now (waiting in a window their click opened)
 
+bool Attendi(const std::function<bool()>& fatto, int ms);
+
 void Lavora() {
   const auto& mostrate = Application->ShownForms();
   if (mostrate.empty()) return;
@@ -110,6 +125,14 @@ void Lavora() {
     TForm* f;
     ~Fine() { g_inCorso.erase(f); }
   } fine{f};
+  // A user answers a modal window once it is there, with the keyboard in it: a timer that fires
+  // just after the window was shown waits for its activation to come from the X server.
+  if (f->Modal()) {
+    QWidget* finestra = qtb::WindowOf(*f);
+    const bool attiva = Attendi([finestra] { return finestra && QApplication::activeWindow() == finestra; }, 10000);
+    if (std::find(mostrate.begin(), mostrate.end(), f) == mostrate.end() || f->ModalResult != mrNone) return;
+    Verifica(attiva, f->ClassName() + " \"" + f->Caption + "\" non ha preso la tastiera in 10 s");
+  }
   auto a = g_azioni.find(f->ClassName());
   if (a == g_azioni.end()) {
     Verifica(false, "finestra inattesa " + f->ClassName() + " \"" + f->Caption + "\"");
@@ -157,25 +180,58 @@ void GuardaGuida(const std::string& pagina) {
   };
 }
 
-// A bare X server has no window manager to give a window the focus, and a loaded machine may not
-// have mapped it yet: the focus is asked for as a click would, and waited for.
-void DaiFuoco(TForm& f, TWinControl& c) {
-  if (QWidget* finestra = qtb::WindowOf(f)) {
-    finestra->raise();
-    finestra->activateWindow();
+// Waits, at most `ms` of real time, until `fatto` holds, the windows living meanwhile: each turn
+// runs what has come and then sleeps in the event loop until more comes or 10 ms pass (a bare
+// processEvents returns at once when nothing is pending, and the X server's answer may be far off
+// on a loaded machine).
+bool Attendi(const std::function<bool()>& fatto, int ms) {
+  QElapsedTimer trascorso;
+  trascorso.start();
+  while (!fatto()) {
+    if (trascorso.elapsed() >= ms) return false;
+    QEventLoop giro;
+    QTimer::singleShot(10, &giro, &QEventLoop::quit);
+    giro.exec();
   }
-  for (int i = 0; i < 500 && QApplication::focusWidget() == nullptr; ++i) {
-    if (QWidget* w = qtb::WidgetOf(c)) w->setFocus();
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
+  return true;
 }
 
-// Waits a little for Qt to hand the keyboard on (a window activated, a dialog gone).
-QWidget* FuocoDopo() {
-  for (int i = 0; i < 500 && QApplication::focusWidget() == nullptr; ++i)
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  QApplication::processEvents();
-  return QApplication::focusWidget();
+// The focused widget is the control's, or inside it (a grid cell's editor).
+bool HaFuoco(TWinControl& c) {
+  QWidget* w = QApplication::focusWidget();
+  QWidget* mio = qtb::WidgetOf(c);
+  return w && mio && (w == mio || mio->isAncestorOf(w));
+}
+
+constexpr int kAttesaFuocoMs = 10000;
+const std::string kInAttesa = " in 10 s";
+
+// The control takes the keyboard as a click on it would give it (a bare X server has no window
+// manager to activate a window): the window is activated, the control asked for the focus, and
+// the X server's activation waited for, at most kAttesaFuocoMs. False when it never came.
+bool DaiFuoco(TForm& f, TWinControl& c) {
+  QWidget* finestra = qtb::WindowOf(f);
+  QWidget* mio = qtb::WidgetOf(c);
+  if (!finestra || !mio) return false;
+  // The window is mapped before it can be activated.
+  if (!Attendi([finestra] { return finestra->isVisible() && finestra->windowHandle() && finestra->windowHandle()->isExposed(); },
+               kAttesaFuocoMs))
+    return false;
+  finestra->raise();
+  finestra->activateWindow();
+  return Attendi(
+      [&c, mio, finestra] {
+        if (HaFuoco(c)) return true;
+        if (QApplication::activeWindow() == finestra) mio->setFocus(Qt::MouseFocusReason);
+        return HaFuoco(c);
+      },
+      kAttesaFuocoMs);
+}
+
+// The keyboard back in the control, from the program alone (a window closed over it, a message
+// answered): waited for as the X server's activation comes, at most kAttesaFuocoMs.
+bool FuocoTorna(TWinControl& c) {
+  return Attendi([&c] { return HaFuoco(c); }, kAttesaFuocoMs);
 }
 
 // What the keyboard sends, each key to the widget that has the focus when it comes (a grid
@@ -199,13 +255,6 @@ bool Digita(const std::string& testo) {
     QApplication::processEvents();
   }
   return true;
-}
-
-// The focused widget is the control's, or inside it (a grid cell's editor).
-bool HaFuoco(TWinControl& c) {
-  QWidget* w = QApplication::focusWidget();
-  QWidget* mio = qtb::WidgetOf(c);
-  return w && mio && (w == mio || mio->isAncestorOf(w));
 }
 
 void CopiaCartella(const std::string& da, const std::string& a) {
@@ -369,7 +418,8 @@ int main(int argc, char** argv) {
   g_passo = "cartella";
   const std::string bin = programma + "bin/";
   ForceDirectories(bin);
-  WriteWholeFile(bin + "xdg-open", "#!/bin/sh\n/bin/sleep 2.6\nexit 3\n");
+  // As xdg-open answers on a bare system, after seconds.
+  WriteWholeFile(bin + "xdg-open", "#!/bin/sh\n/bin/sleep 2.6\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
   std::filesystem::permissions(bin + "xdg-open", std::filesystem::perms::owner_all);
   const char* path = std::getenv("PATH");
   setenv("PATH", (bin + ":" + (path ? path : "")).c_str(), 1);
@@ -383,6 +433,34 @@ int main(int argc, char** argv) {
   };
   EsploraCartella(dati);
   Verifica(detto, "nessun messaggio");
+
+  // "Aggiornamenti online" on a desktop without a browser, answered "Si" and then "No": each
+  // time the page is told with its address, and the program stays open.
+  {
+    TForm1 principale;
+    for (const bool si : {true, false}) {
+      g_passo = si ? "aggiornamenti_si" : "aggiornamenti_no";
+      std::vector<std::string> messaggi;
+      g_azioni["TFormDomand"] = [&messaggi, si](TForm& f) {
+        auto& d = dynamic_cast<TFormDomand&>(f);
+        messaggi.push_back(d.Label1.Caption);
+        if (messaggi.size() == 1) {
+          (si ? d.Button1_si : d.Button2_no).Click();
+          g_passo += "_errore";
+        } else {
+          f.ModalResult = mrCancel;
+        }
+      };
+      principale.Voce("Help/Aggiornamenti online")->Click();
+      Verifica(messaggi.size() == 2 && messaggi[0].find("Chiudo il programma") != std::string::npos,
+               "la domanda e l'errore non sono stati mostrati (" + std::to_string(messaggi.size()) + " messaggi)");
+      if (messaggi.size() == 2)
+        Verifica(messaggi[1].find("non è installato un browser") != std::string::npos &&
+                     messaggi[1].find(IndirizzoAggiornamenti()) != std::string::npos,
+                 "l'errore non dice che manca il browser con l'indirizzo: \"" + messaggi[1] + "\"");
+      Verifica(!principale.ChiusuraFatta, "il programma si è chiuso senza aver aperto la pagina");
+    }
+  }
 
   // "Produzione Manuale": the cursor in the grid; a code typed on the keyboard and Enter make the
   // line, the cursor on its quantity.
@@ -402,32 +480,9 @@ int main(int argc, char** argv) {
     if (fase++ == 0) {
       guarda::SalvaImmagine(f, "primo_produzione_apertura.png");
       Verifica(f.ActiveControl == &g && g.Col == 1 && g.Row == 1, "il cursore non è nel codice della prima riga");
-      // A bare X server has no window manager to give the window the focus, and a loaded machine
-      // may not have mapped it yet: the focus is asked for as a click would, and waited for.
-      if (QWidget* finestra = qtb::WindowOf(f)) {
-        finestra->raise();
-        finestra->activateWindow();
-      }
-      for (int i = 0; i < 500 && QApplication::focusWidget() == nullptr; ++i) {
-        if (QWidget* cella = qtb::WidgetOf(g)) cella->setFocus();
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-      }
-      // What the keyboard sends, each key to the widget that has the focus when it comes (the
-      // cell's editor opens at the first letter).
-      for (const auto& [tasto, testo] : {std::pair{Qt::Key_V, "v"}, std::pair{Qt::Key_I, "i"}, std::pair{Qt::Key_T, "t"},
-                                         std::pair{Qt::Key_E, "e"}, std::pair{Qt::Key_Return, "\r"}}) {
-        QWidget* w = QApplication::focusWidget();
-        Verifica(w != nullptr, "nessun campo ha il fuoco");
-        if (!w) return;
-        QKeyEvent giu(QEvent::KeyPress, tasto, Qt::NoModifier, QString::fromLatin1(testo));
-        QApplication::sendEvent(w, &giu);
-        QApplication::processEvents();
-        if (QWidget* v = QApplication::focusWidget()) {
-          QKeyEvent su(QEvent::KeyRelease, tasto, Qt::NoModifier, QString::fromLatin1(testo));
-          QApplication::sendEvent(v, &su);
-        }
-        QApplication::processEvents();
-      }
+      Verifica(DaiFuoco(f, g), "la griglia non ha preso la tastiera" + kInAttesa);
+      // The cell's editor opens at the first letter.
+      Verifica(Digita("vite\r"), "nessun campo ha il fuoco");
       return;  // looked at again at the next turn
     }
     const std::string codice = g.Cells(1, 1), descrizione = g.Cells(2, 1);
@@ -460,7 +515,7 @@ int main(int argc, char** argv) {
       TStringGrid& g = s.JvSg;
       Verifica(g.Row == 1 && g.Col == csGiorno, "la scheda vuota non si apre nel giorno della prima riga (" +
                                                    std::to_string(g.Col) + ", " + std::to_string(g.Row) + ")");
-      DaiFuoco(f, g);
+      Verifica(DaiFuoco(f, g), "la scheda non ha preso la tastiera" + kInAttesa);
       Verifica(Digita("5\r+1\r\r20\r"), "nessun campo ha il fuoco");
       Verifica(g.Cells(csGiorno, 1) == "05" && std::string(g.Cells(csCodice, 1)).rfind("E0001", 0) == 0 &&
                    !TestoVuoto(g.Cells(csEntrate, 1)),
@@ -483,7 +538,7 @@ int main(int argc, char** argv) {
   g_azioni["TFormTabell"] = [](TForm& f) {
     auto& t = dynamic_cast<TFormTabell&>(f);
     Verifica(t.ActiveControl == &t.Edit_Filtro, "il cursore non è in \"Cerca ...\"");
-    DaiFuoco(f, t.Edit_Filtro);
+    Verifica(DaiFuoco(f, t.Edit_Filtro), "\"Cerca ...\" non ha preso la tastiera" + kInAttesa);
     Verifica(Digita("minima\r"), "nessun campo ha il fuoco");
     if (t.ModalResult == mrNone) {
       Verifica(false, "Invio non ha scelto la riga");
@@ -493,6 +548,63 @@ int main(int argc, char** argv) {
   {
     const std::string scelto = ScegliCodiceIva("");
     Verifica(TogliSpazi(scelto) == "4", "scelto \"" + scelto + "\" invece di 4");
+  }
+
+  // A collection kind chosen by keyboard in "Incasso Documento" > "Scegli": "bonifico" typed in
+  // "Cerca ..." leaves one row, Enter chooses it and the window closes with it.
+  g_passo = "incasso_cerca";
+  {
+    bool scelto = false;
+    g_azioni["TFormTabInP"] = [](TForm& f) {
+      auto& t = dynamic_cast<TFormTabInP&>(f);
+      Verifica(DaiFuoco(f, t.Edit_Cerca), "\"Cerca ...\" non ha preso la tastiera" + kInAttesa);
+      Verifica(Digita("bonifico\r"), "nessun campo ha il fuoco");
+      if (t.ModalResult == mrNone) {
+        Verifica(false, "Invio non ha scelto il tipo di incasso");
+        guarda::SalvaImmagine(f, "primo_incasso_cerca_rimasta.png");
+        t.BitBtn_Annulla.Click();
+      }
+    };
+    g_azioni["TFormIncDoc"] = [&scelto](TForm& f) {
+      auto& i = dynamic_cast<TFormIncDoc&>(f);
+      i.Button1.Click();
+      scelto = std::string(i.Edit3.Text).find("Bonifico bancario") != std::string::npos;
+      Verifica(scelto, "\"Incassato con\" non è il tipo scelto: \"" + std::string(i.Edit3.Text) + "\"");
+      guarda::SalvaImmagine(f, "primo_incasso_cerca_scelto.png");
+      i.BitBtn2.Click();
+    };
+    g_azioni["TFormDomand"] = [](TForm& f) {
+      Verifica(false, "messaggio \"" + dynamic_cast<TFormDomand&>(f).Label1.Caption + "\"");
+      f.ModalResult = mrCancel;
+    };
+    ApriIncassoDocumento(a);
+  }
+
+  // A client found by name: "Rossi" typed in the search window's list, key by key as a user types
+  // it, goes whole to the text searched; Enter then finds the client.
+  g_passo = "cliente_cerca";
+  {
+    std::string t;
+    CreaRigaVuota(t, false);
+    ScriviCampo(ArchClienti, t, "Rossi Mario", TrovaCampoDef(ArchClienti, 1));
+    AccodaElemento(ArchClienti, nullptr, 90001, 0, t);
+    CreaFinestraRicerca();
+    bool trovato = false;
+    g_azioni["TFormRicer"] = [&trovato](TForm& f) {
+      auto& r = dynamic_cast<TFormRicer&>(f);
+      Verifica(DaiFuoco(f, r.StringGrid1), "l'elenco non ha preso la tastiera" + kInAttesa);
+      Verifica(Digita("Rossi"), "nessun campo ha il fuoco");
+      Verifica(std::string(r.ComboBox_Testo1.Text) == "Rossi",
+               "il testo cercato è \"" + std::string(r.ComboBox_Testo1.Text) + "\" invece di \"Rossi\"");
+      Digita("\r");
+      for (const std::string& c : Codici(r.StringGrid1, -1)) trovato |= c.rfind("Rossi Mario", 0) == 0;
+      Verifica(trovato, "Invio non ha trovato il cliente (" + std::to_string(r.StringGrid1.RowCount - 1) + " righe)");
+      guarda::SalvaImmagine(f, "primo_cliente_cerca_trovato.png");
+      f.ModalResult = mrCancel;
+    };
+    ApriRicerca(ArchClienti, "Clienti", true, false, false, false, false, false);
+    Verifica(trovato, "la ricerca non ha trovato \"Rossi Mario\"");
+    LiberaFinestraRicerca();
   }
 
   // A refused VAT number in "Inserisci Cliente": after the message the keyboard is back in its
@@ -529,12 +641,11 @@ int main(int argc, char** argv) {
       TStringGrid& g = f.StringGridk2;
       g.Row = rigaPiva;
       g.Col = 2;
-      DaiFuoco(f, g);
+      Verifica(DaiFuoco(f, g), "la griglia non ha preso la tastiera" + kInAttesa);
       Digita("12345678901\r");
       Verifica(messaggi.size() == 1 && messaggi[0].find("Partita IVA errata: ") != std::string::npos,
                "nessun messaggio che dica perché la partita IVA è errata");
-      FuocoDopo();
-      Verifica(HaFuoco(g) && g.Row == rigaPiva, "dopo l'errore la tastiera non è nella Partita IVA");
+      Verifica(FuocoTorna(g) && g.Row == rigaPiva, "dopo l'errore la tastiera non è nella Partita IVA" + kInAttesa);
       guarda::SalvaImmagine(f, "primo_cliente_piva_corretta.png");
       if (HaFuoco(g)) {
         Digita("12345670017\r");
@@ -562,7 +673,7 @@ int main(int argc, char** argv) {
     TForm* prima = Application->MainForm;
     Application->MainForm = &principale;
     principale.Show();
-    DaiFuoco(principale, campo);
+    Verifica(DaiFuoco(principale, campo), "la finestra principale non ha preso la tastiera" + kInAttesa);
     bool vista = false;
     g_azioni["TFormTrasfD"] = [&vista](TForm& f) {
       vista = true;
@@ -574,8 +685,7 @@ int main(int argc, char** argv) {
     };
     ApriTrasferimento(0);
     Verifica(vista, "\"Trasferimento\" non si è aperto");
-    FuocoDopo();
-    Verifica(HaFuoco(campo), "chiuso \"Trasferimento\", nessuna finestra ha la tastiera");
+    Verifica(FuocoTorna(campo), "chiuso \"Trasferimento\", la tastiera non è tornata alla finestra" + kInAttesa);
     if (HaFuoco(campo)) {
       Digita("abc");
       Verifica(std::string(campo.Text) == "abc", "i tasti non arrivano alla finestra: \"" + std::string(campo.Text) + "\"");

@@ -593,18 +593,44 @@ TEST_F(ComandiTest, TheMailSubjectCarriesTheHeadingPercentEncoded) {
             "mailto:?subject=Richiesta%20Informazioni%3A%20%22Rossi%20%26%20Figli%20%232%20Societ%C3%A0%22");
 }
 
-// "Aggiornamenti online": the maker's page in the browser; the program closes when the user said Si.
-TEST_F(ComandiTest, OnlineUpdatesOpenThePageAndCloseOnYes) {
-  ArchClienti = ArchFornitori = ArchArticoli = ArchPersonale = nullptr;  // the close frees them
-  TForm1 f;
-  ClearShellOpenRequests();
-  f.Voce("Help/Aggiornamenti online")->Click();  // unscripted: No
-  EXPECT_FALSE(f.ChiusuraFatta);
-  qortest::Script<TFormDomand>([](TFormDomand& d) { d.Button1_si.Click(); });
-  f.Voce("Help/Aggiornamenti online")->Click();
-  ASSERT_EQ(ShellOpenRequests().size(), 2u);
-  EXPECT_EQ(ShellOpenRequests()[0].rfind("https://", 0), 0u);
-  EXPECT_TRUE(f.ChiusuraFatta);
+// "Aggiornamenti online": the maker's page in the browser; the program closes when the user said Si
+// and the page opened. A page the desktop could not open is told with its address, and the
+// program stays open whatever the answer: closed, it would leave the user with neither.
+TEST_F(ComandiTest, OnlineUpdatesCloseOnYesOnlyOnceThePageOpened) {
+  const std::string indirizzo = IndirizzoAggiornamenti();
+  ASSERT_EQ(indirizzo.rfind("https://", 0), 0u);
+  const std::string inizio = "Errore: Impossibile aprire la pagina degli aggiornamenti: ";
+  const std::string dove = "\nL'indirizzo è: " + indirizzo;
+  struct Caso {
+    bool si;
+    int desktop;  // xdg-open's answer
+    bool chiude;
+    std::string errore;
+  } casi[] = {
+      {false, 0, false, ""},
+      {true, 0, true, ""},
+      {false, 3, false, inizio + "su questo computer non è installato un browser." + dove},
+      {true, 3, false, inizio + "su questo computer non è installato un browser." + dove},
+      {true, 4, false, inizio + "il browser non l'ha aperta." + dove},
+      {true, -1, false, inizio + "manca il programma \"xdg-open\" del desktop (pacchetto xdg-utils)." + dove},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.si) + " " + std::to_string(c.desktop));
+    ArchClienti = ArchFornitori = ArchArticoli = ArchPersonale = nullptr;  // the close frees them
+    ModalDriver::Reset();
+    ClearShellOpenRequests();
+    SetShellOpenAnswer(c.desktop);
+    TForm1 f;
+    qortest::Script<TFormDomand>([&c](TFormDomand& d) { (c.si ? d.Button1_si : d.Button2_no).Click(); });
+    f.Voce("Help/Aggiornamenti online")->Click();
+    EXPECT_EQ(ShellOpenRequests(), std::vector<std::string>{indirizzo});
+    EXPECT_EQ(f.ChiusuraFatta, c.chiude);
+    std::vector<std::string> testi;
+    for (const auto& r : ModalDriver::ShownOf("TFormDomand")) testi.push_back(r.Text);
+    ASSERT_EQ(testi.size(), c.errore.empty() ? 1u : 2u);
+    EXPECT_NE(testi[0].find("Chiudo il programma per poter effettuare gli aggiornamenti"), std::string::npos);
+    if (!c.errore.empty()) EXPECT_EQ(testi[1], c.errore);
+  }
 }
 
 // Document files carry the year in two digits: "Cambio Anno Contabile" keeps it within 1994 to

@@ -4,6 +4,7 @@
 #include "archive/qoParUltProgramma.h"
 #include "archive/qoglDoc.h"
 #include "common/qoGlobal.h"
+#include "common/qoVisMes.h"
 #include "platform/os/Process.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
@@ -73,6 +74,24 @@ TEST_F(AboutTest, TheMailAndUpdateLinksOpenTheDesktopsPrograms) {
   ASSERT_EQ(ShellOpenRequests().size(), 2u);
   EXPECT_EQ(ShellOpenRequests()[0], "mailto:?subject=Richiesta%20Informazioni%3A%20%22Rossi%20%26%20C.%20%231%22");
   EXPECT_EQ(ShellOpenRequests()[1].rfind("https://", 0), 0u);
+  // On a desktop with neither program each says so, with the subject and the address, and the
+  // window stays.
+  ModalDriver::Reset();
+  SetShellOpenAnswer(3);
+  qortest::Script<TAboutBox>([](TAboutBox& f) {
+    f.Label_Email.Click();
+    f.Label_acq.Click();
+    EXPECT_EQ(f.ModalResult, mrNone);
+  });
+  ApriVersione();
+  const auto errori = ModalDriver::ShownOf("TFormDomand");
+  ASSERT_EQ(errori.size(), 2u);
+  EXPECT_EQ(errori[0].Text,
+            "Errore: Impossibile aprire il messaggio di posta: su questo computer non è installato un programma di "
+            "posta elettronica.\nL'oggetto del messaggio è: Richiesta Informazioni: \"Rossi & C. #1\"");
+  EXPECT_EQ(errori[1].Text,
+            "Errore: Impossibile aprire la pagina degli aggiornamenti: su questo computer non è installato un "
+            "browser.\nL'indirizzo è: " + IndirizzoAggiornamenti());
 }
 
 TEST_F(AboutTest, UntickingTheBoxStopsTheWindowAtTheNextStart) {

@@ -22,6 +22,7 @@ namespace {
 
 int g_lastError = 0;
 bool g_recording = false;
+int g_answer = 0;  // what a recorded request answers a caller that checks it
 std::vector<std::string> g_requests;
 
 bool IsExecutableFile(const std::string& path) {
@@ -287,8 +288,10 @@ bool ShellOpenChecked(const std::string& target, int* exitCode, const std::funct
   if (exitCode) *exitCode = -1;
   if (g_recording || !HasDisplay()) {
     g_requests.push_back(target);
-    if (exitCode) *exitCode = 0;
-    return true;
+    if (exitCode) *exitCode = g_answer;
+    if (g_answer == 0) return true;
+    g_lastError = g_answer < 0 ? ENOENT : ECHILD;
+    return false;
   }
   std::string prog, file;
   if (!Locate("xdg-open", prog, file)) return false;
@@ -341,7 +344,12 @@ bool ShellOpenChecked(const std::string& target, int* exitCode, const std::funct
   return code == 0;
 }
 
-void SetShellOpenRecording(bool on) { g_recording = on; }
+void SetShellOpenRecording(bool on) {
+  g_recording = on;
+  g_answer = 0;
+}
+
+void SetShellOpenAnswer(int exitCode) { g_answer = exitCode; }
 
 const std::vector<std::string>& ShellOpenRequests() { return g_requests; }
 

@@ -39,6 +39,10 @@ bool ShellOpen(const std::string& target);
 constexpr int kShellOpenWaitMs = 10000, kShellOpenQuietWaitMs = 2000, kShellOpenPollMs = 50;
 bool ShellOpenChecked(const std::string& target, int* exitCode = nullptr,
                       const std::function<void()>& whileWaiting = {});
+// Recording (tests): requests are kept, nothing is started. Each switch makes them open again.
 void SetShellOpenRecording(bool on);
+// What a recorded request answers ShellOpenChecked: 0 opened, else xdg-open's exit code (3 no
+// program for it) or -1 (no xdg-open), as a desktop that cannot open it would.
+void SetShellOpenAnswer(int exitCode);
 const std::vector<std::string>& ShellOpenRequests();
 void ClearShellOpenRequests();

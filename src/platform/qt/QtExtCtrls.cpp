@@ -316,7 +316,14 @@ class WebBrowserMirror : public Mirror {
     QObject::connect(q_, &QTextBrowser::anchorClicked, Ctx(), [this](const QUrl& u) {
       if (!Live()) return;
       if (!u.isLocalFile() && !u.isRelative()) {
-        ShellOpen(FromQ(u.toString()));
+        TWebBrowser* w = &w_;
+        const std::string url = FromQ(u.toString());
+        Act([w, url] {
+          if (w->OnExternalLink)
+            w->OnExternalLink(w, url);
+          else
+            ShellOpen(url);
+        });
         return;
       }
       QString path = u.isRelative() ? QFileInfo(ToQ(w_.LocationURL())).dir().filePath(u.path()) : u.toLocalFile();

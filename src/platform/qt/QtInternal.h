@@ -198,6 +198,7 @@ class FormMirror : public Mirror {
   QPointer<QoFormWindow> win_;
   // The window a modal form was opened from: it takes the keyboard back when the form closes.
   QPointer<QoFormWindow> owner_;
+  QWidget* Opener() const;
   bool ownerModal_ = false;
   QPointer<QWidget> client_;
   std::unique_ptr<class MenuBarMirror> menu_;

@@ -284,10 +284,8 @@ void FormMirror::ShowWindow(bool modal) {
   if (!win_) return;
   if (win_->isVisible()) win_->hide();
   win_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
-  QWidget* owner = QApplication::activeWindow();
-  if (!owner || owner == win_)
-    owner = Application->MainForm && Application->MainForm != &f ? WindowOf(*Application->MainForm) : nullptr;
-  owner_ = owner != win_ ? dynamic_cast<QoFormWindow*>(owner) : nullptr;
+  QWidget* owner = Opener();
+  owner_ = dynamic_cast<QoFormWindow*>(owner);
   ownerModal_ = modal;
   if (modal) {
     // A modal form stays above the window it was opened from.
@@ -306,7 +304,30 @@ void FormMirror::ShowWindow(bool modal) {
   win_->activateWindow();
   active_ = nullptr;
   activatedSinceShow_ = false;
+  // A window shown again before its deactivation came back from the X server is still Qt's focus
+  // window: the activation asked for above then arrives as no change, and the window would never
+  // take the keyboard. Its widgets take it now; the X server's focus follows the request.
+  if (QGuiApplication::focusWindow() && QGuiApplication::focusWindow() == win_->windowHandle() &&
+      QApplication::activeWindow() != win_)
+    QApplication::setActiveWindow(win_);
   grabPending_ = !backend.ScreenshotDir().isEmpty();
+}
+
+QWidget* FormMirror::Opener() const {
+  // Qt's active window, when it is still shown: a window hidden a moment ago stays "active" until
+  // its deactivation comes back from the X server, and handing the keyboard back to it would
+  // leave it with no window. Then the form shown last before this one, then the main form.
+  QWidget* attiva = QApplication::activeWindow();
+  if (attiva && attiva != win_ && attiva->isVisible()) return attiva;
+  const auto& mostrate = Application->ShownForms();
+  for (auto it = mostrate.rbegin(); it != mostrate.rend(); ++it) {
+    if (*it == &f) continue;
+    QWidget* w = WindowOf(**it);
+    if (w && w != win_ && w->isVisible()) return w;
+  }
+  TForm* principale = Application->MainForm;
+  QWidget* w = principale && principale != &f ? WindowOf(*principale) : nullptr;
+  return w && w != win_ && w->isVisible() ? w : nullptr;
 }
 
 void FormMirror::HideWindow() {
@@ -321,6 +342,8 @@ void FormMirror::HideWindow() {
   // manager may leave the focus with no window, and what is typed next would be lost.
   QPointer<QoFormWindow> owner = owner_;
   owner_ = nullptr;
+  // An opener closed meanwhile passes the keyboard on to the window shown under it.
+  if (aveva && (!owner || !owner->isVisible())) owner = dynamic_cast<QoFormWindow*>(Opener());
   if (!aveva || !owner || !owner->isVisible() || !owner->m_) return;
   FormMirror* om = owner->m_;
   om->active_ = nullptr;

@@ -231,6 +231,9 @@ class TWebBrowser : public TWinControl {
   // Command 1 forward, 2 back, with whether it is possible now: runs when that changes.
   std::function<void(TObject* Sender, int Command, bool Enable)> OnCommandStateChange;
   TNotifyEvent OnNavigateComplete;
+  // A link clicked to a page outside the program: the program opens it, and says so when it
+  // cannot (without a handler it is handed to the desktop unchecked).
+  std::function<void(TObject* Sender, const std::string& url)> OnExternalLink;
   // How a GUI prints a page (the Qt backend renders it to PDF and hands it to the printer).
   static std::function<bool(const std::string& url, const std::string& title)>& PrintHandler();
 
