@@ -7,6 +7,7 @@
 #include "common/qoServizi.h"
 #include <functional>
 #include <string>
+#include <vector>
 
 struct RecArchivio;
 struct ELEM;
@@ -29,6 +30,10 @@ extern Servizio<void(int tipo, int modo)> ApriImportaDocumenti;
 extern Servizio<bool(bool batch)> ApriDocumentoXml;
 // The print window starts a batch: the e-invoice window's automatic mode of the batch before ends.
 extern Servizio<void()> AzzeraCreaTuttiXml;
+// What the e-invoice window found to tell of the documents made since AzzeraCreaTuttiXml (a VAT
+// number or tax code that is no longer the client's), one text a document: the print window shows
+// them at the end of its batch.
+extern Servizio<std::vector<std::string>()> AvvisiDocumentiXml;
 
 // "Gestore di Posta Elettronica" prefilled: attachments are "|"-separated paths; with caricaTesti
 // the subject and body come from the document kind's e-mail texts; altriSeguono shows the button

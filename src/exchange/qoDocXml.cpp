@@ -343,6 +343,71 @@ void CompletaModalitaPagamento(TFormDocXml& f, const std::string& parametri) {
       g.Cells(kColonnaModalita, r) = modalita;
 }
 
+// The document's recipient as the shared archive holds it now, with its record text; nil when it is
+// not there. Another station may have reloaded the archive (a client added, the records rewritten)
+// or changed the client's record since this one loaded it, and a file with the old recipient code
+// would reach a channel the client has left.
+RecArchivio* LeggiDestinatario(std::string& testo) {
+  RecArchivio* a = DocumentoVendita() ? ArchClienti : ArchFornitori;
+  if (a && Rete.MultiUtenteOk) CaricaArchiviTipoInterno(DocumentoVendita() ? AClienti7 : AFornitori7, false);
+  // An empty archive finds nobody, without the search's message.
+  if (a && a->PE) CercaDestinatario(a, TestataDoc.CodiceDestinatario, false);
+  if (!a || !a->PE || !a->PElemtr) return nullptr;
+  RileggiTestoElemento(a, a->PElemtr, testo);
+  // A record file that could not be opened reads blank: the list's copy is the best known.
+  if (TestoVuoto(testo)) LeggiTestoElemento(a, a->PElemtr, testo);
+  return a;
+}
+
+// Capitals, no blanks: how two identifiers are compared.
+std::string IdentificativoNormale(const std::string& s) {
+  std::string r;
+  for (char c : Maiuscolo(s))
+    if (c != ' ') r += c;
+  return r;
+}
+
+// The same VAT number: the header keeps its first 11 characters, and "IT" before an Italian one
+// changes nothing.
+bool StessaPartitaIva(const std::string& documento, const std::string& archivio) {
+  const std::string d = IdentificativoNormale(documento), a = IdentificativoNormale(archivio);
+  if (d == a) return true;
+  if (d.empty() || a.empty()) return false;
+  if (d.size() == 11 && a.size() > 11 && a.compare(0, 11, d) == 0) return true;
+  std::string pd, cd, pa, ca;
+  SeparaIdFiscale(d, "IT", pd, cd);
+  SeparaIdFiscale(a, "IT", pa, ca);
+  return pd == pa && cd == ca;
+}
+
+// What the file will say that the client's record no longer says: the document's VAT number or
+// tax code against the record's, naming both and the document; empty when they agree (or the
+// archive has no such field). The file keeps the document's, under which the invoice was issued.
+std::string AvvisoNumeriCliente(RecArchivio* a, const std::string& testo) {
+  const RecTestataDoc& t = TestataDoc;
+  auto campo = [&](int n, std::string& v) {
+    if (!EsisteCampoDef(a, n)) return false;
+    EstraiCampoDef(a, testo, n, v);
+    v = TogliSpazi(v);
+    return true;
+  };
+  auto valore = [](const std::string& v, const char* nessuno) { return v.empty() ? std::string(nessuno) : v; };
+  std::string differenze, partitaIva, codiceFiscale;
+  const std::string documento = TogliSpazi(t.PartitaIva), cfDocumento = TogliSpazi(t.CodiceFiscale);
+  if (campo(9, partitaIva) && !StessaPartitaIva(documento, partitaIva))
+    differenze = "Partita IVA " + valore(documento, "nessuna") + " nel documento, " + valore(partitaIva, "nessuna") +
+                 " nell'archivio";
+  if (campo(10, codiceFiscale) && IdentificativoNormale(cfDocumento) != IdentificativoNormale(codiceFiscale))
+    differenze += std::string(differenze.empty() ? "" : "; ") + "Codice Fiscale " + valore(cfDocumento, "nessuno") +
+                  " nel documento, " + valore(codiceFiscale, "nessuno") + " nell'archivio";
+  if (differenze.empty()) return "";
+  return "Il documento N." + LeggiNumeroDocumento() + " del " + FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc) +
+         " non ha i dati fiscali che " + TogliSpazi(t.NomeDestinatario) + " ha ora nell'archivio " +
+         FinestraFatturaXml.NomeArchivio + ": " + differenze +
+         ". Il file riporta quelli del documento: se sono cambiati, correggerli nel documento e creare di nuovo "
+         "il file.";
+}
+
 // The window being shown, so that the print window's document is not written twice.
 class FinestraAperta {
  public:
@@ -353,12 +418,20 @@ class FinestraAperta {
   TFormDocXml* prima_;
 };
 
-// Creates the file with window f. An exception of the writer leaves XmlCreato as it was.
-void Crea(TFormDocXml& f) {
-  FinestraFatturaXml.FormDocXml = &f;
+// Creates the file with window f. An exception of the writer leaves XmlCreato as it was. rileggi:
+// the window was prepared a while ago, so the client's record is read again for what it says now.
+void Crea(TFormDocXml& f, bool rileggi) {
+  RecFinestraFatturaXml& d = FinestraFatturaXml;
+  d.FormDocXml = &f;
+  if (rileggi && !d.DestinatarioXmlMancante) {
+    std::string testo;
+    // Found at the preparation: a client gone since keeps what was read then.
+    if (RecArchivio* a = LeggiDestinatario(testo)) d.AvvisoNumeriCliente = AvvisoNumeriCliente(a, testo);
+  }
   CreaDocumentoXml();
   StatoDocXml.XmlCreato = true;
   StatoDocXml.ErroriCreazione = NumErroriXml() > 0;
+  if (!d.AvvisoNumeriCliente.empty()) StatoDocXml.AvvisiLotto.push_back(d.AvvisoNumeriCliente);
 }
 
 }  // namespace
@@ -396,21 +469,13 @@ void CaricaDatiDestinatarioXml(TFormDocXml& f) {
   d.LarghezzaCodiceUfficio = 0;
   d.PartitaIvaArchivio.clear();
   d.LarghezzaPartitaIva = 0;
-  RecArchivio* a = DocumentoVendita() ? ArchClienti : ArchFornitori;
+  d.AvvisoNumeriCliente.clear();
   d.NomeArchivio = DocumentoVendita() ? "Clienti" : "Fornitori";
-  // The client as the shared archive holds it now: another station may have reloaded the archive
-  // (a client added, the records rewritten) or changed the client's record since this one loaded
-  // it, and a file with the old recipient code would reach a channel the client has left.
-  if (a && Rete.MultiUtenteOk) CaricaArchiviTipoInterno(DocumentoVendita() ? AClienti7 : AFornitori7, false);
-  // An empty archive finds nobody, without the search's message.
-  if (a && a->PE) CercaDestinatario(a, TestataDoc.CodiceDestinatario, false);
-  const bool trovato = a && a->PE && a->PElemtr;
-  d.DestinatarioXmlMancante = !trovato;
-  if (!trovato) return;
   std::string testo;
-  RileggiTestoElemento(a, a->PElemtr, testo);
-  // A record file that could not be opened reads blank: the list's copy is the best known.
-  if (TestoVuoto(testo)) LeggiTestoElemento(a, a->PElemtr, testo);
+  RecArchivio* a = qoDocXml::LeggiDestinatario(testo);
+  d.DestinatarioXmlMancante = !a;
+  if (!a) return;
+  d.AvvisoNumeriCliente = qoDocXml::AvvisoNumeriCliente(a, testo);
   auto larghezza = [&](int n) {
     const int c = TrovaCampoDef(a, n);
     return c >= 1 && c <= a->Arita ? static_cast<int>(a->DatiCampi[c].LunghCampo) : 0;
@@ -537,7 +602,7 @@ bool ApriFinestraDocumentoXml(bool batch) {
               TestataDoc.NomeDestinatario + " " + TestataDoc.NomeDestinatario2;
   if (StatoDocXml.CreaTuttiXml) {
     // Unseen: a failure of the writer ends the print window's batch at this document.
-    qoDocXml::Crea(f);
+    qoDocXml::Crea(f, false);
   } else {
     f.CheckBox5.Checked = StatoDocXml.EspandiAlberoXml;
     f.CheckBox_Close.Checked = false;
@@ -569,7 +634,9 @@ void RegistraServiziDocXml() {
   AzzeraCreaTuttiXml = [] {
     StatoDocXml.CreaTuttiXml = false;
     StatoDocXml.ModalitaPagamentoLotto.clear();
+    StatoDocXml.AvvisiLotto.clear();
   };
+  AvvisiDocumentiXml = [] { return StatoDocXml.AvvisiLotto; };
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -577,8 +644,10 @@ void RegistraServiziDocXml() {
 
 void TFormDocXml::FormShow(TObject*) {
   AggiornaPannelliXml(*this);
-  // What the preparation did not take from the document's kept data, said as the window opens.
-  const std::vector<std::string>& avvisi = FinestraFatturaXml.AvvisiDatiDoc;
+  // What the preparation did not take from the document's kept data, and a VAT number or tax code
+  // the client no longer has, said as the window opens.
+  std::vector<std::string> avvisi = FinestraFatturaXml.AvvisiDatiDoc;
+  if (!FinestraFatturaXml.AvvisoNumeriCliente.empty()) avvisi.push_back(FinestraFatturaXml.AvvisoNumeriCliente);
   if (avvisi.empty()) return;
   std::string testo;
   for (const std::string& a : avvisi) testo += (testo.empty() ? "" : "\n") + a;
@@ -589,7 +658,7 @@ void TFormDocXml::CheckBoxGruppoClick(TObject*) { AggiornaPannelliXml(*this); }
 
 void TFormDocXml::BitBtn1Click(TObject*) {
   try {
-    qoDocXml::Crea(*this);
+    qoDocXml::Crea(*this, true);
   } catch (const std::exception& e) {
     // The window stays open: the user may mend the cause and create again.
     MostraErrore(e.what());

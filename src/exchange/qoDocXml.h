@@ -10,6 +10,7 @@
 // exchange folder. Nothing is counted: the same document always gets the same name unless the
 // user typed another progressive and kept it in the document's ".ddx".
 #include <string>
+#include <vector>
 
 class TFormDocXml;
 
@@ -21,6 +22,8 @@ struct RecStatoDocXml {
   // The payment method the user chose for the batch in the window that set the automatic mode:
   // the unseen documents' rows made from their due dates take it.
   std::string ModalitaPagamentoLotto;
+  // The notices of the documents made since the batch began (AvvisiDocumentiXml).
+  std::vector<std::string> AvvisiLotto;
 };
 extern RecStatoDocXml StatoDocXml;
 

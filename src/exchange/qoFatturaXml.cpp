@@ -361,11 +361,41 @@ bool ScontiTornano(double prezzo, double quantita, const RecRigaLista& l, double
   return std::fabs(x - totale) <= 0.005 + 1e-9;
 }
 
+// What the file carries of one document line, computed once for the writer and for the summaries
+// the stamp duty is weighed on.
+struct CalcoloRiga {
+  bool Prezzato = false;
+  double Fattore = 1;     // the line's three discounts
+  double Prezzo = 0;      // unit price without VAT, with the sign of a return
+  double Quantita = 0;    // a number of pieces
+  std::string PrezzoTotale;
+  double Codice = 0;      // the VAT code it carries: a line of description only takes the reference
+};
+CalcoloRiga CalcolaRiga(const RecRigaDoc& r, double importo, double codiceRiferimento) {
+  const RecRigaLista& l = r.Riga;
+  CalcoloRiga c;
+  c.Prezzato = NumeroNonZero(l.Prezzo);
+  // The amount the header's totals put in the line's VAT code: a gift is there at its value
+  // (its VAT is charged), so the line carries that value too.
+  c.Fattore = CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3);
+  c.Prezzo = PrezzoNetto(l);
+  c.Quantita = l.Quantita;
+  const double totale = c.Prezzato ? ArrotondaNumero(ParametriSys.FormatoImportiDoc, c.Quantita * c.Prezzo * c.Fattore) : 0;
+  // A return (negative quantity): the quantity as a number of pieces, the price with the sign.
+  if (c.Quantita < 0) {
+    c.Quantita = -c.Quantita;
+    c.Prezzo = -c.Prezzo;
+  }
+  c.PrezzoTotale = FormattaDecimaliXml(totale);
+  const bool descrittiva = !c.Prezzato && NumeroZero(importo) && NumeroZero(l.CodiceIva);
+  c.Codice = descrittiva ? codiceRiferimento : l.CodiceIva;
+  return c;
+}
+
 void ScriviRighe(TFormDocXml& f, RecSommeRighe& somme) {
   const RecTestataDoc& t = TestataDoc;
   const bool ritenuta = ParametriDocumento.GestisciRitenuta && NumeroNonZero(t.ImportoRitenuta);
   const bool codiceArticolo = f.CheckBox_CodArt5.Checked;
-  const int fmtImporti = ParametriSys.FormatoImportiDoc;
   const double codiceRiferimento = CodiceRiferimento();
 
   int numeroRiga = 0;
@@ -381,27 +411,16 @@ void ScriviRighe(TFormDocXml& f, RecSommeRighe& somme) {
       continue;
     }
     r->Importo = CalcolaImportoRiga(r);
-    const bool prezzato = NumeroNonZero(l.Prezzo);
-    // The amount the header's totals put in the line's VAT code: a gift is there at its value
-    // (its VAT is charged), so the line carries that value too.
-    const double fattore = CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3);
-    double prezzo = PrezzoNetto(l);
-    double quantita = l.Quantita;
-    const double totale = prezzato ? ArrotondaNumero(fmtImporti, quantita * prezzo * fattore) : 0;
-    // A return (negative quantity): the quantity as a number of pieces, the price with the sign.
-    if (quantita < 0) {
-      quantita = -quantita;
-      prezzo = -prezzo;
-    }
-    const std::string prezzoTotale = FormattaDecimaliXml(totale);
+    const CalcoloRiga c = CalcolaRiga(*r, r->Importo, codiceRiferimento);
     const bool scontato = NumeroNonZero(l.Sconto1) || l.Sconto2 != 0 || l.Sconto3 != 0;
     // Percentages have two decimals in the file: when those would not give the total, the line
     // carries its net unit price and the discount goes into its other data.
-    const bool nettoRiga = prezzato && scontato && !ScontiTornano(prezzo, quantita, l, Letto(prezzoTotale));
+    const bool nettoRiga = c.Prezzato && scontato && !ScontiTornano(c.Prezzo, c.Quantita, l, Letto(c.PrezzoTotale));
 
     ApriBloccoXml(6, "<DettaglioLinee>", "2.2.1");
     ScriviDatoObbligatorio(8, "NumeroLinea", std::to_string(++somme.Numero), 1, 4);
-    if (RigaOmaggio(l.Descrizione) && NumeroZero(totale)) ScriviDatoFacoltativo(8, "TipoCessionePrestazione", "SC", 2, 2);
+    if (RigaOmaggio(l.Descrizione) && NumeroZero(Letto(c.PrezzoTotale)))
+      ScriviDatoFacoltativo(8, "TipoCessionePrestazione", "SC", 2, 2);
     if (codiceArticolo && TestoNonVuoto(l.Codice)) {
       ApriBloccoXml(8, "<CodiceArticolo>", "2.2.1.3");
       ScriviDatoObbligatorio(10, "CodiceTipo", f.Cbt_TipCod5.Text, 1, 35);
@@ -410,37 +429,44 @@ void ScriviRighe(TFormDocXml& f, RecSommeRighe& somme) {
     }
     ScriviDatoObbligatorio(8, "Descrizione", l.Descrizione, 1, 1000);
     // A priced line always states its quantity, 0 included (absent, it would count as 1).
-    if (prezzato || NumeroNonZero(quantita)) ScriviDatoFacoltativo(8, "Quantita", FormattaDecimaliXml(quantita), 4, 21);
+    if (c.Prezzato || NumeroNonZero(c.Quantita))
+      ScriviDatoFacoltativo(8, "Quantita", FormattaDecimaliXml(c.Quantita), 4, 21);
     ScriviDatoFacoltativo(8, "UnitaMisura", l.UnitaMisura, 1, 10);
-    ScriviDatoObbligatorio(8, "PrezzoUnitario", FormattaDecimaliXml(nettoRiga ? prezzo * fattore : prezzo), 4, 21);
+    ScriviDatoObbligatorio(8, "PrezzoUnitario", FormattaDecimaliXml(nettoRiga ? c.Prezzo * c.Fattore : c.Prezzo), 4, 21);
     if (!nettoRiga) {
       ScriviScontoMaggiorazione(8, l.Sconto1, "2.2.1.10");
       ScriviScontoMaggiorazione(8, l.Sconto2, "2.2.1.10");
       ScriviScontoMaggiorazione(8, l.Sconto3, "2.2.1.10");
     }
-    ScriviDatoObbligatorio(8, "PrezzoTotale", prezzoTotale, 4, 21);
-    const bool descrittiva = !prezzato && NumeroZero(r->Importo) && NumeroZero(l.CodiceIva);
-    const double codiceScritto = descrittiva ? codiceRiferimento : l.CodiceIva;
-    ChiudiLinea(codiceScritto, ritenuta && NumeroNonZero(l.CodiceIva));
+    ScriviDatoObbligatorio(8, "PrezzoTotale", c.PrezzoTotale, 4, 21);
+    ChiudiLinea(c.Codice, ritenuta && NumeroNonZero(l.CodiceIva));
     if (nettoRiga) {
       ApriBloccoXml(8, "<AltriDatiGestionali>", "2.2.1.16");
       ScriviDatoObbligatorio(10, "TipoDato", "SCONTO", 1, 10);
       ScriviDatoFacoltativo(10, "RiferimentoTesto",
                             "Sconto " + FormattaScontiTesto(l.Sconto2, l.Sconto3, l.Sconto1) + "% su prezzo unitario", 1, 60);
-      ScriviDatoFacoltativo(10, "RiferimentoNumero", FormattaDecimaliXml(prezzo), 4, 21);
+      ScriviDatoFacoltativo(10, "RiferimentoNumero", FormattaDecimaliXml(c.Prezzo), 4, 21);
       ScriviRigaXml(8, "</AltriDatiGestionali>");
     }
     ScriviRigaXml(6, "</DettaglioLinee>");
-    somme.Righe.push_back({codiceScritto, Letto(prezzoTotale)});
-    if (RigaOmaggio(l.Descrizione)) somme.Omaggi += Letto(prezzoTotale);
+    somme.Righe.push_back({c.Codice, Letto(c.PrezzoTotale)});
+    if (RigaOmaggio(l.Descrizione)) somme.Omaggi += Letto(c.PrezzoTotale);
   }
 }
 
 // The header's charges and discounts, each as its own line at its VAT code, so that every summary
 // is the sum of its lines as the exchange system checks it.
-void ScriviLineeDocumento(RecSommeRighe& somme) {
+struct LineaDocumento {
+  std::string Tipo;
+  std::string Descrizione;
+  double Importo = 0;
+  double Codice = 0;
+  bool FuoriSlot = false;
+};
+std::vector<LineaDocumento> LineeDocumento() {
+  std::vector<LineaDocumento> v;
   const RecTestataDoc& t = TestataDoc;
-  if (t.ModoTotali == 1) return;  // totals typed by hand: nothing to take them from
+  if (t.ModoTotali == 1) return v;  // totals typed by hand: nothing to take them from
   const int fmt = ParametriSys.FormatoImportiDoc;
   double fattoreDoc = 1;
   if (ParametriSys.SommaScontiTestataOk)
@@ -469,16 +495,35 @@ void ScriviLineeDocumento(RecSommeRighe& somme) {
         : maggiorazione ? "Maggiorazione su documento " + (testo.rfind('-', 0) == 0 ? testo.substr(1) : testo) + "%"
                         : "Sconto su documento " + testo + "%";
     for (const auto& [codice, sconto] : perCodice)
-      if (std::fabs(sconto) >= 0.005) ScriviLineaDocumento(somme, maggiorazione ? "" : "SC", descrizione, sconto, codice);
+      if (std::fabs(sconto) >= 0.005) v.push_back({maggiorazione ? "" : "SC", descrizione, sconto, codice});
   }
   if (NumeroNonZero(t.TrasportoCalcolato))
-    ScriviLineaDocumento(somme, "AC", "Spese di trasporto", ArrotondaNumero(fmt, t.TrasportoCalcolato), t.IvaTrasporto);
-  if (NumeroNonZero(t.SpeseVarie))
-    ScriviLineaDocumento(somme, "AC", "Spese varie", ArrotondaNumero(fmt, t.SpeseVarie), t.IvaSpeseVarie);
-  if (NumeroNonZero(t.SpeseBolli)) {
-    ScriviLineaDocumento(somme, "AC", "Spese di bollo", ArrotondaNumero(fmt, t.SpeseBolli), CodiceEsclusoArt15());
-    somme.Righe.back().FuoriSlot = true;
+    v.push_back({"AC", "Spese di trasporto", ArrotondaNumero(fmt, t.TrasportoCalcolato), t.IvaTrasporto});
+  if (NumeroNonZero(t.SpeseVarie)) v.push_back({"AC", "Spese varie", ArrotondaNumero(fmt, t.SpeseVarie), t.IvaSpeseVarie});
+  if (NumeroNonZero(t.SpeseBolli))
+    v.push_back({"AC", "Spese di bollo", ArrotondaNumero(fmt, t.SpeseBolli), CodiceEsclusoArt15(), true});
+  return v;
+}
+
+void ScriviLineeDocumento(RecSommeRighe& somme) {
+  for (const LineaDocumento& l : LineeDocumento()) {
+    ScriviLineaDocumento(somme, l.Tipo, l.Descrizione, l.Importo, l.Codice);
+    somme.Righe.back().FuoriSlot = l.FuoriSlot;
   }
+}
+
+// The lines the file carries, as the summaries take them, without writing them.
+std::vector<RigaScritta> RigheNelFile() {
+  std::vector<RigaScritta> v;
+  const double codiceRiferimento = CodiceRiferimento();
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
+    if (TestoVuoto(r->Riga.Descrizione)) continue;
+    const CalcoloRiga c = CalcolaRiga(*r, CalcolaImportoRiga(r), codiceRiferimento);
+    v.push_back({c.Codice, Letto(c.PrezzoTotale)});
+  }
+  for (const LineaDocumento& l : LineeDocumento())
+    v.push_back({l.Codice, Letto(FormattaDecimaliXml(l.Importo)), l.FuoriSlot});
+  return v;
 }
 
 // One summary: its rate and nature, the codes it gathers, its amounts.
@@ -491,15 +536,10 @@ struct Riepilogo {
   bool DaTestata = false;
 };
 
-void ScriviBeniServizi(TFormDocXml& f) {
+// Every rate and nature a line carries has its summary, even at 0.00; the header's slots give the
+// amounts of theirs, the lines those of the others (code 0, rates only on lines of 0.00).
+std::vector<Riepilogo> CalcolaRiepiloghi(const std::vector<RigaScritta>& righe) {
   const RecTestataDoc& t = TestataDoc;
-  ScriviRigaXml(4, "<DatiBeniServizi>");
-  RecSommeRighe somme;
-  ScriviRighe(f, somme);
-  ScriviLineeDocumento(somme);
-
-  // Every rate and nature a line carries has its summary, even at 0.00; the header's slots give
-  // the amounts of theirs, the lines those of the others (code 0, rates only on lines of 0.00).
   std::vector<Riepilogo> riepiloghi;
   auto trova = [&](double codice) -> Riepilogo& {
     const ChiaveRiepilogo k = Chiave(codice);
@@ -511,7 +551,7 @@ void ScriviBeniServizi(TFormDocXml& f) {
   std::vector<double> codiciSlot;
   for (int i = 1; i <= NUM_SLOT_IVA; ++i) {
     const double codice = t.CodiceIva[i - 1];
-    const bool portato = std::any_of(somme.Righe.begin(), somme.Righe.end(), [&](const RigaScritta& r) { return r.Codice == codice; });
+    const bool portato = std::any_of(righe.begin(), righe.end(), [&](const RigaScritta& r) { return r.Codice == codice; });
     if (NumeroZero(codice) || (NumeroZero(t.ImponibileIva[i - 1]) && !portato)) continue;
     Riepilogo& r = trova(codice);
     r.Imponibile += t.ImponibileIva[i - 1];
@@ -519,7 +559,7 @@ void ScriviBeniServizi(TFormDocXml& f) {
     r.DaTestata = true;
     codiciSlot.push_back(codice);
   }
-  for (const RigaScritta& l : somme.Righe) {
+  for (const RigaScritta& l : righe) {
     Riepilogo& r = trova(l.Codice);
     r.Righe += l.Totale;
     if (l.FuoriSlot || std::find(codiciSlot.begin(), codiciSlot.end(), l.Codice) == codiciSlot.end())
@@ -528,9 +568,20 @@ void ScriviBeniServizi(TFormDocXml& f) {
   // A contribution taken off the total has no block in the file, so no summary either.
   if (ParametriDocumento.GestisciRitenuta && NumeroNonZero(t.ImportoContributo) && t.PercContributo > 0)
     trova(t.IvaContributo).Righe += t.ImportoContributo;
+  for (Riepilogo& r : riepiloghi)
+    if (!r.DaTestata) r.Imposta = ArrotondaNumero(ParametriSys.FormatoImporti, r.Imponibile * CalcolaAliquotaEffettiva(r.Codice) / 100);
+  return riepiloghi;
+}
+
+void ScriviBeniServizi(TFormDocXml& f) {
+  const RecTestataDoc& t = TestataDoc;
+  ScriviRigaXml(4, "<DatiBeniServizi>");
+  RecSommeRighe somme;
+  ScriviRighe(f, somme);
+  ScriviLineeDocumento(somme);
+  std::vector<Riepilogo> riepiloghi = CalcolaRiepiloghi(somme.Righe);
   double totaleRiepiloghi = 0;
   for (Riepilogo& r : riepiloghi) {
-    if (!r.DaTestata) r.Imposta = ArrotondaNumero(ParametriSys.FormatoImporti, r.Imponibile * CalcolaAliquotaEffettiva(r.Codice) / 100);
     ScriviDatiRiepilogo(r.Imponibile, r.Codice, r.Imposta);
     totaleRiepiloghi += Letto(Importo(r.Imponibile, false)) + Letto(Importo(r.Imposta, false));
     // The exchange system checks each summary against its lines and the contribution at its rate
@@ -576,18 +627,20 @@ std::string NaturaDescrizione(const std::string& descrizione, std::string& resto
 
 bool NaturaSenzaSottocodice(const std::string& natura) { return natura == "N2" || natura == "N3" || natura == "N6"; }
 
+double ImportoSoggettoABollo() {
+  using namespace qoFatturaXml;
+  Run = RecRunXml{};  // the VAT table as it is now
+  double somma = 0;
+  for (const Riepilogo& r : CalcolaRiepiloghi(RigheNelFile()))
+    if (!r.Chiave.second.empty()) somma += Letto(Importo(r.Imponibile, false));
+  return somma;
+}
+
 bool DocumentoSoggettoABollo() {
-  const RecTestataDoc& t = TestataDoc;
-  if (NumeroNonZero(t.SpeseBolli)) return true;
-  const TabellaCodici tabella = CaricaTabellaAliquote();
-  auto esente = [&](double codice) {
-    std::string resto;
-    return CalcolaAliquotaEffettiva(codice) <= 0 && !NaturaDescrizione(DescrizioneAliquota(tabella, codice), resto).empty();
-  };
-  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
-    if (TestoNonVuoto(r->Riga.Descrizione) && esente(r->Riga.CodiceIva)) return true;
-  return (NumeroNonZero(t.SpeseVarie) && esente(t.IvaSpeseVarie)) ||
-         (NumeroNonZero(t.TrasportoCalcolato) && esente(t.IvaTrasporto));
+  if (NumeroNonZero(TestataDoc.SpeseBolli)) return true;
+  // In cents, as the file writes them: 77.47 owes nothing, 77.48 does. A credit note's amounts
+  // are negative and weigh the same.
+  return std::llround(std::fabs(ImportoSoggettoABollo()) * 100) > std::llround(kSogliaBolloVirtuale * 100);
 }
 
 // A VAT code as the user types it: no thousands separator ("2200", "22", "4.5").
@@ -767,6 +820,7 @@ void CreaDocumentoXml() {
   f.Memo_Err.Lines.Clear();
   f.Memo_Err.Lines.Add(f.Caption);
   for (const std::string& a : FinestraFatturaXml.AvvisiDatiDoc) f.Memo_Err.Lines.Add(a);
+  if (!FinestraFatturaXml.AvvisoNumeriCliente.empty()) f.Memo_Err.Lines.Add(FinestraFatturaXml.AvvisoNumeriCliente);
 
   // 2. The recipient missing from its archive; its block is still written from the header.
   if (FinestraFatturaXml.DestinatarioXmlMancante)

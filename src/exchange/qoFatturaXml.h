@@ -61,6 +61,9 @@ struct RecFinestraFatturaXml {
   int LarghezzaCodiceUfficio = 0;
   std::string PartitaIvaArchivio;
   int LarghezzaPartitaIva = 0;
+  // The document's VAT number or tax code that the client's record no longer holds, said on the
+  // error page of each creation (the file keeps the document's); empty when they agree.
+  std::string AvvisoNumeriCliente;
   std::string NomeArchivio;  // "Clienti" or "Fornitori", for the messages
   // The recipient's fields as the window proposed them from the client, before the document's
   // ".ddx" was read: kept with it, so that a later opening tells what the user typed.
@@ -107,8 +110,14 @@ bool ScriviNatura(std::string& riferimento, double codiceIva, bool scrivi, int r
 std::string NaturaDescrizione(const std::string& descrizione, std::string& resto);
 // A nature the exchange system refuses without its sub-code (N2, N3, N6).
 bool NaturaSenzaSottocodice(const std::string& natura);
-// The current document may owe stamp duty: a line or charge at a rate of 0 whose VAT code carries
-// a nature, or a stamp-duty charge of its own. Reads the VAT table afresh.
+// Stamp duty is due on an invoice whose amounts without VAT exceed this (euro).
+inline constexpr double kSogliaBolloVirtuale = 77.47;
+// What the file's VAT summaries give at rate 0 with a nature ("ImponibileImporto" of each, added):
+// lines, transport, sundry charges and header discounts at such codes, and the header's slots of
+// those codes. Computed as the writer computes the summaries; reads the VAT table afresh.
+double ImportoSoggettoABollo();
+// The current document owes stamp duty: it charges it to the client, or ImportoSoggettoABollo
+// (as an absolute value, for a credit note) exceeds kSogliaBolloVirtuale.
 bool DocumentoSoggettoABollo();
 void ScriviDatiRiepilogo(double imponibile, double codiceIva, double imposta);
 // The five document-reference grids (2.1.2 to 2.1.6), SAL and DDT, each when its box is ticked.

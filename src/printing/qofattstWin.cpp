@@ -811,11 +811,20 @@ void CreaXmlDocumenti() {
     if (ApriDocumentoXml(intervallo)) elenco += (elenco.empty() ? "" : " ") + std::to_string(n);
   }
   if (intervallo) ChiudiAttesa();
-  if (elenco.empty()) return;
+  // A batch's files are mostly made unseen: what the e-invoice window found to tell of them (a VAT
+  // number the client no longer has) is said at the end.
+  std::string avvisi;
+  if (intervallo && AvvisiDocumentiXml)
+    for (const std::string& a : AvvisiDocumentiXml()) avvisi += (avvisi.empty() ? "" : "\n") + a;
+  if (elenco.empty()) {
+    if (!avvisi.empty()) MostraAttenzione(avvisi);
+    return;
+  }
   if (!intervallo)
     MostraMessaggio("Il documento " + std::to_string(primo) + " è stato esportato in formato Xml");
   else
-    MostraMessaggio("I documenti [" + elenco + "] sono stati esportati in formato Xml");
+    MostraMessaggio("I documenti [" + elenco + "] sono stati esportati in formato Xml" +
+                    (avvisi.empty() ? std::string() : "\n\n" + avvisi));
 }
 
 void CreaCopiaPdf() {

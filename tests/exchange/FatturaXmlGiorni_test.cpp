@@ -64,7 +64,7 @@ struct Cliente {
   bool persona = false;
 };
 
-enum { Azienda, Privato, Comune, AltraAzienda, AltroPrivato };
+enum { Azienda, Privato, Comune, AltraAzienda, AltroPrivato, Trasporti };
 const Cliente kClienti[] = {
     {{{1, "Bianchi Forniture S.r.l."}, {3, "Via Roma 1"}, {4, "Milano"}, {5, "MI"}, {6, "20121"}, {9, "12345670017"},
       {48, "IT"}, {52, "M5UXCR1"}},
@@ -81,6 +81,9 @@ const Cliente kClienti[] = {
     {{{1, "Neri"}, {2, "Luca"}, {3, "Via Dante 5"}, {4, "Genova"}, {5, "GE"}, {6, "16121"}, {10, "NRELCU85B02D969G"},
       {48, "IT"}, {49, "S"}},
      "0000000", "Neri", true},
+    {{{1, "Gialli Trasporti S.r.l."}, {3, "Via Mazzini 9"}, {4, "Ravenna"}, {5, "RA"}, {6, "48121"},
+      {9, "02123450401"}, {48, "IT"}, {52, "J5TF8MA"}},
+     "J5TF8MA", "Gialli Trasporti S.r.l."},
 };
 
 struct Riga {
@@ -106,6 +109,8 @@ struct Esito {
   bool nessunErrore = false;
   std::string xml;
   std::vector<std::string> avvisi;  // message boxes shown with the window
+  std::vector<std::string> pagina;  // the whole error page
+  bool bolloProposto = false;       // "Bollo virtuale" as the window opened
 };
 
 // The trimmed lines of a file.
@@ -257,6 +262,7 @@ class GiorniFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
     const size_t prima = ModalDriver::Shown().size();
     std::vector<std::string> pagina;
     qortest::Script<TFormDocXml>([&](TFormDocXml& w) {
+      e.bolloProposto = w.CheckBox_BolVirt.Checked;
       TStringGrid& g = w.StringGrid_242;
       for (int r = 1; r < g.RowCount && !scegli.empty(); ++r)
         if (TestoNonVuoto(g.Cells(6, r)) && TestoVuoto(g.Cells(2, r))) g.Cells(2, r) = scegli;
@@ -270,6 +276,7 @@ class GiorniFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
     });
     ApriFinestraDocumentoXml(false);
     EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+    e.pagina = pagina;
     for (const std::string& l : pagina) {
       const size_t freccia = l.find(" -> ");
       if (freccia != std::string::npos && freccia > 0 && l.find_first_not_of("0123456789") == freccia)
@@ -364,12 +371,14 @@ class GiorniFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
   }
 
   // The client's recipient code changed as the entry window saves it, at this station.
-  void CambiaCodiceCliente(int cliente, const std::string& codice) {
+  void CambiaCodiceCliente(int cliente, const std::string& codice) { CambiaCampiCliente(cliente, {{52, codice}}); }
+  // The client's predefined fields changed as the entry window saves them, at this station.
+  void CambiaCampiCliente(int cliente, const std::vector<std::pair<int, std::string>>& campi) {
     ELEM* e = TrovaElementoCodice(ArchClienti->PE, codici[cliente]);
     ASSERT_NE(e, nullptr);
     std::string t;
     LeggiTestoElemento(ArchClienti, e, t);
-    ScriviCampo(ArchClienti, t, codice, TrovaCampoDef(ArchClienti, 52));
+    for (const auto& [n, v] : campi) ScriviCampo(ArchClienti, t, v, TrovaCampoDef(ArchClienti, n));
     SalvaElemento(ArchClienti, e, t);
   }
 
@@ -709,7 +718,7 @@ TEST_F(GiorniFatturaXmlTest, ARecipientCodeChangedAtAnotherStationReachesThisSta
 }
 
 // "Parametri" pressed in an exempt invoice's window with "Bollo virtuale" ticked: the stamp duty is
-// proposed to the next documents that may owe it (a line at a VAT code with a nature, a stamp-duty
+// proposed to the next documents that owe it (exempt amounts above the threshold, a stamp-duty
 // charge), never to one taxed only. A tick set in a document's own window is written and kept.
 TEST_F(GiorniFatturaXmlTest, TheStampDutyKeptWithParametersGoesOnlyWhereItMayBeDue) {
   NuovaFattura(1, Privato, {{"Visita specialistica", 1, 150, kEsenteArt10}});
@@ -850,6 +859,217 @@ TEST_F(GiorniFatturaXmlTest, KeptDataThatOutliveTheirDocumentReachNoOther) {
   e = Crea("MP02");
   Verifica(e, Comune, {.modalita = "MP02"});
   nonUsati(e, "non risultano di questo documento");
+}
+
+// "Parametri" pressed in an exempt invoice's window with "Bollo virtuale" ticked and 2,00: the tick
+// is proposed only where stamp duty is due, that is where the amounts at 0% with a nature, as the
+// file's VAT summaries give them (lines, transport, after discounts), exceed 77.47 euro. A tick the
+// user sets again in a document's own window is written and kept.
+TEST_F(GiorniFatturaXmlTest, TheStampDutyIsProposedOnlyAboveItsThreshold) {
+  NuovaFattura(1, Privato, {{"Visita specialistica", 1, 150, kEsenteArt10}});
+  Verifica(Crea(
+               "MP01",
+               [](TFormDocXml& w) {
+                 w.CheckBox_BolVirt.Checked = true;
+                 w.Ed_21162.Text = "2,00";
+               },
+               true),
+           Privato, {.modalita = "MP01"});
+  const struct {
+    const char* nome;
+    std::vector<Riga> righe;
+    std::function<void()> correggi;  // then, in the saved document
+    double esente;                   // what its summaries give at 0% with a nature
+    bool bollo;
+  } casi[] = {
+      {"esente 50.00", {{"Visita di controllo", 1, 50, kEsenteArt10}}, {}, 50, false},
+      {"esente 150.00", {{"Visita specialistica", 1, 150, kEsenteArt10}}, {}, 150, true},
+      {"100.00 al 22% e 50.00 esente", {{"Fornitura", 1, 100}, {"Visita", 1, 50, kEsenteArt10}}, {}, 50, false},
+      {"esente 77.47", {{"Visita", 1, 77.47, kEsenteArt10}}, {}, 77.47, false},
+      {"esente 77.48", {{"Visita", 1, 77.48, kEsenteArt10}}, {}, 77.48, true},
+      {"due righe esenti da 40.00", {{"Visita", 1, 40, kEsenteArt10}, {"Esame", 1, 40, kEsenteArt10}}, {}, 80, true},
+      {"esente 60.00 e trasporto esente 20.00",
+       {{"Visita", 1, 60, kEsenteArt10}},
+       [] {
+         TestataDoc.SpeseTrasporto = 20;
+         TestataDoc.IvaTrasporto = kEsenteArt10;
+       },
+       80, true},
+      {"esente 100.00 scontato del 25%", {{"Visita", 1, 100, kEsenteArt10}},
+       [] { ListaRigheDoc.PrimaRigaDoc->Riga.Sconto1 = 25; }, 75, false},
+  };
+  int numero = 1, cinquanta = 0;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    NuovaFattura(++numero, Privato, c.righe);
+    if (c.correggi) CambiaRighe(numero, c.correggi);
+    if (std::string(c.nome) == "esente 50.00") cinquanta = numero;
+    EXPECT_NEAR(ImportoSoggettoABollo(), c.esente, 0.001);
+    const Esito e = Crea("");
+    Verifica(e, Privato, {.modalita = "MP01"});
+    EXPECT_TRUE(e.nessunErrore);
+    EXPECT_EQ(e.bolloProposto, c.bollo);
+    EXPECT_EQ(Valori(e.xml, "ImportoBollo"), c.bollo ? std::vector<std::string>{"2.00"} : std::vector<std::string>{})
+        << Utf8ToCp1252(e.xml);
+    EXPECT_EQ(Valori(e.xml, "BolloVirtuale"), c.bollo ? std::vector<std::string>{"SI"} : std::vector<std::string>{});
+  }
+  // The user ticks it again in the 50.00 invoice's window: written, and there at the next opening.
+  SCOPED_TRACE("spuntato dall'utente");
+  Apri(cinquanta);
+  Esito e = Crea("", [](TFormDocXml& w) { w.CheckBox_BolVirt.Checked = true; });
+  Verifica(e, Privato, {.modalita = "MP01"});
+  EXPECT_EQ(Valori(e.xml, "ImportoBollo"), std::vector<std::string>{"2.00"});
+  Apri(cinquanta);
+  e = Crea("");
+  Verifica(e, Privato, {.modalita = "MP01"});
+  EXPECT_TRUE(e.bolloProposto);
+  EXPECT_EQ(Valori(e.xml, "ImportoBollo"), std::vector<std::string>{"2.00"});
+}
+
+// The notice of a VAT number or tax code the client's record no longer holds; empty when none.
+std::string AvvisoNumeri(const std::vector<std::string>& righe) {
+  for (const std::string& l : righe)
+    if (l.find("non ha i dati fiscali che") != std::string::npos) return l;
+  return "";
+}
+
+// The client's VAT number is corrected in the clients archive (02123450401 to 03888110404, its
+// recipient code J5TF8MA to J5TF8MB), then the invoice's file is made again: at this station, at a
+// station running from before the other station's correction (the window opened after it, or
+// already open), and in a batch right after it. Each file carries the new code and the document's
+// VAT number, as the document was issued, and the window's error page (the batch at its end) says
+// that the two numbers differ, naming both and the document. A client whose numbers did not
+// change gets no notice.
+TEST_F(GiorniFatturaXmlTest, AVatNumberTheClientNoLongerHasIsToldWhereverTheFileIsMade) {
+  ASSERT_TRUE(qortest::ApriRete(2, 3));
+  const std::string vecchia = "02123450401", nuova = "03888110404";
+  auto correggi = [&] { CambiaCampiCliente(Trasporti, {{9, nuova}, {52, "J5TF8MB"}}); };
+  // The correction made by the other station, a process of its own.
+  auto altraPostazione = [&] {
+    const pid_t p = qortest::AvviaPostazione(3, [&] {
+      correggi();
+      return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    ASSERT_EQ(qortest::EsitoFiglio(p), 0);
+  };
+  // The file of the current document, checked; its notice for the client's numbers.
+  auto verifica = [&](const Esito& e, int cliente, const std::string& codice) {
+    Verifica(e, cliente, {.modalita = "MP05", .codice = codice});
+    EXPECT_TRUE(e.nessunErrore);
+    const auto id = Valori(e.xml, "IdCodice");
+    EXPECT_FALSE(id.empty());
+    if (!id.empty()) EXPECT_EQ(id.back(), TogliSpazi(TestataDoc.PartitaIva)) << "the document's own VAT number";
+    return AvvisoNumeri(e.pagina);
+  };
+  auto detto = [&](const std::string& avviso) {
+    EXPECT_NE(avviso.find("N." + LeggiNumeroDocumento() + " del 15/03/2025"), std::string::npos) << avviso;
+    EXPECT_NE(avviso.find("Partita IVA " + vecchia + " nel documento, " + nuova + " nell'archivio"), std::string::npos)
+        << avviso;
+    EXPECT_NE(avviso.find("Gialli Trasporti S.r.l."), std::string::npos) << avviso;
+  };
+  NuovaFattura(1, Trasporti, kUnaRiga);
+  NuovaFattura(2, Trasporti, {{"Trasporto merci", 1, 300}});
+  NuovaFattura(3, Azienda, kUnaRiga);
+
+  const struct {
+    const char* nome;
+    std::function<void()> prima;                   // the correction before the window opens
+    std::function<void(TFormDocXml&)> aFinestra;  // ... or while it is open
+    const char* codice;                            // the recipient code of the file
+  } strade[] = {
+      {"a questa postazione", [&] { correggi(); }, {}, "J5TF8MB"},
+      {"a un'altra postazione", [&] { altraPostazione(); }, {}, "J5TF8MB"},
+      // The window's fields were filled as it opened: its code is what the user sees and sends.
+      {"a un'altra postazione, a finestra aperta", {}, [&](TFormDocXml&) { altraPostazione(); }, "J5TF8MA"},
+  };
+  for (const auto& s : strade) {
+    SCOPED_TRACE(s.nome);
+    // The client as it was: no notice.
+    CambiaCampiCliente(Trasporti, {{9, vecchia}, {52, "J5TF8MA"}});
+    Apri(1);
+    Esito e = Crea("MP05");
+    EXPECT_EQ(verifica(e, Trasporti, "J5TF8MA"), "");
+    EXPECT_TRUE(e.avvisi.empty());
+    if (s.prima) s.prima();
+    Apri(1);
+    e = Crea("", s.aFinestra);
+    const std::string avviso = verifica(e, Trasporti, s.codice);
+    detto(avviso);
+    // Opened after the correction, the window says it at once too.
+    if (s.prima) {
+      EXPECT_EQ(e.avvisi.size(), 1u);
+      if (!e.avvisi.empty()) EXPECT_NE(e.avvisi.front().find(avviso), std::string::npos) << e.avvisi.front();
+    }
+    // Another client's invoice: nothing to say.
+    Apri(3);
+    e = Crea("MP05");
+    EXPECT_EQ(verifica(e, Azienda, ""), "");
+    EXPECT_TRUE(e.avvisi.empty());
+  }
+
+  SCOPED_TRACE("in un lotto");
+  CambiaCampiCliente(Trasporti, {{9, vecchia}, {52, "J5TF8MA"}});
+  altraPostazione();
+  AzzeraCreaTuttiXml();
+  qortest::Script<TFormDocXml>([](TFormDocXml& w) {
+    w.CheckBox_Tutti.Checked = true;
+    w.BitBtn1.Click();
+    w.BitBtn2.Click();
+  });
+  std::vector<std::string> attesi;
+  for (int n : {1, 3, 2}) {
+    SCOPED_TRACE(n);
+    Apri(n);
+    ApriDocumentoXml(true);
+    Esito e;
+    e.xml = ReadFileBytes(PercorsoFile());
+    e.nessunErrore = NumErroriXml() == 0;
+    const bool trasporti = n != 3;
+    verifica(e, trasporti ? Trasporti : Azienda, trasporti ? "J5TF8MB" : "");
+    if (trasporti) attesi.push_back("N." + LeggiNumeroDocumento() + " del ");
+  }
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+  // What the batch shows at its end: one notice for each of the client's two documents.
+  const std::vector<std::string> avvisi = AvvisiDocumentiXml();
+  ASSERT_EQ(avvisi.size(), 2u);
+  for (size_t i = 0; i < avvisi.size(); ++i) {
+    EXPECT_NE(avvisi[i].find(attesi[i]), std::string::npos) << avvisi[i];
+    EXPECT_NE(avvisi[i].find(vecchia + " nel documento, " + nuova), std::string::npos) << avvisi[i];
+  }
+  // The next batch starts with none.
+  AzzeraCreaTuttiXml();
+  EXPECT_TRUE(AvvisiDocumentiXml().empty());
+  qortest::ChiudiRete();
+}
+
+// A private client's tax code corrected in the archive: the notice names both codes; cleared in the
+// archive, it says "nessuno".
+TEST_F(GiorniFatturaXmlTest, ATaxCodeTheClientNoLongerHasIsToldToo) {
+  NuovaFattura(1, AltroPrivato, {{"Riparazione", 1, 80}});
+  const struct {
+    const char* nome;
+    std::string archivio;
+    std::string atteso;  // "" for no notice
+  } casi[] = {
+      {"corretto", "NRELCU85B02D969H", "Codice Fiscale NRELCU85B02D969G nel documento, NRELCU85B02D969H nell'archivio"},
+      {"tolto", "", "Codice Fiscale NRELCU85B02D969G nel documento, nessuno nell'archivio"},
+      {"in minuscolo", "nrelcu85b02d969g", ""},
+      {"com'era", "NRELCU85B02D969G", ""},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    CambiaCampiCliente(AltroPrivato, {{10, c.archivio}});
+    Apri(1);
+    const Esito e = Crea("MP01");
+    Verifica(e, AltroPrivato, {.modalita = "MP01"});
+    const std::string avviso = AvvisoNumeri(e.pagina);
+    if (c.atteso.empty())
+      EXPECT_EQ(avviso, "");
+    else
+      EXPECT_NE(avviso.find(c.atteso), std::string::npos) << avviso;
+    const auto cf = Valori(e.xml, "CodiceFiscale");
+    EXPECT_TRUE(!cf.empty() && cf.back() == "NRELCU85B02D969G") << "the document's own tax code";
+  }
 }
 
 }  // namespace

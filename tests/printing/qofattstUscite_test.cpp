@@ -277,6 +277,39 @@ TEST_F(UsciteTest, XmlMessagesListTheDocumentsWritten) {
   EXPECT_TRUE(ModalDriver::ShownOf("TFormFattSt").empty());
 }
 
+// What the e-invoice window found to tell of a batch's documents (a VAT number the client no
+// longer has) is said at the batch's end, with the list of documents exported or alone; one
+// document's window says it itself.
+TEST_F(UsciteTest, XmlNoticesOfABatchAreShownAtItsEnd) {
+  std::vector<std::string> avvisi;
+  ApriDocumentoXml = [&](bool) {
+    avvisi.push_back("avviso del documento " + std::to_string(DocAttivo.NumDocAttivo));
+    return DocAttivo.NumDocAttivo == 6;
+  };
+  AzzeraCreaTuttiXml = [&] { avvisi.clear(); };
+  AvvisiDocumentiXml = [&] { return avvisi; };
+  const struct {
+    int da, a;
+    std::string messaggio;  // "" for none
+  } casi[] = {
+      {5, 7, "I documenti [6] sono stati esportati in formato Xml\n\navviso del documento 5\navviso del documento 6\n"
+             "avviso del documento 7"},
+      {7, 8, "Attenzione: avviso del documento 7\navviso del documento 8"},
+      {6, 6, "Il documento 6 è stato esportato in formato Xml"},
+      {7, 7, ""},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.da);
+    ModalDriver::Reset();
+    Apri(1, 7, 1, [&](TFormFattSt& f) {
+      Intervallo(f, c.da, c.a);
+      f.LeggiScelte();
+      CreaXmlDocumenti();
+    });
+    EXPECT_EQ(Messaggi(), c.messaggio.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.messaggio});
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Export
 

@@ -54,6 +54,7 @@
 #include "exchange/qoXmlElem.h"
 #include "printing/qofattstForm.h"
 #include "archive/qoArcEle.h"
+#include "archive/qoArcVal.h"
 #include "archive/qoDatPwo.h"
 #include "archive/qoDatPwoForm.h"
 #include "archive/qoPasswoForm.h"
@@ -840,6 +841,55 @@ int main(int argc, char** argv) {
     Verifica(scritto.find("<CodiceDestinatario>M5UXCR1</CodiceDestinatario>") != std::string::npos,
              "il destinatario non è quello del cliente");
   }
+
+  // The client's VAT number corrected in the archive after the invoice was made: the invoice's file
+  // made again keeps the invoice's, and the window says both, as it opens and on its error page.
+  g_passo = "fattura_piva_cambiata";
+  {
+    ELEM* e = TrovaElementoCodice(ArchClienti->PE, TestataDoc.CodiceDestinatario);
+    Verifica(e != nullptr, "il cliente della fattura non è nell'archivio");
+    if (e) {
+      std::string t;
+      LeggiTestoElemento(ArchClienti, e, t);
+      ScriviCampo(ArchClienti, t, "03888110404", TrovaCampoDef(ArchClienti, 9));
+      SalvaElemento(ArchClienti, e, t);
+    }
+  }
+  bool dettoAprendo = false;
+  std::string pagina;
+  g_azioni["TFormFattSt"] = [](TForm& f) {
+    auto& s = dynamic_cast<TFormFattSt&>(f);
+    s.Button_Elct.Click();
+    g_passo = "fattura_piva_chiusa";
+    s.BitBtn2.Click();
+  };
+  g_azioni["TFormDomand"] = [&dettoAprendo](TForm& f) {
+    const std::string testo = dynamic_cast<TFormDomand&>(f).Label1.Caption;
+    if (testo.find("Partita IVA 12345670017 nel documento, 03888110404 nell'archivio") != std::string::npos)
+      dettoAprendo = true;
+    else if (testo != "Il documento 1 è stato esportato in formato Xml")
+      Verifica(false, "messaggio \"" + testo + "\"");
+    f.ModalResult = mrCancel;
+  };
+  bool creata = false;
+  g_azioni["TFormDocXml"] = [&pagina, &creata](TForm& f) {
+    auto& d = dynamic_cast<TFormDocXml&>(f);
+    if (!creata) {
+      creata = true;
+      d.BitBtn1.Click();
+      d.PageControl1.ActivePage = &d.TabErrori;
+      pagina = d.Memo_Err.Lines.Text();
+      g_passo = "fattura_piva_errori";
+      return;  // its picture at the next turn
+    }
+    g_passo = "fattura_piva_esportata";
+    d.BitBtn2.Click();
+  };
+  StampaDocumentoNumero(1, 1, 1);
+  Verifica(dettoAprendo, "la finestra non dice all'apertura che la partita IVA del cliente è cambiata");
+  Verifica(pagina.find("Partita IVA 12345670017 nel documento, 03888110404 nell'archivio") != std::string::npos &&
+               pagina.find("Nessun errore") != std::string::npos,
+           "la pagina degli errori non dice che la partita IVA del cliente è cambiata:\n" + pagina);
 
   for (auto* a : {&ArchClienti, &ArchArticoli, &ArchFornitori, &ArchPersonale}) {
     if (!*a) continue;
