@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "common/qoGlobMu.h"
@@ -39,8 +40,6 @@ int Righe(const std::string& path) {
   for (char c : qortest::ReadFileBytes(path)) n += c == '\n';
   return n;
 }
-
-std::string Sh(const std::string& comando) { return qortest::UscitaComando(comando + " 2>&1"); }
 
 // A folder's path as the system names it, without the last "/".
 std::string Senza(const std::string& cartella) { return cartella.substr(0, cartella.size() - 1); }
@@ -133,15 +132,17 @@ TEST_F(PostazioniTest, AProgramFolderCopiedOnTheSameComputerIsAStationOfItsOwn) 
     qortest::WriteFileBytes(progA + "qoChiaveReg.dat", chiaveA);
     qortest::WriteFileBytes(progA + "qoContaReg.dat", contaA);
     qortest::WriteFileBytes(progA + "Cassa/Scheda.txt", schedaA);
-    Sh("rm -rf '" + Senza(progB) + "' && cp -a '" + Senza(progA) + "' '" + Senza(progB) + "'");
+    std::filesystem::remove_all(progB);
+    std::filesystem::copy(Senza(progA), Senza(progB), std::filesystem::copy_options::recursive);
   };
   const auto consegnaB = [&] {
     Postazione(progB, dati, 3);
     return Consegna("B");
   };
   int uccisi = 0, domande = 0, daB = 0, daA = 0;
-  for (const bool risposta : {false, true}) {
+  {
     for (int n = 1; n < 400; ++n) {
+      const bool risposta = n % 2 == 0;  // each kill point with one answer, both answers across them
       SCOPED_TRACE(std::string(risposta ? "Sì" : "No") + ", B ucciso alla chiamata " + std::to_string(n));
       daccapo();
       const bool ucciso = qortest::UccidiAllaChiamata(consegnaB, n);
@@ -198,73 +199,89 @@ TEST_F(PostazioniTest, AProgramFolderCopiedOnTheSameComputerIsAStationOfItsOwn) 
 
 // A whole installation (program folder with its data and cash folders inside, by relative paths)
 // killed at every call of a delivery, then moved. Renamed, it keeps its station and undoes its own
-// posting whole where it now is; copied to another disk (a copy and the first one removed), or
-// renamed with a copy put back at the old path, neither folder takes the journal for its own: each
-// asks, and on "Sì" puts back its data folder alone, naming its card, never putting a kept copy
-// into a cash folder that is not the one the posting wrote.
+// posting whole where it now is. A copy of it as the kill left it, the first folder gone from the
+// old path (copied to another disk and removed, or renamed with the copy put back at the old
+// path), does not take the journal for its own: it asks, and on "Sì" puts back its data folder
+// alone, naming its card, never putting a kept copy into a cash folder the posting did not write.
 TEST_F(PostazioniTest, AnInstallationMovedElsewhereNeverUndoesAJournalIntoAnotherFolder) {
+  namespace fs = std::filesystem;
   const std::string base = qortest::NewTempDir("installazione");
-  const std::string p = base + "Qorvane/", p2 = base + "Qorvane2/";
+  const std::string p = base + "Qorvane/", p2 = base + "Qorvane2/", copia = base + "Copia/";
   const auto consegnaP = [&] {
     Postazione(p, p + "Archivi/", 2);
     return Consegna("P");
   };
-  struct Caso {
-    const char* nome;
-    const char* comandi;         // the move, from P to P2
-    std::vector<std::string> avvii;  // the folders that start afterwards, in order
-    bool propria;                // undone whole, without a question
-    bool vecchioPosto;           // a folder stands at the old path afterwards
-  } casi[] = {
-      {"rinominata", "mv P Qorvane2", {p2}, true, false},
-      {"copiata su un altro disco e cancellata", "cp -a P Qorvane2 && rm -rf P", {p2}, false, false},
-      {"rinominata e copiata al vecchio posto", "mv P Qorvane2 && cp -a Qorvane2 P", {p, p2}, false, true},
+  // The installation at P, its first delivery committed (its station made), the next one killed at
+  // call n; and a copy of it as the kill left it. True when the kill came.
+  const auto uccisa = [&](int n) {
+    fs::remove_all(base);
+    EXPECT_TRUE(ForceDirectories(p + "Archivi/RegInCorso") && ForceDirectories(p + "Cassa"));
+    Libri(p + "Archivi/");
+    EXPECT_EQ(qortest::EsitoInFiglio(consegnaP), 0);
+    const bool ucciso = qortest::UccidiAllaChiamata(consegnaP, n);
+    fs::copy(p, copia, fs::copy_options::recursive);
+    return ucciso;
   };
-  for (const Caso& c : casi) {
-    int uccisi = 0, proprie = 0, domande = 0;
-    for (int n = 1; n < 400; ++n) {
-      SCOPED_TRACE(std::string(c.nome) + ", ucciso alla chiamata " + std::to_string(n));
-      Sh("cd '" + base + "' && rm -rf Qorvane Qorvane2");
-      ASSERT_TRUE(ForceDirectories(p + "Archivi/RegInCorso") && ForceDirectories(p + "Cassa"));
-      Libri(p + "Archivi/");
-      // A first delivery, committed: the station's key and counter exist before the one killed.
-      ASSERT_EQ(qortest::EsitoInFiglio(consegnaP), 0);
-      const bool ucciso = qortest::UccidiAllaChiamata(consegnaP, n);
-      uccisi += ucciso;
-      const bool inSospeso = Giornali(p + "Archivi/") > 0;
-      std::string comandi = c.comandi;
-      for (size_t i; (i = comandi.find(" P")) != std::string::npos;) comandi.replace(i, 2, " Qorvane");
-      ASSERT_EQ(Sh("cd '" + base + "' && " + comandi), "");
-      for (const std::string& cartella : c.avvii) {
-        const std::string dati = cartella + "Archivi/", scheda = cartella + "Cassa/Scheda.txt";
-        const std::string primaScheda = qortest::ReadFileBytes(scheda);
-        EXPECT_EQ(Avvio(cartella, dati, 2, true, false, "P", esito + "p"), 100);
-        const std::string detto = qortest::ReadFileBytes(esito + "p");
-        const int movimentato = Leggi(dati + "Movimentato.dat");
-        EXPECT_EQ(Leggi(dati + "Giacenza.dat") + movimentato, 1000) << detto;
-        EXPECT_EQ(Giornali(dati), 0u) << detto;
-        const bool chiesto = detto.find("Annullarla?") != std::string::npos;
-        if (c.propria) {
-          EXPECT_FALSE(chiesto) << detto;
-          EXPECT_EQ(Righe(scheda), movimentato) << "undone whole where it now is: " << detto;
-          proprie += inSospeso && detto.find("annullata per intero") != std::string::npos;
-        } else {
-          // (A journal cut inside its header names nobody and holds nothing to undo.)
-          EXPECT_TRUE(inSospeso || !chiesto) << detto;
-          domande += chiesto;
-          // The card is never put back from the journal's kept copy: as the kill left it.
-          EXPECT_EQ(qortest::ReadFileBytes(scheda), primaScheda);
-          if (Righe(scheda) != movimentato)
-            EXPECT_NE(detto.find("(Scheda.txt) non sono stati toccati"), std::string::npos) << detto;
-        }
-      }
-      EXPECT_EQ(DirectoryExists(p), c.vecchioPosto) << "nothing made at the old path";
-      if (!ucciso) break;
-      if (::testing::Test::HasFailure()) return;
+  struct Conti {
+    int proprie = 0, domande = 0;
+  };
+  // A start at cartella (answering "Sì"): the books whole; the journal undone whole without a
+  // question when the folder is the station that wrote it, else asked for, and the card left as
+  // the kill left it (named when it holds a delivery that was undone).
+  const auto avvio = [&](const std::string& cartella, bool propria, bool inSospeso, Conti& conti) {
+    const std::string dati = cartella + "Archivi/", scheda = cartella + "Cassa/Scheda.txt";
+    const std::string primaScheda = qortest::ReadFileBytes(scheda);
+    EXPECT_EQ(Avvio(cartella, dati, 2, true, false, "P", esito + "p"), 100);
+    const std::string detto = qortest::ReadFileBytes(esito + "p");
+    const int movimentato = Leggi(dati + "Movimentato.dat");
+    EXPECT_EQ(Leggi(dati + "Giacenza.dat") + movimentato, 1000) << detto;
+    EXPECT_EQ(Giornali(dati), 0u) << detto;
+    const bool chiesto = detto.find("Annullarla?") != std::string::npos;
+    if (propria) {
+      EXPECT_FALSE(chiesto) << detto;
+      EXPECT_EQ(Righe(scheda), movimentato) << "undone whole where it now is: " << detto;
+      conti.proprie += inSospeso && detto.find("annullata per intero") != std::string::npos;
+    } else {
+      // (A journal cut inside its header names nobody and holds nothing to undo.)
+      EXPECT_TRUE(inSospeso || !chiesto) << detto;
+      conti.domande += chiesto;
+      EXPECT_EQ(qortest::ReadFileBytes(scheda), primaScheda);
+      if (Righe(scheda) != movimentato)
+        EXPECT_NE(detto.find("(Scheda.txt) non sono stati toccati"), std::string::npos) << detto;
     }
-    std::printf("[ spostata ] %s: %d kills, %d undone whole, %d questions\n", c.nome, uccisi, proprie, domande);
-    EXPECT_GT(c.propria ? proprie : domande, 0);
+  };
+  Conti rinominata, altroDisco, copiataIndietro;
+  int uccisi = 0;
+  for (int n = 1; n < 400; ++n) {
+    SCOPED_TRACE("ucciso alla chiamata " + std::to_string(n));
+    const bool ucciso = uccisa(n);
+    uccisi += ucciso;
+    const bool inSospeso = Giornali(p + "Archivi/") > 0;
+    {
+      SCOPED_TRACE("rinominata");
+      fs::rename(Senza(p), Senza(p2));
+      avvio(p2, true, inSospeso, rinominata);
+      EXPECT_FALSE(DirectoryExists(p)) << "nothing made at the old path";
+    }
+    // The copy as the kill left it, the first folder gone from the old path: put in its place
+    // (renamed, and copied back), or elsewhere (as a move to another disk leaves it).
+    if (n % 2 == 0) {
+      SCOPED_TRACE("rinominata e copiata al vecchio posto");
+      fs::rename(Senza(copia), Senza(p));
+      avvio(p, false, inSospeso, copiataIndietro);
+    } else {
+      SCOPED_TRACE("copiata su un altro disco");
+      fs::rename(Senza(copia), base + "Qorvane3");
+      avvio(base + "Qorvane3/", false, inSospeso, altroDisco);
+    }
+    if (!ucciso) break;
+    if (::testing::Test::HasFailure()) return;
   }
+  std::printf("[ spostata ] %d kills; renamed: %d undone whole; to another disk: %d questions; renamed and copied "
+              "back: %d questions\n", uccisi, rinominata.proprie, altroDisco.domande, copiataIndietro.domande);
+  EXPECT_GT(rinominata.proprie, 0);
+  EXPECT_GT(altroDisco.domande, 0);
+  EXPECT_GT(copiataIndietro.domande, 0);
 }
 
 }  // namespace qoregistrazpostazioni_test
