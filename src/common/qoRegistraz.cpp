@@ -452,6 +452,8 @@ int RecuperaLasciate() {
 
 bool RecuperaRegistrazioniMorte() {
   if (RegistrazioneInCorso() || !DirectoryExists(CartellaRegistrazioniInCorso())) return false;
+  // Which journals are this station's own is told by its program folder's station.
+  SetJournalKeyFolder(CartelleProgramma.CartellaProgramma);
   bool morta = false;
   for (const TLeftJournal& g : FindLeftJournals(CartellaRegistrazioniInCorso()))
     morta = morta || g.State == TLeftJournalState::Dead;

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -235,6 +236,10 @@ std::string LeggiBreve(const char* path) {
   return s;
 }
 
+// Which station of the computer: the number its program folder's key file gives it and that
+// folder (SetJournalKeyFolder). Empty: none (no key folder), as earlier versions wrote.
+std::string g_postazione, g_cartellaPostazione;
+
 // The host's name is asked each time (a station's name may change while it runs); the rest once.
 const Identita& QuestaPostazione() {
   static Identita id = [] {
@@ -296,7 +301,9 @@ std::string IntestazioneGiornale(const std::string& descrizione) {
   }
   const Identita& i = QuestaPostazione();
   PutText(h, i.host);
-  PutText(h, i.macchina);
+  // The station rides after the machine's own id, on lines of its own: an earlier version, which
+  // compares the field whole, reads the journal as another station's, never as its own.
+  PutText(h, g_postazione.empty() ? i.macchina : i.macchina + "\n" + g_postazione + "\n" + g_cartellaPostazione);
   PutText(h, i.boot);
   PutU32(h, static_cast<uint32_t>(getpid()));
   PutText(h, g_titolare);
@@ -312,6 +319,7 @@ std::string IntestazioneGiornale(const std::string& descrizione) {
 struct Testata {
   int versione = 3;
   std::string descrizione, host, macchina, boot;
+  std::string postazione, cartellaProgramma;  // the station of the machine that wrote it ("": none named)
   uint32_t pid = 0;
   std::string titolare;             // who held the named locks below
   std::vector<std::string> bloccati;
@@ -363,6 +371,12 @@ Lettura LeggiTestata(const std::string& byte, Testata& t) {
   };
   for (std::string* campo : {&t.descrizione, &t.host, &t.macchina, &t.boot})
     if (const Lettura r = testo(*campo, kTestoMassimo); r != Lettura::Valido) return r;
+  if (const size_t a = t.macchina.find('\n'); a != std::string::npos) {
+    const size_t b = t.macchina.find('\n', a + 1);
+    t.postazione = t.macchina.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+    if (b != std::string::npos) t.cartellaProgramma = t.macchina.substr(b + 1);
+    t.macchina.resize(a);
+  }
   std::string& d = t.descrizione;
   if (nuova && d.size() >= kSigillo3.size() + kCodaSigillo3 &&
       d.compare(d.size() - kCodaSigillo3 - kSigillo3.size(), kSigillo3.size(), kSigillo3) == 0) {
@@ -1279,9 +1293,30 @@ bool Occupato(int fd) {
   return fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
 }
 
-bool StessaPostazione(const Testata& t) {
+// Who wrote a journal, as this station sees it. This station: this computer and this program
+// folder's station. This computer: one that names no station (an earlier version's, or planted),
+// dead once its lock is free, and never let act outside the data folder. Another: another
+// computer, or another program folder of this one (copied from this folder or not), which is to
+// undo it whole itself: undone here only on the user's word.
+enum class Chi { Questa, Computer, Altra };
+
+Chi DiChi(const Testata& t) {
   const Identita& i = QuestaPostazione();
-  return t.host == i.host && t.macchina == i.macchina;
+  if (t.host != i.host || t.macchina != i.macchina) return Chi::Altra;
+  if (t.postazione == g_postazione) return Chi::Questa;
+  return t.postazione.empty() ? Chi::Computer : Chi::Altra;
+}
+
+// Not another station's: a journal this station undoes without asking.
+bool StessaPostazione(const Testata& t) { return DiChi(t) != Chi::Altra; }
+
+// The writer as the user is told of it: its host, and for another program folder of this computer
+// that folder too (the host alone would name this very station).
+std::string NomePostazione(const Testata& t) {
+  const Identita& i = QuestaPostazione();
+  if (DiChi(t) != Chi::Altra || t.cartellaProgramma.empty() || t.host != i.host || t.macchina != i.macchina)
+    return UnaRiga(t.host);
+  return UnaRiga(t.host + ", programma in " + Utf8ToCp1252(t.cartellaProgramma));
 }
 
 // Moves a journal that is not one aside, within its folder, under a name no search takes for one.
@@ -1487,7 +1522,7 @@ enum class Sigillo { No, Si, Concluso };
 Sigillo Sigillato(const std::string& byte, const Giornale& g, int cartella) {
   const Testata& t = g.testata;
   if (g_chiave.empty() || t.sigillo == 0 || !t.intera || g.fineCommit < t.fine || g.fineCommit > byte.size() ||
-      !StessaPostazione(t))
+      DiChi(t) != Chi::Questa)
     return Sigillo::No;
   uint64_t concluso = 0;
   const bool contatore = UltimoConcluso(concluso);
@@ -2141,49 +2176,165 @@ void SetJournalSecondFolder(const std::string& folder) {
 namespace {
 constexpr size_t kChiave = 32;
 
-// The key in the file, when it is a plain file of this station's holding just the key.
-bool LeggiChiave(const std::string& path, std::string& chiave) {
+// The key file: the key (32 bytes; all an earlier version's file holds), then "QPS1", the station's
+// number (16 random bytes), the device and inode of the program folder it was made for and that
+// folder's path (4-byte length and the name), and a CRC of all of it.
+constexpr char kMarcaPostazione[4] = {'Q', 'P', 'S', '1'};
+constexpr size_t kNumeroPostazione = 16;
+constexpr size_t kCartellaMostrata = 1024;  // of the folder's name in a journal's header
+
+struct FileChiave {
+  enum Stato { Manca, Precedente, Intero, Guasto } stato = Manca;
+  std::string chiave, numero, cartella;
+  uint64_t dev = 0, ino = 0;
+};
+
+// The key file as it is (a plain file only, never through a link).
+FileChiave LeggiFileChiave(const std::string& path) {
+  FileChiave f;
   const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    f.stato = errno == ENOENT ? FileChiave::Manca : FileChiave::Guasto;
+    return f;
+  }
+  constexpr size_t kMassimo = kChiave + 4 + kNumeroPostazione + 16 + 4 + kTestoMassimo + 4;
   struct stat st{};
-  std::string k(kChiave + 1, '\0');
-  const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(kChiave) &&
-                  filecalls::LeggiFino(fd, k.data(), static_cast<int64_t>(k.size()), 0) == static_cast<int64_t>(kChiave);
+  std::string b(kMassimo + 1, '\0');
+  const int64_t n = fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+                        ? filecalls::LeggiFino(fd, b.data(), static_cast<int64_t>(b.size()), 0)
+                        : -1;
   // Readable by others, it may be no secret any more; kept to its owner from now on.
-  if (ok && (st.st_mode & 077) != 0) (void)!fchmod(fd, 0600);
+  if (n >= 0 && (st.st_mode & 077) != 0) (void)!fchmod(fd, 0600);
   close(fd);
-  if (ok) chiave = k.substr(0, kChiave);
-  return ok;
+  f.stato = FileChiave::Guasto;
+  if (n == static_cast<int64_t>(kChiave)) {
+    f.stato = FileChiave::Precedente;
+    f.chiave = b.substr(0, kChiave);
+    return f;
+  }
+  if (n < 0 || n > static_cast<int64_t>(kMassimo)) return f;
+  b.resize(static_cast<size_t>(n));
+  Lettore l{b};
+  l.p = kChiave;
+  const std::string marca = l.ok && b.size() >= kChiave + 4 ? b.substr(kChiave, 4) : std::string();
+  l.p += 4;
+  if (marca != std::string(kMarcaPostazione, 4) || b.size() < l.p + kNumeroPostazione) return f;
+  f.numero = b.substr(l.p, kNumeroPostazione);
+  l.p += kNumeroPostazione;
+  f.dev = l.Num(8);
+  f.ino = l.Num(8);
+  f.cartella = l.Text();
+  const size_t fine = l.p;
+  const uint32_t crc = static_cast<uint32_t>(l.Num(4));
+  if (!l.ok || l.p != b.size() || Crc(b.substr(0, fine)) != crc || f.cartella.empty()) return f;
+  f.chiave = b.substr(0, kChiave);
+  f.stato = FileChiave::Intero;
+  return f;
 }
 
-// A new random key, written aside (mode 0600), forced, and put in place unless another process of
-// this station made one first (then that one is taken).
-bool FaiChiave(const std::string& path, std::string& chiave) {
-  std::string k(kChiave, '\0');
-  if (getrandom(k.data(), k.size(), 0) != static_cast<ssize_t>(k.size())) return false;
+// Written aside (mode 0600), forced, and put in place; the folder is forced by the caller.
+bool ScriviFileChiave(const std::string& path, const FileChiave& f) {
+  std::string b = f.chiave;
+  b.append(kMarcaPostazione, 4);
+  b += f.numero;
+  PutI64(b, static_cast<int64_t>(f.dev));
+  PutI64(b, static_cast<int64_t>(f.ino));
+  PutText(b, f.cartella);
+  PutU32(b, Crc(b));
   const std::string aParte = path + "." + std::to_string(getpid()) + ".nuova";
   unlink(aParte.c_str());
   const int fd = open(aParte.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  bool ok = ScriviTutto(fd, k.data(), k.size()) && filecalls::ForzaDati(fd) == 0;
-  close(fd);
-  if (ok) {
-    // A damaged key file is replaced; a sound one another process made meanwhile is kept.
-    std::string altra;
-    if (renameat2(AT_FDCWD, aParte.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
-      filecalls::ForzaCartella(Cartella(path));
-      chiave = k;
-    } else if (errno == EEXIST && LeggiChiave(path, altra)) {
-      chiave = altra;
-    } else if (rename(aParte.c_str(), path.c_str()) == 0) {
-      filecalls::ForzaCartella(Cartella(path));
-      chiave = k;
-    } else {
-      ok = false;
-    }
-  }
-  unlink(aParte.c_str());
+  bool ok = ScriviTutto(fd, b.data(), b.size()) && filecalls::ForzaDati(fd) == 0;
+  if (close(fd) != 0) ok = false;
+  ok = ok && rename(aParte.c_str(), path.c_str()) == 0;
+  if (!ok) unlink(aParte.c_str());
   return ok;
+}
+
+bool Casuale(std::string& s, size_t n) {
+  s.assign(n, '\0');
+  return getrandom(s.data(), n, 0) == static_cast<ssize_t>(n);
+}
+
+std::string Esadecimale(const std::string& s) {
+  static const char cifre[] = "0123456789abcdef";
+  std::string h;
+  for (unsigned char c : s) {
+    h += cifre[c >> 4];
+    h += cifre[c & 15];
+  }
+  return h;
+}
+
+// The station of the program folder c: its key and its number, made when the folder has none or
+// is not the folder its key file was made for. A program folder copied elsewhere carries the
+// first one's key file, which names the first folder: while that folder still stands at the path
+// it names, the copy is another station and makes a key, a number and a posting counter of its own
+// before its first posting. A folder renamed (the same folder, by device and inode, with nothing
+// left at the old path) keeps its station and records the new path. Anything else that does not
+// match (the folder replaced at its path, moved to another disk, copied and the first one moved
+// or removed since) makes a new station too: at worst a posting of its own left pending is taken
+// for another station's, never another's for its own. False when none can be had.
+bool CaricaPostazione(const std::string& c, std::string& chiave, std::string& numero, std::string& percorso) {
+  const std::string path = c + "/" + kFileChiave;
+  const int dir = open(c.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat qui{};
+  char* vero = dir >= 0 && fstat(dir, &qui) == 0 ? realpath(c.c_str(), nullptr) : nullptr;
+  if (!vero) {
+    if (dir >= 0) close(dir);
+    return false;
+  }
+  percorso = vero;
+  std::free(vero);
+  // The processes of one program folder take their turns at its identity.
+  while (flock(dir, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  FileChiave f = LeggiFileChiave(path);
+  bool scrivi = false, nuova = false;
+  const bool questa = f.stato == FileChiave::Intero && f.dev == static_cast<uint64_t>(qui.st_dev) &&
+                      f.ino == static_cast<uint64_t>(qui.st_ino);
+  if (f.stato == FileChiave::Intero && f.cartella == percorso) {
+    // The device may be numbered anew by a mount: at the same path the inode tells.
+    nuova = f.ino != static_cast<uint64_t>(qui.st_ino);
+  } else if (f.stato == FileChiave::Intero) {
+    struct stat la{};
+    if (stat(f.cartella.c_str(), &la) == 0) {
+      // This folder under another name (a bind mount) is still this station; another folder there
+      // is the one this was copied from.
+      nuova = la.st_dev != qui.st_dev || la.st_ino != qui.st_ino;
+    } else {
+      nuova = (errno != ENOENT && errno != ENOTDIR) || !questa;
+      scrivi = !nuova;  // renamed: the new path recorded
+    }
+  } else if (f.stato == FileChiave::Precedente) {
+    // An earlier version's key: kept, and given a number of its own and the folder.
+    scrivi = Casuale(f.numero, kNumeroPostazione);
+    if (!scrivi) nuova = true;
+  } else {
+    nuova = true;
+  }
+  bool ok = true;
+  if (nuova) {
+    ok = Casuale(f.chiave, kChiave) && Casuale(f.numero, kNumeroPostazione);
+    scrivi = ok;
+  }
+  if (scrivi) {
+    f.dev = static_cast<uint64_t>(qui.st_dev);
+    f.ino = static_cast<uint64_t>(qui.st_ino);
+    f.cartella = percorso;
+    ok = ScriviFileChiave(path, f);
+    // A new station counts its postings from the start: the counter copied with the folder is the
+    // first station's.
+    if (ok && nuova) unlink((c + "/" + kFileContatore).c_str());
+    if (ok) filecalls::ForzaCartella(c);
+  }
+  flock(dir, LOCK_UN);
+  close(dir);
+  if (!ok) return false;
+  chiave = f.chiave;
+  numero = Esadecimale(f.numero);
+  return true;
 }
 }  // namespace
 
@@ -2192,6 +2343,8 @@ void SetJournalKeyFolder(const std::string& folder) {
     g_fileChiave.clear();
     g_fileContatore.clear();
     g_chiave.clear();
+    g_postazione.clear();
+    g_cartellaPostazione.clear();
     return;
   }
   std::string c = ResolveFileCase(Cp1252ToUtf8(folder));
@@ -2201,8 +2354,17 @@ void SetJournalKeyFolder(const std::string& folder) {
   if (path == g_fileChiave && !g_chiave.empty()) return;
   g_fileChiave = path;
   g_chiave.clear();
+  g_postazione.clear();
+  g_cartellaPostazione.clear();
   TJournalPause fuori;  // never part of a posting
-  if (!LeggiChiave(path, g_chiave) && !FaiChiave(path, g_chiave)) g_chiave.clear();
+  std::string percorso;
+  // Without a station of its own the process seals nothing, and names no station.
+  if (!CaricaPostazione(c, g_chiave, g_postazione, percorso)) {
+    g_chiave.clear();
+    g_postazione.clear();
+    return;
+  }
+  g_cartellaPostazione = percorso.substr(0, kCartellaMostrata);
 }
 
 std::string JournalCounterFile(const std::string& keyFolder) {
@@ -2262,7 +2424,7 @@ std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyT
         Testata t;
         if (LeggiFino(fd, testa, 128 * 1024) && LeggiTestata(testa, t) == Lettura::Valido) {
           j.Description = UnaRiga(t.descrizione);
-          j.Station = UnaRiga(t.host);
+          j.Station = NomePostazione(t);
         }
         j.State = TLeftJournalState::Busy;
         out.push_back(std::move(j));
@@ -2281,7 +2443,7 @@ std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyT
       // word. One of this station past the bytes a look reads: its undo says whether it is done now.
       close(fd);
       j.Description = UnaRiga(t.descrizione);
-      j.Station = UnaRiga(t.host);
+      j.Station = NomePostazione(t);
       j.State = StessaPostazione(t) ? TLeftJournalState::Dead : TLeftJournalState::OtherStation;
       out.push_back(std::move(j));
       continue;
@@ -2292,7 +2454,7 @@ std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyT
     close(fd);
     const Lettura l = letto ? LeggiGiornale(byte, n, g) : Lettura::Estraneo;
     j.Description = UnaRiga(g.testata.descrizione);
-    j.Station = UnaRiga(g.testata.host);
+    j.Station = NomePostazione(g.testata);
     if (l == Lettura::Estraneo) {
       j.State = TLeftJournalState::Foreign;
       j.Reason = letto ? g.perche : "non può essere letto";
@@ -2349,7 +2511,7 @@ TUndo UndoLeftJournal(const std::string& path, bool otherStationAllowed) {
   }
   u.Reason = r.perche;
   u.Description = UnaRiga(r.testata.descrizione);
-  u.Station = UnaRiga(r.testata.host);
+  u.Station = NomePostazione(r.testata);
   return u;
 }
 

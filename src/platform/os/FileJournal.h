@@ -122,7 +122,10 @@ void SetJournalSecondFolder(const std::string& folder);
 // The folder of this station's own program (never shared): a random key kept there (made on first
 // use, mode 0600) seals the journals this process writes. Only a journal sealed with it may act on
 // files of the second folder, which lies outside the data folder; any other (planted in the shared
-// folder, another station's, an earlier version's) acts on the data folder alone.
+// folder, another station's, an earlier version's) acts on the data folder alone. The key file also
+// names the station (a random number) and the folder it was made for: a copy of the folder makes a
+// station of its own, a renamed folder keeps its station, and journals name the station that wrote
+// them; another station's, also of another program folder of this computer, waits for the user.
 void SetJournalKeyFolder(const std::string& folder);
 // The file beside the key where the station counts its postings: the last number handed out and
 // the last whose commit ended (a sealed journal numbered at or below it is of a posting that
@@ -147,7 +150,7 @@ enum class TLeftJournalState {
 struct TLeftJournal {
   std::string Path;         // Windows-1252, as the callers name files
   std::string Description;  // as given to Begin, cut to one bounded line
-  std::string Station;      // the writer's host name
+  std::string Station;      // the writer's host name (and program folder: another station of this host)
   TLeftJournalState State = TLeftJournalState::Dead;
   std::string Reason;  // Foreign: what is wrong with it
 };

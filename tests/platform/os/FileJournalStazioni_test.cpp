@@ -239,9 +239,9 @@ int UltimaPrimaDellaFine(const std::function<int()>& corpo, const std::function<
 // Records outside the data folder (the second working folder: a station's own cash-journal folder)
 // are carried out only for a journal this station sealed with the key of its program folder. Its
 // own posting, killed once its changes were made, is undone there too after a restart; the same
-// journal undone with another key (another station or installation), with none, or with the kept
-// copy of a file there swapped in the shared folder, puts back the data folder only, and names the
-// files it left.
+// journal undone with another key (another station or installation, which waits for the user's
+// word, the journal naming its station), with none, or with the kept copy of a file there swapped
+// in the shared folder, puts back the data folder only, and names the files it left.
 TEST_F(StazioniTest, OnlyThisStationsSealedJournalActsOutsideTheDataFolder) {
   const std::string cassa = qortest::NewTempDir("cassa");
   const std::string prog = qortest::NewTempDir("prog"), altroProg = qortest::NewTempDir("prog2");
@@ -276,7 +276,7 @@ TEST_F(StazioniTest, OnlyThisStationsSealedJournalActsOutsideTheDataFolder) {
   struct stat st{};
   ASSERT_EQ(stat(chiave.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(st.st_size, 32);
+  EXPECT_GT(st.st_size, 32) << "the key, and the station it makes of the folder";
   const std::string byteChiave = qortest::ReadFileBytes(chiave);
 
   struct Caso {
@@ -284,11 +284,12 @@ TEST_F(StazioniTest, OnlyThisStationsSealedJournalActsOutsideTheDataFolder) {
     std::string programma;  // the undoing station's program folder ("" none)
     bool copiaScambiata;
     bool fuoriAnnullato;
+    bool altra;  // taken for another station's: undone on the user's word
   } casi[] = {
-      {"la stessa postazione, riavviata", prog, false, true},
-      {"un'altra postazione", altroProg, false, false},
-      {"senza chiave", "", false, false},
-      {"copia tenuta scambiata nella cartella condivisa", prog, true, false},
+      {"la stessa postazione, riavviata", prog, false, true, false},
+      {"un'altra postazione", altroProg, false, false, true},
+      {"senza chiave", "", false, false, true},
+      {"copia tenuta scambiata nella cartella condivisa", prog, true, false, false},
   };
   const std::string esito = qortest::NewTempDir("esito") + "fuori";
   for (const Caso& c : casi) {
@@ -310,7 +311,9 @@ TEST_F(StazioniTest, OnlyThisStationsSealedJournalActsOutsideTheDataFolder) {
     const int r = qortest::EsitoInFiglio([&] {
       SetJournalSecondFolder(cassa);
       SetJournalKeyFolder(c.programma);
-      const TUndo u = UndoLeftJournal(rimasti[0].Path);
+      TUndo u = UndoLeftJournal(rimasti[0].Path);
+      if ((u.Result == TUndoResult::OtherStation) != c.altra) return 20;
+      if (c.altra) u = UndoLeftJournal(rimasti[0].Path, true);
       std::string s;
       for (const std::string& f : u.Outside) s += f + "\n";
       qortest::WriteFileBytes(esito, s);

@@ -1,0 +1,287 @@
+// Stations of one computer told apart by their program folders, in real processes: a second station
+// made by copying the first one's program folder (its key and posting counter with it), killed at
+// every call of a posting, never has its half posting taken by the first for one of its own; and
+// an installation moved to another folder never has a journal undone into a folder it does not
+// own.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "support/Finestre.h"
+#include "support/Postazioni.h"
+#include "support/Processi.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace qoregistrazpostazioni_test {
+
+std::string Numero(int n) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%08d", n);
+  return b;
+}
+
+int Leggi(const std::string& path) {
+  const std::string s = qortest::ReadFileBytes(path);
+  return s.empty() ? -1 : std::stoi(s);
+}
+
+int Righe(const std::string& path) {
+  int n = 0;
+  for (char c : qortest::ReadFileBytes(path)) n += c == '\n';
+  return n;
+}
+
+// A folder's path as the system names it, without the last "/".
+std::string Senza(const std::string& cartella) { return cartella.substr(0, cartella.size() - 1); }
+
+// One station: its program folder, with its own cash folder "Cassa" inside (kept relative, so that
+// the folder can be moved), on the data folder dati.
+void Postazione(const std::string& programma, const std::string& dati, int numero) {
+  CartelleProgramma.CartellaProgramma = programma;
+  Cartelle.CartellaServer = Cartelle.CartellaArchivi = dati;
+  Cartelle.CartellaPrimaNota = programma + "Cassa/";
+  Rete.NumPostazione = numero;
+}
+
+// A delivery: a unit of stock moved (the stock file written whole, the moved count in place) in the
+// data folder, and a line on the station's own cash card, outside it. The books are whole while
+// stock + moved is 1000 and each station's card has one line per delivery of its own.
+int Consegna(const std::string& chi) {
+  TRegistrazione reg("consegna di " + chi);
+  if (!reg.Attiva()) return 1;
+  const std::string dati = Cartelle.CartellaServer, scheda = Cartelle.CartellaPrimaNota + "Scheda.txt";
+  const int giacenza = Leggi(dati + "Giacenza.dat"), movimentato = Leggi(dati + "Movimentato.dat");
+  TQorFile m;
+  if (!WriteWholeFile(dati + "Giacenza.dat", Numero(giacenza - 1)) || !m.OpenReadWrite(dati + "Movimentato.dat") ||
+      !m.WriteAt(0, Numero(movimentato + 1).data(), 8) ||
+      !WriteWholeFile(scheda, qortest::ReadFileBytes(scheda) + chi + " " + Numero(movimentato + 1) + "\n"))
+    return 2;
+  m.Close();
+  return reg.Conferma() ? 0 : 3;
+}
+
+// A start of the station (the answer to every question given), then a delivery when asked: the
+// delivery's result (0 committed, -1 none tried); what was shown goes to detto.
+int Avvio(const std::string& programma, const std::string& dati, int numero, bool risposta, bool consegna,
+          const std::string& chi, const std::string& detto) {
+  return qortest::EsitoInFiglio([&] {
+    alarm(60);
+    ModalDriver::Reset();
+    qortest::Rispondi(risposta, -1);
+    Postazione(programma, dati, numero);
+    RecuperaRegistrazioniInterrotte();
+    const int r = consegna ? Consegna(chi) : 100;
+    std::string s;
+    for (const std::string& d : qortest::Domande()) s += d + "\n";
+    qortest::WriteFileBytes(detto, s);
+    return r;
+  });
+}
+
+size_t Giornali(const std::string& dati) { return ListFolder(dati + "RegInCorso/", "Reg_*.jnl", lfFiles).size(); }
+
+class PostazioniTest : public qortest::ArchiviTest {
+ protected:
+  std::string esito;
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    esito = qortest::NewTempDir("esito");
+    ASSERT_TRUE(qortest::ApriRete(2, 3));
+  }
+  void TearDown() override {
+    qortest::ChiudiRete();
+    ArchiviTest::TearDown();
+  }
+  void Libri(const std::string& dati) {
+    qortest::WriteFileBytes(dati + "Giacenza.dat", Numero(1000));
+    qortest::WriteFileBytes(dati + "Movimentato.dat", Numero(0));
+  }
+};
+
+// B's program folder is a copy of A's, made after A posted (its key and counter with it), at another
+// path of the same computer. B is killed at every call of a delivery; then A starts and delivers,
+// then B starts. A never takes B's journal for one of its own: it asks, naming B's program folder;
+// on "No" it leaves it to B (and posts nothing meanwhile), which undoes it whole; on "Sì" it undoes
+// it in the data folder and names B's card, left as it was. The books stay whole at every point,
+// and A's own folders hold A's postings alone.
+TEST_F(PostazioniTest, AProgramFolderCopiedOnTheSameComputerIsAStationOfItsOwn) {
+  const std::string progA = dir, dati = dir + "Archivi/", progB = qortest::NewTempDir("copia") + "QorvaneB/";
+  ASSERT_TRUE(ForceDirectories(progA + "Cassa"));
+  Libri(dati);
+  ASSERT_EQ(Avvio(progA, dati, 2, false, true, "A", esito + "a"), 0);
+  ASSERT_EQ(Leggi(dati + "Movimentato.dat"), 1);
+  const std::string chiaveA = qortest::ReadFileBytes(progA + "qoChiaveReg.dat");
+  const std::string contaA = qortest::ReadFileBytes(progA + "qoContaReg.dat");
+  ASSERT_FALSE(chiaveA.empty());
+  ASSERT_FALSE(contaA.empty());
+  const std::string schedaA = qortest::ReadFileBytes(progA + "Cassa/Scheda.txt");
+  const auto daccapo = [&] {
+    for (const TFileInfo& f : ListFolder(dati + "RegInCorso/", "*", lfFiles)) unlink((dati + "RegInCorso/" + f.Name).c_str());
+    qortest::WriteFileBytes(dati + "Giacenza.dat", Numero(999));
+    qortest::WriteFileBytes(dati + "Movimentato.dat", Numero(1));
+    qortest::WriteFileBytes(progA + "qoChiaveReg.dat", chiaveA);
+    qortest::WriteFileBytes(progA + "qoContaReg.dat", contaA);
+    qortest::WriteFileBytes(progA + "Cassa/Scheda.txt", schedaA);
+    std::filesystem::remove_all(progB);
+    std::filesystem::copy(Senza(progA), Senza(progB), std::filesystem::copy_options::recursive);
+  };
+  const auto consegnaB = [&] {
+    Postazione(progB, dati, 3);
+    return Consegna("B");
+  };
+  int uccisi = 0, domande = 0, daB = 0, daA = 0;
+  {
+    for (int n = 1; n < 400; ++n) {
+      const bool risposta = n % 2 == 0;  // each kill point with one answer, both answers across them
+      SCOPED_TRACE(std::string(risposta ? "Sì" : "No") + ", B ucciso alla chiamata " + std::to_string(n));
+      daccapo();
+      const bool ucciso = qortest::UccidiAllaChiamata(consegnaB, n);
+      const bool inSospeso = Giornali(dati) > 0;
+      uccisi += ucciso;
+      const int a = Avvio(progA, dati, 2, risposta, true, "A", esito + "a");
+      const std::string dettoA = qortest::ReadFileBytes(esito + "a");
+      // Whole, or B's posting still waiting, for B, in its journal.
+      if (Giornali(dati) == 0) EXPECT_EQ(Leggi(dati + "Giacenza.dat") + Leggi(dati + "Movimentato.dat"), 1000) << dettoA;
+      const bool chiesto = dettoA.find("Annullarla?") != std::string::npos;
+      domande += chiesto;
+      if (chiesto) {
+        EXPECT_NE(dettoA.find("programma in " + Senza(progB)), std::string::npos) << "B named: " << dettoA;
+        EXPECT_EQ(dettoA.find("già conclusa"), std::string::npos) << dettoA;
+      }
+      // Refused while B's journal waits for B; a journal cut inside its header names nobody and
+      // holds nothing to undo.
+      if (!inSospeso || risposta)
+        EXPECT_EQ(a, 0) << dettoA;
+      else
+        EXPECT_EQ(a == 0, !chiesto) << dettoA;
+      const int b = Avvio(progB, dati, 3, false, false, "B", esito + "b");
+      const std::string dettoB = qortest::ReadFileBytes(esito + "b");
+      EXPECT_EQ(b, 100) << dettoB;
+      EXPECT_EQ(Giornali(dati), 0u) << dettoA << dettoB;
+      if (inSospeso && !risposta) daB += dettoB.find("annullata per intero") != std::string::npos;
+      if (inSospeso && risposta) daA += dettoA.find("annullata nella cartella dei dati") != std::string::npos;
+      // The books: A's postings on A's card alone, its key as it was; B's card has its own.
+      const int movimentato = Leggi(dati + "Movimentato.dat");
+      EXPECT_EQ(Leggi(dati + "Giacenza.dat") + movimentato, 1000) << dettoA << dettoB;
+      const int diA = 1 + (a == 0), diB = movimentato - diA;
+      EXPECT_TRUE(diB == 0 || diB == 1) << movimentato;
+      EXPECT_EQ(Righe(progA + "Cassa/Scheda.txt"), diA) << dettoA;
+      EXPECT_EQ(qortest::ReadFileBytes(progA + "Cassa/Scheda.txt").find("B "), std::string::npos);
+      EXPECT_EQ(qortest::ReadFileBytes(progA + "qoChiaveReg.dat"), chiaveA) << "A keeps its station";
+      const int righeB = Righe(progB + "Cassa/Scheda.txt") - 1;  // the copy began with A's first line
+      if (righeB != diB) {
+        // Undone by A in the data folder only: B's card left as it was, and named.
+        EXPECT_TRUE(risposta && inSospeso) << dettoA << dettoB;
+        EXPECT_NE(dettoA.find("(Scheda.txt) non sono stati toccati"), std::string::npos) << dettoA;
+      }
+      if (!ucciso) break;
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  std::printf("[ copia ] %d kills, %d questions to A, %d undone whole by B, %d in the data folder by A\n", uccisi,
+              domande, daB, daA);
+  EXPECT_GT(domande, 0);
+  EXPECT_GT(daB, 0);
+  EXPECT_GT(daA, 0);
+  // B is a station of its own from its first posting on: its key is not A's.
+  EXPECT_NE(qortest::ReadFileBytes(progB + "qoChiaveReg.dat").substr(0, 32), chiaveA.substr(0, 32));
+}
+
+// A whole installation (program folder with its data and cash folders inside, by relative paths)
+// killed at every call of a delivery, then moved. Renamed, it keeps its station and undoes its own
+// posting whole where it now is. A copy of it as the kill left it, the first folder gone from the
+// old path (copied to another disk and removed, or renamed with the copy put back at the old
+// path), does not take the journal for its own: it asks, and on "Sì" puts back its data folder
+// alone, naming its card, never putting a kept copy into a cash folder the posting did not write.
+TEST_F(PostazioniTest, AnInstallationMovedElsewhereNeverUndoesAJournalIntoAnotherFolder) {
+  namespace fs = std::filesystem;
+  const std::string base = qortest::NewTempDir("installazione");
+  const std::string p = base + "Qorvane/", p2 = base + "Qorvane2/", copia = base + "Copia/";
+  const auto consegnaP = [&] {
+    Postazione(p, p + "Archivi/", 2);
+    return Consegna("P");
+  };
+  // The installation at P, its first delivery committed (its station made), the next one killed at
+  // call n; and a copy of it as the kill left it. True when the kill came.
+  const auto uccisa = [&](int n) {
+    fs::remove_all(base);
+    EXPECT_TRUE(ForceDirectories(p + "Archivi/RegInCorso") && ForceDirectories(p + "Cassa"));
+    Libri(p + "Archivi/");
+    EXPECT_EQ(qortest::EsitoInFiglio(consegnaP), 0);
+    const bool ucciso = qortest::UccidiAllaChiamata(consegnaP, n);
+    fs::copy(p, copia, fs::copy_options::recursive);
+    return ucciso;
+  };
+  struct Conti {
+    int proprie = 0, domande = 0;
+  };
+  // A start at cartella (answering "Sì"): the books whole; the journal undone whole without a
+  // question when the folder is the station that wrote it, else asked for, and the card left as
+  // the kill left it (named when it holds a delivery that was undone).
+  const auto avvio = [&](const std::string& cartella, bool propria, bool inSospeso, Conti& conti) {
+    const std::string dati = cartella + "Archivi/", scheda = cartella + "Cassa/Scheda.txt";
+    const std::string primaScheda = qortest::ReadFileBytes(scheda);
+    EXPECT_EQ(Avvio(cartella, dati, 2, true, false, "P", esito + "p"), 100);
+    const std::string detto = qortest::ReadFileBytes(esito + "p");
+    const int movimentato = Leggi(dati + "Movimentato.dat");
+    EXPECT_EQ(Leggi(dati + "Giacenza.dat") + movimentato, 1000) << detto;
+    EXPECT_EQ(Giornali(dati), 0u) << detto;
+    const bool chiesto = detto.find("Annullarla?") != std::string::npos;
+    if (propria) {
+      EXPECT_FALSE(chiesto) << detto;
+      EXPECT_EQ(Righe(scheda), movimentato) << "undone whole where it now is: " << detto;
+      conti.proprie += inSospeso && detto.find("annullata per intero") != std::string::npos;
+    } else {
+      // (A journal cut inside its header names nobody and holds nothing to undo.)
+      EXPECT_TRUE(inSospeso || !chiesto) << detto;
+      conti.domande += chiesto;
+      EXPECT_EQ(qortest::ReadFileBytes(scheda), primaScheda);
+      if (Righe(scheda) != movimentato)
+        EXPECT_NE(detto.find("(Scheda.txt) non sono stati toccati"), std::string::npos) << detto;
+    }
+  };
+  Conti rinominata, altroDisco, copiataIndietro;
+  int uccisi = 0;
+  for (int n = 1; n < 400; ++n) {
+    SCOPED_TRACE("ucciso alla chiamata " + std::to_string(n));
+    const bool ucciso = uccisa(n);
+    uccisi += ucciso;
+    const bool inSospeso = Giornali(p + "Archivi/") > 0;
+    {
+      SCOPED_TRACE("rinominata");
+      fs::rename(Senza(p), Senza(p2));
+      avvio(p2, true, inSospeso, rinominata);
+      EXPECT_FALSE(DirectoryExists(p)) << "nothing made at the old path";
+    }
+    // The copy as the kill left it, the first folder gone from the old path: put in its place
+    // (renamed, and copied back), or elsewhere (as a move to another disk leaves it).
+    if (n % 2 == 0) {
+      SCOPED_TRACE("rinominata e copiata al vecchio posto");
+      fs::rename(Senza(copia), Senza(p));
+      avvio(p, false, inSospeso, copiataIndietro);
+    } else {
+      SCOPED_TRACE("copiata su un altro disco");
+      fs::rename(Senza(copia), base + "Qorvane3");
+      avvio(base + "Qorvane3/", false, inSospeso, altroDisco);
+    }
+    if (!ucciso) break;
+    if (::testing::Test::HasFailure()) return;
+  }
+  std::printf("[ spostata ] %d kills; renamed: %d undone whole; to another disk: %d questions; renamed and copied "
+              "back: %d questions\n", uccisi, rinominata.proprie, altroDisco.domande, copiataIndietro.domande);
+  EXPECT_GT(rinominata.proprie, 0);
+  EXPECT_GT(altroDisco.domande, 0);
+  EXPECT_GT(copiataIndietro.domande, 0);
+}
+
+}  // namespace qoregistrazpostazioni_test
