@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -215,17 +216,41 @@ TEST_F(UtilGrTest, CreatedFileOpenedOrAnnounced) {
   SetShellOpenRecording(false);
 }
 
+namespace qoUtilGr_test {
+// A desktop (DISPLAY) whose opener is what PATH finds first, for the life of the object: the
+// stand-in xdg-open of a test answers.
+class DesktopFinto {
+ public:
+  explicit DesktopFinto(const std::string& path) {
+    const char* p = std::getenv("PATH");
+    const char* d = std::getenv("DISPLAY");
+    path_ = p ? p : "";
+    display_ = d ? std::optional<std::string>(d) : std::nullopt;
+    setenv("DISPLAY", ":97", 1);
+    setenv("PATH", path.c_str(), 1);
+    SetShellOpenRecording(false);
+  }
+  ~DesktopFinto() {
+    setenv("PATH", path_.c_str(), 1);
+    if (display_)
+      setenv("DISPLAY", display_->c_str(), 1);
+    else
+      unsetenv("DISPLAY");
+    ModalDriver::Reset();
+  }
+
+ private:
+  std::string path_;
+  std::optional<std::string> display_;
+};
+}  // namespace qoUtilGr_test
+
 // A folder the desktop cannot show is told with its path, never dropped silently: a missing folder,
 // no xdg-open on the path, or an xdg-open that fails.
 TEST_F(UtilGrTest, AFolderThatCannotBeShownIsToldWithItsPath) {
   const std::string bin = dir + "bin/", cartella = dir + "Scambio";
   ForceDirectories(bin);
-  const char* path = std::getenv("PATH");
-  const char* display = std::getenv("DISPLAY");
-  const std::string pathPrima = path ? path : "", displayPrima = display ? display : "";
-  setenv("DISPLAY", ":97", 1);
-  setenv("PATH", bin.c_str(), 1);
-  SetShellOpenRecording(false);  // the stand-in xdg-open on PATH answers
+  const qoUtilGr_test::DesktopFinto desktop(bin);  // the stand-in xdg-open on PATH answers
   struct Caso {
     const char* xdgOpen;  // the script, or none
     bool cartella;
@@ -269,12 +294,6 @@ TEST_F(UtilGrTest, AFolderThatCannotBeShownIsToldWithItsPath) {
       EXPECT_EQ(shown[0].Text, c.errore);
     }
   }
-  setenv("PATH", pathPrima.c_str(), 1);
-  if (display)
-    setenv("DISPLAY", displayPrima.c_str(), 1);
-  else
-    unsetenv("DISPLAY");
-  ModalDriver::Reset();
 }
 
 // What reaches the desktop's opener, as a stand-in xdg-open records its arguments: a file or folder
@@ -286,20 +305,15 @@ TEST_F(UtilGrTest, NothingReachesTheOpenerAsAnOption) {
   ASSERT_FALSE(prog.empty());
   ASSERT_EQ(prog[0], '/');
   ForceDirectories(bin);
-  qortest::WriteFileBytes(bin + "xdg-open",
-                          "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + argomenti + "'; done\nexit 0\n");
+  qortest::WriteFileBytes(
+      bin + "xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + argomenti + "'; done\nexit 0\n");
   std::filesystem::permissions(bin + "xdg-open", std::filesystem::perms::owner_all);
   ForceDirectories(prog + "Pdf");
   ForceDirectories(prog + "--help");
   qortest::WriteFileBytes(prog + "Pdf/-x", "x");
   qortest::WriteFileBytes(prog + "-x", "x");
   qortest::WriteFileBytes(prog + "Pdf/Fattura 1.pdf", "%PDF");
-  const char* path = std::getenv("PATH");
-  const char* display = std::getenv("DISPLAY");
-  const std::string pathPrima = path ? path : "", displayPrima = display ? display : "";
-  setenv("DISPLAY", ":97", 1);
-  setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
-  SetShellOpenRecording(false);
+  const qoUtilGr_test::DesktopFinto desktop(bin + ":/usr/bin:/bin");
   struct Caso {
     const char* nome;
     std::function<void()> apri;
@@ -343,12 +357,6 @@ TEST_F(UtilGrTest, NothingReachesTheOpenerAsAnOption) {
       EXPECT_EQ(shown[0].Text, c.errore);
     }
   }
-  setenv("PATH", pathPrima.c_str(), 1);
-  if (display)
-    setenv("DISPLAY", displayPrima.c_str(), 1);
-  else
-    unsetenv("DISPLAY");
-  ModalDriver::Reset();
 }
 
 TEST_F(UtilGrTest, HelpNoteLoadedOncePerPage) {
