@@ -383,8 +383,9 @@ std::string PercorsoAvvisoRegistrazione() {
 
 void AvvisoSeInterrotta(const std::string& testo) {
   if (!RegistrazioneInCorso()) return;
-  // Written as part of the posting: there exactly when its changes are.
-  WriteWholeFile(PercorsoAvvisoRegistrazione(), testo + "\r\n");
+  // Written as part of the posting: there exactly when its changes are, so a note that cannot be
+  // written (a link planted in its place) fails the posting.
+  if (!WriteWholeFile(PercorsoAvvisoRegistrazione(), testo + "\r\n")) qoRegistraz::stato.internaFallita = true;
   ControllaIoScrittura("AvvisoSeInterrotta");
 }
 

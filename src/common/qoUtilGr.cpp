@@ -194,12 +194,21 @@ void CaricaVociCombo(TComboBox& combo, const std::string& testo) {
 
 // ------------------------------------------------------------------ desktop
 
+namespace qoUtilGr {
+// A file or folder as the desktop takes it: from "/", so that no name (a file "-x") reaches the
+// opener as one of its options. A relative name is the current folder's.
+std::string DaRadice(const std::string& percorso) {
+  return percorso.empty() || percorso[0] == '/' ? percorso : IncludeTrailingPathDelimiter(GetCurrentDir()) + percorso;
+}
+}  // namespace qoUtilGr
+
 void ApriFileShell(const std::string& nomeFile) {
   // Relative names are the program folder's, as for the old shell call.
   const std::string& programma = CartelleProgramma.CartellaProgramma;
   if (!programma.empty()) (void)!chdir(programma.c_str());
-  const std::string percorso = nomeFile.empty() || nomeFile[0] == '/' ? nomeFile : programma + nomeFile;
-  ApriConDesktop(nomeFile, {.Cosa = "il file",
+  const std::string percorso =
+      qoUtilGr::DaRadice(nomeFile.empty() || nomeFile[0] == '/' ? nomeFile : programma + nomeFile);
+  ApriConDesktop(percorso, {.Cosa = "il file",
                             .Programma = "un programma che apra questo tipo di file",
                             .Rifiuto = "il programma non l'ha aperto",
                             .Dove = "\nIl file è: " + percorso});
@@ -213,7 +222,8 @@ bool ApriPaginaWeb(const std::string& indirizzo, const std::string& cosa) {
 }
 
 void EsploraCartella(const std::string& cartella) {
-  const std::string c = !cartella.empty() && cartella[0] == '.' ? RisolviCartella(cartella) : cartella;
+  const std::string c =
+      qoUtilGr::DaRadice(!cartella.empty() && cartella[0] == '.' ? RisolviCartella(cartella) : cartella);
   if (!DirectoryExists(c)) {
     MostraErrore("Impossibile aprire la cartella \"" + c + "\": la cartella non esiste");
     return;
@@ -238,7 +248,10 @@ bool ApriConDesktop(const std::string& obiettivo, const TestiDesktop& t) {
   // The desktop's own failures go nowhere a user sees: the user learns what is missing, and
   // where to reach it by other means.
   const std::string inizio = "Impossibile aprire " + t.Cosa + ": ";
-  if (codice < 0)
+  if (codice == kShellOpenRefused)
+    // An address the opener would read as one of its options ("--help").
+    MostraErrore(inizio + "l'indirizzo non è valido." + t.Dove);
+  else if (codice < 0)
     MostraErrore(inizio + "manca il programma \"xdg-open\" del desktop (pacchetto xdg-utils)." + t.Dove);
   else if (codice == 3)
     // xdg-open's own code for "no program to hand it to".

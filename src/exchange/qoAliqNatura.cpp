@@ -10,6 +10,7 @@
 #include "archive/qoTabArc.h"
 #include "archive/qoglArch.h"
 #include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qoTabell.h"
 #include "common/qolibNum.h"
@@ -53,6 +54,18 @@ int RigaAliquotaZero(const std::vector<std::string>& righe) {
   for (size_t i = 0; i + 1 < righe.size(); i += 2)
     if (MaiuscoloPulito(righe[i]) == "0") return static_cast<int>(i) + 1;
   return -1;
+}
+
+// Whether an earlier start asked already: its marker, looked at as every file of the data folder
+// (never through a link, never a FIFO), so that a marker planted so is named and does not stand
+// for an answer.
+bool Risposto(const std::string& segno) {
+  if (!FileExists(segno)) return false;
+  TQorFile f;
+  const bool aperto = f.OpenRead(segno);
+  if (aperto) f.Close();
+  ControllaIoLettura("ProponiAliquoteNatura");
+  return aperto;
 }
 
 }  // namespace
@@ -110,7 +123,7 @@ bool AggiornaAliquoteNatura(const std::string& file) {
 void ProponiAliquoteNatura() {
   const std::string file = NomeFileTabellaDi(TabellaCampoOppure(ArchArticoli, CampoDefAliquotaIva, "AliqIva.tab"));
   const std::string segno = PercorsoAliquoteNaturaProposte();
-  if (file.empty() || FileExists(segno) || !AliquotaZeroPrecedente(file)) return;
+  if (file.empty() || qoAliqNatura::Risposto(segno) || !AliquotaZeroPrecedente(file)) return;
   // Short: the question box does not grow with its text.
   const bool si = ChiediSiNo("Il codice 0 della tabella IVA è ancora \"" + std::string(kAliquotaZeroPrecedente) +
                              "\": le righe al codice 0 vanno nella fattura elettronica come escluse (Natura N1).\n"

@@ -194,17 +194,20 @@ bool ScriviForzato(int cartella, const std::string& nome, const std::string& per
 }
 
 // Opens and locks the folder's lock file (without waiting): its descriptor, -1 when another process
-// holds it (occupata) or it cannot be made. The file goes when the copy ends, so the lock taken
+// holds it (occupata), anyone planted something else in its place (rifiuto: ioThroughLink or
+// ioNotRegularFile), or it cannot be made. The file goes when the copy ends, so the lock taken
 // must be on the file that still has the name (one removed meanwhile is left for a fresh one).
-int PrendiBlocco(const std::string& cartella, std::unique_ptr<TFileLock>& guardia, bool& occupata) {
+int PrendiBlocco(const std::string& cartella, std::unique_ptr<TFileLock>& guardia, bool& occupata, int& rifiuto) {
   occupata = false;
+  rifiuto = 0;
   const std::string nome = Os(cartella + kBlocco);
   for (int prova = 0; prova < 5; ++prova) {
     const int fd = filecalls::Apri(nome, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
-    if (fd < 0) return -1;
     struct stat aperto{}, nominato{};
-    if (fstat(fd, &aperto) != 0 || !S_ISREG(aperto.st_mode)) {
-      close(fd);
+    if (fd < 0 || fstat(fd, &aperto) != 0 || !S_ISREG(aperto.st_mode)) {
+      if (fd >= 0) close(fd);
+      if (lstat(nome.c_str(), &nominato) == 0 && !S_ISREG(nominato.st_mode))
+        rifiuto = S_ISLNK(nominato.st_mode) ? ioThroughLink : ioNotRegularFile;
       return -1;
     }
     guardia = std::make_unique<TFileLock>();
@@ -220,6 +223,14 @@ int PrendiBlocco(const std::string& cartella, std::unique_ptr<TFileLock>& guardi
     close(fd);
   }
   return -1;
+}
+
+// Why the lock file of the folder could not be had, when not for another copy: a file planted in
+// its place is named, as the user must remove it.
+std::string BloccoNonPreso(const std::string& cartella, int rifiuto) {
+  if (!rifiuto) return "Impossibile scrivere nella cartella \"" + cartella + "\"";
+  return "Impossibile scrivere nella cartella \"" + cartella + "\": il file \"" + cartella + kBlocco + "\" " +
+         RefusedFileReason(rifiuto) + ". Eliminarlo e riprovare.";
 }
 
 // The lock file goes while still locked; then the lock with the descriptor.
@@ -454,11 +465,12 @@ bool TCopiaInCartella::Apri() {
     return false;
   }
   bool occupata = false;
-  blocco_ = cc::PrendiBlocco(cartella_, guardia_, occupata);
+  int rifiuto = 0;
+  blocco_ = cc::PrendiBlocco(cartella_, guardia_, occupata, rifiuto);
   if (blocco_ < 0) {
     MostraErrore(occupata ? "Nella cartella \"" + cartella_ +
                                 "\" è in corso un'altra copia dei dati: riprovare quando sarà terminata."
-                          : "Impossibile scrivere nella cartella \"" + cartella_ + "\"");
+                          : cc::BloccoNonPreso(cartella_, rifiuto));
     return false;
   }
   // Whatever the folder holds may have been put there by anyone: the copies go in without links.
@@ -631,8 +643,13 @@ EsitoRecuperoCopia RecuperaCopiaInterrotta(const std::string& cartella) {
   if (!cc::LavoroPresente(c)) return EsitoRecuperoCopia::Niente;
   std::unique_ptr<TFileLock> guardia;
   bool occupata = false;
-  int fd = cc::PrendiBlocco(c, guardia, occupata);
-  if (fd < 0) return occupata ? EsitoRecuperoCopia::Occupata : EsitoRecuperoCopia::Fallita;
+  int rifiuto = 0;
+  int fd = cc::PrendiBlocco(c, guardia, occupata, rifiuto);
+  if (fd < 0 && occupata) return EsitoRecuperoCopia::Occupata;
+  if (fd < 0) {
+    MostraErrore(cc::BloccoNonPreso(c, rifiuto));
+    return EsitoRecuperoCopia::Fallita;
+  }
   const EsitoRecuperoCopia esito = cc::Recupera(c);
   cc::LasciaBlocco(c, guardia, fd);
   return esito;

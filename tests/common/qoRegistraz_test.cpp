@@ -418,37 +418,55 @@ TEST_F(PiantatiTest, LockNamesFromAJournalAreShownCleanedAndCut) {
 }
 
 // A posting that meets, in a file's place, a link or a FIFO planted in the data folder writes
-// nothing there and tells the user what the file is, not a full disk.
+// nothing there and tells the user what the file is, not a full disk: a file the posting opens, and
+// the station's note for its next start ("RegAvviso<N>.txt"), written whole at the commit.
 TEST_F(PiantatiTest, APostingThatMeetsAPlantedLinkOrFifoSaysWhatTheFileIs) {
-  struct Caso {
+  struct Pianta {
     const char* nome;
     std::function<void(const std::string&)> pianta;
     const char* detto;
-  } casi[] = {
+  } piante[] = {
       {"collegamento", [&](const std::string& p) { ASSERT_EQ(symlink((casa + "bashrc").c_str(), p.c_str()), 0); },
        "è un collegamento simbolico"},
       {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0666), 0); }, "non è un file normale"},
   };
-  for (const Caso& c : casi) {
-    SCOPED_TRACE(c.nome);
-    const std::string p = dati + "M0100001.26";
-    unlink(p.c_str());
-    c.pianta(p);
-    ModalDriver::Reset();
-    {
-      TRegistrazione reg("scheda di gennaio");
-      ASSERT_TRUE(reg.Attiva());
-      ASSERT_TRUE(WriteWholeFile(dati + "Conti.Dat", "0123456789"));
-      TQorFile f;
-      EXPECT_FALSE(f.OpenReadWrite(p));  // the posting's caller gives up: the posting is undone
+  struct Dove {
+    std::string file;
+    std::function<bool(const std::string&)> usa;  // inside the posting; true when it is then confirmed
+  } dove[] = {
+      {dati + "M0100001.26",
+       [](const std::string& p) {
+         TQorFile f;
+         EXPECT_FALSE(f.OpenReadWrite(p));
+         return false;  // the posting's caller gives up: the posting is undone
+       }},
+      {PercorsoAvvisoRegistrazione(),
+       [](const std::string&) {
+         AvvisoSeInterrotta("Importato come fattura N. 7");
+         return true;
+       }},
+  };
+  for (const Dove& d : dove)
+    for (const Pianta& c : piante) {
+      SCOPED_TRACE(d.file + " " + c.nome);
+      const std::string& p = d.file;
+      unlink(p.c_str());
+      c.pianta(p);
+      ModalDriver::Reset();
+      {
+        TRegistrazione reg("scheda di gennaio");
+        ASSERT_TRUE(reg.Attiva());
+        ASSERT_TRUE(WriteWholeFile(dati + "Conti.Dat", "0123456789"));
+        if (d.usa(p)) EXPECT_FALSE(reg.Conferma());
+      }
+      const std::vector<std::string> m = qortest::Domande();
+      ASSERT_FALSE(m.empty());
+      EXPECT_NE(m.back().find("(il file \"" + p + "\" " + c.detto), std::string::npos) << m.back();
+      EXPECT_EQ(m.back().find("disco pieno"), std::string::npos) << m.back();
+      EXPECT_EQ(qortest::ReadFileBytes(dati + "Conti.Dat"), "XXXXXXXXXX");
+      EXPECT_EQ(qortest::ReadFileBytes(casa + "bashrc"), "originale");
+      unlink(p.c_str());
     }
-    const std::vector<std::string> d = qortest::Domande();
-    ASSERT_FALSE(d.empty());
-    EXPECT_NE(d.back().find("(il file \"" + p + "\" " + c.detto), std::string::npos) << d.back();
-    EXPECT_EQ(d.back().find("disco pieno"), std::string::npos) << d.back();
-    EXPECT_EQ(qortest::ReadFileBytes(dati + "Conti.Dat"), "XXXXXXXXXX");
-    EXPECT_EQ(qortest::ReadFileBytes(casa + "bashrc"), "originale");
-  }
 }
 
 }  // namespace qoregistraz_test

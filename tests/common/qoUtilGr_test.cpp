@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "common/qoCartProg.h"
 #include "common/qoColori.h"
@@ -212,17 +216,41 @@ TEST_F(UtilGrTest, CreatedFileOpenedOrAnnounced) {
   SetShellOpenRecording(false);
 }
 
+namespace qoUtilGr_test {
+// A desktop (DISPLAY) whose opener is what PATH finds first, for the life of the object: the
+// stand-in xdg-open of a test answers.
+class DesktopFinto {
+ public:
+  explicit DesktopFinto(const std::string& path) {
+    const char* p = std::getenv("PATH");
+    const char* d = std::getenv("DISPLAY");
+    path_ = p ? p : "";
+    display_ = d ? std::optional<std::string>(d) : std::nullopt;
+    setenv("DISPLAY", ":97", 1);
+    setenv("PATH", path.c_str(), 1);
+    SetShellOpenRecording(false);
+  }
+  ~DesktopFinto() {
+    setenv("PATH", path_.c_str(), 1);
+    if (display_)
+      setenv("DISPLAY", display_->c_str(), 1);
+    else
+      unsetenv("DISPLAY");
+    ModalDriver::Reset();
+  }
+
+ private:
+  std::string path_;
+  std::optional<std::string> display_;
+};
+}  // namespace qoUtilGr_test
+
 // A folder the desktop cannot show is told with its path, never dropped silently: a missing folder,
 // no xdg-open on the path, or an xdg-open that fails.
 TEST_F(UtilGrTest, AFolderThatCannotBeShownIsToldWithItsPath) {
   const std::string bin = dir + "bin/", cartella = dir + "Scambio";
   ForceDirectories(bin);
-  const char* path = std::getenv("PATH");
-  const char* display = std::getenv("DISPLAY");
-  const std::string pathPrima = path ? path : "", displayPrima = display ? display : "";
-  setenv("DISPLAY", ":97", 1);
-  setenv("PATH", bin.c_str(), 1);
-  SetShellOpenRecording(false);  // the stand-in xdg-open on PATH answers
+  const qoUtilGr_test::DesktopFinto desktop(bin);  // the stand-in xdg-open on PATH answers
   struct Caso {
     const char* xdgOpen;  // the script, or none
     bool cartella;
@@ -266,12 +294,69 @@ TEST_F(UtilGrTest, AFolderThatCannotBeShownIsToldWithItsPath) {
       EXPECT_EQ(shown[0].Text, c.errore);
     }
   }
-  setenv("PATH", pathPrima.c_str(), 1);
-  if (display)
-    setenv("DISPLAY", displayPrima.c_str(), 1);
-  else
-    unsetenv("DISPLAY");
-  ModalDriver::Reset();
+}
+
+// What reaches the desktop's opener, as a stand-in xdg-open records its arguments: a file or folder
+// goes from "/" whatever its name ("-x", "--help"), a page as its address; an address the opener
+// would take for one of its options is not handed on, and is told as a page not opened.
+TEST_F(UtilGrTest, NothingReachesTheOpenerAsAnOption) {
+  const std::string bin = dir + "bin/", argomenti = dir + "argomenti.txt";
+  const std::string prog = CartelleProgramma.CartellaProgramma;
+  ASSERT_FALSE(prog.empty());
+  ASSERT_EQ(prog[0], '/');
+  ForceDirectories(bin);
+  qortest::WriteFileBytes(
+      bin + "xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + argomenti + "'; done\nexit 0\n");
+  std::filesystem::permissions(bin + "xdg-open", std::filesystem::perms::owner_all);
+  ForceDirectories(prog + "Pdf");
+  ForceDirectories(prog + "--help");
+  qortest::WriteFileBytes(prog + "Pdf/-x", "x");
+  qortest::WriteFileBytes(prog + "-x", "x");
+  qortest::WriteFileBytes(prog + "Pdf/Fattura 1.pdf", "%PDF");
+  const qoUtilGr_test::DesktopFinto desktop(bin + ":/usr/bin:/bin");
+  struct Caso {
+    const char* nome;
+    std::function<void()> apri;
+    std::string passato;  // what the opener got, or "" when it was not started
+    std::string errore;   // what the user was told, or ""
+  } casi[] = {
+      {"file \"-x\", relative", [] { ApriFileShell("Pdf/-x"); }, prog + "Pdf/-x", ""},
+      {"file \"-x\" of the program folder", [] { ApriFileShell("-x"); }, prog + "-x", ""},
+      {"file, absolute", [&] { ApriFileShell(prog + "Pdf/Fattura 1.pdf"); }, prog + "Pdf/Fattura 1.pdf", ""},
+      {"file, relative with a blank", [] { ApriFileShell("Pdf/Fattura 1.pdf"); }, prog + "Pdf/Fattura 1.pdf", ""},
+      // The program folder is the current folder.
+      {"folder \"--help\", as a record's folder field may hold it", [] { EsploraCartella("--help"); }, prog + "--help",
+       ""},
+      {"folder of the program folder", [] { EsploraCartella(".Pdf"); }, prog + "Pdf", ""},
+      {"page \"--help\"", [] { EXPECT_FALSE(ApriPaginaWeb("--help", "la pagina")); }, "",
+       "Errore: Impossibile aprire la pagina: l'indirizzo non è valido.\nL'indirizzo è: --help"},
+      {"page \"-x\"", [] { EXPECT_FALSE(ApriPaginaWeb("-x", "la pagina degli aggiornamenti")); }, "",
+       "Errore: Impossibile aprire la pagina degli aggiornamenti: l'indirizzo non è valido.\nL'indirizzo è: -x"},
+      {"page", [] { EXPECT_TRUE(ApriPaginaWeb("https://www.qorvane.it/-x", "la pagina")); },
+       "https://www.qorvane.it/-x", ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ModalDriver::Reset();
+    std::filesystem::remove(argomenti);
+    c.apri();
+    const std::vector<std::string> passati =
+        FileExists(argomenti) ? qortest::ReadLines(argomenti) : std::vector<std::string>{};
+    for (const std::string& a : passati) EXPECT_NE(a[0], '-') << a;
+    if (c.passato.empty()) {
+      EXPECT_TRUE(passati.empty());
+    } else {
+      ASSERT_EQ(passati.size(), 1u);
+      EXPECT_EQ(passati[0], c.passato);
+    }
+    const auto shown = ModalDriver::ShownOf("TFormDomand");
+    if (c.errore.empty()) {
+      EXPECT_TRUE(shown.empty()) << shown[0].Text;
+    } else {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].Text, c.errore);
+    }
+  }
 }
 
 TEST_F(UtilGrTest, HelpNoteLoadedOncePerPage) {

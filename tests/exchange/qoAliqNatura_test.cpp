@@ -1,7 +1,9 @@
 // The VAT table of an installation made by an earlier version, offered the new rows at start.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,47 @@ TEST_F(AliqNaturaTest, ALinkIsLeftAloneAndAFailedRewriteLeavesTheOldTableWhole) 
   qortest::Rispondi(true);
   EXPECT_EQ(Avvio().size(), 2u);
   EXPECT_EQ(ReadFileBytes(Tabella()), TabellaDistribuita());
+}
+
+// The marker of the answer planted as a link (to a file elsewhere, or to none) or a FIFO stands for
+// no answer: the question is asked, the planted marker named, and the file it points at is left as
+// it is; the answer given then is kept in a file of its own.
+TEST_F(AliqNaturaTest, APlantedMarkerIsNoAnswerAndIsNamed) {
+  std::string segno, altrove, nessuno;
+  const struct Caso {
+    const char* nome;
+    std::function<void()> pianta;
+    const char* detto;  // what the user is told the marker is, or "" (a link to nothing is no file)
+  } casi[] = {
+      {"link to a file elsewhere", [&] { ASSERT_EQ(symlink(altrove.c_str(), segno.c_str()), 0); },
+       "è un collegamento simbolico"},
+      {"link to no file", [&] { ASSERT_EQ(symlink(nessuno.c_str(), segno.c_str()), 0); }, ""},
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(segno.c_str(), 0644), 0); }, "non è un file normale"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    // A fresh run: a planted file is told once per run.
+    TearDown();
+    SetUp();
+    segno = PercorsoAliquoteNaturaProposte(), altrove = dir + "AltraRisposta.dat", nessuno = dir + "Nessuna.dat";
+    WriteFileBytes(Tabella(), TabellaPrecedente());
+    WriteFileBytes(altrove, "Si\r\n");
+    c.pianta();
+    if (*c.detto) qortest::Rispondi(true);  // the error box that names the marker
+    qortest::RispondiBottone(2);            // No
+    const auto mostrate = Avvio();
+    ASSERT_EQ(mostrate.size(), *c.detto ? 2u : 1u);
+    if (*c.detto)
+      EXPECT_NE(mostrate[0].find("Il file \"" + segno + "\" della cartella dei dati " + c.detto), std::string::npos)
+          << mostrate[0];
+    EXPECT_NE(mostrate.back().find("Il codice 0 della tabella IVA è ancora"), std::string::npos) << mostrate.back();
+    EXPECT_EQ(ReadFileBytes(altrove), "Si\r\n");
+    EXPECT_FALSE(FileExists(nessuno));
+    EXPECT_EQ(ReadFileBytes(Tabella()), TabellaPrecedente());
+    // The "No" is kept in a marker of its own: not asked again.
+    EXPECT_EQ(ReadFileBytes(segno), "No\r\n");
+    EXPECT_TRUE(Avvio().empty());
+  }
 }
 
 }  // namespace

@@ -698,6 +698,16 @@ TEST_F(InserTest, OpenFolderMakesTheElementsFolder) {
   Apri(ArchClienti, Mod, e);
   f->ToolButton20Click(nullptr);
   EXPECT_EQ(ModalDriver::ShownOf("TFormDomand").back().Text, "Errore: Campo \"Percorso cartella\" non definito");
+  // A folder field that names a folder "--help" (of the current folder, the program's): the desktop
+  // gets it from "/", never as one of its options.
+  ArchClienti->DAT.NcPrcCrt = 8;
+  ASSERT_TRUE(ForceDirectories(GetCurrentDir() + "/--help"));
+  ClearShellOpenRequests();
+  Apri(ArchClienti, Mod, e);
+  Scrivi(TrovaCampoDef(ArchClienti, 8), "--help");
+  f->ToolButton20Click(nullptr);
+  ASSERT_EQ(ShellOpenRequests().size(), 1u);
+  EXPECT_EQ(ShellOpenRequests()[0], GetCurrentDir() + "/--help");
   SetShellOpenRecording(false);
 }
 

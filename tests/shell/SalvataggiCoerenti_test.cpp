@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -385,6 +386,53 @@ TEST_F(SalvataggiCoerentiTest, ALockFilePlantedAsAFifoOrALinkRefusesTheBackupWit
     EXPECT_NE(ModalDriver::Shown()[0].Text.find("Salvataggio non eseguito: il file " + blocco), std::string::npos)
         << ModalDriver::Shown()[0].Text;
   }
+}
+
+// The backup folder's own lock file planted as a link (to a file outside, or to none) or a FIFO:
+// a backup, an export and the recovery of a copy cut short neither go through it nor wait on it,
+// and say which file it is and what; the folder keeps its earlier backup, nothing outside changes.
+TEST_F(SalvataggiCoerentiTest, TheBackupFoldersLockFilePlantedAsALinkOrAFifoIsNamed) {
+  const std::string salva = dir + "Salva1/", blocco = salva + "~CopiaInCorso.blocco", fuori = dir + "fuori.txt",
+                    nessuno = dir + "nessuno.txt";
+  const struct Pianta {
+    const char* nome;
+    std::function<void()> pianta;
+    const char* detto;
+  } piante[] = {
+      {"link to a file outside", [&] { ASSERT_EQ(symlink(fuori.c_str(), blocco.c_str()), 0); },
+       "è un collegamento simbolico"},
+      {"link to no file", [&] { ASSERT_EQ(symlink(nessuno.c_str(), blocco.c_str()), 0); },
+       "è un collegamento simbolico"},
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(blocco.c_str(), 0644), 0); }, "non è un file normale"},
+  };
+  const char* const operazioni[] = {"periodic backup", "export", "recovery at start"};
+  for (const Pianta& p : piante)
+    for (int op = 0; op < 3; ++op) {
+      SCOPED_TRACE(std::string(p.nome) + ", " + operazioni[op]);
+      std::filesystem::remove_all(salva);
+      ForceDirectories(salva);
+      qortest::WriteFileBytes(salva + "ARTICOLI.A1R", "copia precedente");
+      qortest::WriteFileBytes(fuori, "fuori");
+      p.pianta();
+      if (op == 2) ForceDirectories(salva + "~CopiaInCorso/vecchi");  // a copy cut short
+      ModalDriver::Reset();
+      const int64_t inizio = TickCount();
+      if (op == 2) {
+        Cartelle.CartellaSalva1 = salva;
+        RecuperaSalvataggiInterrotti();
+      } else {
+        EXPECT_FALSE(Copia(op == 0 ? 1 : 2, salva));
+      }
+      EXPECT_LT(TickCount() - inizio, 5000);
+      EXPECT_EQ(UltSalva.SalvaUltimo1, 0);
+      EXPECT_EQ(qortest::ReadFileBytes(salva + "ARTICOLI.A1R"), "copia precedente");
+      EXPECT_EQ(qortest::ReadFileBytes(fuori), "fuori");
+      EXPECT_FALSE(FileExists(nessuno));
+      const std::vector<std::string> m = qortest::Domande();
+      ASSERT_FALSE(m.empty());
+      EXPECT_NE(m[0].find("il file \"" + blocco + "\" " + p.detto), std::string::npos) << m[0];
+      std::filesystem::remove(blocco);
+    }
 }
 
 // A posting killed at each of its calls, the next start's periodic backup made before anything

@@ -142,6 +142,13 @@ bool HasDisplay() {
   return (x && *x) || (w && *w);
 }
 
+// xdg-open reads an argument that begins with "-" as one of its options, whatever follows.
+bool ShellOpenRefuses(const std::string& target) {
+  if (!target.empty() && target[0] != '-') return false;
+  g_lastError = EINVAL;
+  return true;
+}
+
 }  // namespace
 
 bool StartProcess(const std::string& program, const std::vector<std::string>& args, bool wait, int* exitCode) {
@@ -277,6 +284,7 @@ std::string LastProcessErrorText() {
 }
 
 bool ShellOpen(const std::string& target) {
+  if (ShellOpenRefuses(target)) return false;
   if (g_recording || !HasDisplay()) {
     g_requests.push_back(target);
     return true;
@@ -286,6 +294,10 @@ bool ShellOpen(const std::string& target) {
 
 bool ShellOpenChecked(const std::string& target, int* exitCode, const std::function<void()>& whileWaiting) {
   if (exitCode) *exitCode = -1;
+  if (ShellOpenRefuses(target)) {
+    if (exitCode) *exitCode = kShellOpenRefused;
+    return false;
+  }
   if (g_recording || !HasDisplay()) {
     g_requests.push_back(target);
     if (exitCode) *exitCode = g_answer;

@@ -28,15 +28,20 @@ std::string LastProcessErrorText();   // the system's text of it, Windows-1252
 
 // Opens a file, folder or link with the desktop (xdg-open); false when that could not be started.
 // Without a display (no DISPLAY nor WAYLAND_DISPLAY) or while recording, nothing is started:
-// the request is recorded and the call succeeds.
+// the request is recorded and the call succeeds. A file or folder goes from "/" (or as a file://
+// address): a target that is empty or begins with "-", which xdg-open would take for one of its
+// options ("--help" answers as opened), is refused, neither recorded nor handed on (false,
+// LastProcessError EINVAL).
 bool ShellOpen(const std::string& target);
 // The same, telling how it went, for a caller that says so to the user: false when xdg-open is
-// missing (LastProcessError ENOENT, exitCode -1) or ended with an error within the wait
-// (exitCode its code: 2 no such file, 3 no program for it, 4 the program failed); true when it
-// ended well, or still runs after the wait (the program it started may stay: that is success).
+// missing (LastProcessError ENOENT, exitCode -1), the target is refused as above (exitCode
+// kShellOpenRefused) or xdg-open ended with an error within the wait (exitCode its code: 2 no such
+// file, 3 no program for it, 4 the program failed); true when it ended well, or still runs after
+// the wait (the program it started may stay: that is success).
 // The wait is kShellOpenWaitMs when whileWaiting is given (called every kShellOpenPollMs, so
 // a window can keep answering), kShellOpenQuietWaitMs otherwise.
 constexpr int kShellOpenWaitMs = 10000, kShellOpenQuietWaitMs = 2000, kShellOpenPollMs = 50;
+constexpr int kShellOpenRefused = -2;
 bool ShellOpenChecked(const std::string& target, int* exitCode = nullptr,
                       const std::function<void()>& whileWaiting = {});
 // Recording (tests): requests are kept, nothing is started. Each switch makes them open again.

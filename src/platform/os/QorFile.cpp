@@ -357,6 +357,18 @@ int EntrataRifiutata(int cartella, const std::string& nome) {
   return 0;
 }
 
+// -1 (errno set, the file counted as refused) when osPath, beneath the shared folder, names a link or
+// a file that is not regular, or cannot be reached without a link; else 0.
+int PostoRifiutato(const std::string& osPath) {
+  int cartella = -1;
+  std::string nome;
+  const int sotto = CartellaDiApertura(osPath, cartella, nome);
+  if (sotto <= 0) return sotto;
+  const int e = EntrataRifiutata(cartella, nome);
+  close(cartella);
+  return e ? Rifiuta(osPath, e) : 0;
+}
+
 // Opens a file (never a folder) with O_CLOEXEC; -1 with errno set. Beneath the shared folder, as
 // SetSharedFolderSource says.
 int OpenFileFd(const std::string& osPath, int flags, mode_t mode = 0666) {
@@ -1148,7 +1160,9 @@ bool TFileAside::PutInPlace(bool replace) {
   if (fd_ >= 0 || tmp_.empty()) return Fail(ioFileNotOpen);
   int err = 0;
   if (filejournal::Recording()) {
-    if (!cambi::Rinomina(tmp_, target_, replace)) err = errno;
+    // The commit keeps what the name held: a link or a FIFO planted there can be neither kept nor
+    // put back, so it is refused now and named, as at an open.
+    if (PostoRifiutato(target_) != 0 || !cambi::Rinomina(tmp_, target_, replace)) err = errno;
   } else {
     TModificaCartella modifica(tmp_);
     if (replace) {

@@ -121,6 +121,25 @@ TEST_F(ShellOpenTest, HeadlessRequestsAreRecorded) {
   EXPECT_TRUE(ShellOpenRequests().empty());
 }
 
+// A target xdg-open would read as one of its options is never handed on, nor recorded as opened,
+// whether a desktop is there or not.
+TEST_F(ShellOpenTest, ATargetThatWouldBeAnOptionIsRefused) {
+  for (const bool recording : {true, false}) {
+    SCOPED_TRACE(recording);
+    setenv("DISPLAY", ":99", 1);
+    SetShellOpenRecording(recording);
+    for (const std::string t : {"--help", "-x", "-", ""}) {
+      SCOPED_TRACE(t);
+      EXPECT_FALSE(ShellOpen(t));
+      EXPECT_EQ(LastProcessError(), EINVAL);
+      int codice = 0;
+      EXPECT_FALSE(ShellOpenChecked(t, &codice));
+      EXPECT_EQ(codice, kShellOpenRefused);
+    }
+    EXPECT_TRUE(ShellOpenRequests().empty());
+  }
+}
+
 TEST_F(ShellOpenTest, RecordingWinsOverADisplay) {
   setenv("DISPLAY", ":99", 1);
   SetShellOpenRecording(true);
