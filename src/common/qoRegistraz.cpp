@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "common/qoCartProg.h"
@@ -181,26 +180,24 @@ void LasciaBlocco() {
   stato.fdBlocco = -1;
 }
 
-// The names of the files, each once; past the first kMostrati only how many more (a journal may
-// name a million files: the message stays readable, and the work linear).
+// The names of the files (each named once in files), the first kMostrati different ones; past them
+// only how many more (a journal may name a million files: the message stays readable, and past the
+// names shown nothing is looked at).
 std::string NomiFile(const std::vector<std::string>& files) {
   constexpr size_t kMostrati = 30;
   std::string s;
-  std::unordered_set<std::string> visti;
-  size_t altri = 0;
-  for (const std::string& f : files) {
+  std::vector<std::string> visti;
+  size_t i = 0;
+  for (; i < files.size() && visti.size() < kMostrati; ++i) {
     // A file written aside ("<name>.~<suffix>") is told by the file it was to replace.
-    std::string n = ExtractFileName(f);
+    std::string n = ExtractFileName(files[i]);
     const size_t aside = n.find(".~");
     if (aside != std::string::npos && aside > 0) n.resize(aside);
-    if (n.empty() || !visti.insert(n).second) continue;
-    if (visti.size() > kMostrati) {
-      ++altri;
-      continue;
-    }
+    if (n.empty() || std::find(visti.begin(), visti.end(), n) != visti.end()) continue;
     s += (s.empty() ? "" : ", ") + n;
+    visti.push_back(std::move(n));
   }
-  if (altri > 0) s += " e altri " + std::to_string(altri);
+  if (i < files.size()) s += " e altri " + std::to_string(files.size() - i);
   return s;
 }
 

@@ -669,7 +669,15 @@ struct Annullamento {
   static constexpr size_t kAperti = 200;
   std::unordered_map<Chiave, int, HashChiave> aperti;
   std::unordered_set<Chiave, HashChiave> daForzare;
+  // The folder Assente looked at last: open, or known missing (-1 and manca).
+  struct Guardata {
+    int radice = -1;
+    std::string nome;
+    int fd = -1;
+    bool manca = false;
+  } guardata;
   ~Annullamento() {
+    if (guardata.fd >= 0) close(guardata.fd);
     for (int fd : radici)
       if (fd >= 0) close(fd);
     if (cartella >= 0) close(cartella);
@@ -898,6 +906,28 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
   }
 }
 
+// The file of a record is surely not there: neither it nor a folder on its way (a link on the way,
+// or any other failure, is left for Rimetti to judge). The last folder looked at is kept open (or
+// known missing): a journal's records name the files of a few folders, one after another.
+bool Assente(const Voce& v, Annullamento& a) {
+  const int radice = a.radici[v.radice];
+  if (radice < 0) return false;
+  struct stat st{};
+  const size_t barra = v.rel.rfind('/');
+  if (barra == std::string::npos)
+    return fstatat(radice, v.rel.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+  const std::string_view cartella(v.rel.data(), barra);
+  if (a.guardata.radice != v.radice || a.guardata.nome != cartella) {
+    if (a.guardata.fd >= 0) close(a.guardata.fd);
+    a.guardata = {v.radice, std::string(cartella), -1, false};
+    std::string base;
+    a.guardata.fd = CartellaSotto(radice, v.rel, base);
+    a.guardata.manca = a.guardata.fd < 0 && errno == ENOENT;
+  }
+  if (a.guardata.fd < 0) return a.guardata.manca;
+  return fstatat(a.guardata.fd, v.rel.c_str() + barra + 1, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
+
 // As Rimetti, telling the folder listing kept for name lookups what it took out or put back: an
 // undo in the same tick of the folder's clock as the posting leaves the folder's time unchanged,
 // and a file put back unseen would be made a second time by another letter case.
@@ -905,6 +935,9 @@ bool Annulla(const Voce& v, const std::string& byte, Annullamento& a) {
   if (v.radice != 0 && !a.sigillato) return true;  // named in the result's fuori
   // Bytes put back change no name.
   if (v.tipo != 'N' && v.tipo != 'K') return Rimetti(v, byte, a);
+  // A file made that is not there (a posting stopped before making it, or a journal planted): one
+  // look, beneath its working folder without a link, and nothing to remove.
+  if (v.tipo == 'N' && Assente(v, a)) return true;
   if (!a.ForzaPrima(v)) return false;
   const std::string nome = a.Nome(v);
   TModificaCartella modifica(nome);
