@@ -5,6 +5,7 @@
 // while its posting is open.
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -257,7 +258,7 @@ TEST_F(GuardiaTest, AProgramFolderCopiedToASecondStationNeverLetsItsJournalsActO
 // back once it goes: no commit, undo or removal reaches outside. Each posting
 // either commits whole or stays to be undone, and those left alone commit.
 TEST_F(GuardiaTest, AFolderSwappedForALinkDuringCommitsLeadsNothingOutside) {
-  const std::string sotto = d + "Archivi", vero = d + "Archivi.vero", fuori = qortest::NewTempDir("fuori");
+  const std::string sotto = d + "Archivi", fuori = qortest::NewTempDir("fuori");
   ASSERT_TRUE(ForceDirectories(sotto));
   for (const char* f : {"Conti.Dat", "Vecchio.Dat"}) {
     qortest::WriteFileBytes(sotto + "/" + f, "dentro");
@@ -266,6 +267,13 @@ TEST_F(GuardiaTest, AFolderSwappedForALinkDuringCommitsLeadsNothingOutside) {
   const auto prima = Fotografia(fuori);
   int fine[2];
   ASSERT_EQ(pipe(fine), 0);
+  // The link beside the folder, exchanged with it in one step each way (never a moment without
+  // the folder's name).
+  const std::string collegamento = d + "Archivi.collegamento";
+  ASSERT_EQ(symlink(fuori.c_str(), collegamento.c_str()), 0);
+  const auto scambia = [&] {
+    return renameat2(AT_FDCWD, sotto.c_str(), AT_FDCWD, collegamento.c_str(), RENAME_EXCHANGE) == 0;
+  };
   const pid_t scambiatore = qortest::AvviaFiglio([&] {
     close(fine[1]);
     fcntl(fine[0], F_SETFL, O_NONBLOCK);
@@ -284,24 +292,15 @@ TEST_F(GuardiaTest, AFolderSwappedForALinkDuringCommitsLeadsNothingOutside) {
           visto = n;
         }
       if (giornale && !scambiato && visti % 2 == 0) {
-        if (rename(sotto.c_str(), vero.c_str()) == 0) {
-          if (symlink(fuori.c_str(), sotto.c_str()) == 0) {
-            scambiato = true;
-            ++scambi;
-          } else {
-            rename(vero.c_str(), sotto.c_str());
-          }
+        if (scambia()) {
+          scambiato = true;
+          ++scambi;
         }
       } else if (!giornale && scambiato) {
-        unlink(sotto.c_str());
-        rename(vero.c_str(), sotto.c_str());
-        scambiato = false;
+        if (scambia()) scambiato = false;
       }
     }
-    if (scambiato) {
-      unlink(sotto.c_str());
-      rename(vero.c_str(), sotto.c_str());
-    }
+    if (scambiato) scambia();
     return scambi > 0 ? 0 : 7;
   });
   close(fine[0]);
