@@ -2350,68 +2350,21 @@ Lettura LeggiSoloTestata(int fd, Testata& t) {
 }
 }  // namespace
 
-TLeftLook LookAtLeftJournals(const std::string& folder, bool busyToo) {
-  TLeftLook out;
+namespace {
+// A round of looks (a start, or a posting's look): the journals of the folder to look at, each but
+// this process's own opened as a journal (one that cannot be is Foreign, in out) and handed to
+// guarda with its descriptor, which guarda closes. The undos that follow read up to the budgets
+// again.
+template <class Guarda>
+GiornaliElencati GiroDiGiornali(const std::string& folder, std::vector<TLeftJournal>& out, Guarda guarda) {
+  GiornaliElencati elenco;
   const std::string cartella = ResolveFileCase(Cp1252ToUtf8(folder));
   const int dir = ApriCartellaGiornali(cartella.empty() ? std::string(".") : cartella);
-  if (dir < 0) return out;
-  const GiornaliElencati elenco = GiornaliDaGuardare(dir, cartella);
-  out.Cut = elenco.tagliato;
-  out.Listed = elenco.voci;
+  if (dir < 0) return elenco;
+  elenco = GiornaliDaGuardare(dir, cartella);
   const std::string proprio = g_attivo ? g_attivo->Path() : std::string();
-  // A new round: the undos that follow read up to the budget again.
   g_budgetGiornali = kBudgetGiornali;
   g_budgetCopie = kBudgetCopie;
-  for (const auto& [n, aperta] : elenco.nomi) {
-    const std::string path = Assoluto(cartella + "/" + n);
-    // This process's own journal is never opened here: closing a descriptor of it would drop its lock.
-    if (path == proprio) continue;
-    TLeftJournal j;
-    j.Path = Utf8ToCp1252(path);
-    j.Own = aperta;
-    std::string perche;
-    const int fd = ApriGiornale(dir, n, O_RDONLY, perche);
-    if (fd < 0) {
-      if (perche.empty()) continue;
-      j.State = TLeftJournalState::Foreign;
-      j.Reason = perche;
-      out.Journals.push_back(std::move(j));
-      continue;
-    }
-    const bool occupato = Occupato(fd);
-    if (occupato && !busyToo) {
-      close(fd);
-      continue;
-    }
-    Testata t;
-    const Lettura l = LeggiSoloTestata(fd, t);
-    close(fd);
-    if (l == Lettura::Valido) {
-      j.Description = UnaRiga(t.descrizione);
-      j.Station = UnaRiga(t.host);
-    }
-    // Whether it is what its header says, and whether its undo can finish, its undo tells.
-    if (occupato)
-      j.State = TLeftJournalState::Busy;
-    else if (l == Lettura::Valido && t.intera && !StessaPostazione(t))
-      j.State = TLeftJournalState::OtherStation;
-    out.Journals.push_back(std::move(j));
-  }
-  close(dir);
-  return out;
-}
-
-std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyToo) {
-  std::vector<TLeftJournal> out;
-  const std::string cartella = ResolveFileCase(Cp1252ToUtf8(folder));
-  const int dir = ApriCartellaGiornali(cartella.empty() ? std::string(".") : cartella);
-  if (dir < 0) return out;
-  const GiornaliElencati elenco = GiornaliDaGuardare(dir, cartella);
-  const std::string proprio = g_attivo ? g_attivo->Path() : std::string();
-  // A new round: the undos that follow read up to the budget again; the look itself as much.
-  g_budgetGiornali = kBudgetGiornali;
-  g_budgetCopie = kBudgetCopie;
-  int64_t leggibili = kBudgetGiornali;
   for (const auto& [n, aperta] : elenco.nomi) {
     const std::string path = Assoluto(cartella + "/" + n);
     // This process's own journal is never opened here: closing a descriptor of it would drop its lock.
@@ -2428,6 +2381,46 @@ std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyT
       out.push_back(std::move(j));
       continue;
     }
+    guarda(n, std::move(j), fd, aperta);
+  }
+  close(dir);
+  return elenco;
+}
+}  // namespace
+
+TLeftLook LookAtLeftJournals(const std::string& folder, bool busyToo) {
+  TLeftLook out;
+  const GiornaliElencati elenco =
+      GiroDiGiornali(folder, out.Journals, [&](const std::string&, TLeftJournal j, int fd, bool) {
+        const bool occupato = Occupato(fd);
+        if (occupato && !busyToo) {
+          close(fd);
+          return;
+        }
+        Testata t;
+        const Lettura l = LeggiSoloTestata(fd, t);
+        close(fd);
+        if (l == Lettura::Valido) {
+          j.Description = UnaRiga(t.descrizione);
+          j.Station = UnaRiga(t.host);
+        }
+        // Whether it is what its header says, and whether its undo can finish, its undo tells.
+        if (occupato)
+          j.State = TLeftJournalState::Busy;
+        else if (l == Lettura::Valido && t.intera && !StessaPostazione(t))
+          j.State = TLeftJournalState::OtherStation;
+        out.Journals.push_back(std::move(j));
+      });
+  out.Cut = elenco.tagliato;
+  out.Listed = elenco.voci;
+  return out;
+}
+
+std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyToo) {
+  std::vector<TLeftJournal> out;
+  // The look itself reads as much as a round's undos.
+  int64_t leggibili = kBudgetGiornali;
+  GiroDiGiornali(folder, out, [&](const std::string& n, TLeftJournal j, int fd, bool aperta) {
     if (Occupato(fd)) {
       if (busyToo) {
         // Its header only, read without its lock: the station and the posting the user waits for.
@@ -2441,7 +2434,7 @@ std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyT
         out.push_back(std::move(j));
       }
       close(fd);
-      continue;
+      return;
     }
     std::string byte;
     Giornale g;
@@ -2457,7 +2450,7 @@ std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyT
       j.Station = UnaRiga(t.host);
       j.State = StessaPostazione(t) ? TLeftJournalState::Dead : TLeftJournalState::OtherStation;
       out.push_back(std::move(j));
-      continue;
+      return;
     }
     if (letto && st.st_size > static_cast<off_t>(byte.size()))
       letto = LeggiFino(fd, byte, static_cast<size_t>(std::min<off_t>(st.st_size, kGiornaleMassimo)));
@@ -2475,8 +2468,7 @@ std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyT
       j.State = TLeftJournalState::OtherStation;
     }
     out.push_back(std::move(j));
-  }
-  close(dir);
+  });
   return out;
 }
 
