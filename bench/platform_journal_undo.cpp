@@ -20,9 +20,17 @@
 #include <string>
 #include <vector>
 
+#include "common/qoCartProg.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
+#include "common/qolibPath.h"
+#include "exchange/qoParDocXml.h"
+#include "exchange/qoXmlConErrori.h"
 #include "platform/os/FileCalls.h"
 #include "platform/os/FileJournal.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
 
 namespace {
 
@@ -356,6 +364,169 @@ void Piantati(benchmark::State& state) {
   SetJournalKeyFolder("");
 }
 
+// The program's own start (RecuperaRegistrazioniInterrotte: the look, the question answered "No",
+// the undos, what is told) on the data folder Cartella(), with journals planted within the bounds a
+// reader takes; beside it the yardstick of the work no look can skip: the planted bytes read once and
+// each file the journals name removed where it exists. Counted: the questions asked.
+//   0: 4 unsealed journals naming this computer, 64 MB of records each (a million files named each)
+//   1: 1,000 journals of another station, 1 MB each, at the first start
+//   2: the same at the next start, after "No"
+//   3: an earlier version's seal naming a 2 GB sparse kept copy, at a station without a counter yet
+//   4: one journal naming 1,000,000 files
+void AvvioPiantato(benchmark::State& state) {
+  const std::string g = Giornali() + "/", cassa = Cartella() + "cassa/", prog = Cartella() + "progavvio/";
+  std::filesystem::create_directories(cassa);
+  std::filesystem::create_directories(prog);
+  Cartelle.CartellaServer = Cartella();
+  Cartelle.CartellaPrimaNota = cassa;
+  ImpostaCartellaProgramma(prog);
+  std::vector<std::string> piantati, nominati;
+  const auto giornale = [&](const std::string& nome, const std::string& byte) {
+    Scrivi(g + nome, byte);
+    piantati.push_back(g + nome);
+  };
+  const auto pianta = [&] {
+    piantati.clear();
+    nominati.clear();
+    switch (state.range(0)) {
+      case 0:
+        for (int n = 0; n < 4; ++n) {
+          std::string gi = Testata();
+          gi.reserve(size_t(64) << 20);
+          for (int i = 0; i < 1040000; ++i) {
+            char rel[64];
+            std::snprintf(rel, sizeof rel, "sottocartella_dei_dati_piantata_qui/f%d_%07d.dat", n, i);
+            Record(gi, Inizio('N', rel));
+            nominati.push_back(Cartella() + rel);
+          }
+          giornale("Reg_99999" + std::to_string(n) + "_000000000001.jnl", gi);
+        }
+        state.SetLabel("4 giornali di 64 MB di questo computer");
+        break;
+      case 1:
+      case 2:
+        for (int n = 0; n < 1000; ++n) {
+          std::string gi = Testata("cassa-2");
+          for (int i = 0; gi.size() < (size_t(1) << 20) - 64; ++i) {
+            char rel[64];
+            std::snprintf(rel, sizeof rel, "piantato_%04d_%06d.dat", n, i);
+            Record(gi, Inizio('N', rel));
+          }
+          char nome[64];
+          std::snprintf(nome, sizeof nome, "Reg_%d_%012d.jnl", 1000 + n, n);
+          giornale(nome, gi);
+        }
+        state.SetLabel(state.range(0) == 1 ? "1.000 giornali di un'altra postazione"
+                                           : "1.000 giornali di un'altra postazione, avvio dopo il No");
+        break;
+      case 3: {
+        std::string gi = Testata("", true);
+        std::string c = Inizio('K', "Scheda.txt");
+        c[1] = 1;  // the second folder
+        Testo(c, "Reg_999999_000000000001.jnl.1");
+        Record(gi, c);
+        giornale("Reg_999999_000000000001.jnl", gi);
+        const int fd = open((g + "Reg_999999_000000000001.jnl.1").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ftruncate(fd, int64_t(2) << 30) != 0) std::abort();
+        close(fd);
+        piantati.push_back(g + "Reg_999999_000000000001.jnl.1");
+        unlink(JournalCounterFile(prog).c_str());  // no counter yet
+        state.SetLabel("sigillo precedente, copia sparsa di 2 GB");
+        break;
+      }
+      case 4: {
+        std::string gi = Testata();
+        for (int i = 0; i < kFileNominati; ++i) {
+          Record(gi, Inizio('N', "f" + std::to_string(i) + ".dat"));
+          nominati.push_back(Cartella() + "f" + std::to_string(i) + ".dat");
+        }
+        giornale("Reg_999999_000000000001.jnl", gi);
+        state.SetLabel("un giornale che nomina 1.000.000 di file");
+        break;
+      }
+    }
+  };
+  const auto avvio = [&] {
+    ModalDriver::Reset();
+    ModalDriver::Script("TFormDomand", [](TForm& f) { static_cast<TFormDomand&>(f).Button2_no.Click(); }, -1);
+    const auto t = std::chrono::steady_clock::now();
+    RecuperaRegistrazioniInterrotte();
+    const double s = Secondi(t);
+    int domande = 0;  // the questions among the windows shown (the rest are messages)
+    for (const auto& r : ModalDriver::ShownOf("TFormDomand")) domande += r.Text.find("Annullarl") != std::string::npos;
+    state.counters["questions"] = domande;
+    return s;
+  };
+  double tempo = 0, metro = 0;
+  int giri = 0;
+  for (auto _ : state) {
+    std::filesystem::remove_all(Giornali());
+    std::filesystem::create_directories(Giornali());
+    pianta();
+    // The yardstick first, on the same files.
+    auto t = std::chrono::steady_clock::now();
+    std::string buf(1 << 20, '\0');
+    for (const std::string& f : piantati) {
+      const int fd = open(f.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) std::abort();
+      while (read(fd, buf.data(), buf.size()) > 0) {
+      }
+      close(fd);
+    }
+    for (const std::string& f : nominati) unlink(f.c_str());
+    metro += Secondi(t);
+    if (state.range(0) == 2) avvio();  // the first start, answered "No"
+    const double questo = avvio();
+    tempo += questo;
+    ++giri;
+    state.SetIterationTime(questo);
+  }
+  state.counters["start_s"] = tempo / giri;
+  state.counters["yardstick_s"] = metro / giri;
+  state.counters["ratio"] = tempo / std::max(metro, 1e-9);
+  std::filesystem::remove_all(Giornali());
+  std::filesystem::create_directories(Giornali());
+}
+
+// "Crea doc. Xml"'s clearing of the files noted with errors, with 1,000 notes of the current document
+// naming one 64 MB file whose noted CRC it does not hold (so each note is judged and none removed);
+// beside it the file read once.
+void NoteXmlConErrori(benchmark::State& state) {
+  const std::string doc = Cartella() + "docxml/", pdf = Cartella() + "pdf/";
+  std::filesystem::create_directories(doc);
+  std::filesystem::create_directories(pdf);
+  Cartelle.CartellaServer = Cartella();
+  Cartelle.CartellaDocumenti = doc;
+  Cartelle.CartellaScambio = pdf;
+  const std::string grande = UnisciPercorso(LeggiCartellaPdf(), "IT0_GRANDE.xml");
+  Scrivi(grande, std::string(size_t(64) << 20, 'x'));
+  std::string documento = PercorsoDatiDocXml();
+  documento = documento.substr(documento.rfind('/') + 1);
+  documento = documento.substr(0, documento.rfind('.'));
+  std::string note;
+  for (int i = 0; i < 1000; ++i) note += documento + "\tIT0_GRANDE.xml\t" + std::to_string(int64_t(64) << 20) + "\t1\r\n";
+  double tempo = 0, metro = 0;
+  int giri = 0;
+  for (auto _ : state) {
+    Scrivi(PercorsoXmlConErrori(), note);
+    auto t = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(Leggi(grande));
+    metro += Secondi(t);
+    t = std::chrono::steady_clock::now();
+    const std::vector<std::string> tolti = TogliXmlConErrori(UnisciPercorso(LeggiCartellaPdf(), "IT0_BUONO.xml"));
+    const double questo = Secondi(t);
+    if (!tolti.empty() || !FileExists(grande)) state.SkipWithError("a file not written with errors was removed");
+    tempo += questo;
+    ++giri;
+    state.SetIterationTime(questo);
+  }
+  state.counters["clear_s"] = tempo / giri;
+  state.counters["yardstick_s"] = metro / giri;
+  state.counters["ratio"] = tempo / std::max(metro, 1e-9);
+}
+
+BENCHMARK(AvvioPiantato)->DenseRange(0, 4)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(NoteXmlConErrori)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Piantati)->DenseRange(0, 3)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PiantatoMoltiFile)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PiantatoRecordByte)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "common/qoCartProg.h"
@@ -181,26 +180,24 @@ void LasciaBlocco() {
   stato.fdBlocco = -1;
 }
 
-// The names of the files, each once; past the first kMostrati only how many more (a journal may
-// name a million files: the message stays readable, and the work linear).
+// The names of the files (each named once in files), the first kMostrati different ones; past them
+// only how many more (a journal may name a million files: the message stays readable, and past the
+// names shown nothing is looked at).
 std::string NomiFile(const std::vector<std::string>& files) {
   constexpr size_t kMostrati = 30;
   std::string s;
-  std::unordered_set<std::string> visti;
-  size_t altri = 0;
-  for (const std::string& f : files) {
+  std::vector<std::string> visti;
+  size_t i = 0;
+  for (; i < files.size() && visti.size() < kMostrati; ++i) {
     // A file written aside ("<name>.~<suffix>") is told by the file it was to replace.
-    std::string n = ExtractFileName(f);
+    std::string n = ExtractFileName(files[i]);
     const size_t aside = n.find(".~");
     if (aside != std::string::npos && aside > 0) n.resize(aside);
-    if (n.empty() || !visti.insert(n).second) continue;
-    if (visti.size() > kMostrati) {
-      ++altri;
-      continue;
-    }
+    if (n.empty() || std::find(visti.begin(), visti.end(), n) != visti.end()) continue;
     s += (s.empty() ? "" : ", ") + n;
+    visti.push_back(std::move(n));
   }
-  if (altri > 0) s += " e altri " + std::to_string(altri);
+  if (i < files.size()) s += " e altri " + std::to_string(files.size() - i);
   return s;
 }
 
@@ -255,35 +252,80 @@ std::string RilasciaBlocchi(const TUndo& u, const std::string& postazione) {
 
 void Sospendi(const std::string& perche) { stato.sospese += (stato.sospese.empty() ? "" : " ") + perche; }
 
+// What a round of undos tells: each text logged, and shown together once the round is over (a
+// planted folder may hold a thousand journals: one window, not a thousand).
+struct Detti {
+  std::vector<std::string> messaggi, errori;
+  void Mostra() {
+    constexpr size_t kMostrati = 5;
+    for (auto [testi, errore] : {std::pair{&errori, true}, std::pair{&messaggi, false}}) {
+      if (testi->empty()) continue;
+      std::string s;
+      for (size_t i = 0; i < testi->size() && i < kMostrati; ++i) s += (s.empty() ? "" : "\n") + (*testi)[i];
+      if (testi->size() > kMostrati)
+        s += "\nE altri " + std::to_string(testi->size() - kMostrati) + " casi, scritti nel registro degli archivi.";
+      if (errore)
+        MostraErrore(s);
+      else
+        MostraMessaggio(s);
+    }
+  }
+};
+
+// The stations named by journals, each once with how many of its journals, the first few only.
+std::string Postazioni(const std::vector<const TLeftJournal*>& giornali) {
+  constexpr size_t kMostrate = 10;
+  std::vector<std::pair<std::string, int>> quante;
+  for (const TLeftJournal* g : giornali) {
+    const std::string nome = AbbreviaTesto(g->Station.empty() ? std::string("sconosciuta") : g->Station, 40);
+    auto it = std::find_if(quante.begin(), quante.end(), [&](const auto& q) { return q.first == nome; });
+    if (it == quante.end())
+      quante.emplace_back(nome, 1);
+    else
+      ++it->second;
+  }
+  std::string s;
+  for (size_t i = 0; i < quante.size() && i < kMostrate; ++i)
+    s += (s.empty() ? "\"" : ", \"") + quante[i].first + "\" (" + std::to_string(quante[i].second) + ")";
+  if (quante.size() > kMostrate) s += " e altre " + std::to_string(quante.size() - kMostrate);
+  return s;
+}
+
+// The file names of journals, the first few only.
+std::string NomiGiornali(const std::vector<const TLeftJournal*>& giornali) {
+  constexpr size_t kMostrati = 10;
+  std::string s;
+  for (size_t i = 0; i < giornali.size() && i < kMostrati; ++i)
+    s += (s.empty() ? "\"" : ", \"") + ExtractFileName(giornali[i]->Path) + "\"";
+  if (giornali.size() > kMostrati) s += " e altri " + std::to_string(giornali.size() - kMostrati);
+  return s;
+}
+
 // Undoes the journals of dead processes; the lock is held. What keeps postings from running
 // (a journal that cannot be undone, or whose station may still be running) goes into stato.sospese.
-int Recupera() {
+// This station's own pending postings come first and are always undone whole; the journals of other
+// stations wait for one question for all of them; the rest are read up to the round's bound, and
+// what it leaves is named and left for the next round. Each journal is read once.
+int Recupera(std::string* tagliata = nullptr) {
   int annullate = 0;
   stato.sospese.clear();
   SetJournalSecondFolder(Cartelle.CartellaPrimaNota);
   SetJournalKeyFolder(CartelleProgramma.CartellaProgramma);
-  for (const TLeftJournal& g : FindLeftJournals(CartellaRegistrazioniInCorso(), true)) {
-    const std::string cosa = g.Description.empty() ? std::string("(senza nome)") : "\"" + g.Description + "\"";
-    const std::string postazione = "\"" + (g.Station.empty() ? std::string("sconosciuta") : g.Station) + "\"";
-    if (g.State == TLeftJournalState::Busy) {
-      Sospendi("La registrazione " + cosa + " della postazione " + postazione +
-               " risulta ancora in corso. Riprovare quando è terminata; se quella postazione è spenta, "
-               "riavviarla o chiudere il programma su di essa.");
-      continue;
-    }
-    TUndo u = UndoLeftJournal(g.Path);
-    if (u.Result == TUndoResult::OtherStation) {
-      const std::string domanda = "Nella cartella dei dati c'è una registrazione in sospeso della postazione " + postazione +
-                                  ": " + cosa + " (file " + NomiFile(u.Files) + "). Se su quella postazione il "
-                                  "programma è chiuso, va annullata ora; se è aperto, rispondere No. Annullarla?";
-      if (!ChiediSiNo(domanda)) {
-        Sospendi("La registrazione " + cosa + " della postazione " + postazione +
-                 " è in sospeso. Attendere che termini, oppure, con il programma chiuso su quella "
-                 "postazione, annullarla rispondendo Sì alla domanda.");
-        continue;
-      }
-      u = UndoLeftJournal(g.Path, true);
-    }
+  const TLeftLook sguardo = LookAtLeftJournals(CartellaRegistrazioniInCorso(), true);
+  if (tagliata && sguardo.Cut)
+    *tagliata = "La cartella " + CartellaRegistrazioniInCorso() + " contiene più di " + std::to_string(sguardo.Listed) +
+                " file: sono stati esaminati i primi " + std::to_string(sguardo.Listed) +
+                " e le registrazioni interrotte di questa postazione; i giornali di altre postazioni oltre questi non "
+                "sono stati esaminati. Togliere dalla cartella i file che non sono giornali di registrazioni "
+                "(\"Reg_*.jnl\" e le loro copie).";
+  std::vector<const TLeftJournal*> altre, rimandate;
+  Detti detti;
+  const auto esito = [&](const TLeftJournal& g, const TUndo& u) {
+    const std::string cosa = g.Description.empty() && u.Description.empty()
+                                 ? std::string("(senza nome)")
+                                 : "\"" + (u.Description.empty() ? g.Description : u.Description) + "\"";
+    const std::string stazione = u.Station.empty() ? g.Station : u.Station;
+    const std::string postazione = "\"" + (stazione.empty() ? std::string("sconosciuta") : stazione) + "\"";
     switch (u.Result) {
       case TUndoResult::Undone: {
         const std::string blocchi = RilasciaBlocchi(u, postazione) + FuoriNonToccati(u);
@@ -293,7 +335,7 @@ int Recupera() {
             const std::string testo = "Una registrazione si era interrotta prima di modificare gli archivi: " + cosa +
                                       "." + blocchi;
             ScriviLogArchivio(1, testo);
-            MostraMessaggio(testo);
+            detti.messaggi.push_back(testo);
           }
           break;
         }
@@ -304,14 +346,14 @@ int Recupera() {
             ". File riportati com'erano prima: " + (u.Files.empty() ? std::string("nessuno") : NomiFile(u.Files)) +
             ". Ripeterla se serve." + blocchi;
         ScriviLogArchivio(1, testo);
-        MostraMessaggio(testo);
+        detti.messaggi.push_back(testo);
         break;
       }
       case TUndoResult::Foreign: {
         const std::string testo = "Nella cartella " + CartellaRegistrazioniInCorso() + " il file \"" + ExtractFileName(g.Path) +
                                   "\" non è il giornale di una registrazione (" + u.Reason + ") e non è stato usato.";
         ScriviLogArchivio(1, testo);
-        MostraErrore(testo);
+        detti.errori.push_back(testo);
         break;
       }
       case TUndoResult::Busy:
@@ -321,10 +363,7 @@ int Recupera() {
       case TUndoResult::OtherStation: break;
       case TUndoResult::Deferred:
         // Left as it is, whole: the journals found together are more than one look reads.
-        Sospendi("La registrazione " + cosa + " della postazione " + postazione + " (file \"" + ExtractFileName(g.Path) +
-                 "\") non è stata esaminata: i giornali in sospeso nella cartella " + CartellaRegistrazioniInCorso() +
-                 " sono troppi o troppo grandi per un solo controllo. Sarà esaminata al prossimo avvio o alla "
-                 "prossima registrazione.");
+        rimandate.push_back(&g);
         break;
       case TUndoResult::Failed: {
         const std::string testo =
@@ -341,7 +380,68 @@ int Recupera() {
         break;
       }
     }
+  };
+  for (const TLeftJournal& g : sguardo.Journals) {
+    if (g.State == TLeftJournalState::Busy) {
+      const std::string cosa = g.Description.empty() ? std::string("(senza nome)") : "\"" + g.Description + "\"";
+      Sospendi("La registrazione " + cosa + " della postazione \"" +
+               (g.Station.empty() ? std::string("sconosciuta") : g.Station) +
+               "\" risulta ancora in corso. Riprovare quando è terminata; se quella postazione è spenta, "
+               "riavviarla o chiudere il programma su di essa.");
+      continue;
+    }
+    // Another station's: nothing of it is read before the user's word.
+    if (g.State == TLeftJournalState::OtherStation) {
+      altre.push_back(&g);
+      continue;
+    }
+    const TUndo u = UndoLeftJournal(g.Path);
+    if (u.Result == TUndoResult::OtherStation)
+      altre.push_back(&g);
+    else
+      esito(g, u);
   }
+  if (!altre.empty()) {
+    const TLeftJournal& prima = *altre.front();
+    const std::string cosa = prima.Description.empty() ? std::string("(senza nome)") : "\"" + prima.Description + "\"";
+    const std::string postazione = "\"" + (prima.Station.empty() ? std::string("sconosciuta") : prima.Station) + "\"";
+    const bool una = altre.size() == 1;
+    const std::string domanda =
+        una ? "Nella cartella dei dati c'è una registrazione in sospeso della postazione " + postazione + ": " + cosa +
+                  " (file \"" + ExtractFileName(prima.Path) + "\"). Se su quella postazione il programma è chiuso, va "
+                  "annullata ora; se è aperto, rispondere No. Annullarla?"
+            : "Nella cartella dei dati ci sono " + std::to_string(altre.size()) +
+                  " registrazioni in sospeso di altre postazioni: " + Postazioni(altre) +
+                  ". Se su quelle postazioni il programma è chiuso, vanno annullate ora; se è aperto, rispondere No. "
+                  "Annullarle?";
+    if (!ChiediSiNo(domanda)) {
+      Sospendi(una ? "La registrazione " + cosa + " della postazione " + postazione +
+                         " è in sospeso. Attendere che termini, oppure, con il programma chiuso su quella "
+                         "postazione, annullarla rispondendo Sì alla domanda."
+                   : "Le " + std::to_string(altre.size()) + " registrazioni in sospeso delle postazioni " +
+                         Postazioni(altre) +
+                         " non sono state annullate. Attendere che terminino, oppure, con il programma chiuso su "
+                         "quelle postazioni, annullarle rispondendo Sì alla domanda.");
+    } else {
+      for (const TLeftJournal* g : altre) esito(*g, UndoLeftJournal(g->Path, true));
+    }
+  }
+  if (!rimandate.empty()) {
+    const TLeftJournal& prima = *rimandate.front();
+    const std::string postazione = "\"" + (prima.Station.empty() ? std::string("sconosciuta") : prima.Station) + "\"";
+    Sospendi((rimandate.size() == 1
+                  ? "La registrazione " +
+                        (prima.Description.empty() ? std::string("(senza nome)") : "\"" + prima.Description + "\"") +
+                        " della postazione " + postazione + " (file \"" + ExtractFileName(prima.Path) +
+                        "\") non è stata esaminata"
+                  : "Le " + std::to_string(rimandate.size()) + " registrazioni delle postazioni " +
+                        Postazioni(rimandate) + " (file " + NomiGiornali(rimandate) + ") non sono state esaminate") +
+             ": i giornali in sospeso nella cartella " + CartellaRegistrazioniInCorso() +
+             " sono troppi o troppo grandi per un solo controllo. " +
+             (rimandate.size() == 1 ? "Sarà esaminata" : "Saranno esaminate") +
+             " al prossimo avvio o alla prossima registrazione.");
+  }
+  detti.Mostra();
   return annullate;
 }
 
@@ -437,13 +537,20 @@ int RecuperaLasciate() {
     return 0;
   }
   if (!DirectoryExists(CartellaRegistrazioniInCorso())) return 0;
-  if (FindLeftJournals(CartellaRegistrazioniInCorso()).empty()) return 0;
+  // Headers only: the undo reads each journal, once.
+  const TLeftLook sguardo = LookAtLeftJournals(CartellaRegistrazioniInCorso());
+  if (sguardo.Journals.empty() && !sguardo.Cut) return 0;
   // A backup keeping postings still (here or at another station) undid them before it began.
   if (stato.sospensioni > 0) return 0;
   // Another station posts or backs up now: its next posting or ours does it.
   if (!PrendiBlocco(false)) return 0;
-  const int n = Recupera();
+  std::string tagliata;
+  const int n = Recupera(&tagliata);
   LasciaBlocco();
+  if (!tagliata.empty()) {
+    ScriviLogArchivio(1, tagliata);
+    MostraErrore(tagliata);
+  }
   if (!stato.sospese.empty()) MostraErrore(stato.sospese);
   return n;
 }
@@ -456,7 +563,7 @@ bool RecuperaRegistrazioniMorte() {
   // Which journals are this station's own is told by its program folder's station.
   SetJournalKeyFolder(CartelleProgramma.CartellaProgramma);
   bool morta = false;
-  for (const TLeftJournal& g : FindLeftJournals(CartellaRegistrazioniInCorso()))
+  for (const TLeftJournal& g : LookAtLeftJournals(CartellaRegistrazioniInCorso()).Journals)
     morta = morta || g.State == TLeftJournalState::Dead;
   if (!morta) return false;
   qoRegistraz::RecuperaLasciate();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 
 #include "archive/qoArcFile.h"
 #include "common/qoGlobMu.h"
@@ -144,6 +145,14 @@ std::vector<std::string> TogliXmlConErrori(const std::string& percorso) {
   const std::vector<Nota> lette = LeggiNote();
   if (lette.empty()) return tolti;
   std::vector<Nota> note;
+  // What each file holds, judged once however many notes name it (the notes may be planted: a
+  // thousand naming one large file must not read it a thousand times).
+  struct Visto {
+    int64_t dimensione = -1;  // -1: gone, or not a file to judge
+    bool letto = false;
+    uint32_t crc = 0;
+  };
+  std::map<std::string, Visto> visti;
   for (const Nota& n : lette) {
     if (n.Nome == nome) continue;  // replaced by the good file
     if (n.Documento != documento) {
@@ -151,10 +160,23 @@ std::vector<std::string> TogliXmlConErrori(const std::string& percorso) {
       continue;
     }
     const std::string vecchio = UnisciPercorso(LeggiCartellaPdf(), n.Nome);
-    std::string testo;
-    if (!LeggiFile(vecchio, kMassimoFile, testo)) continue;  // gone, or no longer a file to judge
-    if (static_cast<int64_t>(testo.size()) != n.Dimensione || Crc(testo) != n.Crc) continue;  // written again
+    auto [v, nuovo] = visti.try_emplace(n.Nome);
+    Visto& file = v->second;
+    if (nuovo) file.dimensione = FileSize(vecchio);
+    // The size first: a file of another size is not read at all.
+    if (file.dimensione < 0 || file.dimensione != n.Dimensione) continue;  // gone, or written again
+    if (!file.letto) {
+      std::string testo;
+      file.letto = true;
+      if (!LeggiFile(vecchio, kMassimoFile, testo) || static_cast<int64_t>(testo.size()) != file.dimensione) {
+        file.dimensione = -1;  // no longer a file to judge
+        continue;
+      }
+      file.crc = Crc(testo);
+    }
+    if (file.crc != n.Crc) continue;  // written again
     if (DeleteFile(vecchio)) {
+      file.dimensione = -1;  // gone now
       tolti.push_back(n.Nome);
     } else {
       IOResult();

@@ -1,12 +1,14 @@
 // Journals planted in the shared data folder, met by another station's start in a real process:
 // nothing outside the data folder changes, nothing hangs, the user is told what happened in one
 // bounded line per journal, and postings wait while a journal is left that could not be undone.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 
 #include <functional>
 #include <map>
@@ -681,6 +683,103 @@ TEST_F(PiantatiTest, ANameTakenInsideAPostingIsHandedBackWhereverTheStationDied)
   EXPECT_GT(resi, 2) << "kills with the name listed inside the posting";
   RecordProperty("uccisi", uccisi);
   RecordProperty("resi", resi);
+}
+
+// A station killed inside its commit (its journal there, one file changed and the other not yet),
+// behind a shared folder filled with junk: its own journal lies past the first 100,000 entries the
+// folder lists, with more than 1,000 journals of another station listed before it. Its next start
+// still undoes its posting whole and tells, asks once about the other station's journals, and says
+// that the folder holds more than a look reads.
+TEST_F(PiantatiTest, AStationsOwnDeadPostingIsUndoneWhateverJunkTheFolderHolds) {
+  const std::string cassa = qortest::NewTempDir("cassa");
+  Cartelle.CartellaPrimaNota = cassa;
+  qortest::WriteFileBytes(cassa + "Cassa01.dat", "cassa di prima");
+  const auto registra = [&] {
+    TRegistrazione reg("incasso");
+    if (!reg.Attiva()) return 1;
+    if (!WriteWholeFile(dati + "Conti.Dat", "0123456789") || !WriteWholeFile(cassa + "Cassa01.dat", "cassa nuova"))
+      return 2;
+    return reg.Conferma() ? 0 : 3;
+  };
+  const auto giornali = [&] { return ListFolder(rc, "Reg_*.jnl", lfFiles); };
+  const auto dimezzata = [&] {
+    const bool conti = qortest::ReadFileBytes(dati + "Conti.Dat") == "0123456789";
+    const bool carta = qortest::ReadFileBytes(cassa + "Cassa01.dat") == "cassa nuova";
+    return conti != carta;
+  };
+  const auto ripristina = [&] {
+    for (const TFileInfo& f : ListFolder(rc, "Reg_*", lfFiles)) unlink((rc + f.Name).c_str());
+    qortest::WriteFileBytes(dati + "Conti.Dat", "XXXXXXXXXX");
+    qortest::WriteFileBytes(cassa + "Cassa01.dat", "cassa di prima");
+  };
+  // Where the commit has changed one file and not the other.
+  int punto = 0;
+  for (int n = 1; n < 400 && punto == 0; ++n) {
+    ripristina();
+    const bool ucciso = qortest::UccidiAllaChiamata(registra, n);
+    if (ucciso && giornali().size() == 1 && dimezzata()) punto = n;
+    if (!ucciso) break;
+  }
+  ASSERT_GT(punto, 0);
+  // The position of each entry in the order the folder lists them.
+  const auto posizioni = [&] {
+    std::map<std::string, size_t> pos;
+    DIR* d = opendir(rc.c_str());
+    size_t i = 0;
+    while (dirent* e = d ? readdir(d) : nullptr) pos[e->d_name] = i++;
+    if (d) closedir(d);
+    return pos;
+  };
+  // Junk first: the journal's place among the entries depends on its name, so the posting is killed
+  // again (under a new name) until the journal lies past the first 100,000.
+  constexpr int kSpazzatura = 250000;
+  for (int i = 0; i < kSpazzatura; ++i) {
+    const int fd = open((rc + "spazzatura" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    close(fd);
+  }
+  std::string nome;
+  for (int volta = 0; volta < 40 && nome.empty(); ++volta) {
+    ripristina();
+    ASSERT_TRUE(qortest::UccidiAllaChiamata(registra, punto));
+    const std::vector<TFileInfo> g = giornali();
+    ASSERT_EQ(g.size(), 1u);
+    ASSERT_TRUE(dimezzata());
+    if (posizioni()[g[0].Name] > 110000) nome = g[0].Name;
+  }
+  ASSERT_FALSE(nome.empty()) << "the journal never lay past the first 100,000 entries";
+  // Another station's journals, until more than 1,000 of them are listed before it.
+  int altre = 0;
+  for (int quante = 0; quante <= 1000;) {
+    for (int i = 0; i < 200; ++i, ++altre) {
+      char n[64];
+      std::snprintf(n, sizeof n, "Reg_%d_%012d.jnl", 1 + altre, altre);
+      GiornaleProva("vendita al banco", "cassa-2").N(0, "Nuovo" + std::to_string(altre) + ".tmp").Scrivi(rc + n);
+    }
+    const auto pos = posizioni();
+    quante = 0;
+    for (const auto& [n, p] : pos) quante += n.compare(0, 4, "Reg_") == 0 && n != nome && p < pos.at(nome);
+  }
+  std::string detto;
+  bool attiva = true;
+  ASSERT_EQ(Avvio(false, detto, attiva), 0);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "Conti.Dat"), "XXXXXXXXXX") << detto;
+  EXPECT_EQ(qortest::ReadFileBytes(cassa + "Cassa01.dat"), "cassa di prima") << detto;
+  EXPECT_FALSE(FileExists(rc + nome));
+  EXPECT_NE(detto.find("annullata per intero: \"incasso\""), std::string::npos) << detto;
+  // One question for all the other station's journals, naming how many and whose: at the start,
+  // and again at the posting after it (the user said No).
+  size_t domande = 0;
+  for (size_t p = 0; (p = detto.find("Annullarl", p)) != std::string::npos; ++p) ++domande;
+  EXPECT_EQ(domande, 2u) << detto;
+  EXPECT_NE(detto.find(" registrazioni in sospeso di altre postazioni: \"cassa-2\" ("), std::string::npos)
+      << detto.substr(0, 3000);
+  // The junk is named; the other station's journals wait (the user said No).
+  EXPECT_NE(detto.find("contiene più di 100000 file"), std::string::npos) << detto.substr(0, 3000);
+  EXPECT_FALSE(attiva);
+  EXPECT_EQ(static_cast<int>(giornali().size()), altre);
+  for (size_t p = 0, q; (q = detto.find('\n', p)) != std::string::npos; p = q + 1)
+    EXPECT_LT(q - p, 1500u) << "a message bounded";
 }
 
 }  // namespace qoregistraz_test

@@ -649,8 +649,17 @@ TEST_F(FatturaXmlTest, TheNotesOfFailedFilesAreReadAsHostileInput) {
   // A FIFO under a noted name would block a read for ever.
   ASSERT_EQ(mkfifo((dir + "Pdf/IT0_H.xml").c_str(), 0600), 0);
   righe.push_back(nota("FT15A0-12", "IT0_H.xml", ""));
+  // Hundreds of notes naming one file, of another size or another content, before the one that
+  // holds: each file is judged once, and the right note still removes it.
+  for (const char* nome : {"IT0_I.xml", "IT0_J.xml"}) {
+    WriteFileBytes(dir + "Pdf/" + nome, "fallito");
+    for (int i = 0; i < 400; ++i)
+      righe.push_back(nota("FT15A0-12", nome, std::string(nome) == "IT0_I.xml" ? "più lungo di prima" : "fallitX"));
+    righe.push_back(nota("FT15A0-12", nome, "fallito"));
+  }
   WriteFileBytes(PercorsoXmlConErrori(), qortest::JoinLines(righe));
   Crea();
+  for (const char* nome : {"IT0_I.xml", "IT0_J.xml"}) EXPECT_FALSE(FileExists(dir + "Pdf/" + nome)) << nome;
   ASSERT_TRUE(Errori().empty()) << f.Memo_Err.Lines.Text();
   for (const Caso& c : casi)
     if (*c.percorso) EXPECT_EQ(FileExists(dir + c.percorso), !c.tolto) << c.nome;

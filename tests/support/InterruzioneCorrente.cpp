@@ -14,6 +14,7 @@
 #include "common/qoRegistraz.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/FileJournal.h"
+#include "platform/os/JournalPending.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
@@ -282,6 +283,17 @@ int ProvaInterruzioni(const std::string& radice, const std::function<void()>& fa
     else
       unlink(contatore.c_str());
   };
+  // Beside it, the station's list of its postings begun and not ended: forced (on the station's own
+  // disk) before a posting's journal gets its records, so each state gets it as the commit made it
+  // then, with the entries of the operation's postings.
+  const std::string aperte = giornaliaperti::FileAperte(contatore.substr(0, contatore.rfind('/')));
+  const bool apertePresente = lstat(aperte.c_str(), &sc) == 0;
+  const std::string apertePrima = apertePresente ? qortest::ReadFileBytes(aperte) : std::string();
+  const auto numero = [](const std::string& byte) {
+    uint64_t n = 0;
+    for (size_t i = 0; i < 8 && i < byte.size(); ++i) n |= static_cast<uint64_t>(static_cast<unsigned char>(byte[i])) << (8 * i);
+    return n;
+  };
   std::vector<TChiamata> chiamate;
   filecalls::Registra(&chiamate);
   fai();
@@ -289,6 +301,26 @@ int ProvaInterruzioni(const std::string& radice, const std::function<void()>& fa
   filecalls::Registra(nullptr);
   const bool c_e = lstat(contatore.c_str(), &sc) == 0;
   const std::string contatoreDopo = c_e ? qortest::ReadFileBytes(contatore) : std::string();
+  const bool aperteDopoPresente = lstat(aperte.c_str(), &sc) == 0;
+  const std::string aperteDopo = aperteDopoPresente ? qortest::ReadFileBytes(aperte) : std::string();
+  std::vector<std::string> giornali;
+  for (const TChiamata& c : chiamate) {
+    const std::string nome = c.path.substr(c.path.rfind('/') + 1);
+    if (nome.compare(0, 4, "Reg_") == 0 && nome.size() > 8 && nome.compare(nome.size() - 4, 4, ".jnl") == 0 &&
+        std::find(giornali.begin(), giornali.end(), c.path) == giornali.end())
+      giornali.push_back(c.path);
+  }
+  const auto rimettiAperte = [&](const std::string& byte, bool presente) {
+    if (presente)
+      qortest::WriteFileBytes(aperte, byte);
+    else
+      unlink(aperte.c_str());
+  };
+  rimettiAperte(apertePrima, apertePresente);
+  for (uint64_t n = numero(contatorePrima) + 1, i = 0; c_e && n <= numero(contatoreDopo); ++n, ++i)
+    giornaliaperti::Apri(aperte, n, i < giornali.size() ? giornali[i] : std::string("Reg_.jnl"));
+  const bool aperteDurantePresente = lstat(aperte.c_str(), &sc) == 0;
+  const std::string aperteDurante = aperteDurantePresente ? qortest::ReadFileBytes(aperte) : std::string();
   const int forzate = ContaForzature(chiamate);
   if (forzature) *forzature = DescriviForzature(prima, chiamate);
   for (const auto modello : {ModelloCrash::Ordinato, ModelloCrash::QualsiasiOrdine}) {
@@ -297,9 +329,11 @@ int ProvaInterruzioni(const std::string& radice, const std::function<void()>& fa
                    std::to_string(st.punto) + " di " + std::to_string(chiamate.size()) + " chiamate");
       RipristinaDisco(radice, st.disco);
       rimettiContatore(contatorePrima, cera);
+      rimettiAperte(aperteDurante, aperteDurantePresente);
       controlla(st.punto >= ritorno, st.punto);
       if (::testing::Test::HasFailure()) {
         rimettiContatore(contatoreDopo, c_e);
+        rimettiAperte(aperteDopo, aperteDopoPresente);
         return forzate;
       }
     }
@@ -307,6 +341,7 @@ int ProvaInterruzioni(const std::string& radice, const std::function<void()>& fa
   // The disk as the operation left it, for what the test does next.
   RipristinaDisco(radice, StatiDopoInterruzione(prima, chiamate, ModelloCrash::Ordinato, 1, 125).front().disco);
   rimettiContatore(contatoreDopo, c_e);
+  rimettiAperte(aperteDopo, aperteDopoPresente);
   return forzate;
 }
 

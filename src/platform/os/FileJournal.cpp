@@ -25,6 +25,7 @@
 #include "platform/os/FileCalls.h"
 #include "platform/os/FileCase.h"
 #include "platform/os/FileChangeSet.h"
+#include "platform/os/JournalPending.h"
 #include "platform/os/Sha256.h"
 
 namespace {
@@ -682,7 +683,15 @@ struct Annullamento {
   static constexpr size_t kAperti = 200;
   std::unordered_map<Chiave, int, HashChiave> aperti;
   std::unordered_set<Chiave, HashChiave> daForzare;
+  // The folder Assente looked at last: open, or known missing (-1 and manca).
+  struct Guardata {
+    int radice = -1;
+    std::string nome;
+    int fd = -1;
+    bool manca = false;
+  } guardata;
   ~Annullamento() {
+    if (guardata.fd >= 0) close(guardata.fd);
     for (int fd : radici)
       if (fd >= 0) close(fd);
     if (cartella >= 0) close(cartella);
@@ -911,6 +920,28 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
   }
 }
 
+// The file of a record is surely not there: neither it nor a folder on its way (a link on the way,
+// or any other failure, is left for Rimetti to judge). The last folder looked at is kept open (or
+// known missing): a journal's records name the files of a few folders, one after another.
+bool Assente(const Voce& v, Annullamento& a) {
+  const int radice = a.radici[v.radice];
+  if (radice < 0) return false;
+  struct stat st{};
+  const size_t barra = v.rel.rfind('/');
+  if (barra == std::string::npos)
+    return fstatat(radice, v.rel.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+  const std::string_view cartella(v.rel.data(), barra);
+  if (a.guardata.radice != v.radice || a.guardata.nome != cartella) {
+    if (a.guardata.fd >= 0) close(a.guardata.fd);
+    a.guardata = {v.radice, std::string(cartella), -1, false};
+    std::string base;
+    a.guardata.fd = CartellaSotto(radice, v.rel, base);
+    a.guardata.manca = a.guardata.fd < 0 && errno == ENOENT;
+  }
+  if (a.guardata.fd < 0) return a.guardata.manca;
+  return fstatat(a.guardata.fd, v.rel.c_str() + barra + 1, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
+
 // As Rimetti, telling the folder listing kept for name lookups what it took out or put back: an
 // undo in the same tick of the folder's clock as the posting leaves the folder's time unchanged,
 // and a file put back unseen would be made a second time by another letter case.
@@ -918,6 +949,9 @@ bool Annulla(const Voce& v, const std::string& byte, Annullamento& a) {
   if (v.radice != 0 && !a.sigillato) return true;  // named in the result's fuori
   // Bytes put back change no name.
   if (v.tipo != 'N' && v.tipo != 'K') return Rimetti(v, byte, a);
+  // A file made that is not there (a posting stopped before making it, or a journal planted): one
+  // look, beneath its working folder without a link, and nothing to remove.
+  if (v.tipo == 'N' && Assente(v, a)) return true;
   if (!a.ForzaPrima(v)) return false;
   const std::string nome = a.Nome(v);
   TModificaCartella modifica(nome);
@@ -1502,12 +1536,33 @@ sha256::TDigest SigilloCopie(const sha256::TDigest& giornale, const std::vector<
   return h.Fine();
 }
 
+// The station's list of its postings begun and not ended (JournalPending.h), beside its counter.
+std::string FileAperte() { return g_fileContatore.empty() ? std::string() : giornaliaperti::FileAperte(Cartella(g_fileContatore)); }
+
+// Whether posting numero of this station ended. Once the station's list covers the number, only
+// the list says so: a posting not ended stays pending whatever later postings ended (several
+// processes of one station commit side by side). Before it, at or below the last one that ended.
+bool PostazioneConclusa(uint64_t numero, bool contatore, uint64_t concluso) {
+  const giornaliaperti::TAperte a = giornaliaperti::Leggi(FileAperte());
+  if (a.Letto && numero >= a.Dal) return !a.Contiene(numero);
+  return contatore && numero <= concluso;
+}
+
+// A journal's header names one of this station's postings that its list holds as begun and not
+// ended (its seal not yet checked: this only lifts the bound on what a round reads).
+bool ApertaDiQuesta(const Testata& t) {
+  if (t.tipoSigillo != 3 || t.numero == 0 || !t.intera || !StessaPostazione(t)) return false;
+  const giornaliaperti::TAperte a = giornaliaperti::Leggi(FileAperte());
+  return a.Letto && a.Contiene(t.numero);
+}
+
 // The bytes of kept copies the checks of seals may still read in this round of journals (a start,
 // or a posting's look at the folder), and the journals' own bytes: past them, journals are left
 // alone and named, never half undone.
 constexpr int64_t kBudgetCopie = int64_t(2) << 30;
 constexpr int64_t kBudgetGiornali = int64_t(256) << 20;
 int64_t g_budgetCopie = kBudgetCopie;
+constexpr int64_t kCopiePrecedenti = int64_t(64) << 20;
 int64_t g_budgetGiornali = kBudgetGiornali;
 
 // How a journal stands to this station.
@@ -1550,8 +1605,9 @@ Sigillo Sigillato(const std::string& byte, const Giornale& g, int cartella) {
       if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
       totale += st.st_size;
     }
-    // Sizes compared before a byte is read.
-    if (massimo >= 0 ? totale != massimo : totale > g_budgetCopie) return false;
+    // Sizes compared before a byte is read. An earlier version's seal names no size: its copies
+    // (a month's cash card, a few) are read only up to a bound far below the round's.
+    if (massimo >= 0 ? totale != massimo : totale > std::min(g_budgetCopie, kCopiePrecedenti)) return false;
     g_budgetCopie -= std::min(totale, g_budgetCopie);
     int64_t resto = totale;
     for (size_t i = 0; i < fds.size(); ++i) {
@@ -1574,7 +1630,7 @@ Sigillo Sigillato(const std::string& byte, const Giornale& g, int cartella) {
     std::copy_n(reinterpret_cast<const uint8_t*>(byte.data() + t.sigillo + 48), 32, copie.begin());
     const sha256::TDigest giornale = SigilloGiornale(byte, g.fineCommit, t.sigillo, t.fine);
     if (!sha256::Uguali(giornale, scritto)) return Sigillo::No;
-    if (contatore && t.numero <= concluso) return Sigillo::Concluso;
+    if (PostazioneConclusa(t.numero, contatore, concluso)) return Sigillo::Concluso;
     if (!leggi(t.byteCopie)) return Sigillo::No;
     return sha256::Uguali(SigilloCopie(giornale, inOrdine()), copie) ? Sigillo::Si : Sigillo::No;
   }
@@ -1625,11 +1681,13 @@ Risultato AnnullaGiornale(int cartella, const std::string& nome, bool propria, b
   Testata t;
   // Another station's journal waiting for the user's word: its first records name its files for the
   // question, and the rest is not read (it may be undone by its own station, or on the word).
-  const bool altra = letto && !propria && !altraPostazione && LeggiTestata(byte, t) == Lettura::Valido && t.intera &&
-                     !StessaPostazione(t);
+  const bool valida = letto && LeggiTestata(byte, t) == Lettura::Valido;
+  const bool altra = valida && !propria && !altraPostazione && t.intera && !StessaPostazione(t);
+  // One of this station's postings begun and not ended: undone whole, whatever the round read.
+  const bool aperta = valida && !propria && ApertaDiQuesta(t);
   if (!altra && letto && st.st_size > static_cast<off_t>(byte.size())) {
     // Past the round's budget the journal is left as it is, and named: never half undone.
-    if (!propria && st.st_size > g_budgetGiornali) {
+    if (!propria && !aperta && st.st_size > g_budgetGiornali) {
       close(fd);
       out.testata = t;
       out.esito = Esito::Rimandato;
@@ -1637,7 +1695,7 @@ Risultato AnnullaGiornale(int cartella, const std::string& nome, bool propria, b
     }
     if (!LeggiFino(fd, byte, static_cast<size_t>(std::min<int64_t>(st.st_size, kGiornaleMassimo)))) byte.clear();
   }
-  if (!propria) g_budgetGiornali -= std::min<int64_t>(g_budgetGiornali, static_cast<int64_t>(byte.size()));
+  if (!propria && !aperta) g_budgetGiornali -= std::min<int64_t>(g_budgetGiornali, static_cast<int64_t>(byte.size()));
   if (letto)
     l = LeggiGiornale(byte, nome, g);
   else
@@ -1680,6 +1738,9 @@ Risultato AnnullaGiornale(int cartella, const std::string& nome, bool propria, b
     const auto cambiati = CambiatiDopo(g, byte, a);
     if (cambiati.empty()) {
       Disfa(nome, fd, byte, g, a, out);
+      // Its posting is over: off the station's list of those pending.
+      if (out.esito == Esito::Annullato && a.sigillato && g.testata.tipoSigillo == 3)
+        giornaliaperti::Chiudi(FileAperte(), g.testata.numero);
     } else {
       // Nothing is put back: the files stay as the stop and the later changes left them, and the
       // journal stays, marked as an undo that cannot finish, until the user has seen to them.
@@ -1864,6 +1925,12 @@ struct FileJournalImpl {
       const size_t campi = g_posSigillo;
       g_numero = NuovoNumero();
       if (g_numero == 0) return false;
+      // On the station's list before a record reaches the journal: found by name at the next start
+      // whatever the shared folder holds.
+      if (!giornaliaperti::Apri(FileAperte(), g_numero, j.path_)) {
+        g_numero = 0;
+        return false;
+      }
       std::string numeri;
       PutI64(numeri, static_cast<int64_t>(g_numero));
       PutI64(numeri, g_byteCopieSeconda);
@@ -2092,19 +2159,23 @@ bool TFileJournal::Commit() {
       const int e = lastError_;
       g_attivo = nullptr;
       cambi::Scarta();
-      DisfaProprio(path_);  // one that cannot finish stays for the next posting or start
+      // One that cannot finish stays for the next posting or start, on the station's list.
+      if (DisfaProprio(path_) && g_numero != 0) giornaliaperti::Chiudi(FileAperte(), g_numero);
       g_attivo = this;
       lastError_ = e;
       FileJournalImpl::Chiudi(*this);
       return false;
     }
-    FileJournalImpl::Rimuovi(*this);
+    if (FileJournalImpl::Rimuovi(*this) && g_numero != 0) giornaliaperti::Chiudi(FileAperte(), g_numero);
     FileJournalImpl::Chiudi(*this);
     return false;
   }
   const bool ok = FileJournalImpl::Rimuovi(*this);
   // The journal is gone for good: a copy of it that comes back is of a posting that returned.
-  if (ok && g_numero != 0) Concluso(g_numero);
+  if (ok && g_numero != 0) {
+    Concluso(g_numero);
+    giornaliaperti::Chiudi(FileAperte(), g_numero);
+  }
   FileJournalImpl::Chiudi(*this);
   return ok;
 }
@@ -2324,9 +2395,12 @@ bool CaricaPostazione(const std::string& c, std::string& chiave, std::string& nu
     f.ino = static_cast<uint64_t>(qui.st_ino);
     f.cartella = percorso;
     ok = ScriviFileChiave(path, f);
-    // A new station counts its postings from the start: the counter copied with the folder is the
-    // first station's.
-    if (ok && nuova) unlink((c + "/" + kFileContatore).c_str());
+    // A new station counts its postings from the start: the counter and the list of pending
+    // postings copied with the folder are the first station's.
+    if (ok && nuova) {
+      unlink((c + "/" + kFileContatore).c_str());
+      unlink(giornaliaperti::FileAperte(c).c_str());
+    }
     if (ok) filecalls::ForzaCartella(c);
   }
   flock(dir, LOCK_UN);
@@ -2381,33 +2455,88 @@ bool JournalFolderSound(const std::string& folder, std::string* reason) {
   return perche.empty();
 }
 
-std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyToo) {
-  std::vector<TLeftJournal> out;
-  const std::string cartella = ResolveFileCase(Cp1252ToUtf8(folder));
-  const int dir = ApriCartellaGiornali(cartella.empty() ? std::string(".") : cartella);
-  if (dir < 0) return out;
-  std::vector<std::string> nomi;
+namespace {
+// What one look lists of the journals' folder: past these, the rest of the folder is not looked at
+// (and the look says so). This station's own pending journals are found by name, outside them.
+constexpr int kVociElencate = 100000;
+constexpr size_t kNomiElencati = 1000;
+
+struct GiornaliElencati {
+  std::vector<std::pair<std::string, bool>> nomi;  // a journal's name; true: this station's own, pending
+  bool tagliato = false;
+  int voci = 0;  // the folder's entries read
+};
+
+// The journals of the open folder to look at: first this station's own postings begun and not ended
+// (its list names them: found whatever else the folder holds), then, sorted, those the folder lists
+// within the bounds above.
+GiornaliElencati GiornaliDaGuardare(int dir, const std::string& cartella) {
+  GiornaliElencati e;
+  std::unordered_set<std::string> propri;
+  const std::string base = Cartella(Assoluto(cartella + "/Reg_.jnl"));
+  for (const giornaliaperti::TAperta& v : giornaliaperti::Leggi(FileAperte()).Voci) {
+    if (v.Percorso.size() <= base.size() + 1 || Cartella(v.Percorso) != base) continue;
+    const std::string nome = v.Percorso.substr(base.size() + 1);
+    struct stat st{};
+    if (NomeDiGiornale(nome) && propri.insert(nome).second &&
+        fstatat(dir, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+      e.nomi.emplace_back(nome, true);
+  }
+  const size_t primi = e.nomi.size();
   const int copia = fcntl(dir, F_DUPFD_CLOEXEC, 0);
   if (DIR* d = copia >= 0 ? fdopendir(copia) : nullptr) {
-    int letti = 0;
-    while (dirent* e = readdir(d)) {
-      if (++letti > 100000 || nomi.size() >= 1000) break;
-      if (NomeDiGiornale(e->d_name)) nomi.emplace_back(e->d_name);
+    while (dirent* v = readdir(d)) {
+      if (e.voci >= kVociElencate || e.nomi.size() - primi >= kNomiElencati) {
+        e.tagliato = true;
+        break;
+      }
+      ++e.voci;
+      if (NomeDiGiornale(v->d_name) && propri.count(v->d_name) == 0) e.nomi.emplace_back(v->d_name, false);
     }
     closedir(d);
+  } else if (copia >= 0) {
+    close(copia);
   }
-  std::sort(nomi.begin(), nomi.end());
+  std::sort(e.nomi.begin() + static_cast<std::ptrdiff_t>(primi), e.nomi.end());
+  return e;
+}
+
+// The journal's header alone, read without its lock (a header holds at most a few tens of KB).
+Lettura LeggiSoloTestata(int fd, Testata& t) {
+  std::string testa;
+  Lettura l = Lettura::Tagliato;
+  for (size_t quanto : {size_t(16) << 10, size_t(128) << 10}) {
+    if (!LeggiFino(fd, testa, quanto)) return Lettura::Estraneo;
+    t = Testata{};
+    l = LeggiTestata(testa, t);
+    if (l != Lettura::Tagliato || testa.size() < quanto) break;
+  }
+  return l;
+}
+}  // namespace
+
+namespace {
+// A round of looks (a start, or a posting's look): the journals of the folder to look at, each but
+// this process's own opened as a journal (one that cannot be is Foreign, in out) and handed to
+// guarda with its descriptor, which guarda closes. The undos that follow read up to the budgets
+// again.
+template <class Guarda>
+GiornaliElencati GiroDiGiornali(const std::string& folder, std::vector<TLeftJournal>& out, Guarda guarda) {
+  GiornaliElencati elenco;
+  const std::string cartella = ResolveFileCase(Cp1252ToUtf8(folder));
+  const int dir = ApriCartellaGiornali(cartella.empty() ? std::string(".") : cartella);
+  if (dir < 0) return elenco;
+  elenco = GiornaliDaGuardare(dir, cartella);
   const std::string proprio = g_attivo ? g_attivo->Path() : std::string();
-  // A new round: the undos that follow read up to the budget again; the look itself as much.
   g_budgetGiornali = kBudgetGiornali;
   g_budgetCopie = kBudgetCopie;
-  int64_t leggibili = kBudgetGiornali;
-  for (const std::string& n : nomi) {
+  for (const auto& [n, aperta] : elenco.nomi) {
     const std::string path = Assoluto(cartella + "/" + n);
     // This process's own journal is never opened here: closing a descriptor of it would drop its lock.
     if (path == proprio) continue;
     TLeftJournal j;
     j.Path = Utf8ToCp1252(path);
+    j.Own = aperta;
     std::string perche;
     const int fd = ApriGiornale(dir, n, O_RDONLY, perche);
     if (fd < 0) {
@@ -2417,6 +2546,46 @@ std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyT
       out.push_back(std::move(j));
       continue;
     }
+    guarda(n, std::move(j), fd, aperta);
+  }
+  close(dir);
+  return elenco;
+}
+}  // namespace
+
+TLeftLook LookAtLeftJournals(const std::string& folder, bool busyToo) {
+  TLeftLook out;
+  const GiornaliElencati elenco =
+      GiroDiGiornali(folder, out.Journals, [&](const std::string&, TLeftJournal j, int fd, bool) {
+        const bool occupato = Occupato(fd);
+        if (occupato && !busyToo) {
+          close(fd);
+          return;
+        }
+        Testata t;
+        const Lettura l = LeggiSoloTestata(fd, t);
+        close(fd);
+        if (l == Lettura::Valido) {
+          j.Description = UnaRiga(t.descrizione);
+          j.Station = UnaRiga(t.host);
+        }
+        // Whether it is what its header says, and whether its undo can finish, its undo tells.
+        if (occupato)
+          j.State = TLeftJournalState::Busy;
+        else if (l == Lettura::Valido && t.intera && !StessaPostazione(t))
+          j.State = TLeftJournalState::OtherStation;
+        out.Journals.push_back(std::move(j));
+      });
+  out.Cut = elenco.tagliato;
+  out.Listed = elenco.voci;
+  return out;
+}
+
+std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyToo) {
+  std::vector<TLeftJournal> out;
+  // The look itself reads as much as a round's undos.
+  int64_t leggibili = kBudgetGiornali;
+  GiroDiGiornali(folder, out, [&](const std::string& n, TLeftJournal j, int fd, bool aperta) {
     if (Occupato(fd)) {
       if (busyToo) {
         // Its header only, read without its lock: the station and the posting the user waits for.
@@ -2430,7 +2599,7 @@ std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyT
         out.push_back(std::move(j));
       }
       close(fd);
-      continue;
+      return;
     }
     std::string byte;
     Giornale g;
@@ -2438,7 +2607,7 @@ std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyT
     bool letto = fstat(fd, &st) == 0 && LeggiFino(fd, byte, static_cast<size_t>(std::min<off_t>(st.st_size, kInizio)));
     Testata t;
     if (letto && LeggiTestata(byte, t) == Lettura::Valido && t.intera &&
-        (!StessaPostazione(t) || static_cast<int64_t>(st.st_size) > leggibili)) {
+        (!StessaPostazione(t) || (!aperta && static_cast<int64_t>(st.st_size) > leggibili))) {
       // Another station's: judged by its header, the rest left for its own station or the user's
       // word. One of this station past the bytes a look reads: its undo says whether it is done now.
       close(fd);
@@ -2446,7 +2615,7 @@ std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyT
       j.Station = NomePostazione(t);
       j.State = StessaPostazione(t) ? TLeftJournalState::Dead : TLeftJournalState::OtherStation;
       out.push_back(std::move(j));
-      continue;
+      return;
     }
     if (letto && st.st_size > static_cast<off_t>(byte.size()))
       letto = LeggiFino(fd, byte, static_cast<size_t>(std::min<off_t>(st.st_size, kGiornaleMassimo)));
@@ -2464,8 +2633,7 @@ std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyT
       j.State = TLeftJournalState::OtherStation;
     }
     out.push_back(std::move(j));
-  }
-  close(dir);
+  });
   return out;
 }
 

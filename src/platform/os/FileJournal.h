@@ -153,14 +153,30 @@ struct TLeftJournal {
   std::string Station;      // the writer's host name (and program folder: another station of this host)
   TLeftJournalState State = TLeftJournalState::Dead;
   std::string Reason;  // Foreign: what is wrong with it
+  // One of this station's own postings, begun and not ended (its program folder's list names it):
+  // always undone whole, whatever else a round read.
+  bool Own = false;
 };
 // The journals in folder other than this process's own; those whose lock is held only with busyToo.
 // Looks only: no journal's lock is taken, so a look never makes a live posting seem dead to
-// another process, nor a dead one live.
+// another process, nor a dead one live. This station's own pending journals come first, found by
+// name whatever the folder holds; then those the folder lists, up to 100,000 entries and 1,000
+// journals (sorted); each read whole.
 std::vector<TLeftJournal> FindLeftJournals(const std::string& folder, bool busyToo = false);
+// The same look by each journal's header alone (its undo reads it, once): Dead, OtherStation, Busy
+// (with busyToo), or Foreign when it cannot be opened as a journal; whether it is whole, stuck or
+// what its header says is for its undo to tell. Cut: the folder holds more than one look lists
+// (Listed entries were read), and what lies past them was not looked at.
+struct TLeftLook {
+  std::vector<TLeftJournal> Journals;
+  bool Cut = false;
+  int Listed = 0;
+};
+TLeftLook LookAtLeftJournals(const std::string& folder, bool busyToo = false);
 
-// Deferred: the journals looked at in this round (since FindLeftJournals) passed the bytes one round
-// reads; this one is left as it is, for a later round.
+// Deferred: the journals looked at in this round (since FindLeftJournals or LookAtLeftJournals)
+// passed the bytes one round reads (256 MB); this one is left as it is, for a later round. Never
+// one of this station's own pending postings.
 enum class TUndoResult { Undone, Busy, OtherStation, Foreign, Failed, Deferred };
 struct TUndo {
   TUndoResult Result = TUndoResult::Undone;

@@ -5,6 +5,7 @@
 // while its posting is open.
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -255,9 +256,9 @@ TEST_F(GuardiaTest, AProgramFolderCopiedToASecondStationNeverLetsItsJournalsActO
 // While stations commit, another process swaps a sub-folder of the data folder
 // for a link to a folder outside as soon as a commit's journal appears, and
 // back once it goes: no commit, undo or removal reaches outside. Each posting
-// either commits whole or stays to be undone.
+// either commits whole or stays to be undone, and those left alone commit.
 TEST_F(GuardiaTest, AFolderSwappedForALinkDuringCommitsLeadsNothingOutside) {
-  const std::string sotto = d + "Archivi", vero = d + "Archivi.vero", fuori = qortest::NewTempDir("fuori");
+  const std::string sotto = d + "Archivi", fuori = qortest::NewTempDir("fuori");
   ASSERT_TRUE(ForceDirectories(sotto));
   for (const char* f : {"Conti.Dat", "Vecchio.Dat"}) {
     qortest::WriteFileBytes(sotto + "/" + f, "dentro");
@@ -266,41 +267,48 @@ TEST_F(GuardiaTest, AFolderSwappedForALinkDuringCommitsLeadsNothingOutside) {
   const auto prima = Fotografia(fuori);
   int fine[2];
   ASSERT_EQ(pipe(fine), 0);
+  // The link beside the folder, exchanged with it in one step each way (never a moment without
+  // the folder's name).
+  const std::string collegamento = d + "Archivi.collegamento";
+  ASSERT_EQ(symlink(fuori.c_str(), collegamento.c_str()), 0);
+  const auto scambia = [&] {
+    return renameat2(AT_FDCWD, sotto.c_str(), AT_FDCWD, collegamento.c_str(), RENAME_EXCHANGE) == 0;
+  };
   const pid_t scambiatore = qortest::AvviaFiglio([&] {
     close(fine[1]);
     fcntl(fine[0], F_SETFL, O_NONBLOCK);
     char c;
     bool scambiato = false;
     int scambi = 0;
+    // Every other posting is left alone: those commit.
+    std::string visto;
+    int visti = 0;
     while (read(fine[0], &c, 1) < 0) {
       bool giornale = false;
       for (const std::string& n : Giornali(g))
-        if (n.size() > 4 && n.compare(n.size() - 4, 4, ".jnl") == 0) giornale = true;
-      if (giornale && !scambiato) {
-        if (rename(sotto.c_str(), vero.c_str()) == 0) {
-          if (symlink(fuori.c_str(), sotto.c_str()) == 0) {
-            scambiato = true;
-            ++scambi;
-          } else {
-            rename(vero.c_str(), sotto.c_str());
-          }
+        if (n.size() > 4 && n.compare(n.size() - 4, 4, ".jnl") == 0) {
+          giornale = true;
+          if (n != visto) ++visti;
+          visto = n;
+        }
+      if (giornale && !scambiato && visti % 2 == 0) {
+        if (scambia()) {
+          scambiato = true;
+          ++scambi;
         }
       } else if (!giornale && scambiato) {
-        unlink(sotto.c_str());
-        rename(vero.c_str(), sotto.c_str());
-        scambiato = false;
+        if (scambia()) scambiato = false;
       }
     }
-    if (scambiato) {
-      unlink(sotto.c_str());
-      rename(vero.c_str(), sotto.c_str());
-    }
+    if (scambiato) scambia();
     return scambi > 0 ? 0 : 7;
   });
   close(fine[0]);
-  int fatte = 0;
+  // The postings whose commit returned true, one a line.
+  const std::string fatte = qortest::NewTempDir("fatte") + "fatte";
   const int esito = qortest::EsitoInFiglio([&] {
     SetJournalSecondFolder("");
+    std::string conferme;
     for (int i = 0; i < 200; ++i) {
       {
         TFileJournal j;
@@ -315,13 +323,14 @@ TEST_F(GuardiaTest, AFolderSwappedForALinkDuringCommitsLeadsNothingOutside) {
         WriteWholeFile(sotto + "/Nuovo" + std::to_string(i) + ".Dat", "nuovo");
         DeleteFile(sotto + "/Vecchio.Dat");
         WriteWholeFile(sotto + "/Vecchio.Dat", "rifatto");
-        if (j.Commit()) ++fatte;
+        if (j.Commit()) conferme += std::to_string(i) + "\r\n";
       }
       // Left journals undone as the next posting of a station does; one that cannot finish (its
       // folder is a link now) removed, as the user would, so that the swapper swaps back.
       for (const TLeftJournal& l : FindLeftJournals(g)) UndoLeftJournal(l.Path);
       for (const std::string& n : Giornali(g)) unlink((g + n).c_str());
     }
+    qortest::WriteFileBytes(fatte, conferme);
     return 0;
   });
   (void)!write(fine[1], "x", 1);
@@ -329,6 +338,14 @@ TEST_F(GuardiaTest, AFolderSwappedForALinkDuringCommitsLeadsNothingOutside) {
   EXPECT_EQ(qortest::EsitoFiglio(scambiatore), 0) << "the swapper swapped at least once";
   EXPECT_EQ(esito, 0);
   EXPECT_EQ(Fotografia(fuori), prima) << "nothing outside the data folder changed, made or removed";
+  // A posting whose commit returned is whole in the data folder, the swap notwithstanding.
+  const std::vector<std::string> confermate = qortest::SplitLines(qortest::ReadFileBytes(fatte));
+  EXPECT_GE(confermate.size(), 20u) << "postings commit while the folder is swapped back and forth";
+  for (const std::string& i : confermate) {
+    EXPECT_EQ(qortest::ReadFileBytes(sotto + "/Nuovo" + i + ".Dat"), "nuovo") << i;
+    EXPECT_FALSE(FileExists(fuori + "Nuovo" + i + ".Dat")) << i;
+  }
+  if (!confermate.empty()) EXPECT_EQ(qortest::ReadFileBytes(sotto + "/Vecchio.Dat"), "rifatto");
 }
 
 // Removing a file of the data folder whose folder was swapped for a link removes nothing outside:
