@@ -1798,6 +1798,8 @@ std::vector<TFileInfo> ListFolder(const std::string& folder, const std::string& 
         close(fd);
         return out;
       }
+      // A copy of the folder's own descriptor shares its place in the listing: from the start.
+      rewinddir(d);
     }
   }
   if (!d) d = opendir(dir.c_str());
