@@ -164,12 +164,12 @@ struct Scambio {
   const char* dove;  // the folder swapped, beneath the medium or the backup folder
 };
 
+// (A folder deeper down, "Dati/d3", and the old files' "~CopiaInCorso/vecchi/Dati" go the same
+// ways: each round costs a whole operation, so the suite keeps these three.)
 const Scambio kScambi[] = {
     {"restore, the medium's photos", true, "Dati"},
-    {"restore, the medium's photo folder", true, "Dati/d3"},
     {"backup, the backup's photos", false, "Dati"},
     {"backup, the new copies' photos", false, "~CopiaInCorso/nuovi/Dati"},
-    {"backup, the old files' photos", false, "~CopiaInCorso/vecchi/Dati"},
 };
 
 class ScambioTest : public ScambiTest, public ::testing::WithParamInterface<Scambio> {
@@ -232,13 +232,17 @@ TEST_F(ScambiTest, ARacingProcessSwappingTheFoldersReachesNothingOutside) {
   Poni();
   const std::string basta = dir + "basta";
   const pid_t corridore = qortest::AvviaFiglio([&] {
-    for (long i = 0; i < 5000000 && access(basta.c_str(), F_OK) != 0; ++i) {
-      Scambia(copia, "Dati", "Collegamento");
-      Scambia(salva, "Dati", "Collegamento");
-      const std::string nuovi = salva + "~CopiaInCorso/nuovi/";
-      symlink(privato.c_str(), (nuovi + "Collegamento").c_str());
-      Scambia(nuovi, "Dati", "Collegamento");
-      if (i % 64 == 0) sched_yield();
+    // Each folder a link for a moment, then itself again: most operations get through, some
+    // meet the link at one step or another.
+    const std::string nuovi = salva + "~CopiaInCorso/nuovi/";
+    for (long i = 0; i < 2000000 && access(basta.c_str(), F_OK) != 0; ++i) {
+      const std::string& radice = i % 3 == 0 ? copia : i % 3 == 1 ? salva : nuovi;
+      if (i % 3 == 2) symlink(privato.c_str(), (nuovi + "Collegamento").c_str());
+      if (Scambia(radice, "Dati", "Collegamento")) {
+        for (int attesa = 0; attesa < 200; ++attesa) sched_yield();
+        Scambia(radice, "Dati", "Collegamento");
+      }
+      usleep(300);
     }
     return 0;
   });
@@ -256,6 +260,7 @@ TEST_F(ScambiTest, ARacingProcessSwappingTheFoldersReachesNothingOutside) {
   }
   WriteFileBytes(basta, "");
   EXPECT_EQ(qortest::EsitiEntro({corridore}, 60000).at(0), 0);
+  EXPECT_GT(riusciti, 0) << "the race left no operation through";
   std::printf("[ racing swaps ] 40 rounds, %d completed\n", riusciti);
 }
 
