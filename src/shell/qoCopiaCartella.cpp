@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -28,7 +30,10 @@ namespace {
 constexpr const char* kLavoro = "~CopiaInCorso";
 constexpr const char* kBlocco = "~CopiaInCorso.blocco";
 constexpr const char* kElenco = "elenco.txt";
-constexpr const char* kIntestazione = "QorCopiaInCartella 1";
+// The list's first line: version 2 writes each name escaped (EscapaNome), version 1 (earlier
+// versions of the program) as it was.
+constexpr const char* kIntestazione = "QorCopiaInCartella 2";
+constexpr const char* kIntestazioneV1 = "QorCopiaInCartella 1";
 constexpr const char* kFine = "FINE";
 constexpr int64_t kMassimoElenco = 16 << 20;
 
@@ -71,6 +76,55 @@ bool RelativoSicuro(std::string_view r) {
   return true;
 }
 
+// A name as a line of the list holds it: a control character (a newline, a tab), DEL and "%"
+// written as "%" and two hex digits, so that no name can end its line or forge another.
+std::string EscapaNome(std::string_view r) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(r.size());
+  for (const char ch : r) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F || c == '%') {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+int ValoreHex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The name a line of a version 2 list holds, decoded over its own bytes (never longer than the
+// line); false when an escape is cut short or not one EscapaNome writes.
+bool DecodificaNome(char* p, size_t n, size_t& lunghezza) {
+  size_t w = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    if (c < 0x20 || c == 0x7F) return false;  // never written bare
+    if (c != '%') {
+      p[w++] = p[i];
+      continue;
+    }
+    if (i + 2 >= n) return false;
+    const int a = ValoreHex(p[i + 1]), b = ValoreHex(p[i + 2]);
+    if (a < 0 || b < 0) return false;
+    const unsigned char v = static_cast<unsigned char>(a * 16 + b);
+    if (!(v < 0x20 || v == 0x7F || v == '%')) return false;
+    p[w++] = static_cast<char>(v);
+    i += 2;
+  }
+  lunghezza = w;
+  return true;
+}
+
 // A descriptor closed when it goes.
 class Fd {
  public:
@@ -85,6 +139,7 @@ class Fd {
   }
   ~Fd() { Chiudi(); }
   int get() const { return fd_; }
+  int Rilascia() { return std::exchange(fd_, -1); }
   explicit operator bool() const { return fd_ >= 0; }
 
  private:
@@ -151,28 +206,46 @@ bool Voce(int cartella, const std::string& nome, struct stat& st) {
   return fstatat(cartella, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// The work folder goes, whatever stands in its place: a link (or a file) is removed itself,
-// never what it points at; a folder with everything in it (links inside removed as links).
-void TogliLavoro(const std::string& cartella) {
-  const Fd radice = ApriRadice(cartella);
+// Removes the entry nome of the open folder cartella, a folder with everything in it, each
+// entry through the descriptor of the folder that holds it: a folder swapped for a link meanwhile
+// is removed as a link, never followed. depth bounds the walk.
+void RimuoviAlbero(int cartella, const char* nome, int profondita = 0) {
   struct stat st{};
-  if (!radice || !Voce(radice.get(), kLavoro, st)) return;
-  if (!S_ISDIR(st.st_mode)) {
-    unlinkat(radice.get(), kLavoro, 0);
+  if (fstatat(cartella, nome, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+  if (!S_ISDIR(st.st_mode) || profondita > 600) {
+    unlinkat(cartella, nome, 0);
     return;
   }
-  std::error_code e;
-  std::filesystem::remove_all(std::filesystem::path("/proc/self/fd/" + std::to_string(radice.get())) / kLavoro, e);
+  const int fd = openat(cartella, nome, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    unlinkat(cartella, nome, 0);  // swapped for a link or a file meanwhile: that goes as itself
+    return;
+  }
+  if (DIR* d = fdopendir(fd)) {
+    std::vector<std::string> voci;
+    while (const dirent* e = readdir(d))
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) voci.emplace_back(e->d_name);
+    for (const std::string& v : voci) RimuoviAlbero(dirfd(d), v.c_str(), profondita + 1);
+    closedir(d);
+  } else {
+    close(fd);
+  }
+  unlinkat(cartella, nome, AT_REMOVEDIR);
+}
+
+// The work folder goes, whatever stands in its place: a link (or a file) is removed itself,
+// never what it points at; a folder with everything in it (links inside removed as links).
+void TogliLavoro(int radice) {
+  if (radice >= 0) RimuoviAlbero(radice, kLavoro);
 }
 
 // True when the folder's work folder is there as a folder; a link or anything else in its place is
 // removed as itself, and the user told.
-bool LavoroPresente(const std::string& cartella) {
-  const Fd radice = ApriRadice(cartella);
+bool LavoroPresente(int radice, const std::string& cartella) {
   struct stat st{};
-  if (!radice || !Voce(radice.get(), kLavoro, st)) return false;
+  if (radice < 0 || !Voce(radice, kLavoro, st)) return false;
   if (S_ISDIR(st.st_mode)) return true;
-  unlinkat(radice.get(), kLavoro, 0);
+  unlinkat(radice, kLavoro, 0);
   const std::string nome = ConBarra(cartella) + kLavoro;
   ScriviErroreArchivio("Copia in cartella: rimosso " + nome);
   MostraAttenzione("Il file \"" + nome + "\" " +
@@ -197,16 +270,18 @@ bool ScriviForzato(int cartella, const std::string& nome, const std::string& per
 // holds it (occupata), anyone planted something else in its place (rifiuto: ioThroughLink or
 // ioNotRegularFile), or it cannot be made. The file goes when the copy ends, so the lock taken
 // must be on the file that still has the name (one removed meanwhile is left for a fresh one).
-int PrendiBlocco(const std::string& cartella, std::unique_ptr<TFileLock>& guardia, bool& occupata, int& rifiuto) {
+int PrendiBlocco(int radice, const std::string& cartella, std::unique_ptr<TFileLock>& guardia, bool& occupata,
+                 int& rifiuto) {
   occupata = false;
   rifiuto = 0;
+  if (radice < 0) return -1;
   const std::string nome = Os(cartella + kBlocco);
   for (int prova = 0; prova < 5; ++prova) {
-    const int fd = filecalls::Apri(nome, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
+    const int fd = filecalls::ApriIn(radice, kBlocco, nome, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
     struct stat aperto{}, nominato{};
     if (fd < 0 || fstat(fd, &aperto) != 0 || !S_ISREG(aperto.st_mode)) {
       if (fd >= 0) close(fd);
-      if (lstat(nome.c_str(), &nominato) == 0 && !S_ISREG(nominato.st_mode))
+      if (fstatat(radice, kBlocco, &nominato, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(nominato.st_mode))
         rifiuto = S_ISLNK(nominato.st_mode) ? ioThroughLink : ioNotRegularFile;
       return -1;
     }
@@ -217,7 +292,7 @@ int PrendiBlocco(const std::string& cartella, std::unique_ptr<TFileLock>& guardi
       occupata = true;
       return -1;
     }
-    if (lstat(nome.c_str(), &nominato) == 0 && aperto.st_dev == nominato.st_dev && aperto.st_ino == nominato.st_ino)
+    if (fstatat(radice, kBlocco, &nominato, AT_SYMLINK_NOFOLLOW) == 0 && aperto.st_dev == nominato.st_dev && aperto.st_ino == nominato.st_ino)
       return fd;
     guardia.reset();
     close(fd);
@@ -234,9 +309,9 @@ std::string BloccoNonPreso(const std::string& cartella, int rifiuto) {
 }
 
 // The lock file goes while still locked; then the lock with the descriptor.
-void LasciaBlocco(const std::string& cartella, std::unique_ptr<TFileLock>& guardia, int& fd) {
+void LasciaBlocco(int radice, const std::string& cartella, std::unique_ptr<TFileLock>& guardia, int& fd) {
   if (fd < 0) return;
-  filecalls::Cancella(Os(cartella + kBlocco));
+  filecalls::CancellaIn(radice, kBlocco, Os(cartella + kBlocco));
   guardia.reset();
   close(fd);
   fd = -1;
@@ -247,33 +322,56 @@ struct VoceElenco {
   std::string_view relativo;
 };
 
-// The list of a switch, read from the open work folder (never through a link, never a FIFO);
-// false when it is missing, cut short or not this program's. The entries point into testo.
-bool LeggiElenco(int lavoro, std::string& testo, std::vector<VoceElenco>& voci) {
+// What a switch's list says.
+enum class Elenco {
+  Nessuno,      // missing, cut short (no end mark) or not a regular file: no switch began
+  Letto,        // whole: its names are in voci
+  Danneggiato,  // ends with its end mark, yet a line cannot be read: nobody can tell what changed
+};
+
+// The list of a switch, read from the open work folder (never through a link, never a FIFO). The
+// entries point into testo; riga gets the number of the first line that cannot be read.
+Elenco LeggiElenco(int lavoro, std::string& testo, std::vector<VoceElenco>& voci, size_t& riga) {
+  riga = 0;
   const int fd = openat(lavoro, kElenco, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return Elenco::Nessuno;
   const Fd chiudi(fd);
   struct stat st{};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMassimoElenco) return false;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Elenco::Nessuno;
+  // Larger than any list this program writes: its end is not ours to read.
+  if (st.st_size > kMassimoElenco) return Elenco::Nessuno;
   testo.assign(static_cast<size_t>(st.st_size), '\0');
   const int64_t letti = filecalls::LeggiFino(fd, testo.data(), st.st_size, 0);
-  if (letti < 0) return false;
+  if (letti < 0) return Elenco::Nessuno;
   testo.resize(static_cast<size_t>(letti));
-  const std::string_view t(testo);
-  const std::string intestazione = std::string(kIntestazione) + "\n", fine = std::string(kFine) + "\n";
-  if (t.size() < intestazione.size() + fine.size() || t.substr(0, intestazione.size()) != intestazione ||
-      t.substr(t.size() - fine.size()) != fine || (t.size() > fine.size() && t[t.size() - fine.size() - 1] != '\n'))
-    return false;
-  size_t i = intestazione.size();
-  const size_t ultima = t.size() - fine.size();
+  const std::string fine = std::string(kFine) + "\n";
+  // The end mark is written last, in the same write as the rest and forced with it: a list
+  // without it was never whole, and no name changed before it was.
+  if (testo.size() < fine.size() || testo.compare(testo.size() - fine.size(), fine.size(), fine) != 0 ||
+      (testo.size() > fine.size() && testo[testo.size() - fine.size() - 1] != '\n'))
+    return Elenco::Nessuno;
+  const size_t ultima = testo.size() - fine.size();
+  const size_t a = testo.find('\n');
+  const std::string_view intestazione(testo.data(), a);
+  const bool v2 = intestazione == kIntestazione;
+  riga = 1;
+  if (a >= ultima || (!v2 && intestazione != kIntestazioneV1)) return Elenco::Danneggiato;
+  size_t i = a + 1;
   while (i < ultima) {
-    const size_t j = t.find('\n', i);
-    const std::string_view r = t.substr(i, j - i);
-    if (r.size() < 3 || (r[0] != 'E' && r[0] != 'N') || r[1] != '\t' || !RelativoSicuro(r.substr(2))) return false;
-    voci.push_back({r[0] == 'E', r.substr(2)});
+    ++riga;
+    const size_t j = testo.find('\n', i);
+    char* r = testo.data() + i;
+    size_t n = j - i;
+    if (n < 3 || (r[0] != 'E' && r[0] != 'N') || r[1] != '\t') return Elenco::Danneggiato;
+    if (v2 && !DecodificaNome(r + 2, n - 2, n)) return Elenco::Danneggiato;
+    if (!v2) n -= 2;
+    const std::string_view nome(r + 2, n);
+    if (!RelativoSicuro(nome)) return Elenco::Danneggiato;
+    voci.push_back({r[0] == 'E', nome});
     i = j + 1;
   }
-  return true;
+  riga = 0;
+  return Elenco::Letto;
 }
 
 // The folders beneath the backup folder whose names changed, each kept once as a name under its
@@ -371,16 +469,23 @@ class CartellaCorrente {
 
 // Puts the old files back after a switch cut short; the folder's lock is held. True when the
 // folder holds its earlier copy again (or never lost it). A line whose way goes through a link
-// was not written by a switch of this program: it is left alone.
-bool RimettiVecchi(const std::string& cartella, bool& rimessi) {
+// was not written by a switch of this program: it is left alone. A damaged list (rigaDanneggiata
+// its first unreadable line) leaves everything as it is: false.
+bool RimettiVecchi(int radiceFd, const std::string& cartella, bool& rimessi, size_t& rigaDanneggiata) {
   rimessi = false;
-  const Fd radice = ApriRadice(cartella);
+  rigaDanneggiata = 0;
+  if (radiceFd < 0) return false;
+  const Fd radice(fcntl(radiceFd, F_DUPFD_CLOEXEC, 0));
   if (!radice) return false;
   const Fd lavoro = CartellaSotto(radice.get(), kLavoro, false);
   if (!lavoro) return true;
   std::string testo;
   std::vector<VoceElenco> voci;
-  if (!LeggiElenco(lavoro.get(), testo, voci)) return true;  // no switch began: the folder was never touched
+  switch (LeggiElenco(lavoro.get(), testo, voci, rigaDanneggiata)) {
+    case Elenco::Nessuno: return true;  // no switch began: the folder was never touched
+    case Elenco::Danneggiato: return false;
+    case Elenco::Letto: break;
+  }
   const std::string base = OsCartella(cartella) + "/", lavoroOs = base + kLavoro + "/vecchi/";
   Cartelle cartelle(cartella);
   const uint32_t nodoVecchi = cartelle.Aggiungi(0, "~CopiaInCorso/vecchi");
@@ -425,16 +530,29 @@ bool RimettiVecchi(const std::string& cartella, bool& rimessi) {
   return true;
 }
 
-EsitoRecuperoCopia Recupera(const std::string& cartella) {
+EsitoRecuperoCopia Recupera(int radice, const std::string& cartella) {
   bool rimessi = false;
-  if (!RimettiVecchi(cartella, rimessi)) {
+  size_t riga = 0;
+  if (!RimettiVecchi(radice, cartella, rimessi, riga)) {
+    if (riga > 0) {
+      // Which names the switch had changed cannot be told: nothing is moved or removed.
+      ScriviErroreArchivio("Copia in cartella: elenco danneggiato alla riga " + std::to_string(riga) + " in " +
+                           cartella + kLavoro);
+      MostraErrore("Una copia dei dati nella cartella \"" + cartella +
+                   "\" era stata interrotta, ma l'elenco dei file che stava sostituendo (\"" + cartella + kLavoro +
+                   "/" + kElenco + "\") è danneggiato alla riga " + std::to_string(riga) +
+                   ": la cartella è stata lasciata com'è. Non usare questa cartella per un ripristino né per un "
+                   "nuovo salvataggio prima di averla controllata: nella cartella \"" + cartella + kLavoro +
+                   "\" restano i file della copia precedente.");
+      return EsitoRecuperoCopia::Fallita;
+    }
     MostraErrore("Una copia dei dati nella cartella \"" + cartella +
                  "\" era stata interrotta e non è stato possibile riportare la cartella alla copia precedente: "
                  "non usare questa cartella per un ripristino. Nella cartella \"" + cartella + kLavoro +
                  "\" restano i file della copia precedente.");
     return EsitoRecuperoCopia::Fallita;
   }
-  TogliLavoro(cartella);
+  TogliLavoro(radice);
   if (!rimessi) return EsitoRecuperoCopia::Niente;
   MostraAttenzione("Una copia dei dati nella cartella \"" + cartella +
                    "\" era stata interrotta: la cartella è stata riportata alla copia precedente completa.");
@@ -452,10 +570,12 @@ TCopiaInCartella::TCopiaInCartella(const std::string& cartella)
 TCopiaInCartella::~TCopiaInCartella() { Chiudi(); }
 
 void TCopiaInCartella::Chiudi() {
-  if (aperta_) cc::TogliLavoro(cartella_);
+  if (aperta_) cc::TogliLavoro(radice_);
   aperta_ = false;
-  cc::LasciaBlocco(cartella_, guardia_, blocco_);
+  cc::LasciaBlocco(radice_, cartella_, guardia_, blocco_);
   nonFidata_.reset();
+  if (radice_ >= 0) close(radice_);
+  radice_ = -1;
 }
 
 bool TCopiaInCartella::Apri() {
@@ -464,9 +584,12 @@ bool TCopiaInCartella::Apri() {
     MostraErrore("Impossibile creare la cartella di salvataggio \"" + cartella_ + "\"");
     return false;
   }
+  // The folder is opened once: everything beneath it is reached from this descriptor, so a name
+  // on the way swapped meanwhile is never taken for it.
+  radice_ = cc::ApriRadice(cartella_).Rilascia();
   bool occupata = false;
   int rifiuto = 0;
-  blocco_ = cc::PrendiBlocco(cartella_, guardia_, occupata, rifiuto);
+  blocco_ = cc::PrendiBlocco(radice_, cartella_, guardia_, occupata, rifiuto);
   if (blocco_ < 0) {
     MostraErrore(occupata ? "Nella cartella \"" + cartella_ +
                                 "\" è in corso un'altra copia dei dati: riprovare quando sarà terminata."
@@ -474,18 +597,17 @@ bool TCopiaInCartella::Apri() {
     return false;
   }
   // Whatever the folder holds may have been put there by anyone: the copies go in without links.
-  nonFidata_ = std::make_unique<TUntrustedFolder>(cartella_);
-  if (cc::LavoroPresente(cartella_) && cc::Recupera(cartella_) == EsitoRecuperoCopia::Fallita) {
+  nonFidata_ = std::make_unique<TUntrustedFolder>(cartella_, radice_);
+  if (cc::LavoroPresente(radice_, cartella_) && cc::Recupera(radice_, cartella_) == EsitoRecuperoCopia::Fallita) {
     Chiudi();
     return false;
   }
-  cc::TogliLavoro(cartella_);
-  const cc::Fd radice = cc::ApriRadice(cartella_);
-  const bool fatta = radice && cc::CartellaSotto(radice.get(), "~CopiaInCorso/nuovi", true) &&
-                     cc::CartellaSotto(radice.get(), "~CopiaInCorso/vecchi", true);
+  cc::TogliLavoro(radice_);
+  const bool fatta = cc::CartellaSotto(radice_, "~CopiaInCorso/nuovi", true) &&
+                     cc::CartellaSotto(radice_, "~CopiaInCorso/vecchi", true);
   // The work folder's name reaches the disk before any file moves into it: a power cut must not
   // take away the folder that holds the old files.
-  if (!fatta || filecalls::ForzaCartellaIn(radice.get(), cc::OsCartella(cartella_)) != 0) {
+  if (!fatta || filecalls::ForzaCartellaIn(radice_, cc::OsCartella(cartella_)) != 0) {
     MostraErrore("Impossibile creare la cartella \"" + lavoro_ + "\"");
     aperta_ = true;
     Chiudi();
@@ -509,7 +631,7 @@ void TCopiaInCartella::Aggiungi(const std::string& origine, const std::string& r
 bool TCopiaInCartella::Completa(const std::string& testoData) {
   if (!aperta_) return false;
   const std::string nuovi = lavoro_ + "nuovi/";
-  const cc::Fd radice = cc::ApriRadice(cartella_);
+  const cc::Fd radice(radice_ >= 0 ? fcntl(radice_, F_DUPFD_CLOEXEC, 0) : -1);
   // Postings go on once every file has been read, before any message.
   auto letti = [this] {
     if (letti_) std::exchange(letti_, nullptr)();
@@ -578,7 +700,7 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
       if (esiste && S_ISDIR(st.st_mode))
         return rifiuta("Impossibile sostituire \"" + cartella_ + r + "\": al suo posto c'è una cartella");
       voci.push_back({esiste, r});
-      elenco += std::string(esiste ? "E" : "N") + "\t" + r + "\n";
+      elenco += std::string(esiste ? "E" : "N") + "\t" + cc::EscapaNome(r) + "\n";
     }
   }
   elenco += std::string(cc::kFine) + "\n";
@@ -624,7 +746,7 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
        filecalls::ForzaCartellaIn(lavoro.get(), cc::OsCartella(lavoro_)) == 0;
   if (!ok) {
     ScriviErroreArchivio("TCopiaInCartella: " + cartella_ + " errno " + std::to_string(errno));
-    if (cc::Recupera(cartella_) == EsitoRecuperoCopia::Fallita) {
+    if (cc::Recupera(radice_, cartella_) == EsitoRecuperoCopia::Fallita) {
       aperta_ = false;  // the work folder keeps the old files for a later start
       Chiudi();
       return false;
@@ -640,17 +762,18 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
 
 EsitoRecuperoCopia RecuperaCopiaInterrotta(const std::string& cartella) {
   const std::string c = cc::ConBarra(cartella);
-  if (!cc::LavoroPresente(c)) return EsitoRecuperoCopia::Niente;
+  const cc::Fd radice = cc::ApriRadice(c);
+  if (!cc::LavoroPresente(radice.get(), c)) return EsitoRecuperoCopia::Niente;
   std::unique_ptr<TFileLock> guardia;
   bool occupata = false;
   int rifiuto = 0;
-  int fd = cc::PrendiBlocco(c, guardia, occupata, rifiuto);
+  int fd = cc::PrendiBlocco(radice.get(), c, guardia, occupata, rifiuto);
   if (fd < 0 && occupata) return EsitoRecuperoCopia::Occupata;
   if (fd < 0) {
     MostraErrore(cc::BloccoNonPreso(c, rifiuto));
     return EsitoRecuperoCopia::Fallita;
   }
-  const EsitoRecuperoCopia esito = cc::Recupera(c);
-  cc::LasciaBlocco(c, guardia, fd);
+  const EsitoRecuperoCopia esito = cc::Recupera(radice.get(), c);
+  cc::LasciaBlocco(radice.get(), c, guardia, fd);
   return esito;
 }

@@ -10,13 +10,19 @@
 // folders are forced and the list removed, which makes the copy count. A list found later means a
 // switch cut short: the old files are put back from the work folder (RecuperaCopiaInterrotta), by
 // the next copy into that folder, by a restore reading it, and at start for the backup folders.
+// Each name is written into the list escaped (a control character or "%" as "%" and two hex
+// digits), so that no file's name can end its line or forge another; lists of earlier versions are
+// read as they were written. A list that ends with its end mark yet holds a line that cannot be read
+// is damage: nothing is moved back or removed, the folder is left as it is and the user told (a
+// list without its end mark means that no switch began).
 // Files the copy does not name (older backups' files, files the date check left alone) stay as
 // they are. A copy in progress holds a record lock on "~CopiaInCorso.blocco" in the target (an
 // extension the copies never take up, removed when the copy ends), so a second process neither
 // copies into the same folder nor puts back a live copy.
 //
-// The folder may be a stick or a share others write: beneath it (the folder itself may be a link)
-// nothing is reached through a link. A link in the work folder's place is removed as a link; a
+// The folder may be a stick or a share others write: it is opened once (it may itself be a link)
+// and everything beneath it is reached from that descriptor, one folder at a time without
+// following a link, down to the file acted on (opened, written, renamed, removed, forced). A link in the work folder's place is removed as a link; a
 // name whose way goes through a link is refused before anything moves (named to the user), and a
 // list's line that goes through one is left alone; a file reached through a link or a FIFO is
 // never read nor written. The list is read, and the folders it names forced, in time and memory
@@ -60,6 +66,7 @@ class TCopiaInCartella {
   std::vector<std::pair<std::string, std::string>> copie_;  // source, relative name
   std::unordered_map<std::string, size_t> indice_;          // relative name -> its place in copie_
   std::unique_ptr<TUntrustedFolder> nonFidata_;
+  int radice_ = -1;  // the folder, opened once
   int blocco_ = -1;
   std::unique_ptr<TFileLock> guardia_;
   bool aperta_ = false;

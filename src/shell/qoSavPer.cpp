@@ -163,12 +163,22 @@ bool CopiaFotoDati(const std::string& origine, const std::string& destinazione) 
   if (!ParametriSys.SalvaFotoOk) return true;
   const std::string src = IncludeTrailingPathDelimiter(origine) + "Dati/";
   const std::string dest = IncludeTrailingPathDelimiter(destinazione) + "Dati/";
-  if (!DirectoryExists(dest) && !ForceDirectories(dest)) return true;
+  // Made one folder at a time, never through a link (the data folder is shared).
+  if (!ForceDirectories(dest)) return true;
   bool ok = true;
   for (int n = 0; n <= 9; ++n) {
     const std::string sotto = "d" + std::to_string(n) + "/";
-    if (!DirectoryExists(dest + sotto) && !ForceDirectories(dest + sotto)) continue;
-    for (const TFileInfo& v : ListFolder(src + sotto, "F*.jpg", lfFiles, true))
+    if (!ForceDirectories(dest + sotto)) continue;
+    // A source folder reached through a link (a restore's medium) is refused, and said.
+    const uint64_t rifiutati = RefusedFileCount();
+    const std::vector<TFileInfo> foto = ListFolder(src + sotto, "F*.jpg", lfFiles, true);
+    if (RefusedFileCount() != rifiutati) {
+      const TRefusedFile r = LastRefusedFile();
+      MostraErrore("Nell'apertura del file: " + r.Path + " (" + RefusedFileReason(r.Code) + ")");
+      ok = false;
+      continue;
+    }
+    for (const TFileInfo& v : foto)
       if (CopiaFileAggiornatoEsito(dest + sotto, src + sotto + v.Name, v.Time) == EsitoCopiaFile::Errore) ok = false;
   }
   return ok;

@@ -71,13 +71,22 @@ void LimitaDimensioneFile(int64_t byte) {
 namespace {
 
 // The system calls that change a file: the ones UccidiAllaChiamata counts.
-constexpr long kCambiano[] = {SYS_write,  SYS_pwrite64, SYS_writev,    SYS_pwritev, SYS_sendfile, SYS_ftruncate,
-                              SYS_rename, SYS_renameat, SYS_renameat2, SYS_unlink,  SYS_unlinkat,
-                              SYS_link,   SYS_linkat,   SYS_fsync,     SYS_fdatasync};
+const std::vector<long> kCambiano = {SYS_write,  SYS_pwrite64, SYS_writev,    SYS_pwritev, SYS_sendfile, SYS_ftruncate,
+                                     SYS_rename, SYS_renameat, SYS_renameat2, SYS_unlink,  SYS_unlinkat,
+                                     SYS_link,   SYS_linkat,   SYS_fsync,     SYS_fdatasync};
+// The calls that reach a file or folder by name (opens, folders made, renames, links, removals):
+// the ones AgisciAllaChiamata counts (a call on a descriptor already open reaches what it reached).
+#ifndef SYS_openat2
+#define SYS_openat2 437
+#endif
+const std::vector<long> kPerNome = {SYS_open,   SYS_openat,   SYS_openat2,   SYS_mkdir,  SYS_mkdirat,
+                                    SYS_rename, SYS_renameat, SYS_renameat2, SYS_unlink, SYS_unlinkat,
+                                    SYS_link,   SYS_linkat};
 
-bool Cambia(long numero) {
-  return std::find(std::begin(kCambiano), std::end(kCambiano), numero) != std::end(kCambiano);
-}
+// The calls counted in this process (the child's filter and the tracer's count take the same).
+const std::vector<long>* g_contate = &kCambiano;
+
+bool Cambia(long numero) { return std::find(g_contate->begin(), g_contate->end(), numero) != g_contate->end(); }
 
 // In the traced child: from here on only the calls that change a file stop it for the tracer
 // (a stop at every call, reads and stats included, costs two task switches each and made the kill
@@ -88,9 +97,10 @@ bool FiltraChiamate() {
   f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0));
   f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
   f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
-  const size_t n = std::size(kCambiano);
+  const std::vector<long>& contate = *g_contate;
+  const size_t n = contate.size();
   for (size_t i = 0; i < n; ++i)
-    f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(kCambiano[i]), static_cast<uint8_t>(n - i), 0));
+    f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(contate[i]), static_cast<uint8_t>(n - i), 0));
   f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
   f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE));
   const sock_fprog prog{static_cast<unsigned short>(f.size()), f.data()};
@@ -121,8 +131,14 @@ void UccidiDiscendenti(std::vector<pid_t>& discendenti) {
 }  // namespace
 #endif
 
-bool UccidiAllaChiamata(const std::function<int()>& corpo, int n) {
 #if defined(__x86_64__)
+namespace {
+// Runs corpo traced, the calls of contate counted; at the n-th, azione runs while the child is
+// stopped as it enters the call: true ends the child there (killed), false lets it go on. The
+// child's result (as EsitoFiglio gives it) into esito. True when the n-th call came.
+bool Traccia(const std::function<int()>& corpo, int n, const std::vector<long>& contate,
+             const std::function<bool()>& azione, int* esito) {
+  g_contate = &contate;
   const bool filtro = FiltroDisponibile();
   std::fflush(nullptr);
   const pid_t pid = fork();
@@ -146,8 +162,8 @@ bool UccidiAllaChiamata(const std::function<int()>& corpo, int n) {
   // entries of the calls that change a file stop it.
   const __ptrace_request riprendi = filtro ? PTRACE_CONT : PTRACE_SYSCALL;
   std::vector<pid_t> discendenti;
-  int contate = 0, segnale = 0;
-  bool entrata = true;
+  int quante = 0, segnale = 0;
+  bool entrata = true, arrivata = false;
   ptrace(riprendi, pid, nullptr, nullptr);
   for (;;) {
     // Only the child and what it started are waited for (another child of the test, a second
@@ -175,7 +191,7 @@ bool UccidiAllaChiamata(const std::function<int()>& corpo, int n) {
     }
     if (chi < 0) {
       UccidiDiscendenti(discendenti);
-      return false;
+      return arrivata;
     }
     const int evento = WIFSTOPPED(st) ? st >> 16 : 0;
     if (evento == PTRACE_EVENT_FORK || evento == PTRACE_EVENT_VFORK || evento == PTRACE_EVENT_CLONE) {
@@ -197,7 +213,8 @@ bool UccidiAllaChiamata(const std::function<int()>& corpo, int n) {
     }
     if (WIFEXITED(st) || WIFSIGNALED(st)) {
       UccidiDiscendenti(discendenti);
-      return false;
+      if (esito) *esito = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+      return arrivata;
     }
     if (!WIFSTOPPED(st)) continue;
     bool conta = false;
@@ -219,18 +236,47 @@ bool UccidiAllaChiamata(const std::function<int()>& corpo, int n) {
       }
       entrata = !entrata;
     }
-    if (conta && ++contate == n) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &st, __WALL);
-      UccidiDiscendenti(discendenti);
-      return true;
+    if (conta && ++quante == n) {
+      arrivata = true;
+      if (azione()) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &st, __WALL);
+        UccidiDiscendenti(discendenti);
+        if (esito) *esito = 128 + SIGKILL;
+        return true;
+      }
     }
     ptrace(riprendi, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(segnale)));
     segnale = 0;
   }
+}
+}  // namespace
+#endif
+
+bool UccidiAllaChiamata(const std::function<int()>& corpo, int n) {
+#if defined(__x86_64__)
+  return Traccia(corpo, n, kCambiano, [] { return true; }, nullptr);
 #else
   (void)corpo;
   (void)n;
+  return false;
+#endif
+}
+
+bool AgisciAllaChiamata(const std::function<int()>& corpo, int n, const std::function<void()>& azione, int* esito) {
+#if defined(__x86_64__)
+  return Traccia(
+      corpo, n, kPerNome,
+      [&] {
+        azione();
+        return false;
+      },
+      esito);
+#else
+  (void)corpo;
+  (void)n;
+  (void)azione;
+  (void)esito;
   return false;
 #endif
 }

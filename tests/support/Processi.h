@@ -28,6 +28,13 @@ void LimitaDimensioneFile(int64_t byte);
 // done, that one and the rest are not. True when it was killed there; false when corpo ended
 // first, having made fewer such calls (and always off x86-64).
 bool UccidiAllaChiamata(const std::function<int()>& corpo, int n);
+// The same child, its calls that reach a file or folder by name (opens, folders made, renames,
+// links, removals) counted: as it enters the n-th, azione runs in this process while the child waits, then the
+// child goes on to its end (its result, as EsitoFiglio gives it, into esito). True when the n-th
+// call came; false when corpo ended first (and always off x86-64). A second process's move made at
+// each call of an operation in turn, deterministic where a racing one is luck.
+bool AgisciAllaChiamata(const std::function<int()>& corpo, int n, const std::function<void()>& azione,
+                        int* esito = nullptr);
 // What a shell command writes on its standard output.
 std::string UscitaComando(const std::string& comando);
 

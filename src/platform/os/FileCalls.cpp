@@ -254,6 +254,16 @@ int RinominaIn(int daCartella, const std::string& da, int aCartella, const std::
   return r;
 }
 
+int RinominaSenzaSostituireIn(int daCartella, const std::string& da, int aCartella, const std::string& a,
+                              const std::string& pathDa, const std::string& pathA) {
+  const int r = renameat2(daCartella, da.c_str(), aCartella, a.c_str(), RENAME_NOREPLACE);
+  if (r == 0 && g_dove) {
+    std::lock_guard<std::mutex> l(g_mutex);
+    if (g_dove) Nota({Tipo::Rinomina, pathDa, pathA, 0, 0, {}});
+  }
+  return r;
+}
+
 int CollegaIn(int daCartella, const std::string& da, int aCartella, const std::string& a, const std::string& pathDa,
               const std::string& pathA) {
   const int r = linkat(daCartella, da.c_str(), aCartella, a.c_str(), 0);

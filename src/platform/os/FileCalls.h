@@ -61,6 +61,8 @@ int Cancella(const std::string& path);
 // given.
 int RinominaIn(int daCartella, const std::string& da, int aCartella, const std::string& a, const std::string& pathDa,
                const std::string& pathA);
+int RinominaSenzaSostituireIn(int daCartella, const std::string& da, int aCartella, const std::string& a,
+                              const std::string& pathDa, const std::string& pathA);
 int CollegaIn(int daCartella, const std::string& da, int aCartella, const std::string& a, const std::string& pathDa,
               const std::string& pathA);
 int CancellaIn(int cartella, const std::string& nome, const std::string& path);

@@ -192,9 +192,12 @@ int64_t LeggiQui(int fd, char* p, int64_t bytes) {
   return n;
 }
 
-// The state of a file by name as this process sees it (a posting's changes included).
+bool SottoNonFidata(const std::string& osPath);
+
+// The state of a file by name as this process sees it (a posting's changes included: never those of
+// an untrusted folder, which no posting changes and whose names the change set never resolves).
 int StatoDi(const std::string& osPath, struct stat* st) {
-  if (filejournal::Recording()) {
+  if (filejournal::Recording() && !SottoNonFidata(osPath)) {
     const int r = cambi::Stato(osPath, st);
     if (r >= 0) return r == 1 ? 0 : -1;
   }
@@ -240,23 +243,37 @@ bool UgualiSenzaMaiuscole(const std::string& a, size_t n, const std::string& b) 
   return true;
 }
 
-// Folders of this thread whose contents anyone may have written (TUntrustedFolder), as named
-// (UTF-8, no trailing "/").
-thread_local std::vector<std::string> t_nonFidate;
+// Folders of this thread whose contents anyone may have written (TUntrustedFolder): as named
+// (UTF-8, no trailing "/"), as the system named the descriptor when it was opened, and that
+// descriptor, from which everything beneath them is reached.
+struct TNonFidata {
+  const void* chi = nullptr;
+  std::string nome, aperta;
+  int fd = -1;
+};
+thread_local std::vector<TNonFidata> t_nonFidate;
 
-// The part of osPath beneath the folder c; cartella gets the folder as osPath spells it. The folder
-// is matched as named (letter case aside: osPath comes spelled as on the disk) or as the system
-// resolves it (a link to it, "..", "//"); false when osPath is not beneath it.
-bool PartoSotto(const std::string& osPath, const std::string& c, std::string& cartella, std::string& resto) {
+// Where osPath lies beneath one of the folders it walks from: the folder as osPath spells it, the
+// rest, and the folder's descriptor (-1: the shared folder, opened by its name at each walk).
+struct TSotto {
+  std::string cartella, resto;
+  int fd = -1;
+  bool nonFidata = false;
+};
+
+bool SottoNome(const std::string& osPath, const std::string& f, bool maiuscole, TSotto& s) {
+  if (f.empty() || osPath.size() <= f.size() + 1 || osPath[f.size()] != '/') return false;
+  if (maiuscole ? !UgualiSenzaMaiuscole(osPath, f.size(), f) : osPath.compare(0, f.size(), f) != 0) return false;
+  s.cartella = osPath.substr(0, f.size());
+  s.resto = osPath.substr(f.size() + 1);
+  return true;
+}
+
+// The part of osPath beneath the shared folder c: matched as named (letter case aside: osPath
+// comes spelled as on the disk) or as the system resolves it (a link to it, "..", "//").
+bool PartoSotto(const std::string& osPath, const std::string& c, TSotto& s) {
   if (c.empty()) return false;
-  auto sotto = [&](const std::string& f, bool maiuscole) {
-    if (osPath.size() <= f.size() + 1 || osPath[f.size()] != '/') return false;
-    if (maiuscole ? !UgualiSenzaMaiuscole(osPath, f.size(), f) : osPath.compare(0, f.size(), f) != 0) return false;
-    cartella = osPath.substr(0, f.size());
-    resto = osPath.substr(f.size() + 1);
-    return true;
-  };
-  if (sotto(c, true)) return true;
+  if (SottoNome(osPath, c, true, s)) return true;
   // Asked of the system once per name (a folder not there yet is asked again).
   static std::mutex m;
   static std::unordered_map<std::string, std::string> risolte;
@@ -272,29 +289,25 @@ bool PartoSotto(const std::string& osPath, const std::string& c, std::string& ca
       risolte.emplace(c, reale);
     }
   }
-  return !reale.empty() && reale != c && reale != "/" && sotto(reale, false);
+  return !reale.empty() && reale != c && reale != "/" && SottoNome(osPath, reale, false, s);
 }
 
-// The same for the shared folder, or a folder of this thread's untrusted ones.
-bool PartoSottoCondivisa(const std::string& osPath, std::string& cartella, std::string& resto) {
-  if (PartoSotto(osPath, CartellaCondivisa(), cartella, resto)) return true;
-  for (const std::string& c : t_nonFidate)
-    if (PartoSotto(osPath, c, cartella, resto)) return true;
-  return false;
+// The same for this thread's untrusted folders (the latest first), then the shared folder. An
+// untrusted folder is matched as named or as its descriptor's name: never resolved again.
+bool PartoSottoCondivisa(const std::string& osPath, TSotto& s) {
+  for (auto it = t_nonFidate.rbegin(); it != t_nonFidate.rend(); ++it)
+    if (SottoNome(osPath, it->nome, true, s) || (it->aperta != it->nome && SottoNome(osPath, it->aperta, false, s))) {
+      s.fd = it->fd;
+      s.nonFidata = true;
+      return true;
+    }
+  return PartoSotto(osPath, CartellaCondivisa(), s);
 }
 
-// The folder rel names beneath the open folder radice, reached without following a link at any
-// step and never above radice; -1 with errno (ELOOP or EXDEV for a link or a way out).
-int ApriCartellaSotto(int radice, const std::string& rel) {
-  open_how how{};
-  how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
-  int fd;
-  do {
-    fd = static_cast<int>(syscall(SYS_openat2, radice, rel.c_str(), &how, sizeof how));
-  } while (fd < 0 && errno == EINTR);
-  if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return fd;
-  // A kernel without openat2 (or a filter that forbids it): one folder at a time.
+// The folder rel names beneath the open folder radice, one folder at a time, never through a link
+// nor above radice; with creaIn (the name of radice, for the kept listings) a missing folder is
+// made on the way. -1 with errno (ELOOP or ENOTDIR for a link, EXDEV for a way out).
+int CamminaSotto(int radice, const std::string& rel, const std::string* creaIn) {
   int cur = fcntl(radice, F_DUPFD_CLOEXEC, 0);
   for (size_t p = 0; cur >= 0 && p < rel.size();) {
     size_t q = rel.find('/', p);
@@ -311,6 +324,12 @@ int ApriCartellaSotto(int radice, const std::string& rel) {
     do {
       dopo = openat(cur, parte.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     } while (dopo < 0 && errno == EINTR);
+    if (dopo < 0 && errno == ENOENT && creaIn) {
+      TModificaCartella modifica(*creaIn + "/" + rel.substr(0, q));
+      // Made here or by somebody else meanwhile: opened as any other (a link put there is refused).
+      if (mkdirat(cur, parte.c_str(), 0777) == 0) modifica.Fatta(true);
+      dopo = openat(cur, parte.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
     const int e = errno;
     close(cur);
     errno = e;
@@ -319,21 +338,51 @@ int ApriCartellaSotto(int radice, const std::string& rel) {
   return cur;
 }
 
+// The folder rel names beneath the open folder radice, reached without following a link at any
+// step and never above radice; -1 with errno (ELOOP or EXDEV for a link or a way out).
+int ApriCartellaSotto(int radice, const std::string& rel) {
+  open_how how{};
+  how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
+  int fd;
+  do {
+    fd = static_cast<int>(syscall(SYS_openat2, radice, rel.c_str(), &how, sizeof how));
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return fd;
+  // A kernel without openat2 (or a filter that forbids it): one folder at a time.
+  return CamminaSotto(radice, rel, nullptr);
+}
+
+// A descriptor of the folder a walk starts from: the untrusted folder's own (a copy), or the shared
+// folder opened by its name (it may be a link); -1 with errno.
+int ApriRadice(const TSotto& s) {
+  if (s.nonFidata) {
+    if (s.fd >= 0) return fcntl(s.fd, F_DUPFD_CLOEXEC, 0);
+    errno = ENOENT;  // a folder that could not be opened has nothing to reach
+    return -1;
+  }
+  int r;
+  do {
+    r = open(s.cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (r < 0 && errno == EINTR);
+  return r;
+}
+
 // Where osPath lies for an open: 0 not beneath the shared folder (opened as the system finds it);
 // 1 beneath it, with cartella the folder that holds it (reached without links) and nome its name;
-// -1 refused or not reachable (errno set).
-int CartellaDiApertura(const std::string& osPath, int& cartella, std::string& nome) {
+// -1 refused or not reachable (errno set). nonFidata tells a folder of TUntrustedFolder's.
+int CartellaDiApertura(const std::string& osPath, int& cartella, std::string& nome, bool* nonFidata = nullptr) {
   cartella = -1;
-  std::string radice, resto;
-  if (!PartoSottoCondivisa(osPath, radice, resto)) return 0;
+  if (nonFidata) *nonFidata = false;
+  TSotto s;
+  if (!PartoSottoCondivisa(osPath, s)) return 0;
+  const std::string& resto = s.resto;
   const size_t barra = resto.rfind('/');
   nome = barra == std::string::npos ? resto : resto.substr(barra + 1);
   if (nome.empty() || nome == "." || nome == "..") return 0;  // no file's name: the open says what it is
-  int r;
-  do {
-    r = open(radice.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // the shared folder may be a link
-  } while (r < 0 && errno == EINTR);
-  if (r < 0) return 0;
+  if (nonFidata) *nonFidata = s.nonFidata;
+  const int r = ApriRadice(s);
+  if (r < 0) return s.nonFidata ? -1 : 0;
   if (barra == std::string::npos) {
     cartella = r;
     return 1;
@@ -370,15 +419,22 @@ int PostoRifiutato(const std::string& osPath) {
 }
 
 // Opens a file (never a folder) with O_CLOEXEC; -1 with errno set. Beneath the shared folder, as
-// SetSharedFolderSource says.
-int OpenFileFd(const std::string& osPath, int flags, mode_t mode = 0666) {
+// SetSharedFolderSource says. Inside a posting a file beneath an untrusted folder opened to be read
+// is opened by its folder's descriptor on the disk: the posting never changes those folders, and
+// their names are never handed to its change set. With cartellaOut, a file opened on the disk
+// beneath a folder walked so hands over that folder's descriptor and the file's name in it (-1
+// otherwise), for the steps that follow to act through it.
+int OpenFileFd(const std::string& osPath, int flags, mode_t mode = 0666, int* cartellaOut = nullptr,
+               std::string* nomeOut = nullptr) {
+  if (cartellaOut) *cartellaOut = -1;
   if (osPath.empty()) {
     errno = ENOENT;
     return -1;
   }
   int cartella = -1;
   std::string nome;
-  const int sotto = CartellaDiApertura(osPath, cartella, nome);
+  bool nonFidata = false;
+  const int sotto = CartellaDiApertura(osPath, cartella, nome, &nonFidata);
   if (sotto < 0) return -1;
   struct Chiudi {
     int& fd;
@@ -386,11 +442,13 @@ int OpenFileFd(const std::string& osPath, int flags, mode_t mode = 0666) {
       if (fd >= 0) close(fd);
     }
   } chiudiCartella{cartella};
+  const bool leggere = (flags & O_ACCMODE) == O_RDONLY && !(flags & (O_CREAT | O_TRUNC));
+  const bool nelleModifiche = filejournal::Recording() && !(sotto && nonFidata && leggere);
   // Never through a last link, and a FIFO or a device answers at once (ENXIO for a FIFO to write
   // that nobody reads); the kind is checked once it is open.
   if (sotto) flags |= O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
   int fd;
-  if (filejournal::Recording()) {
+  if (nelleModifiche) {
     // Inside a posting: the change set answers, and a file it makes reaches the disk at the commit.
     // It opens by name: what is there is looked at first.
     if (sotto) {
@@ -426,13 +484,45 @@ int OpenFileFd(const std::string& osPath, int flags, mode_t mode = 0666) {
     const int fl = fcntl(fd, F_GETFL);
     if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
   }
+  if (cartellaOut && sotto && !nelleModifiche) {
+    *cartellaOut = std::exchange(cartella, -1);
+    if (nomeOut) *nomeOut = nome;
+  }
   return fd;
+}
+
+// The folders on the way to osPath's folder beneath a walked folder, made where missing one at a
+// time (mkdirat, never through a link): 1 made or there, 0 not beneath such a folder, -1 (errno;
+// a link on the way refused) not made.
+int CreaCartelleSotto(const std::string& osPath) {
+  TSotto s;
+  if (!PartoSottoCondivisa(osPath, s)) return 0;
+  std::string resto = s.resto;
+  while (!resto.empty() && resto.back() == '/') resto.pop_back();
+  const int cur = ApriRadice(s);
+  if (cur < 0) return s.nonFidata ? -1 : 0;
+  const int fatta = CamminaSotto(cur, resto, &s.cartella);
+  const int e = errno;
+  close(cur);
+  if (fatta >= 0) {
+    close(fatta);
+    return 1;
+  }
+  if (e == ELOOP || e == ENOTDIR || e == EXDEV) return Rifiuta(osPath, kErrnoCollegamento);
+  errno = e;
+  return -1;
+}
+
+bool SottoNonFidata(const std::string& osPath) {
+  if (t_nonFidate.empty()) return false;
+  TSotto s;
+  return PartoSottoCondivisa(osPath, s) && s.nonFidata;
 }
 
 // True when osPath lies beneath the shared folder.
 bool SottoCondivisa(const std::string& osPath) {
-  std::string cartella, resto;
-  return PartoSottoCondivisa(osPath, cartella, resto);
+  TSotto s;
+  return PartoSottoCondivisa(osPath, s);
 }
 
 // The umask, read without changing it (umask() would, for a moment, for every thread).
@@ -487,18 +577,32 @@ std::string RefusedFileReason(int code) {
              : "non è un file normale (è una FIFO, un dispositivo o un socket)";
 }
 
-TUntrustedFolder::TUntrustedFolder(const std::string& folder) {
+TUntrustedFolder::TUntrustedFolder(const std::string& folder, int fd) {
   std::string c = Cp1252ToUtf8(folder);
   while (c.size() > 1 && c.back() == '/') c.pop_back();
   if (c.empty() || c == "/") return;
-  t_nonFidate.push_back(c);
+  if (fd >= 0) {
+    fd_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  } else {
+    do {
+      fd_ = open(c.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // the folder itself may be a link
+    } while (fd_ < 0 && errno == EINTR);
+  }
+  TNonFidata n;
+  n.chi = this;
+  n.nome = c;
+  // What the system calls the folder it opened: the one other spelling the folder's files go by.
+  if (fd_ < 0 || !filecalls::NomeDi(fd_, n.aperta)) n.aperta = c;
+  // A folder that cannot be opened has nothing beneath it to reach: its files are refused.
+  n.fd = fd_;
+  t_nonFidate.push_back(std::move(n));
   folder_ = c;
 }
 
 TUntrustedFolder::~TUntrustedFolder() {
-  if (folder_.empty()) return;
-  const auto it = std::find(t_nonFidate.rbegin(), t_nonFidate.rend(), folder_);
+  const auto it = std::find_if(t_nonFidate.rbegin(), t_nonFidate.rend(), [this](const TNonFidata& n) { return n.chi == this; });
   if (it != t_nonFidate.rend()) t_nonFidate.erase(std::next(it).base());
+  if (fd_ >= 0) close(fd_);
 }
 
 int OpenFolderBeneath(int root, const std::string& rel) {
@@ -1070,10 +1174,15 @@ bool TFileAside::Create(const std::string& target) {
   for (int tries = 0; tries < 100; ++tries) {
     std::string tmp = target_ + ".~" + RandomSuffix();
     // Inside a posting the file aside lives in its change set until the commit.
-    const int fd = OpenFileFd(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    int cartella = -1;
+    std::string nome;
+    const int fd = OpenFileFd(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600, &cartella, &nome);
     if (fd >= 0) {
       fd_ = fd;
       tmp_ = tmp;
+      dir_ = cartella;
+      nomeTmp_ = nome;
+      nomeTarget_ = target_.substr(target_.rfind('/') + 1);
       written_ = handed_ = 0;
       return true;
     }
@@ -1132,7 +1241,12 @@ bool TFileAside::Commit(int mode, bool replace, bool lasting) {
   if (filejournal::Recording()) lasting = false;
   if (!Close(mode, lasting) || !PutInPlace(replace)) return false;
   // The rename itself is made lasting with the folder (best effort: some file systems refuse).
-  if (lasting) filecalls::ForzaCartella(filecalls::CartellaDi(target_));
+  if (lasting) {
+    if (dir_ >= 0)
+      filecalls::ForzaCartellaIn(dir_, filecalls::CartellaDi(target_));
+    else
+      filecalls::ForzaCartella(filecalls::CartellaDi(target_));
+  }
   return true;
 }
 
@@ -1159,20 +1273,29 @@ bool TFileAside::PutInPlace(bool replace) {
   Begin(this);
   if (fd_ >= 0 || tmp_.empty()) return Fail(ioFileNotOpen);
   int err = 0;
-  if (filejournal::Recording()) {
+  if (filejournal::Recording() && dir_ < 0) {
     // The commit keeps what the name held: a link or a FIFO planted there can be neither kept nor
     // put back, so it is refused now and named, as at an open.
     if (PostoRifiutato(target_) != 0 || !cambi::Rinomina(tmp_, target_, replace)) err = errno;
   } else {
     TModificaCartella modifica(tmp_);
+    // Through the folder the file was made in, when it was reached without links: the names
+    // on the way are not looked up again.
+    const bool inCartella = dir_ >= 0;
     if (replace) {
-      if (filecalls::Rinomina(tmp_, target_) != 0) err = errno;
-    } else if (filecalls::RinominaSenzaSostituire(tmp_, target_) != 0) {
+      if ((inCartella ? filecalls::RinominaIn(dir_, nomeTmp_, dir_, nomeTarget_, tmp_, target_)
+                      : filecalls::Rinomina(tmp_, target_)) != 0)
+        err = errno;
+    } else if ((inCartella ? filecalls::RinominaSenzaSostituireIn(dir_, nomeTmp_, dir_, nomeTarget_, tmp_, target_)
+                           : filecalls::RinominaSenzaSostituire(tmp_, target_)) != 0) {
       err = errno;
       if (err == EINVAL || err == ENOSYS) {
         // A file system without the no-replace rename: a hard link never replaces either.
-        err = filecalls::Collega(tmp_, target_) == 0 ? 0 : errno;
-        if (err == 0) filecalls::Cancella(tmp_);
+        err = (inCartella ? filecalls::CollegaIn(dir_, nomeTmp_, dir_, nomeTarget_, tmp_, target_)
+                          : filecalls::Collega(tmp_, target_)) == 0
+                  ? 0
+                  : errno;
+        if (err == 0) inCartella ? filecalls::CancellaIn(dir_, nomeTmp_, tmp_) : filecalls::Cancella(tmp_);
       }
     }
     if (err == 0) modifica.Rinominata(target_);
@@ -1190,7 +1313,10 @@ void TFileAside::Discard() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   if (!tmp_.empty()) {
-    if (filejournal::Recording()) {
+    if (dir_ >= 0) {
+      TModificaCartella modifica(tmp_);
+      if (filecalls::CancellaIn(dir_, nomeTmp_, tmp_) == 0) modifica.Fatta(false);
+    } else if (filejournal::Recording()) {
       cambi::Cancella(tmp_);
     } else {
       TModificaCartella modifica(tmp_);
@@ -1198,6 +1324,8 @@ void TFileAside::Discard() {
     }
   }
   tmp_.clear();
+  if (dir_ >= 0) close(dir_);
+  dir_ = -1;
 }
 
 uint64_t GenerazioneFileAperti() { return filejournal::Recording() ? cambi::Epoca() : 0; }
@@ -1233,8 +1361,18 @@ bool CreateDir(const std::string& path) {
   Begin();
   std::string p = OsPath(path);
   if (p.empty()) return FailName(ENOENT, path);
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
   TModificaCartella modifica(p);
-  if (mkdir(p.c_str(), 0777) != 0) {
+  // Beneath a walked folder, made in its parent reached without links.
+  int cartella = -1;
+  std::string nome;
+  const int sotto = CartellaDiApertura(p, cartella, nome);
+  if (sotto < 0) return FailName(errno, path);
+  const int r = sotto ? mkdirat(cartella, nome.c_str(), 0777) : mkdir(p.c_str(), 0777);
+  const int e = errno;
+  if (cartella >= 0) close(cartella);
+  errno = e;
+  if (r != 0) {
     // The parent of "a/b/" is "a/", not "a/b/".
     std::string trimmed = path;
     while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
@@ -1249,6 +1387,13 @@ bool ForceDirectories(const std::string& path) {
   std::string dir = path;
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   if (dir.empty()) return FailName(ENOENT, path);
+  // Beneath the shared folder or an untrusted one, made one folder at a time from it, never
+  // through a link.
+  switch (CreaCartelleSotto(OsPath(dir))) {
+    case 1: return true;
+    case -1: return FailName(errno, dir);
+    default: break;
+  }
   if (DirectoryExists(dir)) return true;
   std::string parent = ExtractFilePath(dir);
   if (!parent.empty() && parent != "/" && !ForceDirectories(parent)) return false;
@@ -1313,8 +1458,42 @@ bool CopyBytes(int in, const struct stat& srcSt, TFileAside& out) {
   return true;
 }
 
+// Whether an existing target dst (a link to be replaced itself when collegamento) may take the
+// copy of srcSt: never the source itself (32), nor any without overwrite (80), left pending.
+bool SiCopiaSopra(bool collegamento, const struct stat& dst, const struct stat& srcSt, bool overwrite) {
+  if (!collegamento && dst.st_dev == srcSt.st_dev && dst.st_ino == srcSt.st_ino) {
+    SetPending(ioSharingViolation);
+    return false;
+  }
+  if (!overwrite) {
+    SetPending(ioFileExists);
+    return false;
+  }
+  return true;
+}
+
+// The checks before a copy onto target whose file aside out was made through the target's folder:
+// the target looked at in that folder, never by its path again. A link in its place is replaced itself.
+bool CopiaNellaCartella(int in, const struct stat& srcSt, TFileAside& out, const std::string& target, bool overwrite) {
+  const std::string t = OsPath(target);
+  const std::string nome = t.substr(t.rfind('/') + 1);
+  struct stat dst{};
+  if (fstatat(out.Folder(), nome.c_str(), &dst, AT_SYMLINK_NOFOLLOW) == 0) {
+    const bool collegamento = S_ISLNK(dst.st_mode);
+    if (!SiCopiaSopra(collegamento, dst, srcSt, overwrite)) return false;
+    // A file we may not write stays, as it did when it was written in place.
+    if (!collegamento && faccessat(out.Folder(), nome.c_str(), W_OK, 0) != 0) return FailName(errno, target);
+  }
+  return CopyBytes(in, srcSt, out) && out.Commit(srcSt.st_mode & 0777, overwrite);
+}
+
 bool CopyOpenFile(int in, const struct stat& srcSt, const std::string& target, bool overwrite) {
   std::string t = OsPath(target);
+  if (!filejournal::Recording() && SottoCondivisa(t)) {
+    TFileAside out;
+    if (!out.Create(target)) return false;
+    if (out.Folder() >= 0) return CopiaNellaCartella(in, srcSt, out, target, overwrite);
+  }
   // In the shared folder a link in the target's place is replaced itself: nothing outside the
   // folder is written (nor taken for the source).
   struct stat ls{};
@@ -1322,16 +1501,7 @@ bool CopyOpenFile(int in, const struct stat& srcSt, const std::string& target, b
   struct stat dst{};
   const bool existed = collegamentoCondiviso || StatoDi(t, &dst) == 0;
   std::string place = target;
-  if (existed) {
-    if (!collegamentoCondiviso && dst.st_dev == srcSt.st_dev && dst.st_ino == srcSt.st_ino) {
-      SetPending(ioSharingViolation);
-      return false;
-    }
-    if (!overwrite) {
-      SetPending(ioFileExists);
-      return false;
-    }
-  }
+  if (existed && !SiCopiaSopra(collegamentoCondiviso, dst, srcSt, overwrite)) return false;
   if (existed && !collegamentoCondiviso) {
     // A file we may not write stays, as it did when it was written in place.
     if (access(t.c_str(), W_OK) != 0) return FailName(errno, target);
@@ -1374,10 +1544,27 @@ std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std:
   Begin();
   std::vector<int> esiti(copies.size(), 0);
   std::vector<std::pair<size_t, std::unique_ptr<TFileAside>>> aside;  // by copy; discarded if not put
-  std::vector<std::string> folders;                                  // those the copies go into
+  // The folders the copies go into: by the descriptor their file aside was made through, or by
+  // name where the copy goes by path.
+  struct Cartella {
+    std::string nome;
+    int fd = -1;
+    dev_t dev = 0;
+    ino_t ino = 0;
+  };
+  std::vector<Cartella> folders;
+  struct Chiudi {
+    std::vector<Cartella>& f;
+    ~Chiudi() {
+      for (const Cartella& c : f)
+        if (c.fd >= 0) close(c.fd);
+    }
+  } chiudi{folders};
   for (size_t i = 0; i < copies.size(); ++i) {
     const auto& [source, target] = copies[i];
     struct stat st{};
+    // A target already there is left as it is, no copy made for it (the rename into its place
+    // would not replace it either).
     if (!replace && stat(OsPath(target).c_str(), &st) == 0) {
       esiti[i] = ioFileExists;
       continue;
@@ -1396,25 +1583,35 @@ std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std:
       esiti[i] = out->LastError() != 0 ? out->LastError() : ErrorForPath(err, source, false);
       continue;
     }
+    Cartella c;
+    c.nome = filecalls::CartellaDi(OsPath(target));
+    struct stat fs{};
+    const bool visto = out->Folder() >= 0 ? fstat(out->Folder(), &fs) == 0 : stat(c.nome.c_str(), &fs) == 0;
+    c.dev = fs.st_dev;
+    c.ino = fs.st_ino;
+    const bool perFd = out->Folder() >= 0;
+    if (visto && std::none_of(folders.begin(), folders.end(), [&](const Cartella& f) {
+          return (f.fd >= 0) == perFd && (perFd ? f.dev == c.dev && f.ino == c.ino : f.nome == c.nome);
+        })) {
+      c.fd = perFd ? fcntl(out->Folder(), F_DUPFD_CLOEXEC, 0) : -1;
+      folders.push_back(c);
+    }
     aside.emplace_back(i, std::move(out));
-    const std::string folder = ExtractFilePath(OsPath(target));
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
   // The data of every copy, once for each file system they are on, before any takes its name.
   std::vector<dev_t> devices;
-  for (const std::string& folder : folders) {
-    struct stat st{};
-    const char* f = folder.empty() ? "." : folder.c_str();
-    if (stat(f, &st) != 0 || std::find(devices.begin(), devices.end(), st.st_dev) != devices.end()) continue;
-    devices.push_back(st.st_dev);
-    const int dfd = open(f, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (const Cartella& folder : folders) {
+    if (std::find(devices.begin(), devices.end(), folder.dev) != devices.end()) continue;
+    int dfd = folder.fd >= 0 ? fcntl(folder.fd, F_DUPFD_CLOEXEC, 0)
+                             : open(folder.nome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) continue;
+    devices.push_back(folder.dev);
     const int r = filecalls::ForzaFileSystem(dfd);
     const int err = errno;
     close(dfd);
     if (r != 0) {
       // Nothing takes its name on data that may not be there.
-      const int codice = ErrorForPath(err, folder, true);
+      const int codice = ErrorForPath(err, folder.nome + "/", true);
       SetPending(codice);
       for (auto& [i, out] : aside) esiti[i] = codice;
       return esiti;
@@ -1422,7 +1619,12 @@ std::vector<int> CopyFilesTogether(const std::vector<std::pair<std::string, std:
   }
   for (auto& [i, out] : aside)
     if (!out->PutInPlace(replace)) esiti[i] = out->LastError() != 0 ? out->LastError() : ioFileExists;
-  for (const std::string& folder : folders) filecalls::ForzaCartella(folder);
+  for (const Cartella& folder : folders) {
+    if (folder.fd >= 0)
+      filecalls::ForzaCartellaIn(folder.fd, folder.nome);
+    else
+      filecalls::ForzaCartella(folder.nome);
+  }
   // The first failure stays pending, as after a single copy.
   for (const int esito : esiti)
     if (esito != 0 && !(esito == ioFileExists && !replace)) {
@@ -1519,7 +1721,8 @@ bool FileStamp(const std::string& path, TFileStamp& stamp) {
   const std::string p = OsPath(path);
   if (p.empty()) return false;
   // Inside a posting the change set answers (with the disk's stat for a file it has not changed).
-  const int r = filejournal::Recording() ? cambi::VersioneA(p, &st) : (stat(p.c_str(), &st) == 0 ? 0 : -1);
+  const int r = filejournal::Recording() && !SottoNonFidata(p) ? cambi::VersioneA(p, &st)
+                                                                : (stat(p.c_str(), &st) == 0 ? 0 : -1);
   if (r < 0 || S_ISDIR(st.st_mode)) return false;
   stamp.dev = static_cast<uint64_t>(st.st_dev);
   stamp.ino = static_cast<uint64_t>(st.st_ino);
@@ -1581,7 +1784,39 @@ bool MatchesMask(const std::string& name, const std::string& mask, bool ignoreCa
 std::vector<TFileInfo> ListFolder(const std::string& folder, const std::string& mask, int kinds, bool ignoreCase) {
   std::vector<TFileInfo> out;
   std::string dir = folder.empty() ? std::string(".") : OsPath(folder);
-  DIR* d = opendir(dir.c_str());
+  // A folder beneath an untrusted one (or that folder itself) is read through the descriptor its
+  // walk reaches, never through a link; a posting never changes it.
+  bool nonFidata = false;
+  DIR* d = nullptr;
+  {
+    std::string senzaBarra = dir;
+    while (senzaBarra.size() > 1 && senzaBarra.back() == '/') senzaBarra.pop_back();
+    TSotto sotto;
+    int fd = -1;
+    for (auto it = t_nonFidate.rbegin(); it != t_nonFidate.rend() && !nonFidata; ++it)
+      if (senzaBarra == it->nome || senzaBarra == it->aperta) {
+        nonFidata = true;
+        fd = it->fd >= 0 ? fcntl(it->fd, F_DUPFD_CLOEXEC, 0) : -1;
+      }
+    if (!nonFidata && PartoSottoCondivisa(senzaBarra + "/x", sotto) && sotto.nonFidata) {
+      nonFidata = true;
+      const std::string resto = sotto.resto.size() > 2 ? sotto.resto.substr(0, sotto.resto.size() - 2) : "";
+      fd = sotto.fd < 0 ? -1 : resto.empty() ? fcntl(sotto.fd, F_DUPFD_CLOEXEC, 0) : ApriCartellaSotto(sotto.fd, resto);
+      // A link on the way lists nothing, and is refused as an open would be (the caller may name it).
+      if (fd < 0 && (errno == ELOOP || errno == EXDEV)) Rifiuta(senzaBarra, kErrnoCollegamento);
+    }
+    if (nonFidata) {
+      if (fd < 0) return out;
+      d = fdopendir(fd);
+      if (!d) {
+        close(fd);
+        return out;
+      }
+      // A copy of the folder's own descriptor shares its place in the listing: from the start.
+      rewinddir(d);
+    }
+  }
+  if (!d) d = opendir(dir.c_str());
   if (!d) return out;
   int dfd = dirfd(d);
   while (dirent* e = readdir(d)) {
@@ -1599,7 +1834,7 @@ std::vector<TFileInfo> ListFolder(const std::string& folder, const std::string& 
     out.push_back(std::move(info));
   }
   closedir(d);
-  if (filejournal::Recording()) {
+  if (filejournal::Recording() && !nonFidata) {
     // The names an open posting made, removed or changed in size.
     for (const cambi::TVoce& v : cambi::Voci(dir)) {
       const std::string nome = Utf8ToCp1252(v.nome);

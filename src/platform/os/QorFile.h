@@ -85,16 +85,22 @@ std::string RefusedFileReason(int code);
 // share): while the object lives, files this thread opens beneath it are opened as those of the
 // shared folder are (no link followed on the way or in the file's place, only regular files, a
 // FIFO never waited on; refused with ioThroughLink or ioNotRegularFile). The folder itself may be a
-// link.
+// link: it is opened once, here (or fd, a descriptor of it the caller holds, is taken), and every
+// call of this layer on a name beneath it (open, read, create, write aside and put in place,
+// removal, folders made, listing, the forced writes) walks from that descriptor one folder at a
+// time without following a link, down to the folder of the file it acts on, and acts through that
+// folder's descriptor; a name is never handed to a posting's change set nor resolved by the system
+// again. A posting never changes these folders: inside one, their files are read from the disk.
 class TUntrustedFolder {
  public:
-  explicit TUntrustedFolder(const std::string& folder);
+  explicit TUntrustedFolder(const std::string& folder, int fd = -1);
   ~TUntrustedFolder();
   TUntrustedFolder(const TUntrustedFolder&) = delete;
   TUntrustedFolder& operator=(const TUntrustedFolder&) = delete;
 
  private:
   std::string folder_;
+  int fd_ = -1;
 };
 // The folder rel names beneath the open folder root ("" for root itself), reached without following
 // a link at any step and never above root: a descriptor (O_CLOEXEC), or -1 with errno (ELOOP or
@@ -210,9 +216,13 @@ class TFileAside {
   TFileAside(const TFileAside&) = delete;
   TFileAside& operator=(const TFileAside&) = delete;
 
+  // Beneath the shared folder or an untrusted one (outside a posting) the file is made in the
+  // target's folder reached without links, and that folder's descriptor serves every later step
+  // (the rename into place, the removal, the forced folder): the path is not walked again.
   bool Create(const std::string& target);
   bool IsOpen() const { return fd_ >= 0; }
   int Handle() const { return fd_; }
+  int Folder() const { return dir_; }  // the target folder's descriptor, -1 when it goes by path
   bool Write(const void* data, size_t bytes);  // all of them, at the end
   // The next bytes of the open file in (from the offset this file has reached) copied by the
   // kernel, with no pass through this process; outside a posting only. The bytes copied (fewer
@@ -238,9 +248,11 @@ class TFileAside {
   static constexpr int64_t kHandOver = 1 << 18;  // bytes written before the disk is asked to take them
 
   int fd_ = -1;
+  int dir_ = -1;  // the target's folder, reached without links (see Create)
   int lastError_ = 0;
   int64_t written_ = 0, handed_ = 0;  // bytes written, and of those already handed to the disk
   std::string target_, tmp_;  // as the system takes them
+  std::string nomeTarget_, nomeTmp_;  // their names in dir_
 };
 
 // A text file read or written line by line, byte for byte (Windows-1252 passes through).
@@ -352,7 +364,9 @@ struct TFileInfo {
 };
 enum : int { lfFiles = 1, lfFolders = 2, lfAll = 3 };
 // Entries of a folder whose names match mask ("*" any run, "?" one character, "*.*" everything),
-// sorted by name without case; "." and ".." are never listed.
+// sorted by name without case; "." and ".." are never listed. A folder beneath an untrusted one
+// (TUntrustedFolder) reached through a link lists nothing and counts as a refused file
+// (RefusedFileCount, LastRefusedFile).
 std::vector<TFileInfo> ListFolder(const std::string& folder, const std::string& mask = "*", int kinds = lfAll,
                                   bool ignoreCase = true);
 bool MatchesMask(const std::string& name, const std::string& mask, bool ignoreCase = true);
