@@ -536,6 +536,7 @@ TEST_F(SalvataggiCoerentiTest, ARestoreWaitsForAStationInsideItsPostingAndUndoes
     const std::vector<int> esiti = qortest::EsitiEntro({stazione, ripristino}, 30000);
     EXPECT_EQ(esiti[0], 128 + SIGKILL);
     EXPECT_EQ(esiti[1], 0) << "the waiting restore";
+    AttesaRegistrazioni = {};
     EXPECT_EQ(LeggiLibri(Sicurezze().at(0)).movimenti, 1);
     std::error_code e;
     std::filesystem::remove_all(Sicurezze().at(0), e);
