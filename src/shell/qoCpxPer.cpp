@@ -1,5 +1,8 @@
 #include "shell/qoCpxPer.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +39,9 @@
 #include "common/qolibTxt.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Encoding.h"
+#include "platform/os/FileCalls.h"
+#include "platform/os/FileCase.h"
+#include "platform/os/FileJournal.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoCpxPerForm.h"
 #include "shell/qoSavPer.h"
@@ -548,24 +554,74 @@ void TFormCpxPer::BitBtn_CopiaClick(TObject*) {
 
 namespace qoCpxPer {
 namespace {
+// The folder beside the data folder where a restore leaves the files it replaces: made under a
+// name of its own while the restore runs, and given its name (nome) once they are all in it, so
+// that a folder by that name is always a whole state the books were in.
+struct TCartellaSicurezza {
+  std::string nome, incompleta;  // as callers name folders, without the final "/"
+  int padre = -1, fd = -1;
+
+  ~TCartellaSicurezza() {
+    if (fd >= 0) close(fd);
+    if (padre >= 0) close(padre);
+  }
+  static std::string Os(const std::string& c) { return ResolveFileCase(Cp1252ToUtf8(c)); }
+  static std::string Nome(const std::string& c) { return Cp1252ToUtf8(ExtractFileName(c)); }
+
+  // Made empty beside the data folder dati (and the empty ones a restore cut short left, gone);
+  // false when it cannot be.
+  bool Crea(const std::string& dati) {
+    TJournalPause fuori;
+    const std::string base = SenzaBarra(dati), su = ExtractFilePath(base);
+    for (const TFileInfo& v : ListFolder(su, ExtractFileName(base) + "-PrimaDelRipristino-*.incompleta", lfFolders))
+      rmdir(Os(su + v.Name).c_str());  // only an empty one goes
+    padre = open(Os(su).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (padre < 0) return false;
+    // Two restores within a second (or a clock put back) take names of their own.
+    const std::string primo = base + "-PrimaDelRipristino-" + TimbroAdesso();
+    for (int n = 1; n < 100; ++n) {
+      nome = n == 1 ? primo : primo + "-" + std::to_string(n);
+      incompleta = nome + ".incompleta";
+      struct stat st{};
+      if (fstatat(padre, Nome(nome).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+      if (mkdirat(padre, Nome(incompleta).c_str(), 0777) != 0) {
+        if (errno == EEXIST) continue;
+        return false;
+      }
+      fd = openat(padre, Nome(incompleta).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      return fd >= 0;
+    }
+    return false;
+  }
+  // Gone, when nothing was put in it.
+  void Togli() {
+    if (fd >= 0) unlinkat(padre, Nome(incompleta).c_str(), AT_REMOVEDIR);
+  }
+  // Given its name, and that forced; false when it keeps the name of an incomplete one.
+  bool Completa() {
+    TJournalPause fuori;
+    return renameat2(padre, Nome(incompleta).c_str(), padre, Nome(nome).c_str(), RENAME_NOREPLACE) == 0 &&
+           filecalls::ForzaCartellaIn(padre, Os(ExtractFilePath(nome))) == 0;
+  }
+};
+
 // Copies the files listed (source, name) into the data folder as one posting, with the photos of
 // origine when tutti; false (told) when nothing was restored.
 bool RipristinaFile(const std::string& origine, const std::vector<std::pair<std::string, std::string>>& nuovi,
                     const std::string& dati, const std::string& altra, bool tutti) {
-  // Room for every file taken and for the copy of those it replaces, asked before anything is
-  // written: a restore that cannot fit is not begun.
-  const std::vector<std::string> sostituiti = FileSostituiti(dati, nuovi);
+  // Room for every file taken, twice (the posting keeps it until its commit puts it in place),
+  // asked before anything is written: a restore that cannot fit is not begun. The files it
+  // replaces take no room: they are moved aside, not copied.
   int64_t serve = 0, grande = -1;
   std::string nomeGrande;
   for (const auto& [origine, nome] : nuovi) {
     const int64_t b = std::max<int64_t>(FileSize(origine), 0);
-    serve += b;
+    serve += 2 * b;
     if (b > grande) {
       grande = b;
       nomeGrande = origine;
     }
   }
-  for (const std::string& nome : sostituiti) serve += std::max<int64_t>(FileSize(dati + nome), 0);
   const int64_t libero = DiskFree(dati);
   if (libero >= 0 && serve > libero) {
     MostraErrore("Ripristino non eseguito: sul disco della cartella dei dati \"" + dati + "\" sono liberi " +
@@ -573,27 +629,29 @@ bool RipristinaFile(const std::string& origine, const std::vector<std::pair<std:
                  nomeGrande + "\" (" + Megabyte(grande) + "). I dati del programma sono rimasti invariati.");
     return false;
   }
-  // Where the files the restore replaces stay as they were, for whoever restored the wrong copy:
-  // copied together and forced once, before the posting.
-  const std::string sicurezza = SenzaBarra(dati) + "-PrimaDelRipristino-" + TimbroAdesso() + "/";
-  if (!sostituiti.empty()) {
-    std::vector<std::pair<std::string, std::string>> copie;
-    for (const std::string& nome : sostituiti) copie.emplace_back(dati + nome, sicurezza + nome);
-    bool ok = ForceDirectories(sicurezza);
-    if (ok)
-      for (const int esito : CopyFilesTogether(copie, true)) ok = ok && esito == 0;
-    if (!ok) {
-      MostraErrore("Ripristino non eseguito: impossibile copiare i dati attuali nella cartella \"" + sicurezza +
-                   "\". I dati del programma sono rimasti invariati.");
-      return false;
-    }
-  }
   // The archives and the photos change as one posting: a kill, a full disk or a power cut leaves
-  // all of them as they were or all restored, and the next start says what it undid.
-  bool fatto = false;
+  // all of them as they were or all restored, and the next start says what it undid. Its lock is
+  // taken before the files it replaces are looked at: no posting of another station falls between
+  // the state they keep and the restore (one under way is waited for, one that died half way is
+  // undone first).
+  TCartellaSicurezza sicurezza;
+  std::vector<std::string> sostituiti;
+  bool fatto = false, cartellaFallita = false;
   {
     TRegistrazione reg("Ripristino degli archivi da \"" + altra + "\"");
     fatto = reg.Attiva();
+    if (fatto) sostituiti = FileSostituiti(dati, nuovi);
+    // The files it replaces are kept whole for the posting's undo; once it is done they go, as
+    // they are, into the folder beside the data folder: the way back, not copied again.
+    if (fatto && !sostituiti.empty()) {
+      if (sicurezza.Crea(dati)) {
+        HandOnJournalKeptFiles(sicurezza.fd);
+      } else {
+        cartellaFallita = true;
+        fatto = false;
+        reg.Annulla();
+      }
+    }
     std::unordered_map<std::string, std::vector<std::string>> presenti;
     if (fatto)
       for (const TFileInfo& f : ListFolder(dati, "*", lfFiles)) presenti[Maiuscolo(f.Name)].push_back(f.Name);
@@ -612,12 +670,29 @@ bool RipristinaFile(const std::string& origine, const std::vector<std::pair<std:
     fatto = fatto && reg.Conferma();
   }
   if (!fatto) {
-    MostraErrore("Ripristino non eseguito: i dati del programma sono rimasti invariati");
+    sicurezza.Togli();
+    if (cartellaFallita)
+      MostraErrore("Ripristino non eseguito: impossibile creare accanto alla cartella dei dati \"" + dati +
+                   "\" la cartella in cui conservare i dati attuali. I dati del programma sono rimasti invariati.");
+    else
+      MostraErrore("Ripristino non eseguito: i dati del programma sono rimasti invariati");
     return false;
   }
-  if (!sostituiti.empty())
-    ScriviLogArchivio(1, "Ripristino degli archivi da \"" + altra + "\": i file sostituiti sono stati copiati in \"" +
-                             sicurezza + "\"");
+  if (sostituiti.empty()) return true;
+  std::set<std::string> tenuti;
+  for (const std::string& n : JournalKeptHandedOn()) tenuti.insert(Utf8ToCp1252(n));
+  bool interi = true;
+  for (const std::string& n : sostituiti) interi = interi && tenuti.count(n) > 0;
+  if (interi && sicurezza.Completa()) {
+    ScriviLogArchivio(1, "Ripristino degli archivi da \"" + altra + "\": i file sostituiti sono stati conservati in \"" +
+                             sicurezza.nome + "\"");
+    return true;
+  }
+  const std::string testo = "Ripristino degli archivi da \"" + altra + "\" eseguito, ma i file sostituiti non sono " +
+                            "stati conservati tutti: quelli conservati sono nella cartella \"" + sicurezza.incompleta +
+                            "\".";
+  ScriviLogArchivio(1, testo);
+  MostraAttenzione(testo);
   return true;
 }
 }  // namespace
@@ -666,7 +741,9 @@ void TFormCpxPer::EseguiCopiaDati() {
     esportazione = std::make_unique<TCopiaInCartella>(altra);
     c.piano = esportazione.get();
   }
-  bool cartellaOk = !occupata && (esportazione ? esportazione->Apri() : DirectoryExists(c.destinazione));
+  // A data folder that is not there (a new installation, a disk put back empty) is made, with its
+  // parents, and restored into.
+  bool cartellaOk = !occupata && (esportazione ? esportazione->Apri() : ForceDirectories(c.destinazione));
   // What an export reads is a state the books were in: no posting of any station commits from the
   // listing of the data folder until every file has been read.
   std::unique_ptr<TSospendiRegistrazioni> ferme;

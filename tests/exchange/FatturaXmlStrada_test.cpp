@@ -262,8 +262,12 @@ class StradaFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
     const auto rifiuti = qortest::ControllaComeSdI(xml, static_cast<int>(errori.size()));
     std::string testoErrori;
     for (const auto& e : errori) testoErrori += e + "\n";
-    if (c.errori.empty()) EXPECT_TRUE(errori.empty()) << testoErrori;
-    if (c.errori.empty() || c.valido) EXPECT_TRUE(rifiuti.empty()) << (rifiuti.empty() ? "" : rifiuti.front());
+    if (c.errori.empty()) {
+      EXPECT_TRUE(errori.empty()) << testoErrori;
+    }
+    if (c.errori.empty() || c.valido) {
+      EXPECT_TRUE(rifiuti.empty()) << (rifiuti.empty() ? "" : rifiuti.front());
+    }
     ultimiErrori = errori;
     for (const std::string& atteso : c.errori) {
       bool trovato = false;

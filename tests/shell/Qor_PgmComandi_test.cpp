@@ -629,7 +629,9 @@ TEST_F(ComandiTest, OnlineUpdatesCloseOnYesOnlyOnceThePageOpened) {
     for (const auto& r : ModalDriver::ShownOf("TFormDomand")) testi.push_back(r.Text);
     ASSERT_EQ(testi.size(), c.errore.empty() ? 1u : 2u);
     EXPECT_NE(testi[0].find("Chiudo il programma per poter effettuare gli aggiornamenti"), std::string::npos);
-    if (!c.errore.empty()) EXPECT_EQ(testi[1], c.errore);
+    if (!c.errore.empty()) {
+      EXPECT_EQ(testi[1], c.errore);
+    }
   }
 }
 

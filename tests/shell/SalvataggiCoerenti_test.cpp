@@ -1,5 +1,5 @@
 // Backups, periodic backups and exports taken while another station posts: each copy holds a
-// state the books were in. A second process posts delivery notes (stock + moved quantity = 1000 in
+// state the books were in; so does the folder of the files a restore replaces. A second process posts delivery notes (stock + moved quantity = 1000 in
 // every state the books pass through); each copy is read back here by a reader of its own, from
 // the record layouts, not through the program.
 #include <fcntl.h>
@@ -213,6 +213,40 @@ class SalvataggiCoerentiTest : public qortest::ArchiviTest {
         return false;
       }
     }
+  }
+
+  // "Importa e Ripristina Archivi" of every archive of folder da; true when it said it was made.
+  static bool Ripristina(const std::string& da) {
+    ModalDriver::Reset();
+    TFormCpxPer f;
+    f.ImpostaCopiaDati(true);
+    f.Edit_DirPrec.Text = da;
+    f.CheckBox_Tutti.Checked = true;
+    f.EseguiCopiaDati();
+    for (const auto& r : ModalDriver::Shown())
+      if (r.Text.find("Copia Dati terminata") != std::string::npos) return f.Copiati > 0;
+    return false;
+  }
+  static bool Detto(const std::string& parte) {
+    for (const auto& r : ModalDriver::Shown())
+      if (r.Text.find(parte) != std::string::npos) return true;
+    return false;
+  }
+  // The folders restores left beside the data folder with the files they replaced (those still
+  // being made too).
+  std::vector<std::string> Sicurezze() const {
+    std::vector<std::string> v;
+    for (const TFileInfo& f : ListFolder(dir, "Archivi-PrimaDelRipristino-*", lfFolders)) v.push_back(dir + f.Name + "/");
+    return v;
+  }
+  // A backup of the books with their journals, to restore from.
+  std::string Salvataggio() {
+    const std::string salva = dir + "Salva/";
+    EXPECT_TRUE(RegistraDdt(1, 2));
+    EXPECT_EQ(EseguiSalvataggioManuale(1, salva, false, ""), EsitoSalvataggio::Eseguito);
+    EXPECT_TRUE(LeggiLibri(salva).Coerenti()) << LeggiLibri(salva).Descrivi();
+    ModalDriver::Reset();
+    return salva;
   }
 
   RecArchivio clienti, fornitori;
@@ -466,6 +500,119 @@ TEST_F(SalvataggiCoerentiTest, TheBackupAtStartUndoesAPostingThatDiedHalfWayBefo
   EXPECT_GT(annullate, 0) << "no kill left a posting half way";
   EXPECT_GT(nuove, 0) << "no kill fell after the commit";
   std::printf("[ kills ] %d, %d postings undone by the backup at start\n", giri, annullate);
+}
+
+// Restores made while another station posts: the files each replaces, left beside the data folder
+// as its way back, are read back from the record layouts and are a state the books were in (taken
+// under the restore's own posting lock, so no posting falls between them and the restore).
+TEST_F(SalvataggiCoerentiTest, EveryRestoreMadeWhileAnotherStationPostsKeepsAStateTheBooksWereInAsItsWayBack) {
+  ASSERT_TRUE(qortest::ApriRete(3));
+  WriteFileBytes(dati + "GRANDE.DAT", std::string(24 << 20, 'g'));
+  const std::string salva = Salvataggio();
+  const pid_t figlio = Registratore();
+  ASSERT_TRUE(qortest::AttendiSegnale(contatore));
+  constexpr int kRipristini = 16;
+  int sovrapposti = 0, incoerenti = 0;
+  for (int i = 0; i < kRipristini; ++i) {
+    SCOPED_TRACE(i);
+    const int64_t prima = Registrate(contatore);
+    EXPECT_TRUE(Ripristina(salva));
+    const int64_t dopo = Registrate(contatore);
+    sovrapposti += dopo > prima;
+    const std::vector<std::string> sicurezze = Sicurezze();
+    ASSERT_EQ(sicurezze.size(), 1u);
+    const Libri l = LeggiLibri(sicurezze[0]);
+    incoerenti += !l.Coerenti();
+    EXPECT_TRUE(l.Coerenti()) << l.Descrivi();
+    std::error_code e;
+    std::filesystem::remove_all(sicurezze[0], e);
+  }
+  qortest::Segnala(fine);
+  const std::vector<int> esiti = qortest::EsitiEntro({figlio}, 30000);
+  EXPECT_EQ(esiti[0], 0) << "the posting station";
+  const Libri ora = LeggiLibri(dati);
+  EXPECT_TRUE(ora.Coerenti()) << ora.Descrivi();
+  std::printf("[ restores ] %d of %d made while postings committed, %d ways back not a state of the books\n",
+              sovrapposti, kRipristini, incoerenti);
+  EXPECT_GT(sovrapposti, kRipristini / 2) << "the restores did not overlap the postings: the test proves nothing";
+}
+
+// Another station inside its posting: the restore waits for it (and goes on once it is over), or,
+// past the wait a posting allows, refuses saying why and changes nothing. A station that died
+// inside its commit, at each of its calls in turn: the restore first undoes what it left half
+// written (and says so), and its way back holds the books as they stand then, never the half
+// posting.
+TEST_F(SalvataggiCoerentiTest, ARestoreWaitsForAStationInsideItsPostingAndUndoesOneThatDiedInsideItsCommit) {
+  ASSERT_TRUE(qortest::ApriRete(3));
+  const std::string salva = Salvataggio();
+  const std::string preso = dir + "preso";
+  auto ferma = [&] {
+    return qortest::AvviaPostazione(2, [&] {
+      TRegistrazione reg("DdT N. 9");
+      if (!reg.Attiva() || !RegistraDdt(9, 5)) return 1;
+      qortest::Segnala(preso);
+      pause();  // killed here, inside its posting
+      return 2;
+    });
+  };
+  {
+    const pid_t stazione = ferma();
+    ASSERT_TRUE(qortest::AttendiSegnale(preso));
+    // The files of the data folder (the postings' journals aside).
+    auto file = [&] {
+      auto c = qortest::FotografaDisco(dati).Contenuto(dati);
+      for (auto it = c.begin(); it != c.end();) it = it->first.rfind("RegInCorso", 0) == 0 ? c.erase(it) : std::next(it);
+      return c;
+    };
+    const auto prima = file();
+    AttesaRegistrazioni.Registrazione = 300;
+    EXPECT_FALSE(Ripristina(salva));
+    EXPECT_TRUE(Detto("un'altra postazione sta registrando da troppo tempo")) << ModalDriver::Shown().back().Text;
+    EXPECT_TRUE(Detto("Ripristino non eseguito: i dati del programma sono rimasti invariati"));
+    EXPECT_TRUE(Sicurezze().empty());
+    EXPECT_EQ(file(), prima);
+    // Within its wait the restore goes on once the station's posting is over.
+    AttesaRegistrazioni.Registrazione = 20000;
+    const std::string attende = dir + "attende";
+    const pid_t ripristino = qortest::AvviaPostazione(1, [&] {
+      qortest::Segnala(attende);
+      return Ripristina(salva) && Sicurezze().size() == 1 && LeggiLibri(Sicurezze()[0]).Coerenti() ? 0 : 1;
+    });
+    ASSERT_TRUE(qortest::AttendiSegnale(attende));
+    usleep(300 * 1000);
+    kill(stazione, SIGKILL);
+    const std::vector<int> esiti = qortest::EsitiEntro({stazione, ripristino}, 30000);
+    EXPECT_EQ(esiti[0], 128 + SIGKILL);
+    EXPECT_EQ(esiti[1], 0) << "the waiting restore";
+    AttesaRegistrazioni = {};
+    EXPECT_EQ(LeggiLibri(Sicurezze().at(0)).movimenti, 1);
+    std::error_code e;
+    std::filesystem::remove_all(Sicurezze().at(0), e);
+    std::filesystem::remove(preso, e);
+  }
+  const qortest::TDisco base = qortest::FotografaDisco(dati);
+  int giri = 0, annullate = 0, dopoIlCommit = 0;
+  for (int n = 1; n < 400; ++n) {
+    SCOPED_TRACE(n);
+    qortest::RipristinaDisco(dati, base);
+    if (!qortest::UccidiAllaChiamata([] { return RegistraDdt(2, 3) ? 0 : 1; }, n)) break;
+    ++giri;
+    const Libri lasciati = LeggiLibri(dati);
+    ASSERT_TRUE(Ripristina(salva));
+    annullate += Detto("\"DdT N. 2\"");
+    const std::vector<std::string> sicurezze = Sicurezze();
+    ASSERT_EQ(sicurezze.size(), 1u);
+    const Libri via = LeggiLibri(sicurezze[0]);
+    EXPECT_TRUE(via.Coerenti()) << via.Descrivi() << " (left on the disk: " << lasciati.Descrivi() << ")";
+    dopoIlCommit += via.movimenti == 2;
+    std::error_code e;
+    std::filesystem::remove_all(sicurezze[0], e);
+    if (::testing::Test::HasFailure()) break;
+  }
+  if (giri == 0) GTEST_SKIP() << "no traced children here";
+  EXPECT_GT(annullate, 0) << "no kill left a posting half way";
+  EXPECT_GT(dopoIlCommit, 0) << "no kill fell after the commit";
+  std::printf("[ kills ] %d, %d postings undone by the restore first\n", giri, annullate);
 }
 
 }  // namespace

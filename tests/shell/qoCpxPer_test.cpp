@@ -71,6 +71,12 @@ class CpxPerTest : public qortest::ArchiviTest {
     for (const auto& r : ModalDriver::ShownOf("TFormDomand")) t.push_back(r.Text);
     return t;
   }
+  // The folders a restore left beside the data folder for the files it replaced, by name.
+  std::vector<std::string> Sicurezza() const {
+    std::vector<std::string> v;
+    for (const TFileInfo& f : ListFolder(dir, "Archivi-PrimaDelRipristino-*", lfFolders)) v.push_back(f.Name);
+    return v;
+  }
   RecArchivio clienti, fornitori;
   std::string altra;
 };
@@ -220,6 +226,51 @@ TEST_F(CpxPerTest, RestoreReplacesTheChosenFilesAndAsksForARestart) {
   EXPECT_EQ(Messaggi().back(), "Uscire e rientrare nel programma per consentire il caricamento dei dati");
   EXPECT_FALSE(DirectoryExists(dir + "Archivi~Ripristino.tmp"));
   EXPECT_EQ(UltArchivi.CartellaRipristino, altra);
+  // The file it replaced, as it was, in the folder beside the data folder (and nothing else).
+  const std::vector<std::string> sicurezza = Sicurezza();
+  ASSERT_EQ(sicurezza.size(), 1u);
+  EXPECT_EQ(sicurezza[0], "Archivi-PrimaDelRipristino-20240510-090000");
+  EXPECT_EQ(Contenuto(dir + sicurezza[0] + "/"), (std::map<std::string, std::string>{{"CLIENTI.A1R", "vecchi"}}));
+  // A second restore within the same second keeps its own.
+  Rispondi(true);
+  Copia(altra, [](TFormCpxPer& f) { f.CheckBox_Clienti.Checked = true; });
+  EXPECT_TRUE(RipristinaArchiviSalvati());
+  ASSERT_EQ(Sicurezza().size(), 2u);
+  EXPECT_EQ(Sicurezza()[1], "Archivi-PrimaDelRipristino-20240510-090000-2");
+  EXPECT_EQ(ReadFileBytes(dir + Sicurezza()[1] + "/CLIENTI.A1K"), "nuovo CLIENTI.A1K");
+  EXPECT_EQ(ReadFileBytes(dir + sicurezza[0] + "/CLIENTI.A1R"), "vecchi");
+}
+
+// A data folder that is not there is made, with its parents, and restored into; one that cannot
+// be made (a file in the way) is named and nothing is restored.
+TEST_F(CpxPerTest, ARestoreIntoAMissingDataFolderMakesItOrSaysWhyItCannot) {
+  ForceDirectories(altra);
+  WriteFileBytes(altra + "CLIENTI.A1R", "nuovi clienti");
+  WriteFileBytes(dir + "UnFile", "non una cartella");
+  struct Caso {
+    const char* cartella;
+    bool riesce;
+  };
+  for (const Caso& c : {Caso{"Nuova/Sotto/Archivi/", true}, Caso{"UnFile/Archivi/", false}}) {
+    SCOPED_TRACE(c.cartella);
+    ModalDriver::Reset();
+    const std::string d = dir + c.cartella;
+    Cartelle.CartellaServer = Cartelle.CartellaArchivi = d;
+    Rispondi(true);
+    Copia(altra, [](TFormCpxPer& f) { f.CheckBox_Tutti.Checked = true; });
+    EXPECT_EQ(RipristinaArchiviSalvati(), c.riesce);
+    const auto m = Messaggi();
+    if (c.riesce) {
+      EXPECT_EQ(ReadFileBytes(d + "CLIENTI.A1R"), "nuovi clienti");
+      EXPECT_EQ(m.back(), "Uscire e rientrare nel programma per consentire il caricamento dei dati");
+    } else {
+      EXPECT_FALSE(FileExists(d + "CLIENTI.A1R"));
+      const std::string atteso = "Impossibile creare la cartella \"" + d + "\"";
+      EXPECT_NE(std::find_if(m.begin(), m.end(), [&](const std::string& t) { return t.find(atteso) != std::string::npos; }),
+                m.end())
+          << (m.empty() ? "" : m.back());
+    }
+  }
 }
 
 TEST_F(CpxPerTest, ARestoreThatFindsNothingReturnsFalse) {
@@ -261,6 +312,8 @@ TEST_F(CpxPerTest, ARestoreThatCannotReadAFileLeavesTheDataFolderAsItWas) {
             m.end());
   EXPECT_EQ(std::count(m.begin(), m.end(), "Uscire e rientrare nel programma per consentire il caricamento dei dati"),
             0);
+  // Nor is a folder of the files it would have replaced left beside the data folder.
+  EXPECT_TRUE(Sicurezza().empty());
 }
 
 TEST_F(CpxPerTest, RestoringEverythingTakesTheSystemDataButKeepsThisInstallation) {

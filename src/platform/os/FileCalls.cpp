@@ -274,6 +274,26 @@ int CollegaIn(int daCartella, const std::string& da, int aCartella, const std::s
   return r;
 }
 
+int LegaIn(int fd, int cartella, const std::string& nome, const std::string& path) {
+  char proprio[64];
+  std::snprintf(proprio, sizeof proprio, "/proc/self/fd/%d", fd);
+  const int r = linkat(AT_FDCWD, proprio, cartella, nome.c_str(), AT_SYMLINK_FOLLOW);
+  if (r != 0 || !g_dove) return r;
+  struct stat st{};
+  std::string dati;
+  if (fstat(fd, &st) == 0) {
+    dati.resize(static_cast<size_t>(st.st_size));
+    dati.resize(static_cast<size_t>(std::max<int64_t>(LeggiFino(fd, dati.data(), st.st_size, 0), 0)));
+  }
+  std::lock_guard<std::mutex> l(g_mutex);
+  if (!g_dove) return r;
+  const uint64_t n = g_prossimo++;
+  g_fatti[{st.st_dev, st.st_ino}] = n;
+  Nota({Tipo::Crea, path, {}, n, 0, {}});
+  if (!dati.empty()) Nota({Tipo::Scrive, {}, {}, n, 0, std::move(dati)});
+  return r;
+}
+
 int CancellaIn(int cartella, const std::string& nome, const std::string& path) {
   const int r = unlinkat(cartella, nome.c_str(), 0);
   if (r == 0 && g_dove) {

@@ -66,6 +66,9 @@ int RinominaSenzaSostituireIn(int daCartella, const std::string& da, int aCartel
 int CollegaIn(int daCartella, const std::string& da, int aCartella, const std::string& a, const std::string& pathDa,
               const std::string& pathA);
 int CancellaIn(int cartella, const std::string& nome, const std::string& path);
+// The open file fd, which has no name (O_TMPFILE), given the name nome in the open folder cartella
+// (on its disk); recorded as the file path made and written whole.
+int LegaIn(int fd, int cartella, const std::string& nome, const std::string& path);
 int ForzaCartellaIn(int cartella, const std::string& path);
 int ForzaDati(int fd);
 int ForzaFile(int fd);

@@ -1023,6 +1023,30 @@ bool ScriviAParte(TFile& f, const std::string& tmp, TCartelle& cartelle) {
   return ok;
 }
 
+// A file written whole whose bytes wait in a file with no name on the disk of its folder (the
+// journals' folder lies in the data folder): that file itself is given the name tmp and forced,
+// instead of its bytes being copied to a new one. False (nothing made) where it cannot be.
+bool LegaAParte(TFile& f, const std::string& tmp, TCartelle& cartelle) {
+  struct stat st{};
+  if (f.suDisco || f.mem < 0 || fstat(f.mem, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 0 ||
+      st.st_size != f.dim)
+    return false;
+  std::string base;
+  const int dir = cartelle.Di(tmp, base);
+  struct stat sd{};
+  if (dir < 0 || fstat(dir, &sd) != 0 || sd.st_dev != st.st_dev) return false;
+  {
+    TModificaCartella modifica(tmp);
+    if (filecalls::LegaIn(f.mem, dir, base, tmp) != 0) return false;
+    modifica.Fatta(true);
+  }
+  if (filecalls::ForzaDati(f.mem) == 0 || errno == EINVAL) return true;
+  const int e = errno;
+  cartelle.Cancella(tmp);
+  errno = e;
+  return false;
+}
+
 uint32_t Crc(const char* p, int64_t n) {
   return crc32x::Crc32(0, p, static_cast<size_t>(n));
 }
@@ -1208,7 +1232,7 @@ bool Conferma(TRegistro& r, const std::string& tag, bool& applicato) {
       cartelle.insert(filecalls::CartellaDi(path));
       continue;
     }
-    if (!ScriviAParte(f, aParte[i], cartelleAperte)) return false;
+    if (!LegaAParte(f, aParte[i], cartelleAperte) && !ScriviAParte(f, aParte[i], cartelleAperte)) return false;
     TModificaCartella modifica(aParte[i]);
     if (cartelleAperte.Rinomina(aParte[i], path) != 0) return false;
     modifica.Rinominata(path);

@@ -61,6 +61,11 @@ int g_cartellaAttiva = -1;
 // The files recorded so far (TFileJournal::files_), for a lookup that does not grow with them.
 std::unordered_set<std::string> g_fileNoti;
 thread_local int t_pausa = 0;
+// The path of each whole file the active journal keeps (its number is its place + 1), and where
+// the commit hands on those of the data folder (HandOnJournalKeptFiles; -1: removed as usual).
+std::vector<std::string> g_percorsiTenuti;
+int g_consegna = -1;
+std::vector<std::string> g_consegnati;  // the names handed on by the last commit
 
 uint32_t Crc(const std::string& s) {
   return crc32x::Crc32(0, s.data(), s.size());
@@ -1858,6 +1863,8 @@ struct FileJournalImpl {
       g_byteCopieSeconda += sk.st_size;
     }
     PutText(c, nome);
+    if (g_percorsiTenuti.size() < static_cast<size_t>(j.kept_)) g_percorsiTenuti.resize(static_cast<size_t>(j.kept_));
+    g_percorsiTenuti[static_cast<size_t>(j.kept_) - 1] = path;
     return Registra(c);
   }
 
@@ -1987,6 +1994,8 @@ struct FileJournalImpl {
       g_numero = 0;
       g_fileNoti.clear();
       g_ultimoCambiato.clear();
+      g_percorsiTenuti.clear();
+      g_consegna = -1;
       cambi::Scarta();
       if (g_cartellaAttiva >= 0) close(g_cartellaAttiva);
       g_cartellaAttiva = -1;
@@ -1997,7 +2006,9 @@ struct FileJournalImpl {
   // before the posting returns (a returned posting is never undone by a stale journal).
   // The kept files go only after that: a kept file gone while its journal stays would make the
   // journal's undo stop half way (left kept files are cleared by the next Begin).
-  static bool Rimuovi(TFileJournal& j) {
+  // With consegna (a commit done), the kept files of the data folder go to the folder
+  // HandOnJournalKeptFiles named instead.
+  static bool Rimuovi(TFileJournal& j, bool consegna = false) {
     const std::string nome = j.path_.substr(Cartella(j.path_).size() + 1);
     bool ok = filecalls::CancellaIn(g_cartellaAttiva, nome, j.path_) == 0 || errno == ENOENT;
     if (!ok) j.lastError_ = errno;
@@ -2005,12 +2016,29 @@ struct FileJournalImpl {
       j.lastError_ = errno;
       ok = false;
     }
-    if (ok)
-      for (int i = 1; i <= j.kept_; ++i) {
-        const std::string k = nome + "." + std::to_string(i);
-        filecalls::CancellaIn(g_cartellaAttiva, k, Cartella(j.path_) + "/" + k);
-      }
+    const std::string dati = Cartella(Cartella(j.path_));
+    for (int i = 1; ok && i <= j.kept_; ++i) {
+      const std::string k = nome + "." + std::to_string(i);
+      const std::string& path = static_cast<size_t>(i) <= g_percorsiTenuti.size() ? g_percorsiTenuti[i - 1] : dati;
+      if (consegna && g_consegna >= 0 && Cartella(path) == dati && ConsegnaTenuto(k, path.substr(dati.size() + 1)))
+        continue;
+      filecalls::CancellaIn(g_cartellaAttiva, k, Cartella(j.path_) + "/" + k);
+    }
+    if (!g_consegnati.empty() && !ForzaFile(g_consegna)) g_consegnati.clear();
     return ok;
+  }
+
+  // The kept file k moved (or, on another disk, copied and forced) into the hand-on folder as base.
+  static bool ConsegnaTenuto(const std::string& k, const std::string& base) {
+    bool fatto = renameat(g_cartellaAttiva, k.c_str(), g_consegna, base.c_str()) == 0;
+    if (!fatto && errno == EXDEV && CopiaFile(g_cartellaAttiva, k, g_consegna, base)) {
+      const int fd = openat(g_consegna, base.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      fatto = fd >= 0 && ForzaFile(fd);
+      if (fd >= 0) close(fd);
+      if (!fatto) unlinkat(g_consegna, base.c_str(), 0);
+    }
+    if (fatto) g_consegnati.push_back(base);
+    return fatto;
   }
 };
 
@@ -2132,6 +2160,8 @@ bool TFileJournal::Begin(const std::string& folder, const std::string& descripti
   g_quante = 0;
   g_copieSeconda.clear();
   g_ultimoCambiato.clear();
+  g_percorsiTenuti.clear();
+  g_consegnati.clear();
   savepoint_ = {};
   cambi::Scarta();
   g_raccolti.clear();
@@ -2170,7 +2200,7 @@ bool TFileJournal::Commit() {
     FileJournalImpl::Chiudi(*this);
     return false;
   }
-  const bool ok = FileJournalImpl::Rimuovi(*this);
+  const bool ok = FileJournalImpl::Rimuovi(*this, true);
   // The journal is gone for good: a copy of it that comes back is of a posting that returned.
   if (ok && g_numero != 0) {
     Concluso(g_numero);
@@ -2215,6 +2245,12 @@ void TFileJournal::ReleaseSavepoint() {
 
 TJournalPause::TJournalPause() { ++t_pausa; }
 TJournalPause::~TJournalPause() { --t_pausa; }
+
+void HandOnJournalKeptFiles(int folder) {
+  if (g_attivo) g_consegna = folder;
+}
+
+const std::vector<std::string>& JournalKeptHandedOn() { return g_consegnati; }
 
 void SetJournalLocks(const std::string& holder, const std::vector<std::string>& names) {
   g_titolare = holder.substr(0, kTitolareMassimo);

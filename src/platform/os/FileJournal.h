@@ -99,6 +99,16 @@ class TJournalPause {
   TJournalPause& operator=(const TJournalPause&) = delete;
 };
 
+// The whole files the active journal's commit replaces or removes in the data folder itself (not
+// beneath it) are kept for its undo; once the commit is done (its journal's removal forced) they
+// are moved into the open folder `folder` (the caller's descriptor), each under its name in the data
+// folder, instead of being removed, and the folder is forced: for a restore, whose replaced files
+// are its way back, they are not copied again. Called while a journal is active; forgotten at its
+// end. JournalKeptHandedOn gives the names handed on by the last commit (a file that could not be
+// moved is removed as usual and is not among them; none when the folder could not be forced).
+void HandOnJournalKeptFiles(int folder);
+const std::vector<std::string>& JournalKeptHandedOn();
+
 // The named locks (of the data folder's lock list) this process holds, and a token that tells its
 // run from any other: written in the header of its journals (at most 256 names of 255 bytes), so
 // that the undo of a posting whose process died can hand them back (TUndo::Locks).
