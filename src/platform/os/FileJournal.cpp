@@ -2603,7 +2603,7 @@ TLeftLook LookAtLeftJournals(const std::string& folder, bool busyToo) {
         close(fd);
         if (l == Lettura::Valido) {
           j.Description = UnaRiga(t.descrizione);
-          j.Station = UnaRiga(t.host);
+          j.Station = NomePostazione(t);
         }
         // Whether it is what its header says, and whether its undo can finish, its undo tells.
         if (occupato)
