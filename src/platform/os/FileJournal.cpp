@@ -1434,21 +1434,8 @@ int ApriContatore(bool crea) {
     errno = ENOENT;
     return -1;
   }
-  const int fd = open(g_fileContatore.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (crea ? O_CREAT : 0), 0600);
-  if (fd < 0) return -1;
-  struct stat st{};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    errno = EINVAL;
-    return -1;
-  }
   // Processes of one station take their turns at it.
-  struct flock fl{};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  while (fcntl(fd, F_OFD_SETLKW, &fl) != 0)
-    if (errno != EINTR) break;
-  return fd;
+  return giornaliaperti::ApriBloccato(g_fileContatore, crea, true);
 }
 
 bool LeggiContatore(int fd, Contatore& c) {

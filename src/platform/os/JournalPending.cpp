@@ -88,8 +88,9 @@ void ForzaCartella(const std::string& file) {
   close(dir);
 }
 
-// Opened and locked for the station's processes to take their turns at it; -1 when it cannot be.
-int ApriFile(const std::string& file, bool crea, bool scrivere) {
+}  // namespace
+
+int ApriBloccato(const std::string& file, bool crea, bool scrivere) {
   const int fd = open(file.c_str(), (scrivere ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
                                         (crea ? O_CREAT : 0),
                       0600);
@@ -107,6 +108,8 @@ int ApriFile(const std::string& file, bool crea, bool scrivere) {
     if (errno != EINTR) break;
   return fd;
 }
+
+namespace {
 
 // The list as the open file holds it; fine gets where its whole records end.
 TAperte LeggiDa(int fd, size_t& fine) {
@@ -182,7 +185,7 @@ bool Apri(const std::string& file, uint64_t numero, const std::string& percorso)
   }
   struct stat prima{};
   const bool nuovo = lstat(file.c_str(), &prima) != 0;
-  int fd = ApriFile(file, true, true);
+  int fd = ApriBloccato(file, true, true);
   if (fd < 0) return false;
   size_t fine = 0;
   TAperte a = LeggiDa(fd, fine);
@@ -203,7 +206,7 @@ bool Apri(const std::string& file, uint64_t numero, const std::string& percorso)
                  a.Voci.end());
     close(fd);
     if (!Riscrivi(file, a)) return false;
-    fd = ApriFile(file, false, true);
+    fd = ApriBloccato(file, false, true);
     if (fd < 0) return false;
     a = LeggiDa(fd, fine);
   }
@@ -217,7 +220,7 @@ bool Apri(const std::string& file, uint64_t numero, const std::string& percorso)
 
 void Chiudi(const std::string& file, uint64_t numero) {
   if (file.empty() || numero == 0) return;
-  const int fd = ApriFile(file, false, true);
+  const int fd = ApriBloccato(file, false, true);
   if (fd < 0) return;
   size_t fine = 0;
   TAperte a = LeggiDa(fd, fine);
@@ -235,7 +238,7 @@ void Chiudi(const std::string& file, uint64_t numero) {
 TAperte Leggi(const std::string& file) {
   TAperte a;
   if (file.empty()) return a;
-  const int fd = ApriFile(file, false, false);
+  const int fd = ApriBloccato(file, false, false);
   if (fd < 0) return a;
   size_t fine = 0;
   a = LeggiDa(fd, fine);

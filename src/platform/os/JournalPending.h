@@ -37,5 +37,9 @@ bool Apri(const std::string& file, uint64_t numero, const std::string& percorso)
 // back later is known for one of a posting that ended).
 void Chiudi(const std::string& file, uint64_t numero);
 TAperte Leggi(const std::string& file);
+// A file of the station's own (regular, no link in its place) opened and locked, shared to read or
+// alone to write, so that the station's processes take their turns at it; -1 with errno when it
+// cannot be.
+int ApriBloccato(const std::string& file, bool crea, bool scrivere);
 
 }  // namespace giornaliaperti
