@@ -153,7 +153,6 @@ class TForm1 : public TForm {
   void FormClose(TObject* Sender, TCloseAction& Action);
   void Timer1Timer(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
-  void PageControl1Change(TObject* Sender);
 
   // The top menus all on or all off (the login at start keeps them off).
   void AbilitaMenuPrincipali(bool abilita);
