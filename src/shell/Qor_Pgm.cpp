@@ -387,6 +387,8 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::BitBtn1>("F i n e")
         .Ancora(akRight | akBottom)
         .Con([](TBitBtn& b) {
+          // Chosen with the mouse only: the keyboard never lands on it unseen.
+          b.TabStop = false;
           b.Width = 100;
           b.Height = 36;
           b.Glyph = std::make_shared<TPicture>();
@@ -569,6 +571,7 @@ void TForm1::FormShow(TObject*) {
 
 void TForm1::FormActivate(TObject*) {
   ScriviLogAvvio("Activate-Inizio");
+  PosaTastiera();
   Chiama(ServiziAvvio.AggiornaCaptionCategorie);
   if (Rete.UscitaRete) return;
   Chiama(ServiziAvvio.AggiornaMenuMultiutenza);
@@ -616,6 +619,18 @@ void TForm1::Timer1Timer(TObject*) {
 }
 
 void TForm1::BitBtn1Click(TObject*) { Close(); }
+
+void TForm1::PosaTastiera() {
+  // The keyboard rests on the page tabs, where Enter does nothing and the focus frame shows: never
+  // on "F i n e" unseen, where the next Enter typed for another window would end the program.
+  if (ActiveControl && ActiveControl != &BitBtn1 && ActiveControl->CanFocus()) return;
+  if (PageControl1.CanFocus())
+    PageControl1.SetFocus();
+  else if (JvOutlookBar1.CanFocus())
+    JvOutlookBar1.SetFocus();
+  else if (ActiveControl == &BitBtn1)
+    ActiveControl = nullptr;
+}
 
 void TForm1::TabSheet9Show(TObject*) {
   ControllaPostazioneDuplicata();
