@@ -147,7 +147,10 @@ void LiberaListinoPers() {
     r = s;
   }
   ListiniPers.PrimaRigaListinoPers = ListiniPers.UltimaRigaListinoPers = nullptr;
+  ListiniPers.Cliente = NessunaRigaListino;
 }
+
+bool ListinoPersDi(int32_t cliente) { return ListiniPers.Cliente != NessunaRigaListino && ListiniPers.Cliente == cliente; }
 
 void AzzeraRigaListinoPers(RigaListinoPers* riga) {
   if (!riga) return;
@@ -182,6 +185,8 @@ int ContaRigheListinoPers() {
 
 void CaricaListinoPers(int32_t cliente, bool avvisa) {
   LiberaListinoPers();
+  // The client's, read whole or empty: no other client's lines stay behind it.
+  ListiniPers.Cliente = cliente;
   const int32_t primo = LeggiKeyListinoPers(NomeFileListinoPers("KEY"), Cartelle.CartellaDocumenti, cliente, avvisa);
   if (primo >= NessunaRigaListino) return;
   const std::string percorso = PercorsoListinoPers("DTT");

@@ -74,6 +74,9 @@ struct RigaListinoPers {
 struct RecStatoListiniPers {
   RigaListinoPers* PrimaRigaListinoPers = nullptr;
   RigaListinoPers* UltimaRigaListinoPers = nullptr;
+  // Whose list is loaded: the client CaricaListinoPers read, 99999999 when none was read (freed,
+  // or lines added by hand). A document takes personal prices only from its own client's list.
+  int32_t Cliente = NessunaRigaListino;
 };
 extern RecStatoListiniPers ListiniPers;
 
@@ -107,6 +110,8 @@ int ContaRigheListinoPers();
 // The list replaced by the client's stored lines (records of another owner met in the chain are
 // skipped, their next followed).
 void CaricaListinoPers(int32_t cliente, bool avvisa);
+// The loaded list is the client's (read by CaricaListinoPers for it).
+bool ListinoPersDi(int32_t cliente);
 // Writes the list as the client's (empty codes dropped). The key is checked before any line is
 // written: a client whose key cannot be written gets nothing. False when nothing could be written
 // (slot 56 busy, key out of range, file that cannot be opened) or a write failed (shown as

@@ -24,6 +24,9 @@ RecStatoPrezzi StatoPrezzi;
 namespace {
 // State of one run of the totals.
 double TotaleOmaggi = 0;
+// Gifts at code 0 (outside VAT): in the exempt total, as the VAT summary shows them, but, with
+// "L'IVA per i prodotti omaggio", not billed, as gifts at a rate are not.
+double TotaleOmaggiEsenti = 0;
 bool TroppeAliquote = false;
 // What the last run left out first, for the message that names it.
 RecAliquotaEsclusa Esclusa;
@@ -208,6 +211,7 @@ void CalcolaRigaTotali(bool omaggio, double codiceIva, double fattoreDoc, double
     t.CodiceIva[slot] = codiceIva;
     t.ImponibileIva[slot] += netto;
   } else {
+    if (omaggio) TotaleOmaggiEsenti += netto;
     t.TotaleEsente += netto;
   }
 }
@@ -267,8 +271,9 @@ void CalcolaTotaliIva() {
     t.TotaleIva = Arrotonda(fmt, t.TotaleIva);
     t.TotaleEsente = Arrotonda(fmt, t.TotaleEsente);
   }
-  t.TotaleDocumento = Arrotonda(fmt, t.TotaleImponibile + t.TotaleIva + t.TotaleEsente - t.ImportoRitenuta -
-                                         LeggiContributoDaSottrarre());
+  const double omaggiEsenti = ParametriSys.IvaOmaggiOk ? TotaleOmaggiEsenti : 0;
+  t.TotaleDocumento = Arrotonda(fmt, t.TotaleImponibile + t.TotaleIva + t.TotaleEsente - omaggiEsenti -
+                                         t.ImportoRitenuta - LeggiContributoDaSottrarre());
 }
 
 bool CalcolaTotaliRighe(bool applicaSconto1) {
@@ -285,6 +290,7 @@ bool CalcolaTotaliRighe(bool applicaSconto1) {
   t.TotaleEsente = t.TotaleSconti = t.TotaleMerce = t.ImportoContributo = t.TotaleNegativi = t.ImportoRitenuta = 0;
   t.PesoTotale = 0;
   TotaleOmaggi = 0;
+  TotaleOmaggiEsenti = 0;
   if (contributo) t.SpeseVarie = 0;
 
   double fattoreDoc = 1;

@@ -67,7 +67,7 @@ void Pausa() {
 
 // "Registrazioni.lck" opened (its folder made first with creaCartella), -1 when it cannot be.
 int ApriFileBlocco(bool creaCartella = true) {
-  if (creaCartella) ForceDirectories(Cartelle.CartellaServer);
+  if (creaCartella) ForceDirectories(LeggiCartellaDati());
   int fd;
   {
     TJournalPause fuori;
@@ -309,7 +309,9 @@ std::string NomiGiornali(const std::vector<const TLeftJournal*>& giornali) {
 int Recupera(std::string* tagliata = nullptr) {
   int annullate = 0;
   stato.sospese.clear();
-  SetJournalSecondFolder(Cartelle.CartellaPrimaNota);
+  // A relative setting (".Archivi") means a folder of the program folder here as everywhere else,
+  // never one of the process's current folder.
+  SetJournalSecondFolder(RisolviCartellaImpostata(Cartelle.CartellaPrimaNota));
   SetJournalKeyFolder(CartelleProgramma.CartellaProgramma);
   const TLeftLook sguardo = LookAtLeftJournals(CartellaRegistrazioniInCorso(), true);
   if (tagliata && sguardo.Cut)
@@ -611,7 +613,7 @@ TRegistrazione::TRegistrazione(const std::string& descrizione) : descrizione_(de
     const bool cera = DirectoryExists(CartellaRegistrazioniInCorso());
     ForceDirectories(CartellaRegistrazioniInCorso());
     // A journal is only as lasting as its folder's own name.
-    if (!cera) filecalls::ForzaCartella(ResolveFileCase(Cp1252ToUtf8(Cartelle.CartellaServer)));
+    if (!cera) filecalls::ForzaCartella(ResolveFileCase(Cp1252ToUtf8(LeggiCartellaDati())));
   }
   std::string perche;
   if (!JournalFolderSound(CartellaRegistrazioniInCorso(), &perche)) {
@@ -679,9 +681,17 @@ std::string PercheNonCompletata(bool scritturaFallita, int erroreGiornale) {
     return " (il file \"" + f.Path + "\" " + RefusedFileReason(f.Code) + ")";
   }
   if (!scritturaFallita) return "";
-  if (erroreGiornale == EXDEV)
-    return " (un file da scrivere è fuori dalle cartelle dei dati o vi si arriva attraverso un collegamento)";
-  return " (disco pieno o errore di scrittura)";
+  switch (erroreGiornale) {
+    case EXDEV:
+      return " (un file da scrivere è fuori dalle cartelle dei dati o vi si arriva attraverso un collegamento)";
+    case ENOSPC:
+    case EDQUOT: return " (disco pieno)";
+    case EROFS: return " (disco in sola lettura)";
+    case EACCES:
+    case EPERM: return " (accesso negato a un file da scrivere)";
+    case 0: return " (disco pieno o errore di scrittura)";  // the cause is not known
+    default: return " (errore di scrittura " + std::to_string(erroreGiornale) + ")";
+  }
 }
 }  // namespace qoRegistraz
 
@@ -702,7 +712,7 @@ void TRegistrazione::Chiudi(bool conferma) {
   for (const std::string& f : g->Files()) files.push_back(Utf8ToCp1252(f));
   bool annullata;
   bool discoPieno = g->Failed();
-  const int erroreGiornale = g->LastErrno();
+  int erroreGiornale = g->LastErrno();
   if (conferma) {
     const std::string giornale = g->Path();
     if (g->Commit()) {
@@ -714,6 +724,7 @@ void TRegistrazione::Chiudi(bool conferma) {
     // The commit could not write its records or its files: what it had changed is put back, or
     // its journal stays for the next posting or start.
     discoPieno = true;
+    if (g->LastErrno() != 0) erroreGiornale = g->LastErrno();
     annullata = access(giornale.c_str(), F_OK) != 0;
   } else {
     annullata = g->Rollback();

@@ -1,4 +1,6 @@
 #include "documents/qoFattm1Dest.h"
+
+#include "archive/qoglLiPe.h"
 #include "common/qoServizi.h"
 
 #include "archive/qoArcVal.h"
@@ -265,6 +267,8 @@ void CambiaDestinatario(bool senzaDomanda) {
   ChiaveDoc.CodiceDestinatario = -1;
   bool nuovo = false;
   if (ScegliDestinatarioDocumento(EntrataDoc.ArchDestinatario, nuovo, false, false)) {
+    // The lines typed from now on take the new client's personal terms.
+    if (ParametriDocumento.GestisciListiniPers > 0) CaricaListinoPers(TestataDoc.CodiceDestinatario, false);
     MostraTestataDocumento();
   } else {
     ChiaveDoc.CodiceDestinatario = vecchio;

@@ -94,7 +94,10 @@ bool FasciaSelezionaListino(const std::string& fascia, int& listino) {
   return true;
 }
 
-bool PersonaleConsentito() { return StatoPrezziRiga.PezziConfezione <= 1; }
+// Personal terms come only from the document's own client's list, whatever was loaded last.
+bool PersonaleConsentito() {
+  return StatoPrezziRiga.PezziConfezione <= 1 && ListinoPersDi(TestataDoc.CodiceDestinatario);
+}
 
 std::string FormattaPrezzo(double v) { return FormattaNumero(LeggiDecimaliPrezzo(), false, v); }
 

@@ -1151,7 +1151,7 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
     TestataDoc.AnnoDoc = static_cast<uint16_t>(a);
   }
 
-  if (ParametriDocumento.AggiornaListiniPers > 0) CaricaListinoPers(TestataDoc.CodiceDestinatario, false);
+  if (ParametriDocumento.GestisciListiniPers > 0) CaricaListinoPers(TestataDoc.CodiceDestinatario, false);
   ImpostaDettaglioDocumento();
   if (s.MostraTestataDocumento) s.MostraTestataDocumento();
   if (s.AggiornaModificabilita) s.AggiornaModificabilita();

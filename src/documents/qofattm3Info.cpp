@@ -532,7 +532,8 @@ void AggiornaInfoDettaglio() {
       p.I(ipFornitori).Valore.Caption =
           AccorciaFornitori(CampoArticolo(e, 23), larghezza, [&misura](const std::string& t) { return misura.TextWidth(t); });
     }
-    const std::string personale = ArchPersonale ? FormattaPrezzoListinoPers(codice) : std::string();
+    const std::string personale =
+        ArchPersonale && ListinoPersDi(TestataDoc.CodiceDestinatario) ? FormattaPrezzoListinoPers(codice) : std::string();
     p.I(ipPersonale).Mostra(!personale.empty());
     p.I(ipPersonale).Valore.Caption = personale;
     p.I(ipInfo).Valore.Caption = qofattm3Info::CampoConNomeInfo(e, 45);

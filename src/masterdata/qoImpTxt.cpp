@@ -1,6 +1,7 @@
 #include "masterdata/qoImpTxt.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "archive/qoArcCar.h"
 #include "archive/qoArcFile.h"
@@ -17,7 +18,9 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "platform/os/BoundedRead.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 
 namespace qoImpTxt {
@@ -458,34 +461,124 @@ bool TImportazione::ValoriRiga(const std::string& riga, std::vector<std::string>
 
 namespace qoImpTxt {
 namespace {
+// Import files are the user's own, often large spreadsheets: read whole, within a generous bound.
+constexpr int64_t kMassimoFileImport = int64_t{1} << 30;
+
+// Whether the bytes are UTF-8 throughout: well-formed sequences, no overlong forms, no surrogates,
+// nothing above U+10FFFF.
+bool Utf8Valido(const std::string& b) {
+  size_t i = 0;
+  const size_t n = b.size();
+  while (i < n) {
+    const auto c = static_cast<unsigned char>(b[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int segue;
+    uint32_t minimo;
+    uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+      segue = 1, minimo = 0x80, cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      segue = 2, minimo = 0x800, cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      segue = 3, minimo = 0x10000, cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + static_cast<size_t>(segue) >= n) return false;
+    for (int k = 1; k <= segue; ++k) {
+      const auto d = static_cast<unsigned char>(b[i + static_cast<size_t>(k)]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += static_cast<size_t>(segue) + 1;
+  }
+  return true;
+}
+
+// The first character of a valid UTF-8 line that the code page cannot keep, as "U+XXXX" (the code
+// page cannot show it either); empty when every one is kept.
+std::string CarattereNonTenuto(const std::string& utf8) {
+  for (size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const size_t l = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    const std::string ch = utf8.substr(i, l);
+    if (l > 1 && Cp1252ToUtf8(Utf8ToCp1252(ch)) != ch) {
+      uint32_t cp = c & (l == 2 ? 0x1F : l == 3 ? 0x0F : 0x07);
+      for (size_t k = 1; k < l; ++k) cp = (cp << 6) | (static_cast<unsigned char>(ch[k]) & 0x3F);
+      char u[16];
+      std::snprintf(u, sizeof u, "U+%04X", static_cast<unsigned>(cp));
+      return u;
+    }
+    i += l;
+  }
+  return {};
+}
+
 // The next record line: one line, or for "invio" the given lines trimmed and each followed by a tab.
-bool LeggiRecordRiga(TQorTextFile& f, const RecParImp& p, std::string& riga) {
+bool LeggiRecordRiga(const std::vector<std::string>& righe, size_t& pos, const RecParImp& p, std::string& riga) {
   if (p.TipoRiga == 0 && p.Delimitatore == DelimitatoreInvio) {
     riga.clear();
-    std::string s;
     bool letta = false;
     for (int i = 0; i < std::max(p.RighePerRecord, 1); ++i) {
-      if (!f.ReadLine(s)) break;
+      if (pos >= righe.size()) break;
       letta = true;
-      riga += TogliSpazi(s);
+      riga += TogliSpazi(righe[pos++]);
       riga += '\t';
     }
     return letta;
   }
-  return f.ReadLine(riga);
+  if (pos >= righe.size()) return false;
+  riga = righe[pos++];
+  return true;
 }
 }  // namespace
 }  // namespace qoImpTxt
 
+bool LeggiFileImport(const std::string& percorso, TFileImport& file) {
+  file = {};
+  std::string b;
+  if (ReadRegularFile(Cp1252ToUtf8(percorso), b, qoImpTxt::kMassimoFileImport) != TBoundedRead::Done) return false;
+  if (b.compare(0, 3, "\xEF\xBB\xBF") == 0) b.erase(0, 3);
+  file.Utf8 = qoImpTxt::Utf8Valido(b);
+  size_t inizio = 0;
+  while (inizio < b.size()) {
+    size_t fine = b.find('\n', inizio);
+    if (fine == std::string::npos) fine = b.size();
+    std::string riga = b.substr(inizio, fine - inizio);
+    if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+    inizio = fine + 1;
+    if (file.Utf8) {
+      if (file.Errore.empty()) {
+        const std::string ch = qoImpTxt::CarattereNonTenuto(riga);
+        if (!ch.empty())
+          file.Errore = "La riga " + std::to_string(file.Righe.size() + 1) + " del file contiene il carattere " + ch +
+                        ", che il programma non può memorizzare";
+      }
+      riga = Utf8ToCp1252(riga);
+    }
+    file.Righe.push_back(std::move(riga));
+  }
+  return true;
+}
+
 void TImportazione::ImportaAggiorna() {
   if (!a_ || TestoVuoto(p_.NomeFileDati)) return;
   if (Rete.MultiUtenteOk) MostraAttenzione("Controllare che nessun altro utente stia utilizzando il programma");
-  TQorTextFile f;
-  if (!f.OpenRead(p_.NomeFileDati)) {
-    ControllaIoLettura("ImportaAggiorna");
+  TFileImport file;
+  if (!LeggiFileImport(p_.NomeFileDati, file)) {
     MostraErrore("Nell'apertura del file " + p_.NomeFileDati);
     return;
   }
+  // Found before anything is stored: such a file imports nothing.
+  if (!file.Errore.empty()) {
+    MostraErrore(file.Errore + ": nessun dato importato. Correggere il file e ripetere l'importazione.");
+    return;
+  }
+  size_t pos = 0;
   // The record file stays open, with the archive's write lock, for the whole run, so no other
   // station writes the archive while its keys are being matched.
   if (!ApriArchivio(a_, false, false)) {
@@ -500,10 +593,10 @@ void TImportazione::ImportaAggiorna() {
   std::string riga;
   int salta = (p_.SaltaOk ? p_.Salta : 0) + (p_.IntervalloOk ? std::max(p_.Dalla - 1, 0) : 0);
   for (int i = 0; i < salta; ++i)
-    if (!qoImpTxt::LeggiRecordRiga(f, p_, riga)) break;
+    if (!qoImpTxt::LeggiRecordRiga(file.Righe, pos, p_, riga)) break;
   const bool cerca = !importa_ || p_.Importare == 0;
   try {
-    while (!ErroreNumerico && !Stop && qoImpTxt::LeggiRecordRiga(f, p_, riga)) {
+    while (!ErroreNumerico && !Stop && qoImpTxt::LeggiRecordRiga(file.Righe, pos, p_, riga)) {
       ImpostaRiga(riga);
       bool trovato = false;
       ELEM* e = cerca ? CercaElementoChiave(trovato) : nullptr;

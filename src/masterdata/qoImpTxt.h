@@ -33,6 +33,19 @@ constexpr int RigheFileGrande = 3000;
 constexpr int RigheFileMoltoGrande = 10000;
 constexpr int DelimitatoreInvio = 11;
 
+// A data file's lines as the program keeps text. A leading UTF-8 mark is dropped. The whole file is
+// looked at once: when all of it is valid UTF-8 (plain ASCII included) its lines are converted to the
+// program's single-byte code page, as typed text is; otherwise every byte is taken as it is (a file
+// written in the code page, accented, is never valid UTF-8). Lines end at LF, a CR before it dropped.
+// Errore names the first line holding a character the code page cannot keep (shown there as "?")
+// and that character; nothing of such a file may be stored. False when the file cannot be read.
+struct TFileImport {
+  std::vector<std::string> Righe;
+  bool Utf8 = false;
+  std::string Errore;
+};
+bool LeggiFileImport(const std::string& percorso, TFileImport& file);
+
 // One cell row of the field table: columns 0 "N", 1 name, 2 "L.C.", 3 position, 4 length,
 // 5 read/update S/N, 6 initialise S/N, 7 constant.
 using RigaCampoImp = std::array<std::string, ColonneImporta>;

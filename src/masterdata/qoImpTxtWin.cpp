@@ -250,7 +250,12 @@ void TFormImpTxt::SaveParImp() { ::SaveParImp(PercorsoParImp(Edit_Parametri.Text
 void TFormImpTxt::CaricaAnteprima() {
   const std::string nome = TogliSpazi(Edit_File.Text);
   RichEdit1.Clear();
-  if (!nome.empty() && CheckBox_Anteprima.Checked && RichEdit1.Lines.LoadFromFile(nome)) {
+  // The preview and the field names of the first line read the file as the import does.
+  TFileImport file;
+  if (!nome.empty() && CheckBox_Anteprima.Checked && LeggiFileImport(nome, file)) {
+    TStringList righe;
+    for (const std::string& r : file.Righe) righe.Add(r);
+    RichEdit1.Lines.Assign(righe);
     RichEdit1.Hint = " " + nome + " ";
     NumRighe = RichEdit1.Lines.Count();
   } else {

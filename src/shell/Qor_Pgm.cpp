@@ -339,17 +339,18 @@ constexpr RigaFinestra<F> kControlli[] = {
           p.TabHeight = 24;
           p.TabWidth = 90;
           p.ActivePageIndex = 0;
-        })
-        .Al<&TPageControl::OnChange, &F::PageControl1Change>(),
+        }),
     Ctrl<&F::TabSheet1>("Anagrafica").ConNota(1),
     Ctrl<&F::TabSheet2>("Vendite").ConNota(2),
-    Ctrl<&F::TabSheet3>("Acquisti").ConNota(3),
-    Ctrl<&F::TabSheet4>("E/Conti").ConNota(4),
-    Ctrl<&F::TabSheet5>("Magazzino").ConNota(5),
+    // Pages 3 to 8 check, whenever shown (a tab, a menu, the start), that no other running copy
+    // took this station's number.
+    Ctrl<&F::TabSheet3>("Acquisti").ConNota(3).Al<&TTabSheet::OnShow, &F::TabSheet9Show>(),
+    Ctrl<&F::TabSheet4>("E/Conti").ConNota(4).Al<&TTabSheet::OnShow, &F::TabSheet9Show>(),
+    Ctrl<&F::TabSheet5>("Magazzino").ConNota(5).Al<&TTabSheet::OnShow, &F::TabSheet9Show>(),
     // "P.nota" also brings its account box up to date.
     Ctrl<&F::TabSheet6>("P.nota").ConNota(6).Al<&TTabSheet::OnShow, &F::TabSheet6Show>(),
-    Ctrl<&F::TabSheet7>("Scadenze").ConNota(7),
-    Ctrl<&F::TabSheet8>("Analisi").ConNota(8),
+    Ctrl<&F::TabSheet7>("Scadenze").ConNota(7).Al<&TTabSheet::OnShow, &F::TabSheet9Show>(),
+    Ctrl<&F::TabSheet8>("Analisi").ConNota(8).Al<&TTabSheet::OnShow, &F::TabSheet9Show>(),
     Ctrl<&F::Splitter1>().Allinea(alTop, 12).Con([](TSplitter& s) {
       s.StartColor = ColoriFinestre.ColoreBarraDa;
       s.EndColor = ColoriFinestre.ColoreBarraA;
@@ -386,6 +387,8 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::BitBtn1>("F i n e")
         .Ancora(akRight | akBottom)
         .Con([](TBitBtn& b) {
+          // Chosen with the mouse only: the keyboard never lands on it unseen.
+          b.TabStop = false;
           b.Width = 100;
           b.Height = 36;
           b.Glyph = std::make_shared<TPicture>();
@@ -413,11 +416,10 @@ TForm1::TForm1() : TForm("TForm1") {
   Color = ColoriFinestre.ColoreSfondo;
   HelpContext = 11;
   DisponiFinestra(*this, Qor_Pgm::kFinestra, Qor_Pgm::kControlli);
-  // Every page brings its group headers up to date when shown ("P.nota" through its own handler).
-  for (TTabSheet* p : {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet5, &TabSheet7, &TabSheet8})
+  // Every page brings its group headers up to date when shown ("P.nota" through its own handler;
+  // pages 3 to 8 check the station's number first, TabSheet9Show).
+  for (TTabSheet* p : {&TabSheet1, &TabSheet2})
     p->OnShow = [this](TObject*) { AggiornaIntestazioniPagine(); };
-  // The duplicate-station check of pages 3 to 8 runs on the user's change of page
-  // (PageControl1Change).
   Splitter1.OnMoved = [this](TObject*) { UltPgm.AltezzaPagine = PageControl1.Height; };
   DisegnaImmaginiPulsanti(ImageList1, 20);
   DisegnaImmaginiPulsanti(ImageList2, 16);
@@ -569,6 +571,7 @@ void TForm1::FormShow(TObject*) {
 
 void TForm1::FormActivate(TObject*) {
   ScriviLogAvvio("Activate-Inizio");
+  PosaTastiera();
   Chiama(ServiziAvvio.AggiornaCaptionCategorie);
   if (Rete.UscitaRete) return;
   Chiama(ServiziAvvio.AggiornaMenuMultiutenza);
@@ -617,7 +620,19 @@ void TForm1::Timer1Timer(TObject*) {
 
 void TForm1::BitBtn1Click(TObject*) { Close(); }
 
-void TForm1::PageControl1Change(TObject*) {
-  TTabSheet* p = PageControl1.ActivePage;
-  if (p && p->Tag >= 3 && p->Tag <= 8) ControllaPostazioneDuplicata();
+void TForm1::PosaTastiera() {
+  // The keyboard rests on the page tabs, where Enter does nothing and the focus frame shows: never
+  // on "F i n e" unseen, where the next Enter typed for another window would end the program.
+  if (ActiveControl && ActiveControl != &BitBtn1 && ActiveControl->CanFocus()) return;
+  if (PageControl1.CanFocus())
+    PageControl1.SetFocus();
+  else if (JvOutlookBar1.CanFocus())
+    JvOutlookBar1.SetFocus();
+  else if (ActiveControl == &BitBtn1)
+    ActiveControl = nullptr;
+}
+
+void TForm1::TabSheet9Show(TObject*) {
+  ControllaPostazioneDuplicata();
+  AggiornaIntestazioniPagine();
 }

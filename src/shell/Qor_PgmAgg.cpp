@@ -494,6 +494,7 @@ void TForm1::ScegliContoClick(TObject*) {
 }
 
 void TForm1::TabSheet6Show(TObject*) {
+  ControllaPostazioneDuplicata();
   AggiornaIntestazioniPagine();
   if (Rete.MultiUtenteOk) CaricaComboConti();
   AggiornaContoAttivo();

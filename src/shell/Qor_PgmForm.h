@@ -113,6 +113,8 @@ class TForm1 : public TForm {
   void ScegliContoClick(TObject* Sender);
   void TabSheet6Show(TObject* Sender);
   void TabSheet9Show(TObject* Sender);
+  // Puts the keyboard on a control where Enter does no harm (the page tabs), unless it is on one.
+  void PosaTastiera();
   // The picture panel: exit button and logo at its margins, the background picture.
   void PosizionaPulsanteFine();
   // "F i n e" and the logo at the panel's bottom corners, margine pixels in.
@@ -153,7 +155,6 @@ class TForm1 : public TForm {
   void FormClose(TObject* Sender, TCloseAction& Action);
   void Timer1Timer(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
-  void PageControl1Change(TObject* Sender);
 
   // The top menus all on or all off (the login at start keeps them off).
   void AbilitaMenuPrincipali(bool abilita);

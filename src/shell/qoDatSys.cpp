@@ -37,6 +37,7 @@
 #include "platform/ui/Legami.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/qoDatSysForm.h"
+#include "shell/qoinizia.h"
 
 namespace qoDatSys {
 namespace {
@@ -86,7 +87,13 @@ std::string& TestoMenu(int lista) {
   return lista < 2 ? UltPgm.IconeMenu1 : lista < 4 ? UltPgm.IconeMenu2 : UltPgm.IconeMenu3;
 }
 
+constexpr const char* kNotaRete =
+    "Più postazioni sulla stessa Cartella Dati devono avere tutte l'uso in rete attivo, ognuna con un codice "
+    "identificativo diverso: senza, non vedono il lavoro delle altre e possono annullarne le registrazioni.";
+
 int MassimaPostazione() { return Rete.MultiUtenteOk ? std::max(1, Rete.NumeroPostazioni) : 1; }
+// The stations the window's choice allows (the network installation as ticked).
+int MassimaPostazioneScelta(const TFormDatSys& f) { return f.CheckBox_Rete.Checked ? f.SpinEdit_NumPost.Value() : 1; }
 
 bool Carattere(const std::string& t, size_t i) { return i >= t.size() || t[i] != 'N'; }
 
@@ -325,7 +332,12 @@ constexpr auto kMultiutenza = UnisciRighe<F>(
         "Riporta lo stesso percorso del Server per i documenti in PDF stampati in modo automatico"),
     AltraCartella<&F::Label_DirStPdf, &F::Edit_DirStPdf, &F::BitBtn_ServStPdf, &F::BitBtn_SelStPdf, 2>(
         "Cartella di scambio", "Riporta lo stesso percorso del Server per la Cartella di scambio"),
-    Righe(Etichetta<&F::Label_Utenti>("Utenti collegati:", 8, 274, 640)));
+    Righe(Etichetta<&F::Label_Utenti>("Utenti collegati:", 8, 274, 640),
+          Casella<&F::CheckBox_Rete>("Uso in rete: più postazioni lavorano sulla stessa Cartella Dati", 8, 298, 400,
+                                     43)
+              .Clic<&F::VisibilitaClick>(),
+          Etichetta<&F::Label_NumPost>("Numero postazioni", 420, 300, 110), Numero<&F::SpinEdit_NumPost, 1, 10>(534, 296, 50),
+          Ctrl<&F::Label_NotaRete>(qoDatSys::kNotaRete, 8, 322, 640, 28).Con([](TLabel& l) { l.WordWrap = true; })));
 
 constexpr const char* kCartelle[3] = {"Cartella 1", "Cartella 2", "Cartella 3"};
 // Backup folder I: its tick, folder, buttons, days and last backup. The buttons' tags name the
@@ -740,13 +752,32 @@ constexpr auto kLegami = UnisciLegami(
         Lega<&F::CheckBox33, &P::RicercaArticoliMagOk>(), Lega<&F::CheckBox_Lcf, &P::CostiUltimiFornitoriOk>(),
         Lega<&F::CheckBox21, &P::ComandiConversioneOk>(),
         // "Multiutenza": the station stays within the stations; the first is the main one.
+        // The network installation ("qoRete.dat") as the file holds it now; written when changed.
+        LegaCon<&F::CheckBox_Rete, P>(
+            [](F& f, const P&) {
+              TImpostazioniRete r;
+              if (!LeggiImpostazioniRete(r)) r = {Rete.MultiUtenteOk, Rete.NumeroPostazioni};
+              f.SpinEdit_NumPost.Value = r.Postazioni;
+              f.CheckBox_Rete.Checked = r.Rete;
+            },
+            [](const F& f, P&) {
+              TImpostazioniRete prima;
+              const bool letto = LeggiImpostazioniRete(prima);
+              const TImpostazioniRete scelta{f.CheckBox_Rete.Checked, MassimaPostazioneScelta(f)};
+              if (letto && scelta.Rete == prima.Rete && (!scelta.Rete || scelta.Postazioni == prima.Postazioni)) return;
+              if (!SalvaImpostazioniRete(scelta))
+                MostraErrore("Impossibile scrivere le impostazioni di rete nel file " + PercorsoImpostazioniRete());
+              else
+                MostraMessaggio("Le impostazioni di rete valgono dal prossimo avvio: uscire e rientrare nel programma");
+            }),
         LegaCon<&F::SpinEdit4, P>(
             [](F& f, const P&) {
-              f.SpinEdit4.MaxValue = MassimaPostazione();
+              f.SpinEdit4.MaxValue = 10;
               f.SpinEdit4.Value = std::clamp(Rete.NumPostazione, 1, MassimaPostazione());
             },
             [](const F& f, P&) {
-              Rete.NumPostazione = std::clamp(f.SpinEdit4.Value(), 1, MassimaPostazione());
+              // Within the stations chosen here, which the next start reads before this number.
+              Rete.NumPostazione = std::clamp(f.SpinEdit4.Value(), 1, std::max(MassimaPostazione(), MassimaPostazioneScelta(f)));
               Rete.PrimaPostazioneOk = Rete.NumPostazione == 1;
             }),
         LegaCon<&F::Edit10, P>([](F& f, const P&) { f.Edit10.Text = OpzioniComuni.NomeUtentePostazione; },
@@ -937,8 +968,10 @@ void TFormDatSys::AggiornaVisibilita() {
   CheckBox3.Visible = true;
 
   Label_DirServer.Caption = rete ? "Cartella Server" : "Cartella Dati";
-  SpinEdit4.Enabled = rete;
-  Edit10.Enabled = rete;
+  SpinEdit4.Enabled = rete || CheckBox_Rete.Checked;
+  Edit10.Enabled = rete || CheckBox_Rete.Checked;
+  Label_NumPost.Enabled = SpinEdit_NumPost.Enabled = CheckBox_Rete.Checked;
+  if (CheckBox_Rete.Checked && SpinEdit_NumPost.Value() < 2) SpinEdit_NumPost.Value = 2;
   const bool integrita = !rete || Rete.NumPostazione == 1;
   CheckBox25.Visible = Label_Ogni.Visible = SpinEdit10.Visible = Label_Giorni.Visible = integrita;
   Panel_AltreDir.Visible = CheckBox_AltreDir.Checked;

@@ -118,6 +118,11 @@ class TFormDatSys : public TForm {
   TButton BitBtn_SelStPdf{&Panel_AltreDir};
   TCheckBox CheckBox_cart{&TabSheet_Multi};
   TLabel Label_Utenti{&TabSheet_Multi};  // "Utenti collegati:"
+  // The network installation, in force from the next start.
+  TCheckBox CheckBox_Rete{&TabSheet_Multi};
+  TLabel Label_NumPost{&TabSheet_Multi};
+  TSpinEdit SpinEdit_NumPost{&TabSheet_Multi};
+  TLabel Label_NotaRete{&TabSheet_Multi};
 
   // ---- "Salvataggi"
   TLabel Label_Salva{&TabSheet_Salva};

@@ -197,9 +197,8 @@ static bool NumeroIntero(const std::string& riga) {
 
 std::string PercorsoImpostazioniRete() { return PercorsoProgramma("qoRete.dat"); }
 
-bool CaricaImpostazioniRete() {
-  Rete.MultiUtenteOk = false;
-  Rete.NumeroPostazioni = 1;
+bool LeggiImpostazioniRete(TImpostazioniRete& r) {
+  r = {};
   const std::string percorso = PercorsoImpostazioniRete();
   // No file: single-user use (a single station is installed so).
   if (!FileExists(percorso) && !DirectoryExists(percorso)) return true;
@@ -222,16 +221,36 @@ bool CaricaImpostazioniRete() {
     f.Close();
   }
   if (!valido) {
-    // Run without locks on a folder other stations may share only when the user says so.
     DatiNumericiErrati = false;
-    return ChiediSiNo("Il file delle impostazioni di rete \"" + EstraiNomeFile(percorso) +
+    return false;
+  }
+  r.Rete = rete;
+  r.Postazioni = LimitaValore(postazioni, 1, 10);
+  return true;
+}
+
+bool CaricaImpostazioniRete() {
+  Rete.MultiUtenteOk = false;
+  Rete.NumeroPostazioni = 1;
+  TImpostazioniRete r;
+  if (!LeggiImpostazioniRete(r)) {
+    // Run without locks on a folder other stations may share only when the user says so.
+    return ChiediSiNo("Il file delle impostazioni di rete \"" + EstraiNomeFile(PercorsoImpostazioniRete()) +
                       "\" è danneggiato o illeggibile: il programma lavorerà come postazione singola, senza "
                       "i blocchi della rete. Continuare");
   }
-  Rete.MultiUtenteOk = rete;
-  Rete.NumeroPostazioni = LimitaValore(postazioni, 1, 10);
-  SegnalaDatiNumericiErrati(percorso);
+  Rete.MultiUtenteOk = r.Rete;
+  Rete.NumeroPostazioni = r.Postazioni;
+  SegnalaDatiNumericiErrati(PercorsoImpostazioniRete());
   return true;
+}
+
+bool SalvaImpostazioniRete(const TImpostazioniRete& r) {
+  const std::string percorso = PercorsoImpostazioniRete();
+  TQorTextFile f;
+  if (!ApriParametriScrittura(f, false, percorso)) return false;
+  const bool ok = ScriviRigaIntero(f, r.Rete ? 1 : 0) && ScriviRigaIntero(f, LimitaValore(r.Postazioni, 1, 10));
+  return ChiudiParametriScrittura(f, ok, percorso);
 }
 
 void AzzeraStatoProgramma() {
@@ -375,7 +394,7 @@ void IniziaDatiGlobali() {
   // Stations tell a live posting from a dead one by record locks: a share that keeps them to one
   // host would have them undo each other's postings.
   if (Rete.MultiUtenteOk) {
-    const std::string perche = CheckSharedLocks(ResolveFileCase(Cp1252ToUtf8(Cartelle.CartellaServer)));
+    const std::string perche = CheckSharedLocks(ResolveFileCase(Cp1252ToUtf8(LeggiCartellaDati())));
     if (!perche.empty()) {
       MostraErrore("L'uso in rete non è possibile: " + perche +
                    ". Le postazioni non vedrebbero le registrazioni in corso delle altre e potrebbero annullarle. "

@@ -26,6 +26,15 @@ bool CreaCartellaMotivata(const std::string& cartella, std::string& errore);
 // that other stations may share unless the user says so.
 std::string PercorsoImpostazioniRete();
 bool CaricaImpostazioniRete();
+// The file's two values as they are now, without touching the run's settings. False (and single-user
+// use, one station) when the file is there but damaged; a missing file is single-user use.
+struct TImpostazioniRete {
+  bool Rete = false;
+  int Postazioni = 1;
+};
+bool LeggiImpostazioniRete(TImpostazioniRete& r);
+// Writes the file whole (the old one stays when the write fails); true when the new one is in place.
+bool SalvaImpostazioniRete(const TImpostazioniRete& r);
 
 // Every piece of program state back to its start value, unit by unit: the options of the general
 // routines, the global state and window colours, the window places, the settings of the three

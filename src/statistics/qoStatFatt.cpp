@@ -22,6 +22,7 @@
 #include "common/qoServizi.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoCateg.h"
 #include "platform/os/QorFile.h"
@@ -410,7 +411,7 @@ bool EseguiCalcoloFatturato(const ParametriFatturato& pp) {
       return false;
     }
   }
-  if (!DirectoryExists(Cartelle.CartellaDocumenti)) {
+  if (!DirectoryExists(RisolviCartellaImpostata(Cartelle.CartellaDocumenti))) {
     MostraErrore("Cartella dei documenti non trovata: " + Cartelle.CartellaDocumenti);
     return false;
   }

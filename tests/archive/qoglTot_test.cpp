@@ -149,6 +149,34 @@ TEST_F(TotaliTest, FlatDiscountAndGiftLines) {
   EXPECT_NEAR(TestataDoc.TotaleDocumento, 133, 1e-9);
 }
 
+// "L'IVA per i prodotti omaggio": a gift line is never billed, whatever its VAT code; at code 0 it
+// stays in the exempt total the VAT summary shows. Without the setting a gift is billed as any line.
+TEST_F(TotaliTest, AGiftIsNeverBilledWhateverItsVatCode) {
+  const struct {
+    bool impostazione;
+    double codice;  // of the gift line "Tasselli omaggio", 1 x 50,00
+    double esente, imponibile, iva, totale;  // by hand, with "Merce" 1 x 100,00 at 22 %
+  } casi[] = {
+      {true, 0, 50, 100, 22, 122},   // outside VAT: in the summary, not billed
+      {false, 0, 50, 100, 22, 172},  // billed as exempt goods
+      {true, 22, 0, 100, 33, 133},   // its VAT charged, its amount not
+      {false, 22, 0, 150, 33, 183},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::to_string(c.impostazione) + " " + std::to_string(c.codice));
+    SvuotaRighe();
+    TestataDoc = RecTestataDoc{};
+    ParametriSys.IvaOmaggiOk = c.impostazione;
+    Riga(1, 100, 22);
+    Riga(1, 50, c.codice, "Tasselli omaggio");
+    CalcolaTotaliDocumento();
+    EXPECT_NEAR(TestataDoc.TotaleEsente, c.esente, 1e-9);
+    EXPECT_NEAR(TestataDoc.TotaleImponibile, c.imponibile, 1e-9);
+    EXPECT_NEAR(TestataDoc.TotaleIva, c.iva, 1e-9);
+    EXPECT_NEAR(TestataDoc.TotaleDocumento, c.totale, 1e-9);
+  }
+}
+
 TEST_F(TotaliTest, PromotionalPricesApplyOnlyWithinTheirDatesAndWhenLower) {
   DataOggi = {15, 3, 2024};
   struct Caso {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -430,6 +432,46 @@ TEST_F(VenAggTest, ANewInstallationsFirstSalePostsEveryCashRow) {
   UltPnot.PnotNumeroConto = "09";
   UltPnot.PnotDescrConto = "Incassi al banco";
   ImpostaTipoContoAttivo('C');
+  ASSERT_EQ(CaricaScheda(PercorsoScheda(5, 2025), true), 1);
+  EXPECT_EQ(PrimaNota.ListaMovPnota.front().Codice, "EV101");
+  EXPECT_NEAR(PrimaNota.ListaMovPnota.front().Importo, 3.66, 0.001);
+  LiberaScheda();
+}
+
+// A station whose data folder is on a share while its cash journal stays at ".Archivi", the
+// program folder's own, started from another current folder: the sale posts its stock and every
+// cash row, and no folder ".Archivi" appears where the process was started.
+TEST_F(VenAggTest, ARelativeCashJournalFolderIsTheProgramFoldersWhateverTheCurrentFolder) {
+  const std::string condivisa = qortest::NewTempDir("condivisa");
+  std::filesystem::copy(dati, condivisa, std::filesystem::copy_options::recursive);
+  LiberaArchivi();
+  Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag =
+      Cartelle.CartellaScadenze = Cartelle.CartellaEstC = condivisa;
+  ASSERT_TRUE(CaricaArchiviTipo(AArtCli7));
+  ELEM* penna = qortest::AggiungiElementoProva(ArchArticoli, {{1, "PEN"}, {3, "Penna"}, {22, "10"}});
+  Cartelle.CartellaPrimaNota = ".Archivi";
+  const std::string altrove = qortest::NewTempDir("altrove");
+  const std::string prima = std::filesystem::current_path();
+  ASSERT_EQ(chdir(altrove.c_str()), 0);
+  RegistraServiziFrameDatPnco();
+  UltVenDet.VenDetContiPnotaOk = true;
+  UltVenDet.VenDetVal4.clear();
+  Apri([](TFormVenDet& f) {
+    ASSERT_NE(f.FramePnota, nullptr);
+    Riga(f, 1, "PEN", "2", "1,50");
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheVendita(f), 0);
+  });
+  ASSERT_EQ(chdir(prima.c_str()), 0);
+  for (auto& d : Domande()) fprintf(stderr, "DOMANDA %s\n", d.c_str());
+  EXPECT_TRUE(Domande().empty()) << (Domande().empty() ? "" : Domande()[0]);
+  EXPECT_EQ(TogliSpazi(CampoArticolo(penna, 22)), "8") << "two pens sold";
+  EXPECT_FALSE(std::filesystem::exists(altrove + ".Archivi"));
+  // 2 x 1,50 with VAT at 22 %: 3,66 in the till's account, in the program folder's cash journal.
+  UltPnot.PnotNumeroConto = "09";
+  UltPnot.PnotDescrConto = "Incassi al banco";
+  ImpostaTipoContoAttivo('C');
+  EXPECT_EQ(PercorsoScheda(5, 2025).rfind(dati, 0), 0u) << PercorsoScheda(5, 2025);
   ASSERT_EQ(CaricaScheda(PercorsoScheda(5, 2025), true), 1);
   EXPECT_EQ(PrimaNota.ListaMovPnota.front().Codice, "EV101");
   EXPECT_NEAR(PrimaNota.ListaMovPnota.front().Importo, 3.66, 0.001);

@@ -14,6 +14,7 @@
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoglLiPe.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
@@ -371,6 +372,41 @@ TEST_F(DestinatarioDocTest, ChangingTheRecipientKeepsNumberDateAndTotals) {
   EXPECT_EQ(TestataDoc.SpeseBolli, 2);
   // The header window shows the new recipient.
   EXPECT_EQ(FinestraTestata().Edit3.Text(), "Nuovo Srl");
+}
+
+// The client changed while a document is typed: the new client's personal list is loaded before
+// any further line is priced; a change given up keeps the first client's list.
+TEST_F(DestinatarioDocTest, AChangedClientBringsItsOwnPersonalList) {
+  ParametriDocumento.GestisciListiniPers = 2;
+  ParametriDocumento.AggiornaListiniPers = 0;
+  ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(DocAttivo.TipoDocAttivo)));
+  // Stored lists: client 60 pays 7,00 for A1, client 61 9,00.
+  for (auto [cliente, prezzo] : {std::pair{60, 7.0}, {61, 9.0}}) {
+    LiberaListinoPers();
+    RigaListinoPers* r = AggiungiRigaListinoPers();
+    r->Dati.Codice = "A1";
+    r->Dati.Prezzo = prezzo;
+    ASSERT_TRUE(SalvaListinoPers(cliente));
+  }
+  Elemento(clienti, 60, {{1, "Primo"}});
+  ELEM* secondo = Elemento(clienti, 61, {{1, "Secondo"}});
+  ChiaveDoc.CodiceDestinatario = TestataDoc.CodiceDestinatario = 60;
+  CaricaListinoPers(60, false);  // as the entry loaded it
+  const auto prezzoA1 = [] {
+    const RigaListinoPers* r = TrovaRigaListinoPers("A1");
+    return r ? r->Dati.Prezzo : -1;
+  };
+  Rispondi(true);
+  scelto = nullptr;  // the change given up
+  CambiaDestinatario(false);
+  EXPECT_TRUE(ListinoPersDi(60));
+  EXPECT_EQ(prezzoA1(), 7.0);
+  scelto = secondo;
+  CambiaDestinatario(true);
+  EXPECT_EQ(TestataDoc.CodiceDestinatario, 61);
+  EXPECT_TRUE(ListinoPersDi(61));
+  EXPECT_EQ(prezzoA1(), 9.0);
+  LiberaListinoPers();
 }
 
 }  // namespace

@@ -211,6 +211,7 @@ TEST_F(PrezziRigaTest, PersonalListProposesLastPriceAndDiscount) {
   p->Dati.Codice = "A1";
   p->Dati.Prezzo = 7.5;
   p->Dati.Sconto1 = 3;
+  ListiniPers.Cliente = TestataDoc.CodiceDestinatario;  // the document's client's list
   ArchArticoli->PElemtr = Elem("A1");
   const struct {
     int gestione;
@@ -228,6 +229,36 @@ TEST_F(PrezziRigaTest, PersonalListProposesLastPriceAndDiscount) {
   StatoPrezziRiga.PezziConfezione = -1;
   EXPECT_EQ(PrezzoRiga("A1", 1, false, false), "10,00") << "without the personal list asked";
   EXPECT_EQ((ArchArticoli->PElemtr = Elem("B2"), PrezzoRiga("B2", 1, true, false)), "10,00") << "absent: the list price";
+}
+
+// A line's personal price comes from the document's own client's list only: another client's list
+// left loaded (by the personal-list window, by an earlier document) is never offered.
+TEST_F(PrezziRigaTest, AnotherClientsPersonalListIsNeverOffered) {
+  ParametriDocumento.GestisciListiniPers = 2;
+  StatoPrezziRiga.PezziConfezione = -1;
+  ArchArticoli->PElemtr = Elem("A1");
+  TestataDoc.CodiceDestinatario = 1;
+  const struct {
+    const char* caso;
+    int32_t proprietario;  // whose list is loaded
+    const char* codice;    // the item it holds
+    double prezzo;         // its personal price
+    const char* atteso;    // the line's price (list price of A1: 10,00)
+  } casi[] = {
+      {"client 1's list with A1", 1, "A1", 7, "7,00"},
+      {"client 2's list left loaded", 2, "A1", 9, "10,00"},
+      {"client 1's list without A1", 1, "B2", 8, "10,00"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    LiberaListinoPers();
+    RigaListinoPers* p = AggiungiRigaListinoPers();
+    p->Dati.Codice = c.codice;
+    p->Dati.Prezzo = c.prezzo;
+    ListiniPers.Cliente = c.proprietario;
+    EXPECT_EQ(PrezzoRiga("A1", 1, true, false), c.atteso);
+  }
+  LiberaListinoPers();
 }
 
 TEST_F(PrezziRigaTest, PromotionOnlyForSalesWhenLowerAndWithinItsDates) {
@@ -550,6 +581,7 @@ TEST_F(PrezziRigaTest, ImportedCodeRowsTakeThePersonalListTerms) {
   p->Dati.Codice = "A1";
   p->Dati.Prezzo = 7.5;
   p->Dati.Sconto1 = 3;
+  ListiniPers.Cliente = TestataDoc.CodiceDestinatario;  // the document's client's list
   ParametriDocumento.GestisciListiniPers = 4;
   const std::string file = dati + "righe.csv";
   const struct {

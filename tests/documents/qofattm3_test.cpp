@@ -14,6 +14,7 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglDoc.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoglLiPe.h"
 #include "archive/qoglRighe.h"
 #include "archive/qoglTot.h"
 #include "common/qoDomandForm.h"
@@ -151,6 +152,40 @@ class EntrataTest : public qortest::ArchiviTest {
   std::string nome = "Rossi";
   std::vector<std::string> guide;
 };
+
+// A new document loads its client's personal list when personal lists are managed, whatever the
+// option that updates them; otherwise a list left loaded by another client is not the document's.
+TEST_F(EntrataTest, TheEntryLoadsTheClientsPersonalListWhenListsAreManaged) {
+  for (auto [cliente, prezzo] : {std::pair{1, 7.0}, {2, 9.0}}) {
+    LiberaListinoPers();
+    RigaListinoPers* r = AggiungiRigaListinoPers();
+    r->Dati.Codice = "A1";
+    r->Dati.Prezzo = prezzo;
+    ASSERT_TRUE(SalvaListinoPers(cliente));
+  }
+  const struct {
+    int gestisci, aggiorna;
+    bool propria;  // client 1's list is the one the lines take
+  } casi[] = {{2, 0, true}, {2, 1, true}, {0, 1, false}, {0, 0, false}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::to_string(c.gestisci) + "/" + std::to_string(c.aggiorna));
+    CaricaListinoPers(2, false);  // client 2's list left loaded
+    ParametriDocumento.GestisciListiniPers = c.gestisci;
+    ParametriDocumento.AggiornaListiniPers = c.aggiorna;
+    ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(1)));
+    bool propria = false, altrui = true;
+    Dettaglio([&](TFormMfat3& d) {
+      propria = ListinoPersDi(1);
+      altrui = ListinoPersDi(TestataDoc.CodiceDestinatario) && TrovaRigaListinoPers("A1") &&
+               TrovaRigaListinoPers("A1")->Dati.Prezzo == 9.0;
+      d.BtnAnnulla.Click();
+    });
+    Nuovo(1);
+    EXPECT_EQ(propria, c.propria);
+    EXPECT_FALSE(altrui) << "client 2's price offered on client 1's document";
+  }
+  LiberaListinoPers();
+}
 
 TEST_F(EntrataTest, StepCodesOfTheDetailWindow) {
   struct Caso {

@@ -379,6 +379,72 @@ namespace {
 
 // The window, from its opening routine: captions by mode, a run over a chosen file with the
 // settings saved automatically, and the remembered parameter name.
+// A file as spreadsheets write it: UTF-8 with or without the mark, or the single-byte code page.
+// UTF-8 text is stored as typed text is (one byte a character), the mark never reaches a field (a
+// name repeated after it is the same name), a single-byte file is read byte for byte as before, and
+// a character the code page cannot keep stops the import before anything is stored.
+TEST_F(ImpTxtTest, AFilesTextIsStoredAsTypedTextWhateverItsEncoding) {
+  const struct {
+    const char* caso;
+    std::string file;                  // the bytes on disk
+    std::vector<std::string> nomi;     // the names stored, in the program's bytes
+    std::vector<std::string> citta;    // their towns
+    const char* errore;                // part of the message when nothing is imported
+  } casi[] = {
+      {"UTF-8 with the mark", "\xEF\xBB\xBF" "Caff\xC3\xA8 Rossi;Citt\xC3\xA0\r\nBar Sport;Forl\xC3\xAC\r\nCaff\xC3\xA8 Rossi;Altrove\r\n",
+       {"Caff\xE8 Rossi", "Bar Sport"}, {"Citt\xE0", "Forl\xEC"}, nullptr},
+      {"UTF-8 without the mark", "L\xE2\x80\x99" "Angolo;Prezzo 5 \xE2\x82\xAC\nPERCH\xC3\x88;\xC2\xBB\n",
+       {"L\x92" "Angolo", "PERCH\xC8"}, {"Prezzo 5 \x80", "\xBB"}, nullptr},
+      {"single-byte", "Caff\xE8 Bianchi;Citt\xE0\r\nPERCH\xC8\xBB;Forl\xEC\r\n",
+       {"Caff\xE8 Bianchi", "PERCH\xC8\xBB"}, {"Citt\xE0", "Forl\xEC"}, nullptr},
+      {"UTF-8 beyond the code page", "Nuovo;Roma\r\n\xC5\x81\xC3\xB3" "d\xC5\xBA;Polonia\r\n", {}, {},
+       "La riga 2 del file contiene il carattere U+0141"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    RecArchivio* a = ArchClienti;
+    RecParImp p = Parametri(a, true);
+    p.Delimitatore = 3;
+    p.Chiave = 1;  // "Nome"
+    Leggi(a, p, 1, 1);
+    Leggi(a, p, 4, 2);
+    p.NomeFileDati = dir + "dati.csv";
+    WriteFileBytes(p.NomeFileDati, c.file);
+    const int prima = ContaElementi(a->PE);
+    ModalDriver::Reset();
+    TImportazione imp(a, p, true, 3);
+    imp.ImportaAggiorna();
+    ASSERT_TRUE(CaricaArchivio(a, a->NOME_ARCH7, false, true));
+    EXPECT_EQ(ContaElementi(a->PE), prima + static_cast<int>(c.nomi.size()));
+    for (size_t i = 0; i < c.nomi.size(); ++i) {
+      EXPECT_EQ(Conta(a, 1, c.nomi[i]), 1) << c.nomi[i];
+      ELEM* e = Trova(a, 1, c.nomi[i]);
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(Campo(a, e, 4), c.citta[i]);
+    }
+    if (c.errore) {
+      ASSERT_FALSE(ModalDriver::ShownOf("TFormDomand").empty());
+      const std::string detto = ModalDriver::ShownOf("TFormDomand").back().Text;
+      EXPECT_NE(detto.find(c.errore), std::string::npos) << detto;
+      EXPECT_NE(detto.find("nessun dato importato"), std::string::npos) << detto;
+    }
+  }
+  // The window's preview and the names of the first line read the file as the import does.
+  WriteFileBytes(dir + "nomi.csv", "\xEF\xBB\xBFNome;Citt\xC3\xA0\r\nCaff\xC3\xA8;Forl\xC3\xAC\r\n");
+  qortest::Script<TFormImpTxt>([&](TFormImpTxt& w) {
+    ModalDriver::ScriptDialog("TOpenDialog", [&](TCommonDialog& d) {
+      static_cast<TOpenDialog&>(d).FileName = dir + "nomi.csv";
+      return true;
+    });
+    w.Button_Scegli.Click();
+    ASSERT_EQ(w.RichEdit1.Lines.Count(), 2);
+    EXPECT_EQ(w.RichEdit1.Lines[0], "Nome;Citt\xE0");
+    EXPECT_EQ(w.RichEdit1.Lines[1], "Caff\xE8;Forl\xEC");
+    w.Close();
+  });
+  ApriImportaDati(ArchClienti, true);
+}
+
 TEST_F(ImpTxtTest, WindowImportsAndSavesItsParameters) {
   const std::string dati = Dati({"Verdi Srl;Genova", "Neri Spa;Pisa"});
   ModalDriver::Reset();

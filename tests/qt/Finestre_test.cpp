@@ -2,6 +2,7 @@
 // working-folder window and the category window as a user sees them (saved as pictures in
 // QOR_SCREENSHOT_DIR when it is set).
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -125,6 +126,76 @@ TEST_F(FinestreQtTest, TheMainWindowWithAndWithoutThePages) {
     EXPECT_TRUE(f.Image1.Picture && !f.Image1.Picture->Empty());
     EXPECT_TRUE(f.ImageLogo.Visible);
     Salva(f, pagine ? "TForm1-pagine" : "TForm1-barra");
+    f.Hide();
+    Attendi();
+  }
+}
+
+// The main window's keyboard rests where Enter does no harm and a focus frame shows it: the page
+// tabs, or the side bar when the pages are not shown (a new installation's layout). An Enter typed
+// there (meant for a window just closed) does not end the program, and a window opened and closed
+// over it gives the keyboard back there. "F i n e" still ends it when chosen.
+TEST_F(FinestreQtTest, TheMainWindowsKeyboardRestsWhereEnterDoesNoHarm) {
+  for (bool pagine : {false, true}) {
+    SCOPED_TRACE(pagine ? "pagine" : "barra");
+    ImpostaMenuOrizzontale(pagine);
+    TForm1 f;
+    int chiusure = 0;
+    f.OnClose = [&](TObject*, TCloseAction&) { ++chiusure; };
+    f.SetBounds(0, 0, 1024, 768);
+    f.Show();
+    f.AggiornaLayout();
+    QWidget* finestra = qtb::WindowOf(f);
+    ASSERT_NE(finestra, nullptr);
+    // The till opened at once, before the main window ever had the keyboard, then closed.
+    {
+      QWidget banco;
+      banco.show();
+      banco.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&banco));
+    }
+    finestra->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(finestra));
+    Attendi(60);
+    const auto tasto = [](int k) {
+      QWidget* w = QApplication::focusWidget();
+      if (!w) w = QApplication::activeWindow();
+      ASSERT_NE(w, nullptr);
+      for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent e(t, k, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+      }
+    };
+    TWinControl& atteso = pagine ? static_cast<TWinControl&>(f.PageControl1) : f.JvOutlookBar1;
+    const auto alSuoPosto = [&] {
+      QWidget* w = QApplication::focusWidget();
+      QWidget* c = qtb::WidgetOf(atteso);
+      return w && c && (w == c || c->isAncestorOf(w));
+    };
+    EXPECT_TRUE(alSuoPosto());
+    EXPECT_EQ(f.ActiveControl, &atteso);
+    Salva(f, pagine ? "TForm1-tastiera-pagine" : "TForm1-tastiera-barra");
+    tasto(Qt::Key_Return);
+    Attendi();
+    EXPECT_EQ(chiusure, 0);
+    EXPECT_TRUE(finestra->isVisible());
+    // A window over it, closed.
+    {
+      QWidget sopra;
+      sopra.show();
+      sopra.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&sopra));
+    }
+    finestra->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(finestra));
+    Attendi(30);
+    EXPECT_TRUE(alSuoPosto());
+    tasto(Qt::Key_Enter);
+    Attendi();
+    EXPECT_EQ(chiusure, 0);
+    QTest::mouseClick(qtb::WidgetOf(f.BitBtn1), Qt::LeftButton);
+    Attendi();
+    EXPECT_EQ(chiusure, 1);
     f.Hide();
     Attendi();
   }

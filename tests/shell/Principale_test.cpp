@@ -26,6 +26,7 @@
 #include "shell/Qor_PgmImmagini.h"
 #include "shell/qoDirLav.h"
 #include "shell/qoDirLavForm.h"
+#include "shell/qoinizia.h"
 #include "shell/qoPgmServizi.h"
 #include "common/qoServTab.h"
 #include "common/qsLegStrForm.h"
@@ -568,6 +569,60 @@ TEST_F(PrincipaleTest, WorkingFolderOkSetsAllFourFoldersAndCancelWritesNothing) 
   EXPECT_EQ(Cartelle.CartellaDocDigitali, "Dati2");
   EXPECT_EQ(Cartelle.CartellaScambio, "Dati2");
   EXPECT_TRUE(FileExists(PercorsoProgramma("3Dir_Sys.dat")));
+}
+
+// A second installation pointed at another's data folder at the start: network use switched on in
+// the same window, with the stations and this one's code; the start goes on with them, and the next
+// start reads them. A code beyond the stations is refused and the window stays.
+TEST_F(PrincipaleTest, TheWorkingFolderWindowSwitchesNetworkUseOn) {
+  qortest::Script<TFormDirLav>([](TFormDirLav& d) {
+    EXPECT_FALSE(d.CheckBox_Rete.Checked);
+    EXPECT_FALSE(d.SpinEdit_Codice.Enabled);
+    EXPECT_NE(d.Label_NotaRete.Caption.find("ognuna deve avere l'uso in rete attivo"), std::string::npos);
+    d.Edit1.Text = "/mnt/negozio/Archivi/";
+    d.CheckBox_Rete.Checked = true;
+    EXPECT_TRUE(d.SpinEdit_Codice.Enabled);
+    EXPECT_EQ(d.SpinEdit_Postazioni.Value(), 2);
+    d.SpinEdit_Codice.Value = 3;
+    d.Button1_si.Click();  // 3 of 2 stations: refused, the window stays
+    EXPECT_EQ(d.ModalResult, mrNone);
+    d.SpinEdit_Codice.Value = 2;
+    d.Button1_si.Click();
+  });
+  ModalDriver::Script("TFormDomand", [](TForm& f) { f.ModalResult = mrOk; });
+  EXPECT_TRUE(ApriCartellaLavoro(".Archivi"));
+  ASSERT_EQ(ModalDriver::ShownOf("TFormDomand").size(), 1u);
+  EXPECT_EQ(ModalDriver::ShownOf("TFormDomand")[0].Text,
+            "Errore: Il codice di questa postazione (3) supera il numero delle postazioni (2)");
+  EXPECT_TRUE(Rete.MultiUtenteOk);
+  EXPECT_EQ(Rete.NumeroPostazioni, 2);
+  EXPECT_EQ(Rete.NumPostazione, 2);
+  EXPECT_FALSE(Rete.PrimaPostazioneOk);
+  EXPECT_EQ(qortest::ReadLines(PercorsoImpostazioniRete()), (std::vector<std::string>{"1", "2"}));
+  // The next start reads the same.
+  Rete = {};
+  CaricaParametriSys();
+  ASSERT_TRUE(CaricaImpostazioniRete());
+  CaricaParametriSys();
+  EXPECT_TRUE(Rete.MultiUtenteOk);
+  EXPECT_EQ(Rete.NumeroPostazioni, 2);
+  EXPECT_EQ(Rete.NumPostazione, 2);
+  // Left unticked, a single station: nothing written when nothing changed.
+  const std::string file = qortest::ReadFileBytes(PercorsoImpostazioniRete());
+  qortest::Script<TFormDirLav>([](TFormDirLav& d) {
+    EXPECT_TRUE(d.CheckBox_Rete.Checked);
+    EXPECT_EQ(d.SpinEdit_Codice.Value(), 2);
+    d.Button1_si.Click();
+  });
+  EXPECT_TRUE(ApriCartellaLavoro(".Archivi"));
+  EXPECT_EQ(qortest::ReadFileBytes(PercorsoImpostazioniRete()), file);
+  qortest::Script<TFormDirLav>([](TFormDirLav& d) {
+    d.CheckBox_Rete.Checked = false;
+    d.Button1_si.Click();
+  });
+  EXPECT_TRUE(ApriCartellaLavoro(".Archivi"));
+  EXPECT_FALSE(Rete.MultiUtenteOk);
+  EXPECT_EQ(qortest::ReadLines(PercorsoImpostazioniRete()), (std::vector<std::string>{"0", "1"}));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "shell/Qor_Pgm.h"
 #include "shell/qoDatSys.h"
 #include "shell/qoDatSysForm.h"
+#include "shell/qoinizia.h"
 #include "common/qoGlobMu.h"
 #include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
@@ -346,6 +347,52 @@ TEST_F(DatSysTest, TheStationNumberStaysWithinTheStationsAndTheConnectedOnesAreL
     EXPECT_EQ(Rete.NumPostazione, std::clamp(valore, 1, 3)) << valore;
     EXPECT_EQ(Rete.PrimaPostazioneOk, Rete.NumPostazione == 1);
   }
+}
+
+// Network use is switched on where the data folder is chosen, and holds from the next start; the
+// page says that stations sharing a data folder need it.
+TEST_F(DatSysTest, NetworkUseIsSwitchedOnThePageAndHoldsFromTheNextStart) {
+  AccettaMessaggio();
+  Apri([](TFormDatSys& f) {
+    EXPECT_FALSE(f.CheckBox_Rete.Checked);
+    EXPECT_FALSE(f.SpinEdit4.Enabled);
+    EXPECT_FALSE(f.SpinEdit_NumPost.Enabled);
+    EXPECT_NE(f.Label_NotaRete.Caption.find("devono avere tutte l'uso in rete attivo"), std::string::npos);
+    f.CheckBox_Rete.Checked = true;
+    EXPECT_TRUE(f.SpinEdit4.Enabled) << "the station's code can be given at once";
+    EXPECT_TRUE(f.SpinEdit_NumPost.Enabled);
+    f.SpinEdit_NumPost.Value = 3;
+    f.SpinEdit4.Value = 3;
+    f.BitBtn_Ok.Click();
+  });
+  EXPECT_EQ(qortest::ReadLines(PercorsoImpostazioniRete()), (std::vector<std::string>{"1", "3"}));
+  bool detto = false;
+  for (const std::string& m : Messaggi()) detto = detto || m.find("prossimo avvio") != std::string::npos;
+  EXPECT_TRUE(detto);
+  EXPECT_FALSE(Rete.MultiUtenteOk) << "not in this run";
+  EXPECT_EQ(Rete.NumPostazione, 3);
+  // The next start.
+  ASSERT_TRUE(CaricaImpostazioniRete());
+  CaricaParametriSys();
+  EXPECT_TRUE(Rete.MultiUtenteOk);
+  EXPECT_EQ(Rete.NumeroPostazioni, 3);
+  EXPECT_EQ(Rete.NumPostazione, 3);
+  ASSERT_TRUE(CreaRecMultiUt());  // the lock file station 1's start makes
+  // "Annulla" leaves the file; unticked and confirmed, a single station again.
+  const std::string file = qortest::ReadFileBytes(PercorsoImpostazioniRete());
+  Apri([](TFormDatSys& f) {
+    EXPECT_TRUE(f.CheckBox_Rete.Checked);
+    EXPECT_EQ(f.SpinEdit_NumPost.Value(), 3);
+    f.CheckBox_Rete.Checked = false;
+    f.BitBtn_Annulla.Click();
+  });
+  EXPECT_EQ(qortest::ReadFileBytes(PercorsoImpostazioniRete()), file);
+  AccettaMessaggio();
+  Apri([](TFormDatSys& f) {
+    f.CheckBox_Rete.Checked = false;
+    f.BitBtn_Ok.Click();
+  });
+  EXPECT_EQ(qortest::ReadLines(PercorsoImpostazioniRete()), (std::vector<std::string>{"0", "1"}));
 }
 
 TEST_F(DatSysTest, EachRoundingRowAsksUnderItsOwnCaptionAndKeepsTheCodeAside) {

@@ -1790,6 +1790,8 @@ struct FileJournalImpl {
       return true;
     }
     g_attivo->failed_ = true;
+    // Told to the user for what it is, not as a failed write.
+    if (g_attivo->lastError_ == 0) g_attivo->lastError_ = EXDEV;
     errno = EXDEV;
     return false;
   }

@@ -84,7 +84,10 @@ class HeaderControlMirror : public Mirror {
 
 class QoOutlookBar : public QWidget {
  public:
-  QoOutlookBar(QWidget* parent, Mirror& m, TOutlookBar& o) : QWidget(parent), m_(m), o_(o) {}
+  // It can hold the keyboard (a window's resting place, where Enter does nothing), and shows it.
+  QoOutlookBar(QWidget* parent, Mirror& m, TOutlookBar& o) : QWidget(parent), m_(m), o_(o) {
+    setFocusPolicy(Qt::StrongFocus);
+  }
   bool alive = true;
 
  protected:
@@ -100,6 +103,19 @@ class QoOutlookBar : public QWidget {
     --m_.backend.painting_;
     QPainter p(this);
     p.drawImage(0, 0, ViewOf(bmp_));
+    if (hasFocus()) {
+      QPen pen(palette().color(QPalette::Highlight), 2, Qt::DotLine);
+      p.setPen(pen);
+      p.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    QWidget::focusInEvent(e);
+    update();
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QWidget::focusOutEvent(e);
+    update();
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton) return;

@@ -53,6 +53,10 @@ class PageControlMirror : public Mirror {
     bar_->setDrawBase(false);
     bar_->setExpanding(false);
     bar_->setUsesScrollButtons(true);
+    // The keyboard given to the page control goes to its tabs, which show it with their focus
+    // frame and change page with the arrows.
+    bar_->setFocusPolicy(Qt::StrongFocus);
+    q_->setFocusProxy(bar_);
     Attach(bar_);
     QObject::connect(bar_, &QTabBar::currentChanged, Ctx(), [this](int tab) {
       if (!Live() || tab < 0 || tab >= static_cast<int>(tabs_.size())) return;
@@ -88,7 +92,9 @@ class PageControlMirror : public Mirror {
     // width it names, so that width is the one asked (less would cut the captions).
     if (tabWidth_ != pc_.TabWidth) {
       tabWidth_ = pc_.TabWidth;
-      bar_->setStyleSheet(tabWidth_ > 0 ? QStringLiteral("QTabBar::tab { width: %1px; }").arg(tabWidth_) : QString());
+      // The selected tab's caption in the highlight colour while the tabs hold the keyboard.
+      const QString fuoco = QStringLiteral("QTabBar::tab:selected:focus { color: palette(highlight); }");
+      bar_->setStyleSheet(tabWidth_ > 0 ? QStringLiteral("QTabBar::tab { width: %1px; } ").arg(tabWidth_) + fuoco : fuoco);
     }
     bar_->raise();
   }
