@@ -499,6 +499,67 @@ TEST_F(RipristinoTest, ARestoreFromAFolderAnotherProcessIsCopyingIntoIsRefused) 
   EXPECT_EQ(Leggi(dati), prima);
 }
 
+// ------------------------------------------------------------------ accented names
+
+// Names as a file manager makes them on this system (UTF-8 bytes on the disk), with accents, the
+// euro sign and spaces: "Listino però.pdf", "Caffè à €.DAT", "Nota più.txt".
+const char* const kAccentati[] = {"Listino per\xC3\xB2.pdf", "Caff\xC3\xA8 \xC3\xA0 \xE2\x82\xAC.DAT",
+                                  "Nota pi\xC3\xB9.txt"};
+
+// Each accented file written straight on the disk, not through the program's file routines.
+void ScriviAccentati(const std::string& cartella, const std::string& testo) {
+  for (const char* n : kAccentati) {
+    std::ofstream f(cartella + n, std::ios::binary | std::ios::trunc);
+    f << testo << n;
+  }
+}
+
+TEST_F(RipristinoTest, AccentedNamesGoThroughABackupASecondBackupOverItAndARestoreByteForByte) {
+  SoloCartellaUno();
+  WriteFileBytes(dati + "CLIENTI.A1R", "clienti");
+  ScriviAccentati(dati, "primo ");
+  ASSERT_EQ(EseguiSalvataggio(), EsitoSalvataggio::Eseguito) << Descrivi(Leggi(salva));
+  Albero copia = Leggi(salva);
+  for (const char* n : kAccentati) EXPECT_EQ(copia[n], std::string("primo ") + n) << n;
+  // A second backup over it, each file changed; and the date check on, so that the files compared
+  // are found by the names the disk holds.
+  ScriviAccentati(dati, "secondo ");
+  UltSalva.SalvaUltimo1 = 0;
+  ParametriSys.OttimizzaSalvataggioOk = true;
+  ASSERT_EQ(EseguiSalvataggio(), EsitoSalvataggio::Eseguito);
+  copia = Leggi(salva);
+  for (const char* n : kAccentati) EXPECT_EQ(copia[n], std::string("secondo ") + n) << n;
+  EXPECT_FALSE(DirectoryExists(salva + "~CopiaInCorso"));
+  const Albero salvati = Leggi(dati);
+  // Restored over other data, byte for byte.
+  ScriviAccentati(dati, "rovinato ");
+  ModalDriver::Reset();
+  EXPECT_EQ(Ripristina(salva), 0);
+  const Albero ora = Leggi(dati);
+  for (const auto& [n, b] : salvati) EXPECT_EQ(ora.count(n) ? ora.at(n) : "<manca>", b) << n;
+}
+
+TEST_F(CopieTest, ABackupOfAccentedNamesKilledAnywhereLeavesTheOldBackupOrTheWholeNewOne) {
+  SoloCartellaUno();
+  ForceDirectories(salva);
+  WriteFileBytes(dati + "CLIENTI.A1R", "clienti nuovi");
+  ScriviAccentati(dati, "nuovo ");
+  WriteFileBytes(salva + "CLIENTI.A1R", "clienti vecchi");
+  ScriviAccentati(salva, "vecchio ");
+  WriteFileBytes(salva + "0-Data.txt", " >>> Ultimo salvataggio >>> 01/05/2026 08:00:00\r\n");
+  const Albero prima = Leggi(salva);
+  auto corpo = [] { return EseguiSalvataggio() == EsitoSalvataggio::Eseguito ? 0 : 1; };
+  ASSERT_EQ(qortest::EsitoInFiglio(corpo), 0);
+  const Albero dopo = Leggi(salva);
+  for (const char* n : kAccentati) ASSERT_EQ(dopo.at(n), std::string("nuovo ") + n);
+  const Conteggio c = UccidiOvunque(salva, prima, dopo, corpo, [&] { RecuperaSalvataggiInterrotti(); },
+                                    [&](bool) { EXPECT_FALSE(DirectoryExists(salva + "~CopiaInCorso")); });
+  if (c.giri == 0) GTEST_SKIP() << "no traced children here";
+  EXPECT_GT(c.vecchi, 10);
+  EXPECT_GT(c.nuovi, 0);
+  std::printf("[ kill points ] backup of accented names: %d (%d old, %d new)\n", c.giri, c.vecchi, c.nuovi);
+}
+
 // ------------------------------------------------------------------ a backup folder others write
 
 // What anyone who can write a backup folder (a stick, a share) may plant in it, run through the
