@@ -22,6 +22,7 @@
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCalls.h"
 #include "platform/os/FileLock.h"
+#include "platform/os/JournalHandOn.h"
 #include "platform/os/QorFile.h"
 
 namespace qoCopiaCartella {
@@ -33,7 +34,7 @@ constexpr const char* kElenco = "elenco.txt";
 // The list's first line: version 1 holds each name as it is, and is what the previous version of
 // the program reads (a stick moves between computers, stations are upgraded one at a time); it is
 // written whenever every name can be, that is when none holds a newline. Version 2 writes each
-// name escaped (EscapaNome): a version the previous one does not know, which it takes for no
+// name escaped (EscapeName): a version the previous one does not know, which it takes for no
 // switch begun.
 constexpr const char* kIntestazione = "QorCopiaInCartella 2";
 constexpr const char* kIntestazioneV1 = "QorCopiaInCartella 1";
@@ -81,25 +82,6 @@ bool RelativoSicuro(std::string_view r) {
   return true;
 }
 
-// A name as a line of the list holds it: a control character (a newline, a tab), DEL and "%"
-// written as "%" and two hex digits, so that no name can end its line or forge another.
-std::string EscapaNome(std::string_view r) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(r.size());
-  for (const char ch : r) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7F || c == '%') {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
-
 // The list of the names about to change, whose lines say whether each existed: as version 1
 // when every name can be written so, else as version 2.
 std::string ScriviElenco(const std::vector<std::pair<bool, std::string_view>>& voci) {
@@ -108,39 +90,19 @@ std::string ScriviElenco(const std::vector<std::pair<bool, std::string_view>>& v
   std::string elenco = std::string(v1 ? kIntestazioneV1 : kIntestazione) + "\n";
   for (const auto& [esiste, nome] : voci) {
     elenco += esiste ? "E\t" : "N\t";
-    elenco += v1 ? std::string(nome) : EscapaNome(nome);
+    elenco += v1 ? std::string(nome) : EscapeName(nome);
     elenco += '\n';
   }
   return elenco + kFine + "\n";
 }
 
-int ValoreHex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // The name a line of a version 2 list holds, decoded over its own bytes (never longer than the
-// line); false when an escape is cut short or not one EscapaNome writes.
+// line); false when an escape is cut short or not one EscapeName writes.
 bool DecodificaNome(char* p, size_t n, size_t& lunghezza) {
-  size_t w = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char c = static_cast<unsigned char>(p[i]);
-    if (c < 0x20 || c == 0x7F) return false;  // never written bare
-    if (c != '%') {
-      p[w++] = p[i];
-      continue;
-    }
-    if (i + 2 >= n) return false;
-    const int a = ValoreHex(p[i + 1]), b = ValoreHex(p[i + 2]);
-    if (a < 0 || b < 0) return false;
-    const unsigned char v = static_cast<unsigned char>(a * 16 + b);
-    if (!(v < 0x20 || v == 0x7F || v == '%')) return false;
-    p[w++] = static_cast<char>(v);
-    i += 2;
-  }
-  lunghezza = w;
+  std::string nome;
+  if (!UnescapeName(std::string_view(p, n), nome)) return false;
+  std::memcpy(p, nome.data(), nome.size());
+  lunghezza = nome.size();
   return true;
 }
 

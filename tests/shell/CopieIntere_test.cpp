@@ -421,6 +421,122 @@ TEST_F(RipristinoTest, ARestoreCutByAPowerCutLeavesTheOldDataOrAllTheRestored) {
       prima, dopo);
 }
 
+// ------------------------------------------------------------------ the restore's way back
+
+// A restore of 4 files, 3 of which it replaces, from a data folder of its own beneath base, so that
+// the way back beside it lies in the same tree as the data (a power cut is built over both).
+class ViaDiRitornoTest : public RipristinoTest {
+ protected:
+  void SetUp() override {
+    RipristinoTest::SetUp();
+    base = dir + "Base/";
+    dati = base + "Archivi/";
+    ForceDirectories(dati);
+    Cartelle.CartellaServer = Cartelle.CartellaArchivi = dati;
+    WriteFileBytes(dati + "CLIENTI.A1R", "vecchi clienti");
+    WriteFileBytes(dati + "CLIENTI.A1K", "vecchia struttura");
+    WriteFileBytes(dati + "Listino per\xC3\xB2.pdf", "vecchio listino");
+    WriteFileBytes(dati + "FT26A1.TST", "fatture non salvate");  // stays: the backup does not hold it
+    da = dir + "Copia/";
+    ForceDirectories(da);
+    WriteFileBytes(da + "CLIENTI.A1R", std::string(600, 'n'));
+    WriteFileBytes(da + "CLIENTI.A1K", "nuova struttura");
+    WriteFileBytes(da + "Listino per\xC3\xB2.pdf", "nuovo listino");
+    WriteFileBytes(da + "CLIENTI.NCD", "nomi");
+    sostituiti = {{"CLIENTI.A1R", "vecchi clienti"},
+                  {"CLIENTI.A1K", "vecchia struttura"},
+                  {"Listino per\xC3\xB2.pdf", "vecchio listino"}};
+  }
+  // The folders beside the data folder that a restore made.
+  std::vector<std::string> Vie() const {
+    std::vector<std::string> v;
+    std::error_code e;
+    for (const auto& voce : fs::directory_iterator(base, e)) {
+      const std::string n = voce.path().filename().string();
+      if (n.rfind("Archivi-PrimaDelRipristino-", 0) == 0) v.push_back(n);
+    }
+    return v;
+  }
+  void TogliVie() const {
+    std::error_code e;
+    for (const std::string& v : Vie()) fs::remove_all(base + v, e);
+  }
+  // After the next start: where the data are restored, one folder under the name that says it is
+  // whole holds every replaced file as it was; where they are not, no way back holds anything. No
+  // note is left for a later start (a kept file of a journal that never reached the disk is an
+  // orphan the next posting removes).
+  void ControllaVia(bool nuovo) {
+    const std::vector<std::string> vie = Vie();
+    if (nuovo) {
+      ASSERT_EQ(vie.size(), 1u);
+      EXPECT_EQ(vie[0].find(".incompleta"), std::string::npos) << vie[0];
+      EXPECT_EQ(Leggi(base + vie[0] + "/"), sostituiti) << Descrivi(Leggi(base + vie[0] + "/"));
+    } else {
+      for (const std::string& v : vie) EXPECT_TRUE(Leggi(base + v + "/").empty()) << v;
+    }
+    EXPECT_TRUE(ListFolder(dati + "RegInCorso/", "*.consegna", lfFiles).empty());
+    TogliVie();
+  }
+  std::string base, da;
+  Albero sostituiti;
+};
+
+TEST_F(ViaDiRitornoTest, ARestoreKilledAnywhereLeavesTheOldDataOrAWholeNamedWayBackAndTheStartNamesIt) {
+  const Albero prima = Leggi(dati);
+  auto corpo = [this] { return Ripristina(da); };
+  ASSERT_EQ(qortest::EsitoInFiglio(corpo), 0);
+  const Albero dopo = Leggi(dati);
+  ASSERT_NE(dopo, prima);
+  ControllaVia(true);
+  int detti = 0;
+  const Conteggio c = UccidiOvunque(
+      dati, prima, dopo, corpo,
+      [&] {
+        RecuperaRegistrazioniInterrotte();
+        // Another station posts before this one starts again: what the restore handed on is not
+        // an orphan of its journal.
+        qortest::AssestaDisco(dati);
+        ConcludiRipristiniInterrotti();
+        for (const std::string& m : Messaggi())
+          if (m.find("Archivi-PrimaDelRipristino-") != std::string::npos && m.find("per intero") != std::string::npos)
+            ++detti;
+      },
+      [&](bool nuovo) { ControllaVia(nuovo); });
+  if (c.giri == 0) GTEST_SKIP() << "no traced children here";
+  EXPECT_GT(c.vecchi, 10);
+  EXPECT_GT(c.nuovi, 3);
+  EXPECT_GT(detti, 0) << "a way back finished at start without a word";
+  std::printf("[ kill points ] restore of 4 files, 3 replaced: %d (%d old, %d new, %d ways back finished by the start)\n",
+              c.giri, c.vecchi, c.nuovi, detti);
+}
+
+TEST_F(ViaDiRitornoTest, ARestoreCutByAPowerCutLeavesTheOldDataOrAWholeNamedWayBack) {
+  const Albero prima = Leggi(dati);
+  ASSERT_EQ(qortest::EsitoInFiglio([this] { return Ripristina(da); }), 0);
+  const Albero dopo = Leggi(dati);
+  ControllaVia(true);
+  Poni(dati, prima);
+  qortest::AssestaDisco(dati);
+  int vecchi = 0, nuovi = 0;
+  const int forzate = qortest::ProvaInterruzioni(
+      base, [this] { ASSERT_EQ(Ripristina(da), 0); },
+      [&](bool ritornata, size_t) {
+        qortest::ProssimoAvvio();
+        ConcludiRipristiniInterrotti();
+        const Albero ora = Leggi(dati);
+        const bool nuovo = ora == dopo;
+        EXPECT_TRUE(nuovo || ora == prima) << Descrivi(ora);
+        if (ritornata) EXPECT_TRUE(nuovo);
+        ++(nuovo ? nuovi : vecchi);
+        ControllaVia(nuovo);
+      },
+      120);
+  EXPECT_GE(vecchi, 10);
+  EXPECT_GE(nuovi, 10);
+  std::printf("[ power cuts ] restore of 4 files, 3 replaced: %d old, %d new, %d forced writes\n", vecchi, nuovi,
+              forzate);
+}
+
 TEST_F(RipristinoTest, ARestoreOnAFullDiskLeavesTheDataAsTheyWereAndSaysSo) {
   WriteFileBytes(dati + "CLIENTI.A1R", "vecchi clienti");
   WriteFileBytes(dati + "CLIENTI.A1K", "vecchia struttura");
