@@ -29,6 +29,7 @@
 #include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
 #include "platform/os/Clock.h"
+#include "platform/os/FileCalls.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoCopiaCartella.h"
 #include "shell/qoCpxPer.h"
@@ -535,6 +536,57 @@ TEST_F(ViaDiRitornoTest, ARestoreCutByAPowerCutLeavesTheOldDataOrAWholeNamedWayB
   EXPECT_GE(nuovi, 10);
   std::printf("[ power cuts ] restore of 4 files, 3 replaced: %d old, %d new, %d forced writes\n", vecchi, nuovi,
               forzate);
+}
+
+// Media that refuse what ext4 allows, through the file layer's seam as they refuse it: FAT and
+// FUSE drivers no permission change (ENOSYS, EPERM, EOPNOTSUPP), bindfs and exfat-fuse the
+// no-replace rename flag (EINVAL), exFAT hard links (EPERM). A backup onto such a medium, a second
+// one over it and a restore keep every byte, and the restore's way back is named whole.
+TEST_F(ViaDiRitornoTest, BackupsAndRestoresWorkOnMediaThatRefuseWhatExt4Allows) {
+  struct Caso {
+    const char* nome;
+    filecalls::TRifiuti rifiuti;
+  };
+  const Caso casi[] = {
+      {"fchmod ENOSYS (fusefat)", {ENOSYS, 0, 0}},
+      {"fchmod EPERM (vfat)", {EPERM, 0, 0}},
+      {"fchmod EOPNOTSUPP", {EOPNOTSUPP, 0, 0}},
+      {"no RENAME_NOREPLACE (bindfs)", {0, EINVAL, 0}},
+      {"no hard links (exFAT)", {0, 0, EPERM}},
+      {"exfat-fuse: all three", {ENOSYS, EINVAL, EPERM}},
+  };
+  SoloCartellaUno();
+  Cartelle.CartellaPrimaNota = Cartelle.CartellaDocDigitali = Cartelle.CartellaServer = dati;
+  const Albero prima = Leggi(dati);
+  const std::string chiavetta = dir + "Chiavetta/";
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Poni(dati, prima);
+    std::error_code e;
+    fs::remove_all(chiavetta, e);
+    filecalls::Rifiuta(c.rifiuti);
+    ModalDriver::Reset();
+    EXPECT_EQ(EseguiSalvataggioManuale(1, chiavetta, false, ""), EsitoSalvataggio::Eseguito);
+    EXPECT_EQ(Leggi(chiavetta).at("CLIENTI.A1R"), "vecchi clienti");
+    WriteFileBytes(dati + "CLIENTI.A1R", "clienti cambiati");
+    EXPECT_EQ(EseguiSalvataggioManuale(1, chiavetta, true, ""), EsitoSalvataggio::Eseguito);
+    Albero copia = Leggi(chiavetta);
+    copia.erase("0-Data.txt");
+    Albero attesi = Leggi(dati);
+    for (const char* n : {"qoSys.dat", "qoultima.dat"}) copia.erase(n);
+    EXPECT_EQ(copia, attesi) << Descrivi(copia);
+    Poni(dati, prima);
+    ModalDriver::Reset();
+    EXPECT_EQ(Ripristina(da), 0);
+    const Albero ora = Leggi(dati);
+    EXPECT_EQ(ora.at("CLIENTI.A1R"), std::string(600, 'n'));
+    EXPECT_EQ(ora.at("Listino per\xC3\xB2.pdf"), "nuovo listino");
+    EXPECT_FALSE(Mostrato("non sono stati conservati tutti"));
+    filecalls::Rifiuta({});
+    ControllaVia(true);
+    if (HasFailure()) break;
+  }
+  filecalls::Rifiuta({});
 }
 
 TEST_F(RipristinoTest, ARestoreOnAFullDiskLeavesTheDataAsTheyWereAndSaysSo) {
