@@ -438,11 +438,7 @@ bool PercorsoValido(const std::string& rel) {
 
 // A kept file's name: the journal's own name, a dot and its number.
 bool NomeTenutoValido(const std::string& nome, const std::string& giornale) {
-  if (nome.size() <= giornale.size() + 1 || nome.compare(0, giornale.size(), giornale) != 0 ||
-      nome[giornale.size()] != '.')
-    return false;
-  const std::string n = nome.substr(giornale.size() + 1);
-  return n.size() <= 9 && n[0] != '0' && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return journalhandon::KeptFileName(nome, giornale);
 }
 
 struct Voce {

@@ -29,15 +29,6 @@ bool NomeGiornale(const std::string& n) {
          n.find('/') == std::string::npos;
 }
 
-// A kept file's name: the journal's own, a dot and its number.
-bool NomeTenuto(const std::string& nome, const std::string& giornale) {
-  if (nome.size() <= giornale.size() + 1 || nome.compare(0, giornale.size(), giornale) != 0 ||
-      nome[giornale.size()] != '.')
-    return false;
-  const std::string n = nome.substr(giornale.size() + 1);
-  return n.size() <= 9 && n[0] != '0' && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // One plain name of a folder's entry.
 bool NomeSemplice(const std::string& n) {
   return !n.empty() && n.size() <= 255 && n != "." && n != ".." && n.find('/') == std::string::npos &&
@@ -90,7 +81,7 @@ bool LeggiNota(int giornali, const std::string& nome, TJournalHandOn& h) {
     if (!riga(r)) return false;
     const size_t tab = r.find('\t');
     std::string tenuto(r.substr(0, tab == std::string_view::npos ? 0 : tab)), base;
-    if (tab == std::string_view::npos || !NomeTenuto(tenuto, giornale) || !UnescapeName(r.substr(tab + 1), base) ||
+    if (tab == std::string_view::npos || !KeptFileName(tenuto, giornale) || !UnescapeName(r.substr(tab + 1), base) ||
         !NomeSemplice(base))
       return false;
     h.Files.emplace_back(std::move(tenuto), std::move(base));
@@ -130,6 +121,14 @@ bool Copia(int daCartella, const std::string& da, int aCartella, const std::stri
 }  // namespace
 
 std::string NoteName(const std::string& giornale) { return giornale + kSuffisso; }
+
+bool KeptFileName(const std::string& nome, const std::string& giornale) {
+  if (nome.size() <= giornale.size() + 1 || nome.compare(0, giornale.size(), giornale) != 0 ||
+      nome[giornale.size()] != '.')
+    return false;
+  const std::string n = nome.substr(giornale.size() + 1);
+  return n.size() <= 9 && n[0] != '0' && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 bool WriteNote(int giornali, const std::string& giornale, const std::string& testo,
                const std::vector<std::pair<std::string, std::string>>& tenuti) {

@@ -27,6 +27,8 @@ std::string NoteName(const std::string& giornale);
 // Writes and forces the note of giornale in the open journals' folder, and forces the folder.
 bool WriteNote(int giornali, const std::string& giornale, const std::string& testo,
                const std::vector<std::pair<std::string, std::string>>& tenuti);
+// A kept file's name: the journal's own name, a dot and its number.
+bool KeptFileName(const std::string& nome, const std::string& giornale);
 // A note in the open folder names the journal giornale.
 bool HasNote(int giornali, const std::string& giornale);
 }  // namespace journalhandon
