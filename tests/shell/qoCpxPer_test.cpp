@@ -223,7 +223,10 @@ TEST_F(CpxPerTest, RestoreReplacesTheChosenFilesAndAsksForARestart) {
   for (const char* n : {"CLIENTI.A1K", "CLIENTI.A1R", "CLIENTI.NCD", "CLIENTI.DAT", "CLIENTI_m.Dat"})
     EXPECT_EQ(ReadFileBytes(dati + n), std::string("nuovo ") + n);
   EXPECT_EQ(ReadFileBytes(dati + "ARTICOLI.A1R"), "articoli");
-  EXPECT_EQ(Messaggi().back(), "Uscire e rientrare nel programma per consentire il caricamento dei dati");
+  // The request to restart, then one sentence naming the way back.
+  EXPECT_EQ(Messaggi().back(), "Uscire e rientrare nel programma per consentire il caricamento dei dati. I dati "
+                               "com'erano prima del ripristino sono nella cartella \"" +
+                                   dir + "Archivi-PrimaDelRipristino-20240510-090000\".");
   EXPECT_FALSE(DirectoryExists(dir + "Archivi~Ripristino.tmp"));
   EXPECT_EQ(UltArchivi.CartellaRipristino, altra);
   // The file it replaced, as it was, in the folder beside the data folder (and nothing else).
