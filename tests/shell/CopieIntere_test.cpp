@@ -416,9 +416,11 @@ TEST_F(RipristinoTest, ARestoreCutByAPowerCutLeavesTheOldDataOrAllTheRestored) {
   Poni(dati, prima);
   // The 2 files it replaces copied aside together (their file system forced once); then the
   // posting: its journal and folder, each restored file, the data folder, the journal's removal
-  // (and its folder once more).
+  // (and its folder once more); then its way back: the folder made beside the data folder, the
+  // note naming the files it keeps (the note and the journals' folder), the folder they move into,
+  // the folder's name and the note's removal.
   qortest::ProvaVecchioONuovo<Albero>(
-      dati, "restore of 3 files", 9, [&] { ASSERT_EQ(Ripristina(da), 0); }, [&] { return Leggi(dati); },
+      dati, "restore of 3 files", 15, [&] { ASSERT_EQ(Ripristina(da), 0); }, [&] { return Leggi(dati); },
       prima, dopo);
 }
 
