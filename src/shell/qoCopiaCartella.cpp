@@ -22,6 +22,7 @@
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCalls.h"
 #include "platform/os/FileLock.h"
+#include "platform/os/JournalHandOn.h"
 #include "platform/os/QorFile.h"
 
 namespace qoCopiaCartella {
@@ -30,8 +31,11 @@ namespace {
 constexpr const char* kLavoro = "~CopiaInCorso";
 constexpr const char* kBlocco = "~CopiaInCorso.blocco";
 constexpr const char* kElenco = "elenco.txt";
-// The list's first line: version 2 writes each name escaped (EscapaNome), version 1 (earlier
-// versions of the program) as it was.
+// The list's first line: version 1 holds each name as it is, and is what the previous version of
+// the program reads (a stick moves between computers, stations are upgraded one at a time); it is
+// written whenever every name can be, that is when none holds a newline. Version 2 writes each
+// name escaped (EscapeName): a version the previous one does not know, which it takes for no
+// switch begun.
 constexpr const char* kIntestazione = "QorCopiaInCartella 2";
 constexpr const char* kIntestazioneV1 = "QorCopiaInCartella 1";
 constexpr const char* kFine = "FINE";
@@ -43,6 +47,8 @@ std::string ConBarra(std::string c) {
 }
 
 std::string Os(const std::string& percorso) { return Cp1252ToUtf8(percorso); }
+// A name as the system holds it, as the user reads it.
+std::string Utente(std::string_view os) { return Utf8ToCp1252(std::string(os)); }
 
 // A folder as the system names it, without the final "/".
 std::string OsCartella(const std::string& cartella) {
@@ -76,52 +82,27 @@ bool RelativoSicuro(std::string_view r) {
   return true;
 }
 
-// A name as a line of the list holds it: a control character (a newline, a tab), DEL and "%"
-// written as "%" and two hex digits, so that no name can end its line or forge another.
-std::string EscapaNome(std::string_view r) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(r.size());
-  for (const char ch : r) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7F || c == '%') {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += ch;
-    }
+// The list of the names about to change, whose lines say whether each existed: as version 1
+// when every name can be written so, else as version 2.
+std::string ScriviElenco(const std::vector<std::pair<bool, std::string_view>>& voci) {
+  bool v1 = true;
+  for (const auto& v : voci) v1 = v1 && v.second.find('\n') == std::string_view::npos;
+  std::string elenco = std::string(v1 ? kIntestazioneV1 : kIntestazione) + "\n";
+  for (const auto& [esiste, nome] : voci) {
+    elenco += esiste ? "E\t" : "N\t";
+    elenco += v1 ? std::string(nome) : EscapeName(nome);
+    elenco += '\n';
   }
-  return out;
-}
-
-int ValoreHex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+  return elenco + kFine + "\n";
 }
 
 // The name a line of a version 2 list holds, decoded over its own bytes (never longer than the
-// line); false when an escape is cut short or not one EscapaNome writes.
+// line); false when an escape is cut short or not one EscapeName writes.
 bool DecodificaNome(char* p, size_t n, size_t& lunghezza) {
-  size_t w = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char c = static_cast<unsigned char>(p[i]);
-    if (c < 0x20 || c == 0x7F) return false;  // never written bare
-    if (c != '%') {
-      p[w++] = p[i];
-      continue;
-    }
-    if (i + 2 >= n) return false;
-    const int a = ValoreHex(p[i + 1]), b = ValoreHex(p[i + 2]);
-    if (a < 0 || b < 0) return false;
-    const unsigned char v = static_cast<unsigned char>(a * 16 + b);
-    if (!(v < 0x20 || v == 0x7F || v == '%')) return false;
-    p[w++] = static_cast<char>(v);
-    i += 2;
-  }
-  lunghezza = w;
+  std::string nome;
+  if (!UnescapeName(std::string_view(p, n), nome)) return false;
+  std::memcpy(p, nome.data(), nome.size());
+  lunghezza = nome.size();
   return true;
 }
 
@@ -649,7 +630,7 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
   {
     cc::CartellaCorrente nuove(radice.get(), "~CopiaInCorso/nuovi");
     for (const auto& [origine, relativo] : copie_) {
-      if (!cc::RelativoSicuro(relativo) || nuove.Apri(relativo, true) < 0) {
+      if (!cc::RelativoSicuro(relativo) || nuove.Apri(cc::Os(relativo), true) < 0) {
         letti();
         MostraErrore("Impossibile copiare il file \"" + origine + "\" nella cartella \"" + cartella_ + "\"");
         Chiudi();
@@ -668,10 +649,12 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
                         ? std::string(": il file \"") + LastRefusedFile().Path + "\" " + RefusedFileReason(esiti[i])
                         : std::string()));
   }
+  // Every name from here on as the file system holds it (the copies were made under it): in the
+  // list, in the switch and in the put-back of a switch cut short.
   std::vector<std::string> nomi;
   nomi.reserve(copie_.size() + 1);
   for (const auto& c : copie_)
-    if (testoData.empty() || c.second != "0-Data.txt") nomi.push_back(c.second);
+    if (testoData.empty() || c.second != "0-Data.txt") nomi.push_back(cc::Os(c.second));
   const cc::Fd lavoro = cc::CartellaSotto(radice.get(), cc::kLavoro, false);
   if (!lavoro) return rifiuta("Impossibile scrivere nella cartella \"" + lavoro_ + "\"");
   // 2. The date file, the last name to change: only a whole copy carries a new date.
@@ -686,7 +669,6 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
   // the folder is refused now, before anything moves.
   std::vector<cc::VoceElenco> voci;
   voci.reserve(nomi.size());
-  std::string elenco = std::string(cc::kIntestazione) + "\n";
   {
     cc::CartellaCorrente posti(radice.get(), "");
     for (const std::string& r : nomi) {
@@ -694,16 +676,19 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
       const int d = posti.Apri(r, false, &o);
       if (d < 0 && !o.relativo.empty())
         return rifiuta("Impossibile sostituire i file della cartella \"" + cartella_ + "\": il file \"" + cartella_ +
-                       o.relativo + "\" " + RefusedFileReason(o.collegamento ? ioThroughLink : ioNotRegularFile));
+                       cc::Utente(o.relativo) + "\" " +
+                       RefusedFileReason(o.collegamento ? ioThroughLink : ioNotRegularFile));
       struct stat st{};
       const bool esiste = d >= 0 && cc::Voce(d, std::string(cc::NomeDi(r)), st);
       if (esiste && S_ISDIR(st.st_mode))
-        return rifiuta("Impossibile sostituire \"" + cartella_ + r + "\": al suo posto c'è una cartella");
+        return rifiuta("Impossibile sostituire \"" + cartella_ + cc::Utente(r) + "\": al suo posto c'è una cartella");
       voci.push_back({esiste, r});
-      elenco += std::string(esiste ? "E" : "N") + "\t" + cc::EscapaNome(r) + "\n";
     }
   }
-  elenco += std::string(cc::kFine) + "\n";
+  std::vector<std::pair<bool, std::string_view>> righe;
+  righe.reserve(voci.size());
+  for (const cc::VoceElenco& v : voci) righe.emplace_back(v.esisteva, v.relativo);
+  const std::string elenco = cc::ScriviElenco(righe);
   if (!cc::ScriviForzato(lavoro.get(), cc::kElenco, lavoro_ + cc::kElenco, elenco) ||
       filecalls::ForzaCartellaIn(lavoro.get(), cc::OsCartella(lavoro_)) != 0)
     return rifiuta("Impossibile scrivere nella cartella \"" + lavoro_ + "\"" +
@@ -716,6 +701,7 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
   const uint32_t nodoVecchi = tolte.Aggiungi(0, "~CopiaInCorso/vecchi");
   const uint32_t nodoNuovi = messe.Aggiungi(0, "~CopiaInCorso/nuovi");
   bool ok = true;
+  std::string_view fallito;  // the name whose switch failed
   {
     cc::CartellaCorrente posti(radice.get(), ""), vecchi(radice.get(), "~CopiaInCorso/vecchi");
     for (const cc::VoceElenco& v : voci) {
@@ -723,6 +709,7 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
       const std::string nome(cc::NomeDi(v.relativo)), rel(v.relativo);
       const int dp = posti.Apri(v.relativo, false), dv = vecchi.Apri(v.relativo, true);
       ok = dp >= 0 && dv >= 0 && filecalls::RinominaIn(dp, nome, dv, nome, base + rel, vecchiOs + rel) == 0;
+      if (!ok) fallito = v.relativo;
       tolte.Aggiungi(0, cc::CartellaVista(v.relativo));
       tolte.Aggiungi(nodoVecchi, cc::CartellaVista(v.relativo));
       if (!ok) break;
@@ -736,6 +723,7 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
       const std::string nome(cc::NomeDi(v.relativo)), rel(v.relativo);
       const int dn = nuove.Apri(v.relativo, false), dp = posti.Apri(v.relativo, true);
       ok = dn >= 0 && dp >= 0 && filecalls::RinominaIn(dn, nome, dp, nome, nuoviOs + rel, base + rel) == 0;
+      if (!ok) fallito = v.relativo;
       messe.Aggiungi(0, cc::CartellaVista(v.relativo));
       messe.Aggiungi(nodoNuovi, cc::CartellaVista(v.relativo));
     }
@@ -751,13 +739,19 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
       Chiudi();
       return false;
     }
-    MostraErrore("Impossibile sostituire i file della cartella \"" + cartella_ +
-                 "\": la cartella conserva la copia precedente.");
+    MostraErrore("Impossibile sostituire i file della cartella \"" + cartella_ + "\"" +
+                 (fallito.empty() ? std::string() : " (il file \"" + cc::Utente(fallito) + "\")") +
+                 ": la cartella conserva la copia precedente.");
     Chiudi();
     return false;
   }
   Chiudi();
   return true;
+}
+
+std::string ElencoScambio(const std::vector<std::pair<bool, std::string>>& voci) {
+  std::vector<std::pair<bool, std::string_view>> v(voci.begin(), voci.end());
+  return cc::ScriviElenco(v);
 }
 
 EsitoRecuperoCopia RecuperaCopiaInterrotta(const std::string& cartella) {

@@ -10,9 +10,12 @@
 // folders are forced and the list removed, which makes the copy count. A list found later means a
 // switch cut short: the old files are put back from the work folder (RecuperaCopiaInterrotta), by
 // the next copy into that folder, by a restore reading it, and at start for the backup folders.
-// Each name is written into the list escaped (a control character or "%" as "%" and two hex
-// digits), so that no file's name can end its line or forge another; lists of earlier versions are
-// read as they were written. A list that ends with its end mark yet holds a line that cannot be read
+// Names go through the copy, the list, the switch and the put-back as the file system holds them
+// (an accented name as the file manager wrote it). The list is written as earlier versions wrote
+// it (each name as it is) whenever no name holds a newline, so that an earlier version finding it
+// puts the old files back; otherwise each name is escaped (a control character or "%" as "%" and
+// two hex digits) under a header of its own, so that no file's name can end its line or forge
+// another. Lists of earlier versions are read as they were written. A list that ends with its end mark yet holds a line that cannot be read
 // is damage: nothing is moved back or removed, the folder is left as it is and the user told (a
 // list without its end mark means that no switch began).
 // Files the copy does not name (older backups' files, files the date check left alone) stay as
@@ -79,3 +82,7 @@ enum class EsitoRecuperoCopia { Niente, Ripristinata, Occupata, Fallita };
 // copy); Occupata when another process is copying into it now, Fallita (told) when the old files
 // could not be put back. A folder with no work folder in it is not touched at all.
 EsitoRecuperoCopia RecuperaCopiaInterrotta(const std::string& cartella);
+
+// The list of a switch as a copy writes it: each name as the file system holds it, with whether it
+// existed; the earlier versions' format whenever every name can be written so.
+std::string ElencoScambio(const std::vector<std::pair<bool, std::string>>& voci);

@@ -42,6 +42,7 @@
 #include "platform/os/FileCalls.h"
 #include "platform/os/FileCase.h"
 #include "platform/os/FileJournal.h"
+#include "platform/os/JournalHandOn.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoCpxPerForm.h"
 #include "shell/qoSavPer.h"
@@ -559,10 +560,10 @@ namespace {
 // that a folder by that name is always a whole state the books were in.
 struct TCartellaSicurezza {
   std::string nome, incompleta;  // as callers name folders, without the final "/"
-  int padre = -1, fd = -1;
+  int padre = -1;
+  bool creata = false;
 
   ~TCartellaSicurezza() {
-    if (fd >= 0) close(fd);
     if (padre >= 0) close(padre);
   }
   static std::string Os(const std::string& c) { return ResolveFileCase(Cp1252ToUtf8(c)); }
@@ -588,27 +589,103 @@ struct TCartellaSicurezza {
         if (errno == EEXIST) continue;
         return false;
       }
-      fd = openat(padre, Nome(incompleta).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      return fd >= 0;
+      creata = true;
+      return filecalls::ForzaCartellaIn(padre, Os(su)) == 0;
     }
     return false;
   }
   // Gone, when nothing was put in it.
   void Togli() {
-    if (fd >= 0) unlinkat(padre, Nome(incompleta).c_str(), AT_REMOVEDIR);
-  }
-  // Given its name, and that forced; false when it keeps the name of an incomplete one.
-  bool Completa() {
-    TJournalPause fuori;
-    return renameat2(padre, Nome(incompleta).c_str(), padre, Nome(nome).c_str(), RENAME_NOREPLACE) == 0 &&
-           filecalls::ForzaCartellaIn(padre, Os(ExtractFilePath(nome))) == 0;
+    if (creata) unlinkat(padre, Nome(incompleta).c_str(), AT_REMOVEDIR);
   }
 };
+
+// What became of the way back of a restore whose commit was done.
+struct TViaDiRitorno {
+  std::string cartella;  // as the user reads it
+  bool intera = false;   // every file the restore replaced, under the name that says so
+};
+
+// Finishes the ways back that restores' commits handed on and did not finish (JournalHandOn.h):
+// each kept file still beside its journal goes into its folder, and the folder, once whole, takes
+// its name. The ways back of commits undone meanwhile (nothing of them kept) go, empty. Called
+// with postings kept still (a restore's own lock, or TSospendiRegistrazioni at start).
+std::vector<TViaDiRitorno> ConcludiVieDiRitorno(const std::string& dati) {
+  std::vector<TViaDiRitorno> fatte;
+  const std::string giornali = CartellaRegistrazioniInCorso();
+  if (!DirectoryExists(giornali)) return fatte;
+  TJournalPause fuori;
+  const std::string base = SenzaBarra(dati), su = ExtractFilePath(base);
+  const std::string prefisso = TCartellaSicurezza::Nome(base) + "-PrimaDelRipristino-";
+  int padre = -1;
+  for (const TJournalHandOn& h : LeftJournalHandOns(giornali)) {
+    if (h.JournalLeft) continue;  // its commit did not end: its undo puts the files back
+    if (h.Damaged) {
+      DropJournalHandOn(giornali, h);
+      continue;
+    }
+    const std::string& nome = h.Text;
+    const std::string incompleta = nome + ".incompleta";
+    if (nome.size() <= prefisso.size() || nome.size() > 200 || nome.compare(0, prefisso.size(), prefisso) != 0 ||
+        nome.find('/') != std::string::npos) {
+      // Not a way back of this data folder's restores: what it names is not ours to move.
+      ScriviErroreArchivio("Ripristino: nota \"" + Utf8ToCp1252(h.Note) + "\" di un'altra cartella, non usata");
+      continue;
+    }
+    if (padre < 0) padre = open(TCartellaSicurezza::Os(su).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (padre < 0) break;
+    bool finale = true;
+    int fd = openat(padre, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      finale = false;
+      fd = openat(padre, incompleta.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      // Removed while empty (by a later restore): made again for the files still kept.
+      if (fd < 0 && errno == ENOENT && h.KeptLeft > 0 && mkdirat(padre, incompleta.c_str(), 0777) == 0)
+        fd = openat(padre, incompleta.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    if (fd < 0) {
+      // Nothing kept and no folder: the commit was undone. Otherwise the note stays for later.
+      if (h.KeptLeft == 0) DropJournalHandOn(giornali, h);
+      continue;
+    }
+    int rimasti = 0;
+    const int dentro = MoveJournalHandOn(giornali, h, fd, &rimasti);
+    close(fd);
+    if (dentro < 0) continue;
+    if (dentro == 0 && h.KeptLeft == 0) {
+      // Undone by its journal after the note was written: nothing was kept, the empty folder goes.
+      unlinkat(padre, (finale ? nome : incompleta).c_str(), AT_REMOVEDIR);
+      DropJournalHandOn(giornali, h);
+      continue;
+    }
+    const bool intera = dentro == static_cast<int>(h.Files.size());
+    if (intera && !finale)
+      finale = filecalls::RinominaSenzaSostituireIn(padre, incompleta, padre, nome,
+                                                    TCartellaSicurezza::Os(su) + incompleta,
+                                                    TCartellaSicurezza::Os(su) + nome) == 0 &&
+               filecalls::ForzaCartellaIn(padre, TCartellaSicurezza::Os(su)) == 0;
+    // A kept file that could not be moved keeps the note: no posting removes it.
+    if (rimasti == 0) DropJournalHandOn(giornali, h);
+    fatte.push_back({su + Utf8ToCp1252(finale ? nome : incompleta), intera && finale});
+  }
+  if (padre >= 0) close(padre);
+  return fatte;
+}
+
+// What the user is told of a way back finished after its restore was cut short.
+std::string DettoViaDiRitorno(const TViaDiRitorno& v) {
+  return v.intera ? "Un ripristino degli archivi era stato interrotto dopo aver sostituito i dati: i file sostituiti, "
+                    "com'erano prima del ripristino, sono stati conservati per intero nella cartella \"" +
+                        v.cartella + "\"."
+                  : "Un ripristino degli archivi era stato interrotto dopo aver sostituito i dati: i file sostituiti "
+                    "non sono stati conservati tutti; quelli conservati sono nella cartella \"" +
+                        v.cartella + "\".";
+}
 
 // Copies the files listed (source, name) into the data folder as one posting, with the photos of
 // origine when tutti; false (told) when nothing was restored.
 bool RipristinaFile(const std::string& origine, const std::vector<std::pair<std::string, std::string>>& nuovi,
-                    const std::string& dati, const std::string& altra, bool tutti) {
+                    const std::string& dati, const std::string& altra, bool tutti, std::string& viaDiRitorno) {
   // Room for every file taken, twice (the posting keeps it until its commit puts it in place),
   // asked before anything is written: a restore that cannot fit is not begun. The files it
   // replaces take no room: they are moved aside, not copied.
@@ -640,12 +717,20 @@ bool RipristinaFile(const std::string& origine, const std::vector<std::pair<std:
   {
     TRegistrazione reg("Ripristino degli archivi da \"" + altra + "\"");
     fatto = reg.Attiva();
+    // The way back of an earlier restore cut short is finished first.
+    if (fatto)
+      for (const TViaDiRitorno& v : ConcludiVieDiRitorno(dati)) {
+        ScriviLogArchivio(1, DettoViaDiRitorno(v));
+        MostraAttenzione(DettoViaDiRitorno(v));
+      }
     if (fatto) sostituiti = FileSostituiti(dati, nuovi);
     // The files it replaces are kept whole for the posting's undo; once it is done they go, as
-    // they are, into the folder beside the data folder: the way back, not copied again.
+    // they are, into the folder beside the data folder: the way back, not copied again. A note
+    // forced before the journal goes names them, so that a kill or a power cut from there on
+    // leaves them for the next start to finish the way back with.
     if (fatto && !sostituiti.empty()) {
       if (sicurezza.Crea(dati)) {
-        HandOnJournalKeptFiles(sicurezza.fd);
+        HandOnJournalKeptFiles(TCartellaSicurezza::Nome(sicurezza.nome));
       } else {
         cartellaFallita = true;
         fatto = false;
@@ -683,14 +768,20 @@ bool RipristinaFile(const std::string& origine, const std::vector<std::pair<std:
   for (const std::string& n : JournalKeptHandedOn()) tenuti.insert(Utf8ToCp1252(n));
   bool interi = true;
   for (const std::string& n : sostituiti) interi = interi && tenuti.count(n) > 0;
-  if (interi && sicurezza.Completa()) {
+  TViaDiRitorno via{sicurezza.incompleta, false};
+  for (const TViaDiRitorno& v : ConcludiVieDiRitorno(dati))
+    if (v.cartella == sicurezza.nome || v.cartella == sicurezza.incompleta)
+      via = v;
+    else
+      ScriviLogArchivio(1, DettoViaDiRitorno(v));
+  if (interi && via.intera) {
     ScriviLogArchivio(1, "Ripristino degli archivi da \"" + altra + "\": i file sostituiti sono stati conservati in \"" +
                              sicurezza.nome + "\"");
+    viaDiRitorno = sicurezza.nome;
     return true;
   }
   const std::string testo = "Ripristino degli archivi da \"" + altra + "\" eseguito, ma i file sostituiti non sono " +
-                            "stati conservati tutti: quelli conservati sono nella cartella \"" + sicurezza.incompleta +
-                            "\".";
+                            "stati conservati tutti: quelli conservati sono nella cartella \"" + via.cartella + "\".";
   ScriviLogArchivio(1, testo);
   MostraAttenzione(testo);
   return true;
@@ -767,7 +858,7 @@ void TFormCpxPer::EseguiCopiaDati() {
   // The chosen groups carry the date file, as every copy of them always did.
   if (esportazione && !errore && !esportazione->Completa(tutti ? std::string() : TestoDataSalvataggio())) errore = true;
   ferme.reset();
-  if (Ripristino && cartellaOk && !c.errore && Copiati > 0) errore = !qoCpxPer::RipristinaFile(c.origine, daRipristinare, dati, altra, tutti);
+  if (Ripristino && cartellaOk && !c.errore && Copiati > 0) errore = !qoCpxPer::RipristinaFile(c.origine, daRipristinare, dati, altra, tutti, ViaDiRitorno);
   if (Ripristino && errore) Copiati = 0;
   if (!errore && tutti) {
     if (!Ripristino) CopiaFotoDati(c.origine, altra);
@@ -790,7 +881,7 @@ void TFormCpxPer::EseguiCopiaDati() {
 namespace qoCpxPer {
 namespace {
 // Shows the window in one mode; the choices and folders it ends with go back into the preferences.
-int MostraCopiaDati(bool ripristino) {
+int MostraCopiaDati(bool ripristino, std::string* viaDiRitorno = nullptr) {
   RecContestoDoc contesto;
   SalvaContestoDoc(contesto);
   TFormCpxPer f;
@@ -801,6 +892,7 @@ int MostraCopiaDati(bool ripristino) {
   (ripristino ? u.CartellaRipristino : u.CartellaEsportazione) = f.CartellaCorrente;
   u.CartellaDatiSistema = f.CartellaSistemaCorrente;
   RipristinaContestoDoc(contesto);
+  if (viaDiRitorno) *viaDiRitorno = f.ViaDiRitorno;
   return f.Copiati;
 }
 }  // namespace
@@ -820,7 +912,27 @@ bool RipristinaArchiviSalvati() {
     return false;
   if (!ControllaAccesso(17, true, true)) return false;
   AvvisaUtentiCollegati();
-  if (qoCpxPer::MostraCopiaDati(true) == 0) return false;
-  MostraMessaggio("Uscire e rientrare nel programma per consentire il caricamento dei dati");
+  std::string via;
+  if (qoCpxPer::MostraCopiaDati(true, &via) == 0) return false;
+  MostraMessaggio("Uscire e rientrare nel programma per consentire il caricamento dei dati" +
+                  (via.empty() ? std::string()
+                               : ". I dati com'erano prima del ripristino sono nella cartella \"" + via + "\"."));
   return true;
+}
+
+void ConcludiRipristiniInterrotti() {
+  const std::string giornali = CartellaRegistrazioniInCorso();
+  if (!DirectoryExists(giornali)) return;
+  bool lasciate = false;
+  for (const TJournalHandOn& h : LeftJournalHandOns(giornali)) lasciate = lasciate || !h.JournalLeft;
+  if (!lasciate) return;
+  // No posting commits meanwhile, and the dead ones have been undone: a note whose journal is gone
+  // is of a restore's commit that was done.
+  TSospendiRegistrazioni ferme("Conservazione dei dati precedenti a un ripristino non completata");
+  if (!ferme.Attiva()) return;
+  for (const qoCpxPer::TViaDiRitorno& v :
+       qoCpxPer::ConcludiVieDiRitorno(IncludeTrailingPathDelimiter(RisolviCartellaImpostata(Cartelle.CartellaServer)))) {
+    ScriviLogArchivio(1, qoCpxPer::DettoViaDiRitorno(v));
+    MostraAttenzione(qoCpxPer::DettoViaDiRitorno(v));
+  }
 }

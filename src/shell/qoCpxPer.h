@@ -25,3 +25,7 @@ void ApriCopiaDatiPalmare();
 // "Importa e Ripristina Archivi": true when a restore copied anything (the program must then be
 // started again). Refused on a client station of a network installation.
 bool RipristinaArchiviSalvati();
+// At start: the way back of a restore cut short after its commit (a kill or a power cut) is
+// finished, each file it replaced moved into its folder beside the data folder and the folder,
+// once whole, given its name; the user is told where it is.
+void ConcludiRipristiniInterrotti();

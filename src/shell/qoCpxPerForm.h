@@ -64,6 +64,7 @@ class TFormCpxPer : public TForm {
   // What "Default" keeps: the opening routine stores them into the preferences.
   std::string SceltaCorrente, CartellaCorrente, CartellaSistemaCorrente;
   int Copiati = 0;  // items copied by the run
+  std::string ViaDiRitorno;  // a restore's: the folder that holds, whole, the files it replaced
 
   // Sets the window up for export or restore from the preferences.
   void ImpostaCopiaDati(bool ripristino);

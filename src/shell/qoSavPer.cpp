@@ -1,5 +1,7 @@
 #include "shell/qoSavPer.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "common/qolibDate.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoCopiaCartella.h"
 #include "common/qoCartProg.h"
@@ -38,12 +41,34 @@ bool FileBloccoRegistrazioni(const std::string& origine) {
   return Maiuscolo(ExtractFileName(origine)) == Maiuscolo(ExtractFileName(PercorsoBloccoRegistrazioni()));
 }
 
-// The copy's place in the folder, or empty when the backup rules leave the file out.
-std::string DestinazioneCopia(const std::string& cartella, const std::string& origine, TDateTime dataOrigine) {
+}  // namespace
+
+bool CopiaInvariata(const std::string& origine, const std::string& copia) {
+  TFileStamp o;
+  struct stat c{};
+  // The copy as it stands in the folder: a link or anything else in its place is no copy.
+  if (!FileStamp(origine, o) || lstat(Cp1252ToUtf8(copia).c_str(), &c) != 0 || !S_ISREG(c.st_mode) ||
+      c.st_size != o.size)
+    return false;
+  const int64_t tempo = static_cast<int64_t>(c.st_mtim.tv_sec) * 1000000000 + c.st_mtim.tv_nsec;
+  // The medium keeps the source's time cut down to what it can hold: nanoseconds (ext4), 100 ns
+  // (NTFS), a microsecond, a millisecond, 10 ms or a second (exFAT), 2 seconds (FAT).
+  for (const int64_t passo : {int64_t(1), int64_t(100), int64_t(1000), int64_t(1000000), int64_t(10000000),
+                              int64_t(1000000000), int64_t(2000000000)})
+    if (o.mtimeNs - o.mtimeNs % passo == tempo) return true;
+  return false;
+}
+
+namespace {
+
+// The copy's place in the folder, or empty when the backup rules leave the file out. With the date
+// check a file is left out only when its copy is the same file as the medium keeps it (size and
+// time): a copy merely not older may be of another day (a restore of an older backup puts older
+// times back), and skipping it would make the backup a mix of two days.
+std::string DestinazioneCopia(const std::string& cartella, const std::string& origine, TDateTime) {
   if (EstensioneEsclusa(origine) || FileBloccoRegistrazioni(origine)) return {};
   const std::string destinazione = IncludeTrailingPathDelimiter(cartella) + ExtractFileName(origine);
-  TDateTime dataCopia = 0;
-  if (ParametriSys.OttimizzaSalvataggioOk && FileAge(destinazione, dataCopia) && dataCopia >= dataOrigine) return {};
+  if (ParametriSys.OttimizzaSalvataggioOk && CopiaInvariata(origine, destinazione)) return {};
   return destinazione;
 }
 

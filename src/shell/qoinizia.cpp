@@ -1,4 +1,5 @@
 #include "shell/qoinizia.h"
+#include "shell/qoCpxPer.h"
 #include "shell/qoSavPer.h"
 #include "common/qoServizi.h"
 
@@ -411,6 +412,8 @@ void IniziaDatiGlobali() {
   CaricaDatiIntestatario();
   // Postings cut short by a station that died are undone before anything reads the archives.
   RecuperaRegistrazioniInterrotte();
+  // A restore cut short after its commit: its way back is finished and named.
+  ConcludiRipristiniInterrotti();
   // So is a backup cut short: its folder goes back to its last complete backup.
   RecuperaSalvataggiInterrotti();
   LoadNumProgrPNota(true);

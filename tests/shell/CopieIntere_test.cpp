@@ -29,6 +29,7 @@
 #include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
 #include "platform/os/Clock.h"
+#include "platform/os/FileCalls.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoCopiaCartella.h"
 #include "shell/qoCpxPer.h"
@@ -415,10 +416,179 @@ TEST_F(RipristinoTest, ARestoreCutByAPowerCutLeavesTheOldDataOrAllTheRestored) {
   Poni(dati, prima);
   // The 2 files it replaces copied aside together (their file system forced once); then the
   // posting: its journal and folder, each restored file, the data folder, the journal's removal
-  // (and its folder once more).
+  // (and its folder once more); then its way back: the folder made beside the data folder, the
+  // note naming the files it keeps (the note and the journals' folder), the folder they move into,
+  // the folder's name and the note's removal.
   qortest::ProvaVecchioONuovo<Albero>(
-      dati, "restore of 3 files", 9, [&] { ASSERT_EQ(Ripristina(da), 0); }, [&] { return Leggi(dati); },
+      dati, "restore of 3 files", 15, [&] { ASSERT_EQ(Ripristina(da), 0); }, [&] { return Leggi(dati); },
       prima, dopo);
+}
+
+// ------------------------------------------------------------------ the restore's way back
+
+// A restore of 4 files, 3 of which it replaces, from a data folder of its own beneath base, so that
+// the way back beside it lies in the same tree as the data (a power cut is built over both).
+class ViaDiRitornoTest : public RipristinoTest {
+ protected:
+  void SetUp() override {
+    RipristinoTest::SetUp();
+    base = dir + "Base/";
+    dati = base + "Archivi/";
+    ForceDirectories(dati);
+    Cartelle.CartellaServer = Cartelle.CartellaArchivi = dati;
+    WriteFileBytes(dati + "CLIENTI.A1R", "vecchi clienti");
+    WriteFileBytes(dati + "CLIENTI.A1K", "vecchia struttura");
+    WriteFileBytes(dati + "Listino per\xC3\xB2.pdf", "vecchio listino");
+    WriteFileBytes(dati + "FT26A1.TST", "fatture non salvate");  // stays: the backup does not hold it
+    da = dir + "Copia/";
+    ForceDirectories(da);
+    WriteFileBytes(da + "CLIENTI.A1R", std::string(600, 'n'));
+    WriteFileBytes(da + "CLIENTI.A1K", "nuova struttura");
+    WriteFileBytes(da + "Listino per\xC3\xB2.pdf", "nuovo listino");
+    WriteFileBytes(da + "CLIENTI.NCD", "nomi");
+    sostituiti = {{"CLIENTI.A1R", "vecchi clienti"},
+                  {"CLIENTI.A1K", "vecchia struttura"},
+                  {"Listino per\xC3\xB2.pdf", "vecchio listino"}};
+  }
+  // The folders beside the data folder that a restore made.
+  std::vector<std::string> Vie() const {
+    std::vector<std::string> v;
+    std::error_code e;
+    for (const auto& voce : fs::directory_iterator(base, e)) {
+      const std::string n = voce.path().filename().string();
+      if (n.rfind("Archivi-PrimaDelRipristino-", 0) == 0) v.push_back(n);
+    }
+    return v;
+  }
+  void TogliVie() const {
+    std::error_code e;
+    for (const std::string& v : Vie()) fs::remove_all(base + v, e);
+  }
+  // After the next start: where the data are restored, one folder under the name that says it is
+  // whole holds every replaced file as it was; where they are not, no way back holds anything. No
+  // note is left for a later start (a kept file of a journal that never reached the disk is an
+  // orphan the next posting removes).
+  void ControllaVia(bool nuovo) {
+    const std::vector<std::string> vie = Vie();
+    if (nuovo) {
+      ASSERT_EQ(vie.size(), 1u);
+      EXPECT_EQ(vie[0].find(".incompleta"), std::string::npos) << vie[0];
+      EXPECT_EQ(Leggi(base + vie[0] + "/"), sostituiti) << Descrivi(Leggi(base + vie[0] + "/"));
+    } else {
+      for (const std::string& v : vie) EXPECT_TRUE(Leggi(base + v + "/").empty()) << v;
+    }
+    EXPECT_TRUE(ListFolder(dati + "RegInCorso/", "*.consegna", lfFiles).empty());
+    TogliVie();
+  }
+  std::string base, da;
+  Albero sostituiti;
+};
+
+TEST_F(ViaDiRitornoTest, ARestoreKilledAnywhereLeavesTheOldDataOrAWholeNamedWayBackAndTheStartNamesIt) {
+  const Albero prima = Leggi(dati);
+  auto corpo = [this] { return Ripristina(da); };
+  ASSERT_EQ(qortest::EsitoInFiglio(corpo), 0);
+  const Albero dopo = Leggi(dati);
+  ASSERT_NE(dopo, prima);
+  ControllaVia(true);
+  int detti = 0;
+  const Conteggio c = UccidiOvunque(
+      dati, prima, dopo, corpo,
+      [&] {
+        RecuperaRegistrazioniInterrotte();
+        // Another station posts before this one starts again: what the restore handed on is not
+        // an orphan of its journal.
+        qortest::AssestaDisco(dati);
+        ConcludiRipristiniInterrotti();
+        for (const std::string& m : Messaggi())
+          if (m.find("Archivi-PrimaDelRipristino-") != std::string::npos && m.find("per intero") != std::string::npos)
+            ++detti;
+      },
+      [&](bool nuovo) { ControllaVia(nuovo); });
+  if (c.giri == 0) GTEST_SKIP() << "no traced children here";
+  EXPECT_GT(c.vecchi, 10);
+  EXPECT_GT(c.nuovi, 3);
+  EXPECT_GT(detti, 0) << "a way back finished at start without a word";
+  std::printf("[ kill points ] restore of 4 files, 3 replaced: %d (%d old, %d new, %d ways back finished by the start)\n",
+              c.giri, c.vecchi, c.nuovi, detti);
+}
+
+TEST_F(ViaDiRitornoTest, ARestoreCutByAPowerCutLeavesTheOldDataOrAWholeNamedWayBack) {
+  const Albero prima = Leggi(dati);
+  ASSERT_EQ(qortest::EsitoInFiglio([this] { return Ripristina(da); }), 0);
+  const Albero dopo = Leggi(dati);
+  ControllaVia(true);
+  Poni(dati, prima);
+  qortest::AssestaDisco(dati);
+  int vecchi = 0, nuovi = 0;
+  const int forzate = qortest::ProvaInterruzioni(
+      base, [this] { ASSERT_EQ(Ripristina(da), 0); },
+      [&](bool ritornata, size_t) {
+        qortest::ProssimoAvvio();
+        ConcludiRipristiniInterrotti();
+        const Albero ora = Leggi(dati);
+        const bool nuovo = ora == dopo;
+        EXPECT_TRUE(nuovo || ora == prima) << Descrivi(ora);
+        if (ritornata) EXPECT_TRUE(nuovo);
+        ++(nuovo ? nuovi : vecchi);
+        ControllaVia(nuovo);
+      },
+      120);
+  EXPECT_GE(vecchi, 10);
+  EXPECT_GE(nuovi, 10);
+  std::printf("[ power cuts ] restore of 4 files, 3 replaced: %d old, %d new, %d forced writes\n", vecchi, nuovi,
+              forzate);
+}
+
+// Media that refuse what ext4 allows, through the file layer's seam as they refuse it: FAT and
+// FUSE drivers no permission change (ENOSYS, EPERM, EOPNOTSUPP), bindfs and exfat-fuse the
+// no-replace rename flag (EINVAL), exFAT hard links (EPERM). A backup onto such a medium, a second
+// one over it and a restore keep every byte, and the restore's way back is named whole.
+TEST_F(ViaDiRitornoTest, BackupsAndRestoresWorkOnMediaThatRefuseWhatExt4Allows) {
+  struct Caso {
+    const char* nome;
+    filecalls::TRifiuti rifiuti;
+  };
+  const Caso casi[] = {
+      {"fchmod ENOSYS (fusefat)", {ENOSYS, 0, 0}},
+      {"fchmod EPERM (vfat)", {EPERM, 0, 0}},
+      {"fchmod EOPNOTSUPP", {EOPNOTSUPP, 0, 0}},
+      {"no RENAME_NOREPLACE (bindfs)", {0, EINVAL, 0}},
+      {"no hard links (exFAT)", {0, 0, EPERM}},
+      {"exfat-fuse: all three", {ENOSYS, EINVAL, EPERM}},
+  };
+  SoloCartellaUno();
+  Cartelle.CartellaPrimaNota = Cartelle.CartellaDocDigitali = Cartelle.CartellaServer = dati;
+  const Albero prima = Leggi(dati);
+  const std::string chiavetta = dir + "Chiavetta/";
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Poni(dati, prima);
+    std::error_code e;
+    fs::remove_all(chiavetta, e);
+    filecalls::Rifiuta(c.rifiuti);
+    ModalDriver::Reset();
+    EXPECT_EQ(EseguiSalvataggioManuale(1, chiavetta, false, ""), EsitoSalvataggio::Eseguito);
+    EXPECT_EQ(Leggi(chiavetta).at("CLIENTI.A1R"), "vecchi clienti");
+    WriteFileBytes(dati + "CLIENTI.A1R", "clienti cambiati");
+    EXPECT_EQ(EseguiSalvataggioManuale(1, chiavetta, true, ""), EsitoSalvataggio::Eseguito);
+    Albero copia = Leggi(chiavetta);
+    copia.erase("0-Data.txt");
+    Albero attesi = Leggi(dati);
+    for (const char* n : {"qoSys.dat", "qoultima.dat"}) copia.erase(n);
+    EXPECT_EQ(copia, attesi) << Descrivi(copia);
+    Poni(dati, prima);
+    ModalDriver::Reset();
+    EXPECT_EQ(Ripristina(da), 0);
+    const Albero ora = Leggi(dati);
+    EXPECT_EQ(ora.at("CLIENTI.A1R"), std::string(600, 'n'));
+    EXPECT_EQ(ora.at("Listino per\xC3\xB2.pdf"), "nuovo listino");
+    EXPECT_FALSE(Mostrato("non sono stati conservati tutti"));
+    filecalls::Rifiuta({});
+    ControllaVia(true);
+    if (HasFailure()) break;
+  }
+  filecalls::Rifiuta({});
 }
 
 TEST_F(RipristinoTest, ARestoreOnAFullDiskLeavesTheDataAsTheyWereAndSaysSo) {
@@ -497,6 +667,67 @@ TEST_F(RipristinoTest, ARestoreFromAFolderAnotherProcessIsCopyingIntoIsRefused) 
             }),
             0);
   EXPECT_EQ(Leggi(dati), prima);
+}
+
+// ------------------------------------------------------------------ accented names
+
+// Names as a file manager makes them on this system (UTF-8 bytes on the disk), with accents, the
+// euro sign and spaces: "Listino però.pdf", "Caffè à €.DAT", "Nota più.txt".
+const char* const kAccentati[] = {"Listino per\xC3\xB2.pdf", "Caff\xC3\xA8 \xC3\xA0 \xE2\x82\xAC.DAT",
+                                  "Nota pi\xC3\xB9.txt"};
+
+// Each accented file written straight on the disk, not through the program's file routines.
+void ScriviAccentati(const std::string& cartella, const std::string& testo) {
+  for (const char* n : kAccentati) {
+    std::ofstream f(cartella + n, std::ios::binary | std::ios::trunc);
+    f << testo << n;
+  }
+}
+
+TEST_F(RipristinoTest, AccentedNamesGoThroughABackupASecondBackupOverItAndARestoreByteForByte) {
+  SoloCartellaUno();
+  WriteFileBytes(dati + "CLIENTI.A1R", "clienti");
+  ScriviAccentati(dati, "primo ");
+  ASSERT_EQ(EseguiSalvataggio(), EsitoSalvataggio::Eseguito) << Descrivi(Leggi(salva));
+  Albero copia = Leggi(salva);
+  for (const char* n : kAccentati) EXPECT_EQ(copia[n], std::string("primo ") + n) << n;
+  // A second backup over it, each file changed; and the date check on, so that the files compared
+  // are found by the names the disk holds.
+  ScriviAccentati(dati, "secondo ");
+  UltSalva.SalvaUltimo1 = 0;
+  ParametriSys.OttimizzaSalvataggioOk = true;
+  ASSERT_EQ(EseguiSalvataggio(), EsitoSalvataggio::Eseguito);
+  copia = Leggi(salva);
+  for (const char* n : kAccentati) EXPECT_EQ(copia[n], std::string("secondo ") + n) << n;
+  EXPECT_FALSE(DirectoryExists(salva + "~CopiaInCorso"));
+  const Albero salvati = Leggi(dati);
+  // Restored over other data, byte for byte.
+  ScriviAccentati(dati, "rovinato ");
+  ModalDriver::Reset();
+  EXPECT_EQ(Ripristina(salva), 0);
+  const Albero ora = Leggi(dati);
+  for (const auto& [n, b] : salvati) EXPECT_EQ(ora.count(n) ? ora.at(n) : "<manca>", b) << n;
+}
+
+TEST_F(CopieTest, ABackupOfAccentedNamesKilledAnywhereLeavesTheOldBackupOrTheWholeNewOne) {
+  SoloCartellaUno();
+  ForceDirectories(salva);
+  WriteFileBytes(dati + "CLIENTI.A1R", "clienti nuovi");
+  ScriviAccentati(dati, "nuovo ");
+  WriteFileBytes(salva + "CLIENTI.A1R", "clienti vecchi");
+  ScriviAccentati(salva, "vecchio ");
+  WriteFileBytes(salva + "0-Data.txt", " >>> Ultimo salvataggio >>> 01/05/2026 08:00:00\r\n");
+  const Albero prima = Leggi(salva);
+  auto corpo = [] { return EseguiSalvataggio() == EsitoSalvataggio::Eseguito ? 0 : 1; };
+  ASSERT_EQ(qortest::EsitoInFiglio(corpo), 0);
+  const Albero dopo = Leggi(salva);
+  for (const char* n : kAccentati) ASSERT_EQ(dopo.at(n), std::string("nuovo ") + n);
+  const Conteggio c = UccidiOvunque(salva, prima, dopo, corpo, [&] { RecuperaSalvataggiInterrotti(); },
+                                    [&](bool) { EXPECT_FALSE(DirectoryExists(salva + "~CopiaInCorso")); });
+  if (c.giri == 0) GTEST_SKIP() << "no traced children here";
+  EXPECT_GT(c.vecchi, 10);
+  EXPECT_GT(c.nuovi, 0);
+  std::printf("[ kill points ] backup of accented names: %d (%d old, %d new)\n", c.giri, c.vecchi, c.nuovi);
 }
 
 // ------------------------------------------------------------------ a backup folder others write

@@ -537,6 +537,58 @@ TEST_F(SalvataggiCoerentiTest, EveryRestoreMadeWhileAnotherStationPostsKeepsASta
   EXPECT_GT(sovrapposti, kRipristini / 2) << "the restores did not overlap the postings: the test proves nothing";
 }
 
+// With the date check on, as shipped: after a restore of an older backup (its files keep their
+// older times), the periodic backup into a folder holding a newer backup, read back as a data
+// folder, holds the books as they stand, every posted note with its stock movement; a second
+// backup into it copies only what changed since.
+TEST_F(SalvataggiCoerentiTest, ThePeriodicBackupAfterARestoreOfAnOlderBackupHoldsTheBooksAsTheyStand) {
+  ParametriSys.OttimizzaSalvataggioOk = true;
+  Cartelle.CartellaSalva1 = dir + "Salva1";
+  const std::string salva1 = dir + "Salva1/", giorno2 = dir + "Giorno2/";
+  qortest::WriteFileBytes(dati + "LISTINO.DAT", "listino");  // never changed
+  auto periodico = [] {
+    UltSalva.SalvaUltimo1 = 0;
+    return EseguiSalvataggio() == EsitoSalvataggio::Eseguito;
+  };
+  auto inode = [](const std::string& p) {
+    struct stat st{};
+    return stat(p.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  // Day 2: a note of 2 pieces (1000 - 2 = 998 in stock), kept in a backup of its own.
+  ASSERT_TRUE(RegistraDdt(1, 2));
+  ASSERT_EQ(EseguiSalvataggioManuale(1, giorno2, false, ""), EsitoSalvataggio::Eseguito);
+  // Day 3: notes of 3 and 5 pieces (990 in stock), in the periodic backup's folder.
+  ASSERT_TRUE(RegistraDdt(2, 3));
+  ASSERT_TRUE(RegistraDdt(3, 5));
+  ASSERT_TRUE(periodico());
+  Libri l = LeggiLibri(salva1);
+  ASSERT_TRUE(l.Coerenti()) << l.Descrivi();
+  ASSERT_EQ(l.giacenza, 990);
+  ASSERT_EQ(l.movimenti, 3);
+  // Day 2's backup restored; the periodic backup over day 3's.
+  ASSERT_TRUE(Ripristina(giorno2));
+  ASSERT_TRUE(periodico());
+  l = LeggiLibri(salva1);
+  EXPECT_TRUE(l.Coerenti()) << l.Descrivi();
+  EXPECT_EQ(l.giacenza, 998) << l.Descrivi();
+  EXPECT_EQ(l.movimentato, 2);
+  EXPECT_EQ(l.movimenti, 1);
+  // A note of 7 pieces posted (991), and the periodic backup again.
+  ASSERT_TRUE(RegistraDdt(4, 7));
+  const ino_t listino = inode(salva1 + "LISTINO.DAT");
+  ASSERT_NE(listino, ino_t(0));
+  ASSERT_TRUE(periodico());
+  l = LeggiLibri(salva1);
+  EXPECT_TRUE(l.Coerenti()) << l.Descrivi();
+  EXPECT_EQ(l.giacenza, 991) << l.Descrivi();
+  EXPECT_EQ(l.movimentato, 9);
+  EXPECT_EQ(l.movimenti, 2);
+  EXPECT_EQ(l.variazioni, 2);
+  // The file no posting touched was left as it was in the folder: not copied again.
+  EXPECT_EQ(inode(salva1 + "LISTINO.DAT"), listino);
+  EXPECT_EQ(qortest::ReadFileBytes(salva1 + "LISTINO.DAT"), "listino");
+}
+
 // Another station inside its posting: the restore waits for it (and goes on once it is over), or,
 // past the wait a posting allows, refuses saying why and changes nothing. A station that died
 // inside its commit, at each of its calls in turn: the restore first undoes what it left half

@@ -172,7 +172,9 @@ TEST_F(CpxPerTest, WithTheDateOptionASecondExportCopiesOnlyChangedFiles) {
   Copia(altra, tutto);
   ApriCopiaDatiPalmare();
   EXPECT_EQ(ReadFileBytes(altra + "CLIENTI.A1R"), "record");
-  // The copy changed by hand, the source changed and dated later: only the source's change goes.
+  // The copy changed by hand (dated later than its source) and the source changed and dated later
+  // still: both go again, as a copy that is not the source's is no copy of the data; a third export
+  // with nothing changed copies nothing again.
   const TDateTime t = EncodeDate(2024, 1, 1);
   WriteFileBytes(altra + "CLIENTI.A1K", "copia");
   WriteFileBytes(dati + "CLIENTI.A1R", "record nuovi");
@@ -181,8 +183,17 @@ TEST_F(CpxPerTest, WithTheDateOptionASecondExportCopiesOnlyChangedFiles) {
     ASSERT_TRUE(FileSetDate(nome, data));
   Copia(altra, tutto);
   ApriCopiaDatiPalmare();
-  EXPECT_EQ(ReadFileBytes(altra + "CLIENTI.A1K"), "copia");
+  EXPECT_EQ(ReadFileBytes(altra + "CLIENTI.A1K"), "struttura");
   EXPECT_EQ(ReadFileBytes(altra + "CLIENTI.A1R"), "record nuovi");
+  struct stat a{}, r{}, a2{}, r2{};
+  ASSERT_EQ(stat((altra + "CLIENTI.A1K").c_str(), &a), 0);
+  ASSERT_EQ(stat((altra + "CLIENTI.A1R").c_str(), &r), 0);
+  Copia(altra, tutto);
+  ApriCopiaDatiPalmare();
+  ASSERT_EQ(stat((altra + "CLIENTI.A1K").c_str(), &a2), 0);
+  ASSERT_EQ(stat((altra + "CLIENTI.A1R").c_str(), &r2), 0);
+  EXPECT_EQ(a.st_ino, a2.st_ino);
+  EXPECT_EQ(r.st_ino, r2.st_ino);
 }
 
 TEST_F(CpxPerTest, NoToTheQuestionOrAClientStationOpensNothing) {
@@ -223,7 +234,10 @@ TEST_F(CpxPerTest, RestoreReplacesTheChosenFilesAndAsksForARestart) {
   for (const char* n : {"CLIENTI.A1K", "CLIENTI.A1R", "CLIENTI.NCD", "CLIENTI.DAT", "CLIENTI_m.Dat"})
     EXPECT_EQ(ReadFileBytes(dati + n), std::string("nuovo ") + n);
   EXPECT_EQ(ReadFileBytes(dati + "ARTICOLI.A1R"), "articoli");
-  EXPECT_EQ(Messaggi().back(), "Uscire e rientrare nel programma per consentire il caricamento dei dati");
+  // The request to restart, then one sentence naming the way back.
+  EXPECT_EQ(Messaggi().back(), "Uscire e rientrare nel programma per consentire il caricamento dei dati. I dati "
+                               "com'erano prima del ripristino sono nella cartella \"" +
+                                   dir + "Archivi-PrimaDelRipristino-20240510-090000\".");
   EXPECT_FALSE(DirectoryExists(dir + "Archivi~Ripristino.tmp"));
   EXPECT_EQ(UltArchivi.CartellaRipristino, altra);
   // The file it replaced, as it was, in the folder beside the data folder (and nothing else).

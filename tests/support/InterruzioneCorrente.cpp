@@ -17,6 +17,8 @@
 #include "platform/os/JournalPending.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include <filesystem>
+
 #include "support/TestEnv.h"
 
 namespace qortest {
@@ -81,7 +83,18 @@ void Applica(TDisco& d, const TChiamata& c) {
     case Tipo::Tronca: d.dati[c.file].resize(static_cast<size_t>(c.off), '\0'); break;
     case Tipo::Rinomina: {
       const auto it = d.nomi.find(c.path);
-      if (it == d.nomi.end()) break;
+      if (it == d.nomi.end()) {
+        // A folder renamed: every name beneath it goes with it.
+        const std::string da = c.path + "/", a = c.path2 + "/";
+        std::map<std::string, uint64_t> spostati;
+        for (auto i = d.nomi.lower_bound(da); i != d.nomi.end() && i->first.compare(0, da.size(), da) == 0;) {
+          spostati[a + i->first.substr(da.size())] = i->second;
+          i = d.nomi.erase(i);
+        }
+        d.nomi.insert(spostati.begin(), spostati.end());
+        if (d.cartelle.erase(c.path)) d.cartelle.insert(c.path2);
+        break;
+      }
       const uint64_t id = it->second;
       d.nomi.erase(it);
       d.nomi[c.path2] = id;
@@ -236,6 +249,9 @@ void RipristinaDisco(const std::string& radice, const TDisco& stato) {
   for (const auto& [p, id] : ora.nomi) unlink(p.c_str());
   for (const std::string& c : stato.cartelle) mkdir(c.c_str(), 0777);
   for (const auto& [p, id] : stato.nomi) {
+    // A folder the operation made (its making is not recorded) stands where its files do.
+    std::error_code e;
+    std::filesystem::create_directories(std::filesystem::path(p).parent_path(), e);
     const int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) continue;
     const auto it = stato.dati.find(id);

@@ -44,7 +44,64 @@ void Nota(TChiamata c) {
   g_dove->push_back(std::move(c));
 }
 
+TRifiuti g_rifiuti;
+
+// The call refused as the medium refuses it.
+bool Rifiutata(int e) {
+  if (e == 0) return false;
+  errno = e;
+  return true;
+}
+
+int CollegaSistema(int daCartella, const char* da, int aCartella, const char* a) {
+  return Rifiutata(g_rifiuti.collega) ? -1 : linkat(daCartella, da, aCartella, a, 0);
+}
+
+// A rename that replaces nothing without the flag: see RinominaSenzaSostituire. collegata says
+// whether it went by a second name (a link and a removal) rather than a rename.
+int SenzaFlag(int daCartella, const char* da, int aCartella, const char* a, bool& collegata) {
+  collegata = false;
+  struct stat st{};
+  if (fstatat(aCartella, a, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  if (errno != ENOENT || fstatat(daCartella, da, &st, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+  if (!S_ISDIR(st.st_mode)) {
+    if (CollegaSistema(daCartella, da, aCartella, a) == 0) {
+      collegata = true;
+      unlinkat(daCartella, da, 0);
+      return 0;
+    }
+    if (errno == EEXIST || errno == ENOENT || errno == ENOSPC || errno == EDQUOT) return -1;
+  }
+  return renameat(daCartella, da, aCartella, a);
+}
+
+int SenzaSostituire(int daCartella, const std::string& da, int aCartella, const std::string& a,
+                    const std::string& pathDa, const std::string& pathA) {
+  int r = Rifiutata(g_rifiuti.rinominaFlag) ? -1
+                                             : renameat2(daCartella, da.c_str(), aCartella, a.c_str(), RENAME_NOREPLACE);
+  bool collegata = false;
+  if (r != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+    r = SenzaFlag(daCartella, da.c_str(), aCartella, a.c_str(), collegata);
+  if (r == 0 && g_dove) {
+    std::lock_guard<std::mutex> l(g_mutex);
+    if (g_dove && collegata) {
+      Nota({Tipo::Collega, pathDa, pathA, 0, 0, {}});
+      Nota({Tipo::Cancella, pathDa, {}, 0, 0, {}});
+    } else if (g_dove) {
+      Nota({Tipo::Rinomina, pathDa, pathA, 0, 0, {}});
+    }
+  }
+  return r;
+}
+
 }  // namespace
+
+void Rifiuta(const TRifiuti& rifiuti) { g_rifiuti = rifiuti; }
+
+int CambiaModo(int fd, mode_t mode) { return Rifiutata(g_rifiuti.cambiaModo) ? -1 : fchmod(fd, mode); }
 
 uint64_t NumeroFile(dev_t dev, ino_t ino) {
   return (static_cast<uint64_t>(dev) << 40) ^ static_cast<uint64_t>(ino);
@@ -218,16 +275,11 @@ int Rinomina(const std::string& da, const std::string& a) {
 }
 
 int RinominaSenzaSostituire(const std::string& da, const std::string& a) {
-  const int r = renameat2(AT_FDCWD, da.c_str(), AT_FDCWD, a.c_str(), RENAME_NOREPLACE);
-  if (r == 0 && g_dove) {
-    std::lock_guard<std::mutex> l(g_mutex);
-    if (g_dove) Nota({Tipo::Rinomina, da, a, 0, 0, {}});
-  }
-  return r;
+  return SenzaSostituire(AT_FDCWD, da, AT_FDCWD, a, da, a);
 }
 
 int Collega(const std::string& esistente, const std::string& nuovo) {
-  const int r = link(esistente.c_str(), nuovo.c_str());
+  const int r = CollegaSistema(AT_FDCWD, esistente.c_str(), AT_FDCWD, nuovo.c_str());
   if (r == 0 && g_dove) {
     std::lock_guard<std::mutex> l(g_mutex);
     if (g_dove) Nota({Tipo::Collega, esistente, nuovo, 0, 0, {}});
@@ -256,17 +308,12 @@ int RinominaIn(int daCartella, const std::string& da, int aCartella, const std::
 
 int RinominaSenzaSostituireIn(int daCartella, const std::string& da, int aCartella, const std::string& a,
                               const std::string& pathDa, const std::string& pathA) {
-  const int r = renameat2(daCartella, da.c_str(), aCartella, a.c_str(), RENAME_NOREPLACE);
-  if (r == 0 && g_dove) {
-    std::lock_guard<std::mutex> l(g_mutex);
-    if (g_dove) Nota({Tipo::Rinomina, pathDa, pathA, 0, 0, {}});
-  }
-  return r;
+  return SenzaSostituire(daCartella, da, aCartella, a, pathDa, pathA);
 }
 
 int CollegaIn(int daCartella, const std::string& da, int aCartella, const std::string& a, const std::string& pathDa,
               const std::string& pathA) {
-  const int r = linkat(daCartella, da.c_str(), aCartella, a.c_str(), 0);
+  const int r = CollegaSistema(daCartella, da.c_str(), aCartella, a.c_str());
   if (r == 0 && g_dove) {
     std::lock_guard<std::mutex> l(g_mutex);
     if (g_dove) Nota({Tipo::Collega, pathDa, pathA, 0, 0, {}});
@@ -277,7 +324,7 @@ int CollegaIn(int daCartella, const std::string& da, int aCartella, const std::s
 int LegaIn(int fd, int cartella, const std::string& nome, const std::string& path) {
   char proprio[64];
   std::snprintf(proprio, sizeof proprio, "/proc/self/fd/%d", fd);
-  const int r = linkat(AT_FDCWD, proprio, cartella, nome.c_str(), AT_SYMLINK_FOLLOW);
+  const int r = Rifiutata(g_rifiuti.collega) ? -1 : linkat(AT_FDCWD, proprio, cartella, nome.c_str(), AT_SYMLINK_FOLLOW);
   if (r != 0 || !g_dove) return r;
   struct stat st{};
   std::string dati;

@@ -35,6 +35,17 @@ struct TChiamata {
 // number of its own (an inode number can come back after a removal).
 uint64_t NumeroFile(dev_t dev, ino_t ino);
 
+// What a file system refuses that ext4 allows, as FAT, exFAT, NTFS, bindfs and FUSE mounts refuse
+// it: each errno, when not 0, is the answer to every such call from here on (a test's medium).
+struct TRifiuti {
+  int cambiaModo = 0;       // a permission change (fchmod): ENOSYS, EPERM or EOPNOTSUPP
+  int rinominaFlag = 0;     // a rename with a flag (RENAME_NOREPLACE): EINVAL
+  int collega = 0;          // a hard link: EPERM
+};
+void Rifiuta(const TRifiuti& rifiuti);
+// The permission of the open file fd changed (fchmod).
+int CambiaModo(int fd, mode_t mode);
+
 // Records every call of this process into dove from here on (nullptr: stops).
 void Registra(std::vector<TChiamata>* dove);
 // Forced writes (file data and folders) made by this process so far.
@@ -54,6 +65,11 @@ bool CopiaA(int fd, int da, int64_t bytes, int64_t off);
 int64_t LeggiFino(int fd, char* p, int64_t bytes, int64_t off);
 int Tronca(int fd, int64_t size);
 int Rinomina(const std::string& da, const std::string& a);
+// Renames without replacing (EEXIST when a gets taken). Where the file system does not know the
+// flag (EINVAL), a file is given its new name as a second name first and then loses the old one (a
+// link never replaces); where links are refused too (exFAT), and for a folder, the name is taken
+// once it is seen free (a folder never replaces a folder with anything in it): the callers hold
+// their folder's lock, so nothing of theirs takes the name meanwhile.
 int RinominaSenzaSostituire(const std::string& da, const std::string& a);
 int Collega(const std::string& esistente, const std::string& nuovo);
 int Cancella(const std::string& path);

@@ -25,6 +25,7 @@
 #include "platform/os/FileCalls.h"
 #include "platform/os/FileCase.h"
 #include "platform/os/FileChangeSet.h"
+#include "platform/os/JournalHandOn.h"
 #include "platform/os/JournalPending.h"
 #include "platform/os/Sha256.h"
 
@@ -62,9 +63,10 @@ int g_cartellaAttiva = -1;
 std::unordered_set<std::string> g_fileNoti;
 thread_local int t_pausa = 0;
 // The path of each whole file the active journal keeps (its number is its place + 1), and where
-// the commit hands on those of the data folder (HandOnJournalKeptFiles; -1: removed as usual).
+// whether the commit hands on those of the data folder (HandOnJournalKeptFiles) and the text of its note.
 std::vector<std::string> g_percorsiTenuti;
-int g_consegna = -1;
+bool g_consegna = false;
+std::string g_testoConsegna;
 std::vector<std::string> g_consegnati;  // the names handed on by the last commit
 
 uint32_t Crc(const std::string& s) {
@@ -172,7 +174,9 @@ bool CopiaFile(int daCartella, const std::string& from, int aCartella, const std
     errno = e;
     return false;
   }
-  bool ok = CopiaDescrittore(in, out) && fchmod(out, st.st_mode & 07777) == 0;
+  // A medium without permissions (FAT, exFAT) refusing the change keeps the copy.
+  bool ok = CopiaDescrittore(in, out) && (filecalls::CambiaModo(out, st.st_mode & 07777) == 0 || errno == ENOSYS ||
+                                          errno == EPERM || errno == EOPNOTSUPP);
   if (ok) (void)!fchown(out, st.st_uid, st.st_gid);
   const int e = errno;
   close(in);
@@ -434,11 +438,7 @@ bool PercorsoValido(const std::string& rel) {
 
 // A kept file's name: the journal's own name, a dot and its number.
 bool NomeTenutoValido(const std::string& nome, const std::string& giornale) {
-  if (nome.size() <= giornale.size() + 1 || nome.compare(0, giornale.size(), giornale) != 0 ||
-      nome[giornale.size()] != '.')
-    return false;
-  const std::string n = nome.substr(giornale.size() + 1);
-  return n.size() <= 9 && n[0] != '0' && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return journalhandon::KeptFileName(nome, giornale);
 }
 
 struct Voce {
@@ -1984,7 +1984,7 @@ struct FileJournalImpl {
       g_fileNoti.clear();
       g_ultimoCambiato.clear();
       g_percorsiTenuti.clear();
-      g_consegna = -1;
+      g_consegna = false;
       cambi::Scarta();
       if (g_cartellaAttiva >= 0) close(g_cartellaAttiva);
       g_cartellaAttiva = -1;
@@ -1995,39 +1995,35 @@ struct FileJournalImpl {
   // before the posting returns (a returned posting is never undone by a stale journal).
   // The kept files go only after that: a kept file gone while its journal stays would make the
   // journal's undo stop half way (left kept files are cleared by the next Begin).
-  // With consegna (a commit done), the kept files of the data folder go to the folder
-  // HandOnJournalKeptFiles named instead.
+  // With consegna (a commit done) and a hand-on asked (HandOnJournalKeptFiles), the kept files of
+  // the data folder are handed on instead: a note naming them is forced beside the journal before
+  // it goes, and they stay for the note's owner (JournalHandOn.h).
   static bool Rimuovi(TFileJournal& j, bool consegna = false) {
     const std::string nome = j.path_.substr(Cartella(j.path_).size() + 1);
+    const std::string dati = Cartella(Cartella(j.path_));
+    std::vector<std::pair<std::string, std::string>> consegnati;
+    if (consegna && g_consegna) {
+      for (int i = 1; i <= j.kept_ && static_cast<size_t>(i) <= g_percorsiTenuti.size(); ++i)
+        if (Cartella(g_percorsiTenuti[i - 1]) == dati)
+          consegnati.emplace_back(nome + "." + std::to_string(i), g_percorsiTenuti[i - 1].substr(dati.size() + 1));
+      if (!consegnati.empty() && !journalhandon::WriteNote(g_cartellaAttiva, nome, g_testoConsegna, consegnati))
+        consegnati.clear();
+    }
     bool ok = filecalls::CancellaIn(g_cartellaAttiva, nome, j.path_) == 0 || errno == ENOENT;
     if (!ok) j.lastError_ = errno;
     if (g_forzato && filecalls::ForzaCartellaIn(g_cartellaAttiva, Cartella(j.path_)) != 0) {
       j.lastError_ = errno;
       ok = false;
     }
-    const std::string dati = Cartella(Cartella(j.path_));
+    std::set<std::string> noti;
+    for (const auto& c : consegnati) noti.insert(c.first);
     for (int i = 1; ok && i <= j.kept_; ++i) {
       const std::string k = nome + "." + std::to_string(i);
-      const std::string& path = static_cast<size_t>(i) <= g_percorsiTenuti.size() ? g_percorsiTenuti[i - 1] : dati;
-      if (consegna && g_consegna >= 0 && Cartella(path) == dati && ConsegnaTenuto(k, path.substr(dati.size() + 1)))
-        continue;
-      filecalls::CancellaIn(g_cartellaAttiva, k, Cartella(j.path_) + "/" + k);
+      if (!noti.count(k)) filecalls::CancellaIn(g_cartellaAttiva, k, Cartella(j.path_) + "/" + k);
     }
-    if (!g_consegnati.empty() && !ForzaFile(g_consegna)) g_consegnati.clear();
+    if (ok)
+      for (const auto& c : consegnati) g_consegnati.push_back(c.second);
     return ok;
-  }
-
-  // The kept file k moved (or, on another disk, copied and forced) into the hand-on folder as base.
-  static bool ConsegnaTenuto(const std::string& k, const std::string& base) {
-    bool fatto = renameat(g_cartellaAttiva, k.c_str(), g_consegna, base.c_str()) == 0;
-    if (!fatto && errno == EXDEV && CopiaFile(g_cartellaAttiva, k, g_consegna, base)) {
-      const int fd = openat(g_consegna, base.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-      fatto = fd >= 0 && ForzaFile(fd);
-      if (fd >= 0) close(fd);
-      if (!fatto) unlinkat(g_consegna, base.c_str(), 0);
-    }
-    if (fatto) g_consegnati.push_back(base);
-    return fatto;
   }
 };
 
@@ -2085,7 +2081,10 @@ void RimuoviTenutiOrfani(int dir, const std::string& cartella) {
         n.find_first_not_of("0123456789", p + 5) != std::string::npos)
       continue;
     struct stat st{};
-    if (fstatat(dir, n.substr(0, p + 4).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) via.push_back(n);
+    // Those a commit handed on belong to its note (a restore's way back): never removed here.
+    if (fstatat(dir, n.substr(0, p + 4).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT &&
+        !journalhandon::HasNote(dir, n.substr(0, p + 4)))
+      via.push_back(n);
   }
   closedir(d);
   for (const std::string& n : via) filecalls::CancellaIn(dir, n, cartella + "/" + n);
@@ -2235,8 +2234,10 @@ void TFileJournal::ReleaseSavepoint() {
 TJournalPause::TJournalPause() { ++t_pausa; }
 TJournalPause::~TJournalPause() { --t_pausa; }
 
-void HandOnJournalKeptFiles(int folder) {
-  if (g_attivo) g_consegna = folder;
+void HandOnJournalKeptFiles(const std::string& note) {
+  if (!g_attivo) return;
+  g_consegna = true;
+  g_testoConsegna = note;
 }
 
 const std::vector<std::string>& JournalKeptHandedOn() { return g_consegnati; }

@@ -100,13 +100,16 @@ class TJournalPause {
 };
 
 // The whole files the active journal's commit replaces or removes in the data folder itself (not
-// beneath it) are kept for its undo; once the commit is done (its journal's removal forced) they
-// are moved into the open folder `folder` (the caller's descriptor), each under its name in the data
-// folder, instead of being removed, and the folder is forced: for a restore, whose replaced files
-// are its way back, they are not copied again. Called while a journal is active; forgotten at its
-// end. JournalKeptHandedOn gives the names handed on by the last commit (a file that could not be
-// moved is removed as usual and is not among them; none when the folder could not be forced).
-void HandOnJournalKeptFiles(int folder);
+// beneath it) are kept for its undo; with this asked, once the commit is done they are handed on
+// instead of being removed: before the journal goes, a note (JournalHandOn.h) naming them, with the
+// text `note` (what the caller calls their place), is forced beside it, and they stay there for
+// the caller to move (MoveJournalHandOn) and the note to go (DropJournalHandOn). After a kill or a
+// power cut the note is found again (LeftJournalHandOns), and until it goes no posting removes them
+// as orphans: for a restore, whose replaced files are its way back, they are never copied again nor
+// lost. Called while a journal is active; forgotten at its end. JournalKeptHandedOn gives the names
+// in the data folder the last commit handed on (none when the note could not be written: they
+// were then removed as usual).
+void HandOnJournalKeptFiles(const std::string& note);
 const std::vector<std::string>& JournalKeptHandedOn();
 
 // The named locks (of the data folder's lock list) this process holds, and a token that tells its

@@ -1255,7 +1255,11 @@ bool TFileAside::Close(int mode, bool lasting) {
   if (fd_ < 0) return Fail(ioFileNotOpen);
   int err = 0;
   const mode_t modo = static_cast<mode_t>(mode) & 07777 & ~ProcessUmask();
-  if (!(filejournal::Recording() ? cambi::CambiaModo(fd_, modo) : fchmod(fd_, modo) == 0)) err = errno;
+  // A medium that keeps no permissions (FAT, exFAT, some FUSE drivers) refuses the change: the file
+  // is whole all the same.
+  if (!(filejournal::Recording() ? cambi::CambiaModo(fd_, modo) : filecalls::CambiaModo(fd_, modo) == 0) &&
+      errno != ENOSYS && errno != EPERM && errno != EOPNOTSUPP)
+    err = errno;
   // The data reaches the disk before the name does: after a crash the target is the old file or
   // the whole new one, never a new name on missing blocks. EINVAL: a file system without sync.
   // Inside a posting its commit forces the file.
@@ -1289,14 +1293,6 @@ bool TFileAside::PutInPlace(bool replace) {
     } else if ((inCartella ? filecalls::RinominaSenzaSostituireIn(dir_, nomeTmp_, dir_, nomeTarget_, tmp_, target_)
                            : filecalls::RinominaSenzaSostituire(tmp_, target_)) != 0) {
       err = errno;
-      if (err == EINVAL || err == ENOSYS) {
-        // A file system without the no-replace rename: a hard link never replaces either.
-        err = (inCartella ? filecalls::CollegaIn(dir_, nomeTmp_, dir_, nomeTarget_, tmp_, target_)
-                          : filecalls::Collega(tmp_, target_)) == 0
-                  ? 0
-                  : errno;
-        if (err == 0) inCartella ? filecalls::CancellaIn(dir_, nomeTmp_, tmp_) : filecalls::Cancella(tmp_);
-      }
     }
     if (err == 0) modifica.Rinominata(target_);
   }
@@ -1679,17 +1675,7 @@ bool RenameFile(const std::string& oldPath, const std::string& newPath) {
     modifica.Rinominata(n);
     return true;
   }
-  int err = errno;
-  if (err == EINVAL || err == ENOSYS) {
-    // A file system without the no-replace rename: test first, then rename.
-    struct stat dst{};
-    if (lstat(n.c_str(), &dst) == 0) return FailName(EEXIST, newPath);
-    if (filecalls::Rinomina(o, n) == 0) {
-      modifica.Rinominata(n);
-      return true;
-    }
-    err = errno;
-  }
+  const int err = errno;
   if (err == EXDEV && S_ISREG(st.st_mode)) {
     // Another disk: a file moves by copy and delete.
     if (!CopyFile(oldPath, newPath, false)) return false;
