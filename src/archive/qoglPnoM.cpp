@@ -152,8 +152,12 @@ bool AnnoInElencoRiportati(const std::string& elenco, int anno) {
 }
 
 void AvvisaSaldiRiportati(int anno) {
-  if (anno <= 0 || !CaricaParametriMulti() || !AnnoInElencoRiportati(ParametriMulti.AnniSaldiRiportati, anno + 1))
-    return;
+  if (anno <= 0) return;
+  // The list as the shared settings hold it now; this station's settings in memory stay as they are.
+  const RecParametriMulti inMemoria = ParametriMulti;
+  const std::string elenco = CaricaParametriMulti() ? ParametriMulti.AnniSaldiRiportati : inMemoria.AnniSaldiRiportati;
+  ParametriMulti = inMemoria;
+  if (!AnnoInElencoRiportati(elenco, anno + 1)) return;
   const std::string a = std::to_string(anno), b = std::to_string(anno + 1);
   MostraErrore("I Saldi del Magazzino del " + b + " sono già stati riportati e non comprendono questa registrazione del " +
                a + ": ripetere il calcolo dell'inventario " + a + " e il riporto dei saldi nel " + b);
