@@ -71,6 +71,7 @@ bool CaricaArchivio(RecArchivio* archivio, const std::string& nome, bool compatt
   if (!ApriArchivio(archivio, mostraErrore, true)) return false;
 
   archivio->MAX_NUMCOD_EL = 0;
+  archivio->MAX_CODICE_DATI = -1;
   int32_t r = 0, g = 0, c = 0;
   {
     ChiusuraCaricamento chiusura{archivio};

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "archive/qoArcFile.h"
 #include "archive/qoRecBuf.h"
+#include "archive/qoglEstC.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 
@@ -422,6 +426,69 @@ bool TLettoreArchivio::Prossimo(int32_t& codice, char& stato, std::string& testo
 // ---------------------------------------------------------------------------------------------
 // Internal codes
 
+namespace qoArcRec {
+
+// Each record of a file of fixed records, read a block at a time; stops at the first error.
+template <class F>
+void PercorriRecord(const std::string& percorso, int dimensione, F&& f) {
+  if (!FileExists(percorso)) return;
+  TQorFile file;
+  if (!file.OpenRead(percorso, dimensione)) {
+    IOResult();
+    return;
+  }
+  constexpr int64_t kBlocco = 8192;
+  std::vector<unsigned char> buf(static_cast<size_t>(kBlocco * dimensione));
+  const int64_t totale = file.Size();
+  for (int64_t da = 0; da < totale; da += kBlocco) {
+    const int64_t n = std::min(kBlocco, totale - da);
+    if (!file.ReadAt(da, buf.data(), n)) {
+      IOResult();
+      return;
+    }
+    for (int64_t i = 0; i < n; ++i) f(da + i, buf.data() + i * dimensione);
+  }
+}
+
+int32_t Intero(const unsigned char* p) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
+  return static_cast<int32_t>(v);
+}
+
+constexpr int32_t kNessunRecord = 99999999;
+
+}  // namespace qoArcRec
+
+void PercorriCodiciConDati(const RecArchivio* archivio, int32_t limite, const std::function<void(int32_t)>& f) {
+  using namespace qoArcRec;
+  if (!archivio || limite < 1) return;
+  const auto dentro = [&](int64_t c) { return c >= 1 && c <= limite; };
+  const std::string n = std::to_string(archivio->NUMARCH);
+  // Statements: 9-byte keys, the code at 0, the first movement at 4, the status at 8.
+  PercorriRecord(PercorsoEC(archivio->NUMARCH, "KEY"), 9, [&](int64_t, const unsigned char* p) {
+    const int32_t codice = Intero(p), primo = Intero(p + 4);
+    if (p[8] != 'A' && primo >= 0 && primo < kNessunRecord && dentro(codice)) f(codice);
+  });
+  // Personalised price lists (clients) and notes: 4-byte keys, record c for code c, 99999999 none.
+  const auto chiavi = [&](const std::string& percorso) {
+    PercorriRecord(percorso, 4, [&](int64_t c, const unsigned char* p) {
+      if (dentro(c) && Intero(p) != kNessunRecord) f(static_cast<int32_t>(c));
+    });
+  };
+  if (archivio->TipoArc7 == AClienti7) chiavi(UnisciPercorso(Cartelle.CartellaDocumenti, "ARTCL" + n + ".KEY"));
+  chiavi(UnisciPercorso(RisolviCartella(Cartelle.CartellaArchivi), "Note_" + FormattaInteroZeri(archivio->NUMARCH, 3) + ".key"));
+  // Goods destinations: a table "Dm_" + code + "_" + archive number + ".tab" per element.
+  const std::string coda = "_" + n + ".tab";
+  for (const TFileInfo& i : ListFolder(RisolviCartella(Cartelle.CartellaArchivi), "Dm_*" + coda, lfFiles)) {
+    const std::string cifre = i.Name.substr(3, i.Name.size() - 3 - coda.size());
+    if (cifre.empty() || cifre.size() > 9 || !std::all_of(cifre.begin(), cifre.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+      continue;
+    const int64_t codice = std::stoll(cifre);
+    if (dentro(codice)) f(static_cast<int32_t>(codice));
+  }
+}
+
 int32_t CalcolaCodiceInterno(RecArchivio* archivio) {
   if (!archivio) return 1;
   if (archivio->MAX_NUMCOD_EL <= 0) {
@@ -433,7 +500,14 @@ int32_t CalcolaCodiceInterno(RecArchivio* archivio) {
     archivio->MAX_NUMCOD_EL = massimo;
     archivio->NUM_EL_ARCH = conta;
   }
-  const int32_t m = archivio->MAX_NUMCOD_EL;
+  // Data left under codes above every record (the archive rewritten or sorted since its element
+  // was deleted) is read once per load: new codes go above it.
+  if (archivio->MAX_CODICE_DATI < 0) {
+    int32_t dati = 0;
+    PercorriCodiciConDati(archivio, CodiceInternoMassimo - 1, [&](int32_t c) { dati = std::max(dati, c); });
+    archivio->MAX_CODICE_DATI = dati;
+  }
+  const int32_t m = std::max(archivio->MAX_NUMCOD_EL, archivio->MAX_CODICE_DATI);
   // In single-user use an archive with many deleted elements reuses low codes, so codes do not
   // grow without bound; in multi-user use codes only grow, since another workstation may hold
   // elements this one has not loaded.
@@ -443,13 +517,23 @@ int32_t CalcolaCodiceInterno(RecArchivio* archivio) {
     ++archivio->NUM_EL_ARCH;
     return m + 1;
   }
-  // The lowest code from 1 that no element carries: with k elements it is at most k + 1.
+  // The lowest code from 1 that no element carries and no data of a former element holds: with k
+  // elements it lies within k + 1 plus the codes holding data, looked for within a bound.
   size_t k = 0;
   for (const ELEM* e = archivio->PE; e; e = e->Psucc) ++k;
-  std::vector<bool> usato(k + 2, false);
+  const size_t limite = std::min<size_t>(k + 1 + 200000, CodiceInternoMassimo - 1);
+  std::vector<bool> usato(limite + 2, false);
   for (const ELEM* e = archivio->PE; e; e = e->Psucc)
-    if (e->CodiceInt >= 1 && static_cast<size_t>(e->CodiceInt) <= k + 1) usato[static_cast<size_t>(e->CodiceInt)] = true;
+    if (e->CodiceInt >= 1 && static_cast<size_t>(e->CodiceInt) <= limite) usato[static_cast<size_t>(e->CodiceInt)] = true;
+  PercorriCodiciConDati(archivio, static_cast<int32_t>(limite), [&](int32_t c) { usato[static_cast<size_t>(c)] = true; });
   size_t c = 1;
-  while (usato[c]) ++c;
+  while (c <= limite && usato[c]) ++c;
+  if (c <= limite) return static_cast<int32_t>(c);
+  // Every code of the bound holds data: the lowest that no element carries, as before.
+  c = 1;
+  std::vector<bool> elementi(k + 2, false);
+  for (const ELEM* e = archivio->PE; e; e = e->Psucc)
+    if (e->CodiceInt >= 1 && static_cast<size_t>(e->CodiceInt) <= k + 1) elementi[static_cast<size_t>(e->CodiceInt)] = true;
+  while (elementi[c]) ++c;
   return static_cast<int32_t>(c);
 }

@@ -13,6 +13,7 @@
 // The file is opened with a nesting count (NUM_APRI): the first open takes the archive's slot of
 // the multi-user lock file, the last close releases it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -94,5 +95,11 @@ class TLettoreArchivio {
   const unsigned char* corrente_ = nullptr;  // the record the last Prossimo gave
 };
 
-// The internal code for a new element.
+// The internal code for a new element. Never a code that still holds data of an element that no
+// longer exists (a statement, a personalised price list, notes, a goods destinations table: all
+// kept per code and left in place at a deletion, and outliving its record once the archive is
+// rewritten or sorted), so a new element never opens on them.
 int32_t CalcolaCodiceInterno(RecArchivio* archivio);
+// Calls f with each internal code from 1 to limite that holds such data (a code may come more
+// than once). The files are read as found, bounded.
+void PercorriCodiciConDati(const RecArchivio* archivio, int32_t limite, const std::function<void(int32_t)>& f);

@@ -168,6 +168,7 @@ struct RecArchivio {
   std::string NOME_ARCH7;        // file name without folder and extension
   TINF_CAMPI DatiCampi;          // [1..Arita]; entry 0 is kept cleared
   int32_t MAX_NUMCOD_EL = 0;     // highest internal code; 0 or less: not known
+  int32_t MAX_CODICE_DATI = -1;  // highest code still holding an element's data; below 0: not known
   int32_t NUM_EL_ARCH = 0;       // number of elements
   int32_t NUM_APRI = 0;          // nesting count of the open record file
   REC_DATILOC DAT;

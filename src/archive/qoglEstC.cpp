@@ -758,7 +758,8 @@ bool RegistraMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese
 }
 
 bool CancellaMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese, int anno, std::string descrizione,
-                         std::string operazione, int32_t numDoc, int annoDoc, int serieDoc) {
+                         std::string operazione, int32_t numDoc, int annoDoc, int serieDoc, bool* riportato) {
+  if (riportato) *riportato = false;
   if (!archivio || !elem) return false;
   CaricaChiaviEC(archivio, false, false);
   if (TestoVuoto(descrizione)) descrizione = "-";
@@ -771,6 +772,7 @@ bool CancellaMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese
   const std::string op = operazione.substr(0, std::min<size_t>(operazione.size(), 15));
   bool tolto = false;
   for (auto it = StatoEstC.ListaEC.begin(); it != StatoEstC.ListaEC.end(); ++it) {
+    if (RigaRiportoEC(*it)) continue;
     const bool perTesto = Maiuscolo(TogliSpazi(it->Descrizione)) == d && it->Giorno == giorno && it->Mese == mese &&
                           it->Anno == anno && it->Operazione == op;
     const bool perDocumento =
@@ -781,9 +783,23 @@ bool CancellaMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese
       break;
     }
   }
+  if (!tolto && riportato) {
+    const double k = ChiaveData(giorno, mese, anno);
+    *riportato = std::any_of(StatoEstC.ListaEC.begin(), StatoEstC.ListaEC.end(), [k](const RecMovEstC& m) {
+      return RigaRiportoEC(m) && ChiaveData(m.Giorno, m.Mese, m.Anno) >= k;
+    });
+  }
   if (tolto) tolto = SalvaEC(archivio, elem);
   LiberaEC();
   return tolto;
+}
+
+const char* const kTestiRiportoEC[3] = {"Saldo precedente", "Totale Dare", "Totale Avere"};
+
+bool RigaRiportoEC(const RecMovEstC& m) {
+  if (!TestoVuoto(m.Operazione)) return false;
+  const std::string d = TogliSpazi(m.Descrizione);
+  return std::any_of(std::begin(kTestiRiportoEC), std::end(kTestiRiportoEC), [&](const char* t) { return d == t; });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -85,8 +85,16 @@ bool BloccaEstrattoConto(TBlocchiSchede& blocchi, const RecArchivio* archivio, c
 // refused (BlocchiRifiutati).
 bool RegistraMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese, int anno, std::string descrizione,
                          std::string operazione, double dare, double avere, int32_t numDoc, int annoDoc, int serieDoc);
+// A balance carried forward by the statement window never goes with a document's removal, and a
+// document whose own movement was carried into it is not found: riportato (when given) then tells
+// that a carried balance dated on or after the movement's date holds it, to be corrected by hand.
 bool CancellaMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese, int anno, std::string descrizione,
-                         std::string operazione, int32_t numDoc, int annoDoc, int serieDoc);
+                         std::string operazione, int32_t numDoc, int annoDoc, int serieDoc,
+                         bool* riportato = nullptr);
+// The texts of a carried balance line, and whether a movement is one (no document text; lines
+// carried by earlier versions still hold the document link of the first movement emptied).
+extern const char* const kTestiRiportoEC[3];
+bool RigaRiportoEC(const RecMovEstC& m);
 // Loads the element's statement, puts the movement at its head and saves it. False, with nothing
 // written, when an existing statement could not be read (reported) or the user gave up.
 bool AggiungiMovimentoEC(RecArchivio* archivio, ELEM* elem, const RecMovEstC& movimento);

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <utility>
 
+#include "archive/qoParMul.h"
 #include "archive/qoParSys.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
@@ -120,6 +122,7 @@ bool ApriPnotaMag(int anno, bool soloLettura, bool quantita) {
   }
   s.AnnoAperto = anno;
   s.ApertoScrittura = !soloLettura;
+  s.GiornaleScritto = !soloLettura && !quantita;
   ++s.Aperture;
   return true;
 }
@@ -138,6 +141,26 @@ void ChiudiPnot(int anno) {
   s.ApertoScrittura = false;
   // Told after the release, so that no other station waits on the user reading it.
   if (!s.AvvisoDanno.empty()) MostraErrore(std::exchange(s.AvvisoDanno, std::string()));
+  if (std::exchange(s.GiornaleScritto, false)) AvvisaSaldiRiportati(s.AnnoAperto);
+}
+
+bool AnnoInElencoRiportati(const std::string& elenco, int anno) {
+  const std::string voce = std::to_string(anno) + "|";
+  for (size_t i = 0; (i = elenco.find(voce, i)) != std::string::npos; ++i)
+    if (i == 0 || elenco[i - 1] == '|') return true;
+  return false;
+}
+
+void AvvisaSaldiRiportati(int anno) {
+  if (anno <= 0) return;
+  // The list as the shared settings hold it now; this station's settings in memory stay as they are.
+  const RecParametriMulti inMemoria = ParametriMulti;
+  const std::string elenco = CaricaParametriMulti() ? ParametriMulti.AnniSaldiRiportati : inMemoria.AnniSaldiRiportati;
+  ParametriMulti = inMemoria;
+  if (!AnnoInElencoRiportati(elenco, anno + 1)) return;
+  const std::string a = std::to_string(anno), b = std::to_string(anno + 1);
+  MostraErrore("I Saldi del Magazzino del " + b + " sono già stati riportati e non comprendono questa registrazione del " +
+               a + ": ripetere il calcolo dell'inventario " + a + " e il riporto dei saldi nel " + b);
 }
 
 int32_t ContaRecordPnotaMag() {
@@ -508,8 +531,10 @@ bool SommaQuantitaArticoli(int anno, SommeArticoli& somme) {
   return true;
 }
 
-bool AccodaMovimentiMag(std::vector<RecMovMag>& movimenti) {
-  if (movimenti.empty()) return true;
+bool AccodaMovimentiMag(std::vector<RecMovMag>& movimenti) { return AccodaMovimentiMag(movimenti, nullptr); }
+
+bool AccodaMovimentiMag(std::vector<RecMovMag>& movimenti, const std::function<bool(const TVistaMovMag&)>& togli) {
+  if (movimenti.empty() && !togli) return true;
   TQorFile& f = StatoPnotaMag.File;
   const int64_t byte = f.SizeBytes();
   if (byte < 0) throw EInOutError(ioFileNotOpen);
@@ -527,11 +552,29 @@ bool AccodaMovimentiMag(std::vector<RecMovMag>& movimenti) {
     // The whole records as they are, in large blocks.
     constexpr int64_t kBlocco = 4096;
     buf.resize(static_cast<size_t>(kBlocco) * DIM_MOV_MAG);
+    int64_t tenuti = 0;
     for (int64_t da = 0; da < record; da += kBlocco) {
       const int64_t n = std::min(kBlocco, record - da);
       f.CheckedReadAt(da, buf.data(), n);
-      if (!copia.Write(buf.data(), static_cast<size_t>(n) * DIM_MOV_MAG)) return false;
+      size_t scritti = static_cast<size_t>(n);
+      if (togli) {
+        // Record 0 always stays; the kept ones close up and take their new numbers.
+        scritti = 0;
+        for (int64_t i = 0; i < n; ++i) {
+          char* p = buf.data() + i * DIM_MOV_MAG;
+          if (da + i > 0 && togli(TVistaMovMag(p))) continue;
+          if (da + i > 0) {
+            const int32_t numero = static_cast<int32_t>(tenuti);
+            std::memcpy(p, &numero, sizeof numero);
+          }
+          if (p != buf.data() + scritti * DIM_MOV_MAG) std::memmove(buf.data() + scritti * DIM_MOV_MAG, p, DIM_MOV_MAG);
+          ++scritti;
+          ++tenuti;
+        }
+      }
+      if (!copia.Write(buf.data(), scritti * DIM_MOV_MAG)) return false;
     }
+    if (togli) record = tenuti;
   }
   std::string nuovi;
   nuovi.reserve(movimenti.size() * DIM_MOV_MAG);

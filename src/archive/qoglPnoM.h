@@ -16,6 +16,7 @@
 // writers, held from a successful ApriPnotaMag to ChiudiPnot. Years ten apart share a slot. Only
 // one journal file is open at a time in a process.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -121,6 +122,7 @@ struct RecStatoPnotaMag {
   bool ApertoScrittura = false;  // the slot is held exclusively
   std::string AvvisoDanno;       // damage mended while open, shown once the slot is released
   int Aperture = 0;           // files opened so far (what a posting costs)
+  bool GiornaleScritto = false;  // the ".a" journal is open for writing
 };
 extern RecStatoPnotaMag StatoPnotaMag;
 // Closes a file left open (its slot is released) and puts the state back.
@@ -278,3 +280,13 @@ bool SommaQuantitaArticoli(int anno, SommeArticoli& somme);
 // when missing). Each movement gets its record number and status 'N'. False, with the file as
 // it was and the I/O error pending, when the copy could not be written.
 bool AccodaMovimentiMag(std::vector<RecMovMag>& movimenti);
+// The same, leaving out of the copy the stored movements togli picks (the others renumbered), in
+// the same one change.
+bool AccodaMovimentiMag(std::vector<RecMovMag>& movimenti, const std::function<bool(const TVistaMovMag&)>& togli);
+
+// Years whose warehouse balances were carried forward ("2026|2027|").
+bool AnnoInElencoRiportati(const std::string& elenco, int anno);
+// After a change to the journal of `anno`: when the balances of the next year were already
+// carried (reread, so another station's carry counts), they lack the change and the user is told
+// to carry them again.
+void AvvisaSaldiRiportati(int anno);

@@ -144,11 +144,18 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
       else
         annotazione = TestataDoc.NotaCredito ? "Ns Nota di Credito" : "Ns Fattura";
       ELEM* elem = archivio ? archivio->PElemtr : nullptr;
+      bool riportato = false;
       if (CancellaMovimentoEC(archivio, elem, TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc, annotazione,
-                              LeggiNumeroDocumento(), numero, DocAttivo.AnnoLavoro, LeggiBollettario())) {
+                              LeggiNumeroDocumento(), numero, DocAttivo.AnnoLavoro, LeggiBollettario(), &riportato)) {
         togliBit(BIT_ESTRATTO_CONTO);
       } else {
-        MostraErrore("E/C non trovato");
+        // A movement carried into a balance stays counted there: the bit stays, so that posting
+        // the corrected document again does not count it twice.
+        if (riportato)
+          MostraErrore("Il movimento del documento è compreso nel saldo riportato dell'E/C: correggere a mano il saldo "
+                       "dell'E/C di \"" + TestataDoc.NomeDestinatario + "\"");
+        else
+          MostraErrore("E/C non trovato");
         falliti.push_back("Estratto Conto");
       }
     }

@@ -253,8 +253,10 @@ void RiportaSaldoEC(int giorno, int mese, int anno, int modo, bool riporta) {
     RecMovEstC& r = *it;
     r.Giorno = static_cast<uint16_t>(giorno), r.Mese = static_cast<uint16_t>(mese), r.Anno = static_cast<uint16_t>(anno);
     r.ChiaveData = k;
-    r.Descrizione = modo == 1 ? "Totale Dare" : modo == 2 ? "Totale Avere" : "Saldo precedente";
+    r.Descrizione = kTestiRiportoEC[modo == 1 ? 1 : modo == 2 ? 2 : 0];
     r.Operazione.clear();
+    // The balance belongs to no document: a document's removal must never find it.
+    r.NumDoc = 0, r.AnnoDoc = 0, r.SerieDoc = 0;
     r.Dare = r.Avere = 0;
     if (a - d > 0)
       r.Avere = a - d;

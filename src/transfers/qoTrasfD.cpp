@@ -75,7 +75,7 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Clic<&F::Aggiorna>(),
     Ctrl<&F::GroupBox2>(" Generare ", 12, 318, 542, 104),
     Ctrl<&F::Label1>("con data", 10, 22, 60, 16),
-    Ctrl<&F::DateTimePicker3>(nullptr, 74, 18, 100, 22),
+    Ctrl<&F::DateTimePicker3>(nullptr, 74, 18, 100, 22).Al<&TDateTimePicker::OnChange, &F::DateTimePicker3Change>(),
     Ctrl<&F::Label3>("a partire dal Numero", 186, 22, 130, 16),
     Ctrl<&F::SpinEdit3>(nullptr, 320, 18, 90, 22).Con([](TSpinEdit& s) { s.MaxValue = 99999999; })
         .Al<&TSpinEdit::OnChange, &F::SpinEdit3Change>(),
@@ -238,9 +238,23 @@ void TFormTrasfD::ProponiNumeroDestinazione(TObject*) {
   DocAttivo.AnnoLavoro = CheckBox_cp.Checked ? SpinEdit4.Value : a;
   LeggiProssimoNumero();
   const int32_t numero = DocAttivo.NumDocAttivo;
+  AnnoProposta = DocAttivo.AnnoLavoro;
   RipristinaContestoDoc(contesto);
   SpinEdit3.Value = numero;
+  NumeroProposto = numero;
   SpinEdit3Change(nullptr);
+}
+
+void TFormTrasfD::DateTimePicker3Change(TObject*) {
+  int g, m, a;
+  qoTrasfD::LeggiData(DateTimePicker3, g, m, a);
+  // Another year numbers on its own: the proposal of the old one would leave a gap or take a
+  // number already used there. A number the user typed stays; its label is read in the new year.
+  if (!CheckBox_cp.Checked && a != AnnoProposta && SpinEdit3.Value == NumeroProposto)
+    ProponiNumeroDestinazione();
+  else
+    SpinEdit3Change(nullptr);
+  Aggiorna();
 }
 
 void TFormTrasfD::Aggiorna(TObject*) {

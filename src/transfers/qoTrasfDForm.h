@@ -60,11 +60,16 @@ class TFormTrasfD : public TForm {
   void Button1Click(TObject* Sender);
   void Button_sel1Click(TObject* Sender);
   void SpinEdit3Change(TObject* Sender);
+  // A new year for the new documents proposes their number again (unless the user typed one).
+  void DateTimePicker3Change(TObject* Sender);
   void DataOggi(TObject* Sender);
   void DataMese(TObject* Sender);
   void DataAnno(TObject* Sender);
   int Selezionati = 0;
   bool Aperta = false;  // the recipient label follows the target number only while open
+  // The target number last proposed and the year it was proposed for.
+  int32_t NumeroProposto = -1;
+  int AnnoProposta = 0;
   void BitBtn4Click(TObject* Sender);
   // The window's settings into ImpostazioniTrasf.
   void LeggiImpostazioni();

@@ -485,6 +485,8 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
   }
   SbloccaArchivio(slot, true, false);
   esito.Riscritto = ok;
+  // Movements gone or moved to another item change the stock a carry of the next year took.
+  if (ok && !quantita && (op.Documento || elimina || op.SostituisciCodice)) AvvisaSaldiRiportati(anno);
   if (!ok) {
     MostraErrore("Errore nella riscrittura di " + percorso);
     esito.CostoErrato = false;

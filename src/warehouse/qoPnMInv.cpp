@@ -6,7 +6,9 @@
 #include <bit>
 #include <cmath>
 #include <string_view>
+#include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "archive/qoArcCar.h"
@@ -234,12 +236,6 @@ void RitiraAnnoRiportato(int anno) {
       break;
     }
   SalvaParametriMulti();
-}
-bool AnnoRiportato(const std::string& elenco, int anno) {
-  const std::string voce = std::to_string(anno) + "|";
-  for (size_t i = 0; (i = elenco.find(voce, i)) != std::string::npos; ++i)
-    if (i == 0 || elenco[i - 1] == '|') return true;
-  return false;
 }
 
 // The movements of a year's file read once, each given with its item (nil when none).
@@ -592,7 +588,7 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
   bool elencato = false;
   if (!fileQuantita && o.Interattivo) {
     CaricaParametriMulti();
-    if (qoPnMInv::AnnoRiportato(ParametriMulti.AnniSaldiRiportati, anno)) {
+    if (AnnoInElencoRiportati(ParametriMulti.AnniSaldiRiportati, anno)) {
       if (!ChiediSiNo("Attenzione Saldi già riportati. Confermi Riporto Saldi Magazzino")) return false;
     } else {
       ParametriMulti.AnniSaldiRiportati += std::to_string(anno) + "|";
@@ -657,6 +653,7 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
   }
   bool scritti = false;
   int codiceIo = 0;
+  std::unordered_set<std::string> riportati;  // the codes of the items carried now
   try {
     qoPnMInv::Avanzamento av(o.Interattivo ? barra : nullptr, ContaValidoSel(a->PElemtr));
     std::string testo;
@@ -664,13 +661,28 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
       if (!e->ValidoSel) continue;
       av.Passo();
       LeggiTestoElemento(a, e, testo);
+      riportati.insert(Maiuscolo(TogliSpazi(qoPnMInv::Campo(a, testo, campoCod).substr(0, 15))));
       const double costo = fileQuantita ? 0 : qoPnMInv::Numero(a, testo, campoC, errore);
       if (perMagazzino)
         for (int i = 1; i <= a->DAT.NumMagazzini; ++i) saldo(testo, qoPnMInv::CampoValido(a, campoQ + i) ? campoQ + i : 0, costo, i);
       else
         saldo(testo, campoQ, costo, 0);
     }
-    scritti = AccodaMovimentiMag(saldi);
+    // A carry made again replaces the earlier carry's own balances of the items and warehouses
+    // carried now, never adding to them; other items, realignments and users' postings stay.
+    std::function<bool(const TVistaMovMag&)> togli;
+    if (!o.Riallineamento)
+      togli = [&](const TVistaMovMag& v) {
+        if (v.TipoMov() != MovCaricoManuale) return false;
+        RecMovMag m;
+        v.Leggi(m);
+        if (TogliSpazi(m.NumDoc) != "DA_INV" || TogliSpazi(m.Nominativo) != "da inventario" || m.Giorno != 1 ||
+            m.Mese != 1 || m.Anno != anno)
+          return false;
+        if (perMagazzino && (m.CodProd3 < 1 || m.CodProd3 > a->DAT.NumMagazzini)) return false;
+        return riportati.count(Maiuscolo(TogliSpazi(m.CodArt))) > 0;
+      };
+    scritti = AccodaMovimentiMag(saldi, togli);
     if (!scritti) codiceIo = IOResult();  // before the close reads it
   } catch (...) {
     ChiudiPnot(anno);

@@ -17,6 +17,7 @@
 #include "common/qoDomandForm.h"
 #include "common/qoTestoTemp.h"
 #include "platform/os/Clock.h"
+#include "support/DocumentoProva.h"
 #include "support/Finestre.h"
 #include "transfers/TrasfProva.h"
 #include "transfers/qoTrasfDForm.h"
@@ -337,4 +338,146 @@ TEST_F(TrasfDTest, SelectionWindowLoadsTheArchivesAgain) {
   EXPECT_EQ(nome, "Cliente 1");
   EXPECT_EQ(data, "01/03/2024");
 }
+}  // namespace
+
+namespace {
+
+// Two years of invoices (kind 1, series A): 1-3/2025 of client 7, and what a test adds.
+class TrasfDAnniTest : public qortest::TrasfTest {
+ protected:
+  void TearDown() override {
+    ResetClock();
+    TrasfTest::TearDown();
+  }
+  static void Fattura(int32_t n, int anno, int32_t cliente) {
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = anno;
+    ASSERT_TRUE(qortest::DocumentoProva(n)
+                    .Destinatario(cliente, "Cliente " + std::to_string(cliente))
+                    .NumeroStampato()
+                    .Data(10, anno == 2025 ? 12 : 1, anno)
+                    .Riga({"A1", 1, 10})
+                    .Salva());
+  }
+  static void Ddt(int32_t n, int anno, int32_t cliente) {
+    DocAttivo.TipoDocAttivo = 2;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = anno;
+    ASSERT_TRUE(qortest::DocumentoProva(n)
+                    .Destinatario(cliente, "Cliente " + std::to_string(cliente))
+                    .NumeroStampato()
+                    .Data(20, 12, anno)
+                    .Riga({"A1", 2, 10})
+                    .Salva());
+  }
+  // A station working in `anno` on the clock's day, with the window of DdT -> invoices open.
+  static void Stazione(int anno, int g, int m, int a) {
+    SetClock(EncodeDate(a, m, g) + EncodeTime(9, 0, 0, 0));
+    DocAttivo.AnnoContabile = DocAttivo.AnnoLavoro = anno;
+  }
+  static void Apri(TFormTrasfD& f) {
+    DocAttivo.TipoDocAttivo = 2;
+    f.Inizializza(5);
+    f.Aperta = true;
+    f.SpinEdit3Change(nullptr);
+    f.CheckBox_ModDt.Click();  // "Consenti modifica"
+  }
+  static std::string Data(const TDateTimePicker& p) {
+    int a, m, g;
+    DecodeDate(p.Date, a, m, g);
+    return FormattaData(g, m, a);
+  }
+};
+
+TEST_F(TrasfDAnniTest, ANewYearForTheNewDocumentsProposesItsNumberAgain) {
+  Archivi();
+  for (int32_t n = 1; n <= 3; ++n) Fattura(n, 2025, 7);
+  // Numbers by hand: 2025 holds 1-3 (client 7), so its next is 4; 2026 holds none until the other
+  // station's invoice 1/2026 of client 3, then 2.
+  struct Passo {
+    const char* nome;
+    int g, m, a;           // the date picked ("" = the number typed instead)
+    int32_t digitato;      // a number the user types before the pick (0 none)
+    int32_t numero;        // proposed after the pick
+    std::string etichetta; // recipient label
+    bool anniDiversi;      // the red warning
+  };
+  struct Caso {
+    const char* nome;
+    int annoStazione, g, m, a;  // the station's year and clock
+    bool altraStazione;         // the new-year station has made invoice 1/2026 meanwhile
+    int32_t aperta;             // the proposal on opening
+    std::vector<Passo> passi;
+  };
+  const Caso casi[] = {
+      {"old-year station dates into 2026", 2025, 30, 12, 2025, false, 4,
+       {{"10/01/2026", 10, 1, 2026, 0, 1, "", true},
+        {"back to 2025", 31, 12, 2025, 0, 4, "", false},
+        {"another day of 2025 keeps the number", 30, 12, 2025, 0, 4, "", false}}},
+      {"old-year station after the new-year station's first invoice", 2025, 30, 12, 2025, true, 4,
+       {{"10/01/2026", 10, 1, 2026, 0, 2, "", true}}},
+      {"new-year station dates December's notes into 2025", 2026, 8, 1, 2026, true, 2,
+       {{"31/12/2025", 31, 12, 2025, 0, 4, "", true}}},
+      {"a typed number is the user's: only its label follows the year", 2026, 8, 1, 2026, true, 2,
+       {{"1 typed, 31/12/2025", 31, 12, 2025, 1, 1, "Cliente 7", true},
+        {"back to 2026", 8, 1, 2026, 0, 1, "Cliente 3", false}}},
+  };
+  bool fatta2026 = false;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    if (c.altraStazione && !fatta2026) {
+      Stazione(2026, 8, 1, 2026);
+      Fattura(1, 2026, 3);
+      fatta2026 = true;
+    }
+    Stazione(c.annoStazione, c.g, c.m, c.a);
+    TFormTrasfD f;
+    Apri(f);
+    EXPECT_EQ(f.SpinEdit3.Value, c.aperta);
+    for (const Passo& p : c.passi) {
+      SCOPED_TRACE(p.nome);
+      if (p.digitato) f.SpinEdit3.Value = p.digitato;
+      f.DateTimePicker3.Pick(EncodeDate(p.a, p.m, p.g));
+      EXPECT_EQ(f.SpinEdit3.Value, p.numero);
+      EXPECT_EQ(f.Label7.Caption, p.etichetta);
+      EXPECT_EQ(f.Label9.Visible, p.anniDiversi);
+    }
+  }
+}
+
+TEST_F(TrasfDAnniTest, AnInvoiceDatedIntoTheNewYearTakesTheNewYearsFirstNumber) {
+  Archivi();
+  ModoRiferimenti(0);
+  for (int32_t n = 1; n <= 3; ++n) Fattura(n, 2025, 7);
+  Ddt(1, 2025, 5);
+  Stazione(2025, 30, 12, 2025);
+  ModalDriver::Reset();
+  qortest::Script<TFormTrasfD>([](TFormTrasfD& f) {
+    f.CheckBox_ModDt.Click();  // "Consenti modifica"
+    f.SpinEdit1.Value = 1;
+    f.SpinEdit2.Value = 1;
+    f.DateTimePicker3.Pick(EncodeDate(2026, 1, 10));
+    EXPECT_EQ(f.SpinEdit3.Value, 1);
+    qortest::Rispondi(true);  // "Confermi il trasferimento del documento."
+    f.BitBtn1.Click();
+  });
+  ApriTrasferimento(5);
+  const auto d = qortest::Domande();
+  ASSERT_FALSE(d.empty());
+  EXPECT_EQ(d.back(), "Il trasferimento ha generato il doc. 1");
+  // 1/2026 made for client 5; 2025 keeps 1-3 and still proposes 4; 2026 proposes 2.
+  DocAttivo.TipoDocAttivo = 1;
+  ImpostaBollettario(0);
+  DocAttivo.AnnoLavoro = 2026;
+  DocAttivo.NumDocAttivo = 1;
+  ASSERT_TRUE(LeggiTestataDocumento());
+  EXPECT_EQ(ChiaveDoc.CodiceDestinatario, 5);
+  for (auto [anno, prossimo] : {std::pair{2025, 4}, {2026, 2}}) {
+    DocAttivo.AnnoLavoro = anno;
+    LeggiProssimoNumero();
+    EXPECT_EQ(DocAttivo.NumDocAttivo, prossimo) << anno;
+  }
+}
+
 }  // namespace
