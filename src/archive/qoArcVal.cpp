@@ -189,6 +189,37 @@ void SalvaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo) {
   AggiornaElemento(archivio, elem, testo);
 }
 
+void SalvaElementoUnito(RecArchivio* archivio, ELEM* elem, std::string& testo, const std::vector<bool>& cambiati,
+                        std::string* memorizzato) {
+  if (!elem) {
+    MostraErrore("Elemento nullo I°");
+    return;
+  }
+  elem->NumCodAuto = -1;
+  if (!ApriArchivio(archivio, true, false)) {
+    RicalcolaFormule(archivio, testo);
+    CambiaTestoElemento(archivio, elem, testo);
+    return;
+  }
+  qoArcVal::Chiusura chiusura{archivio};
+  // Read under the write lock that every posting of the archive takes too: nothing can come
+  // between this read and the write.
+  std::string stored;
+  int32_t codice = 0;
+  char stato = 0;
+  // A record that is no longer this element's (or not there) gives nothing to keep.
+  const bool proprio = LeggiRecordAnagrafica(archivio, elem->NUM_REC, codice, stato, stored) &&
+                       codice == elem->CodiceInt && stato == 'R';
+  if (memorizzato) *memorizzato = proprio ? stored : std::string();
+  std::string v;
+  for (int n = 1; proprio && n <= archivio->Arita; ++n) {
+    if (static_cast<size_t>(n) < cambiati.size() && cambiati[static_cast<size_t>(n)]) continue;
+    EstraiCampoRecord(archivio, stored, n, v);
+    ScriviCampo(archivio, testo, v, n);
+  }
+  AggiornaElemento(archivio, elem, testo);
+}
+
 namespace qoArcVal {
 
 // Re-reads the element's record, lets cambia set the field, and saves it; the file is open.

@@ -266,10 +266,15 @@ bool ChiediNumeroDocumento(bool modifica, bool preimpostato, bool consentiMultip
     if (StatoNumFat.BollettarioRicordato >= 0) f.RadioGroup1.ItemIndex = StatoNumFat.BollettarioRicordato;
     if (StatoNumFat.AnnoRicordato >= 0) f.SpinEdit2.Value = StatoNumFat.AnnoRicordato;
   }
+  EntrataDoc.NumeroLibero = false;
   f.ShowModal();
   if (f.OkPremuto) {
     // The checks of a confirmed number come after the window has closed: No takes the proposal.
+    const int32_t mostrato = f.SpinEdit1.Value;
+    const bool liberoMostrato = TestoVuoto(f.Label3.Caption);
     f.ImpostaNumeroDaFinestra(true);
+    // A new document: the number shown free, or the proposal put back in its place.
+    EntrataDoc.NumeroLibero = !modifica && (liberoMostrato || DocAttivo.NumDocAttivo != mostrato);
     if (consentiMultipli && f.CheckBox2.Visible && f.CheckBox2.Checked) EntrataDoc.InserimentiInSuccessione = true;
   } else {
     // The series last selected stays current although nothing was confirmed.
