@@ -175,18 +175,7 @@ void AggiornaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo) {
 }
 
 void SalvaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo) {
-  if (!elem) {
-    MostraErrore("Elemento nullo I°");
-    return;
-  }
-  elem->NumCodAuto = -1;
-  if (!ApriArchivio(archivio, true, false)) {
-    RicalcolaFormule(archivio, testo);
-    CambiaTestoElemento(archivio, elem, testo);
-    return;
-  }
-  qoArcVal::Chiusura chiusura{archivio};
-  AggiornaElemento(archivio, elem, testo);
+  SalvaElementoUnito(archivio, elem, testo, {});
 }
 
 void SalvaElementoUnito(RecArchivio* archivio, ELEM* elem, std::string& testo, const std::vector<bool>& cambiati,
@@ -202,19 +191,23 @@ void SalvaElementoUnito(RecArchivio* archivio, ELEM* elem, std::string& testo, c
     return;
   }
   qoArcVal::Chiusura chiusura{archivio};
+  if (cambiati.empty()) {
+    AggiornaElemento(archivio, elem, testo);
+    return;
+  }
   // Read under the write lock that every posting of the archive takes too: nothing can come
   // between this read and the write.
-  std::string stored;
+  std::string registrato;
   int32_t codice = 0;
   char stato = 0;
   // A record that is no longer this element's (or not there) gives nothing to keep.
-  const bool proprio = LeggiRecordAnagrafica(archivio, elem->NUM_REC, codice, stato, stored) &&
+  const bool proprio = LeggiRecordAnagrafica(archivio, elem->NUM_REC, codice, stato, registrato) &&
                        codice == elem->CodiceInt && stato == 'R';
-  if (memorizzato) *memorizzato = proprio ? stored : std::string();
+  if (memorizzato) *memorizzato = proprio ? registrato : std::string();
   std::string v;
   for (int n = 1; proprio && n <= archivio->Arita; ++n) {
     if (static_cast<size_t>(n) < cambiati.size() && cambiati[static_cast<size_t>(n)]) continue;
-    EstraiCampoRecord(archivio, stored, n, v);
+    EstraiCampoRecord(archivio, registrato, n, v);
     ScriviCampo(archivio, testo, v, n);
   }
   AggiornaElemento(archivio, elem, testo);

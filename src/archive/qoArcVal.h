@@ -46,7 +46,8 @@ void SalvaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo);
 // cambiati (by physical number) are written as testo holds them; every other field is taken from
 // the record as stored at the save, read under the same write lock as the write, so that what a
 // posting or another station wrote meanwhile stays. testo becomes the record saved; memorizzato,
-// when given, gets the stored record as it was before the save.
+// when given, gets the stored record as it was before the save. An empty cambiati saves testo
+// whole, as SalvaElemento.
 void SalvaElementoUnito(RecArchivio* archivio, ELEM* elem, std::string& testo, const std::vector<bool>& cambiati,
                         std::string* memorizzato = nullptr);
 // Writes value into predefined field n of the element's stored record. False, with nothing
