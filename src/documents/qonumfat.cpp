@@ -159,6 +159,9 @@ void TFormNumFat::RicalcolaNumeroProposto() {
   Aggiorna = false;
   ImpostaNumeroDaFinestra(false);
   LeggiProssimoNumero();
+  // A new document is proposed a free number: another station's document saved under the next
+  // one, whose last number it has not raised yet, is not offered for a new one.
+  if (!Modifica) CercaNumeroLibero(true, false);
   NumeroProposto = CalcolaNumeroProposto(DocAttivo.NumDocAttivo, Modifica);
   SpinEdit1.Value = NumeroProposto;
   Aggiorna = true;

@@ -443,29 +443,34 @@ TEST_F(FinestreAperteTest, ThreeStationsEnteringInvoicesAtOnceSaveEachUnderANumb
   for (int s = 1; s <= kStazioni; ++s)
     for (int i = 1; i <= kFatture; ++i) attese.insert(descrizione(s, i));
   constexpr int32_t kTotale = kStazioni * kFatture;
-  for (int32_t n = 1; n <= kTotale + 1; ++n) {
+  // Every number read back, a few beyond the last: the line its invoice holds.
+  std::map<int32_t, std::string> suDisco;
+  std::vector<int32_t> numeri;
+  for (int32_t n = 1; n <= kTotale + 3; ++n) {
     SCOPED_TRACE(n);
     DocAttivo.TipoDocAttivo = 1;
     ImpostaBollettario(0);
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
     DocAttivo.NumDocAttivo = n;
     ASSERT_TRUE(LeggiDocumento());
-    if (n > kTotale) {
-      EXPECT_LE(ChiaveDoc.CodiceDestinatario, 0) << "no number beyond the invoices entered";
-      break;
-    }
+    if (ChiaveDoc.CodiceDestinatario <= 0) continue;
+    numeri.push_back(n);
     EXPECT_EQ(ChiaveDoc.CodiceDestinatario, ArchClienti->PE->CodiceInt);
     EXPECT_EQ(TestataDoc.Progressivo, n);
     EXPECT_EQ(TestataDoc.NumeroDoc, n) << "the printed number is the invoice's own";
     ASSERT_NE(ListaRigheDoc.PrimaRigaDoc, nullptr);
     EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc->Psucc, nullptr);
     const std::string d = TogliSpazi(ListaRigheDoc.PrimaRigaDoc->Riga.Descrizione);
+    suDisco[n] = d;
     EXPECT_TRUE(trovate.insert(d).second) << d << " twice";
     // The price the station typed with that line: its number in hundreds, the invoice in units.
     const int stazione = d.size() > 9 ? d[9] - '0' : 0;
     const int fattura = d.empty() ? 0 : d.back() - '0';
     EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc->Riga.Prezzo, stazione * 100 + fattura) << d;
   }
+  std::vector<int32_t> attesi;
+  for (int32_t n = 1; n <= kTotale; ++n) attesi.push_back(n);
+  EXPECT_EQ(numeri, attesi) << ::testing::PrintToString(suDisco);
   EXPECT_EQ(trovate, attese);
   DocAttivo.NumDocAttivo = 0;
   LeggiProssimoNumero();
