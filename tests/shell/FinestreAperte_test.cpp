@@ -411,7 +411,9 @@ TEST_F(FinestreAperteTest, ThreeStationsEnteringInvoicesAtOnceSaveEachUnderANumb
       ModalDriver::Reset();
       bool fuori = true;
       qortest::RispondiOccupato(dati + "chiesto" + std::to_string(s), true, fuori);
-      qortest::Script<TFormNumFat>([](TFormNumFat& f) { f.BitBtn1.Click(); }, kFatture);
+      // Each window as often as it shows: a detail window shown again after a save sent back to
+      // it types the same invoice's line again.
+      qortest::Script<TFormNumFat>([](TFormNumFat& f) { f.BitBtn1.Click(); }, -1);
       qortest::Script<TFormRicer>(
           [](TFormRicer& r) {
             r.ComboBox_Testo1.Text = "Bianchi";
@@ -419,22 +421,26 @@ TEST_F(FinestreAperteTest, ThreeStationsEnteringInvoicesAtOnceSaveEachUnderANumb
             r.StringGrid1.SelectCell(2, 1);
             r.Button_Ok.Click();
           },
-          kFatture);
-      qortest::Script<TFormMfat1>([](TFormMfat1& f) { f.BitBtn_Dettaglio.Click(); }, kFatture);
-      int salvate = 0;
+          -1);
+      qortest::Script<TFormMfat1>([](TFormMfat1& f) { f.BitBtn_Dettaglio.Click(); }, -1);
+      int corrente = 0;
       qortest::Script<TFormMfat3>(
           [&](TFormMfat3& d) {
-            ++salvate;
-            Digita(d, colDescrizione, 1, descrizione(s, salvate));
+            Digita(d, colDescrizione, 1, descrizione(s, corrente));
             Digita(d, colQuantita, 1, "1");
-            Digita(d, colPrezzo, 1, std::to_string(s * 100 + salvate));
+            Digita(d, colPrezzo, 1, std::to_string(s * 100 + corrente));
             Digita(d, colIva, 1, "22");
             d.BtnSalva.Click();
           },
-          kFatture);
+          -1);
       if (!AttendiSegnale(via)) return 2;
-      for (int i = 0; i < kFatture; ++i) ApriDocumentoDaMenu(1, 1, 0, false, false, false, true, false);
-      return salvate == kFatture && ModalDriver::PendingScripts() <= 1 ? 0 : 1;
+      int salvate = 0;
+      for (corrente = 1; corrente <= kFatture; ++corrente) {
+        EntrataDoc.EsitoSalvataggioDoc = 0;
+        ApriDocumentoDaMenu(1, 1, 0, false, false, false, true, false);
+        salvate += EntrataDoc.EsitoSalvataggioDoc == 1 ? 1 : 0;
+      }
+      return salvate == kFatture ? 0 : 1;
     }));
   Segnala(via);
   const std::vector<int> esiti = qortest::EsitiEntro(figli, 120000);
