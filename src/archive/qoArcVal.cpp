@@ -175,6 +175,11 @@ void AggiornaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo) {
 }
 
 void SalvaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo) {
+  SalvaElementoUnito(archivio, elem, testo, {});
+}
+
+void SalvaElementoUnito(RecArchivio* archivio, ELEM* elem, std::string& testo, const std::vector<bool>& cambiati,
+                        std::string* memorizzato) {
   if (!elem) {
     MostraErrore("Elemento nullo I°");
     return;
@@ -186,6 +191,25 @@ void SalvaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo) {
     return;
   }
   qoArcVal::Chiusura chiusura{archivio};
+  if (cambiati.empty()) {
+    AggiornaElemento(archivio, elem, testo);
+    return;
+  }
+  // Read under the write lock that every posting of the archive takes too: nothing can come
+  // between this read and the write.
+  std::string registrato;
+  int32_t codice = 0;
+  char stato = 0;
+  // A record that is no longer this element's (or not there) gives nothing to keep.
+  const bool proprio = LeggiRecordAnagrafica(archivio, elem->NUM_REC, codice, stato, registrato) &&
+                       codice == elem->CodiceInt && stato == 'R';
+  if (memorizzato) *memorizzato = proprio ? registrato : std::string();
+  std::string v;
+  for (int n = 1; proprio && n <= archivio->Arita; ++n) {
+    if (static_cast<size_t>(n) < cambiati.size() && cambiati[static_cast<size_t>(n)]) continue;
+    EstraiCampoRecord(archivio, registrato, n, v);
+    ScriviCampo(archivio, testo, v, n);
+  }
   AggiornaElemento(archivio, elem, testo);
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "archive/qoglArch.h"
 
@@ -41,6 +42,14 @@ void AggiornaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo);
 // The same, opening and closing the record file itself; when it cannot be opened only the element
 // in memory changes.
 void SalvaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo);
+// The same for a record edited from what was read some time ago: only the fields marked in
+// cambiati (by physical number) are written as testo holds them; every other field is taken from
+// the record as stored at the save, read under the same write lock as the write, so that what a
+// posting or another station wrote meanwhile stays. testo becomes the record saved; memorizzato,
+// when given, gets the stored record as it was before the save. An empty cambiati saves testo
+// whole, as SalvaElemento.
+void SalvaElementoUnito(RecArchivio* archivio, ELEM* elem, std::string& testo, const std::vector<bool>& cambiati,
+                        std::string* memorizzato = nullptr);
 // Writes value into predefined field n of the element's stored record. False, with nothing
 // written, when the archive lacks the field or the record file cannot be opened.
 bool ScriviCampoElemento(RecArchivio* archivio, ELEM* elem, int n, const std::string& valore);

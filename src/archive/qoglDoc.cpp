@@ -2090,7 +2090,7 @@ int32_t CalcolaNumeroProposto(int32_t n, bool modifica) {
   return n - 1 < 1 ? 1 : n - 1;
 }
 
-bool CercaNumeroLibero(bool blocca) {
+bool CercaNumeroLibero(bool blocca, bool avvisa) {
   if (blocca && BloccaDocumentiLettura()) return true;
   const int32_t vecchio = DocAttivo.NumDocAttivo < 1 ? 1 : DocAttivo.NumDocAttivo;
   qoglDoc::FileUso f, g;
@@ -2106,8 +2106,9 @@ bool CercaNumeroLibero(bool blocca) {
   ControllaIoLettura("");
   SbloccaDocumentiSe(blocca);
   if (DocAttivo.NumDocAttivo == vecchio) return true;
-  MostraAttenzione("Documento esistente. E' stato modificato il numero del nuovo documento da " +
-                   std::to_string(vecchio) + " a " + std::to_string(DocAttivo.NumDocAttivo));
+  if (avvisa)
+    MostraAttenzione("Documento esistente. E' stato modificato il numero del nuovo documento da " +
+                     std::to_string(vecchio) + " a " + std::to_string(DocAttivo.NumDocAttivo));
   return false;
 }
 

@@ -198,7 +198,7 @@ void AggiornaUltimoNumero();
 int32_t CalcolaNumeroProposto(int32_t n, bool modifica);
 // Moves NumDocAttivo forward past used keys; true when it did not change. Shows "Documento
 // esistente. E' stato modificato il numero del nuovo documento da X a Y" when it moved.
-bool CercaNumeroLibero(bool blocca);
+bool CercaNumeroLibero(bool blocca, bool avvisa = true);
 void LeggiContaRighe(int32_t& n, bool gemello);
 void ScriviContaRighe(int32_t n, bool gemello);
 

@@ -761,6 +761,10 @@ bool CancellaMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese
                          std::string operazione, int32_t numDoc, int annoDoc, int serieDoc, bool* riportato) {
   if (riportato) *riportato = false;
   if (!archivio || !elem) return false;
+  // The statement's lock, as for a movement added: a statement window open on it would save back
+  // the movement taken away here.
+  TBlocchiSchede blocco;
+  if (!BloccaEstrattoConto(blocco, archivio, elem)) return false;
   CaricaChiaviEC(archivio, false, false);
   if (TestoVuoto(descrizione)) descrizione = "-";
   if (operazione.size() > 15) SpostaTestoOperazioneEC(descrizione, operazione);
@@ -935,8 +939,18 @@ void AggiornaCampiEC(RecArchivio* archivio, ELEM* elem) {
     media = totale / anni;
   }
 
+  // The record is read under the write lock of its save, and from the file in single-user use too:
+  // a copy read before, or the one in memory, would write back over what an element window or
+  // another process saved meanwhile (an address, a price).
+  if (!ApriArchivio(archivio, false, false)) return;
   std::string testo;
-  RileggiTestoElemento(archivio, elem, testo);
+  int32_t codice = 0;
+  char stato = 0;
+  if (!LeggiRecordAnagrafica(archivio, elem->NUM_REC, codice, stato, testo) || codice != elem->CodiceInt ||
+      stato != 'R') {
+    CHIUDI_ARC_REC(archivio);
+    return;
+  }
   auto scrivi = [&](int d, double valore, int formato, bool vuotoSeZero) {
     const int n = TrovaCampoDef(archivio, d);
     if (n <= 0) return;
@@ -961,8 +975,11 @@ void AggiornaCampiEC(RecArchivio* archivio, ELEM* elem) {
     }
     ScriviCampo(archivio, testo, v, n);
   }
-  if (ApriArchivio(archivio, false, false)) {
+  try {
     AggiornaElemento(archivio, elem, testo);
+  } catch (...) {
     CHIUDI_ARC_REC(archivio);
+    throw;
   }
+  CHIUDI_ARC_REC(archivio);
 }

@@ -1116,14 +1116,16 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
   e.ArchDestinatario = e.DocVendita ? ArchClienti : ArchFornitori;
   e.TitoloDestinatario = e.DocVendita ? "Destinatario" : "Mittente";
   const std::string guida = PaginaGuidaEntrata(tipo, modifica);
+  e.NumeroLibero = false;
   if (!saltaNumero &&
       (!s.ChiediNumeroDocumento || s.ChiediNumeroDocumento(modifica, preimposta, piuInserimenti, guida, destinatario) == 0))
     return fine(false);
 
   TogliModificaTestata();
   // The document is guarded for the whole entry; every path below releases it.
-  const std::string chiave = CreaChiaveDocumento();
+  std::string chiave = CreaChiaveDocumento();
   if (!BloccaFileArchivio(chiave, "Documenti")) return fine(false);
+  const bool nuovoDaNumero = !saltaNumero && !modifica && e.NumeroLibero;
   const bool inSerie = piuInserimenti && !saltaNumero && e.InserimentiInSuccessione;
   auto termina = [&](bool salvato) {
     if (inSerie)
@@ -1134,6 +1136,24 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
     return fine(salvato);
   };
   if (!LeggiDocumento()) return termina(false);
+  if (nuovoDaNumero && ChiaveDoc.CodiceDestinatario > 0) {
+    // Another station saved a document under the number while this one waited for it: the new
+    // document goes to the next number found free under its own lock, never over that one. The
+    // numbers are tried in turn, so none is left out.
+    const int32_t proposto = DocAttivo.NumDocAttivo;
+    while (ChiaveDoc.CodiceDestinatario > 0) {
+      SbloccaFileArchivio(chiave);
+      if (DocAttivo.NumDocAttivo >= NumeroDocMassimo) return fine(false);
+      ++DocAttivo.NumDocAttivo;
+      chiave = CreaChiaveDocumento();
+      if (!BloccaFileArchivio(chiave, "Documenti")) return fine(false);
+      AzzeraChiave();
+      AzzeraTestata();
+      if (!LeggiDocumento()) return termina(false);
+    }
+    MostraAttenzione("Documento esistente. E' stato modificato il numero del nuovo documento da " +
+                     std::to_string(proposto) + " a " + std::to_string(DocAttivo.NumDocAttivo));
+  }
   qofattm3::ContestoEntrata c;
   c.Tipo = tipo;
   SalvaContestoDoc(c.Letto);

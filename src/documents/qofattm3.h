@@ -62,6 +62,9 @@ struct RecEntrataDoc {
   std::string TitoloDestinatario;     // "Destinatario" or "Mittente"
   bool MostraPulsanteArticolo = false;  // the detail window offers "Visualizza Articolo"
   bool ChiediConferma = false;        // "Chiedi conferma", kept from one document to the next
+  // The number window confirmed a number it showed free ("Inserisci"): the entry begins a new
+  // document, and never takes over one another station saved under that number meanwhile.
+  bool NumeroLibero = false;
 };
 extern RecEntrataDoc EntrataDoc;
 

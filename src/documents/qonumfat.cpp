@@ -159,6 +159,9 @@ void TFormNumFat::RicalcolaNumeroProposto() {
   Aggiorna = false;
   ImpostaNumeroDaFinestra(false);
   LeggiProssimoNumero();
+  // A new document is proposed a free number: another station's document saved under the next
+  // one, whose last number it has not raised yet, is not offered for a new one.
+  if (!Modifica) CercaNumeroLibero(true, false);
   NumeroProposto = CalcolaNumeroProposto(DocAttivo.NumDocAttivo, Modifica);
   SpinEdit1.Value = NumeroProposto;
   Aggiorna = true;
@@ -266,10 +269,15 @@ bool ChiediNumeroDocumento(bool modifica, bool preimpostato, bool consentiMultip
     if (StatoNumFat.BollettarioRicordato >= 0) f.RadioGroup1.ItemIndex = StatoNumFat.BollettarioRicordato;
     if (StatoNumFat.AnnoRicordato >= 0) f.SpinEdit2.Value = StatoNumFat.AnnoRicordato;
   }
+  EntrataDoc.NumeroLibero = false;
   f.ShowModal();
   if (f.OkPremuto) {
     // The checks of a confirmed number come after the window has closed: No takes the proposal.
+    const int32_t mostrato = f.SpinEdit1.Value;
+    const bool liberoMostrato = TestoVuoto(f.Label3.Caption);
     f.ImpostaNumeroDaFinestra(true);
+    // A new document: the number shown free, or the proposal put back in its place.
+    EntrataDoc.NumeroLibero = !modifica && (liberoMostrato || DocAttivo.NumDocAttivo != mostrato);
     if (consentiMultipli && f.CheckBox2.Visible && f.CheckBox2.Checked) EntrataDoc.InserimentiInSuccessione = true;
   } else {
     // The series last selected stays current although nothing was confirmed.

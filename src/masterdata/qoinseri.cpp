@@ -772,6 +772,13 @@ bool TFormInser::SalvaDati(bool segnala, bool comeNuovo) {
     if (campo - 1 < StringGridk1.RowCount) StringGridk1.Cells(0, campo - 1) = StringGridk2.Cells(2, r);
   }
   if (ModoInserisci) RecordBuffer.clear();
+  // The fields changed since the record was read: only these are saved as the window holds them.
+  std::vector<bool> cambiati(static_cast<size_t>(std::max(a->Arita, 0)) + 1, false);
+  std::string letto;
+  for (int n = 1; n <= a->Arita; ++n) {
+    EstraiCampoRecordTrim(a, RecordBuffer, n, letto);
+    cambiati[static_cast<size_t>(n)] = StringGridk1.Cells(0, n - 1) != letto;
+  }
   for (int n = 1; n <= a->Arita; ++n)
     ScriviCampo(a, RecordBuffer, FormattaTestoCampo(a, StringGridk1.Cells(0, n - 1), n), n);
   std::string testo = RecordBuffer;
@@ -786,8 +793,26 @@ bool TFormInser::SalvaDati(bool segnala, bool comeNuovo) {
   };
   if (ModoModifica) {
     if (CheckBox1.Checked) SystemBeep();
-    SalvaElemento(a, ElementoCorrente, testo);
+    // What another station or a posting wrote since the window read the record (a sale's stock,
+    // a statement's balance) stays: the fields not changed here are taken as stored at the save.
+    std::string memorizzato;
+    SalvaElementoUnito(a, ElementoCorrente, testo, cambiati, &memorizzato);
+    if (magazzino) {
+      EstraiCampoDef(a, testo, 22, qtaDopo);
+      qtaDopo = TogliSpazi(qtaDopo);
+      if (!memorizzato.empty()) {
+        EstraiCampoDef(a, memorizzato, 22, qtaPrima);
+        qtaPrima = TogliSpazi(qtaPrima);
+      }
+    }
     RecordBuffer = testo;
+    // The window shows what was saved.
+    for (int n = 1; n <= a->Arita; ++n)
+      if (!cambiati[static_cast<size_t>(n)]) {
+        EstraiCampoRecordTrim(a, testo, n, letto);
+        ScriviCampoGriglia(n, letto);
+      }
+    CopiaPagine();
     ScriviLogArchivio(1, Caption + ": " + campoDef(1));
     if (magazzino && qtaDopo != qtaPrima)
       RegistraVariazioneQta(9, DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi, "", qtaPrima, qtaDopo,

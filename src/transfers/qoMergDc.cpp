@@ -117,6 +117,11 @@ struct Evasione {
 };
 
 void Evadi(const Evasione& e) {
+  // The order's document lock, as a transfer takes it: an order window open on it at another
+  // station would save back the lines taken out here.
+  Rendi(e.tipoOrdine, e.serieOrdine, e.numeroOrdine, e.annoOrdine);
+  TBloccoDocumento bloccoOrdine;
+  if (!bloccoOrdine.Preso()) return;
   // The delivery document's lines, taken aside and negated.
   Rendi(e.tipoConsegna, e.serieConsegna, e.numeroConsegna, e.annoConsegna);
   if (!LeggiDocumento()) return;
