@@ -1002,11 +1002,16 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
                     " nel documento creato");
   }
   bool aggiunto = false;
-  if (!StatoChiuso() && aggiornaImpegnato && TipoDocImpegnaMerce() && (nuovaCopia || StatoTestata.DocumentoModificabile)) {
-    AggiungiImpegnato();
-    RegistraLogDocumento("Incrementa Impegnato");
-    aggiunto = true;
-  }
+  const auto impegna = [&] {
+    if (!StatoChiuso() && aggiornaImpegnato && TipoDocImpegnaMerce() && (nuovaCopia || StatoTestata.DocumentoModificabile)) {
+      AggiungiImpegnato();
+      RegistraLogDocumento("Incrementa Impegnato");
+      aggiunto = true;
+    }
+  };
+  // A save in place commits by the document's own status; a new copy below, once its header is
+  // reset, as a document typed anew (the source's being delivered or transferred is not the copy's).
+  if (!nuovaCopia) impegna();
   if (nuovaCopia) {
     if (!esportato) DocAttivo.AnnoLavoro = DataOggi.AnnoOggi;
     ChiaveDoc.RecordTestata = NESSUN_RECORD;
@@ -1040,6 +1045,7 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
     ChiaveDoc.Incassato = TestataDoc.Incassato;
     ChiaveDoc.Aggiornamenti = TestataDoc.Aggiornamenti;
     ChiaveDoc.DataChiave = ChiaveData(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc);
+    impegna();
   }
   if (StatoTestata.DocumentoModificabile || nuovaCopia) CalcolaTotaliDocumento();
   if (nuovaCopia) MarcaRiferimentiRighe(ParametriSys.DuplicaDistintaOk);

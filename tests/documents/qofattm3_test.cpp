@@ -478,6 +478,38 @@ TEST_F(EntrataTest, OrderWithCommittedQuantitiesTakesOffTheStoredAndAddsTheNew) 
   EXPECT_LT(dec, log.find("Incrementa Impegnato", dec));
 }
 
+// "Salva come Nuovo Doc." of an order makes a new open order, which commits its goods as one typed
+// anew would, whether the order copied from was open or already delivered.
+TEST_F(EntrataTest, ANewOrderCopiedFromAnotherCommitsItsGoods) {
+  ParametriSys.GestImpegnatoOk = true;
+  ImpegnatoNegliArticoli();
+  ServiziEntrata.AggiornaImpegnatoTestata = [] { return true; };
+  for (bool evaso : {false, true}) {
+    SCOPED_TRACE(evaso ? "copied from a delivered order" : "copied from an open order");
+    DocAttivo.TipoDocAttivo = 3;
+    const int32_t n = LeggiProssimoNumero() ? DocAttivo.NumDocAttivo : 0;
+    Dettaglio([](TFormMfat3& d) {
+      Scrivi(d, 1, "A1", "10", "10");
+      d.BtnSalva.Click();
+    });
+    ASSERT_TRUE(Nuovo(3));
+    ASSERT_TRUE(Leggi(n));
+    if (evaso) {
+      TestataDoc.Aggiornamenti = 1;  // delivered
+      ASSERT_TRUE(SalvaTestataDocumento());
+    }
+    const size_t prima = Log().size();
+    Dettaglio([](TFormMfat3& d) { d.SalvaNuovo1->Click(); });
+    Rispondi(true);
+    EXPECT_TRUE(Apri(3, n));
+    EXPECT_EQ(EntrataDoc.EsitoSalvataggioDoc, 2);
+    const std::string dopo = Log().substr(prima);
+    EXPECT_NE(dopo.find("Incrementa Impegnato"), std::string::npos) << dopo;
+    ASSERT_TRUE(Leggi(n + 1));
+    EXPECT_EQ(TestataDoc.Aggiornamenti, 0) << "the copy is open";
+  }
+}
+
 TEST_F(EntrataTest, ChecksBeforeTheSaveSendTheUserBack) {
   // A date the header check corrected: back to the header, nothing written.
   dataValida = false;
