@@ -95,7 +95,7 @@ class PagDocTest : public qortest::ArchiviTest {
   // The first posting to a statement creates its archive: "Si" to both questions.
   bool Registra(int tipo, std::function<void(TFormPagDoc&)> fn, bool nuovoEstratto = false) {
     ScegliPrimo();
-    if (nuovoEstratto) qortest::Rispondi({true, true});
+    if (nuovoEstratto) qortest::Rispondi({true, true, true});
     qortest::Script<TFormPagDoc>(fn);
     return ApriRegistraMovimento(tipo);
   }
