@@ -529,8 +529,12 @@ void RegistraIncasso(RecIngressiIncasso& r) {
     // Bounded: each step takes at least one character off the list.
     while (TestoNonVuoto(resto)) {
       std::string numero, dopo;
-      LeggiRiferimentoDoc(resto, numero, dopo);  // sets the working year of the reference
+      int anno = 0;
+      DividiRiferimentoDoc(resto, numero, anno, dopo);
       if (dopo.size() >= resto.size()) break;
+      // The reference's year ("12/24"), whole as the window read it: the document's lock and its
+      // statement movements name the year in full.
+      if (anno > 0) DocAttivo.AnnoLavoro = CompletaAnno(anno);
       const int32_t n = LeggiInteroOZero(numero);
       if (n <= 0)
         MostraErrore("Numero documento errato " + (n == 0 ? std::string() : std::to_string(n)));
