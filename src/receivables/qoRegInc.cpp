@@ -98,8 +98,8 @@ ELEM* AgenteDocumento(bool subAgente) {
 
 // Takes, before the posting lock, the named locks of the files the collection of document numero
 // will write that another station may hold open (the document, the cash cards, the statements of
-// the client and of the agents, the withholding-tax register), so that one open elsewhere is waited for without
-// holding up every station's postings. The header is read here only to know which they are; the
+// the client and of the agents, the withholding-tax register), so that one open elsewhere is
+// waited for without holding up every station's postings. The header is read here only to know which they are; the
 // posting reads it again under its lock. False when one was not taken (the user gave up).
 bool PrendiFileIncasso(const RecIngressiIncasso& r, int32_t numero, bool primo, TBlocchiSchede& blocchi) {
   DocAttivo.NumDocAttivo = numero;

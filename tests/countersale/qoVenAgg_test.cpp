@@ -441,14 +441,8 @@ TEST_F(VenAggTest, ACashCardHeldOnAnotherStationIsAskedAboutBeforeTheStockMoves)
       ImpostaTipoContoAttivo('C');
       const std::string scheda = PercorsoScheda(5, 2025);
       const std::string aperta = dati + "aperta", attende = dati + "attende";
-      const pid_t altra = qortest::AvviaPostazione(1, [&] {
-        if (!BloccaFileArchivio(scheda, "Prima Nota Contabile")) return 2;
-        qortest::Segnala(aperta);
-        const bool chiesto = qortest::AttendiSegnale(attende);
-        SbloccaFileArchivio(scheda);
-        return chiesto ? 0 : 1;
-      });
-      ASSERT_TRUE(qortest::AttendiSegnale(aperta));
+      const pid_t altra = qortest::TieniFile(scheda, aperta, attende);
+      ASSERT_GT(altra, 0);
       bool fuori = true;
       qortest::RispondiOccupato(attende, si, fuori);
       Apri([&](TFormVenDet& f) {

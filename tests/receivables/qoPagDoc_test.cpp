@@ -379,14 +379,8 @@ TEST_F(PagDocTest, AFileHeldOnAnotherStationWritesBothSidesOrNeither) {
           nome = PercorsoScheda(3, 2024);
         }
         const std::string aperta = dati + "aperta", attende = dati + "attende";
-        const pid_t altra = qortest::AvviaPostazione(1, [&] {
-          if (!BloccaFileArchivio(nome, "Finestra")) return 2;
-          qortest::Segnala(aperta);
-          const bool chiesto = qortest::AttendiSegnale(attende);
-          SbloccaFileArchivio(nome);
-          return chiesto ? 0 : 1;
-        });
-        ASSERT_TRUE(qortest::AttendiSegnale(aperta));
+        const pid_t altra = qortest::TieniFile(nome, aperta, attende);
+        ASSERT_GT(altra, 0);
         ModalDriver::Reset();
         bool fuori = true;
         qortest::RispondiOccupato(attende, c.riprova, fuori);

@@ -870,15 +870,8 @@ TEST_F(RegIncGiroTest, WhateverIsRefusedCashStatementAndInvoicesAgree) {
     pid_t altra = 0;
     const std::string aperta = dati + "aperta", attende = dati + "attende";
     if (c.causa == Causa::Scheda || c.causa == Causa::Estratto || c.causa == Causa::Documento) {
-      const std::string nome = Nome(c);
-      altra = qortest::AvviaPostazione(1, [&] {
-        if (!BloccaFileArchivio(nome, "Finestra")) return 2;
-        qortest::Segnala(aperta);
-        const bool chiesto = qortest::AttendiSegnale(attende);  // the busy question came
-        SbloccaFileArchivio(nome);
-        return chiesto ? 0 : 1;
-      });
-      ASSERT_TRUE(qortest::AttendiSegnale(aperta));
+      altra = qortest::TieniFile(Nome(c), aperta, attende);
+      ASSERT_GT(altra, 0);
       ModalDriver::Reset();
       bool fuori = true;
       qortest::RispondiOccupato(attende, c.riprova, fuori);
