@@ -636,6 +636,20 @@ bool TBlocchiSchede::Prendi(const std::string& nome, const std::string& etichett
   return ok;
 }
 
+int ContoPrimaNota(int conto, const std::string& testoConto) {
+  return conto > 0 ? conto : LeggiInteroOZero(TogliSpazi(CopiaTesto(testoConto, 1, 3)));
+}
+
+bool PrendiContiPrimaNota(TBlocchiSchede& blocchi, int conto, const std::string& testoConto, int mese, int anno,
+                          bool contropartita) {
+  conto = ContoPrimaNota(conto, testoConto);
+  if (conto <= 0) return true;
+  if (!blocchi.PrendiConto(conto, mese, anno)) return false;
+  if (ParametriSys.AggiornaContoPnotaOk && contropartita && ParametriSys.ContoIncassiPagamenti > 0)
+    return blocchi.PrendiConto(ParametriSys.ContoIncassiPagamenti, mese, anno);
+  return true;
+}
+
 bool AggiungiRegistrazione(int giorno, int mese, int anno, int conto, int32_t progressivo, const std::string& codice,
                            const std::string& annotazione, double importo) {
   if (conto <= 0) return false;

@@ -180,6 +180,16 @@ class TBlocchiSchede {
   std::vector<std::string> presi_;
 };
 
+// The account a registration of RegistraPrimaNota reaches: conto, or when it is 0 the number that
+// begins testoConto ("02  Banca"); 0 when neither names one (nothing is written then).
+int ContoPrimaNota(int conto, const std::string& testoConto);
+// Takes into blocchi the cards RegistraPrimaNota(conto, testoConto, ..., contropartita) will write
+// in that month: the account's and, with the counter entry, the collections/payments account's.
+// Taken before a posting that writes such rows among others, so that a busy card is asked about
+// before anything is written. True when there is nothing to take.
+bool PrendiContiPrimaNota(TBlocchiSchede& blocchi, int conto, const std::string& testoConto, int mese, int anno,
+                          bool contropartita);
+
 // How many named locks were refused inside a posting in this run: a posting that runs others
 // inside it compares the count before and after and undoes itself when one was refused, as the
 // message told the user.

@@ -93,32 +93,26 @@ bool RegistraCarico(TFormCarPro& f) {
   a.ScriviGiornale = true;
   a.Negativo = false;
   a.PrimaRegistrazione = true;
-  const RisultatoMagazzino esito = RegistraMagazzinoRighe(a);
-  if (!esito.Registrato()) {
+  const bool pnota = qoCarProAgg::RighePnotaAttive(f);
+  const int fmt = ParametriSys.FormatoImporti;
+  const double imp = pnota ? LeggiNumeroAvvisa(f.Edit12.Text, fmt) : 0;
+  const double iva = pnota ? LeggiNumeroAvvisa(f.Edit13.Text, fmt) : 0;
+  const double tot = pnota ? LeggiNumeroAvvisa(f.Edit7.Text, fmt) : 0;
+  int annoP = 0, meseP = 0, giornoP = 0;
+  DecodeDate(f.DateTimePicker2.Date(), annoP, meseP, giornoP);
+  const VocePnotaBanco voci[4] = {
+      {.Nota = "(Imp)", .Importo = imp, .Giorno = giorno, .Mese = mese, .Anno = anno},
+      {.Nota = "***IVA***", .Importo = iva, .Giorno = giorno, .Mese = mese, .Anno = anno},
+      {.Nota = "(Tot)", .Importo = tot, .Giorno = giorno, .Mese = mese, .Anno = anno},
+      // The supply paid: a payment on its own date, mirrored.
+      {.Nota = "(Pag)", .Importo = tot, .Giorno = giornoP, .Mese = meseP, .Anno = annoP, .Specchio = true,
+       .Incasso = false, .AvvisaZero = true, .Posta = f.CheckBox5.Checked}};
+  std::vector<std::string> nonRegistrate;
+  if (!RegistraMagazzinoPnota(a, pnota ? f.FramePnota : nullptr, "Carico " + numeroTesto + " " + nome + " ", voci,
+                              std::string(f.Caption) + " n." + numeroTesto + " non registrato", nonRegistrate)) {
     // Nothing went in: the loading stays as it is for another try.
     SvuotaRighe();
-    MostraErrore(std::string(f.Caption) + " n." + numeroTesto +
-                 " non registrato: il magazzino non è stato aggiornato. Le righe e il numero restano invariati.");
     return false;
-  }
-
-  std::vector<std::string> nonRegistrate;
-  if (qoCarProAgg::RighePnotaAttive(f)) {
-    const std::string base = "Carico " + numeroTesto + " " + nome + " ";
-    const int fmt = ParametriSys.FormatoImporti;
-    const double imp = LeggiNumeroAvvisa(f.Edit12.Text, fmt);
-    const double iva = LeggiNumeroAvvisa(f.Edit13.Text, fmt);
-    const double tot = LeggiNumeroAvvisa(f.Edit7.Text, fmt);
-    int annoP = 0, meseP = 0, giornoP = 0;
-    DecodeDate(f.DateTimePicker2.Date(), annoP, meseP, giornoP);
-    VocePnotaBanco voci[4] = {
-        {.Nota = "(Imp)", .Importo = imp, .Giorno = giorno, .Mese = mese, .Anno = anno},
-        {.Nota = "***IVA***", .Importo = iva, .Giorno = giorno, .Mese = mese, .Anno = anno},
-        {.Nota = "(Tot)", .Importo = tot, .Giorno = giorno, .Mese = mese, .Anno = anno},
-        // The supply paid: a payment on its own date, mirrored.
-        {.Nota = "(Pag)", .Importo = tot, .Giorno = giornoP, .Mese = meseP, .Anno = annoP, .Specchio = true,
-         .Incasso = false, .AvvisaZero = true, .Posta = f.CheckBox5.Checked}};
-    nonRegistrate = RegistraVociPnota(*f.FramePnota, base, voci);
   }
   ScriviLogArchivio(2, std::string(f.Caption) + " n." + numeroTesto + " \"" + nome + "\"");
   const std::string prossimo = FormattaInteroVuoto(LeggiInteroOZero(TogliSpazi(f.Edit6.Text)) + 1);

@@ -12,6 +12,7 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
@@ -91,29 +92,22 @@ bool AggiornaVendita(TFormVenDet& f) {
   a.ScriviGiornale = true;
   a.Negativo = ModoVendita && f.CheckBox_Reso.Checked;  // a return loads the goods back
   a.PrimaRegistrazione = true;
-  const RisultatoMagazzino esito = RegistraMagazzinoRighe(a);
-  if (!esito.Registrato()) {
-    // Nothing went in: the sale stays as it is for another try.
-    SvuotaRighe();
-    MostraErrore("Vendita n." + numeroTesto +
-                 " non registrata: il magazzino non è stato aggiornato. Le righe e il numero restano invariati.");
-    return false;
+  const bool pnota = qoVenAgg::RighePnotaAttive(f);
+  const double totale = totali.TotImponibile + totali.TotImposta + totali.TotEsente;
+  VocePnotaBanco voci[4] = {{.Nota = "(Imp)", .Importo = totale - totali.TotImposta},
+                            {.Nota = "***IVA***", .Importo = totali.TotImposta},
+                            {.Nota = "(Tot)", .Importo = totale},
+                            {.Nota = "(Inc)", .Importo = totale, .Specchio = true, .Incasso = true, .AvvisaZero = true}};
+  for (VocePnotaBanco& v : voci) {
+    v.Giorno = giorno;
+    v.Mese = mese;
+    v.Anno = anno;
   }
-
   std::vector<std::string> nonRegistrate;
-  if (qoVenAgg::RighePnotaAttive(f)) {
-    const std::string base = "Vendita n." + numeroTesto + " " + nome + " ";
-    const double totale = totali.TotImponibile + totali.TotImposta + totali.TotEsente;
-    VocePnotaBanco voci[4] = {{.Nota = "(Imp)", .Importo = totale - totali.TotImposta},
-                              {.Nota = "***IVA***", .Importo = totali.TotImposta},
-                              {.Nota = "(Tot)", .Importo = totale},
-                              {.Nota = "(Inc)", .Importo = totale, .Specchio = true, .Incasso = true, .AvvisaZero = true}};
-    for (VocePnotaBanco& v : voci) {
-      v.Giorno = giorno;
-      v.Mese = mese;
-      v.Anno = anno;
-    }
-    nonRegistrate = RegistraVociPnota(*f.FramePnota, base, voci);
+  if (!RegistraMagazzinoPnota(a, pnota ? f.FramePnota : nullptr, "Vendita n." + numeroTesto + " " + nome + " ", voci,
+                              "Vendita n." + numeroTesto + " non registrata", nonRegistrate)) {
+    SvuotaRighe();
+    return false;
   }
   ScriviLogArchivio(2, "Vendita al dettaglio n." + numeroTesto + " \"" + nome + "\"");
   if (ModoVendita)
@@ -147,6 +141,42 @@ void SegnalaRighePnota(const std::string& intestazione, const std::vector<std::s
   testo += "\r\nI conti si definiscono in \"P. nota\" > \"Conti\"; i conti e i codici da movimentare nella "
            "scheda \"Prima Nota\" di questa finestra.";
   MostraErrore(testo);
+}
+
+bool RegistraMagazzinoPnota(const ArgRegistraMag& a, TControl* frame, const std::string& base,
+                            const VocePnotaBanco (&voci)[4], const std::string& nonRegistrato,
+                            std::vector<std::string>& nonRegistrate) {
+  const std::string restano = " Le righe e il numero restano invariati.";
+  // The cash cards first: one held on another station is asked about before the stock moves, and
+  // given up leaves the whole for another try.
+  TBlocchiSchede schede;
+  if (frame && !PrendiSchedeVociPnota(*frame, schede, voci)) {
+    MostraErrore(nonRegistrato + ": l'archivio \"Prima Nota Contabile\" è in uso su un'altra postazione." + restano);
+    return false;
+  }
+  const int rifiutati = BlocchiRifiutati();
+  // Stock and cash rows are one posting: in both or in neither.
+  TRegistrazione reg(nonRegistrato.substr(0, nonRegistrato.find(" non ")));
+  if (!reg.Attiva()) return false;  // told why; nothing written
+  const RisultatoMagazzino esito = RegistraMagazzinoRighe(a);
+  if (esito.Registrato()) {
+    if (frame) nonRegistrate = RegistraVociPnota(*frame, base, voci);
+    if (BlocchiRifiutati() == rifiutati) return reg.Conferma();  // false: told, and undone whole
+  }
+  reg.Annulla();
+  MostraErrore(nonRegistrato + ": il magazzino non è stato aggiornato." + restano);
+  return false;
+}
+
+bool PrendiSchedeVociPnota(TControl& frame, TBlocchiSchede& schede, const VocePnotaBanco (&voci)[4]) {
+  for (int i = 0; i < 4; ++i) {
+    const VocePnotaBanco& v = voci[i];
+    const RigaFramePnco r = ServiziFramePnco.RigaFrameDatPnco(frame, i);
+    if (!r.Attiva || !v.Posta) continue;
+    if (!PrendiContiPrimaNota(schede, LeggiInteroOZero(TogliSpazi(r.Conto)), r.Conto, v.Mese, v.Anno, v.Specchio))
+      return false;
+  }
+  return true;
 }
 
 std::vector<std::string> RegistraVociPnota(TControl& frame, const std::string& base, const VocePnotaBanco (&voci)[4]) {

@@ -4,19 +4,24 @@
 // Contabile", into the cash journal by the rows of the page "Prima Nota"; then the grid is emptied
 // and the number goes up by one.
 //
-// Nothing is lost on a failure: when the warehouse posting reports one, nothing more is posted and
-// the lines and the number stay for another try; when only some cash rows fail, the rest is posted,
-// the sale ends as usual (so a second "Aggiorna" never posts the stock twice) and the rows not
-// posted are told with account, code and amount, to be entered by hand.
+// Stock and cash rows are one posting, their cash cards taken before it: a card held on another
+// station is asked about before anything moves, and given up leaves the sale whole for another try
+// (nothing posted, the lines and the number kept); a write that fails undoes both. Rows that cannot
+// be posted for a reason of their own (no account) are told with account, code and amount, to be
+// entered by hand, and the rest of the sale stands (so a second "Aggiorna" never posts the stock
+// twice).
 #include <string>
 #include <vector>
 
 class TControl;
+class TBlocchiSchede;
+struct ArgRegistraMag;
 class TFormVenDet;
 
 // One row (A to D) of the posting frame as a window posts it: the annotation's end, the amount,
 // the date and the flags of RegistraPrimaNota (mirror entry, its receipt direction, warning on a
 // zero amount). Posta false leaves the row out whatever its tick.
+
 struct VocePnotaBanco {
   std::string Nota;
   double Importo = 0;
@@ -24,6 +29,15 @@ struct VocePnotaBanco {
   bool Specchio = false, Incasso = false, AvvisaZero = false;
   bool Posta = true;
 };
+// The stock posting a and the ticked rows of frame (none when null) as one posting, the cash cards
+// taken first: false, told as nonRegistrato + why, when nothing was posted. Rows that did not reach
+// the cards for a reason of their own (no account) come back in nonRegistrate, the rest posted.
+bool RegistraMagazzinoPnota(const ArgRegistraMag& a, TControl* frame, const std::string& base,
+                            const VocePnotaBanco (&voci)[4], const std::string& nonRegistrato,
+                            std::vector<std::string>& nonRegistrate);
+// Takes into schede the cash cards the ticked rows of the frame will write (RegistraVociPnota), a
+// busy one asked about; false when one was given up. Taken before the posting that writes them.
+bool PrendiSchedeVociPnota(TControl& frame, TBlocchiSchede& schede, const VocePnotaBanco (&voci)[4]);
 // The ticked rows of the frame posted in order with annotation base + Nota; the rows that did not
 // reach the cards come back as "conto X, codice Y, importo Z", for the caller to tell.
 std::vector<std::string> RegistraVociPnota(TControl& frame, const std::string& base, const VocePnotaBanco (&voci)[4]);

@@ -467,6 +467,14 @@ void TFormIncDoc::BitBtn1Click(TObject*) {
         return;
     }
   }
+  if (Multiplo && ClientiDiversi && !Modifica) {
+    double importo = 0;
+    LeggiImporto(Edit2.Text, importo, FormatoDoc());
+    if (importo > DaIncassare + CalcolaTolleranza(FormatoDoc())) {
+      MostraErrore(ImportoOltreDocumenti(importo, DaIncassare));
+      return;
+    }
+  }
   if (Conversioni != 0 &&
       !ChiediSiNo(std::string("C'\u00e8 stata una conversione Euro-Lire, confermi ") + (Clienti ? "Incasso" : "Pagamento")))
     return;

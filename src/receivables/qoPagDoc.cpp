@@ -18,6 +18,7 @@
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
@@ -327,7 +328,7 @@ void TFormPagDoc::BitBtn1Click(TObject*) {
   ModalResult = mrOk;
 }
 
-void RegistraMovimentoLibero(TFormPagDoc& f) {
+bool RegistraMovimentoLibero(TFormPagDoc& f) {
   using namespace qoPagDoc;
   int a = 0, m = 0, g = 0;
   DecodeDate(f.DateTimePicker1.Date, a, m, g);
@@ -341,35 +342,69 @@ void RegistraMovimentoLibero(TFormPagDoc& f) {
   else
     A = f.Edit3.Text;
   A += " " + f.Nome;
-  std::string C;
-  if (f.CheckBox_pn1.Checked) {
-    const int N1 = NumeroContoDescrizione(f.ComboBox_pn1.Text);
-    const int N2 = NumeroContoDescrizione(f.ComboBox_pn2.Text);
-    double M1 = 0, M2 = 0;
-    LeggiImporto(f.Edit2_pn1.Text, M1);
-    LeggiImporto(f.Edit2_pn2.Text, M2);
-    RegistraPrimaNota(g, m, a, N1, TogliSpazi(f.Edit_pn1.Text), A, f.ComboBox_pn1.Text, M1, true, f.Clienti, false,
-                      true, C);
-    if (f.CheckBox_pn2.Checked) {
-      std::string nessuno;
-      const bool contropartita = std::fabs(totale - (M1 + M2)) < 9e-7;
-      RegistraPrimaNota(g, m, a, N2, TogliSpazi(f.Edit_pn2.Text), A, f.ComboBox_pn2.Text, M2, contropartita,
-                        f.Clienti, false, true, nessuno);
-    }
+  const bool primaNota = f.CheckBox_pn1.Checked, conto2 = primaNota && f.CheckBox_pn2.Checked;
+  const bool estratto = f.CheckBox2.Checked;
+  const int N1 = NumeroContoDescrizione(f.ComboBox_pn1.Text);
+  const int N2 = NumeroContoDescrizione(f.ComboBox_pn2.Text);
+  double M1 = 0, M2 = 0;
+  LeggiImporto(f.Edit2_pn1.Text, M1);
+  LeggiImporto(f.Edit2_pn2.Text, M2);
+  const bool contropartita2 = std::fabs(totale - (M1 + M2)) < 9e-7;
+  ELEM* elem = f.Archivio ? TrovaElementoCodice(f.Archivio->PE, f.CodiceInterno) : nullptr;
+  if (primaNota) {
     MemorizzaContiRighe(f.Righe, f.Clienti);
     DefaultTipo(f.Clienti) = f.Righe.UltimoTipo;
     ComePrimaNotaLato(f.Clienti) = f.CheckBox3.Checked;
   }
-  ELEM* elem = f.Archivio ? TrovaElementoCodice(f.Archivio->PE, f.CodiceInterno) : nullptr;
-  if (f.CheckBox2.Checked && elem) {
+  const std::string nonRegistrato = "Il movimento non è stato registrato";
+  if (estratto && !elem) {
+    MostraErrore(nonRegistrato + ": " + (f.Clienti ? "il cliente" : "il fornitore") +
+                 " non è più in archivio. Nessun archivio è stato modificato.");
+    return false;
+  }
+  // The cash rows and the statement movement are one posting, both or neither. Their files are
+  // taken first: one held on another station is asked about before anything is written.
+  TBlocchiSchede blocchi;
+  if ((primaNota && !PrendiContiPrimaNota(blocchi, N1, f.ComboBox_pn1.Text, m, a, true)) ||
+      (conto2 && !PrendiContiPrimaNota(blocchi, N2, f.ComboBox_pn2.Text, m, a, contropartita2)) ||
+      (estratto && !BloccaEstrattoConto(blocchi, f.Archivio, elem))) {
+    MostraErrore(nonRegistrato + ": un archivio che vi partecipa è in uso su un'altra postazione. Nessun archivio è "
+                 "stato modificato.");
+    return false;
+  }
+  const int rifiutati = BlocchiRifiutati();
+  TRegistrazione reg("Movimento di " + f.Nome);
+  if (!reg.Attiva()) return false;  // told why; nothing written
+  bool ok = true;
+  std::string C;
+  // A row whose account is not defined is not written (the user chose to go on without it at OK).
+  auto riga = [&](int conto, const std::string& codice, const std::string& testo, double importo, bool contro,
+                  std::string& suffisso) {
+    bool scritto = false;
+    RegistraPrimaNota(g, m, a, conto, TogliSpazi(codice), A, testo, importo, contro, f.Clienti, false, true, suffisso,
+                      &scritto);
+    if (ContoPrimaNota(conto, testo) > 0) ok = ok && scritto;
+  };
+  if (primaNota) {
+    riga(N1, f.Edit_pn1.Text, f.ComboBox_pn1.Text, M1, true, C);
+    std::string nessuno;
+    if (conto2) riga(N2, f.Edit_pn2.Text, f.ComboBox_pn2.Text, M2, contropartita2, nessuno);
+  }
+  if (ok && estratto) {
     const bool avere = f.RadioGroup1.ItemIndex == 1;
     bool errore = false;
     int numero = riferimento.empty() ? 0 : LeggiIntero(riferimento, errore);
     if (errore) numero = 0;
-    RegistraMovimentoEC(f.Archivio, elem, g, m, a, std::string(f.Edit3.Text) + " " + C, f.Edit1.Text,
-                        avere ? 0 : totale, avere ? totale : 0, numero, DocAttivo.AnnoLavoro,
-                        std::max(0, static_cast<int>(f.ComboBox_boll.ItemIndex)));
+    ok = RegistraMovimentoEC(f.Archivio, elem, g, m, a, std::string(f.Edit3.Text) + " " + C, f.Edit1.Text,
+                             avere ? 0 : totale, avere ? totale : 0, numero, DocAttivo.AnnoLavoro,
+                             std::max(0, static_cast<int>(f.ComboBox_boll.ItemIndex)));
   }
+  if (!ok || BlocchiRifiutati() != rifiutati) {
+    reg.Annulla();
+    MostraErrore(nonRegistrato + ": né la prima nota né l'estratto conto sono stati modificati.");
+    return false;
+  }
+  if (!reg.Conferma()) return false;  // told, and undone whole
   if (f.Archivio && elem) {
     f.Archivio->PElemtr = elem;
     if (f.Archivio->DAT.NcIncPag > 0) {
@@ -380,7 +415,7 @@ void RegistraMovimentoLibero(TFormPagDoc& f) {
         ScriviCampoElemento(f.Archivio, elem, n, f.Righe.UltimoTipo);
     }
   }
-  SalvaParametriUltima();
+  return true;
 }
 
 bool ApriRegistraMovimento(int tipo) {
@@ -398,8 +433,8 @@ bool ApriRegistraMovimento(int tipo) {
   f->Prepara(clienti, archivio, elem);
   f->ShowModal();
   UltPagDoc.PagDocTastoMenuOk = f->CheckBox_Vs.Checked;
-  if (f->Confermato) RegistraMovimentoLibero(*f);
+  const bool registrato = f->Confermato && RegistraMovimentoLibero(*f);
   SalvaParametriUltima();
   RipristinaContoAttivo(conto);
-  return f->Confermato;
+  return registrato;
 }

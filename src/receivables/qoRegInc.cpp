@@ -52,30 +52,33 @@ int NumeroConto(const std::string& descrizione) {
   return 0;
 }
 
-// The header as reread under the posting lock against what the window showed: false, after telling
-// the user, when another station has meanwhile posted a collection on it.
-bool TestataComeMostrata(const RecIngressiIncasso& r, int32_t numero) {
+// Why the current header, as reread under the posting lock, may not take this collection: empty when
+// it may. The collection state the window showed has changed (another station posted one on it
+// meanwhile), or the document is already collected in full.
+std::string MotivoRifiuto(const RecIngressiIncasso& r, int32_t numero) {
   const RecIngressiIncasso::Mostrata& m = r.TestataMostrata;
-  const std::string doc = "del documento N. " + std::to_string(numero);
-  const std::string cosa = r.Clienti ? "L'incasso " : "Il pagamento ";
   if (m.Letta && numero == r.Numero) {
     if (std::fabs(TestataDoc.ImportoPagamento - m.ImportoPagamento) < 9e-7 && TestataDoc.Incassato == m.Incassato &&
         TestataDoc.GiornoPag == m.GiornoPag && TestataDoc.MesePag == m.MesePag && TestataDoc.AnnoPag == m.AnnoPag)
-      return true;
-    MostraErrore(cosa + doc + " non è stato registrato: dopo l'apertura della finestra un'altra postazione ha " +
-                 "registrato " + (r.Clienti ? "un incasso" : "un pagamento") + " sul documento (pagato " +
-                 FormattaNumero(ParametriSys.FormatoImporti, true, TestataDoc.ImportoPagamento) +
-                 (TestataDoc.Incassato ? ", a saldo" : "") + "). Riaprire la finestra per vederlo.");
-    return false;
+      return {};
+    return std::string("dopo l'apertura della finestra un'altra postazione ha registrato ") +
+           (r.Clienti ? "un incasso" : "un pagamento") + " sul documento (pagato " +
+           FormattaNumero(ParametriSys.FormatoImporti, true, TestataDoc.ImportoPagamento) +
+           (TestataDoc.Incassato ? ", a saldo" : "") + "). Riaprire la finestra per vederlo";
   }
-  if (!r.Modifica && TestataDoc.Incassato) {
-    MostraErrore(cosa + doc + " non è stato registrato: il documento risulta già " +
-                 (r.Clienti ? "incassato" : "pagato") + " a saldo (" +
-                 FormattaNumero(ParametriSys.FormatoImporti, true, TestataDoc.ImportoPagamento) + ").");
-    return false;
-  }
-  return true;
+  if (!r.Modifica && TestataDoc.Incassato)
+    return std::string("il documento risulta già ") + (r.Clienti ? "incassato" : "pagato") + " a saldo (" +
+           FormattaNumero(ParametriSys.FormatoImporti, true, TestataDoc.ImportoPagamento) + ")";
+  return {};
 }
+
+// The collection of document numero was not posted, for the reason given.
+void NonRegistrato(const RecIngressiIncasso& r, int32_t numero, const std::string& motivo) {
+  MostraErrore(std::string(r.Clienti ? "L'incasso" : "Il pagamento") + " del documento N. " + std::to_string(numero) +
+               " non è stato registrato: " + motivo + ".");
+}
+
+const char* const kArchivioInUso = "un archivio che vi partecipa è in uso su un'altra postazione";
 
 // The agent (or sub-agent) named in the current document's header, found by its code in the
 // clients' archive; nullptr when there is none.
@@ -94,13 +97,16 @@ ELEM* AgenteDocumento(bool subAgente) {
 }
 
 // Takes, before the posting lock, the named locks of the files the collection of document numero
-// will write that another station may hold open (the cash cards, the statements of the client and
-// of the agents, the withholding-tax register), so that one open elsewhere is waited for without
-// holding up every station's postings. The header is read here only to know which they are; the
+// will write that another station may hold open (the document, the cash cards, the statements of
+// the client and of the agents, the withholding-tax register), so that one open elsewhere is
+// waited for without holding up every station's postings. The header is read here only to know which they are; the
 // posting reads it again under its lock. False when one was not taken (the user gave up).
 bool PrendiFileIncasso(const RecIngressiIncasso& r, int32_t numero, bool primo, TBlocchiSchede& blocchi) {
-  if (r.Modifica) return true;  // a change writes only the header
   DocAttivo.NumDocAttivo = numero;
+  // The document itself, as its window holds it while open: the window's save would write back the
+  // header it read, and the document would look unpaid again beside its collection's rows.
+  if (!blocchi.Prendi(CreaChiaveDocumento(), "Documenti")) return false;
+  if (r.Modifica) return true;  // a change writes only the header
   if (!LeggiTestataDocumento()) return true;  // the posting reads it again and reports
   auto conto = [&](int n) { return n <= 0 || blocchi.PrendiConto(n, r.Mese, r.Anno); };
   if (primo && r.CheckBox_pn1) {
@@ -141,20 +147,18 @@ std::string TestoImporto(double importo) {
   return "Euro " + FormattaNumero(ParametriSys.FormatoImporti, true, importo);
 }
 
-void RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo, bool perDocumento, bool ultimo,
+bool RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo, bool perDocumento, bool ultimo,
                               double& residuo, double& totaleSuddiviso) {
   using namespace qoRegInc;
   if (numero <= 0) {
     MostraErrore("Numero documento errato " + (numero == 0 ? std::string() : std::to_string(numero)));
-    return;
+    return false;
   }
   std::string T = TogliMenoIniziale(r.Edit1);
-  const std::string cosa = std::string(r.Clienti ? "L'incasso" : "Il pagamento") + " del documento N. " +
-                           std::to_string(numero);
   TBlocchiSchede blocchi;
   if (!PrendiFileIncasso(r, numero, primo, blocchi)) {
-    MostraErrore(cosa + " non è stato registrato: un archivio che vi partecipa è in uso su un'altra postazione.");
-    return;
+    NonRegistrato(r, numero, kArchivioInUso);
+    return false;
   }
   // A file found busy inside the posting (the header read under the lock names another client
   // or agent) is not waited for: the posting is refused whole, as the message says.
@@ -162,19 +166,23 @@ void RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
   // One posting per document: everything below is written whole or undone whole.
   TRegistrazione reg(std::string(r.Clienti ? "Incasso" : "Pagamento") + " del documento N. " +
                      std::to_string(numero));
-  if (!reg.Attiva()) return;  // told why; nothing written
+  if (!reg.Attiva()) return false;  // told why; nothing written
   DocAttivo.NumDocAttivo = numero;
   // The lines only for the commissions.
-  if (!(r.CheckBox2 ? LeggiDocumento() : LeggiTestataDocumento())) return;  // reported by the read
-  if (!TestataComeMostrata(r, numero)) return;
+  if (!(r.CheckBox2 ? LeggiDocumento() : LeggiTestataDocumento())) return false;  // reported by the read
+  if (const std::string motivo = MotivoRifiuto(r, numero); !motivo.empty()) {
+    NonRegistrato(r, numero, motivo);
+    return false;
+  }
 
   if (r.Modifica && r.Annulla) {
     TestataDoc.GiornoPag = TestataDoc.MesePag = TestataDoc.AnnoPag = 0;
     TestataDoc.TestoPagamento.clear();
     TestataDoc.ImportoPagamento = 0;
     TestataDoc.Incassato = 0;
-    if (SalvaTestataDocumento() && reg.Conferma()) MostraMessaggio(kAvvisoAnnullaIncasso);
-    return;
+    const bool fatto = SalvaTestataDocumento() && reg.Conferma();
+    if (fatto) MostraMessaggio(kAvvisoAnnullaIncasso);
+    return fatto;
   }
 
   const double segno = TestataDoc.NotaCredito ? -1 : 1;
@@ -284,7 +292,14 @@ void RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
         totaleSuddiviso += A;
       }
     } else {
-      E = A;  // each document's own collected part, so the movements add up to the amount entered
+      E = A;  // each document's own collected part
+      // What is left of the amount entered past the last document goes with it, so that a grouped
+      // run's movements add up to the amount entered as its cash registration does. A run over
+      // different clients never has any: a larger amount is refused before anything is posted.
+      if (ultimo && !r.ClientiDiversi) {
+        E += residuo;
+        residuo = 0;
+      }
     }
     std::string S = parola + " doc. " + T + " del " + data + " " + saldo;
     if (perDocumento && !r.CheckBox_simp) S += " " + TestoImporto(A);
@@ -331,10 +346,11 @@ void RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
 
   if (BlocchiRifiutati() != rifiutati) {
     reg.Annulla();
-    return;
+    return false;
   }
   // A header that could not be saved undoes the whole posting.
-  if (SalvaTestataDocumento()) reg.Conferma();
+  if (!SalvaTestataDocumento()) return false;
+  return reg.Conferma();
 }
 
 void RegistraProvvigioneAgente(const RecIngressiIncasso& r, bool subAgente, double rapporto, int giorno, int mese,
@@ -407,28 +423,131 @@ void RegistraProvvigioneAgente(const RecIngressiIncasso& r, bool subAgente, doub
   }
 }
 
+namespace qoRegInc {
+namespace {
+
+struct DocumentoIncasso {
+  int32_t Numero = 0;
+  int Anno = 0;  // the working year of its reference
+};
+
+// Nothing of the run was posted: one message names the documents, the amount and why.
+void RunNonRegistrata(const RecIngressiIncasso& r, int32_t numero, const std::string& motivo) {
+  if (!r.Multiplo) {
+    if (!motivo.empty()) NonRegistrato(r, numero, motivo);
+    return;
+  }
+  std::string testo = std::string(r.Clienti ? "Incasso" : "Pagamento") + " non registrato: nessuno dei documenti N. " +
+                      TogliMenoIniziale(r.Edit1) + " è stato " + (r.Clienti ? "incassato" : "pagato") +
+                      " (importo non registrato: " + FormattaNumero(ParametriSys.FormatoImporti, true, Importo(r.Edit2)) +
+                      ").";
+  if (!motivo.empty()) testo += " Documento N. " + std::to_string(numero) + ": " + motivo + ".";
+  MostraErrore(testo);
+}
+
+// Posts the documents of the request as one posting: all of them or none. The files every one of
+// them writes are taken first, outside the posting lock, so that one held open on another
+// station is waited for (or given up, posting nothing) before anything is written; then every
+// header is checked under the posting lock, and only then posted. So a grouped registration or a
+// total row never goes without the documents it stands for, nor a document without them.
+void RegistraDocumenti(RecIngressiIncasso& r, const std::vector<DocumentoIncasso>& documenti) {
+  const bool gruppo = r.Multiplo && r.CheckBox4;
+  auto primo = [&](size_t i) { return !gruppo || i == 0; };
+  TBlocchiSchede blocchi;
+  for (size_t i = 0; i < documenti.size(); ++i) {
+    DocAttivo.AnnoLavoro = documenti[i].Anno;
+    if (!PrendiFileIncasso(r, documenti[i].Numero, primo(i), blocchi)) {
+      RunNonRegistrata(r, documenti[i].Numero, kArchivioInUso);
+      return;
+    }
+  }
+  const int rifiutati = BlocchiRifiutati();
+  TRegistrazione reg(r.Multiplo ? std::string(r.Clienti ? "Incasso" : "Pagamento") + " dei documenti N. " +
+                                      TogliMenoIniziale(r.Edit1)
+                                : std::string(r.Clienti ? "Incasso" : "Pagamento") + " del documento N. " +
+                                      std::to_string(documenti[0].Numero));
+  if (!reg.Attiva()) return;  // told why; nothing written
+  double aperto = 0;
+  for (size_t i = 0; i < documenti.size(); ++i) {
+    const DocumentoIncasso& d = documenti[i];
+    DocAttivo.AnnoLavoro = d.Anno;
+    // Taken again under the lock: a header that now names another client takes that client's
+    // statement here, without waiting.
+    if (!PrendiFileIncasso(r, d.Numero, primo(i), blocchi) || BlocchiRifiutati() != rifiutati) {
+      RunNonRegistrata(r, d.Numero, kArchivioInUso);
+      return;
+    }
+    DocAttivo.NumDocAttivo = d.Numero;
+    if (!LeggiTestataDocumento()) {
+      RunNonRegistrata(r, d.Numero, "il documento non può essere letto");
+      return;
+    }
+    if (const std::string motivo = MotivoRifiuto(r, d.Numero); !motivo.empty()) {
+      RunNonRegistrata(r, d.Numero, motivo);
+      return;
+    }
+    aperto += (TestataDoc.NotaCredito ? -1 : 1) * TestataDoc.TotaleDocumento - TestataDoc.ImportoPagamento;
+  }
+  // Different clients: each statement takes its own document's part, and an excess would reach
+  // the cash journal alone.
+  const double importo = Importo(r.Edit2);
+  if (r.Multiplo && r.ClientiDiversi && !r.Modifica &&
+      importo > aperto + CalcolaTolleranza(ParametriSys.FormatoImporti)) {
+    MostraErrore(ImportoOltreDocumenti(importo, aperto) + " Nessun documento è stato registrato.");
+    return;
+  }
+  double residuo = importo, suddiviso = 0;
+  for (size_t i = 0; i < documenti.size(); ++i) {
+    const DocumentoIncasso& d = documenti[i];
+    DocAttivo.AnnoLavoro = d.Anno;
+    const bool ultimo = r.Multiplo && i + 1 == documenti.size();
+    if (!RegistraIncassoDocumento(r, d.Numero, primo(i), r.Multiplo && !gruppo, ultimo, residuo, suddiviso)) {
+      reg.Annulla();
+      if (r.Multiplo) RunNonRegistrata(r, d.Numero, "");
+      return;
+    }
+  }
+  if (!reg.Conferma() && r.Multiplo) RunNonRegistrata(r, 0, "");
+}
+
+}  // namespace
+}  // namespace qoRegInc
+
+std::string ImportoOltreDocumenti(double importo, double aperto) {
+  const int f = ParametriSys.FormatoImporti;
+  return "L'importo (" + FormattaNumero(f, false, importo) + ") supera quanto resta da incassare dei documenti (" +
+         FormattaNumero(f, false, aperto) +
+         "): con clienti diversi ogni estratto conto riceve la parte del suo documento, e l'eccedenza non "
+         "andrebbe in nessuno.";
+}
+
 void RegistraIncasso(RecIngressiIncasso& r) {
-  double residuo = qoRegInc::Importo(r.Edit2);
-  double suddiviso = 0;
+  using namespace qoRegInc;
+  std::vector<DocumentoIncasso> documenti;
   if (r.Multiplo) {
     std::string resto = r.ElencoDocumenti;
-    bool primo = true;
     // Bounded: each step takes at least one character off the list.
     while (TestoNonVuoto(resto)) {
       std::string numero, dopo;
-      LeggiRiferimentoDoc(resto, numero, dopo);
+      int anno = 0;
+      DividiRiferimentoDoc(resto, numero, anno, dopo);
       if (dopo.size() >= resto.size()) break;
+      // The reference's year ("12/24"), whole as the window read it: the document's lock and its
+      // statement movements name the year in full.
+      if (anno > 0) DocAttivo.AnnoLavoro = CompletaAnno(anno);
       const int32_t n = LeggiInteroOZero(numero);
-      if (r.CheckBox4)
-        RegistraIncassoDocumento(r, n, primo, false, false, residuo, suddiviso);
+      if (n <= 0)
+        MostraErrore("Numero documento errato " + (n == 0 ? std::string() : std::to_string(n)));
       else
-        RegistraIncassoDocumento(r, n, true, true, !TestoNonVuoto(dopo), residuo, suddiviso);
-      primo = false;
+        documenti.push_back({n, DocAttivo.AnnoLavoro});
       resto = dopo;
     }
+  } else if (r.Numero <= 0) {
+    MostraErrore("Numero documento errato " + (r.Numero == 0 ? std::string() : std::to_string(r.Numero)));
   } else {
-    RegistraIncassoDocumento(r, r.Numero, true, false, false, residuo, suddiviso);
+    documenti.push_back({r.Numero, DocAttivo.AnnoLavoro});
   }
+  if (!documenti.empty()) RegistraDocumenti(r, documenti);
 
   std::string log = r.Clienti ? "Incasso" : "Pagamento";
   log += r.Multiplo ? " Multiplo -> doc. N. " + r.ElencoDocumenti : std::string(" -> doc. N. ");

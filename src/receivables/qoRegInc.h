@@ -7,7 +7,7 @@
 // The collection window fills one request record (RecIngressiIncasso) with what the user entered
 // and the state it was opened with; the routines below read only that record and write only
 // through the posting routines of the archive layer (RegistraPrimaNota, RegistraMovimentoEC,
-// AggiungiScadenza, SalvaTestataDocumento). Each of those takes and releases its own lock.
+// AggiungiScadenza, SalvaTestataDocumento), inside one posting for the whole request.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,18 +58,26 @@ struct RecIngressiIncasso {
   } TestataMostrata;
 };
 
-// Posts the whole request (called once after the window closed with confirmation). Each document is
-// one posting (qoRegistraz.h): header, cash journal, counter entry, statement, commissions and due
-// date are written whole or not at all. Under the posting lock the header is reread: a document
-// whose collection differs from what the window showed (TestataMostrata), or that another station
-// marked collected in full, is not posted again and the user is told.
+// Posts the whole request (called once after the window closed with confirmation), all of it or
+// nothing: the files every document writes (the document itself, cash cards, statements, the
+// withholding register) are taken first, a busy one waited for or given up as the user answers;
+// then, under the posting lock, every header is reread and checked, and only then are the
+// documents posted, in one posting. A document whose collection differs from what the window
+// showed (TestataMostrata), that another station marked collected in full, that cannot be read,
+// or a file given up, posts nothing of the run, and one message says so (for several documents:
+// which documents, the amount not posted, and why). A run over different clients whose amount
+// exceeds what the documents still owe is refused too, before anything is posted.
 void RegistraIncasso(RecIngressiIncasso& r);
-// Posts one document. primo: the one document of a single request, every document of a
-// per-document run, the first of a grouped run; perDocumento: several documents posted one by one;
-// ultimo: the last of a per-document run. residuo: the part of the entered amount not yet assigned;
-// totaleSuddiviso: the amounts already posted per document to the statement.
-void RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo, bool perDocumento, bool ultimo,
+// Posts one document, in a posting of its own or inside the run's. primo: the one document of a
+// single request, every document of a per-document run, the first of a grouped run;
+// perDocumento: several documents posted one by one; ultimo: the last document of a run of
+// several (a grouped run's statement movement takes what is left of the amount entered).
+// residuo: the part of the entered amount not yet assigned; totaleSuddiviso: the amounts already
+// posted per document to the statement. False, told, when nothing of it was posted.
+bool RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo, bool perDocumento, bool ultimo,
                               double& residuo, double& totaleSuddiviso);
+// Why an amount above what the documents of a different-clients run still owe is refused.
+std::string ImportoOltreDocumenti(double importo, double aperto);
 // The commission of the agent (or, with subAgente, of the sub-agent) on the collected fraction
 // rapporto of the current document (header and lines read), posted as a credit on the agent's
 // statement. Mode (" Calcolo provvigione Agenti "): 1 each line at its item's percentage, 2 the

@@ -190,7 +190,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ChiediDataRiallineamento = ::ChiediDataRiallineamento;
   r.ApriMovimentiQta = [](int, int, int) { ::ApriMovimentiQta("", "", false); };
   r.ApriScadenzari = ::ApriScadenzari;
-  r.ApriRegistraMovimento = [](int tipo) { ::ApriRegistraMovimento(tipo); };
+  r.ApriRegistraMovimento = ::ApriRegistraMovimento;
   r.ApriTipiPagamento = [](RecArchivio* a, int incassi, int scegli, std::string& t) { t = ::ApriTipiPagamento(a, incassi != 0, scegli != 0, t); };
   return r;
 }
@@ -491,6 +491,8 @@ void TForm1::CreaTabellaComandi() {
     const std::pair<const char*, int> stampe[] = {{"Ricerca", 1}, {"Stampa", 0}, {"Crea E/C in PDF", 4}, {"Riepilogo", 2}, {"Cancella", 3}};
     for (auto [voce, modo] : stampe) C(b + voce, [&R, a, modo] { return EseguiRoutine(R.ApriStampaEstrattoConto, modo, *a); });
     const int n = a == &ArchClienti ? 1 : 2;
+    // Registered or not (closed, or refused and told why by the posting), the panels then follow
+    // the window's "Visualizza tasto nel menu principale" choice.
     C(b + "Registra movimento", [&R, n] { return EseguiRoutine(R.ApriRegistraMovimento, n); }, kR5);
     C(b + "Aggiorna Dati E/C in Anagrafica", [&R, a] { return EseguiRoutine(R.AggiornaDatiEC, *a); });
     C(b + "Riscrivi/Ottimizza", [&R, a] { return EseguiRoutine(R.RiscriviArchivioEC, *a); });

@@ -73,7 +73,7 @@ struct RecRoutineComandi {
   // Statements and due dates.
   Servizio<void(RecArchivio*)> ApriEstrattoConto{"ApriEstrattoConto"};
   Servizio<void(int modo, RecArchivio*)> ApriStampaEstrattoConto{"ApriStampaEstrattoConto"};
-  Servizio<void(int archivio)> ApriRegistraMovimento{"ApriRegistraMovimento"};
+  Servizio<bool(int archivio)> ApriRegistraMovimento{"ApriRegistraMovimento"};  // true: registered
   Servizio<void(RecArchivio*)> AggiornaDatiEC{"AggiornaDatiEC"};
   Servizio<void(RecArchivio*)> RiscriviArchivioEC{"RiscriviArchivioEC"};
   Servizio<void()> ApriScadenzari{"ApriScadenzari"};

@@ -30,6 +30,8 @@
 #include "archive/qoParUltContab.h"
 #include "documents/qoContAcq.h"
 #include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
+#include "common/qoRegistraz.h"
 #include "common/qoGlobal.h"
 #include "common/qolibPath.h"
 #include "countersale/qoRegCas.h"
@@ -44,6 +46,8 @@
 #include "platform/os/SerialPort.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
+#include "support/Postazioni.h"
+#include "support/Processi.h"
 #include "support/TerminaleProva.h"
 #include "support/TestEnv.h"
 
@@ -414,6 +418,61 @@ TEST_F(VenAggTest, APostedSaleShowsInTheMonthCardOfItsAccount) {
     EXPECT_EQ(TogliSpazi(giorno), "14") << "the sale's day";
     EXPECT_EQ(importo, std::string(c.importo) + "|") << "a sale brings money in";
   }
+}
+
+// Another station holds a cash card the sale writes, as its month-card window does. The busy
+// question comes before anything is posted: "No" leaves the sale out of the stock and the cash
+// journal alike, with the lines and the number kept and the archive told as busy; "Sì" (the other
+// station then lets go) posts both. Three pens of stock 10 at 1,50 + 22 % VAT: 7 left, 3,69 on
+// row A (account 04) takes the taxable 4,50, row D (account 09) the total 5,49.
+TEST_F(VenAggTest, ACashCardHeldOnAnotherStationIsAskedAboutBeforeTheStockMoves) {
+  std::string conti;
+  for (int i = 1; i <= 9; ++i) conti += "C000" + std::to_string(i) + "\r\nConto " + std::to_string(i) + "\r\n";
+  for (const char* conto : {"04", "09"})
+    for (const bool si : {false, true}) {
+      SCOPED_TRACE(std::string(conto) + (si ? " Si" : " No"));
+      TearDown();
+      SetUp();
+      qortest::WriteFileBytes(dati + "Conti.Dat", conti);
+      TPanel frame;
+      FrameFinto(frame);  // rows A (account 04) and D (account 09)
+      UltVenDet.VenDetContiPnotaOk = true;
+      ELEM* penna = qortest::AggiungiElementoProva(ArchArticoli, {{1, "PEN"}, {3, "Penna"}, {22, "10"}});
+      ASSERT_TRUE(qortest::ApriRete(3));
+      UltPnot.PnotNumeroConto = conto;
+      ImpostaTipoContoAttivo('C');
+      const std::string scheda = PercorsoScheda(5, 2025);
+      const std::string aperta = dati + "aperta", attende = dati + "attende";
+      const pid_t altra = qortest::TieniFile(scheda, aperta, attende);
+      ASSERT_GT(altra, 0);
+      bool fuori = true;
+      qortest::RispondiOccupato(attende, si, fuori);
+      Apri([&](TFormVenDet& f) {
+        Riga(f, 1, "PEN", "3", "1,50");
+        f.Button_Aggiorna.Click();
+        EXPECT_EQ(ContaRigheVendita(f), si ? 0 : 1) << "the lines kept for another try";
+        EXPECT_EQ(f.SpinEdit1.Value(), si ? 8 : 7);
+      });
+      EXPECT_EQ(qortest::EsitoFiglio(altra), 0);
+      EXPECT_TRUE(fuori) << "asked with the posting lock held";
+      qortest::ChiudiRete();
+      EXPECT_EQ(TogliSpazi(CampoArticolo(penna, 22)), si ? "7" : "10");
+      EXPECT_EQ(Movimenti().size(), si ? 1u : 0u);
+      const double attesi[2] = {4.50, 5.49};
+      int n = 0;
+      for (const char* c : {"04", "09"}) {
+        UltPnot.PnotNumeroConto = c;
+        ImpostaTipoContoAttivo('C');
+        const int righe = CaricaScheda(PercorsoScheda(5, 2025), true);
+        EXPECT_EQ(righe, si ? 1 : 0) << c;
+        if (righe == 1) EXPECT_NEAR(PrimaNota.ListaMovPnota.front().Importo, attesi[n], 0.001) << c;
+        LiberaScheda();
+        ++n;
+      }
+      if (!si)
+        EXPECT_TRUE(Mostrato("Vendita n.3/07 non registrata: l'archivio \"Prima Nota Contabile\" è in uso su "
+                             "un'altra postazione. Le righe e il numero restano invariati."));
+    }
 }
 
 TEST_F(VenAggTest, ANewInstallationsFirstSalePostsEveryCashRow) {

@@ -247,6 +247,34 @@ TEST_F(IncDocTest, TheKeptTicksAreWrittenOnlyWhenChanged) {
   EXPECT_FALSE(UltIncDoc.IncDocUltimoPagamentoOk);
 }
 
+// Over different clients each statement takes its own document's part: an amount above what the
+// documents owe (100 + 100) is refused at OK with the window open, and the amount owed posts.
+TEST_F(IncDocTest, DifferentClientsRefuseAnAmountAboveWhatIsOwed) {
+  Fattura(12, 100);
+  Fattura(13, 100);
+  RecArgomentiIncasso a = Uno(12, "200,00");
+  a.Multiplo = a.ClientiDiversi = true;
+  a.Riferimento = "12/24-13/24";
+  a.TestoNumero = "12-13";
+  bool aperta = false;
+  const bool ok = Apri(a, [&](TFormIncDoc& f) {
+    f.CheckBox_pn1.Checked = false;
+    f.Edit2.Text = "250,00";
+    f.BitBtn1.Click();
+    aperta = f.ModalResult == mrNone;
+    f.Edit2.Text = "200,00";
+    f.BitBtn1.Click();
+  });
+  EXPECT_TRUE(aperta);
+  ASSERT_FALSE(qortest::Domande().empty());
+  EXPECT_EQ(qortest::Domande()[0],
+            "Errore: L'importo (250,00) supera quanto resta da incassare dei documenti (200,00): con clienti diversi "
+            "ogni estratto conto riceve la parte del suo documento, e l'eccedenza non andrebbe in nessuno.");
+  EXPECT_TRUE(ok);
+  EXPECT_DOUBLE_EQ(Testata(12).ImportoPagamento, 100);
+  EXPECT_DOUBLE_EQ(Testata(13).ImportoPagamento, 100);
+}
+
 TEST_F(IncDocTest, DefaultKeepsTheKindWithItsAccountAndCode) {
   Fattura(12, 100);
   Apri(Uno(12, "100,00"), [](TFormIncDoc& f) {

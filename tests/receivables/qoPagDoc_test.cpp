@@ -13,6 +13,8 @@
 #include "archive/qoglEstC.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglPnot.h"
+#include "common/qoGlobMu.h"
+#include "common/qoRegistraz.h"
 #include "cashjournal/qoPnotCombo.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
@@ -25,6 +27,8 @@
 #include "receivables/qoTipiPag.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
+#include "support/Postazioni.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace qoPagDoc_test {
@@ -95,7 +99,7 @@ class PagDocTest : public qortest::ArchiviTest {
   // The first posting to a statement creates its archive: "Si" to both questions.
   bool Registra(int tipo, std::function<void(TFormPagDoc&)> fn, bool nuovoEstratto = false) {
     ScegliPrimo();
-    if (nuovoEstratto) qortest::Rispondi({true, true});
+    if (nuovoEstratto) qortest::Rispondi({true, true, true});
     qortest::Script<TFormPagDoc>(fn);
     return ApriRegistraMovimento(tipo);
   }
@@ -345,6 +349,77 @@ TEST_F(PagDocTest, TheReceiptOpensOnTheChosenElement) {
   });
   EXPECT_FALSE(per.empty());
   EXPECT_EQ(qortest::Domande().back(), "Errore: Dati numerici errati in: Importo");
+}
+
+// "Registra Movimento" of 250 on the cash account and the statement while another station holds
+// the cash card or the counterpart's statement, as the windows that keep them do: the busy
+// question answered "No" writes neither side and says so, "Sì" (the other station then lets go)
+// writes both; the routine's result says which.
+TEST_F(PagDocTest, AFileHeldOnAnotherStationWritesBothSidesOrNeither) {
+  struct Caso {
+    bool clienti, estratto, riprova;
+  };
+  int casi = 0;
+  for (const bool cl : {true, false})
+    for (const bool ec : {false, true})
+      for (const bool si : {false, true}) {
+        const Caso c{cl, ec, si};
+        SCOPED_TRACE(std::string(cl ? "client" : "supplier") + (ec ? " statement" : " card") + (si ? " Si" : " No"));
+        TearDown();
+        SetUp();
+        ++casi;
+        ASSERT_TRUE(qortest::ApriRete(3));
+        RecArchivio* a = c.clienti ? ArchClienti : ArchFornitori;
+        std::string nome;
+        if (c.estratto) {
+          nome = CreaNomeFileElemento("RecEsC", a->TipoArc7, a->PE->CodiceInt);
+        } else {
+          UltPnot.PnotNumeroConto = "01";
+          ImpostaTipoContoAttivo('C');
+          nome = PercorsoScheda(3, 2024);
+        }
+        const std::string aperta = dati + "aperta", attende = dati + "attende";
+        const pid_t altra = qortest::TieniFile(nome, aperta, attende);
+        ASSERT_GT(altra, 0);
+        ModalDriver::Reset();
+        bool fuori = true;
+        qortest::RispondiOccupato(attende, c.riprova, fuori);
+        const bool ok = Registra(c.clienti ? 1 : 2, [&](TFormPagDoc& f) {
+          f.CheckBox1.Checked = true;
+          f.CheckBox_pn1.Checked = true;
+          f.ComboBox_pn1.ItemIndex = 0;
+          f.Edit_pn1.Text = c.clienti ? "E0001" : "U0001";
+          f.CheckBox2.Checked = true;
+          f.Edit3.Text = "Bonifico";
+          f.Edit2.Text = "250";
+          f.Edit2Exit(nullptr);
+          f.BitBtn1.Click();
+        });
+        EXPECT_EQ(qortest::EsitoFiglio(altra), 0);
+        EXPECT_TRUE(fuori) << "asked with the posting lock held";
+        const std::vector<std::string> detto = qortest::Domande();
+        qortest::ChiudiRete();
+        EXPECT_EQ(ok, c.riprova);
+        // By hand: 250 on the cash card and 250 on the statement (credit for a client, debit for a
+        // supplier), or nothing on either.
+        const Righe cassa = Scheda(1);
+        const std::vector<RecMovEstC> e = Estratto(c.clienti ? 1 : 2);
+        if (c.riprova) {
+          ASSERT_EQ(cassa.size(), 1u);
+          EXPECT_EQ(cassa[0].substr(0, cassa[0].find('|')), "250.00");
+          ASSERT_EQ(e.size(), 1u);
+          EXPECT_DOUBLE_EQ(c.clienti ? e[0].Avere : e[0].Dare, 250);
+          EXPECT_DOUBLE_EQ(c.clienti ? e[0].Dare : e[0].Avere, 0);
+        } else {
+          EXPECT_TRUE(cassa.empty());
+          EXPECT_TRUE(e.empty());
+          ASSERT_FALSE(detto.empty());
+          EXPECT_EQ(detto.back(),
+                    "Errore: Il movimento non è stato registrato: un archivio che vi partecipa è in uso su un'altra "
+                    "postazione. Nessun archivio è stato modificato.");
+        }
+      }
+  EXPECT_EQ(casi, 8);
 }
 
 }  // namespace qoPagDoc_test

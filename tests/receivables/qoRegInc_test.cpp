@@ -698,3 +698,263 @@ TEST_F(RegIncCadutaTest, AFileHeldOpenOnAnotherStationIsWaitedForOutsideThePosti
 }
 
 }  // namespace qoRegInc_test
+
+namespace qoRegInc_test {
+
+// Runs of three documents (600, 300 and 200 open, 1.000 entered) while another station holds a
+// file the run writes, or after it collected one of the documents. Whatever is refused, the run
+// posts everything or nothing: the cash rows, the statement movements and the documents'
+// collected parts agree. Client and supplier side, one and two cash accounts.
+enum class Causa { Nessuna, Scheda, Estratto, Documento, Incassato };
+enum class Giro { Gruppo, Memo, Suddiviso, Diversi };
+
+struct CasoGiro {
+  const char* nome;
+  Causa causa;
+  Giro giro;
+  int posizione;  // 0 first, 1 middle, 2 last: whose statement, document or earlier collection
+  bool riprova;   // the busy question answered "Sì" (the other station then lets go)
+  bool clienti;
+  bool dueConti;
+  // Figures worked out by hand: the collected parts the three headers gain, the cash rows of
+  // accounts 1 and 2 in writing order, the statement column of each movement in writing order.
+  std::vector<double> incassati, cassa1, cassa2, estratto;
+};
+
+class RegIncGiroTest : public RegIncTest {
+ protected:
+  RecArchivio* fornitori = nullptr;
+  void SetUp() override {
+    RegIncTest::SetUp();
+    qortest::ArchivioProva f("FORNITORI", AFornitori7, {{"Nome", 30, 1}});
+    f.CodiceRecord(5).NumeroArchivio(2);
+    f.ElementoCampi({"Alfa"});
+    f.ElementoCampi({"Beta"});
+    f.ElementoCampi({"Gamma"});
+    fornitori = ArchFornitori = f.InMemoria();
+  }
+  void TearDown() override {
+    delete fornitori;
+    ArchFornitori = fornitori = nullptr;
+    RegIncTest::TearDown();
+  }
+  std::vector<int32_t> codici;  // the counterpart of each document
+  void Prepara(const CasoGiro& c) {
+    DocAttivo.TipoDocAttivo = c.clienti ? 1 : 5;
+    r.Clienti = c.clienti;
+    r.Archivio = c.clienti ? ArchClienti : ArchFornitori;
+    r.NomeChiamante = c.clienti ? "Cl: Rossi" : "For: Alfa";
+    r.Edit_pn1 = c.clienti ? "E0001" : "U0001";
+    const std::vector<double> totali{600, 300, 200};
+    codici.clear();
+    int32_t primo = r.Archivio->PE->CodiceInt;
+    for (int i = 0; i < 3; ++i) {
+      codici.push_back(c.giro == Giro::Diversi ? primo + i : primo);
+      const bool gia = c.causa == Causa::Incassato && c.posizione == i;
+      qortest::DocumentoProva(12 + i)
+          .Destinatario(codici.back(), "Nome")
+          .NumeroStampato()
+          .Data(10, 2, 2024)
+          .Testata([&](RecTestataDoc& t) {
+            t.TotaleDocumento = totali[static_cast<size_t>(i)];
+            // Collected in full at another station after the list was gathered.
+            if (gia) t.Incassato = 1, t.ImportoPagamento = t.TotaleDocumento;
+          })
+          .Salva();
+    }
+    r.Multiplo = true;
+    r.ElencoDocumenti = "12/24-13/24-14/24";
+    r.Edit1 = "12-13-14";
+    r.Edit2 = "1000,00";
+    r.CheckBox_pn1 = r.CheckBox3 = true;
+    r.CheckBox4 = c.giro == Giro::Gruppo;
+    r.CheckBox_simp = c.giro == Giro::Suddiviso;
+    r.ClientiDiversi = c.giro == Giro::Diversi;
+    r.Edit2_pn1 = c.dueConti ? "700,00" : "1000,00";
+    r.CheckBox_pn2 = c.dueConti;
+    r.ComboBox_pn2 = "Banca Intesa";
+    r.Edit_pn2 = r.Edit_pn1;
+    r.Cb_Edit2_pn2 = "300,00";
+  }
+  std::vector<double> Colonna() {
+    const std::string b = qortest::ReadFileBytes(dati + "EstCon" + std::to_string(r.Archivio->NUMARCH) + ".ARC");
+    std::vector<double> v;
+    for (size_t i = 0; i + DIM_MOV_ESTC <= b.size(); i += DIM_MOV_ESTC)
+      if (RecMovEstC m = DecodificaMovimentoEC(b.substr(i, DIM_MOV_ESTC)); m.Stato != 'A')
+        v.push_back(r.Clienti ? m.Avere : m.Dare);
+    return v;
+  }
+  static std::vector<double> Importi(const std::vector<Riga>& righe) {
+    std::vector<double> v;
+    for (const Riga& x : righe) v.push_back(x.importo);
+    return v;
+  }
+  // The named lock another station holds for the case, as the window that keeps the file does.
+  std::string Nome(const CasoGiro& c) {
+    switch (c.causa) {
+      case Causa::Scheda: {
+        TSaveContoAttivo copia;
+        SalvaContoAttivo(copia);
+        UltPnot.PnotNumeroConto = FormattaInteroZero(c.dueConti ? 2 : 1);
+        ImpostaTipoContoAttivo(LeggiTipoContoNumero(c.dueConti ? 2 : 1));
+        const std::string s = PercorsoScheda(3, 2024);
+        RipristinaContoAttivo(copia);
+        return s;
+      }
+      case Causa::Estratto:
+        return CreaNomeFileElemento("RecEsC", r.Archivio->TipoArc7, codici[static_cast<size_t>(c.posizione)]);
+      case Causa::Documento:
+        DocAttivo.NumDocAttivo = 12 + c.posizione;
+        return CreaChiaveDocumento();
+      default:
+        return {};
+    }
+  }
+};
+
+TEST_F(RegIncGiroTest, WhateverIsRefusedCashStatementAndInvoicesAgree) {
+  using V = std::vector<double>;
+  const V nulla{}, zero3{0, 0, 0};
+  // Posted: grouped one row of 1.000 and 600/300/100; per document three rows of 0, the total,
+  // memo movements of 0 and the total 1.000, or split 600/300/100 and a total of 0; different
+  // clients three rows of 0, the total, and each client's own part.
+  const V gruppoC{1000}, memoC{0, 0, 0, 1000}, parti{600, 300, 100}, memoE{0, 0, 0, 1000}, splitE{600, 300, 100, 0};
+  std::vector<CasoGiro> casi;
+  for (const bool cl : {true, false}) {
+    for (const bool si : {false, true}) {
+      // The cash card held (the card of the second account with two).
+      casi.push_back({"card, grouped", Causa::Scheda, Giro::Gruppo, 0, si, cl, false, si ? parti : nulla,
+                      si ? gruppoC : nulla, nulla, si ? parti : nulla});
+      casi.push_back({"card, memo", Causa::Scheda, Giro::Memo, 0, si, cl, false, si ? parti : nulla,
+                      si ? memoC : nulla, nulla, si ? memoE : nulla});
+      casi.push_back({"card, split", Causa::Scheda, Giro::Suddiviso, 0, si, cl, false, si ? parti : nulla,
+                      si ? memoC : nulla, nulla, si ? splitE : nulla});
+      casi.push_back({"card, different", Causa::Scheda, Giro::Diversi, 0, si, cl, false, si ? parti : nulla,
+                      si ? memoC : nulla, nulla, si ? parti : nulla});
+      casi.push_back({"second card, grouped", Causa::Scheda, Giro::Gruppo, 0, si, cl, true, si ? parti : nulla,
+                      si ? V{700} : nulla, si ? V{300} : nulla, si ? parti : nulla});
+      casi.push_back({"second card, memo", Causa::Scheda, Giro::Memo, 0, si, cl, true, si ? parti : nulla,
+                      si ? V{0, 0, 0, 700} : nulla, si ? V{0, 0, 0, 300} : nulla, si ? memoE : nulla});
+    }
+    // The statement: the one client's, or in a different-clients run the first, middle or last.
+    casi.push_back({"statement, grouped", Causa::Estratto, Giro::Gruppo, 0, false, cl, false, nulla, nulla, nulla, nulla});
+    casi.push_back({"statement, split", Causa::Estratto, Giro::Suddiviso, 0, false, cl, true, nulla, nulla, nulla, nulla});
+    for (int p : {0, 1, 2})
+      casi.push_back({"statement, different", Causa::Estratto, Giro::Diversi, p, false, cl, false, nulla, nulla, nulla,
+                      nulla});
+    casi.push_back({"statement, different, retried", Causa::Estratto, Giro::Diversi, 2, true, cl, false, parti, memoC,
+                    nulla, parti});
+    // The invoice open in its window at another station.
+    for (int p : {0, 2})
+      casi.push_back({"document, grouped", Causa::Documento, Giro::Gruppo, p, false, cl, false, nulla, nulla, nulla,
+                      nulla});
+    casi.push_back({"document, memo, retried", Causa::Documento, Giro::Memo, 1, true, cl, false, parti, memoC, nulla,
+                    memoE});
+    // One invoice collected elsewhere after the list was gathered: nothing of the run is posted.
+    for (Giro g : {Giro::Gruppo, Giro::Memo, Giro::Suddiviso, Giro::Diversi})
+      for (int p : {0, 1, 2})
+        casi.push_back({"collected elsewhere", Causa::Incassato, g, p, false, cl, p == 1, zero3, nulla, nulla, nulla});
+  }
+  int refused = 0;
+  for (const CasoGiro& c : casi) {
+    SCOPED_TRACE(std::string(c.nome) + (c.clienti ? " client" : " supplier") + " pos " + std::to_string(c.posizione) +
+                 (c.riprova ? " Si" : " No") + (c.dueConti ? " two accounts" : ""));
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(qortest::ApriRete(3));
+    Prepara(c);
+    std::vector<double> prima;
+    for (int i = 0; i < 3; ++i) prima.push_back(Testata(12 + i).ImportoPagamento);
+    ModalDriver::Reset();
+    qortest::RispondiBottone(1, -1);  // the new statement's questions
+    pid_t altra = 0;
+    const std::string aperta = dati + "aperta", attende = dati + "attende";
+    if (c.causa == Causa::Scheda || c.causa == Causa::Estratto || c.causa == Causa::Documento) {
+      altra = qortest::TieniFile(Nome(c), aperta, attende);
+      ASSERT_GT(altra, 0);
+      ModalDriver::Reset();
+      bool fuori = true;
+      qortest::RispondiOccupato(attende, c.riprova, fuori);
+      RegistraIncasso(r);
+      EXPECT_TRUE(fuori) << "asked with the posting lock held";
+      EXPECT_EQ(qortest::EsitoFiglio(altra), 0);
+    } else {
+      RegistraIncasso(r);
+    }
+    const std::vector<std::string> detto = qortest::Domande();
+    qortest::ChiudiRete();
+    std::vector<double> incassati;
+    for (int i = 0; i < 3; ++i) incassati.push_back(Testata(12 + i).ImportoPagamento - prima[static_cast<size_t>(i)]);
+    const V cassa1 = Importi(Scheda(1)), cassa2 = Importi(Scheda(2)), estratto = Colonna();
+    EXPECT_EQ(incassati, c.incassati.empty() ? zero3 : c.incassati);
+    EXPECT_EQ(cassa1, c.cassa1);
+    EXPECT_EQ(cassa2, c.cassa2);
+    EXPECT_EQ(estratto, c.estratto);
+    // The three places agree, whatever happened.
+    double s1 = 0, s2 = 0, s3 = 0;
+    for (double x : incassati) s1 += x;
+    for (double x : cassa1) s2 += x;
+    for (double x : cassa2) s2 += x;
+    for (double x : estratto) s3 += x;
+    EXPECT_DOUBLE_EQ(s1, s2);
+    EXPECT_DOUBLE_EQ(s2, s3);
+    if (!c.estratto.empty()) continue;
+    ++refused;
+    // Refused: one message names the documents, the amount and why.
+    size_t quanti = 0;
+    for (const std::string& d : detto)
+      if (d.find("nessuno dei documenti N. 12-13-14 è stato " + std::string(c.clienti ? "incassato" : "pagato") +
+                 " (importo non registrato: 1 000,00). Documento N. " + std::to_string(12 + c.posizione) + ": ") !=
+          std::string::npos)
+        ++quanti;
+    EXPECT_EQ(quanti, 1u) << (detto.empty() ? "" : detto.back());
+  }
+  EXPECT_GT(refused, 30);
+}
+
+// An amount above what three invoices owe (600 + 300 + 200 = 1.100, 1.200 entered): a grouped run
+// puts the excess on its last statement movement, so the movements add up to the cash row;
+// per document the total movement carries it; over different clients it is refused before
+// anything is posted.
+TEST_F(RegIncGiroTest, AnAmountAboveWhatIsOwed) {
+  using V = std::vector<double>;
+  struct Caso {
+    Giro giro;
+    bool clienti;
+    V incassati, cassa, estratto;
+  };
+  const V tutti{600, 300, 200};
+  std::vector<Caso> casi;
+  for (const bool cl : {true, false}) {
+    casi.push_back({Giro::Gruppo, cl, tutti, {1200}, {600, 300, 300}});
+    casi.push_back({Giro::Memo, cl, tutti, {0, 0, 0, 1200}, {0, 0, 0, 1200}});
+    casi.push_back({Giro::Suddiviso, cl, tutti, {0, 0, 0, 1200}, {600, 300, 200, 100}});
+    casi.push_back({Giro::Diversi, cl, {0, 0, 0}, {}, {}});
+  }
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.giro)) + (c.clienti ? " client" : " supplier"));
+    TearDown();
+    SetUp();
+    CasoGiro g{"", Causa::Nessuna, c.giro, 0, false, c.clienti, false, {}, {}, {}, {}};
+    Prepara(g);
+    r.Edit2 = r.Edit2_pn1 = "1200,00";
+    ModalDriver::Reset();
+    qortest::RispondiBottone(1, -1);
+    RegistraIncasso(r);
+    V incassati;
+    for (int i = 0; i < 3; ++i) incassati.push_back(Testata(12 + i).ImportoPagamento);
+    EXPECT_EQ(incassati, c.incassati);
+    EXPECT_EQ(Importi(Scheda(1)), c.cassa);
+    EXPECT_EQ(Colonna(), c.estratto);
+    if (c.giro == Giro::Diversi) {
+      const std::vector<std::string> d = qortest::Domande();
+      ASSERT_FALSE(d.empty());
+      EXPECT_NE(d.back().find("L'importo (1 200,00) supera quanto resta da incassare dei documenti (1 100,00)"),
+                std::string::npos)
+          << d.back();
+      EXPECT_NE(d.back().find("Nessun documento è stato registrato."), std::string::npos);
+    }
+  }
+}
+
+}  // namespace qoRegInc_test

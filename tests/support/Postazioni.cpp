@@ -36,4 +36,17 @@ bool AttendiSegnale(const std::string& file) {
   return FileExists(file);
 }
 
+pid_t TieniFile(const std::string& nome, const std::string& aperta, const std::string& attende, int numero) {
+  const pid_t figlio = AvviaPostazione(numero, [&] {
+    if (!BloccaFileArchivio(nome, "Finestra")) return 2;
+    Segnala(aperta);
+    const bool chiesto = AttendiSegnale(attende);
+    SbloccaFileArchivio(nome);
+    return chiesto ? 0 : 1;
+  });
+  if (AttendiSegnale(aperta)) return figlio;
+  EsitoFiglio(figlio);
+  return -1;
+}
+
 }  // namespace qortest

@@ -22,4 +22,11 @@ void Segnala(const std::string& file);
 // Waits up to 10 seconds for the mark another station writes; false when it never came.
 bool AttendiSegnale(const std::string& file);
 
+// A station (number `numero`) holding the named lock `nome` as a window that keeps its file does:
+// `aperta` is written once it holds it, and it lets go when the mark `attende` appears (the other
+// station's busy question came: RispondiOccupato writes it). Its result: 0 when it held the lock
+// and saw the question, 1 when no question came within 10 seconds, 2 when it could not take it.
+// Returns once the lock is held (the child's pid), or -1 when it never was.
+pid_t TieniFile(const std::string& nome, const std::string& aperta, const std::string& attende, int numero = 1);
+
 }  // namespace qortest

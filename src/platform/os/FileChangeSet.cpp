@@ -360,10 +360,12 @@ bool SolaLettura(int fd) {
   return fl >= 0 && (fl & O_ACCMODE) == O_RDONLY;
 }
 
-int Consegna(TFile* f) {
+// A descriptor of the file kept in memory. O_APPEND is handed on: a writer at "the end" reads it
+// from the descriptor, and without it a second append in one posting would write at the start.
+int Consegna(TFile* f, int flags) {
   char p[64];
   std::snprintf(p, sizeof p, "/proc/self/fd/%d", f->mem);
-  const int fd = open(p, O_RDWR | O_CLOEXEC);
+  const int fd = open(p, O_RDWR | O_CLOEXEC | (flags & O_APPEND));
   if (fd >= 0) g_dati.emplace_back(fd, f);
   return fd;
 }
@@ -498,14 +500,14 @@ bool NomeLibero(const std::string& path) {
 
 // A file the posting creates: empty, in memory, under path's name. The name is entered only once
 // the file exists, so a failure leaves the names as they were.
-int CreaInMemoria(const std::string& path, mode_t mode) {
+int CreaInMemoria(const std::string& path, mode_t mode, int flags) {
   TFile* f = NuovoFile();
   if (!f) return -1;
   ImpostaModo(f, ModoNuovo(mode));
   g_nomi[path] = f;
   SegnaNome(path);
   filejournal::Cambiato(path);
-  return Consegna(f);
+  return Consegna(f, flags);
 }
 
 }  // namespace
@@ -521,7 +523,7 @@ int Apri(const std::string& osPath, int flags, mode_t mode) {
         return -1;
       }
       if (!filejournal::Cambiato(path)) return -1;
-      return CreaInMemoria(path, mode);
+      return CreaInMemoria(path, mode, flags);
     }
     if ((flags & O_CREAT) && (flags & O_EXCL)) {
       errno = EEXIST;
@@ -531,7 +533,7 @@ int Apri(const std::string& osPath, int flags, mode_t mode) {
       if (!TroncaFile(f, 0)) return -1;
       filejournal::Cambiato(path);
     }
-    return Consegna(f);
+    return Consegna(f, flags);
   }
   struct stat st{};
   if (stat(path.c_str(), &st) != 0) {
@@ -541,7 +543,7 @@ int Apri(const std::string& osPath, int flags, mode_t mode) {
       return -1;
     }
     if (!NomeLibero(path) || !filejournal::Cambiato(path)) return -1;
-    return CreaInMemoria(path, mode);
+    return CreaInMemoria(path, mode, flags);
   }
   if ((flags & O_CREAT) && (flags & O_EXCL)) {
     errno = EEXIST;

@@ -114,6 +114,27 @@ TEST_F(FileJournalTest, RollbackPutsBackEveryKindOfChangeAndCommitKeepsThem) {
   EXPECT_TRUE(FindLeftJournals(g).empty());
 }
 
+// Appends inside one journal land one after the other, to a file the journal made as to one that
+// was on the disk (a posting that writes several rows of one card).
+TEST_F(FileJournalTest, AppendsInOneJournalFollowEachOther) {
+  for (const char* nome : {"nuovo.txt", "testo.txt"}) {
+    SCOPED_TRACE(nome);
+    Daccapo();
+    const std::string prima = qortest::ReadFileBytes(d + nome);
+    TFileJournal j;
+    ASSERT_TRUE(j.Begin(g, "prova"));
+    for (const char* riga : {"a", "b", "c"}) {
+      TQorTextFile t;
+      if (!t.OpenAppend(d + nome)) ASSERT_TRUE(t.Create(d + nome));
+      ASSERT_TRUE(t.WriteLine(riga));
+      ASSERT_TRUE(t.Close());
+    }
+    EXPECT_EQ(Leggi()[nome], prima + "a\r\nb\r\nc\r\n");
+    ASSERT_TRUE(j.Commit());
+    EXPECT_EQ(qortest::ReadFileBytes(d + nome), prima + "a\r\nb\r\nc\r\n");
+  }
+}
+
 TEST_F(FileJournalTest, ChangesUnderAPauseAreNotUndone) {
   TFileJournal j;
   ASSERT_TRUE(j.Begin(g, "prova"));
