@@ -772,8 +772,18 @@ bool TFormInser::SalvaDati(bool segnala, bool comeNuovo) {
     if (campo - 1 < StringGridk1.RowCount) StringGridk1.Cells(0, campo - 1) = StringGridk2.Cells(2, r);
   }
   if (ModoInserisci) RecordBuffer.clear();
-  for (int n = 1; n <= a->Arita; ++n)
-    ScriviCampo(a, RecordBuffer, FormattaTestoCampo(a, StringGridk1.Cells(0, n - 1), n), n);
+  for (int n = 1; n <= a->Arita; ++n) {
+    std::string v = FormattaTestoCampo(a, StringGridk1.Cells(0, n - 1), n);
+    // A value wider than its field (left by a click elsewhere, a formula) is not cut: the field
+    // keeps what the record held.
+    if (!ValoreEntraNelCampo(a, n, v)) {
+      MostraErrore(MessaggioValoreNonEntra(a, n, v));
+      v.clear();
+      if (ModoModifica) EstraiCampoRecordTrim(a, RecordBuffer, n, v);
+      ScriviCampoGriglia(n, v);
+    }
+    ScriviCampo(a, RecordBuffer, v, n);
+  }
   std::string testo = RecordBuffer;
   if (magazzino) {
     EstraiCampoDef(a, testo, 22, qtaDopo);
