@@ -32,10 +32,12 @@
 #include "archive/qoglTot.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "documents/qoCancDc.h"
 #include "documents/qoFattm1Dest.h"
+#include "documents/qoPrezziRiga.h"
 #include "documents/qoSysFat.h"
 #include "exchange/FatturaXmlProva.h"
 #include "exchange/qoDocXml.h"
@@ -1283,6 +1285,30 @@ TEST_F(GiorniFatturaXmlTest, UnitSignsReachTheFileAsTheSameUnits) {
   // 375.00 + 220.00 + 30.00 + 20.00 = 645.00 taxable, 141.90 VAT.
   EXPECT_EQ(Valori(e.xml, "ImponibileImporto"), std::vector<std::string>{"645.00"});
   EXPECT_EQ(Valori(e.xml, "Imposta"), std::vector<std::string>{"141.90"});
+}
+
+// On a new installation the items' VAT field holds the exempt code 1000 whole: the line of that
+// item gets 1000, as the lines window reads the item's field into its VAT cell and back, and the
+// invoice charges no VAT for it (50.00 exempt, nature N4, total 50.00).
+TEST_F(GiorniFatturaXmlTest, AnItemsExemptCodeReachesTheLineAndTheInvoiceWhole) {
+  const int iva = TrovaCampoDef(ArchArticoli, CampoDefAliquotaIva);
+  ASSERT_EQ(ArchArticoli->DatiCampi[iva].LunghCampo, 4);
+  ELEM* e = qortest::AggiungiElementoProva(ArchArticoli, {{1, "VIS10"}, {3, "Visita specialistica"}, {5, "1000"}});
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(CampoArticolo(e, CampoDefAliquotaIva), "1000");
+  bool errore = false;
+  const std::string cella =
+      RiformattaNumero(CampoArticolo(e, CampoDefAliquotaIva), OpzioniComuni.FormatoPercentuali, true);
+  const double codice = LeggiNumero(cella, OpzioniComuni.FormatoPercentuali, errore);
+  ASSERT_FALSE(errore);
+  EXPECT_EQ(codice, 1000);
+  NuovaFattura(1, Azienda, {{"Visita specialistica", 1, 50, codice}});
+  const Esito x = Crea("MP05");
+  Verifica(x, Azienda, {.modalita = "MP05"});
+  EXPECT_EQ(Valori(x.xml, "AliquotaIVA"), (std::vector<std::string>{"0.00", "0.00"})) << Utf8ToCp1252(x.xml);
+  EXPECT_EQ(Valori(x.xml, "Natura"), (std::vector<std::string>{"N4", "N4"}));
+  EXPECT_EQ(Valori(x.xml, "Imposta"), std::vector<std::string>{"0.00"});
+  EXPECT_EQ(Valori(x.xml, "ImportoTotaleDocumento"), std::vector<std::string>{"50.00"});
 }
 
 }  // namespace
