@@ -585,8 +585,8 @@ void InizializzaFinestraXml(TFormDocXml& f) {
   CaricaParametriXml(f, PercorsoParametriXml());
   const std::string modalita = qoDocXml::ModalitaParametri(f);
   qoDocXml::TogliDatiDiUnDocumento(f);
-  // The stamp duty kept with "Parametri" is proposed where this document may owe it; a tick set
-  // for this document comes back with its own kept data below.
+  // The stamp duty kept with "Parametri" is proposed where this document may owe it; a tick kept
+  // for this document comes back with its own kept data below (ProponiBollo).
   if (!DocumentoSoggettoABollo()) f.CheckBox_BolVirt.Checked = false;
   const bool bolloProposto = f.CheckBox_BolVirt.Checked;
   FinestraFatturaXml.OrigineBollo = 'P';
