@@ -30,7 +30,9 @@ const CampoDef DefArticoli[] = {
     {"Codice a Barre", 15, T, 0, 0, 0},
     {"Descrizione", 60, T, 0, 0x800000, 0},
     {"Unità di Misura", 9, T, 0, 0, 4},
-    {"IVA", 2, N, 10, 0x800000, 3},
+    // Wide enough for every code of the shipped VAT table (the natures on 200 to 2200): a cut
+    // code is another rate.
+    {"IVA", 4, N, 10, 0x800000, 3},
     {"Prezzo 1", 9, N, 12, 0xFF0000, 1},
     {"Prezzo 2", 9, N, 12, 0xFF0000, 1},
     {"Prezzo 3", 9, N, 12, 0xFF0000, 1},
@@ -148,7 +150,7 @@ const CampoDef DefClienti[] = {
     {"Ritenuta d'Acconto", 5, T, 0, 0, 0},
     {"Contributo Cassa", 5, T, 0, 0, 0},
     {"Ricerca Rapida", 3, T, 0, 0, 0},
-    {"IVA sui documenti", 2, T, 0, 0, 0},
+    {"IVA sui documenti", 4, T, 0, 0, 0},  // as the items' "IVA"
     {"Esenzione CONAI in %", 5, N, 10, 0xFF00FF, 5},
     {"Prefisso fiscale paese (IT)", 2, T, 0, 0, 0},
     {"Persona Fisica (S/N)", 1, T, 0, 0, 0},
@@ -197,7 +199,7 @@ const CampoDef DefFornitori[] = {
     {"Ritenuta d'Acconto", 5, T, 0, 0, 0},
     {"Contributo Cassa", 5, T, 0, 0, 0},
     {"Ricerca Rapida", 3, T, 0, 0, 0},
-    {"IVA sui documenti", 2, T, 0, 0, 0},
+    {"IVA sui documenti", 4, T, 0, 0, 0},  // as the items' "IVA"
 };
 
 constexpr CampoDef Nessuno{"", 0, T, 0, 0, 0};

@@ -383,6 +383,52 @@ bool ControllaCodiceFiscale(const std::string& testo) {
   return testo.size() == 16 && testo[15] == CalcolaControlloCf(testo);
 }
 
+bool ValoreEntraNelCampo(const RecArchivio* archivio, int campo, const std::string& valore) {
+  if (!qoArcVal::CampoValido(archivio, campo)) return true;
+  return valore.size() <= static_cast<size_t>(std::max<int32_t>(0, qoArcVal::Campo(archivio, campo).LunghCampo));
+}
+
+std::string MessaggioValoreNonEntra(const RecArchivio* archivio, int campo, const std::string& valore) {
+  const bool valido = qoArcVal::CampoValido(archivio, campo);
+  const std::string nome = valido ? qoArcVal::Campo(archivio, campo).NomeCampo : std::string();
+  const int lunghezza = valido ? qoArcVal::Campo(archivio, campo).LunghCampo : 0;
+  return "Il valore \"" + TogliSpazi(valore) + "\" (" + std::to_string(TogliSpazi(valore).size()) +
+         " caratteri) non entra nel campo \"" + nome + "\", lungo " + std::to_string(lunghezza) +
+         (lunghezza == 1 ? " carattere" : " caratteri") +
+         ": non è stato scritto e il campo mantiene il valore precedente. Il campo si può allargare nella "
+         "struttura dell'archivio (Archivi ... Lunghezza Campi).";
+}
+
+bool CampoCodiceIva(const RecArchivio* archivio, int campo) {
+  if (!qoArcVal::CampoValido(archivio, campo)) return false;
+  int predefinito = 0;
+  switch (archivio->TipoArc7) {
+    case AArticoli78: predefinito = 5; break;
+    case AClienti7: predefinito = 46; break;
+    case AFornitori7: predefinito = 36; break;
+    default: return false;
+  }
+  return TrovaCampoDef(archivio, predefinito) == campo;
+}
+
+std::string CodiceSenzaMigliaia(const std::string& valore) {
+  const std::string v = TogliSpazi(valore);
+  // Only a number loses its separators: digits in groups of three after the first.
+  std::string cifre;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const char c = v[i];
+    if (c == ' ' || c == '.') {
+      const size_t gruppo = v.find_first_not_of("0123456789", i + 1);
+      const size_t fine = gruppo == std::string::npos ? v.size() : gruppo;
+      if (i == 0 || fine - (i + 1) != 3 || (fine < v.size() && v[fine] != ',' && v[fine] != ' ' && v[fine] != '.'))
+        return v;
+      continue;
+    }
+    cifre += c;
+  }
+  return cifre;
+}
+
 bool ControllaDuplicato(const RecArchivio* archivio, const std::string& valore) {
   if (!archivio || TestoVuoto(valore)) return false;
   const int k = archivio->DAT.CAMPO_EL_CONTR;

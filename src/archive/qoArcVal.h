@@ -60,6 +60,17 @@ bool ModificaCampoElemento(RecArchivio* archivio, ELEM* elem, int campoEtichetta
 bool ScriviCampoSelezionati(RecArchivio* archivio, int n, const std::string& valore, bool avvisa);
 std::string TroncaCampo(const std::string& valore, int lunghezzaMassima);
 
+// Values wider than their field are refused, never cut: a cut code is another code.
+// Whether valore fits field campo (its length in characters); true for a field that is not there.
+bool ValoreEntraNelCampo(const RecArchivio* archivio, int campo, const std::string& valore);
+// What the user is told of such a value: the field, its width, and that it can be widened.
+std::string MessaggioValoreNonEntra(const RecArchivio* archivio, int campo, const std::string& valore);
+// The VAT-code fields: the items' "IVA", the clients' and suppliers' "IVA sui documenti". Their
+// codes are written as digits, without a thousands separator.
+bool CampoCodiceIva(const RecArchivio* archivio, int campo);
+// A code as its digits: the thousands separators (blank or point) of a number taken out.
+std::string CodiceSenzaMigliaia(const std::string& valore);
+
 // Texts.
 std::string CodificaCifre(const std::string& testo);
 std::string SostituisciDataOra(const std::string& testo);

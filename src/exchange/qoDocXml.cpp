@@ -35,6 +35,7 @@
 #include "exchange/qoDocXmlGriglie.h"
 #include "exchange/qoDocXmlLettura.h"
 #include "exchange/qoFatturaXml.h"
+#include "exchange/qoFatturaXmlTesta.h"
 #include "exchange/qoParDocXml.h"
 #include "exchange/qoXmlElem.h"
 #include "platform/os/Encoding.h"
@@ -291,6 +292,7 @@ DatiDocumento CaricaDatiDocumento(TFormDocXml& f) {
   }
   const RighePagamento nuove = RighePagamentoDi(f.StringGrid_242);
   CaricaParametriXml(f, percorso);
+  d.OrigineBollo = k.OrigineBollo;
   if (k.Documento) {
     if (k.Salvati.Codice == k.Proposti.Codice) f.Ed_CodUf1.Text = ora.Codice;
     if (k.Salvati.Paese == k.Proposti.Paese) f.Ed_IT6.Text = ora.Paese;
@@ -316,6 +318,36 @@ DatiDocumento CaricaDatiDocumento(TFormDocXml& f) {
   if (!avviso.empty())
     d.AvvisiDatiDoc.push_back("Il documento è cambiato dall'ultima creazione del file Xml: " + avviso);
   return DatiDocumento::Questo;
+}
+
+// "Bollo Virtuale" once the document's ".ddx" was read: the program's proposal made again for the
+// document as it is now, the user's tick kept. A tick nobody can tell who set (kept by an earlier
+// version) stays, and where it is not what the amounts give now the user is told: in the window,
+// or at the end of a batch, naming the document.
+void ProponiBollo(TFormDocXml& f, bool proposto) {
+  RecFinestraFatturaXml& d = FinestraFatturaXml;
+  TCheckBox& c = f.CheckBox_BolVirt;
+  d.BolloDetto = false;
+  if (d.OrigineBollo == 'P') c.Checked = proposto;
+  d.BolloPreparato = c.Checked;
+  if (d.OrigineBollo != 0 || c.Checked == proposto) return;
+  const RecTestataDoc& t = TestataDoc;
+  const std::string documento =
+      "Documento N." + LeggiNumeroDocumento() + " del " + FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc) + ": ";
+  const std::string avviso =
+      documento +
+      (c.Checked ? "\"Bollo Virtuale\" è spuntato nei dati salvati da una versione precedente del programma, ma gli "
+                   "importi del documento ora non lo richiedono. Il file dichiara il bollo: se non è dovuto, togliere "
+                   "la spunta e creare di nuovo il file."
+                 : "\"Bollo Virtuale\" non è spuntato nei dati salvati da una versione precedente del programma, ma "
+                   "gli importi del documento ora lo richiedono. Il file non dichiara il bollo: se è dovuto, spuntarlo "
+                   "e creare di nuovo il file.");
+  if (StatoDocXml.CreaTuttiXml) {
+    StatoDocXml.AvvisiLotto.push_back(avviso);
+  } else {
+    d.AvvisiDatiDoc.push_back(avviso);
+    d.BolloDetto = true;
+  }
 }
 
 // The payment method kept with "Parametri": that of its payment rows, else the list's when the
@@ -404,8 +436,40 @@ std::string AvvisoNumeriCliente(RecArchivio* a, const std::string& testo) {
   return "Il documento N." + LeggiNumeroDocumento() + " del " + FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc) +
          " non ha i dati fiscali che " + TogliSpazi(t.NomeDestinatario) + " ha ora nell'archivio " +
          FinestraFatturaXml.NomeArchivio + ": " + differenze +
-         ". Il file riporta quelli del documento: se sono cambiati, correggerli nel documento e creare di nuovo "
-         "il file.";
+         ". Il file riporta quelli del documento: se sono cambiati, correggerli nella testata del documento "
+         "(Partita IVA e Codice Fiscale si modificano dopo aver spuntato \"Modifica dati " +
+         std::string(DocumentoVendita() ? "Cliente" : "Fornitore") + "\"), salvarlo e creare di nuovo il file.";
+}
+
+// The recipient code the client's record a holds now (its text testo), against the one it held as
+// the window opened: a code the window proposed follows the record ("0000000" where it holds none),
+// one the user typed stays. Either way the user is told before the file is written. Empty when
+// the record's code did not change.
+std::string AggiornaCodiceDestinatario(TFormDocXml& f, RecArchivio* a, const std::string& testo) {
+  RecFinestraFatturaXml& d = FinestraFatturaXml;
+  if (!EsisteCampoDef(a, 52)) return "";
+  std::string ora;
+  EstraiCampoDef(a, testo, 52, ora);
+  ora = TogliSpazi(ora);
+  const std::string prima = d.CodiceUfficioArchivio;
+  if (CodiceConfrontato(ora) == CodiceConfrontato(prima)) return "";
+  d.CodiceUfficioArchivio = ora;
+  auto nome = [](const std::string& c) {
+    return CodiceConfrontato(c).empty() ? std::string("nessuno") : Maiuscolo(c);
+  };
+  const std::string finestra = TogliSpazi(f.Ed_CodUf1.Text);
+  const bool proposto = CodiceConfrontato(finestra) == CodiceConfrontato(d.Proposti.Codice);
+  std::string avviso = "Il codice destinatario di " + TogliSpazi(TestataDoc.NomeDestinatario) +
+                       " è cambiato nell'archivio " + d.NomeArchivio + " dopo l'apertura della finestra: era " +
+                       nome(prima) + ", ora è " + nome(ora) + ".";
+  if (!proposto) return avviso + " Il file riporta quello scritto nella finestra: " + nome(finestra) + ".";
+  const bool formatoProposto = f.Cb_FormTr1.ItemIndex == d.Proposti.Formato;
+  f.Ed_CodUf1.Text = ora;
+  if (formatoProposto) ProponiFormatoTrasmissioneXml(f);
+  // What the window proposes now, so that the kept data tell the user's code from the program's.
+  d.Proposti.Codice = ora;
+  d.Proposti.Formato = f.Cb_FormTr1.ItemIndex;
+  return avviso + " Il file riporta " + CodiceDestinatarioXml(f) + ".";
 }
 
 // The window being shown, so that the print window's document is not written twice.
@@ -426,7 +490,14 @@ void Crea(TFormDocXml& f, bool rileggi) {
   if (rileggi && !d.DestinatarioXmlMancante) {
     std::string testo;
     // Found at the preparation: a client gone since keeps what was read then.
-    if (RecArchivio* a = LeggiDestinatario(testo)) d.AvvisoNumeriCliente = AvvisoNumeriCliente(a, testo);
+    if (RecArchivio* a = LeggiDestinatario(testo)) {
+      d.AvvisoNumeriCliente = AvvisoNumeriCliente(a, testo);
+      const std::string codice = AggiornaCodiceDestinatario(f, a, testo);
+      if (!codice.empty()) {
+        MostraMessaggio(codice);
+        d.AvvisiDatiDoc.push_back(codice);
+      }
+    }
   }
   CreaDocumentoXml();
   StatoDocXml.XmlCreato = true;
@@ -514,9 +585,11 @@ void InizializzaFinestraXml(TFormDocXml& f) {
   CaricaParametriXml(f, PercorsoParametriXml());
   const std::string modalita = qoDocXml::ModalitaParametri(f);
   qoDocXml::TogliDatiDiUnDocumento(f);
-  // The stamp duty kept with "Parametri" is proposed where this document may owe it; a tick set
-  // for this document comes back with its own kept data below.
+  // The stamp duty kept with "Parametri" is proposed where this document may owe it; a tick kept
+  // for this document comes back with its own kept data below (ProponiBollo).
   if (!DocumentoSoggettoABollo()) f.CheckBox_BolVirt.Checked = false;
+  const bool bolloProposto = f.CheckBox_BolVirt.Checked;
+  FinestraFatturaXml.OrigineBollo = 'P';
   // What "ParDocXml.dat" holds in its grids belongs to the document it was saved with.
   for (const auto& g : qoDocXml::Griglie(f)) SvuotaGriglia(*g.Griglia);
   ImportaScadenzeXml(f, false);
@@ -525,6 +598,7 @@ void InizializzaFinestraXml(TFormDocXml& f) {
   ProponiFormatoTrasmissioneXml(f);
   FinestraFatturaXml.Proposti = ValoriDestinatario(f);
   const qoDocXml::DatiDocumento dati = qoDocXml::CaricaDatiDocumento(f);
+  qoDocXml::ProponiBollo(f, bolloProposto);
   qoDocXml::ProponiTipoDocumento(f, dati);
   qoDocXml::CompletaModalitaPagamento(f, modalita);
   ScriviTitoliGriglieXml(f);
@@ -678,7 +752,9 @@ void TFormDocXml::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 
 void TFormDocXml::JvXPButton1Click(TObject*) { SalvaParametriXml(*this, PercorsoParametriXml()); }
 
-void TFormDocXml::JvXPButton3Click(TObject*) { SalvaDatiDocXml(*this, FinestraFatturaXml.Proposti); }
+void TFormDocXml::JvXPButton3Click(TObject*) {
+  SalvaDatiDocXml(*this, FinestraFatturaXml.Proposti, true, OrigineBolloXml(*this));
+}
 
 void TFormDocXml::JvXPButton2Click(TObject*) { EsploraCartella(LeggiCartellaPdf()); }
 

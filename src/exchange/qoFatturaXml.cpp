@@ -873,7 +873,14 @@ void CreaDocumentoXml() {
   // whole, but only the invoice is forced to the disk (a second forced file per invoice doubled the
   // time of a batch of e-invoices); a power cut can cost only what the window proposes for this
   // document next time.
-  SalvaDatiDocXml(f, FinestraFatturaXml.Proposti, false);
+  SalvaDatiDocXml(f, FinestraFatturaXml.Proposti, false, OrigineBolloXml(f));
+}
+
+char OrigineBolloXml(const TFormDocXml& f) {
+  const RecFinestraFatturaXml& d = FinestraFatturaXml;
+  if (f.CheckBox_BolVirt.Checked != d.BolloPreparato) return 'U';
+  if (d.OrigineBollo == 0 && d.BolloDetto) return 'U';
+  return d.OrigineBollo;
 }
 
 // The text page is memory text; the file is UTF-8, as its declaration says.

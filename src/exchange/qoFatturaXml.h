@@ -71,7 +71,16 @@ struct RecFinestraFatturaXml {
   // What the preparation did not take from the document's ".ddx", and why: the window shows it
   // and the error page of each creation begins with it.
   std::vector<std::string> AvvisiDatiDoc;
+  // "Bollo Virtuale" as the window was prepared, and who set it: 'U' the user, 'P' the program's
+  // proposal, 0 not known (kept by an earlier version). BolloDetto: a tick not known that differs
+  // from the proposal was told in the window.
+  bool BolloPreparato = false;
+  char OrigineBollo = 'P';
+  bool BolloDetto = false;
 };
+// Who set window f's "Bollo Virtuale", as the document's ".ddx" keeps it: a tick changed in this
+// window, or one not known that the user was told of and kept, is the user's.
+char OrigineBolloXml(const TFormDocXml& f);
 // The width the shipped clients archive gives these fields; a narrower one may cut a value.
 inline constexpr int kLarghezzaCodiceDestinatario = 7;
 inline constexpr int kLarghezzaPartitaIvaEstera = 30;  // country prefix and up to 28 characters

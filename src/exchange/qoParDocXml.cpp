@@ -130,7 +130,8 @@ constexpr GrigliaFile kGriglie[] = {
 
 // The lines of a ".ddx" that say what it was kept for, at the head of the empty ones.
 constexpr const char* kEtichettaDocumento = "DatiDocumentoXml";
-constexpr int kRigheDocumento = 10;
+constexpr int kRigheDocumento = 10;  // as the previous version writes and reads them
+constexpr int kRigheDocumentoBollo = kRigheDocumento + 1;
 
 // The line (from 0) of the field that leggi reads.
 size_t RigaDi(void (*leggi)(F&, const std::string&, bool&)) {
@@ -207,7 +208,7 @@ bool LeggiDatiDocXml(const std::string& percorso, RecDatiDocXml& d) {
   for (int k = 0; k < kMaxRigheFinoMarcatore && !r.Finito(); ++k) {
     std::string s = r.Testo();
     if (s == MarcatoreConfigurazione) break;
-    if (documento.size() < static_cast<size_t>(kRigheDocumento)) documento.push_back(std::move(s));
+    if (documento.size() < static_cast<size_t>(kRigheDocumentoBollo)) documento.push_back(std::move(s));
   }
   file.Close();
   // Lines a short file lacks read empty.
@@ -219,12 +220,16 @@ bool LeggiDatiDocXml(const std::string& percorso, RecDatiDocXml& d) {
   d.Salvati = LeggiValori(riga(&LeggiTesto<&F::Ed_CodUf1>), riga(&LeggiLista<&F::Cb_FormTr1>),
                           riga(&LeggiTesto<&F::Ed_IT6>), riga(&LeggiCasella<&F::CheckBox_Fis6>),
                           riga(&LeggiTesto<&F::Ed_TitOnor6>), riga(&LeggiTesto<&F::Ed_NumEori6>), errore);
-  if (documento.size() == static_cast<size_t>(kRigheDocumento) && documento[0] == kEtichettaDocumento) {
+  if (documento.size() >= static_cast<size_t>(kRigheDocumento) && documento[0] == kEtichettaDocumento) {
     bool guasto = false;
     d.Cliente = LeggiIntero(documento[1], guasto);
     d.Impronta = TogliCaratteriControllo(documento[2]);
     d.Proposti = LeggiValori(documento[3], documento[4], documento[5], documento[6], documento[7], documento[8], guasto);
     d.Identita = LeggiIdentita(documento[9]);
+    if (documento.size() > static_cast<size_t>(kRigheDocumento)) {
+      const std::string& bollo = documento[kRigheDocumento];
+      d.OrigineBollo = bollo == "U" || bollo == "P" ? bollo[0] : 0;
+    }
     // Damaged lines say nothing sure of the document: as a file that names none.
     d.Documento = !guasto;
   }
@@ -323,7 +328,8 @@ bool SalvaParametriXml(const TFormDocXml& f, const std::string& percorso, bool d
     w.Pulito(documento->Impronta);
     qoParDocXml::ScriviValori(w, documento->Proposti);
     w.Riga(documento->Identita ? std::to_string(documento->Identita) : std::string());
-    vuote -= qoParDocXml::kRigheDocumento;
+    w.Riga(documento->OrigineBollo ? std::string(1, documento->OrigineBollo) : std::string());
+    vuote -= qoParDocXml::kRigheDocumentoBollo;
   }
   for (int k = 0; k < vuote; ++k) w.Riga("");
   w.Riga(MarcatoreConfigurazione);
@@ -331,13 +337,15 @@ bool SalvaParametriXml(const TFormDocXml& f, const std::string& percorso, bool d
   return SalvaFileArchivio(percorso, w.Testo_, "SalvaIn", durevole);
 }
 
-bool SalvaDatiDocXml(const TFormDocXml& f, const ValoriDestinatarioXml& proposti, bool durevole) {
+bool SalvaDatiDocXml(const TFormDocXml& f, const ValoriDestinatarioXml& proposti, bool durevole,
+                     char origineBollo) {
   RecDatiDocXml d;
   d.Documento = true;
   d.Cliente = TestataDoc.CodiceDestinatario;
   d.Impronta = ImprontaDocumentoXml();
   d.Proposti = proposti;
   d.Identita = TestataDoc.IdentitaDoc;
+  d.OrigineBollo = origineBollo;
   return SalvaParametriXml(f, PercorsoDatiDocXml(), durevole, &d);
 }
 

@@ -31,7 +31,9 @@
 // (RecTestataDoc::IdentitaDoc, empty when not known). A field that differs from its proposal was
 // typed by the user. Readers that know nothing of these lines skip them up to the marker, as they
 // skip the empty ones; files written before them have none (and files written before the
-// identity line read it empty).
+// identity line read it empty). Line 137 says who set "Bollo Virtuale": "U" the user, "P" the
+// program's proposal; empty (files written before it) not known. The previous version reads the
+// ten lines it knows and takes the tick of line 68 as it is.
 #include <cstdint>
 #include <string>
 
@@ -60,6 +62,7 @@ struct RecDatiDocXml {
   ValoriDestinatarioXml Proposti; // what the window proposed from the client then
   ValoriDestinatarioXml Salvati;  // what the file keeps in those fields
   uint32_t Identita = 0;          // the document's identity then; 0 not known
+  char OrigineBollo = 0;          // "Bollo Virtuale": 'U' the user's, 'P' proposed; 0 not known
 };
 // False when the file is missing, unreadable or not of this layout (nothing read).
 bool LeggiDatiDocXml(const std::string& percorso, RecDatiDocXml& d);
@@ -78,8 +81,10 @@ std::string PercorsoDatiDocXml(int32_t numero);
 // written whole but not forced to the disk. With documento, the lines of what it was kept for.
 bool SalvaParametriXml(const TFormDocXml& f, const std::string& percorso, bool durevole = true,
                        const RecDatiDocXml* documento = nullptr);
-// The current document's ".ddx" from window f, whose recipient's fields were proposed as proposti.
-bool SalvaDatiDocXml(const TFormDocXml& f, const ValoriDestinatarioXml& proposti, bool durevole = true);
+// The current document's ".ddx" from window f, whose recipient's fields were proposed as proposti;
+// origineBollo as RecDatiDocXml::OrigineBollo.
+bool SalvaDatiDocXml(const TFormDocXml& f, const ValoriDestinatarioXml& proposti, bool durevole = true,
+                     char origineBollo = 0);
 // False when the file was missing or unreadable (nothing loaded, nothing shown).
 bool CaricaParametriXml(TFormDocXml& f, const std::string& percorso);
 

@@ -56,6 +56,10 @@ Tabella CreaTabella(bool latino) {
       {0x9C, "oe"},  {0x9E, "z"},  {0x9F, "Y"}};
   for (auto [c, testo] : piani) t[c] = {testo, false};
   if (!latino) {
+    // Units keep their meaning: "m²" is written "m2", "m³" "m3" (a price per square metre must
+    // not read per metre); "n°" becomes "nr" in Pulisci, where the letter before it is known.
+    t[0xB2] = {"2", false};
+    t[0xB3] = {"3", false};
     t[0xE0] = {"a'", false};  // à
     t[0xE8] = {"e'", false};  // è
     t[0xE9] = {"e'", false};  // é
@@ -80,6 +84,12 @@ std::string Pulisci(bool latino, const std::string& testo, bool& persi) {
   std::string r;
   r.reserve(testo.size() + 8);
   for (unsigned char c : testo) {
+    // "n°", "N°" (the degree or the ordinal sign): the abbreviation of "numero" the units use.
+    const bool numero = (c == 0xB0 || c == 0xBA) && !latino && !r.empty() && (r.back() == 'n' || r.back() == 'N');
+    if (numero) {
+      r += r.back() == 'n' ? 'r' : 'R';
+      continue;
+    }
     r += t[c].Testo;
     persi |= t[c].Perso;
   }

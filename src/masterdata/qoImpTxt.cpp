@@ -331,7 +331,9 @@ std::string TImportazione::EstraiValoreRiga(int r) {
     if (p_.TipoRiga == 1)
       v = CopiaTesto(riga_, pos, lung);
     else if (pos <= static_cast<int>(valori_.size()))
-      v = valori_[pos - 1].substr(0, lung);
+      // Taken whole up to the field's width and beyond, so that a value too long is seen and left
+      // out; a narrower length is the user's own cut.
+      v = lung >= a_->DatiCampi[r].LunghCampo ? valori_[pos - 1] : valori_[pos - 1].substr(0, lung);
     const INF_CAMPI& campo = a_->DatiCampi[r];
     if (r <= MaxCampiArchivio && Prezzo[r]) {
       double x = LeggiNumero(v, 26, errore) * moltiplicatore_;
@@ -343,6 +345,11 @@ std::string TImportazione::EstraiValoreRiga(int r) {
     } else if (campo.NUMOK == 1) {
       v = FormattaNumero(campo.ARRNM, true, LeggiNumero(v, 26, errore));
     }
+    // As the element window: a number's thousands separators go where they would not fit, and a
+    // VAT code never has them.
+    if ((campo.NUMOK == 1 && TogliSpazi(v).size() > static_cast<size_t>(std::max(campo.LunghCampo, 0))) ||
+        CampoCodiceIva(a_, r))
+      v = CodiceSenzaMigliaia(v);
   }
   v = TogliSpazi(v);
   if (errore) {
@@ -410,7 +417,7 @@ void TImportazione::InserisciElementoImportato() {
     else
       continue;
     if (TestoNonVuoto(v)) tuttiVuoti = false;
-    ScriviCampo(a_, testo_, v, r);
+    ScriviValoreImportato(r, v);
   }
   if (ErroreNumerico || Stop || tuttiVuoti) return;
   int32_t codice = CalcolaCodiceInterno(a_);
@@ -439,10 +446,18 @@ void TImportazione::AggiornaElementoImportato(ELEM* e) {
   RigaRisultato(EstraiValoreRiga(CampoNome));
   RileggiTestoElemento(a_, e, testo_);
   for (int r = 1; r <= MaxLetto; ++r)
-    if (Letto[r]) ScriviCampo(a_, testo_, EstraiValoreRiga(r), r);
+    if (Letto[r]) ScriviValoreImportato(r, EstraiValoreRiga(r));
   if (ErroreNumerico) return;
   SalvaElemento(a_, e, testo_);
   ++Aggiornati;
+}
+
+void TImportazione::ScriviValoreImportato(int r, const std::string& v) {
+  if (ValoreEntraNelCampo(a_, r, v)) {
+    ScriviCampo(a_, testo_, v, r);
+    return;
+  }
+  NonEntrati.push_back("Riga " + std::to_string(LetteRighe) + ": " + MessaggioValoreNonEntra(a_, r, v));
 }
 
 bool TImportazione::ValoriRiga(const std::string& riga, std::vector<std::string>& valori) {
@@ -621,6 +636,15 @@ void TImportazione::ImportaAggiorna() {
   CHIUDI_ARC_REC(a_);
   if (grande_) ChiudiAttesa();
   if (moltoGrande_ && Inseriti > 0) CaricaArchivio(a_, a_->NOME_ARCH7, false, true);
-  MostraMessaggio("Operazione Terminata");
+  std::string fine = "Operazione Terminata";
+  if (!NonEntrati.empty()) {
+    constexpr size_t kMostrati = 10;
+    fine += "\n" + std::to_string(NonEntrati.size()) +
+            " valori non importati perché più lunghi del loro campo (il campo ha mantenuto il valore precedente):";
+    for (size_t i = 0; i < NonEntrati.size() && i < kMostrati; ++i) fine += "\n" + NonEntrati[i];
+    if (NonEntrati.size() > kMostrati) fine += "\n...";
+    for (const std::string& n : NonEntrati) ScriviLogArchivio(1, Caption + ": " + n);
+  }
+  MostraMessaggio(fine);
   ScriviLogArchivio(1, Caption);
 }

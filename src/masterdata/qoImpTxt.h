@@ -130,6 +130,9 @@ class TImportazione {
   ELEM* CercaElementoChiave(bool& trovato);
 
   int LetteRighe = 0, Elaborati = 0, Inseriti = 0, Aggiornati = 0;
+  // The values left out because they are wider than their field (the field keeps its former
+  // value, empty on an insertion): the line of the file and the message, told at the end.
+  std::vector<std::string> NonEntrati;
   bool ErroreNumerico = false, ContinuaErrori = false, Stop = false;
   bool Letto[MaxCampiArchivio + 1] = {}, Iniz[MaxCampiArchivio + 1] = {}, Prezzo[MaxCampiArchivio + 1] = {};
   int MaxLetto = 0, MaxLettoIniz = 0, CampoChiave = 0, CampoNome = 0;
@@ -141,6 +144,7 @@ class TImportazione {
   bool ConfermaElemento();
   void InserisciElementoImportato();
   void AggiornaElementoImportato(ELEM* e);
+  void ScriviValoreImportato(int r, const std::string& v);
 
   RecArchivio* a_;
   RecParImp p_;

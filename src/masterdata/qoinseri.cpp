@@ -779,8 +779,19 @@ bool TFormInser::SalvaDati(bool segnala, bool comeNuovo) {
     EstraiCampoRecordTrim(a, RecordBuffer, n, letto);
     cambiati[static_cast<size_t>(n)] = StringGridk1.Cells(0, n - 1) != letto;
   }
-  for (int n = 1; n <= a->Arita; ++n)
-    ScriviCampo(a, RecordBuffer, FormattaTestoCampo(a, StringGridk1.Cells(0, n - 1), n), n);
+  for (int n = 1; n <= a->Arita; ++n) {
+    std::string v = FormattaTestoCampo(a, StringGridk1.Cells(0, n - 1), n);
+    // A value wider than its field (left by a click elsewhere, a formula) is not cut: the field
+    // keeps what the record held, unchanged.
+    if (!ValoreEntraNelCampo(a, n, v)) {
+      MostraErrore(MessaggioValoreNonEntra(a, n, v));
+      v.clear();
+      if (ModoModifica) EstraiCampoRecordTrim(a, RecordBuffer, n, v);
+      ScriviCampoGriglia(n, v);
+      cambiati[static_cast<size_t>(n)] = false;
+    }
+    ScriviCampo(a, RecordBuffer, v, n);
+  }
   std::string testo = RecordBuffer;
   if (magazzino) {
     EstraiCampoDef(a, testo, 22, qtaDopo);

@@ -375,7 +375,7 @@ void TFormInser::ApriTabellaCampoCorrente() {
     std::string testo = TogliSpazi(StringGridk2.Cells(2, r));
     if (ScegliTabellaIncassiCampo(def.NomeCampo, tabella, a->TipoArc7 == AClienti7, testo) &&
         (ModoInserisci || ModoModifica)) {
-      StringGridk2.Cells(2, r) = CopiaTesto(testo, 1, def.LunghCampo);
+      StringGridk2.Cells(2, r) = testo;  // checked, and refused when too long, right below
       Modificato = true;
       ControllaCampoCorrente(*this, false, false);
     }
@@ -387,7 +387,7 @@ void TFormInser::ApriTabellaCampoCorrente() {
   ok = qoinseriCmd::ApriTabellaDelCampo(def.NomeCampo, tabella, TogliSpazi(StringGridk2.Cells(2, r)), TrovaTipoCategoria(a, campo),
                            insMod, ControllaCampoCodScad(a, campo), scelto, descrizione);
   if (ok && insMod) {
-    StringGridk2.Cells(2, r) = CopiaTesto(scelto, 1, def.LunghCampo);
+    StringGridk2.Cells(2, r) = scelto;  // checked, and refused when too long, right below
     Modificato = true;
     ControllaCampoCorrente(*this, false, false);
     if (ControllaCampoCodScad(a, campo) && qoinseriCmd::CampoOk(a, a->DAT.iNcCondPag))

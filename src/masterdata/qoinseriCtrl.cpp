@@ -43,18 +43,19 @@ std::string FormattaValoreCampo(const RecArchivio* archivio, int campo, const st
   const INF_CAMPI& c = qoinseriCtrl::Campo(archivio, campo);
   const size_t lunghezza = static_cast<size_t>(std::max<int32_t>(0, c.LunghCampo));
   std::string v = valore;
+  const bool codiceIva = CampoCodiceIva(archivio, campo);
   if (c.NUMOK == 1) {
     v = ControllaNumeroCodice(v, c.ARRNM);
-    // Thousands points that do not fit go first.
-    if (v.size() > lunghezza) v = TogliTuttiSpazi(SostituisciCarattere(v, '.', ' '));
+    // Thousands points that do not fit go first; a VAT code never has them.
+    if (v.size() > lunghezza || codiceIva) v = TogliTuttiSpazi(SostituisciCarattere(v, '.', ' '));
   } else if (c.NUMOK == 2) {
     // An empty date stays empty: rebuilding it would fill in today.
     if (!TestoVuoto(v)) v = AccorciaAnnoData(ControllaData(v), c.LunghCampo == 8);
   } else if (c.ARRNM > 0) {
     v = FormattaTestoCampo(archivio, v, campo);
   }
+  if (codiceIva) v = CodiceSenzaMigliaia(v);
   if (senzaSpazi && v.size() > lunghezza) v = TogliTuttiSpazi(v);
-  if (v.size() > lunghezza) v.resize(lunghezza);
   return v;
 }
 
@@ -88,6 +89,13 @@ std::string MessaggioCampo(const RecArchivio* archivio, int campo, const std::st
 
 namespace ControlliCampo {
 
+std::string ValorePrecedente(const TFormInser& f, int campo, int riga) {
+  if (f.RigaIngresso == riga) return f.ValoreIngresso;
+  std::string v;
+  if (f.ModoModifica) EstraiCampoRecordTrim(f.ArchivioCorrente, f.RecordBuffer, campo, v);
+  return v;
+}
+
 void ControllaCampoCorrente(TFormInser& f, bool avanza, bool segnaModificato) {
   RecArchivio* a = f.ArchivioCorrente;
   TStringGrid& g = f.StringGridk2;
@@ -113,9 +121,15 @@ void ControllaCampoCorrente(TFormInser& f, bool avanza, bool segnaModificato) {
   // "too long for the field" no longer takes them out, and documents copy its first 11 characters.
   if (fiscale) v = TogliTuttiSpazi(v);
   v = FormattaValoreCampo(a, campo, v, fiscale || campo == f.CampoColore);
+  bool fermo = false;
+  if (!ValoreEntraNelCampo(a, campo, v)) {
+    // Refused, not cut: the field keeps what it held before.
+    MostraErrore(MessaggioValoreNonEntra(a, campo, v));
+    v = ControlliCampo::ValorePrecedente(f, campo, riga);
+    fermo = true;
+  }
   const std::string errore = ControllaDatiFiscali(v, campo == f.CampoPiva, campo == f.CampoCodFisc);
   f.ScriviCampoGriglia(campo, v);
-  bool fermo = false;
   if (!errore.empty()) {
     MostraErrore(errore);
     fermo = true;

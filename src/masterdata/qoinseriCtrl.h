@@ -20,8 +20,9 @@ class TFormInser;
 
 // A cleaned value by the kind of its field: a number checked and formatted again with its format
 // code (points out and blanks out when that is longer than the field), a date rebuilt (two-digit
-// year in a field of 8), a text in its letter style; with senzaSpazi (the VAT-number, tax-code and
-// colour fields) a value longer than the field loses its blanks; then cut to the field's length.
+// year in a field of 8), a text in its letter style; a VAT code as its digits; with senzaSpazi
+// (the VAT-number, tax-code and colour fields) a value longer than the field loses its blanks.
+// Never cut: a value still longer than the field is for the caller to refuse.
 std::string FormattaValoreCampo(const RecArchivio* archivio, int campo, const std::string& valore, bool senzaSpazi);
 
 // The fiscal checks of a value (its blanks ignored) in the VAT-number field, the tax-code field or
@@ -40,7 +41,11 @@ std::string MessaggioCampo(const RecArchivio* archivio, int campo, const std::st
 // On the window (the routines behind its commands; the window's hooks call them)
 
 namespace ControlliCampo {
+// What field campo of row riga held before: the row's value on arrival, else the stored record's
+// (nothing for a new element).
+std::string ValorePrecedente(const TFormInser& f, int campo, int riga);
 // Validates the current cell of the main grid; advances to the next row unless a check failed.
+// A value wider than its field is refused with a message and the row gets its value back.
 void ControllaCampoCorrente(TFormInser& f, bool avanza, bool segnaModificato);
 // The edit rules of the row the cursor leaves; then the current row becomes the entry row.
 void ControllaUscitaRiga(TFormInser& f);

@@ -32,9 +32,12 @@
 #include "archive/qoglTot.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "documents/qoCancDc.h"
 #include "documents/qoFattm1Dest.h"
+#include "documents/qoPrezziRiga.h"
 #include "documents/qoSysFat.h"
 #include "exchange/FatturaXmlProva.h"
 #include "exchange/qoDocXml.h"
@@ -966,6 +969,8 @@ TEST_F(GiorniFatturaXmlTest, AVatNumberTheClientNoLongerHasIsToldWhereverTheFile
     EXPECT_NE(avviso.find("Partita IVA " + vecchia + " nel documento, " + nuova + " nell'archivio"), std::string::npos)
         << avviso;
     EXPECT_NE(avviso.find("Gialli Trasporti S.r.l."), std::string::npos) << avviso;
+    // How: the header's numbers take no typing until the box is ticked.
+    EXPECT_NE(avviso.find("dopo aver spuntato \"Modifica dati Cliente\""), std::string::npos) << avviso;
   };
   NuovaFattura(1, Trasporti, kUnaRiga);
   NuovaFattura(2, Trasporti, {{"Trasporto merci", 1, 300}});
@@ -979,8 +984,9 @@ TEST_F(GiorniFatturaXmlTest, AVatNumberTheClientNoLongerHasIsToldWhereverTheFile
   } strade[] = {
       {"a questa postazione", [&] { correggi(); }, {}, "J5TF8MB"},
       {"a un'altra postazione", [&] { altraPostazione(); }, {}, "J5TF8MB"},
-      // The window's fields were filled as it opened: its code is what the user sees and sends.
-      {"a un'altra postazione, a finestra aperta", {}, [&](TFormDocXml&) { altraPostazione(); }, "J5TF8MA"},
+      // The window's code was proposed from the client as it opened: the file follows the record,
+      // and the window says so before writing it.
+      {"a un'altra postazione, a finestra aperta", {}, [&](TFormDocXml&) { altraPostazione(); }, "J5TF8MB"},
   };
   for (const auto& s : strade) {
     SCOPED_TRACE(s.nome);
@@ -995,10 +1001,14 @@ TEST_F(GiorniFatturaXmlTest, AVatNumberTheClientNoLongerHasIsToldWhereverTheFile
     e = Crea("", s.aFinestra);
     const std::string avviso = verifica(e, Trasporti, s.codice);
     detto(avviso);
-    // Opened after the correction, the window says it at once too.
+    // Opened after the correction, the window says it at once too; corrected while it is open,
+    // the window says that the recipient code changed, and the numbers on its error page.
     if (s.prima) {
       EXPECT_EQ(e.avvisi.size(), 1u);
       if (!e.avvisi.empty()) EXPECT_NE(e.avvisi.front().find(avviso), std::string::npos) << e.avvisi.front();
+    } else {
+      ASSERT_EQ(e.avvisi.size(), 1u);
+      EXPECT_NE(e.avvisi.front().find("era J5TF8MA, ora è J5TF8MB"), std::string::npos) << e.avvisi.front();
     }
     // Another client's invoice: nothing to say.
     Apri(3);
@@ -1070,6 +1080,235 @@ TEST_F(GiorniFatturaXmlTest, ATaxCodeTheClientNoLongerHasIsToldToo) {
     const auto cf = Valori(e.xml, "CodiceFiscale");
     EXPECT_TRUE(!cf.empty() && cf.back() == "NRELCU85B02D969G") << "the document's own tax code";
   }
+}
+
+// The client's recipient code changed by another station, a process of its own, while this
+// station's window is open: the file carries what the record holds when it is made ("0000000" for
+// none), and the window tells before writing it; a code the user typed in the window stays.
+TEST_F(GiorniFatturaXmlTest, ARecipientCodeChangedWhileTheWindowIsOpenIsTheOneTheFileCarries) {
+  ASSERT_TRUE(qortest::ApriRete(2, 3));
+  NuovaFattura(1, Azienda, kUnaRiga);
+  const struct {
+    const char* nome;
+    std::string archivio;  // the code the other station saves
+    std::string scritto;   // typed in this window first; none when empty
+    std::string file;      // the code the file carries
+    std::string avviso;    // what the window says; nothing when empty
+  } casi[] = {
+      {"invariato", "M5UXCR1", "", "M5UXCR1", ""},
+      {"un nuovo codice", "N8LZ4RW", "", "N8LZ4RW", "era M5UXCR1, ora è N8LZ4RW. Il file riporta N8LZ4RW."},
+      {"il codice tolto", "", "", "0000000", "era M5UXCR1, ora è nessuno. Il file riporta 0000000."},
+      {"un codice scritto nella finestra", "N8LZ4RW", "D2WQ5HB", "D2WQ5HB",
+       "era M5UXCR1, ora è N8LZ4RW. Il file riporta quello scritto nella finestra: D2WQ5HB."},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    CambiaCodiceCliente(Azienda, "M5UXCR1");
+    CancellaFile(PercorsoDatiDocXml());
+    Apri(1);
+    const Esito e = Crea("MP05", [&](TFormDocXml& w) {
+      if (!c.scritto.empty()) w.Ed_CodUf1.Text = c.scritto;
+      const pid_t p = qortest::AvviaPostazione(3, [&] {
+        CambiaCodiceCliente(Azienda, c.archivio);
+        return ::testing::Test::HasFailure() ? 1 : 0;
+      });
+      ASSERT_EQ(qortest::EsitoFiglio(p), 0);
+    });
+    Verifica(e, Azienda, {.modalita = "MP05", .codice = c.file});
+    EXPECT_TRUE(e.nessunErrore);
+    if (c.avviso.empty()) {
+      EXPECT_TRUE(e.avvisi.empty()) << e.avvisi.front();
+      continue;
+    }
+    ASSERT_EQ(e.avvisi.size(), 1u);
+    EXPECT_NE(e.avvisi.front().find("Il codice destinatario di Bianchi Forniture S.r.l. è cambiato nell'archivio "
+                                    "Clienti dopo l'apertura della finestra: " + c.avviso),
+              std::string::npos)
+        << e.avvisi.front();
+    // Said on the error page too, and not again at the next opening: the window proposes the code
+    // the record holds now.
+    bool inPagina = false;
+    for (const std::string& l : e.pagina) inPagina |= l.find(c.avviso) != std::string::npos;
+    EXPECT_TRUE(inPagina);
+    Apri(1);
+    const Esito dopo = Crea("");
+    Verifica(dopo, Azienda, {.modalita = "MP05", .codice = c.file});
+    EXPECT_TRUE(dopo.avvisi.empty()) << dopo.avvisi.front();
+  }
+  qortest::ChiudiRete();
+}
+
+// "Bollo virtuale" proposed by the program follows the amounts of the document as it is whenever
+// its file is made; the user's own tick, set or cleared in the window, stays through changes of the
+// amounts.
+TEST_F(GiorniFatturaXmlTest, AProposedStampFollowsTheAmountsAndTheUsersOwnTickStays) {
+  // The stamp duty kept with "Parametri": proposed where it may be owed.
+  NuovaFattura(1, Privato, {{"Visita specialistica", 1, 150, kEsenteArt10}});
+  Crea("MP01", [](TFormDocXml& w) { w.Ed_21162.Text = "2,00"; w.CheckBox_BolVirt.Checked = true; }, true);
+  auto prezzo = [&](int numero, double p) { CambiaRighe(numero, [p] { ListaRigheDoc.PrimaRigaDoc->Riga.Prezzo = p; }); };
+  const std::function<void(TFormDocXml&)> nessuno;
+  const struct {
+    const char* nome;
+    double prima;                                   // the exempt amount of the first file
+    std::function<void(TFormDocXml&)> finestra;     // what the user does in its window
+    double dopo;                                    // the amount it is changed to
+    bool bolloPrima, bolloDopo;
+  } casi[] = {
+      {"proposto, da 150.00 a 50.00", 150, nessuno, 50, true, false},
+      {"proposto, da 50.00 a 150.00", 50, nessuno, 150, false, true},
+      {"spuntato dall'utente a 50.00, poi 60.00", 50, [](TFormDocXml& w) { w.CheckBox_BolVirt.Checked = true; }, 60,
+       true, true},
+      {"tolto dall'utente a 150.00, poi 200.00", 150, [](TFormDocXml& w) { w.CheckBox_BolVirt.Checked = false; }, 200,
+       false, false},
+  };
+  int numero = 1;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    NuovaFattura(++numero, Privato, {{"Visita", 1, c.prima, kEsenteArt10}});
+    const auto bollo = [](bool si) { return si ? std::vector<std::string>{"2.00"} : std::vector<std::string>{}; };
+    Esito e = Crea("MP01", c.finestra);
+    Verifica(e, Privato, {.modalita = "MP01"});
+    EXPECT_EQ(Valori(e.xml, "ImportoBollo"), bollo(c.bolloPrima));
+    prezzo(numero, c.dopo);
+    e = Crea("");
+    Verifica(e, Privato, {.modalita = "MP01"});
+    EXPECT_EQ(e.bolloProposto, c.bolloDopo);
+    EXPECT_EQ(Valori(e.xml, "ImportoBollo"), bollo(c.bolloDopo)) << Utf8ToCp1252(e.xml);
+    // The payment rows made again are told; nothing is said of the stamp.
+    for (const std::string& a : e.avvisi) EXPECT_EQ(a.find("Bollo"), std::string::npos) << a;
+    // And back: the user's tick still stays, the proposal follows again.
+    prezzo(numero, c.prima);
+    e = Crea("");
+    Verifica(e, Privato, {.modalita = "MP01"});
+    EXPECT_EQ(Valori(e.xml, "ImportoBollo"), bollo(c.bolloPrima));
+  }
+}
+
+// A ".ddx" of an earlier version, which cannot say who set "Bollo virtuale", holding the tick for a
+// 50.00 exempt invoice: the tick stays (it may be the user's), and the user is told that the
+// amounts do not call for it, in the window before the file is made and at the end of a batch,
+// naming the document. Kept in the window, it is the user's from then on.
+TEST_F(GiorniFatturaXmlTest, AStampTickOfAnEarlierVersionThatTheAmountsDoNotGiveIsTold) {
+  NuovaFattura(1, Azienda, {{"Visita specialistica", 1, 150, kEsenteArt10}});
+  Crea("MP05", [](TFormDocXml& w) { w.Ed_21162.Text = "2,00"; w.CheckBox_BolVirt.Checked = true; }, true);
+  // The file as each layout of an earlier version left it, the tick set.
+  const auto senzaOrigine = [&] {
+    const std::string p = PercorsoDatiDocXml();
+    std::vector<std::string> righe = qortest::SplitLines(ReadFileBytes(p));
+    ASSERT_GT(righe.size(), 137u);
+    righe[136].clear();
+    qortest::WriteFileBytes(p, qortest::JoinLines(righe));
+  };
+  const struct {
+    const char* nome;
+    std::function<void()> versione;
+  } casi[] = {
+      {"senza i dati del documento", [&] { DatiDiVersionePrecedente(); }},
+      {"senza l'identità del documento", [&] { senzaOrigine(); DatiSenzaIdentita(); }},
+      {"con l'identità del documento", [&] { senzaOrigine(); }},
+  };
+  std::vector<int> numeri;
+  int numero = 1;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    NuovaFattura(++numero, Azienda, {{"Visita di controllo", 1, 50, kEsenteArt10}});
+    numeri.push_back(numero);
+    Crea("MP05", [](TFormDocXml& w) { w.CheckBox_BolVirt.Checked = true; });
+    c.versione();
+    RecDatiDocXml d;
+    ASSERT_TRUE(LeggiDatiDocXml(PercorsoDatiDocXml(), d));
+    ASSERT_EQ(d.OrigineBollo, 0);
+  }
+  // A batch over them: each written with its tick, each named at the end.
+  Lotto(numeri, Azienda, {.modalita = "MP05"});
+  const std::vector<std::string> avvisi = AvvisiDocumentiXml();
+  ASSERT_EQ(avvisi.size(), numeri.size() - 1) << "the first is the batch's window";
+  for (size_t i = 0; i < avvisi.size(); ++i) {
+    Apri(numeri[i + 1]);
+    EXPECT_EQ(ImportoSoggettoABollo(), 50);
+    EXPECT_NE(avvisi[i].find("Documento N." + LeggiNumeroDocumento() + " del 15/03/2025: \"Bollo Virtuale\" è "
+                                                                        "spuntato nei dati salvati da una versione "
+                                                                        "precedente"),
+              std::string::npos)
+        << avvisi[i];
+    EXPECT_EQ(Valori(ReadFileBytes(PercorsoFile()), "ImportoBollo"), std::vector<std::string>{"2.00"});
+  }
+  AzzeraCreaTuttiXml();
+  for (size_t i = 0; i < numeri.size(); ++i) {
+    SCOPED_TRACE(casi[i].nome);
+    Apri(numeri[i]);
+    casi[i].versione();
+    // In the window: told as it opens and on the error page; the file keeps the tick.
+    Esito e = Crea("");
+    Verifica(e, Azienda, {.modalita = "MP05"});
+    EXPECT_EQ(Valori(e.xml, "ImportoBollo"), std::vector<std::string>{"2.00"});
+    ASSERT_EQ(e.avvisi.size(), 1u);
+    EXPECT_NE(e.avvisi.front().find("ma gli importi del documento ora non lo richiedono"), std::string::npos)
+        << e.avvisi.front();
+    // Kept there, it is the user's: no word at the next opening.
+    Apri(numeri[i]);
+    e = Crea("");
+    EXPECT_EQ(Valori(e.xml, "ImportoBollo"), std::vector<std::string>{"2.00"});
+    EXPECT_TRUE(e.avvisi.empty()) << e.avvisi.front();
+  }
+  // The other way: an earlier version's file without the tick on a 150.00 exempt invoice.
+  SCOPED_TRACE("senza spunta a 150.00");
+  NuovaFattura(++numero, Azienda, {{"Visita specialistica", 1, 150, kEsenteArt10}});
+  Crea("MP05", [](TFormDocXml& w) { w.CheckBox_BolVirt.Checked = false; });
+  senzaOrigine();
+  Apri(numero);
+  const Esito e = Crea("");
+  Verifica(e, Azienda, {.modalita = "MP05"});
+  EXPECT_TRUE(Valori(e.xml, "ImportoBollo").empty());
+  ASSERT_EQ(e.avvisi.size(), 1u);
+  EXPECT_NE(e.avvisi.front().find("non è spuntato nei dati salvati da una versione precedente del programma, ma gli "
+                                  "importi del documento ora lo richiedono"),
+            std::string::npos)
+      << e.avvisi.front();
+}
+
+// Units of measure whose signs the format's unit element cannot hold keep their meaning in the
+// file: the schema and the exchange system's controls take it, with no warning.
+TEST_F(GiorniFatturaXmlTest, UnitSignsReachTheFileAsTheSameUnits) {
+  NuovaFattura(1, Azienda, {{"Posa pavimento", 12.5, 30}, {"Calcestruzzo", 2, 110}, {"Staffe", 10, 3},
+                            {"Battiscopa", 4, 5}});
+  CambiaRighe(1, [] {
+    const char* unita[] = {"m²", "m³", "n°", "ml"};
+    int i = 0;
+    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r && i < 4; r = r->Psucc) r->Riga.UnitaMisura = unita[i++];
+  });
+  const Esito e = Crea("MP05");
+  Verifica(e, Azienda, {.modalita = "MP05"});
+  EXPECT_TRUE(e.nessunErrore);
+  for (const std::string& l : e.pagina) EXPECT_EQ(l.find("Carattere non ammesso"), std::string::npos) << l;
+  EXPECT_EQ(Valori(e.xml, "UnitaMisura"), (std::vector<std::string>{"m2", "m3", "nr", "ml"}));
+  // 375.00 + 220.00 + 30.00 + 20.00 = 645.00 taxable, 141.90 VAT.
+  EXPECT_EQ(Valori(e.xml, "ImponibileImporto"), std::vector<std::string>{"645.00"});
+  EXPECT_EQ(Valori(e.xml, "Imposta"), std::vector<std::string>{"141.90"});
+}
+
+// On a new installation the items' VAT field holds the exempt code 1000 whole: the line of that
+// item gets 1000, as the lines window reads the item's field into its VAT cell and back, and the
+// invoice charges no VAT for it (50.00 exempt, nature N4, total 50.00).
+TEST_F(GiorniFatturaXmlTest, AnItemsExemptCodeReachesTheLineAndTheInvoiceWhole) {
+  const int iva = TrovaCampoDef(ArchArticoli, CampoDefAliquotaIva);
+  ASSERT_EQ(ArchArticoli->DatiCampi[iva].LunghCampo, 4);
+  ELEM* e = qortest::AggiungiElementoProva(ArchArticoli, {{1, "VIS10"}, {3, "Visita specialistica"}, {5, "1000"}});
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(CampoArticolo(e, CampoDefAliquotaIva), "1000");
+  bool errore = false;
+  const std::string cella =
+      RiformattaNumero(CampoArticolo(e, CampoDefAliquotaIva), OpzioniComuni.FormatoPercentuali, true);
+  const double codice = LeggiNumero(cella, OpzioniComuni.FormatoPercentuali, errore);
+  ASSERT_FALSE(errore);
+  EXPECT_EQ(codice, 1000);
+  NuovaFattura(1, Azienda, {{"Visita specialistica", 1, 50, codice}});
+  const Esito x = Crea("MP05");
+  Verifica(x, Azienda, {.modalita = "MP05"});
+  EXPECT_EQ(Valori(x.xml, "AliquotaIVA"), (std::vector<std::string>{"0.00", "0.00"})) << Utf8ToCp1252(x.xml);
+  EXPECT_EQ(Valori(x.xml, "Natura"), (std::vector<std::string>{"N4", "N4"}));
+  EXPECT_EQ(Valori(x.xml, "Imposta"), std::vector<std::string>{"0.00"});
+  EXPECT_EQ(Valori(x.xml, "ImportoTotaleDocumento"), std::vector<std::string>{"50.00"});
 }
 
 }  // namespace

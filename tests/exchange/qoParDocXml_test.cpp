@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/qoglArch.h"
@@ -296,15 +298,45 @@ TEST_F(ParDocXmlTest, ADocumentsFileSaysWhatItWasKeptFor) {
   d.Cliente = 37;
   d.Impronta = "0123456789abcdef";
   d.Proposti = {"M5UXCR1", 1, "IT", false, "", ""};
+  d.OrigineBollo = 'U';
+  f.CheckBox_BolVirt.Checked = true;
   const std::string p = dir + "Dati/Doc.ddx";
   ASSERT_TRUE(SalvaParametriXml(f, p, true, &d));
   const std::vector<std::string> righe = SplitLines(ReadFileBytes(p));
   ASSERT_GT(righe.size(), 217u);
   EXPECT_EQ(righe[126], "DatiDocumentoXml");
+  EXPECT_EQ(righe[67], "1");  // the tick, where the previous version reads it
+  EXPECT_EQ(righe[135], "");  // the identity, not known
+  EXPECT_EQ(righe[136], "U");
   EXPECT_EQ(righe[216], "ScNfilVx9Ukj");
-  for (size_t i = 135; i < 216; ++i) EXPECT_EQ(righe[i], "") << i + 1;
+  for (size_t i = 137; i < 216; ++i) EXPECT_EQ(righe[i], "") << i + 1;
+  // The previous version reads the ten lines it knows after line 126 and finds them whole.
+  {
+    std::vector<std::string> blocco;
+    for (size_t i = 126; i < righe.size() && righe[i] != "ScNfilVx9Ukj"; ++i)
+      if (blocco.size() < 10) blocco.push_back(righe[i]);
+    ASSERT_EQ(blocco.size(), 10u);
+    EXPECT_EQ(blocco[0], "DatiDocumentoXml");
+    EXPECT_EQ(blocco[1], "37");
+    EXPECT_EQ(blocco[2], d.Impronta);
+    EXPECT_EQ(blocco[3], "M5UXCR1");
+  }
   RecDatiDocXml letto;
   ASSERT_TRUE(LeggiDatiDocXml(p, letto));
+  EXPECT_EQ(letto.OrigineBollo, 'U');
+  // Who set the stamp's tick: written and read back; a line of the previous version (empty) or a
+  // damaged one is not known.
+  for (const auto& [riga, origine] : std::initializer_list<std::pair<const char*, char>>{
+           {"U", 'U'}, {"P", 'P'}, {"", 0}, {"x", 0}, {"UP", 0}}) {
+    SCOPED_TRACE(riga);
+    std::vector<std::string> altre = righe;
+    altre[136] = riga;
+    WriteFileBytes(dir + "Dati/Bollo.ddx", qortest::JoinLines(altre));
+    RecDatiDocXml b;
+    ASSERT_TRUE(LeggiDatiDocXml(dir + "Dati/Bollo.ddx", b));
+    EXPECT_TRUE(b.Documento);
+    EXPECT_EQ(b.OrigineBollo, origine);
+  }
   EXPECT_TRUE(letto.Documento);
   EXPECT_EQ(letto.Cliente, 37);
   EXPECT_EQ(letto.Impronta, d.Impronta);

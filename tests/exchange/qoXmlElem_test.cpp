@@ -105,22 +105,50 @@ TEST_F(XmlElemTest, LatinLettersStayInLatinElementsOnlyAndWhatIsLostIsReported) 
   ScriviRigaXml(0, "<R>");
   ScriviDatoObbligatorio(2, "Denominazione", "Müller Straße ÀÉÑÇ ° ]]> & <", 1, 80);
   ScriviDatoObbligatorio(2, "Descrizione", "Prezzo 5€ ‰ §", 1, 1000);
-  ScriviDatoObbligatorio(2, "UnitaMisura", "m²", 1, 10);
+  ScriviDatoObbligatorio(2, "UnitaMisura", "m°²", 1, 10);
   ScriviDatoObbligatorio(2, "Numero", "Müller", 1, 20);
   // Lengths in characters: 60 letters fill "Nome" whatever their encoding, and the cut never
   // splits one.
   ScriviDatoObbligatorio(2, "Nome", std::string(61, '\xE9'), 1, 60);
   ScriviRigaXml(0, "</R>");
   EXPECT_EQ(Xml(), (std::vector<std::string>{"<R>", "  <Denominazione>Müller Straße ÀÉÑÇ ° ]]&gt; &amp; &lt;</Denominazione>",
-                                              "  <Descrizione>Prezzo 5EUR   §</Descrizione>", "  <UnitaMisura>m</UnitaMisura>",
+                                              "  <Descrizione>Prezzo 5EUR   §</Descrizione>", "  <UnitaMisura>m 2</UnitaMisura>",
                                               "  <Numero>M ller</Numero>", "  <Nome>" + std::string(60, '\xE9') + "</Nome>",
                                               "</R>"}));
   EXPECT_EQ(Errori(), (std::vector<std::string>{
                           "Avviso ->  - Carattere non ammesso sostituito da uno spazio -> Descrizione (Prezzo 5EUR   §)",
-                          "Avviso ->  - Carattere non ammesso sostituito da uno spazio -> UnitaMisura (m)",
+                          "Avviso ->  - Carattere non ammesso sostituito da uno spazio -> UnitaMisura (m 2)",
                           "Avviso ->  - Carattere non ammesso sostituito da uno spazio -> Numero (M ller)",
                           "1 ->  - Dimensione max errata -> Nome (" + std::string(61, '\xE9') + ") [1...60]"}));
   EXPECT_EQ(NumErroriXml(), 1);  // the warnings are no errors
+}
+
+// Units whose sign the basic-Latin elements cannot hold are spelled in letters that keep the unit,
+// with nothing reported; the Latin elements keep the signs themselves.
+TEST_F(XmlElemTest, UnitSignsAreSpelledSoThatTheUnitStaysTheSame) {
+  const struct {
+    const char* tag;
+    const char* valore;
+    const char* scritto;
+  } casi[] = {
+      {"UnitaMisura", "m²", "m2"},         {"UnitaMisura", "m³", "m3"},   {"UnitaMisura", "cm²", "cm2"},
+      {"UnitaMisura", "n°", "nr"},         {"UnitaMisura", "N°", "NR"},   {"UnitaMisura", "nº", "nr"},
+      {"UnitaMisura", "€/m²", "EUR/m2"},   {"Descrizione", "Posa 12 m² n° 3", "Posa 12 m² n° 3"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.valore);
+    TFormDocXml w;
+    IniziaScritturaXml(w);
+    ScriviRigaXml(0, "<R>");
+    ScriviDatoObbligatorio(2, c.tag, c.valore, 1, 100);
+    ScriviRigaXml(0, "</R>");
+    ConcludiScritturaXml();
+    auto xml = w.Memo1.Lines.ToVector();
+    if (!xml.empty()) xml.erase(xml.begin());
+    EXPECT_EQ(xml, (std::vector<std::string>{"<R>", std::string("  <") + c.tag + ">" + c.scritto + "</" + c.tag + ">",
+                                              "</R>"}));
+    EXPECT_TRUE(w.Memo_Err.Lines.ToVector().empty());
+  }
 }
 
 TEST_F(XmlElemTest, ErrorLinesBeforeTheFirstBlockAndTheCountOfEachRun) {

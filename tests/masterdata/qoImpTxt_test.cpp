@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "InserProva.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
@@ -302,6 +304,55 @@ TEST_F(ImpTxtTest, ImportMatchesKeysAndSkipsBlankLines) {
   ASSERT_TRUE(CaricaArchivio(a, a->NOME_ARCH7, false, true));
   EXPECT_EQ(ContaElementi(a->PE), prima + 2);
   EXPECT_EQ(ModalDriver::ShownOf("TFormDomand").back().Text, "Operazione Terminata");
+}
+
+// An imported value wider than its field is left out, never cut: the field keeps its former value
+// (empty on a new element), and the end of the run lists it with its line. VAT codes arrive as
+// their digits; a new installation's VAT field holds every shipped code.
+TEST_F(ImpTxtTest, AValueWiderThanItsFieldIsLeftOutAndTheFormerOneKept) {
+  RecArchivio* a = ArchArticoli;
+  const int iva = TrovaCampoDef(a, 5);
+  ASSERT_GT(iva, 0);
+  ASSERT_EQ(a->DatiCampi[iva].LunghCampo, 4);
+  const auto importa = [&](bool nuovi, const std::vector<std::string>& righe) {
+    RecParImp p = Parametri(a, nuovi);
+    p.Delimitatore = 3;
+    p.Chiave = 1;  // "Descrizione"
+    Leggi(a, p, 3, 1);
+    p.Campi[iva][3] = "2";  // the length stays the field's own
+    p.Campi[iva][5] = "S";
+    p.NomeFileDati = Dati(righe);
+    ModalDriver::Reset();
+    auto imp = std::make_unique<TImportazione>(a, p, nuovi, static_cast<int>(righe.size()));
+    imp->ImportaAggiorna();
+    return imp;
+  };
+  // A new installation's 4 characters.
+  auto imp = importa(true, {"Servizio esente;1000", "Ricambio;22", "Strano;22000"});
+  EXPECT_EQ(Campo(a, Trova(a, 3, "Servizio esente"), 5), "1000");
+  EXPECT_EQ(Campo(a, Trova(a, 3, "Ricambio"), 5), "22");
+  ASSERT_NE(Trova(a, 3, "Strano"), nullptr);
+  EXPECT_EQ(Campo(a, Trova(a, 3, "Strano"), 5), "");
+  ASSERT_EQ(imp->NonEntrati.size(), 1u);
+  EXPECT_NE(imp->NonEntrati[0].find("Riga 3: Il valore \"22000\""), std::string::npos) << imp->NonEntrati[0];
+  EXPECT_NE(imp->NonEntrati[0].find("non entra nel campo \"IVA\", lungo 4 caratteri"), std::string::npos);
+  const std::string fine = ModalDriver::ShownOf("TFormDomand").back().Text;
+  EXPECT_NE(fine.find("Operazione Terminata\n1 valori non importati perché più lunghi del loro campo"), std::string::npos)
+      << fine;
+  EXPECT_NE(fine.find("Riga 3: "), std::string::npos) << fine;
+  // An archive made before, with 2 characters: the update keeps 22 where 1000 does not fit.
+  const int spostamento = 2 - a->DatiCampi[iva].LunghCampo;
+  a->DatiCampi[iva].LunghCampo = 2;
+  for (int n = iva + 1; n <= a->Arita; ++n) a->DatiCampi[n].InizioCampo += spostamento;
+  ELEM* e = Aggiungi(a, {{3, "Visita"}, {5, "22"}});
+  ImpostaValidoSel(a->PE, true);
+  imp = importa(false, {"Visita;1000"});
+  EXPECT_EQ(Campo(a, e, 5), "22");
+  ASSERT_EQ(imp->NonEntrati.size(), 1u);
+  EXPECT_NE(imp->NonEntrati[0].find("\"IVA\", lungo 2 caratteri"), std::string::npos) << imp->NonEntrati[0];
+  imp = importa(false, {"Visita;10"});
+  EXPECT_EQ(Campo(a, e, 5), "10");
+  EXPECT_TRUE(imp->NonEntrati.empty());
 }
 
 TEST_F(ImpTxtTest, UpdateTouchesOnlySelectedElements) {

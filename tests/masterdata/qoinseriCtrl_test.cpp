@@ -30,7 +30,7 @@ class ControlliTest : public InserProva {
   RecArchivio* a = nullptr;
 };
 
-TEST_F(ControlliTest, ValuesAreFormattedByTheKindOfTheirFieldAndCutToItsLength) {
+TEST_F(ControlliTest, ValuesAreFormattedByTheKindOfTheirFieldAndNeverCut) {
   Campo(a, kSaldo).NUMOK = 1;
   Campo(a, kSaldo).ARRNM = 10;  // two decimals
   Campo(a, kData).NUMOK = 2;
@@ -50,11 +50,11 @@ TEST_F(ControlliTest, ValuesAreFormattedByTheKindOfTheirFieldAndCutToItsLength) 
       {kData, 8, false, "1/2/2024", "01/02/24"},
       {kData, 8, false, "", ""},
       {kNome, 45, false, "mario rossi", "MARIO ROSSI"},
-      {kNome, 5, false, "mario rossi", "MARIO"},
+      {kNome, 5, false, "mario rossi", "MARIO ROSSI"},  // longer than the field: for the caller to refuse
       {kPiva, 11, true, "0123 4560 017", "01234560017"},
       // Blanks stay while the value fits.
       {kPiva, 13, true, "0123 4560 017", "0123 4560 017"},
-      {kPiva, 11, false, "0123 4560 017", "0123 4560 0"},
+      {kPiva, 11, false, "0123 4560 017", "0123 4560 017"},
   };
   for (const Caso& c : casi) {
     Campo(a, c.campo).LunghCampo = c.lunghezza;

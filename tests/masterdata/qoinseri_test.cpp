@@ -2,6 +2,7 @@
 // (52 client fields, all active, spread over five pages).
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -32,6 +33,7 @@
 #include "masterdata/qoArModR.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
+#include "masterdata/qoinseriCtrl.h"
 #include "masterdata/qoinseriForm.h"
 #include "platform/os/Beep.h"
 #include "platform/os/Process.h"
@@ -307,8 +309,13 @@ TEST_F(InserTest, InsertAppendsOneRecordAndLinksTheElementLast) {
   f->StringGridk2.KeyDown(VK_RETURN);  // the cell is cleaned and the cursor moves on
   EXPECT_EQ(f->StringGridk2.Row, 1);
   Scrivi(8, "B2");
-  Scrivi(5, "MIL");  // longer than its field: cut when saved
+  Scrivi(5, "MIL");  // longer than its field: refused when saved, never cut
   f->BitBtn1Click(nullptr);
+  {
+    int n = 0;
+    for (const auto& m : ModalDriver::Shown()) n += m.Text.find("non entra nel campo \"Provincia\", lungo 2") != std::string::npos;
+    EXPECT_EQ(n, 1);
+  }
   ASSERT_EQ(ArchClienti->NUM_EL_ARCH, 2);
   ELEM* e = TrovaUltimoElemento(ArchClienti->PE);
   EXPECT_EQ(ArchClienti->PE, primo);
@@ -321,7 +328,7 @@ TEST_F(InserTest, InsertAppendsOneRecordAndLinksTheElementLast) {
   EXPECT_EQ(e->NumCodAuto, -1);
   EXPECT_GT(e->CodiceInt, primo->CodiceInt);
   EXPECT_EQ(Campo(e, 1), "Beta   Spa");
-  EXPECT_EQ(Campo(e, 5), "MI");
+  EXPECT_EQ(Campo(e, 5), "");  // what the new element held before
   EXPECT_EQ(Record(), 2);
   EXPECT_EQ(Stato(1), 'R');
   // The record read back from the file is the element's text.
@@ -947,5 +954,110 @@ TEST_F(InserTest, UnsetChecksOnlyCleanTheCell) {
   EXPECT_EQ(chiamate, 11);
 }
 
+
+// A value wider than its field, typed or chosen from the field's table with F8, is refused with a
+// message naming the field and its width and where to widen it; the field keeps its former value
+// through the save. A VAT code is written as its digits. Archives made before keep their 2
+// characters for the VAT-code fields; a new installation's are wide enough for every shipped code.
+TEST_F(InserTest, AValueWiderThanItsFieldIsRefusedAndNeverCut) {
+  RegistraControlliCampo();  // the field checks, as at start-up
+  // Codes as a table may list them, one with the thousands separator.
+  qortest::WriteFileBytes(dati + "IvaProva.tab",
+                          qortest::JoinLines({"22", "Aliquota ordinaria 22%", "1 000", "N4 esenti art. 10",
+                                              "1000", "N4 esenti art. 10", "200", "N2.1 non soggette art. 7"}));
+  enum Come { Scritto, F8 };
+  const struct {
+    const char* nome;
+    RecArchivio** archivio;
+    int predefinito;  // 5 the items' "IVA", 46 the clients' "IVA sui documenti"
+    int larghezza;    // 2 an archive made before; 0 as a new installation ships it
+    Come come;
+    const char* valore;  // typed, or the table row's code
+    const char* atteso;  // stored after the save
+    bool rifiutato;
+  } casi[] = {
+      {"articolo, 2 caratteri, 1000 con F8", &ArchArticoli, 5, 2, F8, "1000", "22", true},
+      {"articolo, 2 caratteri, 1 000 con F8", &ArchArticoli, 5, 2, F8, "1 000", "22", true},
+      {"articolo, 2 caratteri, 200 con F8", &ArchArticoli, 5, 2, F8, "200", "22", true},
+      {"articolo, 2 caratteri, 1000 scritto", &ArchArticoli, 5, 2, Scritto, "1000", "22", true},
+      {"articolo, 2 caratteri, 200 scritto", &ArchArticoli, 5, 2, Scritto, "200", "22", true},
+      {"articolo, 2 caratteri, 10 scritto", &ArchArticoli, 5, 2, Scritto, "10", "10", false},
+      {"cliente, 2 caratteri, 1000 con F8", &ArchClienti, 46, 2, F8, "1000", "22", true},
+      {"cliente, 2 caratteri, 1000 scritto", &ArchClienti, 46, 2, Scritto, "1000", "22", true},
+      {"cliente, 2 caratteri, 22 con F8", &ArchClienti, 46, 2, F8, "22", "22", false},
+      {"articolo nuovo, 1000 con F8", &ArchArticoli, 5, 0, F8, "1000", "1000", false},
+      {"articolo nuovo, 1 000 con F8", &ArchArticoli, 5, 0, F8, "1 000", "1000", false},
+      {"articolo nuovo, 200 con F8", &ArchArticoli, 5, 0, F8, "200", "200", false},
+      {"articolo nuovo, 2200 scritto", &ArchArticoli, 5, 0, Scritto, "2200", "2200", false},
+      {"articolo nuovo, 1 000 scritto", &ArchArticoli, 5, 0, Scritto, "1 000", "1000", false},
+      {"cliente nuovo, 1000 con F8", &ArchClienti, 46, 0, F8, "1000", "1000", false},
+      {"cliente nuovo, 1 000 con F8", &ArchClienti, 46, 0, F8, "1 000", "1000", false},
+      {"cliente nuovo, 1000 scritto", &ArchClienti, 46, 0, Scritto, "1000", "1000", false},
+      {"cliente nuovo, 22000 scritto", &ArchClienti, 46, 0, Scritto, "22000", "22", true},
+  };
+  const std::vector<std::string> righeTabella = {"22", "1 000", "1000", "200"};
+  const auto Mostrati = [](const std::string& testo) {
+    int n = 0;
+    for (const auto& m : ModalDriver::Shown()) n += m.Text.find(testo) != std::string::npos;
+    return n;
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    RecArchivio* a = *c.archivio;
+    const int campo = TrovaCampoDef(a, c.predefinito);
+    ASSERT_GT(campo, 0);
+    INF_CAMPI& def = a->DatiCampi[static_cast<size_t>(campo)];
+    ASSERT_EQ(def.LunghCampo, 4) << "a new installation's width";
+    // An archive made before: the field 2 characters wide, the fields after it moved (the archive
+    // is empty, no record to rewrite).
+    const int larghezza = c.larghezza ? c.larghezza : def.LunghCampo;
+    const int spostamento = larghezza - def.LunghCampo;
+    def.LunghCampo = larghezza;
+    for (int n = campo + 1; n <= a->Arita; ++n) a->DatiCampi[static_cast<size_t>(n)].InizioCampo += spostamento;
+    def.NFTAB = "IvaProva";
+    def.EsisteTabOk = false;
+    // The element, saved with 22.
+    Apri(a, Ins);
+    Scrivi(1, "Prova");
+    Scrivi(campo, "22");
+    f->BitBtn1Click(nullptr);
+    ELEM* e = TrovaUltimoElemento(a->PE);
+    ASSERT_NE(e, nullptr);
+    std::string v;
+    LeggiCampoElementoTrim(a, e, campo, v);
+    ASSERT_EQ(v, "22");
+    // Changed in the window, then saved.
+    ModalDriver::Reset();
+    Apri(a, Mod, e);
+    const int r = f->RigaCampo(campo);
+    ASSERT_GE(r, 0);
+    f->StringGridk2.Row = r;
+    if (c.come == Scritto) {
+      f->StringGridk2.EditCell(2, r, c.valore);
+      f->StringGridk2.KeyDown(VK_RETURN);
+    } else {
+      const int riga = static_cast<int>(
+          std::find(righeTabella.begin(), righeTabella.end(), std::string(c.valore)) - righeTabella.begin() + 1);
+      qortest::Script<TFormTabell>([riga](TFormTabell& tab) {
+        tab.StringGrid1_Vis.Row = riga;
+        tab.BitBtn_Ok.Click();
+      });
+      f->ToolButton3Click(nullptr);
+    }
+    EXPECT_EQ(f->LeggiCampoGriglia(campo), c.rifiutato ? "22" : c.atteso) << "the row as the user sees it";
+    const std::string messaggio = "non entra nel campo \"" + def.NomeCampo + "\", lungo " + std::to_string(larghezza) +
+                                  " caratteri";
+    EXPECT_EQ(Mostrati(messaggio), c.rifiutato ? 1 : 0);
+    EXPECT_EQ(Mostrati("si può allargare nella struttura dell'archivio (Archivi ... Lunghezza Campi)"),
+              c.rifiutato ? 1 : 0);
+    f->BitBtn1Click(nullptr);
+    LeggiCampoElementoTrim(a, e, campo, v);
+    EXPECT_EQ(v, c.atteso);
+    EXPECT_EQ(Mostrati(messaggio), c.rifiutato ? 1 : 0) << "told once";
+    // The layout as shipped for the next case.
+    def.LunghCampo -= spostamento;
+    for (int n = campo + 1; n <= a->Arita; ++n) a->DatiCampi[static_cast<size_t>(n)].InizioCampo -= spostamento;
+  }
+}
 
 }  // namespace
