@@ -421,7 +421,8 @@ class TMovimentoMagazzino {
         if (k <= MovCaricoImmediato && !ParametriSys.CostiUltimiFornitoriOk) AggiornaUltimiNomi(23);
       }
       if (statistiche && !arg_.Negativo && NumeroNonZero(sconto)) StoriaCosti(sconto, lordo);
-      if (annullaCosti && NumeroNonZero(sconto)) StoriaCostiIndietro(sconto);
+      // Only a load's own posting wrote the cost history (a credit note's did not).
+      if (annullaCosti && arg_.Negativo && NumeroNonZero(sconto)) StoriaCostiIndietro(sconto);
       const double valore = netto * q;
       if ((statistiche || annullaCosti) && NumeroNonZero(q)) {
         if (Presente(32) && Presente(33)) {

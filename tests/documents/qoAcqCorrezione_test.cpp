@@ -36,6 +36,7 @@
 #include "platform/ui/Forms.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
+#include "documents/DettaglioAcquistoProva.h"
 #include "support/TestEnv.h"
 #include "warehouse/qoCanPnM.h"
 
@@ -70,16 +71,8 @@ class AcqCorrezioneTest : public qortest::ArchiviTest {
     qortest::ArchivioProva fornitori("FORNITOR", AFornitori7, {{"C1", 20, 1}, {"C2", 20, 22}, {"C3", 20, 0}});
     fornitori.CodiceRecord(5).NumeroArchivio(2).ElementoCampi({"Verdi"}).ElementoCampi({"Bianchi"});
     ArchFornitori = fornitori.InMemoria();
-    CreaFinestraDettaglio();
-    ServiziEntrata.LeggiTestataDaFinestra = [](bool, bool) { return true; };
-    UltPnot.PnotNumeroConto = "03";
-    PrimaNota.SchedaUnicaOk = false;
-    ServiziFramePnco.CreaFrameDatPnco = [](TWinControl& p) -> TControl* {
-      TPanel* f = p.Create<TPanel>(&p);
-      f->Name = "FrameDatPnco";
-      return f;
-    };
-    ServiziFramePnco.RigaFrameDatPnco = [this](TControl&, int r) { return righe[r]; };
+    // A stand-in posting frame on the page: the rows come from the fixture.
+    qortest::PreparaDettaglioAcquisto(righe);
     hook_ = CancellaMovimentiDocMag;
     CancellaMovimentiDocMag = CancellaMovimentiDocumentoMag;
   }
