@@ -746,11 +746,26 @@ int32_t RegistraPrimaNota(int giorno, int mese, int anno, int conto, const std::
   return p;
 }
 
+namespace qoglPnot {
+EsitoCancellaReg TogliRegistrazione(int giorno, int mese, int anno, int conto, const std::string& codice,
+                                    const std::string& annotazione, const double* importo);
+}
+
 bool CancellaRegistrazione(int giorno, int mese, int anno, int conto, const std::string& codice,
                            const std::string& annotazione) {
-  if (conto <= 0 || TestoVuoto(codice)) return false;
+  return qoglPnot::TogliRegistrazione(giorno, mese, anno, conto, codice, annotazione, nullptr) == EsitoCancellaReg::Tolta;
+}
+
+EsitoCancellaReg CancellaRegistrazioneImporto(int giorno, int mese, int anno, int conto, const std::string& codice,
+                                              const std::string& annotazione, double importo) {
+  return qoglPnot::TogliRegistrazione(giorno, mese, anno, conto, codice, annotazione, &importo);
+}
+
+EsitoCancellaReg qoglPnot::TogliRegistrazione(int giorno, int mese, int anno, int conto, const std::string& codice,
+                                              const std::string& annotazione, const double* importo) {
+  if (conto <= 0 || TestoVuoto(codice)) return EsitoCancellaReg::NonTrovata;
   const std::string t = Maiuscolo(TogliSpazi(annotazione));
-  if (t.empty()) return false;  // an empty annotation matches no movement
+  if (t.empty()) return EsitoCancellaReg::NonTrovata;  // an empty annotation matches no movement
   TSaveContoAttivo copia;
   SalvaContoAttivo(copia);
   // The card of the account's own kind: single-card accounts keep theirs in one file.
@@ -760,24 +775,31 @@ bool CancellaRegistrazione(int giorno, int mese, int anno, int conto, const std:
   TBlocchiSchede blocchi;
   if (!blocchi.PrendiConto(conto, mese, anno)) {
     RipristinaContoAttivo(copia);
-    return false;
+    return EsitoCancellaReg::NonTrovata;
   }
   TRegistrazione reg("Cancellazione di un movimento di prima nota del " + std::to_string(giorno) + "/" +
                      std::to_string(mese) + "/" + std::to_string(anno));
   if (!reg.Attiva()) {
     RipristinaContoAttivo(copia);
-    return false;
+    return EsitoCancellaReg::NonTrovata;
   }
   CaricaScheda(scheda, true);
   bool tolto = false;
+  bool ambigua = false;
   RecMovPnota rimosso;
-  for (auto it = PrimaNota.ListaMovPnota.begin(); it != PrimaNota.ListaMovPnota.end(); ++it) {
-    if (it->Giorno == giorno && PosizioneTesto(t, Maiuscolo(it->Annotazione)) > 0 && it->Codice == codice) {
-      rimosso = *it;
-      PrimaNota.ListaMovPnota.erase(it);
-      tolto = true;
-      break;
-    }
+  auto adatta = [&](const RecMovPnota& m) {
+    return m.Giorno == giorno && PosizioneTesto(t, Maiuscolo(m.Annotazione)) > 0 && m.Codice == codice &&
+           (!importo || std::fabs(m.Importo - *importo) < 0.005);
+  };
+  auto primo = std::find_if(PrimaNota.ListaMovPnota.begin(), PrimaNota.ListaMovPnota.end(), adatta);
+  // By amount the movement must be the only one that fits: of two, either may be another's.
+  if (primo != PrimaNota.ListaMovPnota.end() && importo &&
+      std::find_if(std::next(primo), PrimaNota.ListaMovPnota.end(), adatta) != PrimaNota.ListaMovPnota.end()) {
+    ambigua = true;
+  } else if (primo != PrimaNota.ListaMovPnota.end()) {
+    rimosso = *primo;
+    PrimaNota.ListaMovPnota.erase(primo);
+    tolto = true;
   }
   if (tolto) tolto = SalvaScheda(scheda);
   // The month's total loses the amount while the card is still locked, so no other station
@@ -791,7 +813,8 @@ bool CancellaRegistrazione(int giorno, int mese, int anno, int conto, const std:
   else reg.Annulla();
   LiberaScheda();
   RipristinaContoAttivo(copia);
-  return tolto;
+  if (ambigua) return EsitoCancellaReg::Ambigua;
+  return tolto ? EsitoCancellaReg::Tolta : EsitoCancellaReg::NonTrovata;
 }
 
 void RicalcolaSaldiConto(const std::string& conto, int anno) {

@@ -210,6 +210,11 @@ int32_t RegistraPrimaNota(int giorno, int mese, int anno, int conto, const std::
 // month total loses its amount under the same card lock, so callers must not subtract it again.
 bool CancellaRegistrazione(int giorno, int mese, int anno, int conto, const std::string& codice,
                            const std::string& annotazione);
+// The same for the one movement that also has the amount importo (to the cent): where more than
+// one fits, none is removed (Ambigua).
+enum class EsitoCancellaReg { Tolta, NonTrovata, Ambigua };
+EsitoCancellaReg CancellaRegistrazioneImporto(int giorno, int mese, int anno, int conto, const std::string& codice,
+                                              const std::string& annotazione, double importo);
 // Rebuilds the balances of an account and year from its cards. Changes the active account number.
 void RicalcolaSaldiConto(const std::string& conto, int anno);
 double SommaEntrateMesi(int n);

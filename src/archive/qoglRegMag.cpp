@@ -314,6 +314,23 @@ class TMovimentoMagazzino {
     ScriviTesto(24, data);
   }
 
+  // The undo of a load steps the last cost back to the one before it, when the last cost is
+  // still this load's (a cost typed since by hand is left as it is).
+  void StoriaCostiIndietro(double sconto) {
+    if (!Presente(28) || Testo(29).empty()) return;
+    const std::string questo = TogliSpazi(FormattaNumero(FormatoCampoArticolo(Campo(28), LeggiDecimaliPrezzo()), false, sconto));
+    if (Testo(28) != questo) return;
+    ScriviTesto(28, Testo(29));
+    ScriviTesto(29, Testo(30));
+    ScriviTesto(24, Testo(25));
+    ScriviTesto(25, Testo(26));
+    if (ParametriSys.CostiUltimiFornitoriOk && Presente(23)) {
+      const std::string t = Testo(23);
+      const size_t p1 = t.find('/');
+      if (p1 != std::string::npos) ScriviTesto(23, t.substr(p1 + 1) + "/");
+    }
+  }
+
   void StatisticheVendita(double q, double netto) {
     const int fq = ParametriSys.FormatoQuantita;
     const double valore = netto * q;
@@ -358,6 +375,8 @@ class TMovimentoMagazzino {
     const bool carico = ControllaCarico(k);
     double lordo = r.Prezzo;
     double sconto = CalcolaFattoreSconto(r.Sconto1, r.Sconto2, r.Sconto3) * lordo;
+    // A load costs what was paid: net of the document's own discounts too.
+    if (carico && NumeroNonZero(arg_.FattoreScontoDoc)) sconto *= arg_.FattoreScontoDoc;
     double netto = sconto;
     const double fattoreIva = CalcolaFattoreIva(r.CodiceIva);
     if ((vendita && ParametriSys.PrezziIvaCompresaOk) || (!vendita && ParametriSys.CostiIvaCompresaOk)) {
@@ -380,7 +399,8 @@ class TMovimentoMagazzino {
     const double delta = ControllaScarico(k) ? -q : q;
     const int fq = ParametriSys.FormatoQuantita;
     double vecchiaGiacenza = 0;
-    if (arg_.AggiornaGiacenza || k == MovCaricoProduzione || k == MovScaricoProduzione) {
+    const bool giacenzaMossa = arg_.AggiornaGiacenza || k == MovCaricoProduzione || k == MovScaricoProduzione;
+    if (giacenzaMossa) {
       const int c22 = Campo(22);
       const int w = r.CategoriaC;
       if (c22 > 0 && a_->DAT.NumMagazzini > 1 && w >= 1 && w <= a_->DAT.NumMagazzini && NumeroNonZero(delta)) {
@@ -394,14 +414,17 @@ class TMovimentoMagazzino {
                         delta;
     }
     const bool statistiche = arg_.ScriviGiornale && arg_.PrimaRegistrazione;
+    const bool annullaCosti = arg_.AnnullaCosti && arg_.ScriviGiornale && !arg_.PrimaRegistrazione;
     if (carico) {
       if (arg_.AggiornaGiacenza && arg_.PrimaRegistrazione && !arg_.Negativo) {
         ScriviNumeroCampo(27, fq, q);
         if (k <= MovCaricoImmediato && !ParametriSys.CostiUltimiFornitoriOk) AggiornaUltimiNomi(23);
       }
       if (statistiche && !arg_.Negativo && NumeroNonZero(sconto)) StoriaCosti(sconto, lordo);
+      // Only a load's own posting wrote the cost history (a credit note's did not).
+      if (annullaCosti && arg_.Negativo && NumeroNonZero(sconto)) StoriaCostiIndietro(sconto);
       const double valore = netto * q;
-      if (statistiche && NumeroNonZero(q)) {
+      if ((statistiche || annullaCosti) && NumeroNonZero(q)) {
         if (Presente(32) && Presente(33)) {
           const double ql = AggiornaQuantitaCampo(32, fq, false, "ha il Carico Qta errato", "", q);
           const double vl =
@@ -410,12 +433,21 @@ class TMovimentoMagazzino {
           if (ParametriSys.CostiIvaCompresaOk) medio *= fattoreIva;
           ScriviPrezzoCampo(31, medio);
         }
+        // The stock the goods are weighed against. Stock not moved here (a deferred invoice, its
+        // goods loaded by the delivery note) already holds them: a load weighs against the rest,
+        // an undo takes them off what holds them. Stock below zero is none: goods bought after a
+        // sale beyond stock carry their own cost.
+        double base = giacenzaMossa ? vecchiaGiacenza : LeggiNumeroCampo(22) - (annullaCosti ? 0 : q);
+        base = std::max(base, 0.0);
         // The stored average is VAT-inclusive when costs are: weighed without VAT like the load.
         double medioAttuale = LeggiNumeroCampo(52);
         if (ParametriSys.CostiIvaCompresaOk) medioAttuale = Dividi(medioAttuale, fattoreIva);
-        double nuovoMedio = Dividi(vecchiaGiacenza * medioAttuale + valore, vecchiaGiacenza + q);
-        if (ParametriSys.CostiIvaCompresaOk) nuovoMedio *= fattoreIva;
-        ScriviPrezzoCampo(52, nuovoMedio);
+        // An undo that leaves no stock keeps the average: nothing is left to weigh it.
+        if (base + q > 0.000001) {
+          double nuovoMedio = Dividi(base * medioAttuale + valore, base + q);
+          if (ParametriSys.CostiIvaCompresaOk) nuovoMedio *= fattoreIva;
+          ScriviPrezzoCampo(52, nuovoMedio);
+        }
       }
     }
     if (vendita && statistiche && NumeroNonZero(q)) StatisticheVendita(q, netto);

@@ -40,6 +40,12 @@ struct ArgRegistraMag {
   bool Negativo = false;            // every quantity with the opposite sign
   bool ImmediatoComeDifferito = false;  // in ".a", kind 1 written as 0 and 4 as 3
   bool PrimaRegistrazione = false;  // statistics and cost history move
+  // The undo of a purchase posting that wrote costs (with Negativo, without PrimaRegistrazione):
+  // the loads, the averages and the last cost lose what that posting added.
+  bool AnnullaCosti = false;
+  // The document's own discounts (header and flat) as the totals apply them to every line: the
+  // costs of a load are net of them; "Costo senza Sconto" stays gross.
+  double FattoreScontoDoc = 1;
   // Warn when "Quantità Attuale" falls below zero; unset, the document kind's setting decides
   // (the production run passes its own switch).
   std::optional<bool> SegnalaGiacenza;

@@ -58,6 +58,10 @@ void LeggiScontiTesto(double& d1, double& d2, double& d3, const std::string& tes
   if (!TestoNonVuoto(t)) return;
   int parte = 0;
   size_t inizio = 0;
+  // Discounts 2 and 3 are stored as whole percentages (other stations read them so): a decimal
+  // step in their place is folded into discount 1, so that the amount is what was typed.
+  bool secondoNelPrimo = false;
+  auto uniscia1 = [&d1](double v) { d1 = (1 - (1 - d1 / 100) * (1 - v / 100)) * 100; };
   for (;;) {
     const size_t fine = t.find('+', inizio);
     const std::string pezzo = TogliSpazi(t.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio));
@@ -68,15 +72,19 @@ void LeggiScontiTesto(double& d1, double& d2, double& d3, const std::string& tes
         MostraErrore(proprietario + " ha lo sconto errato");
       } else if (parte == 1) {
         d1 = v;
+      } else if (std::fabs(v - static_cast<double>(Round(v))) > 0.000001 && (parte == 2 || parte == 3)) {
+        uniscia1(v);
+        secondoNelPrimo = secondoNelPrimo || parte == 2;
       } else if (parte == 2) {
         d2 = static_cast<double>(Round(v));
       } else if (parte == 3) {
-        d3 = static_cast<double>(Round(v));
+        // With the second folded into discount 1, the third takes its place, so that it shows.
+        (secondoNelPrimo ? d2 : d3) = static_cast<double>(Round(v));
       } else if (parte == 4) {
         d1 = (1 - (1 - d1 / 100) * (1 - d2 / 100) * (1 - d3 / 100) * (1 - v / 100)) * 100;
         d2 = d3 = 0;
       } else {
-        d1 = (1 - (1 - d1 / 100) * (1 - v / 100)) * 100;
+        uniscia1(v);
       }
     }
     if (fine == std::string::npos) break;
@@ -276,6 +284,24 @@ void CalcolaTotaliIva() {
                                          t.ImportoRitenuta - LeggiContributoDaSottrarre());
 }
 
+namespace qoglTot {
+// The factor of the header's discounts on every line; applicaSconto1 adds discount 1 on its own
+// (the flat discount turned into a percentage).
+double FattoreScontoTestata(bool applicaSconto1) {
+  const RecTestataDoc& t = TestataDoc;
+  double f = 1;
+  if (ParametriSys.SommaScontiTestataOk)
+    f = CalcolaFattoreSconto(NumeroZero(t.ScontoForfettario) ? t.Sconto1 : 0, t.Sconto2, t.Sconto3);
+  if (applicaSconto1) f *= 1 - t.Sconto1 / 100;
+  return f;
+}
+}  // namespace qoglTot
+
+double FattoreScontoDocumento() {
+  if (TestataDoc.ModoTotali == 1) return 1;
+  return qoglTot::FattoreScontoTestata(NumeroNonZero(TestataDoc.ScontoForfettario));
+}
+
 bool CalcolaTotaliRighe(bool applicaSconto1) {
   RecTestataDoc& t = TestataDoc;
   if (t.ModoTotali == 1) return true;
@@ -293,10 +319,7 @@ bool CalcolaTotaliRighe(bool applicaSconto1) {
   TotaleOmaggiEsenti = 0;
   if (contributo) t.SpeseVarie = 0;
 
-  double fattoreDoc = 1;
-  if (ParametriSys.SommaScontiTestataOk)
-    fattoreDoc = CalcolaFattoreSconto(NumeroZero(t.ScontoForfettario) ? t.Sconto1 : 0, t.Sconto2, t.Sconto3);
-  if (applicaSconto1) fattoreDoc *= 1 - t.Sconto1 / 100;
+  const double fattoreDoc = qoglTot::FattoreScontoTestata(applicaSconto1);
 
   const bool arrotonda = OpzioniNumeri.ArrotondamentoAttivo;
   const int fmtPrezzo = LeggiDecimaliPrezzo();

@@ -18,6 +18,9 @@ struct RecRigaDoc;
 // of the slots; the totals are not to be saved).
 bool CalcolaTotaliDocumento();
 bool CalcolaTotaliRighe(bool applicaSconto1);
+// The factor by which the totals of the current header (after CalcolaTotaliDocumento) take every
+// line's amount down for the header and flat discounts; 1 with totals typed by hand.
+double FattoreScontoDocumento();
 void CalcolaRigaTotali(bool omaggio, double codiceIva, double fattoreDoc, double fattoreRiga, double lordo);
 void CalcolaTotaliIva();
 double CalcolaIvaSlot(int i);

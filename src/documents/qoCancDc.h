@@ -20,9 +20,10 @@ enum : int {
 // Removes from the warehouse journal of a year (with conQuantita first from its current-quantity
 // file too) the movements of kind tipo, document number riferimento and recipient nome. The
 // warehouse registers it; unset, nothing is removed and the result is false. True when both
-// files held movements of the document.
+// files held movements of the document. Without giornaleAtteso (a document that writes no
+// journal) a journal without its movements is no error and is not reported.
 using TCancellaMovimentiDocMag = std::function<bool(int anno, int tipo, const std::string& riferimento,
-                                                    const std::string& nome, bool conQuantita)>;
+                                                    const std::string& nome, bool conQuantita, bool giornaleAtteso)>;
 extern ServizioDi<TCancellaMovimentiDocMag> CancellaMovimentiDocMag;
 // Removes what is kept beside document numero of the current kind, year and series once the
 // document is deleted, so that a later document given its number never finds it (the e-invoice

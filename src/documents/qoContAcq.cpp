@@ -154,8 +154,34 @@ std::string DidascaliaContabilizza(bool mag, bool ec, bool pn, bool sc) {
 }
 
 std::string RiferimentoPrimaNota() {
+  return FormattaRiferimentoDoc(TestataDoc.NomeDocumento, LeggiNumeroDocumento(), TestataDoc.NomeDestinatario);
+}
+
+std::string RiferimentoPrimaNotaData() {
   return FormattaRiferimentoDoc(LeggiNomeTipoDoc(), TogliSpazi(TestataDoc.NumeroDocTesto),
                                 FormattaData(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc));
+}
+
+ArgRegistraMag ArgomentiMagazzinoDoc(int tipo, bool giacenza, bool giornale, bool negativo, bool differito) {
+  ArgRegistraMag a;
+  a.PrimaRiga = ListaRigheDoc.PrimaRigaDoc;
+  a.Nominativo = TestataDoc.NomeDestinatario;
+  a.NumDoc = FormattaNumeroCompleto();
+  a.Tipo = tipo;
+  a.Giorno = TestataDoc.GiornoDoc, a.Mese = TestataDoc.MeseDoc, a.Anno = TestataDoc.AnnoDoc;
+  a.CategoriaA = TestataDoc.CategoriaA, a.CategoriaB = TestataDoc.CategoriaB, a.CategoriaC = TestataDoc.CategoriaC;
+  a.Prov = TestataDoc.Provincia, a.Cap = TestataDoc.Cap, a.Zona = TestataDoc.Regione, a.Citta = TestataDoc.Citta;
+  a.NuovoCliente = TestataDoc.NuovoCliente;
+  a.AggiornaGiacenza = giacenza;
+  a.ScriviGiornale = giornale;
+  a.Negativo = negativo;
+  a.ImmediatoComeDifferito = differito;
+  // The costs are net of the header's discounts as the totals apply them.
+  if (giornale) {
+    CalcolaTotaliDocumento();
+    a.FattoreScontoDoc = FattoreScontoDocumento();
+  }
+  return a;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -316,11 +342,9 @@ void ContabilizzaDocAcquisto(bool soloMagazzino) {
   if (magazzino) {
     richiesti |= ValoreBit(true, BIT_MAGAZZINO);
     AvvisaScaricoDifferita();
-    const RisultatoMagazzino r = RegistraMagazzinoRighe(
-        ListaRigheDoc.PrimaRigaDoc, TestataDoc.NomeDestinatario, FormattaNumeroCompleto(),
-        movimento ? 1 : 0, TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc, TestataDoc.CategoriaA,
-        TestataDoc.CategoriaB, TestataDoc.CategoriaC, TestataDoc.Provincia, TestataDoc.Cap, TestataDoc.Regione,
-        TestataDoc.Citta, TestataDoc.NuovoCliente, carico, fattura, nc, s == 10, true);
+    ArgRegistraMag arg = ArgomentiMagazzinoDoc(movimento ? 1 : 0, carico, fattura, nc, s == 10);
+    arg.PrimaRegistrazione = true;
+    const RisultatoMagazzino r = RegistraMagazzinoRighe(arg);
     if (r.Registrato())
       fatti |= ValoreBit(true, BIT_MAGAZZINO);
     else
@@ -391,8 +415,11 @@ void ContabilizzaDocAcquisto(bool soloMagazzino) {
     }
     // Cash journal.
     TControl* frame = qoContAcq::Frame();
-    if (f.CheckBox_Pn.Checked && f.CheckBox_Pn.Visible && frame && ServiziFramePnco.RigaFrameDatPnco &&
-        !ControllaBit(prima, BIT_PRIMA_NOTA)) {
+    const bool primaNota = f.CheckBox_Pn.Checked && f.CheckBox_Pn.Visible && frame && ServiziFramePnco.RigaFrameDatPnco;
+    if (primaNota && ControllaBit(prima, BIT_PRIMA_NOTA))
+      MostraAttenzione("Prima nota contabile già registrata per questo documento: registrazioni non scritte di "
+                       "nuovo (cancellarle prima con \"Cancella solo gli aggiornamenti\")");
+    if (primaNota && !ControllaBit(prima, BIT_PRIMA_NOTA)) {
       richiesti |= ValoreBit(true, BIT_PRIMA_NOTA);
       int g = 0, m = 0, a = 0;
       LeggiDataRegistrazione(g, m, a);

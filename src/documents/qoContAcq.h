@@ -13,6 +13,7 @@
 //   <due-date register> | S|N "Magazzino" |
 // The frame's part is the frame's own; while the frame is absent it is kept as it was read.
 #include "common/qoServizi.h"
+#include "archive/qoglRegMag.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -80,8 +81,16 @@ std::string DescrizioneMovimentoFornitore(const std::string& numeroFornitore, bo
                                           const std::string& scadenze);
 // "Contabilizza doc. (M/E/P/S)" with the letters of the ticked boxes.
 std::string DidascaliaContabilizza(bool mag, bool ec, bool pn, bool sc);
-// The document's reference in the cash-journal annotations.
+// The document's reference in the cash-journal annotations, the same for the posting and its
+// undo: "<first letter of the document's name>.<number> di <supplier> ".
 std::string RiferimentoPrimaNota();
+// The reference earlier versions wrote for a purchase invoice: "<first letter of the kind's
+// name>.<number text> di <document date> ". It names no supplier, so an undo that finds rows by
+// it checks their amounts too.
+std::string RiferimentoPrimaNotaData();
+// The arguments of a warehouse posting of the current document (header and lines); with the
+// journal, the costs net of the header's discounts.
+ArgRegistraMag ArgomentiMagazzinoDoc(int tipo, bool giacenza, bool giornale, bool negativo, bool differito);
 
 // The events and the menu command of the posting on the detail window (called once by its constructor).
 void PreparaContabilizzazione(TFormMfat3& f);

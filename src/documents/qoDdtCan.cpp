@@ -28,7 +28,7 @@
 #include "platform/os/QorFile.h"
 
 bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGiornale, bool immediatoComeDifferito,
-                               bool conQuantita, uint8_t tolti) {
+                               bool conQuantita, uint8_t tolti, bool annullaCosti) {
   const std::string riferimento = FormattaNumeroCompleto().substr(0, 10);
   const std::string nome = TestataDoc.NomeDestinatario.substr(0, 48);
   const uint8_t prima = TestataDoc.Aggiornamenti;
@@ -36,16 +36,14 @@ bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGi
   if (!reg.Attiva()) return false;
   bool registrato = false;
   try {
-    registrato = RegistraMagazzinoRighe(ListaRigheDoc.PrimaRigaDoc, TestataDoc.NomeDestinatario, riferimento, tipoMov,
-                                        TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc,
-                                        TestataDoc.CategoriaA, TestataDoc.CategoriaB, TestataDoc.CategoriaC,
-                                        TestataDoc.Provincia, TestataDoc.Cap, TestataDoc.Regione, TestataDoc.Citta,
-                                        TestataDoc.NuovoCliente, aggiornaGiacenza, scriviGiornale,
-                                        TestataDoc.NotaCredito == 0, immediatoComeDifferito, false)
-                     .Registrato();
-    // A removal that finds nothing says so and the rest still stands.
+    ArgRegistraMag arg = ArgomentiMagazzinoDoc(tipoMov, aggiornaGiacenza, scriviGiornale, TestataDoc.NotaCredito == 0,
+                                               immediatoComeDifferito);
+    arg.AnnullaCosti = annullaCosti;
+    registrato = RegistraMagazzinoRighe(arg).Registrato();
+    // A removal that finds nothing says so and the rest still stands; a document that wrote no
+    // journal (a delivery note) has none to miss.
     if (registrato && CancellaMovimentiDocMag)
-      CancellaMovimentiDocMag(TestataDoc.AnnoDoc, tipoMov, riferimento, nome, conQuantita);
+      CancellaMovimentiDocMag(TestataDoc.AnnoDoc, tipoMov, riferimento, nome, conQuantita, scriviGiornale);
   } catch (const EInOutError& e) {
     // A write the posting could not keep: nothing of it stays.
     ScriviLogDebug("AnnullaMagazzinoDocumento " + riferimento, e.ErrorCode);

@@ -19,9 +19,11 @@ void ApriFinestraCancellaDdt(TipoDocumento tipo, bool soloAggiornamenti, bool pr
 // of it stays or none: a retry finds the bits as the stock stands, so the stock never comes back
 // twice. A miss in removing the movements is reported by the removal itself and does not keep the
 // bits. False, the header in memory as it was, when the stock could not be posted back or the
-// posting did not go through (the posting tells why).
+// posting did not go through (the posting tells why). A document that wrote no journal
+// (scriviGiornale off) has no missing journal records to report. With annullaCosti (the undo of
+// a purchase invoice's posting) the items' loads, averages and last cost lose what it added.
 bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGiornale, bool immediatoComeDifferito,
-                               bool conQuantita, uint8_t tolti);
+                               bool conQuantita, uint8_t tolti, bool annullaCosti = false);
 
 // The cancellation of the current delivery note (NumDocAttivo of the current kind, series and
 // AnnoLavoro): the postings undone and, unless soloAggiornamenti, the document deleted; a

@@ -6,6 +6,7 @@
 #include "archive/qoDatPwo.h"
 #include "archive/qoDocFile.h"
 #include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
 #include "archive/qoPnotServizi.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
@@ -131,8 +132,10 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
       const bool giacenza = st == 1 || st == 3 || st == 11;
       const bool conQuantita = tipoMov != MovCaricoDifferito && tipoMov != MovVenditaDifferita;
       // Stock, movements and the warehouse bit are written here in one posting of their own.
+      // A purchase invoice's posting wrote costs (sub-types above 1): they go with it.
+      const bool costi = !qoFtCanc::VenditaCanc() && st > 1;
       if (AnnullaMagazzinoDocumento(tipoMov, giacenza, true, st == 10, conQuantita,
-                                    static_cast<uint8_t>(ValoreBit(true, BIT_MAGAZZINO))))
+                                    static_cast<uint8_t>(ValoreBit(true, BIT_MAGAZZINO)), costi))
         primaAggiornamenti = TestataDoc.Aggiornamenti;
       else
         falliti.push_back("Magazzino");
@@ -175,17 +178,32 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
     if (scelta.PrimaNota) {
       int g, m, a;
       LeggiDataRegistrazione(g, m, a);
-      const std::string base =
-          FormattaRiferimentoDoc(TestataDoc.NomeDocumento, LeggiNumeroDocumento(), TestataDoc.NomeDestinatario);
+      const std::string base = RiferimentoPrimaNota();
+      // A purchase invoice posted by an earlier version names itself by its date: found by that
+      // reference and by the amount its posting wrote.
+      const bool acquisto = !qoFtCanc::VenditaCanc();
+      const std::string baseData = acquisto ? RiferimentoPrimaNotaData() : std::string();
+      const double segno = TestataDoc.NotaCredito != 0 ? -1 : 1;
+      const double importi[3] = {
+          (TestataDoc.TotaleImponibile + (ParametriSys.IvaEsenteImponibileOk ? TestataDoc.TotaleEsente : 0)) * segno,
+          TestataDoc.TotaleIva * segno, TestataDoc.TotaleDocumento * segno};
       bool tutte = true;
       for (int i = 0; i < 3; ++i) {
         const RigaRegistrazioneFt& r = scelta.Registrazioni.Righe[i];
         if (!r.Attiva) continue;
         const int conto = LeggiInteroAvvisa(r.Conto.substr(0, 3));
-        if (!CancellaRegistrazione(g, m, a, conto, r.Codice, base + qoFtCanc::kSuffissiRigheCanc[i])) {
+        const char* suffisso = qoFtCanc::kSuffissiRigheCanc[i];
+        if (CancellaRegistrazione(g, m, a, conto, r.Codice, base + suffisso)) continue;
+        const EsitoCancellaReg e =
+            acquisto ? CancellaRegistrazioneImporto(g, m, a, conto, r.Codice, baseData + suffisso, importi[i])
+                     : EsitoCancellaReg::NonTrovata;
+        if (e == EsitoCancellaReg::Tolta) continue;
+        tutte = false;
+        if (e == EsitoCancellaReg::Ambigua)
+          MostraErrore("Reg. sul conto \"" + r.Conto + "\": più registrazioni \"" + TogliSpazi(baseData) + " " +
+                       suffisso + "\" dello stesso importo; nessuna cancellata, cancellarla a mano");
+        else
           MostraErrore("Reg. sul conto \"" + r.Conto + "\" non trovata");
-          tutte = false;
-        }
       }
       if (tutte)
         togliBit(BIT_PRIMA_NOTA);

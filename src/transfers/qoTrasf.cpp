@@ -895,7 +895,9 @@ bool EseguiTrasferimento(bool selezione) {
         n->Riga = r;
         AccodaRiga(n);
       }
-      AggiornaImpegnatoTrasferimento();
+      // A partial transfer leaves the orders open: what they commit (or expect) goes with the
+      // fulfilment ("Evasione Parziale"), which nets the delivered part off.
+      if (!s.Parziale) AggiornaImpegnatoTrasferimento();
       SvuotaRighe();
       if (marca) fatto = qoTrasf::MarcaOrigini(presi, lotto.Blocchi());
       fatto = fatto && parte.Tieni();

@@ -324,7 +324,7 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
     if (!FileExists(percorso) || !in.OpenRead(percorso, DIM_MOV_MAG)) {
       // No file for the year: nothing to rewrite, and the backup of an earlier run stays.
       SbloccaArchivio(slot, true, false);
-      if (op.Documento) MostraErrore(nonTrovate);
+      if (op.Documento && op.AvvisaNonTrovate) MostraErrore(nonTrovate);
       return esito;
     }
     try {
@@ -381,7 +381,7 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
       if (op.Documento && esito.Eliminate == 0) {
         // Nothing of the document: the file stays as it is.
         SbloccaArchivio(slot, true, false);
-        MostraErrore(nonTrovate);
+        if (op.AvvisaNonTrovate) MostraErrore(nonTrovate);
         return esito;
       }
       // Within a date, by document number over one divisor for the whole file (the largest
@@ -495,9 +495,11 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
   return esito;
 }
 
-bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, const std::string& nome, bool quantita) {
+bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, const std::string& nome, bool quantita,
+                              bool avvisa) {
   OpzioniRiscritturaMag o;
   o.Documento = true;
+  o.AvvisaNonTrovate = avvisa;
   o.Tipo = tipo;
   o.NumDoc = numDoc;
   o.Nome = nome;
@@ -506,8 +508,8 @@ bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, con
 }
 
 bool CancellaMovimentiDocumentoMag(int anno, int tipo, const std::string& numDoc, const std::string& nome,
-                                   bool conQuantita) {
+                                   bool conQuantita, bool giornaleAtteso) {
   bool ok = true;
   if (conQuantita) ok = CancellaRegistrazioniMag(anno, tipo, numDoc, nome, true);
-  return CancellaRegistrazioniMag(anno, tipo, numDoc, nome, false) && ok;
+  return CancellaRegistrazioniMag(anno, tipo, numDoc, nome, false, giornaleAtteso) && ok;
 }

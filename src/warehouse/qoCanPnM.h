@@ -72,8 +72,9 @@ struct OpzioniRiscritturaMag {
   // Document mode: the registrations of kind Tipo, document number NumDoc and name Nome go (the
   // texts compared trimmed, the name without case); nothing else is deleted or changed, and a
   // file without them stays as it is, with "Registrazioni di prima nota magazzino non trovate"
-  // (journal) or "Movimenti non trovati".
+  // (journal) or "Movimenti non trovati"; without AvvisaNonTrovate, silently.
   bool Documento = false;
+  bool AvvisaNonTrovate = true;
   std::string Nome;
   // "Elimina anche le registrazioni (utilizzando AND)": delete what meets every ticked condition
   // (all, when none is ticked).
@@ -127,7 +128,9 @@ void AggiornaDatiAnalisiMov(RecMovMag& m, const OpzioniRiscritturaMag& o);
 // The rewrite in document mode: the year's journal (or, with quantita, its current-quantity file)
 // without the movements of kind tipo, document numDoc and name nome. True when movements were
 // removed.
-bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, const std::string& nome, bool quantita);
-// The current-quantity file first when conQuantita, then the journal; true when both found movements.
+bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, const std::string& nome, bool quantita,
+                              bool avvisa = true);
+// The current-quantity file first when conQuantita, then the journal; true when both found
+// movements. Without giornaleAtteso a journal that holds none is not reported.
 bool CancellaMovimentiDocumentoMag(int anno, int tipo, const std::string& numDoc, const std::string& nome,
-                                   bool conQuantita);
+                                   bool conQuantita, bool giornaleAtteso = true);

@@ -239,6 +239,152 @@ TEST_F(RegMagTest, PurchaseWithConversionFactorAndCostHistory) {
   EXPECT_NEAR(Valore(e, 22), 48, 1e-9);
 }
 
+// "Costo Medio Attuale" after one load, by the road the goods came: the figures worked out by
+// hand. The item holds 10 at 5.00 unless the case says otherwise.
+TEST_F(RegMagTest, CurrentAverageByRoad) {
+  struct Caso {
+    const char* nome;
+    double giacenza, medio;   // before the load
+    double quantita, prezzo;  // the line
+    bool giacenzaMossa;       // an immediate invoice moves the stock, a deferred one not
+    double scontoDoc;         // the document's own discount factor
+    bool ivaCompresa;         // costs typed with VAT (22 %)
+    double giacenzaDopo, medioAtteso, ultimo, senzaSconto, caricoValore;
+  } casi[] = {
+      // (10 x 5 + 10 x 6.84) / 20
+      {"immediate invoice", 10, 5, 10, 6.84, true, 1, false, 20, 5.92, 6.84, 6.84, 68.40},
+      // The delivery note loaded the 10 before: the stock already holds them.
+      {"deferred invoice", 20, 5, 10, 6.84, false, 1, false, 20, 5.92, 6.84, 6.84, 68.40},
+      // A header discount of 10 %: 6.84 x 0.9 = 6.156 paid; (50 + 61.56) / 20 = 5.578
+      {"header discount", 10, 5, 10, 6.84, true, 0.9, false, 20, 5.578, 6.156, 6.84, 61.56},
+      // Sold beyond stock: the -10 weigh nothing, the goods carry their own 3.00.
+      {"after a sale beyond stock, 20", -10, 2, 20, 3, true, 1, false, 10, 3, 3, 3, 60},
+      {"after a sale beyond stock, 12", -10, 2, 12, 3, true, 1, false, 2, 3, 3, 3, 36},
+      {"after a sale beyond stock, 10", -10, 2, 10, 3, true, 1, false, 0, 3, 3, 3, 30},
+      // With VAT: 3.66 is 3.00 + 22 %, the stored average 2.44 is 2.00 + 22 %; the load value
+      // is kept without VAT.
+      {"beyond stock, costs with VAT", -10, 2.44, 20, 3.66, true, 1, true, 10, 3.66, 3.66, 3, 60},
+      // Deferred, its stock below what it invoices: the rest counts as none.
+      {"deferred invoice over a short stock", 4, 5, 10, 6, false, 1, false, 4, 6, 6, 6, 60},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    ParametriSys.CostiIvaCompresaOk = c.ivaCompresa;
+    ELEM* e = Articolo("VITE", c.giacenza, {{52, Q(c.medio)}});
+    RecRigaDoc* r = Riga("VITE", c.quantita, c.prezzo);
+    ArgRegistraMag a = Vendita(MovCaricoImmediato);
+    a.AggiornaGiacenza = c.giacenzaMossa;
+    a.FattoreScontoDoc = c.scontoDoc;
+    ASSERT_TRUE(RegistraMagazzinoRighe(a).Registrato());
+    EXPECT_NEAR(Valore(e, 22), c.giacenzaDopo, 1e-9);
+    EXPECT_NEAR(Valore(e, 52), c.medioAtteso, 0.0005);
+    EXPECT_NEAR(Valore(e, 28), c.ultimo, 0.0005);
+    EXPECT_NEAR(Valore(e, 60), c.senzaSconto, 0.0005) << "\"Costo senza Sconto\" stays gross";
+    EXPECT_NEAR(Valore(e, 33), c.caricoValore, 0.0005);
+    EXPECT_NEAR(r->Riga.Prezzo, c.prezzo, 1e-12) << "the line is never changed";
+    ParametriSys.CostiIvaCompresaOk = false;
+    TearDown();
+  }
+  SetUp();
+}
+
+// A load posted, then undone as a deleted or corrected invoice undoes it: the loads, the
+// averages and the last cost lose what the load added, so that typing it again right leaves
+// what a right first typing leaves. Figures by hand.
+TEST_F(RegMagTest, UndoingALoadTakesOffItsCosts) {
+  struct Passo {
+    double quantita, prezzo;
+    bool annulla;  // the undo of the load of this quantity and price
+    // after the step
+    double giacenza, medio, storico, caricoQ, caricoV, ultimo, penultimo;
+    const char* data;
+  };
+  struct Caso {
+    const char* nome;
+    bool giacenzaMossa;  // immediate invoice (deferred: the delivery note holds the goods)
+    double giacenza;     // before
+    std::vector<Passo> passi;
+  } casi[] = {
+      // 10 at 5.00 in stock, loads 10 / 50.00, last cost 5.00 (before it 4.00).
+      {"mistyped price, deleted, typed again",
+       true,
+       10,
+       {{10, 68.40, false, 20, 36.70, 36.70, 20, 734, 68.40, 5, "10/03/2025"},
+        {10, 68.40, true, 10, 5, 5, 10, 50, 5, 4, "01/02/2025"},
+        {10, 6.84, false, 20, 5.92, 5.92, 20, 118.40, 6.84, 5, "10/03/2025"}}},
+      // A later load at 6.00 stays: (10 x 5 + 10 x 6) / 20; its last cost too.
+      {"a later load between the posting and its undo",
+       true,
+       10,
+       {{10, 68.40, false, 20, 36.70, 36.70, 20, 734, 68.40, 5, "10/03/2025"},
+        {10, 6, false, 30, 26.467, 26.467, 30, 794, 6, 68.40, "10/03/2025"},
+        {10, 68.40, true, 20, 5.50, 5.50, 20, 110, 6, 68.40, "10/03/2025"}}},
+      // Deferred: the delivery note's 10 are in (stock 20) and stay after the undo.
+      {"deferred invoice",
+       false,
+       20,
+       {{10, 68.40, false, 20, 36.70, 36.70, 20, 734, 68.40, 5, "10/03/2025"},
+        {10, 68.40, true, 20, 5, 5, 10, 50, 5, 4, "01/02/2025"},
+        {10, 6.84, false, 20, 5.92, 5.92, 20, 118.40, 6.84, 5, "10/03/2025"}}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    ELEM* e = Articolo("VITE", c.giacenza,
+                       {{52, Q(5)}, {31, Q(5)}, {32, Q(10)}, {33, Q(50)}, {28, Q(5)}, {29, Q(4)}, {24, "01/02/2025"},
+                        {25, "01/01/2025"}});
+    int n = 0;
+    for (const Passo& p : c.passi) {
+      SCOPED_TRACE(++n);
+      SvuotaRighe();
+      Riga("VITE", p.quantita, p.prezzo);
+      ArgRegistraMag a = Vendita(MovCaricoImmediato);
+      a.AggiornaGiacenza = c.giacenzaMossa;
+      if (p.annulla) {
+        a.Negativo = true;
+        a.PrimaRegistrazione = false;
+        a.AnnullaCosti = true;
+      }
+      ASSERT_TRUE(RegistraMagazzinoRighe(a).Registrato());
+      EXPECT_NEAR(Valore(e, 22), p.giacenza, 1e-9);
+      EXPECT_NEAR(Valore(e, 52), p.medio, 0.0015);
+      EXPECT_NEAR(Valore(e, 31), p.storico, 0.0015);
+      EXPECT_NEAR(Valore(e, 32), p.caricoQ, 1e-9);
+      EXPECT_NEAR(Valore(e, 33), p.caricoV, 0.001);
+      EXPECT_NEAR(Valore(e, 28), p.ultimo, 0.0005);
+      EXPECT_NEAR(Valore(e, 29), p.penultimo, 0.0005);
+      EXPECT_EQ(Testo(e, 24), p.data);
+    }
+    TearDown();
+  }
+  SetUp();
+}
+
+// What an undo leaves alone: a cost typed by hand since the load, and a delivery note's
+// cancellation (its posting wrote no costs).
+TEST_F(RegMagTest, UndoLeavesCostsItDidNotWrite) {
+  ELEM* e = Articolo("VITE", 20, {{52, Q(5.92)}, {28, Q(7.5)}, {29, Q(5)}, {32, Q(20)}, {33, Q(118.4)}});
+  Riga("VITE", 10, 6.84);
+  ArgRegistraMag a = Vendita(MovCaricoImmediato);
+  a.Negativo = true;
+  a.PrimaRegistrazione = false;
+  a.AnnullaCosti = true;
+  ASSERT_TRUE(RegistraMagazzinoRighe(a).Registrato());
+  EXPECT_NEAR(Valore(e, 28), 7.5, 1e-9) << "typed by hand after the load";
+  EXPECT_NEAR(Valore(e, 29), 5, 1e-9);
+  EXPECT_NEAR(Valore(e, 52), 5, 0.0005);  // (20 x 5.92 - 68.40) / 10
+  // A delivery note's cancellation: no journal, no costs, only the stock.
+  a.ScriviGiornale = false;
+  a.Tipo = MovCaricoDifferito;
+  ASSERT_TRUE(RegistraMagazzinoRighe(a).Registrato());
+  EXPECT_NEAR(Valore(e, 22), 0, 1e-9);
+  EXPECT_NEAR(Valore(e, 52), 5, 0.0005);
+  EXPECT_NEAR(Valore(e, 32), 10, 1e-9);
+  EXPECT_NEAR(Valore(e, 33), 50, 0.0005);
+  EXPECT_NEAR(Valore(e, 28), 7.5, 1e-9);
+}
+
 TEST_F(RegMagTest, NegateAddsBackWithoutStatistics) {
   ELEM* e = Articolo("PENNA", 10, {{34, "7"}});
   Riga("PENNA", 3, 2);

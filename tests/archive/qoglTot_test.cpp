@@ -45,7 +45,11 @@ TEST_F(TotaliTest, DiscountTexts) {
     const char* testo;
     double d1, d2, d3;
   } casi[] = {{"10+5", 10, 5, 0},         {"10+5+2+3", 18.7237, 0, 0}, {"10++5", 10, 0, 5},
-              {"10%+5%", 10, 5, 0},       {"", 0, 0, 0},               {"10+5+2+3+50", 59.36185, 0, 0}};
+              {"10%+5%", 10, 5, 0},       {"", 0, 0, 0},               {"10+5+2+3+50", 59.36185, 0, 0},
+              // Discounts 2 and 3 are whole in the record: a decimal one goes into discount 1.
+              // 1 - 0.5 x 0.975 = 51.25 %, then 5 %: 100 x 0.4875 x 0.95 = 46.31
+              {"50+5+2,5", 51.25, 5, 0},  {"10+2,5", 12.25, 0, 0},     {"10+2,5+3", 12.25, 3, 0},
+              {"10+2,5+3,5", 15.32125, 0, 0}, {"20+5,0+2", 20, 5, 2}};
   for (auto c : casi) {
     double d1, d2, d3;
     LeggiScontiTesto(d1, d2, d3, c.testo, "Cliente X");
@@ -60,6 +64,11 @@ TEST_F(TotaliTest, DiscountTexts) {
   ASSERT_EQ(ModalDriver::Shown().size(), 1u);
   EXPECT_NE(ModalDriver::Shown()[0].Text.find("Cliente X ha lo sconto errato"), std::string::npos);
   EXPECT_DOUBLE_EQ(CalcolaFattoreScontoTesto("x", "10+10"), 0.81);
+  // The amounts of the typed discounts on 100.00, by hand.
+  for (auto [testo, importo] : {std::pair{"50+5+2,5", 46.3125}, {"10+2,5", 87.75}, {"10+2,5+3", 85.1175},
+                                {"50+5+2", 46.55}}) {
+    EXPECT_NEAR(100 * CalcolaFattoreScontoTesto("x", testo), importo, 0.00005) << testo;
+  }
   EXPECT_EQ(CalcolaFattoreScontoTesto("x", " "), 1);
 }
 

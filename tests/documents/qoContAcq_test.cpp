@@ -31,6 +31,7 @@
 #include "documents/qofattm3Form.h"
 #include "platform/ui/Forms.h"
 #include "support/ArchivioProva.h"
+#include "documents/DettaglioAcquistoProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -69,17 +70,8 @@ class ContAcqTest : public qortest::ArchiviTest {
       a.ElementoCampi({tipo == AFornitori7 ? "Verdi" : "A1"});
       *p = a.InMemoria();
     }
-    CreaFinestraDettaglio();
-    ServiziEntrata.LeggiTestataDaFinestra = [](bool, bool) { return true; };
-    UltPnot.PnotNumeroConto = "03";
-    PrimaNota.SchedaUnicaOk = false;
-    // A stand-in frame on the page: the rows come from the fixture.
-    ServiziFramePnco.CreaFrameDatPnco = [](TWinControl& p) -> TControl* {
-      TPanel* f = p.Create<TPanel>(&p);
-      f->Name = "FrameDatPnco";
-      return f;
-    };
-    ServiziFramePnco.RigaFrameDatPnco = [this](TControl&, int r) { return righe[r]; };
+    // A stand-in posting frame on the page: the rows come from the fixture.
+    qortest::PreparaDettaglioAcquisto(righe);
   }
   void TearDown() override {
     LiberaFinestraDettaglio();

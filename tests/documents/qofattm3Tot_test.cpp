@@ -82,6 +82,10 @@ TEST_F(TotaliTest, QuickTotalsByVatCase) {
       {"code 122 is taxed 22 %", [] {}, {{"Merce", "1", "", "100", "122"}}, 100, 22, 0, 0},
       {"code 0 is exempt, stamp too", [] { TestataDoc.SpeseBolli = 2; }, {{"Merce", "1", "", "100", "0"}}, 0, 0, 102, 0},
       {"discounts 10+5", [] {}, {{"Merce", "10", "10+5", "10", "22"}}, 85.5, 18.81, 0, 0},
+      // Decimal second and third discounts give what was typed: 200 x 0.9 x 0.975 and
+      // 800 x 0.5 x 0.95 x 0.975.
+      {"discounts 10+2,5", [] {}, {{"Merce", "1", "10+2,5", "200", "22"}}, 175.5, 38.61, 0, 0},
+      {"discounts 50+5+2,5", [] {}, {{"Merce", "1", "50+5+2,5", "800", "22"}}, 370.5, 81.51, 0, 0},
       {"withholding -50 is the amount",
        [] { ParametriDocumento.GestisciRitenuta = true; TestataDoc.PercRitenuta = -50; },
        {{"Merce", "1", "", "1000", "22"}}, 1000, 220, 0, 50},

@@ -15,6 +15,7 @@
 #include "support/Processi.h"
 #include "transfers/OrdProva.h"
 #include "transfers/qoMergDcForm.h"
+#include "transfers/qoTrasf.h"
 
 namespace {
 
@@ -93,6 +94,60 @@ TEST_F(MergDcTest, PartDeliveryNetsTheOrderInEitherModeAndMovesTheCommittedQuant
     EXPECT_EQ(qortest::Domande(), std::vector<std::string>{"Sono rimasti ancora articoli da consegnare (6 Pz)"});
     EXPECT_EQ(ValoreSuDisco("A", 47), 6) << "10 taken off, 6 added back";
     EXPECT_EQ(UltDocumenti.MergDcVal1, c.sottrai ? 1 : 0) << "the choice is kept";
+  }
+}
+
+// Two open orders of 10 and 5 (15 committed, or incoming for supplier orders); the first leaves
+// in three delivery notes of 4, 3 and 3, each made by "Trasferimento parziale degli Ordini" and
+// followed by "Evasione Parziale". The partial transfer leaves the quantity as it is; the
+// fulfilment takes off what was delivered: by hand 15, 11, 8, 5.
+TEST_F(MergDcTest, PartialTransfersAndFulfilmentsLeaveWhatTheOpenOrdersHold) {
+  struct Caso {
+    const char* nome;
+    TipoDocumento ordine, consegna;
+    int tipoTrasf;  // order -> delivery note
+    int campo;      // committed or incoming
+  } casi[] = {{"customer orders", 3, 2, 3, 47}, {"supplier orders", 7, 6, 10, 49}};
+  struct Giro {
+    double consegnati;
+    double dopoTrasferimento, dopoEvasione;
+  } giri[] = {{4, 15, 11}, {3, 11, 8}, {3, 8, 5}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Articoli({{{1, "A"}, {3, "Vite"}, {c.campo, "15"}}});
+    ModoRiferimenti(0, c.ordine);
+    Documento(c.ordine, 1, 1, {{"A", 10}});
+    Documento(c.ordine, 2, 2, {{"A", 5}});
+    int32_t n = 0;
+    for (const Giro& g : giri) {
+      SCOPED_TRACE(n + 1);
+      ImpostazioniTrasf = RecImpostazioniTrasf{};
+      ImpostazioniTrasf.AnnoOrigine = 2024;
+      ImpostazioniTrasf.GiornoNuovo = 31, ImpostazioniTrasf.MeseNuovo = 3, ImpostazioniTrasf.AnnoNuovo = 2024;
+      ImpostazioniTrasf.Tipo = c.tipoTrasf;
+      ImpostazioniTrasf.Parziale = true;
+      ImpostazioniTrasf.DaNumero = ImpostazioniTrasf.ANumero = 1;
+      ImpostazioniTrasf.PrimoNumero = ++n;
+      ModalDriver::Reset();
+      ASSERT_TRUE(EseguiTrasferimento(false));
+      EXPECT_EQ(ValoreSuDisco("A", c.campo), g.dopoTrasferimento);
+      // The delivery note made holds what the order still has; the part delivered is typed in.
+      Letto ddt = Leggi(c.consegna, n);
+      ASSERT_TRUE(ddt.esiste);
+      ASSERT_FALSE(ListaRigheDoc.PrimaRigaDoc == nullptr);
+      ListaRigheDoc.PrimaRigaDoc->Riga.Quantita = g.consegnati;
+      ASSERT_TRUE(SalvaDocumento(false));
+      qortest::Script<TFormMergDoc>([=](TFormMergDoc& f) {
+        f.RadioGroup_Modo.ItemIndex = 0;
+        f.RadioGroup_Doc.ItemIndex = 0;
+        f.Edit_NumOrd.Text = "1";
+        f.Edit_NumCons.Text = std::to_string(n);
+        f.BitBtn_Elimina.Click();
+      });
+      ApriEvasioneParziale(c.ordine);
+      EXPECT_EQ(ValoreSuDisco("A", c.campo), g.dopoEvasione);
+    }
+    EXPECT_EQ(qortest::Domande().back(), "Consegna ultimata");
   }
 }
 
