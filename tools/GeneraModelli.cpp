@@ -6,6 +6,7 @@
 //   genera_modelli CARTELLA
 // The files are written by the layout unit itself, so they are what the editor would save.
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "common/qolibPath.h"
@@ -164,15 +165,23 @@ void Componi(RecParametriModello& m, bool banco) {
   c.Testata(16, Testo(41, riga[2], 24, 9, DX));
   c.Costante("Spese bolli", 11, riga[3], 30, 8, SX);
   c.Testata(24, Testo(41, riga[3], 24, 9, DX));
-  c.Costante("Trasporto", 67, riga[0], 19, 8, SX);
-  c.Testata(21, Testo(86, riga[0], 10, 7, DX));
-  c.Testata(20, Testo(97, riga[0], 24, 9, DX));
-  c.Costante("Spese varie", 67, riga[1], 19, 8, SX);
-  c.Testata(23, Testo(86, riga[1], 10, 7, DX));
-  c.Testata(22, Testo(97, riga[1], 24, 9, DX));
-  c.Costante("Contributi", 67, riga[2], 19, 8, SX);
-  c.Testata(25, Testo(86, riga[2], 10, 7, DX));
-  c.Totale(26, Testo(97, riga[2], 24, 9, DX));
+  // Charges with a percentage beside them (VAT rate, contribution rate) and their amount: the
+  // amount of the contributions is a totals field, the others header fields.
+  struct Spesa {
+    const char* Titolo;
+    int Percentuale, Importo;
+    bool ImportoTotali;
+  };
+  const Spesa spese[] = {{"Trasporto", 21, 20, false}, {"Spese varie", 23, 22, false}, {"Contributi", 25, 26, true}};
+  for (size_t i = 0; i < std::size(spese); ++i) {
+    const Spesa& s = spese[i];
+    c.Costante(s.Titolo, 67, riga[i], 19, 8, SX);
+    c.Testata(s.Percentuale, Testo(86, riga[i], 10, 7, DX));
+    if (s.ImportoTotali)
+      c.Totale(s.Importo, Testo(97, riga[i], 24, 9, DX));
+    else
+      c.Testata(s.Importo, Testo(97, riga[i], 24, 9, DX));
+  }
   c.Costante("Totale esente", 67, riga[3], 29, 8, SX);
   c.Totale(18, Testo(97, riga[3], 24, 9, DX));
 
