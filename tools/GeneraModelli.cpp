@@ -6,6 +6,7 @@
 //   genera_modelli CARTELLA
 // The files are written by the layout unit itself, so they are what the editor would save.
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "common/qolibPath.h"
@@ -148,37 +149,80 @@ void Componi(RecParametriModello& m, bool banco) {
   // Pages that go on: the continuation where the totals would be.
   c.Testata(14, Testo(60, 236, 90, 11, CENTRO, 1));
 
-  // The VAT slots, bottom left.
-  c.Banda(10, 231, 122, 236);
-  c.Riquadro(10, 231, 122, 258);
-  c.Linea(28, 231, 28, 258);
-  c.Linea(56, 231, 56, 258);
-  c.Linea(82, 231, 82, 258);
-  c.Costante("Aliquota", 10.5, 233.5, 17, 7, CENTRO, 1);
-  c.Costante("Imponibile", 28.5, 233.5, 27, 7, DX, 1);
-  c.Costante("Imposta", 56.5, 233.5, 25, 7, DX, 1);
-  c.Costante("Descrizione", 82.5, 233.5, 39, 7, SX, 1);
+  // What lies between the lines and the VAT summary, bottom left (last page only): the goods, the
+  // document's discounts and charges, each a caption and its figure; those a document lacks stay
+  // blank.
+  c.Riquadro(10, 231, 122, 254);
+  c.Linea(66, 231, 66, 254);
+  const double riga[] = {235, 240, 245, 250};
+  c.Costante("Totale merce", 11, riga[0], 30, 8, SX);
+  c.Totale(23, Testo(41, riga[0], 24, 9, DX));
+  c.Costante("Sconto %", 11, riga[1], 20, 8, SX);
+  c.Testata(17, Testo(31, riga[1], 12, 9, DX));
+  c.Testata(18, Testo(43, riga[1], 10, 9, DX));
+  c.Testata(19, Testo(53, riga[1], 10, 9, DX));
+  c.Costante("Sconto forfettario", 11, riga[2], 30, 8, SX);
+  c.Testata(16, Testo(41, riga[2], 24, 9, DX));
+  c.Costante("Spese bolli", 11, riga[3], 30, 8, SX);
+  c.Testata(24, Testo(41, riga[3], 24, 9, DX));
+  // Charges with a percentage beside them (VAT rate, contribution rate) and their amount: the
+  // amount of the contributions is a totals field, the others header fields.
+  struct Spesa {
+    const char* Titolo;
+    int Percentuale, Importo;
+    bool ImportoTotali;
+  };
+  const Spesa spese[] = {{"Trasporto", 21, 20, false}, {"Spese varie", 23, 22, false}, {"Contributi", 25, 26, true}};
+  for (size_t i = 0; i < std::size(spese); ++i) {
+    const Spesa& s = spese[i];
+    c.Costante(s.Titolo, 67, riga[i], 19, 8, SX);
+    c.Testata(s.Percentuale, Testo(86, riga[i], 10, 7, DX));
+    if (s.ImportoTotali)
+      c.Totale(s.Importo, Testo(97, riga[i], 24, 9, DX));
+    else
+      c.Testata(s.Importo, Testo(97, riga[i], 24, 9, DX));
+  }
+  c.Costante("Totale esente", 67, riga[3], 29, 8, SX);
+  c.Totale(18, Testo(97, riga[3], 24, 9, DX));
+
+  // The VAT slots, below them.
+  constexpr double kIva = 257;
+  c.Banda(10, kIva, 122, kIva + 5);
+  c.Riquadro(10, kIva, 122, kIva + 27);
+  c.Linea(28, kIva, 28, kIva + 27);
+  c.Linea(56, kIva, 56, kIva + 27);
+  c.Linea(82, kIva, 82, kIva + 27);
+  c.Costante("Aliquota", 10.5, kIva + 2.5, 17, 7, CENTRO, 1);
+  c.Costante("Imponibile", 28.5, kIva + 2.5, 27, 7, DX, 1);
+  c.Costante("Imposta", 56.5, kIva + 2.5, 25, 7, DX, 1);
+  c.Costante("Descrizione", 82.5, kIva + 2.5, 39, 7, SX, 1);
   for (int slot = 0; slot < 4; ++slot) {
-    const double y = 240 + 5 * slot;
+    const double y = kIva + 9 + 5 * slot;
     c.Totale(3 * slot + 1, Testo(10.5, y, 17, 9, CENTRO));
     c.Totale(3 * slot + 2, Testo(28.5, y, 27, 9, DX));
     c.Totale(3 * slot + 3, Testo(56.5, y, 25, 9, DX));
     c.Totale(30 + slot, Testo(82.5, y, 39, 7, SX));
   }
 
-  // The totals, bottom right.
-  c.Riquadro(126, 231, 200, 258);
-  c.Banda(126, 249, 200, 258);
+  // The totals, bottom right: taxable and VAT, the invoice's total, the withholding taken off it
+  // (with its percentage), and what is to be paid.
+  c.Riquadro(126, 231, 200, 284);
+  c.Banda(126, 275, 200, 284);
   c.Costante("Totale imponibile", 128, 236, 38, 9, SX);
   c.Totale(13, Testo(160, 236, 39, 10, DX));
   c.Costante("Totale IVA", 128, 242, 38, 9, SX);
   c.Totale(14, Testo(160, 242, 39, 10, DX));
-  c.Linea(126, 249, 200, 249);
-  c.Costante("TOTALE DOCUMENTO", 128, 253.5, 40, 10, SX, 1, 0);
-  c.Totale(15, Testo(160, 253.5, 39, 12, DX, 1));
+  c.Costante("Totale fattura", 128, 254, 38, 9, SX);
+  c.Totale(28, Testo(160, 254, 39, 10, DX));
+  c.Costante("Ritenuta d'acconto", 128, 260, 30, 9, SX);
+  c.Testata(26, Testo(158, 260, 10, 7, DX));
+  c.Totale(27, Testo(170, 260, 29, 10, DX));
+  c.Linea(126, 275, 200, 275);
+  c.Costante("TOTALE DOCUMENTO", 128, 279.5, 40, 10, SX, 1, 0);
+  c.Totale(15, Testo(160, 279.5, 39, 12, DX, 1));
 
   // The deferred VAT's wording where it applies.
-  c.Testata(29, Testo(10, 263, 190, 8, SX, 2));
+  c.Testata(29, Testo(10, 288, 190, 8, SX, 2));
 }
 
 }  // namespace

@@ -580,3 +580,57 @@ RisultatoMagazzino RegistraMagazzinoRighe(RecRigaDoc* primaRiga, const std::stri
   a.PrimaRegistrazione = primaRegistrazione;
   return RegistraMagazzinoRighe(a);
 }
+
+std::vector<ComponenteAltroMagazzino> ComponentiInAltriMagazzini(RecRigaDoc* primaRiga) {
+  std::vector<ComponenteAltroMagazzino> esito;
+  RecArchivio* a = ArchArticoli;
+  const int magazzini = a ? a->DAT.NumMagazzini : 0;
+  const int c22 = TrovaCampoDef(a, 22);
+  if (magazzini <= 1 || c22 <= 0 || !StatoRegistraMag.ProduzioneOk) return esito;
+  const int fq = ParametriSys.FormatoQuantita;
+  // What the lines take of each component in each warehouse, in the order first met.
+  struct Fabbisogno {
+    ELEM* Articolo;
+    std::string Codice;
+    int Magazzino;
+    double Quantita;
+  };
+  std::vector<Fabbisogno> fabbisogni;
+  for (RecRigaDoc* r = primaRiga; r; r = r->Psucc) {
+    const int m = r->Riga.CategoriaC;
+    const double q = r->Riga.Quantita;
+    if (m < 1 || m > magazzini || !ControllaUscitaMerce(MovScaricoProduzione, q) || NumeroZero(q)) continue;
+    ELEM* prodotto = LeggiArticoloRigaMagazzino(r);
+    if (!CodiceValido(r->Riga.DistintaBase) && !(prodotto && ControllaDistinta(prodotto->CodiceInt))) continue;
+    CaricaDistintaRiga(r->Riga.DistintaBase, prodotto);
+    const TListaComponenti componenti = PrendiListaComponenti();
+    for (const RecComponente* c = componenti.PrimoComponente; c; c = c->Psucc) {
+      if (!c->Articolo) continue;
+      const double quantita = ArrotondaNumero(fq, q * (1 + c->Dati.Sfrido / 100.0) * c->Dati.Quantita);
+      auto f = std::find_if(fabbisogni.begin(), fabbisogni.end(),
+                            [&](const Fabbisogno& x) { return x.Articolo == c->Articolo && x.Magazzino == m; });
+      if (f == fabbisogni.end())
+        fabbisogni.push_back({c->Articolo, TogliSpazi(c->Dati.Codice), m, quantita});
+      else
+        f->Quantita += quantita;
+    }
+  }
+  auto giacenza = [&](ELEM* e, int m) {
+    if (c22 + m > a->Arita) return 0.0;
+    std::string t;
+    LeggiCampoElemento(a, e, c22 + m, t);
+    return LeggiNumeroOZero(TogliSpazi(t), fq);
+  };
+  for (const Fabbisogno& f : fabbisogni) {
+    const double qui = giacenza(f.Articolo, f.Magazzino);
+    if (ArrotondaNumero(fq, qui - f.Quantita) >= 0) continue;
+    ComponenteAltroMagazzino c{.Codice = f.Codice, .Magazzino = f.Magazzino, .Giacenza = qui, .Richiesto = f.Quantita};
+    for (int m = 1; m <= magazzini; ++m) {
+      if (m == f.Magazzino) continue;
+      const double altrove = giacenza(f.Articolo, m);
+      if (altrove > 0) c.Altri.emplace_back(m, altrove);
+    }
+    if (!c.Altri.empty()) esito.push_back(std::move(c));
+  }
+  return esito;
+}

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct RecRigaDoc;
@@ -78,6 +79,20 @@ constexpr int ProfonditaMassimaMag = 12;
 constexpr int EsplosioniMassimeMag = 100;
 
 RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg);
+
+// A component that a production launch would take below zero in the warehouse of its line while
+// another warehouse holds it (the components leave from the line's warehouse).
+struct ComponenteAltroMagazzino {
+  std::string Codice;
+  int Magazzino = 0;        // the line's warehouse
+  double Giacenza = 0;      // there now
+  double Richiesto = 0;     // what the launch takes there (every line of that warehouse together)
+  std::vector<std::pair<int, double>> Altri;  // the warehouses that hold it, with their quantity
+};
+// The first-level components of the lines' bills (each line's own, else its item's), checked
+// against the warehouse quantities of the items in memory; empty with one warehouse only or the
+// production switch off. Nothing is posted.
+std::vector<ComponenteAltroMagazzino> ComponentiInAltriMagazzini(RecRigaDoc* primaRiga);
 RisultatoMagazzino RegistraMagazzinoRighe(RecRigaDoc* primaRiga, const std::string& nominativo,
                                           const std::string& numDoc, int tipo, int giorno, int mese, int anno,
                                           int32_t categoriaA, int32_t categoriaB, int32_t categoriaC,

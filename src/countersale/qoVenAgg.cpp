@@ -212,6 +212,12 @@ void ScontrinoVendita(TFormVenDet& f, bool subito) {
     return;
   }
   if (FattoreAbbuono != 1) {
+    // The receipt's total: the register took the sale's total less the rounding discount.
+    const int fmt = ParametriSys.FormatoImporti;
+    const RecTotaliVendita& t = TotaliVendita;
+    const double scontrino = ArrotondaNumero(
+        fmt, (ArrotondaNumero(fmt, t.TotImponibile) + ArrotondaNumero(fmt, t.TotImposta) +
+              ArrotondaNumero(fmt, t.TotEsente)) * FattoreAbbuono);
     const int righe = ContaRigheVendita(f);
     bool errore = false;
     for (int r = 1; r <= righe; ++r) {
@@ -221,6 +227,16 @@ void ScontrinoVendita(TFormVenDet& f, bool subito) {
       f.JvSg.Cells(cvPrezzo, r) = FormattaNumero(ParametriSys.FormatoPrezzi, false, prezzo);
       CalcolaImportoRigaGriglia(f, r, errore);
     }
+    // Each price rounded on its own leaves the total a cent or so off the receipt's: the lines'
+    // prices take the rest, so that what is posted is what the register took.
+    int modo = f.ModoCambioImporto;
+    GrigliaTotale d{.Griglia = f.JvSg,
+                    .Righe = righe,
+                    .FormatoPrezzo = LeggiDecimaliPrezzo(),
+                    .IvaCompresa = ParametriSys.PrezziIvaCompresaOk,
+                    .ModoCambioImporto = modo,
+                    .Totali = TotaliVendita};
+    RaggiungiTotaleCelle(d, scontrino, 0, true);
   }
   AggiornaMagazzinoVendita(f);
 }

@@ -317,12 +317,19 @@ void AssegnaTotaleCelle(GrigliaTotale& d) {
   if (!ServiziEntrata.ChiediTotaleDocumento("Assegna Totale", "Importo Totale", voluto, soloRiga, perPrezzo,
                                             attualeCorreggibile, n > 1, false, d.VocePrezzo))
     return;
-  double differenza = voluto - qoVenPrz::TotaleMostrato(d.Totali);
-  if (NumeroZero(differenza)) return;
+  if (n == 1) soloRiga = true;
+  RaggiungiTotaleCelle(d, voluto, soloRiga ? (n == 1 ? 1 : attuale) : 0, perPrezzo);
+}
+
+void RaggiungiTotaleCelle(GrigliaTotale& d, double voluto, int soloRiga, bool perPrezzo) {
+  bool errore = false;
+  const int n = d.Righe;
+  TStringGrid& g = d.Griglia;
+  double differenza = qoVenPrz::Differenza(d, voluto, errore);
+  if (NumeroZero(differenza) || n == 0) return;
   const int modo = d.ModoCambioImporto;
   d.ModoCambioImporto = perPrezzo ? 2 : 1;
-  if (n == 1) soloRiga = true;
-  int bersaglio = soloRiga ? (n == 1 ? 1 : attuale) : 0;
+  int bersaglio = soloRiga;
   if (!soloRiga) {
     // The changeable line with the highest price; every changeable line first takes its share.
     double massimo = 0;
@@ -346,7 +353,7 @@ void AssegnaTotaleCelle(GrigliaTotale& d) {
   }
   // A line that may not change (no quantity, a whole discount) is left alone.
   if (RigaCorreggibileCelle(g, bersaglio)) differenza = qoVenPrz::CorreggiRiga(d, bersaglio, 9, voluto, differenza, errore);
-  if (!soloRiga && !NumeroZero(differenza) && n > 1) {
+  if (soloRiga == 0 && !NumeroZero(differenza) && n > 1) {
     // What rounding leaves goes to lines taken at random.
     std::uniform_int_distribution<int> riga(1, n);
     const int tentativi = std::clamp(n, 3, 15);

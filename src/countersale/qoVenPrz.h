@@ -80,6 +80,10 @@ struct GrigliaTotale {
 };
 bool RigaCorreggibileCelle(const TStringGrid& g, int r);
 void AssegnaTotaleCelle(GrigliaTotale& d);
+// The lines' amounts brought to the total voluto without asking: only row soloRiga when not 0;
+// else every changeable line takes its share, then the one with the highest price and lines taken
+// at random what rounding leaves. perPrezzo: the prices change, else the discounts.
+void RaggiungiTotaleCelle(GrigliaTotale& d, double voluto, int soloRiga, bool perPrezzo);
 void ImpostaSemeVendita(uint32_t seme);
 // "Scelta Listino" / "Listino applicato": the list (or, with bands, the band) chosen in the
 // price-list window becomes the current one; when asked (lines and no bands), every line whose

@@ -1,6 +1,7 @@
 // Suspended sales, item lists, import and production hand-over of the counter sale.
 #include "countersale/qoVenSosp.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "common/qoCartProg.h"
 #include "common/qoDomand.h"
 #include "common/qoNonDisp.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "countersale/qoRigheBanco.h"
 #include "countersale/qoSysDet.h"
@@ -20,6 +22,7 @@
 #include "countersale/qoVenRiga.h"
 #include "documents/qoImpDat.h"
 #include "documents/qofattm3.h"
+#include "platform/os/Crc32.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 
@@ -48,6 +51,51 @@ bool AccodaRigheGriglia(TFormVenDet& f, Leggi leggi) {
   }
   SvuotaRighe();
   return ok;
+}
+
+// A suspended customer return is told by a small file beside the lines: the lines file keeps the
+// records any version reads, and a version that knows nothing of returns resumes it as a sale.
+// The mark holds the size and CRC-32 of the lines it was written with, so a mark left behind by a
+// copy of the program that suspended a sale afterwards does not turn that sale into a return.
+constexpr const char* kMarcaReso = "Reso Merce";
+
+std::string FileMarcaReso(const std::string& sospesa) { return CambiaEstensione(sospesa, "rso"); }
+
+// "Reso Merce <size> <crc>" of the lines file; empty when it cannot be read.
+std::string ImprontaRighe(const std::string& percorso) {
+  TQorFile file;
+  if (!file.OpenRead(percorso)) return "";
+  const int64_t dimensione = file.SizeBytes();
+  if (dimensione < 0) return "";
+  uint32_t crc = 0;
+  std::string blocco(64 * 1024, '\0');
+  for (int64_t letti = 0; letti < dimensione;) {
+    const int64_t n = std::min<int64_t>(static_cast<int64_t>(blocco.size()), dimensione - letti);
+    if (!file.ReadBytes(blocco.data(), n)) return "";
+    crc = crc32x::Crc32(crc, blocco.data(), static_cast<size_t>(n));
+    letti += n;
+  }
+  return std::string(kMarcaReso) + " " + std::to_string(dimensione) + " " + std::to_string(crc);
+}
+
+// Whether the suspended lines were a customer return: the mark is there and names these lines.
+bool SospesaComeReso(const std::string& sospesa) {
+  const std::string marca = FileMarcaReso(sospesa);
+  if (!ModoVendita || !FileExists(marca) || FileSize(marca) > 256) return false;
+  std::string testo;
+  {
+    TQorFile file;
+    if (!file.OpenRead(marca)) return false;
+    testo.resize(static_cast<size_t>(std::max<int64_t>(file.SizeBytes(), 0)));
+    if (!testo.empty() && !file.ReadBytes(testo.data(), static_cast<int64_t>(testo.size()))) return false;
+  }
+  const std::string impronta = ImprontaRighe(sospesa);
+  return !impronta.empty() && testo == impronta;
+}
+
+void TogliMarcaReso(const std::string& sospesa) {
+  const std::string marca = FileMarcaReso(sospesa);
+  if (FileExists(marca)) DeleteFile(marca);
 }
 
 struct CursoreAttesa {
@@ -81,24 +129,44 @@ bool IncollaRigheVendita(TFormVenDet& f, const std::string& nome) {
 }
 
 bool RiprendiVenditaSospesa(TFormVenDet& f) {
+  const std::string percorso = FileVenditaSospesa();
+  // Read before the lines file goes with the resumption.
+  const bool reso = qoVenSosp::SospesaComeReso(percorso);
   SvuotaRighe();
-  if (!RiprendiListaSospesa(FileVenditaSospesa())) {
+  if (!RiprendiListaSospesa(percorso)) {
     SvuotaRighe();
+    // A mark without its lines marks nothing; beside an unreadable file it stays with it.
+    if (!FileExists(percorso)) qoVenSosp::TogliMarcaReso(percorso);
     return false;
   }
+  qoVenSosp::TogliMarcaReso(percorso);
   GrigliaDaRighe(f);
   SvuotaRighe();
+  // Ticking gives the return's name and panel, as a click does; the totals follow negative.
+  if (reso && f.Panel_Reso.Visible) f.CheckBox_Reso.Checked = true;
   qoVenSosp::DopoRigheEntrate(f);
   return true;
 }
 
 bool SospendiVendita(TFormVenDet& f) {
   const std::string percorso = FileVenditaSospesa();
+  // Whatever is suspended now, an older mark no longer speaks for it.
+  qoVenSosp::TogliMarcaReso(percorso);
   if (ContaRigheVendita(f) == 0) {
     if (FileExists(percorso)) DeleteFile(percorso);
     return true;
   }
-  if (SalvaRigheVendita(f, percorso, false)) return true;
+  const bool reso = ModoVendita && f.Panel_Reso.Visible && f.CheckBox_Reso.Checked;
+  if (SalvaRigheVendita(f, percorso, false)) {
+    if (!reso) return true;
+    const std::string impronta = qoVenSosp::ImprontaRighe(percorso);
+    if (!impronta.empty() && WriteWholeFile(qoVenSosp::FileMarcaReso(percorso), impronta)) return true;
+    // Lines that would come back as a sale stay in the window instead.
+    DeleteFile(percorso);
+    MostraErrore("Reso non sospeso: il segno del reso non è stato salvato in " + qoVenSosp::FileMarcaReso(percorso) +
+                 ". Le righe restano nella finestra.");
+    return false;
+  }
   MostraErrore(std::string(ModoVendita ? "Vendita non sospesa" : "Scarico non sospeso") +
                ": le righe non sono state salvate in " + percorso + " e restano nella finestra.");
   return false;

@@ -6,7 +6,9 @@
 // Suspension files in the program folder, one per mode: "AppUscVd.tmp" the sale, "AppUscSm.tmp"
 // the unloading (the goods loading's "AppUscSM.tmp" is another file: work files keep their case).
 // A suspension that could not be written whole keeps the lines in the window; a file that cannot
-// be read opens an empty sale and stays.
+// be read opens an empty sale and stays. A suspended customer return leaves beside its lines the
+// mark "AppUscVd.rso" (the size and CRC-32 of the lines it goes with) and resumes as a return; the
+// lines file itself is the same as a sale's.
 #include <string>
 
 class TFormVenDet;

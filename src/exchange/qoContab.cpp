@@ -288,6 +288,54 @@ bool SalvaTabellaConti(bool vendita, const RecTabellaConti& t) {
   return false;
 }
 
+void PareggiaSlotCategorie(RecSlotCategorie& s, double ricavi) {
+  const int fmt = ParametriSys.FormatoImporti;
+  const double voluto = ArrotondaNumero(fmt, ricavi);
+  double somma = 0;
+  size_t maggiore = 5;
+  for (size_t i = 0; i < 5; ++i) {
+    s.Importo[i] = ArrotondaNumero(fmt, s.Importo[i]);
+    somma += s.Importo[i];
+    if (NumeroNonZero(s.Importo[i]) &&
+        (maggiore == 5 || std::fabs(s.Importo[i]) > std::fabs(s.Importo[maggiore])))
+      maggiore = i;
+  }
+  const double differenza = ArrotondaNumero(fmt, voluto - somma);
+  if (!NumeroNonZero(differenza)) return;
+  if (maggiore == 5) {
+    if (s.Categoria[0] <= 0) s.Categoria[0] = 1;
+    s.Importo[0] = voluto;
+    return;
+  }
+  double resto = differenza;
+  if (NumeroNonZero(somma))
+    for (size_t i = 0; i < 5; ++i) {
+      if (i == maggiore || !NumeroNonZero(s.Importo[i])) continue;
+      const double quota = ArrotondaNumero(fmt, differenza * s.Importo[i] / somma);
+      s.Importo[i] += quota;
+      resto -= quota;
+    }
+  s.Importo[maggiore] = ArrotondaNumero(fmt, s.Importo[maggiore] + resto);
+}
+
+RecSaldiRegistrazione SaldiRegistrazione(const RecRegistrazioneContabile& r) {
+  RecSaldiRegistrazione saldi;
+  for (const RecRegistrazioneContabile::Movimento& m : r.Movimenti) {
+    const bool dare = TestoNonVuoto(m.Dare);
+    if (!dare && TestoVuoto(m.Avere)) continue;
+    bool errore = false;
+    const double x = TestoVuoto(m.Importo) ? 0 : LeggiNumero(TogliSpazi(m.Importo), ParametriSys.FormatoImporti, errore);
+    // In cents, as the record carries it; a bad number is written as 0.
+    const double importo = errore ? 0 : static_cast<double>(std::llround(x * 100)) / 100;
+    (dare ? saldi.Dare : saldi.Avere) += importo;
+  }
+  return saldi;
+}
+
+bool RecSaldiRegistrazione::Bilanciata() const {
+  return !NumeroNonZero(ArrotondaNumero(ParametriSys.FormatoImporti, Dare - Avere));
+}
+
 RecSlotCategorie RipartisciRighePerCategoria(const std::vector<RecRigaCategoria>& righe, bool perCategoria) {
   RecSlotCategorie s;
   for (const RecRigaCategoria& r : righe) {

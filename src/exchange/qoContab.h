@@ -87,6 +87,19 @@ struct RecSlotCategorie {
 };
 // With perCategoria off every amount goes to slot 1 as category 1.
 RecSlotCategorie RipartisciRighePerCategoria(const std::vector<RecRigaCategoria>& righe, bool perCategoria);
+// The slots brought to the invoice's revenue `ricavi` (taxable and exempt totals, in cents): what
+// the lines alone leave out (transport, sundry charges, flat and header discounts, the lines'
+// own rounding) is shared among the slots in proportion to their amounts, the largest taking what
+// rounding leaves. With no slot, slot 1 takes it all (category 1 unless perCategoria gave one).
+void PareggiaSlotCategorie(RecSlotCategorie& s, double ricavi);
+// Debits and credits of the movement rows as they are written: a row's amount goes to the side
+// of its account (Conto dare when not blank, else Conto avere); rows without an account are not
+// written and count for neither.
+struct RecSaldiRegistrazione {
+  double Dare = 0, Avere = 0;
+  bool Bilanciata() const;
+};
+RecSaldiRegistrazione SaldiRegistrazione(const RecRegistrazioneContabile& r);
 
 // "Esporta Dati x Contabilità" of the document summary: the invoice of progressive number
 // `progressivo` (current kind, year and series) in the window "Esporta dati contabili"; true when

@@ -220,6 +220,12 @@ void CompilaDatiContabili(TFormContab& f, const RecArchivio* archivio, const ELE
     righe.push_back({r->Riga.CategoriaC, x});
   }
   f.Slot = RipartisciRighePerCategoria(righe, ParametriMulti.ContiCategoriaDOk);
+  // The revenue rows carry what the VAT rows and the exempt total carry besides the lines:
+  // transport, sundry charges, flat and header discounts; stamp duty has no row of its own and
+  // stays out.
+  double ricavi = t.TotaleEsente - t.SpeseBolli;
+  for (double imponibile : t.ImponibileIva) ricavi += ArrotondaNumero(ParametriSys.FormatoImporti, imponibile);
+  PareggiaSlotCategorie(f.Slot, ricavi);
   // Dates.
   TDateTime d;
   if (!TryEncodeDate(t.AnnoDoc, t.MeseDoc, t.GiornoDoc, d)) d = CodificaData(1, 1, 2001);
@@ -383,7 +389,18 @@ RecRegistrazioneContabile TFormContab::Registrazione() const {
 
 void TFormContab::BitBtn_EsportaClick(TObject*) {
   const std::string cartella = Edit_DirExp.Text;
-  if (!ScriviRegistrazioneContabile(cartella, Registrazione())) return;
+  const RecRegistrazioneContabile r = Registrazione();
+  // An accounting program takes an unbalanced entry as it is: written only when the user says so.
+  const RecSaldiRegistrazione saldi = SaldiRegistrazione(r);
+  if (!saldi.Bilanciata()) {
+    const int fmt = ParametriSys.FormatoImporti;
+    if (!ChiediSiNo("Registrazione non bilanciata: Dare " + FormattaNumero(fmt, false, saldi.Dare) + ", Avere " +
+                    FormattaNumero(fmt, false, saldi.Avere) + " (differenza " +
+                    FormattaNumero(fmt, false, saldi.Dare - saldi.Avere) +
+                    "). Confermi la registrazione sbilanciata?"))
+      return;
+  }
+  if (!ScriviRegistrazioneContabile(cartella, r)) return;
   const std::string dir = TestoVuoto(cartella) ? PercorsoProgramma("") : cartella;
   if (LeggiTestataDocumento()) {
     TestataDoc.EsportatoContabilita = 1;

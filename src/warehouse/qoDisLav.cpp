@@ -1,6 +1,8 @@
 #include "warehouse/qoDisLav.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 #include <unordered_map>
 
 #include "archive/qoParSys.h"
@@ -251,6 +253,25 @@ bool Registra(const ArgLancio& l, int tipo, RisultatoMagazzino& esito) {
 
 }  // namespace qoDisLav
 
+bool ConfermaComponentiAltriMagazzini(RecRigaDoc* primaRiga) {
+  const std::vector<ComponenteAltroMagazzino> corti = ComponentiInAltriMagazzini(primaRiga);
+  if (corti.empty()) return true;
+  const int fq = ParametriSys.FormatoQuantita;
+  auto q = [fq](double x) { return TogliSpazi(FormattaNumero(fq, false, x)); };
+  std::string testo =
+      "I componenti si scaricano dal magazzino della riga, dove questi andrebbero sotto zero mentre un altro "
+      "magazzino li ha:";
+  for (const ComponenteAltroMagazzino& c : corti) {
+    testo += "\n" + c.Codice + ": magazzino " + std::to_string(c.Magazzino) + " giacenza " + q(c.Giacenza) +
+             ", richiesti " + q(c.Richiesto) + "; disponibili nel";
+    for (size_t i = 0; i < c.Altri.size(); ++i)
+      testo += std::string(i ? "," : "") + " magazzino " + std::to_string(c.Altri[i].first) + " " + q(c.Altri[i].second);
+  }
+  testo += "\nCon \"Sposta Merce fra Magazzini\" si portano prima nel magazzino della riga. Continuo con la "
+           "produzione? (No: nulla viene registrato)";
+  return ChiediSiNo(testo);
+}
+
 EsitoLancio LanciaProduzione(ArgLancio& arg) {
   if (!arg.PrimaRiga) return EsitoLancio::Nulla;
   if (!ChiediSiNo("Confermi Produzione Articoli")) return EsitoLancio::Nulla;
@@ -267,6 +288,9 @@ EsitoLancio LanciaProduzione(ArgLancio& arg) {
       }
     }
   }
+  // The components leave from each line's warehouse; one that is short there while another
+  // warehouse holds it is told before anything moves.
+  if (!ConfermaComponentiAltriMagazzini(arg.PrimaRiga)) return EsitoLancio::Nulla;
   // The products' load and the components' unload are one posting: both stay, or neither.
   {
     TRegistrazione reg("Lancio della produzione Pd" + FormattaNumero(0, true, arg.Numero));

@@ -80,6 +80,9 @@ struct ArgLancio {
   bool SegnalaGiacenza = false;     // the postings warn of stock below zero
 };
 
+// Before a launch: the components that would go below zero in their line's warehouse while
+// another warehouse holds them are named, with where they are; true to go on (none, or Si).
+bool ConfermaComponentiAltriMagazzini(RecRigaDoc* primaRiga);
 // Posts the lines as "C-pro" (kind 6) then "S-pro" (kind 7) with reference "Pd" + number.
 EsitoLancio LanciaProduzione(ArgLancio& arg);
 // The log line of a launch.

@@ -467,13 +467,16 @@ bool PreparaArticoli(int senzaRicerca) {
 }
 
 // The options of the realignment's steps: the current quantity and the inventory average cost of
-// the whole realignment year, balances dated on the realignment date.
+// the realignment year up to the realignment date, balances dated on that date. A realignment
+// dated back (the day of the count) so zeroes the stock of that day and keeps the movements made
+// since: the count loaded afterwards plus those movements is the stock of today.
 OpzioniInventario OpzioniRiallineamento() {
   OpzioniInventario o;
   o.Quantita = 1;
   o.Media = 0;
   o.Anno = DataOggi.AnnoOggi;
-  o.AnnoIntero = true;
+  o.AnnoIntero = false;
+  o.DataFine = EncodeDate(DataOggi.AnnoOggi, DataOggi.MeseOggi, DataOggi.GiornoOggi);
   o.Interattivo = false;
   o.Riallineamento = true;
   return o;
@@ -492,7 +495,9 @@ bool PassiRiallineamento() {
   AggiornaTestoAttesa(kPassiRiallineamento[3]);
   if (!RiportaSaldiFile(o, false)) return false;
   AggiornaTestoAttesa(kPassiRiallineamento[4]);
+  // The item's figures from the whole year: zero at the date, plus what moved after it.
   o.AggiornaAnagrafica = true;
+  o.AnnoIntero = true;
   return CalcolaDatiInventario(o, false);
 }
 

@@ -14,6 +14,8 @@
 #include "archive/qoglDoc.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
+#include "archive/qoParDoc.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "exchange/qoContab.h"
@@ -125,6 +127,106 @@ TEST_F(ContabFinTest, MissingCompanyParametersOpenTheirPage) {
     f.BitBtn_Chiudi.Click();
   });
   EXPECT_EQ(qortest::Domande(), Righe{"Errore: Inserire i parametri Ditta"});
+}
+
+// Five invoices as the detail window totals them, exported: the M records actually written add up
+// debits against credits. Lines: 1 x 100,00 of category 3 and 2 x 50,00 of category 5 at 22 %
+// (200,00 taxable, 44,00 VAT), or, for the header discount, three lines of 1 x 10,58 of category 3.
+TEST_F(ContabFinTest, TheRegistrationWrittenBalancesOrIsConfirmed) {
+  ParametriMulti.ContiCategoriaDOk = true;
+  struct Caso {
+    const char* nome;
+    bool tre;                                   // the three lines of 10,58
+    bool sommaSconti;                           // "Sommare gli sconti testata a quelli dettaglio doc."
+    std::function<void(RecTestataDoc&)> testata;
+    const char* totale;                         // the document total the detail window makes
+    std::vector<std::string> categorie;         // rows 3 on, as proposed
+    const char* dare;                           // debits and credits of the records written
+    const char* avere;
+    bool chiesto;                               // unbalanced: asked before writing
+  };
+  const Caso casi[] = {
+      // 210,00 + 46,20; the transport shared 5,00 / 5,00 over the two categories.
+      {"trasporto", false, true, [](RecTestataDoc& t) { t.SpeseTrasporto = 10, t.IvaTrasporto = 22; }, "256,20",
+       {"105,00", "105,00"}, "256,20", "256,20", false},
+      // 244,00 less 12,20 is 5 % off: 190,00 + 41,80.
+      {"sconto forfettario", false, false, [](RecTestataDoc& t) { t.ScontoForfettario = 12.2; }, "231,80",
+       {"95,00", "95,00"}, "231,80", "231,80", false},
+      // Each line 10,58 less 3 % is 10,2626, taken as 10,26: 30,78 + 6,77 (30,78 x 22 % = 6,7716).
+      {"sconto testata", true, true, [](RecTestataDoc& t) { t.Sconto1 = 3; }, "37,55", {"30,78"}, "37,55", "37,55",
+       false},
+      // 200,00 + 44,00 + 2,00 exempt: the stamp duty has no row.
+      {"bollo", false, true, [](RecTestataDoc& t) { t.SpeseBolli = 2; }, "246,00", {"100,00", "100,00"}, "246,00",
+       "244,00", true},
+      // 200,00 + 44,00 less 20 % of 200,00 withheld.
+      {"ritenuta", false, true, [](RecTestataDoc& t) { t.PercRitenuta = 20; }, "204,00", {"100,00", "100,00"},
+       "204,00", "244,00", true},
+  };
+  ParametriDocumento.GestisciRitenuta = true;
+  int32_t numero = 20;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ParametriSys.SommaScontiTestataOk = c.sommaSconti;
+    qortest::DocumentoProva d(++numero);
+    d.Destinatario(1, "Rossi Mario").NumeroStampato().Data(10, 2, 2024);
+    if (c.tre)
+      for (int i = 0; i < 3; ++i) d.Riga({"B" + std::to_string(i), 1, 10.58});
+    else
+      d.Riga({"A1", 1, 100}).Riga({"A2", 2, 50});
+    ASSERT_TRUE(d.Salva());
+    int n = 0;
+    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc, ++n) {
+      r->Riga.CodiceIva = 22;
+      r->Riga.CategoriaC = c.tre || n == 0 ? 3 : 5;
+    }
+    c.testata(TestataDoc);
+    CalcolaTotaliDocumento();
+    ASSERT_EQ(TogliSpazi(FormattaNumero(ParametriSys.FormatoImporti, false, TestataDoc.TotaleDocumento)), c.totale);
+    ASSERT_TRUE(SalvaDocumento(false));
+
+    const std::string file = dati + "IMPMGX.txt";
+    for (bool conferma : {false, true}) {
+      if (!c.chiesto && !conferma) continue;
+      DeleteFile(file);
+      ModalDriver::Reset();
+      std::vector<std::string> proposte;
+      qortest::Script<TFormContab>([&](TFormContab& f) {
+        for (int r = 2; r < TFormContab::kRigheMovimento; ++r)
+          if (TestoNonVuoto(f.Importo[r].Text)) {
+            proposte.push_back(f.Importo[r].Text);
+            f.ContoAvere[r].Text = "04/0" + std::to_string(r);  // the revenue accounts, as the user gives them
+          }
+        EXPECT_EQ(f.Label_Sbil.Visible, c.chiesto) << "the VAT register against the total";
+        if (c.chiesto) qortest::Rispondi(conferma);
+        if (conferma) qortest::Rispondi(true);  // "Confermi registrazione su ..."
+        f.BitBtn_Esporta.Click();
+        if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+      });
+      EsportaContabilita(std::to_string(numero));
+      EXPECT_EQ(proposte, c.categorie);
+      const Righe domande = qortest::Domande();
+      const bool chiesto = !domande.empty() && domande[0].find("Registrazione non bilanciata: Dare ") == 0;
+      EXPECT_EQ(chiesto, c.chiesto) << (domande.empty() ? "" : domande[0]);
+      if (!conferma) {
+        EXPECT_FALSE(FileExists(file)) << "stopped: nothing written";
+        continue;
+      }
+      // The M records as the accounting program reads them: side at 113, amount at 114.
+      long long dare = 0, avere = 0;
+      for (const std::string& riga : qortest::ReadLines(file)) {
+        if (riga.empty() || riga[0] != 'M') continue;
+        ASSERT_EQ(riga.size(), 179u);
+        const std::string importo = riga.substr(113, 16);
+        const long long centesimi = std::stoll(importo.substr(0, 12)) * 100 + std::stoll(importo.substr(13, 2));
+        (riga[112] == 'D' ? dare : avere) += importo[15] == '-' ? -centesimi : centesimi;
+      }
+      auto Testo = [](long long centesimi) {
+        return FormattaNumero(ParametriSys.FormatoImporti, false, static_cast<double>(centesimi) / 100);
+      };
+      EXPECT_EQ(TogliSpazi(Testo(dare)), c.dare);
+      EXPECT_EQ(TogliSpazi(Testo(avere)), c.avere);
+    }
+  }
 }
 
 // More than four categories: row 7 gathers them, says so, and stores no account for them.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -452,6 +454,129 @@ TEST_F(DriverDistribuito, TheShippedLayoutsVatSummaryDescribesEveryRate) {
   const std::string testo = TestoPagina(Pdf("Fattura Def.Pdp"), 1);
   for (const char* atteso : {"Aliquota ordinaria 22%", "Aliquota minima 4%", "N4 esenti art. 10 DPR 633/72"})
     EXPECT_NE(testo.find(atteso), std::string::npos) << atteso << "\n" << testo;
+}
+
+// The words printed right of a caption on its line, within the caption's box: what the reader of
+// the page takes as the caption's figure.
+std::string FiguraDi(std::vector<Parola> parole, const std::string& didascalia) {
+  // The page's words as the reader sees them: pdftotext writes an apostrophe as an entity.
+  for (Parola& w : parole)
+    for (size_t p; (p = w.Testo.find("&apos;")) != std::string::npos;) w.Testo.replace(p, 6, "'");
+  std::vector<std::string> cercate;
+  for (size_t p = 0, q; p < didascalia.size(); p = q + 1) {
+    q = didascalia.find(' ', p);
+    if (q == std::string::npos) q = didascalia.size();
+    cercate.push_back(didascalia.substr(p, q - p));
+  }
+  for (size_t i = 0; i + cercate.size() <= parole.size(); ++i) {
+    bool uguali = true;
+    for (size_t k = 0; k < cercate.size() && uguali; ++k)
+      uguali = parole[i + k].Testo == cercate[k] && std::abs(parole[i + k].y - parole[i].y) < 1;
+    if (!uguali) continue;
+    const Parola& ultima = parole[i + cercate.size() - 1];
+    // The box a caption stands in: the totals' on the right, the charges' two columns on the left.
+    const double larghezza = parole[i].x > 120 ? 72 : 54;
+    std::vector<Parola> accanto;
+    for (const Parola& w : parole)
+      if (std::abs(w.y - parole[i].y) < 1.5 && w.x > ultima.x + 0.5 && w.x < parole[i].x + larghezza) accanto.push_back(w);
+    std::sort(accanto.begin(), accanto.end(), [](const Parola& a, const Parola& b) { return a.x < b.x; });
+    std::string r;
+    for (const Parola& w : accanto) r += (r.empty() ? "" : " ") + w.Testo;
+    return r;
+  }
+  return "(non stampato: " + didascalia + ")";
+}
+
+// The shipped invoice layout prints what stands between the lines and the total: goods, the
+// document's discounts and charges, stamp duty, the total before the withholding and the
+// withholding itself, so that the printed figures add up to "TOTALE DOCUMENTO".
+TEST_F(DriverDistribuito, TheShippedLayoutPrintsChargesDiscountsAndWithholding) {
+  ASSERT_TRUE(CopyFile(qortest::CartellaArchiviDistribuiti() + "Fattura Def.Pdp", dir + "Fattura Def.Pdp"));
+  DocAttivo.TipoDocAttivo = 1;
+  struct Riga {
+    const char* codice;
+    double q, prezzo, s1, s2;
+  };
+  struct Caso {
+    const char* nome;
+    std::vector<Riga> righe;
+    std::function<void(RecTestataDoc&)> testata;
+    std::vector<std::pair<const char*, const char*>> figure;  // caption, the figure printed beside it
+  };
+  const Caso casi[] = {
+      // 100 x 0,12 = 12,00 and 2 x 89,90 less 10+5 % = 153,73: goods 165,73; with the transport
+      // 175,73 taxable, 38,66 VAT (175,73 x 22 % = 38,6606), 214,39.
+      {"trasporto",
+       {{"VITE6", 100, 0.12, 0, 0}, {"TRAP", 2, 89.90, 10, 5}},
+       [](RecTestataDoc& t) {
+         t.TotaleMerce = 165.73;
+         t.SpeseTrasporto = 10, t.IvaTrasporto = 22;
+         t.ImponibileIva[0] = t.TotaleImponibile = 175.73;
+         t.TotaleIva = 38.66;
+         t.TotaleDocumento = 214.39;
+       },
+       {{"Totale merce", "165,73"}, {"Trasporto", "22 10,00"}, {"Totale imponibile", "175,73"},
+        {"Totale IVA", "38,66"}, {"Totale fattura", "214,39"}, {"TOTALE DOCUMENTO", "214,39"}}},
+      // 250,00 less 10 %: 225,00 taxable, 49,50 VAT, 2,00 stamp duty (exempt): 276,50; 20 % of
+      // 225,00 withheld, 45,00: 231,50 to pay.
+      {"ritenuta",
+       {{"CONS", 1, 250, 0, 0}},
+       [](RecTestataDoc& t) {
+         t.TotaleMerce = 250;
+         t.Sconto1 = 10;
+         t.SpeseBolli = 2;
+         t.TotaleEsente = 2;
+         t.PercRitenuta = 20;
+         t.ImportoRitenuta = 45;
+         t.ImponibileIva[0] = t.TotaleImponibile = 225;
+         t.TotaleIva = 49.5;
+         t.TotaleDocumento = 231.5;
+       },
+       {{"Totale merce", "250,00"}, {"Sconto %", "10"}, {"Spese bolli", "2,00"}, {"Totale esente", "2,00"},
+        {"Totale imponibile", "225,00"}, {"Totale IVA", "49,50"}, {"Totale fattura", "276,50"},
+        {"Ritenuta d'acconto", "20 45,00"}, {"TOTALE DOCUMENTO", "231,50"}}},
+      // 100,00 + 22 % is 122,00; 5,00 off the whole: 117,00, that is 95,90 + 21,10.
+      {"sconto forfettario",
+       {{"LAMP", 1, 100, 0, 0}},
+       [](RecTestataDoc& t) {
+         t.TotaleMerce = 100;
+         t.ScontoForfettario = 5;
+         t.ImponibileIva[0] = t.TotaleImponibile = 95.9;
+         t.TotaleIva = 21.1;
+         t.TotaleDocumento = 117;
+       },
+       {{"Totale merce", "100,00"}, {"Sconto forfettario", "5,00"}, {"Totale imponibile", "95,90"},
+        {"Totale IVA", "21,10"}, {"TOTALE DOCUMENTO", "117,00"}}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    SvuotaRighe();
+    TestataDoc = RecTestataDoc{};
+    RecTestataDoc& t = TestataDoc;
+    t.NomeDestinatario = "Bianchi Forniture Srl";
+    t.NomeDocumento = "Fattura";
+    t.NumeroDoc = 19;
+    t.GiornoDoc = 4, t.MeseDoc = 5, t.AnnoDoc = 2026;
+    t.CodiceIva[0] = 22;
+    c.testata(t);
+    for (const Riga& x : c.righe) {
+      RecRigaDoc* r = NuovaRiga();
+      r->Riga.Codice = x.codice;
+      r->Riga.Descrizione = "Articolo";
+      r->Riga.Quantita = x.q;
+      r->Riga.Prezzo = x.prezzo;
+      r->Riga.Sconto1 = x.s1;
+      r->Riga.Sconto2 = static_cast<int32_t>(x.s2);
+      r->Riga.CodiceIva = 22;
+      AccodaRiga(r);
+    }
+    const std::string pdf = Pdf("Fattura Def.Pdp");
+    ASSERT_EQ(PaginePdf(pdf), 1);
+    const std::vector<Parola> parole = ParolePagina(pdf, 1);
+    for (const auto& [didascalia, figura] : c.figure)
+      EXPECT_EQ(FiguraDi(parole, didascalia), figura) << didascalia;
+  }
+  SvuotaRighe();
 }
 
 // ---------------------------------------------------------------------------------------- copies

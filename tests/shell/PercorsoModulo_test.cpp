@@ -43,17 +43,20 @@ namespace qoPercorsoModulo {
 
 // The height of the first word of a PDF's text that is exactly `parola` (pdftotext -bbox), -1
 // when there is none.
+// The tallest of the word's occurrences (a figure may print in more than one place).
 double AltezzaParola(const std::string& pdf, const std::string& parola) {
   const std::string xml = qortest::UscitaComando("pdftotext -bbox '" + pdf + "' -");
   const std::string fine = ">" + parola + "</word>";
-  const size_t p = xml.find(fine);
-  if (p == std::string::npos) return -1;
-  const size_t inizio = xml.rfind("<word", p);
-  auto valore = [&](const char* nome) {
-    const size_t a = xml.find(std::string(nome) + "=\"", inizio);
-    return a == std::string::npos || a > p ? 0.0 : std::stod(xml.substr(a + std::string(nome).size() + 2));
-  };
-  return valore("yMax") - valore("yMin");
+  double altezza = -1;
+  for (size_t p = xml.find(fine); p != std::string::npos; p = xml.find(fine, p + 1)) {
+    const size_t inizio = xml.rfind("<word", p);
+    auto valore = [&](const char* nome) {
+      const size_t a = xml.find(std::string(nome) + "=\"", inizio);
+      return a == std::string::npos || a > p ? 0.0 : std::stod(xml.substr(a + std::string(nome).size() + 2));
+    };
+    altezza = std::max(altezza, valore("yMax") - valore("yMin"));
+  }
+  return altezza;
 }
 
 class PercorsoModuloTest : public qortest::PercorsoTest {

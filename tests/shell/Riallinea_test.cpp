@@ -10,7 +10,13 @@
 #include "archive/qoArcRec.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglPnoM.h"
+#include "archive/qoglRighe.h"
+#include "countersale/qoCarPro.h"
+#include "countersale/qoCarProForm.h"
+#include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
+#include "documents/qoPrezziRiga.h"
+#include "archive/qoArcCar.h"
 #include "common/qoMessagg.h"
 #include "common/qolibDate.h"
 #include "common/qolibNumLeggi.h"
@@ -28,7 +34,7 @@ namespace Riallinea_test {
 namespace {
 
 class RiallineaTest : public qortest::ArchiviTest {
- protected:
+ public:
   void SetUp() override {
     ArchiviTest::SetUp();
     Cartelle.CartellaPnotaMag = dati;
@@ -160,6 +166,100 @@ TEST_F(RiallineaTest, AStepThatStopsEndsTheRealignment) {
   ASSERT_FALSE(d.empty());
   EXPECT_NE(d.back().find("Il riallineamento del Magazzino si è interrotto"), std::string::npos) << d.back();
   EXPECT_FALSE(FinestraAttesaMostrata());
+}
+
+// The same year on the shipped archives, where the loading windows open as in a shop.
+class RiallineaConteggioTest : public qortest::ArchiviDistribuitiTest {
+ protected:
+  void SetUp() override {
+    ArchiviDistribuitiTest::SetUp();
+    Cartelle.CartellaPnotaMag = Cartelle.CartellaDocumenti = Cartelle.CartellaPrimaNota = dati;
+    ImpostaCartellaProgramma(dati);
+    SetClock(EncodeDate(2025, 7, 15) + EncodeTime(9, 0, 0, 0));
+    AggiornaDataOggi();
+    ASSERT_TRUE(CaricaArchiviTipo(AArtFor7));
+    articolo = qortest::AggiungiElementoProva(ArchArticoli, {{1, "A"}, {3, "Viti"}, {22, "3"}});
+    dadi = qortest::AggiungiElementoProva(ArchArticoli, {{1, "B"}, {3, "Dadi"}, {22, "2"}});
+    RegistraServiziAvvio();
+    // A: by 30 June 7 in the current-quantity file (5 + 2), 6 in the journal (10 loaded at 2,00,
+    // 4 sold); 4 sold on 10 July. B: 2 and 5 by 30 June, nothing since.
+    using T = RiallineaTest;
+    T::Mov(MovCaricoDifferito, 10, 1, "A", 5, 0, true);
+    T::Mov(MovModArticolo, 11, 1, "A", 2, 0, true);
+    T::Mov(MovCaricoDifferito, 10, 1, "B", 3, 0, true);
+    T::Mov(MovVenditaImmediata, 12, 2, "B", -1, 0, true);
+    T::Mov(MovVenditaImmediata, 10, 7, "A", -4, 0, true);
+    T::Mov(MovCaricoDifferito, 10, 1, "A", 10, 2, false);
+    T::Mov(MovVenditaImmediata, 12, 2, "A", 4, 0, false);
+    T::Mov(MovCaricoDifferito, 10, 1, "B", 5, 4, false);
+    T::Mov(MovVenditaImmediata, 10, 7, "A", 4, 0, false);
+  }
+  void TearDown() override {
+    ResetClock();
+    LiberaFinestraAttesa();
+    ArchiviDistribuitiTest::TearDown();
+  }
+  std::string Quantita(const std::string& codice) const {
+    return TogliSpazi(CampoArticolo(codice == "A" ? articolo : dadi, 22));
+  }
+  ELEM* articolo = nullptr;
+  ELEM* dadi = nullptr;
+};
+
+// Counted on 30 June, realigned on 15 July with the date put back: the July sale stays, and the
+// count loaded afterwards gives the stock of today.
+TEST_F(RiallineaConteggioTest, ARealignmentDatedBackKeepsTheMovementsSinceAndTheCountGivesTodaysStock) {
+  // A: by 30 June 7 in the current-quantity file (5 + 2), 6 in the journal (10 loaded at 2,00, 4
+  // sold); 4 sold on 10 July. B: 2 and 5 by 30 June, nothing since.
+  TForm1 f;
+  RiallineaTest::ScegliData();
+  qortest::Rispondi(true);
+  RiallineaTest::Riallinea(f);
+  struct Caso {
+    bool quantita;
+    const char* codice;
+    double finoAl30, dopo;  // the item's movements up to 30 June, and after it
+    double riallineo;        // the realignment's own movement
+  };
+  const Caso casi[] = {{true, "A", 0, -4, -7}, {true, "B", 0, 0, -2}, {false, "A", 0, -4, -6}, {false, "B", 0, 0, -5}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.quantita ? "quantities " : "journal ") + c.codice);
+    double finoAl30 = 0, dopo = 0, riallineo = 0;
+    for (const RecMovMag& m : RiallineaTest::Movimenti(c.quantita)) {
+      if (m.CodArt != c.codice) continue;
+      const double q = ControllaScarico(m.TipoMov) && !c.quantita ? -m.Qta : m.Qta;
+      (m.Mese * 100 + m.Giorno <= 630 ? finoAl30 : dopo) += q;
+      if (m.NumDoc == "DA_RLL") {
+        EXPECT_EQ(m.Mese * 100 + m.Giorno, 630);
+        riallineo += q;
+      }
+    }
+    EXPECT_NEAR(finoAl30, c.finoAl30, 1e-9);
+    EXPECT_NEAR(dopo, c.dopo, 1e-9);
+    EXPECT_NEAR(riallineo, c.riallineo, 1e-9);
+  }
+  EXPECT_EQ(Quantita("A"), "-4") << "the July sale, after the count's zero";
+  EXPECT_EQ(Quantita("B"), "");
+
+  // The count of 30 June through "Carica Merce da Inventario": 7 of A.
+  qortest::Script<TFormCarPro>([](TFormCarPro& w) {
+    w.JvSg.Cells(ccCodice, 1) = "A";
+    w.JvSg.Cells(ccDescrizione, 1) = "Viti";
+    w.JvSg.Cells(ccQuantita, 1) = "7";
+    w.JvSg.Cells(ccCosto, 1) = "2,00";
+    AbilitaComandiCarico(w);
+    w.Button_Aggiorna.Click();
+    if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+  });
+  f.Voce("Magazzino/Carica Merce da Inventario")->OnClick(nullptr);
+  EXPECT_EQ(Quantita("A"), "3") << "7 counted, 4 sold since";
+  double giornale = 0, quantita = 0;
+  for (const RecMovMag& m : RiallineaTest::Movimenti(false))
+    if (m.CodArt == "A") giornale += ControllaScarico(m.TipoMov) ? -m.Qta : m.Qta;
+  for (const RecMovMag& m : RiallineaTest::Movimenti(true))
+    if (m.CodArt == "A") quantita += m.Qta;
+  EXPECT_NEAR(giornale, 3, 1e-9);
+  EXPECT_NEAR(quantita, 3, 1e-9);
 }
 
 // The other inventory commands of the menu open their windows, each in its face.

@@ -1,0 +1,231 @@
+// Two roads of the counter sale as a shop runs them, every figure worked out by hand: a customer
+// return suspended to serve the next customer and resumed (the stock and the cash rows of the
+// return, not of a sale), and a receipt with a rounding discount (the posted total is the
+// register's).
+#include "countersale/BancoProva.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "archive/qoParSys.h"
+#include "archive/qoParUltContab.h"
+#include "archive/qoParUltVendite.h"
+#include "archive/qoRecBuf.h"
+#include "archive/qoglPnoM.h"
+#include "archive/qoglPnot.h"
+#include "archive/qoglRighe.h"
+#include "cashjournal/qoFrDtPn.h"
+#include "common/qoCartProg.h"
+#include "common/qolibTxt.h"
+#include "countersale/qoRegCas.h"
+#include "countersale/qoRegCasForm.h"
+#include "countersale/qoVenDet.h"
+#include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenSosp.h"
+#include "platform/os/QorFile.h"
+#include "platform/os/SerialPort.h"
+#include "support/ArchivioProva.h"
+#include "support/Finestre.h"
+#include "support/TestEnv.h"
+
+namespace qoVenResoAbbuono_test {
+namespace {
+
+using qortest::Script;
+
+struct PortaMuta : SerialPort {
+  bool Open(const std::string&) override { return true; }
+  long Write(const std::string& d) override { return static_cast<long>(d.size()); }
+  void Close() override {}
+  static std::unique_ptr<SerialPort> Crea() { return std::make_unique<PortaMuta>(); }
+};
+
+class VenResoTest : public qortest::BancoTest {
+ protected:
+  void SetUp() override {
+    BancoTest::SetUp();
+    ImpostaCartellaProgramma(dati);
+    Cartelle.CartellaPnotaMag = dati;
+    // The shipped posting rows: 04 taxable, 05 VAT, 06 total, 09 the till.
+    RegistraServiziFrameDatPnco();
+    UltVenDet.VenDetContiPnotaOk = true;
+    UltVenDet.VenDetVal4.clear();
+    UltVenDet.VenDetNumero = 7;
+    articolo = qortest::AggiungiElementoProva(ArchArticoli, {{1, "RES"}, {3, "Articolo reso"}, {22, "4"}});
+  }
+  void TearDown() override {
+    SetSerialPortFactory(nullptr);
+    BancoTest::TearDown();
+  }
+  static void Apri(const std::function<void(TFormVenDet&)>& fn) {
+    Script<TFormVenDet>([fn](TFormVenDet& f) {
+      fn(f);
+      if (f.ModalResult != mrNone) return;
+      for (int r = 1; r < f.JvSg.RowCount(); ++r) f.JvSg.Cells(cvCodice, r) = f.JvSg.Cells(cvDescrizione, r) = "";
+      f.ModalResult = mrCancel;
+    });
+    ApriVenditaDettaglio(true);
+  }
+  static void Riga(TFormVenDet& f, int r, const std::string& codice, const std::string& quantita,
+                   const std::string& prezzo) {
+    f.JvSg.Cells(cvCodice, r) = codice;
+    f.JvSg.Cells(cvDescrizione, r) = "Riga " + codice;
+    f.JvSg.Cells(cvQuantita, r) = quantita;
+    f.JvSg.Cells(cvPrezzo, r) = prezzo;
+    f.JvSg.Cells(cvIva, r) = "22";
+    CalcolaTotaliVendita(f);
+  }
+  // The cash rows of May 2025 of an account, as "+10,00" / "-10,00" texts in their order.
+  static std::vector<std::string> RighePnota(const std::string& conto) {
+    UltPnot.PnotNumeroConto = conto;
+    ImpostaTipoContoAttivo('C');
+    std::vector<std::string> v;
+    if (CaricaScheda(PercorsoScheda(5, 2025), true) != 1) return v;
+    for (const RecMovPnota& m : PrimaNota.ListaMovPnota) {
+      const bool entrata = ControllaCodiceEntrata(m.Codice);
+      const double importo = entrata ? m.Importo : -m.Importo;
+      v.push_back((importo < 0 ? "-" : "+") + TogliSpazi(FormattaNumero(ParametriSys.FormatoImporti, false, importo < 0 ? -importo : importo)));
+    }
+    LiberaScheda();
+    return v;
+  }
+  std::string Giacenza() const { return TogliSpazi(CampoArticolo(articolo, 22)); }
+  ELEM* articolo = nullptr;
+};
+
+// Suspended, resumed, posted: what the return leaves in the stock and the cash journal.
+TEST_F(VenResoTest, ASuspendedReturnComesBackAsAReturnAndPostsAsOne) {
+  const std::string sospesa = PercorsoProgramma("AppUscVd.tmp");
+  Apri([](TFormVenDet& f) {
+    Riga(f, 1, "RES", "2", "5,00");
+    f.CheckBox_Reso.Checked = true;
+    CalcolaTotaliVendita(f);
+    EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), "-12,20");
+    f.ComandoSospendi();
+    EXPECT_NE(f.ModalResult, mrNone);
+  });
+  EXPECT_EQ(FileSize(sospesa), DIM_RIGA_LISTA) << "the lines file is a sale's";
+  ASSERT_TRUE(FileExists(PercorsoProgramma("AppUscVd.rso")));
+
+  Apri([](TFormVenDet& f) {
+    EXPECT_TRUE(f.CheckBox_Reso.Checked);
+    EXPECT_TRUE(f.Panel_ResoMerce.Visible);
+    EXPECT_EQ(std::string(f.ComboBox_Rif.Text), "Reso Merce Cliente - ");
+    EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), "-12,20");
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheVendita(f), 0);
+  });
+  EXPECT_FALSE(FileExists(sospesa));
+  EXPECT_FALSE(FileExists(PercorsoProgramma("AppUscVd.rso")));
+  // Stock 4, two brought back: 6. Taxable 2 x 5,00 = 10,00, VAT 22 % 2,20, total 12,20, all out.
+  EXPECT_EQ(Giacenza(), "6");
+  struct Caso {
+    const char* conto;
+    std::vector<std::string> righe;
+  };
+  for (const Caso& c : {Caso{"04", {"-10,00"}}, Caso{"05", {"-2,20"}}, Caso{"06", {"-12,20"}}, Caso{"09", {"-12,20"}}}) {
+    SCOPED_TRACE(c.conto);
+    EXPECT_EQ(RighePnota(c.conto), c.righe);
+  }
+}
+
+// Which suspensions come back as returns: the mark goes with its own lines only.
+TEST_F(VenResoTest, OnlyTheLinesOfASuspendedReturnComeBackAsOne) {
+  const std::string sospesa = PercorsoProgramma("AppUscVd.tmp");
+  const std::string marca = PercorsoProgramma("AppUscVd.rso");
+  auto Sospendi = [](bool reso) {
+    Apri([reso](TFormVenDet& f) {
+      if (ContaRigheVendita(f) == 0) Riga(f, 1, "RES", "1", "5,00");
+      f.CheckBox_Reso.Checked = reso;
+      f.ComandoSospendi();
+    });
+  };
+  auto Ripresa = [] {
+    bool reso = false;
+    std::string totale;
+    Apri([&](TFormVenDet& f) {
+      reso = f.CheckBox_Reso.Checked;
+      totale = TogliSpazi(f.Label_ValTotale.Caption);
+    });
+    return std::make_pair(reso, totale);
+  };
+  // A return resumed, unticked and suspended again is a sale.
+  Sospendi(true);
+  Apri([](TFormVenDet& f) {
+    ASSERT_TRUE(f.CheckBox_Reso.Checked);
+    f.CheckBox_Reso.Checked = false;
+    EXPECT_EQ(std::string(f.ComboBox_Rif.Text), UltVenDet.VenDetNome);
+    f.ComandoSospendi();
+  });
+  EXPECT_FALSE(FileExists(marca));
+  EXPECT_EQ(Ripresa(), std::make_pair(false, std::string("6,10")));
+
+  // A file written before (lines only) resumes as a sale.
+  Sospendi(false);
+  EXPECT_FALSE(FileExists(marca));
+  EXPECT_EQ(Ripresa(), std::make_pair(false, std::string("6,10")));
+
+  // A mark left behind while another copy of the program resumed the return and suspended a sale
+  // of other lines marks nothing.
+  Sospendi(true);
+  const std::string segno = qortest::ReadFileBytes(marca);
+  Apri([](TFormVenDet& f) {
+    Riga(f, 2, "RES", "3", "5,00");
+    f.CheckBox_Reso.Checked = false;
+    f.ComandoSospendi();
+  });
+  qortest::WriteFileBytes(marca, segno);
+  EXPECT_EQ(Ripresa(), std::make_pair(false, std::string("24,40")));
+  EXPECT_FALSE(FileExists(marca)) << "a mark does not outlive the lines it came with";
+
+  // The same mark beside its own lines: a return.
+  Sospendi(true);
+  EXPECT_EQ(Ripresa(), std::make_pair(true, std::string("-6,10")));
+}
+
+// "Abbuono" 0,04 on a receipt of 39,04: the register takes 39,00, and so do the books.
+TEST_F(VenResoTest, AReceiptWithARoundingDiscountPostsTheRegistersTotal) {
+  SetSerialPortFactory(&PortaMuta::Crea);
+  UltRegCas.RegCasScaricaMagOk = true;
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "B2"}, {3, "Secondo"}, {22, "10"}});
+  Script<TFormRegCas>([](TFormRegCas& r) {
+    r.Edit_Abb.Text = "0,04";
+    r.EditTotaliExit(&r.Edit_Abb);
+    EXPECT_EQ(TogliSpazi(r.Edit_Tot.Text), "39,00");
+    r.BitBtn1.Click();
+  });
+  Apri([](TFormVenDet& f) {
+    // 3 x 4,00 + 1 x 20,00 = 32,00 taxable, VAT 22 % 7,04: 39,04.
+    Riga(f, 1, "RES", "3", "4,00");
+    Riga(f, 2, "B2", "1", "20,00");
+    EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), "39,04");
+    f.StampaScontrino1->Click();
+    EXPECT_EQ(ContaRigheVendita(f), 0);
+  });
+  EXPECT_EQ(ModalDriver::ShownOf("TFormRegCas").size(), 1u);
+  // 39,00 is 31,97 taxable + 7,03 VAT (31,97 x 22 % = 7,0334).
+  struct Caso {
+    const char* conto;
+    const char* riga;
+  };
+  for (const Caso& c : {Caso{"04", "+31,97"}, Caso{"05", "+7,03"}, Caso{"06", "+39,00"}, Caso{"09", "+39,00"}}) {
+    SCOPED_TRACE(c.conto);
+    EXPECT_EQ(RighePnota(c.conto), std::vector<std::string>{c.riga});
+  }
+  EXPECT_EQ(Giacenza(), "1") << "three sold of four";
+  // The warehouse movements add up to the taxable the cash journal took.
+  const std::string b = qortest::ReadFileBytes(PercorsoPnotaMag(2025, false));
+  double somma = 0;
+  for (size_t i = DIM_MOV_MAG; i + DIM_MOV_MAG <= b.size(); i += DIM_MOV_MAG) {
+    RecMovMag m;
+    LeggiMovimentoRecord(TRecBuf(b.substr(i, DIM_MOV_MAG)), m);
+    somma += m.Qta * m.Importo;  // the unit price
+  }
+  EXPECT_NEAR(somma, 31.97, 0.005);
+}
+
+}  // namespace
+}  // namespace qoVenResoAbbuono_test
