@@ -524,6 +524,15 @@ void MostraAvvisoLasciato() {
   AvvisoDato();
 }
 
+// The start looked at every journal left and none of this station's waits: this boot is one of
+// the station's (a journal of a computer cloned from it is told from its own from now on). While
+// one waits, the station's records stay as they are, so that the next start still knows it.
+void AvvioConcluso() {
+  if (!stato.sospese.empty()) return;
+  SetJournalKeyFolder(CartelleProgramma.CartellaProgramma);
+  NoteJournalStationStarted();
+}
+
 int RecuperaLasciate() {
   if (stato.livello > 0) {
     const int n = Recupera();
@@ -536,16 +545,23 @@ int RecuperaLasciate() {
                  ": le registrazioni non possono essere eseguite finché non è sostituita da una cartella.");
     return 0;
   }
-  if (!DirectoryExists(CartellaRegistrazioniInCorso())) return 0;
+  if (!DirectoryExists(CartellaRegistrazioniInCorso())) {
+    AvvioConcluso();
+    return 0;
+  }
   // Headers only: the undo reads each journal, once.
   const TLeftLook sguardo = LookAtLeftJournals(CartellaRegistrazioniInCorso());
-  if (sguardo.Journals.empty() && !sguardo.Cut) return 0;
+  if (sguardo.Journals.empty() && !sguardo.Cut) {
+    AvvioConcluso();
+    return 0;
+  }
   // A backup keeping postings still (here or at another station) undid them before it began.
   if (stato.sospensioni > 0) return 0;
   // Another station posts or backs up now: its next posting or ours does it.
   if (!PrendiBlocco(false)) return 0;
   std::string tagliata;
   const int n = Recupera(&tagliata);
+  if (tagliata.empty()) AvvioConcluso();
   LasciaBlocco();
   if (!tagliata.empty()) {
     ScriviLogArchivio(1, tagliata);
