@@ -205,7 +205,8 @@ std::string NomiFile(const std::vector<std::string>& files) {
 std::string FuoriNonToccati(const TUndo& u) {
   if (u.Outside.empty()) return {};
   return " I file fuori dalla cartella dei dati che la registrazione nomina (" + NomiFile(u.Outside) +
-         ") non sono stati toccati: non risulta scritta da questa postazione. Controllarli se serve.";
+         ") non sono stati toccati: non si può accertare che sia stata scritta da questa postazione. Controllarli "
+         "se serve.";
 }
 
 // What the user does about a journal that cannot be undone by itself.
@@ -409,10 +410,14 @@ int Recupera(std::string* tagliata = nullptr) {
     const std::string domanda =
         una ? "Nella cartella dei dati c'è una registrazione in sospeso della postazione " + postazione + ": " + cosa +
                   " (file \"" + ExtractFileName(prima.Path) + "\"). Se su quella postazione il programma è chiuso, va "
-                  "annullata ora; se è aperto, rispondere No. Annullarla?"
+                  "annullata ora; se è aperto, rispondere No. Sì la annulla nei file della cartella dei dati; No la "
+                  "lascia a quella postazione, e da qui non si registra finché non è conclusa o annullata (la domanda "
+                  "torna alla prossima registrazione). Annullarla?"
             : "Nella cartella dei dati ci sono " + std::to_string(altre.size()) +
                   " registrazioni in sospeso di altre postazioni: " + Postazioni(altre) +
                   ". Se su quelle postazioni il programma è chiuso, vanno annullate ora; se è aperto, rispondere No. "
+                  "Sì le annulla nei file della cartella dei dati; No le lascia a quelle postazioni, e da qui non si "
+                  "registra finché non sono concluse o annullate (la domanda torna alla prossima registrazione). "
                   "Annullarle?";
     if (!ChiediSiNo(domanda)) {
       Sospendi(una ? "La registrazione " + cosa + " della postazione " + postazione +

@@ -18,6 +18,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/Finestre.h"
+#include "support/GiornaleProva.h"
 #include "support/Postazioni.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
@@ -447,6 +448,58 @@ TEST_F(PostazioniTest, AClonedComputerIsAStationOfItsOwnAndTheOriginalStartingFi
   EXPECT_GT(domande, 0);
   EXPECT_GT(daC, 0);
   EXPECT_GT(daO, 0);
+}
+
+// Upgraded from the version before stations were named: a delivery killed at every call, its
+// journal as that version wrote it (no station in its header, sealed with the station's key), and
+// the program folder as it left it (the key alone in the key file, the counter of 16 bytes, no
+// list of pending postings). This version's first start takes the posting for the station's own:
+// it asks nothing, undoes it whole, its card too, and never says it was not written here.
+TEST_F(PostazioniTest, AnEarlierVersionsPendingPostingIsUndoneWholeAfterTheUpgrade) {
+  namespace fs = std::filesystem;
+  const std::string base = qortest::NewTempDir("aggiornata");
+  const std::string prog = base + "Programma/", dati = dir + "Archivi/", cassa = base + "Cassa/";
+  ASSERT_TRUE(ForceDirectories(prog) && ForceDirectories(cassa) && ForceDirectories(dati));
+  Libri(dati);
+  ASSERT_EQ(Avvio(prog, dati, 2, false, true, "A", esito + "a", cassa), 0);
+  const std::string progPrima = base + "ProgrammaPrima", datiPrima = base + "DatiPrima", cassaPrima = base + "CassaPrima";
+  fs::copy(Senza(prog), progPrima, fs::copy_options::recursive);
+  fs::copy(Senza(dati), datiPrima, fs::copy_options::recursive);
+  fs::copy(Senza(cassa), cassaPrima, fs::copy_options::recursive);
+  const std::string chiave = qortest::ReadFileBytes(prog + "qoChiaveReg.dat").substr(0, 32);
+  const auto consegna = [&] {
+    Postazione(prog, dati, 2, cassa);
+    return Consegna("A");
+  };
+  int uccisi = 0, interi = 0;
+  for (int n = 1; n < 400; ++n) {
+    SCOPED_TRACE("uccisa alla chiamata " + std::to_string(n));
+    for (const auto& [da, a] : {std::pair{progPrima, Senza(prog)}, {datiPrima, Senza(dati)}, {cassaPrima, Senza(cassa)}}) {
+      fs::remove_all(a);
+      fs::copy(da, a, fs::copy_options::recursive);
+    }
+    const bool ucciso = qortest::UccidiAllaChiamata(consegna, n);
+    uccisi += ucciso;
+    bool sigillato = false;
+    for (const TFileInfo& f : ListFolder(dati + "RegInCorso/", "Reg_*.jnl", lfFiles))
+      sigillato |= qortest::ComeVersionePrecedente(dati + "RegInCorso/" + f.Name, chiave);
+    qortest::WriteFileBytes(prog + "qoChiaveReg.dat", chiave);
+    qortest::WriteFileBytes(prog + "qoContaReg.dat", qortest::ReadFileBytes(prog + "qoContaReg.dat").substr(0, 16));
+    unlink((prog + "qoRegAperte.dat").c_str());
+    EXPECT_EQ(Avvio(prog, dati, 2, false, false, "A", esito + "a", cassa), 100);
+    const std::string detto = qortest::ReadFileBytes(esito + "a");
+    EXPECT_EQ(detto.find("Annullarla?"), std::string::npos) << detto;
+    EXPECT_EQ(detto.find("non si può accertare"), std::string::npos) << detto;
+    EXPECT_EQ(Giornali(dati), 0u) << detto;
+    const int movimentato = Leggi(dati + "Movimentato.dat");
+    EXPECT_EQ(Leggi(dati + "Giacenza.dat") + movimentato, 1000) << detto;
+    EXPECT_EQ(Righe(cassa + "Scheda.txt"), movimentato) << "undone whole: " << detto;
+    interi += sigillato && detto.find("annullata per intero") != std::string::npos;
+    if (!ucciso) break;
+    if (::testing::Test::HasFailure()) return;
+  }
+  std::printf("[ aggiornata ] %d kills, %d journals of the earlier version undone whole\n", uccisi, interi);
+  EXPECT_GT(interi, 0);
 }
 
 }  // namespace qoregistrazpostazioni_test

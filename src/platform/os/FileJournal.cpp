@@ -1409,6 +1409,11 @@ std::string NomePostazione(const Testata& t) {
   // This station's number from boots this station never posted in: a computer cloned from this one.
   if (!g_postazione.empty() && t.postazione == g_postazione)
     return UnaRiga(t.host + ", un altro computer copiato da questo, programma in " + Utf8ToCp1252(t.cartellaProgramma));
+  // A folder no longer there: most likely this very installation before it was moved to another disk.
+  struct stat st{};
+  if (lstat(t.cartellaProgramma.c_str(), &st) != 0 && errno == ENOENT)
+    return UnaRiga(t.host + ", programma in " + Utf8ToCp1252(t.cartellaProgramma) +
+                   ", cartella che non c'è più: se questa installazione è stata spostata da lì, è una sua registrazione");
   return UnaRiga(t.host + ", programma in " + Utf8ToCp1252(t.cartellaProgramma));
 }
 
