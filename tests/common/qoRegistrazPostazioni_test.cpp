@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
@@ -89,6 +91,14 @@ int Avvio(const std::string& programma, const std::string& dati, int numero, boo
     qortest::WriteFileBytes(detto, s);
     return r;
   });
+}
+
+// Folders put back as they were: each (copy, folder) pair, the folder made again from its copy.
+void Rimetti(const std::vector<std::pair<std::string, std::string>>& cartelle) {
+  for (const auto& [da, a] : cartelle) {
+    std::filesystem::remove_all(a);
+    std::filesystem::copy(da, a, std::filesystem::copy_options::recursive);
+  }
 }
 
 size_t Giornali(const std::string& dati) { return ListFolder(dati + "RegInCorso/", "Reg_*.jnl", lfFiles).size(); }
@@ -319,10 +329,7 @@ TEST_F(PostazioniTest, AProgramFolderRestoredInPlaceFromItsBackupUndoesItsOwnPos
     const bool sulPosto = n % 2 == 1;
     SCOPED_TRACE(std::string(sulPosto ? "ripristinata sui suoi file" : "ripristinata come cartella nuova") +
                  ", uccisa alla chiamata " + std::to_string(n));
-    for (const auto& [da, a] : {std::pair{progPrima, Senza(prog)}, {datiPrima, Senza(dati)}, {cassaPrima, Senza(cassa)}}) {
-      fs::remove_all(a);
-      fs::copy(da, a, fs::copy_options::recursive);
-    }
+    Rimetti({{progPrima, Senza(prog)}, {datiPrima, Senza(dati)}, {cassaPrima, Senza(cassa)}});
     const bool ucciso = qortest::UccidiAllaChiamata(consegna, n);
     uccisi += ucciso;
     const bool inSospeso = Giornali(dati) > 0;
@@ -407,10 +414,7 @@ TEST_F(PostazioniTest, AClonedComputerIsAStationOfItsOwnAndTheOriginalStartingFi
     const std::string& bootOra = n % 4 < 2 ? bootO : bootO2;  // the original still in its boot, or rebooted
     SCOPED_TRACE(std::string(risposta ? "Sì" : "No") + (&bootOra == &bootO ? "" : ", riavviato") +
                  ", il clone ucciso alla chiamata " + std::to_string(n));
-    for (const auto& [da, a] : {std::pair{progPrima, Senza(prog)}, {datiPrima, Senza(dati)}, {clonePrima, clone}}) {
-      fs::remove_all(a);
-      fs::copy(da, a, fs::copy_options::recursive);
-    }
+    Rimetti({{progPrima, Senza(prog)}, {datiPrima, Senza(dati)}, {clonePrima, clone}});
     if (&bootOra == &bootO2) EXPECT_EQ(avvio(bootO2, false, false, "O", esito + "o"), 100);
     bool ucciso = false;
     sulClone([&] { ucciso = qortest::UccidiAllaChiamata(consegnaC, n); });
@@ -474,10 +478,7 @@ TEST_F(PostazioniTest, AnEarlierVersionsPendingPostingIsUndoneWholeAfterTheUpgra
   int uccisi = 0, interi = 0;
   for (int n = 1; n < 400; ++n) {
     SCOPED_TRACE("uccisa alla chiamata " + std::to_string(n));
-    for (const auto& [da, a] : {std::pair{progPrima, Senza(prog)}, {datiPrima, Senza(dati)}, {cassaPrima, Senza(cassa)}}) {
-      fs::remove_all(a);
-      fs::copy(da, a, fs::copy_options::recursive);
-    }
+    Rimetti({{progPrima, Senza(prog)}, {datiPrima, Senza(dati)}, {cassaPrima, Senza(cassa)}});
     const bool ucciso = qortest::UccidiAllaChiamata(consegna, n);
     uccisi += ucciso;
     bool sigillato = false;

@@ -317,7 +317,10 @@ std::string IntestazioneGiornale(const std::string& descrizione) {
   } else {
     // The seal rides at the end of the description, after a NUL (a description is shown up to its
     // first control character, so earlier versions show it as before): zeros until the commit.
-    const std::string avvii = kAvvii + CatenaAvvii();
+    // Read once at Begin: the header is written again as locks are named, with the same boots.
+    static std::string catena;
+    if (g_attivo == nullptr) catena = CatenaAvvii();
+    const std::string avvii = kAvvii + catena;
     PutText(h, descrizione.substr(0, kTestoMassimo - avvii.size() - kSigillo3.size() - kCodaSigillo3) + avvii +
                    kSigillo3 + std::string(kCodaSigillo3, '\0'));
     g_posSigillo = h.size() - kCodaSigillo3;
@@ -1551,6 +1554,8 @@ bool ScriviContatore(int fd, const Contatore& c) {
   return ScriviTuttoA(fd, b.data(), static_cast<int64_t>(b.size()), 0) && (fdatasync(fd) == 0 || errno == EINVAL);
 }
 
+bool LeggiIlContatore(Contatore& c);
+
 // The counter's boots with this one last.
 void ConAvvio(Contatore& c) {
   const std::string qui = AvvioBreve(QuestaPostazione().boot);
@@ -1563,11 +1568,7 @@ void ConAvvio(Contatore& c) {
 // The boots a journal begun now names: those the station posted in, and this one.
 std::string CatenaAvvii() {
   Contatore c;
-  const int fd = g_fileContatore.empty() ? -1 : giornaliaperti::ApriBloccato(g_fileContatore, false, false);
-  if (fd >= 0) {
-    LeggiContatore(fd, c);
-    close(fd);
-  }
+  LeggiIlContatore(c);
   ConAvvio(c);
   std::string s;
   for (const std::string& a : c.avvii) s += a;
@@ -1600,17 +1601,20 @@ uint64_t NuovoNumero() {
   return n;
 }
 
-// The commit of posting n ended: its journal, should a copy of it come back, is never acted on.
-void Concluso(uint64_t n) {
+// One of the counter's numbers brought up to n (never down), forced.
+void AlmenoA(uint64_t Contatore::*numero, uint64_t n) {
   const int fd = ApriContatore(false);
   if (fd < 0) return;
   Contatore c;
-  if (LeggiContatore(fd, c) && c.concluso < n) {
-    c.concluso = n;
+  if (LeggiContatore(fd, c) && c.*numero < n) {
+    c.*numero = n;
     ScriviContatore(fd, c);
   }
   close(fd);
 }
+
+// The commit of posting n ended: its journal, should a copy of it come back, is never acted on.
+void Concluso(uint64_t n) { AlmenoA(&Contatore::concluso, n); }
 
 // The station's counter as it is; false when the station has none (no posting of this version
 // committed here yet).
@@ -1631,16 +1635,7 @@ std::vector<std::string> AvviiDellaPostazione() {
 // Posting n of this station is pending although its counter never handed it out: the station's
 // records went back (its folder restored from a backup). The counter goes past it, so that no
 // later posting shares its number.
-void OltreIlNumero(uint64_t n) {
-  const int fd = ApriContatore(false);
-  if (fd < 0) return;
-  Contatore c;
-  if (LeggiContatore(fd, c) && c.dato < n) {
-    c.dato = n;
-    ScriviContatore(fd, c);
-  }
-  close(fd);
-}
+void OltreIlNumero(uint64_t n) { AlmenoA(&Contatore::dato, n); }
 
 // The seal's first part ("QMC3"): the journal's first `fine` bytes, its seal's two digests as zeros
 // and the header's CRC left out (it covers the digests).
