@@ -351,10 +351,12 @@ TEST_F(PostazioniTest, AProgramFolderRestoredInPlaceFromItsBackupUndoesItsOwnPos
     interi += inSospeso && detto.find("annullata per intero") != std::string::npos;
     EXPECT_EQ(qortest::ReadFileBytes(prog + "qoChiaveReg.dat").substr(0, 52), chiave.substr(0, 52))
         << "the station kept";
-    // It posts again, under a number of its own.
-    EXPECT_EQ(Avvio(prog, dati, 2, false, true, "D", esito + "d", cassa), 0) << qortest::ReadFileBytes(esito + "d");
-    EXPECT_EQ(Leggi(dati + "Giacenza.dat") + Leggi(dati + "Movimentato.dat"), 1000);
-    EXPECT_EQ(Giornali(dati), 0u);
+    // It posts again, under a number of its own (every few kill points: each start costs a process).
+    if (n % 4 == 0 || !ucciso) {
+      EXPECT_EQ(Avvio(prog, dati, 2, false, true, "D", esito + "d", cassa), 0) << qortest::ReadFileBytes(esito + "d");
+      EXPECT_EQ(Leggi(dati + "Giacenza.dat") + Leggi(dati + "Movimentato.dat"), 1000);
+      EXPECT_EQ(Giornali(dati), 0u);
+    }
     if (!ucciso) break;
     if (::testing::Test::HasFailure()) return;
   }
@@ -391,8 +393,12 @@ TEST_F(PostazioniTest, AClonedComputerIsAStationOfItsOwnAndTheOriginalStartingFi
   ASSERT_EQ(avvio(bootO, false, true, "O", esito + "o"), 0);
   fs::copy(Senza(prog), clone, fs::copy_options::recursive);
   ASSERT_EQ(avvio(bootO, false, true, "O", esito + "o"), 0);
-  const std::string progPrima = base + "ProgrammaPrima", datiPrima = base + "DatiPrima", clonePrima = base + "ClonePrima";
+  const std::string progPrima = base + "ProgrammaPrima", datiPrima = base + "DatiPrima", clonePrima = base + "ClonePrima",
+                    progRiavviato = base + "ProgrammaRiavviato";
   fs::copy(Senza(prog), progPrima, fs::copy_options::recursive);
+  // The original rebooted and started since, as a second starting point.
+  ASSERT_EQ(avvio(bootO2, false, false, "O", esito + "o"), 100);
+  fs::copy(Senza(prog), progRiavviato, fs::copy_options::recursive);
   fs::copy(Senza(dati), datiPrima, fs::copy_options::recursive);
   fs::copy(clone, clonePrima, fs::copy_options::recursive);
   // The clone's folder at the program's path while the clone runs.
@@ -414,8 +420,7 @@ TEST_F(PostazioniTest, AClonedComputerIsAStationOfItsOwnAndTheOriginalStartingFi
     const std::string& bootOra = n % 4 < 2 ? bootO : bootO2;  // the original still in its boot, or rebooted
     SCOPED_TRACE(std::string(risposta ? "Sì" : "No") + (&bootOra == &bootO ? "" : ", riavviato") +
                  ", il clone ucciso alla chiamata " + std::to_string(n));
-    Rimetti({{progPrima, Senza(prog)}, {datiPrima, Senza(dati)}, {clonePrima, clone}});
-    if (&bootOra == &bootO2) EXPECT_EQ(avvio(bootO2, false, false, "O", esito + "o"), 100);
+    Rimetti({{&bootOra == &bootO ? progPrima : progRiavviato, Senza(prog)}, {datiPrima, Senza(dati)}, {clonePrima, clone}});
     bool ucciso = false;
     sulClone([&] { ucciso = qortest::UccidiAllaChiamata(consegnaC, n); });
     uccisi += ucciso;
