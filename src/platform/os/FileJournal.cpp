@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -714,6 +715,8 @@ struct Annullamento {
   static constexpr size_t kAperti = 200;
   std::unordered_map<Chiave, int, HashChiave> aperti;
   std::unordered_set<Chiave, HashChiave> daForzare;
+  // A kept copy's link count was looked at again after waiting out a share's attribute cache.
+  bool attesoCache = false;
   // The folder Assente looked at last: open, or known missing (-1 and manca).
   struct Guardata {
     int radice = -1;
@@ -856,6 +859,39 @@ bool CopiaDescrittore(int in, int out) {
   }
 }
 
+// Tests stand a share that caches file attributes: a kept copy is first seen with this many names
+// more than it has.
+int g_nomiInCache = 0;
+
+// A kept copy as the journals' folder shows it (its attributes maybe from a cache); false (errno)
+// when it is not there.
+bool CopiaTenuta(const Annullamento& a, const std::string& nome, struct stat& sk) {
+  if (fstatat(a.cartella, nome.c_str(), &sk, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  sk.st_nlink += static_cast<nlink_t>(g_nomiInCache);
+  return true;
+}
+
+// A kept copy seen with more than one name has that one name all the same: the commit that replaced
+// its file took the other, and a share that caches attributes (a FUSE mount, NFS, SMB) may still
+// give the count from before. The file server is asked again (past the cache); where a share does
+// not honour that, the count is looked at again once its cache is surely stale (about a second),
+// once per undo. A real second name (a hard link planted in the folder) stays and is refused.
+bool UnNomeSolo(Annullamento& a, const std::string& nome, const struct stat& sk) {
+  const auto nomi = [&]() -> int64_t {
+    struct statx sx{};
+    if (statx(a.cartella, nome.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_INO | STATX_NLINK, &sx) != 0)
+      return -1;
+    // Another file under that name now: not the one judged.
+    if (sx.stx_ino != sk.st_ino || makedev(sx.stx_dev_major, sx.stx_dev_minor) != sk.st_dev) return -1;
+    return sx.stx_nlink;
+  };
+  if (nomi() == 1) return true;
+  if (a.attesoCache) return false;
+  a.attesoCache = true;
+  usleep(1200 * 1000);
+  return nomi() == 1;
+}
+
 // Puts one record back; true when done (or nothing was left to do).
 bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
   if (a.radici[v.radice] < 0) return a.Rifiuta(v, "la cartella del file non è impostata su questa postazione");
@@ -903,7 +939,7 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
       struct stat sk{}, st{};
       const bool presente = fstatat(dir, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
       bool ok = true;
-      if (fstatat(a.cartella, v.tenuto.c_str(), &sk, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (!CopiaTenuta(a, v.tenuto, sk)) {
         // Put back by an earlier run that was cut short: the file is there again.
         ok = (errno == ENOENT && presente && S_ISREG(st.st_mode)) || a.Rifiuta(v, "manca la sua copia " + v.tenuto);
       } else if (!S_ISREG(sk.st_mode)) {
@@ -912,7 +948,7 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
         // Kept but never replaced: the file is as it was; only the second name goes.
         unlinkat(a.cartella, v.tenuto.c_str(), 0);
         a.Toccata(a.cartella);
-      } else if (sk.st_nlink != 1) {
+      } else if (sk.st_nlink != 1 && !UnNomeSolo(a, v.tenuto, sk)) {
         // A name of a file elsewhere (a hard link planted in the shared folder): put in place, the
         // next posting would write that file.
         ok = a.Rifiuta(v, "la sua copia ha più di un nome (collegamento fisico)");
@@ -2605,6 +2641,8 @@ void SetJournalKeyFolder(const std::string& folder) {
   }
   g_cartellaPostazione = percorso.substr(0, kCartellaMostrata);
 }
+
+void SetJournalCachedLinks(int extra) { g_nomiInCache = extra; }
 
 void SetJournalBootIdFile(const std::string& path) {
   g_fileBoot = path.empty() ? std::string("/proc/sys/kernel/random/boot_id") : path;

@@ -146,6 +146,10 @@ void NoteJournalStationStarted();
 // Where this computer's boot id is read ("": the system's own). Tests stand a file for it to play a
 // computer cloned from this one (the same host name and machine id, another boot).
 void SetJournalBootIdFile(const std::string& path);
+// Tests stand a share that caches file attributes: each kept copy an undo looks at is first seen with
+// extra names more than it has, as a cache may still give the count from before the commit replaced
+// its file (0: off).
+void SetJournalCachedLinks(int extra);
 // The file beside the key where the station counts its postings: the last number handed out and
 // the last whose commit ended (a sealed journal numbered at or below it is of a posting that
 // returned, and is never undone).
