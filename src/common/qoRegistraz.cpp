@@ -205,7 +205,8 @@ std::string NomiFile(const std::vector<std::string>& files) {
 std::string FuoriNonToccati(const TUndo& u) {
   if (u.Outside.empty()) return {};
   return " I file fuori dalla cartella dei dati che la registrazione nomina (" + NomiFile(u.Outside) +
-         ") non sono stati toccati: non risulta scritta da questa postazione. Controllarli se serve.";
+         ") non sono stati toccati: non si può accertare che sia stata scritta da questa postazione. Controllarli "
+         "se serve.";
 }
 
 // What the user does about a journal that cannot be undone by itself.
@@ -411,10 +412,14 @@ int Recupera(std::string* tagliata = nullptr) {
     const std::string domanda =
         una ? "Nella cartella dei dati c'è una registrazione in sospeso della postazione " + postazione + ": " + cosa +
                   " (file \"" + ExtractFileName(prima.Path) + "\"). Se su quella postazione il programma è chiuso, va "
-                  "annullata ora; se è aperto, rispondere No. Annullarla?"
+                  "annullata ora; se è aperto, rispondere No. Sì la annulla nei file della cartella dei dati; No la "
+                  "lascia a quella postazione, e da qui non si registra finché non è conclusa o annullata (la domanda "
+                  "torna alla prossima registrazione). Annullarla?"
             : "Nella cartella dei dati ci sono " + std::to_string(altre.size()) +
                   " registrazioni in sospeso di altre postazioni: " + Postazioni(altre) +
                   ". Se su quelle postazioni il programma è chiuso, vanno annullate ora; se è aperto, rispondere No. "
+                  "Sì le annulla nei file della cartella dei dati; No le lascia a quelle postazioni, e da qui non si "
+                  "registra finché non sono concluse o annullate (la domanda torna alla prossima registrazione). "
                   "Annullarle?";
     if (!ChiediSiNo(domanda)) {
       Sospendi(una ? "La registrazione " + cosa + " della postazione " + postazione +
@@ -526,6 +531,15 @@ void MostraAvvisoLasciato() {
   AvvisoDato();
 }
 
+// The start looked at every journal left and none of this station's waits: this boot is one of
+// the station's (a journal of a computer cloned from it is told from its own from now on). While
+// one waits, the station's records stay as they are, so that the next start still knows it.
+void AvvioConcluso() {
+  if (!stato.sospese.empty()) return;
+  SetJournalKeyFolder(CartelleProgramma.CartellaProgramma);
+  NoteJournalStationStarted();
+}
+
 int RecuperaLasciate() {
   if (stato.livello > 0) {
     const int n = Recupera();
@@ -538,16 +552,23 @@ int RecuperaLasciate() {
                  ": le registrazioni non possono essere eseguite finché non è sostituita da una cartella.");
     return 0;
   }
-  if (!DirectoryExists(CartellaRegistrazioniInCorso())) return 0;
+  if (!DirectoryExists(CartellaRegistrazioniInCorso())) {
+    AvvioConcluso();
+    return 0;
+  }
   // Headers only: the undo reads each journal, once.
   const TLeftLook sguardo = LookAtLeftJournals(CartellaRegistrazioniInCorso());
-  if (sguardo.Journals.empty() && !sguardo.Cut) return 0;
+  if (sguardo.Journals.empty() && !sguardo.Cut) {
+    AvvioConcluso();
+    return 0;
+  }
   // A backup keeping postings still (here or at another station) undid them before it began.
   if (stato.sospensioni > 0) return 0;
   // Another station posts or backs up now: its next posting or ours does it.
   if (!PrendiBlocco(false)) return 0;
   std::string tagliata;
   const int n = Recupera(&tagliata);
+  if (tagliata.empty()) AvvioConcluso();
   LasciaBlocco();
   if (!tagliata.empty()) {
     ScriviLogArchivio(1, tagliata);

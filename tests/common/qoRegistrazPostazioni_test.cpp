@@ -8,14 +8,19 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoRegistraz.h"
+#include "platform/os/FileJournal.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/Finestre.h"
+#include "support/GiornaleProva.h"
 #include "support/Postazioni.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
@@ -45,11 +50,11 @@ int Righe(const std::string& path) {
 std::string Senza(const std::string& cartella) { return cartella.substr(0, cartella.size() - 1); }
 
 // One station: its program folder, with its own cash folder "Cassa" inside (kept relative, so that
-// the folder can be moved), on the data folder dati.
-void Postazione(const std::string& programma, const std::string& dati, int numero) {
+// the folder can be moved), or the folder cassa, on the data folder dati.
+void Postazione(const std::string& programma, const std::string& dati, int numero, const std::string& cassa = "") {
   CartelleProgramma.CartellaProgramma = programma;
   Cartelle.CartellaServer = Cartelle.CartellaArchivi = dati;
-  Cartelle.CartellaPrimaNota = programma + "Cassa/";
+  Cartelle.CartellaPrimaNota = cassa.empty() ? programma + "Cassa/" : cassa;
   Rete.NumPostazione = numero;
 }
 
@@ -73,12 +78,12 @@ int Consegna(const std::string& chi) {
 // A start of the station (the answer to every question given), then a delivery when asked: the
 // delivery's result (0 committed, -1 none tried); what was shown goes to detto.
 int Avvio(const std::string& programma, const std::string& dati, int numero, bool risposta, bool consegna,
-          const std::string& chi, const std::string& detto) {
+          const std::string& chi, const std::string& detto, const std::string& cassa = "") {
   return qortest::EsitoInFiglio([&] {
     alarm(60);
     ModalDriver::Reset();
     qortest::Rispondi(risposta, -1);
-    Postazione(programma, dati, numero);
+    Postazione(programma, dati, numero, cassa);
     RecuperaRegistrazioniInterrotte();
     const int r = consegna ? Consegna(chi) : 100;
     std::string s;
@@ -86,6 +91,14 @@ int Avvio(const std::string& programma, const std::string& dati, int numero, boo
     qortest::WriteFileBytes(detto, s);
     return r;
   });
+}
+
+// Folders put back as they were: each (copy, folder) pair, the folder made again from its copy.
+void Rimetti(const std::vector<std::pair<std::string, std::string>>& cartelle) {
+  for (const auto& [da, a] : cartelle) {
+    std::filesystem::remove_all(a);
+    std::filesystem::copy(da, a, std::filesystem::copy_options::recursive);
+  }
 }
 
 size_t Giornali(const std::string& dati) { return ListFolder(dati + "RegInCorso/", "Reg_*.jnl", lfFiles).size(); }
@@ -199,9 +212,10 @@ TEST_F(PostazioniTest, AProgramFolderCopiedOnTheSameComputerIsAStationOfItsOwn) 
 
 // A whole installation (program folder with its data and cash folders inside, by relative paths)
 // killed at every call of a delivery, then moved. Renamed, it keeps its station and undoes its own
-// posting whole where it now is. A copy of it as the kill left it, the first folder gone from the
-// old path (copied to another disk and removed, or renamed with the copy put back at the old
-// path), does not take the journal for its own: it asks, and on "Sì" puts back its data folder
+// posting whole where it now is. A copy of it as the kill left it put back at the old path (as a
+// restore in place or a FAT disk mounted again leaves it: the same path, another inode) is the
+// installation at its own path, and undoes it whole too. A copy on another disk, the first folder
+// gone, does not take the journal for its own: it asks, and on "Sì" puts back its data folder
 // alone, naming its card, never putting a kept copy into a cash folder the posting did not write.
 TEST_F(PostazioniTest, AnInstallationMovedElsewhereNeverUndoesAJournalIntoAnotherFolder) {
   namespace fs = std::filesystem;
@@ -268,7 +282,7 @@ TEST_F(PostazioniTest, AnInstallationMovedElsewhereNeverUndoesAJournalIntoAnothe
     if (n % 2 == 0) {
       SCOPED_TRACE("rinominata e copiata al vecchio posto");
       fs::rename(Senza(copia), Senza(p));
-      avvio(p, false, inSospeso, copiataIndietro);
+      avvio(p, true, inSospeso, copiataIndietro);
     } else {
       SCOPED_TRACE("copiata su un altro disco");
       fs::rename(Senza(copia), base + "Qorvane3");
@@ -278,10 +292,220 @@ TEST_F(PostazioniTest, AnInstallationMovedElsewhereNeverUndoesAJournalIntoAnothe
     if (::testing::Test::HasFailure()) return;
   }
   std::printf("[ spostata ] %d kills; renamed: %d undone whole; to another disk: %d questions; renamed and copied "
-              "back: %d questions\n", uccisi, rinominata.proprie, altroDisco.domande, copiataIndietro.domande);
+              "back: %d undone whole\n", uccisi, rinominata.proprie, altroDisco.domande, copiataIndietro.proprie);
   EXPECT_GT(rinominata.proprie, 0);
   EXPECT_GT(altroDisco.domande, 0);
-  EXPECT_GT(copiataIndietro.domande, 0);
+  EXPECT_GT(copiataIndietro.proprie, 0);
+}
+
+// The program folder restored in place from its own backup, taken after the station's first
+// delivery, once a later delivery was committed and the next one killed at every call: its list of
+// pending postings and its counter went back and know nothing of the killed posting (its card lies
+// on its own disk, outside the program folder, as the kill left it). Restored over the folder's files or as the folder made anew (another inode), the
+// station keeps its identity, asks nothing, undoes the posting whole (never set aside as one that
+// ended) and posts again. The books stay whole, and the card never keeps the line of an undone
+// delivery.
+TEST_F(PostazioniTest, AProgramFolderRestoredInPlaceFromItsBackupUndoesItsOwnPostingWhole) {
+  namespace fs = std::filesystem;
+  const std::string base = qortest::NewTempDir("ripristino");
+  const std::string prog = base + "Programma/", dati = dir + "Archivi/", salvata = base + "Salvata";
+  const std::string cassa = base + "Cassa/", progPrima = base + "ProgrammaPrima", datiPrima = base + "DatiPrima",
+                    cassaPrima = base + "CassaPrima";
+  ASSERT_TRUE(ForceDirectories(prog) && ForceDirectories(cassa) && ForceDirectories(dati));
+  Libri(dati);
+  ASSERT_EQ(Avvio(prog, dati, 2, false, true, "A", esito + "a", cassa), 0);
+  fs::copy(Senza(prog), salvata, fs::copy_options::recursive);
+  ASSERT_EQ(Avvio(prog, dati, 2, false, true, "A", esito + "a", cassa), 0);
+  const std::string chiave = qortest::ReadFileBytes(prog + "qoChiaveReg.dat");
+  fs::copy(Senza(prog), progPrima, fs::copy_options::recursive);
+  fs::copy(Senza(dati), datiPrima, fs::copy_options::recursive);
+  fs::copy(Senza(cassa), cassaPrima, fs::copy_options::recursive);
+  const auto consegna = [&] {
+    Postazione(prog, dati, 2, cassa);
+    return Consegna("A");
+  };
+  int uccisi = 0, interi = 0;
+  for (int n = 1; n < 400; ++n) {
+    const bool sulPosto = n % 2 == 1;
+    SCOPED_TRACE(std::string(sulPosto ? "ripristinata sui suoi file" : "ripristinata come cartella nuova") +
+                 ", uccisa alla chiamata " + std::to_string(n));
+    Rimetti({{progPrima, Senza(prog)}, {datiPrima, Senza(dati)}, {cassaPrima, Senza(cassa)}});
+    const bool ucciso = qortest::UccidiAllaChiamata(consegna, n);
+    uccisi += ucciso;
+    const bool inSospeso = Giornali(dati) > 0;
+    if (sulPosto) {
+      fs::copy(salvata, Senza(prog), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    } else {
+      fs::remove_all(Senza(prog));
+      fs::copy(salvata, Senza(prog), fs::copy_options::recursive);
+    }
+    const int a = Avvio(prog, dati, 2, false, false, "D", esito + "a", cassa);
+    const std::string detto = qortest::ReadFileBytes(esito + "a");
+    EXPECT_EQ(a, 100) << detto;
+    EXPECT_EQ(detto.find("Annullarla?"), std::string::npos) << detto;
+    EXPECT_EQ(detto.find("già conclusa"), std::string::npos) << detto;
+    EXPECT_EQ(Giornali(dati), 0u) << detto;
+    const int movimentato = Leggi(dati + "Movimentato.dat");
+    EXPECT_EQ(Leggi(dati + "Giacenza.dat") + movimentato, 1000) << detto;
+    EXPECT_EQ(Righe(cassa + "Scheda.txt"), movimentato) << "undone whole: " << detto;
+    interi += inSospeso && detto.find("annullata per intero") != std::string::npos;
+    EXPECT_EQ(qortest::ReadFileBytes(prog + "qoChiaveReg.dat").substr(0, 52), chiave.substr(0, 52))
+        << "the station kept";
+    // It posts again, under a number of its own (every few kill points: each start costs a process).
+    if (n % 4 == 0 || !ucciso) {
+      EXPECT_EQ(Avvio(prog, dati, 2, false, true, "D", esito + "d", cassa), 0) << qortest::ReadFileBytes(esito + "d");
+      EXPECT_EQ(Leggi(dati + "Giacenza.dat") + Leggi(dati + "Movimentato.dat"), 1000);
+      EXPECT_EQ(Giornali(dati), 0u);
+    }
+    if (!ucciso) break;
+    if (::testing::Test::HasFailure()) return;
+  }
+  std::printf("[ ripristinata ] %d kills, %d undone whole\n", uccisi, interi);
+  EXPECT_GT(interi, 0);
+}
+
+// A computer cloned from this one: the same host name, machine id, program folder (at the same
+// path) and station, another boot (the boot id stood for by a file). The original posted after the
+// copy was taken; the clone is killed at every call of a delivery; then the original starts (in
+// the boot it posted in, or in one after, once started) and delivers, then the clone starts. The
+// original never takes the clone's journal for one of its own that ended, nor undoes it into its
+// own card: it asks, naming a computer copied from this one; on "No" the clone undoes it whole;
+// on "Sì" the original puts back the data folder. The books stay whole at every point.
+TEST_F(PostazioniTest, AClonedComputerIsAStationOfItsOwnAndTheOriginalStartingFirstAsks) {
+  namespace fs = std::filesystem;
+  const std::string base = qortest::NewTempDir("clonato");
+  const std::string prog = base + "Programma/", dati = dir + "Archivi/", clone = base + "Clone",
+                    originale = base + "Originale";
+  const std::string bootO = base + "bootO", bootO2 = base + "bootO2", bootC = base + "bootC";
+  qortest::WriteFileBytes(bootO, "0a1b2c3d-4e5f-4061-8273-94a5b6c7d8e9\n");
+  qortest::WriteFileBytes(bootO2, "1a1b2c3d-4e5f-4061-8273-94a5b6c7d8e9\n");
+  qortest::WriteFileBytes(bootC, "fedcba98-7654-4321-8fed-cba987654321\n");
+  ASSERT_TRUE(ForceDirectories(prog + "Cassa") && ForceDirectories(dati));
+  Libri(dati);
+  // A start (and a delivery when asked) on the computer whose boot id boot holds.
+  const auto avvio = [&](const std::string& boot, bool risposta, bool consegna, const std::string& chi,
+                         const std::string& detto) {
+    return qortest::EsitoInFiglio([&] {
+      SetJournalBootIdFile(boot);
+      return Avvio(prog, dati, 2, risposta, consegna, chi, detto);
+    });
+  };
+  ASSERT_EQ(avvio(bootO, false, true, "O", esito + "o"), 0);
+  fs::copy(Senza(prog), clone, fs::copy_options::recursive);
+  ASSERT_EQ(avvio(bootO, false, true, "O", esito + "o"), 0);
+  const std::string progPrima = base + "ProgrammaPrima", datiPrima = base + "DatiPrima", clonePrima = base + "ClonePrima",
+                    progRiavviato = base + "ProgrammaRiavviato";
+  fs::copy(Senza(prog), progPrima, fs::copy_options::recursive);
+  // The original rebooted and started since, as a second starting point.
+  ASSERT_EQ(avvio(bootO2, false, false, "O", esito + "o"), 100);
+  fs::copy(Senza(prog), progRiavviato, fs::copy_options::recursive);
+  fs::copy(Senza(dati), datiPrima, fs::copy_options::recursive);
+  fs::copy(clone, clonePrima, fs::copy_options::recursive);
+  // The clone's folder at the program's path while the clone runs.
+  const auto sulClone = [&](const std::function<void()>& f) {
+    fs::rename(Senza(prog), originale);
+    fs::rename(clone, Senza(prog));
+    f();
+    fs::rename(Senza(prog), clone);
+    fs::rename(originale, Senza(prog));
+  };
+  const auto consegnaC = [&] {
+    SetJournalBootIdFile(bootC);
+    Postazione(prog, dati, 2);
+    return Consegna("C");
+  };
+  int uccisi = 0, domande = 0, daC = 0, daO = 0;
+  for (int n = 1; n < 400; ++n) {
+    const bool risposta = n % 2 == 0;
+    const std::string& bootOra = n % 4 < 2 ? bootO : bootO2;  // the original still in its boot, or rebooted
+    SCOPED_TRACE(std::string(risposta ? "Sì" : "No") + (&bootOra == &bootO ? "" : ", riavviato") +
+                 ", il clone ucciso alla chiamata " + std::to_string(n));
+    Rimetti({{&bootOra == &bootO ? progPrima : progRiavviato, Senza(prog)}, {datiPrima, Senza(dati)}, {clonePrima, clone}});
+    bool ucciso = false;
+    sulClone([&] { ucciso = qortest::UccidiAllaChiamata(consegnaC, n); });
+    uccisi += ucciso;
+    const bool inSospeso = Giornali(dati) > 0;
+    const int o = avvio(bootOra, risposta, true, "O", esito + "o");
+    const std::string dettoO = qortest::ReadFileBytes(esito + "o");
+    EXPECT_EQ(dettoO.find("già conclusa"), std::string::npos) << dettoO;
+    if (Giornali(dati) == 0) EXPECT_EQ(Leggi(dati + "Giacenza.dat") + Leggi(dati + "Movimentato.dat"), 1000) << dettoO;
+    const bool chiesto = dettoO.find("Annullarla?") != std::string::npos;
+    domande += chiesto;
+    if (chiesto) EXPECT_NE(dettoO.find("un altro computer copiato da questo"), std::string::npos) << dettoO;
+    if (!inSospeso || risposta)
+      EXPECT_EQ(o, 0) << dettoO;
+    else
+      EXPECT_EQ(o == 0, !chiesto) << dettoO;
+    EXPECT_EQ(qortest::ReadFileBytes(prog + "Cassa/Scheda.txt").find("C "), std::string::npos)
+        << "the original's card holds its own deliveries alone: " << dettoO;
+    int c = 0;
+    std::string dettoC;
+    sulClone([&] {
+      c = avvio(bootC, false, false, "C", esito + "c");
+      dettoC = qortest::ReadFileBytes(esito + "c");
+    });
+    EXPECT_EQ(c, 100) << dettoC;
+    EXPECT_EQ(Giornali(dati), 0u) << dettoO << dettoC;
+    EXPECT_EQ(Leggi(dati + "Giacenza.dat") + Leggi(dati + "Movimentato.dat"), 1000) << dettoO << dettoC;
+    if (inSospeso && !risposta) daC += dettoC.find("annullata per intero") != std::string::npos;
+    if (inSospeso && risposta) daO += dettoO.find("annullata nella cartella dei dati") != std::string::npos;
+    if (!ucciso) break;
+    if (::testing::Test::HasFailure()) return;
+  }
+  std::printf("[ clonato ] %d kills, %d questions to the original, %d undone whole by the clone, %d in the data "
+              "folder by the original\n", uccisi, domande, daC, daO);
+  EXPECT_GT(domande, 0);
+  EXPECT_GT(daC, 0);
+  EXPECT_GT(daO, 0);
+}
+
+// Upgraded from the version before stations were named: a delivery killed at every call, its
+// journal as that version wrote it (no station in its header, sealed with the station's key), and
+// the program folder as it left it (the key alone in the key file, the counter of 16 bytes, no
+// list of pending postings). This version's first start takes the posting for the station's own:
+// it asks nothing, undoes it whole, its card too, and never says it was not written here.
+TEST_F(PostazioniTest, AnEarlierVersionsPendingPostingIsUndoneWholeAfterTheUpgrade) {
+  namespace fs = std::filesystem;
+  const std::string base = qortest::NewTempDir("aggiornata");
+  const std::string prog = base + "Programma/", dati = dir + "Archivi/", cassa = base + "Cassa/";
+  ASSERT_TRUE(ForceDirectories(prog) && ForceDirectories(cassa) && ForceDirectories(dati));
+  Libri(dati);
+  ASSERT_EQ(Avvio(prog, dati, 2, false, true, "A", esito + "a", cassa), 0);
+  const std::string progPrima = base + "ProgrammaPrima", datiPrima = base + "DatiPrima", cassaPrima = base + "CassaPrima";
+  fs::copy(Senza(prog), progPrima, fs::copy_options::recursive);
+  fs::copy(Senza(dati), datiPrima, fs::copy_options::recursive);
+  fs::copy(Senza(cassa), cassaPrima, fs::copy_options::recursive);
+  const std::string chiave = qortest::ReadFileBytes(prog + "qoChiaveReg.dat").substr(0, 32);
+  const auto consegna = [&] {
+    Postazione(prog, dati, 2, cassa);
+    return Consegna("A");
+  };
+  int uccisi = 0, interi = 0;
+  for (int n = 1; n < 400; ++n) {
+    SCOPED_TRACE("uccisa alla chiamata " + std::to_string(n));
+    Rimetti({{progPrima, Senza(prog)}, {datiPrima, Senza(dati)}, {cassaPrima, Senza(cassa)}});
+    const bool ucciso = qortest::UccidiAllaChiamata(consegna, n);
+    uccisi += ucciso;
+    bool sigillato = false;
+    for (const TFileInfo& f : ListFolder(dati + "RegInCorso/", "Reg_*.jnl", lfFiles))
+      sigillato |= qortest::ComeVersionePrecedente(dati + "RegInCorso/" + f.Name, chiave);
+    qortest::WriteFileBytes(prog + "qoChiaveReg.dat", chiave);
+    qortest::WriteFileBytes(prog + "qoContaReg.dat", qortest::ReadFileBytes(prog + "qoContaReg.dat").substr(0, 16));
+    unlink((prog + "qoRegAperte.dat").c_str());
+    EXPECT_EQ(Avvio(prog, dati, 2, false, false, "A", esito + "a", cassa), 100);
+    const std::string detto = qortest::ReadFileBytes(esito + "a");
+    EXPECT_EQ(detto.find("Annullarla?"), std::string::npos) << detto;
+    EXPECT_EQ(detto.find("non si può accertare"), std::string::npos) << detto;
+    EXPECT_EQ(Giornali(dati), 0u) << detto;
+    const int movimentato = Leggi(dati + "Movimentato.dat");
+    EXPECT_EQ(Leggi(dati + "Giacenza.dat") + movimentato, 1000) << detto;
+    EXPECT_EQ(Righe(cassa + "Scheda.txt"), movimentato) << "undone whole: " << detto;
+    interi += sigillato && detto.find("annullata per intero") != std::string::npos;
+    if (!ucciso) break;
+    if (::testing::Test::HasFailure()) return;
+  }
+  std::printf("[ aggiornata ] %d kills, %d journals of the earlier version undone whole\n", uccisi, interi);
+  EXPECT_GT(interi, 0);
 }
 
 }  // namespace qoregistrazpostazioni_test

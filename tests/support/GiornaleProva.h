@@ -22,6 +22,12 @@ struct GiornaleProva {
   void Scrivi(const std::string& path) const;
 };
 
+// Rewrites the journal at path (of this version, its records whole) as the version before stations
+// were named wrote it: its header names the machine alone and no boots, sealed again with chiave
+// (the station's key); its kept copies lie in the journal's folder. False when there was no seal to
+// make again (cut before its commit's records: the header alone is rewritten), or no header of ours.
+bool ComeVersionePrecedente(const std::string& path, const std::string& chiave);
+
 // This computer as a journal's header names it.
 std::string HostQui();
 std::string MacchinaQui();

@@ -6,10 +6,12 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -250,14 +252,21 @@ std::string LeggiBreve(const char* path) {
 // folder (SetJournalKeyFolder). Empty: none (no key folder), as earlier versions wrote.
 std::string g_postazione, g_cartellaPostazione;
 
+// Where the boot's id is read (SetJournalBootIdFile).
+std::string g_fileBoot = "/proc/sys/kernel/random/boot_id";
+bool g_bootLetto = false;
+
 // The host's name is asked each time (a station's name may change while it runs); the rest once.
 const Identita& QuestaPostazione() {
   static Identita id = [] {
     Identita i;
     i.macchina = LeggiBreve("/etc/machine-id");
-    i.boot = LeggiBreve("/proc/sys/kernel/random/boot_id");
     return i;
   }();
+  if (!g_bootLetto) {
+    id.boot = LeggiBreve(g_fileBoot.c_str());
+    g_bootLetto = true;
+  }
   char h[256] = {};
   if (gethostname(h, sizeof h - 1) == 0 && id.host != h) id.host = h;
   return id;
@@ -269,6 +278,12 @@ constexpr size_t kTitolareMassimo = 64;
 // journal's own bytes (checked before any kept copy is read) and one of the copies as well.
 const std::string kSigillo("\0QMAC", 5);
 const std::string kSigillo3("\0QMC3", 5);
+// Before "QMC3": "QAV1" and the boots the station had posted in when the journal was begun, oldest
+// first, each as kAvvio characters (AvvioBreve), this boot last: how a station tells a journal of a
+// copy of itself (a cloned computer) from one of its own past that its records no longer hold.
+const std::string kAvvii("\0QAV1", 5);
+constexpr size_t kAvvio = 16;
+constexpr size_t kAvviiMassimi = 16;
 constexpr size_t kCodaSigillo3 = 8 + 8 + 32 + 32;
 size_t g_posSigillo = 0;  // where the seal's fields lie in the active journal's header (0: none)
 constexpr size_t kBloccatiMassimi = 256;
@@ -294,6 +309,8 @@ bool LeggiVoceSlot(const std::string& voce, TJournalSlot& s) {
   return true;
 }
 
+std::string CatenaAvvii();
+
 // The header: signature, description, the writer's host, installation, boot and pid, the holder
 // of its named locks and those names, and a CRC of all of it (a header cut by a kill is told from
 // a whole one).
@@ -305,8 +322,12 @@ std::string IntestazioneGiornale(const std::string& descrizione) {
   } else {
     // The seal rides at the end of the description, after a NUL (a description is shown up to its
     // first control character, so earlier versions show it as before): zeros until the commit.
-    PutText(h, descrizione.substr(0, kTestoMassimo - kSigillo3.size() - kCodaSigillo3) + kSigillo3 +
-                   std::string(kCodaSigillo3, '\0'));
+    // Read once at Begin: the header is written again as locks are named, with the same boots.
+    static std::string catena;
+    if (g_attivo == nullptr) catena = CatenaAvvii();
+    const std::string avvii = kAvvii + catena;
+    PutText(h, descrizione.substr(0, kTestoMassimo - avvii.size() - kSigillo3.size() - kCodaSigillo3) + avvii +
+                   kSigillo3 + std::string(kCodaSigillo3, '\0'));
     g_posSigillo = h.size() - kCodaSigillo3;
   }
   const Identita& i = QuestaPostazione();
@@ -329,6 +350,7 @@ std::string IntestazioneGiornale(const std::string& descrizione) {
 struct Testata {
   int versione = 3;
   std::string descrizione, host, macchina, boot;
+  std::string avvii;  // "QMC3": the writer's boots (kAvvii), "" when it names none
   std::string postazione, cartellaProgramma;  // the station of the machine that wrote it ("": none named)
   uint32_t pid = 0;
   std::string titolare;             // who held the named locks below
@@ -396,6 +418,11 @@ Lettura LeggiTestata(const std::string& byte, Testata& t) {
     t.numero = c.Num(8);
     t.byteCopie = static_cast<int64_t>(std::min<uint64_t>(c.Num(8), static_cast<uint64_t>(kFileMassimo)));
     d.resize(d.size() - kCodaSigillo3 - kSigillo3.size());
+    if (const size_t a = d.rfind(kAvvii); a != std::string::npos) {
+      const size_t n = d.size() - a - kAvvii.size();
+      if (n > 0 && n % kAvvio == 0 && n <= kAvvio * kAvviiMassimi) t.avvii = d.substr(a + kAvvii.size());
+      d.resize(a);
+    }
   } else if (nuova && d.size() >= kSigillo.size() + 32 &&
              d.compare(d.size() - 32 - kSigillo.size(), kSigillo.size(), kSigillo) == 0) {
     t.sigillo = 8 + d.size() - 32;
@@ -688,6 +715,8 @@ struct Annullamento {
   static constexpr size_t kAperti = 200;
   std::unordered_map<Chiave, int, HashChiave> aperti;
   std::unordered_set<Chiave, HashChiave> daForzare;
+  // A kept copy's link count was looked at again after waiting out a share's attribute cache.
+  bool attesoCache = false;
   // The folder Assente looked at last: open, or known missing (-1 and manca).
   struct Guardata {
     int radice = -1;
@@ -830,6 +859,39 @@ bool CopiaDescrittore(int in, int out) {
   }
 }
 
+// Tests stand a share that caches file attributes: a kept copy is first seen with this many names
+// more than it has.
+int g_nomiInCache = 0;
+
+// A kept copy as the journals' folder shows it (its attributes maybe from a cache); false (errno)
+// when it is not there.
+bool CopiaTenuta(const Annullamento& a, const std::string& nome, struct stat& sk) {
+  if (fstatat(a.cartella, nome.c_str(), &sk, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  sk.st_nlink += static_cast<nlink_t>(g_nomiInCache);
+  return true;
+}
+
+// A kept copy seen with more than one name has that one name all the same: the commit that replaced
+// its file took the other, and a share that caches attributes (a FUSE mount, NFS, SMB) may still
+// give the count from before. The file server is asked again (past the cache); where a share does
+// not honour that, the count is looked at again once its cache is surely stale (about a second),
+// once per undo. A real second name (a hard link planted in the folder) stays and is refused.
+bool UnNomeSolo(Annullamento& a, const std::string& nome, const struct stat& sk) {
+  const auto nomi = [&]() -> int64_t {
+    struct statx sx{};
+    if (statx(a.cartella, nome.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_INO | STATX_NLINK, &sx) != 0)
+      return -1;
+    // Another file under that name now: not the one judged.
+    if (sx.stx_ino != sk.st_ino || makedev(sx.stx_dev_major, sx.stx_dev_minor) != sk.st_dev) return -1;
+    return sx.stx_nlink;
+  };
+  if (nomi() == 1) return true;
+  if (a.attesoCache) return false;
+  a.attesoCache = true;
+  usleep(1200 * 1000);
+  return nomi() == 1;
+}
+
 // Puts one record back; true when done (or nothing was left to do).
 bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
   if (a.radici[v.radice] < 0) return a.Rifiuta(v, "la cartella del file non è impostata su questa postazione");
@@ -877,7 +939,7 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
       struct stat sk{}, st{};
       const bool presente = fstatat(dir, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
       bool ok = true;
-      if (fstatat(a.cartella, v.tenuto.c_str(), &sk, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (!CopiaTenuta(a, v.tenuto, sk)) {
         // Put back by an earlier run that was cut short: the file is there again.
         ok = (errno == ENOENT && presente && S_ISREG(st.st_mode)) || a.Rifiuta(v, "manca la sua copia " + v.tenuto);
       } else if (!S_ISREG(sk.st_mode)) {
@@ -886,7 +948,7 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
         // Kept but never replaced: the file is as it was; only the second name goes.
         unlinkat(a.cartella, v.tenuto.c_str(), 0);
         a.Toccata(a.cartella);
-      } else if (sk.st_nlink != 1) {
+      } else if (sk.st_nlink != 1 && !UnNomeSolo(a, v.tenuto, sk)) {
         // A name of a file elsewhere (a hard link planted in the shared folder): put in place, the
         // next posting would write that file.
         ok = a.Rifiuta(v, "la sua copia ha più di un nome (collegamento fisico)");
@@ -1337,12 +1399,40 @@ bool Occupato(int fd) {
 // dead once its lock is free, and never let act outside the data folder. Another: another
 // computer, or another program folder of this one (copied from this folder or not), which is to
 // undo it whole itself: undone here only on the user's word.
+// A computer cloned from this one (the same host name, machine id, program folder and station) is
+// another too: told by the boots (kAvvii), see Discende.
 enum class Chi { Questa, Computer, Altra };
+
+std::vector<std::string> AvviiDellaPostazione();
+std::string AvvioBreve(const std::string& boot);
+
+// Whether a journal of this station's number was written by this station: in a boot it posted in,
+// or by one whose boots go on from the last this station's records hold (those records went back:
+// the program folder restored from its own backup). A clone posted in boots of its own, from a
+// past it shares with this station; once this station has posted since, the clone's journal names
+// neither this station's boots nor its last one. A journal naming no boots (an earlier version's),
+// or a station whose records hold none, goes by the station alone, as before.
+bool Discende(const Testata& t) {
+  if (t.avvii.empty()) return true;
+  const std::vector<std::string> nostri = AvviiDellaPostazione();
+  if (nostri.empty()) return true;
+  const std::string suo = AvvioBreve(t.boot), qui = AvvioBreve(QuestaPostazione().boot);
+  if (!suo.empty() && suo == qui) return true;  // no other computer runs in this boot
+  const auto inCatena = [&](const std::string& a) {
+    for (size_t p = 0; !a.empty() && p + kAvvio <= t.avvii.size(); p += kAvvio)
+      if (t.avvii.compare(p, kAvvio, a) == 0) return true;
+    return false;
+  };
+  // Its writer went on from this very boot to another while this computer still runs in it.
+  if (inCatena(qui)) return false;
+  if (!suo.empty() && std::find(nostri.begin(), nostri.end(), suo) != nostri.end()) return true;
+  return inCatena(nostri.back());
+}
 
 Chi DiChi(const Testata& t) {
   const Identita& i = QuestaPostazione();
   if (t.host != i.host || t.macchina != i.macchina) return Chi::Altra;
-  if (t.postazione == g_postazione) return Chi::Questa;
+  if (t.postazione == g_postazione) return g_postazione.empty() || Discende(t) ? Chi::Questa : Chi::Altra;
   return t.postazione.empty() ? Chi::Computer : Chi::Altra;
 }
 
@@ -1355,6 +1445,14 @@ std::string NomePostazione(const Testata& t) {
   const Identita& i = QuestaPostazione();
   if (DiChi(t) != Chi::Altra || t.cartellaProgramma.empty() || t.host != i.host || t.macchina != i.macchina)
     return UnaRiga(t.host);
+  // This station's number from boots this station never posted in: a computer cloned from this one.
+  if (!g_postazione.empty() && t.postazione == g_postazione)
+    return UnaRiga(t.host + ", un altro computer copiato da questo, programma in " + Utf8ToCp1252(t.cartellaProgramma));
+  // A folder no longer there: most likely this very installation before it was moved to another disk.
+  struct stat st{};
+  if (lstat(t.cartellaProgramma.c_str(), &st) != 0 && errno == ENOENT)
+    return UnaRiga(t.host + ", programma in " + Utf8ToCp1252(t.cartellaProgramma) +
+                   ", cartella che non c'è più: se questa installazione è stata spostata da lì, è una sua registrazione");
   return UnaRiga(t.host + ", programma in " + Utf8ToCp1252(t.cartellaProgramma));
 }
 
@@ -1425,9 +1523,23 @@ bool DigestFile(int fd, sha256::TDigest& out, int64_t massimo = -1) {
 constexpr const char* kFileContatore = "qoContaReg.dat";
 std::string g_fileContatore;  // beside the key; "" none
 
+// After them, in the same file (earlier versions read and write the first 16 bytes alone): "QAV1",
+// how many boots, the boots this station posted in (AvvioBreve, oldest first, the last kAvviiMassimi)
+// and a CRC. A boot goes on it with the station's first posting in it (forced with the number) and
+// once a start has looked at the journals left (NoteJournalStationStarted).
 struct Contatore {
   uint64_t dato = 0, concluso = 0;
+  std::vector<std::string> avvii;
 };
+
+// A boot as the counter and a journal's header keep it: the first kAvvio hexadecimal digits of its
+// id (random, so two boots never share them).
+std::string AvvioBreve(const std::string& boot) {
+  std::string b;
+  for (char c : boot)
+    if (std::isxdigit(static_cast<unsigned char>(c)) && b.size() < kAvvio) b += c;
+  return b.size() == kAvvio ? b : std::string();
+}
 
 int ApriContatore(bool crea) {
   if (g_fileContatore.empty()) {
@@ -1439,12 +1551,26 @@ int ApriContatore(bool crea) {
 }
 
 bool LeggiContatore(int fd, Contatore& c) {
-  char b[16] = {};
+  constexpr size_t kMassimo = 16 + 4 + 4 + kAvvio * kAvviiMassimi + 4;
+  char b[kMassimo] = {};
   const int64_t n = filecalls::LeggiFino(fd, b, sizeof b, 0);
   if (n < 0) return false;
   Lettore l{std::string_view(b, 16)};
   c.dato = l.Num(8);
   c.concluso = l.Num(8);
+  c.avvii.clear();
+  if (n >= 16 + 8 && std::memcmp(b + 16, "QAV1", 4) == 0) {
+    const std::string coda(b + 16, static_cast<size_t>(n) - 16);
+    Lettore a{coda};
+    a.p = 4;
+    const uint64_t quanti = a.Num(4);
+    if (quanti <= kAvviiMassimi && coda.size() >= 8 + quanti * kAvvio + 4) {
+      const size_t fine = 8 + static_cast<size_t>(quanti) * kAvvio;
+      a.p = fine;
+      if (Crc(coda.substr(0, fine)) == static_cast<uint32_t>(a.Num(4)))
+        for (size_t i = 0; i < quanti; ++i) c.avvii.push_back(coda.substr(8 + i * kAvvio, kAvvio));
+    }
+  }
   return true;
 }
 
@@ -1452,9 +1578,37 @@ bool ScriviContatore(int fd, const Contatore& c) {
   std::string b;
   PutI64(b, static_cast<int64_t>(c.dato));
   PutI64(b, static_cast<int64_t>(c.concluso));
+  if (!c.avvii.empty()) {
+    std::string coda("QAV1");
+    PutU32(coda, static_cast<uint32_t>(c.avvii.size()));
+    for (const std::string& a : c.avvii) coda += a;
+    PutU32(coda, Crc(coda));
+    b += coda;
+  }
   // Forced here, on the station's own disk, apart from the data folder's forced writes (which the
   // file layer counts).
   return ScriviTuttoA(fd, b.data(), static_cast<int64_t>(b.size()), 0) && (fdatasync(fd) == 0 || errno == EINVAL);
+}
+
+bool LeggiIlContatore(Contatore& c);
+
+// The counter's boots with this one last.
+void ConAvvio(Contatore& c) {
+  const std::string qui = AvvioBreve(QuestaPostazione().boot);
+  if (qui.empty() || (!c.avvii.empty() && c.avvii.back() == qui)) return;
+  c.avvii.erase(std::remove(c.avvii.begin(), c.avvii.end(), qui), c.avvii.end());
+  c.avvii.push_back(qui);
+  if (c.avvii.size() > kAvviiMassimi) c.avvii.erase(c.avvii.begin());
+}
+
+// The boots a journal begun now names: those the station posted in, and this one.
+std::string CatenaAvvii() {
+  Contatore c;
+  LeggiIlContatore(c);
+  ConAvvio(c);
+  std::string s;
+  for (const std::string& a : c.avvii) s += a;
+  return s;
 }
 
 // The number of the posting about to commit, handed out and forced; 0 when it cannot be.
@@ -1467,6 +1621,7 @@ uint64_t NuovoNumero() {
   uint64_t n = 0;
   if (LeggiContatore(fd, c)) {
     c.dato = std::max(c.dato, c.concluso) + 1;
+    ConAvvio(c);
     if (ScriviContatore(fd, c)) n = c.dato;
   }
   const int e = errno;
@@ -1482,29 +1637,41 @@ uint64_t NuovoNumero() {
   return n;
 }
 
-// The commit of posting n ended: its journal, should a copy of it come back, is never acted on.
-void Concluso(uint64_t n) {
+// One of the counter's numbers brought up to n (never down), forced.
+void AlmenoA(uint64_t Contatore::*numero, uint64_t n) {
   const int fd = ApriContatore(false);
   if (fd < 0) return;
   Contatore c;
-  if (LeggiContatore(fd, c) && c.concluso < n) {
-    c.concluso = n;
+  if (LeggiContatore(fd, c) && c.*numero < n) {
+    c.*numero = n;
     ScriviContatore(fd, c);
   }
   close(fd);
 }
 
-// The last number whose commit ended; false when the station has no counter (no posting of this
-// version committed here yet).
-bool UltimoConcluso(uint64_t& n) {
-  const int fd = ApriContatore(false);
+// The commit of posting n ended: its journal, should a copy of it come back, is never acted on.
+void Concluso(uint64_t n) { AlmenoA(&Contatore::concluso, n); }
+
+// The station's counter as it is; false when the station has none (no posting of this version
+// committed here yet).
+bool LeggiIlContatore(Contatore& c) {
+  const int fd = g_fileContatore.empty() ? -1 : giornaliaperti::ApriBloccato(g_fileContatore, false, false);
   if (fd < 0) return false;
-  Contatore c;
   const bool ok = LeggiContatore(fd, c);
   close(fd);
-  n = c.concluso;
   return ok;
 }
+
+std::vector<std::string> AvviiDellaPostazione() {
+  Contatore c;
+  LeggiIlContatore(c);
+  return c.avvii;
+}
+
+// Posting n of this station is pending although its counter never handed it out: the station's
+// records went back (its folder restored from a backup). The counter goes past it, so that no
+// later posting shares its number.
+void OltreIlNumero(uint64_t n) { AlmenoA(&Contatore::dato, n); }
 
 // The seal's first part ("QMC3"): the journal's first `fine` bytes, its seal's two digests as zeros
 // and the header's CRC left out (it covers the digests).
@@ -1531,13 +1698,16 @@ sha256::TDigest SigilloCopie(const sha256::TDigest& giornale, const std::vector<
 // The station's list of its postings begun and not ended (JournalPending.h), beside its counter.
 std::string FileAperte() { return g_fileContatore.empty() ? std::string() : giornaliaperti::FileAperte(Cartella(g_fileContatore)); }
 
-// Whether posting numero of this station ended. Once the station's list covers the number, only
-// the list says so: a posting not ended stays pending whatever later postings ended (several
-// processes of one station commit side by side). Before it, at or below the last one that ended.
-bool PostazioneConclusa(uint64_t numero, bool contatore, uint64_t concluso) {
+// Whether posting numero of this station ended. A number its counter never handed out is pending:
+// the counter and the list went back together (the program folder restored from its own backup)
+// and know nothing of it. Once the station's list covers the number, only the list says so: a
+// posting not ended stays pending whatever later postings ended (several processes of one station
+// commit side by side). Before it, at or below the last one that ended.
+bool PostazioneConclusa(uint64_t numero, bool contatore, const Contatore& c) {
+  if (!contatore || numero > c.dato) return false;
   const giornaliaperti::TAperte a = giornaliaperti::Leggi(FileAperte());
   if (a.Letto && numero >= a.Dal) return !a.Contiene(numero);
-  return contatore && numero <= concluso;
+  return numero <= c.concluso;
 }
 
 // A journal's header names one of this station's postings that its list holds as begun and not
@@ -1568,11 +1738,13 @@ enum class Sigillo { No, Si, Concluso };
 // sealed.
 Sigillo Sigillato(const std::string& byte, const Giornale& g, int cartella) {
   const Testata& t = g.testata;
+  // This station's, or one that names no station (an earlier version's): the seal, made with this
+  // station's key, tells.
   if (g_chiave.empty() || t.sigillo == 0 || !t.intera || g.fineCommit < t.fine || g.fineCommit > byte.size() ||
-      DiChi(t) != Chi::Questa)
+      DiChi(t) == Chi::Altra)
     return Sigillo::No;
-  uint64_t concluso = 0;
-  const bool contatore = UltimoConcluso(concluso);
+  Contatore conta;
+  const bool contatore = LeggiIlContatore(conta);
   // The kept copies of the second folder, each once.
   std::vector<const std::string*> nomi;
   std::unordered_map<std::string, size_t> indice;
@@ -1622,9 +1794,11 @@ Sigillo Sigillato(const std::string& byte, const Giornale& g, int cartella) {
     std::copy_n(reinterpret_cast<const uint8_t*>(byte.data() + t.sigillo + 48), 32, copie.begin());
     const sha256::TDigest giornale = SigilloGiornale(byte, g.fineCommit, t.sigillo, t.fine);
     if (!sha256::Uguali(giornale, scritto)) return Sigillo::No;
-    if (PostazioneConclusa(t.numero, contatore, concluso)) return Sigillo::Concluso;
+    if (PostazioneConclusa(t.numero, contatore, conta)) return Sigillo::Concluso;
     if (!leggi(t.byteCopie)) return Sigillo::No;
-    return sha256::Uguali(SigilloCopie(giornale, inOrdine()), copie) ? Sigillo::Si : Sigillo::No;
+    if (!sha256::Uguali(SigilloCopie(giornale, inOrdine()), copie)) return Sigillo::No;
+    if (contatore && t.numero > conta.dato) OltreIlNumero(t.numero);
+    return Sigillo::Si;
   }
   // An earlier version's seal: only before this station committed with this version (since then,
   // every posting of its own that is pending has a journal of this version).
@@ -2369,10 +2543,12 @@ std::string Esadecimale(const std::string& s) {
 // first one's key file, which names the first folder: while that folder still stands at the path
 // it names, the copy is another station and makes a key, a number and a posting counter of its own
 // before its first posting. A folder renamed (the same folder, by device and inode, with nothing
-// left at the old path) keeps its station and records the new path. Anything else that does not
-// match (the folder replaced at its path, moved to another disk, copied and the first one moved
-// or removed since) makes a new station too: at worst a posting of its own left pending is taken
-// for another station's, never another's for its own. False when none can be had.
+// left at the old path) keeps its station and records the new path; so does the folder at the
+// path its key names, whatever its device and inode now (a FAT or exFAT disk mounted again, the
+// folder restored in place from its own backup). Anything else that does not match (moved to
+// another disk, copied and the first one moved or removed since) makes a new station too: at worst
+// a posting of its own left pending is taken for another station's, never another's for its own.
+// False when none can be had.
 bool CaricaPostazione(const std::string& c, std::string& chiave, std::string& numero, std::string& percorso) {
   const std::string path = c + "/" + kFileChiave;
   const int dir = open(c.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -2392,8 +2568,10 @@ bool CaricaPostazione(const std::string& c, std::string& chiave, std::string& nu
   const bool questa = f.stato == FileChiave::Intero && f.dev == static_cast<uint64_t>(qui.st_dev) &&
                       f.ino == static_cast<uint64_t>(qui.st_ino);
   if (f.stato == FileChiave::Intero && f.cartella == percorso) {
-    // The device may be numbered anew by a mount: at the same path the inode tells.
-    nuova = f.ino != static_cast<uint64_t>(qui.st_ino);
+    // At its own path it is this station, whatever its numbers: a FAT or exFAT disk numbers a
+    // folder anew at each mount, and a folder restored in place from its backup is made anew. The
+    // new numbers are recorded (the folder renamed later is known by them).
+    scrivi = !questa;
   } else if (f.stato == FileChiave::Intero) {
     struct stat la{};
     if (stat(f.cartella.c_str(), &la) == 0) {
@@ -2465,6 +2643,27 @@ void SetJournalKeyFolder(const std::string& folder) {
     return;
   }
   g_cartellaPostazione = percorso.substr(0, kCartellaMostrata);
+}
+
+void SetJournalCachedLinks(int extra) { g_nomiInCache = extra; }
+
+void SetJournalBootIdFile(const std::string& path) {
+  g_fileBoot = path.empty() ? std::string("/proc/sys/kernel/random/boot_id") : path;
+  g_bootLetto = false;
+}
+
+void NoteJournalStationStarted() {
+  TJournalPause fuori;
+  const int fd = g_chiave.empty() ? -1 : ApriContatore(false);
+  if (fd < 0) return;
+  Contatore c;
+  if (LeggiContatore(fd, c)) {
+    const size_t prima = c.avvii.size();
+    const std::string ultimo = prima > 0 ? c.avvii.back() : std::string();
+    ConAvvio(c);
+    if (c.avvii.size() != prima || c.avvii.back() != ultimo) ScriviContatore(fd, c);
+  }
+  close(fd);
 }
 
 std::string JournalCounterFile(const std::string& keyFolder) {

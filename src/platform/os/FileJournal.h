@@ -135,11 +135,24 @@ void SetJournalSecondFolder(const std::string& folder);
 // The folder of this station's own program (never shared): a random key kept there (made on first
 // use, mode 0600) seals the journals this process writes. Only a journal sealed with it may act on
 // files of the second folder, which lies outside the data folder; any other (planted in the shared
-// folder, another station's, an earlier version's) acts on the data folder alone. The key file also
-// names the station (a random number) and the folder it was made for: a copy of the folder makes a
-// station of its own, a renamed folder keeps its station, and journals name the station that wrote
-// them; another station's, also of another program folder of this computer, waits for the user.
+// folder, another station's) acts on the data folder alone. An earlier version's journal sealed with
+// the same key (the station before an upgrade) is this station's. The key file also names the
+// station (a random number) and the folder it was made for: a copy of the folder makes a station of
+// its own, a renamed folder keeps its station, and so does the folder at its own path when it comes
+// back with another inode number (restored, or mounted again from a FAT or exFAT disk); journals name
+// the station that wrote them; another station's, also of another program folder of this computer
+// or of a computer cloned from this one, waits for the user.
 void SetJournalKeyFolder(const std::string& folder);
+// A start has looked at the journals left: this boot joins the station's boots (only once the
+// station has a posting counter), so that from now on a clone's journal is told from its own.
+void NoteJournalStationStarted();
+// Where this computer's boot id is read ("": the system's own). Tests stand a file for it to play a
+// computer cloned from this one (the same host name and machine id, another boot).
+void SetJournalBootIdFile(const std::string& path);
+// Tests stand a share that caches file attributes: each kept copy an undo looks at is first seen with
+// extra names more than it has, as a cache may still give the count from before the commit replaced
+// its file (0: off).
+void SetJournalCachedLinks(int extra);
 // The file beside the key where the station counts its postings: the last number handed out and
 // the last whose commit ended (a sealed journal numbered at or below it is of a posting that
 // returned, and is never undone).

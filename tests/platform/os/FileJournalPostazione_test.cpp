@@ -41,8 +41,8 @@ void Carica(const std::string& programma) {
             0);
 }
 
-// Copied, renamed, replaced, reached through a link, of an earlier version, damaged: which keep
-// their station and which make a new one (a new key, a new number, the posting counter begun anew).
+// Copied, renamed, numbered anew at its path, reached through a link, of an earlier version,
+// damaged: which keep their station and which make a new one (a new key, a new number, the posting counter begun anew).
 TEST(PostazioneTest, ACopiedFolderMakesANewStationAndARenamedOneKeepsItsOwn) {
   struct Caso {
     const char* nome;
@@ -76,13 +76,24 @@ TEST(PostazioneTest, ACopiedFolderMakesANewStationAndARenamedOneKeepsItsOwn) {
          return base + "Copia/";
        },
        false},
+      // At the path its key names it is the station, whatever its inode: a FAT or exFAT disk
+      // mounted again numbers it anew, and so does a restore in place.
       {"rinominata, e una copia al suo vecchio posto",
        [](const std::string& a, const std::string& base) {
          fs::rename(Senza(a), base + "Nuova");
          fs::copy(base + "Nuova", Senza(a), fs::copy_options::recursive);
          return a;
        },
-       false},
+       true},
+      {"numerata di nuovo al suo posto",
+       [](const std::string& a, const std::string& base) {
+         fs::copy(Senza(a), base + "Salvata", fs::copy_options::recursive);
+         fs::remove_all(a);
+         fs::copy(base + "Salvata", Senza(a), fs::copy_options::recursive);
+         fs::remove_all(base + "Salvata");
+         return a;
+       },
+       true},
       {"chiave di una versione precedente",
        [](const std::string& a, const std::string&) {
          qortest::WriteFileBytes(a + "qoChiaveReg.dat", qortest::ReadFileBytes(a + "qoChiaveReg.dat").substr(0, 32));

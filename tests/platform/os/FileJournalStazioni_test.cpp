@@ -384,6 +384,56 @@ TEST_F(StazioniTest, AKeptCopyWithAnotherNameIsRefusedAndAHardLinkedDataFileStay
   EXPECT_TRUE(FindLeftJournals(g).empty());
 }
 
+// A share that caches file attributes may still give a kept copy the two names it had before the
+// commit replaced its file: a posting killed at every call is undone all the same (the data folder
+// as before it, or as it left it once it ended), while a hard link planted as a kept copy is
+// refused even behind such a cache.
+TEST_F(StazioniTest, AStaleLinkCountNeverRefusesAnUndoButAPlantedHardLinkStaysRefused) {
+  const auto daccapo = [&] {
+    for (const TFileInfo& f : ListFolder(g, "*", lfFiles)) unlink((g + f.Name).c_str());
+    qortest::WriteFileBytes(d + "Conti.Dat", "0123456789");
+  };
+  const auto registra = [&] {
+    TFileJournal j;
+    if (!j.Begin(g, "riscrive")) return 1;
+    if (!WriteWholeFile(d + "Conti.Dat", "riscritto")) return 2;
+    return j.Commit() ? 0 : 3;
+  };
+  int uccisi = 0;
+  for (int n = 1;; ++n) {
+    daccapo();
+    if (!qortest::UccidiAllaChiamata(registra, n)) break;
+    ++uccisi;
+    const std::vector<TLeftJournal> rimasti = FindLeftJournals(g);
+    if (rimasti.empty()) {
+      EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "riscritto") << "kill at call " << n;
+      continue;
+    }
+    ASSERT_EQ(rimasti.size(), 1u);
+    EXPECT_EQ(qortest::EsitoInFiglio([&] {
+                SetJournalCachedLinks(1);
+                return static_cast<int>(UndoLeftJournal(rimasti[0].Path).Result);
+              }),
+              static_cast<int>(TUndoResult::Undone))
+        << "kill at call " << n;
+    EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "0123456789") << "kill at call " << n;
+    EXPECT_TRUE(FindLeftJournals(g).empty()) << "kill at call " << n;
+  }
+  EXPECT_GT(uccisi, 3);
+
+  daccapo();
+  ASSERT_EQ(link((casa + "bashrc").c_str(), (g + "Reg_1_000000000001.jnl.1").c_str()), 0);
+  qortest::WriteFileBytes(d + "Conti.Dat", "nuovo");
+  GiornaleProva("collegata").K(0, "Conti.Dat", "Reg_1_000000000001.jnl.1").Scrivi(Giornale());
+  SetJournalCachedLinks(1);
+  const TUndo u = UndoLeftJournal(Giornale());
+  SetJournalCachedLinks(0);
+  EXPECT_EQ(u.Result, TUndoResult::Failed);
+  EXPECT_NE(u.Reason.find("più di un nome"), std::string::npos) << u.Reason;
+  EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "nuovo");
+  EXPECT_EQ(qortest::ReadFileBytes(casa + "bashrc"), "originale");
+}
+
 // Journals mutated at random (bytes flipped, cut, lengths changed with their CRC made right again)
 // are undone or refused; none reaches outside the data folder, hangs or breaks the reader.
 TEST_F(StazioniTest, MutatedJournalsNeverActOutsideTheDataFolder) {
