@@ -1,6 +1,7 @@
 #pragma once
 // The counter sale's tests start from the shipped archives with items and clients loaded, the
 // documents and cash-journal folders in the data folder and the clock on 14 May 2025.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,19 @@
 #include "archive/qoglArch.h"
 #include "common/qoGlobal.h"
 #include "platform/os/Clock.h"
+#include "platform/os/SerialPort.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
 
 namespace qortest {
+
+// A register that takes everything.
+struct PortaMuta : SerialPort {
+  bool Open(const std::string&) override { return true; }
+  long Write(const std::string& d) override { return static_cast<long>(d.size()); }
+  void Close() override {}
+  static std::unique_ptr<SerialPort> Crea() { return std::make_unique<PortaMuta>(); }
+};
 
 class BancoTest : public ArchiviDistribuitiTest {
  protected:

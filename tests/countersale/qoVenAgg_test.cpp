@@ -57,13 +57,7 @@ namespace {
 using qortest::Domande;
 using qortest::Script;
 
-// A register that takes everything.
-struct PortaMuta : SerialPort {
-  bool Open(const std::string&) override { return true; }
-  long Write(const std::string& d) override { return static_cast<long>(d.size()); }
-  void Close() override {}
-  static std::unique_ptr<SerialPort> Crea() { return std::make_unique<PortaMuta>(); }
-};
+using qortest::PortaMuta;
 
 class VenAggTest : public qortest::BancoTest {
  protected:

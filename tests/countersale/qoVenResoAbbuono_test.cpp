@@ -36,12 +36,7 @@ namespace {
 
 using qortest::Script;
 
-struct PortaMuta : SerialPort {
-  bool Open(const std::string&) override { return true; }
-  long Write(const std::string& d) override { return static_cast<long>(d.size()); }
-  void Close() override {}
-  static std::unique_ptr<SerialPort> Crea() { return std::make_unique<PortaMuta>(); }
-};
+using qortest::PortaMuta;
 
 class VenResoTest : public qortest::BancoTest {
  protected:
