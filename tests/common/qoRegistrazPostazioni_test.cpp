@@ -3,9 +3,12 @@
 // every call of a posting, never has its half posting taken by the first for one of its own; and
 // an installation moved to another folder never has a journal undone into a folder it does not
 // own.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -506,6 +509,118 @@ TEST_F(PostazioniTest, AnEarlierVersionsPendingPostingIsUndoneWholeAfterTheUpgra
   }
   std::printf("[ aggiornata ] %d kills, %d journals of the earlier version undone whole\n", uccisi, interi);
   EXPECT_GT(interi, 0);
+}
+
+
+namespace {
+
+// A stick with an exFAT file system (an image on a loop device, as the kernel sees a stick), mounted
+// through the FUSE driver at a folder of the test. Absent, and the test skipped, where the machine
+// has no /dev/fuse, loop devices, the driver or the tools.
+struct Chiavetta {
+  std::string immagine, cartella, dispositivo;
+  static int Comando(const std::string& c) { return std::system((c + " >/dev/null 2>&1").c_str()); }
+  bool Monta() const {
+    return Comando("mount.exfat-fuse '" + dispositivo + "' '" + cartella + "'") == 0 &&
+           access((cartella + "/.").c_str(), W_OK) == 0;
+  }
+  void Smonta() const {
+    // The driver may still be closing the killed child's files: try again a moment later.
+    for (int i = 0; i < 50; ++i) {
+      if (Comando("fusermount -u '" + cartella + "'") == 0) return;
+      usleep(100000);
+    }
+    ADD_FAILURE() << "the stick stays mounted at " << cartella;
+  }
+  bool Prepara(const std::string& base) {
+    immagine = base + "chiavetta.img";
+    cartella = base + "chiavetta";
+    if (access("/dev/fuse", R_OK | W_OK) != 0 || !ForceDirectories(cartella + "/") ||
+        Comando("truncate -s 64M '" + immagine + "' && mkfs.exfat '" + immagine + "'") != 0)
+      return false;
+    dispositivo = qortest::UscitaComando("losetup -f --show '" + immagine + "' 2>/dev/null");
+    while (!dispositivo.empty() && dispositivo.back() == '\n') dispositivo.pop_back();
+    if (dispositivo.empty()) return false;
+    if (!Monta()) return false;
+    Smonta();
+    return true;
+  }
+  ~Chiavetta() {
+    if (!dispositivo.empty()) {
+      Comando("fusermount -u '" + cartella + "'");
+      Comando("losetup -d '" + dispositivo + "'");
+    }
+  }
+};
+
+}  // namespace
+
+// A whole installation (program, data and cash folders, by relative paths) on a stick, a delivery
+// killed at every call, the stick taken out and put in again: the drivers number its folders anew
+// at each mount, and the installation is still the station that wrote the journal. It asks
+// nothing, undoes the delivery whole, its card too, and posts again.
+TEST_F(PostazioniTest, AnInstallationOnAStickMountedAgainUndoesItsOwnPostingWhole) {
+  namespace fs = std::filesystem;
+  const std::string base = qortest::NewTempDir("chiavetta");
+  Chiavetta k;
+  if (!k.Prepara(base)) GTEST_SKIP() << "no exFAT stick can be mounted here (FUSE, loop devices, exfat-fuse)";
+  {
+    const std::string p = k.cartella + "/Qorvane/", prima = base + "Prima";
+    const auto consegna = [&] {
+      Postazione(p, p + "Archivi/", 2);
+      return Consegna("P");
+    };
+    // The installation made on the stick, its first delivery committed, kept aside to begin each
+    // kill point from.
+    ASSERT_TRUE(k.Monta());
+    ASSERT_TRUE(ForceDirectories(p + "Archivi/RegInCorso") && ForceDirectories(p + "Cassa"));
+    for (const char* altra : {"Foto", "Listini", "Varie"}) ASSERT_TRUE(ForceDirectories(k.cartella + "/" + altra + "/"));
+    Libri(p + "Archivi/");
+    ASSERT_EQ(qortest::EsitoInFiglio(consegna), 0);
+    fs::copy(Senza(p), prima, fs::copy_options::recursive);
+    k.Smonta();
+    int uccisi = 0, interi = 0, rinumerate = 0;
+    for (int n = 1; n < 400; ++n) {
+      SCOPED_TRACE("uccisa alla chiamata " + std::to_string(n));
+      ASSERT_TRUE(k.Monta());
+      fs::remove_all(Senza(p));
+      fs::copy(prima, Senza(p), fs::copy_options::recursive);
+      const bool ucciso = qortest::UccidiAllaChiamata(consegna, n);
+      uccisi += ucciso;
+      const bool inSospeso = Giornali(p + "Archivi/") > 0;
+      struct stat prim{}, dopo{};
+      ASSERT_EQ(stat(Senza(p).c_str(), &prim), 0);
+      k.Smonta();
+      ASSERT_TRUE(k.Monta());
+      // Other folders looked at first, a different number of them each time, as a file manager does.
+      for (int i = 0; i < n % 4; ++i) {
+        struct stat st{};
+        stat((k.cartella + "/" + std::array<const char*, 3>{"Foto", "Listini", "Varie"}[i % 3]).c_str(), &st);
+      }
+      ASSERT_EQ(stat(Senza(p).c_str(), &dopo), 0);
+      rinumerate += prim.st_ino != dopo.st_ino;
+      EXPECT_EQ(Avvio(p, p + "Archivi/", 2, false, false, "P", esito + "p"), 100);
+      const std::string detto = qortest::ReadFileBytes(esito + "p");
+      EXPECT_EQ(detto.find("Annullarla?"), std::string::npos) << detto;
+      EXPECT_EQ(detto.find("già conclusa"), std::string::npos) << detto;
+      EXPECT_EQ(Giornali(p + "Archivi/"), 0u) << detto;
+      const int movimentato = Leggi(p + "Archivi/Movimentato.dat");
+      EXPECT_EQ(Leggi(p + "Archivi/Giacenza.dat") + movimentato, 1000) << detto;
+      EXPECT_EQ(Righe(p + "Cassa/Scheda.txt"), movimentato) << "undone whole, the card too: " << detto;
+      interi += inSospeso && detto.find("annullata per intero") != std::string::npos;
+      if (n % 4 == 0 || !ucciso) {
+        EXPECT_EQ(Avvio(p, p + "Archivi/", 2, false, true, "P", esito + "d"), 0) << qortest::ReadFileBytes(esito + "d");
+        EXPECT_EQ(Leggi(p + "Archivi/Giacenza.dat") + Leggi(p + "Archivi/Movimentato.dat"), 1000);
+      }
+      k.Smonta();
+      if (!ucciso) break;
+      if (::testing::Test::HasFailure()) return;
+    }
+    std::printf("[ chiavetta ] %d kills, %d undone whole, %d mounts with the folder numbered anew\n", uccisi, interi,
+                rinumerate);
+    EXPECT_GT(interi, 0);
+    EXPECT_GT(rinumerate, 0) << "the driver kept the folder's number: the case is not tried";
+  }
 }
 
 }  // namespace qoregistrazpostazioni_test
