@@ -133,6 +133,11 @@ ELEM* ArticoloSalvatoRiga(const RecRigaDoc& riga) {
   return e;
 }
 
+void ArticoliSalvatiRighe() {
+  for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
+    if (!LeggiArticoloRiga(r)) r->Articolo = ArticoloSalvatoRiga(*r);
+}
+
 void CercaArticoloCodiceInt(ELEM*& elem, int codice) {
   elem = nullptr;
   if (!ArchArticoli) return;

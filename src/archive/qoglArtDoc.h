@@ -28,6 +28,9 @@ ELEM* CercaArticoloDescrizione(const std::string& descrizione);
 ELEM* ArticoloRigaRegolaPrecedente(const RecRigaDoc& riga);
 // The item a stored line was saved with (its commitment stands there), when it still exists.
 ELEM* ArticoloSalvatoRiga(const RecRigaDoc& riga);
+// Each line of the current list read from the files whose text names no item takes (cached) the
+// item it was saved with: an order's commitment put back as it stood.
+void ArticoliSalvatiRighe();
 // Lines of goods not in the archive go to the catch-all item "ART-NO-MAG" when it exists.
 ELEM* LeggiArticoloRigaMagazzino(RecRigaDoc* riga);
 extern const char* const kArticoloNonInMagazzino;  // "ART-NO-MAG"

@@ -49,6 +49,7 @@
 #include "support/DocumentoProva.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
+#include "transfers/qoTrasf.h"
 #include "warehouse/qoCanPnM.h"
 
 namespace {
@@ -368,18 +369,21 @@ TEST_F(RigheSenzaArticoloTest, ANotesLineAddsNoContribution) {
 
 // Orders: a line without an item code commits nothing; an order saved by the earlier version
 // (its "Cavo" line stored with USB2, which it committed) gives that commitment back to USB2 when
-// it is changed or cancelled here. USB2 starts with 2 committed by another order.
+// it is changed, delivered or cancelled here. USB2 starts with 2 committed by another order.
 TEST_F(RigheSenzaArticoloTest, CommitmentsGoBackToTheItemTheyWereTakenOn) {
+  enum Azione { Nessuna, SalvaDiNuovo, Consegna };
   struct Caso {
     const char* nome;
     bool comePrima;  // saved by the earlier version: USB2 5 (2 + 3), MON 2
-    bool risalva;    // opened in the window and saved in place before the cancellation
-    double cavoSalvato, monitorSalvato;  // committed after the save(s)
+    Azione azione;   // before the cancellation: saved again in the window, or delivered (order -> DdT)
+    double cavo, monitor;  // committed after it
   } casi[] = {
-      {"typed here", false, false, 2, 2},
-      {"typed here, saved again", false, true, 2, 2},
-      {"earlier version", true, false, 5, 2},
-      {"earlier version, saved again here", true, true, 2, 2},
+      {"typed here", false, Nessuna, 2, 2},
+      {"typed here, saved again", false, SalvaDiNuovo, 2, 2},
+      {"typed here, delivered", false, Consegna, 2, 0},
+      {"earlier version", true, Nessuna, 5, 2},
+      {"earlier version, saved again here", true, SalvaDiNuovo, 2, 2},
+      {"earlier version, delivered here", true, Consegna, 2, 0},
   };
   int32_t n = 0;
   for (const Caso& c : casi) {
@@ -403,10 +407,23 @@ TEST_F(RigheSenzaArticoloTest, CommitmentsGoBackToTheItemTheyWereTakenOn) {
     } else {
       Articoli(false, 2, 0);
       Digita(3, n, {{"MON", "MONITOR 24", "2", "100"}, {"", "Cavo", "3", "4"}});
+      EXPECT_EQ(Impegnato("USB2"), 2);
+      EXPECT_EQ(Impegnato("MON"), 2);
     }
-    if (c.risalva) Risalva(3, n);
-    EXPECT_EQ(Impegnato("USB2"), c.cavoSalvato);
-    EXPECT_EQ(Impegnato("MON"), c.monitorSalvato);
+    if (c.azione == SalvaDiNuovo) Risalva(3, n);
+    if (c.azione == Consegna) {
+      ImpostazioniTrasf = RecImpostazioniTrasf{};
+      ImpostazioniTrasf.Tipo = 3;  // customer order -> DdT
+      ImpostazioniTrasf.AnnoOrigine = kAnno;
+      ImpostazioniTrasf.DaNumero = ImpostazioniTrasf.ANumero = n;
+      ImpostazioniTrasf.GiornoNuovo = 31, ImpostazioniTrasf.MeseNuovo = 3, ImpostazioniTrasf.AnnoNuovo = kAnno;
+      ImpostazioniTrasf.PrimoNumero = n;
+      ModalDriver::Reset();
+      ASSERT_TRUE(EseguiTrasferimento(false));
+      ASSERT_TRUE(Leggi(2, n)) << "the delivery note";
+    }
+    EXPECT_EQ(Impegnato("USB2"), c.cavo);
+    EXPECT_EQ(Impegnato("MON"), c.monitor);
     DocAttivo.TipoDocAttivo = 3;
     ModalDriver::Reset();
     EXPECT_TRUE(CancellaDocumenti(n, n));
