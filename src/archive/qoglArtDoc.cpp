@@ -80,11 +80,20 @@ ELEM* CercaArticolo(const std::string& testo, int modo) {
 
 bool ArticoloEsistente(const std::string& codice) { return CercaArticolo(TogliSpazi(codice), 1) != nullptr; }
 
+// A line that names no item by its code names one by its whole description only: a free line
+// ("Cavo", cut to measure) is never taken for an item whose description merely begins so ("CAVO
+// USB 2M"), whose stock and packaging contribution are not the line's.
+ELEM* CercaArticoloDescrizione(const std::string& descrizione) {
+  if (!ArchArticoli) return nullptr;
+  const std::string t = Maiuscolo(TogliSpazi(descrizione));
+  return t.empty() ? nullptr : CercaCampo(t, 3, false);
+}
+
 ELEM* LeggiArticoloRiga(RecRigaDoc* riga) {
   if (!riga) return nullptr;
   if (!riga->Articolo) {
     riga->Articolo = CercaArticolo(riga->Riga.Codice, 1);
-    if (!riga->Articolo) riga->Articolo = CercaArticolo(riga->Riga.Descrizione, 4);
+    if (!riga->Articolo) riga->Articolo = CercaArticoloDescrizione(riga->Riga.Descrizione);
   }
   return riga->Articolo;
 }
@@ -93,9 +102,14 @@ ELEM* LeggiArticoloRigaBarcode(RecRigaDoc* riga) {
   if (!riga) return nullptr;
   if (!riga->Articolo) {
     riga->Articolo = CercaArticolo(riga->Riga.Codice, 3);
-    if (!riga->Articolo) riga->Articolo = CercaArticolo(riga->Riga.Descrizione, 4);
+    if (!riga->Articolo) riga->Articolo = CercaArticoloDescrizione(riga->Riga.Descrizione);
   }
   return riga->Articolo;
+}
+
+ELEM* ArticoloRigaRegolaPrecedente(const RecRigaDoc& riga) {
+  ELEM* e = CercaArticolo(riga.Riga.Codice, 1);
+  return e ? e : CercaArticolo(riga.Riga.Descrizione, 4);
 }
 
 ELEM* LeggiArticoloRigaMagazzino(RecRigaDoc* riga) {
@@ -110,6 +124,18 @@ ELEM* LeggiArticoloRigaMagazzino(RecRigaDoc* riga) {
   if (e) riga->Articolo = e;
   if (TogliSpazi(riga->Riga.Codice).empty()) riga->Riga.Codice = kArticoloNonInMagazzino;
   return e;
+}
+
+ELEM* ArticoloSalvatoRiga(const RecRigaDoc& riga) {
+  if (riga.ArticoloSalvato == NESSUN_RECORD || riga.ArticoloSalvato <= 0) return nullptr;
+  ELEM* e = nullptr;
+  CercaArticoloCodiceInt(e, riga.ArticoloSalvato);
+  return e;
+}
+
+void ArticoliSalvatiRighe() {
+  for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
+    if (!LeggiArticoloRiga(r)) r->Articolo = ArticoloSalvatoRiga(*r);
 }
 
 void CercaArticoloCodiceInt(ELEM*& elem, int codice) {
@@ -188,6 +214,9 @@ int AggiornaQuantitaImpegnata(int campo, int segno) {
   try {
     for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r && n > 0; r = r->Psucc) {
       ELEM* e = LeggiArticoloRiga(r);
+      // A stored line whose commitment stands on an item its text no longer finds (an earlier
+      // version took items by the beginning of the description) gives it back to that item.
+      if (!e && segno < 0) e = ArticoloSalvatoRiga(*r);
       if (!e || NumeroZero(r->Riga.Quantita)) continue;
       std::string testo;
       LeggiAnagrafica(a, e->NUM_REC, testo);

@@ -17,8 +17,20 @@ struct RecRigaDoc;
 // compare the whole field, 4 and 5 its first characters; texts without case.
 ELEM* CercaArticolo(const std::string& testo, int modo);
 bool ArticoloEsistente(const std::string& codice);
+// The item of a line (cached in it): by its code (by its barcode, then its code), else by its
+// whole description; a description that merely begins like an item's names no item.
 ELEM* LeggiArticoloRiga(RecRigaDoc* riga);
 ELEM* LeggiArticoloRigaBarcode(RecRigaDoc* riga);
+// The whole description, without case: the first item in list order.
+ELEM* CercaArticoloDescrizione(const std::string& descrizione);
+// The item earlier versions took for a line: its code, else the first item whose description
+// begins with the line's. Only to give back what such a version posted (qoglRegMag.h).
+ELEM* ArticoloRigaRegolaPrecedente(const RecRigaDoc& riga);
+// The item a stored line was saved with (its commitment stands there), when it still exists.
+ELEM* ArticoloSalvatoRiga(const RecRigaDoc& riga);
+// Each line of the current list read from the files whose text names no item takes (cached) the
+// item it was saved with: an order's commitment put back as it stood.
+void ArticoliSalvatiRighe();
 // Lines of goods not in the archive go to the catch-all item "ART-NO-MAG" when it exists.
 ELEM* LeggiArticoloRigaMagazzino(RecRigaDoc* riga);
 extern const char* const kArticoloNonInMagazzino;  // "ART-NO-MAG"
@@ -40,7 +52,8 @@ bool GestioneImpegnato();
 bool GestioneInArrivo();
 bool TipoDocImpegnaMerce();
 // Adds segno x quantity of every line to field campo (predefined) of its item, never below 0;
-// the number of lines whose item value could be read.
+// the number of lines whose item value could be read. Taking off (segno < 0), a line read from
+// the files whose text finds no item goes to the item it was saved with (ArticoloSalvatoRiga).
 int AggiornaQuantitaImpegnata(int campo, int segno);
 int AggiornaImpegnatoTipo(int segno);
 void AggiungiImpegnato();

@@ -1559,6 +1559,7 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
       if (d.Stato == 'A') ++qoglDoc::ultimaLetturaRighe.annullate;
       RecRigaDoc* r = NuovaRiga();
       r->Riga = d.Riga;
+      r->ArticoloSalvato = d.CodiceArticolo;
       AccodaRiga(r);
       precedente = rec;
       rec = d.Succ;

@@ -72,8 +72,13 @@ struct RecMovMag {
   std::string Nominativo;   // s48
   std::string Citta;        // s22
   std::string DescrArt;     // s72
+  // kRegolaArticoloEsatta on the movements of a document's posting whose item was found by the
+  // line's code or its whole description; 0 (the reserved zeros) on those of earlier versions,
+  // which took a line without an item code for the first item whose description began with it.
+  uint32_t RegolaArticolo = 0;
   char Stato = 'N';
 };
+constexpr uint32_t kRegolaArticoloEsatta = 0x31415251;  // "QRA1"
 
 inline constexpr CampoRecord<RecMovMag> kCampiMovMag[] = {
     Campo<&RecMovMag::NumRec>(0),           // i32
@@ -102,7 +107,8 @@ inline constexpr CampoRecord<RecMovMag> kCampiMovMag[] = {
     Testo<&RecMovMag::Nominativo>(118, 48), // s48
     Testo<&RecMovMag::Citta>(167, 22),      // s22
     Testo<&RecMovMag::DescrArt>(190, 72),   // s72
-    Riservato<RecMovMag>(263, 31),          // zeros
+    Campo<&RecMovMag::RegolaArticolo>(263), // u32
+    Riservato<RecMovMag>(267, 27),          // zeros
     Campo<&RecMovMag::Stato>(294),          // char
 };
 static_assert(ControllaTabellaRecord(kCampiMovMag, DIM_MOV_MAG));
@@ -158,6 +164,10 @@ bool RiscriviMovimentoMag(RecMovMag& m, bool quantita);
 // Movements of the year's file (record count minus one); 0 when it cannot be opened.
 int32_t ContaMovimentiMag(int anno, bool quantita);
 void AzzeraMovimentoMag(RecMovMag& m);
+
+// A movement of one document's posting: its kind, document number and name (name without case),
+// both trimmed.
+bool MovimentoDelDocumento(const RecMovMag& m, int tipo, const std::string& numDoc, const std::string& nome);
 
 bool ControllaCarico(int tipo);      // 0 to 2
 bool ControllaVendita(int tipo);     // 3 to 5

@@ -2,6 +2,8 @@
 #include "common/qoServizi.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
@@ -22,6 +24,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
+#include "platform/os/QorFile.h"
 
 RecStatoRegistraMag StatoRegistraMag;
 void AzzeraStatoRegistraMag() { StatoRegistraMag = RecStatoRegistraMag{}; }
@@ -246,10 +249,11 @@ class TMovimentoMagazzino {
                          ")");
       if (n == 22) {
         const RecRigaLista& r = l_->Riga;
-        movimenti_.Aggiungi(MovimentoVariazioneQta(tipo_, arg_.Giorno, arg_.Mese, arg_.Anno, delta, valore, nuovo,
-                                                   r.Codice, r.Descrizione, r.UnitaMisura, arg_.NumDoc, arg_.Nominativo,
-                                                   r.CategoriaMerc, r.CategoriaA, r.CategoriaB, r.CategoriaC),
-                            true);
+        RecMovMag q = MovimentoVariazioneQta(tipo_, arg_.Giorno, arg_.Mese, arg_.Anno, delta, valore, nuovo, r.Codice,
+                                             r.Descrizione, r.UnitaMisura, arg_.NumDoc, arg_.Nominativo,
+                                             r.CategoriaMerc, r.CategoriaA, r.CategoriaB, r.CategoriaC);
+        q.RegolaArticolo = kRegolaArticoloEsatta;
+        movimenti_.Aggiungi(q, true);
       }
     }
     return nuovo;
@@ -485,6 +489,7 @@ class TMovimentoMagazzino {
       m.DescrArt = Taglia(r.Descrizione, 72);
       m.NumDoc = arg_.NumDoc;
       m.Nominativo = arg_.Nominativo;
+      m.RegolaArticolo = kRegolaArticoloEsatta;
       movimenti_.Aggiungi(m, false);
     }
   }
@@ -555,6 +560,37 @@ RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg) {
                      codici);
   }
   return esito;
+}
+
+bool ArticoliRegolaPrecedente(int anno, int tipo, const std::string& numDoc, const std::string& nome, bool quantita) {
+  // Only a line whose code names no item may have been posted otherwise by an earlier version.
+  std::vector<RecRigaDoc*> dubbie;
+  for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
+    if (!CercaArticolo(r->Riga.Codice, 1)) dubbie.push_back(r);
+  if (dubbie.empty() || !FileExists(PercorsoPnotaMag(anno, quantita))) return true;
+  // Code and description of the lines posted without the mark, as the movements hold them.
+  std::set<std::pair<std::string, std::string>> precedenti;
+  TLettorePnotaMag lettore;
+  if (!lettore.Apri(anno, quantita)) return false;
+  const char* dati = nullptr;
+  size_t n = 0;
+  RecMovMag m;
+  while (lettore.Prossimo(dati, n)) {
+    for (size_t i = 0; i < n; ++i) {
+      const TVistaMovMag v(dati + i * DIM_MOV_MAG);
+      if (v.TipoMov() != tipo) continue;
+      v.Leggi(m);
+      if (m.RegolaArticolo == kRegolaArticoloEsatta || !MovimentoDelDocumento(m, tipo, numDoc, nome)) continue;
+      precedenti.emplace(TogliSpazi(m.CodArt), TogliSpazi(m.DescrArt));
+    }
+  }
+  lettore.Chiudi();
+  for (RecRigaDoc* r : dubbie) {
+    const std::string codice = TogliSpazi(qoglRegMag::Taglia(r->Riga.Codice, 15));
+    const std::string descrizione = TogliSpazi(qoglRegMag::Taglia(r->Riga.Descrizione, 72));
+    if (precedenti.count({codice, descrizione})) r->Articolo = ArticoloRigaRegolaPrecedente(*r);
+  }
+  return true;
 }
 
 RisultatoMagazzino RegistraMagazzinoRighe(RecRigaDoc* primaRiga, const std::string& nominativo,

@@ -80,6 +80,15 @@ constexpr int EsplosioniMassimeMag = 100;
 
 RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg);
 
+// Before a document's posting is given back. Earlier versions posted a line whose code names no
+// item on the first item whose description began with the line's, and marked none of their
+// movements (RecMovMag::RegolaArticolo): each line of the current list whose code names no item
+// and which such a movement of the document holds (same code and description, as posted) gets
+// that item again, so the goods go back where they were taken from. The movements read are those
+// of the year's current-quantity file (quantita: the posting moved the stock) or journal, of kind
+// tipo, document numDoc and name nome. False when the file is there but could not be read.
+bool ArticoliRegolaPrecedente(int anno, int tipo, const std::string& numDoc, const std::string& nome, bool quantita);
+
 // A component that a production launch would take below zero in the warehouse of its line while
 // another warehouse holds it (the components leave from the line's warehouse).
 struct ComponenteAltroMagazzino {

@@ -104,6 +104,22 @@ int ContaRighe() {
   return n;
 }
 
+std::vector<RigaConservata> ConservaRighe() {
+  std::vector<RigaConservata> v;
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) v.push_back({r->Riga, r->ArticoloSalvato});
+  return v;
+}
+
+void RimettiRighe(const std::vector<RigaConservata>& righe) {
+  SvuotaRighe();
+  for (const RigaConservata& l : righe) {
+    RecRigaDoc* r = NuovaRiga();
+    r->Riga = l.Riga;
+    r->ArticoloSalvato = l.ArticoloSalvato;
+    AccodaRiga(r);
+  }
+}
+
 double SommaQuantitaRighe() {
   double s = 0;
   for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) s += r->Riga.Quantita;

@@ -19,6 +19,7 @@
 // builds one owns it and frees it with SvuotaListaDocumenti.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "archive/qoDocFile.h"
 
@@ -27,6 +28,9 @@ struct ELEM;
 struct RecRigaDoc {
   RecRigaLista Riga;             // the stored line
   ELEM* Articolo = nullptr;      // the item found for the code (LeggiArticoloRiga), empty until looked up
+  // Of a line read from the files: the internal code of the item it was saved with (NESSUN_RECORD
+  // none), the item its commitment was taken on.
+  int32_t ArticoloSalvato = NESSUN_RECORD;
   RecRigaDoc* Psucc = nullptr;
   RecRigaDoc* Pprec = nullptr;
   uint8_t Flag1 = 0, Flag2 = 0;  // the windows' own marks
@@ -56,6 +60,14 @@ void AccodaRiga(RecRigaDoc* riga);
 void EliminaRiga(RecRigaDoc* riga);
 void SvuotaRighe();
 int ContaRighe();
+// The lines kept by value while the list serves something else (the stored part and the item each
+// was saved with, not the cached item), and put back as a new list.
+struct RigaConservata {
+  RecRigaLista Riga;
+  int32_t ArticoloSalvato = NESSUN_RECORD;
+};
+std::vector<RigaConservata> ConservaRighe();
+void RimettiRighe(const std::vector<RigaConservata>& righe);
 double SommaQuantitaRighe();
 // Packages from the given line to the end of the list.
 double SommaColliRighe(const RecRigaDoc* riga);

@@ -39,7 +39,10 @@ bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGi
     ArgRegistraMag arg = ArgomentiMagazzinoDoc(tipoMov, aggiornaGiacenza, scriviGiornale, TestataDoc.NotaCredito == 0,
                                                immediatoComeDifferito);
     arg.AnnullaCosti = annullaCosti;
-    registrato = RegistraMagazzinoRighe(arg).Registrato();
+    // The goods go back to the items the posting took them from, also when an earlier version
+    // posted it: its movements tell (what moved the stock, else the journal).
+    registrato = ArticoliRegolaPrecedente(TestataDoc.AnnoDoc, tipoMov, riferimento, nome, aggiornaGiacenza) &&
+                 RegistraMagazzinoRighe(arg).Registrato();
     // A removal that finds nothing says so and the rest still stands; a document that wrote no
     // journal (a delivery note) has none to miss.
     if (registrato && CancellaMovimentiDocMag)

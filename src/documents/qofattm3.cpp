@@ -925,6 +925,7 @@ void ImpegnatoRigheSalvate(bool togli) {
     TogliImpegnato();
     RegistraLogDocumento("Decrementa Impegnato");
   } else {
+    ArticoliSalvatiRighe();
     AggiungiImpegnato();
     RegistraLogDocumento("Incrementa Impegnato");
   }

@@ -93,19 +93,6 @@ void Rendi(int tipo, int serie, int32_t numero, int32_t anno) {
   DocAttivo.NumDocAttivo = numero;
 }
 
-std::vector<RecRigaLista> CopiaRighe() {
-  std::vector<RecRigaLista> v;
-  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) v.push_back(r->Riga);
-  return v;
-}
-void CaricaRighe(const std::vector<RecRigaLista>& righe) {
-  SvuotaRighe();
-  for (const RecRigaLista& l : righe) {
-    RecRigaDoc* r = NuovaRiga();
-    r->Riga = l;
-    AccodaRiga(r);
-  }
-}
 
 // What the button works on, read from the window.
 struct Evasione {
@@ -149,7 +136,7 @@ void Evadi(const Evasione& e) {
   if (!LeggiDocumento()) return;
   // Only an order still open moved the committed quantities; one transferred or fulfilled keeps them.
   const bool impegna = TestataDoc.Incassato == 0 && TestataDoc.Aggiornamenti == 0 && TipoDocImpegnaMerce();
-  const std::vector<RecRigaLista> originali = CopiaRighe();
+  const std::vector<RigaConservata> originali = ConservaRighe();
   const double ordinate = TotaleQuantitaRighe();
 
   // The delivered lines go in front of the order's.
@@ -173,10 +160,10 @@ void Evadi(const Evasione& e) {
   if (!SalvaDocumento(false)) return;
   if (impegna) {
     if (e.sottrai) PulisciRigheEvase();
-    const std::vector<RecRigaLista> rimaste = CopiaRighe();
-    CaricaRighe(originali);
+    const std::vector<RigaConservata> rimaste = ConservaRighe();
+    RimettiRighe(originali);
     TogliImpegnato();
-    CaricaRighe(rimaste);
+    RimettiRighe(rimaste);
     AggiungiImpegnato();
   }
   MostraMessaggio(resto <= 0 ? std::string("Consegna ultimata")

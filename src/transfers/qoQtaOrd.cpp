@@ -67,6 +67,8 @@ int AggiungiOrdiniAperti(const RecListaDoc* lista) {
     DocAttivo.NumDocAttivo = d->Progressivo;
     if (!LeggiDocumento()) continue;
     if (TestataDoc.Incassato != 0 || TestataDoc.Aggiornamenti != 0 || !ListaRigheDoc.PrimaRigaDoc) continue;
+    // Each line counts where its commitment stands, where its taking off will go.
+    ArticoliSalvatiRighe();
     for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r;) {
       RecRigaDoc* succ = r->Psucc;
       if (!scelti.count(LeggiArticoloRiga(r))) EliminaRiga(r);

@@ -98,12 +98,6 @@ void Rendi(TipoDocumento tipo, int bollettario, int32_t anno, int32_t numero) {
   DocAttivo.NumDocAttivo = numero;
 }
 
-// The lines of the current list, kept by value to move quantities once the save went through.
-std::vector<RecRigaLista> CopiaRighe() {
-  std::vector<RecRigaLista> v;
-  for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) v.push_back(r->Riga);
-  return v;
-}
 
 void AccodaRighe(std::vector<RecRigaDoc*>& righe) {
   for (RecRigaDoc* r : righe) AccodaRiga(r);
@@ -779,7 +773,8 @@ bool EseguiTrasferimento(bool selezione) {
     LeggiRecordChiave(false, false);
     const bool esiste = ChiaveDoc.CodiceDestinatario > 0;
     bool nuovo = true, fineRun = false;
-    std::vector<RecRigaLista> raccolte = qoTrasf::CopiaRighe();
+    // Kept by value to move quantities once the save went through.
+    std::vector<RigaConservata> raccolte = ConservaRighe();
     if (s.Aggiungi && esiste && ChiaveDoc.CodiceDestinatario == chiave.CodiceDestinatario) {
       // 5. onto the existing document of the same recipient
       LeggiRecordTestata(false, false);
@@ -889,12 +884,7 @@ bool EseguiTrasferimento(bool selezione) {
       const RecContestoDoc bersaglio{DocAttivo.TipoDocAttivo, DocAttivo.AnnoLavoro, LeggiBollettario(), DocAttivo.NumDocAttivo};
       const RecTestataDoc salvata = TestataDoc;
       // Only now the sources are marked and the gathered lines move the quantities.
-      SvuotaRighe();
-      for (const RecRigaLista& r : raccolte) {
-        RecRigaDoc* n = NuovaRiga();
-        n->Riga = r;
-        AccodaRiga(n);
-      }
+      RimettiRighe(raccolte);
       // A partial transfer leaves the orders open: what they commit (or expect) goes with the
       // fulfilment ("Evasione Parziale"), which nets the delivered part off.
       if (!s.Parziale) AggiornaImpegnatoTrasferimento();

@@ -245,9 +245,7 @@ void AggiornaAnalisi(RecMovMag& m, const OpzioniRiscritturaMag& o, CacheRiscritt
 
 bool FiltraCancellazioneMov(const RecMovMag& m, const OpzioniRiscritturaMag& o) {
   const std::string doc = TogliSpazi(m.NumDoc);
-  if (o.Documento)
-    return m.TipoMov == o.Tipo && doc == TogliSpazi(o.NumDoc) &&
-           Maiuscolo(TogliSpazi(m.Nominativo)) == Maiuscolo(TogliSpazi(o.Nome));
+  if (o.Documento) return MovimentoDelDocumento(m, o.Tipo, o.NumDoc, o.Nome);
   if (o.ConTipo && m.TipoMov != o.Tipo) return false;
   if (o.ConData) {
     const int32_t k = ChiaveData(m.Giorno, m.Mese, m.Anno);

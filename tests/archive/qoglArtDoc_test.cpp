@@ -130,10 +130,36 @@ TEST_F(ArticoliDocTest, FindingItemsByEveryMode) {
 }
 
 TEST_F(ArticoliDocTest, LineItemsAreCachedAndUnknownGoodsGoToTheCatchAllItem) {
-  RecRigaDoc* r = Riga("", 1, "bulloni m8 zincati");
-  EXPECT_EQ(LeggiArticoloRiga(r), nullptr) << "the description is a prefix of the text, not the reverse";
-  r->Riga.Descrizione = "bulloni m";
-  EXPECT_EQ(LeggiArticoloRiga(r), Elem(0)) << "by description: the first item in list order";
+  // A line without an item code is an item's only by the item's whole description.
+  const struct {
+    const char* codice;
+    const char* descrizione;
+    int atteso;  // index in the list, -1 for none
+    int precedente;  // the item earlier versions took (the description's beginning)
+  } descrizioni[] = {
+      {"", "bulloni m8 zincati", -1, -1},   // longer than any description
+      {"", "bulloni m", -1, 0},             // merely begins like two: none, not the first of them
+      {"", "Bul", -1, 0},
+      {"", " BULLONI M8 ", 1, 1},           // whole, without case or blanks
+      {"", "Viti", 2, 2},
+      {"ZZ9", "bulloni", -1, 0},            // a code not in the archive: the same
+      {"A1", "Viti", 0, 0},                 // the code first
+      {"", "", -1, -1},
+  };
+  for (const auto& c : descrizioni) {
+    SvuotaRighe();
+    RecRigaDoc* l = Riga(c.codice, 1, c.descrizione);
+    ELEM* e = LeggiArticoloRiga(l);
+    EXPECT_EQ(e ? Indice(e) : -1, c.atteso) << "'" << c.codice << "' '" << c.descrizione << "'";
+    RecRigaDoc* b = Riga(c.codice, 1, c.descrizione);
+    e = LeggiArticoloRigaBarcode(b);
+    EXPECT_EQ(e ? Indice(e) : -1, c.atteso) << "barcode '" << c.codice << "' '" << c.descrizione << "'";
+    e = ArticoloRigaRegolaPrecedente(*l);
+    EXPECT_EQ(e ? Indice(e) : -1, c.precedente) << "earlier '" << c.codice << "' '" << c.descrizione << "'";
+  }
+  SvuotaRighe();
+  RecRigaDoc* r = Riga("", 1, "bulloni m6");
+  EXPECT_EQ(LeggiArticoloRiga(r), Elem(0));
   r->Riga.Descrizione = "other";
   EXPECT_EQ(LeggiArticoloRiga(r), Elem(0)) << "cached in the line";
   RecRigaDoc* b = Riga("8001", 1);
@@ -149,6 +175,7 @@ TEST_F(ArticoliDocTest, LineItemsAreCachedAndUnknownGoodsGoToTheCatchAllItem) {
     const char* codiceDopo;
   } casi[] = {
       {"", 2, 10, 0, "Merce varia", true, "ART-NO-MAG"},
+      {"", 2, 10, 0, "Bulloni", true, "ART-NO-MAG"},    // merely begins like an item's: goods of no item
       {"XX1", 2, 10, 0, "Merce varia", true, "XX1"},    // the code stays, the item is the catch-all
       {"", 0, 10, 0, "Merce varia", false, ""},         // no quantity
       {"", 2, 0, 0, "Merce varia", false, ""},          // no price
@@ -259,6 +286,40 @@ TEST_F(ArticoliDocTest, CommittedQuantitiesNeverGoBelowZeroAndReachTheFile) {
     EXPECT_EQ(TogliSpazi(Impegnato(0)), c.impegnato) << c.tipo;
     EXPECT_EQ(arrivo, c.arrivo) << c.tipo;
   }
+}
+
+// A stored line whose text names no item commits nothing, and takes its commitment off the item
+// it was saved with (an earlier version took "bulloni" for the first item beginning so).
+TEST_F(ArticoliDocTest, CommitmentsComeOffTheItemALineWasSavedWith) {
+  ParametriSys.GestImpegnatoOk = true;
+  Riga("a10", 7);
+  ASSERT_EQ(AggiornaQuantitaImpegnata(47, +1), 1);
+  ASSERT_EQ(TogliSpazi(Impegnato(1)), "7");
+  const struct {
+    const char* nome;
+    int32_t salvato;  // the internal code stored with the line
+    int segno;
+    const char* dopo;  // item 1's committed quantity after
+  } casi[] = {
+      {"new line adds nothing", NESSUN_RECORD, +1, "7"},
+      {"saved with no item takes off nothing", NESSUN_RECORD, -1, "7"},
+      {"saved with item 1 takes off from it", 2, -1, "4"},
+      {"saved with item 1 never adds to it", 2, +1, "4"},
+      {"an item since deleted: nothing", 99, -1, "4"},
+  };
+  for (const auto& c : casi) {
+    SvuotaRighe();
+    RecRigaDoc* r = Riga("", 3, "bulloni");
+    r->ArticoloSalvato = c.salvato;
+    AggiornaQuantitaImpegnata(47, c.segno);
+    EXPECT_EQ(TogliSpazi(Impegnato(1)), c.dopo) << c.nome;
+  }
+  // A line its code still names goes by the code, whatever it was saved with.
+  SvuotaRighe();
+  RecRigaDoc* r = Riga("a10", 1, "bulloni");
+  r->ArticoloSalvato = 1;
+  AggiornaQuantitaImpegnata(47, -1);
+  EXPECT_EQ(TogliSpazi(Impegnato(1)), "3");
 }
 
 TEST_F(ArticoliDocTest, CommittedQuantitiesWithoutFieldOrFileChangeNothing) {

@@ -46,6 +46,20 @@ TEST_F(QtaOrdTest, RecomputeAddsOpenOrdersOnlyToTheChosenItems) {
   EXPECT_EQ(DocAttivo.AnnoLavoro, 2024);
 }
 
+// A line whose text names no item counts where its commitment stands: on the item it was saved
+// with (an earlier version took "Vi" for "Vite"), on none when it was saved here.
+TEST_F(QtaOrdTest, RecomputeCountsALineWithoutItemWhereItWasCommitted) {
+  Ordine(3, 1, 1, {{"", 4, 1, "Vi"}});
+  ASSERT_TRUE(LeggiDocumento());
+  ListaRigheDoc.PrimaRigaDoc->Articolo = CercaArticolo("A", 1);
+  ASSERT_TRUE(SalvaDocumento(false));
+  Ordine(3, 2, 1, {{"", 6, 1, "Vi"}});
+  Scegli({"A"});
+  TuttoLAnno();
+  RicalcolaQuantitaOrdinata(3, false);
+  EXPECT_EQ(Valore("A", 47), 4) << "order 1's 4, not order 2's 6";
+}
+
 TEST_F(QtaOrdTest, RecomputeCountsAndMessages) {
   struct Caso {
     std::vector<int> ordini;  // numbers of open orders of 2 pieces of A
