@@ -109,15 +109,17 @@ void TFormNumFat::ImpostaNumeroDaFinestra(bool conferma) {
                   ". Continuo"))
     numero = NumeroProposto;
   if (numero > 999999 && !ChiediSiNo("Attenzione! Numero progressivo troppo grande. Continuo")) numero = NumeroProposto;
-  if (numero != SpinEdit1.Value) {
-    // The caller goes on refreshing with the number put back.
-    impostaNumero_ = true;
-    SpinEdit1.Value = numero;
-    impostaNumero_ = false;
-  }
+  // The caller goes on refreshing with the number put back.
+  if (numero != SpinEdit1.Value) MostraNumero(numero);
   DocAttivo.NumDocAttivo = numero;
   DocAttivo.AnnoLavoro = SpinEdit2.Value;
   ImpostaBollettario(RadioGroup1.ItemIndex);
+}
+
+void TFormNumFat::MostraNumero(int32_t numero) {
+  impostaNumero_ = true;
+  SpinEdit1.Value = numero;
+  impostaNumero_ = false;
 }
 
 void TFormNumFat::AggiornaFinestraNumero() {
@@ -129,6 +131,17 @@ void TFormNumFat::AggiornaFinestraNumero() {
       AzzeraChiave();
       AzzeraTestata();
       LeggiTestataDocumento();
+      // Another station saved under the proposal since it was made: the proposal moves on to the
+      // next free number, so that the number confirmed as shown is a new document's, never the
+      // other station's document opened for a change.
+      while (propostaIntatta_ && ChiaveDoc.CodiceDestinatario > 0 && DocAttivo.NumDocAttivo == NumeroProposto &&
+             !CercaNumeroLibero(true, false)) {
+        NumeroProposto = DocAttivo.NumDocAttivo;
+        MostraNumero(NumeroProposto);
+        AzzeraChiave();
+        AzzeraTestata();
+        LeggiTestataDocumento();
+      }
       nome = TestataDoc.NomeDestinatario;
       JvXPButton1.Enabled = TestataDoc.Aggiornamenti != 0;
     }
@@ -163,7 +176,8 @@ void TFormNumFat::RicalcolaNumeroProposto() {
   // one, whose last number it has not raised yet, is not offered for a new one.
   if (!Modifica) CercaNumeroLibero(true, false);
   NumeroProposto = CalcolaNumeroProposto(DocAttivo.NumDocAttivo, Modifica);
-  SpinEdit1.Value = NumeroProposto;
+  MostraNumero(NumeroProposto);
+  propostaIntatta_ = !Modifica;
   Aggiorna = true;
   AggiornaFinestraNumero();
 }
@@ -176,7 +190,7 @@ void TFormNumFat::CaricaNomiBollettari() {
 void TFormNumFat::IniziaFinestraNumero(bool preimpostato) {
   CaricaNomiBollettari();
   NumeroProposto = CalcolaNumeroProposto(DocAttivo.NumDocAttivo, Modifica);
-  SpinEdit1.Value = NumeroProposto;
+  MostraNumero(NumeroProposto);
   SpinEdit2.Value = DocAttivo.AnnoLavoro;
   RadioGroup1.Visible = !BollettarioUnico();
   Button1_def.Visible = RadioGroup1.Visible;
@@ -194,7 +208,10 @@ void TFormNumFat::AbilitaCambioNumero() {
 }
 
 void TFormNumFat::SpinEdit1Change(TObject*) {
-  if (!impostaNumero_) AggiornaFinestraNumero();
+  if (impostaNumero_) return;
+  // A number typed is the user's choice: a document shown under it is opened.
+  propostaIntatta_ = false;
+  AggiornaFinestraNumero();
 }
 
 void TFormNumFat::SpinEdit2Change(TObject*) {

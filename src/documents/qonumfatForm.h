@@ -66,5 +66,7 @@ class TFormNumFat : public TForm {
   TCorniceDialogo Cornice;
 
  private:
-  bool impostaNumero_ = false;  // the window itself puts a number back: no second refresh
+  bool impostaNumero_ = false;    // the window itself sets the number shown: no refresh, not typed
+  bool propostaIntatta_ = false;  // the number shown is the window's proposal for a new document
+  void MostraNumero(int32_t numero);
 };

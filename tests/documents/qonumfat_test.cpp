@@ -168,6 +168,38 @@ TEST_F(NumFatTest, ModifyModeProposesTheLastNumberAndConfirmsOnlyStoredDocuments
   }
 }
 
+// Another station saves under the proposal after the window made it: the window's next reading of
+// the number finds that document and proposes the next free number, and confirming the number as
+// proposed begins a new document there. A number the user types that holds a document opens it.
+TEST_F(NumFatTest, ADocumentSavedUnderTheProposalMovesTheProposalOnWhileATypedNumberOpensIt) {
+  Documento(0, 7, "Bianchi", 5, 0);
+  Finestra([](TFormNumFat& f) {
+    ASSERT_EQ(f.SpinEdit1.Value, 8);
+    // The other station's save, between the proposal and the window's reading of the number.
+    Documento(0, 8, "Verdi", 6, 0);
+    Documento(0, 9, "Neri", 6, 0);
+    f.AggiornaFinestraNumero();
+    EXPECT_EQ(f.SpinEdit1.Value, 10);
+    EXPECT_EQ(f.Label3.Caption, "");
+    EXPECT_EQ(f.BitBtn1.Caption, "&Inserisci");
+    f.BitBtn1.Click();
+  });
+  ASSERT_TRUE(ChiediNumeroDocumento(false, false, false, "", 0));
+  EXPECT_EQ(DocAttivo.NumDocAttivo, 10);
+  EXPECT_TRUE(EntrataDoc.NumeroLibero);
+  Finestra([](TFormNumFat& f) {
+    ASSERT_EQ(f.SpinEdit1.Value, 10);
+    f.CheckBox_Mod.Checked = true;
+    f.SpinEdit1.Value = 8;
+    EXPECT_EQ(f.Label3.Caption, "Verdi");
+    EXPECT_EQ(f.BitBtn1.Caption, "&Modifica");
+    f.BitBtn1.Click();
+  });
+  ASSERT_TRUE(ChiediNumeroDocumento(false, false, false, "", 0));
+  EXPECT_EQ(DocAttivo.NumDocAttivo, 8);
+  EXPECT_FALSE(EntrataDoc.NumeroLibero);
+}
+
 // The keys a user types: the window opens in the year; Enter goes on to the number when it may
 // be changed and then confirms; the option boxes are no stops on the way. The confirming button
 // has its Alt letter.

@@ -399,10 +399,7 @@ TEST_F(FinestreAperteTest, AStatementWindowOpenHoldsTheDeletionOfAnInvoiceUntilI
 // Three stations each entering four invoices at the same moment through the number window (the
 // number as proposed) and the document window: twelve invoices on disk, numbers 1 to 12 without a
 // gap, each whole under its own number with the line its station typed.
-// Left out of the runs: under heavy load one invoice in about a dozen runs is still lost (a station
-// counts it saved, another's invoice stands under its number). The race is open; run it by name
-// (--gtest_also_run_disabled_tests) while mending it.
-TEST_F(FinestreAperteTest, DISABLED_ThreeStationsEnteringInvoicesAtOnceSaveEachUnderANumberOfItsOwn) {
+TEST_F(FinestreAperteTest, ThreeStationsEnteringInvoicesAtOnceSaveEachUnderANumberOfItsOwn) {
   AccodaElementi(ArchClienti, {{{1, "Bianchi Forniture Srl"}}});
   ASSERT_NO_FATAL_FAILURE(Rete(true));
   constexpr int kStazioni = 3, kFatture = 4;
