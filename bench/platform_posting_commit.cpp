@@ -148,7 +148,7 @@ void Giornata(benchmark::State& state) {
     fdatasync(fd);
     return fd;
   };
-  const int cfd = file(prog + "grezzo.conta", 16), efd = file(prog + "grezzo.elenco", size_t(64) << 10);
+  const int cfd = file(prog + "grezzo.conta", 16), efd = file(prog + "grezzo.elenco", 4096);
   const std::string numero(16, 'n'), voce(90, 'a'), fine(17, 'e');
   for (auto _ : state) {
     for (int tratto = 0; tratto < kGiornata; tratto += kTratto) {
@@ -171,7 +171,7 @@ void Giornata(benchmark::State& state) {
       for (int giro = tratto + 1; giro <= tratto + kTratto; ++giro) {
         (void)!pwrite(cfd, numero.data(), numero.size(), 0);
         fdatasync(cfd);
-        (void)!pwrite(efd, voce.data(), voce.size(), 16 + (giro % 300) * 107);
+        (void)!pwrite(efd, voce.data(), voce.size(), 16 + (giro % 37) * 107);
         fdatasync(efd);
         const std::string g = d + "RegInCorso/grezzo.jnl";
         const int jfd = open(g.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -189,7 +189,7 @@ void Giornata(benchmark::State& state) {
         }
         unlink(g.c_str());
         filecalls::ForzaCartella(d + "RegInCorso");
-        (void)!pwrite(efd, fine.data(), fine.size(), 16 + (giro % 300) * 107 + 90);
+        (void)!pwrite(efd, fine.data(), fine.size(), 16 + (giro % 37) * 107 + 90);
         fdatasync(efd);
         (void)!pwrite(cfd, numero.data(), numero.size(), 0);
         fdatasync(cfd);

@@ -17,12 +17,12 @@ constexpr const char* kNomeFile = "qoRegAperte.dat";
 constexpr char kFirma[4] = {'Q', 'R', 'A', '1'};
 constexpr size_t kTestata = 16;
 // A station runs a few processes at a time, each with one posting: the list stays short. Its file
-// keeps this size, zeros past its records, so that an entry written and forced changes no size
-// (its forced write carries no metadata); once an entry has no room left it is written again with
-// the pending entries alone. An earlier version appends within it, or past it, and cuts it back to
+// keeps this size (one block of the disk), zeros past its records, so that an entry written and
+// forced changes no size (its forced write carries no metadata); once an entry has no room left
+// (some forty postings) it is written again with the pending entries alone. An earlier version appends within it, or past it, and cuts it back to
 // its header when nothing is pending: it is read within a bound whatever its size.
 constexpr int64_t kLetturaMassima = int64_t(1) << 20;
-constexpr size_t kDimensione = size_t(64) << 10;
+constexpr size_t kDimensione = 4096;
 constexpr size_t kPercorsoMassimo = 4096;
 
 void Metti32(std::string& s, uint32_t v) {

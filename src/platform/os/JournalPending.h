@@ -8,7 +8,7 @@
 //
 // The file: a header ("QRA1", the first number the list covers, a CRC), then records (length, CRC,
 // body) one after another: 'A' number path (begun), 'E' number (ended); zeros after them up to
-// the file's size (64 KB), so that each record is written and forced in place, changing no size.
+// the file's size (4 KB), so that each record is written and forced in place, changing no size.
 // A record cut short by a power cut was never acted on, and ends what is read. Once a record has no
 // room left the list is written again aside with the pending entries alone and put in place; it is
 // read within a bound. Earlier versions of the list (appended past its records, cut back to its

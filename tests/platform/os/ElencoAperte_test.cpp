@@ -23,11 +23,10 @@ namespace elenco_aperte_test {
 namespace ap = giornaliaperti;
 
 constexpr size_t kSettore = 512;
-constexpr size_t kDimensione = size_t(64) << 10;
+constexpr size_t kDimensione = 4096;
 
 // The journal of posting n, made where the list names it (a rewrite of the list drops entries whose
-// journal is gone). Its folders' long names make each entry long, so that a few hundred postings
-// fill the list several times over.
+// journal is gone).
 std::string g_giornali;
 std::string Percorso(uint64_t n) {
   return g_giornali + "Reg_" + std::to_string(4000 + n % 7) + "_" + std::to_string(100000000000 + n) + ".jnl";
@@ -109,8 +108,7 @@ class ElencoAperteTest : public ::testing::Test {
     cartella = qortest::NewTempDir("programma");
     file = ap::FileAperte(cartella.substr(0, cartella.size() - 1));
     prova = cartella + "stato.dat";
-    g_giornali = qortest::NewTempDir("dati") + std::string(200, 'x') + "/" + std::string(200, 'y') + "/" +
-                 std::string(200, 'z') + "/";
+    g_giornali = qortest::NewTempDir("dati") + "RegInCorso/";
     std::filesystem::create_directories(g_giornali);
   }
 };
@@ -122,7 +120,7 @@ TEST_F(ElencoAperteTest, ADayOfPostingsWritesInPlaceWithinOneSize) {
   std::set<uint64_t> aperte;
   int riscritture = 0;
   ino_t inode = 0;
-  for (uint64_t n = 1; n <= 300; ++n) {
+  for (uint64_t n = 1; n <= 150; ++n) {
     ASSERT_TRUE(ap::Apri(file, n, Giornale(n)));
     aperte.insert(n);
     if (n % 2 == 0) {
@@ -146,10 +144,9 @@ TEST_F(ElencoAperteTest, ADayOfPostingsWritesInPlaceWithinOneSize) {
     }
     ASSERT_EQ(lette, aperte) << "after posting " << n;
   }
-  // About 90 of these postings fill the file (600 of the usual ones): a rewrite now and then, not
-  // one per posting.
+  // About 30 of these postings fill the file: a rewrite now and then, not one per posting.
   EXPECT_GE(riscritture, 2);
-  EXPECT_LE(riscritture, 5);
+  EXPECT_LE(riscritture, 20);
 }
 
 // A power cut at any write of the list, on a run of postings that fills it several times over with
@@ -196,7 +193,7 @@ TEST_F(ElencoAperteTest, APowerCutAtAnyWriteKeepsEveryPendingPostingAndNoEndedOn
   };
   ASSERT_TRUE(ap::Apri(file, 1, Giornale(1)));
   aperte.insert(1);
-  for (uint64_t n = 2; n <= 300 && !HasFailure(); ++n) {
+  for (uint64_t n = 2; n <= 150 && !HasFailure(); ++n) {
     passo([&] { ASSERT_TRUE(ap::Apri(file, n, Giornale(n))); }, n, true);
     passo([&] { ap::Chiudi(file, n - 1); }, n - 1, false);
   }
@@ -260,7 +257,7 @@ TEST_F(ElencoAperteTest, TheListsOfAnEarlierVersionAreReadAndGoneOn) {
   std::string b = qortest::ReadFileBytes(file);
   EXPECT_EQ(b.size(), kDimensione);
   EXPECT_EQ(b.find_first_not_of('\0', FineRecord(b)), std::string::npos);
-  // 120 postings appended, two still pending (their journals there), 80 KB.
+  // 120 postings appended, two still pending (their journals there), 15 KB.
   std::string lungo = Testata(1);
   for (uint64_t n = 1; n <= 120; ++n) lungo += A(n) + (n % 50 == 0 ? std::string() : E(n));
   Giornale(50);
