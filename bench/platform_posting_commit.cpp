@@ -1,12 +1,15 @@
 // The commit of a posting at the file layer, for the shapes the postings have (records changed in
 // place in a few archives, a file written aside and put in place, a record appended to a journal),
 // beside a raw write of the same bytes to the same files with the same number of forced writes in
-// the same run: what the journal costs on top of the forced writes themselves.
+// the same run: what the journal costs on top of the forced writes themselves. And a day of small
+// postings at a station with its key (its counter and list of pending postings written too).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -117,8 +120,96 @@ void Grezzo(benchmark::State& state) {
   }
 }
 
+// A day at a station: 1,000 small postings in a row (a month card and its balances), with the
+// station's key, so that each hands out its number and is put on and taken off the station's list of
+// pending postings. Beside it, in the same run, the same bytes written raw with the same forced
+// writes: the data folder's as Grezzo makes them, and on the station's own disk the number handed
+// out and the posting ended (the counter), begun and ended (the list), each written in place and
+// forced.
+constexpr int kGiornata = 1000;
+constexpr int kTratto = 50;  // the day and its yardstick take turns, so that the disk's pace meets both alike
+
+void Giornata(benchmark::State& state) {
+  const std::string d = Cartella();
+  const std::string prog = d + "postazione/";
+  std::filesystem::create_directories(prog);
+  SetJournalKeyFolder(prog);
+  std::string r(kRecord, 'b');
+  double giornata = 0, metro = 0;
+  int giri = 0;
+  uint64_t forzate = 0;
+  const auto adesso = [] { return std::chrono::steady_clock::now(); };
+  const auto secondi = [](auto da) { return std::chrono::duration<double>(std::chrono::steady_clock::now() - da).count(); };
+  // The yardstick's two small files of the station, made once, as the postings find theirs.
+  const auto file = [](const std::string& p, size_t n) {
+    const int fd = open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const std::string z(n, '\0');
+    (void)!write(fd, z.data(), z.size());
+    fdatasync(fd);
+    return fd;
+  };
+  const int cfd = file(prog + "grezzo.conta", 16), efd = file(prog + "grezzo.elenco", 4096);
+  const std::string numero(16, 'n'), voce(90, 'a'), fine(17, 'e');
+  for (auto _ : state) {
+    for (int tratto = 0; tratto < kGiornata; tratto += kTratto) {
+      auto t = adesso();
+      const uint64_t prima = filecalls::Forzature();
+      for (int giro = tratto + 1; giro <= tratto + kTratto; ++giro) {
+        TFileJournal j;
+        j.Begin(d + "RegInCorso", "giornata");
+        for (int a = 0; a < 2; ++a) {
+          TQorFile x;
+          x.OpenReadWrite(d + "arc" + std::to_string(a) + ".dat", kRecord);
+          for (int k = 0; k < 2; ++k) x.WriteAt((giro * 37 + k * 11) % 2000, r.data());
+          x.Close();
+        }
+        if (!j.Commit()) state.SkipWithError("commit");
+      }
+      giornata += secondi(t);
+      forzate += filecalls::Forzature() - prima;
+      t = adesso();
+      for (int giro = tratto + 1; giro <= tratto + kTratto; ++giro) {
+        (void)!pwrite(cfd, numero.data(), numero.size(), 0);
+        fdatasync(cfd);
+        (void)!pwrite(efd, voce.data(), voce.size(), 16 + (giro % 37) * 107);
+        fdatasync(efd);
+        const std::string g = d + "RegInCorso/grezzo.jnl";
+        const int jfd = open(g.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        std::string vecchi(static_cast<size_t>(2 * 2 * (kRecord + 40)), 'v');
+        (void)!write(jfd, vecchi.data(), vecchi.size());
+        fdatasync(jfd);
+        close(jfd);
+        filecalls::ForzaCartella(d + "RegInCorso");
+        for (int a = 0; a < 2; ++a) {
+          const int fd = open((d + "arc" + std::to_string(a) + ".dat").c_str(), O_WRONLY | O_CLOEXEC);
+          for (int k = 0; k < 2; ++k)
+            (void)!pwrite(fd, r.data(), kRecord, static_cast<off_t>(((giro * 37 + k * 11) % 2000) * kRecord));
+          fdatasync(fd);
+          close(fd);
+        }
+        unlink(g.c_str());
+        filecalls::ForzaCartella(d + "RegInCorso");
+        (void)!pwrite(efd, fine.data(), fine.size(), 16 + (giro % 37) * 107 + 90);
+        fdatasync(efd);
+        (void)!pwrite(cfd, numero.data(), numero.size(), 0);
+        fdatasync(cfd);
+      }
+      metro += secondi(t);
+    }
+    ++giri;
+  }
+  close(cfd);
+  close(efd);
+  state.counters["day_s"] = giornata / giri;
+  state.counters["yardstick_s"] = metro / giri;
+  state.counters["ratio"] = giornata / std::max(metro, 1e-9);
+  state.counters["forced_in_data_folder"] = static_cast<double>(forzate) / (giri * kGiornata);
+  SetJournalKeyFolder("");
+}
+
 }  // namespace
 
 BENCHMARK(Posting)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Grezzo)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Giornata)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

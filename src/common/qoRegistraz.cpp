@@ -180,10 +180,10 @@ void LasciaBlocco() {
   stato.fdBlocco = -1;
 }
 
-// The names of the files (each named once in files), the first kMostrati different ones; past them
-// only how many more (a journal may name a million files: the message stays readable, and past the
-// names shown nothing is looked at).
-std::string NomiFile(const std::vector<std::string>& files) {
+// The names of the files (each named once in files, the first of tutti), the first kMostrati different
+// ones; past them only how many more (a journal may name a million files: the message stays
+// readable, and past the names shown nothing is looked at).
+std::string NomiFile(const std::vector<std::string>& files, size_t tutti) {
   constexpr size_t kMostrati = 30;
   std::string s;
   std::vector<std::string> visti;
@@ -197,14 +197,15 @@ std::string NomiFile(const std::vector<std::string>& files) {
     s += (s.empty() ? "" : ", ") + n;
     visti.push_back(std::move(n));
   }
-  if (i < files.size()) s += " e altri " + std::to_string(files.size() - i);
+  tutti = std::max(tutti, files.size());
+  if (i < tutti) s += " e altri " + std::to_string(tutti - i);
   return s;
 }
 
 // What a journal not sealed by this station left alone outside the data folder, for the message.
 std::string FuoriNonToccati(const TUndo& u) {
   if (u.Outside.empty()) return {};
-  return " I file fuori dalla cartella dei dati che la registrazione nomina (" + NomiFile(u.Outside) +
+  return " I file fuori dalla cartella dei dati che la registrazione nomina (" + NomiFile(u.Outside, u.OutsideNamed) +
          ") non sono stati toccati: non si può accertare che sia stata scritta da questa postazione. Controllarli "
          "se serve.";
 }
@@ -346,7 +347,7 @@ int Recupera(std::string* tagliata = nullptr) {
         const std::string testo =
             "Una registrazione si era interrotta (programma chiuso o disco pieno) ed è stata annullata " +
             std::string(u.Outside.empty() ? "per intero" : "nella cartella dei dati") + ": " + cosa +
-            ". File riportati com'erano prima: " + (u.Files.empty() ? std::string("nessuno") : NomiFile(u.Files)) +
+            ". File riportati com'erano prima: " + (u.Files.empty() ? std::string("nessuno") : NomiFile(u.Files, u.FilesNamed)) +
             ". Ripeterla se serve." + blocchi;
         ScriviLogArchivio(1, testo);
         detti.messaggi.push_back(testo);
@@ -373,10 +374,10 @@ int Recupera(std::string* tagliata = nullptr) {
             !u.Changed.empty()
                 ? "La registrazione interrotta " + cosa + " della postazione " + postazione +
                       " non è stata annullata, per non togliere le modifiche fatte dopo l'interruzione (" + u.Reason +
-                      "): nessun file è stato riportato com'era prima. File della registrazione: " + NomiFile(u.Files) +
+                      "): nessun file è stato riportato com'era prima. File della registrazione: " + NomiFile(u.Files, u.FilesNamed) +
                       "." + DaFareCambiati(g.Path)
                 : "La registrazione interrotta " + cosa + " è stata annullata solo in parte: " + u.Reason + ". I file " +
-                      NomiFile(u.Files) + " potrebbero non essere com'erano prima." + FuoriNonToccati(u) +
+                      NomiFile(u.Files, u.FilesNamed) + " potrebbero non essere com'erano prima." + FuoriNonToccati(u) +
                       DaFare(g.Path);
         ScriviLogArchivio(1, testo);
         Sospendi(testo);
@@ -448,6 +449,7 @@ int Recupera(std::string* tagliata = nullptr) {
              (rimandate.size() == 1 ? "Sarà esaminata" : "Saranno esaminate") +
              " al prossimo avvio o alla prossima registrazione.");
   }
+  ReleaseLeftJournalMemory();
   detti.Mostra();
   return annullate;
 }
@@ -764,7 +766,7 @@ void TRegistrazione::Chiudi(bool conferma) {
   std::string testo;
   if (annullata)
     testo = "La registrazione \"" + descrizione_ + "\" non è stata completata" + perche +
-            " ed è stata annullata per intero. File riportati com'erano prima: " + NomiFile(files) + ".";
+            " ed è stata annullata per intero. File riportati com'erano prima: " + NomiFile(files, files.size()) + ".";
   else
     testo = "La registrazione \"" + descrizione_ + "\" non è stata completata" + perche +
             " e non è stato possibile annullarla ora: verrà annullata alla prossima registrazione o al prossimo avvio.";

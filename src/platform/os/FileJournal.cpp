@@ -366,13 +366,13 @@ struct Testata {
 enum class Lettura { Valido, Tagliato, Estraneo };
 
 // Bounded: a text no longer than kTestoMassimo.
-bool TestoLimitato(Lettore& l, std::string& t) {
+bool TestoLimitato(Lettore& l, std::string_view& t) {
   const uint64_t n = l.Num(4);
   if (!l.ok || n > kTestoMassimo || n > l.s.size() - l.p) {
     l.ok = false;
     return false;
   }
-  t.assign(l.s.substr(l.p, static_cast<size_t>(n)));
+  t = l.s.substr(l.p, static_cast<size_t>(n));
   l.p += static_cast<size_t>(n);
   return true;
 }
@@ -451,12 +451,12 @@ Lettura LeggiTestata(const std::string& byte, Testata& t) {
 }
 
 // A path beneath a working folder: plain names only (no "." or "..", no empty name, nothing absolute).
-bool PercorsoValido(const std::string& rel) {
+bool PercorsoValido(std::string_view rel) {
   if (rel.empty() || rel.size() > kTestoMassimo || rel[0] == '/' || rel.find('\0') != std::string::npos) return false;
   size_t p = 0;
   for (;;) {
     const size_t q = rel.find('/', p);
-    const std::string nome = rel.substr(p, q == std::string::npos ? std::string::npos : q - p);
+    const std::string_view nome = rel.substr(p, q == std::string::npos ? std::string::npos : q - p);
     if (nome.empty() || nome == "." || nome == ".." || nome.size() > 255) return false;
     if (q == std::string::npos) return true;
     p = q + 1;
@@ -464,22 +464,26 @@ bool PercorsoValido(const std::string& rel) {
 }
 
 // A kept file's name: the journal's own name, a dot and its number.
-bool NomeTenutoValido(const std::string& nome, const std::string& giornale) {
-  return journalhandon::KeptFileName(nome, giornale);
+bool NomeTenutoValido(std::string_view nome, const std::string& giornale) {
+  return journalhandon::KeptFileName(std::string(nome), giornale);
 }
 
+// A record as read: its path lies in the journal's bytes (a journal may name a million files, and
+// the bytes outlive every record and key read from them).
 struct Voce {
   char tipo = 0;
   int radice = 0;
-  std::string rel;
+  std::string_view rel;
   int64_t numero = 0;  // S: the size; B: the offset; U: records undone
   size_t da = 0, n = 0;  // B: where its bytes lie in the journal
-  std::string tenuto;    // K: the kept file's name
+  std::string_view tenuto;  // K: the kept file's name
 };
 
-using Chiave = std::pair<int, std::string>;  // a working folder and a path beneath it
+using Chiave = std::pair<int, std::string_view>;  // a working folder and a path beneath it (in the journal's bytes)
 struct HashChiave {
-  size_t operator()(const Chiave& k) const { return std::hash<std::string>()(k.second) ^ static_cast<size_t>(k.first); }
+  size_t operator()(const Chiave& k) const {
+    return std::hash<std::string_view>()(k.second) ^ static_cast<size_t>(k.first);
+  }
 };
 
 // What a file held once the commit had changed it.
@@ -496,6 +500,16 @@ struct Giornale {
   int64_t annullate = -1;  // records undone by a run that could not finish (-1: none)
   std::string perche;      // Estraneo: what is wrong with it
 };
+
+// The memory an undo read a journal and its records into, kept for the next undo of the round
+// (ReleaseLeftJournalMemory ends it): a start may meet several journals of tens of MB, and memory
+// taken anew for each costs more than reading the bytes into it.
+struct Riuso {
+  std::string byte;
+  std::vector<Voce> voci;
+  std::vector<uint64_t> tavola;  // FileNominati's
+};
+Riuso g_riuso;
 
 // A record of what the commit left in a file, bounded as a posting writes it: null when sound,
 // else what is wrong.
@@ -678,16 +692,16 @@ int ApriCartella(int dir, const char* nome) {
 
 // The folder that holds rel's last name, opened beneath radice without following a link at any
 // step; base gets that name. -1 with errno when it cannot be reached.
-int CartellaSotto(int radice, const std::string& rel, std::string& base) {
+int CartellaSotto(int radice, std::string_view rel, std::string& base) {
   int cur = fcntl(radice, F_DUPFD_CLOEXEC, 0);
   size_t p = 0;
   while (cur >= 0) {
     const size_t q = rel.find('/', p);
     if (q == std::string::npos) {
-      base = rel.substr(p);
+      base.assign(rel.substr(p));
       return cur;
     }
-    const int dopo = ApriCartella(cur, rel.substr(p, q - p).c_str());
+    const int dopo = ApriCartella(cur, std::string(rel.substr(p, q - p)).c_str());
     const int e = errno;
     close(cur);
     errno = e;
@@ -804,10 +818,17 @@ struct Annullamento {
     return ok;
   }
   bool Rifiuta(const Chiave& k, const std::string& motivo) {
-    perche = Utf8ToCp1252(ExtractNome(k.second)) + ": " + motivo;
+    perche = Utf8ToCp1252(ExtractNome(std::string(k.second))) + ": " + motivo;
     return false;
   }
-  std::string Nome(const Voce& v) const { return nomiRadici[v.radice] + "/" + v.rel; }
+  std::string Nome(const Voce& v) const {
+    std::string n;
+    n.reserve(nomiRadici[v.radice].size() + 1 + v.rel.size());
+    return n.append(nomiRadici[v.radice]).append(1, '/').append(v.rel);
+  }
+  // A record's path as a system call takes it (ended by a NUL), in one buffer used again.
+  std::string nomeC;
+  const char* C(std::string_view rel) { return nomeC.assign(rel).c_str(); }
   std::set<std::pair<dev_t, ino_t>> toccateNote;
   void Toccata(int dir) {
     struct stat st{};
@@ -901,7 +922,7 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
       // A file right in its working folder (most of them) needs no folder opened.
       const bool sotto = v.rel.find('/') != std::string::npos;
       const int dir = sotto ? CartellaSotto(a.radici[v.radice], v.rel, base) : a.radici[v.radice];
-      if (!sotto) base = v.rel;
+      if (!sotto) base.assign(v.rel);
       if (dir < 0) return errno == ENOENT || a.Rifiuta(v, Errore(errno));
       // A folder is never removed (unlinkat without AT_REMOVEDIR refuses it).
       bool ok = true;
@@ -933,28 +954,29 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
       return ok;
     }
     case 'K': {
+      const std::string tenuto(v.tenuto);
       std::string base;
       const int dir = CartellaSotto(a.radici[v.radice], v.rel, base);
       if (dir < 0) return a.Rifiuta(v, Errore(errno));
       struct stat sk{}, st{};
       const bool presente = fstatat(dir, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
       bool ok = true;
-      if (!CopiaTenuta(a, v.tenuto, sk)) {
+      if (!CopiaTenuta(a, tenuto, sk)) {
         // Put back by an earlier run that was cut short: the file is there again.
-        ok = (errno == ENOENT && presente && S_ISREG(st.st_mode)) || a.Rifiuta(v, "manca la sua copia " + v.tenuto);
+        ok = (errno == ENOENT && presente && S_ISREG(st.st_mode)) || a.Rifiuta(v, "manca la sua copia " + tenuto);
       } else if (!S_ISREG(sk.st_mode)) {
         ok = a.Rifiuta(v, "la sua copia non è un file normale");
       } else if (presente && st.st_dev == sk.st_dev && st.st_ino == sk.st_ino) {
         // Kept but never replaced: the file is as it was; only the second name goes.
-        unlinkat(a.cartella, v.tenuto.c_str(), 0);
+        unlinkat(a.cartella, tenuto.c_str(), 0);
         a.Toccata(a.cartella);
-      } else if (sk.st_nlink != 1 && !UnNomeSolo(a, v.tenuto, sk)) {
+      } else if (sk.st_nlink != 1 && !UnNomeSolo(a, tenuto, sk)) {
         // A name of a file elsewhere (a hard link planted in the shared folder): put in place, the
         // next posting would write that file.
         ok = a.Rifiuta(v, "la sua copia ha più di un nome (collegamento fisico)");
       } else if (presente && S_ISDIR(st.st_mode)) {
         ok = a.Rifiuta(v, "è una cartella");
-      } else if (renameat(a.cartella, v.tenuto.c_str(), dir, base.c_str()) == 0) {
+      } else if (renameat(a.cartella, tenuto.c_str(), dir, base.c_str()) == 0) {
         a.Toccata(dir);
         a.Toccata(a.cartella);
       } else if (errno != EXDEV) {
@@ -963,7 +985,7 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
         // Another disk: the bytes are copied beside the file and put in place.
         const std::string aside = base.size() > 200 ? base.substr(0, 200) + ".~jnl" : base + ".~jnl";
         unlinkat(dir, aside.c_str(), 0);
-        const int in = openat(a.cartella, v.tenuto.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int in = openat(a.cartella, tenuto.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         const int out = openat(dir, aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         ok = in >= 0 && out >= 0 && CopiaDescrittore(in, out) && fchmod(out, sk.st_mode & 07777) == 0 && ForzaFile(out);
         if (ok && out >= 0) (void)!fchown(out, sk.st_uid, sk.st_gid);
@@ -972,7 +994,7 @@ bool Rimetti(const Voce& v, const std::string& byte, Annullamento& a) {
         if (in >= 0) close(in);
         if (out >= 0) close(out);
         if (ok) {
-          unlinkat(a.cartella, v.tenuto.c_str(), 0);
+          unlinkat(a.cartella, tenuto.c_str(), 0);
           a.Toccata(dir);
           a.Toccata(a.cartella);
         } else {
@@ -996,7 +1018,7 @@ bool Assente(const Voce& v, Annullamento& a) {
   struct stat st{};
   const size_t barra = v.rel.rfind('/');
   if (barra == std::string::npos)
-    return fstatat(radice, v.rel.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+    return fstatat(radice, a.C(v.rel), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
   const std::string_view cartella(v.rel.data(), barra);
   if (a.guardata.radice != v.radice || a.guardata.nome != cartella) {
     if (a.guardata.fd >= 0) close(a.guardata.fd);
@@ -1006,7 +1028,7 @@ bool Assente(const Voce& v, Annullamento& a) {
     a.guardata.manca = a.guardata.fd < 0 && errno == ENOENT;
   }
   if (a.guardata.fd < 0) return a.guardata.manca;
-  return fstatat(a.guardata.fd, v.rel.c_str() + barra + 1, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+  return fstatat(a.guardata.fd, a.C(v.rel.substr(barra + 1)), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
 // As Rimetti, telling the folder listing kept for name lookups what it took out or put back: an
@@ -1208,7 +1230,7 @@ std::vector<std::pair<std::string, std::string>> CambiatiDopo(const Giornale& g,
     if (nuovo) ordine.push_back(&v);
     if (v.tipo == 'S') it->second.prima = v.numero;
     if (v.tipo == 'B') it->second.vecchi.push_back(&v);
-    if (v.tipo == 'K') it->second.tenuto = v.tenuto;
+    if (v.tipo == 'K') it->second.tenuto.assign(v.tenuto);
   }
   for (const Voce* v : ordine) {
     const Chiave k{v->radice, v->rel};
@@ -1227,31 +1249,54 @@ enum class Esito { Annullato, Vivo, AltraPostazione, Scartato, NonRiuscito, Rima
 // What is read of a journal before its header says whose it is.
 constexpr size_t kInizio = size_t(1) << 20;
 
+// How many of the files a journal names are given by name: the user is shown a few (a journal may
+// name a million, and each name given costs its copy and conversion).
+constexpr size_t kFileDati = 1000;
+
 struct Risultato {
   Esito esito = Esito::Annullato;
-  std::vector<std::string> files;  // as the system names them
+  std::vector<std::string> files;  // as the system names them, the first kFileDati
+  size_t quantiFiles = 0;             // and how many in all
   std::vector<std::string> cambiati;  // changed since the posting stopped: left alone
   // Outside the data folder, named by a journal not sealed by this station: not acted on.
   std::vector<std::string> fuori;
+  size_t quantiFuori = 0;
   std::string perche;
   Testata testata;
 };
 
-// The files the records name, each once, in the order of their first record; those outside the data
-// folder of a journal this station did not seal go to fuori instead.
+// The files the records name, each once, in the order of their first record: the first kFileDati by
+// name and how many in all; those outside the data folder of a journal this station did not seal go
+// to fuori instead. Told apart by the records' own bytes, in a table of record places: nothing is
+// copied or allocated per record.
 void FileNominati(const Giornale& g, const Annullamento& a, Risultato& out) {
-  // Looked up by the records' own names: nothing copied for a name met before.
-  struct Hash {
-    size_t operator()(const Voce* v) const { return std::hash<std::string>()(v->rel) ^ static_cast<size_t>(v->radice); }
-  };
-  struct Uguale {
-    bool operator()(const Voce* x, const Voce* y) const { return x->radice == y->radice && x->rel == y->rel; }
-  };
-  std::unordered_set<const Voce*, Hash, Uguale> visti;
-  visti.reserve(g.voci.size());
-  for (const Voce& v : g.voci) {
-    if (!visti.insert(&v).second) continue;
-    (v.radice != 0 && !a.sigillato ? out.fuori : out.files).push_back(a.Nome(v));
+  size_t posti = 16;
+  while (posti < 2 * g.voci.size()) posti <<= 1;
+  // Each place: the high half of the name's hash and the record's place + 1 (0: free), so that the
+  // records of other names are told apart without reading them.
+  std::vector<uint64_t>& tavola = g_riuso.tavola;
+  tavola.assign(posti, 0);
+  const Voce* prima = nullptr;
+  for (size_t i = 0; i < g.voci.size(); ++i) {
+    const Voce& v = g.voci[i];
+    // A file's records mostly follow one another.
+    if (prima && prima->radice == v.radice && prima->rel == v.rel) continue;
+    prima = &v;
+    const uint64_t hash = HashChiave()(Chiave{v.radice, v.rel});
+    const uint64_t alto = hash & 0xFFFFFFFF00000000ull;
+    size_t h = hash & (posti - 1);
+    bool visto = false;
+    for (; tavola[h] != 0 && !visto; h = (h + 1) & (posti - 1)) {
+      if ((tavola[h] & 0xFFFFFFFF00000000ull) != alto) continue;
+      const Voce& w = g.voci[(tavola[h] & 0xFFFFFFFFull) - 1];
+      visto = w.radice == v.radice && w.rel == v.rel;
+    }
+    if (visto) continue;
+    tavola[h] = alto | (i + 1);
+    const bool fuori = v.radice != 0 && !a.sigillato;
+    std::vector<std::string>& nomi = fuori ? out.fuori : out.files;
+    ++(fuori ? out.quantiFuori : out.quantiFiles);
+    if (nomi.size() < kFileDati) nomi.push_back(a.Nome(v));
   }
 }
 
@@ -1746,10 +1791,10 @@ Sigillo Sigillato(const std::string& byte, const Giornale& g, int cartella) {
   Contatore conta;
   const bool contatore = LeggiIlContatore(conta);
   // The kept copies of the second folder, each once.
-  std::vector<const std::string*> nomi;
-  std::unordered_map<std::string, size_t> indice;
+  std::vector<std::string> nomi;
+  std::unordered_map<std::string_view, size_t> indice;
   for (const Voce& v : g.voci)
-    if (v.tipo == 'K' && v.radice != 0 && indice.emplace(v.tenuto, indice.size()).second) nomi.push_back(&v.tenuto);
+    if (v.tipo == 'K' && v.radice != 0 && indice.emplace(v.tenuto, indice.size()).second) nomi.emplace_back(v.tenuto);
   std::vector<sha256::TDigest> digest(nomi.size());
   const auto leggi = [&](int64_t massimo) {
     // massimo < 0: an earlier version's seal, which names no size (read within the round's budget).
@@ -1761,8 +1806,8 @@ Sigillo Sigillato(const std::string& byte, const Giornale& g, int cartella) {
       }
     } chiudi{fds};
     int64_t totale = 0;
-    for (const std::string* n : nomi) {
-      const int fd = openat(cartella, n->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    for (const std::string& n : nomi) {
+      const int fd = openat(cartella, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
       struct stat st{};
       if (fd < 0) return false;
       fds.push_back(fd);
@@ -1841,6 +1886,19 @@ Risultato AnnullaGiornale(int cartella, const std::string& nome, bool propria, b
   }
   std::string byte;
   Giornale g;
+  // The memory of the round's undo before, given back for the next one however this one ends.
+  std::swap(byte, g_riuso.byte);
+  std::swap(g.voci, g_riuso.voci);
+  g.voci.clear();
+  struct Rendi {
+    std::string& byte;
+    std::vector<Voce>& voci;
+    ~Rendi() {
+      voci.clear();
+      std::swap(voci, g_riuso.voci);
+      std::swap(byte, g_riuso.byte);
+    }
+  } rendi{byte, g.voci};
   Lettura l = Lettura::Estraneo;
   struct stat st{};
   const bool letto = fstat(fd, &st) == 0 && LeggiFino(fd, byte, static_cast<size_t>(std::min<int64_t>(st.st_size, kInizio)));
@@ -1931,6 +1989,7 @@ bool DisfaProprio(const std::string& path) {
   const bool ok =
       AnnullaGiornale(cartella, path.substr(Cartella(path).size() + 1), true, true).esito == Esito::Annullato;
   close(cartella);
+  ReleaseLeftJournalMemory();
   return ok;
 }
 
@@ -2892,8 +2951,10 @@ TUndo UndoLeftJournal(const std::string& path, bool otherStationAllowed) {
     case Esito::Rimandato: u.Result = TUndoResult::Deferred; break;
   }
   for (const std::string& f : r.files) u.Files.push_back(Utf8ToCp1252(f));
+  u.FilesNamed = r.quantiFiles;
   for (const std::string& f : r.cambiati) u.Changed.push_back(Utf8ToCp1252(f));
   for (const std::string& f : r.fuori) u.Outside.push_back(Utf8ToCp1252(f));
+  u.OutsideNamed = r.quantiFuori;
   u.Holder = r.testata.titolare;
   for (const std::string& n : r.testata.bloccati) {
     TJournalSlot t;
@@ -2906,6 +2967,10 @@ TUndo UndoLeftJournal(const std::string& path, bool otherStationAllowed) {
   u.Description = UnaRiga(r.testata.descrizione);
   u.Station = NomePostazione(r.testata);
   return u;
+}
+
+void ReleaseLeftJournalMemory() {
+  g_riuso = Riuso{};
 }
 
 bool RollBackLeftJournal(const std::string& path, std::vector<std::string>* files) {

@@ -206,14 +206,17 @@ TLeftLook LookAtLeftJournals(const std::string& folder, bool busyToo = false);
 enum class TUndoResult { Undone, Busy, OtherStation, Foreign, Failed, Deferred };
 struct TUndo {
   TUndoResult Result = TUndoResult::Undone;
-  // Undone: the files put back; Failed: the files it names; OtherStation: those named.
+  // Undone: the files put back; Failed: the files it names; OtherStation: those named. Each once, in
+  // the order of the journal's records: the first 1,000 by name, and how many in all.
   std::vector<std::string> Files;
+  size_t FilesNamed = 0;
   // Failed: the files changed since the posting stopped (nothing was put back, so that no later
   // change is taken back).
   std::vector<std::string> Changed;
   // Files outside the data folder (of the second folder) the journal names but was not let act on:
-  // it was not sealed by this station.
+  // it was not sealed by this station. The first 1,000, and how many in all.
   std::vector<std::string> Outside;
+  size_t OutsideNamed = 0;
   std::string Reason;  // Failed: the file that could not be put back and why; Foreign: what is wrong
   std::string Description, Station;
   // The named locks the writer held when it stopped, and the token of its run (SetJournalLocks).
@@ -230,7 +233,11 @@ struct TUndo {
 // (Stuck), and a later undo goes on from there, never putting back again what was put back (a change
 // made since would be lost). Undone also when there was nothing left to undo.
 TUndo UndoLeftJournal(const std::string& path, bool otherStationAllowed = false);
-// UndoLeftJournal of this host's journal: true when undone; files gets the files it put back.
+// The memory the undos of a round keep for one another (a journal's bytes and records: tens of MB
+// after big journals) is given back; a round of undos ends with it.
+void ReleaseLeftJournalMemory();
+// UndoLeftJournal of this host's journal: true when undone; files gets the files it put back (the
+// first 1,000, as TUndo::Files).
 bool RollBackLeftJournal(const std::string& path, std::vector<std::string>* files = nullptr);
 
 // The file layer's side.

@@ -16,10 +16,13 @@ namespace {
 constexpr const char* kNomeFile = "qoRegAperte.dat";
 constexpr char kFirma[4] = {'Q', 'R', 'A', '1'};
 constexpr size_t kTestata = 16;
-// A station runs a few processes at a time, each with one posting: the list stays short. Past
-// these bounds it is written again with the pending entries alone.
+// A station runs a few processes at a time, each with one posting: the list stays short. Its file
+// keeps this size (one block of the disk), zeros past its records, so that an entry written and
+// forced changes no size (its forced write carries no metadata); once an entry has no room left
+// (some forty postings) it is written again with the pending entries alone. An earlier version appends within it, or past it, and cuts it back to
+// its header when nothing is pending: it is read within a bound whatever its size.
 constexpr int64_t kLetturaMassima = int64_t(1) << 20;
-constexpr int64_t kDaRiscrivere = int64_t(64) << 10;
+constexpr size_t kDimensione = 4096;
 constexpr size_t kPercorsoMassimo = 4096;
 
 void Metti32(std::string& s, uint32_t v) {
@@ -91,32 +94,40 @@ void ForzaCartella(const std::string& file) {
 }  // namespace
 
 int ApriBloccato(const std::string& file, bool crea, bool scrivere) {
-  const int fd = open(file.c_str(), (scrivere ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
-                                        (crea ? O_CREAT : 0),
-                      0600);
-  if (fd < 0) return -1;
-  struct stat st{};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  for (int prova = 0;; ++prova) {
+    const int fd = open(file.c_str(), (scrivere ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                          (crea ? O_CREAT : 0),
+                        0600);
+    if (fd < 0) return -1;
+    struct stat st{};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      close(fd);
+      errno = EINVAL;
+      return -1;
+    }
+    struct flock fl{};
+    fl.l_type = scrivere ? F_WRLCK : F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    while (fcntl(fd, F_OFD_SETLKW, &fl) != 0)
+      if (errno != EINTR) break;
+    // The process that held it may have put a file written again in its place meanwhile: the lock
+    // and what is read and written go with the file that has the name now.
+    struct stat ora{};
+    if (prova >= 100 || (lstat(file.c_str(), &ora) == 0 && ora.st_dev == st.st_dev && ora.st_ino == st.st_ino))
+      return fd;
     close(fd);
-    errno = EINVAL;
-    return -1;
   }
-  struct flock fl{};
-  fl.l_type = scrivere ? F_WRLCK : F_RDLCK;
-  fl.l_whence = SEEK_SET;
-  while (fcntl(fd, F_OFD_SETLKW, &fl) != 0)
-    if (errno != EINTR) break;
-  return fd;
 }
 
 namespace {
 
-// The list as the open file holds it; fine gets where its whole records end.
-TAperte LeggiDa(int fd, size_t& fine) {
+// The list as the open file holds it; fine gets where its whole records end, dimensione the file's size.
+TAperte LeggiDa(int fd, size_t& fine, size_t* dimensione = nullptr) {
   TAperte a;
   fine = 0;
   struct stat st{};
   if (fstat(fd, &st) != 0) return a;
+  if (dimensione) *dimensione = static_cast<size_t>(st.st_size);
   std::string b(static_cast<size_t>(std::min<int64_t>(st.st_size, kLetturaMassima)), '\0');
   size_t letti = 0;
   while (letti < b.size()) {
@@ -150,10 +161,11 @@ TAperte LeggiDa(int fd, size_t& fine) {
   return a;
 }
 
-// The list written again aside with what is pending alone, and put in place.
+// The list written again aside with what is pending alone (and zeros up to its size), and put in place.
 bool Riscrivi(const std::string& file, const TAperte& a) {
   std::string tutto = Testata(a.Dal);
   for (const TAperta& v : a.Voci) tutto += Aperto(v.Numero, v.Percorso);
+  if (tutto.size() < kDimensione) tutto.resize(kDimensione, '\0');
   const std::string aParte = file + "." + std::to_string(getpid()) + ".nuovo";
   unlink(aParte.c_str());
   const int fd = open(aParte.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -187,15 +199,19 @@ bool Apri(const std::string& file, uint64_t numero, const std::string& percorso)
   const bool nuovo = lstat(file.c_str(), &prima) != 0;
   int fd = ApriBloccato(file, true, true);
   if (fd < 0) return false;
-  size_t fine = 0;
-  TAperte a = LeggiDa(fd, fine);
+  size_t fine = 0, dimensione = 0;
+  TAperte a = LeggiDa(fd, fine, &dimensione);
+  const std::string voce = Aperto(numero, percorso);
   bool ok = true;
+  std::string testata;
   if (!a.Letto) {
     // New, or its header damaged: it covers the postings from this one on.
     a = TAperte{true, numero, {}};
-    ok = ftruncate(fd, 0) == 0 && ScriviA(fd, Testata(numero), 0);
+    ok = ftruncate(fd, 0) == 0;
+    testata = Testata(numero);
     fine = kTestata;
-  } else if (static_cast<int64_t>(fine) > kDaRiscrivere) {
+    dimensione = 0;
+  } else if (fine + voce.size() > kDimensione && fine > kTestata) {
     // Entries whose journal is gone (their posting's process undid it, or the list lost an end)
     // are dropped on the way.
     a.Voci.erase(std::remove_if(a.Voci.begin(), a.Voci.end(),
@@ -208,9 +224,14 @@ bool Apri(const std::string& file, uint64_t numero, const std::string& percorso)
     if (!Riscrivi(file, a)) return false;
     fd = ApriBloccato(file, false, true);
     if (fd < 0) return false;
-    a = LeggiDa(fd, fine);
+    a = LeggiDa(fd, fine, &dimensione);
   }
-  ok = ok && ScriviA(fd, Aperto(numero, percorso), static_cast<off_t>(fine)) && Forza(fd);
+  // In place within the file's size; where it is shorter (new, or cut back by an earlier version)
+  // the zeros after the entry bring it to that size, once.
+  std::string scritto = testata + voce;
+  if (fine - testata.size() + scritto.size() < kDimensione && dimensione < kDimensione)
+    scritto.resize(kDimensione - (fine - testata.size()), '\0');
+  ok = ok && ScriviA(fd, scritto, static_cast<off_t>(fine - testata.size())) && Forza(fd);
   const int e = errno;
   close(fd);
   if (ok && nuovo) ForzaCartella(file);
@@ -222,15 +243,18 @@ void Chiudi(const std::string& file, uint64_t numero) {
   if (file.empty() || numero == 0) return;
   const int fd = ApriBloccato(file, false, true);
   if (fd < 0) return;
-  size_t fine = 0;
-  TAperte a = LeggiDa(fd, fine);
+  size_t fine = 0, dimensione = 0;
+  TAperte a = LeggiDa(fd, fine, &dimensione);
   if (a.Letto && a.Contiene(numero)) {
-    a.Voci.erase(std::remove_if(a.Voci.begin(), a.Voci.end(), [&](const TAperta& v) { return v.Numero == numero; }),
-                 a.Voci.end());
-    // Nothing pending: back to the header alone (cut in one step, whatever a power cut leaves).
-    if (a.Voci.empty() ? ftruncate(fd, static_cast<off_t>(kTestata)) == 0
-                       : ScriviA(fd, Chiuso(numero), static_cast<off_t>(fine)))
-      Forza(fd);
+    const std::string voce = Chiuso(numero);
+    if (fine + voce.size() <= std::max(dimensione, kDimensione)) {
+      // In place, as its beginning was (past the file's size only in one cut back by an earlier version).
+      if (ScriviA(fd, voce, static_cast<off_t>(fine))) Forza(fd);
+    } else {
+      a.Voci.erase(std::remove_if(a.Voci.begin(), a.Voci.end(), [&](const TAperta& v) { return v.Numero == numero; }),
+                   a.Voci.end());
+      Riscrivi(file, a);
+    }
   }
   close(fd);
 }

@@ -7,9 +7,12 @@
 // of its own that is not listed here (once the list began) belongs to a posting that ended.
 //
 // The file: a header ("QRA1", the first number the list covers, a CRC), then records (length, CRC,
-// body) appended: 'A' number path (begun), 'E' number (ended). A record cut short by a power cut
-// was never acted on. The file goes back to its header alone whenever nothing is pending, and is
-// written again aside and put in place when it grows; it is read within a bound.
+// body) one after another: 'A' number path (begun), 'E' number (ended); zeros after them up to
+// the file's size (4 KB), so that each record is written and forced in place, changing no size.
+// A record cut short by a power cut was never acted on, and ends what is read. Once a record has no
+// room left the list is written again aside with the pending entries alone and put in place; it is
+// read within a bound. Earlier versions of the list (appended past its records, cut back to its
+// header when nothing was pending) read this one and are read by it.
 #include <cstdint>
 #include <string>
 #include <vector>

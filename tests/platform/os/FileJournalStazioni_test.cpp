@@ -484,4 +484,32 @@ TEST_F(StazioniTest, MutatedJournalsNeverActOutsideTheDataFolder) {
   EXPECT_GT(giri, 200);
 }
 
+// A journal naming more files than an undo gives by name (a planted one may name a million): the
+// first 1,000 different ones, in the order of their first record, and how many in all; a file named
+// again later, or by records one after another, is counted once. Outside the data folder alike.
+TEST_F(StazioniTest, AnUndoNamesTheFirstThousandFilesAndCountsThemAll) {
+  const std::string cassa = qortest::NewTempDir("cassa");
+  SetJournalSecondFolder(cassa);
+  qortest::WriteFileBytes(d + "Conti.Dat", "ABCDE56789");
+  GiornaleProva j("molti");
+  j.S(0, "Conti.Dat", 10).B(0, "Conti.Dat", 0, "01234");
+  for (int i = 0; i < 1500; ++i) {
+    j.N(0, "sotto/f" + std::to_string(i) + ".dat");
+    if (i % 100 == 0) j.N(0, "sotto/f0.dat").N(1, "Saldi" + std::to_string(i % 300) + ".txt");
+  }
+  j.N(0, "sotto/f1499.dat").Scrivi(Giornale());
+  const TUndo u = UndoLeftJournal(Giornale());
+  ASSERT_EQ(u.Result, TUndoResult::Undone) << u.Reason;
+  EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat"), "0123456789");
+  EXPECT_EQ(u.FilesNamed, 1501u);
+  ASSERT_EQ(u.Files.size(), 1000u);
+  EXPECT_EQ(u.Files[0], d + "Conti.Dat");
+  EXPECT_EQ(u.Files[1], d + "sotto/f0.dat");
+  EXPECT_EQ(u.Files[2], d + "sotto/f1.dat");
+  EXPECT_EQ(u.Files[999], d + "sotto/f998.dat");
+  EXPECT_EQ(u.OutsideNamed, 3u);
+  EXPECT_EQ(u.Outside, (std::vector<std::string>{cassa + "Saldi0.txt", cassa + "Saldi100.txt", cassa + "Saldi200.txt"}));
+  SetJournalSecondFolder("");
+}
+
 }  // namespace filejournal_stazioni_test
