@@ -958,7 +958,8 @@ const std::vector<int32_t>* NumeriTestate(TQorFile& f) {
   const int64_t record = st.st_size / DIM_TESTATA_DOC;
   c.numeri.reserve(static_cast<size_t>(record));
   constexpr int64_t kBlocco = 256;  // records per read
-  std::vector<char> blocco(static_cast<size_t>(kBlocco * DIM_TESTATA_DOC));
+  // No larger than the file: a series of a few documents reads (and zeroes) a few records, not 750 KiB.
+  std::vector<char> blocco(static_cast<size_t>(std::min(kBlocco, record) * DIM_TESTATA_DOC));
   for (int64_t r = 0; r < record; r += kBlocco) {
     const int64_t n = std::min(kBlocco, record - r);
     if (!LeggiByteA(f, r * DIM_TESTATA_DOC, blocco.data(), n * DIM_TESTATA_DOC)) {

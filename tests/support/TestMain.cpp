@@ -8,6 +8,19 @@
 #include "platform/os/Process.h"
 #include "support/TestEnv.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 namespace {
 // Whatever a test registered, the next one starts with every hook empty (or at its default).
 class SvuotaServizi : public ::testing::EmptyTestEventListener {
@@ -27,15 +40,75 @@ class LontanoDalDesktop : public ::testing::EmptyTestEventListener {
     ClearMailRequests();
   }
 };
+
+// With QOR_TEST_CPU=file, each test's processor time (user and system, of this process and of the
+// children it waited for) and wall time are added to that file, one line a test: where the suite's
+// time goes, to keep it within what a machine of two cores runs in reasonable time.
+class TempoPerProva : public ::testing::EmptyTestEventListener {
+ public:
+  explicit TempoPerProva(const char* file) : file_(file) {}
+
+ private:
+  static double Processore() {
+    double s = 0;
+    for (const int chi : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+      rusage u{};
+      getrusage(chi, &u);
+      s += static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    }
+    return s;
+  }
+  void OnTestStart(const ::testing::TestInfo&) override {
+    cpu_ = Processore();
+    inizio_ = std::chrono::steady_clock::now();
+  }
+  void OnTestEnd(const ::testing::TestInfo& t) override {
+    const double cpu = Processore() - cpu_;
+    const double muro = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio_).count();
+    if (FILE* f = std::fopen(file_.c_str(), "a")) {
+      std::fprintf(f, "%.3f\t%.3f\t%s.%s\n", cpu, muro, t.test_suite_name(), t.name());
+      std::fclose(f);
+    }
+  }
+  std::string file_;
+  double cpu_ = 0;
+  std::chrono::steady_clock::time_point inizio_;
+};
 }  // namespace
 
+// The tests force nothing to the disk: no test can see whether a forced write reached it (a killed
+// process's writes are in the page cache for the next one; a power cut is built from the recorded
+// calls), and on a disk shared with builds each forced write waits for whatever else is in flight,
+// which made the kill and power-cut tests slow and their times erratic. The program's forced writes
+// still go through its own code, are counted and recorded, and each still makes its system call,
+// on no file (a tracer killing the child at every call that changes a file still stops there), and
+// answers as the real one for a descriptor that is not open. QOR_TEST_FSYNC=1 makes them real.
+namespace {
+int Forza(long chiamata, int fd) {
+  static const bool davvero = std::getenv("QOR_TEST_FSYNC") != nullptr;
+  if (davvero) return static_cast<int>(syscall(chiamata, fd));
+  const int prima = errno;
+  syscall(chiamata, -1);
+  if (fcntl(fd, F_GETFD) < 0) return -1;  // EBADF, as the real call
+  errno = prima;
+  return 0;
+}
+}  // namespace
+extern "C" int fsync(int fd) { return Forza(SYS_fsync, fd); }
+extern "C" int fdatasync(int fd) { return Forza(SYS_fdatasync, fd); }
+extern "C" int syncfs(int fd) __THROW { return Forza(SYS_syncfs, fd); }
+
 #ifdef QOR_ASAN_RUNTIME
-// The stacks AddressSanitizer keeps of each allocation and release, 10 frames deep instead of 30:
-// the kill and full-disk tests fork the test process hundreds of times, and each child copies the
-// pages of the stack store it touches; with shorter stacks those tests take a fifth less time. An
-// error's own stack is still whole; ASAN_OPTIONS=malloc_context_size=30 brings the long ones back.
+// The stacks AddressSanitizer keeps of each allocation and release, 4 frames deep instead of 30:
+// the kill and full-disk tests fork the test process thousands of times, and each child, as it
+// allocates, writes into the parent's table of stacks and copies each page of it that it touches
+// (a page fault and a flush of the other processors' tables each); with shorter stacks there are
+// fewer of them, and those tests take a third less time than at 10 frames. What is caught is the
+// same and an error's own stack is still whole; ASAN_OPTIONS=malloc_context_size=30 brings the
+// long allocation stacks back.
 extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
-  return "malloc_context_size=10";
+  return "malloc_context_size=4";
 }
 #endif
 
@@ -44,6 +117,8 @@ int main(int argc, char** argv) {
   qortest::InitTestEnvironment();
   ::testing::UnitTest::GetInstance()->listeners().Append(new SvuotaServizi);
   ::testing::UnitTest::GetInstance()->listeners().Append(new LontanoDalDesktop);
+  if (const char* f = std::getenv("QOR_TEST_CPU"); f && *f)
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TempoPerProva(f));
   const int esito = RUN_ALL_TESTS();
   // The resident code-table window and the progress window live for the run; freed here, before
   // the static application and backend that their controls tell of their end go away (the order
