@@ -2571,6 +2571,15 @@ bool ScriviFileChiave(const std::string& path, const FileChiave& f) {
   return ok;
 }
 
+// The records of the station a folder was before it moved (kCartellaPrecedente) go; with cartella,
+// their folder too.
+void TogliPrecedente(const std::string& via, bool cartella) {
+  unlink((via + "/" + kFileContatore).c_str());
+  unlink(giornaliaperti::FileAperte(via).c_str());
+  unlink((via + "/" + kFileChiave).c_str());
+  if (cartella) rmdir(via.c_str());
+}
+
 bool Casuale(std::string& s, size_t n) {
   s.assign(n, '\0');
   return getrandom(s.data(), n, 0) == static_cast<ssize_t>(n);
@@ -2662,9 +2671,7 @@ bool CaricaPostazione(const std::string& c, std::string& chiave, std::string& nu
       // pending keeps the first one it was, unless it posted since).
       if (spostata && (lstat(via.c_str(), &st) != 0 || lstat(contatore.c_str(), &st) == 0)) {
         const std::string viaContatore = via + "/" + kFileContatore, viaAperte = giornaliaperti::FileAperte(via);
-        unlink(viaContatore.c_str());
-        unlink(viaAperte.c_str());
-        unlink((via + "/" + kFileChiave).c_str());
+        TogliPrecedente(via, false);
         if ((mkdir(via.c_str(), 0700) == 0 || errno == EEXIST) && ScriviFileChiave(via + "/" + kFileChiave, prima)) {
           (void)!rename(contatore.c_str(), viaContatore.c_str());
           (void)!rename(aperte.c_str(), viaAperte.c_str());
@@ -2673,6 +2680,8 @@ bool CaricaPostazione(const std::string& c, std::string& chiave, std::string& nu
       }
       unlink(contatore.c_str());
       unlink(aperte.c_str());
+      // A copy of a folder that stands keeps nothing of the station it was, nor of one before.
+      if (!spostata) TogliPrecedente(via, true);
     }
     if (ok) filecalls::ForzaCartella(c);
   }
@@ -2731,11 +2740,7 @@ void NoteJournalStationStarted() {
   TJournalPause fuori;
   // Nothing of the station this folder was before it moved waits any more: its records go.
   if (!g_precedente.fileContatore.empty()) {
-    const std::string via = Cartella(g_precedente.fileContatore);
-    unlink(g_precedente.fileContatore.c_str());
-    unlink(giornaliaperti::FileAperte(via).c_str());
-    unlink((via + "/" + kFileChiave).c_str());
-    rmdir(via.c_str());
+    TogliPrecedente(Cartella(g_precedente.fileContatore), true);
     g_precedente = {};
   }
   const int fd = g_chiave.empty() ? -1 : ApriContatore(false);
