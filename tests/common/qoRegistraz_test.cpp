@@ -741,14 +741,14 @@ TEST_F(PiantatiTest, NoLockOfAStationKilledAnywhereFromItsFirstNameToItsEndOutli
     EXPECT_EQ(listati(), 0) << "a name of a dead run left listed after a start: " << detto;
     const std::string conti = qortest::ReadFileBytes(dati + "Conti.Dat");
     EXPECT_TRUE(conti == "prima" || conti == "dopo") << conti;
-    const int altra = qortest::EsitoInFiglio([&] {
-      alarm(30);
-      ModalDriver::Reset();
-      Rete.NumPostazione = 1;
-      qortest::Rispondi(false, -1);
-      return BloccaFileArchivio(kDocumento, "Documenti") && qortest::Domande().empty() ? 0 : 1;
-    });
-    EXPECT_EQ(altra, 0) << "the document refused for a station that died";
+    // Station 1 (this process) opens the document.
+    ModalDriver::Reset();
+    Rete.NumPostazione = 1;
+    qortest::Rispondi(false, -1);
+    EXPECT_TRUE(BloccaFileArchivio(kDocumento, "Documenti") && qortest::Domande().empty())
+        << "the document refused for a station that died";
+    SbloccaFileArchivio(kDocumento);
+    Rete.NumPostazione = 2;
     rotti += HasFailure();
     if (!ucciso || HasFailure()) break;
     ++uccisi;
