@@ -8,6 +8,8 @@
 // file operations of one attempt, never across a wait or a question, and the kernel drops it when a
 // process dies. Record locks belong to the process and any close of the same file drops them, so the
 // guarded sections never open the lock file a second time.
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +29,7 @@
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibrer.h"
+#include "platform/os/Crc32.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
 #include "platform/os/FileJournal.h"
@@ -459,6 +462,47 @@ bool SoloAggiunto(const std::string& stato, const std::string& nome) {
   return false;
 }
 
+// The line that tells the list about to be written whole in place of the one the state line
+// describes (a release): "=" with the new list's size and CRC. A run that died between that write
+// and the next record of the holders leaves the new list so, its holders those of the old one.
+constexpr char kInUscita = '=';
+constexpr int64_t kListaMassima = 16 << 20;
+
+std::string ImprontaRighe(const std::string& byte) {
+  char s[48];
+  std::snprintf(s, sizeof s, "%c%lld\t%08x", kInUscita, static_cast<long long>(byte.size()),
+                crc32x::Crc32(0, byte.data(), byte.size()));
+  return s;
+}
+
+// The line for the list `righe` as ScriviLista writes it.
+std::string ImprontaLista(const std::vector<std::string>& righe) {
+  std::string b;
+  for (const std::string& r : righe) b += r + "\r\n";
+  return ImprontaRighe(b);
+}
+
+// The same line for the list as it is now, and its lines ("" when it cannot be read).
+std::string ImprontaFileLista(std::vector<std::string>& righe) {
+  righe.clear();
+  const int64_t dim = FileSize(PercorsoFileBloccati());
+  if (dim < 0 || dim > kListaMassima) return {};
+  std::string b(static_cast<size_t>(dim), '\0');
+  TQorFile f;
+  if (!f.OpenRead(PercorsoFileBloccati())) return {};
+  const bool letto = dim == 0 || f.ReadAt(0, b.data(), dim);
+  const bool finito = f.SizeBytes() == dim;
+  f.Close();
+  if (!letto || !finito) return {};
+  for (size_t da = 0; da < b.size();) {
+    size_t a = b.find('\n', da);
+    if (a == std::string::npos) a = b.size();
+    righe.push_back(b.substr(da, (a > da && b[a - 1] == '\r' ? a - 1 : a) - da));
+    da = a + 1;
+  }
+  return ImprontaRighe(b);
+}
+
 // The holders, when the list is as this program last left it (fidata); empty otherwise.
 Titolari LeggiTitolari(bool* fidata = nullptr) {
   Titolari t;
@@ -479,11 +523,13 @@ Titolari LeggiTitolari(bool* fidata = nullptr) {
     f.Close();
   }
   if (righe.empty() || righe[0].empty()) return t;
-  std::string arrivo, arrivoDi;
+  std::string arrivo, arrivoDi, uscita;
   for (size_t i = 1; i < righe.size(); ++i) {
     const size_t tab = righe[i].find('\t');
     if (tab == std::string::npos || tab == 0) continue;
-    if (righe[i][0] == kInArrivo) {
+    if (righe[i][0] == kInUscita) {
+      uscita = righe[i];
+    } else if (righe[i][0] == kInArrivo) {
       arrivo = righe[i].substr(1, tab - 1);
       arrivoDi = righe[i].substr(tab + 1);
     } else {
@@ -500,21 +546,207 @@ Titolari LeggiTitolari(bool* fidata = nullptr) {
     if (fidata) *fidata = true;
     return t;
   }
+  // The list this program was writing in place of the old one is there whole: the old holders of
+  // the names it still lists.
+  std::vector<std::string> lista;
+  if (!uscita.empty() && ImprontaFileLista(lista) == uscita) {
+    const std::set<std::string> listati(lista.begin(), lista.end());
+    for (auto it = t.begin(); it != t.end();) it = listati.count(it->first) ? std::next(it) : t.erase(it);
+    if (fidata) *fidata = true;
+    return t;
+  }
   t.clear();
   return t;
 }
 
-// Written after every change of the list this program makes, with the list's new state; and, with
-// inArrivo, just before the name is appended, naming it with this run.
-void ScriviTitolari(const Titolari& t, const std::string& inArrivo = {}) {
+// Written after every change of the list this program makes, with the list's new state; with
+// inArrivo, just before the name is appended, naming it with this run; with nuova, just before the
+// list is written whole again as those lines (RiscriviLista).
+void ScriviTitolari(const Titolari& t, const std::string& inArrivo = {}, const std::vector<std::string>* nuova = nullptr) {
   TJournalPause fuori;
   TQorTextFile f;
   bool ok = f.CreateAside(PercorsoTitolari()) && f.WriteLine(StatoLista());
   for (auto it = t.begin(); ok && it != t.end(); ++it) ok = f.WriteLine(it->first + "\t" + it->second);
   if (ok && !inArrivo.empty()) ok = f.WriteLine(kInArrivo + inArrivo + "\t" + TitolareQui());
+  if (ok && nuova) ok = f.WriteLine(ImprontaLista(*nuova));
   ok = ok && f.Commit();
   if (f.IsOpen()) f.Close();
   ControllaIoScrittura("TitolariFileBloccati");
+}
+
+// Writes the list again as nuove after a copy of it as it stands ("MultiNf.Sav"), the holders told
+// of it before and after, so that at no moment a name is listed without its holder being known;
+// the holders of names no longer listed go. The caller holds the guard. False when the list could
+// not be written: the old one stays, with its holders.
+bool RiscriviLista(Titolari& t, const std::vector<std::string>& nuove, const std::string& etichetta) {
+  CopyFile(PercorsoFileBloccati(), PercorsoListaPrecedente(), true);
+  ControllaIoScrittura(etichetta);
+  ScriviTitolari(t, {}, &nuove);
+  if (!ScriviLista(nuove, etichetta)) return false;
+  const std::set<std::string> listati(nuove.begin(), nuove.end());
+  for (auto it = t.begin(); it != t.end();) it = listati.count(it->first) ? std::next(it) : t.erase(it);
+  ScriviTitolari(t);
+  return true;
+}
+
+// ---- Whether the run that took a name still lives
+//
+// A run that lists a name first makes a file of its own, named by its token, in the folder
+// "MultiNf.Corse" of the data folder, and holds a record lock on it for as long as it lives: the
+// kernel (or the file server) lets go of it when the process ends, however it ends. A name whose
+// holder's file is there and unlocked is of a run that died, and any station takes it off the list
+// (the next start of any station, or one that finds the name busy). A holder without a file (a run
+// of the previous version, or one that could not make it) counts as alive: its names stay until
+// station 1 clears the list, as before. Backups copy the data folder's files, not its folders, so
+// no copy ever opens and closes a run's own file (which would let go of its lock).
+const char* const kCartellaCorse = "MultiNf.Corse";
+
+std::string CartellaCorse() {
+  return ResolveFileCase(Cp1252ToUtf8(UnisciPercorso(Cartelle.CartellaArchivi, kCartellaCorse)));
+}
+
+// A token as TitolareQui makes it: anything else read from the shared folder names no file.
+bool TokenCorsa(const std::string& t) {
+  return t.size() == 16 && t.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// The folder, opened without following a link in its place; -1 when it is not there (or not a folder).
+int ApriCartellaCorse(bool crea) {
+  const std::string c = CartellaCorse();
+  if (crea && mkdir(c.c_str(), 0777) != 0 && errno != EEXIST) return -1;
+  return open(c.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// This run's file: the process and folder it was made for, and the descriptor that holds its lock
+// (never opened a second time by this process: closing any descriptor of it would let the lock go).
+struct CorsaQui {
+  pid_t di = 0;
+  std::string cartella;
+  int fd = -1;
+};
+CorsaQui g_corsa;
+
+// Makes this run's file in the data folder and locks it, once per process and folder. False when it
+// cannot: the names this run takes then stay listed after it dies, as with earlier versions.
+bool CorsaViva() {
+  const std::string c = CartellaCorse();
+  if (g_corsa.di == getpid() && g_corsa.cartella == c && g_corsa.fd >= 0) return true;
+  // A descriptor inherited from the process this one was forked from holds no lock of this one's.
+  if (g_corsa.fd >= 0) close(g_corsa.fd);
+  g_corsa = {getpid(), c, -1};
+  const int dir = ApriCartellaCorse(true);
+  if (dir < 0) return false;
+  const std::string& t = TitolareQui();
+  for (int tentativo = 0; tentativo < 5 && g_corsa.fd < 0; ++tentativo) {
+    const int fd = openat(dir, t.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) break;
+    struct flock fl{};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    struct stat a{}, b{};
+    // Still under its name once locked: a sweep that found it unlocked an instant before removes
+    // it only while holding its lock, so a file locked here and still named is this run's for good.
+    if (fcntl(fd, F_SETLK, &fl) == 0 && fstat(fd, &a) == 0 && S_ISREG(a.st_mode) &&
+        fstatat(dir, t.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev) {
+      g_corsa.fd = fd;
+      break;
+    }
+    close(fd);
+    usleep(1000);
+  }
+  close(dir);
+  return g_corsa.fd >= 0;
+}
+
+// Whether the run of token t died: its file is there and nobody holds its lock. False for this
+// run's own, and for a token without a file (alive, or not to be told).
+bool CorsaMorta(int dir, const std::string& t) {
+  if (!TokenCorsa(t) || t == TitolareQui()) return false;
+  const int fd = openat(dir, t.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st{};
+  struct flock fl{};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  const bool morta = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
+  close(fd);
+  return morta;
+}
+
+// Removes the file of a run that died, holding its lock meanwhile (CorsaViva).
+void RimuoviCorsa(int dir, const std::string& t) {
+  if (!TokenCorsa(t) || t == TitolareQui()) return;
+  const int fd = openat(dir, t.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st{};
+  struct flock fl{};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fcntl(fd, F_SETLK, &fl) == 0) unlinkat(dir, t.c_str(), 0);
+  close(fd);
+}
+
+// Under the guard: takes off the list every name whose run died, with its holder, and removes the
+// files of the runs that died and hold no name now (with orfani, also every file of a dead run that
+// no holder names: a run that ended without dying, or died before it listed a name). Only while the
+// list is as this program left it: a holder is never trusted otherwise. The names taken off.
+std::vector<std::string> TogliNomiDeiMorti(bool orfani) {
+  std::vector<std::string> liberati;
+  TJournalPause fuori;  // shared with every station: never undone by a posting's journal
+  const int dir = ApriCartellaCorse(false);
+  if (dir < 0) return liberati;
+  RecuperaLista("TogliNomiDeiMorti");
+  std::vector<std::string> righe;
+  bool fidata = false;
+  Titolari t;
+  if (!ListaMancante() && LeggiRigheLista(PercorsoFileBloccati(), "TogliNomiDeiMorti", righe)) t = LeggiTitolari(&fidata);
+  if (!fidata) {
+    close(dir);
+    return liberati;
+  }
+  std::map<std::string, bool> morte;  // token -> dead
+  const auto morta = [&](const std::string& tok) {
+    auto it = morte.find(tok);
+    if (it == morte.end()) it = morte.emplace(tok, CorsaMorta(dir, tok)).first;
+    return it->second;
+  };
+  std::vector<std::string> nuove;
+  for (const std::string& r : righe) {
+    const auto it = t.find(r);
+    if (it != t.end() && morta(it->second))
+      liberati.push_back(r);
+    else
+      nuove.push_back(r);
+  }
+  if (!liberati.empty()) {
+    if (!RiscriviLista(t, nuove, "TogliNomiDeiMorti")) {
+      close(dir);
+      return {};
+    }
+    ScriviLogDebug("@10 Nomi di postazioni terminate tolti dalla lista", static_cast<int>(liberati.size()));
+  }
+  std::set<std::string> nominati;
+  for (const auto& [nome, tok] : t) nominati.insert(tok);
+  for (const auto& [tok, m] : morte)
+    if (m && !nominati.count(tok)) RimuoviCorsa(dir, tok);
+  if (orfani) {
+    std::vector<std::string> file;
+    const int copia = fcntl(dir, F_DUPFD_CLOEXEC, 0);
+    if (DIR* d = copia >= 0 ? fdopendir(copia) : nullptr) {
+      int letti = 0;
+      while (dirent* e = readdir(d)) {
+        if (++letti > 100000) break;
+        if (TokenCorsa(e->d_name) && !nominati.count(e->d_name) && !morte.count(e->d_name)) file.push_back(e->d_name);
+      }
+      closedir(d);
+    } else if (copia >= 0) {
+      close(copia);
+    }
+    for (const std::string& tok : file)
+      if (CorsaMorta(dir, tok)) RimuoviCorsa(dir, tok);
+  }
+  close(dir);
+  return liberati;
 }
 
 // Appends the (already reduced) name; the caller holds the guard. A last line left without its
@@ -545,6 +777,7 @@ bool AppendiNome(const std::string& nome) {
 // that at no moment the name is listed without its run being known. The caller holds the guard
 // and has named the name in the journal (TNomeInArrivo).
 bool AppendiNomeQui(const std::string& nome) {
+  CorsaViva();
   Titolari t = LeggiTitolari();
   ScriviTitolari(t, nome);
   if (!AppendiNome(nome)) return false;
@@ -563,7 +796,11 @@ EsitoLista TentaPrendi(const std::string& nome) {
   std::vector<std::string> righe;
   if (!ListaMancante() && !LeggiRigheLista(PercorsoFileBloccati(), "PrendiFileBloccato", righe))
     return EsitoLista::NonAperto;
-  if (std::find(righe.begin(), righe.end(), nome) != righe.end()) return EsitoLista::Occupato;
+  // Listed for a run that died (its station killed, or switched off): taken off, then taken.
+  if (std::find(righe.begin(), righe.end(), nome) != righe.end()) {
+    const std::vector<std::string> liberati = TogliNomiDeiMorti(false);
+    if (std::find(liberati.begin(), liberati.end(), nome) == liberati.end()) return EsitoLista::Occupato;
+  }
   return AppendiNomeQui(nome) ? EsitoLista::Libero : EsitoLista::NonAperto;
 }
 
@@ -580,14 +817,9 @@ bool TentaRilascia(const std::string& nome) {
   std::vector<std::string> righe;
   if (!LeggiRigheLista(lista, "SbloccaFileArchivio", righe)) return false;
   Titolari t = LeggiTitolari();
-  CopyFile(lista, PercorsoListaPrecedente(), true);
-  ControllaIoScrittura("SbloccaFileArchivio");
   righe.erase(std::remove(righe.begin(), righe.end(), nome), righe.end());
   // Without a new list the old one stays: no station loses its names.
-  if (ScriviLista(righe, "SbloccaFileArchivio")) {
-    t.erase(nome);
-    ScriviTitolari(t);
-  }
+  RiscriviLista(t, righe, "SbloccaFileArchivio");
   return true;
 }
 
@@ -962,6 +1194,7 @@ bool BloccaFileArchivio(const std::string& nome, const std::string& etichetta) {
       {
         TGuardiaLista g;
         if (g.Ok()) {
+          CorsaViva();
           Titolari t = LeggiTitolari();
           t[NomeBlocco(nome)] = TitolareQui();
           ScriviTitolari(t);
@@ -1028,15 +1261,10 @@ void RilasciaBlocchiDiFermo(const std::string& titolare, const std::vector<std::
     liberati.push_back(n);
   }
   if (liberati.empty()) return;
-  CopyFile(PercorsoFileBloccati(), PercorsoListaPrecedente(), true);
-  ControllaIoScrittura("SbloccaFileArchivio");
-  if (!ScriviLista(nuove, "SbloccaFileArchivio")) {
+  if (!RiscriviLista(t, nuove, "SbloccaFileArchivio")) {
     rimasti.insert(rimasti.end(), liberati.begin(), liberati.end());
     liberati.clear();
-    return;
   }
-  for (const std::string& n : liberati) t.erase(n);
-  ScriviTitolari(t);
 }
 
 void RilasciaSlotDiFermo(const std::vector<TJournalSlot>& slot, std::vector<std::string>& liberati,
@@ -1085,6 +1313,12 @@ std::string NomeSlotArchivio(int slot) {
   if (slot >= 51 && slot <= 58) return archivi[slot - 51];
   if (slot >= 60 && slot <= 69) return "Magazzino";
   return "Archivio " + FormattaIntero(slot);
+}
+
+void RilasciaBlocchiDiCorseMorte() {
+  if (!Rete.MultiUtenteOk || Rete.UscitaRete) return;
+  TGuardiaLista g;
+  if (g.Ok()) TogliNomiDeiMorti(true);
 }
 
 void AzzeraFileBloccati() {

@@ -93,6 +93,11 @@ void AzzeraFileBloccati();
 // listed are in neither.
 void RilasciaBlocchiDiFermo(const std::string& titolare, const std::vector<std::string>& nomi,
                             std::vector<std::string>& liberati, std::vector<std::string>& rimasti);
+// Takes off the list the names of runs that died (killed, or switched off, at any station): each
+// run holds a lock on a file of its own beside the list while it lives. A name whose run cannot be
+// told (of an earlier version, or the list changed by one since) stays. Every start calls it; a
+// station that finds a name busy does the same first.
+void RilasciaBlocchiDiCorseMorte();
 // Hands back the slots a posting's journal records for its run (TUndo::Slots) after it died:
 // each freed (liberati) while it still holds the value that run wrote, else left alone (cleared
 // since, and free or another station's now). Those the lock file could not be read or written

@@ -341,13 +341,17 @@ void IniziaDatiProgr() {
   IniziaDatiGlobali();
 }
 
-// Workstation 1 of a network makes the lock file's record anew; three failures end the run.
+// Workstation 1 of a network makes the lock file's record anew; three failures end the run;
+// any station's start takes off the named-lock list the names of runs that died, here or elsewhere.
 static void CreaBlocchiPostazione() {
-  if (!Rete.MultiUtenteOk || !Rete.PrimaPostazioneOk) return;
-  bool creato = false;
-  for (int tentativo = 0; tentativo < 3 && !creato; ++tentativo) creato = CreaRecMultiUt();
-  if (!creato) Rete.UscitaRete = true;
-  AzzeraFileBloccati();
+  if (!Rete.MultiUtenteOk) return;
+  if (Rete.PrimaPostazioneOk) {
+    bool creato = false;
+    for (int tentativo = 0; tentativo < 3 && !creato; ++tentativo) creato = CreaRecMultiUt();
+    if (!creato) Rete.UscitaRete = true;
+    AzzeraFileBloccati();
+  }
+  RilasciaBlocchiDiCorseMorte();
 }
 
 namespace {

@@ -188,7 +188,7 @@ TEST_F(DueProcessiTest, AStationKilledDuringTakesAndReleasesNeverBreaksTheList) 
   }
 }
 
-TEST_F(DueProcessiTest, AStationThatDiesHoldingLocksBlocksOnlyUntilTheStationReset) {
+TEST_F(DueProcessiTest, AStationThatDiesHoldingLocksBlocksItsSlotUntilTheStationResetAndItsNameNotAtAll) {
   const pid_t morto = qortest::AvviaFiglio([&] {
     Postazione(2);
     if (BloccaArchivio(53, false)) return 1;
@@ -198,12 +198,17 @@ TEST_F(DueProcessiTest, AStationThatDiesHoldingLocksBlocksOnlyUntilTheStationRes
   ASSERT_EQ(qortest::EsitoFiglio(morto), 0);
   EXPECT_EQ(Slot(53), 10000);
 
-  // Station 3 finds both busy and gives up when told so.
+  // Station 3 finds the slot busy and gives up when told so; the name's run has ended, so the
+  // name is taken off the list and given without a question.
   SetSleepHook(AttesaBreve);
-  for (int i = 0; i < 2; ++i)
-    qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); });
+  qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); });
   EXPECT_TRUE(BloccaArchivio(53, false));
-  EXPECT_FALSE(BloccaFileArchivio("RecArc1000012", "Anagrafica"));
+  size_t domande = ModalDriver::Shown().size();
+  EXPECT_TRUE(BloccaFileArchivio("RecArc1000012", "Anagrafica"));
+  EXPECT_EQ(ModalDriver::Shown().size(), domande) << "taken without a question";
+  const std::vector<std::string> righe = Righe();
+  EXPECT_EQ(std::count(righe.begin(), righe.end(), "RECARC1000012"), 1);
+  SbloccaFileArchivio("RecArc1000012");
 
   // Station 1 starts again: a new lock file and an empty list.
   const pid_t riavvio = qortest::AvviaFiglio([&] {
@@ -213,7 +218,7 @@ TEST_F(DueProcessiTest, AStationThatDiesHoldingLocksBlocksOnlyUntilTheStationRes
     return 0;
   });
   ASSERT_EQ(qortest::EsitoFiglio(riavvio), 0);
-  const size_t domande = ModalDriver::Shown().size();
+  domande = ModalDriver::Shown().size();
   EXPECT_FALSE(BloccaArchivio(53, false));
   EXPECT_TRUE(BloccaFileArchivio("RecArc1000012", "Anagrafica"));
   EXPECT_EQ(ModalDriver::Shown().size(), domande) << "taken without a question";

@@ -332,10 +332,11 @@ TEST_F(MultiUtenteTest, NamedListWithoutItsLastLineEndOrMissing) {
   EXPECT_EQ(Lista(), "INIZIO\r\n");
   SbloccaFileArchivio("RecArc14");
   EXPECT_EQ(ReadFileBytes(dati + "MultiNf.Sav"), "INIZIO\r\n");
-  // The list, its previous copy and who holds its names: nothing written aside is left.
+  // The list, its previous copy, who holds its names and the folder of the runs that took them:
+  // nothing written aside is left.
   std::vector<std::string> nomi;
   for (const TFileInfo& f : ListFolder(dati, "MultiNf*")) nomi.push_back(f.Name);
-  EXPECT_EQ(nomi, (std::vector<std::string>{"MultiNf.Chi", "MultiNf.Dat", "MultiNf.Sav"}));
+  EXPECT_EQ(nomi, (std::vector<std::string>{"MultiNf.Chi", "MultiNf.Corse", "MultiNf.Dat", "MultiNf.Sav"}));
 }
 
 TEST_F(MultiUtenteTest, StationOneOverridesOnlyTheSlotItWasAskedAbout) {

@@ -217,13 +217,18 @@ TEST_F(PostazioniTest, AProgramFolderCopiedOnTheSameComputerIsAStationOfItsOwn) 
 // killed at every call of a delivery, then moved. Renamed, it keeps its station and undoes its own
 // posting whole where it now is. A copy of it as the kill left it put back at the old path (as a
 // restore in place or a FAT disk mounted again leaves it: the same path, another inode) is the
-// installation at its own path, and undoes it whole too. A copy on another disk, the first folder
-// gone, does not take the journal for its own: it asks, and on "Sì" puts back its data folder
-// alone, naming its card, never putting a kept copy into a cash folder the posting did not write.
+// installation at its own path, and undoes it whole too. Moved to another disk (a copy, the first
+// folder gone), it is a station of its own that keeps the one it was, key, counter and list of
+// pending postings: the journal of that station from its old folder is undone whole, card too,
+// without a question. Moved without its key file (which only its owner may read), nothing proves
+// the journal its own: it asks, naming the old folder as possibly this installation's, never
+// putting a kept copy into a cash folder; "No" leaves postings refused with what to do, and "Sì"
+// puts back its data folder alone, naming its card.
 TEST_F(PostazioniTest, AnInstallationMovedElsewhereNeverUndoesAJournalIntoAnotherFolder) {
   namespace fs = std::filesystem;
   const std::string base = qortest::NewTempDir("installazione");
   const std::string p = base + "Qorvane/", p2 = base + "Qorvane2/", copia = base + "Copia/";
+  const std::string senzaChiave = base + "SenzaChiave/";
   const auto consegnaP = [&] {
     Postazione(p, p + "Archivi/", 2);
     return Consegna("P");
@@ -237,6 +242,8 @@ TEST_F(PostazioniTest, AnInstallationMovedElsewhereNeverUndoesAJournalIntoAnothe
     EXPECT_EQ(qortest::EsitoInFiglio(consegnaP), 0);
     const bool ucciso = qortest::UccidiAllaChiamata(consegnaP, n);
     fs::copy(p, copia, fs::copy_options::recursive);
+    fs::copy(p, senzaChiave, fs::copy_options::recursive);
+    fs::remove(senzaChiave + "qoChiaveReg.dat");
     return ucciso;
   };
   struct Conti {
@@ -267,7 +274,7 @@ TEST_F(PostazioniTest, AnInstallationMovedElsewhereNeverUndoesAJournalIntoAnothe
         EXPECT_NE(detto.find("(Scheda.txt) non sono stati toccati"), std::string::npos) << detto;
     }
   };
-  Conti rinominata, altroDisco, copiataIndietro;
+  Conti rinominata, altroDisco, copiataIndietro, senza;
   int uccisi = 0;
   for (int n = 1; n < 400; ++n) {
     SCOPED_TRACE("ucciso alla chiamata " + std::to_string(n));
@@ -289,16 +296,48 @@ TEST_F(PostazioniTest, AnInstallationMovedElsewhereNeverUndoesAJournalIntoAnothe
     } else {
       SCOPED_TRACE("copiata su un altro disco");
       fs::rename(Senza(copia), base + "Qorvane3");
-      avvio(base + "Qorvane3/", false, inSospeso, altroDisco);
+      avvio(base + "Qorvane3/", true, inSospeso, altroDisco);
+      EXPECT_FALSE(DirectoryExists(base + "Qorvane3/qoPostazionePrecedente")) << "kept once nothing of it waits";
+    }
+    {
+      SCOPED_TRACE("spostata senza la sua chiave");
+      const std::string q = base + "Qorvane4/", dati = q + "Archivi/", scheda = q + "Cassa/Scheda.txt";
+      fs::rename(Senza(senzaChiave), Senza(q));
+      const std::string primaScheda = qortest::ReadFileBytes(scheda);
+      // "No", then a delivery: refused while the journal waits, saying how to go on.
+      const int rifiutata = Avvio(q, dati, 2, false, true, "P", esito + "no");
+      const std::string detto = qortest::ReadFileBytes(esito + "no");
+      if (detto.find("Annullarla?") != std::string::npos) {
+        ++senza.domande;
+        EXPECT_TRUE(inSospeso) << detto;
+        // (Where a copy was put back at the old path, the question names that folder, which stands.)
+        if (!DirectoryExists(p))
+          EXPECT_NE(detto.find("programma in " + Senza(p) + ", cartella che non c'è più: se questa installazione è "
+                               "stata spostata da lì, è una sua registrazione"),
+                    std::string::npos)
+              << detto;
+        EXPECT_EQ(rifiutata, 1) << detto;
+        EXPECT_NE(detto.find("annullarla rispondendo Sì alla domanda"), std::string::npos) << detto;
+        senza.proprie += rifiutata == 1;
+      } else {
+        EXPECT_EQ(rifiutata, 0) << detto;
+      }
+      Conti dopo;
+      avvio(q, false, inSospeso, dopo);
     }
     if (!ucciso) break;
     if (::testing::Test::HasFailure()) return;
   }
-  std::printf("[ spostata ] %d kills; renamed: %d undone whole; to another disk: %d questions; renamed and copied "
-              "back: %d undone whole\n", uccisi, rinominata.proprie, altroDisco.domande, copiataIndietro.proprie);
+  std::printf("[ spostata ] %d kills; renamed: %d undone whole; to another disk: %d undone whole, %d questions; "
+              "renamed and copied back: %d undone whole; moved without its key: %d questions, %d refused after No\n",
+              uccisi, rinominata.proprie, altroDisco.proprie, altroDisco.domande, copiataIndietro.proprie, senza.domande,
+              senza.proprie);
   EXPECT_GT(rinominata.proprie, 0);
-  EXPECT_GT(altroDisco.domande, 0);
+  EXPECT_GT(altroDisco.proprie, 0);
+  EXPECT_EQ(altroDisco.domande, 0);
   EXPECT_GT(copiataIndietro.proprie, 0);
+  EXPECT_GT(senza.domande, 0);
+  EXPECT_EQ(senza.proprie, senza.domande);
 }
 
 // The program folder restored in place from its own backup, taken after the station's first

@@ -685,6 +685,145 @@ TEST_F(PiantatiTest, ANameTakenInsideAPostingIsHandedBackWhereverTheStationDied)
   RecordProperty("resi", resi);
 }
 
+// A station that names its locks as a document window and a posting do (the document's first,
+// then a card's, then the posting's journal, its commit, the releases) is killed at each file call
+// of it. The next start of that station, or of another one where it is gone, leaves neither name
+// listed, and a third station takes the document at once, without a question: a lock is never
+// refused for a run that died, whether or not its posting's journal was there to name it.
+TEST_F(PiantatiTest, NoLockOfAStationKilledAnywhereFromItsFirstNameToItsEndOutlivesTheNextStart) {
+  constexpr const char* kDocumento = "FATT0001.TST12";
+  constexpr const char* kScheda = "PNOT0112.DAT";
+  int uccisi = 0, senzaGiornale = 0, rotti = 0;
+  for (int n = 1; n < 300; ++n) {
+    SCOPED_TRACE(n);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(qortest::ApriRete(2));
+    qortest::WriteFileBytes(dati + "Conti.Dat", "prima");
+    std::fflush(nullptr);
+    const bool ucciso = qortest::UccidiAllaChiamata(
+        [&] {
+          if (!BloccaFileArchivio(kDocumento, "Documenti")) return 1;  // the window opens
+          if (!BloccaFileArchivio(kScheda, "Prima Nota")) return 2;
+          bool ok;
+          {
+            TRegistrazione reg("Scarico del documento N. 12 alla stampa");
+            ok = reg.Attiva() && WriteWholeFile(dati + "Conti.Dat", "dopo") && reg.Conferma();
+          }
+          SbloccaFileArchivio(kScheda);
+          SbloccaFileArchivio(kDocumento);
+          return ok ? 0 : 3;
+        },
+        n);
+    const auto listati = [&] {
+      int k = 0;
+      for (const std::string& r : qortest::ReadLines(dati + "MultiNf.Dat")) k += r == kDocumento || r == kScheda;
+      return k;
+    };
+    const bool giornale = !FindLeftJournals(CartellaRegistrazioniInCorso()).empty();
+    if (listati() > 0 && !giornale) ++senzaGiornale;
+    // The start of the station that died, or (every other kill) of another one.
+    const int avvio = qortest::EsitoInFiglio([&] {
+      alarm(30);
+      ModalDriver::Reset();
+      Rete.NumPostazione = n % 2 == 0 ? 2 : 3;
+      qortest::Rispondi(false, -1);
+      RecuperaRegistrazioniInterrotte();
+      RilasciaBlocchiDiCorseMorte();
+      std::string s;
+      for (const std::string& d : qortest::Domande()) s += d + "\n";
+      qortest::WriteFileBytes(esito + "detto", s);
+      return 0;
+    });
+    EXPECT_EQ(avvio, 0);
+    const std::string detto = qortest::ReadFileBytes(esito + "detto");
+    EXPECT_EQ(detto.find("Restano bloccati"), std::string::npos) << detto;
+    EXPECT_EQ(listati(), 0) << "a name of a dead run left listed after a start: " << detto;
+    const std::string conti = qortest::ReadFileBytes(dati + "Conti.Dat");
+    EXPECT_TRUE(conti == "prima" || conti == "dopo") << conti;
+    // Station 1 (this process) opens the document.
+    ModalDriver::Reset();
+    Rete.NumPostazione = 1;
+    qortest::Rispondi(false, -1);
+    EXPECT_TRUE(BloccaFileArchivio(kDocumento, "Documenti") && qortest::Domande().empty())
+        << "the document refused for a station that died";
+    SbloccaFileArchivio(kDocumento);
+    Rete.NumPostazione = 2;
+    rotti += HasFailure();
+    if (!ucciso || HasFailure()) break;
+    ++uccisi;
+  }
+  EXPECT_GT(uccisi, 20);
+  EXPECT_GT(senzaGiornale, 5) << "kills with a name listed and no journal to name it";
+  EXPECT_EQ(rotti, 0);
+  RecordProperty("uccisi", uccisi);
+  RecordProperty("senzaGiornale", senzaGiornale);
+}
+
+// Whose names stay: a live station's (holding its document in a window, or inside its posting), a
+// run's that cannot be told dead (no file of its own, as a run of the previous version), and every
+// name once the list was changed by anything but this program (an older station). A start and a
+// station meeting the name refuse it then.
+TEST_F(PiantatiTest, ANameStaysHeldWhileItsRunLivesOrCannotBeToldDead) {
+  constexpr const char* kDocumento = "FATT0001.TST12";
+  struct Caso {
+    const char* nome;
+    std::function<void()> dopo;  // what happens to the folder after the holder took the name
+    bool vivo;                   // the holder stays alive meanwhile
+  };
+  const std::vector<Caso> casi = {
+      {"la postazione è aperta", [] {}, true},
+      {"la corsa non ha un suo file",
+       [&] {
+         for (const TFileInfo& f : ListFolder(dati + "MultiNf.Corse/", "*", lfFiles))
+           unlink((dati + "MultiNf.Corse/" + f.Name).c_str());
+       },
+       false},
+      {"la lista cambiata da una versione precedente",
+       [&] { qortest::WriteFileBytes(dati + "MultiNf.Dat", qortest::ReadFileBytes(dati + "MultiNf.Dat") + "RECARC7\r\n"); },
+       false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(qortest::ApriRete(2));
+    const std::string aperta = dati + "aperta", chiudi = dati + "chiudi";
+    pid_t titolare = -1;
+    if (c.vivo) {
+      titolare = qortest::TieniFile(kDocumento, aperta, chiudi, 2);
+      ASSERT_GT(titolare, 0);
+    } else {
+      ASSERT_EQ(qortest::EsitoInFiglio([&] {
+                  Rete.NumPostazione = 2;
+                  return BloccaFileArchivio(kDocumento, "Documenti") ? 0 : 1;
+                }),
+                0);
+    }
+    c.dopo();
+    const int avvio = qortest::EsitoInFiglio([&] {
+      Rete.NumPostazione = 3;
+      RilasciaBlocchiDiCorseMorte();
+      return 0;
+    });
+    EXPECT_EQ(avvio, 0);
+    const std::vector<std::string> righe = qortest::ReadLines(dati + "MultiNf.Dat");
+    EXPECT_EQ(std::count(righe.begin(), righe.end(), kDocumento), 1) << "dropped by a start";
+    const int altra = qortest::EsitoInFiglio([&] {
+      alarm(30);
+      ModalDriver::Reset();
+      Rete.NumPostazione = 1;
+      qortest::Rispondi(false, -1);
+      return BloccaFileArchivio(kDocumento, "Documenti") ? 1 : 0;
+    });
+    EXPECT_EQ(altra, 0) << "given while its holder may live";
+    if (titolare > 0) {
+      qortest::Segnala(chiudi);
+      EXPECT_EQ(qortest::EsitoFiglio(titolare), 0);
+    }
+  }
+}
+
 // A station killed inside its commit (its journal there, one file changed and the other not yet),
 // behind a shared folder filled with junk: its own journal lies past the first 100,000 entries the
 // folder lists, with more than 1,000 journals of another station listed before it. Its next start

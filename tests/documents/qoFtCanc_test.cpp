@@ -32,6 +32,7 @@
 #include "archive/qoParUlt.h"
 #include "printing/qofattst.h"
 #include "platform/ui/Forms.h"
+#include "support/Postazioni.h"
 #include "support/Processi.h"
 #include "support/ArchivioProva.h"
 #include "support/DocumentoProva.h"
@@ -192,11 +193,8 @@ TEST_F(FtCancTest, ADocumentHeldByAnotherStationIsNeitherUndoneNorDeleted) {
     DocAttivo.TipoDocAttivo = static_cast<TipoDocumento>(tipo);
     Documento(8, 0x01, 10);
     const std::string chiave = CreaChiaveDocumento();
-    ASSERT_EQ(qortest::EsitoInFiglio([&] {
-                Rete.NumPostazione = 1;
-                return BloccaFileArchivio(chiave, "Documenti") ? 0 : 1;
-              }),
-              0);
+    const qortest::TNomeTenuto tenuto(chiave, 1);
+    ASSERT_TRUE(tenuto.Preso());
     ModalDriver::Reset();
     qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); });
     DocAttivo.NumDocAttivo = 8;

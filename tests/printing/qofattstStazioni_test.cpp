@@ -26,6 +26,7 @@
 #include "platform/ui/Forms.h"
 #include "printing/qofattst.h"
 #include "platform/os/FileJournal.h"
+#include "support/Postazioni.h"
 #include "support/Processi.h"
 #include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
@@ -170,11 +171,8 @@ TEST_F(StazioniStampaTest, StationThatWillNotWaitForAnothersLockChangesNothing) 
   DocAttivo.NumDocAttivo = 1;
   const std::string chiave = CreaChiaveDocumento();
   // Station 1 has the delivery note open.
-  ASSERT_EQ(qortest::EsitoInFiglio([&] {
-              Rete.NumPostazione = 1;
-              return BloccaFileArchivio(chiave, "Documenti") ? 0 : 1;
-            }),
-            0);
+  const qortest::TNomeTenuto tenuto(chiave, 1);
+  ASSERT_TRUE(tenuto.Preso());
   PreparaPassaggio();
   Rispondi(false);
   EXPECT_TRUE(StampaRegistraDocumenti("m.Pdp", true, false));

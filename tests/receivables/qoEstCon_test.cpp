@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@
 #include "support/ArchivioProva.h"
 #include "support/DocumentoProva.h"
 #include "support/Finestre.h"
+#include "support/Postazioni.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 
@@ -634,12 +636,10 @@ class EstConRete : public EstConTest {
   void AltraPostazione() {
     const std::string nome = CreaNomeFileElemento("RecEsC", AClienti7, E(1)->CodiceInt);
     ASSERT_EQ(nome, "RecEsC1" + std::to_string(E(1)->CodiceInt));
-    ASSERT_EQ(qortest::EsitoInFiglio([&] {
-                Rete.NumPostazione = 2;
-                return BloccaFileArchivio(nome, "Estratti Conto") ? 0 : 1;
-              }),
-              0);
+    altra = std::make_unique<qortest::TNomeTenuto>(nome, 2, "Estratti Conto");
+    ASSERT_TRUE(altra->Preso());
   }
+  std::unique_ptr<qortest::TNomeTenuto> altra;  // lives to the test's end
 };
 
 TEST_F(EstConRete, FromTheMainWindowEachChosenElementUnderItsLock) {

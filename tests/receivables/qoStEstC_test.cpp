@@ -40,6 +40,7 @@
 #include "receivables/qoStEstCPag.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
+#include "support/Postazioni.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 
@@ -252,11 +253,8 @@ TEST_F(StEstCTest, DeletingSkipsAStatementOpenAtAnotherStation) {
   ASSERT_TRUE(CreaRecMultiUt());
   AzzeraFileBloccati();
   const std::string nome = CreaNomeFileElemento("RecEsC", AClienti7, E(2)->CodiceInt);
-  ASSERT_EQ(qortest::EsitoInFiglio([&] {
-              Rete.NumPostazione = 2;
-              return BloccaFileArchivio(nome, "Estratti Conto") ? 0 : 1;
-            }),
-            0);
+  const qortest::TNomeTenuto tenuto(nome, 2, "Estratti Conto");
+  ASSERT_TRUE(tenuto.Preso());
   ModalDriver::Reset();
   Scegli({1, 2, 3});
   qortest::Script<TFormStEstC>([](TFormStEstC& f) { f.BitBtn1.Click(); });

@@ -49,4 +49,37 @@ pid_t TieniFile(const std::string& nome, const std::string& aperta, const std::s
   return -1;
 }
 
+TNomeTenuto::TNomeTenuto(const std::string& nome, int numero, const std::string& etichetta) {
+  int preso[2], fine[2];
+  if (pipe(preso) != 0) return;
+  if (pipe(fine) != 0) {
+    close(preso[0]);
+    close(preso[1]);
+    return;
+  }
+  figlio_ = AvviaPostazione(numero, [&] {
+    close(fine[1]);
+    close(preso[0]);
+    const bool ok = BloccaFileArchivio(nome, etichetta);
+    const char c = ok ? '1' : '0';
+    if (write(preso[1], &c, 1) != 1) return 2;
+    char x;
+    while (read(fine[0], &x, 1) > 0) {
+    }
+    if (ok) SbloccaFileArchivio(nome);
+    return ok ? 0 : 1;
+  });
+  close(preso[1]);
+  close(fine[0]);
+  fine_ = fine[1];
+  char c = '0';
+  preso_ = read(preso[0], &c, 1) == 1 && c == '1';
+  close(preso[0]);
+}
+
+TNomeTenuto::~TNomeTenuto() {
+  if (fine_ >= 0) close(fine_);
+  if (figlio_ > 0) EsitoFiglio(figlio_);
+}
+
 }  // namespace qortest

@@ -29,4 +29,21 @@ bool AttendiSegnale(const std::string& file);
 // Returns once the lock is held (the child's pid), or -1 when it never was.
 pid_t TieniFile(const std::string& nome, const std::string& aperta, const std::string& attende, int numero = 1);
 
+// A station (number `numero`) holding the named lock `nome` for as long as the object lives, as a
+// window left open on a file keeps it: a child process that lives meanwhile (a name of a run that
+// ended is taken back by the next station that finds it). The child lets go and ends with it.
+class TNomeTenuto {
+ public:
+  TNomeTenuto(const std::string& nome, int numero, const std::string& etichetta = "Documenti");
+  ~TNomeTenuto();
+  TNomeTenuto(const TNomeTenuto&) = delete;
+  TNomeTenuto& operator=(const TNomeTenuto&) = delete;
+  bool Preso() const { return preso_; }  // the child holds it
+
+ private:
+  pid_t figlio_ = -1;
+  int fine_ = -1;  // closed, the child lets go
+  bool preso_ = false;
+};
+
 }  // namespace qortest

@@ -26,6 +26,7 @@
 #include "platform/ui/Forms.h"
 #include "support/Finestre.h"
 #include "support/InterruzioneCorrente.h"
+#include "support/Postazioni.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 #include "archive/qoParSys.h"
@@ -606,17 +607,19 @@ TEST_F(TrasfLottiTest, AGroupWhoseSourceIsBusyIsDroppedAloneFromItsBatch) {
   AzzeraFileBloccati();
   Note();
   LimitiLottoTrasf = RecLimitiLottoTrasf{};  // all four groups in one batch
-  // A station that died holding DdT 2 (its name stays listed).
-  ASSERT_EQ(qortest::EsitoInFiglio([] {
-              Rete.NumPostazione = 2;
-              DocAttivo.TipoDocAttivo = 2;
-              ImpostaBollettario(0);
-              DocAttivo.AnnoLavoro = 2024;
-              DocAttivo.NumDocAttivo = 2;
-              bool aperto = false;
-              return PrendiFileBloccato(aperto, CreaChiaveDocumento()) ? 0 : 1;
-            }),
-            0);
+  // A station holding DdT 2 open meanwhile.
+  std::string chiave;
+  {
+    const auto prima = DocAttivo;
+    DocAttivo.TipoDocAttivo = 2;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+    DocAttivo.NumDocAttivo = 2;
+    chiave = CreaChiaveDocumento();
+    DocAttivo = prima;
+  }
+  const qortest::TNomeTenuto tenuto(chiave, 2);
+  ASSERT_TRUE(tenuto.Preso());
   Rete.NumPostazione = 1;
   ModalDriver::Reset();
   qortest::Rispondi(true, -1);

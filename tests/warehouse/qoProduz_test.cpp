@@ -31,6 +31,7 @@
 #include "platform/os/QorFile.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
+#include "support/Postazioni.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 #include "warehouse/qoProduzForm.h"
@@ -426,11 +427,8 @@ TEST_F(ProduzTest, BillOpenAtAnotherStationIsSkipped) {
   AzzeraFileBloccati();
   const std::string nome = CreaNomeFileElemento("DisBas", AArticoli78, E("P1")->CodiceInt);
   EXPECT_EQ(nome, "DisBas3" + std::to_string(E("P1")->CodiceInt));
-  ASSERT_EQ(qortest::EsitoInFiglio([&] {
-              Rete.NumPostazione = 2;
-              return BloccaFileArchivio(nome, "Distinta Base") ? 0 : 1;
-            }),
-            0);
+  const qortest::TNomeTenuto tenuto(nome, 2, "Distinta Base");
+  ASSERT_TRUE(tenuto.Preso());
   qortest::Rispondi(false);
   int32_t indice = 1234;
   EXPECT_FALSE(ModificaDistintaRiga(ArchArticoli, E("P1"), indice));

@@ -252,6 +252,16 @@ std::string LeggiBreve(const char* path) {
 // folder (SetJournalKeyFolder). Empty: none (no key folder), as earlier versions wrote.
 std::string g_postazione, g_cartellaPostazione;
 
+// The station this program folder was before it was moved to another disk (or copied, the first
+// folder gone since): its key file, counter and list of pending postings, kept aside in the folder
+// kCartellaPrecedente when it made a station of its own, until a start finds nothing of it
+// pending. fileContatore: its counter (empty: none).
+struct Precedente {
+  std::string chiave, postazione, cartella, fileContatore;
+};
+Precedente g_precedente;
+constexpr const char* kCartellaPrecedente = "qoPostazionePrecedente";
+
 // Where the boot's id is read (SetJournalBootIdFile).
 std::string g_fileBoot = "/proc/sys/kernel/random/boot_id";
 bool g_bootLetto = false;
@@ -1474,9 +1484,36 @@ bool Discende(const Testata& t) {
   return inCatena(nostri.back());
 }
 
+// Whether the journal names the station this folder was before it moved (its number and its old
+// folder, where nothing stands now, on this computer): told then as that station would tell it,
+// with its key, its boots, its counter and its list (TComePrecedente).
+bool DelPrecedente(const Testata& t) {
+  const Identita& i = QuestaPostazione();
+  return !g_precedente.postazione.empty() && t.postazione == g_precedente.postazione && t.postazione != g_postazione &&
+         t.cartellaProgramma == g_precedente.cartella && t.host == i.host && t.macchina == i.macchina;
+}
+
+// While one lives, the station's key, number, counter and list are those of the station this folder
+// was before it moved, when the journal names that station; they come back at its end.
+class TComePrecedente {
+ public:
+  explicit TComePrecedente(const Testata* t) : attivo_(t != nullptr && DelPrecedente(*t)) { Scambia(); }
+  ~TComePrecedente() { Scambia(); }
+  TComePrecedente(const TComePrecedente&) = delete;
+  TComePrecedente& operator=(const TComePrecedente&) = delete;
+
+ private:
+  void Scambia();
+  bool attivo_;
+};
+
 Chi DiChi(const Testata& t) {
   const Identita& i = QuestaPostazione();
   if (t.host != i.host || t.macchina != i.macchina) return Chi::Altra;
+  if (DelPrecedente(t)) {
+    TComePrecedente come(&t);
+    return DiChi(t);
+  }
   if (t.postazione == g_postazione) return g_postazione.empty() || Discende(t) ? Chi::Questa : Chi::Altra;
   return t.postazione.empty() ? Chi::Computer : Chi::Altra;
 }
@@ -1496,8 +1533,9 @@ std::string NomePostazione(const Testata& t) {
   // A folder no longer there: most likely this very installation before it was moved to another disk.
   struct stat st{};
   if (lstat(t.cartellaProgramma.c_str(), &st) != 0 && errno == ENOENT)
-    return UnaRiga(t.host + ", programma in " + Utf8ToCp1252(t.cartellaProgramma) +
-                   ", cartella che non c'è più: se questa installazione è stata spostata da lì, è una sua registrazione");
+    // The words of our own after the line cut to its bound, so that no path long enough cuts them.
+    return UnaRiga(t.host + ", programma in " + Utf8ToCp1252(t.cartellaProgramma)) +
+           ", cartella che non c'è più: se questa installazione è stata spostata da lì, è una sua registrazione";
   return UnaRiga(t.host + ", programma in " + Utf8ToCp1252(t.cartellaProgramma));
 }
 
@@ -1567,6 +1605,13 @@ bool DigestFile(int fd, sha256::TDigest& out, int64_t massimo = -1) {
 // is gone): a journal numbered at or below it belongs to a posting that returned.
 constexpr const char* kFileContatore = "qoContaReg.dat";
 std::string g_fileContatore;  // beside the key; "" none
+
+void TComePrecedente::Scambia() {
+  if (!attivo_) return;
+  std::swap(g_chiave, g_precedente.chiave);
+  std::swap(g_postazione, g_precedente.postazione);
+  std::swap(g_fileContatore, g_precedente.fileContatore);
+}
 
 // After them, in the same file (earlier versions read and write the first 16 bytes alone): "QAV1",
 // how many boots, the boots this station posted in (AvvioBreve, oldest first, the last kAvviiMassimi)
@@ -1758,6 +1803,7 @@ bool PostazioneConclusa(uint64_t numero, bool contatore, const Contatore& c) {
 // A journal's header names one of this station's postings that its list holds as begun and not
 // ended (its seal not yet checked: this only lifts the bound on what a round reads).
 bool ApertaDiQuesta(const Testata& t) {
+  const TComePrecedente come(&t);
   if (t.tipoSigillo != 3 || t.numero == 0 || !t.intera || !StessaPostazione(t)) return false;
   const giornaliaperti::TAperte a = giornaliaperti::Leggi(FileAperte());
   return a.Letto && a.Contiene(t.numero);
@@ -1906,6 +1952,8 @@ Risultato AnnullaGiornale(int cartella, const std::string& nome, bool propria, b
   // Another station's journal waiting for the user's word: its first records name its files for the
   // question, and the rest is not read (it may be undone by its own station, or on the word).
   const bool valida = letto && LeggiTestata(byte, t) == Lettura::Valido;
+  // A journal of the station this folder was before it moved is undone as that station would.
+  const TComePrecedente come(valida && !propria ? &t : nullptr);
   const bool altra = valida && !propria && !altraPostazione && t.intera && !StessaPostazione(t);
   // One of this station's postings begun and not ended: undone whole, whatever the round read.
   const bool aperta = valida && !propria && ApertaDiQuesta(t);
@@ -2582,6 +2630,15 @@ bool ScriviFileChiave(const std::string& path, const FileChiave& f) {
   return ok;
 }
 
+// The records of the station a folder was before it moved (kCartellaPrecedente) go; with cartella,
+// their folder too.
+void TogliPrecedente(const std::string& via, bool cartella) {
+  unlink((via + "/" + kFileContatore).c_str());
+  unlink(giornaliaperti::FileAperte(via).c_str());
+  unlink((via + "/" + kFileChiave).c_str());
+  if (cartella) rmdir(via.c_str());
+}
+
 bool Casuale(std::string& s, size_t n) {
   s.assign(n, '\0');
   return getrandom(s.data(), n, 0) == static_cast<ssize_t>(n);
@@ -2605,9 +2662,10 @@ std::string Esadecimale(const std::string& s) {
 // left at the old path) keeps its station and records the new path; so does the folder at the
 // path its key names, whatever its device and inode now (a FAT or exFAT disk mounted again, the
 // folder restored in place from its own backup). Anything else that does not match (moved to
-// another disk, copied and the first one moved or removed since) makes a new station too: at worst
-// a posting of its own left pending is taken for another station's, never another's for its own.
-// False when none can be had.
+// another disk, copied and the first one moved or removed since) makes a new station too, and
+// when nothing stands at the old path keeps the station it was aside (kCartellaPrecedente), so that
+// a posting of it from the old folder left pending is still undone whole here. False when none can
+// be had.
 bool CaricaPostazione(const std::string& c, std::string& chiave, std::string& numero, std::string& percorso) {
   const std::string path = c + "/" + kFileChiave;
   const int dir = open(c.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -2623,7 +2681,8 @@ bool CaricaPostazione(const std::string& c, std::string& chiave, std::string& nu
   while (flock(dir, LOCK_EX) != 0 && errno == EINTR) {
   }
   FileChiave f = LeggiFileChiave(path);
-  bool scrivi = false, nuova = false;
+  const FileChiave prima = f;
+  bool scrivi = false, nuova = false, spostata = false;
   const bool questa = f.stato == FileChiave::Intero && f.dev == static_cast<uint64_t>(qui.st_dev) &&
                       f.ino == static_cast<uint64_t>(qui.st_ino);
   if (f.stato == FileChiave::Intero && f.cartella == percorso) {
@@ -2640,6 +2699,9 @@ bool CaricaPostazione(const std::string& c, std::string& chiave, std::string& nu
     } else {
       nuova = (errno != ENOENT && errno != ENOTDIR) || !questa;
       scrivi = !nuova;  // renamed: the new path recorded
+      // Moved to another disk, or a copy whose first folder went since: the station it was is
+      // kept aside, so that a posting of it left pending is still undone whole where it is now.
+      spostata = nuova && (errno == ENOENT || errno == ENOTDIR);
     }
   } else if (f.stato == FileChiave::Precedente) {
     // An earlier version's key: kept, and given a number of its own and the folder.
@@ -2661,8 +2723,24 @@ bool CaricaPostazione(const std::string& c, std::string& chiave, std::string& nu
     // A new station counts its postings from the start: the counter and the list of pending
     // postings copied with the folder are the first station's.
     if (ok && nuova) {
-      unlink((c + "/" + kFileContatore).c_str());
-      unlink(giornaliaperti::FileAperte(c).c_str());
+      const std::string contatore = c + "/" + kFileContatore, aperte = giornaliaperti::FileAperte(c);
+      const std::string via = c + "/" + kCartellaPrecedente;
+      struct stat st{};
+      // Its counter and list go with its key (a station moved twice before a start found nothing
+      // pending keeps the first one it was, unless it posted since).
+      if (spostata && (lstat(via.c_str(), &st) != 0 || lstat(contatore.c_str(), &st) == 0)) {
+        const std::string viaContatore = via + "/" + kFileContatore, viaAperte = giornaliaperti::FileAperte(via);
+        TogliPrecedente(via, false);
+        if ((mkdir(via.c_str(), 0700) == 0 || errno == EEXIST) && ScriviFileChiave(via + "/" + kFileChiave, prima)) {
+          (void)!rename(contatore.c_str(), viaContatore.c_str());
+          (void)!rename(aperte.c_str(), viaAperte.c_str());
+          filecalls::ForzaCartella(via);
+        }
+      }
+      unlink(contatore.c_str());
+      unlink(aperte.c_str());
+      // A copy of a folder that stands keeps nothing of the station it was, nor of one before.
+      if (!spostata) TogliPrecedente(via, true);
     }
     if (ok) filecalls::ForzaCartella(c);
   }
@@ -2682,6 +2760,7 @@ void SetJournalKeyFolder(const std::string& folder) {
     g_chiave.clear();
     g_postazione.clear();
     g_cartellaPostazione.clear();
+    g_precedente = {};
     return;
   }
   std::string c = ResolveFileCase(Cp1252ToUtf8(folder));
@@ -2693,6 +2772,7 @@ void SetJournalKeyFolder(const std::string& folder) {
   g_chiave.clear();
   g_postazione.clear();
   g_cartellaPostazione.clear();
+  g_precedente = {};
   TJournalPause fuori;  // never part of a posting
   std::string percorso;
   // Without a station of its own the process seals nothing, and names no station.
@@ -2702,6 +2782,10 @@ void SetJournalKeyFolder(const std::string& folder) {
     return;
   }
   g_cartellaPostazione = percorso.substr(0, kCartellaMostrata);
+  const std::string via = c + "/" + kCartellaPrecedente;
+  const FileChiave p = LeggiFileChiave(via + "/" + kFileChiave);
+  if (p.stato == FileChiave::Intero && Esadecimale(p.numero) != g_postazione)
+    g_precedente = {p.chiave, Esadecimale(p.numero), p.cartella.substr(0, kCartellaMostrata), via + "/" + kFileContatore};
 }
 
 void SetJournalCachedLinks(int extra) { g_nomiInCache = extra; }
@@ -2713,6 +2797,11 @@ void SetJournalBootIdFile(const std::string& path) {
 
 void NoteJournalStationStarted() {
   TJournalPause fuori;
+  // Nothing of the station this folder was before it moved waits any more: its records go.
+  if (!g_precedente.fileContatore.empty()) {
+    TogliPrecedente(Cartella(g_precedente.fileContatore), true);
+    g_precedente = {};
+  }
   const int fd = g_chiave.empty() ? -1 : ApriContatore(false);
   if (fd < 0) return;
   Contatore c;
