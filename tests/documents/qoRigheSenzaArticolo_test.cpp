@@ -52,7 +52,7 @@
 #include "transfers/qoTrasf.h"
 #include "warehouse/qoCanPnM.h"
 
-namespace {
+namespace qorighesenzaarticolo_test {
 
 constexpr int kAnno = 2025;
 constexpr const char* kCliente = "Rossi Srl";
@@ -432,4 +432,4 @@ TEST_F(RigheSenzaArticoloTest, CommitmentsGoBackToTheItemTheyWereTakenOn) {
   }
 }
 
-}  // namespace
+}  // namespace qorighesenzaarticolo_test

@@ -20,6 +20,10 @@ std::vector<std::string> SplitLines(const std::string& text);
 std::string JoinLines(const std::vector<std::string>& lines);
 // The lines of a text file as the program reads them (CR LF or LF); none when it cannot be opened.
 std::vector<std::string> ReadLines(const std::string& path);
+// Whether this process's forced writes reach the disk (by default they do not: see TestMain.cpp).
+// A test whose subject is the time a posting's files stay on the disk sets it for its own run;
+// children forked after inherit it.
+void ForzatureVere(bool vere);
 
 }  // namespace qortest
 

@@ -85,9 +85,9 @@ class TempoPerProva : public ::testing::EmptyTestEventListener {
 // on no file (a tracer killing the child at every call that changes a file still stops there), and
 // answers as the real one for a descriptor that is not open. QOR_TEST_FSYNC=1 makes them real.
 namespace {
+bool g_forzatureVere = std::getenv("QOR_TEST_FSYNC") != nullptr;
 int Forza(long chiamata, int fd) {
-  static const bool davvero = std::getenv("QOR_TEST_FSYNC") != nullptr;
-  if (davvero) return static_cast<int>(syscall(chiamata, fd));
+  if (g_forzatureVere) return static_cast<int>(syscall(chiamata, fd));
   const int prima = errno;
   syscall(chiamata, -1);
   if (fcntl(fd, F_GETFD) < 0) return -1;  // EBADF, as the real call
@@ -95,6 +95,7 @@ int Forza(long chiamata, int fd) {
   return 0;
 }
 }  // namespace
+void qortest::ForzatureVere(bool vere) { g_forzatureVere = vere || std::getenv("QOR_TEST_FSYNC") != nullptr; }
 extern "C" int fsync(int fd) { return Forza(SYS_fsync, fd); }
 extern "C" int fdatasync(int fd) { return Forza(SYS_fdatasync, fd); }
 extern "C" int syncfs(int fd) __THROW { return Forza(SYS_syncfs, fd); }

@@ -1831,11 +1831,17 @@ Sigillo Sigillato(const std::string& byte, const Giornale& g, int cartella) {
   const Testata& t = g.testata;
   // This station's, or one that names no station (an earlier version's): the seal, made with this
   // station's key, tells.
-  if (g_chiave.empty() || t.sigillo == 0 || !t.intera || g.fineCommit < t.fine || g.fineCommit > byte.size() ||
-      DiChi(t) == Chi::Altra)
-    return Sigillo::No;
+  if (g_chiave.empty() || t.sigillo == 0 || !t.intera || DiChi(t) == Chi::Altra) return Sigillo::No;
   Contatore conta;
   const bool contatore = LeggiIlContatore(conta);
+  // A number is given, and listed, before the journal's first records, and written with them in one
+  // write: a journal of this station naming one of its postings that returned, or holding records
+  // under a header still without its number, is a copy put back (whole, or caught in the middle of
+  // that write by a process reading the share), and never undone.
+  if (t.tipoSigillo == 3 && ((t.numero == 0 && !g.voci.empty()) ||
+                             (t.numero != 0 && PostazioneConclusa(t.numero, contatore, conta))))
+    return Sigillo::Concluso;
+  if (g.fineCommit < t.fine || g.fineCommit > byte.size()) return Sigillo::No;
   // The kept copies of the second folder, each once.
   std::vector<std::string> nomi;
   std::unordered_map<std::string_view, size_t> indice;
@@ -1885,7 +1891,6 @@ Sigillo Sigillato(const std::string& byte, const Giornale& g, int cartella) {
     std::copy_n(reinterpret_cast<const uint8_t*>(byte.data() + t.sigillo + 48), 32, copie.begin());
     const sha256::TDigest giornale = SigilloGiornale(byte, g.fineCommit, t.sigillo, t.fine);
     if (!sha256::Uguali(giornale, scritto)) return Sigillo::No;
-    if (PostazioneConclusa(t.numero, contatore, conta)) return Sigillo::Concluso;
     if (!leggi(t.byteCopie)) return Sigillo::No;
     if (!sha256::Uguali(SigilloCopie(giornale, inOrdine()), copie)) return Sigillo::No;
     if (contatore && t.numero > conta.dato) OltreIlNumero(t.numero);

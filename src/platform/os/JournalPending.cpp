@@ -165,12 +165,16 @@ TAperte LeggiDa(int fd, size_t& fine, size_t* dimensione = nullptr) {
 bool Riscrivi(const std::string& file, const TAperte& a) {
   std::string tutto = Testata(a.Dal);
   for (const TAperta& v : a.Voci) tutto += Aperto(v.Numero, v.Percorso);
+  const size_t voci = tutto.size();
   if (tutto.size() < kDimensione) tutto.resize(kDimensione, '\0');
   const std::string aParte = file + "." + std::to_string(getpid()) + ".nuovo";
   unlink(aParte.c_str());
   const int fd = open(aParte.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const bool ok = ScriviA(fd, tutto, 0) && Forza(fd);
+  // Where the disk (or the process's file size limit) has no room for the zeros, the entries alone.
+  const bool ok = (ScriviA(fd, tutto, 0) || ((errno == ENOSPC || errno == EFBIG) && ftruncate(fd, 0) == 0 &&
+                                             ScriviA(fd, tutto.substr(0, voci), 0))) &&
+                  Forza(fd);
   close(fd);
   if (!ok || rename(aParte.c_str(), file.c_str()) != 0) {
     unlink(aParte.c_str());
@@ -229,9 +233,16 @@ bool Apri(const std::string& file, uint64_t numero, const std::string& percorso)
   // In place within the file's size; where it is shorter (new, or cut back by an earlier version)
   // the zeros after the entry bring it to that size, once.
   std::string scritto = testata + voce;
+  const size_t senzaZeri = scritto.size();
   if (fine - testata.size() + scritto.size() < kDimensione && dimensione < kDimensione)
     scritto.resize(kDimensione - (fine - testata.size()), '\0');
-  ok = ok && ScriviA(fd, scritto, static_cast<off_t>(fine - testata.size())) && Forza(fd);
+  const off_t da = static_cast<off_t>(fine - testata.size());
+  // Where the disk (or the process's file size limit) has no room for the zeros, the entry alone:
+  // the list then grows as it needs.
+  ok = ok &&
+       (ScriviA(fd, scritto, da) ||
+        (scritto.size() > senzaZeri && (errno == ENOSPC || errno == EFBIG) && ScriviA(fd, scritto.substr(0, senzaZeri), da))) &&
+       Forza(fd);
   const int e = errno;
   close(fd);
   if (ok && nuovo) ForzaCartella(file);
@@ -247,9 +258,10 @@ void Chiudi(const std::string& file, uint64_t numero) {
   TAperte a = LeggiDa(fd, fine, &dimensione);
   if (a.Letto && a.Contiene(numero)) {
     const std::string voce = Chiuso(numero);
-    if (fine + voce.size() <= std::max(dimensione, kDimensione)) {
-      // In place, as its beginning was (past the file's size only in one cut back by an earlier version).
-      if (ScriviA(fd, voce, static_cast<off_t>(fine))) Forza(fd);
+    // In place, as its beginning was (past the file's size only in one cut back by an earlier version,
+    // or grown as it needed on a full disk); written again aside when that write finds no room.
+    if (fine + voce.size() <= std::max(dimensione, kDimensione) && ScriviA(fd, voce, static_cast<off_t>(fine))) {
+      Forza(fd);
     } else {
       a.Voci.erase(std::remove_if(a.Voci.begin(), a.Voci.end(), [&](const TAperta& v) { return v.Numero == numero; }),
                    a.Voci.end());

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,6 +119,12 @@ class GuardiaTest : public ::testing::Test {
 // but is of a posting that ended: nothing is undone, neither in the station's
 // own cash folder nor in the data folder, and the copy is set aside.
 TEST_F(GuardiaTest, AJournalCopiedDuringACommitAndPutBackIsNotUndone) {
+  // The copier catches the records while they stay on the disk, from their forced write to the
+  // journal's removal: that time as a real disk gives it.
+  qortest::ForzatureVere(true);
+  struct Dopo {
+    ~Dopo() { qortest::ForzatureVere(false); }
+  } dopo;
   Daccapo();
   const std::string copie = qortest::NewTempDir("copie");
   int piene = 0;  // copies holding the posting's records (an undo of them would take it back)
@@ -175,6 +182,62 @@ TEST_F(GuardiaTest, AJournalCopiedDuringACommitAndPutBackIsNotUndone) {
   // Most copies catch the records (they stay on the disk from their forced
   // write to the journal's removal).
   EXPECT_GE(piene, 10);
+}
+
+// The same copy made torn, at every call of the posting: the journal's header as a reader caught it
+// at one call (before the posting's number was written into it) and the rest of the bytes as it
+// caught them at a later one, as a read racing the write of the header with the records gives.
+// Put back once the posting returned, no such copy is undone.
+TEST_F(GuardiaTest, AJournalCaughtTornByACopyDuringItsWriteIsNotUndone) {
+  Daccapo();
+  // Each call's look at the journal: its name and bytes ("" where there is none yet).
+  std::vector<std::pair<std::string, std::string>> viste;
+  for (int n = 1; n < 400; ++n) {
+    Daccapo();
+    std::pair<std::string, std::string> vista;
+    const bool arrivata = qortest::AgisciAllaChiamata([&] { return Registra("scheda", "C2000"); }, n, [&] {
+      for (const std::string& nome : Giornali(g))
+        if (nome.size() > 4 && nome.compare(nome.size() - 4, 4, ".jnl") == 0)
+          vista = {nome, qortest::ReadFileBytes(g + nome)};
+    });
+    viste.push_back(vista);
+    if (!arrivata) break;
+  }
+  ASSERT_GT(viste.size(), 5u);
+  int torn = 0;
+  std::set<std::string> fatte;
+  for (size_t i = 0; i < viste.size(); ++i) {
+    for (size_t j = i + 1; j < viste.size(); ++j) {
+      const std::string& prima = viste[i].second;
+      const std::string& dopo = viste[j].second;
+      if (prima.empty() || dopo.size() <= prima.size() || dopo.compare(0, prima.size(), prima) == 0 ||
+          !fatte.insert(prima + dopo.substr(prima.size())).second)
+        continue;
+      SCOPED_TRACE("testata della chiamata " + std::to_string(i + 1) + ", resto della " + std::to_string(j + 1));
+      // The posting returned; then the torn copy is put back.
+      Daccapo();
+      ASSERT_EQ(qortest::EsitoInFiglio([&] { return Registra("scheda", "C2000"); }), 0);
+      ASSERT_TRUE(Giornali(g).empty());
+      qortest::WriteFileBytes(g + viste[j].first, prima + dopo.substr(prima.size()));
+      ++torn;
+      const int r = qortest::EsitoInFiglio([&] {
+        SetJournalSecondFolder(cassa);
+        SetJournalKeyFolder(prog);
+        for (const TLeftJournal& l : FindLeftJournals(g)) {
+          const TUndo u = UndoLeftJournal(l.Path);
+          if (u.Result == TUndoResult::Undone && !u.Files.empty()) return 10;
+        }
+        return 0;
+      });
+      EXPECT_EQ(r, 0);
+      EXPECT_EQ(qortest::ReadFileBytes(cassa + "Scheda.txt"), "scheda");
+      EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat").substr(0, 5), "C2000");
+      for (const std::string& nome : Giornali(g)) unlink((g + nome).c_str());
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  std::printf("[ copia strappata ] %zu calls, %d torn copies put back\n", viste.size(), torn);
+  EXPECT_GT(torn, 0);
 }
 
 // Station B set up by copying station A's program folder (the same key): B,
