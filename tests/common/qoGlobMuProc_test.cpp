@@ -141,8 +141,8 @@ TEST_F(DueProcessiTest, TwoStationsNeverLoseEachOthersNamedLocks) {
 
 TEST_F(DueProcessiTest, AStationKilledDuringTakesAndReleasesNeverBreaksTheList) {
   // Station 2 takes and releases names without end and is killed at a random moment; the list is
-  // then whole (one name a line, never missing), and a name it shows is refused to station 3
-  // while a name it does not show is given to station 3 once.
+  // then whole (one name a line, never missing), and a name it shows (its run is dead) or does not
+  // show is given to station 3 at once, without a question, and listed once.
   std::mt19937 caso(20240205);
   const std::string condiviso = "RECARC1000099";
   auto valida = [&](const std::string& r) {
@@ -174,12 +174,9 @@ TEST_F(DueProcessiTest, AStationKilledDuringTakesAndReleasesNeverBreaksTheList) 
       EXPECT_TRUE(valida(r)) << "a line glued or cut: " << r;
       EXPECT_TRUE(visti.insert(r).second) << "listed twice: " << r;
     }
-    const bool tenuto = visti.count(condiviso) != 0;
     SetSleepHook(AttesaBreve);
     ModalDriver::Reset();
-    if (tenuto)
-      qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); });
-    EXPECT_EQ(BloccaFileArchivio(condiviso, "Anagrafica"), !tenuto);
+    EXPECT_TRUE(BloccaFileArchivio(condiviso, "Anagrafica")) << (visti.count(condiviso) ? "listed by the dead run" : "");
     const std::vector<std::string> dopo = Righe();
     EXPECT_EQ(std::count(dopo.begin(), dopo.end(), condiviso), 1);
     // Station 1 starts again for the next round.
