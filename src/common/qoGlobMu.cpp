@@ -619,12 +619,36 @@ int ApriCartellaCorse(bool crea) {
 
 // This run's file: the process and folder it was made for, and the descriptor that holds its lock
 // (never opened a second time by this process: closing any descriptor of it would let the lock go).
+// valori: the file holds the values this run stores in the slots it takes (ScriviValoriCorsa).
 struct CorsaQui {
   pid_t di = 0;
   std::string cartella;
   int fd = -1;
+  bool valori = false;
 };
 CorsaQui g_corsa;
+
+// What a run's file holds: one line with its write and read values of the slots (SegnoQui,
+// LetturaQui), so that a station finding that run dead frees the slots that still hold them.
+constexpr char kFirmaCorsa[] = "QORCORSA1";
+constexpr size_t kCorsaMassima = 64;
+
+std::string ValoriCorsa(int32_t segno, int32_t lettura) {
+  return std::string(kFirmaCorsa) + " " + std::to_string(segno) + " " + std::to_string(lettura) + "\n";
+}
+
+// The values a run's file names; false for anything else (the file is the shared folder's: any
+// station, or anybody, may have written it).
+bool LeggiValoriCorsa(const char* testo, size_t n, int32_t& segno, int32_t& lettura) {
+  const std::string s(testo, n);
+  long long a = 0, b = 0;
+  char fine = 0;
+  if (std::sscanf(s.c_str(), "QORCORSA1 %lld %lld%c", &a, &b, &fine) != 3 || fine != '\n') return false;
+  if (s != ValoriCorsa(static_cast<int32_t>(a), static_cast<int32_t>(b))) return false;
+  segno = static_cast<int32_t>(a);
+  lettura = static_cast<int32_t>(b);
+  return segno > kValoreScrittura && lettura > 1 && lettura < kValoreScrittura;
+}
 
 // Makes this run's file in the data folder and locks it, once per process and folder. False when it
 // cannot: the names this run takes then stay listed after it dies, as with earlier versions.
@@ -649,6 +673,11 @@ bool CorsaViva() {
     if (fcntl(fd, F_SETLK, &fl) == 0 && fstat(fd, &a) == 0 && S_ISREG(a.st_mode) &&
         fstatat(dir, t.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev) {
       g_corsa.fd = fd;
+      // Written once the lock is ours, before any slot gets them: a run that dies leaves them for
+      // the station that finds it dead. No forced write: a power cut ends every run, and station
+      // 1's start makes the lock file anew.
+      const std::string v = ValoriCorsa(SegnoQui(), LetturaQui());
+      g_corsa.valori = ftruncate(fd, 0) == 0 && pwrite(fd, v.data(), v.size(), 0) == static_cast<ssize_t>(v.size());
       break;
     }
     close(fd);
@@ -658,18 +687,40 @@ bool CorsaViva() {
   return g_corsa.fd >= 0;
 }
 
+// Whether this run's file holds its slot values: the slots it takes outside a posting get them
+// then, so that a station that finds it dead can free them.
+bool CorsaConValori() {
+  if (g_corsa.di == getpid() && g_corsa.fd >= 0 && g_corsa.cartella == CartellaCorse()) return g_corsa.valori;
+  // Not where the lock file is missing: the network is taken for down, and nothing is written.
+  if (Rete.UscitaRete || !FileExists(PercorsoInfoMu())) return false;
+  return CorsaViva() && g_corsa.valori;
+}
+
 // Whether the run of token t died: its file is there and nobody holds its lock. False for this
 // run's own, and for a token without a file (alive, or not to be told).
-bool CorsaMorta(int dir, const std::string& t) {
-  if (!TokenCorsa(t) || t == TitolareQui()) return false;
+// The file of the run of token t opened for reading (-1 when it is not there, or not a regular
+// file), with whether nobody holds its lock.
+int ApriCorsa(int dir, const std::string& t, bool& morta) {
+  morta = false;
   const int fd = openat(dir, t.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
   struct stat st{};
   struct flock fl{};
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
-  const bool morta = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type == F_UNLCK;
-  close(fd);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_GETLK, &fl) != 0) {
+    close(fd);
+    return -1;
+  }
+  morta = fl.l_type == F_UNLCK;
+  return fd;
+}
+
+bool CorsaMorta(int dir, const std::string& t) {
+  if (!TokenCorsa(t) || t == TitolareQui()) return false;
+  bool morta = false;
+  const int fd = ApriCorsa(dir, t, morta);
+  if (fd >= 0) close(fd);
   return morta;
 }
 
@@ -686,15 +737,156 @@ void RimuoviCorsa(int dir, const std::string& t) {
   close(fd);
 }
 
-// Under the guard: takes off the list every name whose run died, with its holder, and removes the
-// files of the runs that died and hold no name now (with orfani, also every file of a dead run that
-// no holder names: a run that ended without dying, or died before it listed a name). Only while the
-// list is as this program left it: a holder is never trusted otherwise. The names taken off.
-std::vector<std::string> TogliNomiDeiMorti(bool orfani) {
+// The runs' files of the folder, each read once: which died, and the slot values each names. A run
+// that died inside a posting whose journal is still pending counts as alive here: its undo puts
+// the files back and hands its locks back, and until then nobody may read what it left.
+struct CorseLette {
+  std::map<std::string, bool> morte;  // token -> dead, for every file read
+  std::set<int32_t> segniMorti, lettureMorte, segniVivi, lettureVive;
+  std::map<std::string, std::pair<int32_t, int32_t>> valoriMorti;  // token -> its values
+  std::set<std::string> sospese;  // holders the pending journals name
+};
+
+void TrattieniSospese(CorseLette& c);
+
+CorseLette LeggiCorse(int dir) {
+  CorseLette c;
+  // This run's own values are alive whether or not its file holds them.
+  c.segniVivi.insert(SegnoQui());
+  c.lettureVive.insert(LetturaQui());
+  std::vector<std::string> file;
+  const int copia = fcntl(dir, F_DUPFD_CLOEXEC, 0);
+  if (DIR* d = copia >= 0 ? fdopendir(copia) : nullptr) {
+    int letti = 0;
+    while (dirent* e = readdir(d)) {
+      if (++letti > 100000) break;
+      if (TokenCorsa(e->d_name) && e->d_name != TitolareQui()) file.push_back(e->d_name);
+    }
+    closedir(d);
+  } else if (copia >= 0) {
+    close(copia);
+  }
+  for (const std::string& t : file) {
+    bool morta = false;
+    const int fd = ApriCorsa(dir, t, morta);
+    if (fd < 0) continue;
+    char testo[kCorsaMassima];
+    const ssize_t n = pread(fd, testo, sizeof testo, 0);
+    close(fd);
+    c.morte[t] = morta;
+    int32_t segno = 0, lettura = 0;
+    if (n > 0 && LeggiValoriCorsa(testo, static_cast<size_t>(n), segno, lettura)) {
+      (morta ? c.segniMorti : c.segniVivi).insert(segno);
+      (morta ? c.lettureMorte : c.lettureVive).insert(lettura);
+      if (morta) c.valoriMorti[t] = {segno, lettura};
+    }
+  }
+  TrattieniSospese(c);
+  return c;
+}
+
+void TrattieniSospese(CorseLette& c) {
+  const auto sospesi = RegistrazioniPerBlocchi().BlocchiInSospeso;
+  if (!sospesi) return;
+  bool morta = false;
+  for (const auto& [tok, m] : c.morte) morta = morta || m;
+  if (!morta) return;
+  std::vector<std::string> titolari;
+  std::vector<int32_t> v;
+  sospesi(titolari, v);
+  c.sospese.insert(titolari.begin(), titolari.end());
+  const std::set<int32_t> valori(v.begin(), v.end());
+  for (auto& [tok, m] : c.morte) {
+    if (!m) continue;
+    const auto suoi = c.valoriMorti.find(tok);
+    const bool nominati = suoi != c.valoriMorti.end() &&
+                          (valori.count(suoi->second.first) || valori.count(suoi->second.second));
+    if (!c.sospese.count(tok) && !nominati) continue;
+    m = false;
+    if (suoi != c.valoriMorti.end()) {
+      c.segniVivi.insert(suoi->second.first);
+      c.lettureVive.insert(suoi->second.second);
+      c.valoriMorti.erase(suoi);
+    }
+  }
+}
+
+// Frees, in the lock file `info` (whose slots' range the caller does not hold), every slot of a
+// file family that holds a value of a run that died and of no run alive: that run can never
+// release it. A write slot of the master data tells every station to read its archive again, as
+// the release would have. Returns the dead runs none of whose values a slot still holds (their
+// files may go), and counts the slots freed; none when the lock file could not be read or written,
+// so that no dead run's file goes while a slot may still name it.
+std::set<std::string> LiberaSlotDeiMorti(const CorseLette& c, TQorFile& info, int& liberati) {
+  std::set<std::string> sgombre;
+  liberati = 0;
+  std::set<int32_t> rimasti;  // values of dead runs that slots still hold
+  if (!c.segniMorti.empty() || !c.lettureMorte.empty()) {
+    TFileLock slot;
+    if (!slot.Lock(info.Handle(), 0, kByteSlot)) {
+      ScriviLogDebug("@ lock LiberaSlotDeiMorti Errore IO ", slot.LastError());
+      return sgombre;
+    }
+    const int64_t record = info.Size();
+    for (int rec = 1; rec <= kUltimoSlot && rec < record; ++rec) {
+      int32_t v = 0;
+      if (!SlotDiArchivio(rec)) continue;
+      if (!LeggiSlot(info, rec, v)) return sgombre;
+      const bool scrittura = c.segniMorti.count(v) && !c.segniVivi.count(v);
+      const bool lettura = c.lettureMorte.count(v) && !c.lettureVive.count(v);
+      if (!scrittura && !lettura) {
+        if (c.segniMorti.count(v) || c.lettureMorte.count(v)) rimasti.insert(v);
+        continue;
+      }
+      if (!ScriviSlot(info, rec, 0)) return sgombre;
+      ++liberati;
+      ScriviLogDebug("@11 Archivio di una postazione terminata sbloccato " + FormattaIntero(rec), v);
+      if (scrittura && SlotConAvvisi(rec))
+        for (int i = 1; i <= PostazioniInUso(); ++i) ScriviSlot(info, SlotAvviso(rec, i), kAvvisoModifica);
+    }
+    if (!ControllaIoScrittura("LiberaSlotDeiMorti")) return sgombre;
+  }
+  for (const auto& [tok, morta] : c.morte) {
+    if (!morta) continue;
+    const auto v = c.valoriMorti.find(tok);
+    if (v == c.valoriMorti.end() || (!rimasti.count(v->second.first) && !rimasti.count(v->second.second)))
+      sgombre.insert(tok);
+  }
+  return sgombre;
+}
+
+// Frees the slots of runs that died (LiberaSlotDeiMorti), the lock file opened for it; true when
+// one was freed. For a station that finds a slot busy, before it waits or asks.
+bool LiberaSlotDiCorseMorte() {
+  TJournalPause fuori;  // shared with every station: never undone by a posting's journal
+  const int dir = ApriCartellaCorse(false);
+  if (dir < 0) return false;
+  const CorseLette c = LeggiCorse(dir);
+  close(dir);
+  if (c.segniMorti.empty() && c.lettureMorte.empty()) return false;
+  TQorFile f;
+  f.OpenReadWrite(PercorsoInfoMu(), 4);
+  if (!ControllaIoLettura("LiberaSlotDeiMorti") || !f.IsOpen()) return false;
+  int liberati = 0;
+  LiberaSlotDeiMorti(c, f, liberati);
+  f.Close();
+  return liberati > 0;
+}
+
+// Under the guard (the lock file info, held on the list's byte): frees the slots of runs that died,
+// takes off the list every name whose run died, with its holder, and removes the files of the runs
+// that died and hold neither a slot nor a name now (with orfani, also every file of a dead run that
+// no holder names: a run that ended without dying, or died before it listed a name). Names only
+// while the list is as this program left it: a holder is never trusted otherwise. The names taken
+// off.
+std::vector<std::string> TogliNomiDeiMorti(TQorFile& info, bool orfani) {
   std::vector<std::string> liberati;
   TJournalPause fuori;  // shared with every station: never undone by a posting's journal
   const int dir = ApriCartellaCorse(false);
   if (dir < 0) return liberati;
+  const CorseLette lette = LeggiCorse(dir);
+  int slotLiberati = 0;
+  const std::set<std::string> sgombre = LiberaSlotDeiMorti(lette, info, slotLiberati);
   RecuperaLista("TogliNomiDeiMorti");
   std::vector<std::string> righe;
   bool fidata = false;
@@ -707,7 +899,11 @@ std::vector<std::string> TogliNomiDeiMorti(bool orfani) {
   std::map<std::string, bool> morte;  // token -> dead
   const auto morta = [&](const std::string& tok) {
     auto it = morte.find(tok);
-    if (it == morte.end()) it = morte.emplace(tok, CorsaMorta(dir, tok)).first;
+    if (it == morte.end()) {
+      const auto letta = lette.morte.find(tok);
+      const bool m = letta != lette.morte.end() ? letta->second : !lette.sospese.count(tok) && CorsaMorta(dir, tok);
+      it = morte.emplace(tok, m).first;
+    }
     return it->second;
   };
   std::vector<std::string> nuove;
@@ -725,26 +921,15 @@ std::vector<std::string> TogliNomiDeiMorti(bool orfani) {
     }
     ScriviLogDebug("@10 Nomi di postazioni terminate tolti dalla lista", static_cast<int>(liberati.size()));
   }
+  // A dead run's file goes only once the slots are seen free of its values: read before its
+  // slots were looked at, it may still name some.
   std::set<std::string> nominati;
   for (const auto& [nome, tok] : t) nominati.insert(tok);
   for (const auto& [tok, m] : morte)
-    if (m && !nominati.count(tok)) RimuoviCorsa(dir, tok);
-  if (orfani) {
-    std::vector<std::string> file;
-    const int copia = fcntl(dir, F_DUPFD_CLOEXEC, 0);
-    if (DIR* d = copia >= 0 ? fdopendir(copia) : nullptr) {
-      int letti = 0;
-      while (dirent* e = readdir(d)) {
-        if (++letti > 100000) break;
-        if (TokenCorsa(e->d_name) && !nominati.count(e->d_name) && !morte.count(e->d_name)) file.push_back(e->d_name);
-      }
-      closedir(d);
-    } else if (copia >= 0) {
-      close(copia);
-    }
-    for (const std::string& tok : file)
-      if (CorsaMorta(dir, tok)) RimuoviCorsa(dir, tok);
-  }
+    if (m && !nominati.count(tok) && sgombre.count(tok)) RimuoviCorsa(dir, tok);
+  if (orfani)
+    for (const std::string& tok : sgombre)
+      if (!nominati.count(tok) && !morte.count(tok)) RimuoviCorsa(dir, tok);
   close(dir);
   return liberati;
 }
@@ -798,7 +983,7 @@ EsitoLista TentaPrendi(const std::string& nome) {
     return EsitoLista::NonAperto;
   // Listed for a run that died (its station killed, or switched off): taken off, then taken.
   if (std::find(righe.begin(), righe.end(), nome) != righe.end()) {
-    const std::vector<std::string> liberati = TogliNomiDeiMorti(false);
+    const std::vector<std::string> liberati = TogliNomiDeiMorti(g.File(), false);
     if (std::find(liberati.begin(), liberati.end(), nome) == liberati.end()) return EsitoLista::Occupato;
   }
   return AppendiNomeQui(nome) ? EsitoLista::Libero : EsitoLista::NonAperto;
@@ -900,6 +1085,9 @@ namespace {
 // posting's journal before it is written: a process that dies in between leaves a record whose
 // value the slot does not hold, which the undo passes over. The result as BloccaArchivio.
 bool PrendiSlotSegnato(int slot, bool lettura) {
+  // The run's file names the value first: a run that dies holding the slot, with its posting's
+  // journal gone or none, leaves it to the station that finds it dead.
+  CorsaConValori();
   const int32_t valore = lettura ? LetturaQui() : SegnoQui();
   g_slotSegnati[slot] = valore;
   AnnunciaSlotSegnati();
@@ -975,10 +1163,15 @@ bool GestisciSlot(int slot, int operazione, bool valore, bool& flag, int32_t pro
   bool nonFatto = true;  // the result: true until the operation is done
   CursoreAttesa();
   int tentativo = 0;
-  bool recuperate = false;
+  bool recuperate = false, sgombrate = false;
   for (;;) {
     const bool aperto = TentaOperazione(rec, operazione, valore, flag, nonFatto, forzatura, proprio);
     if (aperto && (operazione != 0 || !nonFatto)) break;
+    // Held by a run that died (killed, or switched off, at any station)? Freed at once, as a name.
+    if (aperto && !sgombrate) {
+      sgombrate = true;
+      if (LiberaSlotDiCorseMorte()) continue;
+    }
     ++tentativo;
     AttendiSecondi(tentativo * 0.5);
     if (tentativo <= 3) continue;
@@ -1012,9 +1205,11 @@ bool GestisciSlot(int slot, int operazione, bool valore, bool& flag, int32_t pro
 
 bool BloccaArchivio(int slot, bool lettura) {
   if (Rete.MultiUtenteOk && g_slotTenuti.count(slot)) return false;  // ours until the posting ends
-  // Inside a posting the slot gets this run's own value, which the journal records first, so that
-  // the undo of the posting frees it should this process die before its release.
-  if (Rete.MultiUtenteOk && InRegistrazione() && !g_slotSegnati.count(slot)) return PrendiSlotSegnato(slot, lettura);
+  // The slot gets this run's own value, which its file in "MultiNf.Corse" names (and, inside a
+  // posting, the journal records first), so that a station finding this run dead frees it. Without
+  // that file, outside a posting, the plain value of any station.
+  if (Rete.MultiUtenteOk && !g_slotSegnati.count(slot) && (InRegistrazione() || CorsaConValori()))
+    return PrendiSlotSegnato(slot, lettura);
   bool nessuno = false;
   const bool nonPreso = GestFileMultiUt(slot, 0, lettura, nessuno);
   return nonPreso;
@@ -1318,7 +1513,7 @@ std::string NomeSlotArchivio(int slot) {
 void RilasciaBlocchiDiCorseMorte() {
   if (!Rete.MultiUtenteOk || Rete.UscitaRete) return;
   TGuardiaLista g;
-  if (g.Ok()) TogliNomiDeiMorti(true);
+  if (g.Ok()) TogliNomiDeiMorti(g.File(), true);
 }
 
 void AzzeraFileBloccati() {

@@ -1,6 +1,7 @@
 #pragma once
 // Locks between workstations that share one data folder. In single-user use nothing here touches
 // a file, except CreaRecMultiUt.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 //
 // Lock file "InfoMu.dat" in CartellaServer: 411 little-endian 32-bit records; record 0 a header,
 // records 1 to 410 slots. A slot guarding a file family holds 0 (free), 1 (read lock) or 10000
-// (write lock); a slot taken inside a posting holds a value of the run that took it instead, 2 to
+// (write lock); a slot this version takes holds a value of the run that took it instead, 2 to
 // 9999 for reading and above 10000 for writing, so every station reads it as before. A slot is
 // taken only when free. Each read-test-write runs under an fcntl lock of the
 // file, so that two stations never take one slot together.
@@ -27,6 +28,10 @@ std::string PercorsoFileBloccati();  // "MultiNf.Dat" in CartellaArchivi
 // is written (and taken off after its release, which frees it only while it holds that value), so
 // that the undo of the posting frees it should the process die (RilasciaSlotDiFermo). A busy slot
 // (outside a posting) first has the dead postings of this computer undone (RecuperaRegistrazioniMorte).
+// Outside a posting too the slot gets this run's own value, which the run's file in "MultiNf.Corse"
+// names: a slot found busy is first freed of the values of runs that died (killed, or switched off,
+// at any station, holding it in a window or in the instant between a posting's commit and its
+// release), and so is every slot at any station's start (RilasciaBlocchiDiCorseMorte).
 bool BloccaArchivio(int slot, bool lettura);
 // What the postings' unit (which uses this one) tells the locks: whether this process is inside a
 // posting, and the undo of the dead postings of this computer (true when it undid one). Set once
@@ -34,6 +39,10 @@ bool BloccaArchivio(int slot, bool lettura);
 struct RecRegistrazioniPerBlocchi {
   bool (*InCorso)() = nullptr;
   bool (*RecuperaMorte)() = nullptr;
+  // The holders and slot values the headers of the pending (not running) postings' journals name:
+  // the locks of a run that died inside its posting wait for that posting's undo, which puts its
+  // files back before anyone reads them, and hands the locks back itself.
+  void (*BlocchiInSospeso)(std::vector<std::string>& titolari, std::vector<int32_t>& valori) = nullptr;
 };
 RecRegistrazioniPerBlocchi& RegistrazioniPerBlocchi();
 // Releases the slot; notifica posts change notices to the other stations when a write lock is
@@ -93,10 +102,12 @@ void AzzeraFileBloccati();
 // listed are in neither.
 void RilasciaBlocchiDiFermo(const std::string& titolare, const std::vector<std::string>& nomi,
                             std::vector<std::string>& liberati, std::vector<std::string>& rimasti);
-// Takes off the list the names of runs that died (killed, or switched off, at any station): each
-// run holds a lock on a file of its own beside the list while it lives. A name whose run cannot be
-// told (of an earlier version, or the list changed by one since) stays. Every start calls it; a
-// station that finds a name busy does the same first.
+// Takes off the list the names of runs that died (killed, or switched off, at any station), and frees
+// the slots of "InfoMu.dat" that hold their values: each run holds a lock on a file of its own
+// beside the list while it lives, which names its slot values. A name whose run cannot be told (of
+// an earlier version, or the list changed by one since) stays, and so does a slot holding the plain
+// value of any station. Every start calls it; a station that finds a name or a slot busy does the
+// same first.
 void RilasciaBlocchiDiCorseMorte();
 // Hands back the slots a posting's journal records for its run (TUndo::Slots) after it died:
 // each freed (liberati) while it still holds the value that run wrote, else left alone (cleared

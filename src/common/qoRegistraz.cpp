@@ -596,8 +596,17 @@ bool RecuperaRegistrazioniMorte() {
 }
 
 namespace {
+void BlocchiInSospeso(std::vector<std::string>& titolari, std::vector<int32_t>& valori) {
+  if (!DirectoryExists(CartellaRegistrazioniInCorso())) return;
+  for (const TLeftJournal& g : LookAtLeftJournals(CartellaRegistrazioniInCorso()).Journals) {
+    if (!g.Holder.empty()) titolari.push_back(g.Holder);
+    for (const TJournalSlot& s : g.Slots) valori.push_back(s.Value);
+  }
+}
+
 // The locks learn of postings from here, from the start of the run.
-const bool RegistrazioniNoteAiBlocchi = (RegistrazioniPerBlocchi() = {RegistrazioneInCorso, RecuperaRegistrazioniMorte}, true);
+const bool RegistrazioniNoteAiBlocchi =
+    (RegistrazioniPerBlocchi() = {RegistrazioneInCorso, RecuperaRegistrazioniMorte, BlocchiInSospeso}, true);
 }  // namespace
 
 int RecuperaRegistrazioniInterrotte() {

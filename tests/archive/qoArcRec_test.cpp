@@ -335,13 +335,13 @@ TEST_F(ArcRecTest, NestedOpensTakeTheLockOnceAndNeedAsManyCloses) {
   Nuovo(a, 1);
   EXPECT_EQ(Slot(51), 0);
   ASSERT_TRUE(ApriArchivio(&a, true, true));
-  EXPECT_EQ(Slot(51), 1);
+  EXPECT_TRUE(qortest::TenutoInLettura(Slot(51)));
   ASSERT_TRUE(ApriArchivio(&a, true, true));
   EXPECT_EQ(a.NUM_APRI, 2);
-  EXPECT_EQ(Slot(51), 1);
+  EXPECT_TRUE(qortest::TenutoInLettura(Slot(51)));
   EXPECT_TRUE(CHIUDI_ARC_REC(&a));
   EXPECT_EQ(a.NUM_APRI, 1);
-  EXPECT_EQ(Slot(51), 1);  // still held, and the file still open
+  EXPECT_TRUE(qortest::TenutoInLettura(Slot(51)));  // still held, and the file still open
   int32_t codice = 1;
   EXPECT_EQ(AccodaAnagrafica(&a, "ancora aperto", codice, true), 0);
   EXPECT_TRUE(CHIUDI_ARC_REC(&a));
@@ -353,7 +353,7 @@ TEST_F(ArcRecTest, NestedOpensTakeTheLockOnceAndNeedAsManyCloses) {
 
   // A write lock released with notify posts change notices to the other stations.
   ASSERT_TRUE(ApriArchivio(&a, true, false));
-  EXPECT_EQ(Slot(51), 10000);
+  EXPECT_TRUE(qortest::TenutoInScrittura(Slot(51)));
   CHIUDI_ARC_REC(&a);
   EXPECT_EQ(Slot(51), 0);
   EXPECT_EQ(Slot(51 + 140 + 10), 3);

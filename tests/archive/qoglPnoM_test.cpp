@@ -256,7 +256,7 @@ TEST_F(PnoMTest, LockSlotsAndOpenProtocol) {
 
   // In network use a missing file is created (file not found), and the slot is held while open.
   ASSERT_TRUE(ApriPnotaMag(2025, false, false));
-  EXPECT_EQ(Slot(65), 10000);
+  EXPECT_TRUE(qortest::TenutoInScrittura(Slot(65)));
   // One journal file at a time: a second open is refused and takes no slot.
   EXPECT_FALSE(ApriPnotaMag(2016, true, false));
   EXPECT_EQ(Slot(66), 0);
@@ -266,7 +266,7 @@ TEST_F(PnoMTest, LockSlotsAndOpenProtocol) {
 
   // Readers share the slot.
   ASSERT_TRUE(ApriPnotaMag(2025, true, false));
-  EXPECT_EQ(Slot(65), 1);
+  EXPECT_TRUE(qortest::TenutoInLettura(Slot(65)));
   ChiudiPnot(2025);
   EXPECT_EQ(Slot(65), 0);
 
@@ -282,7 +282,7 @@ TEST_F(PnoMTest, LockSlotsAndOpenProtocol) {
 TEST_F(PnoMTest, AFailedCloseStillReleasesTheSlot) {
   Rete();
   ASSERT_TRUE(ApriPnotaMag(2024, false, true));
-  EXPECT_EQ(Slot(64), 10000);
+  EXPECT_TRUE(qortest::TenutoInScrittura(Slot(64)));
   // The descriptor is gone under the file: the close fails, the slot is released all the same.
   ::close(StatoPnotaMag.File.Handle());
   ChiudiPnot(2024);

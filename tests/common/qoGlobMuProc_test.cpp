@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <random>
 #include <set>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/SlotInfoMu.h"
+#include "support/Postazioni.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
@@ -185,42 +187,83 @@ TEST_F(DueProcessiTest, AStationKilledDuringTakesAndReleasesNeverBreaksTheList) 
   }
 }
 
-TEST_F(DueProcessiTest, AStationThatDiesHoldingLocksBlocksItsSlotUntilTheStationResetAndItsNameNotAtAll) {
+TEST_F(DueProcessiTest, AStationThatDiesHoldingLocksHoldsNeitherItsSlotNorItsName) {
   const pid_t morto = qortest::AvviaFiglio([&] {
     Postazione(2);
     if (BloccaArchivio(53, false)) return 1;
-    if (!BloccaFileArchivio("RecArc1000012", "Anagrafica")) return 2;
+    if (BloccaArchivio(52, true)) return 2;
+    if (!BloccaFileArchivio("RecArc1000012", "Anagrafica")) return 3;
     return 0;  // ends without releasing anything
   });
   ASSERT_EQ(qortest::EsitoFiglio(morto), 0);
-  EXPECT_EQ(Slot(53), 10000);
+  EXPECT_GT(Slot(53), 10000) << "a write value of that run's own";
+  EXPECT_GT(Slot(52), 1);
+  EXPECT_LT(Slot(52), 10000) << "a read value of that run's own";
 
-  // Station 3 finds the slot busy and gives up when told so; the name's run has ended, so the
-  // name is taken off the list and given without a question.
+  // Station 3 takes the slots and the name at once, without a question: their run has ended.
   SetSleepHook(AttesaBreve);
-  qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); });
-  EXPECT_TRUE(BloccaArchivio(53, false));
-  size_t domande = ModalDriver::Shown().size();
+  ModalDriver::Reset();
+  EXPECT_FALSE(BloccaArchivio(53, false));
+  EXPECT_FALSE(BloccaArchivio(52, true));
   EXPECT_TRUE(BloccaFileArchivio("RecArc1000012", "Anagrafica"));
-  EXPECT_EQ(ModalDriver::Shown().size(), domande) << "taken without a question";
+  EXPECT_TRUE(ModalDriver::Shown().empty()) << "taken without a question";
+  // What the dead run may have written to the items is announced to every station, this one too.
+  EXPECT_EQ(Slot(203), 3);
+  EXPECT_EQ(Slot(213), 3);
+  EXPECT_EQ(Slot(223), 3);
+  for (int avviso : {202, 212, 222}) EXPECT_EQ(Slot(avviso), 0) << "suppliers read, not written: no notice";
   const std::vector<std::string> righe = Righe();
   EXPECT_EQ(std::count(righe.begin(), righe.end(), "RECARC1000012"), 1);
+  EXPECT_FALSE(SbloccaArchivio(53, false, false));
+  EXPECT_FALSE(SbloccaArchivio(52, false, false));
+  EXPECT_EQ(Slot(53), 0);
+  EXPECT_EQ(Slot(52), 0);
   SbloccaFileArchivio("RecArc1000012");
+}
 
-  // Station 1 starts again: a new lock file and an empty list.
+// A slot held with the plain value of any station (an earlier version's) or by a run alive stays
+// refused; the first one only station 1's start frees.
+TEST_F(DueProcessiTest, ASlotOfALiveRunOrOfAnEarlierVersionStaysHeld) {
+  SetSleepHook(AttesaBreve);
+  qortest::ScriviSlotInfoMu(dati + "InfoMu.dat", 54, 10000);
+  qortest::ScriviSlotInfoMu(dati + "InfoMu.dat", 103, 1);
+  qortest::TSlotTenuto viva(53, 2);
+  ASSERT_TRUE(viva.Preso());
+  const int32_t suo = Slot(53);
+  // A file of a run that ended naming the live run's write value (written by anybody: the folder is
+  // shared): the live run's own file names it too, so it is left alone.
+  ForceDirectories(dati + "MultiNf.Corse");
+  WriteFileBytes(dati + "MultiNf.Corse/00000000deadbeef", "QORCORSA1 " + std::to_string(suo) + " 77\n");
+  // A run that ended beside them, holding a slot of its own.
+  const pid_t finita = qortest::AvviaFiglio([&] {
+    Postazione(1);
+    return BloccaArchivio(57, false) ? 1 : 0;
+  });
+  ASSERT_EQ(qortest::EsitoFiglio(finita), 0);
+  for (int slot : {53, 54, 103}) {
+    SCOPED_TRACE(slot);
+    ModalDriver::Reset();
+    qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); });
+    EXPECT_TRUE(BloccaArchivio(slot, slot == 103));
+    EXPECT_EQ(ModalDriver::Shown().size(), 1u) << "Archivio occupato, riprovare";
+  }
+  EXPECT_EQ(Slot(53), suo);
+  EXPECT_EQ(Slot(54), 10000);
+  EXPECT_EQ(Slot(103), 1);
+  EXPECT_EQ(Slot(57), 0) << "the ended run's own slot was freed on the way";
+  EXPECT_EQ(viva.Lascia(), 0);
+  EXPECT_EQ(Slot(53), 0);
+
+  // Station 1 starts again: a new lock file.
   const pid_t riavvio = qortest::AvviaFiglio([&] {
     Postazione(1);
-    if (!CreaRecMultiUt()) return 1;
-    AzzeraFileBloccati();
-    return 0;
+    return CreaRecMultiUt() ? 0 : 1;
   });
   ASSERT_EQ(qortest::EsitoFiglio(riavvio), 0);
-  domande = ModalDriver::Shown().size();
-  EXPECT_FALSE(BloccaArchivio(53, false));
-  EXPECT_TRUE(BloccaFileArchivio("RecArc1000012", "Anagrafica"));
-  EXPECT_EQ(ModalDriver::Shown().size(), domande) << "taken without a question";
-  EXPECT_FALSE(SbloccaArchivio(53, false, false));
-  SbloccaFileArchivio("RecArc1000012");
+  ModalDriver::Reset();
+  EXPECT_FALSE(BloccaArchivio(54, false));
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+  EXPECT_FALSE(SbloccaArchivio(54, false, false));
 }
 
 TEST_F(DueProcessiTest, AProcessDyingInsideALockStepReleasesIt) {
@@ -242,7 +285,7 @@ TEST_F(DueProcessiTest, AProcessDyingInsideALockStepReleasesIt) {
   close(canale[0]);
   close(canale[1]);
   EXPECT_FALSE(BloccaArchivio(54, false)) << "waits for the kernel to drop the dead process's lock";
-  EXPECT_EQ(Slot(54), 10000);
+  EXPECT_GT(Slot(54), 10000);
   EXPECT_EQ(qortest::EsitoFiglio(figlio), 0);
   EXPECT_TRUE(ModalDriver::Shown().empty());
 }
@@ -269,13 +312,15 @@ int InAltroProcesso(int postazione, const std::function<bool()>& passo) {
 }
 
 TEST_F(DueProcessiTest, AReadOverrideLeavesTheHoldersChangeNoticesAlone) {
-  ASSERT_EQ(InAltroProcesso(2, [] { return !BloccaArchivio(53, false); }), 0);
+  qortest::TSlotTenuto tenuto(53, 2);
+  ASSERT_TRUE(tenuto.Preso());
+  const int32_t suo = Slot(53);
   PrimaPostazione({false, true});  // "Archivio occupato, riprovare" No, "Sbloccare l'Archivio" Si
   EXPECT_FALSE(BloccaArchivio(53, true));
-  EXPECT_EQ(Slot(53), 10000);
+  EXPECT_EQ(Slot(53), suo);
 
   // The holder ends its write as usual and tells everyone, station 1 too.
-  ASSERT_EQ(InAltroProcesso(2, [] { return !SbloccaArchivio(53, true, false); }), 0);
+  EXPECT_EQ(tenuto.Lascia(), 0);
   EXPECT_EQ(Slot(53), 0);
   EXPECT_EQ(Slot(223), 3);
   EXPECT_TRUE(ControllaModificaArchivio(53)) << "station 1 learns that it must read the archive again";
@@ -287,16 +332,19 @@ TEST_F(DueProcessiTest, AReadOverrideLeavesTheHoldersChangeNoticesAlone) {
 }
 
 TEST_F(DueProcessiTest, StationOnesReleaseLeavesALockAnotherStationTookLater) {
-  ASSERT_EQ(InAltroProcesso(2, [] { return !BloccaArchivio(53, false); }), 0);
+  auto seconda = std::make_unique<qortest::TSlotTenuto>(53, 2);
+  ASSERT_TRUE(seconda->Preso());
   PrimaPostazione({false, true});
   EXPECT_FALSE(BloccaArchivio(53, false));
-  ASSERT_EQ(InAltroProcesso(2, [] { return !SbloccaArchivio(53, true, false); }), 0);
+  EXPECT_EQ(seconda->Lascia(), 0);
   // Station 3 comes and takes the free slot while station 1 still works under its override.
-  ASSERT_EQ(InAltroProcesso(3, [] { return !BloccaArchivio(53, false); }), 0);
-  EXPECT_EQ(Slot(53), 10000);
+  qortest::TSlotTenuto terza(53, 3);
+  ASSERT_TRUE(terza.Preso());
+  const int32_t suo = Slot(53);
+  EXPECT_GT(suo, 10000);
 
   EXPECT_FALSE(SbloccaArchivio(53, true, false));
-  EXPECT_EQ(Slot(53), 10000) << "station 3 still holds it";
+  EXPECT_EQ(Slot(53), suo) << "station 3 still holds it";
   EXPECT_EQ(Slot(213), 3) << "what station 1 wrote is announced";
   EXPECT_EQ(Slot(223), 3);
   // Station 2 is kept out until station 3 lets go.
@@ -309,7 +357,7 @@ TEST_F(DueProcessiTest, StationOnesReleaseLeavesALockAnotherStationTookLater) {
                               return BloccaArchivio(53, false);
                             }),
             0);
-  ASSERT_EQ(InAltroProcesso(3, [] { return !SbloccaArchivio(53, true, false); }), 0);
+  EXPECT_EQ(terza.Lascia(), 0);
   EXPECT_EQ(Slot(53), 0);
 }
 
@@ -343,7 +391,7 @@ TEST_F(DueProcessiTest, AFailedOsLockLeavesADebugLine) {
   // goes on and ends, and the next attempt takes the slot.
   EXPECT_FALSE(BloccaArchivio(53, false));
   EXPECT_EQ(qortest::EsitoFiglio(figlio), 0);
-  EXPECT_EQ(Slot(53), 10000);
+  EXPECT_GT(Slot(53), 10000);
   EXPECT_NE(ReadFileBytes(dir + "ErrDebug.dat").find(" - @ lock GestFileMultiUt  Errore IO  = "), std::string::npos)
       << ReadFileBytes(dir + "ErrDebug.dat");
 }

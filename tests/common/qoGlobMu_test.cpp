@@ -116,14 +116,17 @@ TEST_F(MultiUtenteTest, LockFileCreationAndDayState) {
 TEST_F(MultiUtenteTest, ASlotIsTakenOnlyWhenFree) {
   ASSERT_TRUE(CreaRecMultiUt());
   EXPECT_FALSE(BloccaArchivio(53, false));
-  EXPECT_EQ(Slot(53), 10000);
+  EXPECT_TRUE(qortest::TenutoInScrittura(Slot(53)));
   EXPECT_FALSE(SbloccaArchivio(53, false, false));
   EXPECT_EQ(Slot(53), 0);
   EXPECT_FALSE(BloccaArchivio(70, true));
-  EXPECT_EQ(Slot(70), 1);
+  EXPECT_TRUE(qortest::TenutoInLettura(Slot(70)));
+  EXPECT_FALSE(SbloccaArchivio(70, false, false));
+  EXPECT_EQ(Slot(70), 0);
   EXPECT_TRUE(g_attese.empty());
 
   // A read lock of another station keeps out a second reader as well as a writer.
+  ImpostaSlot(70, 1);
   for (bool lettura : {true, false}) {
     g_attese.clear();
     Rispondi({false});
@@ -141,7 +144,7 @@ TEST_F(MultiUtenteTest, ASlotIsTakenOnlyWhenFree) {
     f.Button1_si.Click();
   });
   EXPECT_FALSE(BloccaArchivio(70, false));
-  EXPECT_EQ(Slot(70), 10000);
+  EXPECT_TRUE(qortest::TenutoInScrittura(Slot(70)));
   EXPECT_EQ(g_attese, (std::vector<int>{500, 1000, 1500, 2000}));
   EXPECT_EQ(Screen->Cursor, crDefault);
 }
@@ -219,7 +222,7 @@ TEST_F(MultiUtenteTest, ASlotWrittenInAPostingStaysTakenUntilItEnds) {
   }
   // Once the posting has ended the slot is taken and released as before.
   ASSERT_FALSE(BloccaArchivio(53, false));
-  EXPECT_EQ(Slot(53), 10000);
+  EXPECT_TRUE(qortest::TenutoInScrittura(Slot(53)));
   EXPECT_FALSE(SbloccaArchivio(53, false, false));
   EXPECT_EQ(Slot(53), 0);
   EXPECT_TRUE(g_attese.empty());
@@ -233,7 +236,7 @@ TEST_F(MultiUtenteTest, NoticesNeverLandOnAnotherFamilysLock) {
   ASSERT_FALSE(BloccaArchivio(310, false));
   EXPECT_FALSE(SbloccaArchivio(160, true, true));
   EXPECT_EQ(Slot(160), 0);
-  EXPECT_EQ(Slot(310), 10000);
+  EXPECT_TRUE(qortest::TenutoInScrittura(Slot(310)));
   EXPECT_EQ(Slot(330), 0);
   EXPECT_EQ(Slot(320), 0);
   EXPECT_FALSE(ControllaModificaArchivio(160));

@@ -541,8 +541,9 @@ TEST_F(PiantatiTest, ADeadStationsKeptSlotIsFreedOnlyWhileItHoldsItsValue) {
 // Every slot and named lock a posting takes is recorded in its journal before it is taken, each slot
 // with a value of the run's own that keeps its meaning (2 to 9999 read, above 10000 write): the
 // next start after the station died frees exactly those it still held and names them, and then
-// another station takes them at once. A slot taken before the posting began (as every named lock
-// the run holds, handed back as before), or given back inside it, is neither freed nor named.
+// another station takes them at once. A slot or name taken before the posting began is the run's
+// as well, and recorded in the header: handed back the same way. One given back inside the
+// posting is neither freed nor named.
 TEST_F(PiantatiTest, EverySlotAndNameADeadPostingTookIsFreedAndNamedAlone) {
   constexpr int kArticoli = 53, kMagazzino = 64, kDdt = 102;
   constexpr const char* kNome = "RECARC15";
@@ -559,8 +560,8 @@ TEST_F(PiantatiTest, EverySlotAndNameADeadPostingTookIsFreedAndNamedAlone) {
       {"magazzino in scrittura", kMagazzino, false, false, false, 10001, INT32_MAX, "Magazzino"},
       {"DdT in lettura", kDdt, true, false, false, 2, 9999, "DdT (bollettario A)"},
       {"nome di un elemento", 0, false, false, false, 0, 0, kNome},
-      {"articoli presi prima della registrazione", kArticoli, false, true, false, 10000, 10000, nullptr},
-      {"DdT letti prima della registrazione", kDdt, true, true, false, 1, 1, nullptr},
+      {"articoli presi prima della registrazione", kArticoli, false, true, false, 10001, INT32_MAX, "Articoli"},
+      {"DdT letti prima della registrazione", kDdt, true, true, false, 2, 9999, "DdT (bollettario A)"},
       // The header names every name the run holds, as older journals do.
       {"nome preso prima della registrazione", 0, false, true, false, 0, 0, kNome},
       {"magazzino reso nella registrazione", kMagazzino, false, false, true, 0, 0, nullptr},
@@ -627,6 +628,39 @@ TEST_F(PiantatiTest, EverySlotAndNameADeadPostingTookIsFreedAndNamedAlone) {
   }
 }
 
+// A run that died inside its posting keeps its slots and names while the posting's journal is
+// pending, whoever looks for dead runs (a start does before its undo): the files it was writing
+// must be put back before anyone reads them. The undo then hands them back.
+TEST_F(PiantatiTest, TheLocksOfARunThatDiedInsideItsPostingWaitForItsUndo) {
+  constexpr int kArticoli = 53;
+  constexpr const char* kNome = "RECARC15";
+  ASSERT_TRUE(qortest::ApriRete(2));
+  const int morto = qortest::EsitoInFiglio([&] {
+    TRegistrazione reg("fatture");
+    if (!reg.Attiva() || BloccaArchivio(kArticoli, false) || !BloccaFileArchivio(kNome, "Clienti")) return 1;
+    kill(getpid(), SIGKILL);
+    return 3;
+  });
+  ASSERT_EQ(morto, 128 + SIGKILL);
+  const auto listato = [&] {
+    const std::vector<std::string> righe = qortest::ReadLines(dati + "MultiNf.Dat");
+    return std::find(righe.begin(), righe.end(), kNome) != righe.end();
+  };
+  const int32_t suo = qortest::LeggiSlotInfoMu(PercorsoInfoMu(), kArticoli);
+  EXPECT_TRUE(qortest::TenutoInScrittura(suo)) << suo;
+  EXPECT_TRUE(listato());
+  Rete.NumPostazione = 3;
+  RilasciaBlocchiDiCorseMorte();
+  EXPECT_EQ(qortest::LeggiSlotInfoMu(PercorsoInfoMu(), kArticoli), suo) << "freed before the undo";
+  EXPECT_TRUE(listato()) << "taken off before the undo";
+  std::string detto;
+  bool attiva = false;
+  ASSERT_EQ(Avvio(false, detto, attiva), 0);
+  EXPECT_TRUE(attiva) << detto;
+  EXPECT_EQ(qortest::LeggiSlotInfoMu(PercorsoInfoMu(), kArticoli), 0) << detto;
+  EXPECT_FALSE(listato()) << detto;
+}
+
 // A station killed at each file call of a posting that takes a named lock, and of its end and the
 // name's release: while
 // the posting's journal is there, the next start hands the name back whenever the dead run listed
@@ -685,15 +719,17 @@ TEST_F(PiantatiTest, ANameTakenInsideAPostingIsHandedBackWhereverTheStationDied)
   RecordProperty("resi", resi);
 }
 
-// A station that names its locks as a document window and a posting do (the document's first,
-// then a card's, then the posting's journal, its commit, the releases) is killed at each file call
-// of it. The next start of that station, or of another one where it is gone, leaves neither name
-// listed, and a third station takes the document at once, without a question: a lock is never
+// A station that takes its locks as a document window and a posting do (the document's name, the
+// clients' slot the window keeps, a card's name, then the posting's journal, the invoices' slot it
+// keeps to its end, its commit, the releases) is killed at each file call of it. The next start of
+// that station, or of another one where it is gone, leaves neither name listed nor slot held, and a
+// third station takes the document and both slots at once, without a question: a lock is never
 // refused for a run that died, whether or not its posting's journal was there to name it.
 TEST_F(PiantatiTest, NoLockOfAStationKilledAnywhereFromItsFirstNameToItsEndOutlivesTheNextStart) {
   constexpr const char* kDocumento = "FATT0001.TST12";
   constexpr const char* kScheda = "PNOT0112.DAT";
-  int uccisi = 0, senzaGiornale = 0, rotti = 0;
+  constexpr int kClienti = 51, kFatture = 70;
+  int uccisi = 0, senzaGiornale = 0, slotSenzaGiornale = 0, rotti = 0;
   for (int n = 1; n < 300; ++n) {
     SCOPED_TRACE(n);
     TearDown();
@@ -704,13 +740,16 @@ TEST_F(PiantatiTest, NoLockOfAStationKilledAnywhereFromItsFirstNameToItsEndOutli
     const bool ucciso = qortest::UccidiAllaChiamata(
         [&] {
           if (!BloccaFileArchivio(kDocumento, "Documenti")) return 1;  // the window opens
+          if (BloccaArchivio(kClienti, false)) return 4;
           if (!BloccaFileArchivio(kScheda, "Prima Nota")) return 2;
           bool ok;
           {
             TRegistrazione reg("Scarico del documento N. 12 alla stampa");
-            ok = reg.Attiva() && WriteWholeFile(dati + "Conti.Dat", "dopo") && reg.Conferma();
+            ok = reg.Attiva() && !BloccaArchivioFinoAFineRegistrazione(kFatture) &&
+                 WriteWholeFile(dati + "Conti.Dat", "dopo") && reg.Conferma();
           }
           SbloccaFileArchivio(kScheda);
+          SbloccaArchivio(kClienti, true, false);
           SbloccaFileArchivio(kDocumento);
           return ok ? 0 : 3;
         },
@@ -720,8 +759,10 @@ TEST_F(PiantatiTest, NoLockOfAStationKilledAnywhereFromItsFirstNameToItsEndOutli
       for (const std::string& r : qortest::ReadLines(dati + "MultiNf.Dat")) k += r == kDocumento || r == kScheda;
       return k;
     };
+    const auto slot = [&](int n) { return qortest::LeggiSlotInfoMu(PercorsoInfoMu(), n); };
     const bool giornale = !FindLeftJournals(CartellaRegistrazioniInCorso()).empty();
     if (listati() > 0 && !giornale) ++senzaGiornale;
+    if ((slot(kClienti) != 0 || slot(kFatture) != 0) && !giornale) ++slotSenzaGiornale;
     // The start of the station that died, or (every other kill) of another one.
     const int avvio = qortest::EsitoInFiglio([&] {
       alarm(30);
@@ -739,14 +780,19 @@ TEST_F(PiantatiTest, NoLockOfAStationKilledAnywhereFromItsFirstNameToItsEndOutli
     const std::string detto = qortest::ReadFileBytes(esito + "detto");
     EXPECT_EQ(detto.find("Restano bloccati"), std::string::npos) << detto;
     EXPECT_EQ(listati(), 0) << "a name of a dead run left listed after a start: " << detto;
+    EXPECT_EQ(slot(kClienti), 0) << "a slot of a dead run left held after a start: " << detto;
+    EXPECT_EQ(slot(kFatture), 0) << detto;
     const std::string conti = qortest::ReadFileBytes(dati + "Conti.Dat");
     EXPECT_TRUE(conti == "prima" || conti == "dopo") << conti;
     // Station 1 (this process) opens the document.
     ModalDriver::Reset();
     Rete.NumPostazione = 1;
     qortest::Rispondi(false, -1);
-    EXPECT_TRUE(BloccaFileArchivio(kDocumento, "Documenti") && qortest::Domande().empty())
+    EXPECT_TRUE(BloccaFileArchivio(kDocumento, "Documenti") && !BloccaArchivio(kClienti, false) &&
+                !BloccaArchivio(kFatture, false) && qortest::Domande().empty())
         << "the document refused for a station that died";
+    SbloccaArchivio(kFatture, false, false);
+    SbloccaArchivio(kClienti, false, false);
     SbloccaFileArchivio(kDocumento);
     Rete.NumPostazione = 2;
     rotti += HasFailure();
@@ -755,9 +801,11 @@ TEST_F(PiantatiTest, NoLockOfAStationKilledAnywhereFromItsFirstNameToItsEndOutli
   }
   EXPECT_GT(uccisi, 20);
   EXPECT_GT(senzaGiornale, 5) << "kills with a name listed and no journal to name it";
+  EXPECT_GT(slotSenzaGiornale, 5) << "kills with a slot held and no journal to name it";
   EXPECT_EQ(rotti, 0);
   RecordProperty("uccisi", uccisi);
   RecordProperty("senzaGiornale", senzaGiornale);
+  RecordProperty("slotSenzaGiornale", slotSenzaGiornale);
 }
 
 // Whose names stay: a live station's (holding its document in a window, or inside its posting), a

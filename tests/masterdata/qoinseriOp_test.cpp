@@ -400,7 +400,8 @@ TEST_F(CancellazioneMassaTest, HoldsTheRecordFileExclusivelyForTheWholePass) {
   ModificaElementi(ArchClienti, ModoElemCancella);
   EXPECT_EQ(mostrati, std::vector<std::string>{"C0"});
   // The write lock stood while the window showed, and is free again.
-  EXPECT_EQ(slot, std::vector<int32_t>{10000});
+  ASSERT_EQ(slot.size(), 1u);
+  EXPECT_TRUE(qortest::TenutoInScrittura(slot[0])) << slot[0];
   EXPECT_EQ(Slot(), 0);
   EXPECT_TRUE(Rete.MultiUtenteOk);
   EXPECT_EQ(ArchClienti->PE, nullptr);

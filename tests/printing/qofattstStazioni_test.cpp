@@ -264,9 +264,9 @@ TEST_F(ScaricoStampaTest, KilledOrOnAFullDiskTheStockNeverMovesWithoutThePostedB
 // posting its stock posting takes the items archive and the warehouse for writing, as the real one
 // does, and the pass reads the delivery notes' set. Another station then prints and posts the same
 // note at once, with station 2 not started again: its posting undoes what the dead one left and
-// frees every slot and name it held, so it is never refused. Only a kill outside the dead posting's
-// journal (before its header was written, or after it went and before the release) leaves a lock
-// held, as by a station that died outside a posting.
+// frees every slot and name it held, so it is never refused; where no journal was left (killed
+// before its header, or after it went and before the release) the slots are freed as those of a
+// run that ended.
 TEST_F(ScaricoStampaTest, AStationKilledInItsPrintLeavesNoSlotHeldForTheNextStation) {
   constexpr int kArticoli = 53;
   const int magazzino = 60 + DocAttivo.AnnoLavoro % 10;
@@ -312,11 +312,9 @@ TEST_F(ScaricoStampaTest, AStationKilledInItsPrintLeavesNoSlotHeldForTheNextStat
       if (Mostrati("occupato") > 0) return 1;
       return Giacenza() == 8 && Testata().Aggiornamenti == 1 ? 0 : 2;
     });
-    if (giornale) {
-      EXPECT_EQ(altra, 0) << "the other station's print and posting: " << qortest::ReadFileBytes(dati + "detto.txt");
-      for (const int slot : {kArticoli, magazzino, documenti})
-        EXPECT_EQ(qortest::LeggiSlotInfoMu(PercorsoInfoMu(), slot), 0) << slot;
-    }
+    EXPECT_EQ(altra, 0) << "the other station's print and posting: " << qortest::ReadFileBytes(dati + "detto.txt");
+    for (const int slot : {kArticoli, magazzino, documenti})
+      EXPECT_EQ(qortest::LeggiSlotInfoMu(PercorsoInfoMu(), slot), 0) << slot;
     if (!ucciso || HasFailure()) break;
     ++uccisi;
   }

@@ -49,7 +49,7 @@ pid_t TieniFile(const std::string& nome, const std::string& aperta, const std::s
   return -1;
 }
 
-TNomeTenuto::TNomeTenuto(const std::string& nome, int numero, const std::string& etichetta) {
+TTenuto::TTenuto(int numero, const std::function<bool()>& prendi, const std::function<void()>& lascia) {
   int preso[2], fine[2];
   if (pipe(preso) != 0) return;
   if (pipe(fine) != 0) {
@@ -60,13 +60,13 @@ TNomeTenuto::TNomeTenuto(const std::string& nome, int numero, const std::string&
   figlio_ = AvviaPostazione(numero, [&] {
     close(fine[1]);
     close(preso[0]);
-    const bool ok = BloccaFileArchivio(nome, etichetta);
+    const bool ok = prendi();
     const char c = ok ? '1' : '0';
     if (write(preso[1], &c, 1) != 1) return 2;
     char x;
     while (read(fine[0], &x, 1) > 0) {
     }
-    if (ok) SbloccaFileArchivio(nome);
+    if (ok) lascia();
     return ok ? 0 : 1;
   });
   close(preso[1]);
@@ -77,9 +77,25 @@ TNomeTenuto::TNomeTenuto(const std::string& nome, int numero, const std::string&
   close(preso[0]);
 }
 
-TNomeTenuto::~TNomeTenuto() {
+int TTenuto::Lascia() {
   if (fine_ >= 0) close(fine_);
-  if (figlio_ > 0) EsitoFiglio(figlio_);
+  fine_ = -1;
+  if (figlio_ > 0) esito_ = EsitoFiglio(figlio_);
+  figlio_ = -1;
+  return esito_;
 }
+
+TNomeTenuto::TNomeTenuto(const std::string& nome, int numero, const std::string& etichetta)
+    : TTenuto(
+          numero, [&] { return BloccaFileArchivio(nome, etichetta); }, [&] { SbloccaFileArchivio(nome); }) {}
+
+TSlotTenuto::TSlotTenuto(int slot, int numero, bool lettura)
+    : TTenuto(
+          numero,
+          [=] {
+            AzzeraSlotForzati();  // what this process remembers of its slots is not the other station's
+            return !BloccaArchivio(slot, lettura);
+          },
+          [=] { SbloccaArchivio(slot, !lettura, false); }) {}
 
 }  // namespace qortest

@@ -29,21 +29,38 @@ bool AttendiSegnale(const std::string& file);
 // Returns once the lock is held (the child's pid), or -1 when it never was.
 pid_t TieniFile(const std::string& nome, const std::string& aperta, const std::string& attende, int numero = 1);
 
-// A station (number `numero`) holding the named lock `nome` for as long as the object lives, as a
-// window left open on a file keeps it: a child process that lives meanwhile (a name of a run that
-// ended is taken back by the next station that finds it). The child lets go and ends with it.
-class TNomeTenuto {
+// A station (number `numero`) holding a lock for as long as the object lives, as a window left open
+// keeps it: a child process that lives meanwhile (a lock of a run that ended is taken back by the
+// next station that finds it). prendi takes it (false when it could not); lascia, run once the
+// object goes or Lascia is called, lets it go as the window's close does; then the child ends.
+class TTenuto {
  public:
-  TNomeTenuto(const std::string& nome, int numero, const std::string& etichetta = "Documenti");
-  ~TNomeTenuto();
-  TNomeTenuto(const TNomeTenuto&) = delete;
-  TNomeTenuto& operator=(const TNomeTenuto&) = delete;
+  TTenuto(int numero, const std::function<bool()>& prendi, const std::function<void()>& lascia);
+  ~TTenuto() { Lascia(); }
+  TTenuto(const TTenuto&) = delete;
+  TTenuto& operator=(const TTenuto&) = delete;
   bool Preso() const { return preso_; }  // the child holds it
+  // Lets go now; the child's result: 0 when it had held the lock.
+  int Lascia();
 
  private:
   pid_t figlio_ = -1;
   int fine_ = -1;  // closed, the child lets go
   bool preso_ = false;
+  int esito_ = -1;
+};
+
+// The named lock `nome`, held so.
+class TNomeTenuto : public TTenuto {
+ public:
+  TNomeTenuto(const std::string& nome, int numero, const std::string& etichetta = "Documenti");
+};
+
+// The slot `slot` of the lock file, held so for writing (or reading); its release tells the other
+// stations of a write, as a window's save does. Not while this process has a posting open.
+class TSlotTenuto : public TTenuto {
+ public:
+  TSlotTenuto(int slot, int numero, bool lettura = false);
 };
 
 }  // namespace qortest

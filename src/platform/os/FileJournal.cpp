@@ -2946,6 +2946,11 @@ TLeftLook LookAtLeftJournals(const std::string& folder, bool busyToo) {
         if (l == Lettura::Valido) {
           j.Description = UnaRiga(t.descrizione);
           j.Station = NomePostazione(t);
+          j.Holder = t.titolare;
+          for (const std::string& n : t.bloccati) {
+            TJournalSlot v;
+            if (LeggiVoceSlot(n, v)) j.Slots.push_back(v);
+          }
         }
         // Whether it is what its header says, and whether its undo can finish, its undo tells.
         if (occupato)

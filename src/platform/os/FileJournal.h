@@ -182,6 +182,10 @@ struct TLeftJournal {
   // One of this station's own postings, begun and not ended (its program folder's list names it):
   // always undone whole, whatever else a round read.
   bool Own = false;
+  // What its header says of the locks its run held (LookAtLeftJournals): the run's holder token
+  // and the slots with their values. Its undo hands them back, so nothing else may meanwhile.
+  std::string Holder;
+  std::vector<TJournalSlot> Slots;
 };
 // The journals in folder other than this process's own; those whose lock is held only with busyToo.
 // Looks only: no journal's lock is taken, so a look never makes a live posting seem dead to
