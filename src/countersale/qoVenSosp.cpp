@@ -98,6 +98,22 @@ void TogliMarcaReso(const std::string& sospesa) {
   if (FileExists(marca)) DeleteFile(marca);
 }
 
+// A return's lines are written here first, then marked, then put in the lines file's place: a
+// program stopped on the way never leaves a return's lines to come back as a sale. The name is
+// only ever written for a return.
+std::string FileRigheReso(const std::string& sospesa) { return CambiaEstensione(sospesa, "rsr"); }
+
+// A return whose suspension stopped before its lines took their place: whole lines written aside
+// are put there with their mark, to come back as the return they are. Lines not whole stay aside.
+void RiprendiResoInterrotto(const std::string& sospesa) {
+  const std::string righe = FileRigheReso(sospesa);
+  if (!ModoVendita || FileExists(sospesa) || !FileExists(righe)) return;
+  const int64_t dimensione = FileSize(righe);
+  if (dimensione <= 0 || dimensione % DIM_RIGA_LISTA != 0) return;
+  const std::string impronta = ImprontaRighe(righe);
+  if (!impronta.empty() && WriteWholeFile(FileMarcaReso(sospesa), impronta)) RenameFile(righe, sospesa);
+}
+
 struct CursoreAttesa {
   CursoreAttesa() {
     if (Screen) Screen->SetCursor(crHourGlass);
@@ -130,6 +146,7 @@ bool IncollaRigheVendita(TFormVenDet& f, const std::string& nome) {
 
 bool RiprendiVenditaSospesa(TFormVenDet& f) {
   const std::string percorso = FileVenditaSospesa();
+  qoVenSosp::RiprendiResoInterrotto(percorso);
   // Read before the lines file goes with the resumption.
   const bool reso = qoVenSosp::SospesaComeReso(percorso);
   SvuotaRighe();
@@ -157,15 +174,26 @@ bool SospendiVendita(TFormVenDet& f) {
     return true;
   }
   const bool reso = ModoVendita && f.Panel_Reso.Visible && f.CheckBox_Reso.Checked;
-  if (SalvaRigheVendita(f, percorso, false)) {
-    if (!reso) return true;
-    const std::string impronta = qoVenSosp::ImprontaRighe(percorso);
-    if (!impronta.empty() && WriteWholeFile(qoVenSosp::FileMarcaReso(percorso), impronta)) return true;
-    // Lines that would come back as a sale stay in the window instead.
-    DeleteFile(percorso);
-    MostraErrore("Reso non sospeso: il segno del reso non è stato salvato in " + qoVenSosp::FileMarcaReso(percorso) +
-                 ". Le righe restano nella finestra.");
-    return false;
+  if (reso) {
+    // Aside, marked, then in place (RiprendiResoInterrotto takes up a suspension stopped on the way).
+    const std::string righe = qoVenSosp::FileRigheReso(percorso);
+    if (FileExists(righe)) DeleteFile(righe);
+    if (SalvaRigheVendita(f, righe, false)) {
+      const std::string impronta = qoVenSosp::ImprontaRighe(righe);
+      const bool marcato = !impronta.empty() && WriteWholeFile(qoVenSosp::FileMarcaReso(percorso), impronta);
+      if (marcato && (!FileExists(percorso) || DeleteFile(percorso)) && RenameFile(righe, percorso)) return true;
+      // Lines that would come back as a sale, or not at all, stay in the window instead.
+      DeleteFile(righe);
+      qoVenSosp::TogliMarcaReso(percorso);
+      MostraErrore(marcato ? "Reso non sospeso: le righe non sono state salvate in " + percorso +
+                                 ". Le righe restano nella finestra."
+                           : "Reso non sospeso: il segno del reso non è stato salvato in " +
+                                 qoVenSosp::FileMarcaReso(percorso) + ". Le righe restano nella finestra.");
+      return false;
+    }
+    DeleteFile(righe);
+  } else if (SalvaRigheVendita(f, percorso, false)) {
+    return true;
   }
   MostraErrore(std::string(ModoVendita ? "Vendita non sospesa" : "Scarico non sospeso") +
                ": le righe non sono state salvate in " + percorso + " e restano nella finestra.");

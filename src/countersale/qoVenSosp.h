@@ -8,7 +8,9 @@
 // A suspension that could not be written whole keeps the lines in the window; a file that cannot
 // be read opens an empty sale and stays. A suspended customer return leaves beside its lines the
 // mark "AppUscVd.rso" (the size and CRC-32 of the lines it goes with) and resumes as a return; the
-// lines file itself is the same as a sale's.
+// lines file itself is the same as a sale's. A return's lines are written aside ("AppUscVd.rsr")
+// and marked before they take the lines file's place, so a program stopped on the way never brings
+// them back as a sale: the next opening puts whole lines found aside in place, as a return.
 #include <string>
 
 class TFormVenDet;

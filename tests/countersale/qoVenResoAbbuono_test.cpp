@@ -19,6 +19,7 @@
 #include "archive/qoglRighe.h"
 #include "cashjournal/qoFrDtPn.h"
 #include "common/qoCartProg.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "countersale/qoRegCas.h"
 #include "countersale/qoRegCasForm.h"
@@ -29,6 +30,7 @@
 #include "platform/os/SerialPort.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace qoVenResoAbbuono_test {
@@ -179,6 +181,53 @@ TEST_F(VenResoTest, OnlyTheLinesOfASuspendedReturnComeBackAsOne) {
   // The same mark beside its own lines: a return.
   Sospendi(true);
   EXPECT_EQ(Ripresa(), std::make_pair(true, std::string("-6,10")));
+}
+
+// A return being suspended is killed at each call that changes a file; then the window opens again.
+// It brings the return back whole, as a return (2 x 5,00 + 22 %: -12,20), or brings nothing back;
+// never as a sale. A suspension killed after its lines were written whole comes back.
+TEST_F(VenResoTest, ASuspensionKilledAnywhereNeverBringsAReturnBackAsASale) {
+  const std::string sospesa = PercorsoProgramma("AppUscVd.tmp");
+  int uccisi = 0, ripresi = 0;
+  for (int n = 1; n < 100; ++n) {
+    SCOPED_TRACE(n);
+    for (const char* e : {"tmp", "rso", "rsr"}) DeleteFile(CambiaEstensione(sospesa, e));
+    std::fflush(nullptr);
+    const bool ucciso = qortest::UccidiAllaChiamata(
+        [] {
+          Apri([](TFormVenDet& f) {
+            Riga(f, 1, "RES", "2", "5,00");
+            f.CheckBox_Reso.Checked = true;
+            f.ComandoSospendi();
+          });
+          return 0;
+        },
+        n);
+    const bool scritte = FileSize(sospesa) == DIM_RIGA_LISTA ||
+                         FileSize(CambiaEstensione(sospesa, "rsr")) == DIM_RIGA_LISTA;
+    bool reso = false;
+    int righe = -1;
+    std::string totale;
+    Apri([&](TFormVenDet& f) {
+      reso = f.CheckBox_Reso.Checked;
+      righe = ContaRigheVendita(f);
+      totale = TogliSpazi(f.Label_ValTotale.Caption);
+    });
+    if (righe == 0) {
+      EXPECT_FALSE(scritte) << "whole lines left behind";
+    } else {
+      EXPECT_EQ(righe, 1);
+      EXPECT_TRUE(reso) << "a return came back as a sale";
+      EXPECT_EQ(totale, "-12,20");
+      ++ripresi;
+    }
+    if (!ucciso || HasFailure()) break;
+    ++uccisi;
+  }
+  EXPECT_GT(uccisi, 3);
+  EXPECT_GT(ripresi, 1) << "kills after the lines were whole";
+  RecordProperty("uccisi", uccisi);
+  RecordProperty("ripresi", ripresi);
 }
 
 // "Abbuono" 0,04 on a receipt of 39,04: the register takes 39,00, and so do the books.
