@@ -23,6 +23,7 @@
 #include "documents/qoImpDat.h"
 #include "documents/qofattm3.h"
 #include "platform/os/Crc32.h"
+#include "platform/os/FileCalls.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 
@@ -103,6 +104,16 @@ void TogliMarcaReso(const std::string& sospesa) {
 // only ever written for a return.
 std::string FileRigheReso(const std::string& sospesa) { return CambiaEstensione(sospesa, "rsr"); }
 
+// The lines on the disk before their name takes the lines file's place: a power cut never leaves
+// the name on lines that were not written.
+bool ForzaRighe(const std::string& percorso) {
+  TQorFile file;
+  if (!file.OpenRead(percorso)) return false;
+  const bool forzate = filecalls::ForzaDati(file.Handle()) == 0;
+  file.Close();
+  return forzate;
+}
+
 // A return whose suspension stopped before its lines took their place: whole lines written aside
 // are put there with their mark, to come back as the return they are. Lines not whole stay aside.
 void RiprendiResoInterrotto(const std::string& sospesa) {
@@ -178,7 +189,7 @@ bool SospendiVendita(TFormVenDet& f) {
     // Aside, marked, then in place (RiprendiResoInterrotto takes up a suspension stopped on the way).
     const std::string righe = qoVenSosp::FileRigheReso(percorso);
     if (FileExists(righe)) DeleteFile(righe);
-    if (SalvaRigheVendita(f, righe, false)) {
+    if (SalvaRigheVendita(f, righe, false) && qoVenSosp::ForzaRighe(righe)) {
       const std::string impronta = qoVenSosp::ImprontaRighe(righe);
       const bool marcato = !impronta.empty() && WriteWholeFile(qoVenSosp::FileMarcaReso(percorso), impronta);
       if (marcato && (!FileExists(percorso) || DeleteFile(percorso)) && RenameFile(righe, percorso)) return true;

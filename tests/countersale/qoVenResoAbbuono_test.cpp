@@ -30,6 +30,7 @@
 #include "platform/os/SerialPort.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
+#include "support/InterruzioneCorrente.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 
@@ -228,6 +229,40 @@ TEST_F(VenResoTest, ASuspensionKilledAnywhereNeverBringsAReturnBackAsASale) {
   EXPECT_GT(ripresi, 1) << "kills after the lines were whole";
   RecordProperty("uccisi", uccisi);
   RecordProperty("ripresi", ripresi);
+}
+
+// The same suspension cut by a power cut at any point, writes not forced lost in any order: the
+// return comes back whole as a return, or nothing comes back; once the suspension returned, it
+// comes back.
+TEST_F(VenResoTest, APowerCutNeverBringsASuspendedReturnBackAsASale) {
+  qortest::AssestaDisco(dati);
+  int ripresi = 0;
+  qortest::ProvaInterruzioni(
+      dati,
+      [] {
+        Apri([](TFormVenDet& f) {
+          Riga(f, 1, "RES", "2", "5,00");
+          f.CheckBox_Reso.Checked = true;
+          f.ComandoSospendi();
+        });
+      },
+      [&](bool ritornata, size_t) {
+        bool reso = false;
+        int righe = -1;
+        std::string totale;
+        Apri([&](TFormVenDet& f) {
+          reso = f.CheckBox_Reso.Checked;
+          righe = ContaRigheVendita(f);
+          totale = TogliSpazi(f.Label_ValTotale.Caption);
+        });
+        if (righe == 0 && !ritornata) return;
+        EXPECT_EQ(righe, 1);
+        EXPECT_TRUE(reso) << "a return came back as a sale";
+        EXPECT_EQ(totale, "-12,20");
+        ++ripresi;
+      },
+      60);
+  EXPECT_GT(ripresi, 10);
 }
 
 // "Abbuono" 0,04 on a receipt of 39,04: the register takes 39,00, and so do the books.
