@@ -337,6 +337,9 @@ TEST_F(GuardiaTest, AFolderSwappedForALinkDuringCommitsLeadsNothingOutside) {
   const auto scambia = [&] {
     return renameat2(AT_FDCWD, sotto.c_str(), AT_FDCWD, collegamento.c_str(), RENAME_EXCHANGE) == 0;
   };
+  // Written by the swapper at its first swap: the postings go on until then, however the two
+  // processes are scheduled.
+  const std::string scambiato1 = qortest::NewTempDir("scambi") + "scambiato";
   const pid_t scambiatore = qortest::AvviaFiglio([&] {
     close(fine[1]);
     fcntl(fine[0], F_SETFL, O_NONBLOCK);
@@ -357,7 +360,7 @@ TEST_F(GuardiaTest, AFolderSwappedForALinkDuringCommitsLeadsNothingOutside) {
       if (giornale && !scambiato && visti % 2 == 0) {
         if (scambia()) {
           scambiato = true;
-          ++scambi;
+          if (++scambi == 1) qortest::WriteFileBytes(scambiato1, "x");
         }
       } else if (!giornale && scambiato) {
         if (scambia()) scambiato = false;
@@ -372,7 +375,7 @@ TEST_F(GuardiaTest, AFolderSwappedForALinkDuringCommitsLeadsNothingOutside) {
   const int esito = qortest::EsitoInFiglio([&] {
     SetJournalSecondFolder("");
     std::string conferme;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 200 || (i < 20000 && !FileExists(scambiato1)); ++i) {
       {
         TFileJournal j;
         if (!j.Begin(g, "scambio")) continue;
