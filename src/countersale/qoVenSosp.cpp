@@ -2,6 +2,7 @@
 #include "countersale/qoVenSosp.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,8 @@ std::string FileRigheReso(const std::string& sospesa) { return CambiaEstensione(
 bool ForzaRighe(const std::string& percorso) {
   TQorFile file;
   if (!file.OpenRead(percorso)) return false;
-  const bool forzate = filecalls::ForzaDati(file.Handle()) == 0;
+  // EINVAL: a file system without sync, where nothing more can be done.
+  const bool forzate = filecalls::ForzaDati(file.Handle()) == 0 || errno == EINVAL;
   file.Close();
   return forzate;
 }
