@@ -91,6 +91,35 @@ class VenResoTest : public qortest::BancoTest {
     return v;
   }
   std::string Giacenza() const { return TogliSpazi(CampoArticolo(articolo, 22)); }
+  // Two of "RES" at 5,00 brought back by a customer, suspended: -12,20 (22 % VAT).
+  static void SospendiReso() {
+    Apri([](TFormVenDet& f) {
+      Riga(f, 1, "RES", "2", "5,00");
+      f.CheckBox_Reso.Checked = true;
+      f.ComandoSospendi();
+    });
+  }
+  // What the next opening brings back.
+  struct Riaperta {
+    int righe = -1;
+    bool reso = false;
+    std::string totale;
+  };
+  static Riaperta Riapri() {
+    Riaperta r;
+    Apri([&](TFormVenDet& f) {
+      r.reso = f.CheckBox_Reso.Checked;
+      r.righe = ContaRigheVendita(f);
+      r.totale = TogliSpazi(f.Label_ValTotale.Caption);
+    });
+    return r;
+  }
+  // The suspended return, whole and as a return.
+  static void ComeIlReso(const Riaperta& r) {
+    EXPECT_EQ(r.righe, 1);
+    EXPECT_TRUE(r.reso) << "a return came back as a sale";
+    EXPECT_EQ(r.totale, "-12,20");
+  }
   ELEM* articolo = nullptr;
 };
 
@@ -196,30 +225,17 @@ TEST_F(VenResoTest, ASuspensionKilledAnywhereNeverBringsAReturnBackAsASale) {
     std::fflush(nullptr);
     const bool ucciso = qortest::UccidiAllaChiamata(
         [] {
-          Apri([](TFormVenDet& f) {
-            Riga(f, 1, "RES", "2", "5,00");
-            f.CheckBox_Reso.Checked = true;
-            f.ComandoSospendi();
-          });
+          SospendiReso();
           return 0;
         },
         n);
     const bool scritte = FileSize(sospesa) == DIM_RIGA_LISTA ||
                          FileSize(CambiaEstensione(sospesa, "rsr")) == DIM_RIGA_LISTA;
-    bool reso = false;
-    int righe = -1;
-    std::string totale;
-    Apri([&](TFormVenDet& f) {
-      reso = f.CheckBox_Reso.Checked;
-      righe = ContaRigheVendita(f);
-      totale = TogliSpazi(f.Label_ValTotale.Caption);
-    });
-    if (righe == 0) {
+    const Riaperta r = Riapri();
+    if (r.righe == 0) {
       EXPECT_FALSE(scritte) << "whole lines left behind";
     } else {
-      EXPECT_EQ(righe, 1);
-      EXPECT_TRUE(reso) << "a return came back as a sale";
-      EXPECT_EQ(totale, "-12,20");
+      ComeIlReso(r);
       ++ripresi;
     }
     if (!ucciso || HasFailure()) break;
@@ -239,26 +255,11 @@ TEST_F(VenResoTest, APowerCutNeverBringsASuspendedReturnBackAsASale) {
   int ripresi = 0;
   qortest::ProvaInterruzioni(
       dati,
-      [] {
-        Apri([](TFormVenDet& f) {
-          Riga(f, 1, "RES", "2", "5,00");
-          f.CheckBox_Reso.Checked = true;
-          f.ComandoSospendi();
-        });
-      },
+      [] { SospendiReso(); },
       [&](bool ritornata, size_t) {
-        bool reso = false;
-        int righe = -1;
-        std::string totale;
-        Apri([&](TFormVenDet& f) {
-          reso = f.CheckBox_Reso.Checked;
-          righe = ContaRigheVendita(f);
-          totale = TogliSpazi(f.Label_ValTotale.Caption);
-        });
-        if (righe == 0 && !ritornata) return;
-        EXPECT_EQ(righe, 1);
-        EXPECT_TRUE(reso) << "a return came back as a sale";
-        EXPECT_EQ(totale, "-12,20");
+        const Riaperta r = Riapri();
+        if (r.righe == 0 && !ritornata) return;
+        ComeIlReso(r);
         ++ripresi;
       },
       60);
