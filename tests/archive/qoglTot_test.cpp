@@ -17,7 +17,7 @@
 
 namespace {
 
-class TotaliTest : public qortest::QorTest {
+class CalcoliDocumentoTest : public qortest::QorTest {
  protected:
   void SetUp() override {
     QorTest::SetUp();
@@ -40,7 +40,7 @@ class TotaliTest : public qortest::QorTest {
   }
 };
 
-TEST_F(TotaliTest, DiscountTexts) {
+TEST_F(CalcoliDocumentoTest, DiscountTexts) {
   struct Caso {
     const char* testo;
     double d1, d2, d3;
@@ -72,7 +72,7 @@ TEST_F(TotaliTest, DiscountTexts) {
   EXPECT_EQ(CalcolaFattoreScontoTesto("x", " "), 1);
 }
 
-TEST_F(TotaliTest, FifthVatRateIsReportedNotTaxedAtTheFourth) {
+TEST_F(CalcoliDocumentoTest, FifthVatRateIsReportedNotTaxedAtTheFourth) {
   for (double iva : {4.0, 10.0, 22.0, 5.0}) Riga(1, 100, iva);
   EXPECT_TRUE(CalcolaTotaliDocumento());
   Riga(1, 50, 21);
@@ -82,7 +82,7 @@ TEST_F(TotaliTest, FifthVatRateIsReportedNotTaxedAtTheFourth) {
   EXPECT_TRUE(ModalDriver::Shown().empty()) << "no box: the detail window says it once";
 }
 
-TEST_F(TotaliTest, TheFifthRateLeftOutIsNamedByLineOrCharge) {
+TEST_F(CalcoliDocumentoTest, TheFifthRateLeftOutIsNamedByLineOrCharge) {
   // A line of a fifth code, a blank line between: the position in the list is the grid row.
   for (double iva : {4.0, 10.0, 22.0}) Riga(1, 100, iva);
   Riga(0, 0, 0, "");
@@ -116,7 +116,7 @@ TEST_F(TotaliTest, TheFifthRateLeftOutIsNamedByLineOrCharge) {
   EXPECT_EQ(TestoAliquotaEsclusa(), kTroppeAliquoteIva);
 }
 
-TEST_F(TotaliTest, TransportStampsAndCentAdjustment) {
+TEST_F(CalcoliDocumentoTest, TransportStampsAndCentAdjustment) {
   Riga(10, 100, 22);
   TestataDoc.SpeseTrasporto = 0.10;
   TestataDoc.IvaTrasporto = 22;
@@ -139,7 +139,7 @@ TEST_F(TotaliTest, TransportStampsAndCentAdjustment) {
   EXPECT_EQ(CodificaModoTotali(false, true, false), 3);
 }
 
-TEST_F(TotaliTest, FlatDiscountAndGiftLines) {
+TEST_F(CalcoliDocumentoTest, FlatDiscountAndGiftLines) {
   Riga(1, 1000, 22);
   Riga(3, 7.77, 10);
   TestataDoc.ScontoForfettario = 100;
@@ -160,7 +160,7 @@ TEST_F(TotaliTest, FlatDiscountAndGiftLines) {
 
 // "L'IVA per i prodotti omaggio": a gift line is never billed, whatever its VAT code; at code 0 it
 // stays in the exempt total the VAT summary shows. Without the setting a gift is billed as any line.
-TEST_F(TotaliTest, AGiftIsNeverBilledWhateverItsVatCode) {
+TEST_F(CalcoliDocumentoTest, AGiftIsNeverBilledWhateverItsVatCode) {
   const struct {
     bool impostazione;
     double codice;  // of the gift line "Tasselli omaggio", 1 x 50,00
@@ -186,7 +186,7 @@ TEST_F(TotaliTest, AGiftIsNeverBilledWhateverItsVatCode) {
   }
 }
 
-TEST_F(TotaliTest, PromotionalPricesApplyOnlyWithinTheirDatesAndWhenLower) {
+TEST_F(CalcoliDocumentoTest, PromotionalPricesApplyOnlyWithinTheirDatesAndWhenLower) {
   DataOggi = {15, 3, 2024};
   struct Caso {
     const char* promozione;
@@ -217,7 +217,7 @@ TEST_F(TotaliTest, PromotionalPricesApplyOnlyWithinTheirDatesAndWhenLower) {
   EXPECT_FALSE(StatoPrezzi.PromozioneApplicata);
 }
 
-TEST_F(TotaliTest, CodedCostsReplaceEveryDigitAndKeepTheComma) {
+TEST_F(CalcoliDocumentoTest, CodedCostsReplaceEveryDigitAndKeepTheComma) {
   // Ten distinct letters, one per digit.
   const std::string lettere = kLettereCosto;
   ASSERT_EQ(lettere.size(), 10u);
@@ -241,7 +241,7 @@ TEST_F(TotaliTest, CodedCostsReplaceEveryDigitAndKeepTheComma) {
   EXPECT_EQ(CodificaCostoLettere(1234.5), std::string() + lettere[1] + " " + lettere[2] + lettere[3] + lettere[4] + "," + lettere[5]);
 }
 
-TEST_F(TotaliTest, PresetQueueAndCategoryFallback) {
+TEST_F(CalcoliDocumentoTest, PresetQueueAndCategoryFallback) {
   AzzeraCampiPreimpostati();
   PreimpostaCampo("Rossi | Figli", 1);
   PreimpostaCampo("ignorato", 0);
@@ -253,7 +253,7 @@ TEST_F(TotaliTest, PresetQueueAndCategoryFallback) {
   EXPECT_EQ(FormattaCategoria(5, 300, 0), "");
 }
 
-TEST_F(TotaliTest, WarningsAreGivenOncePerItemAndOnlyWhereTheyApply) {
+TEST_F(CalcoliDocumentoTest, WarningsAreGivenOncePerItemAndOnlyWhereTheyApply) {
   ParametriDocumento.SegnalaGiacenza = true;
   ParametriSys.GestImpegnatoOk = false;
   AvvisaQuantitaMancante("A1");

@@ -139,7 +139,7 @@ TEST_F(StampaSchedaTest, ColumnChoiceIsKeptInThePreferences) {
 
 // ---- receipts
 
-class RicevutaTest : public StampaSchedaTest {
+class RicevutaSchedaTest : public StampaSchedaTest {
  protected:
   void SetUp() override {
     StampaSchedaTest::SetUp();
@@ -162,7 +162,7 @@ class RicevutaTest : public StampaSchedaTest {
   }
 };
 
-TEST_F(RicevutaTest, RowsCopiesAndMinimumLength) {
+TEST_F(RicevutaSchedaTest, RowsCopiesAndMinimumLength) {
   const std::string regola(61, '_');
   struct Caso {
     int k, copie, minimo;
@@ -225,7 +225,7 @@ TEST_F(RicevutaTest, RowsCopiesAndMinimumLength) {
 }
 
 // The rule grows to just below 95 % of the page, never past 240 characters.
-TEST_F(RicevutaTest, TheRuleFillsThePageUpTo240Characters) {
+TEST_F(RicevutaSchedaTest, TheRuleFillsThePageUpTo240Characters) {
   for (int dimensione : {9, 14, 2}) {
     SCOPED_TRACE(dimensione);
     TPrinterText t;
@@ -246,7 +246,7 @@ TEST_F(RicevutaTest, TheRuleFillsThePageUpTo240Characters) {
 
 // The receipt button: the print dialog first (cancelled, nothing printed), then one job whose PDF
 // holds the rows in a fixed-pitch font.
-TEST_F(RicevutaTest, TheButtonPrintsAfterThePrintDialog) {
+TEST_F(RicevutaSchedaTest, TheButtonPrintsAfterThePrintDialog) {
   TFormScheda f;
   Carica(f);
   f.JvSg.Row = 3;
@@ -269,7 +269,7 @@ TEST_F(RicevutaTest, TheButtonPrintsAfterThePrintDialog) {
 }
 
 // A file that cannot take the receipt: the printer's error is shown, nothing is reported done.
-TEST_F(RicevutaTest, APrinterFileThatFailsIsReported) {
+TEST_F(RicevutaSchedaTest, APrinterFileThatFailsIsReported) {
   TFormScheda f;
   Carica(f);
   f.JvSg.Row = 1;
@@ -290,10 +290,10 @@ TEST_F(RicevutaTest, APrinterFileThatFailsIsReported) {
 // The receipt through a real CUPS scheduler with a file queue.
 namespace qpschedaStampa_cups_test {
 
-class RicevutaCups : public qpschedaStampa_test::RicevutaTest {
+class RicevutaCups : public qpschedaStampa_test::RicevutaSchedaTest {
  protected:
   void SetUp() override {
-    RicevutaTest::SetUp();
+    RicevutaSchedaTest::SetUp();
     std::string errore;
     ASSERT_TRUE(coda.Avvia(errore)) << errore;
   }

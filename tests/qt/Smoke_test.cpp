@@ -119,6 +119,8 @@ pid_t Start(const char* program, const std::vector<std::string>& args, const std
   pid_t pid = fork();
   if (pid == 0) {
     setenv("QOR_SCREENSHOT_DIR", shots.c_str(), 1);
+    // On the display, whatever platform the tests around chose for themselves.
+    unsetenv("QT_QPA_PLATFORM");
     if (!std::freopen(out.c_str(), "w", stdout)) _exit(126);
     std::vector<char*> argv{const_cast<char*>(program)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

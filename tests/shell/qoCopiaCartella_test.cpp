@@ -24,7 +24,7 @@ using qortest::WriteFileBytes;
 
 const std::string kFixtureElenco = std::string(QOR_TEST_DATA_DIR) + "/shell/";
 
-class ElencoTest : public qortest::ArchiviTest {};
+class ElencoCopiaTest : public qortest::ArchiviTest {};
 
 // Each list with the header it must get: the earlier versions' one ("1", names as they are)
 // whenever no name holds a newline; a "%" or an accent alone does not change it.
@@ -34,7 +34,7 @@ struct CasoElenco {
   std::string atteso;
 };
 
-TEST_F(ElencoTest, AListIsWrittenInTheEarlierVersionsFormatWheneverEveryNameCanBe) {
+TEST_F(ElencoCopiaTest, AListIsWrittenInTheEarlierVersionsFormatWheneverEveryNameCanBe) {
   const CasoElenco casi[] = {
       {"plain", {{true, "CLIENTI.A1R"}, {false, "Dati/d3/F12.jpg"}},
        "QorCopiaInCartella 1\nE\tCLIENTI.A1R\nN\tDati/d3/F12.jpg\nFINE\n"},
@@ -51,7 +51,7 @@ TEST_F(ElencoTest, AListIsWrittenInTheEarlierVersionsFormatWheneverEveryNameCanB
   for (const CasoElenco& c : casi) EXPECT_EQ(ElencoScambio(c.voci), c.atteso) << c.nome;
 }
 
-TEST_F(ElencoTest, TheSameNamesGiveTheListTheEarlierVersionWrote) {
+TEST_F(ElencoCopiaTest, TheSameNamesGiveTheListTheEarlierVersionWrote) {
   EXPECT_EQ(ElencoScambio({{true, "CLIENTI.A1R"}, {true, "Sconto 10%.DAT"}, {false, "DocPdf/Nota 5.txt"},
                            {true, "0-Data.txt"}}),
             ReadFileBytes(kFixtureElenco + "elenco-versione-precedente.txt"));
@@ -59,7 +59,7 @@ TEST_F(ElencoTest, TheSameNamesGiveTheListTheEarlierVersionWrote) {
 
 // A switch of the earlier version cut short after its old files went aside and two copies took
 // their names: the list it left puts the folder back to its earlier copy.
-TEST_F(ElencoTest, ASwitchCutShortByTheEarlierVersionIsPutBack) {
+TEST_F(ElencoCopiaTest, ASwitchCutShortByTheEarlierVersionIsPutBack) {
   const std::string salva = dir + "Salva/";
   const std::string lavoro = salva + "~CopiaInCorso/";
   ForceDirectories(lavoro + "vecchi");

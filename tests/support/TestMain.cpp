@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -113,8 +114,46 @@ extern "C" __attribute__((used, visibility("default"))) const char* __asan_defau
 }
 #endif
 
+// With QOR_TEST_CARTELLA=<folder of tests/>, the run keeps only the tests written in that folder
+// (one test program holds every folder; ctest runs each folder as its own entries). A filter given
+// on the command line or by a death test's child is left as it is. False when the folder has no
+// test: an entry that runs nothing must not pass.
+namespace {
+bool TieniSoloCartella() {
+  const char* cartella = std::getenv("QOR_TEST_CARTELLA");
+  if (!cartella || !*cartella || GTEST_FLAG_GET(filter) != "*") return true;
+  namespace fs = std::filesystem;
+  const fs::path voluta = (fs::path(QOR_TESTS_DIR) / cartella).lexically_normal();
+  std::string filtro;
+  int tenute = 0;
+  const ::testing::UnitTest& tutte = *::testing::UnitTest::GetInstance();
+  for (int i = 0; i < tutte.total_test_suite_count(); ++i) {
+    const ::testing::TestSuite& suite = *tutte.GetTestSuite(i);
+    std::string nomi;
+    int qui = 0;
+    for (int j = 0; j < suite.total_test_count(); ++j) {
+      const ::testing::TestInfo& t = *suite.GetTestInfo(j);
+      if (fs::path(t.file()).lexically_normal().parent_path() != voluta) continue;
+      ++qui;
+      nomi += std::string(nomi.empty() ? "" : ":") + suite.name() + "." + t.name();
+    }
+    if (qui == 0) continue;
+    tenute += qui;
+    if (!filtro.empty()) filtro += ':';
+    filtro += qui == suite.total_test_count() ? std::string(suite.name()) + ".*" : nomi;
+  }
+  if (tenute == 0) {
+    std::fprintf(stderr, "QOR_TEST_CARTELLA=%s: nessuna prova in %s\n", cartella, voluta.c_str());
+    return false;
+  }
+  GTEST_FLAG_SET(filter, filtro);
+  return true;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  if (!TieniSoloCartella()) return 1;
   qortest::InitTestEnvironment();
   ::testing::UnitTest::GetInstance()->listeners().Append(new SvuotaServizi);
   ::testing::UnitTest::GetInstance()->listeners().Append(new LontanoDalDesktop);

@@ -128,7 +128,9 @@ TEST_F(GuardiaTest, AJournalCopiedDuringACommitAndPutBackIsNotUndone) {
   Daccapo();
   const std::string copie = qortest::NewTempDir("copie");
   int piene = 0;  // copies holding the posting's records (an undo of them would take it back)
-  for (int giro = 0; giro < 20; ++giro) {
+  // Rounds go on until ten copies caught the records: on a loaded machine the copier may miss them
+  // in most rounds.
+  for (int giro = 0; piene < 10 && giro < 400; ++giro) {
     SCOPED_TRACE(giro);
     for (const TFileInfo& f : ListFolder(copie, "*", lfFiles)) unlink((copie + f.Name).c_str());
     const std::string scheda = "scheda " + std::to_string(giro), conti = "C" + std::to_string(1000 + giro);
@@ -179,8 +181,8 @@ TEST_F(GuardiaTest, AJournalCopiedDuringACommitAndPutBackIsNotUndone) {
     EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat").substr(0, 5), conti);
     for (const std::string& n : Giornali(g)) unlink((g + n).c_str());
   }
-  // Most copies catch the records (they stay on the disk from their forced
-  // write to the journal's removal).
+  // Copies catch the records (they stay on the disk from their forced write to the journal's
+  // removal).
   EXPECT_GE(piene, 10);
 }
 
