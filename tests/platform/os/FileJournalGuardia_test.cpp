@@ -112,6 +112,18 @@ class GuardiaTest : public ::testing::Test {
     c.Close();
     return j.Commit() ? 0 : 3;
   }
+  // The next start of this station, in a child: 10 when it undid a journal that changed a file.
+  int AnnullaLasciati() {
+    return qortest::EsitoInFiglio([&] {
+      SetJournalSecondFolder(cassa);
+      SetJournalKeyFolder(prog);
+      for (const TLeftJournal& l : FindLeftJournals(g)) {
+        const TUndo u = UndoLeftJournal(l.Path);
+        if (u.Result == TUndoResult::Undone && !u.Files.empty()) return 10;
+      }
+      return 0;
+    });
+  }
 };
 
 // A process reading the share copies the journal (and its kept copies) while
@@ -167,16 +179,7 @@ TEST_F(GuardiaTest, AJournalCopiedDuringACommitAndPutBackIsNotUndone) {
       if (f.Name.size() > 6 && f.Name.compare(f.Name.size() - 6, 6, ".jnl.1") == 0) tenuta = true;
     }
     piene += giornale && tenuta;
-    const int r = qortest::EsitoInFiglio([&] {
-      SetJournalSecondFolder(cassa);
-      SetJournalKeyFolder(prog);
-      for (const TLeftJournal& l : FindLeftJournals(g)) {
-        const TUndo u = UndoLeftJournal(l.Path);
-        if (u.Result == TUndoResult::Undone && !u.Files.empty()) return 10;
-      }
-      return 0;
-    });
-    EXPECT_EQ(r, 0);
+    EXPECT_EQ(AnnullaLasciati(), 0);
     EXPECT_EQ(qortest::ReadFileBytes(cassa + "Scheda.txt"), scheda);
     EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat").substr(0, 5), conti);
     for (const std::string& n : Giornali(g)) unlink((g + n).c_str());
@@ -222,16 +225,7 @@ TEST_F(GuardiaTest, AJournalCaughtTornByACopyDuringItsWriteIsNotUndone) {
       ASSERT_TRUE(Giornali(g).empty());
       qortest::WriteFileBytes(g + viste[j].first, prima + dopo.substr(prima.size()));
       ++torn;
-      const int r = qortest::EsitoInFiglio([&] {
-        SetJournalSecondFolder(cassa);
-        SetJournalKeyFolder(prog);
-        for (const TLeftJournal& l : FindLeftJournals(g)) {
-          const TUndo u = UndoLeftJournal(l.Path);
-          if (u.Result == TUndoResult::Undone && !u.Files.empty()) return 10;
-        }
-        return 0;
-      });
-      EXPECT_EQ(r, 0);
+      EXPECT_EQ(AnnullaLasciati(), 0);
       EXPECT_EQ(qortest::ReadFileBytes(cassa + "Scheda.txt"), "scheda");
       EXPECT_EQ(qortest::ReadFileBytes(d + "Conti.Dat").substr(0, 5), "C2000");
       for (const std::string& nome : Giornali(g)) unlink((g + nome).c_str());
