@@ -17,6 +17,7 @@
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
 #include "archive/qoRecTab.h"
+#include "archive/qoSchAperte.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
@@ -35,12 +36,26 @@ namespace qoglPnot {
 // The bad amounts the user was told of in this run ("file|row"): each once, however often the
 // card is read again.
 std::set<std::string> importiErratiDetti;
+// The cards the windows of this process hold open (TSchedaAperta), by path.
+std::multiset<std::string> schedeAperte;
 }  // namespace qoglPnot
 
 void AzzeraStatoPrimaNota() {
   PrimaNota = RecPrimaNota{};
   qoglPnot::importiErratiDetti.clear();
+  qoglPnot::schedeAperte.clear();
 }
+
+TSchedaAperta::TSchedaAperta(std::string percorso) : percorso_(std::move(percorso)) {
+  qoglPnot::schedeAperte.insert(percorso_);
+}
+
+TSchedaAperta::~TSchedaAperta() {
+  const auto it = qoglPnot::schedeAperte.find(percorso_);
+  if (it != qoglPnot::schedeAperte.end()) qoglPnot::schedeAperte.erase(it);
+}
+
+bool SchedaApertaQui(const std::string& percorso) { return qoglPnot::schedeAperte.count(percorso) > 0; }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoPrimaNota);
 
 namespace qoglPnot {
@@ -614,6 +629,15 @@ bool TBlocchiSchede::PrendiConto(int conto, int mese, int anno) {
 
 bool TBlocchiSchede::Prendi(const std::string& nome, const std::string& etichetta) {
   if (qoglPnot::nomiTenuti.count(nome) > 0) return true;
+  if (SchedaApertaQui(nome)) {
+    // Open in a window of this station, in single-user use as much as in network use: no wait
+    // frees it, and its save would take back what was written.
+    if (RegistrazioneInCorso()) ++qoglPnot::rifiutati;
+    MostraErrore("Archivio \"" + etichetta + "\" (" + ExtractFileName(nome) +
+                 ") aperto in una finestra di questa postazione: la registrazione non è stata eseguita. Riprovare "
+                 "dopo aver chiuso la scheda.");
+    return false;
+  }
   bool ok;
   if (RegistrazioneInCorso()) {
     bool aperto = false;

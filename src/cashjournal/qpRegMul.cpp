@@ -1,7 +1,9 @@
 // The registration on several accounts (see qpRegMul.h).
 #include "cashjournal/qpRegMul.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
@@ -540,6 +543,59 @@ void IniziaRegistrazioneMultipla(TFormRegMultipla& f) {
   f.SpinEdit1.Value = a;
 }
 
+namespace qpRegMul {
+
+// One checked group as it is posted.
+struct VoceMultipla {
+  const GruppoMultipla* Gruppo;
+  int Giorno, Mese, Anno;
+  double Importo;
+  bool Specchio;
+  std::string Annotazione;
+};
+
+// The item of the account list for account number n ("08  Incassi/Pagamenti"), as the user sees it.
+std::string VoceConto(const TComboBox& c, int n) {
+  for (int i = 0; i < c.Items.Count(); ++i)
+    if (ContoPrimaNota(0, c.Items[i]) == n) return c.Items[i];
+  return FormattaDueCifre(n);
+}
+
+// Takes into schede the card (and balances file) of every account the registration writes, the
+// collections and payments account of a mirrored group included, before anything is written: a
+// withdrawal paid into another account is no transfer with one side only. Taken in the order of
+// account, year and month, the same at every station, so that two registrations never hold one
+// card each while waiting for the other's. False, told with the account as its list shows it and
+// the amount not posted, when one was given up.
+bool PrendiSchedeMultipla(const std::vector<VoceMultipla>& voci, TBlocchiSchede& schede) {
+  struct Scheda {
+    int Conto, Anno, Mese;
+    std::string Nome;
+    double Importo;
+  };
+  std::vector<Scheda> v;
+  for (const VoceMultipla& x : voci) {
+    const int conto = ContoPrimaNota(0, x.Gruppo->Conto->Text);
+    if (conto > 0) v.push_back({conto, x.Anno, x.Mese, std::string(x.Gruppo->Conto->Text), x.Importo});
+    if (x.Specchio && ParametriSys.AggiornaContoPnotaOk && ParametriSys.ContoIncassiPagamenti > 0)
+      v.push_back({ParametriSys.ContoIncassiPagamenti, x.Anno, x.Mese,
+                   VoceConto(*x.Gruppo->Conto, ParametriSys.ContoIncassiPagamenti), x.Importo});
+  }
+  std::stable_sort(v.begin(), v.end(), [](const Scheda& a, const Scheda& b) {
+    return std::tie(a.Conto, a.Anno, a.Mese) < std::tie(b.Conto, b.Anno, b.Mese);
+  });
+  for (const Scheda& s : v) {
+    if (schede.PrendiConto(s.Conto, s.Mese, s.Anno)) continue;
+    MostraErrore("Registrazione non eseguita: la scheda di " + NomeMese(s.Mese) + " " + std::to_string(s.Anno) +
+                 " del conto \"" + s.Nome + "\" è in uso, l'importo di " + FormattaNumero(Formato(), false, s.Importo) +
+                 " non è stato registrato. Nessun movimento è stato scritto; i dati restano nella finestra.");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qpRegMul
+
 bool RegistraMultipla(TFormRegMultipla& f) {
   // Every checked amount must be a number: a registration is posted whole or not at all.
   auto gruppi = f.Gruppi();
@@ -558,7 +614,7 @@ bool RegistraMultipla(TFormRegMultipla& f) {
   if (TestoNonVuoto(f.EditT2.Text)) base += " Rif. " + f.EditT2.Text();
   const bool breve = f.CheckBox2.Checked;
   const int modo = f.Modo();
-  std::vector<std::string> mancanti;
+  std::vector<qpRegMul::VoceMultipla> voci;
   for (const GruppoMultipla& g : gruppi) {
     if (!g.Attivo->Checked) continue;
     int a = aT, m = mT, gg = gT;
@@ -576,26 +632,40 @@ bool RegistraMultipla(TFormRegMultipla& f) {
     const bool specchio = g.Lettera == 'D' ? f.CheckBoxPagD1.Checked
                           : g.Lettera == 'E' ? f.CheckBoxPagE1.Checked && f.CheckBoxPagE1.Visible
                                              : false;
+    voci.push_back({&g, gg, m, a, importo, specchio, breve ? base : base + suffisso});
+  }
+  TBlocchiSchede schede;
+  if (!qpRegMul::PrendiSchedeMultipla(voci, schede)) return false;
+  const int rifiutati = BlocchiRifiutati();
+  // The movements of the registration are one posting: all of them or none.
+  TRegistrazione reg("Registrazione su più conti \"" + CopiaTesto(base, 1, 60) + "\"");
+  if (!reg.Attiva()) return false;  // told why; nothing written
+  std::vector<std::string> mancanti;
+  for (const qpRegMul::VoceMultipla& v : voci) {
+    const GruppoMultipla& g = *v.Gruppo;
     const bool pagamento = g.Lettera == 'D' || g.Lettera == 'E';
     std::string aggiunta;
     bool scritto = false;
-    RegistraPrimaNota(gg, m, a, 0, g.Codice->Text, breve ? base : base + suffisso, g.Conto->Text, importo, specchio,
+    RegistraPrimaNota(v.Giorno, v.Mese, v.Anno, 0, g.Codice->Text, v.Annotazione, g.Conto->Text, v.Importo, v.Specchio,
                       false, pagamento && breve, pagamento, aggiunta, &scritto);
     if (!scritto)
-      mancanti.push_back(std::string(g.Attivo->Caption) + (specchio ? " (con Incassi/Pagamenti)" : ""));
+      mancanti.push_back("\"" + std::string(g.Conto->Text) + "\" " + FormattaNumero(qpRegMul::Formato(), false, v.Importo));
   }
+  if (!mancanti.empty() || BlocchiRifiutati() != rifiutati) {
+    reg.Annulla();
+    std::string elenco;
+    for (const std::string& s : mancanti) elenco += (elenco.empty() ? "" : ", ") + s;
+    MostraErrore("Registrazione non eseguita, nessun movimento è stato scritto" +
+                 (elenco.empty() ? std::string(".") : ": non registrati " + elenco + "."));
+    return false;
+  }
+  if (!reg.Conferma()) return false;  // told, and undone whole
   if (TestoNonVuoto(f.EditT1.Text)) {
     const std::string riga = ComponiRigaMultipla(f);
     if (f.CheckBox1.Checked) AggiungiRegistrazioneElenco(riga, -1);
     AggiungiRegistrazioneElenco(riga, f.SpinEdit1.Value);
   }
-  if (!mancanti.empty()) {
-    std::string elenco;
-    for (const std::string& s : mancanti) elenco += (elenco.empty() ? "" : ", ") + s;
-    MostraErrore("Registrazione incompleta, movimenti non scritti: " + elenco);
-  } else {
-    MostraMessaggio("Registrazione effettuata");
-  }
+  MostraMessaggio("Registrazione effettuata");
   return true;
 }
 

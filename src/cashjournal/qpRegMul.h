@@ -19,7 +19,9 @@ void ApriRegistrazioneMultipla();
 void RicalcolaImportiMultipla(TFormRegMultipla& f, bool daAliquota);
 // Every checked group has an account and a code; else "Conti e/o codici movimento non definiti".
 bool ControllaContiCodici(TFormRegMultipla& f);
-// Posts the checked groups and appends the line to the lists; false when nothing was written.
+// Posts the checked groups as one posting and appends the line to the lists; false when nothing
+// was written. The cards of every group (and of its mirror) are taken first: one given up after
+// the busy question writes nothing, told with its account and amount, the window kept as it is.
 bool RegistraMultipla(TFormRegMultipla& f);
 std::string ComponiRigaMultipla(TFormRegMultipla& f);
 void ImpostaRigaMultipla(TFormRegMultipla& f, const std::string& riga);

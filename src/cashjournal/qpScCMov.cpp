@@ -96,6 +96,7 @@ TFormpScCmov::TFormpScCmov() : TForm("TFormpScCmov") {
 }
 
 void TFormpScCmov::DisponiGriglie() {
+  Realign();  // the grids at the window's size, before their columns are shared out
   const int cliente = StringGrid1e.ClientWidth();
   IniziaLarghezzaColonne(cliente);
   const int codice = LimitaValore(CalcolaLarghezzaColonna(0.10), 63, 300);
@@ -106,6 +107,9 @@ void TFormpScCmov::DisponiGriglie() {
   const int e = qpScCMov::RigheUsate(StringGrid1e), u = qpScCMov::RigheUsate(StringGrid2u);
   const int alto = Panel1n.Top - StringGrid1e.Top;
   StringGrid1e.Height = static_cast<int>(Round(static_cast<double>(alto) * (e + 1) / (e + u + 2)));
+  // The payments grid fills what the receipts grid leaves: laid out again now, not at the next
+  // resize, or the two overlap.
+  Realign();
 }
 
 void TFormpScCmov::RiempiGriglie() {
@@ -133,6 +137,7 @@ void TFormpScCmov::RiempiGriglie() {
   StringGrid2u.Row = 1;
   const int h = StringGrid1e.Height + StringGrid2u.Height;
   StringGrid1e.Height = DividiIntero(h * e, e + u);
+  Realign();
   LiberaListaCodici();
   ActiveControl = &StringGrid1e;
   GrigliaEntrateAttiva = true;

@@ -11,6 +11,7 @@
 #include "archive/qoDatPwo.h"
 #include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
+#include "archive/qoSchAperte.h"
 #include "cashjournal/qoPnotCombo.h"
 #include "cashjournal/qpScCMov.h"
 #include "cashjournal/qpmoddaaForm.h"
@@ -130,7 +131,9 @@ EsitoModificaRapida ModificaRegistrazioniPeriodo(int g1, int m1, int a1, int g2,
   for (const qpmoddaa::SchedaPeriodo& s : schede) {
     AggiornaAttesa(s.Nome, ++passo, totale);
     if (!FileExists(s.Percorso)) continue;  // an empty card: nothing to change
-    if (!BloccaFileArchivio(s.Percorso, qpmoddaa::kEtichettaScheda)) {
+    // A card open in a window of this station is as busy as another station's: its save would
+    // write back what it shows. In single-user use no lock says so.
+    if (SchedaApertaQui(s.Percorso) || !BloccaFileArchivio(s.Percorso, qpmoddaa::kEtichettaScheda)) {
       esito.Saltate.push_back(s.Nome);
       continue;
     }
@@ -256,8 +259,11 @@ void TFormpModDaa::Aggiorna(TObject*) {
   Button2.Visible = codice && GruppiOk;
   const bool tabella = RadioButton4.Checked;
   PanelTabella.Visible = tabella;
-  if (tabella && Height == qpmoddaa::kAltoCorto) Height = qpmoddaa::kAltoTabella;
+  // The table needs the tall window; without it the short one. The window may open at any stored
+  // size (or the main window's), and the new height is laid out at once: the bottom bar follows it.
+  if (tabella && Height < qpmoddaa::kAltoTabella) Height = qpmoddaa::kAltoTabella;
   if (!tabella) Height = qpmoddaa::kAltoCorto;
+  Realign();
   if (RadioButton3.Checked) {
     BitBtn1.Caption = "Cancella";
     RadioButton3.Caption = "ATTENZIONE! Cancella TUTTE le registrazioni dal " +

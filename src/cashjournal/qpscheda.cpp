@@ -14,6 +14,7 @@
 #include "archive/qoParUlt.h"
 #include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
+#include "archive/qoSchAperte.h"
 #include "cashjournal/qpScCMov.h"
 #include "cashjournal/qpschedaForm.h"
 #include "cashjournal/qpschedaTrasf.h"
@@ -587,8 +588,12 @@ bool ApriSchedaMensile() {
     f->RigaBloccata = false;
     const std::string scheda = PercorsoScheda(PrimaNota.MeseAttivo, PrimaNota.AnnoAttivo);
     if (!BloccaFileArchivio(scheda, "Prima Nota Contabile")) break;
-    qpscheda::Prepara(*f);
-    f->ShowModal();
+    {
+      // The other writers of this station leave the card alone while it is open, lock or not.
+      const TSchedaAperta aperta(scheda);
+      qpscheda::Prepara(*f);
+      f->ShowModal();
+    }
     SbloccaFileArchivio(scheda);
     SalvaPreferenzeScheda(*f);
     LiberaListaCodici();

@@ -88,6 +88,48 @@ std::string RigaScheda(const Scheda& s) {
          (s.Unica ? "1" : "0") + "\r\n";
 }
 
+// The date row r of the card's grid gives a movement on a card of sorgente: the day, and the month
+// and year a single card's date cell holds (else the card's own). erroreData when a single card's
+// cell is no date, erroreNumero when a month card's day is no number (day 0 then).
+struct DataRiga {
+  int Giorno = 0, Mese = 0, Anno = 0;
+  bool ErroreData = false, ErroreNumero = false;
+};
+DataRiga LeggiDataRiga(const TStringGrid& g, int r, const Scheda& sorgente) {
+  DataRiga d{0, sorgente.Mese, sorgente.Anno};
+  const std::string cella = TogliSpazi(g.Cells(csGiorno, r));
+  if (sorgente.Unica) {
+    int16_t gg = 0, mm = 0, aa = 0;
+    if (LeggiData(cella, gg, mm, aa))
+      d.Giorno = gg, d.Mese = mm, d.Anno = aa;
+    else
+      d.ErroreData = true;
+  } else {
+    bool e = false;
+    d.Giorno = LeggiIntero(cella, e);
+    if (e) d.Giorno = 0, d.ErroreNumero = true;
+    if (d.Giorno > 31) d.ErroreData = true;
+  }
+  return d;
+}
+
+// The first row of da..a whose day the month it lands in lacks (31 April, 30 February, 29
+// February of a common year, a day above 31): written, it would stop the target card's save and
+// escape the month's searches. 0 when every day exists there; giorno, mese and anno then name it.
+int RigaSenzaGiorno(const TStringGrid& g, int da, int a, const Scheda& sorgente, const Scheda& destinazione,
+                    int& giorno, int& mese, int& anno) {
+  for (int r = da; r <= a; ++r) {
+    if (TestoVuoto(g.Cells(csCodice, r)) && TestoVuoto(g.Cells(csAnnotazione, r))) continue;
+    const DataRiga d = LeggiDataRiga(g, r, sorgente);
+    if (sorgente.Unica && d.ErroreData) continue;  // no date read: told as before, after the transfer
+    mese = destinazione.Unica ? d.Mese : destinazione.Mese;
+    anno = destinazione.Unica ? d.Anno : destinazione.Anno;
+    giorno = d.Giorno;
+    if (mese >= 1 && mese <= 12 && giorno > GiorniMese(mese, anno)) return r;
+  }
+  return 0;
+}
+
 void CancellaNota() {
   if (FileExists(PercorsoSpostamentoScheda())) DeleteFile(PercorsoSpostamentoScheda());
   if (FileExists(PercorsoMovimenti())) DeleteFile(PercorsoMovimenti());
@@ -163,30 +205,29 @@ bool TrasferisciSuScheda(TFormScheda& f, bool sposta, bool soloRiga, const TSave
   const Scheda sorgente = SchedaAttiva();
   const int codice = ParametriSys.FormatoImportiPnota;
 
-  if (!BloccaFileArchivio(destinazione.Percorso, kEtichettaScheda)) return false;
   int da = 1, a = UltimaRigaUsata(g);
   if (soloRiga) da = a = g.Row;
   if (da < 1) da = 1;
   if (a >= g.RowCount) a = g.RowCount - 1;
+  {
+    int giorno = 0, mese = 0, anno = 0;
+    if (const int r = RigaSenzaGiorno(gc, da, a, sorgente, destinazione, giorno, mese, anno)) {
+      MostraErrore(std::string("Nessuna riga è stata ") + (sposta ? "spostata" : "copiata") + ": " + NomeMese(mese) +
+                   " " + std::to_string(anno) + " non ha il giorno " + std::to_string(giorno) + " (riga " +
+                   std::to_string(r) + "). Correggere il giorno e ripetere.");
+      return false;
+    }
+  }
+  if (!BloccaFileArchivio(destinazione.Percorso, kEtichettaScheda)) return false;
   ScrittoreRighe w;
   double entrate = 0, uscite = 0;
   bool erroreData = false, erroreNumero = false;
   for (int r = da; r <= a; ++r) {
     if (TestoVuoto(gc.Cells(csCodice, r)) && TestoVuoto(gc.Cells(csAnnotazione, r))) continue;
-    const std::string cella = TogliSpazi(gc.Cells(csGiorno, r));
-    int giorno = 0, mese = sorgente.Mese, anno = sorgente.Anno;
-    if (sorgente.Unica) {
-      int16_t gg = 0, mm = 0, aa = 0;
-      if (LeggiData(cella, gg, mm, aa))
-        giorno = gg, mese = mm, anno = aa;
-      else
-        erroreData = true;
-    } else {
-      bool e = false;
-      giorno = LeggiIntero(cella, e);
-      if (e) giorno = 0, erroreNumero = true;
-      if (giorno > 31) erroreData = true;
-    }
+    const DataRiga d = LeggiDataRiga(gc, r, sorgente);
+    const int giorno = d.Giorno, mese = d.Mese, anno = d.Anno;
+    erroreData = erroreData || d.ErroreData;
+    erroreNumero = erroreNumero || d.ErroreNumero;
     // A month card keeps the day; its month and year are the card's own, as its saver writes them.
     const int32_t chiave =
         destinazione.Unica ? CompattaData(giorno, mese, anno) : CompattaData(giorno, destinazione.Mese, destinazione.Anno);

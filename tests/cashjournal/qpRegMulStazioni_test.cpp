@@ -15,6 +15,8 @@
 #include "archive/qoglPnot.h"
 #include "cashjournal/qpRegMul.h"
 #include "cashjournal/qpRegMulForm.h"
+#include "cashjournal/qpscheda.h"
+#include "cashjournal/qpschedaForm.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
@@ -23,6 +25,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/Finestre.h"
+#include "support/Postazioni.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 
@@ -134,6 +137,103 @@ TEST_F(RegMulStazioniTest, TwoStationsRegisteringOnTheSameAccountsBothFinishAndL
     // Every name taken was released.
     std::vector<std::string> righe = qortest::ReadLines(dati + "MultiNf.Dat");
     EXPECT_EQ(righe, lista ? std::vector<std::string>{"INIZIO"} : std::vector<std::string>{});
+  }
+}
+
+// Cash paid into the bank ("Prelevamenti/Versamenti", 500,00 from Conto1 into the bank Conto2 on
+// 10 March 2026) while station 1 has one of the two March cards open in its window, "No" at the
+// busy question: neither side is written, both cards and both balances files stay as they were,
+// and the error names the busy account as its list shows it and the amount. Control: with both
+// cards free both sides are posted: Conto1 March 1.000,00 in and 500,00 out, Conto2 500,00 in.
+TEST_F(RegMulStazioniTest, ATransferWithOneCardHeldOnAnotherStationWritesNeitherSide) {
+  struct Caso {
+    const char* tenuta;  // the account whose card station 1 holds, "" none
+    const char* errore;
+    double cassa[2], banca[2];  // March receipts and payments after the registration
+    size_t righeCassa, righeBanca;
+  } casi[] = {
+      {"01",
+       "Errore: Registrazione non eseguita: la scheda di Marzo 2026 del conto \"01  Conto1\" è in uso, l'importo di "
+       "500,00 non è stato registrato. Nessun movimento è stato scritto; i dati restano nella finestra.",
+       {1000, 0}, {0, 0}, 4, 0},
+      {"02",
+       "Errore: Registrazione non eseguita: la scheda di Marzo 2026 del conto \"02  Conto2\" è in uso, l'importo di "
+       "500,00 non è stato registrato. Nessun movimento è stato scritto; i dati restano nella finestra.",
+       {1000, 0}, {0, 0}, 4, 0},
+      {"", nullptr, {1000, 500}, {500, 0}, 8, 4},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(*c.tenuta ? c.tenuta : "none");
+    TearDown();
+    SetUp();
+    qortest::WriteFileBytes(dati + "CodBanca.cmv", "E0009\r\nVersamento contanti\r\n");
+    qortest::WriteFileBytes(dati + "M0300001.26", "1013110\r\n1000\r\nIncasso\r\nE0001|900\r\n");
+    ASSERT_TRUE(AggiornaSaldiMese("01", 2026, 3, 1000, 0, false));
+    AzzeraFileBloccati();
+    const std::string cassa = qortest::ReadFileBytes(dati + "M0300001.26");
+    const std::string saldiCassa = qortest::ReadFileBytes(PercorsoSaldi("01", 2026));
+    const std::string aperta = dati + "aperta", attende = dati + "attende";
+    pid_t altra = -1;
+    if (*c.tenuta) {
+      const std::string conto = c.tenuta;
+      altra = qortest::AvviaPostazione(1, [&] {
+        ModalDriver::Reset();
+        UltPnot.PnotNumeroConto = conto;
+        UltPnot.PnotDescrConto = "Conto" + conto.substr(1);
+        ImpostaTipoContoAttivo(conto == "02" ? 'B' : 'C');
+        PrimaNota.MeseAttivo = 3;
+        PrimaNota.AnnoAttivo = 2026;
+        bool chiesto = false;
+        qortest::Script<TFormScheda>([&](TFormScheda& s) {
+          qortest::Segnala(aperta);
+          chiesto = qortest::AttendiSegnale(attende);
+          s.Close();
+        });
+        ApriSchedaMensile();
+        return chiesto ? 0 : 1;
+      });
+      ASSERT_TRUE(qortest::AttendiSegnale(aperta));
+    }
+    ModalDriver::Reset();
+    bool fuori = true;
+    qortest::RispondiOccupato(attende, false, fuori);
+    TFormRegMultipla f;
+    IniziaRegistrazioneMultipla(f);
+    f.RadioGroup1.ItemIndex = 1;
+    for (TDateTimePicker* p : {&f.DateTimePickerT1, &f.DateTimePickerD1, &f.DateTimePickerE1})
+      p->Date = EncodeDate(2026, 3, 10);
+    f.EditT1.Text = "Versamento";
+    f.EditA1.Text = "500";
+    f.EditA1.OnExit(&f.EditA1);
+    f.EditA2.Text = "U0001";
+    f.EditE2.Text = "E0009";
+    ASSERT_EQ(std::string(f.ComboBoxA1.Text), "01  Conto1");
+    ASSERT_EQ(std::string(f.ComboBoxE1.Text), "02  Conto2");
+    ASSERT_EQ(std::string(f.EditE1.Text), "500,00");
+    EXPECT_EQ(RegistraMultipla(f), c.errore == nullptr);
+    if (altra > 0) EXPECT_EQ(qortest::EsitoFiglio(altra), 0) << "station 1 saw the busy question";
+    const std::vector<std::string> d = qortest::Domande();
+    if (c.errore) {
+      EXPECT_EQ(d.front(), "Archivio \"Prima Nota Contabile\" occupato, riprovare");
+      EXPECT_EQ(d.back(), c.errore);
+      EXPECT_EQ(qortest::ReadFileBytes(dati + "M0300001.26"), cassa);
+      EXPECT_FALSE(FileExists(dati + "M0300002.26"));
+      EXPECT_EQ(qortest::ReadFileBytes(PercorsoSaldi("01", 2026)), saldiCassa);
+      EXPECT_FALSE(FileExists(PercorsoSaldi("02", 2026)));
+      EXPECT_EQ(std::string(f.EditA1.Text), "500,00") << "the window keeps its fields";
+    } else {
+      EXPECT_EQ(d.back(), "Registrazione effettuata");
+    }
+    EXPECT_EQ(qortest::ReadLines(dati + "M0300001.26").size(), c.righeCassa);
+    EXPECT_EQ(qortest::ReadLines(dati + "M0300002.26").size(), c.righeBanca);
+    CaricaSaldi("01", 2026);
+    EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[3], c.cassa[0]);
+    EXPECT_DOUBLE_EQ(PrimaNota.UsciteMese[3], c.cassa[1]);
+    CaricaSaldi("02", 2026);
+    EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[3], c.banca[0]);
+    EXPECT_DOUBLE_EQ(PrimaNota.UsciteMese[3], c.banca[1]);
+    DeleteFile(aperta);
+    DeleteFile(attende);
   }
 }
 

@@ -1,6 +1,6 @@
 // The registration on several accounts: amounts, the check, the postings with their numbers,
 // mirrors and annotations, the lists, the templates of the three modes, and the faults: a bad
-// amount refused before anything is written, a movement whose card is locked named.
+// amount refused before anything is written, a busy card found before anything is written and named.
 #include "cashjournal/qpRegMul.h"
 
 #include <gtest/gtest.h>
@@ -259,7 +259,7 @@ TEST_F(RegMulTest, ABadAmountInACheckedGroupStopsTheWholeRegistration) {
   EXPECT_FALSE(FileExists(dati + "TabP_N.dat"));
 }
 
-TEST_F(RegMulTest, AMovementWhoseCounterEntrysCardIsLockedIsUndoneAndNamed) {
+TEST_F(RegMulTest, ABusyCardWritesNoGroupAndIsNamed) {
   ::Rete.MultiUtenteOk = true;
   ::Rete.NumeroPostazioni = 3;
   ::Rete.NumPostazione = 2;
@@ -277,15 +277,15 @@ TEST_F(RegMulTest, AMovementWhoseCounterEntrysCardIsLockedIsUndoneAndNamed) {
   std::vector<std::string> errori;
   for (const std::string& d : qortest::Domande())
     if (d.rfind("Errore: ", 0) == 0) errori.push_back(d);
-  // The "a saldo" movement is never left without its counter entry: the busy card is found before
-  // either is written (the cards are taken before the posting begins), and said so.
+  // The busy card is found before anything is written (every card of the registration is taken
+  // before the posting begins): no group is posted, and the account and amount are named.
   EXPECT_EQ(qortest::Domande().front(), "Archivio \"Prima Nota Contabile\" occupato, riprovare");
   ASSERT_EQ(errori.size(), 1u);
-  EXPECT_EQ(errori[0], "Errore: Registrazione incompleta, movimenti non scritti: a saldo (con Incassi/Pagamenti)");
-  for (const std::string& riga : Scheda(8)) EXPECT_EQ(riga.find("Saldo"), std::string::npos) << riga;
+  EXPECT_EQ(errori[0], "Errore: Registrazione non eseguita: la scheda di Marzo 2024 del conto \"02  Banca\" è in uso, "
+                       "l'importo di 100,00 non è stato registrato. Nessun movimento è stato scritto; i dati restano "
+                       "nella finestra.");
   for (const std::string& d : qortest::Domande()) EXPECT_NE(d, "Registrazione effettuata");
-  EXPECT_EQ(Scheda(4).size(), 4u);  // another row's movement, whole
-  EXPECT_TRUE(Scheda(2).empty());
+  for (int c : {2, 3, 4, 8}) EXPECT_TRUE(Scheda(c).empty()) << c;
 }
 
 TEST_F(RegMulTest, DefaultsOfTheDocumentsMode) {

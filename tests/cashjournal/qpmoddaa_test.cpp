@@ -12,7 +12,11 @@
 #include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/PrimaNotaProva.h"
+#include "cashjournal/qpCodMovForm.h"
 #include "cashjournal/qpmoddaaForm.h"
+#include "cashjournal/qpscheda.h"
+#include "cashjournal/qpschedaForm.h"
+#include "common/HelpHtml.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
@@ -378,6 +382,147 @@ TEST_F(FinestraModificaTest, ABadTableFileIsReportedAndReadsEmpty) {
   qortest::WriteFileBytes(PercorsoProgramma("Tab_pModDaa.tmp"), "x\r\n5\r\nVx9Ukj\r\nA\r\n");
   Apri([](TFormpModDaa& f) { EXPECT_EQ(f.StringGrid1.Cells(0, 1), ""); });
   EXPECT_EQ(qortest::Domande().back(), "Errore: Dati numerici errati in: " + PercorsoProgramma("Tab_pModDaa.tmp"));
+}
+
+// The controls shown that lie, even in part, outside the window's inside.
+std::vector<std::string> FuoriFinestra(const TForm& f) {
+  std::vector<std::string> fuori;
+  std::function<void(const TWinControl&)> giro = [&](const TWinControl& w) {
+    for (const TControl* c : w.Controls()) {
+      if (!c->Visible) continue;
+      const TPoint p = c->ClientToForm(TPoint{0, 0});
+      if (p.X < 0 || p.Y < 0 || p.X + c->Width > f.ClientWidth() || p.Y + c->Height > f.ClientHeight())
+        fuori.push_back(c->Caption.empty() ? "(senza titolo)" : c->Caption);
+      if (auto* cw = dynamic_cast<const TWinControl*>(c)) giro(*cw);
+    }
+  };
+  giro(f);
+  return fuori;
+}
+
+// "Modifica rapida delle registrazioni" as it opens, in every mode, from the menu and from the
+// codes editor: at its stored tall size (the table used last), at its short one, and inside the
+// main window; then with the table chosen and left again. Every control it shows lies inside it,
+// the three buttons included; the window is 270 high without the table and 480 with it.
+TEST_F(FinestraModificaTest, EveryShownControlLiesInsideTheWindowAsItOpens) {
+  struct Caso {
+    const char* nome;
+    int modo;         // 0 "Modifica da .. a", 2 "Cancella", 1 the codes editor
+    int salvata;      // the height stored at the last close, 0 none
+    bool principale;  // "Aprire tutte le finestre nella finestra principale"
+  } casi[] = {
+      {"menu change, stored after the table", 0, 480, false}, {"menu deletion, stored after the table", 2, 480, false},
+      {"codes editor, stored after the table", 1, 480, false}, {"menu change, stored short", 0, 270, false},
+      {"codes editor, first opening", 1, 0, false},            {"menu change inside the main window", 0, 0, true},
+      {"menu deletion inside the main window", 2, 0, true},     {"codes editor inside the main window", 1, 0, true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    AzzeraPosizioniFinestre();
+    DeleteFile(PercorsoFilePosizione("FormpModDaa"));
+    if (c.salvata) ASSERT_TRUE(ScriviFilePosizione("FormpModDaa", 848, c.salvata, 100, 100, 0));
+    if (c.principale) {
+      GeometriaPrincipale = {1000, 700, 10, 10};
+      ImpostaLetturaFinestrePrincipale([] { return true; });
+    }
+    Apri([&](TFormpModDaa& f) {
+      EXPECT_EQ(f.Height, 270);
+      EXPECT_EQ(FuoriFinestra(f), std::vector<std::string>{});
+      for (TControl* b : {static_cast<TControl*>(&f.BitBtn1), static_cast<TControl*>(&f.BitBtn2),
+                          static_cast<TControl*>(&f.BitBtn3)})
+        EXPECT_TRUE(b->Showing()) << b->Caption;
+      if (c.modo == 2) return;
+      f.RadioButton4.Checked = true;
+      EXPECT_EQ(f.Height, 480);
+      EXPECT_EQ(FuoriFinestra(f), std::vector<std::string>{});
+      f.RadioButton1.Checked = true;
+      EXPECT_EQ(f.Height, 270);
+      EXPECT_EQ(FuoriFinestra(f), std::vector<std::string>{});
+    }, c.modo);
+  }
+  AzzeraPosizioniFinestre();
+}
+
+// The March card of Cassa open in its window while its codes editor runs the quick change over the
+// year ("Da .. a"), then the card's " Ok ": the open card is skipped and named, in single-user use
+// as in network use, so its save undoes nothing; February and April carry the change. Cards of
+// 2026: February 10 U0002 30,00; March 5 E0001 100,00 and 20 U0002 30,00; April 15 U0002 45,00.
+TEST_F(FinestraModificaTest, ACardOpenInItsWindowIsSkippedAndItsSaveUndoesNothing) {
+  struct Caso {
+    const char* nome;
+    bool rete;
+    bool cancella;  // the deletion of 1 March - 30 April, else U0002 -> U0010 over the year
+    const char* esito;
+    std::vector<std::string> febbraio, marzo, aprile;
+    double saldi[3][2];  // receipts and payments of February, March, April
+  } casi[] = {
+      {"single-user change", false, false, "Modificate 2 reg.   Schede occupate non elaborate: Marzo 2026",
+       {"10:U0010"}, {"5:E0001", "20:U0002"}, {"15:U0010"}, {{0, 30}, {100, 30}, {0, 45}}},
+      {"single-user deletion", false, true, "Cancellata 1 reg.   Schede occupate non elaborate: Marzo 2026",
+       {"10:U0002"}, {"5:E0001", "20:U0002"}, {}, {{0, 30}, {100, 30}, {0, 0}}},
+      {"network change", true, false, "Modificate 2 reg.   Schede occupate non elaborate: Marzo 2026",
+       {"10:U0010"}, {"5:E0001", "20:U0002"}, {"15:U0010"}, {{0, 30}, {100, 30}, {0, 45}}},
+      {"network deletion", true, true, "Cancellata 1 reg.   Schede occupate non elaborate: Marzo 2026",
+       {"10:U0002"}, {"5:E0001", "20:U0002"}, {}, {{0, 30}, {100, 30}, {0, 0}}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    if (c.rete) {
+      Rete.MultiUtenteOk = true;
+      Rete.NumeroPostazioni = 3;
+      Rete.NumPostazione = 2;
+      ASSERT_TRUE(CreaRecMultiUt());
+      AzzeraFileBloccati();
+    }
+    pn->Codici("CodCassa.cmv", {{"E0001", "Incassi"}, {"U0002", "Spese"}});
+    pn->Movimenti("01", {{10, 2, 2026, "U0002", 30}, {5, 3, 2026, "E0001", 100}, {20, 3, 2026, "U0002", 30},
+                         {15, 4, 2026, "U0002", 45}});
+    ASSERT_TRUE(AggiornaSaldiMese("01", 2026, 2, 0, 30, false));
+    ASSERT_TRUE(AggiornaSaldiMese("01", 2026, 3, 100, 30, false));
+    ASSERT_TRUE(AggiornaSaldiMese("01", 2026, 4, 0, 45, false));
+    qortest::PrimaNotaProva::Attiva("01", "Cassa", 'C', 3, 2026);
+    ModalDriver::Reset();
+    std::string esito;
+    qortest::Script<TFormScheda>([&](TFormScheda& s) {
+      qortest::Script<TFormpCodMov>([&](TFormpCodMov& e) {
+        int r = 1;
+        while (r < e.StringGrid2u.RowCount && e.StringGrid2u.Cells(0, r) != "U0002") ++r;
+        ASSERT_LT(r, e.StringGrid2u.RowCount);
+        e.StringGrid2u.SelectCell(0, r);
+        e.StringGrid2u.Click();
+        qortest::Script<TFormpModDaa>([&](TFormpModDaa& f) {
+          if (c.cancella) {
+            Periodo(f, 1, 3, 2026, 30, 4, 2026);
+            f.RadioButton3.Checked = true;
+          } else {
+            Periodo(f, 1, 1, 2026, 31, 12, 2026);
+            f.Edit2.Text = "U0010";
+          }
+          f.BitBtn1.Click();
+          esito = f.Label6.Caption;
+          f.BitBtn3.Click();
+        });
+        e.ToolButton4.Click();
+        e.BitBtn2.Click();
+      });
+      s.ToolButton_Codici.Click();
+      s.ToolButton_Ok.Click();
+    });
+    EXPECT_TRUE(ApriSchedaMensile());
+    EXPECT_EQ(esito, c.esito);
+    for (const std::string& d : qortest::Domande()) EXPECT_EQ(d.find("occupato"), std::string::npos) << d;
+    EXPECT_EQ(Codici(2, 2026), c.febbraio);
+    EXPECT_EQ(Codici(3, 2026), c.marzo);
+    EXPECT_EQ(Codici(4, 2026), c.aprile);
+    CaricaSaldi("01", 2026);
+    for (int m = 2; m <= 4; ++m) {
+      EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[m], c.saldi[m - 2][0]) << m;
+      EXPECT_DOUBLE_EQ(PrimaNota.UsciteMese[m], c.saldi[m - 2][1]) << m;
+    }
+    Rete.MultiUtenteOk = false;
+  }
 }
 
 }  // namespace qpmoddaa_test

@@ -324,3 +324,158 @@ TEST_F(TrasfSchedaTest, AClipboardThatCannotBeWrittenIsReported) {
 }
 
 }  // namespace qpschedaTrasf_test
+
+namespace qpschedaTrasf_test {
+
+// A row moved or copied into a month that lacks its day (31 April, 30 and 29 February of a common
+// year, a single card's 31/03 into April) transfers nothing: the source card as it was, no target
+// written, the day and the month named. The controls (30 March into April, 29 into February 2028)
+// go through, and the target then opens and saves with the day as a real date. Cards of 2026:
+// Cassa January 29 (U0003 40,00) and 30 (U0003 50,00), Cassa March 30 (E0001 100,00) and 31
+// (E0001 200,00), the single card 31/03/2026 (E0001 70,00) and 29/02/2028 (E0001 80,00).
+class GiornoMancanteTest : public TrasfSchedaTest {
+ protected:
+  void SetUp() override {
+    TrasfSchedaTest::SetUp();
+    UltPnot.PnotDescrConto = "Cassa";
+    qortest::WriteFileBytes(dati + "M0100001.26", Mov(29, 1, 2026, 40, "gen a", "U0003", 31) +
+                                                       Mov(30, 1, 2026, 50, "gen b", "U0003", 32));
+    qortest::WriteFileBytes(dati + "M0300001.26", Mov(30, 3, 2026, 100, "mar a", "E0001", 33) +
+                                                       Mov(31, 3, 2026, 200, "mar b", "E0001", 34));
+    qortest::WriteFileBytes(dati + "Msc00003.Unc", Mov(31, 3, 2026, 70, "unica a", "E0001", 35) +
+                                                        Mov(29, 2, 2028, 80, "unica b", "E0001", 36));
+  }
+  // Source card: "gen", "mar" (Cassa 2026) or "unica".
+  static void Sorgente(const std::string& s) {
+    if (s == "unica") {
+      UltPnot.PnotNumeroConto = "03";
+      UltPnot.PnotDescrConto = "Unico";
+      ImpostaTipoContoAttivo('N');
+      PrimaNota.MeseAttivo = 1;
+    } else {
+      UltPnot.PnotNumeroConto = "01";
+      UltPnot.PnotDescrConto = "Cassa";
+      ImpostaTipoContoAttivo('C');
+      PrimaNota.MeseAttivo = s == "gen" ? 1 : 3;
+    }
+    PrimaNota.AnnoAttivo = 2026;
+  }
+  // The card chooser picks Banca (or Cassa), month and year.
+  static void Scegli(const char* conto, int mese, int anno) {
+    qortest::Script<TFormScScheda>([=](TFormScScheda& d) {
+      d.ComboBox1.ItemIndex = d.ComboBox1.Items.IndexOf(conto);
+      d.RadioGroup1.ItemIndex = mese - 1;
+      d.SpinEdit1.Value = anno;
+      d.BitBtn1.Click();
+    });
+  }
+};
+
+TEST_F(GiornoMancanteTest, ADayTheTargetMonthLacksTransfersNothingAndNamesIt) {
+  struct Caso {
+    const char* nome;
+    const char* sorgente;
+    int riga;  // 0: all rows
+    bool sposta;
+    const char* conto;
+    int mese, anno;
+    const char* errore;
+  } casi[] = {
+      {"31 March moved to April", "mar", 2, true, "Banca", 4, 2026,
+       "Nessuna riga è stata spostata: Aprile 2026 non ha il giorno 31 (riga 2)"},
+      {"all of March copied to April", "mar", 0, false, "Banca", 4, 2026,
+       "Nessuna riga è stata copiata: Aprile 2026 non ha il giorno 31 (riga 2)"},
+      {"all of March moved to April", "mar", 0, true, "Banca", 4, 2026,
+       "Nessuna riga è stata spostata: Aprile 2026 non ha il giorno 31 (riga 2)"},
+      {"30 January copied to February 2026", "gen", 2, false, "Banca", 2, 2026,
+       "Nessuna riga è stata copiata: Febbraio 2026 non ha il giorno 30 (riga 2)"},
+      {"29 January moved to February 2026", "gen", 1, true, "Banca", 2, 2026,
+       "Nessuna riga è stata spostata: Febbraio 2026 non ha il giorno 29 (riga 1)"},
+      {"all of January copied to February 2028", "gen", 0, false, "Banca", 2, 2028,
+       "Nessuna riga è stata copiata: Febbraio 2028 non ha il giorno 30 (riga 2)"},
+      {"single card's 31/03 moved to April", "unica", 1, true, "Cassa", 4, 2026,
+       "Nessuna riga è stata spostata: Aprile 2026 non ha il giorno 31 (riga 1)"},
+      {"single card's 29/02/2028 copied to February 2026", "unica", 2, false, "Cassa", 2, 2026,
+       "Nessuna riga è stata copiata: Febbraio 2026 non ha il giorno 29 (riga 2)"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ModalDriver::Reset();
+    const std::vector<std::string> file = {"M0100001.26", "M0300001.26", "Msc00003.Unc"};
+    std::vector<std::string> prima;
+    for (const std::string& n : file) prima.push_back(qortest::ReadFileBytes(dati + n));
+    Sorgente(c.sorgente);
+    TFormScheda f;
+    Carica(f);
+    f.JvSg.Row = c.riga == 0 ? 1 : c.riga;
+    Scegli(c.conto, c.mese, c.anno);
+    EXPECT_FALSE(TrasferisciRigheScheda(f, c.sposta, c.riga != 0));
+    const std::vector<std::string> d = qortest::Domande();
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(d.back(), std::string("Errore: ") + c.errore + ". Correggere il giorno e ripetere.");
+    EXPECT_EQ(UltimaRigaUsata(f.JvSg), 2) << "the grid keeps its rows";
+    EXPECT_FALSE(f.Cambiato);
+    for (size_t i = 0; i < file.size(); ++i) EXPECT_EQ(qortest::ReadFileBytes(dati + file[i]), prima[i]) << file[i];
+    for (const char* n : {"M0400002.26", "M0200002.26", "M0200002.28", "M0400001.26", "M0200001.26"})
+      EXPECT_FALSE(FileExists(dati + n)) << n;
+    for (const auto& [conto, anno] : std::vector<std::pair<const char*, int>>{{"01", 2026}, {"02", 2026}, {"02", 2028}})
+      EXPECT_FALSE(FileExists(PercorsoSaldi(conto, anno))) << conto << " " << anno;
+    EXPECT_EQ(qortest::ReadFileBytes(PercorsoNumProgrPNota()), "500\r\n") << "no number taken";
+  }
+}
+
+// The controls: each day exists in the target month; the target card then opens and saves through
+// its window, and keeps the movement on its real date.
+TEST_F(GiornoMancanteTest, ADayTheTargetMonthHasIsTransferredAndTheTargetSaves) {
+  struct Caso {
+    const char* nome;
+    const char* sorgente;
+    int riga;
+    bool sposta;
+    const char* conto;
+    const char* numeroConto;
+    int mese, anno;
+    std::vector<std::string> destinazione;  // day code number amount
+    std::string chiave;                     // the date key the saved card writes: day + 35 month + 500 year
+    double entrate, uscite;                 // of the target month
+  } casi[] = {
+      {"30 March moved to April", "mar", 1, true, "Banca", "02", 4, 2026, {"30 E0001 33 100"}, "1013170", 100, 0},
+      {"29 January copied to February 2028", "gen", 1, false, "Banca", "02", 2, 2028, {"29 U0003 500 40"}, "1014099",
+       0, 40},
+      {"single card's 29/02/2028 copied to February 2028", "unica", 2, false, "Cassa", "01", 2, 2028,
+       {"29 E0001 500 80"}, "1014099", 80, 0},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    ModalDriver::Reset();
+    Sorgente(c.sorgente);
+    TFormScheda f;
+    Carica(f);
+    f.JvSg.Row = c.riga;
+    Scegli(c.conto, c.mese, c.anno);
+    ASSERT_TRUE(TrasferisciRigheScheda(f, c.sposta, true));
+    const std::string nome = std::string("M") + FormattaDueCifre(c.mese) + "000" + c.numeroConto + "." +
+                             FormattaDueCifre(c.anno % 100);
+    EXPECT_EQ(Righe(dati + nome), c.destinazione);
+    // The target card opens and saves as it is: every day a real one.
+    UltPnot.PnotNumeroConto = c.numeroConto;
+    UltPnot.PnotDescrConto = c.conto;
+    ImpostaTipoContoAttivo('C');
+    PrimaNota.MeseAttivo = c.mese;
+    PrimaNota.AnnoAttivo = c.anno;
+    qortest::Script<TFormScheda>([](TFormScheda& s) { s.ToolButton_Ok.Click(); });
+    EXPECT_TRUE(ApriSchedaMensile());
+    for (const std::string& d : qortest::Domande()) EXPECT_EQ(d.find("Errore"), std::string::npos) << d;
+    EXPECT_EQ(Righe(dati + nome), c.destinazione);
+    const std::vector<std::string> righe = qortest::ReadLines(dati + nome);
+    ASSERT_FALSE(righe.empty());
+    EXPECT_EQ(righe[0], c.chiave);
+    CaricaSaldi(c.numeroConto, c.anno);
+    EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[c.mese], c.entrate);
+    EXPECT_DOUBLE_EQ(PrimaNota.UsciteMese[c.mese], c.uscite);
+  }
+}
+
+}  // namespace qpschedaTrasf_test

@@ -1,7 +1,9 @@
 // Shows the movement-code windows on a real display, closed by a timer, so that
 // QOR_SCREENSHOT_DIR keeps a picture of each: "codici" the code table editor, "modifica" the
-// quick change window with its table, "gruppi" the groups tree being edited.
-//   qorvane_mostra_codici --program-dir PROGRAMMA codici|modifica|gruppi
+// quick change window with its table, "gruppi" the groups tree being edited, "alta" the quick change
+// window opened after its tall size was stored (TFormpModDaa-270.png), then with its table chosen
+// (TFormpModDaa-480.png).
+//   qorvane_mostra_codici --program-dir PROGRAMMA codici|modifica|gruppi|alta
 #include <string>
 
 #include "archive/qoParSys.h"
@@ -10,6 +12,8 @@
 #include "cashjournal/qoRicCat.h"
 #include "cashjournal/qpCodMov.h"
 #include "cashjournal/qpmoddaa.h"
+#include "cashjournal/qpmoddaaForm.h"
+#include "common/HelpHtml.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "guarda/Guarda.h"
@@ -36,7 +40,7 @@ void ScriviDati(const std::string& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  guarda::Avvio avvio(argc, argv, "qorvane_mostra_codici", "codici|modifica|gruppi");
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_codici", "codici|modifica|gruppi|alta");
   if (!avvio.Valido()) return 2;
   const std::string vista = avvio.Argomento(0);
   const std::string cartella = avvio.Cartella();
@@ -50,6 +54,26 @@ int main(int argc, char** argv) {
   PrimaNota.MeseAttivo = 3;
   PrimaNota.AnnoAttivo = 2025;
   TTimer chiudi;
+  if (vista == "alta") {
+    // The window was last closed in its table mode: its tall size is what the store gives back.
+    ScriviFilePosizione("FormpModDaa", 848, 480, 120, 80, 0);
+    int passo = 0;
+    chiudi.Interval = 900;
+    chiudi.OnTimer = [&](TObject*) {
+      auto* f = guarda::Trova<TFormpModDaa>();
+      if (!f) return;
+      if (passo == 0) {
+        guarda::SalvaImmagine(*f, "TFormpModDaa-270.png");
+        f->RadioButton4.Checked = true;
+      } else {
+        guarda::SalvaImmagine(*f, "TFormpModDaa-480.png");
+        f->ModalResult = mrCancel;
+      }
+      ++passo;
+    };
+    ApriModificaRegistrazioni("E0001", true, 0);
+    return 0;
+  }
   guarda::ChiudiUltimaFinestra(chiudi);
   if (vista == "codici") {
     ApriTabellaCodici(true);

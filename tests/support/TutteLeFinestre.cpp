@@ -568,9 +568,12 @@ void Controlla(const TWinControl& p, const Giudizio& g, std::vector<std::string>
 }  // namespace
 
 void ComeAperta(TForm& f) {
+  // As the program shows it: laid out at its size before OnShow, and not again after. A window that
+  // changes its size in OnShow without laying itself out shows its aligned controls out of place
+  // (a bottom bar below its edge), and the check is there to see that.
+  f.Realign();
   Fire(f.OnShow, &f);
   Fire(f.OnResize, &f);
-  f.Realign();
 }
 
 const Misura& MisuraTela() {

@@ -30,8 +30,9 @@ struct StatoFinestra {
 };
 const std::vector<StatoFinestra>& StatiFinestre();
 
-// Brings a form made headless to the state it opens in on screen: shown (OnShow), given its size
-// (OnResize, where windows size their grid columns) and laid out.
+// Brings a form made headless to the state it opens in on screen: laid out, shown (OnShow) and given
+// its size (OnResize, where windows size their grid columns), with no layout pass after OnShow, as
+// on screen.
 void ComeAperta(TForm& f);
 
 // How wide a text shows in a control's font; and the width a check box or radio button needs to
