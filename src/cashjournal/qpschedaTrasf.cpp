@@ -89,8 +89,9 @@ std::string RigaScheda(const Scheda& s) {
 }
 
 // The date row r of the card's grid gives a movement on a card of sorgente: the day, and the month
-// and year a single card's date cell holds (else the card's own). erroreData when a single card's
-// cell is no date, erroreNumero when a month card's day is no number (day 0 then).
+// and year a single card's date cell holds (else the card's own). ErroreData when a single card's
+// cell is no date or a month card's day is above 31, ErroreNumero when a month card's day is no
+// number (day 0 then).
 struct DataRiga {
   int Giorno = 0, Mese = 0, Anno = 0;
   bool ErroreData = false, ErroreNumero = false;
@@ -114,7 +115,7 @@ DataRiga LeggiDataRiga(const TStringGrid& g, int r, const Scheda& sorgente) {
 }
 
 // The first row of da..a whose day the month it lands in lacks (31 April, 30 February, 29
-// February of a common year, a day above 31): written, it would stop the target card's save and
+// February of a common year, a day above 31 or below 0): written, it would stop the target card's save and
 // escape the month's searches. 0 when every day exists there; giorno, mese and anno then name it.
 int RigaSenzaGiorno(const TStringGrid& g, int da, int a, const Scheda& sorgente, const Scheda& destinazione,
                     int& giorno, int& mese, int& anno) {
@@ -125,7 +126,7 @@ int RigaSenzaGiorno(const TStringGrid& g, int da, int a, const Scheda& sorgente,
     mese = destinazione.Unica ? d.Mese : destinazione.Mese;
     anno = destinazione.Unica ? d.Anno : destinazione.Anno;
     giorno = d.Giorno;
-    if (mese >= 1 && mese <= 12 && giorno > GiorniMese(mese, anno)) return r;
+    if (mese >= 1 && mese <= 12 && (giorno < 0 || giorno > GiorniMese(mese, anno))) return r;
   }
   return 0;
 }

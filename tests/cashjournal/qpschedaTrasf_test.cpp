@@ -380,6 +380,7 @@ TEST_F(GiornoMancanteTest, ADayTheTargetMonthLacksTransfersNothingAndNamesIt) {
     const char* conto;
     int mese, anno;
     const char* errore;
+    const char* scritto = nullptr;  // the day typed into the row's cell before the transfer
   } casi[] = {
       {"31 March moved to April", "mar", 2, true, "Banca", 4, 2026,
        "Nessuna riga è stata spostata: Aprile 2026 non ha il giorno 31 (riga 2)"},
@@ -397,6 +398,8 @@ TEST_F(GiornoMancanteTest, ADayTheTargetMonthLacksTransfersNothingAndNamesIt) {
        "Nessuna riga è stata spostata: Aprile 2026 non ha il giorno 31 (riga 1)"},
       {"single card's 29/02/2028 copied to February 2026", "unica", 2, false, "Cassa", 2, 2026,
        "Nessuna riga è stata copiata: Febbraio 2026 non ha il giorno 29 (riga 2)"},
+      {"day 32 typed in March, moved to May", "mar", 1, true, "Banca", 5, 2026,
+       "Nessuna riga è stata spostata: Maggio 2026 non ha il giorno 32 (riga 1)", "32"},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -408,6 +411,7 @@ TEST_F(GiornoMancanteTest, ADayTheTargetMonthLacksTransfersNothingAndNamesIt) {
     TFormScheda f;
     Carica(f);
     f.JvSg.Row = c.riga == 0 ? 1 : c.riga;
+    if (c.scritto) f.JvSg.Cells(csGiorno, c.riga) = c.scritto;
     Scegli(c.conto, c.mese, c.anno);
     EXPECT_FALSE(TrasferisciRigheScheda(f, c.sposta, c.riga != 0));
     const std::vector<std::string> d = qortest::Domande();
@@ -416,7 +420,7 @@ TEST_F(GiornoMancanteTest, ADayTheTargetMonthLacksTransfersNothingAndNamesIt) {
     EXPECT_EQ(UltimaRigaUsata(f.JvSg), 2) << "the grid keeps its rows";
     EXPECT_FALSE(f.Cambiato);
     for (size_t i = 0; i < file.size(); ++i) EXPECT_EQ(qortest::ReadFileBytes(dati + file[i]), prima[i]) << file[i];
-    for (const char* n : {"M0400002.26", "M0200002.26", "M0200002.28", "M0400001.26", "M0200001.26"})
+    for (const char* n : {"M0400002.26", "M0200002.26", "M0200002.28", "M0400001.26", "M0200001.26", "M0500002.26"})
       EXPECT_FALSE(FileExists(dati + n)) << n;
     for (const auto& [conto, anno] : std::vector<std::pair<const char*, int>>{{"01", 2026}, {"02", 2026}, {"02", 2028}})
       EXPECT_FALSE(FileExists(PercorsoSaldi(conto, anno))) << conto << " " << anno;
