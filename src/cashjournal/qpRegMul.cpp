@@ -649,7 +649,8 @@ bool RegistraMultipla(TFormRegMultipla& f) {
     RegistraPrimaNota(v.Giorno, v.Mese, v.Anno, 0, g.Codice->Text, v.Annotazione, g.Conto->Text, v.Importo, v.Specchio,
                       false, pagamento && breve, pagamento, aggiunta, &scritto);
     if (!scritto)
-      mancanti.push_back("\"" + std::string(g.Conto->Text) + "\" " + FormattaNumero(qpRegMul::Formato(), false, v.Importo));
+      mancanti.push_back("\"" + std::string(g.Conto->Text) + "\" " +
+                         FormattaNumero(qpRegMul::Formato(), false, v.Importo));
   }
   if (!mancanti.empty() || BlocchiRifiutati() != rifiutati) {
     reg.Annulla();

@@ -25,6 +25,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/DiscoPieno.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
 
@@ -286,6 +287,50 @@ TEST_F(RegMulTest, ABusyCardWritesNoGroupAndIsNamed) {
                        "nella finestra.");
   for (const std::string& d : qortest::Domande()) EXPECT_NE(d, "Registrazione effettuata");
   for (int c : {2, 3, 4, 8}) EXPECT_TRUE(Scheda(c).empty()) << c;
+}
+
+// Cash paid into the bank (500,00 from Cassa into Banca on 10 March 2024, Cassa holding 1.000,00 in
+// before) on a disk that fills at each size in turn: both sides with their month totals, or neither.
+// Whole: Cassa 1.000,00 in and 500,00 out, Banca 500,00 in. Neither: Cassa 1.000,00 in, Banca nothing.
+TEST_F(RegMulTest, ATransferOnAFullDiskPostsBothSidesOrNeither) {
+  qortest::WriteFileBytes(dati + "CodBanca.cmv", "E0009\r\nVersamento contanti\r\n");
+  auto Prima = [&] {
+    qortest::WriteFileBytes(dati + "M0300001.24", "1012110\r\n1000\r\nIncasso\r\nE0001|200\r\n");
+    DeleteFile(dati + "M0300002.24");
+    DeleteFile(PercorsoSaldi("02", 2024));
+    ASSERT_TRUE(AggiornaSaldiMese("01", 2024, 3, 1000, 0, false));
+  };
+  Prima();
+  auto Movimenti = [&](const std::string& conto) {
+    const int n = CaricaScheda(dati + "M03000" + conto + ".24", true);
+    LiberaScheda();
+    return n;
+  };
+  const int rifiutati = qortest::PerOgniDiscoPieno(
+      0, 2048, 64,
+      [] {
+        TFormRegMultipla f;
+        IniziaRegistrazioneMultipla(f);
+        f.RadioGroup1.ItemIndex = 1;
+        Date(f, 10);
+        f.EditT1.Text = "Versamento";
+        f.EditA1.Text = "500";
+        Esci(f.EditA1);
+        f.EditA2.Text = "U0001";
+        f.EditE2.Text = "E0009";
+        return RegistraMultipla(f) ? 0 : 1;
+      },
+      [&](bool salvato) {
+        EXPECT_EQ(Movimenti("01"), salvato ? 2 : 1);
+        EXPECT_EQ(Movimenti("02"), salvato ? 1 : 0);
+        CaricaSaldi("01", 2024);
+        EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[3], 1000);
+        EXPECT_DOUBLE_EQ(PrimaNota.UsciteMese[3], salvato ? 500 : 0);
+        CaricaSaldi("02", 2024);
+        EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[3], salvato ? 500 : 0);
+        if (salvato) Prima();
+      });
+  EXPECT_GT(rifiutati, 2);
 }
 
 TEST_F(RegMulTest, DefaultsOfTheDocumentsMode) {
