@@ -1045,3 +1045,49 @@ TEST_F(RegIncTest, ACreditNoteRefundTakesTheCommissionBack) {
 }
 
 }  // namespace qoRegInc_test
+
+namespace qoRegInc_test {
+
+// The refund of a credit note on either side, typed with or without its minus: a client's refund
+// takes the money out of the account and debits his statement, a supplier's brings it in and
+// credits his; the code's kind decides only how the card books it.
+TEST_F(RegIncTest, ARefundMovesTheMoneyTheWayItGoes) {
+  struct Caso {
+    bool clienti;
+    const char* codice;
+    const char* digitato;
+    double riga;          // the card's row as written
+    double saldo;         // receipts less payments of the month
+    double dare, avere;   // the statement's movement
+  };
+  const Caso casi[] = {
+      {true, "E0001", "-200,00", -200, -200, 200, 0},  {true, "U0001", "200,00", 200, -200, 200, 0},
+      {false, "U0001", "-200,00", -200, 200, 0, 200}, {false, "E0001", "200,00", 200, 200, 0, 200},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.clienti ? "client " : "supplier ") + c.codice + " " + c.digitato);
+    TearDown();
+    SetUp();
+    Fattura(3, 200, true);
+    r.Clienti = c.clienti;
+    r.NomeChiamante = c.clienti ? "Cl: Rossi" : "For: Rossi";
+    r.Numero = 3, r.Edit1 = "3", r.DataDocumento = "10/02/2024";
+    r.Edit2 = r.Edit2_pn1 = c.digitato;
+    r.Edit_pn1 = c.codice;
+    r.CheckBox_pn1 = r.CheckBox3 = true;
+    qortest::Rispondi(true, 3);  // the first statement
+    EXPECT_TRUE(RegistraIncasso(r));
+    EXPECT_DOUBLE_EQ(Testata(3).ImportoPagamento, -200);
+    const std::vector<Riga> s = Scheda(1);
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_DOUBLE_EQ(s[0].importo, c.riga);
+    CaricaSaldi("01", 2024);
+    EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[3] - PrimaNota.UsciteMese[3], c.saldo);
+    const std::vector<RecMovEstC> e = Estratto();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_DOUBLE_EQ(e[0].Dare, c.dare);
+    EXPECT_DOUBLE_EQ(e[0].Avere, c.avere);
+  }
+}
+
+}  // namespace qoRegInc_test
