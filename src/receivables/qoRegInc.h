@@ -85,7 +85,7 @@ bool RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
 std::string ImportoOltreDocumenti(double importo, double aperto);
 // The commission of the agent (or, with subAgente, of the sub-agent) on the collected fraction
 // rapporto of the current document (header and lines read), posted as a credit on the agent's
-// statement. Mode (" Calcolo provvigione Agenti "): 1 each line at its item's percentage, 2 the
+// statement; a negative fraction (a credit note's refund) takes it back as a debit. Mode (" Calcolo provvigione Agenti "): 1 each line at its item's percentage, 2 the
 // agent's percentage, 3 the client's.
 void RegistraProvvigioneAgente(const RecIngressiIncasso& r, bool subAgente, double rapporto, int giorno, int mese,
                                int anno);
