@@ -1,6 +1,7 @@
 #include "common/qoDomand.h"
 #include "common/qoServizi.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/qoCartProg.h"
@@ -134,10 +135,36 @@ bool ConfermaRiscrittura(const std::string& nomeFile) {
   return ChiediSiNo("Confermi riscrittura " + nomeFile);
 }
 
+namespace qoDomand {
+// A message of many lines (a list of documents or of faults) widens and lengthens the box, up to
+// the screen, instead of being cut at its sixth line. Lines are reckoned at an average letter.
+void AdattaAlTesto(TFormDomand& f, const std::string& testo) {
+  constexpr int kLettera = 7, kRiga = 17;
+  const auto righe = [&](int larghezza) {
+    int n = 0;
+    size_t da = 0;
+    while (da <= testo.size()) {
+      const size_t a = std::min(testo.find('\n', da), testo.size());
+      n += std::max<int>(1, static_cast<int>(((a - da) * kLettera + static_cast<size_t>(larghezza) - 1) /
+                                             static_cast<size_t>(std::max(1, larghezza))));
+      da = a + 1;
+    }
+    return n;
+  };
+  if (righe(f.Label1.Width) * kRiga <= f.Label1.Height) return;
+  const int schermoL = Screen ? Screen->Width : 1024, schermoA = Screen ? Screen->Height : 768;
+  const int larga = std::min(640, schermoL - 40);
+  if (larga > f.Width) f.Width = larga;
+  const int manca = righe(f.Label1.Width) * kRiga - f.Label1.Height;
+  if (manca > 0) f.Height = std::min(f.Height + manca, std::max<int>(f.Height, schermoA - 80));
+}
+}  // namespace qoDomand
+
 void MostraMessaggioOk(const std::string& caption, const std::string& testo, bool conConferma) {
   TFormDomand f;
   f.Caption = caption;
   f.Label1.Caption = testo;
+  qoDomand::AdattaAlTesto(f, testo);
   f.Button1_si.Caption = "&Ok";
   f.Button2_no.Visible = false;
   f.Button3_tutti.Visible = false;
@@ -149,7 +176,7 @@ void MostraMessaggioOk(const std::string& caption, const std::string& testo, boo
     f.MostraIconaDomanda(2);
   else
     f.MostraIconaDomanda(1);
-  f.Button1_si.Left = (f.Panel1n.Width - f.Button1_si.Width) / 2;
+  f.Button1_si.Left = (f.ClientWidth() - f.Button1_si.Width) / 2;
   RisultatoDomanda = 0;
   f.CheckBox1.Visible = conConferma;
   f.CheckBox1.Checked = !conConferma;

@@ -155,7 +155,7 @@ void TFormIncDoc::Prepara(const RecArgomentiIncasso& a) {
   TestoData = a.TestoData;
   Nome = a.Nome;
   Conversioni = 0;
-  Confermato = Annulla = false;
+  Confermato = Annulla = ApriScadenzeDopo = false;
   Cb_Edit2_pn2.Items.Clear();
   {
     std::string l = ElencoImportiConto2;
@@ -226,6 +226,7 @@ void TFormIncDoc::Prepara(const RecArgomentiIncasso& a) {
     ConScadenze = true;
   }
   CodiceControparte = letto ? TestataDoc.CodiceDestinatario : -1;
+  NotaCredito = letto && !Multiplo && TestataDoc.NotaCredito;
   TestataMostrata = {};
   if (letto && !Multiplo)
     TestataMostrata = {true, TestataDoc.ImportoPagamento, TestataDoc.Incassato, TestataDoc.GiornoPag, TestataDoc.MesePag,
@@ -458,6 +459,8 @@ void TFormIncDoc::BitBtn1Click(TObject*) {
   if (!Multiplo && !Modifica && RadioButton1.Checked) {
     double importo = 0;
     LeggiImporto(Edit2.Text, importo, FormatoDoc());
+    // A credit note's refund, typed with its minus or without.
+    if (NotaCredito) importo = -std::fabs(importo);
     if (std::fabs(importo - DaIncassare) > CalcolaTolleranza(FormatoDoc())) {
       const std::string M = "Gli importi non corrispondono (" + FormattaNumero(FormatoDoc(), false, importo) + " <> " +
                             FormattaNumero(FormatoDoc(), false, DaIncassare) + "). ";
@@ -484,7 +487,9 @@ void TFormIncDoc::BitBtn1Click(TObject*) {
   if (CheckBox_pn1.Checked && TogliSpazi(Edit_pn1.Text).empty() &&
       !ChiediSiNo("Codice movimento non definito, continuo "))
     return;
-  if (CheckBox6.Visible && CheckBox6.Checked && ConScadenze) BitBtn_ScadClick(nullptr);
+  // Opened once the collection is posted, and only then: a due date marked paid before a posting
+  // that is then refused would stay paid with nothing collected.
+  ApriScadenzeDopo = CheckBox6.Visible && CheckBox6.Checked && ConScadenze;
   Confermato = true;
   ModalResult = mrOk;
 }
@@ -572,7 +577,15 @@ bool ApriIncassoDocumento(const RecArgomentiIncasso& a) {
   bool confermato = f->Confermato;
   if (confermato) {
     RecIngressiIncasso r = f->Richiesta();
-    RegistraIncasso(r);
+    r.ApriScadenze = f->ApriScadenzeDopo;
+    const bool registrato = RegistraIncasso(r);
+    if (f->ApriScadenzeDopo) {
+      if (registrato)
+        f->BitBtn_ScadClick(nullptr);
+      else if (!r.RifiutoDetto)
+        MostraAttenzione(std::string(clienti ? "L'incasso" : "Il pagamento") + " non è stato registrato. " +
+                         kScadenzeComeErano);
+    }
   }
   // The ticks kept in the shared settings: written only when one changed (a hidden box counts as
   // unchanged).

@@ -89,6 +89,10 @@ class TFormIncDoc : public TForm {
   double DaIncassare = 0;    // document amount minus what was already paid
   int32_t CodiceControparte = -1;
   bool ConScadenze = false;  // Label_Scad holds due dates
+  // "Apri Scadenze" was ticked at OK: the due-date card opens after the collection is posted.
+  bool ApriScadenzeDopo = false;
+  // The one document is a credit note: its amount is a refund, whatever its sign.
+  bool NotaCredito = false;
   RigheConti Righe;
   RecIngressiIncasso::Mostrata TestataMostrata;  // the (first) document's collection as read at opening
 

@@ -31,6 +31,7 @@
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
 
+const char* const kScadenzeComeErano = "Le scadenze non sono state aperte e restano come erano.";
 const char* const kAvvisoAnnullaIncasso =
     "Incasso annullato nel documento. Le registrazioni di prima nota e i movimenti dell'estratto conto "
     "già scritti restano: eliminarli manualmente.";
@@ -75,10 +76,33 @@ std::string MotivoRifiuto(const RecIngressiIncasso& r, int32_t numero) {
 // The collection of document numero was not posted, for the reason given.
 void NonRegistrato(const RecIngressiIncasso& r, int32_t numero, const std::string& motivo) {
   MostraErrore(std::string(r.Clienti ? "L'incasso" : "Il pagamento") + " del documento N. " + std::to_string(numero) +
-               " non è stato registrato: " + motivo + ".");
+               " non è stato registrato: " + motivo + "." + (r.ApriScadenze ? std::string(" ") + kScadenzeComeErano : ""));
+  r.RifiutoDetto = true;
 }
 
 const char* const kArchivioInUso = "un archivio che vi partecipa è in uso su un'altra postazione";
+
+// The amount of a cash row of the collection. A refund takes money out of the account on the
+// client's side (into it on the supplier's) whichever sign was typed: with a payment code as a
+// payment, with a receipt code as a negative receipt. A collection keeps the amount as typed.
+double ImportoRiga(const RecIngressiIncasso& r, bool rimborso, double importo, const std::string& codice) {
+  if (!rimborso) return importo;
+  const bool entrano = !r.Clienti;
+  return ControllaCodiceEntrata(codice) == entrano ? std::fabs(importo) : -std::fabs(importo);
+}
+
+// The withholding due for a collection of A on the current header, of which `prima` had been
+// collected before: the share of what it collects, and what the earlier shares left when it pays
+// the document in full, so that the shares add up to the document's withholding.
+double QuotaRitenuta(double A, double prima, double segno) {
+  const double ritenuta = TestataDoc.ImportoRitenuta;
+  const double totale = segno * TestataDoc.TotaleDocumento;
+  const int f = ParametriSys.FormatoImporti;
+  if (NumeroZero(ritenuta) || NumeroZero(totale)) return TestataDoc.Incassato ? ritenuta : 0;
+  const double giaDovuta = ArrotondaNumero(f, ritenuta * prima / totale);
+  if (TestataDoc.Incassato) return ArrotondaNumero(f, ritenuta - giaDovuta);
+  return ArrotondaNumero(f, ritenuta * (prima + A) / totale) - giaDovuta;
+}
 
 // The agent (or sub-agent) named in the current document's header, found by its code in the
 // clients' archive; nullptr when there is none.
@@ -210,7 +234,12 @@ bool RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
   } else {
     TestataDoc.Incassato = r.RadioButton1 ? 1 : 0;
     A = Importo(r.Edit2);
+    // A credit note's collection is its refund, typed with its minus or without: never a
+    // collection on account.
+    if (segno < 0) A = -std::fabs(A);
   }
+  // What was collected before this collection: the withholding of the earlier ones.
+  const double incassatoPrima = r.Modifica ? 0 : TestataDoc.ImportoPagamento;
   if (r.Modifica)
     TestataDoc.ImportoPagamento = A;
   else
@@ -223,6 +252,9 @@ bool RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
   const std::string tipo = SuffissoTipo(r.Edit3);
   std::string C;
 
+  // A refund: a credit note's, or a run that gives back more than it collects.
+  const bool rimborso = r.Multiplo ? Importo(r.Edit2) < 0 : segno < 0;
+
   // Cash journal
   if ((primo || r.ClientiDiversi) && !r.Modifica) {
     UltIncDoc.IncDocPnotaOk = r.CheckBox_pn1;
@@ -231,8 +263,8 @@ bool RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
     const int N1 = NumeroConto(r.ComboBox_pn1);
     const int N2 = NumeroConto(r.ComboBox_pn2);
     if (primo && r.CheckBox_pn1) {
-      const double M1 = Importo(r.Edit2_pn1);
-      const double M2 = r.CheckBox_pn2 ? Importo(r.Cb_Edit2_pn2) : 0;
+      const double M1 = ImportoRiga(r, rimborso, Importo(r.Edit2_pn1), r.Edit_pn1);
+      const double M2 = r.CheckBox_pn2 ? ImportoRiga(r, rimborso, Importo(r.Cb_Edit2_pn2), r.Edit_pn2) : 0;
       const std::string K0 = parola + " " + P;
       std::string R = parola + " F " + T + " del " + data + SuffissoTrimestre(data) + " " + saldo + " - " + P;
       if (perDocumento) R += " " + TestoImporto(A);
@@ -256,7 +288,8 @@ bool RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
       if (r.CheckBox_pn2) {
         const std::string c1 = TogliSpazi(r.Edit_pn1), c2 = TogliSpazi(r.Edit_pn2);
         const bool F2 = !c1.empty() && !c2.empty() && c1[0] == c2[0] &&
-                        std::fabs(TestataDoc.ImportoPagamento - (M1 + M2)) < 9e-7;
+                        (rimborso ? std::fabs(std::fabs(TestataDoc.ImportoPagamento) - std::fabs(M1) - std::fabs(M2))
+                                  : std::fabs(TestataDoc.ImportoPagamento - (M1 + M2))) < 9e-7;
         std::string nessuno;
         if (!(perDocumento && TogliSpazi(r.ComboBox_pn1) == TogliSpazi(r.ComboBox_pn2)))
           RegistraPrimaNota(r.Giorno, r.Mese, r.Anno, N2, r.Edit_pn2, R, r.ComboBox_pn2, perDocumento ? 0 : M2, F2,
@@ -276,7 +309,8 @@ bool RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
 
   // Commissions
   if (r.CheckBox2 && r.Clienti && !r.Modifica) {
-    const double rapporto = Dividi(A, segno * TestataDoc.TotaleDocumento);
+    // Signed: a credit note's refund takes its commission back.
+    const double rapporto = Dividi(A, TestataDoc.TotaleDocumento);
     RegistraProvvigioneAgente(r, true, rapporto, r.Giorno, r.Mese, r.Anno);
     RegistraProvvigioneAgente(r, false, rapporto, r.Giorno, r.Mese, r.Anno);
   }
@@ -285,7 +319,7 @@ bool RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
   if (r.CheckBox3 && !r.Modifica && r.Archivio) {
     double E = 0;
     if (!r.Multiplo)
-      E = Importo(r.Edit2);
+      E = A;
     else if (perDocumento && !r.ClientiDiversi) {
       if (r.CheckBox_simp) {
         E = A;
@@ -315,18 +349,19 @@ bool RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
       }
     }
     const std::string prefisso = (!perDocumento && r.CheckBox_Segn) ? "---> " : "";
-    const double dare = r.Clienti ? 0 : E, avere = r.Clienti ? E : 0;
+    // Money given back goes to the other column.
+    const double dare = r.Clienti == (E < 0) ? std::fabs(E) : 0, avere = r.Clienti == (E >= 0) ? std::fabs(E) : 0;
     RegistraMovimentoEC(r.Archivio, elem, r.Giorno, r.Mese, r.Anno, prefisso + S, T, dare, avere, DocAttivo.NumDocAttivo,
                         DocAttivo.AnnoLavoro, LeggiBollettario());
 
+    const double ritenuta = QuotaRitenuta(A, incassatoPrima, segno);
     if (ParametriDocumento.GestisciRitenuta && ParametriDocumento.GestisciScadRitenuta &&
-        ParametriDocumento.ScadenzarioRitenuta > 0 && NumeroNonZero(TestataDoc.ImportoRitenuta)) {
+        ParametriDocumento.ScadenzarioRitenuta > 0 && NumeroNonZero(ritenuta)) {
       int m = r.Mese + 1, a = r.Anno;
       if (m > 12) m = 1, ++a;
       const std::string t = T.size() == 1 ? "0" + T : T;
       const std::string nota = parola + " " + P + " - F " + t + " del " + data + " " + TestoImporto(A) + " " + saldo;
-      AggiungiScadenza(ParametriDocumento.ScadenzarioRitenuta, 15, m, a, nota, "RA." + T, TestataDoc.ImportoRitenuta,
-                       false, 0);
+      AggiungiScadenza(ParametriDocumento.ScadenzarioRitenuta, 15, m, a, nota, "RA." + T, ritenuta, false, 0);
     }
 
     if (perDocumento && ultimo && !r.ClientiDiversi) {
@@ -410,8 +445,10 @@ void RegistraProvvigioneAgente(const RecIngressiIncasso& r, bool subAgente, doub
     if (modo != 1) extra += "*" + FormattaNumero(OpzioniComuni.FormatoPercentuali, false, perc) + "%";
     const std::string nota = "Prov: " + PrefissoProvvigione + r.NomeChiamante + " [Imp=" +
                              FormattaNumero(ParametriSys.FormatoImportiDoc, false, base) + extra + "] " + r.Edit3;
-    RegistraMovimentoEC(ArchClienti, agente, giorno, mese, anno, nota, r.Edit1, 0, provvigione, DocAttivo.NumDocAttivo,
-                        DocAttivo.AnnoLavoro, LeggiBollettario());
+    // A credit note's commission is taken back: a debit of the agent.
+    RegistraMovimentoEC(ArchClienti, agente, giorno, mese, anno, nota, r.Edit1, provvigione < 0 ? -provvigione : 0,
+                        provvigione > 0 ? provvigione : 0, DocAttivo.NumDocAttivo, DocAttivo.AnnoLavoro,
+                        LeggiBollettario());
   }
   if (subAgente) {
     std::string nome;
@@ -450,7 +487,7 @@ void RunNonRegistrata(const RecIngressiIncasso& r, int32_t numero, const std::st
 // station is waited for (or given up, posting nothing) before anything is written; then every
 // header is checked under the posting lock, and only then posted. So a grouped registration or a
 // total row never goes without the documents it stands for, nor a document without them.
-void RegistraDocumenti(RecIngressiIncasso& r, const std::vector<DocumentoIncasso>& documenti) {
+bool RegistraDocumenti(RecIngressiIncasso& r, const std::vector<DocumentoIncasso>& documenti) {
   const bool gruppo = r.Multiplo && r.CheckBox4;
   auto primo = [&](size_t i) { return !gruppo || i == 0; };
   TBlocchiSchede blocchi;
@@ -458,7 +495,7 @@ void RegistraDocumenti(RecIngressiIncasso& r, const std::vector<DocumentoIncasso
     DocAttivo.AnnoLavoro = documenti[i].Anno;
     if (!PrendiFileIncasso(r, documenti[i].Numero, primo(i), blocchi)) {
       RunNonRegistrata(r, documenti[i].Numero, kArchivioInUso);
-      return;
+      return false;
     }
   }
   const int rifiutati = BlocchiRifiutati();
@@ -466,7 +503,7 @@ void RegistraDocumenti(RecIngressiIncasso& r, const std::vector<DocumentoIncasso
                                       TogliMenoIniziale(r.Edit1)
                                 : std::string(r.Clienti ? "Incasso" : "Pagamento") + " del documento N. " +
                                       std::to_string(documenti[0].Numero));
-  if (!reg.Attiva()) return;  // told why; nothing written
+  if (!reg.Attiva()) return false;  // told why; nothing written
   double aperto = 0;
   for (size_t i = 0; i < documenti.size(); ++i) {
     const DocumentoIncasso& d = documenti[i];
@@ -475,16 +512,16 @@ void RegistraDocumenti(RecIngressiIncasso& r, const std::vector<DocumentoIncasso
     // statement here, without waiting.
     if (!PrendiFileIncasso(r, d.Numero, primo(i), blocchi) || BlocchiRifiutati() != rifiutati) {
       RunNonRegistrata(r, d.Numero, kArchivioInUso);
-      return;
+      return false;
     }
     DocAttivo.NumDocAttivo = d.Numero;
     if (!LeggiTestataDocumento()) {
       RunNonRegistrata(r, d.Numero, "il documento non può essere letto");
-      return;
+      return false;
     }
     if (const std::string motivo = MotivoRifiuto(r, d.Numero); !motivo.empty()) {
       RunNonRegistrata(r, d.Numero, motivo);
-      return;
+      return false;
     }
     aperto += (TestataDoc.NotaCredito ? -1 : 1) * TestataDoc.TotaleDocumento - TestataDoc.ImportoPagamento;
   }
@@ -494,7 +531,7 @@ void RegistraDocumenti(RecIngressiIncasso& r, const std::vector<DocumentoIncasso
   if (r.Multiplo && r.ClientiDiversi && !r.Modifica &&
       importo > aperto + CalcolaTolleranza(ParametriSys.FormatoImporti)) {
     MostraErrore(ImportoOltreDocumenti(importo, aperto) + " Nessun documento è stato registrato.");
-    return;
+    return false;
   }
   double residuo = importo, suddiviso = 0;
   for (size_t i = 0; i < documenti.size(); ++i) {
@@ -504,10 +541,12 @@ void RegistraDocumenti(RecIngressiIncasso& r, const std::vector<DocumentoIncasso
     if (!RegistraIncassoDocumento(r, d.Numero, primo(i), r.Multiplo && !gruppo, ultimo, residuo, suddiviso)) {
       reg.Annulla();
       if (r.Multiplo) RunNonRegistrata(r, d.Numero, "");
-      return;
+      return false;
     }
   }
-  if (!reg.Conferma() && r.Multiplo) RunNonRegistrata(r, 0, "");
+  if (reg.Conferma()) return true;
+  if (r.Multiplo) RunNonRegistrata(r, 0, "");
+  return false;
 }
 
 }  // namespace
@@ -521,7 +560,7 @@ std::string ImportoOltreDocumenti(double importo, double aperto) {
          "andrebbe in nessuno.";
 }
 
-void RegistraIncasso(RecIngressiIncasso& r) {
+bool RegistraIncasso(RecIngressiIncasso& r) {
   using namespace qoRegInc;
   std::vector<DocumentoIncasso> documenti;
   if (r.Multiplo) {
@@ -547,7 +586,7 @@ void RegistraIncasso(RecIngressiIncasso& r) {
   } else {
     documenti.push_back({r.Numero, DocAttivo.AnnoLavoro});
   }
-  if (!documenti.empty()) RegistraDocumenti(r, documenti);
+  const bool registrato = !documenti.empty() && RegistraDocumenti(r, documenti);
 
   std::string log = r.Clienti ? "Incasso" : "Pagamento";
   log += r.Multiplo ? " Multiplo -> doc. N. " + r.ElencoDocumenti : std::string(" -> doc. N. ");
@@ -561,6 +600,7 @@ void RegistraIncasso(RecIngressiIncasso& r) {
     for (size_t i = 0; i < l.size(); ++i) unito += (i ? "|" : "") + l[i];
     ElencoImportiConto2 = unito;
   }
+  return registrato;
 }
 
 std::string ElencoImportiConto2;

@@ -56,6 +56,10 @@ struct RecIngressiIncasso {
     int Incassato = 0;
     int GiornoPag = 0, MesePag = 0, AnnoPag = 0;
   } TestataMostrata;
+  // "Apri Scadenze": the due-date card opens once the collection is posted; a refusal says the due
+  // dates were left as they were (and then RifiutoDetto).
+  bool ApriScadenze = false;
+  mutable bool RifiutoDetto = false;
 };
 
 // Posts the whole request (called once after the window closed with confirmation), all of it or
@@ -67,7 +71,8 @@ struct RecIngressiIncasso {
 // or a file given up, posts nothing of the run, and one message says so (for several documents:
 // which documents, the amount not posted, and why). A run over different clients whose amount
 // exceeds what the documents still owe is refused too, before anything is posted.
-void RegistraIncasso(RecIngressiIncasso& r);
+// True when the collection was posted.
+bool RegistraIncasso(RecIngressiIncasso& r);
 // Posts one document, in a posting of its own or inside the run's. primo: the one document of a
 // single request, every document of a per-document run, the first of a grouped run;
 // perDocumento: several documents posted one by one; ultimo: the last document of a run of
@@ -80,7 +85,7 @@ bool RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
 std::string ImportoOltreDocumenti(double importo, double aperto);
 // The commission of the agent (or, with subAgente, of the sub-agent) on the collected fraction
 // rapporto of the current document (header and lines read), posted as a credit on the agent's
-// statement. Mode (" Calcolo provvigione Agenti "): 1 each line at its item's percentage, 2 the
+// statement; a negative fraction (a credit note's refund) takes it back as a debit. Mode (" Calcolo provvigione Agenti "): 1 each line at its item's percentage, 2 the
 // agent's percentage, 3 the client's.
 void RegistraProvvigioneAgente(const RecIngressiIncasso& r, bool subAgente, double rapporto, int giorno, int mese,
                                int anno);
@@ -98,3 +103,5 @@ extern std::string ElencoImportiConto2;
 
 // The message shown when a collection is cancelled in modify mode: its postings stay.
 extern const char* const kAvvisoAnnullaIncasso;
+// Said when a collection asked to open the due-date card was not posted.
+extern const char* const kScadenzeComeErano;

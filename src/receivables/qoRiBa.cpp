@@ -264,6 +264,8 @@ struct RicevuteCostruite {
   std::string Date;
   int Formato = 0;
   std::vector<std::string> TitoliDett, TitoliSt;
+  // The documents that gave fewer receipts than their due dates, or none, and why.
+  std::vector<std::string> Avvisi;
 
   void NuovoDocumento(std::initializer_list<std::string_view> campi) {
     for (std::string_view c : campi) {
@@ -404,12 +406,15 @@ constexpr CampoRecord<RecTestataDoc> kCampiTestataRiBa[] = {
     Campo<&RecTestataDoc::GiornoDoc>(313),
     Campo<&RecTestataDoc::MeseDoc>(315),
     Campo<&RecTestataDoc::AnnoDoc>(317),
+    Campo<&RecTestataDoc::ImportoPagamento>(371),
     Testo<&RecTestataDoc::NomeDocumento>(379, 20),
     Campo<&RecTestataDoc::Progressivo>(400),
     Campo<&RecTestataDoc::TotaleDocumento>(572),
     Campo<&RecTestataDoc::CodiceDestinatario>(2799),
     Campo<&RecTestataDoc::CodiceScadenze>(2803),
     Testo<&RecTestataDoc::NumeroDocTesto>(2807, 10),
+    Campo<&RecTestataDoc::Incassato>(2820),
+    Campo<&RecTestataDoc::NotaCredito>(2826),
     Testo<&RecTestataDoc::PartitaIva>(2857, 11),
     Testo<&RecTestataDoc::CodiceFiscale>(2869, 16),
     Campo<&RecTestataDoc::Stato>(2981),
@@ -556,6 +561,29 @@ bool AggiungiRicevuteDocumento(RicevuteCostruite& ric, int32_t progressivo, Lett
   const RecTestataDoc& t = lettura.Testata();
   const int formato = ParametriSys.FormatoImporti;
   const double totale = ArrotondaNumero(formato, t.TotaleDocumento);
+  // The bank is asked only what the client still owes on the document: a credit note is money owed
+  // to him, a document collected in full owes nothing, and what was collected on account pays the
+  // first instalments. Each one is named to the user before the file is written.
+  const double tolleranza = CalcolaTolleranza(formato);
+  const double incassato = std::max(0.0, ArrotondaNumero(formato, t.ImportoPagamento));
+  const auto nomeDocumento = [&] {
+    const std::string nome = TogliSpazi(t.NomeDocumento);
+    return (nome.empty() ? std::string(t.NotaCredito ? "Nota di credito" : "Documento") : nome) + " N." +
+           LeggiNumeroDocumento(t) + " del " + FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+  };
+  const auto importoTesto = [&](double v) { return FormattaNumero(formato, false, v); };
+  if (t.NotaCredito) {
+    ric.Avvisi.push_back(nomeDocumento() + ": nota di credito di " + importoTesto(std::fabs(totale)) +
+                         ", nessuna Ri.Ba. (da rimborsare o da detrarre a mano dalle Ri.Ba. del cliente)");
+    return false;
+  }
+  if (NumeroNonZero(totale) && (t.Incassato || totale - incassato <= tolleranza)) {
+    ric.Avvisi.push_back(nomeDocumento() + ": incassato per intero, nessuna Ri.Ba.");
+    return false;
+  }
+  if (incassato > tolleranza)
+    ric.Avvisi.push_back(nomeDocumento() + ": incassati " + importoTesto(incassato) + " di " + importoTesto(totale) +
+                         ", Ri.Ba. per i " + importoTesto(totale - incassato) + " ancora dovuti");
   // The instalments' due dates as the due-date calculation gives them, one after another in
   // scadenze (a date that cannot be written left out); without its texts of the amounts, which cost
   // a long list more than the dates.
@@ -610,13 +638,24 @@ bool AggiungiRicevuteDocumento(RicevuteCostruite& ric, int32_t progressivo, Lett
   // Without a date, one receipt due today.
   const std::string oggi = contate == 0 ? FormattaDataOggi() : std::string();
   const int ricevute = std::max(1, contate);
-  double assegnato = 0;
+  double assegnato = 0, coperto = incassato;
   for (int indice = 1; indice <= ricevute; ++indice) {
     // The last instalment takes what the others leave of the total, so the receipts add up to it.
     const bool ultima = indice == ricevute || indice >= rate;
-    const double importo = ultima ? ArrotondaNumero(formato, totale - assegnato) : importoRata;
+    double importo = ultima ? ArrotondaNumero(formato, totale - assegnato) : importoRata;
     assegnato += importo;
-    ric.Aggiungi(indice, importo, contate == 0 ? std::string_view(oggi) : prossimaData());
+    const std::string_view data = contate == 0 ? std::string_view(oggi) : prossimaData();
+    // What was collected pays the earliest instalments: they give no receipt, the one it reaches
+    // into asks its rest.
+    if (coperto > tolleranza && importo > 0) {
+      if (coperto >= importo - tolleranza) {
+        coperto -= importo;
+        continue;
+      }
+      importo = ArrotondaNumero(formato, importo - coperto);
+      coperto = 0;
+    }
+    ric.Aggiungi(indice, importo, data);
   }
   return true;
 }
@@ -890,6 +929,15 @@ void CaricaRicevuteDocumenti(TFormRiba& f) {
     lettura.Rendi();
   }
   ChiudiAttesa();
+  if (!ric->Avvisi.empty()) {
+    std::string testo = "Ri.Ba. solo per quanto è ancora dovuto:";
+    // A long list names its first documents and counts the others: the box stays readable.
+    constexpr size_t kNominati = 30;
+    for (size_t i = 0; i < ric->Avvisi.size() && i < kNominati; ++i) testo += "\n" + ric->Avvisi[i];
+    if (ric->Avvisi.size() > kNominati)
+      testo += "\n... e altri " + FormattaIntero(static_cast<int>(ric->Avvisi.size() - kNominati)) + " documenti";
+    MostraAttenzione(testo);
+  }
   // 100 rows and one per document in the list (row 0 included), or as many as the receipts take.
   const int64_t righe = std::max<int64_t>(100 + trattini, static_cast<int64_t>(ric->Righe.size()) + 1);
   qoRiBa::MettiNelleGriglie(f, ric, static_cast<int>(std::min<int64_t>(righe, 1 << 24)));

@@ -1,6 +1,7 @@
 #pragma once
 // The window "Ricevute Bancarie": one bank receipt (RiBa) for every due date of the sales
-// documents handed in, reviewed, merged and edited by the user with the creditor's bank data, then
+// documents handed in, for what is still owed on them (credit notes and documents collected in full
+// give none, an amount collected on account pays the earliest instalments), reviewed, merged and edited by the user with the creditor's bank data, then
 // printed or written as the bank's file (qoRiBaCbi.h).
 //
 // Description files (program folder, shipped, read only): "RiBaDett.txt" describes the columns of

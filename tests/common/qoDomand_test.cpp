@@ -134,6 +134,34 @@ TEST_F(DomandTest, MessagePictureFollowsTheText) {
   EXPECT_EQ(BeepCount(), 0);
 }
 
+// A message listing many lines (documents, faults) grows to show them all; a short one keeps the
+// box's own size.
+TEST_F(DomandTest, AMessageOfManyLinesIsShownWhole) {
+  struct Caso {
+    const char* nome;
+    int righe;
+    int larghezza, altezza, etichetta, ok;
+  };
+  // The box is 408 x 264 with its borders (392 inside). 12 lines of 17 pixels: 204 for the text
+  // where 88 fit, so 116 more (264 + 116 = 380); 640 wide (624 inside), Ok centred at (624 - 81) / 2.
+  const Caso casi[] = {{"short", 1, 408, 264, 88, (392 - 81) / 2}, {"five lines", 5, 408, 264, 88, (392 - 81) / 2},
+                       {"twelve lines", 12, 640, 380, 204, (624 - 81) / 2}};
+  for (const Caso& c : casi) {
+    std::string testo = "Intestazione";
+    for (int i = 1; i < c.righe; ++i) testo += "\nDocumento N." + std::to_string(i);
+    int larghezza = 0, altezza = 0, etichetta = 0, ok = 0;
+    qortest::Script<TFormDomand>([&](TFormDomand& d) {
+      larghezza = d.Width, altezza = d.Height, etichetta = d.Label1.Height, ok = d.Button1_si.Left;
+      d.Button1_si.Click();
+    });
+    MostraMessaggio(testo);
+    EXPECT_EQ(larghezza, c.larghezza) << c.nome;
+    EXPECT_EQ(altezza, c.altezza) << c.nome;
+    EXPECT_EQ(etichetta, c.etichetta) << c.nome;
+    EXPECT_EQ(ok, c.ok) << c.nome;
+  }
+}
+
 TEST_F(DomandTest, OkStaysDisabledUntilTheMessageIsMarkedRead) {
   qortest::Script<TFormDomand>([](TFormDomand& d) {
     EXPECT_TRUE(d.CheckBox1.Visible);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/qoDomand.h"
+#include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "guarda/Guarda.h"
@@ -67,6 +69,22 @@ int main(int argc, char** argv) {
     }
     ++passo;
   };
+  // The warning the opening gives on documents that owe less than their due dates, as it looks.
+  TTimer avviso;
+  avviso.Interval = 700;
+  avviso.OnTimer = [&](TObject*) {
+    auto* d = guarda::Trova<TFormDomand>();
+    if (!d) return;
+    avviso.Enabled = false;
+    guarda::SalvaImmagine(*d, "TFormRiba-avviso.png");
+    d->ModalResult = mrOk;
+  };
+  MostraAttenzione(
+      "Ri.Ba. solo per quanto è ancora dovuto:\n"
+      "Nota di credito N.13 del 10/02/2025: nota di credito di 200,00, nessuna Ri.Ba. (da rimborsare o da detrarre "
+      "a mano dalle Ri.Ba. del cliente)\n"
+      "Fattura N.14 del 10/02/2025: incassato per intero, nessuna Ri.Ba.\n"
+      "Fattura N.15 del 10/02/2025: incassati 200,00 di 500,00, Ri.Ba. per i 300,00 ancora dovuti");
   ApriRicevuteBancarie("");
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "archive/qoParUltContab.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglEstC.h"
 #include "archive/qoglDoc.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglPnot.h"
@@ -385,6 +386,129 @@ TEST_F(IncDocTest, EachQuestionAtOkKeepsTheWindowOnNo) {
     ModalDriver::Reset();
   }
   EXPECT_DOUBLE_EQ(Testata(12).ImportoPagamento, 0);
+}
+
+// A credit note's refund takes the money out of the bank whichever sign is typed and whatever the
+// code's kind: a receipt code books a receipt of -200,00, a payment code a payment of 200,00; the
+// client's statement gets a debit that settles the credit note's credit; the month's totals agree.
+TEST_F(IncDocTest, ACreditNoteRefundLeavesTheBank) {
+  struct Caso {
+    const char* codice;
+    const char* digitato;
+    double riga;  // the card's row as written (a U code's amount is a payment)
+  };
+  const Caso casi[] = {{"E0001", "-200,00", -200}, {"E0001", "200", -200}, {"U0001", "-200,00", 200},
+                       {"U0001", "200", 200}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.codice) + " " + c.digitato);
+    TearDown();
+    SetUp();
+    Fattura(3, 200, [](RecTestataDoc& t) { t.NotaCredito = 1; });
+    // The credit note's own movement, as its posting writes it: 200,00 owed to the client.
+    qortest::Rispondi(true, 3);  // the client's first statement
+    ASSERT_TRUE(RegistraMovimentoEC(ArchClienti, ArchClienti->PE, 10, 2, 2024, "Nota di credito N. 3", "3", 0, 200, 3,
+                                    2024, 0));
+    ModalDriver::Reset();
+    const bool ok = Apri(Uno(3, "-200,00"), [&](TFormIncDoc& f) {
+      EXPECT_EQ(std::string(f.Edit2.Text), "-200,00") << "the refund proposed";
+      f.CheckBox1.Checked = true;
+      f.CheckBox3.Checked = true;
+      f.CheckBox_pn1.Checked = true;
+      f.CheckBox_pn2.Checked = false;
+      f.ComboBox_pn1.ItemIndex = 0;
+      f.Edit_pn1.Text = c.codice;
+      f.Edit2.Text = c.digitato;
+      f.Edit2Exit(nullptr);
+      f.RadioButton1.Checked = true;
+      f.BitBtn1.Click();
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(qortest::Domande(), Righe{}) << "no question about a collection on account";
+    const RecTestataDoc t = Testata(3);
+    EXPECT_DOUBLE_EQ(t.ImportoPagamento, -200);
+    EXPECT_EQ(t.Incassato, 1);
+    // The bank's card: one row, and the balance of receipts less payments.
+    const Righe l = qortest::ReadLines(dati + "M0300001.24");
+    ASSERT_EQ(l.size(), 4u);
+    double riga = 0;
+    sscanf(l[1].c_str(), "%lf", &riga);
+    EXPECT_DOUBLE_EQ(riga, c.riga);
+    EXPECT_EQ(l[3].substr(0, 5), c.codice);
+    CaricaSaldi("01", 2024);
+    EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[3] - PrimaNota.UsciteMese[3], -200);
+    // The statement: the credit note's credit and the refund's debit, 0,00 in all.
+    const std::string b = qortest::ReadFileBytes(dati + "EstCon1.ARC");
+    double dare = 0, avere = 0;
+    int movimenti = 0;
+    for (size_t i = 0; i + DIM_MOV_ESTC <= b.size(); i += DIM_MOV_ESTC)
+      if (RecMovEstC m = DecodificaMovimentoEC(b.substr(i, DIM_MOV_ESTC)); m.Stato != 'A') {
+        ++movimenti;
+        dare += m.Dare;
+        avere += m.Avere;
+      }
+    EXPECT_EQ(movimenti, 2);
+    EXPECT_DOUBLE_EQ(dare, 200);
+    EXPECT_DOUBLE_EQ(avere, 200);
+  }
+}
+
+// "Apri Scadenze" opens the due-date card once the collection is posted, and only then: a
+// collection refused (another station collected the invoice meanwhile) leaves the due dates
+// unopened and says so, so that none is marked paid with nothing collected.
+TEST_F(IncDocTest, TheDueDatesOpenOnlyAfterThePostedCollection) {
+  struct Caso {
+    const char* nome;
+    bool altraPostazione;
+    bool carta;       // the due-date card opened
+    double incassato;  // the header at the end
+  };
+  for (const Caso& c : {Caso{"posted", false, true, 500}, Caso{"refused", true, false, 300}}) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    Fattura(12, 500, [](RecTestataDoc& t) { t.CodiceScadenze = 1; });
+    double allApertura = -1;
+    // A refused collection must not open it: no script then, and an opening would fail the test.
+    if (c.carta)
+      qortest::Script<TFormScScad>([&](TFormScScad& s) {
+        allApertura = Testata(12).ImportoPagamento;
+        s.ModalResult = mrCancel;
+      });
+    const bool ok = Apri(Uno(12, "500,00"), [&](TFormIncDoc& f) {
+      f.CheckBox1.Checked = true;
+      f.CheckBox_pn1.Checked = false;
+      f.CheckBox3.Checked = false;
+      ASSERT_TRUE(f.CheckBox6.Visible);
+      f.CheckBox6.Checked = true;
+      if (c.altraPostazione) {
+        // Another station's collection of 300,00 lands while the window is open.
+        DocAttivo.NumDocAttivo = 12;
+        ASSERT_TRUE(LeggiTestataDocumento());
+        TestataDoc.ImportoPagamento = 300;
+        TestataDoc.GiornoPag = 19, TestataDoc.MesePag = 3, TestataDoc.AnnoPag = 2024;
+        ASSERT_TRUE(SalvaTestataDocumento());
+      }
+      f.BitBtn1.Click();
+      EXPECT_EQ(allApertura, -1) << "not at OK: the collection is not posted yet";
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(allApertura, c.carta ? 500 : -1) << "opened on the posted collection";
+    EXPECT_EQ(ModalDriver::ShownOf("TFormScScad").size(), c.carta ? 1u : 0u);
+    EXPECT_DOUBLE_EQ(Testata(12).ImportoPagamento, c.incassato);
+    const Righe d = qortest::Domande();
+    if (c.carta) {
+      EXPECT_EQ(d, Righe{});
+    } else {
+      ASSERT_EQ(d.size(), 1u);
+      EXPECT_EQ(d[0].rfind("Errore: L'incasso del documento N. 12 non è stato registrato: dopo l'apertura della "
+                           "finestra un'altra postazione ha registrato un incasso",
+                           0),
+                0u)
+          << d[0];
+      const std::string coda = "Le scadenze non sono state aperte e restano come erano.";
+      EXPECT_EQ(d[0].substr(d[0].size() - coda.size()), coda);
+    }
+  }
 }
 
 }  // namespace qoIncDoc_test

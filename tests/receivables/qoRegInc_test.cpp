@@ -676,11 +676,12 @@ TEST_F(RegIncCadutaTest, AFileHeldOpenOnAnotherStationIsWaitedForOutsideThePosti
       ModalDriver::Reset();
       bool fuori = true;  // every busy question came with the posting lock free
       qortest::RispondiOccupato(attende, c.riprova, fuori);
+      r.ApriScadenze = true;  // the due dates wait for the posting
       RegistraIncasso(r);
       if (!fuori) return 3;
       for (const std::string& d : qortest::Domande())
         if (d.find("L'incasso del documento N. 7 non è stato registrato: un archivio che vi partecipa è in uso su "
-                   "un'altra postazione.") != std::string::npos)
+                   "un'altra postazione. Le scadenze non sono state aperte e restano come erano.") != std::string::npos)
           return 1;
       return 0;
     });
@@ -954,6 +955,138 @@ TEST_F(RegIncGiroTest, AnAmountAboveWhatIsOwed) {
           << d.back();
       EXPECT_NE(d.back().find("Nessun documento è stato registrato."), std::string::npos);
     }
+  }
+}
+
+}  // namespace qoRegInc_test
+
+namespace qoRegInc_test {
+
+// Withholding tax follows what each collection collects: its share of the document's total, and the
+// rest at the collection that pays it in full, so that the register's due dates add up to the
+// invoice's withholding once.
+TEST_F(RegIncTest, WithholdingIsDueInSharesOfWhatIsCollected) {
+  struct Incasso {
+    const char* importo;
+    bool saldo;
+  };
+  struct Caso {
+    const char* nome;
+    double totale, ritenuta;
+    std::vector<Incasso> incassi;
+    std::vector<double> quote;  // the register's due dates, in order
+  };
+  const Caso casi[] = {
+      {"500 + 500", 1000, 200, {{"500,00", false}, {"500,00", true}}, {100, 100}},
+      {"300 + 300 + 400", 1000, 200, {{"300,00", false}, {"300,00", false}, {"400,00", true}}, {60, 60, 80}},
+      // Rounded on what is collected so far: 33,333 -> 33,33; 66,666 -> 66,67, less 33,33 = 33,34;
+      // the rest 100 - 66,67 = 33,33.
+      {"thirds", 1000, 100, {{"333,33", false}, {"333,33", false}, {"333,34", true}}, {33.33, 33.34, 33.33}},
+      // Closed a saldo for less: the whole withholding is due.
+      {"a saldo with a rebate", 1000, 200, {{"950,00", true}}, {200}},
+      {"on account, then closed a saldo for less", 1000, 200, {{"500,00", false}, {"450,00", true}}, {100, 100}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    ParametriDocumento.GestisciRitenuta = ParametriDocumento.GestisciScadRitenuta = true;
+    ParametriDocumento.ScadenzarioRitenuta = 4;
+    Fattura(7, c.totale, false, [&](RecTestataDoc& t) { t.ImportoRitenuta = c.ritenuta; });
+    r.Numero = 7, r.Edit1 = "7", r.DataDocumento = "10/02/2024";
+    r.CheckBox3 = true;
+    qortest::Rispondi(true, 3);  // the client's first statement
+    for (const Incasso& i : c.incassi) {
+      r.Edit2 = i.importo;
+      r.RadioButton1 = i.saldo;
+      EXPECT_TRUE(RegistraIncasso(r)) << i.importo;
+    }
+    ScadenzarioAttivo.CodiceScadenzario = "0004";
+    ASSERT_TRUE(CaricaScadenze());
+    std::vector<double> quote;
+    for (const RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc) quote.push_back(s->IMPORTO);
+    LiberaScadenze();
+    ASSERT_EQ(quote.size(), c.quote.size());
+    for (size_t i = 0; i < quote.size(); ++i) EXPECT_NEAR(quote[i], c.quote[i], 1e-9) << i;
+  }
+}
+
+// An agent's commission follows the money: the invoice's collection credits it, the credit note's
+// refund takes its part back, typed with or without its minus.
+TEST_F(RegIncTest, ACreditNoteRefundTakesTheCommissionBack) {
+  for (const char* digitato : {"-200,00", "200,00"}) {
+    SCOPED_TRACE(digitato);
+    TearDown();
+    SetUp();
+    ParametriSys.CalcoloProvvigioni = 2;  // the agent's percentage: 5 %
+    for (const auto& [n, totale, nc] : {std::tuple{7, 1000.0, false}, std::tuple{8, 200.0, true}})
+      qortest::DocumentoProva(n)
+          .Destinatario(1, "Rossi")
+          .Data(10, 2, 2024)
+          .Riga({"A1", 1, totale})
+          .Testata([&](RecTestataDoc& t) {
+            t.TotaleDocumento = totale;
+            t.NotaCredito = nc;
+            t.Risposte[3] = "AG1";
+          })
+          .Salva();
+    r.CheckBox2 = true;
+    qortest::Rispondi(true, 3);  // the agent's first statement
+    r.Numero = 7, r.Edit1 = "7", r.Edit2 = "1000,00";
+    EXPECT_TRUE(RegistraIncasso(r));
+    r.Numero = 8, r.Edit1 = "8", r.Edit2 = digitato;
+    EXPECT_TRUE(RegistraIncasso(r));
+    EXPECT_DOUBLE_EQ(Testata(8).ImportoPagamento, -200);
+    std::vector<std::tuple<int32_t, double, double>> movimenti;  // owner, debit, credit
+    for (const RecMovEstC& m : Estratto()) movimenti.push_back({m.Proprietario, m.Dare, m.Avere});
+    // 5 % of 1.000,00, then 5 % of 200,00 taken back: 40,00 owed to the agent.
+    EXPECT_EQ(movimenti, (std::vector<std::tuple<int32_t, double, double>>{{2, 0, 50}, {2, 10, 0}}));
+  }
+}
+
+}  // namespace qoRegInc_test
+
+namespace qoRegInc_test {
+
+// The refund of a credit note on either side, typed with or without its minus: a client's refund
+// takes the money out of the account and debits his statement, a supplier's brings it in and
+// credits his; the code's kind decides only how the card books it.
+TEST_F(RegIncTest, ARefundMovesTheMoneyTheWayItGoes) {
+  struct Caso {
+    bool clienti;
+    const char* codice;
+    const char* digitato;
+    double riga;          // the card's row as written
+    double saldo;         // receipts less payments of the month
+    double dare, avere;   // the statement's movement
+  };
+  const Caso casi[] = {
+      {true, "E0001", "-200,00", -200, -200, 200, 0},  {true, "U0001", "200,00", 200, -200, 200, 0},
+      {false, "U0001", "-200,00", -200, 200, 0, 200}, {false, "E0001", "200,00", 200, 200, 0, 200},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.clienti ? "client " : "supplier ") + c.codice + " " + c.digitato);
+    TearDown();
+    SetUp();
+    Fattura(3, 200, true);
+    r.Clienti = c.clienti;
+    r.NomeChiamante = c.clienti ? "Cl: Rossi" : "For: Rossi";
+    r.Numero = 3, r.Edit1 = "3", r.DataDocumento = "10/02/2024";
+    r.Edit2 = r.Edit2_pn1 = c.digitato;
+    r.Edit_pn1 = c.codice;
+    r.CheckBox_pn1 = r.CheckBox3 = true;
+    qortest::Rispondi(true, 3);  // the first statement
+    EXPECT_TRUE(RegistraIncasso(r));
+    EXPECT_DOUBLE_EQ(Testata(3).ImportoPagamento, -200);
+    const std::vector<Riga> s = Scheda(1);
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_DOUBLE_EQ(s[0].importo, c.riga);
+    CaricaSaldi("01", 2024);
+    EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[3] - PrimaNota.UsciteMese[3], c.saldo);
+    const std::vector<RecMovEstC> e = Estratto();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_DOUBLE_EQ(e[0].Dare, c.dare);
+    EXPECT_DOUBLE_EQ(e[0].Avere, c.avere);
   }
 }
 

@@ -822,3 +822,122 @@ TEST_F(RiBaTest, TheWindowsFileIsTheOneItsRowsGive) {
 }
 
 }  // namespace qoRiBa_test
+
+namespace qoRiBa_test {
+
+// The bank is asked only what the client still owes: a credit note gives no receipt, a document
+// collected in full none, and what was collected on account pays the first instalments. Each
+// document left out or reduced is named before the file is written, and the file's total is what
+// is owed on the invoices it carries.
+TEST_F(RiBaTest, TheBankIsAskedOnlyWhatIsStillOwed) {
+  struct Documento {
+    int32_t numero;
+    double totale;
+    int32_t pagamento;
+    double incassato;
+    bool saldo, notaCredito;
+  };
+  struct Caso {
+    const char* nome;
+    std::vector<Documento> documenti;
+    Righe importi, scadenze, numeri;  // the receipts' cents, due dates and receipt numbers
+    std::string totale;              // the window's total
+    const char* efTotale;            // cents in the file's closing record
+    Righe avvisi;                    // after "Ri.Ba. solo per quanto è ancora dovuto:"
+  };
+  const std::vector<Caso> casi = {
+      {"an invoice in two instalments, a credit note, one collected in full, one on account",
+       {{12, 1000, Rate(2), 0, false, false},
+        {13, 200, Rate(1), 0, false, true},
+        {14, 600, Rate(1), 600, true, false},
+        {15, 500, Rate(1), 200, false, false}},
+       {"50000", "50000", "30000"},
+       {"10/03/2024", "10/04/2024", "10/03/2024"},
+       {"122401", "122402", "152401"},
+       "Totale 1 300,00   su 3 RiBa",
+       "000000000130000",
+       {"Fattura N.13 del 10/02/2024: nota di credito di 200,00, nessuna Ri.Ba. (da rimborsare o da detrarre a mano "
+        "dalle Ri.Ba. del cliente)",
+        "Fattura N.14 del 10/02/2024: incassato per intero, nessuna Ri.Ba.",
+        "Fattura N.15 del 10/02/2024: incassati 200,00 di 500,00, Ri.Ba. per i 300,00 ancora dovuti"}},
+      // The first of 2 x 400,00 returned and collected again later: the 400,00 still owed.
+      {"a returned instalment presented again",
+       {{16, 800, Rate(2), 400, false, false}},
+       {"40000"},
+       {"10/04/2024"},
+       {"162402"},
+       "Totale 400,00   su 1 RiBa",
+       "000000000040000",
+       {"Fattura N.16 del 10/02/2024: incassati 400,00 di 800,00, Ri.Ba. per i 400,00 ancora dovuti"}},
+      // 33,33 + 33,33 + 33,34: the 40,00 collected pays the first and 6,67 of the second.
+      {"a part payment reaching into the second instalment",
+       {{17, 100, Rate(3), 40, false, false}},
+       {"2666", "3334"},
+       {"10/04/2024", "10/05/2024"},
+       {"172402", "172403"},
+       "Totale 60,00   su 2 RiBa",
+       "000000000006000",
+       {"Fattura N.17 del 10/02/2024: incassati 40,00 di 100,00, Ri.Ba. per i 60,00 ancora dovuti"}},
+      // Closed "a Saldo" with a rebate: nothing is owed although less was collected.
+      {"closed a saldo for less, beside an invoice owed in full",
+       {{18, 1000, Rate(1), 950, true, false}, {19, 250, Rate(1), 0, false, false}},
+       {"25000"},
+       {"10/03/2024"},
+       {"192401"},
+       "Totale 250,00   su 1 RiBa",
+       "000000000025000",
+       {"Fattura N.18 del 10/02/2024: incassato per intero, nessuna Ri.Ba."}},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    std::string lista;
+    for (const Documento& d : k.documenti) {
+      qortest::DocumentoProva(d.numero)
+          .Destinatario(1)
+          .NumeroStampato()
+          .Data(10, 2, 2024)
+          .Testata([&](RecTestataDoc& t) {
+            t.TotaleDocumento = d.totale;
+            t.CodiceScadenze = d.pagamento;
+            t.NomeDocumento = "Fattura";
+            t.PartitaIva = "12345670017";
+            t.ImportoPagamento = d.incassato;
+            t.Incassato = d.saldo;
+            t.NotaCredito = d.notaCredito;
+          })
+          .Salva();
+      lista += (lista.empty() ? "" : "-") + std::to_string(d.numero) + "/2024";
+    }
+    const std::string nome = dir + "dovuto" + std::to_string(k.documenti[0].numero);
+    ModalDriver::Reset();
+    Apri(lista, [&](TFormRiba& f) {
+      // Named before anything else is done in the window.
+      Righe avvisi = qortest::Domande();
+      ASSERT_EQ(avvisi.size(), 1u);
+      std::string atteso = "Attenzione: Ri.Ba. solo per quanto è ancora dovuto:";
+      for (const std::string& a : k.avvisi) atteso += "\n" + a;
+      EXPECT_EQ(avvisi[0], atteso);
+      const TStringGrid& d = f.StringGrid_Dett;
+      const int n = static_cast<int>(k.importi.size());
+      EXPECT_EQ(Colonna(d, 2, 1, n + 1), [&] { Righe v = k.importi; v.push_back(""); return v; }());
+      EXPECT_EQ(Colonna(d, 1, 1, n), k.scadenze);
+      EXPECT_EQ(Colonna(d, 14, 1, n), k.numeri);
+      EXPECT_EQ(f.Label_Tot.Caption, k.totale);
+      EXPECT_EQ(f.Label5.Caption, k.totale);
+      DatiBanca(f);
+      f.Edit_Nfile.Text = nome;
+      f.Edit_Nsupp.Text = "Supporto";
+      f.PageControl1.ActivePageIndex = 1;
+      f.PageControl1Change(nullptr);
+      f.BitBtn_Crea.Click();
+      EXPECT_TRUE(f.FileCreato);
+    });
+    const std::string byte = qortest::ReadFileBytes(nome + ".txt");
+    EXPECT_EQ(qortest::VerificaFileCbiRiBa(byte), Righe{});
+    const Righe l = qortest::SplitLines(byte);
+    ASSERT_EQ(l.size(), k.importi.size() * 7 + 2);
+    EXPECT_EQ(qortest::ColonneCbi(l.back(), 53, 67), k.efTotale);
+  }
+}
+
+}  // namespace qoRiBa_test
