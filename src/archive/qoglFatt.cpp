@@ -345,7 +345,8 @@ std::string CreaNomeFileStampa(bool conSuffisso) {
                      std::string(1, LeggiLetteraBollettario()) + " " + AllineaDestraMinimo(LeggiNumeroDocumento(), 5);
   if (conSuffisso) nome += "-B";
   nome += " " + TestataDoc.NomeDestinatario;
-  return PulisciNomeFile(nome);
+  // A client's accented name keeps its letters, plain, in the file's name (the mail's attachment).
+  return PulisciNomeFile(SenzaAccenti(nome));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -213,4 +213,5 @@ void ScriviRigaLog(const std::string& riga, const std::string& nomeFile, bool co
 
 void InstallaGestoreEccezioni() {
   Application->OnException = [](const std::string& messaggio) { MostraErrore(messaggio); };
+  Application->OnQuestion = [](const std::string& domanda) { return ChiediSiNo(domanda); };
 }

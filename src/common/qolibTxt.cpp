@@ -166,6 +166,42 @@ std::string PrimaMaiuscola(const std::string& testo) {
   return r;
 }
 
+std::string SenzaAccenti(const std::string& testo) {
+  // From 0xC0 to 0xFF, then the four of 0x80..0x9F that are letters.
+  static const char* const kAlti[64] = {
+      "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
+      "D", "N", "O", "O", "O", "O", "O", nullptr, "O", "U", "U", "U", "U", "Y", nullptr, "ss",
+      "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+      nullptr, "n", "o", "o", "o", "o", "o", nullptr, "o", "u", "u", "u", "u", "y", nullptr, "y"};
+  std::string r;
+  r.reserve(testo.size());
+  for (const char ch : testo) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    const char* semplice = nullptr;
+    if (c >= 0xC0)
+      semplice = kAlti[c - 0xC0];
+    else if (c == 0x8A)
+      semplice = "S";
+    else if (c == 0x8C)
+      semplice = "OE";
+    else if (c == 0x8E)
+      semplice = "Z";
+    else if (c == 0x9A)
+      semplice = "s";
+    else if (c == 0x9C)
+      semplice = "oe";
+    else if (c == 0x9E)
+      semplice = "z";
+    else if (c == 0x9F)
+      semplice = "Y";
+    if (semplice)
+      r += semplice;
+    else
+      r += ch;
+  }
+  return r;
+}
+
 bool UgualeSenzaMaiuscole(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)

@@ -60,6 +60,9 @@ std::string MaiuscoloPulito(const std::string& testo);
 std::string PrimaMaiuscola(const std::string& testo);
 // Equal apart from case (file names and codes compared "without case").
 bool UgualeSenzaMaiuscole(const std::string& a, const std::string& b);
+// The Windows-1252 letters with a diacritic as their plain letters ("Caffè Società" → "Caffe
+// Societa"; æ œ ß as two letters); every other byte as it is.
+std::string SenzaAccenti(const std::string& testo);
 
 // ---------------------------------------------------------------------------------------------
 // Yes/no flags: "S" and "N"

@@ -42,6 +42,7 @@ namespace qoRegCas {
 struct RecStato {
   double ImportoAbbuono = 0;
   double ImportoContanti = 0;
+  double TotaleIncassato = 0;  // "Subtotale" less "Abbuono", as shown
   int64_t TotaleCentesimi = 0;  // the caller's total
   bool ScontrinoInviato = false;
   bool FinestraPronta = false;
@@ -617,10 +618,13 @@ void AggiornaTotaliScontrino(TFormRegCas& f) {
   s.ImportoAbbuono = LeggiNumeroOZero(f.Edit_Abb.Text, 12);
   double tot = sub - s.ImportoAbbuono;
   f.Edit_Tot.Text = ArrotondaFormatta(tot, 12, true);
+  s.TotaleIncassato = tot;
   s.ImportoContanti = LeggiNumeroOZero(f.Edit_Cnt.Text, 12);
   f.Edit_Rst.Text = NumeroNonZero(s.ImportoContanti) ? FormattaNumero(12, true, s.ImportoContanti - tot) : "";
   FattoreAbbuono = 1 - Dividi(s.ImportoAbbuono, sub);
 }
+
+double TotaleIncassatoScontrino() { return qoRegCas::Stato.TotaleIncassato; }
 
 void PreparaScontrino(TFormRegCas& f) {
   ParametriSys.ModelloStampanteFiscale = LimitaValore(ParametriSys.ModelloStampanteFiscale, 0, 99);
@@ -680,7 +684,7 @@ bool StampaScontrino(const std::string& totale, bool subito) {
   auto f = std::make_unique<TFormRegCas>();
   s.ScontrinoInviato = false;
   s.FinestraPronta = false;
-  s.ImportoAbbuono = s.ImportoContanti = 0;
+  s.ImportoAbbuono = s.ImportoContanti = s.TotaleIncassato = 0;
   f->CheckBox1.Checked = UltRegCas.RegCasScaricaMagOk;
   f->CheckBox2.Checked = UltRegCas.RegCasSoloTotRepartoOk;
   f->CheckBox_CodFisc.Checked = UltRegCas.RegCasCodFiscaleOk;

@@ -32,6 +32,9 @@ class TFormRegCas;
 bool StampaScontrino(const std::string& totale, bool subito);
 // 1 - rounding discount / subtotal of the last receipt (1 without a discount).
 extern double FattoreAbbuono;
+// What the register took on the last receipt: its "Subtotale" less the "Abbuono", in cents as the
+// receipt window shows it.
+double TotaleIncassatoScontrino();
 
 // Limits of the outside programs and devices (tests shorten them).
 struct RecLimitiRegCas {

@@ -57,7 +57,7 @@ bool ContiFramePnotaDefiniti(TControl& frame) {
   return true;
 }
 
-bool AggiornaVendita(TFormVenDet& f) {
+bool AggiornaVendita(TFormVenDet& f, const double* incassato) {
   CalcolaTotaliVendita(f);
   const RecTotaliVendita totali = TotaliVendita;
   RigheDaGriglia(f, false);
@@ -93,9 +93,14 @@ bool AggiornaVendita(TFormVenDet& f) {
   a.Negativo = ModoVendita && f.CheckBox_Reso.Checked;  // a return loads the goods back
   a.PrimaRegistrazione = true;
   const bool pnota = qoVenAgg::RighePnotaAttive(f);
-  const double totale = totali.TotImponibile + totali.TotImposta + totali.TotEsente;
-  VocePnotaBanco voci[4] = {{.Nota = "(Imp)", .Importo = totale - totali.TotImposta},
-                            {.Nota = "***IVA***", .Importo = totali.TotImposta},
+  // Each amount rounded once: the total (the register's, after a rounding discount), the VAT, and
+  // the taxable as their difference, so that taxable and VAT add up to the total posted.
+  const int fmt = ParametriSys.FormatoImporti;
+  const double totale = ArrotondaNumero(
+      fmt, incassato ? *incassato : totali.TotImponibile + totali.TotImposta + totali.TotEsente);
+  const double imposta = ArrotondaNumero(fmt, totali.TotImposta);
+  VocePnotaBanco voci[4] = {{.Nota = "(Imp)", .Importo = totale - imposta},
+                            {.Nota = "***IVA***", .Importo = imposta},
                             {.Nota = "(Tot)", .Importo = totale},
                             {.Nota = "(Inc)", .Importo = totale, .Specchio = true, .Incasso = true, .AvvisaZero = true}};
   for (VocePnotaBanco& v : voci) {
@@ -197,7 +202,9 @@ std::vector<std::string> RegistraVociPnota(TControl& frame, const std::string& b
   return nonRegistrate;
 }
 
-bool AggiornaMagazzinoVendita(TFormVenDet& f) { return ControllaContiPnota(f) && AggiornaVendita(f); }
+bool AggiornaMagazzinoVendita(TFormVenDet& f, const double* incassato) {
+  return ControllaContiPnota(f) && AggiornaVendita(f, incassato);
+}
 
 void ScontrinoVendita(TFormVenDet& f, bool subito) {
   if (!ModoVendita) return;
@@ -212,12 +219,9 @@ void ScontrinoVendita(TFormVenDet& f, bool subito) {
     return;
   }
   if (FattoreAbbuono != 1) {
-    // The receipt's total: the register took the sale's total less the rounding discount.
-    const int fmt = ParametriSys.FormatoImporti;
-    const RecTotaliVendita& t = TotaliVendita;
-    const double scontrino = ArrotondaNumero(
-        fmt, (ArrotondaNumero(fmt, t.TotImponibile) + ArrotondaNumero(fmt, t.TotImposta) +
-              ArrotondaNumero(fmt, t.TotEsente)) * FattoreAbbuono);
+    // What the register took: its subtotal (built from each line's price with VAT) less the
+    // rounding discount, as the receipt window showed it.
+    const double scontrino = ArrotondaNumero(ParametriSys.FormatoImporti, TotaleIncassatoScontrino());
     const int righe = ContaRigheVendita(f);
     bool errore = false;
     for (int r = 1; r <= righe; ++r) {
@@ -237,6 +241,8 @@ void ScontrinoVendita(TFormVenDet& f, bool subito) {
                     .ModoCambioImporto = modo,
                     .Totali = TotaliVendita};
     RaggiungiTotaleCelle(d, scontrino, 0, true);
+    AggiornaMagazzinoVendita(f, &scontrino);
+    return;
   }
   AggiornaMagazzinoVendita(f);
 }

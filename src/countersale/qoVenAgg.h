@@ -54,9 +54,11 @@ bool ControllaContiPnota(TFormVenDet& f);
 // Nota non definiti. Continuo" (the counter sale and the goods loading).
 bool ContiFramePnotaDefiniti(TControl& frame);
 // Posts the sale; true when the warehouse took it (the grid is then empty for the next sale).
-bool AggiornaVendita(TFormVenDet& f);
+// incassato, when given, is what the register took on a receipt with a rounding discount: the
+// cash rows' total and takings are that amount.
+bool AggiornaVendita(TFormVenDet& f, const double* incassato = nullptr);
 // "&Aggiorna Magazzino": the check of the rows, then the posting.
-bool AggiornaMagazzinoVendita(TFormVenDet& f);
+bool AggiornaMagazzinoVendita(TFormVenDet& f, const double* incassato = nullptr);
 // "Stampa Scontrino": the fiscal receipt of the lines, then (when it was issued and the goods are
 // to be unloaded) the posting with the prices scaled by the receipt's rounding discount. A
 // customer return is not printed on the receipt.

@@ -93,6 +93,10 @@ bool Applica(Stato& s, int tipo, double q, double prezzo, double costo, int32_t 
 // x rounded in place with the code, its text empty when zero.
 std::string Cella(double& x, int codice) { return ArrotondaFormatta(x, codice, true); }
 std::string Perc(double& x, int codice) { return AggiungiSuffissoSpazio(Cella(x, codice), "%"); }
+// A ratio shown rounded while the figures computed from it go on from its exact value, so that
+// no figure is rounded twice.
+std::string Mostra(double x, int codice) { return Cella(x, codice); }
+std::string MostraPerc(double x, int codice) { return Perc(x, codice); }
 
 // "F / A" for 30 or 365 days.
 std::string PrevisioneVendita(double prev, double media, int giorni) {
@@ -242,8 +246,8 @@ EsitoRotazione Elabora(const OpzioniRotazione& o, RigheRotazione& righe, bool& r
     c[11] = Cella(carV, fv), c[12] = Cella(venV, fv);
     double scorta = Dividi(s.GiacGiorni, nn);
     c[24] = Cella(scorta, fq);
-    double rotQ = Dividi(venQ, scorta);
-    c[4] = Cella(rotQ, fp);
+    const double rotQ = Dividi(venQ, scorta);
+    c[4] = Mostra(rotQ, fp);
     double giacGG = Dividi(nn, rotQ);
     c[5] = Cella(giacGG, fp);
     double costo = Dividi(carV, carQ);
@@ -252,13 +256,13 @@ EsitoRotazione Elabora(const OpzioniRotazione& o, RigheRotazione& righe, bool& r
     c[10] = Cella(inv, fv);
     double marg = venV - carV + inv;
     c[13] = Cella(marg, fv);
-    double margP = Dividi(marg, venV) * 100;
-    c[14] = Perc(margP, fp);
+    const double margP = Dividi(marg, venV) * 100;
+    c[14] = MostraPerc(margP, fp);
     const double cv = venQ * costo;
     double ric = Dividi(venV - cv, cv) * 100;
     c[15] = Perc(ric, fp);
-    double rotV = Dividi(venV, scorta * costo);
-    c[3] = Cella(rotV, fp);
+    const double rotV = Dividi(venV, scorta * costo);
+    c[3] = Mostra(rotV, fp);
     double redd = rotV * margP;
     c[16] = Perc(redd, fp);
     double media = Dividi(venQ, nn);
@@ -283,8 +287,8 @@ EsitoRotazione Elabora(const OpzioniRotazione& o, RigheRotazione& righe, bool& r
   // "Media": the day counts are the item rows' average "N. giorni", for the days in stock and the
   // daily sale alike.
   std::vector<std::string>& rm = righe[static_cast<size_t>(n) + 3];
-  double rot = Dividi(t1, t2);
-  rm[4] = Cella(rot, fp);
+  const double rot = Dividi(t1, t2);
+  rm[4] = Mostra(rot, fp);
   double mediaN = Dividi(sommaN, n);
   rm[23] = Cella(mediaN, 0);
   double gg = Dividi(mediaN, rot);
@@ -293,12 +297,12 @@ EsitoRotazione Elabora(const OpzioniRotazione& o, RigheRotazione& righe, bool& r
   rm[9] = Cella(cm, fv);
   double sc = Dividi(sommaScorta, n);
   rm[24] = Cella(sc, fq);
-  double mp = Dividi(tot[13], tot[12]) * 100;
-  rm[14] = Perc(mp, fp);
+  const double mp = Dividi(tot[13], tot[12]) * 100;
+  rm[14] = MostraPerc(mp, fp);
   double rp = Dividi(tot[12] - t4, t4) * 100;
   rm[15] = Perc(rp, fp);
-  double rv = Dividi(tot[12], t2);
-  rm[3] = Cella(rv, fp);
+  const double rv = Dividi(tot[12], t2);
+  rm[3] = Mostra(rv, fp);
   double rd = rv * mp;
   rm[16] = Perc(rd, fp);
   double mv = Dividi(tot[7], mediaN);

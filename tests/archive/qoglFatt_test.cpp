@@ -337,13 +337,14 @@ TEST_F(DocTest, DocumentKeysAndPrintNames) {
   Tipo(1, 1);
   TestataDoc.NomeDocumento = "Fattura accompagnat.";
   TestataDoc.NumeroDoc = 7;
-  TestataDoc.NomeDestinatario = "Caffè Rossi & C. s.r.l.";
-  EXPECT_EQ(CreaNomeFileStampa(false), "Fattura accompagnat 2024 B    07 Caff Rossi  C srl");
-  EXPECT_EQ(CreaNomeFileStampa(true), "Fattura accompagnat 2024 B    07-B Caff Rossi  C srl");
+  // The client's accented letters stay, plain: the PDF and the mail's attachment are named so.
+  TestataDoc.NomeDestinatario = "Caffè Società & C. s.r.l.";
+  EXPECT_EQ(CreaNomeFileStampa(false), "Fattura accompagnat 2024 B    07 Caffe Societa  C srl");
+  EXPECT_EQ(CreaNomeFileStampa(true), "Fattura accompagnat 2024 B    07-B Caffe Societa  C srl");
   ParametriDocumento.NumeroAlfanumerico = true;
   TestataDoc.NumeroDocTesto = "AB/123456";
   DocAttivo.AnnoLavoro = 5;
-  EXPECT_EQ(CreaNomeFileStampa(false), "Fattura accompagnat 05 B AB123456 Caff Rossi  C srl");
+  EXPECT_EQ(CreaNomeFileStampa(false), "Fattura accompagnat 05 B AB123456 Caffe Societa  C srl");
 }
 
 TEST_F(DocTest, LockSlotsByKindSeriesAndYear) {

@@ -90,6 +90,10 @@ TEST(TestoMaiuscole, CaseFollowsWindows1252Letters) {
       {"PrimaMaiuscola", PrimaMaiuscola, "ROSSI", "Rossi"},
       {"PrimaMaiuscola", PrimaMaiuscola, "ÈRA", "èra"},  // only a to z is raised
       {"PrimaMaiuscola", PrimaMaiuscola, "", ""},
+      {"SenzaAccenti", SenzaAccenti, "Caffè Società Perché Ñandú", "Caffe Societa Perche Nandu"},
+      {"SenzaAccenti", SenzaAccenti, "ÀÉÌÒÙ Ÿÿ Šš Žž", "AEIOU Yy Ss Zz"},
+      {"SenzaAccenti", SenzaAccenti, "Æœß", "AEoess"},
+      {"SenzaAccenti", SenzaAccenti, "€ × ÷ 'a-b_1'", "€ × ÷ 'a-b_1'"},  // not letters: as they are
   });
   EXPECT_TRUE(UgualeSenzaMaiuscole("Città.TXT", "CITTÀ.txt"));
   EXPECT_FALSE(UgualeSenzaMaiuscole("a", "ab"));

@@ -81,7 +81,7 @@ class VenResoTest : public qortest::BancoTest {
     UltPnot.PnotNumeroConto = conto;
     ImpostaTipoContoAttivo('C');
     std::vector<std::string> v;
-    if (CaricaScheda(PercorsoScheda(5, 2025), true) != 1) return v;
+    if (CaricaScheda(PercorsoScheda(5, 2025), true) < 1) return v;
     for (const RecMovPnota& m : PrimaNota.ListaMovPnota) {
       const bool entrata = ControllaCodiceEntrata(m.Codice);
       const double importo = entrata ? m.Importo : -m.Importo;
@@ -305,6 +305,84 @@ TEST_F(VenResoTest, AReceiptWithARoundingDiscountPostsTheRegistersTotal) {
     somma += m.Qta * m.Importo;  // the unit price
   }
   EXPECT_NEAR(somma, 31.97, 0.005);
+}
+
+// The books of a till sale add up to what the register took: with an "Abbuono" the total and the
+// takings are the register's "Subtotale" less it, on one rate or two, percentage and cascade
+// discounts, 3-decimal quantities; on every sale the taxable is the total less the VAT, each
+// rounded once. By hand:
+//   a) 3 x 10,00 less 10 % + 1 x 5,00, 22 %: 32,00 + 7,04 = 39,04; "Abbuono" 0,04: 39,00 =
+//      31,97 + 7,03 (31,97 x 22 % = 7,0334).
+//   b) 3 x 9,99 less 10 % + 1 x 5,00, 22 %, posted with "Aggiorna": 26,973 + 5,00 = 31,973, VAT
+//      7,03406: total 39,00706 posted as 39,01, VAT 7,03, taxable 39,01 - 7,03 = 31,98.
+//   c) 1,250 x 7,99 less 10+5 %, 22 %: 1,25 x 7,99 x 0,9 x 0,95 = 8,5393 + VAT 1,8787 = 10,418; the
+//      register takes the unit price with VAT in cents, 7,99 x 0,855 x 1,22 = 8,33, so its subtotal
+//      is 1,250 x 8,33 = 10,41; "Abbuono" 0,41: 10,00 = 8,20 + 1,80 (8,20 x 22 % = 1,804).
+//   d) 3 x 4,00 at 22 % + 1 x 20,00 at 10 %: 14,64 + 22,00 = 36,64, "Abbuono" 0,64: 36,00; each part
+//      scaled by 36/36,64: VAT 2,5939 + 1,9651 = 4,56, taxable 36,00 - 4,56 = 31,44.
+TEST_F(VenResoTest, ATillSalesBooksAddUpToWhatTheRegisterTook) {
+  struct Linea {
+    const char *codice, *quantita, *prezzo, *sconto, *iva;
+  };
+  struct Caso {
+    const char* nome;
+    std::vector<Linea> linee;
+    const char* abbuono;  // nullptr: "Aggiorna" without a receipt
+    const char *subtotale, *imp, *iva, *tot;
+  } casi[] = {
+      {"a", {{"P1", "3", "10,00", "10", "22"}, {"B1", "1", "5,00", "", "22"}}, "0,04", "39,04", "+31,97", "+7,03",
+       "+39,00"},
+      {"b", {{"P1", "3", "9,99", "10", "22"}, {"B1", "1", "5,00", "", "22"}}, nullptr, "", "+31,98", "+7,03", "+39,01"},
+      {"c", {{"P1", "1,250", "7,99", "10+5", "22"}}, "0,41", "10,41", "+8,20", "+1,80", "+10,00"},
+      {"d", {{"P1", "3", "4,00", "", "22"}, {"B1", "1", "20,00", "", "10"}}, "0,64", "36,64", "+31,44", "+4,56",
+       "+36,00"},
+  };
+  SetSerialPortFactory(&PortaMuta::Crea);
+  UltRegCas.RegCasScaricaMagOk = true;
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "P1"}, {3, "Penna"}, {22, "100"}});
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "B1"}, {3, "Scatola"}, {22, "100"}});
+  size_t vendite = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ++vendite;
+    if (c.abbuono)
+      Script<TFormRegCas>([&c](TFormRegCas& r) {
+        EXPECT_EQ(TogliSpazi(r.Edit_Sub.Text), c.subtotale);
+        r.Edit_Abb.Text = c.abbuono;
+        r.EditTotaliExit(&r.Edit_Abb);
+        EXPECT_EQ(TogliSpazi(r.Edit_Tot.Text), std::string(c.tot + 1));
+        r.BitBtn1.Click();
+      });
+    Apri([&c](TFormVenDet& f) {
+      int r = 0;
+      for (const Linea& l : c.linee) {
+        ++r;
+        f.JvSg.Cells(cvCodice, r) = l.codice;
+        f.JvSg.Cells(cvDescrizione, r) = std::string("Riga ") + l.codice;
+        f.JvSg.Cells(cvQuantita, r) = l.quantita;
+        f.JvSg.Cells(cvPrezzo, r) = l.prezzo;
+        f.JvSg.Cells(cvSconto, r) = l.sconto;
+        f.JvSg.Cells(cvIva, r) = l.iva;
+        bool errore = false;
+        CalcolaImportoRigaGriglia(f, r, errore);
+      }
+      CalcolaTotaliVendita(f);
+      if (c.abbuono)
+        f.StampaScontrino1->Click();
+      else
+        f.Button_Aggiorna.Click();
+      EXPECT_EQ(ContaRigheVendita(f), 0);
+    });
+    struct Riga {
+      const char *conto, *importo;
+    };
+    for (const Riga& g : {Riga{"04", c.imp}, Riga{"05", c.iva}, Riga{"06", c.tot}, Riga{"09", c.tot}}) {
+      SCOPED_TRACE(g.conto);
+      const std::vector<std::string> righe = RighePnota(g.conto);
+      ASSERT_EQ(righe.size(), vendite);
+      EXPECT_EQ(righe.back(), g.importo);
+    }
+  }
 }
 
 }  // namespace

@@ -11,9 +11,12 @@
 #include "exchange/qoEditorForm.h"
 #include "exchange/qoScriviLettForm.h"
 #include "exchange/qoWriChiavi.h"
+#include "platform/gfx/Printers.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Dialogs.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -107,6 +110,44 @@ TEST_F(ScriviLettereTest, SelectedElementsEachGetALetterUntilEsci) {
       -1);
   f->BitBtn2.Click();
   EXPECT_EQ(visti, (std::vector<std::string>{"Spett. Alfa|S&uccessivo|E", "Spett. Beta|S&uccessivo|E"}));
+}
+
+// A PC with no printer: each chosen client's letter is printed to the PDF named in the print
+// dialog, which opens once per letter; the letter holds its own client only.
+TEST_F(ScriviLettereTest, WithNoPrinterEachChosenLetterIsWrittenToItsPdf) {
+  Modello("Lettera.mlc", "Spett. {{201*Ragione_Sociale}}");
+  Scegli(2);
+  auto f = Finestra(0);
+  f->ListBox1.Select(1);
+  ResetPrinter();
+  SetPrintHeadless(false);
+  SetPrintersForTest({}, -1);
+  for (const char* n : {"Alfa", "Beta"})
+    ModalDriver::ScriptDialog("TPrintDialog", [this, n](TCommonDialog& d) {
+      auto& p = dynamic_cast<TPrintDialog&>(d);
+      EXPECT_TRUE(p.SoloFile);
+      p.PrintFileName = dati + "lettera " + n + ".pdf";
+      return true;
+    });
+  Script<TEditorMainForm>(
+      [&](TEditorMainForm& e) {
+        e.FilePrintItem->Click();
+        e.Editor.Modified = false;
+        e.FileExitItem->Click();
+      },
+      2);
+  f->BitBtn2.Click();
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+  for (const char* n : {"Alfa", "Beta"}) {
+    const std::string pdf = dati + "lettera " + n + ".pdf";
+    ASSERT_TRUE(FileExists(pdf)) << pdf;
+    const std::string testo = qortest::UscitaComando("pdftotext -layout '" + pdf + "' -");
+    EXPECT_NE(testo.find(std::string("Spett. ") + n), std::string::npos) << testo;
+    EXPECT_EQ(testo.find("Spett. ", testo.find("Spett. ") + 1), std::string::npos) << testo;
+    EXPECT_EQ(testo.find("Gamma"), std::string::npos) << testo;
+  }
+  ResetPrinter();
+  SetPrintHeadless(true);
 }
 
 TEST_F(ScriviLettereTest, OneElementHidesTheChoiceAndMergesTheCurrentOne) {

@@ -22,45 +22,72 @@
 
 namespace qoPercorsoEtichette {
 
-class PercorsoEtichetteTest : public qortest::PercorsoTest {};
+class PercorsoEtichetteTest : public qortest::PercorsoTest {
+ protected:
+  void Strada(bool stampante);
+};
 
-TEST_F(PercorsoEtichetteTest, ThreeItemsFromTheMenuPrintThreeLabels) {
-  const std::string stampe = qortest::NewTempDir("stampe");
+// The road, with or without a printer known: the labels of the three items chosen, each once.
+// Without a printer the print dialog asks for the PDF's name; with one the job is printed to a
+// file as before.
+void PercorsoEtichetteTest::Strada(bool stampante) {
+  {
+    const std::string stampe = qortest::NewTempDir("stampe");
+    ResetPrinter();
+    // The printers' check is live: no job is recorded in place of a printer.
+    SetPrintHeadless(false);
+    if (stampante)
+      SetPrintersForTest({"Ufficio"}, 0);
+    else
+      SetPrintersForTest({}, -1);
+    SetPrintFolder(stampe);
+    TForm1 principale;
+    ASSERT_NO_FATAL_FAILURE(ApriPrincipale(principale));
+    AccodaElementi(ArchArticoli, {{{1, "ETICH1"}, {2, "8012345000012"}, {3, "ETICHETTA prova uno"}, {6, "1,50"}},
+                                  {{1, "ETICH2"}, {2, "8012345000029"}, {3, "ETICHETTA prova due"}, {6, "2,50"}},
+                                  {{1, "ETICH3"}, {2, "8012345000036"}, {3, "ETICHETTA prova tre"}, {6, "3,50"}}});
+
+    qortest::Script<TFormRicer>([](TFormRicer& r) {
+      r.ComboBox_Testo1.Text = "ETICH";
+      r.Button_CercaArchivio.Click();
+      r.Button_TuttiTab.Click();
+    });
+    const std::string pdf = stampe + "etichette.pdf";
+    int anteprima = 0;
+    qortest::Script<TFormStEtic>([&](TFormStEtic& f) {
+      EXPECT_EQ(f.NomeLayout, "Articoli");
+      f.Button_Anteprima.Click();
+      anteprima = StatoEtichette.Etichette;
+      ModalDriver::ScriptDialog("TPrintDialog", [pdf, stampante](TCommonDialog& d) {
+        auto& p = dynamic_cast<TPrintDialog&>(d);
+        EXPECT_EQ(p.SoloFile, !stampante);
+        if (stampante)
+          Printer().OutputFile = pdf;
+        else
+          p.PrintFileName = pdf;
+        return true;
+      });
+      f.Button_Stampa.Click();
+    });
+    principale.Voce("Anagrafica/Articoli/Etichette")->Click();
+    EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+    EXPECT_EQ(anteprima, 3);
+    EXPECT_EQ(StatoEtichette.Etichette, 3);
+    ASSERT_TRUE(FileExists(pdf));
+    const std::string testo = qortest::UscitaComando("pdftotext -layout '" + pdf + "' -");
+    for (const char* codice : {"ETICH1", "ETICH2", "ETICH3"}) {
+      const size_t primo = testo.find(codice);
+      EXPECT_NE(primo, std::string::npos) << testo;
+      EXPECT_EQ(testo.find(codice, primo + 1), std::string::npos) << codice << " due volte\n" << testo;
+    }
+    EXPECT_NE(testo.find("ETICHETTA prova tre"), std::string::npos) << testo;
+    EXPECT_EQ(testo.find("ETICH4"), std::string::npos);
+  }
   ResetPrinter();
   SetPrintHeadless(true);
-  SetPrintFolder(stampe);
-  TForm1 principale;
-  ASSERT_NO_FATAL_FAILURE(ApriPrincipale(principale));
-  AccodaElementi(ArchArticoli, {{{1, "ETICH1"}, {2, "8012345000012"}, {3, "ETICHETTA prova uno"}, {6, "1,50"}},
-                                {{1, "ETICH2"}, {2, "8012345000029"}, {3, "ETICHETTA prova due"}, {6, "2,50"}},
-                                {{1, "ETICH3"}, {2, "8012345000036"}, {3, "ETICHETTA prova tre"}, {6, "3,50"}}});
-
-  qortest::Script<TFormRicer>([](TFormRicer& r) {
-    r.ComboBox_Testo1.Text = "ETICH";
-    r.Button_CercaArchivio.Click();
-    r.Button_TuttiTab.Click();
-  });
-  const std::string pdf = stampe + "etichette.pdf";
-  int anteprima = 0;
-  qortest::Script<TFormStEtic>([&](TFormStEtic& f) {
-    EXPECT_EQ(f.NomeLayout, "Articoli");
-    f.Button_Anteprima.Click();
-    anteprima = StatoEtichette.Etichette;
-    ModalDriver::ScriptDialog("TPrintDialog", [pdf](TCommonDialog&) {
-      Printer().OutputFile = pdf;
-      return true;
-    });
-    f.Button_Stampa.Click();
-  });
-  principale.Voce("Anagrafica/Articoli/Etichette")->Click();
-  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
-  EXPECT_EQ(anteprima, 3);
-  EXPECT_EQ(StatoEtichette.Etichette, 3);
-  ASSERT_TRUE(FileExists(pdf));
-  const std::string testo = qortest::UscitaComando("pdftotext -layout '" + pdf + "' -");
-  for (const char* codice : {"ETICH1", "ETICH2", "ETICH3"}) EXPECT_NE(testo.find(codice), std::string::npos) << testo;
-  EXPECT_NE(testo.find("ETICHETTA prova tre"), std::string::npos) << testo;
-  EXPECT_EQ(testo.find("ETICH4"), std::string::npos);
 }
+
+TEST_F(PercorsoEtichetteTest, ThreeItemsFromTheMenuPrintThreeLabels) { Strada(true); }
+TEST_F(PercorsoEtichetteTest, WithNoPrinterTheThreeLabelsGoToThePdfNamedInTheDialog) { Strada(false); }
 
 }  // namespace qoPercorsoEtichette

@@ -511,4 +511,35 @@ TEST_F(Grafici, PrintsLandscapeThroughThePrintDialog) {
   ResetPrinter();
 }
 
+// With no printer the chart goes to the PDF named in the print dialog; its labels read back once.
+TEST_F(Grafici, WithNoPrinterTheChartIsWrittenToThePdfNamed) {
+  ResetPrinter();
+  SetPrintHeadless(false);
+  SetPrintersForTest({}, -1);
+  const std::string pdf = dir + "grafico vendite.pdf";
+  Scrivi({"Vendite", "Rossi", "120", "Bianchi", "80"});
+  qortest::Script<TFormGcir>([&](TFormGcir& f) {
+    ModalDriver::ScriptDialog("TPrintDialog", [&](TCommonDialog& d) {
+      auto& p = dynamic_cast<TPrintDialog&>(d);
+      EXPECT_TRUE(p.SoloFile);
+      p.PrintFileName = pdf;
+      return true;
+    });
+    f.BitBtn1.Click();
+    f.BitBtn2.Click();
+  });
+  MostraGraficoCircolare();
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+  ASSERT_TRUE(FileExists(pdf));
+  const std::string testo = qortest::UscitaComando("pdftotext -layout '" + pdf + "' -");
+  // The title and each slice's value, once.
+  for (const char* v : {"Vendite", "120", "80"}) {
+    const size_t primo = testo.find(v);
+    EXPECT_NE(primo, std::string::npos) << v << "\n" << testo;
+    EXPECT_EQ(testo.find(v, primo + 1), std::string::npos) << v << "\n" << testo;
+  }
+  ResetPrinter();
+  SetPrintHeadless(true);
+}
+
 }  // namespace

@@ -35,7 +35,7 @@ namespace qoPnMRot_test {
 namespace {
 
 enum Col {
-  kRotV = 3, kRotQ = 4, kGiacGG = 5, kCarQ = 6, kVenQ = 7, kGiac = 8, kCosto = 9, kInv = 10, kMargP = 14,
+  kRotV = 3, kRotQ = 4, kGiacGG = 5, kCarQ = 6, kVenQ = 7, kGiac = 8, kCosto = 9, kInv = 10, kMargP = 14, kRedd = 16,
   kMediaGG = 17, kPrevGG = 18, kMensile = 19, kData = 22, kN = 23, kScorta = 24,
 };
 
@@ -128,9 +128,9 @@ TEST_F(PnMRotTest, EvenMonthlySalesFromALoad) {
   const double scorta = giacGiorni / n, rot = 90 / scorta;
   EXPECT_EQ(Num(r, a, kN), n);
   EXPECT_NEAR(Num(r, a, kScorta), scorta, 0.001);
-  // Each figure goes on from the one before as shown (rotations and percentages in tenths).
+  // Rotations and percentages are shown in tenths; the days in stock come from the exact rotation.
   EXPECT_NEAR(Num(r, a, kRotQ), rot, 0.05);
-  EXPECT_NEAR(Num(r, a, kGiacGG), n / Num(r, a, kRotQ), 0.05);
+  EXPECT_NEAR(Num(r, a, kGiacGG), n / rot, 0.05);
   EXPECT_EQ(Num(r, a, kVenQ), 90);
   EXPECT_EQ(Num(r, a, kGiac), 10);
   EXPECT_EQ(Num(r, a, kCosto), 4);
@@ -141,6 +141,65 @@ TEST_F(PnMRotTest, EvenMonthlySalesFromALoad) {
   EXPECT_NEAR(Num(r, a, kMargP), 180.0 / 540 * 100, 0.05);
   EXPECT_EQ(r[RigaTotaliRotazione(r)][2], "Totali");
   EXPECT_EQ(Num(r, RigaTotaliRotazione(r), kVenQ), 90);
+}
+
+// A figure computed from a ratio uses the ratio itself, not the ratio as shown in tenths. Each
+// item loaded 100 @ 2,00 on 2 January 2025 and sold on the same day, so its stock is held to the
+// year's end (363 days) at 100 less the sale. By hand:
+//   B: sold 15 @ 3,00, stock 85: rotation 15/85 = 0,176 (shown 0,2), days 363·85/15 = 2.057,0
+//      (from the shown 0,2: 1.815,0).
+//   C: sold 14 @ 3,00, stock 86: 14/86 = 0,163 (0,2), days 363·86/14 = 2.229,86 (1.815,0).
+//   D: sold 20 @ 3,05, stock 80: value rotation 61/(80·2) = 0,38125 (0,4); margin
+//      61 - 200 + 160 = 21, 34,43 % (34,4); profitability 0,38125·34,426 = 13,125 (from the shown
+//      0,4·34,4: 13,8).
+//   E: loads 3 @ 2,00 and 1 @ 2,61 (cost 8,61/4 = 2,1525, shown 2,15), 2 sold: the stock's value
+//      stays 2 · 2,15 = 4,30 as before.
+// "Media" of B alone: rotation (200 - 170)/170 = 0,176 (0,2), days 363/0,17647 = 2.057,0; value
+// rotation 45/170 = 0,265 (0,3), margin 15/45 = 33,3 %, profitability 0,2647·33,33 = 8,8 (from
+// the shown 0,3·33,3: 10,0).
+TEST_F(PnMRotTest, FiguresFromRatiosAreNotRoundedTwice) {
+  struct Voce {
+    const char* codice;
+    double vendute, prezzo;
+    const char *rotQ, *giacGG, *rotV, *margP, *redd;
+  };
+  const Voce righe[] = {
+      {"B", 15, 3, "0,2", "2 057,0", "", "", ""},
+      {"C", 14, 3, "0,2", "2 229,9", "", "", ""},
+      {"D", 20, 3.05, "", "", "0,4", "34,4 %", "13,1 %"},
+  };
+  Carica({"B", "C", "D", "E"});
+  for (const Voce& g : righe) {
+    Mov(MovCaricoManuale, 2, 1, 2025, g.codice, 100, 0, 2);
+    Mov(MovVenditaManuale, 2, 1, 2025, g.codice, g.vendute, g.prezzo, 0);
+  }
+  Mov(MovCaricoManuale, 2, 1, 2025, "E", 3, 0, 2);
+  Mov(MovCaricoManuale, 2, 1, 2025, "E", 1, 0, 2.61);
+  Mov(MovVenditaManuale, 2, 1, 2025, "E", 2, 3, 0);
+  const RigheRotazione r = Calcola(Anno(2025));
+  for (const Voce& g : righe) {
+    SCOPED_TRACE(g.codice);
+    const int i = Riga(r, g.codice);
+    EXPECT_EQ(Num(r, i, kN), 363);
+    if (*g.rotQ) EXPECT_EQ(TogliSpazi(r[i][kRotQ]), g.rotQ);
+    if (*g.giacGG) EXPECT_EQ(TogliSpazi(r[i][kGiacGG]), g.giacGG);
+    if (*g.rotV) EXPECT_EQ(TogliSpazi(r[i][kRotV]), g.rotV);
+    if (*g.margP) EXPECT_EQ(TogliSpazi(r[i][kMargP]), g.margP);
+    if (*g.redd) EXPECT_EQ(TogliSpazi(r[i][kRedd]), g.redd);
+  }
+  const int e = Riga(r, "E");
+  EXPECT_EQ(TogliSpazi(r[e][kCosto]), "2,15");
+  EXPECT_EQ(TogliSpazi(r[e][kInv]), "4,30");
+
+  Carica({"B"});
+  const RigheRotazione solo = Calcola(Anno(2025));
+  const int media = RigaTotaliRotazione(solo) + 1;
+  ASSERT_EQ(solo[media][2], "Media");
+  EXPECT_EQ(TogliSpazi(solo[media][kRotQ]), "0,2");
+  EXPECT_EQ(TogliSpazi(solo[media][kGiacGG]), "2 057,0");
+  EXPECT_EQ(TogliSpazi(solo[media][kRotV]), "0,3");
+  EXPECT_EQ(TogliSpazi(solo[media][kMargP]), "33,3 %");
+  EXPECT_EQ(TogliSpazi(solo[media][kRedd]), "8,8 %");
 }
 
 TEST_F(PnMRotTest, RowMediaDividesBySalesByTheAverageDays) {

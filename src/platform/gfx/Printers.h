@@ -78,6 +78,9 @@ class TPrinter {
 // recording their jobs.
 inline constexpr const char* kNessunaStampante =
     "Nessuna stampante disponibile: installare una stampante oppure creare il PDF";
+// What the print dialog says when, with no printer, its PDF file has no name.
+inline constexpr const char* kNomeFilePdfMancante =
+    "Nessuna stampante disponibile: indicare il nome del file PDF da creare";
 
 // The printer of the program.
 TPrinter& Printer();

@@ -129,6 +129,16 @@ bool RunPrintDialog(TPrintDialog& d) {
   fileName->setEnabled(false);
   QObject::connect(toFile, &QCheckBox::toggled, fileName, &QWidget::setEnabled);
   form->addRow(toFile, fileName);
+  if (d.SoloFile) {
+    // No printer: the PDF file is the only way, so its choice is fixed and its name asked for.
+    printers->addItem(QStringLiteral("Nessuna stampante disponibile"));
+    printers->setEnabled(false);
+    copies->setEnabled(false);
+    toFile->setChecked(true);
+    toFile->setEnabled(false);
+    fileName->setText(ToQ(d.PrintFileName));
+    fileName->setFocus();
+  }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
   buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));

@@ -45,6 +45,9 @@ class TPrintDialog : public TCommonDialog {
   // The user chose to print to a file: its name (the program's printer then writes the next job
   // there); empty for a printer.
   std::string PrintFileName;
+  // Set by Execute when no printer is known: the dialog then only writes a PDF file, its choice
+  // ticked and its name to fill, so a PC without printers can still print to PDF.
+  bool SoloFile = false;
 };
 
 class TFontDialog : public TCommonDialog {

@@ -113,6 +113,8 @@ class TApplication : public TComponent {
   std::string HelpFile;
   // Shows an exception that escaped an event handler (the error box); set by the program.
   std::function<void(const std::string& message)> OnException;
+  // Asks a yes/no question in the program's question box (true for yes); set by the program.
+  std::function<bool(const std::string& question)> OnQuestion;
   TNotifyEvent OnIdle;
   // The hint of the control the mouse points at (empty when it shows none) and that control;
   // OnHint runs each time the mouse comes onto another control, as the old application's hint

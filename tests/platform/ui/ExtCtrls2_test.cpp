@@ -393,30 +393,71 @@ TEST(ScrollBox, ContentFollowsTheChildrenAndScrollingStaysWithinIt) {
   EXPECT_EQ(box.VertPosition(), 0);
 }
 
-TEST(PrintDialog, WithoutPrintersItSaysSoAndReturnsAsCancelled) {
-  ModalDriver::Reset();
-  ResetPrinter();
-  SetPrintHeadless(false);
-  std::vector<std::string> detti;
+// With no printer the dialog opens to write a PDF: a name must be given, an existing file is
+// replaced only after a question; each answer the user gives, in order, and where the job goes.
+TEST(PrintDialog, WithoutPrintersItOpensForAPdfFileOnly) {
+  const std::string cartella = qortest::NewTempDir("dialogo-stampa");
+  const std::string esistente = cartella + "vecchio.pdf";
+  { std::ofstream(esistente) << "vecchio"; }
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> printers;
+    std::vector<std::string> nomi;  // what the user types at each opening ("-" cancels)
+    std::vector<bool> risposte;     // the answers to "esiste già: sostituirlo?"
+    bool ok;
+    std::string file;  // the job's file after the dialog
+    int errori;        // "indicare il nome del file PDF"
+    int domande;
+  } casi[] = {
+      {"a new name", {}, {"nuovo.pdf"}, {}, true, "nuovo.pdf", 0, 0},
+      {"OK without a name, then a name", {}, {"", "nuovo.pdf"}, {}, true, "nuovo.pdf", 1, 0},
+      {"cancelled", {}, {"-"}, {}, false, "", 0, 0},
+      {"an existing file kept, then cancelled", {}, {"vecchio.pdf", "-"}, {false}, false, "", 0, 1},
+      {"an existing file replaced", {}, {"vecchio.pdf"}, {true}, true, "vecchio.pdf", 0, 1},
+      {"with a printer, as before", {"Ufficio"}, {""}, {}, true, "", 0, 0},
+  };
   auto prima = Application->OnException;
-  Application->OnException = [&](const std::string& m) { detti.push_back(m); };
-  SetPrintersForTest({}, -1);
-  ModalDriver::ScriptDialog("TPrintDialog", [](TCommonDialog&) { return true; });
-  TPrintDialog d;
-  EXPECT_FALSE(d.Execute());
-  EXPECT_EQ(detti, std::vector<std::string>{kNessunaStampante});
-  EXPECT_EQ(ModalDriver::PendingScripts(), 1);  // the dialog itself never showed
-  // With a printer the dialog shows.
-  SetPrintersForTest({"Ufficio"}, 0);
-  EXPECT_TRUE(d.Execute());
-  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
-  // Headless runs keep going without printers.
+  auto primaDomanda = Application->OnQuestion;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ModalDriver::Reset();
+    ResetPrinter();
+    SetPrintHeadless(false);
+    SetPrintersForTest(c.printers, c.printers.empty() ? -1 : 0);
+    int errori = 0, domande = 0;
+    size_t risposta = 0;
+    Application->OnException = [&](const std::string& m) {
+      EXPECT_EQ(m, kNomeFilePdfMancante);
+      ++errori;
+    };
+    Application->OnQuestion = [&](const std::string& q) {
+      EXPECT_EQ(q, "Il file " + esistente + " esiste già: sostituirlo?");
+      ++domande;
+      return risposta < c.risposte.size() && c.risposte[risposta++];
+    };
+    for (const std::string& n : c.nomi)
+      ModalDriver::ScriptDialog("TPrintDialog", [&, n](TCommonDialog& d) {
+        auto& p = dynamic_cast<TPrintDialog&>(d);
+        EXPECT_EQ(p.SoloFile, c.printers.empty());
+        if (n == "-") return false;
+        p.PrintFileName = n.empty() ? n : cartella + n;
+        return true;
+      });
+    TPrintDialog d;
+    EXPECT_EQ(d.Execute(), c.ok);
+    EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+    EXPECT_EQ(Printer().OutputFile, c.file.empty() ? c.file : cartella + c.file);
+    EXPECT_EQ(errori, c.errori);
+    EXPECT_EQ(domande, c.domande);
+  }
+  // Headless runs keep going without printers and without a file.
   SetPrintHeadless(true);
   SetPrintersForTest({}, -1);
-  ModalDriver::ScriptDialog("TPrintDialog", [](TCommonDialog&) { return true; });
+  ModalDriver::ScriptDialog("TPrintDialog", [](TCommonDialog& d) { return !dynamic_cast<TPrintDialog&>(d).SoloFile; });
+  TPrintDialog d;
   EXPECT_TRUE(d.Execute());
-  EXPECT_EQ(detti.size(), 1u);
   Application->OnException = prima;
+  Application->OnQuestion = primaDomanda;
   ResetPrinter();
   SetPrintHeadless(true);
   ModalDriver::Reset();
