@@ -1272,6 +1272,42 @@ TEST_F(QtBackendTest, EscCancelsOrClosesModalWindows) {
   Pump();
   EXPECT_TRUE(f->Visible);
   EXPECT_TRUE(WindowOf(*f)->isVisible());
+
+  // A modal window without a cancel button, as the document lines: Esc while a cell is typed in
+  // gives the cell back and leaves the window open; Esc on the grid then closes it as its close box.
+  TForm righe("TFormRighe");
+  righe.SetClientSize(320, 160);
+  TStringGrid g(&righe);
+  g.SetBounds(8, 8, 300, 120);
+  g.ColCount = 3;
+  g.RowCount = 4;
+  g.Options |= goEditing;
+  g.Cells(1, 1) = "prima";
+  int tasti = 0;
+  g.OnKeyDown = [&](TObject*, uint16_t&, TShiftState) { ++tasti; };
+  bool apertaDopoEsc = false;
+  std::string cella;
+  Later(50, [&] {
+    auto* q = As<QAbstractScrollArea>(g);
+    const TRect r = g.CellRect(1, 1);
+    QTest::mouseClick(q->viewport(), Qt::LeftButton, {}, QPoint(r.Left + 5, r.Top + 5));
+    QTest::keyClicks(q, QStringLiteral("dopo"));
+    QWidget* ed = q->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(ed, nullptr);
+    QTest::keyClick(ed, Qt::Key_Escape);
+  });
+  Later(400, [&] {
+    apertaDopoEsc = righe.Visible && righe.ModalResult == mrNone;
+    cella = g.Cells(1, 1);
+    esc(WidgetOf(g));
+  });
+  Later(2000, [&] {
+    if (righe.Visible && righe.ModalResult == mrNone) righe.ModalResult = mrAbort;
+  });
+  EXPECT_EQ(righe.ShowModal(), mrCancel);
+  EXPECT_TRUE(apertaDopoEsc);
+  EXPECT_EQ(cella, "prima");
+  EXPECT_GT(tasti, 0);
 }
 
 // Qt's own dialogs and texts speak Italian, whatever the session's language.
