@@ -50,6 +50,11 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "shell/qoSysAziForm.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
+#include "documents/qoFattm1.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoTestDoc.h"
 #include "support/TestEnv.h"
 
 using qtb::WidgetOf;
@@ -1403,6 +1408,49 @@ TEST(QtConvert, KeysColoursAndCaptions) {
   EXPECT_FALSE(qtb::ToQColor(clNone).isValid());
   EXPECT_EQ(qtb::PlainCaption("&Salva && esci"), QStringLiteral("Salva & esci"));
   EXPECT_EQ(qtb::FromQ(QString::fromUtf8("\xE2\x82\xAC 5")), "\x80 5");
+}
+
+
+// The document lines: Esc while a cell is typed in gives it back and leaves the window open.
+TEST_F(QtBackendTest, EscInTheDocumentLinesKeepsTheWindow) {
+  DocAttivo.TipoDocAttivo = 1;
+  AzzeraTestata();
+  CreaFinestraDettaglio();
+  ImpostaDettaglioDocumento();
+  StatoTestata.DocumentoModificabile = true;
+  AbilitaDettaglio();
+  TFormMfat3& d = *FinestraDettaglio();
+  d.JvSg.Cells(colDescrizione, 1) = "Vite";
+  bool aperta = false;
+  std::string cella;
+  Later(300, [&] {
+    d.JvSg.Row = 1;
+    d.JvSg.Col = colDescrizione;
+    auto* q = As<QAbstractScrollArea>(d.JvSg);
+    const TRect r = d.JvSg.CellRect(colDescrizione, 1);
+    QTest::mouseClick(q->viewport(), Qt::LeftButton, {}, QPoint(r.Left + 5, r.Top + 5));
+    QTest::keyClicks(q, QStringLiteral("Bullone"));
+    QWidget* ed = q->viewport()->findChild<QLineEdit*>();
+    if (ed && ed->isVisible()) QTest::keyClick(ed, Qt::Key_Escape);
+    else QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  });
+  Later(900, [&] {
+    aperta = d.Visible;
+    cella = d.JvSg.Cells(colDescrizione, 1);
+    for (TForm* s : Application->ShownForms())
+      if (auto* b = dynamic_cast<TFormDomand*>(s)) b->Button2_no.Click();
+  });
+  Later(1500, [&] {
+    if (d.Visible) d.BtnAnnulla.Click();
+  });
+  Later(2500, [&] {
+    for (TForm* s : Application->ShownForms())
+      if (auto* b = dynamic_cast<TFormDomand*>(s)) b->Button2_no.Click();
+  });
+  d.ShowModal();
+  EXPECT_TRUE(aperta);
+  EXPECT_EQ(cella, "Vite");
+  LiberaFinestraDettaglio();
 }
 
 }  // namespace
