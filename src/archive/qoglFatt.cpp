@@ -401,6 +401,21 @@ std::string LeggiNumeroDocumento(const RecTestataDoc& t) {
   return FormattaNumeroZero(t.NumeroDoc);
 }
 
+std::string LeggiNumeroEmesso() { return LeggiNumeroEmesso(TestataDoc); }
+
+std::string SuffissoNumeroEmesso() {
+  // A typed alphanumeric number is issued as the user wrote it.
+  const std::string serie = LeggiLetteraBollettarioMulti();
+  if (ParametriDocumento.NumeroAlfanumerico || serie.empty()) return {};
+  return "/" + serie;
+}
+
+std::string LeggiNumeroEmesso(const RecTestataDoc& t) {
+  const std::string serie = SuffissoNumeroEmesso();
+  if (serie.empty()) return LeggiNumeroDocumento(t);
+  return std::to_string(t.NumeroDoc) + serie;
+}
+
 std::string FormattaNumeroCompleto() {
   const std::string numero = LeggiNumeroDocumento();
   const int progressivo = TestataDoc.Progressivo;

@@ -208,6 +208,15 @@ std::string LeggiNumeroDocumento();
 std::string LeggiNumeroDocumento(const RecTestataDoc& t);  // of that header
 // The digits of n, with a leading "0" below 10; empty for 0.
 std::string FormattaNumeroZero(int n);
+// The number the current document is issued with, one text wherever it leaves the program (the
+// e-invoice's "Numero", the printed layouts, the accountant's export): LeggiNumeroDocumento for
+// the first series, a single-series kind or a typed alphanumeric number; of another series the
+// number and its letter ("1/B"), so that two series never issue one number in a year. At most
+// 12 characters, within the e-invoice's 20.
+std::string LeggiNumeroEmesso();
+std::string LeggiNumeroEmesso(const RecTestataDoc& t);  // of that header, in the current series
+// What LeggiNumeroEmesso puts after the digits: "/" + the series letter, or "".
+std::string SuffissoNumeroEmesso();
 // The number for window captions, with the series and a differing progressive in brackets,
 // within 15 characters.
 std::string FormattaNumeroCompleto();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "common/qoCartProg.h"
 #include "common/qoColori.h"
@@ -66,11 +67,51 @@ TFormDomand::TFormDomand() : TForm("TFormDomand") {
   PreparaBarraBottoni(Panel1n, JvGradient1);
   DisponiFinestra(*this, qoDomand::kFinestra, qoDomand::kControlli);
   OnShow = Evento(this, &TFormDomand::FormShow);
+  KeyPreview = true;
+  OnKeyDown = [this](TObject* s, uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+  for (TButton* b : {&Button1_si, &Button2_no, &Button3_tutti, &Button4_annulla})
+    b->OnEnter = Evento(this, &TFormDomand::BottoneEnter);
 }
 
 void TFormDomand::FormShow(TObject*) {
   ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
   AggiornaBottoneSi();
+  if (Button1_si.Visible && Button1_si.Enabled && !dynamic_cast<TButton*>(ActiveControl)) ActiveControl = &Button1_si;
+  MarcaBottoneInvio();
+}
+
+void TFormDomand::MarcaBottoneInvio() {
+  TButton* invio = dynamic_cast<TButton*>(ActiveControl);
+  if (!invio || !invio->Visible || !invio->Enabled) invio = &Button1_si;
+  for (TButton* b : {&Button1_si, &Button2_no, &Button3_tutti, &Button4_annulla}) {
+    const bool marcato = b == invio;
+    b->Default = marcato;
+    b->Font = TFont{};
+    if (marcato) {
+      b->Font = Panel1n.EffectiveFont();
+      b->Font.Style = static_cast<TFontStyles>(b->Font.Style | fsBold);
+    }
+  }
+}
+
+void TFormDomand::BottoneEnter(TObject*) { MarcaBottoneInvio(); }
+
+void TFormDomand::FormKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
+  if (Shift & (ssCtrl | ssAlt)) return;
+  const bool avanti = Key == VK_RIGHT || Key == VK_DOWN;
+  if (!avanti && Key != VK_LEFT && Key != VK_UP) return;
+  // The buttons shown, left to right.
+  std::vector<TButton*> fila;
+  for (TButton* b : {&Button1_si, &Button2_no, &Button3_tutti, &Button4_annulla})
+    if (b->Visible && b->Enabled) fila.push_back(b);
+  std::sort(fila.begin(), fila.end(), [](TButton* a, TButton* b) { return a->Left < b->Left; });
+  if (fila.empty()) return;
+  Key = 0;
+  const auto qui = std::find(fila.begin(), fila.end(), dynamic_cast<TButton*>(ActiveControl));
+  const int n = static_cast<int>(fila.size());
+  const int i = qui == fila.end() ? (avanti ? -1 : 0) : static_cast<int>(qui - fila.begin());
+  fila[static_cast<size_t>(((i + (avanti ? 1 : -1)) % n + n) % n)]->SetFocus();
+  MarcaBottoneInvio();
 }
 
 void TFormDomand::Button1_siClick(TObject*) {

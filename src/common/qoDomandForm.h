@@ -30,6 +30,12 @@ class TFormDomand : public TForm {
   void AggiornaBottoneSi();
   // 0 question, 1 information, 2 warning, 3 error: shows that picture alone, centred.
   void MostraIconaDomanda(int tipo);
+  // Enter presses the button that has the focus (or, from the check box, "Ok"): that one alone is
+  // drawn as the default and in bold, as the box opens and after every arrow or Tab.
+  void MarcaBottoneInvio();
+  // The arrows move the focus from button to button, round the row.
+  void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void BottoneEnter(TObject* Sender);
 };
 
 // The answer of the last box: 1 Si/Ok, 2 No, 3 Tutti, 0 Annulla or close box.

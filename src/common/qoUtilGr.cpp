@@ -211,14 +211,16 @@ void ApriFileShell(const std::string& nomeFile) {
   ApriConDesktop(percorso, {.Cosa = "il file",
                             .Programma = "un programma che apra questo tipo di file",
                             .Rifiuto = "il programma non l'ha aperto",
-                            .Dove = "\nIl file è: " + percorso});
+                            .Dove = "\nIl file è:\n" + percorso});
 }
 
+// The address or path stands on a line of its own: a line holding it after its words was broken
+// inside it ("https://" and "www..." on two lines).
 bool ApriPaginaWeb(const std::string& indirizzo, const std::string& cosa) {
   return ApriConDesktop(indirizzo, {.Cosa = cosa,
                                     .Programma = "un browser",
                                     .Rifiuto = "il browser non l'ha aperta",
-                                    .Dove = "\nL'indirizzo è: " + indirizzo});
+                                    .Dove = "\nL'indirizzo è:\n" + indirizzo});
 }
 
 void EsploraCartella(const std::string& cartella) {
@@ -231,7 +233,7 @@ void EsploraCartella(const std::string& cartella) {
   ApriConDesktop(c, {.Cosa = "la cartella",
                      .Programma = "un programma di gestione dei file",
                      .Rifiuto = "il programma di gestione dei file non l'ha aperta",
-                     .Dove = "\nLa cartella è: " + c});
+                     .Dove = "\nLa cartella è:\n" + c});
 }
 
 bool ApriConDesktop(const std::string& obiettivo, const TestiDesktop& t) {

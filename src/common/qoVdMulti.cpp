@@ -119,7 +119,7 @@ void MostraFilmato(const std::string& nome, int, int) {
   ApriConDesktop(percorso, {.Cosa = "il filmato",
                             .Programma = "un lettore video",
                             .Rifiuto = "il lettore video non l'ha aperto",
-                            .Dove = "\nIl file è: " + percorso});
+                            .Dove = "\nIl file è:\n" + percorso});
 }
 
 // ---------------------------------------------------------------------------------------------

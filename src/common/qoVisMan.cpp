@@ -83,7 +83,7 @@ void TFormVisMan::BitBtn3Click(TObject*) {
   if (ApriConDesktop(manuale, {.Cosa = "il manuale",
                                .Programma = "un programma di videoscrittura",
                                .Rifiuto = "il programma di videoscrittura non l'ha aperto",
-                               .Dove = "\nIl file è: " + manuale}))
+                               .Dove = "\nIl file è:\n" + manuale}))
     ModalResult = mrCancel;
 }
 

@@ -232,7 +232,9 @@ void CompilaDatiContabili(TFormContab& f, const RecArchivio* archivio, const ELE
   f.DateTimePicker1.Date = f.DateTimePicker2.Date = f.DateTimePicker3.Date = d;
   f.Edit1.Text = TestoVuoto(f.Tabella.Causale) ? std::string("3") : f.Tabella.Causale;
   f.Edit2.Text = std::string(DiVerso(f.Vendita).Prefisso) + " " + nome;
-  f.Edit3.Text = f.Edit4.Text = LeggiNumeroDocumento();
+  // The number as issued, with another series' letter; the protocol is a number field.
+  f.Edit3.Text = LeggiNumeroEmesso();
+  f.Edit4.Text = LeggiNumeroDocumento();
   f.Edit5.Text = codice;
   f.Edit6.Text = nome;
   f.Edit7.Text = TestoNonVuoto(t.PartitaIva) ? TogliSpazi(t.PartitaIva) : piva;

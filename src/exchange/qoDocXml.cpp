@@ -329,11 +329,15 @@ void ProponiBollo(TFormDocXml& f, bool proposto) {
   TCheckBox& c = f.CheckBox_BolVirt;
   d.BolloDetto = false;
   if (d.OrigineBollo == 'P') c.Checked = proposto;
+  // A stamp the document owes is never declared as 0.00.
+  bool illeggibile = false;
+  const double importo = LeggiNumeroEsponente(f.Ed_21162.Text, illeggibile);
+  if (c.Checked && proposto && (illeggibile || !NumeroNonZero(importo))) f.Ed_21162.Text = kImportoBolloVirtuale;
   d.BolloPreparato = c.Checked;
   if (d.OrigineBollo != 0 || c.Checked == proposto) return;
   const RecTestataDoc& t = TestataDoc;
   const std::string documento =
-      "Documento N." + LeggiNumeroDocumento() + " del " + FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc) + ": ";
+      "Documento N." + LeggiNumeroEmesso() + " del " + FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc) + ": ";
   const std::string avviso =
       documento +
       (c.Checked ? "\"Bollo Virtuale\" è spuntato nei dati salvati da una versione precedente del programma, ma gli "
@@ -433,7 +437,7 @@ std::string AvvisoNumeriCliente(RecArchivio* a, const std::string& testo) {
     differenze += std::string(differenze.empty() ? "" : "; ") + "Codice Fiscale " + valore(cfDocumento, "nessuno") +
                   " nel documento, " + valore(codiceFiscale, "nessuno") + " nell'archivio";
   if (differenze.empty()) return "";
-  return "Il documento N." + LeggiNumeroDocumento() + " del " + FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc) +
+  return "Il documento N." + LeggiNumeroEmesso() + " del " + FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc) +
          " non ha i dati fiscali che " + TogliSpazi(t.NomeDestinatario) + " ha ora nell'archivio " +
          FinestraFatturaXml.NomeArchivio + ": " + differenze +
          ". Il file riporta quelli del documento: se sono cambiati, correggerli nella testata del documento "
@@ -503,6 +507,9 @@ void Crea(TFormDocXml& f, bool rileggi) {
   StatoDocXml.XmlCreato = true;
   StatoDocXml.ErroriCreazione = NumErroriXml() > 0;
   if (!d.AvvisoNumeriCliente.empty()) StatoDocXml.AvvisiLotto.push_back(d.AvvisoNumeriCliente);
+  // A file made without the stamp its document owes: named again at the end of a batch.
+  const std::string bollo = AvvisoBolloNonDichiarato(f);
+  if (!bollo.empty()) StatoDocXml.AvvisiLotto.push_back(bollo);
 }
 
 }  // namespace
@@ -585,10 +592,12 @@ void InizializzaFinestraXml(TFormDocXml& f) {
   CaricaParametriXml(f, PercorsoParametriXml());
   const std::string modalita = qoDocXml::ModalitaParametri(f);
   qoDocXml::TogliDatiDiUnDocumento(f);
-  // The stamp duty kept with "Parametri" is proposed where this document may owe it; a tick kept
-  // for this document comes back with its own kept data below (ProponiBollo).
-  if (!DocumentoSoggettoABollo()) f.CheckBox_BolVirt.Checked = false;
-  const bool bolloProposto = f.CheckBox_BolVirt.Checked;
+  // An e-invoice's stamp duty is always paid virtually, so what "Parametri" kept decides nothing:
+  // where the document owes it the tick and its amount are proposed; a tick kept for this
+  // document comes back with its own kept data below (ProponiBollo).
+  const bool bolloProposto = DocumentoSoggettoABollo();
+  f.CheckBox_BolVirt.Checked = bolloProposto;
+  if (bolloProposto) f.Ed_21162.Text = kImportoBolloVirtuale;
   FinestraFatturaXml.OrigineBollo = 'P';
   // What "ParDocXml.dat" holds in its grids belongs to the document it was saved with.
   for (const auto& g : qoDocXml::Griglie(f)) SvuotaGriglia(*g.Griglia);
@@ -671,7 +680,7 @@ bool ApriFinestraDocumentoXml(bool batch) {
   f.CheckBox_Tutti.Checked = batch && StatoDocXml.CreaTuttiXml;
   AggiornaPannelliXml(f);
   // The caption names the document; the writer puts it first on the error page.
-  f.Caption = "Creazione Documento Elettronico in formato Xml -> N." + LeggiNumeroDocumento() + " del " +
+  f.Caption = "Creazione Documento Elettronico in formato Xml -> N." + LeggiNumeroEmesso() + " del " +
               FormattaData(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc) + " - " +
               TestataDoc.NomeDestinatario + " " + TestataDoc.NomeDestinatario2;
   if (StatoDocXml.CreaTuttiXml) {

@@ -154,7 +154,7 @@ void ScriviDatiGeneraliDocumento(TFormDocXml& f) {
   ScriviDatoObbligatorio(8, "TipoDocumento", CodiceVoceXml(f.Cb_TipDoc4, 4), 4, 4);
   ScriviDatoObbligatorio(8, "Divisa", f.Cbt_Divisa4.Text, 3, 3);
   ScriviDatoObbligatorio(8, "Data", ComponiDataIso(t.GiornoDoc, t.MeseDoc, t.AnnoDoc), 10, 10);
-  ScriviDatoObbligatorio(8, "Numero", LeggiNumeroDocumento(), 1, 20);
+  ScriviDatoObbligatorio(8, "Numero", LeggiNumeroEmesso(), 1, 20);
   if (ritenuta && NumeroNonZero(t.ImportoRitenuta)) {
     ApriBloccoXml(8, "<DatiRitenuta>", "2.1.1.5");
     ScriviDatoObbligatorio(10, "TipoRitenuta", CodiceVoceXml(f.Cb_TipRit4, 4), 4, 4);
@@ -166,7 +166,13 @@ void ScriviDatiGeneraliDocumento(TFormDocXml& f) {
   if (f.CheckBox_BolVirt.Checked) {
     ApriBloccoXml(8, "<DatiBollo>", "2.1.1.6");
     ScriviDatoObbligatorio(10, "BolloVirtuale", "SI", 2, 2);
-    ScriviDatoObbligatorio(10, "ImportoBollo", Importo(NumeroCampo(f.Ed_21162.Text), false), 4, 15);
+    const double importoBollo = NumeroCampo(f.Ed_21162.Text);
+    ScriviDatoObbligatorio(10, "ImportoBollo", Importo(importoBollo, false), 4, 15);
+    // An empty amount would be sent as a stamp duty of 0.00.
+    if (!NumeroNonZero(importoBollo))
+      AggiungiErroreXml(std::string("\"Bollo Virtuale\" è spuntato ma \"Importo Bollo\" è vuoto o zero: il file "
+                                    "dichiarerebbe un bollo di 0.00. Indicare l'importo del bollo (") +
+                        kImportoBolloVirtuale + ") o togliere la spunta");
     ScriviRigaXml(8, "</DatiBollo>");
   }
   if (ritenuta && NumeroNonZero(t.ImportoContributo) && t.PercContributo < 0) {
@@ -636,6 +642,15 @@ double ImportoSoggettoABollo() {
   return somma;
 }
 
+std::string AvvisoBolloNonDichiarato(const TFormDocXml& f) {
+  if (f.CheckBox_BolVirt.Checked || !DocumentoSoggettoABollo()) return "";
+  const RecTestataDoc& t = TestataDoc;
+  return "Documento N." + LeggiNumeroEmesso() + " del " + FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc) +
+         ": \"Bollo Virtuale\" non è spuntato, ma gli importi del documento richiedono il bollo (importi esenti "
+         "e non imponibili oltre 77,47 euro, o spese di bollo addebitate al cliente). Il file non dichiara il "
+         "bollo: se è dovuto, spuntarlo e creare di nuovo il file.";
+}
+
 bool DocumentoSoggettoABollo() {
   if (NumeroNonZero(TestataDoc.SpeseBolli)) return true;
   // In cents, as the file writes them: 77.47 owes nothing, 77.48 does. A credit note's amounts
@@ -811,6 +826,8 @@ void CreaDocumentoXml() {
   TFormDocXml* finestra = FinestraFatturaXml.FormDocXml;
   if (!finestra) return;
   TFormDocXml& f = *finestra;
+  // Weighed before the run: it computes the summaries with the writer's own state.
+  const std::string bolloNonDichiarato = AvvisoBolloNonDichiarato(f);
   qoFatturaXml::Run = qoFatturaXml::RecRunXml{};
 
   // 1. A fresh run; the caption names the document on the error page.
@@ -821,6 +838,7 @@ void CreaDocumentoXml() {
   f.Memo_Err.Lines.Add(f.Caption);
   for (const std::string& a : FinestraFatturaXml.AvvisiDatiDoc) f.Memo_Err.Lines.Add(a);
   if (!FinestraFatturaXml.AvvisoNumeriCliente.empty()) f.Memo_Err.Lines.Add(FinestraFatturaXml.AvvisoNumeriCliente);
+  if (!bolloNonDichiarato.empty()) f.Memo_Err.Lines.Add("Attenzione: " + bolloNonDichiarato);
 
   // 2. The recipient missing from its archive; its block is still written from the header.
   if (FinestraFatturaXml.DestinatarioXmlMancante)

@@ -128,6 +128,12 @@ double ImportoSoggettoABollo();
 // The current document owes stamp duty: it charges it to the client, or ImportoSoggettoABollo
 // (as an absolute value, for a credit note) exceeds kSogliaBolloVirtuale.
 bool DocumentoSoggettoABollo();
+// The stamp duty of an e-invoice, always paid virtually: what "Importo Bollo" proposes.
+inline constexpr const char* kImportoBolloVirtuale = "2,00";
+// The notice of a file made without the stamp duty its document owes (window f's "Bollo
+// Virtuale" unticked): a warning, not an error. Empty when the stamp is declared or not owed.
+// Reads the VAT table afresh: not to be called while the writer runs.
+std::string AvvisoBolloNonDichiarato(const TFormDocXml& f);
 void ScriviDatiRiepilogo(double imponibile, double codiceIva, double imposta);
 // The five document-reference grids (2.1.2 to 2.1.6), SAL and DDT, each when its box is ticked.
 void ScriviBloccoDocumenti(TFormDocXml& f);

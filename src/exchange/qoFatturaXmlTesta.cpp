@@ -196,8 +196,24 @@ std::string PartitaIvaCliente() {
   return testata;
 }
 
+// A client resident abroad whom no VAT number and no Italian tax code identify (a tourist, a
+// distance sale) is identified as the exchange system's guidance for a foreign private person
+// gives: "IdFiscaleIVA" with the client's country and its foreign tax number when the record
+// holds one under "Codice Fiscale", else the conventional eleven nines; no "CodiceFiscale" (the
+// system looks that up among Italian codes). Empty for every other client.
+constexpr const char* kIdCodiceEsteroConvenzionale = "99999999999";
+std::string IdCodiceEsteroPrivato(const TFormDocXml& f) {
+  const std::string nazione = Maiuscolo(TogliSpazi(f.Ed_IT6.Text));
+  if (nazione.empty() || nazione == "IT" || TestoNonVuoto(PartitaIvaCliente())) return "";
+  const std::string codiceFiscale = Maiuscolo(TogliSpazi(TestataDoc.CodiceFiscale));
+  if (codiceFiscale.empty()) return kIdCodiceEsteroConvenzionale;
+  if (ControllaCodiceFiscale(codiceFiscale) || ControllaPartitaIva(codiceFiscale)) return "";
+  return codiceFiscale;
+}
+
 // The country of the customer's "IdFiscaleIVA" as written; empty when it has none.
 std::string PaeseIdFiscaleIvaCliente(const TFormDocXml& f) {
+  if (!IdCodiceEsteroPrivato(f).empty()) return Maiuscolo(TogliSpazi(f.Ed_IT6.Text));
   const std::string partitaIva = PartitaIvaCliente();
   if (TestoVuoto(partitaIva)) return "";
   std::string paese, codice;
@@ -223,21 +239,17 @@ void ScriviCessionario(TFormDocXml& f) {
       AggiungiErroreXml(CampoStretto("Partita IVA", a.LarghezzaPartitaIva, kLarghezzaPartitaIvaEstera, partitaIva) +
                         " (una partita IVA estera ha fino a 28 caratteri dopo il prefisso del paese)");
   }
-  const std::string paeseCodiceFiscale = paese;
-  ScriviDatoFacoltativo(8, "CodiceFiscale", t.CodiceFiscale, 11, 16);
-  ControllaIdFiscale(paeseCodiceFiscale, t.CodiceFiscale);
-  if (TestoVuoto(partitaIva) && TestoVuoto(t.CodiceFiscale))
-    AggiungiErroreXml("Codice 00417 - Almeno uno dei campi IdFiscaleIVA e CodiceFiscale del CessionarioCommittente "
-                      "deve essere valorizzato.");
-  // Abroad and without a VAT id, the recipient is known only by an Italian fiscal code
-  // ("0000000"); a foreign tax number in its place is refused with either code.
-  const std::string codiceFiscale = Maiuscolo(TogliSpazi(t.CodiceFiscale));
-  if (estero && TestoVuoto(partitaIva) && !codiceFiscale.empty() && !ControllaCodiceFiscale(codiceFiscale) &&
-      !ControllaPartitaIva(codiceFiscale))
-    AggiungiErroreXml("Il cliente residente all'estero non ha Partita IVA e il suo Codice Fiscale (" + codiceFiscale +
-                      ") non è un codice fiscale italiano: nessun Codice Destinatario è accettato dal Sistema di "
-                      "Interscambio. Indicare il suo identificativo fiscale estero, preceduto dal prefisso del "
-                      "paese, nel campo \"Partita IVA\" del cliente");
+  const std::string esteroPrivato = IdCodiceEsteroPrivato(f);
+  if (!esteroPrivato.empty()) {
+    ScriviIdFiscale(8, "1.4.1.1", nazione, esteroPrivato);
+  } else {
+    const std::string paeseCodiceFiscale = paese;
+    ScriviDatoFacoltativo(8, "CodiceFiscale", t.CodiceFiscale, 11, 16);
+    ControllaIdFiscale(paeseCodiceFiscale, t.CodiceFiscale);
+    if (TestoVuoto(partitaIva) && TestoVuoto(t.CodiceFiscale))
+      AggiungiErroreXml("Codice 00417 - Almeno uno dei campi IdFiscaleIVA e CodiceFiscale del CessionarioCommittente "
+                        "deve essere valorizzato.");
+  }
   ApriBloccoXml(8, "<Anagrafica>", "1.4.1.3");
   ScriviAnagrafica(10, f.CheckBox_Fis6.Checked, t.NomeDestinatario2, t.NomeDestinatario,
                    TogliSpazi(t.NomeDestinatario + " " + t.NomeDestinatario2), f.Ed_TitOnor6.Text, f.Ed_NumEori6.Text);
@@ -264,9 +276,9 @@ std::string CodiceDestinatarioXml(const TFormDocXml& f) {
   const std::string codice = Maiuscolo(TogliSpazi(f.Ed_CodUf1.Text));
   if (FormatoTrasmissioneXml(f) == "FPR12" && qoFatturaXmlTesta::CodiceNonProprio(codice)) {
     // No code of its own. The exchange system takes "XXXXXXX" only for a recipient identified by
-    // a foreign VAT id (it delivers nothing then); whoever it knows by an Italian VAT number or
-    // fiscal code gets "0000000" (delivered to the recipient's registered address), also when
-    // living abroad.
+    // a foreign id, a VAT id or a foreign private person's (it delivers nothing then); whoever it
+    // knows by an Italian VAT number or fiscal code gets "0000000" (delivered to the recipient's
+    // registered address), also when living abroad.
     const std::string paese = qoFatturaXmlTesta::PaeseIdFiscaleIvaCliente(f);
     return !paese.empty() && paese != "IT" ? "XXXXXXX" : "0000000";
   }

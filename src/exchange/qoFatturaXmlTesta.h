@@ -17,8 +17,8 @@ inline constexpr const char* kCodaMittente =
 std::string FormatoTrasmissioneXml(const TFormDocXml& f);
 // The office code as written, in capitals. With FPR12 a recipient without a code of its own (the
 // untouched default "999999", none, or "0000000" / "XXXXXXX" kept) gets "XXXXXXX" when it is
-// identified by a foreign VAT id, "0000000" otherwise (an Italian VAT number or fiscal code, also
-// of someone living abroad).
+// identified by a foreign id (a VAT id, or a private person abroad with no Italian number),
+// "0000000" otherwise (an Italian VAT number or fiscal code, also of someone living abroad).
 std::string CodiceDestinatarioXml(const TFormDocXml& f);
 
 // The five prolog lines (declaration and the root's start tag with its namespaces).

@@ -239,9 +239,13 @@ std::string ValoreCampoTestata(int n) {
     case 7: return DocumentoConDestinazione() ? t.CittaDestinazione : "";
     case 8: return t.NomeDocumento;
     case 9: {
-      std::string s = TogliSpazi(LeggiNumeroDocumento());
+      // The number the document is issued with: another series' carries its letter, unless the
+      // layout prints the series itself.
+      const std::string serie = m.StampaBollettario ? std::string() : SuffissoNumeroEmesso();
+      std::string s = serie.empty() ? TogliSpazi(LeggiNumeroDocumento()) : std::to_string(t.NumeroDoc);
       if (m.CifreNumeroDoc > 1 && static_cast<int>(s.size()) < m.CifreNumeroDoc)
         s.insert(0, static_cast<size_t>(m.CifreNumeroDoc) - s.size(), '0');
+      s += serie;
       if (m.StampaAnno) s += "/" + std::to_string(t.AnnoDoc);
       if (m.StampaBollettario) s += "/" + std::string(1, LeggiLetteraBollettario());
       if (m.StampaPrefissoN) s = "N. " + s;

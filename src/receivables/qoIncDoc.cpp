@@ -57,9 +57,10 @@ constexpr DatiFinestra kFinestra{.Nome = "FormIncDoc", .Caption = "Incasso Docum
                                  .Posizione = poMainFormCenter};
 constexpr int kB = kAltezzaBottone;
 constexpr RigaFinestra<F> kControlli[] = {
-    Ctrl<&F::Label1>("N. doc.", 12, 10, 60, 13),
-    Ctrl<&F::Edit1>(nullptr, 76, 6, 150, 21),
-    Ctrl<&F::Label3>("del", 236, 10, 200, 13)
+    // Room for "N. doc. " and the document's progressive, which the field would cover.
+    Ctrl<&F::Label1>("N. doc.", 12, 10, 122, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Edit1>(nullptr, 138, 6, 110, 21),
+    Ctrl<&F::Label3>("del", 258, 10, 200, 13)
         .Suggerisce("Viene riportata come data d'incasso")
         .Clic<&F::Label3Click>(),
     Ctrl<&F::Label4>("", 12, 34, 576, 13),

@@ -625,7 +625,8 @@ bool AggiungiRicevuteDocumento(RicevuteCostruite& ric, int32_t progressivo, Lett
     lettura.Rendi();
     deb = &letto.emplace(LeggiDatiDebitore());
   }
-  const std::string numeroDoc = LeggiNumeroDocumento(t);
+  // As the invoice was issued: the client and the bank tell a second series' invoice by its letter.
+  const std::string numeroDoc = LeggiNumeroEmesso(t);
   const std::string dataDoc = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
   const std::string riferimento = TogliSpazi(t.NomeDocumento) + " N." + numeroDoc + " del " + dataDoc;
   const std::string& codiceFiscale = TestoNonVuoto(deb->IdFiscale)    ? deb->IdFiscale

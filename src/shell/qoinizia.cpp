@@ -323,7 +323,18 @@ static bool ControllaCartellaDati() {
     else
       Chiama(ServiziAvvio.ApriCartellaLavoro, Cartelle.CartellaServer);
   }
-  return !MancaArchivioClienti();
+  if (!MancaArchivioClienti()) return true;
+  // The program ends here: the user is told why and what to do at the next start.
+  std::string cartella = CartellaPlausibile(Cartelle.CartellaServer) ? LeggiCartellaDati() : Cartelle.CartellaServer;
+  // A relative folder is looked for from the working folder: named whole.
+  if (!cartella.empty() && cartella[0] != '/' && CartellaPlausibile(cartella))
+    cartella = IncludeTrailingPathDelimiter(GetCurrentDir()) + cartella;
+  MostraErrore("La cartella dei dati \"" + CartellaMostrata(cartella) +
+               "\" non contiene gli archivi del programma: il programma termina. Al prossimo avvio collegare "
+               "l'unità o la condivisione di rete che contiene i dati, oppure scegliere un'altra cartella, oppure "
+               "scegliere la cartella predefinita e ripristinarvi una copia dei dati (Utilità, \"Importa e "
+               "Ripristina Archivi\").");
+  return false;
 }
 
 void IniziaDatiProgr() {

@@ -93,9 +93,9 @@ TEST_F(GuidaTest, IndexFillsTheTreeAndClicksOpenOnlyRealPages) {
     const auto errori = ModalDriver::ShownOf("TFormDomand");
     ASSERT_EQ(errori.size(), 2u);
     EXPECT_EQ(errori[0].Text, "Errore: Impossibile aprire la pagina della guida: su questo computer non è installato "
-                              "un browser.\nL'indirizzo è: " + dir + "Manuale/utilita/arrotondamenti.html");
+                              "un browser.\nL'indirizzo è:\n" + dir + "Manuale/utilita/arrotondamenti.html");
     EXPECT_EQ(errori[1].Text, "Errore: Impossibile aprire la pagina: su questo computer non è installato un "
-                              "browser.\nL'indirizzo è: https://www.qorvane.it/");
+                              "browser.\nL'indirizzo è:\nhttps://www.qorvane.it/");
     EXPECT_TRUE(g.BitBtn_Ind.Enabled);  // back to the start page
     g.BitBtn_Ind.Click();
     EXPECT_TRUE(g.BitBtn_Av.Enabled);

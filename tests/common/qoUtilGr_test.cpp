@@ -260,17 +260,17 @@ TEST_F(UtilGrTest, AFolderThatCannotBeShownIsToldWithItsPath) {
       {"#!/bin/sh\nexit 0\n", false, "Errore: Impossibile aprire la cartella \"" + cartella + "\": la cartella non esiste"},
       {nullptr, true,
        "Errore: Impossibile aprire la cartella: manca il programma \"xdg-open\" del desktop (pacchetto xdg-utils).\n"
-       "La cartella è: " + cartella},
+       "La cartella è:\n" + cartella},
       // A desktop without a file manager.
       {"#!/bin/sh\nexit 3\n", true,
        "Errore: Impossibile aprire la cartella: su questo computer non è installato un programma di gestione dei "
-       "file.\nLa cartella è: " + cartella},
+       "file.\nLa cartella è:\n" + cartella},
       // The same, answered after seconds, as xdg-open does on a bare system.
       {"#!/bin/sh\n/bin/sleep 2.6\nexit 3\n", true,
        "Errore: Impossibile aprire la cartella: su questo computer non è installato un programma di gestione dei "
-       "file.\nLa cartella è: " + cartella},
+       "file.\nLa cartella è:\n" + cartella},
       {"#!/bin/sh\nexit 4\n", true,
-       "Errore: Impossibile aprire la cartella: il programma di gestione dei file non l'ha aperta.\nLa cartella è: " +
+       "Errore: Impossibile aprire la cartella: il programma di gestione dei file non l'ha aperta.\nLa cartella è:\n" +
            cartella},
   };
   for (const Caso& c : casi) {
@@ -329,9 +329,9 @@ TEST_F(UtilGrTest, NothingReachesTheOpenerAsAnOption) {
        ""},
       {"folder of the program folder", [] { EsploraCartella(".Pdf"); }, prog + "Pdf", ""},
       {"page \"--help\"", [] { EXPECT_FALSE(ApriPaginaWeb("--help", "la pagina")); }, "",
-       "Errore: Impossibile aprire la pagina: l'indirizzo non è valido.\nL'indirizzo è: --help"},
+       "Errore: Impossibile aprire la pagina: l'indirizzo non è valido.\nL'indirizzo è:\n--help"},
       {"page \"-x\"", [] { EXPECT_FALSE(ApriPaginaWeb("-x", "la pagina degli aggiornamenti")); }, "",
-       "Errore: Impossibile aprire la pagina degli aggiornamenti: l'indirizzo non è valido.\nL'indirizzo è: -x"},
+       "Errore: Impossibile aprire la pagina degli aggiornamenti: l'indirizzo non è valido.\nL'indirizzo è:\n-x"},
       {"page", [] { EXPECT_TRUE(ApriPaginaWeb("https://www.qorvane.it/-x", "la pagina")); },
        "https://www.qorvane.it/-x", ""},
   };

@@ -167,7 +167,7 @@ TEST_F(VdMultiTest, APlayerThatCannotStartIsReported) {
   MostraFilmato("operazioni_preliminari.avi", 804, 605);
   ASSERT_EQ(Errori().size(), 2u);
   EXPECT_EQ(Errori()[1], "Errore: Impossibile aprire il filmato: su questo computer non è installato un lettore "
-                         "video.\nIl file è: " + dir + "Film/operazioni_preliminari.avi");
+                         "video.\nIl file è:\n" + dir + "Film/operazioni_preliminari.avi");
 }
 
 }  // namespace

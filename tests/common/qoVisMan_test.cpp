@@ -144,7 +144,7 @@ TEST_F(VisManTest, WordClosesAndOpensTheProgramsManual) {
   });
   MostraTestoRtf("", rtf, false, true, false);
   EXPECT_EQ(Errori(), std::vector<std::string>{"Errore: Impossibile aprire il manuale: su questo computer non è "
-                                               "installato un programma di videoscrittura.\nIl file è: " +
+                                               "installato un programma di videoscrittura.\nIl file è:\n" +
                                                dir + "Manuale.rtf"});
   ClearShellOpenRequests();
   Prodotto.ProdottoPrincipale = false;

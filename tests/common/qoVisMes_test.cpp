@@ -116,7 +116,7 @@ TEST_F(VisMesTest, TheSiblingBrandingHidesTheVideoCourses) {
   });
   MostraFileInformazioni("");
   EXPECT_EQ(Errori(), std::vector<std::string>{"Errore: Impossibile aprire la pagina degli aggiornamenti: su questo "
-                                               "computer non è installato un browser.\nL'indirizzo è: " +
+                                               "computer non è installato un browser.\nL'indirizzo è:\n" +
                                                IndirizzoAggiornamenti()});
 }
 

@@ -1311,5 +1311,214 @@ TEST_F(GiorniFatturaXmlTest, AnItemsExemptCodeReachesTheLineAndTheInvoiceWhole) 
   EXPECT_EQ(Valori(x.xml, "ImportoTotaleDocumento"), std::vector<std::string>{"50.00"});
 }
 
+// The line of the error page that warns of a stamp duty owed and not declared; empty when none.
+std::string AvvisoBollo(const Esito& e) {
+  for (const std::string& l : e.pagina)
+    if (l.find("\"Bollo Virtuale\" non è spuntato, ma gli importi") != std::string::npos) return l;
+  return "";
+}
+
+// On an installation that kept no stamp duty with "Parametri", an invoice of 100,00 at N4 owes it
+// (100,00 > 77,47): the window proposes the tick with 2,00 as it opens, however "Parametri" was
+// pressed before; a tick the user clears in the document's window stays cleared, and the file made
+// without it gets a warning on its error page (still without errors) and is named at the end of a
+// batch. A tick with "Importo Bollo" empty is an error, not a stamp of 0.00.
+TEST_F(GiorniFatturaXmlTest, AStampDutyOwedIsProposedWhateverParametersKeptAndItsAbsenceIsTold) {
+  const std::vector<Riga> esente = {{"Visita specialistica", 1, 100, kEsenteArt10}};
+  const std::vector<Riga> tassata = {{"Fornitura", 1, 100}};
+  const auto duePunto = std::vector<std::string>{"2.00"};
+  const std::vector<std::string> nessuno;
+  int numero = 0;
+
+  SCOPED_TRACE("nuova installazione");
+  NuovaFattura(++numero, Privato, esente);
+  Esito e = Crea("MP01");
+  Verifica(e, Privato, {.modalita = "MP01"});
+  EXPECT_TRUE(e.bolloProposto);
+  EXPECT_EQ(Valori(e.xml, "BolloVirtuale"), std::vector<std::string>{"SI"});
+  EXPECT_EQ(Valori(e.xml, "ImportoBollo"), duePunto);
+  EXPECT_EQ(AvvisoBollo(e), "");
+
+  const struct {
+    const char* nome;
+    std::function<void(TFormDocXml&)> prima;  // in the window where "Parametri" is pressed
+    bool tassataPrima;                        // that window is a taxable invoice's
+  } parametri[] = {
+      {"Parametri su una fattura imponibile", {}, true},
+      {"Parametri con la spunta tolta", [](TFormDocXml& w) { w.CheckBox_BolVirt.Checked = false; }, false},
+      {"Parametri con importo bollo vuoto", [](TFormDocXml& w) { w.Ed_21162.Text = ""; }, true},
+  };
+  for (const auto& c : parametri) {
+    SCOPED_TRACE(c.nome);
+    NuovaFattura(++numero, Privato, c.tassataPrima ? tassata : esente);
+    Crea("MP01", c.prima, true);
+    NuovaFattura(++numero, Privato, esente);
+    e = Crea("");
+    Verifica(e, Privato, {.modalita = "MP01"});
+    EXPECT_TRUE(e.bolloProposto);
+    EXPECT_EQ(Valori(e.xml, "ImportoBollo"), duePunto) << Utf8ToCp1252(e.xml);
+    EXPECT_EQ(AvvisoBollo(e), "");
+    // A taxable invoice owes none: nothing proposed, nothing said.
+    NuovaFattura(++numero, Privato, tassata);
+    e = Crea("");
+    Verifica(e, Privato, {.modalita = "MP01"});
+    EXPECT_FALSE(e.bolloProposto);
+    EXPECT_EQ(Valori(e.xml, "ImportoBollo"), nessuno);
+    EXPECT_EQ(AvvisoBollo(e), "");
+  }
+
+  SCOPED_TRACE("spunta tolta dall'utente");
+  NuovaFattura(++numero, Privato, esente);
+  const int tolta = numero;
+  e = Crea("MP01", [](TFormDocXml& w) { w.CheckBox_BolVirt.Checked = false; });
+  Verifica(e, Privato, {.modalita = "MP01"});
+  EXPECT_EQ(Valori(e.xml, "ImportoBollo"), nessuno);
+  EXPECT_TRUE(e.nessunErrore);
+  EXPECT_EQ(AvvisoBollo(e), "Attenzione: Documento N." + LeggiNumeroDocumento() +
+                                " del 15/03/2025: \"Bollo Virtuale\" non è spuntato, ma gli importi del documento "
+                                "richiedono il bollo (importi esenti e non imponibili oltre 77,47 euro, o spese di "
+                                "bollo addebitate al cliente). Il file non dichiara il bollo: se è dovuto, spuntarlo "
+                                "e creare di nuovo il file.");
+  // Opened again: the user's choice stays, and so does the warning.
+  Apri(tolta);
+  e = Crea("");
+  Verifica(e, Privato, {.modalita = "MP01"});
+  EXPECT_FALSE(e.bolloProposto);
+  EXPECT_EQ(Valori(e.xml, "ImportoBollo"), nessuno);
+  EXPECT_NE(AvvisoBollo(e), "");
+
+  SCOPED_TRACE("spuntata a mano con importo vuoto");
+  NuovaFattura(++numero, Privato, tassata);
+  for (const char* importo : {"", "0,00"}) {
+    e = Crea("MP01", [importo](TFormDocXml& w) {
+      w.CheckBox_BolVirt.Checked = true;
+      w.Ed_21162.Text = importo;
+    });
+    Verifica(e, Privato, {.modalita = "MP01", .pulito = false});
+    EXPECT_FALSE(e.nessunErrore);
+    ASSERT_EQ(e.errori.size(), 1u) << importo;
+    EXPECT_NE(e.errori.front().find("\"Bollo Virtuale\" è spuntato ma \"Importo Bollo\" è vuoto o zero"),
+              std::string::npos)
+        << e.errori.front();
+  }
+
+  SCOPED_TRACE("lotto");
+  // The batch's first window, then the invoice whose tick the user cleared and a new one that owes
+  // the stamp: only the first of the two is named at the end.
+  NuovaFattura(++numero, Privato, esente);
+  const int nuova = numero;
+  AzzeraCreaTuttiXml();
+  qortest::Script<TFormDocXml>([](TFormDocXml& w) {
+    w.CheckBox_Tutti.Checked = true;
+    w.BitBtn1.Click();
+    w.BitBtn2.Click();
+  });
+  for (int n : {1, tolta, nuova}) {
+    Apri(n);
+    ApriDocumentoXml(true);
+    EXPECT_EQ(Valori(ReadFileBytes(PercorsoFile()), "ImportoBollo"), n == tolta ? nessuno : duePunto) << n;
+  }
+  Apri(tolta);
+  const std::vector<std::string> avvisi = AvvisiDocumentiXml();
+  ASSERT_EQ(avvisi.size(), 1u);
+  EXPECT_EQ(avvisi.front().rfind("Documento N." + LeggiNumeroDocumento() + " del 15/03/2025: \"Bollo Virtuale\" "
+                                 "non è spuntato",
+                                 0),
+            0u)
+      << avvisi.front();
+}
+
+// Invoice 1 of series A and invoice 1 of series B of one year, and 12 of series C: each file
+// carries its own number ("01", "1/B", "12/C"), each passes the schema and the controls, and the
+// files are two names apart. The window and its notices name the document as issued.
+TEST_F(GiorniFatturaXmlTest, EachSeriesIssuesItsOwnNumbersInTheFiles) {
+  const struct {
+    int serie, numero;
+    const char* emesso;
+  } casi[] = {{0, 1, "01"}, {1, 1, "1/B"}, {2, 12, "12/C"}};
+  std::vector<std::string> file;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.emesso);
+    ImpostaBollettario(c.serie);
+    NuovaFattura(c.numero, Azienda, kUnaRiga);
+    std::string titolo;
+    const Esito e = Crea("MP05", [&](TFormDocXml& w) { titolo = w.Caption; });
+    Verifica(e, Azienda, {.modalita = "MP05"});
+    EXPECT_EQ(Valori(e.xml, "Numero"), std::vector<std::string>{c.emesso});
+    EXPECT_EQ(titolo.rfind(std::string("Creazione Documento Elettronico in formato Xml -> N.") + c.emesso + " del ", 0),
+              0u)
+        << titolo;
+    file.push_back(PercorsoFile());
+    EXPECT_EQ(Valori(ReadFileBytes(file.back()), "Numero"), std::vector<std::string>{c.emesso});
+  }
+  ImpostaBollettario(0);
+  EXPECT_NE(file[0], file[1]);
+  EXPECT_NE(file[1], file[2]);
+}
+
+// A client resident in Austria, a private person with no VAT number and no Italian tax code: the
+// file identifies it as the exchange system's guidance gives for a foreign private person
+// (IdFiscaleIVA AT / 99999999999, no CodiceFiscale, recipient code "XXXXXXX", postcode "00000",
+// no province) and passes the schema and every control with no error. A foreign tax number kept
+// in the client's "Codice Fiscale" becomes its IdCodice instead; an Italian tax code of a client
+// living abroad stays a CodiceFiscale with "0000000".
+TEST_F(GiorniFatturaXmlTest, AForeignPrivateClientIsIdentifiedAsTheGuidanceGives) {
+  const struct {
+    const char* nome;
+    const char* codiceFiscale;
+    std::vector<std::string> paese, idCodice, cf;
+    const char* codice;
+  } casi[] = {
+      {"senza codici", "", {"AT"}, {"99999999999"}, {}, "XXXXXXX"},
+      {"codice fiscale austriaco", "1234567890", {"AT"}, {"1234567890"}, {}, "XXXXXXX"},
+      {"codice fiscale italiano", "RSSMRA80A01H501U", {}, {}, {"RSSMRA80A01H501U"}, "0000000"},
+  };
+  int numero = 0;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::vector<std::pair<int, std::string>> campi = {{1, "Huber"},     {2, "Franz"},    {3, "Mariahilfer Strasse 12"},
+                                                      {4, "Wien"},      {6, "1060"},     {48, "AT"},
+                                                      {49, "S"}};
+    if (*c.codiceFiscale) campi.push_back({10, c.codiceFiscale});
+    ELEM* el = qortest::AggiungiElementoProva(ArchClienti, campi);
+    ASSERT_NE(el, nullptr);
+    codici.push_back(el->CodiceInt);
+    const int cliente = static_cast<int>(codici.size()) - 1;
+    DocAttivo.NumDocAttivo = ++numero;
+    AzzeraChiave();
+    AzzeraTestata();
+    SvuotaRighe();
+    Scegli(cliente, true);
+    TestataDoc.NumeroDoc = numero;
+    TestataDoc.GiornoDoc = 15;
+    TestataDoc.MeseDoc = 3;
+    TestataDoc.AnnoDoc = 2025;
+    Accoda({"Borsa in pelle", 1, 150});
+    Salva(true);
+    Apri(numero);
+    const Esito e = Crea("MP01");
+    std::string pagina;
+    for (const auto& l : e.pagina) pagina += l + "\n";
+    EXPECT_TRUE(e.errori.empty()) << pagina;
+    EXPECT_TRUE(e.nessunErrore);
+    EXPECT_EQ(qortest::ControllaComeSdI(e.xml, 0), std::vector<std::string>{});
+    // The header's block of the client: its IdPaese is the second one, after the sender's.
+    auto idPaese = Valori(e.xml, "IdPaese");
+    auto idCodice = Valori(e.xml, "IdCodice");
+    ASSERT_GE(idPaese.size(), 2u);
+    idPaese.erase(idPaese.begin(), idPaese.begin() + 2);
+    idCodice.erase(idCodice.begin(), idCodice.begin() + 2);
+    EXPECT_EQ(idPaese, c.paese) << Utf8ToCp1252(e.xml);
+    EXPECT_EQ(idCodice, c.idCodice);
+    EXPECT_EQ(Valori(e.xml, "CodiceFiscale"), c.cf);
+    EXPECT_EQ(Valori(e.xml, "CodiceDestinatario"), std::vector<std::string>{c.codice});
+    EXPECT_EQ(Valori(e.xml, "CAP"), (std::vector<std::string>{"47121", "00000"})) << Utf8ToCp1252(e.xml);
+    EXPECT_EQ(Valori(e.xml, "Nazione"), (std::vector<std::string>{"IT", "AT"}));
+    EXPECT_EQ(Valori(e.xml, "Cognome"), std::vector<std::string>{"Huber"});
+    EXPECT_EQ(Valori(e.xml, "Nome"), std::vector<std::string>{"Franz"});
+    EXPECT_EQ(Valori(e.xml, "Numero"), std::vector<std::string>{"0" + std::to_string(numero)});
+  }
+}
+
 }  // namespace
 }  // namespace FatturaXmlGiorni

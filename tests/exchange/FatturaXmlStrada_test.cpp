@@ -88,18 +88,20 @@ struct Caso {
 };
 
 // The recipient code a case's file must carry: its client's own in capitals; without one,
-// "XXXXXXX" for a client identified by a foreign VAT id, "0000000" for anyone else.
+// "XXXXXXX" for a client identified by a foreign VAT id or living abroad with no VAT number and no
+// fiscal code (a foreign private person), "0000000" for anyone else.
 std::string CodiceAtteso(const Caso& c) {
-  std::string codice, paese, partitaIva;
+  std::string codice, paese, partitaIva, codiceFiscale;
   for (const auto& [campo, valore] : c.cliente) {
     if (campo == 52) codice = Maiuscolo(valore);
     if (campo == 48) paese = Maiuscolo(valore);
     if (campo == 9) partitaIva = Maiuscolo(valore);
+    if (campo == 10) codiceFiscale = valore;
   }
   if (c.archivio == Archivio::SenzaCampiXml) codice.clear(), paese.clear();
   if (c.archivio == Archivio::Stretto) codice = codice.substr(0, 6);
   if (!codice.empty() && codice != "0000000" && codice != "XXXXXXX") return codice;
-  if (partitaIva.empty()) return "0000000";
+  if (partitaIva.empty()) return !paese.empty() && paese != "IT" && codiceFiscale.empty() ? "XXXXXXX" : "0000000";
   const auto lettera = [](char x) { return x >= 'A' && x <= 'Z'; };
   if (partitaIva.size() > 2 && lettera(partitaIva[0]) && lettera(partitaIva[1])) paese = partitaIva.substr(0, 2);
   return paese.empty() || paese == "IT" ? "0000000" : "XXXXXXX";
@@ -560,10 +562,13 @@ TEST_F(StradaFatturaXmlTest, InvoicesAsAUserMakesThem) {
        .righe = {{"Riparazione", 1, 80, 22}},
        .presenti = {"<CodiceDestinatario>0000000</CodiceDestinatario>", "<CodiceFiscale>RSSMRA80A01H501U</CodiceFiscale>",
                     "<Nazione>FR</Nazione>", "<CAP>00000</CAP>"}},
+      // Identified as the exchange system's guidance gives for a foreign private person.
       {.nome = "privato estero senza identificativo fiscale",
        .cliente = {{1, "Dupont"}, {2, "Jean"}, {3, "1 rue Y"}, {4, "Lyon"}, {6, "69001"}, {48, "FR"}, {49, "S"}},
        .righe = {{"Articolo", 1, 10, 22}},
-       .errori = {"-> 1.4.1 <DatiAnagrafici> - Codice 00417"}},
+       .presenti = {"<IdPaese>FR</IdPaese>", "<IdCodice>99999999999</IdCodice>",
+                    "<CodiceDestinatario>XXXXXXX</CodiceDestinatario>", "<Nazione>FR</Nazione>", "<CAP>00000</CAP>"},
+       .assenti = {"<CodiceFiscale></CodiceFiscale>"}},
       {.nome = "sconto di testata col primo sconto a zero",
        .cliente = Azienda(),
        .impostazioni = [] { ParametriSys.SommaScontiTestataOk = true; },

@@ -113,6 +113,38 @@ TEST_F(ContabFinTest, ASaleIsProposedExportedAndMarked) {
   EXPECT_EQ(t.ParteFissa, "03/");
 }
 
+// Invoice 12 of series A and invoice 12 of series B of one year go to the accountant as two
+// numbers: the document number as issued ("12", "12/B", as the e-invoice's), the protocol the
+// number alone in its zero-filled field.
+TEST_F(ContabFinTest, TheNumberAsIssuedCarriesItsSeries) {
+  const struct {
+    int serie;
+    const char* numero;
+  } casi[] = {{0, "12"}, {1, "12/B"}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.numero);
+    ImpostaBollettario(c.serie);
+    Fattura({3});
+    EXPECT_TRUE(Esporta([&](TFormContab& f) {
+      EXPECT_EQ(f.Edit3.Text, c.numero);
+      EXPECT_EQ(f.Edit4.Text, "12");
+      f.ContoAvere[2].Text = "04/01";
+      qortest::Rispondi(true);
+      f.BitBtn_Esporta.Click();
+    }));
+  }
+  ImpostaBollettario(0);
+  std::vector<std::string> t;
+  for (const std::string& r : qortest::ReadLines(dati + "IMPMGX.txt"))
+    if (!r.empty() && r[0] == 'T') t.push_back(r);
+  ASSERT_EQ(t.size(), 2u);
+  // Positions 183 (30 characters) and 243 (5), counted from 1.
+  EXPECT_EQ(t[0].substr(182, 30), "12                            ");
+  EXPECT_EQ(t[1].substr(182, 30), "12/B                          ");
+  EXPECT_EQ(t[0].substr(242, 5), "00012");
+  EXPECT_EQ(t[1].substr(242, 5), "00012");
+}
+
 TEST_F(ContabFinTest, ACounterpartNotInTheArchiveOpensNothing) {
   Fattura({1}, 7);
   EXPECT_FALSE(EsportaContabilita("12"));

@@ -72,8 +72,10 @@ TEST_F(FatturaXmlTest, EachRecipientGetsTheCodeTheExchangeSystemTakes) {
       {"azienda italiana senza codice", 1, "", "IT", "12345670017", "", false, "0000000", ""},
       {"codice con un trattino", 1, "M5U-CR1", "IT", "12345670017", "", false, "M5U-CR1",
        "Il Codice Destinatario (M5U-CR1) può contenere solo lettere e cifre"},
+      // Identified by its foreign tax number, as a foreign private person.
       {"persona all'estero con un codice fiscale non italiano", 1, "999999", "FR", "", "1234567890123", true,
-       "0000000", "non è un codice fiscale italiano: nessun Codice Destinatario è accettato"},
+       "XXXXXXX", ""},
+      {"persona all'estero senza codici", 1, "999999", "AT", "", "", true, "XXXXXXX", ""},
   };
   RecTestataDoc& t = TestataDoc;
   for (const Caso& c : casi) {

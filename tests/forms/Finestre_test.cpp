@@ -16,6 +16,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "common/qoDomand.h"
+#include "common/qoDomandForm.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ExtCtrls2.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TitoliGriglia.h"
+#include "support/Finestre.h"
 #include "support/TestEnv.h"
 #include "support/TutteLeFinestre.h"
 
@@ -397,6 +400,61 @@ TEST_F(Finestre, InvioPassaAlCampoSeguente) {
     f.Ok.KeyDown(VK_RETURN);
     EXPECT_EQ(f.Conferme, predefinito ? 2 : 1);
     f.Hide();
+  }
+}
+
+// In every question and message box the button Enter presses is plainly marked, the default
+// and in bold, and no other: as the box opens and after each arrow or Tab, which move the focus
+// from button to button round the row. Enter then presses the marked one.
+TEST_F(Finestre, IlBottoneCheInvioPremeESegnato) {
+  using Passo = std::pair<uint16_t, const char*>;  // key (0: the box as it opens), button marked
+  const struct {
+    const char* nome;
+    std::function<int()> chiedi;
+    std::vector<Passo> passi;
+    int risposta;  // of Enter after the steps
+  } casi[] = {
+      {"Salvare le modifiche", [] { return ChiediSalvaModifiche(); },
+       {{0, "&Si"}, {VK_RIGHT, "&No"}, {VK_RIGHT, "&Annulla"}, {VK_RIGHT, "&Si"}, {VK_LEFT, "&Annulla"},
+        {VK_TAB, "&Si"}, {VK_TAB, "&No"}},
+       2},
+      {"Si o No", [] { return ChiediSiNo("Procedere?") ? 1 : 2; }, {{0, "&Si"}, {VK_DOWN, "&No"}}, 2},
+      {"quattro bottoni", [] { return ChiediDomanda("", "Sostituire?", true, true); },
+       {{0, "&Si"}, {VK_RIGHT, "&No"}, {VK_RIGHT, "&Tutti"}, {VK_UP, "&No"}, {VK_RIGHT, "&Tutti"}}, 3},
+      {"messaggio", [] {
+         MostraMessaggio("Fatto");
+         return RisultatoDomanda;
+       },
+       {{0, "&Ok"}, {VK_RIGHT, "&Ok"}, {VK_TAB, "&Ok"}}, 1},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::vector<std::string> visti;
+    qortest::Script<TFormDomand>([&](TFormDomand& d) {
+      for (const auto& [tasto, atteso] : c.passi) {
+        if (tasto != 0) {
+          auto* attivo = dynamic_cast<TWinControl*>(d.ActiveControl);
+          ASSERT_NE(attivo, nullptr);
+          attivo->KeyDown(tasto);
+        }
+        std::string marcati;
+        for (TButton* b : {&d.Button1_si, &d.Button2_no, &d.Button3_tutti, &d.Button4_annulla}) {
+          if (!b->Visible) continue;
+          EXPECT_EQ(b->Default, b->Font.Bold()) << b->Caption;
+          if (b->Default) marcati += (marcati.empty() ? "" : " ") + std::string(b->Caption);
+        }
+        visti.push_back(marcati);
+        // The marked button is the one with the focus, which Enter presses.
+        auto* b = dynamic_cast<TButton*>(d.ActiveControl);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(std::string(b->Caption), atteso);
+      }
+      dynamic_cast<TWinControl*>(d.ActiveControl)->KeyDown(VK_RETURN);
+    });
+    EXPECT_EQ(c.chiedi(), c.risposta);
+    std::vector<std::string> attesi;
+    for (const auto& p : c.passi) attesi.push_back(p.second);
+    EXPECT_EQ(visti, attesi);
   }
 }
 

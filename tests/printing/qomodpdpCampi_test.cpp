@@ -189,6 +189,34 @@ TEST_F(CampiModello, HeaderNumberAndAddress) {
   ParametriModello.StampaAnno = ParametriModello.StampaBollettario = ParametriModello.StampaPrefissoN = false;
   EXPECT_EQ(ValoreCampoTestata(9), "007");
 
+  // The number as issued: another series' carries its letter once, whatever the layout adds.
+  const struct {
+    int serie, numero, cifre;
+    bool anno, bollettario;
+    const char* atteso;
+  } numeri[] = {
+      {0, 1, 0, false, false, "01"},
+      {1, 1, 0, false, false, "1/B"},
+      {2, 12, 0, false, false, "12/C"},
+      {1, 7, 3, false, false, "007/B"},
+      {1, 7, 3, true, false, "007/B/2013"},
+      {1, 7, 3, true, true, "007/2013/B"},
+      {0, 7, 3, true, true, "007/2013/A"},
+  };
+  for (const auto& c : numeri) {
+    SCOPED_TRACE(c.atteso);
+    ImpostaBollettario(c.serie);
+    TestataDoc.NumeroDoc = c.numero;
+    ParametriModello.CifreNumeroDoc = c.cifre;
+    ParametriModello.StampaAnno = c.anno;
+    ParametriModello.StampaBollettario = c.bollettario;
+    EXPECT_EQ(ValoreCampoTestata(9), c.atteso);
+  }
+  ImpostaBollettario(0);
+  ParametriModello.CifreNumeroDoc = 3;
+  ParametriModello.StampaAnno = ParametriModello.StampaBollettario = false;
+  TestataDoc.NumeroDoc = 7;
+
   struct Caso {
     const char* cap;
     const char* citta;

@@ -456,6 +456,46 @@ TEST_F(DriverDistribuito, TheShippedLayoutsVatSummaryDescribesEveryRate) {
     EXPECT_NE(testo.find(atteso), std::string::npos) << atteso << "\n" << testo;
 }
 
+// Invoice 1 of series A and invoice 1 of series B of one year on the shipped layout: the reader of
+// the PDFs finds "01" on the first and "1/B" on the second, as their e-invoices say.
+TEST_F(DriverDistribuito, TheShippedLayoutPrintsTheNumberAsIssuedWithItsSeries) {
+  ASSERT_TRUE(CopyFile(qortest::CartellaArchiviDistribuiti() + "Fattura Def.Pdp", dir + "Fattura Def.Pdp"));
+  DocAttivo.TipoDocAttivo = 1;
+  const struct {
+    int serie;
+    int giorno, mese;
+    const char* numero;
+    const char* altro;  // the other series' number, never on this page
+  } casi[] = {{0, 2, 3, "01", "1/B"}, {1, 7, 4, "1/B", "01"}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.numero);
+    ImpostaBollettario(c.serie);
+    RecTestataDoc& t = TestataDoc;
+    t = RecTestataDoc{};
+    SvuotaRighe();
+    t.NomeDestinatario = "Bianchi Forniture Srl";
+    t.NomeDocumento = "Fattura";
+    t.NumeroDoc = 1;
+    t.GiornoDoc = c.giorno, t.MeseDoc = c.mese, t.AnnoDoc = 2026;
+    t.CodiceIva[0] = 22;
+    t.ImponibileIva[0] = t.TotaleImponibile = 100;
+    t.TotaleIva = 22;
+    t.TotaleDocumento = 122;
+    RecRigaDoc* r = NuovaRiga();
+    r->Riga.Descrizione = "Articolo";
+    r->Riga.Quantita = 1;
+    r->Riga.Prezzo = 100;
+    r->Riga.CodiceIva = 22;
+    AccodaRiga(r);
+    std::vector<std::string> parole;
+    for (const Parola& w : ParolePagina(Pdf("Fattura Def.Pdp"), 1)) parole.push_back(w.Testo);
+    const auto ha = [&](const std::string& x) { return std::find(parole.begin(), parole.end(), x) != parole.end(); };
+    EXPECT_TRUE(ha(c.numero)) << TestoPagina(Pdf("Fattura Def.Pdp"), 1);
+    EXPECT_FALSE(ha(c.altro));
+  }
+  ImpostaBollettario(0);
+}
+
 // The words printed right of a caption on its line, within the caption's box: what the reader of
 // the page takes as the caption's figure.
 std::string FiguraDi(std::vector<Parola> parole, const std::string& didascalia) {

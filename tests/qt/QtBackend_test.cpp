@@ -50,6 +50,11 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "shell/qoSysAziForm.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
+#include "documents/qoFattm1.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoTestDoc.h"
 #include "support/TestEnv.h"
 
 using qtb::WidgetOf;
@@ -1272,6 +1277,42 @@ TEST_F(QtBackendTest, EscCancelsOrClosesModalWindows) {
   Pump();
   EXPECT_TRUE(f->Visible);
   EXPECT_TRUE(WindowOf(*f)->isVisible());
+
+  // A modal window without a cancel button, as the document lines: Esc while a cell is typed in
+  // gives the cell back and leaves the window open; Esc on the grid then closes it as its close box.
+  TForm righe("TFormRighe");
+  righe.SetClientSize(320, 160);
+  TStringGrid g(&righe);
+  g.SetBounds(8, 8, 300, 120);
+  g.ColCount = 3;
+  g.RowCount = 4;
+  g.Options |= goEditing;
+  g.Cells(1, 1) = "prima";
+  int tasti = 0;
+  g.OnKeyDown = [&](TObject*, uint16_t&, TShiftState) { ++tasti; };
+  bool apertaDopoEsc = false;
+  std::string cella;
+  Later(50, [&] {
+    auto* q = As<QAbstractScrollArea>(g);
+    const TRect r = g.CellRect(1, 1);
+    QTest::mouseClick(q->viewport(), Qt::LeftButton, {}, QPoint(r.Left + 5, r.Top + 5));
+    QTest::keyClicks(q, QStringLiteral("dopo"));
+    QWidget* ed = q->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(ed, nullptr);
+    QTest::keyClick(ed, Qt::Key_Escape);
+  });
+  Later(400, [&] {
+    apertaDopoEsc = righe.Visible && righe.ModalResult == mrNone;
+    cella = g.Cells(1, 1);
+    esc(WidgetOf(g));
+  });
+  Later(2000, [&] {
+    if (righe.Visible && righe.ModalResult == mrNone) righe.ModalResult = mrAbort;
+  });
+  EXPECT_EQ(righe.ShowModal(), mrCancel);
+  EXPECT_TRUE(apertaDopoEsc);
+  EXPECT_EQ(cella, "prima");
+  EXPECT_GT(tasti, 0);
 }
 
 // Qt's own dialogs and texts speak Italian, whatever the session's language.
@@ -1367,6 +1408,49 @@ TEST(QtConvert, KeysColoursAndCaptions) {
   EXPECT_FALSE(qtb::ToQColor(clNone).isValid());
   EXPECT_EQ(qtb::PlainCaption("&Salva && esci"), QStringLiteral("Salva & esci"));
   EXPECT_EQ(qtb::FromQ(QString::fromUtf8("\xE2\x82\xAC 5")), "\x80 5");
+}
+
+
+// The document lines: Esc while a cell is typed in gives it back and leaves the window open.
+TEST_F(QtBackendTest, EscInTheDocumentLinesKeepsTheWindow) {
+  DocAttivo.TipoDocAttivo = 1;
+  AzzeraTestata();
+  CreaFinestraDettaglio();
+  ImpostaDettaglioDocumento();
+  StatoTestata.DocumentoModificabile = true;
+  AbilitaDettaglio();
+  TFormMfat3& d = *FinestraDettaglio();
+  d.JvSg.Cells(colDescrizione, 1) = "Vite";
+  bool aperta = false;
+  std::string cella;
+  Later(300, [&] {
+    d.JvSg.Row = 1;
+    d.JvSg.Col = colDescrizione;
+    auto* q = As<QAbstractScrollArea>(d.JvSg);
+    const TRect r = d.JvSg.CellRect(colDescrizione, 1);
+    QTest::mouseClick(q->viewport(), Qt::LeftButton, {}, QPoint(r.Left + 5, r.Top + 5));
+    QTest::keyClicks(q, QStringLiteral("Bullone"));
+    QWidget* ed = q->viewport()->findChild<QLineEdit*>();
+    if (ed && ed->isVisible()) QTest::keyClick(ed, Qt::Key_Escape);
+    else QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  });
+  Later(900, [&] {
+    aperta = d.Visible;
+    cella = d.JvSg.Cells(colDescrizione, 1);
+    for (TForm* s : Application->ShownForms())
+      if (auto* b = dynamic_cast<TFormDomand*>(s)) b->Button2_no.Click();
+  });
+  Later(1500, [&] {
+    if (d.Visible) d.BtnAnnulla.Click();
+  });
+  Later(2500, [&] {
+    for (TForm* s : Application->ShownForms())
+      if (auto* b = dynamic_cast<TFormDomand*>(s)) b->Button2_no.Click();
+  });
+  d.ShowModal();
+  EXPECT_TRUE(aperta);
+  EXPECT_EQ(cella, "Vite");
+  LiberaFinestraDettaglio();
 }
 
 }  // namespace

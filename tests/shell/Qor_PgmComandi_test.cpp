@@ -600,7 +600,7 @@ TEST_F(ComandiTest, OnlineUpdatesCloseOnYesOnlyOnceThePageOpened) {
   const std::string indirizzo = IndirizzoAggiornamenti();
   ASSERT_EQ(indirizzo.rfind("https://", 0), 0u);
   const std::string inizio = "Errore: Impossibile aprire la pagina degli aggiornamenti: ";
-  const std::string dove = "\nL'indirizzo è: " + indirizzo;
+  const std::string dove = "\nL'indirizzo è:\n" + indirizzo;
   struct Caso {
     bool si;
     int desktop;  // xdg-open's answer

@@ -179,7 +179,8 @@ TEST_F(PgmTest, TheBrandingFollowsTheProgramFilesName) {
 }
 
 // A moved data folder: "No" twice and a cancelled working-folder window end the program without
-// writing any settings file.
+// writing any settings file, and say so: the folder, that its archives are not there, and what to
+// do at the next start.
 TEST_F(PgmTest, AMissingClientsArchiveAsksAndGivingUpWritesNoSettings) {
   Cartelle.CartellaServer = "altrove";
   ASSERT_TRUE(SalvaCartelleLavoro());
@@ -194,9 +195,15 @@ TEST_F(PgmTest, AMissingClientsArchiveAsksAndGivingUpWritesNoSettings) {
     f.Show();
   }
   auto domande = ModalDriver::ShownOf("TFormDomand");
-  ASSERT_EQ(domande.size(), 2u);
+  ASSERT_EQ(domande.size(), 3u);
   EXPECT_EQ(domande[0].Text, "Percorso \"altrove\" non trovato. Vuoi modificare il percorso");
   EXPECT_EQ(domande[1].Text, "Percorso di Default \".Archivi\"");
+  EXPECT_EQ(domande[2].Caption, "Errore");
+  EXPECT_EQ(domande[2].Text, "Errore: La cartella dei dati \"" + dir +
+                                 "altrove\" non contiene gli archivi del programma: il programma termina. Al "
+                                 "prossimo avvio collegare l'unità o la condivisione di rete che contiene i dati, "
+                                 "oppure scegliere un'altra cartella, oppure scegliere la cartella predefinita e "
+                                 "ripristinarvi una copia dei dati (Utilità, \"Importa e Ripristina Archivi\").");
   EXPECT_EQ(finestre, 1);
   for (const char* file : {"qoultima.dat", "qoSys.dat", "Archivi/qouMulti.dat", "D_Install.txt", "Form1.pos"})
     EXPECT_FALSE(FileExists(dir + file)) << file;

@@ -91,7 +91,7 @@ TEST_F(AboutTest, TheMailAndUpdateLinksOpenTheDesktopsPrograms) {
             "posta elettronica.\nL'oggetto del messaggio è: Richiesta Informazioni: \"Rossi & C. #1\"");
   EXPECT_EQ(errori[1].Text,
             "Errore: Impossibile aprire la pagina degli aggiornamenti: su questo computer non è installato un "
-            "browser.\nL'indirizzo è: " + IndirizzoAggiornamenti());
+            "browser.\nL'indirizzo è:\n" + IndirizzoAggiornamenti());
 }
 
 TEST_F(AboutTest, UntickingTheBoxStopsTheWindowAtTheNextStart) {
