@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The documentation path check on small trees: names that exist pass, each kind of stale name
-fails and is reported with its page and line, and patterns are not taken for names."""
+fails and is reported with its page and line, patterns are not taken for names, and a unit of src/
+that the source layout page does not name fails."""
 import os
 import subprocess
 import sys
@@ -16,19 +17,26 @@ TREE = {
 }
 
 
-def run(readme, docs=None):
+# The source layout page of the small tree: it names its one unit.
+LAYOUT = "    src/archive/  the one archive unit (qoUno)\n"
+
+
+def run(readme, docs=None, layout=LAYOUT, tree=TREE):
     with tempfile.TemporaryDirectory() as root:
-        for path, text in TREE.items():
+        for path, text in tree.items():
             full = os.path.join(root, path)
             os.makedirs(os.path.dirname(full), exist_ok=True)
             with open(full, "w") as f:
                 f.write(text)
         with open(os.path.join(root, "README.md"), "w") as f:
             f.write(readme)
+        os.makedirs(os.path.join(root, "docs"))
         if docs is not None:
-            os.makedirs(os.path.join(root, "docs"))
             with open(os.path.join(root, "docs", "pagina.md"), "w") as f:
                 f.write(docs)
+        if layout is not None:
+            with open(os.path.join(root, "docs", "source-layout.md"), "w") as f:
+                f.write(layout)
         p = subprocess.run([sys.executable, CHECKER, root], capture_output=True, text=True)
         return p.returncode, p.stdout
 
@@ -57,6 +65,29 @@ class DocPaths(unittest.TestCase):
         code, out = run("ok\n", "x\nsee tests/support/Manca.cpp\n")
         self.assertEqual(code, 1)
         self.assertIn("docs/pagina.md:2: tests/support/Manca.cpp does not exist", out)
+
+    def test_units_the_layout_page_does_not_name_fail(self):
+        planted = dict(TREE)
+        planted["src/common/qoNuovo.cpp"] = "z\n"
+        planted["src/common/qoNuovo.h"] = "z\n"
+        cases = [
+            # (layout page, units reported as not named)
+            (LAYOUT, ["src/common/qoNuovo.cpp"]),
+            # A longer name that holds the unit's is not the unit's name.
+            (LAYOUT + "    src/common/   the new checks (qoNuovoBis)\n", ["src/common/qoNuovo.cpp"]),
+            (None, ["src/archive/qoUno.cpp", "src/common/qoNuovo.cpp"]),
+        ]
+        for layout, expected in cases:
+            with self.subTest(layout=layout):
+                code, out = run("ok\n", layout=layout, tree=planted)
+                self.assertEqual(code, 1)
+                self.assertEqual(out.splitlines(),
+                                 ["docs/source-layout.md: %s is not named" % u for u in expected])
+        for named in ("(qoNuovo)", "src/common/qoNuovo.cpp", "qoNuovo.h"):
+            with self.subTest(named=named):
+                code, out = run("ok\n", layout=LAYOUT + "    src/common/   new: " + named + "\n",
+                                tree=planted)
+                self.assertEqual((code, out), (0, ""))
 
 
 if __name__ == "__main__":
