@@ -385,18 +385,25 @@ bool ControllaCodiceFiscale(const std::string& testo) {
 
 bool ValoreEntraNelCampo(const RecArchivio* archivio, int campo, const std::string& valore) {
   if (!qoArcVal::CampoValido(archivio, campo)) return true;
-  return valore.size() <= static_cast<size_t>(std::max<int32_t>(0, qoArcVal::Campo(archivio, campo).LunghCampo));
+  // Blanks at the end are lost by nobody when cut.
+  const size_t fine = valore.find_last_not_of(' ');
+  const size_t n = fine == std::string::npos ? 0 : fine + 1;
+  return n <= static_cast<size_t>(std::max<int32_t>(0, qoArcVal::Campo(archivio, campo).LunghCampo));
 }
 
-std::string MessaggioValoreNonEntra(const RecArchivio* archivio, int campo, const std::string& valore) {
+std::string ValoreNonEntraNelCampo(const RecArchivio* archivio, int campo, const std::string& valore) {
   const bool valido = qoArcVal::CampoValido(archivio, campo);
   const std::string nome = valido ? qoArcVal::Campo(archivio, campo).NomeCampo : std::string();
   const int lunghezza = valido ? qoArcVal::Campo(archivio, campo).LunghCampo : 0;
-  return "Il valore \"" + TogliSpazi(valore) + "\" (" + std::to_string(TogliSpazi(valore).size()) +
+  return "il valore \"" + TogliSpazi(valore) + "\" (" + std::to_string(TogliSpazi(valore).size()) +
          " caratteri) non entra nel campo \"" + nome + "\", lungo " + std::to_string(lunghezza) +
-         (lunghezza == 1 ? " carattere" : " caratteri") +
-         ": non è stato scritto e il campo mantiene il valore precedente. Il campo si può allargare nella "
-         "struttura dell'archivio (Archivi ... Lunghezza Campi).";
+         (lunghezza == 1 ? " carattere" : " caratteri");
+}
+
+std::string MessaggioValoreNonEntra(const RecArchivio* archivio, int campo, const std::string& valore) {
+  std::string m = ValoreNonEntraNelCampo(archivio, campo, valore);
+  m[0] = 'I';
+  return m + ": non è stato scritto e il campo mantiene il valore precedente. " + kComeAllargareCampo;
 }
 
 bool CampoCodiceIva(const RecArchivio* archivio, int campo) {
@@ -409,6 +416,15 @@ bool CampoCodiceIva(const RecArchivio* archivio, int campo) {
     default: return false;
   }
   return TrovaCampoDef(archivio, predefinito) == campo;
+}
+
+std::string ValoreDaScrivere(const RecArchivio* archivio, int campo, const std::string& valore) {
+  if (!qoArcVal::CampoValido(archivio, campo)) return valore;
+  const INF_CAMPI& c = qoArcVal::Campo(archivio, campo);
+  if (CampoCodiceIva(archivio, campo) ||
+      (c.NUMOK == 1 && TogliSpazi(valore).size() > static_cast<size_t>(std::max<int32_t>(c.LunghCampo, 0))))
+    return CodiceSenzaMigliaia(valore);
+  return valore;
 }
 
 std::string CodiceSenzaMigliaia(const std::string& valore) {

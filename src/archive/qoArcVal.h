@@ -65,11 +65,19 @@ std::string TroncaCampo(const std::string& valore, int lunghezzaMassima);
 bool ValoreEntraNelCampo(const RecArchivio* archivio, int campo, const std::string& valore);
 // What the user is told of such a value: the field, its width, and that it can be widened.
 std::string MessaggioValoreNonEntra(const RecArchivio* archivio, int campo, const std::string& valore);
+// The first part of that message: "il valore "x" (n caratteri) non entra nel campo "Nome", lungo w caratteri".
+std::string ValoreNonEntraNelCampo(const RecArchivio* archivio, int campo, const std::string& valore);
+// Where to widen a field, as every such message ends.
+inline constexpr const char* kComeAllargareCampo =
+    "Il campo si può allargare nella struttura dell'archivio (Archivi ... Lunghezza Campi).";
 // The VAT-code fields: the items' "IVA", the clients' and suppliers' "IVA sui documenti". Their
 // codes are written as digits, without a thousands separator.
 bool CampoCodiceIva(const RecArchivio* archivio, int campo);
 // A code as its digits: the thousands separators (blank or point) of a number taken out.
 std::string CodiceSenzaMigliaia(const std::string& valore);
+// A value as it is written into field campo on every road (typed, preset, imported, bulk change):
+// a VAT code as its digits (trimmed), a number without the thousands separators that would not fit.
+std::string ValoreDaScrivere(const RecArchivio* archivio, int campo, const std::string& valore);
 
 // Texts.
 std::string CodificaCifre(const std::string& testo);

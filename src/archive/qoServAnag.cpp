@@ -1,5 +1,7 @@
 #include "archive/qoServAnag.h"
 
+#include "archive/qoArcVal.h"
+#include "archive/qoglArch.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 
@@ -32,5 +34,19 @@ void PreimpostaCampoIndice(const std::string& testo, int n, int k) {
 }
 
 void PreimpostaCampo(const std::string& testo, int n) { PreimpostaCampoIndice(testo, n, 0); }
+
+std::string PreimpostatoNonEntra(const RecArchivio* archivio) {
+  std::string campi = CampiPreimpostati.Campi, valori = CampiPreimpostati.Valori, offset = CampiPreimpostati.Offset;
+  while (!campi.empty()) {
+    const int n = std::atoi(EstraiParte(campi, '|').c_str());
+    const int k = std::atoi(EstraiParte(offset, '|').c_str());
+    const std::string v = EstraiParte(valori, '|');
+    const int campo = n > 0 ? TrovaCampoDef(archivio, n) : 0;
+    if (campo <= 0) continue;
+    const std::string scritto = ValoreDaScrivere(archivio, campo + k, TogliSpazi(v));
+    if (!ValoreEntraNelCampo(archivio, campo + k, scritto)) return ValoreNonEntraNelCampo(archivio, campo + k, scritto);
+  }
+  return {};
+}
 
 void AzzeraStatoServiziAnagrafica() { AzzeraCampiPreimpostati(); }

@@ -51,6 +51,9 @@ void AzzeraCampiPreimpostati();
 // Queues text for predefined field n with offset k; n of 0 or less queues nothing.
 void PreimpostaCampoIndice(const std::string& testo, int n, int k);
 void PreimpostaCampo(const std::string& testo, int n);
+// The first queued value that would not fit its field of archivio, as "il valore ... non entra nel
+// campo ..."; empty when all fit.
+std::string PreimpostatoNonEntra(const RecArchivio* archivio);
 
 // The queue emptied (the hooks stay as registered).
 void AzzeraStatoServiziAnagrafica();

@@ -89,10 +89,25 @@ ELEM* CercaArticoloDescrizione(const std::string& descrizione) {
   return t.empty() ? nullptr : CercaCampo(t, 3, false);
 }
 
+namespace qoglArtDoc {
+// The item a stored line was saved with, unless that is the catch-all of goods not in the archive
+// (the warehouse's look-up gives it to such lines by their amount, not by their item).
+ELEM* ArticoloProprioSalvato(const RecRigaDoc& riga) {
+  ELEM* e = ArticoloSalvatoRiga(riga);
+  if (!e) return nullptr;
+  std::string codice;
+  LeggiCampoElementoTrim(ArchArticoli, e, TrovaCampoDef(ArchArticoli, 1), codice);
+  return codice == kArticoloNonInMagazzino ? nullptr : e;
+}
+}  // namespace qoglArtDoc
+
 ELEM* LeggiArticoloRiga(RecRigaDoc* riga) {
   if (!riga) return nullptr;
   if (!riga->Articolo) {
-    riga->Articolo = CercaArticolo(riga->Riga.Codice, 1);
+    // A stored line goes to the item it was saved with while that item exists: recoded since, its
+    // code text names another item or none, and what the line gives back would go there.
+    riga->Articolo = qoglArtDoc::ArticoloProprioSalvato(*riga);
+    if (!riga->Articolo) riga->Articolo = CercaArticolo(riga->Riga.Codice, 1);
     if (!riga->Articolo) riga->Articolo = CercaArticoloDescrizione(riga->Riga.Descrizione);
   }
   return riga->Articolo;
@@ -101,7 +116,8 @@ ELEM* LeggiArticoloRiga(RecRigaDoc* riga) {
 ELEM* LeggiArticoloRigaBarcode(RecRigaDoc* riga) {
   if (!riga) return nullptr;
   if (!riga->Articolo) {
-    riga->Articolo = CercaArticolo(riga->Riga.Codice, 3);
+    riga->Articolo = qoglArtDoc::ArticoloProprioSalvato(*riga);
+    if (!riga->Articolo) riga->Articolo = CercaArticolo(riga->Riga.Codice, 3);
     if (!riga->Articolo) riga->Articolo = CercaArticoloDescrizione(riga->Riga.Descrizione);
   }
   return riga->Articolo;

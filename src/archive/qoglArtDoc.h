@@ -17,8 +17,9 @@ struct RecRigaDoc;
 // compare the whole field, 4 and 5 its first characters; texts without case.
 ELEM* CercaArticolo(const std::string& testo, int modo);
 bool ArticoloEsistente(const std::string& codice);
-// The item of a line (cached in it): by its code (by its barcode, then its code), else by its
-// whole description; a description that merely begins like an item's names no item.
+// The item of a line (cached in it): the item a stored line was saved with while it exists (its
+// internal code), else by its code (by its barcode, then its code), else by its whole description;
+// a description that merely begins like an item's names no item.
 ELEM* LeggiArticoloRiga(RecRigaDoc* riga);
 ELEM* LeggiArticoloRigaBarcode(RecRigaDoc* riga);
 // The whole description, without case: the first item in list order.

@@ -88,6 +88,7 @@ class TMovimentoMagazzino {
     RecRigaDoc c;
     c.Riga = r.Riga;
     c.Articolo = r.Articolo;
+    c.ArticoloSalvato = r.ArticoloSalvato;
     return c;
   }
 

@@ -1,5 +1,7 @@
 #include "archive/qoglRigOp.h"
 
+#include "common/qoFileImport.h"
+
 #include <vector>
 
 #include "archive/qoArcRec.h"
@@ -9,6 +11,7 @@
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglRighe.h"
 #include "archive/qoglTot.h"
+#include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
@@ -85,10 +88,10 @@ std::string TogliVirgolette(const std::string& v) {
 // The values of one record, handed out in turn.
 class TRecordImport {
  public:
-  TRecordImport(TQorTextFile& f, int layout) : f_(f), layout_(layout) {
+  TRecordImport(const std::vector<std::string>& righe, size_t& pos, int layout)
+      : righe_(righe), pos_(pos), layout_(layout) {
     if (layout_ > 0) {
-      std::string riga;
-      f_.ReadLine(riga);
+      const std::string riga = pos_ < righe_.size() ? righe_[pos_++] : std::string();
       size_t inizio = 0;
       for (;;) {
         const size_t p = riga.find(';', inizio);
@@ -100,15 +103,17 @@ class TRecordImport {
   }
   std::string Prossimo() {
     std::string v;
-    if (layout_ == 0)
-      f_.ReadLine(v);
-    else if (indice_ < valori_.size())
+    if (layout_ == 0) {
+      if (pos_ < righe_.size()) v = righe_[pos_++];
+    } else if (indice_ < valori_.size()) {
       v = valori_[indice_++];
+    }
     return TogliVirgolette(v);
   }
 
  private:
-  TQorTextFile& f_;
+  const std::vector<std::string>& righe_;
+  size_t& pos_;
   int layout_;
   std::vector<std::string> valori_;
   size_t indice_ = 0;
@@ -188,15 +193,21 @@ void CompletaDaArticolo(RecRigaDoc* r, const ELEM* e, int layout, int listino, d
 
 int ImportaRigheDaTesto(const std::string& percorso, int layout, int listino, double sconto1, int sconto2,
                         int sconto3, int modoSconto, int scontoTipo, bool vendita, bool sommaScontiTestata) {
-  TQorTextFile f;
-  // A file that cannot be opened imports nothing, silently.
-  if (!FileExists(percorso) || !f.OpenRead(percorso)) return 0;
+  // A file that cannot be opened imports nothing, silently. One saved in UTF-8 (a byte-order mark
+  // first or not) is read as the program keeps text, as every import reads it.
+  TFileImport file;
+  if (!FileExists(percorso) || !LeggiFileImport(percorso, file)) return 0;
+  if (!file.Errore.empty()) {
+    MostraErrore(file.Errore + ": nessun dato importato. Correggere il file e ripetere l'importazione.");
+    return 0;
+  }
   bool errore = false;
   int righe = 0;
   if (layout < 0) layout = 0;
-  while (!f.Eof()) {
+  size_t pos = 0;
+  while (pos < file.Righe.size()) {
     RecRigaDoc* r = NuovaRiga();
-    TRecordImport rec(f, layout);
+    TRecordImport rec(file.Righe, pos, layout);
     RecRigaLista& l = r->Riga;
     l.Codice = rec.Prossimo().substr(0, 15);
     if (layout <= 1) l.Descrizione = rec.Prossimo().substr(0, 60);
@@ -208,8 +219,6 @@ int ImportaRigheDaTesto(const std::string& percorso, int layout, int listino, do
     AccodaRiga(r);
     ++righe;
   }
-  f.Close();
-  ControllaIoLettura("ImportaRigheDaTesto");
   SegnalaDatiErrati(errore, percorso);
   return righe;
 }

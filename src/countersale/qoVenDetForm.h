@@ -1,6 +1,8 @@
 #pragma once
 // The counter sale window (tests reach its controls here).
+#include <map>
 #include <string>
+#include <utility>
 
 #include "archive/qoglPnot.h"
 #include "platform/ui/ComCtrls.h"
@@ -226,6 +228,9 @@ class TFormVenDet : public TForm {
   TControl* FramePnota = nullptr;   // the posting frame on "Prima Nota" (when the cash journal lends it)
   bool Riempimento = false;         // the controls are being filled: their handlers do nothing
   int PassoSaltaDescrizione = 0;    // 1 after a code, 2 after items filled rows (description skipped)
+  // The prices the user typed, by row: the row's code and the price as typed. While the row still
+  // holds both, typing its quantity keeps that price ("Aggiorna Prezzi x Quantità" replaces it).
+  std::map<int, std::pair<std::string, std::string>> PrezziDigitati;
   bool PrimoTasto = true;           // the next key replaces the cell (a cell was just chosen)
   int VersioneCategorieViste = -1;  // the categories' version the lists were built from
   int ModoCambioImporto = 0;        // a typed amount changes: 0 nothing, 1 the discount, 2 the price

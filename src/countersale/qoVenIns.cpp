@@ -190,7 +190,11 @@ void ConfermaCella(TFormVenDet& f, bool avanza, bool rigaSuccessiva) {
         if (ScontoQuantitaVendita(e, LeggiNumeroOZero(qoVenIns::Cella(f, c, r), ParametriSys.FormatoQuantita), sconto))
           g.Cells(cvSconto, r) = sconto;
       }
-      if (e && ParametriSys.TabellaPrezziQtaOk) {
+      const auto digitato = f.PrezziDigitati.find(r);
+      const bool prezzoDigitato = digitato != f.PrezziDigitati.end() &&
+                                  digitato->second.first == TogliSpazi(qoVenIns::Cella(f, cvCodice, r)) &&
+                                  digitato->second.second == TogliSpazi(qoVenIns::Cella(f, cvPrezzo, r));
+      if (e && ParametriSys.TabellaPrezziQtaOk && !prezzoDigitato) {
         bool tabella = false;
         const std::string prezzo = PrezzoArticolo(e, qoVenIns::Cella(f, c, r), false, tabella);
         if (tabella) g.Cells(cvPrezzo, r) = prezzo;
@@ -199,6 +203,7 @@ void ConfermaCella(TFormVenDet& f, bool avanza, bool rigaSuccessiva) {
     }
     case cvPrezzo:
       qoVenIns::Riformatta(f, c, r, LeggiDecimaliPrezzo());
+      f.PrezziDigitati[r] = {TogliSpazi(qoVenIns::Cella(f, cvCodice, r)), TogliSpazi(qoVenIns::Cella(f, cvPrezzo, r))};
       break;
     case cvImporto: RicalcolaDaImporto(f, r); break;
     case cvIva:

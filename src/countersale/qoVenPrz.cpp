@@ -403,6 +403,8 @@ void SceltaListinoVendita(TFormVenDet& f) {
 
 void RiprezzaRigheVendita(TFormVenDet& f) {
   const int n = ContaRigheVendita(f);
+  // The prices typed are replaced here on purpose: the table reaches them only through this.
+  f.PrezziDigitati.clear();
   for (int r = 1; r <= n; ++r) {
     const std::string codice = TogliSpazi(qoVenPrz::Cella(f, cvCodice, r));
     const ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);

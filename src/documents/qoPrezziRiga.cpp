@@ -256,11 +256,20 @@ void QuantitaDigitataRiga(int r) {
   const double q = QuantitaRiga(r);
   std::string sconto;
   if (ScontoQuantita(e, q, sconto)) GrigliaPR().Cells(colSconto, r) = sconto;
-  if (DocumentoVendita() && ParametriSys.TabellaPrezziQtaOk) {
-    const std::string prezzo = PrezzoRiga("", q, false, false);
+  const auto digitato = StatoPrezziRiga.PrezziDigitati.find(r);
+  const bool prezzoDigitato = digitato != StatoPrezziRiga.PrezziDigitati.end() &&
+                              digitato->second.first == codice &&
+                              digitato->second.second == TogliSpazi(CellaPR(colPrezzo, r));
+  if (DocumentoVendita() && ParametriSys.TabellaPrezziQtaOk && !prezzoDigitato) {
+    // As at the line's insertion: the client's personal price beats the table's.
+    const std::string prezzo = PrezzoRiga("", q, true, false);
     if (StatoPrezziRiga.PrezzoDaTabella) GrigliaPR().Cells(colPrezzo, r) = RiformattaNumero(prezzo, LeggiDecimaliPrezzo(), true);
   }
   AggiornaImportoRiga(r);
+}
+
+void PrezzoDigitatoRiga(int r) {
+  StatoPrezziRiga.PrezziDigitati[r] = {TogliSpazi(CellaPR(colCodice, r)), TogliSpazi(CellaPR(colPrezzo, r))};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -499,6 +508,14 @@ void CreaArticoloDaCelle(const TStringGrid& g, int r, const ColonneRiga& c, int 
     const std::string costo = costiVisibili ? cella(c.Costo) : CifraTesto(cella(c.Costo));
     PreimpostaCampo(TogliSpazi(costo), 28);
   }
+  // An item with a value cut (a VAT code 1000 made 100) would charge the wrong amounts from its
+  // first line on: it is not made.
+  const std::string nonEntra = PreimpostatoNonEntra(ArchArticoli);
+  if (!nonEntra.empty()) {
+    AzzeraCampiPreimpostati();
+    MostraErrore("Articolo \"" + codice + "\" non creato: " + nonEntra + ". " + kComeAllargareCampo);
+    return;
+  }
   InserisciElemento(ArchArticoli, true, false, false, silenzioso);
   AzzeraCampiPreimpostati();
 }
@@ -602,6 +619,8 @@ namespace {
 // Every used row with an item takes the price of the header's list for its quantity.
 bool RiprezzaRighe() {
   bool variato = false;
+  // The prices typed are replaced here on purpose: the table reaches them only through this.
+  StatoPrezziRiga.PrezziDigitati.clear();
   for (int r = 1, n = ContaRigheUsate(); r <= n; ++r) {
     const std::string codice = TogliSpazi(CellaPR(colCodice, r));
     ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);

@@ -15,6 +15,7 @@
 // the effective one comes from CalcolaModoSconto.
 #include "common/qoServizi.h"
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct RecStatoPrezziRiga {
   std::string CodiciInseriti;    // codes inserted by the last search, each followed by "|"
   // Purchase prices from the last cost are multiplied by the item's conversion factor.
   bool ConversioneCosti = false;
+  // The prices the user typed into a row's price cell, by row: the row's code and the price as
+  // typed. While the row still holds both, typing its quantity keeps that price.
+  std::map<int, std::pair<std::string, std::string>> PrezziDigitati;
 };
 extern RecStatoPrezziRiga StatoPrezziRiga;
 void AzzeraStatoPrezziRiga();
@@ -112,8 +116,12 @@ void AggiornaPrezziQuantita();
 void RiprezzaRigheListinoPers(int primaRiga, int ultimaRiga);
 void ScegliListinoDettaglio();
 void DistintaRiga();
-// After a quantity was typed in row r: discount and, with price tables, price by quantity.
+// After a quantity was typed in row r: discount and, with price tables, price by quantity (as the
+// line's insertion gives it, the client's personal price first); a price the user typed into the
+// row stays.
 void QuantitaDigitataRiga(int riga);
+// After the user typed a price into row r (its price cell as it now stands).
+void PrezzoDigitatoRiga(int riga);
 
 class TFormMfat3;
 // The item commands of the detail window's menu "&Articoli" wired to the routines above.

@@ -176,7 +176,10 @@ void TFormMfat3::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
       JvSg.Cells(c, r) = RiformattaNumero(CellaDett(c, r), ParametriSys.FormatoQuantita, true);
       QuantitaDigitataRiga(r);
       break;
-    case colPrezzo: JvSg.Cells(c, r) = RiformattaNumero(CellaDett(c, r), LeggiDecimaliPrezzo(), true); break;
+    case colPrezzo:
+      JvSg.Cells(c, r) = RiformattaNumero(CellaDett(c, r), LeggiDecimaliPrezzo(), true);
+      PrezzoDigitatoRiga(r);
+      break;
     case colIva: JvSg.Cells(c, r) = RiformattaNumero(CellaDett(c, r), OpzioniComuni.FormatoPercentuali, true); break;
     case colImporto: RicalcolaDaImporto(r); break;
     case colCatMerce:

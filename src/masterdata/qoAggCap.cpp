@@ -85,7 +85,24 @@ std::string TestoRecordComune(const std::string& citta, const std::string& provi
   return qoAggCap::AdattaCap(qoAggCap::AdattaCap(citta, 40) + qoAggCap::AdattaCap(provincia, 2) + qoAggCap::AdattaCap(codice, 5) + segno, 50);
 }
 
-std::string ChiaveComune(const std::string& nome) { return Maiuscolo(nome + std::string(40, ' ')).substr(0, 40); }
+std::string ChiaveComune(const std::string& nome) {
+  std::string n = nome;
+  const size_t ultimo = n.find_last_not_of(' ');
+  if (ultimo != std::string::npos) {
+    // The code page's accented vowels, lower and upper case, and the vowel each stands for.
+    static constexpr struct {
+      unsigned char accentata;
+      char vocale;
+    } kAccenti[] = {{0xE0, 'A'}, {0xE8, 'E'}, {0xE9, 'E'}, {0xEC, 'I'}, {0xF2, 'O'}, {0xF9, 'U'},
+                    {0xC0, 'A'}, {0xC8, 'E'}, {0xC9, 'E'}, {0xCC, 'I'}, {0xD2, 'O'}, {0xD9, 'U'}};
+    for (const auto& a : kAccenti)
+      if (static_cast<unsigned char>(n[ultimo]) == a.accentata) {
+        n = n.substr(0, ultimo) + a.vocale + '\'';
+        break;
+      }
+  }
+  return Maiuscolo(n + std::string(40, ' ')).substr(0, 40);
+}
 
 std::string FileElencoComuni(int modo) {
   const char* const cap[] = {"Cap2009.cap", "Cap2001.cap", "Cap2001.arc"};

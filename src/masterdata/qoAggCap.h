@@ -29,7 +29,9 @@ std::string ScriviRecordComune(const RecComuneCap& r);
 // ("N" for a rewritten record, else a space) and spaces to 50.
 std::string TestoRecordComune(const std::string& citta, const std::string& provincia, const std::string& codice,
                               char segno);
-// The 40-character key of a town name: followed by 40 spaces, upper-cased, cut to 40.
+// The 40-character key of a town name: followed by 40 spaces, upper-cased, cut to 40. A final
+// accented vowel (à è é ì ò ù, as typed) becomes the vowel and an apostrophe, as the lists write
+// it: "Forlì" is FORLI'.
 std::string ChiaveComune(const std::string& nome);
 // The list file of the mode that exists in the program folder ("" when none).
 std::string FileElencoComuni(int modo);

@@ -311,6 +311,13 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
       }
       if (salta) continue;
       if (forma) v = FormattaTestoCampo(a, v, campo);
+      v = ValoreDaScrivere(a, campo, v);
+      // A cut value is another value (two codes made one, a price a thousandth of itself): the
+      // element stays entirely as it was, the word a transfer took from its source included.
+      if (!ValoreEntraNelCampo(a, campo, v)) {
+        ++esito.NonEntrati;
+        continue;
+      }
       ScriviCampo(a, testo, v, campo);
       AggiornaElemento(a, e, testo);
       ++esito.Modificati;
@@ -334,6 +341,10 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
   std::string fine = "Trasformazione archivio terminata";
   if (esito.Falliti > 0)
     fine += "\n" + std::to_string(esito.Falliti) + " elementi lasciati invariati per errore nella formula";
+  if (esito.NonEntrati > 0)
+    fine += "\n" + std::to_string(esito.NonEntrati) + " elementi lasciati invariati: il valore non entra nel campo \"" +
+            a->DatiCampi[static_cast<size_t>(campo)].NomeCampo + "\", lungo " +
+            std::to_string(a->DatiCampi[static_cast<size_t>(campo)].LunghCampo) + " caratteri. " + kComeAllargareCampo;
   MostraMessaggio(fine);
   return true;
 }

@@ -55,6 +55,7 @@ std::string DescrizionePaginaModifica(const std::string& nomeCampo, int selezion
 struct EsitoModRapida {
   int Modificati = 0;
   int Falliti = 0;  // formula errors passed over: left unchanged
+  int NonEntrati = 0;  // a value (or a word moved back) wider than its field: left unchanged
   bool Interrotta = false;
 };
 bool EseguiModificaRapida(RecArchivio* archivio, const RecModRapida& m, EsitoModRapida& esito);

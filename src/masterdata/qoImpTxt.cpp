@@ -345,11 +345,8 @@ std::string TImportazione::EstraiValoreRiga(int r) {
     } else if (campo.NUMOK == 1) {
       v = FormattaNumero(campo.ARRNM, true, LeggiNumero(v, 26, errore));
     }
-    // As the element window: a number's thousands separators go where they would not fit, and a
-    // VAT code never has them.
-    if ((campo.NUMOK == 1 && TogliSpazi(v).size() > static_cast<size_t>(std::max(campo.LunghCampo, 0))) ||
-        CampoCodiceIva(a_, r))
-      v = CodiceSenzaMigliaia(v);
+    // As the element window writes it.
+    v = ValoreDaScrivere(a_, r, v);
   }
   v = TogliSpazi(v);
   if (errore) {
@@ -407,7 +404,7 @@ void TImportazione::InserisciElementoImportato() {
   ++Elaborati;
   RigaRisultato(EstraiValoreRiga(CampoNome));
   CreaRigaVuota(testo_, false);
-  bool tuttiVuoti = true;
+  bool tuttiVuoti = true, chiaveLasciata = false;
   for (int r = 1; r <= MaxLettoIniz; ++r) {
     std::string v;
     if (Letto[r])
@@ -417,9 +414,13 @@ void TImportazione::InserisciElementoImportato() {
     else
       continue;
     if (TestoNonVuoto(v)) tuttiVuoti = false;
-    ScriviValoreImportato(r, v);
+    if (!ScriviValoreImportato(r, v) && r == CampoChiave) {
+      chiaveLasciata = true;
+      NonEntrati.back() += " L'elemento non è stato creato.";
+    }
   }
-  if (ErroreNumerico || Stop || tuttiVuoti) return;
+  // An element whose key was left out would be one with a blank key, made again at every run.
+  if (ErroreNumerico || Stop || tuttiVuoti || chiaveLasciata) return;
   int32_t codice = CalcolaCodiceInterno(a_);
   const int32_t numRec = AggiungiAnagrafica(a_, testo_, codice);
   if (numRec < 0) {
@@ -452,12 +453,13 @@ void TImportazione::AggiornaElementoImportato(ELEM* e) {
   ++Aggiornati;
 }
 
-void TImportazione::ScriviValoreImportato(int r, const std::string& v) {
+bool TImportazione::ScriviValoreImportato(int r, const std::string& v) {
   if (ValoreEntraNelCampo(a_, r, v)) {
     ScriviCampo(a_, testo_, v, r);
-    return;
+    return true;
   }
   NonEntrati.push_back("Riga " + std::to_string(LetteRighe) + ": " + MessaggioValoreNonEntra(a_, r, v));
+  return false;
 }
 
 bool TImportazione::ValoriRiga(const std::string& riga, std::vector<std::string>& valori) {
@@ -476,65 +478,35 @@ bool TImportazione::ValoriRiga(const std::string& riga, std::vector<std::string>
 
 namespace qoImpTxt {
 namespace {
-// Import files are the user's own, often large spreadsheets: read whole, within a generous bound.
-constexpr int64_t kMassimoFileImport = int64_t{1} << 30;
-
-// Whether the bytes are UTF-8 throughout: well-formed sequences, no overlong forms, no surrogates,
-// nothing above U+10FFFF.
-bool Utf8Valido(const std::string& b) {
-  size_t i = 0;
-  const size_t n = b.size();
-  while (i < n) {
-    const auto c = static_cast<unsigned char>(b[i]);
-    if (c < 0x80) {
-      ++i;
+// Whether a line ends inside a value that began with the text separator (aperto: the line starts
+// inside one). A separator met inside a value, after its first character, opens nothing here.
+bool ValoreApertoAFine(const std::string& riga, char d, char q, bool aperto) {
+  bool inizio = !aperto;
+  for (size_t i = 0; i < riga.size(); ++i) {
+    const char c = riga[i];
+    if (aperto) {
+      if (c != q) continue;
+      if (i + 1 < riga.size() && riga[i + 1] == q) {
+        ++i;
+        continue;
+      }
+      aperto = false;
       continue;
     }
-    int segue;
-    uint32_t minimo;
-    uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-      segue = 1, minimo = 0x80, cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      segue = 2, minimo = 0x800, cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      segue = 3, minimo = 0x10000, cp = c & 0x07;
-    } else {
-      return false;
+    if (c == d) {
+      inizio = true;
+      continue;
     }
-    if (i + static_cast<size_t>(segue) >= n) return false;
-    for (int k = 1; k <= segue; ++k) {
-      const auto d = static_cast<unsigned char>(b[i + static_cast<size_t>(k)]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += static_cast<size_t>(segue) + 1;
+    if (inizio && c == q) aperto = true;
+    inizio = false;
   }
-  return true;
+  return aperto;
 }
+}  // namespace
+}  // namespace qoImpTxt
 
-// The first character of a valid UTF-8 line that the code page cannot keep, as "U+XXXX" (the code
-// page cannot show it either); empty when every one is kept.
-std::string CarattereNonTenuto(const std::string& utf8) {
-  for (size_t i = 0; i < utf8.size();) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    const size_t l = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    const std::string ch = utf8.substr(i, l);
-    if (l > 1 && Cp1252ToUtf8(Utf8ToCp1252(ch)) != ch) {
-      uint32_t cp = c & (l == 2 ? 0x1F : l == 3 ? 0x0F : 0x07);
-      for (size_t k = 1; k < l; ++k) cp = (cp << 6) | (static_cast<unsigned char>(ch[k]) & 0x3F);
-      char u[16];
-      std::snprintf(u, sizeof u, "U+%04X", static_cast<unsigned>(cp));
-      return u;
-    }
-    i += l;
-  }
-  return {};
-}
-
-// The next record line: one line, or for "invio" the given lines trimmed and each followed by a tab.
-bool LeggiRecordRiga(const std::vector<std::string>& righe, size_t& pos, const RecParImp& p, std::string& riga) {
+bool LeggiRecordImport(const std::vector<std::string>& righe, size_t& pos, const RecParImp& p, std::string& riga,
+                       size_t* senzaChiusura) {
   if (p.TipoRiga == 0 && p.Delimitatore == DelimitatoreInvio) {
     riga.clear();
     bool letta = false;
@@ -548,37 +520,39 @@ bool LeggiRecordRiga(const std::vector<std::string>& righe, size_t& pos, const R
   }
   if (pos >= righe.size()) return false;
   riga = righe[pos++];
-  return true;
-}
-}  // namespace
-}  // namespace qoImpTxt
-
-bool LeggiFileImport(const std::string& percorso, TFileImport& file) {
-  file = {};
-  std::string b;
-  if (ReadRegularFile(Cp1252ToUtf8(percorso), b, qoImpTxt::kMassimoFileImport) != TBoundedRead::Done) return false;
-  if (b.compare(0, 3, "\xEF\xBB\xBF") == 0) b.erase(0, 3);
-  file.Utf8 = qoImpTxt::Utf8Valido(b);
-  size_t inizio = 0;
-  while (inizio < b.size()) {
-    size_t fine = b.find('\n', inizio);
-    if (fine == std::string::npos) fine = b.size();
-    std::string riga = b.substr(inizio, fine - inizio);
-    if (!riga.empty() && riga.back() == '\r') riga.pop_back();
-    inizio = fine + 1;
-    if (file.Utf8) {
-      if (file.Errore.empty()) {
-        const std::string ch = qoImpTxt::CarattereNonTenuto(riga);
-        if (!ch.empty())
-          file.Errore = "La riga " + std::to_string(file.Righe.size() + 1) + " del file contiene il carattere " + ch +
-                        ", che il programma non può memorizzare";
-      }
-      riga = Utf8ToCp1252(riga);
+  const std::string d = p.TipoRiga == 0 ? DelimitatoreScelto(p.Delimitatore) : std::string();
+  const char q = p.TipoRiga == 0 ? (p.Separatore == 1 ? '"' : (p.Separatore == 2 ? '\'' : 0)) : 0;
+  if (d.empty() || !q || !qoImpTxt::ValoreApertoAFine(riga, d[0], q, false)) return true;
+  // A quoted value holding line ends (a spreadsheet cell written with Alt+Enter) goes on to its
+  // closing separator, each line end kept as a blank. Not closed by the end of the file, the record
+  // ends at its own line end. Past a line whose value never closes no later one closes either: the
+  // caller keeps that line's number, and the file is looked through once.
+  if (senzaChiusura && pos > *senzaChiusura) return true;
+  std::string unito = riga;
+  for (size_t k = pos; k < righe.size(); ++k) {
+    unito += ' ';
+    unito += righe[k];
+    if (!qoImpTxt::ValoreApertoAFine(righe[k], d[0], q, true)) {
+      riga = std::move(unito);
+      pos = k + 1;
+      return true;
     }
-    file.Righe.push_back(std::move(riga));
   }
+  if (senzaChiusura) *senzaChiusura = pos;
   return true;
 }
+
+std::string TestoValoriNonEntrati(const std::vector<std::string>& nonEntrati, const std::string& titolo) {
+  if (nonEntrati.empty()) return {};
+  constexpr size_t kMostrati = 10;
+  std::string testo = "\n" + std::to_string(nonEntrati.size()) +
+                      " valori non importati perché più lunghi del loro campo (il campo ha mantenuto il valore precedente):";
+  for (size_t i = 0; i < nonEntrati.size() && i < kMostrati; ++i) testo += "\n" + nonEntrati[i];
+  if (nonEntrati.size() > kMostrati) testo += "\n...";
+  for (const std::string& n : nonEntrati) ScriviLogArchivio(1, titolo + ": " + n);
+  return testo;
+}
+
 
 void TImportazione::ImportaAggiorna() {
   if (!a_ || TestoVuoto(p_.NomeFileDati)) return;
@@ -593,7 +567,7 @@ void TImportazione::ImportaAggiorna() {
     MostraErrore(file.Errore + ": nessun dato importato. Correggere il file e ripetere l'importazione.");
     return;
   }
-  size_t pos = 0;
+  size_t pos = 0, senzaChiusura = file.Righe.size();
   // The record file stays open, with the archive's write lock, for the whole run, so no other
   // station writes the archive while its keys are being matched.
   if (!ApriArchivio(a_, false, false)) {
@@ -608,10 +582,10 @@ void TImportazione::ImportaAggiorna() {
   std::string riga;
   int salta = (p_.SaltaOk ? p_.Salta : 0) + (p_.IntervalloOk ? std::max(p_.Dalla - 1, 0) : 0);
   for (int i = 0; i < salta; ++i)
-    if (!qoImpTxt::LeggiRecordRiga(file.Righe, pos, p_, riga)) break;
+    if (!LeggiRecordImport(file.Righe, pos, p_, riga, &senzaChiusura)) break;
   const bool cerca = !importa_ || p_.Importare == 0;
   try {
-    while (!ErroreNumerico && !Stop && qoImpTxt::LeggiRecordRiga(file.Righe, pos, p_, riga)) {
+    while (!ErroreNumerico && !Stop && LeggiRecordImport(file.Righe, pos, p_, riga, &senzaChiusura)) {
       ImpostaRiga(riga);
       bool trovato = false;
       ELEM* e = cerca ? CercaElementoChiave(trovato) : nullptr;
@@ -636,15 +610,6 @@ void TImportazione::ImportaAggiorna() {
   CHIUDI_ARC_REC(a_);
   if (grande_) ChiudiAttesa();
   if (moltoGrande_ && Inseriti > 0) CaricaArchivio(a_, a_->NOME_ARCH7, false, true);
-  std::string fine = "Operazione Terminata";
-  if (!NonEntrati.empty()) {
-    constexpr size_t kMostrati = 10;
-    fine += "\n" + std::to_string(NonEntrati.size()) +
-            " valori non importati perché più lunghi del loro campo (il campo ha mantenuto il valore precedente):";
-    for (size_t i = 0; i < NonEntrati.size() && i < kMostrati; ++i) fine += "\n" + NonEntrati[i];
-    if (NonEntrati.size() > kMostrati) fine += "\n...";
-    for (const std::string& n : NonEntrati) ScriviLogArchivio(1, Caption + ": " + n);
-  }
-  MostraMessaggio(fine);
+  MostraMessaggio("Operazione Terminata" + TestoValoriNonEntrati(NonEntrati, Caption));
   ScriviLogArchivio(1, Caption);
 }

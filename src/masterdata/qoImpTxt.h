@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "archive/qoglArch.h"
+#include "common/qoFileImport.h"
 
 inline constexpr const char* VersioneParImp = "VersZOZ_30.09_2003";
 inline constexpr const char* FineDatiParImp = "##FineDatiParImp##";
@@ -33,18 +34,9 @@ constexpr int RigheFileGrande = 3000;
 constexpr int RigheFileMoltoGrande = 10000;
 constexpr int DelimitatoreInvio = 11;
 
-// A data file's lines as the program keeps text. A leading UTF-8 mark is dropped. The whole file is
-// looked at once: when all of it is valid UTF-8 (plain ASCII included) its lines are converted to the
-// program's single-byte code page, as typed text is; otherwise every byte is taken as it is (a file
-// written in the code page, accented, is never valid UTF-8). Lines end at LF, a CR before it dropped.
-// Errore names the first line holding a character the code page cannot keep (shown there as "?")
-// and that character; nothing of such a file may be stored. False when the file cannot be read.
-struct TFileImport {
-  std::vector<std::string> Righe;
-  bool Utf8 = false;
-  std::string Errore;
-};
-bool LeggiFileImport(const std::string& percorso, TFileImport& file);
+// The closing lines naming the values an import left out (the first ten), each also written to the
+// master-data log under titolo; empty when none was left out.
+std::string TestoValoriNonEntrati(const std::vector<std::string>& nonEntrati, const std::string& titolo);
 
 // One cell row of the field table: columns 0 "N", 1 name, 2 "L.C.", 3 position, 4 length,
 // 5 read/update S/N, 6 initialise S/N, 7 constant.
@@ -94,6 +86,15 @@ bool SaveParImp(const std::string& percorso, const RecParImp& p);
 
 // The delimiter of a choice ("" for "niente", "\t" for tab and "invio").
 std::string DelimitatoreScelto(int scelta);
+
+// The next record of a file's lines from righe[pos] (pos moves past it): one line; for "invio" the
+// given number of lines, each trimmed and followed by a tab; with a text separator, a value that
+// begins with it and holds line ends goes on to its closing separator, each line end a blank.
+// senzaChiusura (optional, the number of lines at first) lets the reader look through the file
+// once for values never closed. False past the end.
+bool LeggiRecordImport(const std::vector<std::string>& righe, size_t& pos, const RecParImp& p, std::string& riga,
+                       size_t* senzaChiusura = nullptr);
+
 // Splits a delimited line into its values. With a text separator (quote character q), a
 // delimiter inside quotes does not split, the quotes are dropped and a doubled quote inside
 // quotes stands for one; without one (q = 0) the line splits at every delimiter. An empty
@@ -144,7 +145,8 @@ class TImportazione {
   bool ConfermaElemento();
   void InserisciElementoImportato();
   void AggiornaElementoImportato(ELEM* e);
-  void ScriviValoreImportato(int r, const std::string& v);
+  // False when the value was left out, listed in NonEntrati.
+  bool ScriviValoreImportato(int r, const std::string& v);
 
   RecArchivio* a_;
   RecParImp p_;

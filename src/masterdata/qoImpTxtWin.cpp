@@ -404,14 +404,14 @@ void TFormImpTxt::VisualizzaDatiImportati() {
   }
   std::vector<std::string> valori;
   int r = 1;
-  const int passo = p.Delimitatore == DelimitatoreInvio ? std::max(p.RighePerRecord, 1) : 1;
-  for (int i = salta; i < RichEdit1.Lines.Count(); i += passo) {
+  // The records as the import reads them.
+  std::vector<std::string> linee;
+  linee.reserve(static_cast<size_t>(RichEdit1.Lines.Count()));
+  for (int i = 0; i < RichEdit1.Lines.Count(); ++i) linee.push_back(RichEdit1.Lines[i]);
+  size_t pos = static_cast<size_t>(std::max(salta, 0)), senzaChiusura = linee.size();
+  std::string riga;
+  while (LeggiRecordImport(linee, pos, p, riga, &senzaChiusura)) {
     if (CheckBox_Primi1000.Checked && r > 1000) break;
-    std::string riga;
-    if (passo > 1)
-      for (int k = i; k < i + passo && k < RichEdit1.Lines.Count(); ++k) riga += TogliSpazi(RichEdit1.Lines[k]) + "\t";
-    else
-      riga = RichEdit1.Lines[i];
     const bool ok = imp.ValoriRiga(riga, valori);
     if (r >= StringGrid3.RowCount) StringGrid3.RowCount = r + 100;
     StringGrid3.Cells(0, r) = std::to_string(r);
@@ -466,7 +466,8 @@ void TFormImpTxt::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
 
 void ApriImportaDati(RecArchivio* archivio, bool importa) {
   if (!archivio) return;
-  if (!ControllaAccesso(1, true, true)) return;
+  // The right of the archive written, as the bulk change and the items' import ask it.
+  if (!ControllaAccesso(TrovaModuloAnagrafica(archivio->TipoArc7), true, true)) return;
   if (importa) {
     if (!CaricaArchiviTipo(archivio->TipoArc7)) return;
   } else if (!ApriRicerca || !ApriRicerca(archivio, "Elementi su cui effettuare l'aggiornamento", false, true, false,

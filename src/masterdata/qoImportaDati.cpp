@@ -19,6 +19,7 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoImportaDatiForm.h"
+#include "masterdata/qoImpTxt.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Layout.h"
 
@@ -183,8 +184,19 @@ bool TImportaArticoli::Conferma() {
   return false;
 }
 
+bool TImportaArticoli::ScriviValore(int r, const std::string& valore) {
+  const std::string v = ValoreDaScrivere(a_, r, valore);
+  if (ValoreEntraNelCampo(a_, r, v)) {
+    ScriviCampo(a_, testo_, v, r);
+    return true;
+  }
+  NonEntrati.push_back("Riga " + std::to_string(Contatore) + ": " + MessaggioValoreNonEntra(a_, r, v));
+  return false;
+}
+
 void TImportaArticoli::Inserisci(const std::string& chiave) {
   CreaRigaVuota(testo_, false);
+  bool codiceLasciato = false;
   for (int r = 1; r < static_cast<int>(p_.Campi.size()) && r <= a_->Arita; ++r) {
     std::string v;
     if (importa_ && p_.PrefissoOk && r == CampoAltroCodice)
@@ -193,9 +205,13 @@ void TImportaArticoli::Inserisci(const std::string& chiave) {
       v = ValoreCampo(r);
     else if (iniz_[r])
       v = p_.Campi[r][6];
-    ScriviCampo(a_, testo_, v, r);
+    if (!ScriviValore(r, v) && (r == CampoChiave || r == CampoAltroCodice)) {
+      codiceLasciato = true;
+      NonEntrati.back() += " L'articolo non è stato creato.";
+    }
   }
-  if (ErroreNumerico || Stop) return;
+  // A code that is cut is another item's code, or a blank one.
+  if (ErroreNumerico || Stop || codiceLasciato) return;
   int32_t codice = CalcolaCodiceInterno(a_);
   const int32_t numRec = AggiungiAnagrafica(a_, testo_, codice);
   if (numRec < 0) {
@@ -218,7 +234,7 @@ void TImportaArticoli::Inserisci(const std::string& chiave) {
 void TImportaArticoli::Aggiorna(ELEM* e) {
   RileggiTestoElemento(a_, e, testo_);
   for (int r = 1; r < static_cast<int>(p_.Campi.size()) && r <= a_->Arita; ++r)
-    if (letto_[r]) ScriviCampo(a_, testo_, ValoreCampo(r), r);
+    if (letto_[r]) ScriviValore(r, ValoreCampo(r));
   if (ErroreNumerico) return;
   SalvaElemento(a_, e, testo_);
   ++Aggiornati;
@@ -226,18 +242,21 @@ void TImportaArticoli::Aggiorna(ELEM* e) {
 
 bool TImportaArticoli::Esegui() {
   if (TestoVuoto(p_.NomeFileDati)) return false;
-  TQorTextFile f;
-  if (!f.OpenRead(p_.NomeFileDati)) {
-    ControllaIoLettura("ImportaAggiorna");
+  // A list saved in UTF-8 is converted before its fixed positions are counted: they count
+  // characters, not bytes.
+  TFileImport file;
+  if (!LeggiFileImport(p_.NomeFileDati, file)) {
     MostraErrore("Nell'apertura del file " + p_.NomeFileDati);
     return false;
   }
+  if (!file.Errore.empty()) {
+    MostraErrore(file.Errore + ": nessun dato importato. Correggere il file e ripetere l'importazione.");
+    return false;
+  }
   if (!indicizzato_) Indicizza();
-  std::string riga;
-  if (p_.SaltaOk)
-    for (int i = 0; i < p_.Salta; ++i)
-      if (!f.ReadLine(riga)) break;
-  while (!ErroreNumerico && !Stop && f.ReadLine(riga)) {
+  const size_t prima = p_.SaltaOk ? static_cast<size_t>(std::max(p_.Salta, 0)) : 0;
+  for (size_t i = prima; !ErroreNumerico && !Stop && i < file.Righe.size(); ++i) {
+    const std::string& riga = file.Righe[i];
     riga_ = riga;
     const std::string chiave = CampoChiave > 0 ? ValoreCampo(CampoChiave) : "";
     if (TestoVuoto(chiave)) continue;
@@ -391,6 +410,7 @@ void TFormImportaDati::Button_ImportaClick(TObject*) {
     Repaint();
   };
   imp.Esegui();
+  if (!imp.NonEntrati.empty()) MostraMessaggio("Operazione Terminata" + TestoValoriNonEntrati(imp.NonEntrati, Caption));
   // Written whether the run ended or was stopped.
   SalvaParIda(Percorso(), p);
   ModalResult = mrOk;

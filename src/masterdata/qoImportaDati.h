@@ -52,12 +52,16 @@ class TImportaArticoli {
 
   std::function<void(const std::string& riga, int n)> Monitor;
   int Contatore = 0, Inseriti = 0, Aggiornati = 0;
+  // The values left out because they are wider than their field: the line and the message.
+  std::vector<std::string> NonEntrati;
   bool ErroreNumerico = false, Stop = false;
   int CampoChiave = 0, CampoAltroCodice = 0, CampoDescrizione = 0;
 
  private:
   void Indicizza();
   void Inserisci(const std::string& chiave);
+  // False when the value does not fit its field: left out, listed in NonEntrati.
+  bool ScriviValore(int r, const std::string& valore);
   void Aggiorna(ELEM* e);
   bool Conferma();
 

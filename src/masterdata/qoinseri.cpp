@@ -406,8 +406,8 @@ void TFormInser::ImpostaCampoDef(int n, int k, const std::string& testo) {
   if (campo <= 0) return;
   const int c = campo + k;
   if (!qoinseri::CampoOk(ArchivioCorrente, c)) return;
-  const int l = ArchivioCorrente->DatiCampi[static_cast<size_t>(c)].LunghCampo;
-  ScriviCampoGriglia(c, CopiaTesto(TogliSpazi(testo), 1, l));
+  // Never cut: the save refuses what does not fit, naming the field.
+  ScriviCampoGriglia(c, ValoreDaScrivere(ArchivioCorrente, c, TogliSpazi(testo)));
   Modificato = true;
 }
 

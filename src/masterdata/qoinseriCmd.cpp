@@ -859,8 +859,13 @@ void TFormInser::ApriCartellaElemento() {
       d.Title = "Cartella da associare";
       d.Directory = RisolviCartella(Cartelle.CartellaArchivi);
       if (d.Execute()) cartella = d.Directory;
+      // A folder cut is another folder, or none: refused, the field keeps its value.
+      if (TestoNonVuoto(cartella) && !ValoreEntraNelCampo(a, campo, cartella)) {
+        MostraErrore(MessaggioValoreNonEntra(a, campo, cartella));
+        return;
+      }
       if (TestoNonVuoto(cartella)) {
-        ScriviCampoGriglia(campo, CopiaTesto(cartella, 1, a->DatiCampi[static_cast<size_t>(campo)].LunghCampo));
+        ScriviCampoGriglia(campo, cartella);
         Modificato = true;
         CopiaPagine();
       }

@@ -83,17 +83,26 @@ bool ScriviEsportazione(const TStringGrid& g, const OpzioniEsportazione& o, cons
         cella = &testo;
       }
       const size_t lung = cella->size();
-      char* p = posto(lung + 4);
+      char* p = posto(2 * lung + 4);
       *p = ac;
       p += na;
-      if (sostituito && !o.LarghezzaFissa) {
+      if (na > 0) {
+        // A quoted cell keeps its separators (a decimal comma, a semicolon) and doubles its quote
+        // character, as spreadsheets and the import read it back.
+        const char* d = cella->data();
+        for (size_t k = 0; k < lung; ++k) {
+          if (d[k] == ac) *p++ = ac;
+          *p++ = d[k];
+        }
+      } else if (sostituito && !o.LarghezzaFissa) {
         // Copied and mended in one pass, without a branch per byte.
         const char* d = cella->data();
         for (size_t k = 0; k < lung; ++k) p[k] = d[k] == sostituito ? ' ' : d[k];
+        p += lung;
       } else {
         std::memcpy(p, cella->data(), lung);
+        p += lung;
       }
-      p += lung;
       *p = ac;
       p += na;
       if (invio) {

@@ -25,7 +25,8 @@ struct OpzioniEsportazione {
 // The separator of a delimiter item ("" for "niente" and "invio").
 std::string SeparatoreEsportazione(int delimitatore);
 // Writes the grid's rows (from 0 with the column names, else from 1) to the file, written aside so
-// that nothing is left half written. False, with the Italian error naming the file, when it cannot
+// that nothing is left half written. A quoted cell keeps the separators it holds and doubles its
+// quote character; an unquoted one has its separators turned into blanks. False, with the Italian error naming the file, when it cannot
 // be written.
 bool ScriviEsportazione(const TStringGrid& g, const OpzioniEsportazione& o, const std::string& file);
 

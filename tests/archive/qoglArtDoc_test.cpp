@@ -304,8 +304,8 @@ TEST_F(ArticoliDocTest, CommitmentsComeOffTheItemALineWasSavedWith) {
       {"new line adds nothing", NESSUN_RECORD, +1, "7"},
       {"saved with no item takes off nothing", NESSUN_RECORD, -1, "7"},
       {"saved with item 1 takes off from it", 2, -1, "4"},
-      {"saved with item 1 never adds to it", 2, +1, "4"},
-      {"an item since deleted: nothing", 99, -1, "4"},
+      {"saved with item 1 puts back on it, as it stood", 2, +1, "7"},
+      {"an item since deleted: nothing", 99, -1, "7"},
   };
   for (const auto& c : casi) {
     SvuotaRighe();
@@ -314,12 +314,46 @@ TEST_F(ArticoliDocTest, CommitmentsComeOffTheItemALineWasSavedWith) {
     AggiornaQuantitaImpegnata(47, c.segno);
     EXPECT_EQ(TogliSpazi(Impegnato(1)), c.dopo) << c.nome;
   }
-  // A line its code still names goes by the code, whatever it was saved with.
+  // A line saved with an item that still exists goes to it, even where its code text now names
+  // another item (the one it was saved with was recoded, a new item took the old code).
   SvuotaRighe();
   RecRigaDoc* r = Riga("a10", 1, "bulloni");
   r->ArticoloSalvato = 1;
   AggiornaQuantitaImpegnata(47, -1);
-  EXPECT_EQ(TogliSpazi(Impegnato(1)), "3");
+  EXPECT_EQ(TogliSpazi(Impegnato(0)), "4");
+  EXPECT_EQ(TogliSpazi(Impegnato(1)), "7");
+}
+
+// The item of a line: the one a stored line was saved with (its internal code) while it exists,
+// before its code, barcode or description; the catch-all of goods not in the archive is no item of
+// its own; a line saved with nothing, or with an item since deleted, goes by its text.
+TEST_F(ArticoliDocTest, AStoredLineFindsTheItemItWasSavedWithFirst) {
+  const struct {
+    const char* caso;
+    const char* codice;
+    const char* descrizione;
+    int32_t salvato;  // internal code stored with the line (items 1 to 5 in list order)
+    bool barcode;     // through the barcode look-up
+    int atteso;       // index in the list, -1 none
+  } casi[] = {
+      {"new line, by code", "A1", "", NESSUN_RECORD, false, 0},
+      {"recoded: the code names another item", "A1", "", 2, false, 1},
+      {"recoded: the code names none", "MON", "", 2, false, 1},
+      {"item since deleted: by code", "A1", "", 99, false, 0},
+      {"saved with the catch-all: by code", "A1", "", 4, false, 0},
+      {"saved with the catch-all, no code: none", "", "Cavo", 4, false, -1},
+      {"new line, by description", "", "Viti", NESSUN_RECORD, false, 2},
+      {"barcode look-up, recoded", "8001", "", 2, true, 1},
+      {"barcode look-up, new line", "8001", "", NESSUN_RECORD, true, 0},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    SvuotaRighe();
+    RecRigaDoc* r = Riga(c.codice, 1, c.descrizione);
+    r->ArticoloSalvato = c.salvato;
+    const ELEM* e = c.barcode ? LeggiArticoloRigaBarcode(r) : LeggiArticoloRiga(r);
+    EXPECT_EQ(e ? Indice(e) : -1, c.atteso);
+  }
 }
 
 TEST_F(ArticoliDocTest, CommittedQuantitiesWithoutFieldOrFileChangeNothing) {

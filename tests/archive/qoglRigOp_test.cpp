@@ -148,6 +148,48 @@ TEST_F(RigOpTest, ImportPromotionAndBadNumbers) {
   EXPECT_EQ(ModalDriver::Shown().size(), prima + 1);
 }
 
+// A lines' file saved in UTF-8, with a byte-order mark or without, gives the lines the same file
+// in the code page gives: the first line finds its item (the mark is no part of its code) at its
+// price, a description is stored as typed text; a character the code page cannot keep imports
+// nothing, with the reason.
+TEST_F(RigOpTest, ImportReadsAUtf8FileAsTheCodePageOne) {
+  Articolo({{1, "A1"}, {3, "Vite"}, {4, "PZ"}, {6, "2,50"}});
+  Articolo({{1, "B2"}, {3, "Dado"}, {4, "PZ"}, {6, "1,10"}});
+  auto riga = [](const RecRigaLista& l) {
+    return l.Codice + "|" + l.Descrizione + "|" + l.UnitaMisura + "|" + std::to_string(l.Quantita) + "|" +
+           std::to_string(l.Prezzo);
+  };
+  const struct {
+    const char* caso;
+    std::string file;
+    int layout;
+    std::vector<std::string> attese;
+  } casi[] = {
+      {"UTF-8 with the mark", "\xEF\xBB\xBF" "A1;2\r\nB2;3\r\n", 3,
+       {"A1|Vite|PZ|2.000000|2.500000", "B2|Dado|PZ|3.000000|1.100000"}},
+      {"UTF-8 without the mark", "A1;2\nB2;3\n", 3, {"A1|Vite|PZ|2.000000|2.500000", "B2|Dado|PZ|3.000000|1.100000"}},
+      {"UTF-8 description, mark", "\xEF\xBB\xBF" "ZZ;Caff\xC3\xA8 d'orzo \xE2\x82\xAC;1;4.5\r\n", 1,
+       {"ZZ|Caff\xE8 d'orzo \x80||1.000000|4.500000"}},
+      {"code page description", "ZZ;Caff\xE8 d'orzo \x80;1;4.5\r\n", 1, {"ZZ|Caff\xE8 d'orzo \x80||1.000000|4.500000"}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    SvuotaRighe();
+    EXPECT_EQ(ImportaRigheDaTesto(File(c.file), c.layout, 1, 0, 0, 0, 0, 0, true, false),
+              static_cast<int>(c.attese.size()));
+    std::vector<std::string> r;
+    for (const RecRigaLista& l : Righe()) r.push_back(riga(l));
+    EXPECT_EQ(r, c.attese);
+  }
+  SvuotaRighe();
+  ModalDriver::Reset();
+  EXPECT_EQ(ImportaRigheDaTesto(File("A1;2\r\n\xC5\x81\xC3\xB3" "d\xC5\xBA;3\r\n"), 3, 1, 0, 0, 0, 0, 0, true, false), 0);
+  EXPECT_TRUE(Righe().empty());
+  ASSERT_EQ(ModalDriver::Shown().size(), 1u);
+  EXPECT_NE(ModalDriver::Shown()[0].Text.find("La riga 2 del file contiene il carattere U+0141"), std::string::npos)
+      << ModalDriver::Shown()[0].Text;
+}
+
 TEST_F(RigOpTest, MergeLinesOfTheSameItem) {
   ParametriSys.RaggruppaPrimiCaratteri = 3;
   Riga("ABC1", 1, 10);

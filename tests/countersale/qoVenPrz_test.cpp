@@ -19,6 +19,7 @@
 #include "countersale/qoVenCmd.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenIns.h"
 #include "archive/qoArcCar.h"
 #include "documents/qoPrezziRiga.h"
 #include "documents/qofattm3.h"
@@ -320,6 +321,40 @@ TEST_F(VenPrzTest, PricesByQuantityRepriceKnownLinesFromTheirTables) {
   EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 1), P(8));
   EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 2), "5") << "an unknown code keeps its price";
   EXPECT_EQ(f.JvSg.Cells(cvImporto, 1), FormattaNumero(LeggiDecimaliImporti(), true, 96));
+}
+
+// Typing a line's quantity with price tables (9 below 10 pieces, 8 from 10): a price the program
+// put is repriced, a price the user typed into the line stays until "Aggiorna Prezzi x Quantità".
+TEST_F(VenPrzTest, TypingTheQuantityKeepsATypedPrice) {
+  ParametriSys.TabellaPrezziQtaOk = true;
+  ParametriSys.TabellaPrezziUnicaOk = false;
+  ServiziPrezziRiga.ApriTabellaPrezzi = [](int32_t, double q, double& prezzo) {
+    prezzo = q >= 10 ? 8 : 9;
+    return true;
+  };
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "T1"}, {6, "12"}, {72, "4"}});
+  TFormVenDet f;
+  GrigliaDaRighe(f);
+  const auto Conferma = [&f](int c, int r, const std::string& v) {
+    f.JvSg.Row = r;
+    f.JvSg.Col = c;
+    f.JvSg.Cells(c, r) = v;
+    ConfermaCella(f, false);
+  };
+  for (int r : {1, 2}) {
+    f.JvSg.Cells(cvCodice, r) = "T1";
+    f.JvSg.Cells(cvPrezzo, r) = P(9);
+    f.JvSg.Cells(cvIva, r) = "22";
+  }
+  Conferma(cvPrezzo, 2, "7,5");
+  EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 2), P(7.5));
+  Conferma(cvQuantita, 1, "20");
+  Conferma(cvQuantita, 2, "24");
+  EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 1), P(8)) << "the table's price follows the quantity";
+  EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 2), P(7.5)) << "the typed price stays";
+  f.PrezziQuantita1->Click();
+  EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 2), P(8));
+  EXPECT_EQ(f.JvSg.Cells(cvImporto, 2), FormattaNumero(LeggiDecimaliImporti(), true, 192));
 }
 
 TEST_F(VenPrzTest, ThePriceTableWindowOpensOnTheItemsOrTheLastTable) {

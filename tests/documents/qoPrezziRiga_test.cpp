@@ -49,11 +49,11 @@ using qortest::Rispondi;
 namespace qoPrezziRiga_test {
 
 // Physical fields of the test items archive and the predefined number each plays.
-qortest::ArchivioProva ArticoliPR() {
+qortest::ArchivioProva ArticoliPR(int larghezzaIva = 5) {
   return qortest::ArchivioProva(
       "ARTICOLI", AArticoli78,
       {{"Codice Articolo", 10, 1},  {"Codice a Barre", 13, 2},     {"Descrizione", 30, 3},
-       {"Descrizione 2", 30, 0},    {"Unità di Misura", 2, 4},     {"IVA", 5, 5},
+       {"Descrizione 2", 30, 0},    {"Unità di Misura", 2, 4},     {"IVA", larghezzaIva, 5},
        {"Prezzo 1", 10, 6},         {"Prezzo 2", 10, 7},           {"Prezzo 3", 10, 8},
        {"Prezzo 4", 10, 9},         {"Prezzo 5", 10, 10},          {"Sconti sulle Vendite", 15, 11},
        {"Costo Ultimo", 10, 28},    {"Pezzi x Confezione", 15, 42}, {"Sconti sugli Acquisti", 15, 61},
@@ -453,6 +453,106 @@ TEST_F(PrezziRigaTest, ItemsCreatedFromRows) {
   ArchArticoli->PElemtr = CercaArticolo("NUOVO1", 1);
   EXPECT_EQ(CampoArticolo(ArchArticoli->PElemtr, 3), "Nuovo articolo");
   EXPECT_EQ(CampoArticolo(ArchArticoli->PElemtr, 6), "3,50") << "price into the header's list";
+}
+
+// A VAT code typed into a line shows its thousands separator ("1 000"); the item made from the line
+// stores the code's digits, or is not made, with the reason, when the archive's field (2 characters
+// in archives made before, 4 in new ones) cannot hold them: a cut "1 00" would charge 100 %.
+TEST_F(PrezziRigaTest, AnItemMadeFromALineKeepsItsVatCodeOrIsNotMade) {
+  const struct {
+    int larghezza;
+    const char* digitato;
+    const char* mostrato;  // the cell after Enter
+    const char* memorizzato;  // the new item's "IVA"; nullptr: not made
+  } casi[] = {
+      {4, "1000", "1 000", "1000"}, {4, "200", "200", "200"}, {4, "22", "22", "22"}, {4, "2200", "2 200", "2200"},
+      {2, "1000", "1 000", nullptr}, {2, "200", "200", nullptr}, {2, "22", "22", "22"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::to_string(c.larghezza) + " caratteri, " + c.digitato);
+    delete ArchArticoli;
+    auto archivio = ArticoliPR(c.larghezza);
+    archivio.Elemento(kA);
+    ASSERT_TRUE(archivio.Scrivi());
+    ArchArticoli = Carica();
+    for (int r = 1; r < G().RowCount; ++r)
+      for (int k = 0; k < G().ColCount; ++k) G().Cells(k, r) = "";
+    G().Cells(colCodice, 1) = "N1";
+    G().Cells(colDescrizione, 1) = "Servizio esente";
+    G().Cells(colPrezzo, 1) = "50,00";
+    Digita(colIva, 1, c.digitato);
+    EXPECT_EQ(C(colIva, 1), c.mostrato);
+    ModalDriver::Reset();
+    Rispondi(true);
+    CreaTuttiDaRighe(true, true);
+    EXPECT_EQ(ArticoloEsistente("N1"), c.memorizzato != nullptr);
+    if (c.memorizzato) {
+      EXPECT_EQ(CampoArticolo(CercaArticolo("N1", 1), 5), c.memorizzato);
+      EXPECT_EQ(CampoArticolo(CercaArticolo("N1", 1), 6), "50,00");
+    } else {
+      EXPECT_EQ(ArchArticoli->NUM_EL_ARCH, 1);
+      ASSERT_FALSE(Mostrati().empty());
+      EXPECT_EQ(Mostrati().back(), "Errore: Articolo \"N1\" non creato: il valore \"" + std::string(c.digitato) + "\" (" +
+                                       std::to_string(std::string(c.digitato).size()) +
+                                       " caratteri) non entra nel campo \"IVA\", lungo 2 caratteri. Il campo si può "
+                                       "allargare nella struttura dell'archivio (Archivi ... Lunghezza Campi).");
+    }
+  }
+}
+
+// Typing a row's quantity with price tables (10,00 from 1 piece, 9,00 from 10): a price the table
+// gave is repriced; the client's personal price stays, as at the line's insertion; a price the user
+// typed into the row stays, until "Aggiorna Prezzi x Quantità" (Ctrl+P) asks the table.
+TEST_F(PrezziRigaTest, TypingTheQuantityKeepsThePersonalOrTypedPrice) {
+  ParametriSys.TabellaPrezziQtaOk = true;
+  ParametriSys.TabellaPrezziUnicaOk = true;
+  ServiziPrezziRiga.ApriTabellaPrezzi = [](int32_t, double q, double& p) {
+    p = q >= 10 ? 9 : 10;
+    return true;
+  };
+  ParametriDocumento.TipoScontoDettaglio = 0;
+  TestataDoc.CodiceDestinatario = 1;
+  LiberaListinoPers();
+  RigaListinoPers* personale = AggiungiRigaListinoPers();
+  personale->Dati.Codice = "A1";
+  personale->Dati.Prezzo = 7;
+  ListiniPers.Cliente = 1;
+  const struct {
+    const char* caso;
+    int gestione;             // personal lists: 0 none, 2 proposing the last price
+    const char* digitato;     // price typed after the item, "" none
+    const char* quantita;
+    const char* prezzoPrima;  // after the item was inserted (and the price typed)
+    const char* prezzo;       // after the quantity
+    double importo;
+  } casi[] = {
+      {"prezzo della tabella", 0, "", "20", "10,00", "9,00", 180.00},
+      {"prezzo digitato", 0, "7,50", "24", "7,50", "7,50", 180.00},
+      {"prezzo personale", 2, "", "20", "7,00", "7,00", 140.00},
+  };
+  int r = 0;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    ++r;
+    ParametriDocumento.GestisciListiniPers = c.gestione;
+    Digita(colCodice, r, "A1");
+    ASSERT_EQ(C(colDescrizione, r), "Bulloni M6");
+    if (*c.digitato) Digita(colPrezzo, r, c.digitato);
+    EXPECT_EQ(C(colPrezzo, r), c.prezzoPrima);
+    Digita(colQuantita, r, c.quantita);
+    EXPECT_EQ(C(colPrezzo, r), c.prezzo);
+    EXPECT_DOUBLE_EQ(LeggiNumeroOZero(C(colImporto, r), 12), c.importo);
+  }
+  // Ctrl+P: every row from the table, without the personal list (24 and 20 pieces: 9,00).
+  ParametriDocumento.GestisciListiniPers = 0;
+  AggiornaPrezziQuantita();
+  EXPECT_EQ(C(colPrezzo, 2), "9,00");
+  EXPECT_DOUBLE_EQ(LeggiNumeroOZero(C(colImporto, 2), 12), 216.00);
+  // The typed price is the table's business again: a later quantity reprices it.
+  Digita(colQuantita, 2, "5");
+  EXPECT_EQ(C(colPrezzo, 2), "10,00");
+  EXPECT_DOUBLE_EQ(LeggiNumeroOZero(C(colImporto, 2), 12), 50.00);
+  LiberaListinoPers();
 }
 
 TEST_F(PrezziRigaTest, CostColumnAndOtherArchiveReports) {

@@ -23,6 +23,7 @@
 
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
+#include "archive/qoArcVal.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
 #include "archive/qoRecBuf.h"
@@ -430,6 +431,42 @@ TEST_F(RigheSenzaArticoloTest, CommitmentsGoBackToTheItemTheyWereTakenOn) {
     EXPECT_EQ(Impegnato("USB2"), 2) << "the other order's 2 stay";
     EXPECT_EQ(Impegnato("MON"), 0);
   }
+}
+
+// An item recoded after a sale and an order (MON, stock 10, becomes MON24 "MONITOR 24 POLLICI")
+// and a new item taking the old code (MON "MONITOR 27", stock 5): the invoice cancelled gives its
+// piece back to MON24 (9 -> 10, MON stays 5), the order delivered takes its 2 off MON24's
+// commitment (2 -> 0, MON's stays 0); the stored lines go to the item they were saved with.
+TEST_F(RigheSenzaArticoloTest, AnItemRecodedGetsBackWhatItsStoredLinesTook) {
+  Articoli(false, 0, 0);
+  Digita(1, 1, {{"MON", "MONITOR 24", "1", "100"}});
+  Stampa(1);
+  EXPECT_EQ(Giacenza("MON"), 9);
+  Digita(3, 2, {{"MON", "MONITOR 24", "2", "100"}});
+  EXPECT_EQ(Impegnato("MON"), 2);
+  // Recoded as the item window saves it.
+  ELEM* vecchio = CercaArticolo("MON", 1);
+  ASSERT_TRUE(ScriviCampoElemento(ArchArticoli, vecchio, 1, "MON24"));
+  ASSERT_TRUE(ScriviCampoElemento(ArchArticoli, vecchio, 3, "MONITOR 24 POLLICI"));
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "MON"}, {3, "MONITOR 27"}, {22, "5"}});
+  ASSERT_NE(CercaArticolo("MON", 1), vecchio);
+  EXPECT_EQ(Giacenza("MON24"), 9);
+  EXPECT_EQ(Impegnato("MON24"), 2);
+
+  EXPECT_TRUE(Cancella(1));
+  EXPECT_EQ(Giacenza("MON24"), 10);
+  EXPECT_EQ(Giacenza("MON"), 5);
+
+  ImpostazioniTrasf = RecImpostazioniTrasf{};
+  ImpostazioniTrasf.Tipo = 3;  // customer order -> DdT
+  ImpostazioniTrasf.AnnoOrigine = kAnno;
+  ImpostazioniTrasf.DaNumero = ImpostazioniTrasf.ANumero = 2;
+  ImpostazioniTrasf.GiornoNuovo = 31, ImpostazioniTrasf.MeseNuovo = 3, ImpostazioniTrasf.AnnoNuovo = kAnno;
+  ImpostazioniTrasf.PrimoNumero = 2;
+  ModalDriver::Reset();
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  EXPECT_EQ(Impegnato("MON24"), 0);
+  EXPECT_EQ(Impegnato("MON"), 0);
 }
 
 }  // namespace qorighesenzaarticolo_test

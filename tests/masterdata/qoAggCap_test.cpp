@@ -84,6 +84,40 @@ TEST_F(ComuniTest, ExactLookupsFromTheShippedLists) {
   EXPECT_FALSE(ScegliComune("Francia", kModoCap));
 }
 
+// The lists write a final accent as an apostrophe (FORLI'): a town typed with its accent finds
+// its own record at once, in both lists; typed with the apostrophe as before; a misspelt name
+// opens the list, as a name with no match does.
+TEST_F(ComuniTest, ATownTypedWithItsFinalAccentFindsItsOwn) {
+  Spedite();
+  const struct {
+    const char* nome;  // as typed, in the program's code page
+    int modo;
+    const char* citta;
+    const char* prov;
+    const char* codice;
+  } casi[] = {
+      {"Forl\xEC", kModoCap, "FORLI'", "FC", "47100"},       {"Forl\xEC", kModoCodiceFiscale, "FORLI'", "FC", "D704"},
+      {"Cant\xF9", kModoCap, "CANTU'", "CO", "22063"},       {"Mondov\xEC", kModoCap, "MONDOVI'", "CN", "12084"},
+      {"MONDOV\xCC ", kModoCodiceFiscale, "MONDOVI'", "CN", "F351"}, {"FORLI'", kModoCap, "FORLI'", "FC", "47100"},
+      {"forli'", kModoCap, "FORLI'", "FC", "47100"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_TRUE(ScegliComune(c.nome, c.modo));
+    EXPECT_EQ(SceltaComune.Citta, c.citta);
+    EXPECT_EQ(SceltaComune.Provincia, c.prov);
+    EXPECT_EQ(SceltaComune.Codice, c.codice);
+  }
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormAggCap").empty());
+  // Misspelt: the list opens (here left with "Annulla"), nothing is taken.
+  ModalDriver::Script("TFormAggCap", [](TForm& f) { static_cast<TFormAggCap&>(f).BitBtn_Annulla.Click(); });
+  EXPECT_FALSE(ScegliComune("Forl\xEC\xEC", kModoCap));
+  EXPECT_EQ(ModalDriver::ShownOf("TFormAggCap").size(), 1u);
+  EXPECT_EQ(ChiaveComune("Forl\xEC"), "FORLI'" + std::string(34, ' '));
+  EXPECT_EQ(ChiaveComune("Citt\xE0 di Castello"), "CITT\xC0 DI CASTELLO" + std::string(23, ' '))
+      << "only a final accent";
+}
+
 TEST_F(ComuniTest, EveryProvinceOfTheShippedListsHasARegion) {
   Spedite();
   std::set<std::string> senza;

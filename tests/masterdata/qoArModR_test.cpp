@@ -362,5 +362,112 @@ TEST_F(ModRapidaTest, WindowRunsTheChosenKindAndRemembersTheTarget) {
   ApriModificaRapida(a);
 }
 
+// The items' VAT code on a new installation (4 characters) and on an archive made before (2): the
+// bulk change writes a code as its digits and never cuts one (1000 would become "10" or "1 00",
+// a rate of 10 % or 100 %); an element whose value does not fit stays as it was and is counted.
+TEST_F(ModRapidaTest, AVatCodeIsWrittenAsItsDigitsOrTheElementStaysUnchanged) {
+  RecArchivio* a = ArchArticoli;
+  const int iva = TrovaCampoDef(a, 5);
+  ASSERT_GT(iva, 0);
+  INF_CAMPI& def = a->DatiCampi[static_cast<size_t>(iva)];
+  ASSERT_EQ(def.LunghCampo, 4);
+  const std::string formula = "@" + FormattaDueCifre(iva);
+  const struct {
+    int larghezza;
+    bool comeFormula;
+    std::string valore;  // the constant, or the formula over the stored 20
+    const char* atteso;
+  } casi[] = {
+      {4, false, "1000", "1000"},       {4, false, "1 000", "1000"},     {4, false, "200", "200"},
+      {4, false, "22", "22"},           {4, true, formula + "*50", "1000"}, {4, true, formula + "*10", "200"},
+      {4, true, formula + "+2", "22"},  {2, false, "1000", "20"},         {2, false, "200", "20"},
+      {2, false, "22", "22"},           {2, true, formula + "*50", "20"},  {2, true, formula + "*10", "20"},
+      {2, true, formula + "+2", "22"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::to_string(c.larghezza) + " caratteri, " + c.valore);
+    // The layout of an archive made before: the fields after the code moved back.
+    const int spostamento = c.larghezza - def.LunghCampo;
+    def.LunghCampo = c.larghezza;
+    for (int n = iva + 1; n <= a->Arita; ++n) a->DatiCampi[static_cast<size_t>(n)].InizioCampo += spostamento;
+    for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = false;
+    ELEM* e = Aggiungi(a, {{1, "MON"}, {3, "Monitor"}, {5, "20"}});
+    RecModRapida m = Modifica(a, c.comeFormula ? MrCalcola : MrCostante, 5);
+    m.Costante = c.valore;
+    m.FormulaOk = c.comeFormula;
+    m.Formula = c.valore;
+    ModalDriver::Reset();
+    EsitoModRapida esito;
+    ASSERT_TRUE(EseguiModificaRapida(a, m, esito));
+    const bool invariato = std::string(c.atteso) == "20";
+    EXPECT_EQ(SuDisco(a, e, 5), c.atteso);
+    EXPECT_EQ(SuDisco(a, e, 1), "MON");
+    EXPECT_EQ(esito.Modificati, invariato ? 0 : 1);
+    EXPECT_EQ(esito.NonEntrati, invariato ? 1 : 0);
+    EXPECT_EQ(UltimoMessaggio(),
+              invariato ? "Trasformazione archivio terminata\n1 elementi lasciati invariati: il valore non entra nel "
+                          "campo \"IVA\", lungo 2 caratteri. Il campo si può allargare nella struttura dell'archivio "
+                          "(Archivi ... Lunghezza Campi)."
+                        : "Trasformazione archivio terminata");
+    def.LunghCampo -= spostamento;
+    for (int n = iva + 1; n <= a->Arita; ++n) a->DatiCampi[static_cast<size_t>(n)].InizioCampo -= spostamento;
+  }
+}
+
+// Codes, prices and words that would be cut by a bulk change: a prefix on a 15-character code
+// (two codes would become one), a price a thousand times larger that no longer fits its 9
+// characters, a first word moved into the 9-character unit. Those elements keep every field.
+TEST_F(ModRapidaTest, AValueThatDoesNotFitLeavesTheWholeElementAsItWas) {
+  RecArchivio* a = ArchArticoli;
+  ASSERT_EQ(a->DatiCampi[static_cast<size_t>(TrovaCampoDef(a, 1))].LunghCampo, 15);
+  ASSERT_EQ(a->DatiCampi[static_cast<size_t>(TrovaCampoDef(a, 4))].LunghCampo, 9);
+  ASSERT_EQ(a->DatiCampi[static_cast<size_t>(TrovaCampoDef(a, 6))].LunghCampo, 9);
+  ELEM* lungo1 = Aggiungi(a, {{1, "AAAAAAAAAAAAAAA"}, {3, "Confezione da dodici"}, {6, "1.234,50"}});
+  ELEM* lungo2 = Aggiungi(a, {{1, "AAAAAAAAAAAAAAB"}, {3, "Pezzo singolo"}, {6, "12,35"}});
+  ELEM* corto = Aggiungi(a, {{1, "MON"}, {3, "Monitor"}, {6, "0,15"}});
+  const auto Stato = [&](ELEM* e) {
+    return SuDisco(a, e, 1) + "|" + SuDisco(a, e, 3) + "|" + SuDisco(a, e, 4) + "|" + SuDisco(a, e, 6);
+  };
+  // "OLD-" before the code.
+  RecModRapida m = Modifica(a, MrCopia, 1);
+  m.Origine = TrovaCampoDef(a, 1);
+  m.TipoCopia = 6;
+  m.Prefisso = "OLD-";
+  EsitoModRapida esito;
+  ASSERT_TRUE(EseguiModificaRapida(a, m, esito));
+  EXPECT_EQ(esito.Modificati, 1);
+  EXPECT_EQ(esito.NonEntrati, 2);
+  EXPECT_EQ(Stato(lungo1), "AAAAAAAAAAAAAAA|Confezione da dodici||1.234,50");
+  EXPECT_EQ(Stato(lungo2), "AAAAAAAAAAAAAAB|Pezzo singolo||12,35");
+  EXPECT_EQ(Stato(corto), "OLD-MON|Monitor||0,15");
+  EXPECT_EQ(UltimoMessaggio(),
+            "Trasformazione archivio terminata\n2 elementi lasciati invariati: il valore non entra nel campo "
+            "\"Codice Articolo\", lungo 15 caratteri. Il campo si può allargare nella struttura dell'archivio "
+            "(Archivi ... Lunghezza Campi).");
+  // "Prezzo 1" times 1000: 1.234.500,00 does not fit in 9 characters, even without its points;
+  // 12 350,00 and 150,00 do.
+  const int p1 = TrovaCampoDef(a, 6);
+  m = Modifica(a, MrCalcola, 6);
+  m.FormulaOk = true;
+  m.Formula = "@" + FormattaDueCifre(p1) + "*1000";
+  ASSERT_TRUE(EseguiModificaRapida(a, m, esito));
+  EXPECT_EQ(esito.NonEntrati, 1);
+  EXPECT_EQ(Stato(lungo1), "AAAAAAAAAAAAAAA|Confezione da dodici||1.234,50");
+  EXPECT_EQ(Stato(lungo2), "AAAAAAAAAAAAAAB|Pezzo singolo||12 350,00");
+  EXPECT_EQ(Stato(corto), "OLD-MON|Monitor||150,00");
+  // The first word of the description moved to the unit: "Confezione" (10 characters) stays
+  // where it was, with the rest of its description.
+  m = Modifica(a, MrCopia, 4);
+  m.Origine = TrovaCampoDef(a, 3);
+  m.TipoCopia = 4;
+  m.Separatore = " ";
+  ASSERT_TRUE(EseguiModificaRapida(a, m, esito));
+  EXPECT_EQ(esito.Modificati, 2);
+  EXPECT_EQ(esito.NonEntrati, 1);
+  EXPECT_EQ(Stato(lungo1), "AAAAAAAAAAAAAAA|Confezione da dodici||1.234,50");
+  EXPECT_EQ(Stato(lungo2), "AAAAAAAAAAAAAAB|singolo|Pezzo|12 350,00");
+  EXPECT_EQ(Stato(corto), "OLD-MON||Monitor|150,00");
+}
+
 }  // namespace
 }  // namespace qortest

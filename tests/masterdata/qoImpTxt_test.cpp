@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "InserProva.h"
@@ -14,6 +15,9 @@
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Grids.h"
+#include "statistics/qoExpTot.h"
+#include "support/Accessi.h"
 #include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
@@ -353,6 +357,187 @@ TEST_F(ImpTxtTest, AValueWiderThanItsFieldIsLeftOutAndTheFormerOneKept) {
   imp = importa(false, {"Visita;10"});
   EXPECT_EQ(Campo(a, e, 5), "10");
   EXPECT_TRUE(imp->NonEntrati.empty());
+}
+
+// A key wider than its field (a 16-character code in the 15-character "Codice Articolo", as a METEL
+// list may hold) is left out and listed, and no element is made with a blank code, run after run;
+// the code that fits is imported once.
+TEST_F(ImpTxtTest, AnElementWhoseKeyDoesNotFitIsNotMade) {
+  RecArchivio* a = ArchArticoli;
+  ASSERT_EQ(a->DatiCampi[TrovaCampoDef(a, 1)].LunghCampo, 15);
+  const int prima = a->NUM_EL_ARCH;
+  for (int giro = 1; giro <= 2; ++giro) {
+    SCOPED_TRACE(giro);
+    RecParImp p = Parametri(a, true);
+    p.Delimitatore = 3;
+    p.Chiave = 0;  // "Cod. Articolo"
+    Leggi(a, p, 1, 1);
+    Leggi(a, p, 3, 2);
+    p.NomeFileDati = Dati({"ABCDEFGHIJKLMNOP;Sedici caratteri", "ABCDEFGHIJKLMNO;Quindici caratteri"});
+    ModalDriver::Reset();
+    TImportazione imp(a, p, true, 2);
+    imp.ImportaAggiorna();
+    EXPECT_EQ(a->NUM_EL_ARCH, prima + 1);
+    EXPECT_EQ(Conta(a, 1, ""), 0);
+    EXPECT_EQ(Conta(a, 1, "ABCDEFGHIJKLMNO"), 1);
+    EXPECT_EQ(Trova(a, 3, "Sedici caratteri"), nullptr);
+    ASSERT_EQ(imp.NonEntrati.size(), 1u);
+    EXPECT_EQ(imp.NonEntrati[0],
+              "Riga 1: Il valore \"ABCDEFGHIJKLMNOP\" (16 caratteri) non entra nel campo \"Codice Articolo\", lungo 15 "
+              "caratteri: non è stato scritto e il campo mantiene il valore precedente. Il campo si può allargare "
+              "nella struttura dell'archivio (Archivi ... Lunghezza Campi). L'elemento non è stato creato.");
+  }
+}
+
+// A spreadsheet cell written with Alt+Enter: a quoted value holding a line end goes on to its
+// closing quote and is stored with one blank for the line end. A quote that opens inside a value
+// (an inch sign) or one never closed does not run on: the next lines stay records of their own.
+TEST_F(ImpTxtTest, AQuotedValueHoldingALineEndStaysOneRecord) {
+  RecArchivio* a = ArchClienti;
+  int note = 0;
+  for (int n = 1; n <= a->Arita; ++n)
+    if (a->DatiCampi[n].NomeCampo == "Note ...") note = n;
+  ASSERT_GT(note, 0);
+  ASSERT_GE(a->DatiCampi[note].LunghCampo, 21);
+  const struct {
+    const char* caso;
+    std::string file;
+    std::vector<std::pair<std::string, std::string>> clienti;  // name and note stored, in order
+  } casi[] = {
+      {"a quoted cell on two lines", "Rossi Srl;\"Nota su due\r\nrighe\";\r\nBianchi Spa;Nota semplice;\r\n",
+       {{"Rossi Srl", "Nota su due righe"}, {"Bianchi Spa", "Nota semplice"}}},
+      {"three lines, a doubled quote", "Verdi;\"Prima\nseconda \"\"vera\"\"\nterza\"\nNeri;Due\n",
+       {{"Verdi", "Prima seconda \"vera\" terza"}, {"Neri", "Due"}}},
+      {"an unbalanced inch sign", "Tubi Srl;Tubo 1/2\" zincato\r\nGialli;Uno\r\nBlu;Due\r\nViola;Tre\r\n",
+       {{"Tubi Srl", "Tubo 1/2 zincato"}, {"Gialli", "Uno"}, {"Blu", "Due"}, {"Viola", "Tre"}}},
+      {"never closed", "Grigi;\"Mai chiusa\r\nRosa;Quattro\r\nAzzurri;Cinque\r\n",
+       {{"Grigi", "Mai chiusa"}, {"Rosa", "Quattro"}, {"Azzurri", "Cinque"}}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    RecParImp p = Parametri(a, true);
+    p.Delimitatore = 3;
+    p.Separatore = 1;
+    p.Chiave = 1;  // "Nome"
+    Leggi(a, p, 1, 1);
+    p.Campi[note][3] = "2";
+    p.Campi[note][4] = "99";
+    p.Campi[note][5] = "S";
+    p.NomeFileDati = dir + "note.csv";
+    WriteFileBytes(p.NomeFileDati, c.file);
+    const int prima = ContaElementi(a->PE);
+    ModalDriver::Reset();
+    TImportazione imp(a, p, true, 4);
+    imp.ImportaAggiorna();
+    ASSERT_EQ(ContaElementi(a->PE), prima + static_cast<int>(c.clienti.size()));
+    ELEM* e = a->PE;
+    for (int i = 0; i < prima; ++i) e = e->Psucc;
+    for (const auto& [nome, nota] : c.clienti) {
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(Campo(a, e, 1), nome);
+      std::string v;
+      LeggiCampoElementoTrim(a, e, note, v);
+      EXPECT_EQ(v, nota);
+      e = e->Psucc;
+    }
+  }
+}
+
+// The table print's export read back by "Importa Dati" field for field: with a comma or a
+// semicolon and either quote, a quoted cell keeps its decimal comma and separators and doubles
+// its quote character, so 0,15 stays 0,15 (not 15,00) and a description with an inch sign keeps
+// the price and unit after it.
+TEST_F(ImpTxtTest, AnExportReadsBackAsItWasWritten) {
+  RecArchivio* a = ArchArticoli;
+  const struct {
+    int delimitatore;  // 1 ",", 3 ";"
+    int apici;         // the export's choice: 1 apostrophe, 2 double quote
+  } casi[] = {{1, 2}, {1, 1}, {3, 2}, {3, 1}};
+  // Code, description, price as the grid shows it, unit, and the price as "Prezzo 1" stores it
+  // (its format writes thousands with a blank).
+  const std::vector<std::array<std::string, 5>> righe = {
+      {"T12", "Tubo 1/2\" zincato", "0,15", "PZ", "0,15"},
+      {"V420", "Vite 4x20; zincata", "1.234,50", "KG", "1 234,50"},
+      {"CAF", "Caff\xE8 d'orzo, solubile", "12,00", "CF", "12,00"},
+  };
+  for (const auto& c : casi) {
+    const std::string suffisso = "-" + std::to_string(c.delimitatore) + std::to_string(c.apici);
+    SCOPED_TRACE(suffisso);
+    TStringGrid g;
+    g.ColCount = 4;
+    g.RowCount = static_cast<int>(righe.size()) + 1;
+    g.SetRowCells(0, {"Codice", "Descrizione", "Prezzo", "U.M."});
+    for (size_t r = 0; r < righe.size(); ++r)
+      g.SetRowCells(static_cast<int>(r) + 1, {righe[r][0] + suffisso, righe[r][1], righe[r][2], righe[r][3]});
+    OpzioniEsportazione o;
+    o.Delimitatore = c.delimitatore;
+    o.Apici = c.apici;
+    o.Colonne.assign(4, true);
+    const std::string file = dir + "esportato" + suffisso + ".txt";
+    ASSERT_TRUE(ScriviEsportazione(g, o, file));
+    RecParImp p = Parametri(a, true);
+    p.Delimitatore = c.delimitatore;
+    p.Separatore = c.apici == 2 ? 1 : 2;
+    p.Chiave = 0;  // "Cod. Articolo"
+    Leggi(a, p, 1, 1);
+    Leggi(a, p, 3, 2);
+    Leggi(a, p, 6, 3);
+    Leggi(a, p, 4, 4);
+    p.NomeFileDati = file;
+    ModalDriver::Reset();
+    TImportazione imp(a, p, true, 3);
+    imp.ImportaAggiorna();
+    for (const auto& r : righe) {
+      SCOPED_TRACE(r[0]);
+      ELEM* e = Trova(a, 1, r[0] + suffisso);
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(Campo(a, e, 3), r[1]);
+      EXPECT_EQ(Campo(a, e, 6), r[4]);
+      EXPECT_EQ(Campo(a, e, 4), r[3]);
+    }
+  }
+}
+
+// "Importa Dati" and "Aggiorna Dati" ask the right of the archive they write: the items' for the
+// items, the clients' for the clients, as the bulk change does.
+TEST_F(ImpTxtTest, TheImportWindowsAskTheRightOfTheArchiveTheyWrite) {
+  int ricerche = 0;
+  ApriRicerca = [&](RecArchivio*, const std::string&, bool, bool, bool, bool, bool, bool) {
+    ++ricerche;
+    return false;
+  };
+  const struct {
+    const char* caso;
+    int area;  // the area refused
+    RecArchivio** archivio;
+    bool aperta;
+    const char* messaggio;
+  } casi[] = {
+      {"items refused, items", 3, &ArchArticoli, false, "Errore: Accesso \"Anagrafica Articoli\" non autorizzato"},
+      {"items refused, clients", 3, &ArchClienti, true, nullptr},
+      {"clients refused, items", 1, &ArchArticoli, true, nullptr},
+      {"clients refused, clients", 1, &ArchClienti, false, "Errore: Accesso \"Anagrafica Clienti\" non autorizzato"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    UtenteConAccesso(c.area, 'X');
+    for (const bool importa : {true, false}) {
+      SCOPED_TRACE(importa ? "Importa Dati" : "Aggiorna Dati");
+      ModalDriver::Reset();
+      ricerche = 0;
+      if (importa && c.aperta) ModalDriver::Script("TFormImpTxt", [](TForm& f) { f.ModalResult = mrCancel; });
+      ApriImportaDati(*c.archivio, importa);
+      EXPECT_EQ(ModalDriver::ShownOf("TFormImpTxt").size(), importa && c.aperta ? 1u : 0u);
+      EXPECT_EQ(ricerche, !importa && c.aperta ? 1 : 0);
+      const auto messaggi = ModalDriver::ShownOf("TFormDomand");
+      if (c.messaggio) {
+        ASSERT_EQ(messaggi.size(), 1u);
+        EXPECT_EQ(messaggi[0].Text, c.messaggio);
+      } else {
+        EXPECT_TRUE(messaggi.empty());
+      }
+    }
+  }
 }
 
 TEST_F(ImpTxtTest, UpdateTouchesOnlySelectedElements) {

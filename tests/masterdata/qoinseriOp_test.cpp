@@ -133,7 +133,7 @@ TEST_F(OperazioniTest, SilentInsertionWithPresetsMakesTheLastElementWithoutTheWi
   AzzeraCampiPreimpostati();
   PreimpostaCampo("Rossi|Mario", kNome);
   PreimpostaCampo("ignorato", 0);              // field 0 queues nothing
-  PreimpostaCampoIndice("00100123", kCap, 0);  // cut to the 5 of the field
+  PreimpostaCampoIndice("00100123", kCap, 0);  // wider than the 5 of the field: never cut
   PreimpostaCampo("nessuno", 88);              // a field the archive lacks
   PreimpostaCampoIndice("Via Roma", 2, 1);     // default 2 + 1: the address
   EXPECT_EQ(CampiPreimpostati.Campi, "1|6|88|2|");
@@ -142,8 +142,14 @@ TEST_F(OperazioniTest, SilentInsertionWithPresetsMakesTheLastElementWithoutTheWi
   ASSERT_EQ(Nomi(), (std::vector<std::string>{"Primo", "Rossi Mario"}));
   ELEM* e = TrovaUltimoElemento(ArchClienti->PE);
   std::string v;
+  // A cut postcode is another town's: refused with the field's width, the field left empty.
   LeggiCampoDefElemento(ArchClienti, e, kCap, v);
-  EXPECT_EQ(v, "00100");
+  EXPECT_EQ(TogliSpazi(v), "");
+  const auto messaggi = ModalDriver::ShownOf("TFormDomand");
+  ASSERT_EQ(messaggi.size(), 1u);
+  EXPECT_NE(messaggi[0].Text.find("Il valore \"00100123\" (8 caratteri) non entra nel campo \"CAP\", lungo 5 caratteri"),
+            std::string::npos)
+      << messaggi[0].Text;
   LeggiCampoDefElemento(ArchClienti, e, 3, v);
   EXPECT_EQ(TogliSpazi(v), "Via Roma");
   // The record is on disk, and the queue stays for the next caller.

@@ -214,10 +214,11 @@ TEST_F(InserTest, RowsShowPositionTableMarkAndDuplicateControlField) {
   f->ScriviCampoGriglia(9, " 01234560017 ");
   EXPECT_EQ(f->LeggiCampoGriglia(9), "01234560017");
   EXPECT_EQ(f->StringGridk1.Cells(0, 8), " 01234560017 ");
-  // A preset value cut to the field (Provincia, 2 characters) marks the element changed.
+  // A preset value is trimmed, never cut (the save refuses what does not fit), and marks the
+  // element changed.
   f->Modificato = false;
   f->ImpostaCampoDef(5, 0, "  MILANO ");
-  EXPECT_EQ(f->LeggiCampoGriglia(5), "MI");
+  EXPECT_EQ(f->LeggiCampoGriglia(5), "MILANO");
   EXPECT_TRUE(f->Modificato);
   f->ImpostaCampoDef(89, 0, "x");  // a predefined field the layout lacks: nothing
 }
@@ -715,6 +716,37 @@ TEST_F(InserTest, OpenFolderMakesTheElementsFolder) {
   f->ToolButton20Click(nullptr);
   ASSERT_EQ(ShellOpenRequests().size(), 1u);
   EXPECT_EQ(ShellOpenRequests()[0], GetCurrentDir() + "/--help");
+  // A folder chosen for an empty field: one that does not fit the field (the code, 15 characters
+  // in these archives) is refused, naming the width, and the field stays empty; one that fits is
+  // written and opened.
+  const int campoCartella = TrovaCampoDef(ArchClienti, 8);
+  const int larghezza = ArchClienti->DatiCampi[static_cast<size_t>(campoCartella)].LunghCampo;
+  const std::string lunga = dati + std::string(static_cast<size_t>(larghezza), 'c');
+  const std::string corta = "/tmp";
+  ASSERT_GT(static_cast<int>(lunga.size()), larghezza);
+  ASSERT_LE(static_cast<int>(corta.size()), larghezza);
+  for (const std::string& scelta : {lunga, corta}) {
+    SCOPED_TRACE(scelta);
+    ClearShellOpenRequests();
+    ModalDriver::Reset();
+    Apri(ArchClienti, Mod, e);
+    Scrivi(campoCartella, "");
+    ModalDriver::ScriptDialog("TFolderDialog", [&](TCommonDialog& d) {
+      static_cast<TFolderDialog&>(d).Directory = scelta;
+      return true;
+    });
+    f->ToolButton20Click(nullptr);
+    const bool entra = scelta == corta;
+    EXPECT_EQ(f->LeggiCampoGriglia(campoCartella), entra ? corta : "");
+    EXPECT_EQ(ShellOpenRequests().size(), entra ? 1u : 0u);
+    if (!entra) {
+      ASSERT_EQ(ModalDriver::ShownOf("TFormDomand").size(), 1u);
+      EXPECT_NE(ModalDriver::ShownOf("TFormDomand")[0].Text.find(
+                    "non entra nel campo \"" + ArchClienti->DatiCampi[static_cast<size_t>(campoCartella)].NomeCampo +
+                    "\", lungo " + std::to_string(larghezza) + " caratteri"),
+                std::string::npos);
+    }
+  }
   SetShellOpenRecording(false);
 }
 

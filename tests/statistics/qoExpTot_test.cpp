@@ -47,6 +47,7 @@ TEST_F(Esportazione, LayoutsAndDelimiters) {
     std::string atteso;
   } casi[] = {
       {"semicolon", Op(3), "A1;Rossi  Mario;10;\r\nB;;2.500;\r\n"},
+      {"semicolon with quotes", Op(3, 2), "\"A1\";\"Rossi; Mario\";\"10\";\r\n\"B\";\"\";\"2.500\";\r\n"},
       {"tab with quotes", Op(2, 2), "\"A1\"\t\"Rossi; Mario\"\t\"10\"\t\r\n\"B\"\t\"\"\t\"2.500\"\t\r\n"},
       {"apostrophe, names", Op(1, 1, false, true),
        "'Codice','Nome','Importo',\r\n'A1','Rossi; Mario','10',\r\n'B','','2.500',\r\n"},
@@ -89,7 +90,8 @@ TEST_F(Esportazione, ALongGridIsWrittenWhole) {
     for (int r = 1; r < h.RowCount; ++r) {
       for (int k = 0; k < 3; ++k) {
         std::string v = h.Cells(k, r);
-        if (c.delimitatore == 3) std::replace(v.begin(), v.end(), ';', ' ');
+        // Only an unquoted cell loses its separators; a quoted one keeps them.
+        if (c.delimitatore == 3 && c.apici == 0) std::replace(v.begin(), v.end(), ';', ' ');
         atteso += q + v + q + dopo;
       }
       if (c.delimitatore != kDelimitatoreInvio) atteso += "\r\n";
@@ -116,8 +118,9 @@ TEST_F(Esportazione, OnlyColumnsUpToTheHundredthAreExported) {
   EXPECT_EQ(t.find("101"), std::string::npos) << t;
 }
 
-// A delimited file of cells without quote characters, read back as CSV, gives every cell in its
-// column and an empty last field (the trailing separator's).
+// A delimited file with double quotes, read back as CSV, gives every cell in its column as it was,
+// the commas and quote characters inside included, and an empty last field (the trailing
+// separator's).
 TEST_F(Esportazione, ADelimitedFileReadsBackAsCsv) {
   TStringGrid h;
   h.ColCount = 4;
@@ -125,7 +128,7 @@ TEST_F(Esportazione, ADelimitedFileReadsBackAsCsv) {
   h.SetRowCells(0, {"a", "b", "c", "d"});
   h.SetRowCells(1, {"uno, due", "", "tre", " spazi "});
   h.SetRowCells(2, {"", "x", "", ""});
-  h.SetRowCells(3, {"àèì", "1,5", "-", "fine"});
+  h.SetRowCells(3, {"àèì", "1,5", "Tubo 1/2\" zincato", "fine"});
   OpzioniEsportazione o = Op(1, 2);
   o.Colonne.assign(4, true);
   ASSERT_TRUE(ScriviEsportazione(h, o, dir + "dati.csv"));
@@ -164,11 +167,7 @@ TEST_F(Esportazione, ADelimitedFileReadsBackAsCsv) {
   for (int r = 1; r <= 3; ++r) {
     ASSERT_EQ(righe[r - 1].size(), 5u) << r;
     for (int c = 0; c < 4; ++c) {
-      // A comma inside a cell is the separator: it becomes a blank.
-      std::string atteso = h.Cells(c, r);
-      for (char& x : atteso)
-        if (x == ',') x = ' ';
-      EXPECT_EQ(righe[r - 1][c], atteso) << r << "," << c;
+      EXPECT_EQ(righe[r - 1][c], h.Cells(c, r)) << r << "," << c;
     }
     EXPECT_EQ(righe[r - 1][4], "");
   }
