@@ -349,7 +349,15 @@ bool Motore::Esegui(const std::string& nomePdf, TBitmap* immagine, int& pagine) 
       NoteIniziali();
       if (!t_.Celle.empty() && t_.Righe > 0) {
         Carattere(p_.CarattereGriglia);
-        x_ = CalcolaColonneGriglia(t_, utileW_, sx_, [this](const std::string& s) { return c_->TextWidth(s); });
+        x_ = CalcolaColonneGriglia(
+            t_, utileW_, sx_, [this](const std::string& s) { return c_->TextWidth(s); },
+            [this](const std::string& s) {
+              // As Blocco writes the titles.
+              Carattere(p_.CarattereGriglia, secondaLinea_ ? -2 : 0, 1);
+              const int w = c_->TextWidth(s);
+              Carattere(p_.CarattereGriglia);
+              return w;
+            });
         Carattere(p_.CarattereGriglia);
         hRiga_ = AltezzaTestoMm();
         for (int prima = 1;;) {
@@ -395,7 +403,8 @@ TSize DimensionePaginaImmagine() {
 }
 
 std::vector<double> CalcolaColonneGriglia(const TabellaStGrf& t, double larghezzaUtile, double pixelMm,
-                                          const std::function<int(const std::string&)>& larghezza) {
+                                          const std::function<int(const std::string&)>& larghezza,
+                                          const std::function<int(const std::string&)>& larghezzaTitolo) {
   const RecParametriStGrf& p = ParametriStGrf;
   const size_t maxCar = p.MaxCaratteri < 1 ? 75 : static_cast<size_t>(p.MaxCaratteri);
   const int n = static_cast<int>(t.Celle.size());
@@ -410,6 +419,12 @@ std::vector<double> CalcolaColonneGriglia(const TabellaStGrf& t, double larghezz
       } else {
         totale[c] += 6;
       }
+    }
+    // A column whose cells are all narrower than its title (a column of blanks and "---") would cut
+    // the title; it counts in the widest text, not in the average.
+    if (larghezzaTitolo && !col.empty() && !col[0].empty()) {
+      const int w = larghezzaTitolo(col[0].substr(0, maxCar));
+      if (w >= 3) massima[c] = std::max<long long>(massima[c], w + 3);
     }
   }
   auto mm = [&](double px) { return pixelMm > 0 ? px / pixelMm : 0; };
