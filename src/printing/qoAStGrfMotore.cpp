@@ -420,17 +420,27 @@ std::vector<double> CalcolaColonneGriglia(const TabellaStGrf& t, double larghezz
         totale[c] += 6;
       }
     }
-    // A column whose cells are all narrower than its title (a column of blanks and "---") would cut
-    // the title; it counts in the widest text, not in the average.
-    if (larghezzaTitolo && !col.empty() && !col[0].empty()) {
-      const int w = larghezzaTitolo(col[0].substr(0, maxCar));
-      if (w >= 3) massima[c] = std::max<long long>(massima[c], w + 3);
-    }
   }
   auto mm = [&](double px) { return pixelMm > 0 ? px / pixelMm : 0; };
   const double spazio = larghezzaUtile - 1 - 0.3;
   double sommaMassime = 0;
   for (long long w : massima) sommaMassime += w;
+  // A column whose cells are all narrower than its title (a column of blanks and "---") would cut
+  // the title: where the titles' widths fit the page too, they count in the widest texts (never in
+  // the averages); a table too wide for them keeps its data's room.
+  if (larghezzaTitolo) {
+    std::vector<long long> conTitoli = massima;
+    double somma = 0;
+    for (int c = 0; c < n; ++c) {
+      const std::vector<std::string>& col = t.Celle[c];
+      if (!col.empty() && !col[0].empty()) {
+        const int w = larghezzaTitolo(col[0].substr(0, maxCar));
+        if (w >= 3) conTitoli[c] = std::max<long long>(conTitoli[c], w + 3);
+      }
+      somma += conTitoli[c];
+    }
+    if (mm(somma) <= spazio) massima = conTitoli, sommaMassime = somma;
+  }
   std::vector<double> quota(n, 0);
   if (mm(sommaMassime) <= spazio || !p.MediaColonne) {
     for (int c = 0; c < n; ++c) quota[c] = sommaMassime > 0 ? massima[c] * spazio / sommaMassime : 0;

@@ -141,6 +141,10 @@ TEST_F(Tavola, ColumnsThatFitShareTheWidthByTheirWidestText) {
   const std::vector<double> z =
       CalcolaColonneGriglia(Tabella({{"Nome", "xxxxxxxxxxxxxxxxx"}, {"Contrib.", "---"}}), 100, 1, larghezza, titolo);
   EXPECT_NEAR(z[2] - z[1], 98.7 * 19 / 39, 1e-9);
+  // Titles too wide for the page together (2 x 60 + 3 each): the data keep their room, 10 and 20.
+  const std::vector<double> w = CalcolaColonneGriglia(
+      Tabella({{std::string(60, 'a'), "xxxxxxx"}, {std::string(60, 'b'), "xxxxxxxxxxxxxxxxx"}}), 100, 1, larghezza, titolo);
+  EXPECT_NEAR(w[1] - w[0], 98.7 / 3, 1e-9);
 }
 
 TEST_F(Tavola, WithAverageColumnsTooManyColumnsKeepTheNumbersAtTheirWidest) {
