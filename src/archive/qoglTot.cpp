@@ -295,11 +295,34 @@ double FattoreScontoTestata(bool applicaSconto1) {
   if (applicaSconto1) f *= 1 - t.Sconto1 / 100;
   return f;
 }
+
+// A line's quantity times its price net of VAT where prices include it, as the totals take it.
+double LordoRiga(const RecRigaLista& l, int fmtPrezzo) {
+  double prezzo = l.Prezzo;
+  if (PrezziConIvaDoc()) prezzo = Dividi(prezzo, CalcolaFattoreIva(l.CodiceIva));
+  return l.Quantita * Arrotonda(fmtPrezzo, prezzo);
+}
 }  // namespace qoglTot
 
 double FattoreScontoDocumento() {
   if (TestataDoc.ModoTotali == 1) return 1;
   return qoglTot::FattoreScontoTestata(NumeroNonZero(TestataDoc.ScontoForfettario));
+}
+
+RecOmaggiDoc CalcolaOmaggiDocumento() {
+  RecOmaggiDoc o;
+  if (!ParametriSys.IvaOmaggiOk) return o;
+  const double fattoreDoc = FattoreScontoDocumento();
+  const int fmt = ParametriSys.FormatoImportiDoc, fmtPrezzo = LeggiDecimaliPrezzo();
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
+    const RecRigaLista& l = r->Riga;
+    if (!NumeroNonZero(l.Prezzo) || !RigaOmaggio(l.Descrizione)) continue;
+    // As CalcolaRigaTotali takes the line's net amount into its slot.
+    const double netto =
+        Arrotonda(fmt, qoglTot::LordoRiga(l, fmtPrezzo) * CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3) * fattoreDoc);
+    (l.CodiceIva != 0 ? o.Iva : o.Esenti) += netto;
+  }
+  return o;
 }
 
 bool CalcolaTotaliRighe(bool applicaSconto1) {
@@ -333,11 +356,8 @@ bool CalcolaTotaliRighe(bool applicaSconto1) {
         l.Quantita = Arrotonda(ParametriSys.FormatoQuantita, l.Quantita);
         l.Prezzo = Arrotonda(fmtPrezzo, l.Prezzo);
       }
-      double prezzo = l.Prezzo;
-      if (PrezziConIvaDoc()) prezzo = Dividi(prezzo, CalcolaFattoreIva(l.CodiceIva));
-      prezzo = Arrotonda(fmtPrezzo, prezzo);
       CalcolaRigaTotali(RigaOmaggio(l.Descrizione), l.CodiceIva, fattoreDoc,
-                        CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3), l.Quantita * prezzo);
+                        CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3), qoglTot::LordoRiga(l, fmtPrezzo));
       NotaEsclusa(numeroRiga, l.CodiceIva, nullptr);
     }
     if (pesi || contributo) {

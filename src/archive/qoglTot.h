@@ -21,6 +21,13 @@ bool CalcolaTotaliRighe(bool applicaSconto1);
 // The factor by which the totals of the current header (after CalcolaTotaliDocumento) take every
 // line's amount down for the header and flat discounts; 1 with totals typed by hand.
 double FattoreScontoDocumento();
+// The gift lines of the current document as its totals count them: at a VAT code (in the VAT
+// slots, out of the taxable total) and at code 0 (in the exempt total, out of the document's
+// total). Both 0 when gifts are billed as any other line.
+struct RecOmaggiDoc {
+  double Iva = 0, Esenti = 0;
+};
+RecOmaggiDoc CalcolaOmaggiDocumento();
 void CalcolaRigaTotali(bool omaggio, double codiceIva, double fattoreDoc, double fattoreRiga, double lordo);
 void CalcolaTotaliIva();
 double CalcolaIvaSlot(int i);

@@ -61,10 +61,13 @@ constexpr auto RigheIva(std::index_sequence<I...>) {
 template <size_t I>
 constexpr std::array<RigaFinestra<F>, 5> RigaMovimento() {
   constexpr int y = kYMov + static_cast<int>(I) * kPasso;
+  // An account given or taken away changes what the entry's sides weigh, as it is typed.
   return {Ctrl<Elemento<&F::ContoDare, I>{}>(nullptr, 8, y, 116, 20)
-              .template Al<&TControl::OnDblClick, &F::ContoDblClick>(),
+              .template Al<&TControl::OnDblClick, &F::ContoDblClick>()
+              .template Al<&TEdit::OnChange, &F::ContoChange>(),
           Ctrl<Elemento<&F::ContoAvere, I>{}>(nullptr, 128, y, 116, 20)
-              .template Al<&TControl::OnDblClick, &F::ContoDblClick>(),
+              .template Al<&TControl::OnDblClick, &F::ContoDblClick>()
+              .template Al<&TEdit::OnChange, &F::ContoChange>(),
           Ctrl<Elemento<&F::DescrizioneConto, I>{}>(nullptr, 248, y, 226, 20)
               .template Al<&TControl::OnDblClick, &F::ContoDblClick>(),
           Ctrl<Elemento<&F::Importo, I>{}>(nullptr, 478, y, 116, 20).template Al<&TWinControl::OnExit, &F::ImportoExit>(),
@@ -201,9 +204,21 @@ Verso DiVerso(bool vendita) {
 TEdit& ContoControparte(TFormContab& f) { return f.Vendita ? f.ContoDare[0] : f.ContoAvere[0]; }
 TEdit& ContoAltri(TFormContab& f, int riga) { return f.Vendita ? f.ContoAvere[riga] : f.ContoDare[riga]; }
 
-// Fills the window from the invoice in memory and the counterpart element.
+// The VAT code as the accounting program reads it: no thousands mark ("1000", not "1.000").
+std::string TestoCodiceIva(double codice) {
+  std::string s = FormattaNumero(10, true, codice);
+  std::erase_if(s, [](char c) { return c == '.' || c == ' '; });
+  return s;
+}
+
+// Fills the window from the invoice in memory and the counterpart element. A credit note is a
+// credit throughout: every amount of its registration is negative (the record format carries the
+// sign), the accounts standing in the columns of an invoice, so that each record of the file, the
+// T header included, tells it from an invoice and the accounts remembered per column stay right.
 void CompilaDatiContabili(TFormContab& f, const RecArchivio* archivio, const ELEM* e) {
   const RecTestataDoc& t = TestataDoc;
+  const int fmt = ParametriSys.FormatoImporti;
+  const double segno = t.NotaCredito ? -1 : 1;
   auto campo = [&](int n) {
     std::string v;
     LeggiCampoDefElemento(archivio, e, n, v);
@@ -217,15 +232,17 @@ void CompilaDatiContabili(TFormContab& f, const RecArchivio* archivio, const ELE
   for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
     double x = CalcolaImportoRiga(r) * fattore;
     if (PrezziConIva(f.Vendita)) x /= 1 + r->Riga.CodiceIva / 100;
-    righe.push_back({r->Riga.CategoriaC, x});
+    righe.push_back({r->Riga.CategoriaC, segno * x});
   }
   f.Slot = RipartisciRighePerCategoria(righe, ParametriMulti.ContiCategoriaDOk);
   // The revenue rows carry what the VAT rows and the exempt total carry besides the lines:
-  // transport, sundry charges, flat and header discounts; stamp duty has no row of its own and
-  // stays out.
-  double ricavi = t.TotaleEsente - t.SpeseBolli;
-  for (double imponibile : t.ImponibileIva) ricavi += ArrotondaNumero(ParametriSys.FormatoImporti, imponibile);
-  PareggiaSlotCategorie(f.Slot, ricavi);
+  // transport, sundry charges, flat and header discounts. A gift is no revenue: its value is in
+  // the VAT slots (or, at code 0, in the exempt total) but not in what the client pays; its VAT,
+  // where charged, stays in the VAT row. Stamp duty has no row of its own and stays out.
+  const RecOmaggiDoc omaggi = CalcolaOmaggiDocumento();
+  double ricavi = t.TotaleEsente - ArrotondaNumero(fmt, omaggi.Esenti) - t.SpeseBolli - ArrotondaNumero(fmt, omaggi.Iva);
+  for (double imponibile : t.ImponibileIva) ricavi += ArrotondaNumero(fmt, imponibile);
+  PareggiaSlotCategorie(f.Slot, segno * ricavi);
   // Dates.
   TDateTime d;
   if (!TryEncodeDate(t.AnnoDoc, t.MeseDoc, t.GiornoDoc, d)) d = CodificaData(1, 1, 2001);
@@ -243,17 +260,35 @@ void CompilaDatiContabili(TFormContab& f, const RecArchivio* archivio, const ELE
   f.Edit73.Text = t.Citta.substr(0, 25);
   f.Edit74.Text = t.Provincia;
   f.Edit75.Text = t.Cap;
-  f.Edit8.Text = Importo(t.TotaleDocumento);
+  f.Edit8.Text = Importo(segno * t.TotaleDocumento);
+  int libera = -1;
   for (int i = 0; i < TFormContab::kRigheIva; ++i) {
     const double codiceIva = t.CodiceIva[i];
-    const std::string testoCodice = FormattaNumero(10, true, codiceIva);
-    f.Imponibile[i].Text = Importo(t.ImponibileIva[i]);
-    f.Imposta[i].Text = Importo(CalcolaIvaAliquota(i + 1));  // slots from 1
+    const std::string testoCodice = TestoCodiceIva(codiceIva);
+    const double aliquota = CalcolaAliquotaEffettiva(codiceIva);
+    f.Imponibile[i].Text = Importo(segno * t.ImponibileIva[i]);
+    f.Imposta[i].Text = Importo(segno * CalcolaIvaAliquota(i + 1));  // slots from 1
     f.CodiceIva[i].Text = testoCodice;
-    f.Aliquota[i].Text = codiceIva > 0 ? testoCodice : std::string();
+    // A nature code (100 and above) has no rate.
+    f.Aliquota[i].Text = aliquota > 0 ? FormattaNumero(10, true, aliquota) : std::string();
     f.DescrizioneIva[i].Text = TestoVuoto(testoCodice) ? std::string() : LeggiDescrizioneAliquota(codiceIva);
+    if (libera < 0 && TestoVuoto(testoCodice) && !NumeroNonZero(t.ImponibileIva[i])) libera = i;
   }
-  f.RicalcolaTotaliContabili();
+  // What is billed at code 0 (the exempt total less the gifts not billed) has its VAT line too,
+  // in the first row the rates leave free, its code written "0".
+  f.EsenteSenzaRiga = 0;
+  const double esente = ArrotondaNumero(fmt, t.TotaleEsente - omaggi.Esenti);
+  if (NumeroNonZero(esente)) {
+    if (libera >= 0) {
+      f.Imponibile[libera].Text = Importo(segno * esente);
+      f.Imposta[libera].Text = "";
+      f.CodiceIva[libera].Text = "0";
+      f.Aliquota[libera].Text = "";
+      f.DescrizioneIva[libera].Text = LeggiDescrizioneAliquota(0);
+    } else {
+      f.EsenteSenzaRiga = segno * esente;
+    }
+  }
   f.Edit26.Text = f.Edit8.Text;
   for (int r = 0; r < TFormContab::kRigheMovimento; ++r)
     for (TEdit* c : {&f.ContoDare[r], &f.ContoAvere[r], &f.DescrizioneConto[r], &f.Importo[r],
@@ -264,6 +299,7 @@ void CompilaDatiContabili(TFormContab& f, const RecArchivio* archivio, const ELE
   f.Importo[0].Text = f.Edit26.Text;
   ContoAltri(f, 1).Text = TestoVuoto(f.Tabella.ContoIva) ? std::string("02/10/001") : f.Tabella.ContoIva;
   f.DescrizioneConto[1].Text = TestoVuoto(f.Tabella.DescrizioneIva) ? std::string("Iva Vendite") : f.Tabella.DescrizioneIva;
+  f.RicalcolaTotaliContabili();
   f.Importo[1].Text = f.Edit25.Text;
   for (int r = 0; r < 2; ++r) f.DescrizioneMovimento[r].Text = f.Edit2.Text;
   for (size_t i = 0; i < 5; ++i) {
@@ -280,6 +316,7 @@ void CompilaDatiContabili(TFormContab& f, const RecArchivio* archivio, const ELE
     f.Importo[riga].Text = Importo(f.Slot.Importo[i]);
     f.DescrizioneMovimento[riga].Text = f.Edit2.Text;
   }
+  f.RicalcolaTotaliContabili();
   f.Edit64.Text = ParametriMulti.CodiceDittaContab;
   f.Edit65.Text = ParametriMulti.CodFiscDittaContab;
   f.Edit66.Text = ParametriMulti.PIvaDittaContab;
@@ -342,10 +379,15 @@ void TFormContab::RicalcolaTotaliContabili() {
   }
   Edit24.Text = qoContabFin::Importo(imponibile);
   Edit25.Text = qoContabFin::Importo(iva);
-  const double sbilancio = ArrotondaNumero(ParametriSys.FormatoImporti, qoContabFin::Leggi(Edit8.Text) - imponibile - iva);
+  // The entry's debits against its credits, as "Esporta" weighs them: the VAT rows against the
+  // total would show a gift's VAT charged to the client, or a code-0 amount, as an imbalance.
+  const RecSaldiRegistrazione saldi = SaldiRegistrazione(Registrazione());
+  const double sbilancio = ArrotondaNumero(ParametriSys.FormatoImporti, saldi.Dare - saldi.Avere);
   Edit63.Text = FormattaNumero(ParametriSys.FormatoImporti, false, sbilancio);
   Label_Sbil.Visible = Edit63.Visible = NumeroNonZero(sbilancio);
 }
+
+void TFormContab::ContoChange(TObject*) { RicalcolaTotaliContabili(); }
 
 void TFormContab::ImportoExit(TObject* Sender) {
   if (auto* e = dynamic_cast<TEdit*>(static_cast<TControl*>(Sender)))
@@ -500,6 +542,10 @@ bool EsportaContabilita(const std::string& progressivo) {
   f.Caption = std::string("Esporta i dati contabili della fattura ") + v.Didascalia + " n." + progressivo + "/" +
               std::to_string(DocAttivo.AnnoLavoro);
   qoContabFin::CompilaDatiContabili(f, archivio, e);
+  if (NumeroNonZero(f.EsenteSenzaRiga))
+    MostraErrore("Le quattro righe IVA sono occupate dalle aliquote: l'importo esente (codice 0) di " +
+                 FormattaNumero(ParametriSys.FormatoImporti, false, f.EsenteSenzaRiga) +
+                 " non ha una riga IVA, indicarlo a parte");
   if (f.Slot.SlotMisto()) {
     std::string elenco;
     for (int c : f.Slot.Raccolte) elenco += (elenco.empty() ? "" : ", ") + std::to_string(c);

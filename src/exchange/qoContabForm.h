@@ -107,6 +107,8 @@ class TFormContab : public TForm {
   bool Esportato = false;
   RecTabellaConti Tabella;
   RecSlotCategorie Slot;
+  // An amount billed at code 0 that found no free VAT row (the four taken by rates); 0 when none.
+  double EsenteSenzaRiga = 0;
 
   // What the controls hold, as the files take it.
   RecRegistrazioneContabile Registrazione() const;
@@ -117,6 +119,7 @@ class TFormContab : public TForm {
   void BitBtn_ChiudiClick(TObject*);
   void Button_SelClick(TObject*);
   void ImportoExit(TObject* Sender);
+  void ContoChange(TObject*);
   // The code tables of the fields, on double click.
   void Edit1DblClick(TObject*);
   void CodiceIvaDblClick(TObject* Sender);

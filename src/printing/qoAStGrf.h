@@ -97,9 +97,11 @@ struct TabellaStGrf {
 
 // The column boundaries (millimetres from the left margin) of a table laid out on a target whose
 // text widths in device pixels are given by larghezza, pixelMm pixels to the millimetre, for a usable
-// width in millimetres. One more boundary than columns.
+// width in millimetres. One more boundary than columns. With larghezzaTitolo (the widths in the
+// titles' own font) a column is never narrower than its title.
 std::vector<double> CalcolaColonneGriglia(const TabellaStGrf& t, double larghezzaUtile, double pixelMm,
-                                          const std::function<int(const std::string&)>& larghezza);
+                                          const std::function<int(const std::string&)>& larghezza,
+                                          const std::function<int(const std::string&)>& larghezzaTitolo = {});
 
 // The last data row: the lowest row, from the bottom, with text in any column but the first (0 when
 // none).

@@ -349,7 +349,15 @@ bool Motore::Esegui(const std::string& nomePdf, TBitmap* immagine, int& pagine) 
       NoteIniziali();
       if (!t_.Celle.empty() && t_.Righe > 0) {
         Carattere(p_.CarattereGriglia);
-        x_ = CalcolaColonneGriglia(t_, utileW_, sx_, [this](const std::string& s) { return c_->TextWidth(s); });
+        x_ = CalcolaColonneGriglia(
+            t_, utileW_, sx_, [this](const std::string& s) { return c_->TextWidth(s); },
+            [this](const std::string& s) {
+              // As Blocco writes the titles.
+              Carattere(p_.CarattereGriglia, secondaLinea_ ? -2 : 0, 1);
+              const int w = c_->TextWidth(s);
+              Carattere(p_.CarattereGriglia);
+              return w;
+            });
         Carattere(p_.CarattereGriglia);
         hRiga_ = AltezzaTestoMm();
         for (int prima = 1;;) {
@@ -395,7 +403,8 @@ TSize DimensionePaginaImmagine() {
 }
 
 std::vector<double> CalcolaColonneGriglia(const TabellaStGrf& t, double larghezzaUtile, double pixelMm,
-                                          const std::function<int(const std::string&)>& larghezza) {
+                                          const std::function<int(const std::string&)>& larghezza,
+                                          const std::function<int(const std::string&)>& larghezzaTitolo) {
   const RecParametriStGrf& p = ParametriStGrf;
   const size_t maxCar = p.MaxCaratteri < 1 ? 75 : static_cast<size_t>(p.MaxCaratteri);
   const int n = static_cast<int>(t.Celle.size());
@@ -416,6 +425,22 @@ std::vector<double> CalcolaColonneGriglia(const TabellaStGrf& t, double larghezz
   const double spazio = larghezzaUtile - 1 - 0.3;
   double sommaMassime = 0;
   for (long long w : massima) sommaMassime += w;
+  // A column whose cells are all narrower than its title (a column of blanks and "---") would cut
+  // the title: where the titles' widths fit the page too, they count in the widest texts (never in
+  // the averages); a table too wide for them keeps its data's room.
+  if (larghezzaTitolo) {
+    std::vector<long long> conTitoli = massima;
+    double somma = 0;
+    for (int c = 0; c < n; ++c) {
+      const std::vector<std::string>& col = t.Celle[c];
+      if (!col.empty() && !col[0].empty()) {
+        const int w = larghezzaTitolo(col[0].substr(0, maxCar));
+        if (w >= 3) conTitoli[c] = std::max<long long>(conTitoli[c], w + 3);
+      }
+      somma += conTitoli[c];
+    }
+    if (mm(somma) <= spazio) massima = conTitoli, sommaMassime = somma;
+  }
   std::vector<double> quota(n, 0);
   if (mm(sommaMassime) <= spazio || !p.MediaColonne) {
     for (int c = 0; c < n; ++c) quota[c] = sommaMassime > 0 ? massima[c] * spazio / sommaMassime : 0;

@@ -396,6 +396,7 @@ inline constexpr CampoRecord<RecTestataDoc> kCampiRegistro[] = {
     Campo<&RecTestataDoc::AnnoRegistrazione>(2853),
     Campo<&RecTestataDoc::AnnoCompetenza>(2855),
     Campo<&RecTestataDoc::ModoTotali>(2887),
+    Campo<&RecTestataDoc::FaseLavorazione>(2905),
 };
 static_assert(SottoinsiemeTabellaRecord(kCampiRegistro, kCampiTestataDoc));
 static_assert(SottoinsiemeTabellaRecord(kCampiElenco, kCampiTestataDoc));

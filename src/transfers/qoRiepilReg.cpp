@@ -16,6 +16,7 @@
 #include "archive/qoglFatt.h"
 #include "archive/qoglTot.h"
 #include "common/qoAntSt.h"
+#include "common/qoGlobal.h"
 #include "common/qoImpost.h"
 #include "common/qoLarCol.h"
 #include "common/qoUtilGr.h"
@@ -25,6 +26,7 @@
 #include "common/qolibTxt.h"
 #include "common/qoMessagg.h"
 #include "platform/os/QorFile.h"
+#include "transfers/qoRiepDt.h"
 #include "transfers/qoRiepil.h"
 #include "transfers/qoRiepilForm.h"
 
@@ -33,6 +35,10 @@ namespace qoRiepilReg {
 std::string Importo(double x) { return FormattaNumero(FormatoImporti, true, x); }
 
 bool Acquisti() { return DocAttivo.TipoDocAttivo == 5; }
+
+// The rate of a VAT code: a code above 100 is shown by the rate it carries, a nature code (no
+// rate) shows none, as code 0.
+std::string AliquotaMostrata(double codice) { return FormattaAliquotaIva(CalcolaAliquotaEffettiva(codice)); }
 
 // The side's remembered choices.
 int& DataScelta() { return Acquisti() ? ParametriMulti.RiepDataAcquisti : ParametriMulti.RiepDataVendite; }
@@ -57,8 +63,9 @@ class Scrittura {
       prima = false;
     }
     if (t.TotaleEsente != 0 || prima) Riga(r, prima, 0, segno * t.TotaleEsente, 0);
-    f_.RitenutaRegistro += t.ImportoRitenuta;
-    f_.ContributoRegistro += t.ImportoContributo;
+    // As the columns show them: a credit note's withholding and contribution are taken off.
+    f_.RitenutaRegistro += segno * t.ImportoRitenuta;
+    f_.ContributoRegistro += segno * t.ImportoContributo;
   }
 
  private:
@@ -67,7 +74,7 @@ class Scrittura {
     // a few rows at a time.
     if (r >= righe_ - 10) righe_ = std::max(righe_ + 14, 2 * righe_);
     if (prima) Testata(r);
-    if (aliquota != 0) Cella(6, r, FormattaAliquotaIva(aliquota));
+    Cella(6, r, AliquotaMostrata(aliquota));
     Cella(7, r, Importo(imponibile));
     Cella(8, r, Importo(iva));
     if (aliquota == 0) {
@@ -122,6 +129,26 @@ class Scrittura {
   int domande_;
 };
 
+// A register asked for a period by date with "Data Registrazione" or "Data Competenza" chosen
+// is the register of the documents whose chosen date lies in the period: the VAT of a period
+// follows it. Those are looked for in the year before the period too (a December invoice
+// registered in January), and a document dated in the period but registered after it is not
+// one of them. A document without the chosen date is taken by its own date.
+bool PerDataScelta(int scelta) {
+  const RecParametriRiepilogo& p = ParametriRiepilogo;
+  return scelta >= 1 && (p.DataDa > 1 || p.DataA < 99999999);
+}
+
+bool NelPeriodoScelto(const RecTestataDoc& t, int scelta) {
+  const RecParametriRiepilogo& p = ParametriRiepilogo;
+  int32_t k = ChiaveData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+  if (scelta == 1 && t.AnnoRegistrazione) k = ChiaveData(t.GiornoRegistrazione, t.MeseRegistrazione, t.AnnoRegistrazione);
+  if (scelta == 2 && t.AnnoCompetenza) k = ChiaveData(t.GiornoCompetenza, t.MeseCompetenza, t.AnnoCompetenza);
+  if (k < p.DataDa || k > p.DataA) return false;
+  // The phase asked at the parameters, as the fill of the list applies it.
+  return !ParametriDocumento.GestisciFasi || p.FaseOEsportati <= 0 || t.FaseLavorazione == p.FaseOEsportati;
+}
+
 }  // namespace qoRiepilReg
 
 void TFormRiepil::CostruisciRegistro() {
@@ -155,10 +182,23 @@ void TFormRiepil::CostruisciRegistro() {
   EsenteRegistro = RitenutaRegistro = ContributoRegistro = 0;
   RicostruireRegistro = false;
 
-  // The included documents in the order of the list, or of its last sort.
+  // The included documents in the order of the list, or of its last sort; by the chosen date,
+  // the documents of the period and of the year before it, each then taken by that date.
+  const int scelta = ComboBox_DataReg.ItemIndex;
+  const bool perData = PerDataScelta(scelta);
+  const RecParametriRiepilogo& par = ParametriRiepilogo;
+  int32_t primoAnno = PrimoAnno;
+  RecListaDoc* propria = nullptr;
+  if (perData) {
+    primoAnno = std::min(PrimoAnno, par.AnnoDa - 1);
+    CreaListaDocumenti(propria, par.NumDa, par.NumA, 1, 99999999, par.FiltroStampati, par.FiltroStato,
+                       par.FiltroScaricati, primoAnno, std::max(UltimoAnno, par.AnnoA), false);
+  }
+  const int32_t ultimoAnno = perData ? std::max(UltimoAnno, par.AnnoA) : UltimoAnno;
+  DocAttivo.AnnoLavoro = PrimoAnno;
   std::vector<RecListaDoc*> nodi;
-  for (RecListaDoc* d = StatoRiepilogo.ListaDocumentiRiepilogo; d; d = d->Psucc)
-    if (d->Incluso) nodi.push_back(d);
+  for (RecListaDoc* d = perData ? propria : StatoRiepilogo.ListaDocumentiRiepilogo; d; d = d->Psucc)
+    if (perData || d->Incluso) nodi.push_back(d);
   if (!OrdineRegistro.empty()) {
     std::map<std::pair<int32_t, int32_t>, size_t> posto;
     for (size_t i = 0; i < OrdineRegistro.size(); ++i) posto.emplace(OrdineRegistro[i], i);
@@ -176,7 +216,7 @@ void TFormRiepil::CostruisciRegistro() {
   Scrittura scrivi(*this, testi, righe, domande);
   int r = 1;
   size_t fatti = 0;
-  for (int32_t a = PrimoAnno; a <= UltimoAnno; ++a) {
+  for (int32_t a = primoAnno; a <= ultimoAnno; ++a) {
     DocAttivo.AnnoLavoro = a;
     if (BloccaDocumentiLettura()) continue;
     TQorFile f, chiavi;
@@ -192,6 +232,7 @@ void TFormRiepil::CostruisciRegistro() {
         const char* p = testate.Record(d.RecordTestata);
         if (!p) return true;
         LeggiTestataRiepilogo(p, false, risposte);
+        if (perData && !NelPeriodoScelto(TestataDoc, scelta)) return true;
         DocAttivo.NumDocAttivo = d.Progressivo;
         scrivi.Documento(r);
         return true;
@@ -201,6 +242,7 @@ void TFormRiepil::CostruisciRegistro() {
     SbloccaDocumenti();
   }
   if (attesa) LiberaFinestraAttesa();
+  SvuotaListaDocumenti(propria);
   DocAttivo.AnnoLavoro = anno;
 
   if (CheckBox_TotaliReg.Checked) {
@@ -210,7 +252,7 @@ void TFormRiepil::CostruisciRegistro() {
     for (const SommaAliquota& s : SommeAliquote) {
       if (s.Aliquota == 0 && s.Imponibile == 0) continue;
       testi.Cella(2, r, LeggiDescrizioneAliquota(s.Aliquota));
-      testi.Cella(6, r, FormattaAliquotaIva(s.Aliquota));
+      testi.Cella(6, r, AliquotaMostrata(s.Aliquota));
       testi.Cella(7, r, Importo(s.Imponibile));
       testi.Cella(8, r, Importo(s.Iva));
       ++r;

@@ -118,11 +118,16 @@ void TFormRpCatM::Riempi(const RecListaDoc* lista) {
     ++riga;
     if (riga >= JvSg.RowCount) JvSg.RowCount = riga + 1;
     JvSg.Cells(0, riga) = std::to_string(d->Progressivo);
-    JvSg.Cells(1, riga) = LeggiNumeroDocumento();
+    // A credit note is marked as the detailed summary marks it, and its lines count negative.
+    const bool nota = TestataDoc.NotaCredito != 0;
+    const double segno = nota ? -1 : 1;
+    const double fattore = FattoreScontoDocumento();
+    JvSg.Cells(1, riga) = (nota ? std::string("N.") : std::string()) + LeggiNumeroDocumento();
     JvSg.Cells(2, riga) = FormattaData(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc);
     JvSg.Cells(3, riga) = TestataDoc.NomeDestinatario;
     for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
-      double importo = CalcolaImportoRiga(r);
+      // Net of the header's discounts as the document's totals take them; a gift counts 0.
+      double importo = segno * CalcolaImportoRiga(r) * fattore;
       ScorporaIva(conIva, importo, r->Riga.CodiceIva);
       const int categoria = r->Riga.CategoriaMerc;
       const int colonna = categoria >= 1 && categoria <= NumCategorie ? 3 + categoria : NumCategorie + 4;
@@ -156,7 +161,8 @@ void TFormRpCatM::Ordina(int colonna) {
       valori.push_back(CompattaTestoData(t));
     } else if (colonna != 3) {
       bool errore = false;
-      const double v = LeggiNumero(t, 17, errore);
+      // A credit note's number is read past its mark.
+      const double v = LeggiNumero(colonna == 1 && t.starts_with("N.") ? t.substr(2) : t, 17, errore);
       valori.push_back(errore ? 0 : v);
     } else {
       testi.push_back(ChiaveOrdinamento(t));

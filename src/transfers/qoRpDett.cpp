@@ -98,6 +98,7 @@ double Numero(const std::string& t, int codice) {
 struct DatiDocumento {
   std::string numero, data, nome, via, cap, citta, provincia, codice, partitaIva;
   bool notaCredito = false;
+  double fattoreTestata = 1;  // the header's discounts, as the document's totals take them
 };
 
 std::string CampoDestinatario(RecArchivio* a, int32_t codice, int d) {
@@ -188,6 +189,7 @@ void TFormRiepDett::RiempiRiepilogoDettaglio(RecListaDoc* lista, const std::stri
       x.codice = qoRpDett::CampoDestinatario(destinatari, t.CodiceDestinatario, 8);
       x.partitaIva = qoRpDett::CampoDestinatario(destinatari, t.CodiceDestinatario, 9);
       x.notaCredito = d->NotaCredito != 0;
+      x.fattoreTestata = FattoreScontoDocumento();
       dati[{anno, d->Progressivo}] = std::move(x);
     }
     f.Close();
@@ -231,7 +233,10 @@ void TFormRiepDett::RiempiRiepilogoDettaglio(RecListaDoc* lista, const std::stri
     JvSg.Cells(6, riga) = FormattaNumero(ParametriSys.FormatoQuantita, true, l.Quantita);
     JvSg.Cells(7, riga) = segno + x.nome;
     JvSg.Cells(8, riga) = segno + FormattaNumero(codicePrezzo, true, netto);
-    if (!Raggruppa) JvSg.Cells(9, riga) = FormattaNumero(ParametriSys.FormatoImportiDoc, true, l.Quantita * netto);
+    // What the line sold: a gift counts nothing, the header's discounts come off, and a credit
+    // note's lines (loaded with their quantities negative) take theirs back.
+    if (!Raggruppa)
+      JvSg.Cells(9, riga) = FormattaNumero(ParametriSys.FormatoImportiDoc, true, CalcolaImportoRiga(r) * x.fattoreTestata);
     if (Estesi) {
       JvSg.Cells(10, riga) = x.codice;
       JvSg.Cells(11, riga) = x.via;

@@ -50,11 +50,82 @@ class ContabFinTest : public qortest::ArchiviTest {
     c.CodiceRecordMinimo().NumeroArchivio(1);
     c.ElementoCampi({"Rossi Mario", "C050", "12345670017", ""});
     ArchClienti = c.InMemoria();
+    qortest::ArchivioProva fo("FORNITORI", AFornitori7,
+                              {{"Ragione Sociale", 30, 1}, {"CODICE", 6, 8}, {"Partita IVA", 11, 9}, {"Codice Fiscale", 16, 10}});
+    fo.CodiceRecordMinimo().NumeroArchivio(2);
+    fo.ElementoCampi({"Ferri Spa", "F020", "01234560019", ""});
+    ArchFornitori = fo.InMemoria();
   }
   void TearDown() override {
     delete ArchClienti;
     ArchClienti = nullptr;
+    delete ArchFornitori;
+    ArchFornitori = nullptr;
     ArchiviTest::TearDown();
+  }
+  // A line of a document of the tables below: description, quantity, price, VAT code, category.
+  struct Linea {
+    std::string descrizione;
+    double quantita, prezzo, iva;
+    int categoria = 3;
+  };
+  // Document `numero` of the current kind for counterpart 1, totalled as the detail window
+  // totals it; the total it makes is checked against `totale` (hand-worked).
+  static void Documento(int32_t numero, const std::vector<Linea>& linee, const char* totale,
+                        std::function<void(RecTestataDoc&)> testata = {}) {
+    qortest::DocumentoProva d(numero);
+    d.Destinatario(1, "Rossi Mario").NumeroStampato().Data(10, 3, 2024);
+    for (const Linea& l : linee) d.Riga({"A", l.quantita, l.prezzo, l.descrizione});
+    ASSERT_TRUE(d.Salva());
+    size_t i = 0;
+    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc, ++i) {
+      r->Riga.CodiceIva = linee[i].iva;
+      r->Riga.CategoriaC = linee[i].categoria;
+    }
+    if (testata) testata(TestataDoc);
+    CalcolaTotaliDocumento();
+    ASSERT_EQ(TogliSpazi(FormattaNumero(ParametriSys.FormatoImporti, false, TestataDoc.TotaleDocumento)), totale);
+    ASSERT_TRUE(SalvaDocumento(false));
+  }
+  // The records of "IMPMGX.txt" as the accounting program reads them, one text a record:
+  //   "T <document total> <registration total> <document total again>"
+  //   "M <kind> <account> <D|A> <amount>"
+  //   "I <taxable> <VAT code> <VAT>"
+  // amounts as written (16 characters, trailing sign).
+  Righe Letti() const {
+    Righe out;
+    for (const std::string& r : qortest::ReadLines(dati + "IMPMGX.txt")) {
+      if (r.empty()) continue;
+      if (r[0] == 'T') {
+        EXPECT_EQ(r.size(), 1010u);
+        out.push_back("T " + r.substr(355, 16) + " " + r.substr(371, 16) + " " + r.substr(730, 16));
+      } else if (r[0] == 'M') {
+        EXPECT_EQ(r.size(), 179u);
+        out.push_back("M " + r.substr(1, 1) + " " + TogliSpazi(r.substr(2, 30)) + " " + r.substr(112, 1) + " " +
+                      r.substr(113, 16));
+      } else if (r[0] == 'I') {
+        EXPECT_EQ(r.size(), 150u);
+        out.push_back("I " + r.substr(1, 16) + " " + TogliSpazi(r.substr(17, 30)) + " " + r.substr(87, 16));
+      }
+    }
+    return out;
+  }
+  // Exports document `numero` as proposed, the accounts of category 3 and of the VAT known from
+  // an earlier export; `vista` sees the window first. The questions asked are answered yes.
+  static void EsportaProposta(int32_t numero, std::function<void(TFormContab&)> vista) {
+    ParametriMulti.ContiCategoriaDOk = true;
+    const bool vendita = DocumentoVendita();
+    RecTabellaConti t;
+    t.Conto[3] = vendita ? "04/01" : "05/01";
+    t.Descrizione[3] = vendita ? "Ricavi" : "Acquisti";
+    ASSERT_TRUE(SalvaTabellaConti(vendita, t));
+    qortest::Script<TFormContab>([&](TFormContab& f) {
+      vista(f);
+      qortest::Rispondi(true);  // "Confermi registrazione su ..."
+      f.BitBtn_Esporta.Click();
+      if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+    });
+    EsportaContabilita(std::to_string(numero));
   }
   // Invoice 12 of client 1 with one line per category given (amount 10 each).
   static void Fattura(const std::vector<int>& categorie, int32_t cliente = 1) {
@@ -94,8 +165,11 @@ TEST_F(ContabFinTest, ASaleIsProposedExportedAndMarked) {
     EXPECT_EQ(f.CodiceIva[0].Text, "22");
     EXPECT_EQ(f.Aliquota[0].Text, "22");
     EXPECT_EQ(f.Imposta[0].Text, "2,20");
-    EXPECT_FALSE(f.Label_Sbil.Visible) << "12,20 = 10,00 + 2,20";
+    // The revenue row has no account yet: as written, debits 12,20 against credits 2,20.
+    EXPECT_TRUE(f.Label_Sbil.Visible);
+    EXPECT_EQ(f.Edit63.Text, "10,00");
     f.ContoAvere[2].Text = "04/01";
+    EXPECT_FALSE(f.Label_Sbil.Visible) << "12,20 = 10,00 + 2,20";
     qortest::Rispondi(true);
     f.BitBtn_Esporta.Click();
   });
@@ -316,6 +390,159 @@ TEST_F(ContabFinTest, CodeTables) {
     f.BitBtn_Chiudi.Click();
   });
   EXPECT_EQ(titoli, (std::vector<std::string>{"Tabella Codici IVA", "Tabella Conto Dare"}));
+}
+
+// A credit note goes to the accountant as a credit: every amount of its T, M and I records
+// negative (trailing "-"), the accounts in the columns of an invoice; an invoice of the same figures
+// stays as it was. 50,00 at 22 %: VAT 11,00, total 61,00.
+TEST_F(ContabFinTest, ACreditNoteIsACreditThroughout) {
+  struct Caso {
+    const char* nome;
+    int tipo;  // 1 sales, 5 purchases
+    bool nota;
+    const char* totale;       // Edit8 and the counterpart's row as the window shows them
+    Righe record;             // IMPMGX.txt, record by record
+  };
+  const Caso casi[] = {
+      {"fattura di vendita", 1, false, "61,00",
+       {"T 000000000061,00+ 000000000061,00+ 000000000061,00+", "M C 03/C050 D 000000000061,00+",
+        "M G 02/10/001 A 000000000011,00+", "M G 04/01 A 000000000050,00+",
+        "I 000000000050,00+ 22 000000000011,00+"}},
+      {"nota di credito di vendita", 1, true, "-61,00",
+       {"T 000000000061,00- 000000000061,00- 000000000061,00-", "M C 03/C050 D 000000000061,00-",
+        "M G 02/10/001 A 000000000011,00-", "M G 04/01 A 000000000050,00-",
+        "I 000000000050,00- 22 000000000011,00-"}},
+      {"fattura di acquisto", 5, false, "61,00",
+       {"T 000000000061,00+ 000000000061,00+ 000000000061,00+", "M F 03/F020 A 000000000061,00+",
+        "M G 02/10/001 D 000000000011,00+", "M G 05/01 D 000000000050,00+",
+        "I 000000000050,00+ 22 000000000011,00+"}},
+      {"nota di credito di acquisto", 5, true, "-61,00",
+       {"T 000000000061,00- 000000000061,00- 000000000061,00-", "M F 03/F020 A 000000000061,00-",
+        "M G 02/10/001 D 000000000011,00-", "M G 05/01 D 000000000050,00-",
+        "I 000000000050,00- 22 000000000011,00-"}},
+  };
+  int32_t numero = 2;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    DocAttivo.TipoDocAttivo = c.tipo;
+    DeleteFile(dati + "IMPMGX.txt");
+    ModalDriver::Reset();
+    ++numero;
+    Documento(numero, {{"Viti", 1, 50, 22}}, "61,00", [&](RecTestataDoc& t) { t.NotaCredito = c.nota; });
+    std::string totale, controparte, iva, ricavo, imponibile, imposta;
+    bool sbilancio = true;
+    EsportaProposta(numero, [&](TFormContab& f) {
+      totale = f.Edit8.Text, controparte = f.Importo[0].Text, iva = f.Importo[1].Text, ricavo = f.Importo[2].Text;
+      imponibile = f.Imponibile[0].Text, imposta = f.Imposta[0].Text;
+      sbilancio = f.Label_Sbil.Visible;
+    });
+    const std::string meno = c.nota ? "-" : "";
+    // The window shows what the file will hold.
+    EXPECT_EQ(totale, c.totale);
+    EXPECT_EQ(controparte, c.totale);
+    EXPECT_EQ(iva, meno + "11,00");
+    EXPECT_EQ(ricavo, meno + "50,00");
+    EXPECT_EQ(imponibile, meno + "50,00");
+    EXPECT_EQ(imposta, meno + "11,00");
+    EXPECT_FALSE(sbilancio);
+    EXPECT_EQ(Letti(), c.record) << qortest::JoinLines(qortest::Domande());
+  }
+}
+
+// Gifts and amounts at code 0: the entry balances to the cent and the window shows no imbalance.
+// A gift's value is in the VAT row (its VAT charged to the client) but no revenue; a gift at
+// code 0 is neither billed nor revenue; what is billed at code 0 has its VAT line, code "0". The
+// nature codes 1000 (N4) and 2100 (N2.1) carry no rate and are written without a thousands mark.
+TEST_F(ContabFinTest, GiftsAndCodeZeroBalance) {
+  ParametriSys.IvaOmaggiOk = true;
+  ParametriSys.SommaScontiTestataOk = true;
+  struct Caso {
+    const char* nome;
+    std::vector<Linea> linee;
+    const char* totale;  // hand-worked
+    Righe record;
+    std::vector<std::string> aliquote;  // the window's percentage fields of the VAT rows
+  };
+  const Caso casi[] = {
+      // 100,00 + gift 10,00, both at 22 %: VAT 22 % of 110,00 = 24,20; total 100,00 + 24,20.
+      {"omaggio al 22",
+       {{"Viti", 1, 100, 22}, {"Omaggio chiave", 1, 10, 22}},
+       "124,20",
+       {"T 000000000124,20+ 000000000124,20+ 000000000124,20+", "M C 03/C050 D 000000000124,20+",
+        "M G 02/10/001 A 000000000024,20+", "M G 04/01 A 000000000100,00+",
+        "I 000000000110,00+ 22 000000000024,20+"},
+       {"22", "", "", ""}},
+      // The same and a gift of 30,00 at code 0: not billed, no revenue, no VAT line.
+      {"omaggio al 22 e a codice 0",
+       {{"Viti", 1, 100, 22}, {"Omaggio chiave", 1, 10, 22}, {"Omaggio metro", 1, 30, 0}},
+       "124,20",
+       {"T 000000000124,20+ 000000000124,20+ 000000000124,20+", "M C 03/C050 D 000000000124,20+",
+        "M G 02/10/001 A 000000000024,20+", "M G 04/01 A 000000000100,00+",
+        "I 000000000110,00+ 22 000000000024,20+"},
+       {"22", "", "", ""}},
+      // 80,00 at code 0 + 30,00 at N4 + 40,00 at N2.1: 150,00, no VAT; code 0 in the first free row.
+      {"codice 0 e nature",
+       {{"Libro", 1, 80, 0}, {"Servizio", 1, 30, 1000}, {"Trasporto", 1, 40, 2100}},
+       "150,00",
+       {"T 000000000150,00+ 000000000150,00+ 000000000150,00+", "M C 03/C050 D 000000000150,00+",
+        "M G 02/10/001 A 000000000000,00+", "M G 04/01 A 000000000150,00+",
+        "I 000000000030,00+ 1000 000000000000,00+", "I 000000000040,00+ 2100 000000000000,00+",
+        "I 000000000080,00+ 0 000000000000,00+"},
+       {"", "", "", ""}},
+      // 100,00 at 22 % less 10 % in the header: 90,00 + 19,80; a gift of 20,00 at 10 % less 10 %:
+      // 18,00, VAT 1,80 charged. Total 90,00 + 19,80 + 1,80.
+      {"omaggio al 10 con sconto testata",
+       {{"Viti", 1, 100, 22}, {"Omaggio colla", 1, 20, 10}},
+       "111,60",
+       {"T 000000000111,60+ 000000000111,60+ 000000000111,60+", "M C 03/C050 D 000000000111,60+",
+        "M G 02/10/001 A 000000000021,60+", "M G 04/01 A 000000000090,00+",
+        "I 000000000090,00+ 22 000000000019,80+", "I 000000000018,00+ 10 000000000001,80+"},
+       {"22", "10", "", ""}},
+  };
+  int32_t numero = 40;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    DeleteFile(dati + "IMPMGX.txt");
+    ModalDriver::Reset();
+    ++numero;
+    Documento(numero, c.linee, c.totale,
+              [&](RecTestataDoc& t) { t.Sconto1 = std::string(c.nome).find("sconto") != std::string::npos ? 10 : 0; });
+    bool sbilancio = true;
+    std::vector<std::string> aliquote;
+    EsportaProposta(numero, [&](TFormContab& f) {
+      sbilancio = f.Label_Sbil.Visible;
+      for (const TEdit& e : f.Aliquota) aliquote.push_back(e.Text);
+    });
+    EXPECT_FALSE(sbilancio) << "a balanced entry shows no imbalance";
+    EXPECT_EQ(aliquote, c.aliquote);
+    const Righe domande = qortest::Domande();
+    ASSERT_FALSE(domande.empty());
+    EXPECT_EQ(domande[0].find("Registrazione non bilanciata"), std::string::npos) << domande[0];
+    EXPECT_EQ(Letti(), c.record);
+  }
+}
+
+// Four rates and an amount at code 0: no row is free for it, and the window says so. The window's
+// imbalance follows the entry: a revenue row left without its account shows it, and giving the
+// account takes it away.
+TEST_F(ContabFinTest, NoFreeVatRowIsToldAndTheImbalanceFollowsTheEntry) {
+  // 10,00 at 22, 10 and 4 %, 10,00 at N4 (1000), 5,00 at code 0: 40,00 + 3,60 + 5,00.
+  Documento(50, {{"A", 1, 10, 22}, {"B", 1, 10, 10}, {"C", 1, 10, 4}, {"D", 1, 10, 1000}, {"E", 1, 5, 0}}, "48,60");
+  bool sbilancio = false;
+  std::string mostrato;
+  qortest::Script<TFormContab>([&](TFormContab& f) {
+    EXPECT_TRUE(f.Label_Sbil.Visible) << "the revenue row has no account yet";
+    EXPECT_EQ(f.Edit63.Text, "45,00") << "debits 48,60, credits 3,60";
+    f.ContoAvere[2].Text = "04/01";
+    sbilancio = f.Label_Sbil.Visible;
+    mostrato = f.Edit63.Text;
+    f.BitBtn_Chiudi.Click();
+  });
+  EsportaContabilita("50");
+  EXPECT_FALSE(sbilancio) << mostrato;
+  EXPECT_EQ(qortest::Domande(),
+            Righe{"Errore: Le quattro righe IVA sono occupate dalle aliquote: l'importo esente (codice 0) di 5,00 "
+                  "non ha una riga IVA, indicarlo a parte"});
 }
 
 }  // namespace qoContabFin_test

@@ -135,6 +135,16 @@ TEST_F(Tavola, ColumnsThatFitShareTheWidthByTheirWidestText) {
   const std::vector<double> y = CalcolaColonneGriglia(Tabella({{"A", "", ""}, {"B", "xxxxxxxxx", ""}}), 100, 1,
                                                       larghezza);
   EXPECT_NEAR(y[1] - y[0], 98.7 * 6 / 18, 1e-9);
+  // A title wider than every cell of its column, measured in the titles' font (here two pixels a
+  // character): 8 x 2 + 3 = 19 against "---" 3 + 3; the other column 17 + 3 = 20 over its title's 11.
+  auto titolo = [](const std::string& s) { return 2 * static_cast<int>(s.size()); };
+  const std::vector<double> z =
+      CalcolaColonneGriglia(Tabella({{"Nome", "xxxxxxxxxxxxxxxxx"}, {"Contrib.", "---"}}), 100, 1, larghezza, titolo);
+  EXPECT_NEAR(z[2] - z[1], 98.7 * 19 / 39, 1e-9);
+  // Titles too wide for the page together (2 x 60 + 3 each): the data keep their room, 10 and 20.
+  const std::vector<double> w = CalcolaColonneGriglia(
+      Tabella({{std::string(60, 'a'), "xxxxxxx"}, {std::string(60, 'b'), "xxxxxxxxxxxxxxxxx"}}), 100, 1, larghezza, titolo);
+  EXPECT_NEAR(w[1] - w[0], 98.7 / 3, 1e-9);
 }
 
 TEST_F(Tavola, WithAverageColumnsTooManyColumnsKeepTheNumbersAtTheirWidest) {

@@ -1,5 +1,6 @@
-// Shows the window "Esporta dati contabili" on a real display with a registration filled in, and
-// keeps a picture of both its pages.
+// Shows the window "Esporta dati contabili" on a real display with a credit note's registration
+// filled in (every amount negative, an amount at code 0 in the third VAT row), and keeps a
+// picture of both its pages.
 //   qorvane_mostra_contab --program-dir PROGRAMMA
 #include <string>
 
@@ -23,15 +24,18 @@ int main(int argc, char** argv) {
   f.Edit73.Text = "Milano";
   f.Edit74.Text = "MI";
   f.Edit75.Text = "20100";
-  f.Edit8.Text = "1 220,00";
-  f.Imponibile[0].Text = "1 000,00";
+  f.Edit8.Text = "-1 300,00";
+  f.Imponibile[0].Text = "-1 000,00";
   f.CodiceIva[0].Text = f.Aliquota[0].Text = "22";
-  f.Imposta[0].Text = "220,00";
+  f.Imposta[0].Text = "-220,00";
   f.DescrizioneIva[0].Text = "Iva 22%";
-  f.Edit26.Text = "1 220,00";
-  const char* righe[][4] = {{"03/C050", "", "Rossi Mario & C. srl", "1 220,00"},
-                            {"", "02/10/001", "Iva Vendite", "220,00"},
-                            {"", "04/01", "Merci", "1 000,00"}};
+  f.Imponibile[1].Text = "-80,00";
+  f.CodiceIva[1].Text = "0";
+  f.DescrizioneIva[1].Text = "Esente";
+  f.Edit26.Text = "-1 300,00";
+  const char* righe[][4] = {{"03/C050", "", "Rossi Mario & C. srl", "-1 300,00"},
+                            {"", "02/10/001", "Iva Vendite", "-220,00"},
+                            {"", "04/01", "Merci", "-1 080,00"}};
   for (int r = 0; r < 3; ++r) {
     f.ContoDare[r].Text = righe[r][0];
     f.ContoAvere[r].Text = righe[r][1];

@@ -374,4 +374,159 @@ TEST_F(RiepilRegTest, PrintedWithItsTitle) {
   EXPECT_NE(testo.find("Cliente 1"), std::string::npos) << testo;
 }
 
+// A purchase invoice of `anno` with its VAT slots (code, taxable), registration and competence
+// dates (day, month, year; zeros for none).
+struct Acquisto {
+  int anno;
+  int32_t numero;
+  int giorno, mese;
+  std::vector<std::pair<double, double>> slot;
+  int registrazione[3] = {0, 0, 0};
+  int competenza[3] = {0, 0, 0};
+};
+
+void SalvaAcquisti(const std::vector<Acquisto>& docs) {
+  for (const Acquisto& a : docs) {
+    DocAttivo.TipoDocAttivo = 5;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = a.anno;
+    qortest::DocumentoProva p(a.numero);
+    p.Destinatario(1, "Fornitore " + std::to_string(a.anno) + "/" + std::to_string(a.numero))
+        .NumeroStampato()
+        .Data(a.giorno, a.mese, a.anno)
+        .Riga({"A", 1, 100});
+    p.Testata([&](RecTestataDoc& t) {
+      for (int i = 0; i < NUM_SLOT_IVA; ++i) t.CodiceIva[i] = t.ImponibileIva[i] = 0;
+      for (size_t i = 0; i < a.slot.size(); ++i) t.CodiceIva[i] = a.slot[i].first, t.ImponibileIva[i] = a.slot[i].second;
+      t.TotaleEsente = 0;
+      t.GiornoRegistrazione = static_cast<uint8_t>(a.registrazione[0]);
+      t.MeseRegistrazione = static_cast<uint8_t>(a.registrazione[1]);
+      t.AnnoRegistrazione = static_cast<uint16_t>(a.registrazione[2]);
+      t.GiornoCompetenza = static_cast<uint8_t>(a.competenza[0]);
+      t.MeseCompetenza = static_cast<uint8_t>(a.competenza[1]);
+      t.AnnoCompetenza = static_cast<uint16_t>(a.competenza[2]);
+    });
+    ASSERT_TRUE(p.Salva());
+  }
+  DocAttivo.AnnoLavoro = 2024;
+}
+
+// The documents of a register as "date of column 0 | name | document date | taxable | VAT" of each
+// document's first row, then the totals as "rate | taxable | VAT".
+std::vector<std::string> Registro(const TStringGrid& g) {
+  std::vector<std::string> v;
+  bool totali = false;
+  for (int r = 1; r < g.RowCount; ++r) {
+    const std::string nome = g.Cells(2, r);
+    if (nome == "--- TOTALI ---") {
+      totali = true;
+      v.push_back(nome);
+      continue;
+    }
+    const bool cifre = !std::string(g.Cells(6, r)).empty() || !std::string(g.Cells(7, r)).empty();
+    if (totali && (!nome.empty() || cifre))
+      v.push_back(std::string(g.Cells(6, r)) + " | " + g.Cells(7, r) + " | " + g.Cells(8, r));
+    else if (!totali && !std::string(g.Cells(3, r)).empty())
+      v.push_back(std::string(g.Cells(0, r)) + " | " + nome + " | " + g.Cells(5, r) + " | " + g.Cells(7, r) + " | " +
+                  g.Cells(8, r));
+  }
+  return v;
+}
+
+// March's purchase register by the date chosen: by registration date it holds the invoices
+// registered in March, a December invoice of the year before among them, and not one dated in
+// March but registered in April; a document without a registration date goes by its own date and
+// shows none. By competence date the same by that date; by document date as the list was made.
+TEST_F(RiepilRegTest, APeriodByRegistrationOrCompetenceDate) {
+  ParametriMulti.RiepDataAcquisti = 0;
+  ASSERT_TRUE(SalvaParametriMulti());
+  SalvaAcquisti({
+      {2023, 1, 20, 12, {{22, 100}}, {5, 3, 2024}},
+      {2024, 1, 10, 2, {{22, 70}}, {20, 2, 2024}},
+      {2024, 2, 28, 2, {{22, 50}}, {5, 3, 2024}},
+      {2024, 3, 10, 3, {{22, 150}}, {12, 3, 2024}, {29, 2, 2024}},
+      {2024, 4, 25, 3, {{22, 200}}, {3, 4, 2024}},
+      {2024, 5, 20, 3, {{10, 10}}},
+  });
+  struct Caso {
+    int scelta;
+    std::vector<std::string> righe;
+  };
+  const Caso casi[] = {
+      {1,
+       {"05/03/2024 | Fornitore 2023/1 | 20/12/2023 | 100,00 | 22,00",
+        "05/03/2024 | Fornitore 2024/2 | 28/02/2024 | 50,00 | 11,00",
+        "12/03/2024 | Fornitore 2024/3 | 10/03/2024 | 150,00 | 33,00",
+        " | Fornitore 2024/5 | 20/03/2024 | 10,00 | 1,00", "--- TOTALI ---", "22 | 300,00 | 66,00",
+        "10 | 10,00 | 1,00"}},
+      {2,
+       {" | Fornitore 2024/4 | 25/03/2024 | 200,00 | 44,00", " | Fornitore 2024/5 | 20/03/2024 | 10,00 | 1,00",
+        "--- TOTALI ---", "22 | 200,00 | 44,00", "10 | 10,00 | 1,00"}},
+      {0,
+       {"10/03/2024 | Fornitore 2024/3 | 10/03/2024 | 150,00 | 33,00",
+        "25/03/2024 | Fornitore 2024/4 | 25/03/2024 | 200,00 | 44,00",
+        "20/03/2024 | Fornitore 2024/5 | 20/03/2024 | 10,00 | 1,00", "--- TOTALI ---", "22 | 350,00 | 77,00",
+        "10 | 10,00 | 1,00"}},
+  };
+  Riepilogo(
+      5, 2,
+      [&](TFormRiepil& f) {
+        for (const Caso& c : casi) {
+          SCOPED_TRACE(c.scelta);
+          f.ComboBox_DataReg.Select(c.scelta);
+          EXPECT_EQ(Registro(f.JvSg3), c.righe);
+        }
+      },
+      [](TFormRiepDt& f) {
+        f.RadioButton_DaData.Checked = true;
+        f.DateTimePicker1.Date = EncodeDate(2024, 3, 1);
+        f.DateTimePicker2.Date = EncodeDate(2024, 3, 31);
+      });
+  EXPECT_EQ(DocAttivo.AnnoLavoro, 2024);
+}
+
+// The other totals add what their columns show: a credit note's withholding and contribution
+// come off. Invoice: withholding 40,00, contribution 10,00; credit note: 20,00 and 4,00.
+TEST_F(RiepilRegTest, OtherTotalsAddTheColumnsAsShown) {
+  DocAttivo.TipoDocAttivo = 1;
+  ImpostaBollettario(0);
+  CaricaParametriTipo();
+  ParametriDocumento.GestisciRitenuta = true;
+  ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(1)));
+  Documenti(1, {{1, [](RecTestataDoc& t) {
+                   Aliquote({{22, 200}})(t);
+                   t.ImportoRitenuta = 40, t.ImportoContributo = 10;
+                 }},
+                {2, [](RecTestataDoc& t) {
+                   Aliquote({{22, 100}})(t);
+                   t.ImportoRitenuta = 20, t.ImportoContributo = 4, t.NotaCredito = 1;
+                 }}});
+  UltRiepil.RiepilTuttiDatiOk = true;
+  Riepilogo(1, 2, [&](TFormRiepil& f) {
+    const TStringGrid& g = f.JvSg3;
+    EXPECT_EQ((std::vector<std::string>{g.Cells(9, 1), g.Cells(10, 1), g.Cells(9, 2), g.Cells(10, 2)}),
+              (std::vector<std::string>{"40,00", "10,00", "-20,00", "-4,00"}));
+    const int altri = Trova(g, "Altri Totali");
+    ASSERT_GT(altri, 0);
+    EXPECT_EQ(std::string(g.Cells(9, altri)), "20,00");
+    EXPECT_EQ(std::string(g.Cells(10, altri)), "6,00");
+  });
+}
+
+// Codes above 100: one with a rate (122, 22 %) shows the rate, a nature code (1000, N4) none, as
+// code 0; each keeps its totals row.
+TEST_F(RiepilRegTest, CodesAboveOneHundredShowTheirRate) {
+  Documenti(1, {{1, Aliquote({{122, 100}, {1000, 30}}, 80)}, {2, Aliquote({{22, 50}})}});
+  Riepilogo(1, 2, [&](TFormRiepil& f) {
+    EXPECT_EQ(Registro(f.JvSg3),
+              (std::vector<std::string>{"10/03/2024 | Cliente 1 | 10/03/2024 | 100,00 | 22,00",
+                                        "10/03/2024 | Cliente 1 | 10/03/2024 | 50,00 | 11,00", "--- TOTALI ---",
+                                        "22 | 100,00 | 22,00", " | 30,00 | ", "22 | 50,00 | 11,00",
+                                        "0 | 80,00 | "}));
+    EXPECT_EQ((std::vector<std::string>{f.JvSg3.Cells(6, 1), f.JvSg3.Cells(6, 2), f.JvSg3.Cells(6, 3)}),
+              (std::vector<std::string>{"22", "", ""}))
+        << "122, 1000 and the exempt part";
+  });
+}
+
 }  // namespace

@@ -19,6 +19,7 @@ struct RigaCat {
   int categoria;
   double prezzo;
   double iva = 22;
+  std::string descrizione = "Articolo";
 };
 
 class RpCatMTest : public qortest::TrasfTest {
@@ -32,7 +33,8 @@ class RpCatMTest : public qortest::TrasfTest {
     nomi[2] = "Vernici";
     nomi[4] = "Legno";
   }
-  static void Fattura(int32_t n, const std::string& nome, const std::vector<RigaCat>& righe) {
+  static void Fattura(int32_t n, const std::string& nome, const std::vector<RigaCat>& righe,
+                      std::function<void(RecTestataDoc&)> testata = {}) {
     DocAttivo.TipoDocAttivo = 1;
     ImpostaBollettario(0);
     DocAttivo.AnnoLavoro = 2024;
@@ -44,11 +46,12 @@ class RpCatMTest : public qortest::TrasfTest {
     TestataDoc.NumeroDoc = n;
     TestataDoc.GiornoDoc = static_cast<uint16_t>(n), TestataDoc.MeseDoc = 3, TestataDoc.AnnoDoc = 2024;
     ChiaveDoc.DataChiave = ChiaveData(n, 3, 2024);
+    if (testata) testata(TestataDoc);
     SvuotaRighe();
     for (const RigaCat& c : righe) {
       RecRigaDoc* r = NuovaRiga();
       r->Riga.Codice = "A";
-      r->Riga.Descrizione = "Articolo";
+      r->Riga.Descrizione = c.descrizione;
       r->Riga.Quantita = 1;
       r->Riga.Prezzo = c.prezzo;
       r->Riga.CodiceIva = c.iva;
@@ -122,6 +125,43 @@ TEST_F(RpCatMTest, NoCategoryNamedGivesOneColumn) {
     EXPECT_EQ(f.JvSg.Cells(5, 1), "6,00");
     EXPECT_EQ(f.JvSg.Cells(5, 0), "Altri");
   });
+}
+
+// One month's sales by category: a credit note counts negative and is marked, a gift line counts
+// nothing, the header's discount comes off when it is added to the lines' ones. Invoice 1:
+// Ferramenta 100,00, a gift of 20,00, Vernici 40,00; credit note 2: Ferramenta 30,00; invoice 3:
+// Ferramenta 200,00 and Vernici 50,00 less 10 % in the header.
+TEST_F(RpCatMTest, TheColumnsAreWhatWasSold) {
+  ParametriSys.IvaOmaggiOk = true;
+  Fattura(1, "Rossi", {{1, 100}, {1, 20, 22, "Omaggio pinza"}, {2, 40}});
+  Fattura(2, "Verdi", {{1, 30}}, [](RecTestataDoc& t) { t.NotaCredito = 1; });
+  Fattura(3, "Bianchi", {{1, 200}, {2, 50}}, [](RecTestataDoc& t) { t.Sconto1 = 10; });
+  struct Caso {
+    bool sommaSconti;
+    std::vector<std::string> ferramenta, vernici;
+  } casi[] = {
+      // 100 - 30 + 180 = 250,00; 40 + 45 = 85,00.
+      {true, {"100,00", "-30,00", "180,00"}, {"40,00", "", "45,00"}},
+      // 100 - 30 + 200 = 270,00; 40 + 50 = 90,00.
+      {false, {"100,00", "-30,00", "200,00"}, {"40,00", "", "50,00"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.sommaSconti);
+    ParametriSys.SommaScontiTestataOk = c.sommaSconti;
+    ModalDriver::Reset();
+    Riepilogo([&](TFormRpCatM& f) {
+      EXPECT_EQ((std::vector<std::string>{f.JvSg.Cells(4, 1), f.JvSg.Cells(4, 2), f.JvSg.Cells(4, 3)}), c.ferramenta);
+      EXPECT_EQ((std::vector<std::string>{f.JvSg.Cells(5, 1), f.JvSg.Cells(5, 2), f.JvSg.Cells(5, 3)}), c.vernici);
+      const std::string nota = f.JvSg.Cells(1, 2);
+      EXPECT_EQ(nota.rfind("N.", 0), 0u) << nota;
+      EXPECT_EQ(std::string(f.JvSg.Cells(1, 1)).rfind("N.", 0), std::string::npos);
+      // Sorted by document number, the credit note's mark read past: 1, 2, 3 stay in order.
+      f.JvSg.Col = 1;
+      f.Button_Ordina.Click();
+      EXPECT_EQ((std::vector<std::string>{f.JvSg.Cells(3, 1), f.JvSg.Cells(3, 2), f.JvSg.Cells(3, 3)}),
+                (std::vector<std::string>{"Rossi", "Verdi", "Bianchi"}));
+    });
+  }
 }
 
 }  // namespace

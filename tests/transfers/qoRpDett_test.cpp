@@ -64,7 +64,8 @@ class RpDettTest : public qortest::TrasfTest {
     ResetClock();
     TrasfTest::TearDown();
   }
-  static void Fattura(int32_t n, const std::string& nome, const std::vector<RigaDett>& righe, bool reso = false) {
+  static void Fattura(int32_t n, const std::string& nome, const std::vector<RigaDett>& righe, bool reso = false,
+                      double scontoTestata = 0) {
     DocAttivo.TipoDocAttivo = 1;
     ImpostaBollettario(0);
     DocAttivo.AnnoLavoro = 2024;
@@ -78,6 +79,7 @@ class RpDettTest : public qortest::TrasfTest {
     TestataDoc.Indirizzo = "Via Roma 1", TestataDoc.Cap = "20100", TestataDoc.Citta = "Milano";
     TestataDoc.Provincia = "MI";
     TestataDoc.NotaCredito = reso;
+    TestataDoc.Sconto1 = scontoTestata;
     TestataDoc.GiornoDoc = static_cast<uint16_t>(n), TestataDoc.MeseDoc = 3, TestataDoc.AnnoDoc = 2024;
     ChiaveDoc.DataChiave = ChiaveData(n, 3, 2024);
     SvuotaRighe();
@@ -316,6 +318,36 @@ TEST_F(RpDettTest, PrintTicksComeFromAndGoBackToThePreference) {
     EXPECT_EQ(UltColonne.ColonneRpDett, attesa);
   }
   EXPECT_EQ(testo, (std::set<int>{0, 1, 2, 3, 4, 5, 7}));
+}
+
+// One month's sales as the detailed summary counts them: a gift line counts nothing, a credit note
+// takes its lines off, the header's discount comes off when it is added to the lines' ones.
+// Invoice 1: 1 x 100,00 and a gift of 1 x 20,00; credit note 2: 1 x 30,00; invoice 3: 2 x 100,00
+// less 10 % in the header.
+TEST_F(RpDettTest, TheAmountsAreWhatWasSold) {
+  ParametriSys.IvaOmaggiOk = true;
+  Fattura(1, "Rossi", {{"A", 1, 100}, {"OMAGGIO", 1, 20}});
+  Fattura(2, "Verdi", {{"A", 1, 30}}, /*reso*/ true);
+  Fattura(3, "Bianchi", {{"A", 2, 100}}, false, 10);
+  UltRiepil.RiepDettFiltroImporto = 0;
+  struct Caso {
+    bool sommaSconti;
+    std::vector<std::string> importi;
+    const char* totale;
+  } casi[] = {
+      {true, {"100,00", "", "-30,00", "180,00"}, "Totale Importo    250,00"},
+      {false, {"100,00", "", "-30,00", "200,00"}, "Totale Importo    270,00"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.sommaSconti);
+    ParametriSys.SommaScontiTestataOk = c.sommaSconti;
+    ModalDriver::Reset();
+    Riepilogo({}, [&](TFormRiepDett& f) {
+      EXPECT_EQ(Colonna(f, 9), c.importi);
+      EXPECT_EQ(Colonna(f, 1), (std::vector<std::string>{"1", "1", "N.2", "3"}));
+      EXPECT_EQ(f.Label_TotImp.Caption, c.totale);
+    });
+  }
 }
 
 }  // namespace
