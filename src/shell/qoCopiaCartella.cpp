@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -40,6 +41,10 @@ constexpr const char* kIntestazione = "QorCopiaInCartella 2";
 constexpr const char* kIntestazioneV1 = "QorCopiaInCartella 1";
 constexpr const char* kFine = "FINE";
 constexpr int64_t kMassimoElenco = 16 << 20;
+// The record of the copies the folder holds (TCopiaRegistrata): an extension no backup, export or
+// restore copies, so it never reaches a data folder.
+constexpr const char* kRegistro = "0-Copie.registro";
+constexpr const char* kIntestazioneRegistro = "QorRegistroCopie 1";
 
 std::string ConBarra(std::string c) {
   if (!c.empty() && c.back() != '/') c += '/';
@@ -448,6 +453,92 @@ class CartellaCorrente {
   bool creata_ = false, provata_ = false;
 };
 
+int64_t Nanosecondi(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+// The steps media keep file times in: nanoseconds (ext4), 100 ns (NTFS), a microsecond, a
+// millisecond, 10 ms (exFAT), a second (exfat-fuse), 2 seconds (FAT).
+constexpr int64_t kPassi[] = {1, 100, 1000, 1000000, 10000000, 1000000000, 2000000000};
+
+int64_t Taglia(int64_t ns, int64_t passo) { return ns - ((ns % passo) + passo) % passo; }
+
+// The copy's time now is the one recorded, as the medium may give it back once its cache is gone
+// (a time kept in memory to the nanosecond, on the disk to its step).
+bool TempoRegistrato(int64_t registrato, int64_t ora) {
+  for (const int64_t passo : kPassi)
+    if (Taglia(registrato, passo) == ora) return true;
+  return false;
+}
+
+// The bytes of two open regular files of dimensione bytes are the same.
+bool StessiByte(int a, int b, int64_t dimensione) {
+  constexpr int64_t kPezzo = 1 << 20;
+  std::string x(static_cast<size_t>(std::min(kPezzo, std::max<int64_t>(dimensione, 1))), '\0'), y(x.size(), '\0');
+  for (int64_t off = 0; off < dimensione;) {
+    const int64_t n = std::min<int64_t>(static_cast<int64_t>(x.size()), dimensione - off);
+    if (filecalls::LeggiFino(a, x.data(), n, off) != n || filecalls::LeggiFino(b, y.data(), n, off) != n ||
+        std::memcmp(x.data(), y.data(), static_cast<size_t>(n)) != 0)
+      return false;
+    off += n;
+  }
+  // Neither grew meanwhile.
+  char c = 0;
+  return filecalls::LeggiFino(a, &c, 1, dimensione) == 0 && filecalls::LeggiFino(b, &c, 1, dimensione) == 0;
+}
+
+// The record read from the open folder: empty when there is none, or it is not one a copy wrote
+// (a line that cannot be read is left out: its file is compared or copied).
+std::unordered_map<std::string, TCopiaRegistrata> LeggiRegistro(int radice) {
+  std::unordered_map<std::string, TCopiaRegistrata> r;
+  const Fd fd(radice >= 0 ? openat(radice, kRegistro, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1);
+  struct stat st{};
+  if (!fd || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMassimoElenco) return r;
+  std::string t(static_cast<size_t>(st.st_size), '\0');
+  if (filecalls::LeggiFino(fd.get(), t.data(), st.st_size, 0) != st.st_size) return r;
+  const std::string fine = std::string("\n") + kFine + "\n";
+  if (t.size() < fine.size() || t.compare(t.size() - fine.size(), fine.size(), fine) != 0 ||
+      t.compare(0, std::strlen(kIntestazioneRegistro) + 1, std::string(kIntestazioneRegistro) + "\n") != 0)
+    return r;
+  size_t i = std::strlen(kIntestazioneRegistro) + 1;
+  const size_t ultima = t.size() - fine.size() + 1;
+  while (i < ultima) {
+    const size_t j = t.find('\n', i);
+    const std::string_view riga(t.data() + i, j - i);
+    i = j + 1;
+    const size_t tab = riga.find('\t');
+    std::string nome;
+    if (tab == std::string_view::npos || !UnescapeName(riga.substr(0, tab), nome) || !RelativoSicuro(nome)) continue;
+    TCopiaRegistrata c;
+    long long v[5] = {};
+    char resto = 0;
+    const std::string numeri(riga.substr(tab + 1));
+    if (std::sscanf(numeri.c_str(), "%lld\t%lld\t%lld\t%lld\t%lld%c", &v[0], &v[1], &v[2], &v[3], &v[4], &resto) != 5)
+      continue;
+    c.dimensione = v[0];
+    c.scritto = v[1];
+    c.cambiato = v[2];
+    c.dimensioneCopia = v[3];
+    c.scrittoCopia = v[4];
+    r[std::move(nome)] = c;
+  }
+  return r;
+}
+
+std::string TestoRegistro(const std::unordered_map<std::string, TCopiaRegistrata>& r) {
+  std::vector<const std::pair<const std::string, TCopiaRegistrata>*> voci;
+  voci.reserve(r.size());
+  for (const auto& v : r) voci.push_back(&v);
+  std::sort(voci.begin(), voci.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+  std::string t = std::string(kIntestazioneRegistro) + "\n";
+  for (const auto* v : voci) {
+    const TCopiaRegistrata& c = v->second;
+    t += EscapeName(v->first);
+    for (const int64_t n : {c.dimensione, c.scritto, c.cambiato, c.dimensioneCopia, c.scrittoCopia})
+      t += "\t" + std::to_string(n);
+    t += "\n";
+  }
+  return t + kFine + "\n";
+}
+
 // Puts the old files back after a switch cut short; the folder's lock is held. True when the
 // folder holds its earlier copy again (or never lost it). A line whose way goes through a link
 // was not written by a switch of this program: it is left alone. A damaged list (rigaDanneggiata
@@ -545,6 +636,33 @@ EsitoRecuperoCopia Recupera(int radice, const std::string& cartella) {
 
 namespace cc = qoCopiaCartella;
 
+bool CopiaUguale(const std::string& origine, int cartella, const std::string& nome,
+                 const TCopiaRegistrata* registrata, TCopiaRegistrata* vista) {
+  TFileStamp o;
+  struct stat c{};
+  // The copy as it stands in the folder: a link or anything else in its place is no copy.
+  if (cartella < 0 || !FileStamp(origine, o) || fstatat(cartella, nome.c_str(), &c, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(c.st_mode) || c.st_size != o.size)
+    return false;
+  const TCopiaRegistrata ora{o.size, o.mtimeNs, o.ctimeNs, c.st_size, cc::Nanosecondi(c.st_mtim)};
+  if (vista) *vista = ora;
+  // The record of the copy made from the source as it stands now, the copy untouched since.
+  if (registrata && registrata->dimensione == ora.dimensione && registrata->scritto == ora.scritto &&
+      registrata->cambiato == ora.cambiato && registrata->dimensioneCopia == ora.dimensioneCopia &&
+      cc::TempoRegistrato(registrata->scrittoCopia, ora.scrittoCopia))
+    return true;
+  bool tagliato = false;
+  for (const int64_t passo : cc::kPassi) tagliato = tagliato || cc::Taglia(o.mtimeNs, passo) == ora.scrittoCopia;
+  if (!tagliato) return false;
+  // Times alike by the medium's step: the bytes tell.
+  const cc::Fd a(open(Cp1252ToUtf8(origine).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const cc::Fd b(openat(cartella, nome.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat sa{}, sb{};
+  return a && b && fstat(a.get(), &sa) == 0 && fstat(b.get(), &sb) == 0 && S_ISREG(sa.st_mode) &&
+         S_ISREG(sb.st_mode) && sb.st_ino == c.st_ino && sb.st_dev == c.st_dev &&
+         cc::StessiByte(a.get(), b.get(), o.size);
+}
+
 TCopiaInCartella::TCopiaInCartella(const std::string& cartella)
     : cartella_(cc::ConBarra(cartella)), lavoro_(cc::ConBarra(cartella) + cc::kLavoro + "/") {}
 
@@ -596,17 +714,41 @@ bool TCopiaInCartella::Apri() {
   }
   aperta_ = true;
   copie_.clear();
+  fonti_.clear();
   indice_.clear();
+  registro_ = cc::LeggiRegistro(radice_);
   return true;
 }
 
 void TCopiaInCartella::Aggiungi(const std::string& origine, const std::string& relativo) {
+  // The source as it stands before its copy reads it: a change from here on gives it another
+  // size or time than the record keeps, and the next copy takes it again.
+  TFileStamp o;
+  TCopiaRegistrata f;
+  if (FileStamp(origine, o)) f = {o.size, o.mtimeNs, o.ctimeNs, -1, 0};
   const auto [it, nuova] = indice_.try_emplace(relativo, copie_.size());
   if (!nuova) {
     copie_[it->second].first = origine;
+    fonti_[it->second] = f;
     return;
   }
   copie_.emplace_back(origine, relativo);
+  fonti_.push_back(f);
+}
+
+bool TCopiaInCartella::Invariata(const std::string& origine, const std::string& relativo) {
+  if (!aperta_ || !cc::RelativoSicuro(relativo)) return false;
+  const std::string os = cc::Os(relativo);
+  const cc::Fd cartella = cc::CartellaSotto(radice_, cc::CartellaVista(os), false);
+  if (!cartella) return false;
+  const auto it = registro_.find(os);
+  TCopiaRegistrata vista;
+  if (!CopiaUguale(origine, cartella.get(), std::string(cc::NomeDi(os)), it == registro_.end() ? nullptr : &it->second,
+                   &vista))
+    return false;
+  // Compared byte for byte: the record keeps it as it stands, so the next copy need not.
+  registro_[os] = vista;
+  return true;
 }
 
 bool TCopiaInCartella::Completa(const std::string& testoData) {
@@ -652,11 +794,37 @@ bool TCopiaInCartella::Completa(const std::string& testoData) {
   // Every name from here on as the file system holds it (the copies were made under it): in the
   // list, in the switch and in the put-back of a switch cut short.
   std::vector<std::string> nomi;
-  nomi.reserve(copie_.size() + 1);
+  nomi.reserve(copie_.size() + 2);
   for (const auto& c : copie_)
-    if (testoData.empty() || c.second != "0-Data.txt") nomi.push_back(cc::Os(c.second));
+    if ((testoData.empty() || c.second != "0-Data.txt") && c.second != cc::kRegistro) nomi.push_back(cc::Os(c.second));
   const cc::Fd lavoro = cc::CartellaSotto(radice.get(), cc::kLavoro, false);
   if (!lavoro) return rifiuta("Impossibile scrivere nella cartella \"" + lavoro_ + "\"");
+  // The record: each copy as its medium stored it (the switch renames it, its time stays), beside
+  // its source as it stood before the copy read it; it changes names with the copies, before the
+  // date file.
+  {
+    cc::CartellaCorrente nuove(radice.get(), "~CopiaInCorso/nuovi");
+    for (size_t i = 0; i < copie_.size(); ++i) {
+      const std::string os = cc::Os(copie_[i].second);
+      struct stat st{};
+      const int d = nuove.Apri(os, false);
+      if (fonti_[i].dimensione < 0 || d < 0 || fstatat(d, std::string(cc::NomeDi(os)).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        registro_.erase(os);
+        continue;
+      }
+      TCopiaRegistrata r = fonti_[i];
+      r.dimensioneCopia = st.st_size;
+      r.scrittoCopia = cc::Nanosecondi(st.st_mtim);
+      registro_[os] = r;
+    }
+    // A folder nothing was ever copied into gets none.
+    const cc::Fd dNuovi = registro_.empty() ? cc::Fd() : cc::CartellaSotto(lavoro.get(), "nuovi", false);
+    if (!registro_.empty() &&
+        (!dNuovi || !cc::ScriviForzato(dNuovi.get(), cc::kRegistro, nuovi + cc::kRegistro, cc::TestoRegistro(registro_))))
+      return rifiuta("Impossibile scrivere il file \"" + cartella_ + cc::kRegistro + "\"" +
+                     (errno == ENOSPC || errno == EFBIG ? ": disco pieno" : ""));
+    if (!registro_.empty()) nomi.push_back(cc::kRegistro);
+  }
   // 2. The date file, the last name to change: only a whole copy carries a new date.
   if (!testoData.empty()) {
     const cc::Fd dNuovi = cc::CartellaSotto(lavoro.get(), "nuovi", false);

@@ -19,7 +19,9 @@
 // is damage: nothing is moved back or removed, the folder is left as it is and the user told (a
 // list without its end mark means that no switch began).
 // Files the copy does not name (older backups' files, files the date check left alone) stay as
-// they are. A copy in progress holds a record lock on "~CopiaInCorso.blocco" in the target (an
+// they are. The record "0-Copie.registro" changes names with the copies, before the date file:
+// what each copy held when it was made, so that the date check need not read a file unchanged
+// since (a folder of an earlier version, without one, is compared byte for byte once). A copy in progress holds a record lock on "~CopiaInCorso.blocco" in the target (an
 // extension the copies never take up, removed when the copy ends), so a second process neither
 // copies into the same folder nor puts back a live copy.
 //
@@ -30,6 +32,7 @@
 // list's line that goes through one is left alone; a file reached through a link or a FIFO is
 // never read nor written. The list is read, and the folders it names forced, in time and memory
 // in proportion to its size.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +42,23 @@
 
 class TFileLock;
 class TUntrustedFolder;
+
+// What a folder's record ("0-Copie.registro", written with its copies) keeps of one copy: the
+// source as the copy read it (its size and exact last-write and change times) and the copy as its
+// medium stored it (size and last-write time, which FAT cuts to 2 s, exfat-fuse to 1 s).
+struct TCopiaRegistrata {
+  int64_t dimensione = -1, scritto = 0, cambiato = 0;
+  int64_t dimensioneCopia = -1, scrittoCopia = 0;
+  bool operator==(const TCopiaRegistrata&) const = default;
+};
+// The date check: the copy (the entry nome of the open folder cartella, never reached through a
+// link) holds what origine holds now. Known without reading either when the folder's record of it
+// still matches both (registrata); otherwise only a regular file of the same size, whose time is
+// the source's cut down to a medium's step, whose bytes are the source's: an equal size and time
+// alone do not tell a change of the same size within the medium's step. vista gets both as they
+// stand (the record to keep when true).
+bool CopiaUguale(const std::string& origine, int cartella, const std::string& nome,
+                 const TCopiaRegistrata* registrata, TCopiaRegistrata* vista);
 
 class TCopiaInCartella {
  public:
@@ -53,6 +73,9 @@ class TCopiaInCartella {
   // One file to copy under the name relativo ("X.A1R", "DocPdf/X.txt", "Dati/d0/F1.jpg"); a later
   // copy to the same name takes the place of the earlier.
   void Aggiungi(const std::string& origine, const std::string& relativo);
+  // The folder's copy under relativo holds what origine holds now (CopiaUguale, with the folder's
+  // record): the date check of the backups and exports.
+  bool Invariata(const std::string& origine, const std::string& relativo);
   size_t Copie() const { return copie_.size(); }
   const std::string& Cartella() const { return cartella_; }
   // letti runs once every source has been read (in Completa, before the switch and before any
@@ -67,6 +90,10 @@ class TCopiaInCartella {
   void Chiudi();
   std::string cartella_, lavoro_;
   std::vector<std::pair<std::string, std::string>> copie_;  // source, relative name
+  std::vector<TCopiaRegistrata> fonti_;                     // each source as it stood before its copy
+  // The folder's record by name (as the system holds it): read when the folder is taken, written
+  // with the copies.
+  std::unordered_map<std::string, TCopiaRegistrata> registro_;
   std::unordered_map<std::string, size_t> indice_;          // relative name -> its place in copie_
   std::unique_ptr<TUntrustedFolder> nonFidata_;
   int radice_ = -1;  // the folder, opened once

@@ -125,6 +125,65 @@ std::vector<std::string> FileSostituiti(const std::string& dati,
   return nomi;
 }
 
+bool Cifre(const std::string& t, size_t da, size_t n) {
+  if (da + n > t.size()) return false;
+  for (size_t i = da; i < da + n; ++i)
+    if (t[i] < '0' || t[i] > '9') return false;
+  return true;
+}
+
+// A name the program gives its stored data (upper case): an archive's files (archivi: the names of
+// the archives, by their structure files), the statements, the documents of every kind, year and
+// series, the cash cards and balances, the warehouse journal and the registers' due-date files.
+bool NomeDiDati(const std::string& n, const std::set<std::string>& archivi) {
+  const size_t punto = n.rfind('.');
+  if (punto == std::string::npos || punto == 0) return false;
+  const std::string base = n.substr(0, punto), est = n.substr(punto + 1);
+  for (const char* e : {"A1K", "A1R", "NCD", "SK0", "SK1", "SK2"})
+    if (est == e) return true;
+  if (est == "DAT" && (archivi.count(base) ||
+                       (base.size() > 2 && base.compare(base.size() - 2, 2, "_M") == 0 &&
+                        archivi.count(base.substr(0, base.size() - 2)))))
+    return true;
+  if (base.size() > 6 && base.compare(0, 6, "ESTCON") == 0 && Cifre(base, 6, base.size() - 6)) return true;
+  // Kind, two-digit year, series letter, the counterpart archive's number.
+  for (const char* tipo : {"FT", "DT", "OC", "PR", "FF", "DF", "OF"})
+    if (base.size() >= 6 && base.compare(0, 2, tipo) == 0 && Cifre(base, 2, 2) && base[4] >= 'A' && base[4] <= 'F' &&
+        Cifre(base, 5, base.size() - 5))
+      return true;
+  // Cash cards (monthly and single) and balances of an account.
+  if (base.size() > 6 && base[0] == 'M' && Cifre(base, 1, 2) && base.compare(3, 3, "000") == 0 && Cifre(est, 0, 2) &&
+      est.size() == 2)
+    return true;
+  if (base.size() > 6 && base.compare(0, 6, "MSC000") == 0 && est == "UNC") return true;
+  if (base.size() > 6 && base.compare(0, 6, "SLD000") == 0 && est.size() == 2 && Cifre(est, 0, 2)) return true;
+  if (n.compare(0, 9, "PNOTAMAG.") == 0) return true;
+  return base.size() == 8 && base.compare(0, 4, "GSCA") == 0 && Cifre(base, 4, 4) && est == "DAT";
+}
+
+// The files of the data folder that the folder a whole restore reads from lacks, whose names are
+// the program's stored data: a restore of every archive leaves the data as that folder holds them,
+// so these go with the files it replaces into its way back. Files of other names (a user's own,
+// print layouts, code tables) stay.
+std::vector<std::string> FileSenzaCopia(const std::string& dati,
+                                        const std::vector<std::pair<std::string, std::string>>& nuovi) {
+  std::set<std::string> presi, archivi;
+  for (const auto& n : nuovi) presi.insert(Maiuscolo(n.second));
+  const std::vector<TFileInfo> presenti = ListFolder(dati, "*", lfFiles);
+  auto archivio = [&archivi](const std::string& m) {
+    if (m.size() > 4 && m.compare(m.size() - 4, 4, ".A1K") == 0) archivi.insert(m.substr(0, m.size() - 4));
+  };
+  for (const TFileInfo& f : presenti) archivio(Maiuscolo(f.Name));
+  for (const std::string& m : presi) archivio(m);
+  std::vector<std::string> tolti;
+  for (const TFileInfo& f : presenti) {
+    const std::string m = Maiuscolo(f.Name);
+    // A file no backup copies is never lacking from one.
+    if (!presi.count(m) && !EstensioneEsclusa(f.Name) && NomeDiDati(m, archivi)) tolti.push_back(f.Name);
+  }
+  return tolti;
+}
+
 // One run of the copy: where from, where to, what was listed and counted, whether a copy failed.
 struct Copia {
   TFormCpxPer& f;
@@ -604,13 +663,18 @@ struct TCartellaSicurezza {
 struct TViaDiRitorno {
   std::string cartella;  // as the user reads it
   bool intera = false;   // every file the restore replaced, under the name that says so
+  std::string nota;      // the note still naming it (the restore's own, kept until the user is told)
 };
 
 // Finishes the ways back that restores' commits handed on and did not finish (JournalHandOn.h):
 // each kept file still beside its journal goes into its folder, and the folder, once whole, takes
 // its name. The ways back of commits undone meanwhile (nothing of them kept) go, empty. Called
-// with postings kept still (a restore's own lock, or TSospendiRegistrazioni at start).
-std::vector<TViaDiRitorno> ConcludiVieDiRitorno(const std::string& dati) {
+// with postings kept still (a restore's own lock, or TSospendiRegistrazioni at start). The note of
+// the way back named propria (the restore's own) stays once it is done, until the user has been
+// told where it is (TogliNotaViaDiRitorno): a kill before that leaves it for the next start to
+// tell. attesa: one wait for a share's cache for the whole run.
+std::vector<TViaDiRitorno> ConcludiVieDiRitorno(const std::string& dati, THandOnWait& attesa,
+                                                const std::string& propria = std::string()) {
   std::vector<TViaDiRitorno> fatte;
   const std::string giornali = CartellaRegistrazioniInCorso();
   if (!DirectoryExists(giornali)) return fatte;
@@ -649,7 +713,7 @@ std::vector<TViaDiRitorno> ConcludiVieDiRitorno(const std::string& dati) {
       continue;
     }
     int rimasti = 0;
-    const int dentro = MoveJournalHandOn(giornali, h, fd, &rimasti);
+    const int dentro = MoveJournalHandOn(giornali, h, fd, &rimasti, &attesa);
     close(fd);
     if (dentro < 0) continue;
     if (dentro == 0 && h.KeptLeft == 0) {
@@ -665,8 +729,9 @@ std::vector<TViaDiRitorno> ConcludiVieDiRitorno(const std::string& dati) {
                                                     TCartellaSicurezza::Os(su) + nome) == 0 &&
                filecalls::ForzaCartellaIn(padre, TCartellaSicurezza::Os(su)) == 0;
     // A kept file that could not be moved keeps the note: no posting removes it.
-    if (rimasti == 0) DropJournalHandOn(giornali, h);
-    fatte.push_back({su + Utf8ToCp1252(finale ? nome : incompleta), intera && finale});
+    const bool tenuta = rimasti > 0 || (!propria.empty() && nome == propria);
+    if (!tenuta) DropJournalHandOn(giornali, h);
+    fatte.push_back({su + Utf8ToCp1252(finale ? nome : incompleta), intera && finale, rimasti == 0 && tenuta ? h.Note : ""});
   }
   if (padre >= 0) close(padre);
   return fatte;
@@ -683,9 +748,12 @@ std::string DettoViaDiRitorno(const TViaDiRitorno& v) {
 }
 
 // Copies the files listed (source, name) into the data folder as one posting, with the photos of
-// origine when tutti; false (told) when nothing was restored.
+// origine when tutti; false (told) when nothing was restored. With tutti the data files the folder
+// lacks go into the way back too (FileSenzaCopia): tolti gets how many. nota gets the note of the
+// way back, to go once the user has been told where it is.
 bool RipristinaFile(const std::string& origine, const std::vector<std::pair<std::string, std::string>>& nuovi,
-                    const std::string& dati, const std::string& altra, bool tutti, std::string& viaDiRitorno) {
+                    const std::string& dati, const std::string& altra, bool tutti, std::string& viaDiRitorno,
+                    int& tolti, std::string& nota) {
   // Room for every file taken, twice (the posting keeps it until its commit puts it in place),
   // asked before anything is written: a restore that cannot fit is not begun. The files it
   // replaces take no room: they are moved aside, not copied.
@@ -712,18 +780,22 @@ bool RipristinaFile(const std::string& origine, const std::vector<std::pair<std:
   // the state they keep and the restore (one under way is waited for, one that died half way is
   // undone first).
   TCartellaSicurezza sicurezza;
-  std::vector<std::string> sostituiti;
+  std::vector<std::string> sostituiti, senzaCopia;
   bool fatto = false, cartellaFallita = false;
+  THandOnWait attesa;
+  tolti = 0;
   {
     TRegistrazione reg("Ripristino degli archivi da \"" + altra + "\"");
     fatto = reg.Attiva();
     // The way back of an earlier restore cut short is finished first.
     if (fatto)
-      for (const TViaDiRitorno& v : ConcludiVieDiRitorno(dati)) {
+      for (const TViaDiRitorno& v : ConcludiVieDiRitorno(dati, attesa)) {
         ScriviLogArchivio(1, DettoViaDiRitorno(v));
         MostraAttenzione(DettoViaDiRitorno(v));
       }
     if (fatto) sostituiti = FileSostituiti(dati, nuovi);
+    if (fatto && tutti) senzaCopia = FileSenzaCopia(dati, nuovi);
+    sostituiti.insert(sostituiti.end(), senzaCopia.begin(), senzaCopia.end());
     // The files it replaces are kept whole for the posting's undo; once it is done they go, as
     // they are, into the folder beside the data folder: the way back, not copied again. A note
     // forced before the journal goes names them, so that a kill or a power cut from there on
@@ -740,6 +812,12 @@ bool RipristinaFile(const std::string& origine, const std::vector<std::pair<std:
     std::unordered_map<std::string, std::vector<std::string>> presenti;
     if (fatto)
       for (const TFileInfo& f : ListFolder(dati, "*", lfFiles)) presenti[Maiuscolo(f.Name)].push_back(f.Name);
+    // The data files the folder lacks leave the data folder with the posting, kept by it for the way back.
+    for (size_t i = 0; fatto && i < senzaCopia.size(); ++i)
+      if (!DeleteFile(dati + senzaCopia[i])) {
+        MostraErrore("Nella cancellazione del file: " + dati + senzaCopia[i]);
+        fatto = false;
+      }
     for (size_t i = 0; fatto && i < nuovi.size(); ++i) {
       const auto& [origine, nome] = nuovi[i];
       // A name spelled otherwise ("Articoli.A1R" for "ARTICOLI.A1R") goes: one file per name.
@@ -764,16 +842,26 @@ bool RipristinaFile(const std::string& origine, const std::vector<std::pair<std:
     return false;
   }
   if (sostituiti.empty()) return true;
+  tolti = static_cast<int>(senzaCopia.size());
   std::set<std::string> tenuti;
   for (const std::string& n : JournalKeptHandedOn()) tenuti.insert(Utf8ToCp1252(n));
   bool interi = true;
   for (const std::string& n : sostituiti) interi = interi && tenuti.count(n) > 0;
-  TViaDiRitorno via{sicurezza.incompleta, false};
-  for (const TViaDiRitorno& v : ConcludiVieDiRitorno(dati))
+  TViaDiRitorno via{sicurezza.incompleta, false, {}};
+  for (const TViaDiRitorno& v :
+       ConcludiVieDiRitorno(dati, attesa, Cp1252ToUtf8(ExtractFileName(sicurezza.nome))))
     if (v.cartella == sicurezza.nome || v.cartella == sicurezza.incompleta)
       via = v;
     else
       ScriviLogArchivio(1, DettoViaDiRitorno(v));
+  nota = via.nota;
+  if (!senzaCopia.empty()) {
+    std::string nomi;
+    for (const std::string& n : senzaCopia) nomi += (nomi.empty() ? "" : ", ") + n;
+    ScriviLogArchivio(1, "Ripristino degli archivi da \"" + altra + "\": " + std::to_string(senzaCopia.size()) +
+                             " file dei dati assenti nella cartella ripristinata spostati in \"" + via.cartella +
+                             "\": " + nomi);
+  }
   if (interi && via.intera) {
     ScriviLogArchivio(1, "Ripristino degli archivi da \"" + altra + "\": i file sostituiti sono stati conservati in \"" +
                              sicurezza.nome + "\"");
@@ -858,7 +946,9 @@ void TFormCpxPer::EseguiCopiaDati() {
   // The chosen groups carry the date file, as every copy of them always did.
   if (esportazione && !errore && !esportazione->Completa(tutti ? std::string() : TestoDataSalvataggio())) errore = true;
   ferme.reset();
-  if (Ripristino && cartellaOk && !c.errore && Copiati > 0) errore = !qoCpxPer::RipristinaFile(c.origine, daRipristinare, dati, altra, tutti, ViaDiRitorno);
+  if (Ripristino && cartellaOk && !c.errore && Copiati > 0)
+    errore = !qoCpxPer::RipristinaFile(c.origine, daRipristinare, dati, altra, tutti, ViaDiRitorno, SenzaCopia,
+                                       NotaViaDiRitorno);
   if (Ripristino && errore) Copiati = 0;
   if (!errore && tutti) {
     if (!Ripristino) CopiaFotoDati(c.origine, altra);
@@ -881,7 +971,8 @@ void TFormCpxPer::EseguiCopiaDati() {
 namespace qoCpxPer {
 namespace {
 // Shows the window in one mode; the choices and folders it ends with go back into the preferences.
-int MostraCopiaDati(bool ripristino, std::string* viaDiRitorno = nullptr) {
+int MostraCopiaDati(bool ripristino, std::string* viaDiRitorno = nullptr, int* senzaCopia = nullptr,
+                    std::string* nota = nullptr) {
   RecContestoDoc contesto;
   SalvaContestoDoc(contesto);
   TFormCpxPer f;
@@ -893,7 +984,25 @@ int MostraCopiaDati(bool ripristino, std::string* viaDiRitorno = nullptr) {
   u.CartellaDatiSistema = f.CartellaSistemaCorrente;
   RipristinaContestoDoc(contesto);
   if (viaDiRitorno) *viaDiRitorno = f.ViaDiRitorno;
+  if (senzaCopia) *senzaCopia = f.SenzaCopia;
+  if (nota) *nota = f.NotaViaDiRitorno;
   return f.Copiati;
+}
+
+// The last word of a restore: start again, and where the data as they were before it are; then
+// the way back's note goes (a kill before it leaves the note, and the next start says where).
+void DiRientrare(const std::string& via, int senzaCopia, const std::string& nota) {
+  MostraMessaggio("Uscire e rientrare nel programma per consentire il caricamento dei dati" +
+                  (via.empty() ? std::string()
+                               : ". I dati com'erano prima del ripristino sono nella cartella \"" + via + "\"" +
+                                     (senzaCopia > 0 ? ", compresi " + std::to_string(senzaCopia) +
+                                                           " file dei dati che la cartella ripristinata non conteneva"
+                                                     : std::string()) +
+                                     "."));
+  if (nota.empty()) return;
+  TJournalHandOn h;
+  h.Note = nota;
+  DropJournalHandOn(CartellaRegistrazioniInCorso(), h);
 }
 }  // namespace
 }  // namespace qoCpxPer
@@ -913,10 +1022,10 @@ bool RipristinaArchiviSalvati() {
   if (!ControllaAccesso(17, true, true)) return false;
   AvvisaUtentiCollegati();
   std::string via;
-  if (qoCpxPer::MostraCopiaDati(true, &via) == 0) return false;
-  MostraMessaggio("Uscire e rientrare nel programma per consentire il caricamento dei dati" +
-                  (via.empty() ? std::string()
-                               : ". I dati com'erano prima del ripristino sono nella cartella \"" + via + "\"."));
+  int senzaCopia = 0;
+  std::string nota;
+  if (qoCpxPer::MostraCopiaDati(true, &via, &senzaCopia, &nota) == 0) return false;
+  qoCpxPer::DiRientrare(via, senzaCopia, nota);
   return true;
 }
 
@@ -930,8 +1039,9 @@ void ConcludiRipristiniInterrotti() {
   // is of a restore's commit that was done.
   TSospendiRegistrazioni ferme("Conservazione dei dati precedenti a un ripristino non completata");
   if (!ferme.Attiva()) return;
-  for (const qoCpxPer::TViaDiRitorno& v :
-       qoCpxPer::ConcludiVieDiRitorno(IncludeTrailingPathDelimiter(RisolviCartellaImpostata(Cartelle.CartellaServer)))) {
+  THandOnWait attesa;
+  for (const qoCpxPer::TViaDiRitorno& v : qoCpxPer::ConcludiVieDiRitorno(
+           IncludeTrailingPathDelimiter(RisolviCartellaImpostata(Cartelle.CartellaServer)), attesa)) {
     ScriviLogArchivio(1, qoCpxPer::DettoViaDiRitorno(v));
     MostraAttenzione(qoCpxPer::DettoViaDiRitorno(v));
   }

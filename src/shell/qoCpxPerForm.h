@@ -65,6 +65,8 @@ class TFormCpxPer : public TForm {
   std::string SceltaCorrente, CartellaCorrente, CartellaSistemaCorrente;
   int Copiati = 0;  // items copied by the run
   std::string ViaDiRitorno;  // a restore's: the folder that holds, whole, the files it replaced
+  int SenzaCopia = 0;        // a whole restore's: data files the folder lacked, moved into it too
+  std::string NotaViaDiRitorno;  // the note naming that folder, until the user is told of it
 
   // Sets the window up for export or restore from the preferences.
   void ImpostaCopiaDati(bool ripristino);

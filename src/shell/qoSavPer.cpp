@@ -1,6 +1,8 @@
 #include "shell/qoSavPer.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <utility>
@@ -44,32 +46,38 @@ bool FileBloccoRegistrazioni(const std::string& origine) {
 }  // namespace
 
 bool CopiaInvariata(const std::string& origine, const std::string& copia) {
-  TFileStamp o;
-  struct stat c{};
-  // The copy as it stands in the folder: a link or anything else in its place is no copy.
-  if (!FileStamp(origine, o) || lstat(Cp1252ToUtf8(copia).c_str(), &c) != 0 || !S_ISREG(c.st_mode) ||
-      c.st_size != o.size)
-    return false;
-  const int64_t tempo = static_cast<int64_t>(c.st_mtim.tv_sec) * 1000000000 + c.st_mtim.tv_nsec;
-  // The medium keeps the source's time cut down to what it can hold: nanoseconds (ext4), 100 ns
-  // (NTFS), a microsecond, a millisecond, 10 ms or a second (exFAT), 2 seconds (FAT).
-  for (const int64_t passo : {int64_t(1), int64_t(100), int64_t(1000), int64_t(1000000), int64_t(10000000),
-                              int64_t(1000000000), int64_t(2000000000)})
-    if (o.mtimeNs - o.mtimeNs % passo == tempo) return true;
-  return false;
+  const std::string c = Cp1252ToUtf8(copia);
+  const size_t barra = c.rfind('/');
+  const int cartella =
+      open(barra == std::string::npos ? "." : barra == 0 ? "/" : c.substr(0, barra).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool uguale = cartella >= 0 && CopiaUguale(origine, cartella, c.substr(barra + 1), nullptr, nullptr);
+  if (cartella >= 0) close(cartella);
+  return uguale;
 }
 
 namespace {
 
+// Whether the backup rules take the file at all.
+bool PresoDalSalvataggio(const std::string& origine) { return !EstensioneEsclusa(origine) && !FileBloccoRegistrazioni(origine); }
+
 // The copy's place in the folder, or empty when the backup rules leave the file out. With the date
-// check a file is left out only when its copy is the same file as the medium keeps it (size and
-// time): a copy merely not older may be of another day (a restore of an older backup puts older
-// times back), and skipping it would make the backup a mix of two days.
+// check a file is left out only when its copy is known to hold it as it is now (CopiaUguale): a
+// copy merely not older may be of another day (a restore of an older backup puts older times
+// back), and one of the same size and time as the medium keeps it may hold a change made within
+// the medium's step; skipping either would make the backup a mix of two moments.
 std::string DestinazioneCopia(const std::string& cartella, const std::string& origine, TDateTime) {
-  if (EstensioneEsclusa(origine) || FileBloccoRegistrazioni(origine)) return {};
+  if (!PresoDalSalvataggio(origine)) return {};
   const std::string destinazione = IncludeTrailingPathDelimiter(cartella) + ExtractFileName(origine);
   if (ParametriSys.OttimizzaSalvataggioOk && CopiaInvariata(origine, destinazione)) return {};
   return destinazione;
+}
+
+// The same rules, the copy planned into a whole copy under relativo (its record consulted).
+bool Pianifica(TCopiaInCartella& copia, const std::string& origine, const std::string& relativo) {
+  if (!PresoDalSalvataggio(origine) || (ParametriSys.OttimizzaSalvataggioOk && copia.Invariata(origine, relativo)))
+    return false;
+  copia.Aggiungi(origine, relativo);
+  return true;
 }
 
 }  // namespace
@@ -85,10 +93,8 @@ EsitoCopiaFile CopiaFileAggiornatoEsito(const std::string& cartella, const std::
   return EsitoCopiaFile::Copiato;
 }
 
-EsitoCopiaFile PianificaFileAggiornato(TCopiaInCartella& copia, const std::string& origine, TDateTime dataOrigine) {
-  if (DestinazioneCopia(copia.Cartella(), origine, dataOrigine).empty()) return EsitoCopiaFile::Saltato;
-  copia.Aggiungi(origine, ExtractFileName(origine));
-  return EsitoCopiaFile::Copiato;
+EsitoCopiaFile PianificaFileAggiornato(TCopiaInCartella& copia, const std::string& origine, TDateTime) {
+  return Pianifica(copia, origine, ExtractFileName(origine)) ? EsitoCopiaFile::Copiato : EsitoCopiaFile::Saltato;
 }
 
 bool CopiaFileAggiornato(const std::string& cartella, const std::string& origine, TDateTime dataOrigine) {
@@ -129,8 +135,7 @@ bool PianificaCartella(TCopiaInCartella& copia, const std::string& origine, cons
     } else if (giaCopiati && !EstensioneEsclusa(v.Name)) {
       giaCopiati->insert(nomeMaiuscolo);
     }
-    if (!DestinazioneCopia(copia.Cartella() + sotto, src + v.Name, v.Time).empty())
-      copia.Aggiungi(src + v.Name, sotto + v.Name);
+    Pianifica(copia, src + v.Name, sotto + v.Name);
   }
   return !voci.empty();
 }
@@ -141,8 +146,7 @@ void PianificaFoto(TCopiaInCartella& copia, const std::string& origine) {
   for (int n = 0; n <= 9; ++n) {
     const std::string sotto = "Dati/d" + std::to_string(n) + "/";
     for (const TFileInfo& v : ListFolder(src + "d" + std::to_string(n) + "/", "F*.jpg", lfFiles, true))
-      if (!DestinazioneCopia(copia.Cartella() + sotto, src + "d" + std::to_string(n) + "/" + v.Name, v.Time).empty())
-        copia.Aggiungi(src + "d" + std::to_string(n) + "/" + v.Name, sotto + v.Name);
+      Pianifica(copia, src + "d" + std::to_string(n) + "/" + v.Name, sotto + v.Name);
   }
 }
 

@@ -19,11 +19,15 @@
 // "DB", "CAP" (case ignored).
 bool EstensioneEsclusa(const std::string& nomeFile);
 // Copies one file into the folder under the backup rules (with "Ottimizzare controllando la data
-// di archiviazione" a copy the same as the source, CopiaInvariata, is left alone). True when copied.
+// di archiviazione" a copy known to hold the source as it is now, CopiaInvariata, is left alone).
+// True when copied.
 bool CopiaFileAggiornato(const std::string& cartella, const std::string& origine, TDateTime dataOrigine);
-// copia holds what origine holds as far as its medium tells: a regular file of the same size whose
-// last-write time is the source's cut down to the medium's resolution (exFAT 1 s, FAT 2 s). A copy
-// newer or older than the source, or of another size, is not (a restore puts older files back).
+// copia holds what origine holds now: a regular file of the same size whose last-write time is the
+// source's cut down to a medium's step (exFAT 10 ms or 1 s, FAT 2 s) and whose bytes are the
+// source's, since a change of the same size within that step leaves size and time as they were. A
+// copy newer or older than the source, or of another size, is not (a restore puts older files
+// back). A whole copy into a folder (TCopiaInCartella::Invariata) first asks the folder's record,
+// which spares the reading.
 bool CopiaInvariata(const std::string& origine, const std::string& copia);
 // The same, telling a file left alone by the rules from one that could not be copied (reported).
 enum class EsitoCopiaFile { Copiato, Saltato, Errore };

@@ -26,6 +26,7 @@
 #include "support/GiornaleProva.h"
 #include "support/Postazioni.h"
 #include "support/Processi.h"
+#include "support/SupportiFuse.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -550,50 +551,6 @@ TEST_F(PostazioniTest, AnEarlierVersionsPendingPostingIsUndoneWholeAfterTheUpgra
   EXPECT_GT(interi, 0);
 }
 
-
-namespace {
-
-// A stick with an exFAT file system (an image on a loop device, as the kernel sees a stick), mounted
-// through the FUSE driver at a folder of the test. Absent, and the test skipped, where the machine
-// has no /dev/fuse, loop devices, the driver or the tools.
-struct Chiavetta {
-  std::string immagine, cartella, dispositivo;
-  static int Comando(const std::string& c) { return std::system((c + " >/dev/null 2>&1").c_str()); }
-  bool Monta() const {
-    return Comando("mount.exfat-fuse '" + dispositivo + "' '" + cartella + "'") == 0 &&
-           access((cartella + "/.").c_str(), W_OK) == 0;
-  }
-  void Smonta() const {
-    // The driver may still be closing the killed child's files: try again a moment later.
-    for (int i = 0; i < 50; ++i) {
-      if (Comando("fusermount -u '" + cartella + "'") == 0) return;
-      usleep(100000);
-    }
-    ADD_FAILURE() << "the stick stays mounted at " << cartella;
-  }
-  bool Prepara(const std::string& base) {
-    immagine = base + "chiavetta.img";
-    cartella = base + "chiavetta";
-    if (access("/dev/fuse", R_OK | W_OK) != 0 || !ForceDirectories(cartella + "/") ||
-        Comando("truncate -s 64M '" + immagine + "' && mkfs.exfat '" + immagine + "'") != 0)
-      return false;
-    dispositivo = qortest::UscitaComando("losetup -f --show '" + immagine + "' 2>/dev/null");
-    while (!dispositivo.empty() && dispositivo.back() == '\n') dispositivo.pop_back();
-    if (dispositivo.empty()) return false;
-    if (!Monta()) return false;
-    Smonta();
-    return true;
-  }
-  ~Chiavetta() {
-    if (!dispositivo.empty()) {
-      Comando("fusermount -u '" + cartella + "'");
-      Comando("losetup -d '" + dispositivo + "'");
-    }
-  }
-};
-
-}  // namespace
-
 // A whole installation (program, data and cash folders, by relative paths) on a stick, a delivery
 // killed at every call, the stick taken out and put in again: the drivers number its folders anew
 // at each mount, and the installation is still the station that wrote the journal. It asks
@@ -601,7 +558,7 @@ struct Chiavetta {
 TEST_F(PostazioniTest, AnInstallationOnAStickMountedAgainUndoesItsOwnPostingWhole) {
   namespace fs = std::filesystem;
   const std::string base = qortest::NewTempDir("chiavetta");
-  Chiavetta k;
+  qortest::Chiavetta k;
   if (!k.Prepara(base)) GTEST_SKIP() << "no exFAT stick can be mounted here (FUSE, loop devices, exfat-fuse)";
   {
     const std::string p = k.cartella + "/Qorvane/", prima = base + "Prima";

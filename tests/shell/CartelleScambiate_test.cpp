@@ -297,10 +297,16 @@ TEST_F(NomiTest, ANameWithANewlineAndATabKilledAnywhereNeverCostsTheEarlierBacku
   for (const std::string& nome : nomi) {
     SCOPED_TRACE(nome);
     PoniNome(nome);
-    const Albero prima = Leggi(salva);
+    // The folder's record of its copies holds the sources' times, which each round writes anew.
+    auto leggi = [this] {
+      Albero a = Leggi(salva);
+      a.erase("0-Copie.registro");
+      return a;
+    };
+    const Albero prima = leggi();
     auto corpo = [] { return EseguiSalvataggio() == EsitoSalvataggio::Eseguito ? 0 : 1; };
     ASSERT_EQ(qortest::EsitoInFiglio(corpo), 0);
-    const Albero dopo = Leggi(salva);
+    const Albero dopo = leggi();
     ASSERT_EQ(dopo.count(nome), 1u) << "the file is in the new backup";
     EXPECT_EQ(dopo.at(nome), "documento");
     EXPECT_EQ(dopo.at("FORNITOR.A1R"), "vecchi fornitori");
@@ -312,7 +318,7 @@ TEST_F(NomiTest, ANameWithANewlineAndATabKilledAnywhereNeverCostsTheEarlierBacku
       ++giri;
       ModalDriver::Reset();
       RecuperaSalvataggiInterrotti();
-      const Albero ora = Leggi(salva);
+      const Albero ora = leggi();
       const bool nuovo = ora == dopo;
       EXPECT_TRUE(nuovo || ora == prima) << "killed at call " << n;
       EXPECT_EQ(ora.count("FORNITOR.A1R"), 1u) << "killed at call " << n;

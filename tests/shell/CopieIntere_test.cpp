@@ -30,6 +30,7 @@
 #include "common/qolibDate.h"
 #include "platform/os/Clock.h"
 #include "platform/os/FileCalls.h"
+#include "platform/os/JournalHandOn.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoCopiaCartella.h"
 #include "shell/qoCpxPer.h"
@@ -39,6 +40,7 @@
 #include "support/Finestre.h"
 #include "support/InterruzioneCorrente.h"
 #include "support/Processi.h"
+#include "support/SupportiFuse.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -391,7 +393,8 @@ TEST_F(RipristinoTest, ABackupDamagedDataAndARestoreGiveBackExactlyWhatWasBacked
 TEST_F(RipristinoTest, ARestoreKilledAnywhereLeavesTheOldDataOrAllTheRestoredAndTheNextStartSaysSo) {
   WriteFileBytes(dati + "CLIENTI.A1R", "vecchi clienti");
   WriteFileBytes(dati + "CLIENTI.A1K", "vecchia struttura");
-  WriteFileBytes(dati + "FT26A1.TST", "fatture non salvate");  // stays: the backup does not hold it
+  // A document file the backup lacks: the restore of every archive moves it into its way back.
+  WriteFileBytes(dati + "FT26A1.TST", "fatture non salvate");
   const std::string da = dir + "Copia/";
   ForceDirectories(da);
   WriteFileBytes(da + "CLIENTI.A1R", std::string(600, 'n'));
@@ -399,7 +402,16 @@ TEST_F(RipristinoTest, ARestoreKilledAnywhereLeavesTheOldDataOrAllTheRestoredAnd
   WriteFileBytes(da + "CLIENTI.NCD", "nomi");
   WriteFileBytes(da + "0-Data.txt", " >>> Ultimo salvataggio >>> 01/05/2026 08:00:00\r\n");
   UccidiRegistrazione(dati, "Ripristino degli archivi", [&] { return Ripristina(da); });
-  EXPECT_EQ(ReadFileBytes(dati + "FT26A1.TST"), "fatture non salvate");
+  // The ways back of the kill points' restores gone, one more restore: the file is in its way back.
+  std::error_code e;
+  for (const TFileInfo& v : ListFolder(dir, "Archivi-PrimaDelRipristino-*", lfFolders)) fs::remove_all(dir + v.Name, e);
+  ModalDriver::Reset();
+  ASSERT_EQ(Ripristina(da), 0);
+  EXPECT_FALSE(FileExists(dati + "FT26A1.TST"));
+  const std::vector<TFileInfo> vie = ListFolder(dir, "Archivi-PrimaDelRipristino-*", lfFolders);
+  ASSERT_EQ(vie.size(), 1u);
+  EXPECT_EQ(ReadFileBytes(dir + vie[0].Name + "/FT26A1.TST"), "fatture non salvate");
+  EXPECT_TRUE(Mostrato("compresi 1 file dei dati che la cartella ripristinata non conteneva"));
 }
 
 TEST_F(RipristinoTest, ARestoreCutByAPowerCutLeavesTheOldDataOrAllTheRestored) {
@@ -424,10 +436,93 @@ TEST_F(RipristinoTest, ARestoreCutByAPowerCutLeavesTheOldDataOrAllTheRestored) {
       prima, dopo);
 }
 
+// "Ripristina tutti gli archivi" leaves the data folder as the backup holds it: each file of the
+// program's stored data that the backup lacks (made after it) goes into the way back with the files
+// it replaces; a user's own file and a print layout made after the backup stay. The message counts
+// the files moved for that reason. Each row: a file of the data folder made after the backup, and
+// whether the restore moves it.
+struct FileDopo {
+  const char* nome;
+  bool spostato;
+};
+
+void ControllaRipristinoIntero(const std::string& dir, const std::string& dati, const std::string& da,
+                               const Albero& salvato, const std::vector<FileDopo>& dopo, int spostati) {
+  for (const FileDopo& f : dopo) WriteFileBytes(dati + f.nome, std::string("dopo: ") + f.nome);
+  const Albero settimana = Leggi(dati);
+  ModalDriver::Reset();
+  qortest::Rispondi(true);
+  qortest::Script<TFormCpxPer>([da](TFormCpxPer& f) {
+    f.Edit_DirPrec.Text = da;
+    f.CheckBox_Tutti.Checked = true;
+    f.BitBtn_Copia.Click();
+  });
+  ASSERT_TRUE(RipristinaArchiviSalvati());
+  Albero atteso = salvato;
+  for (const FileDopo& f : dopo)
+    if (!f.spostato) atteso[f.nome] = std::string("dopo: ") + f.nome;
+  EXPECT_EQ(Leggi(dati), atteso) << Descrivi(Leggi(dati));
+  const std::vector<TFileInfo> vie = ListFolder(dir, "Archivi-PrimaDelRipristino-*", lfFolders);
+  ASSERT_EQ(vie.size(), 1u);
+  const std::string via = dir + vie[0].Name + "/";
+  for (const FileDopo& f : dopo) EXPECT_EQ(FileExists(via + f.nome), f.spostato) << f.nome;
+  EXPECT_TRUE(Mostrato("compresi " + std::to_string(spostati) + " file dei dati che la cartella ripristinata non conteneva"))
+      << (Messaggi().empty() ? "" : Messaggi().back());
+  // The way back copied over the restored data gives back the data as they were before it.
+  for (const auto& [n, b] : Leggi(via)) WriteFileBytes(dati + n, b);
+  EXPECT_EQ(Leggi(dati), settimana) << Descrivi(Leggi(dati));
+  std::error_code e;
+  fs::remove_all(via, e);
+}
+
+TEST_F(RipristinoTest, ARestoreOfEveryArchiveMovesTheDataFilesTheBackupLacksIntoTheWayBack) {
+  const std::string da = dir + "Lunedi/";
+  ForceDirectories(da);
+  const Albero lunedi = {{"ARTICOLI.A1K", "struttura articoli"}, {"ARTICOLI.A1R", "990 pezzi, 10 movimenti"},
+                         {"ARTICOLI.DAT", "opzioni articoli"},   {"CLIENTI.A1K", "struttura clienti"},
+                         {"CLIENTI.A1R", "clienti di lunedi"},   {"DT26A1.TST", "DdT 1-10"},
+                         {"DT26A1.NID", "10"},                   {"PnotaMag.a26", "10 movimenti"},
+                         {"M0300001.26", "marzo"},               {"SLD00001.26", "saldi: aprile 0,00"}};
+  for (const auto& [n, b] : lunedi) WriteFileBytes(da + n, b);
+  Poni(dati, lunedi);
+  // The week: what Monday had, changed, and the files it made.
+  for (const auto& [n, b] : lunedi) WriteFileBytes(dati + n, b + " e la settimana");
+  const std::vector<FileDopo> dopo = {
+      {"MAGAZZ2.A1K", true},    {"MAGAZZ2.A1R", true},      {"MAGAZZ2.NCD", true},  // an archive
+      {"MAGAZZ2.DAT", true},    {"MAGAZZ2_m.Dat", true},    {"MAGAZZ2.Sk0", true},
+      {"FT26A1.TST", true},     {"FT26A1.KEY", true},       {"FT26A1.DTT", true},   // a new kind
+      {"FT26A1.NID", true},     {"DT26B1.TST", true},       {"DT27A1.TST", true},   // series, year
+      {"EstCon1.ECS", true},    {"M0400001.26", true},      {"SLD00001.27", true},  // statement, cash
+      {"Msc00002.Unc", true},   {"PnotaMag.a27", true},     {"PnotaMag.q27", true}, // journal
+      {"GSCA0002.DAT", true},                                                       // due dates
+      {"Listino per\xC3\xB2.pdf", false}, {"Fattura.mdl", false}, {"IVA.tab", false},
+      {"LISTINO.DAT", false},  // a ".DAT" of no archive
+      {"FT26A1.html", false},  // an extension no copy takes
+  };
+  ControllaRipristinoIntero(dir, dati, da, lunedi, dopo, 19);
+}
+
+// A December backup restored in January: the new year's files go into the way back.
+TEST_F(RipristinoTest, ARestoreAcrossTheYearsTurnLeavesNoFileOfTheNewYear) {
+  const std::string da = dir + "Dicembre/";
+  ForceDirectories(da);
+  const Albero dicembre = {{"ARTICOLI.A1K", "struttura"},     {"ARTICOLI.A1R", "dicembre"},
+                           {"FT25A1.TST", "fatture 2025"},    {"FT25A1.NID", "212"},
+                           {"PnotaMag.a25", "movimenti 2025"}, {"M1200001.25", "cassa dicembre"},
+                           {"SLD00001.25", "saldi 2025"}};
+  for (const auto& [n, b] : dicembre) WriteFileBytes(da + n, b);
+  Poni(dati, dicembre);
+  const std::vector<FileDopo> gennaio = {{"FT26A1.TST", true},   {"FT26A1.NID", true},  {"DT26A1.TST", true},
+                                         {"PnotaMag.a26", true}, {"PnotaMag.q26", true}, {"M0100001.26", true},
+                                         {"SLD00001.26", true},  {"GSCA0001.DAT", true}};
+  ControllaRipristinoIntero(dir, dati, da, dicembre, gennaio, 8);
+}
+
 // ------------------------------------------------------------------ the restore's way back
 
 // A restore of 4 files, 3 of which it replaces, from a data folder of its own beneath base, so that
-// the way back beside it lies in the same tree as the data (a power cut is built over both).
+// the way back beside it lies in the same tree as the data (a power cut is built over both); a
+// document file the backup lacks goes into the way back with them.
 class ViaDiRitornoTest : public RipristinoTest {
  protected:
   void SetUp() override {
@@ -439,7 +534,7 @@ class ViaDiRitornoTest : public RipristinoTest {
     WriteFileBytes(dati + "CLIENTI.A1R", "vecchi clienti");
     WriteFileBytes(dati + "CLIENTI.A1K", "vecchia struttura");
     WriteFileBytes(dati + "Listino per\xC3\xB2.pdf", "vecchio listino");
-    WriteFileBytes(dati + "FT26A1.TST", "fatture non salvate");  // stays: the backup does not hold it
+    WriteFileBytes(dati + "FT26A1.TST", "fatture non salvate");  // the backup does not hold it
     da = dir + "Copia/";
     ForceDirectories(da);
     WriteFileBytes(da + "CLIENTI.A1R", std::string(600, 'n'));
@@ -448,7 +543,8 @@ class ViaDiRitornoTest : public RipristinoTest {
     WriteFileBytes(da + "CLIENTI.NCD", "nomi");
     sostituiti = {{"CLIENTI.A1R", "vecchi clienti"},
                   {"CLIENTI.A1K", "vecchia struttura"},
-                  {"Listino per\xC3\xB2.pdf", "vecchio listino"}};
+                  {"Listino per\xC3\xB2.pdf", "vecchio listino"},
+                  {"FT26A1.TST", "fatture non salvate"}};
   }
   // The folders beside the data folder that a restore made.
   std::vector<std::string> Vie() const {
@@ -509,8 +605,99 @@ TEST_F(ViaDiRitornoTest, ARestoreKilledAnywhereLeavesTheOldDataOrAWholeNamedWayB
   EXPECT_GT(c.vecchi, 10);
   EXPECT_GT(c.nuovi, 3);
   EXPECT_GT(detti, 0) << "a way back finished at start without a word";
-  std::printf("[ kill points ] restore of 4 files, 3 replaced: %d (%d old, %d new, %d ways back finished by the start)\n",
+  std::printf("[ kill points ] restore of 4 files, 3 replaced and 1 moved: %d (%d old, %d new, %d ways back finished by the start)\n",
               c.giri, c.vecchi, c.nuovi, detti);
+}
+
+// On a share that caches file attributes the kept files are first seen with the name the commit
+// took from them: past the cache (a), or after one wait for all of them (b), the restore names its
+// way back whole, says nothing of files not kept, and the next start says nothing of an
+// interruption.
+TEST_F(ViaDiRitornoTest, OnAShareThatCachesAttributesTheWayBackIsNamedWhole) {
+  struct Caso {
+    const char* nome;
+    int primo, oltre;
+    int attese;
+  };
+  const Caso casi[] = {{"one name past the cache", 1, 0, 0}, {"one name after the wait", 1, 1, 1}};
+  const Albero prima = Leggi(dati);
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Poni(dati, prima);
+    ModalDriver::Reset();
+    SetHandOnCachedLinks(c.primo, c.oltre, 0);
+    const int attese = HandOnCacheWaits();
+    EXPECT_EQ(Ripristina(da), 0);
+    SetHandOnCachedLinks(0, 0, 0);
+    EXPECT_EQ(HandOnCacheWaits() - attese, c.attese);
+    EXPECT_FALSE(Mostrato("non sono stati conservati tutti"));
+    const std::vector<std::string> vie = Vie();
+    ASSERT_EQ(vie.size(), 1u);
+    EXPECT_TRUE(Mostrato("I dati com'erano prima del ripristino sono nella cartella \"" + base + vie[0] + "\""));
+    ModalDriver::Reset();
+    ConcludiRipristiniInterrotti();
+    EXPECT_TRUE(Messaggi().empty()) << Messaggi().front();
+    ControllaVia(true);
+  }
+}
+
+// The same on a real share that caches attributes: the data folder on a bindfs mount (its default
+// cache), where CI has FUSE.
+TEST_F(ViaDiRitornoTest, OnABindfsMountTheRestoreNamesItsWayBackWholeAndTheStartSaysNothing) {
+  qortest::Bindfs b;
+  if (!b.Monta(dir + "Fuse/")) GTEST_SKIP() << "no bindfs mount here (FUSE, bindfs)";
+  const Albero prima = Leggi(dati);
+  base = b.cartella + "/";
+  dati = base + "Archivi/";
+  ForceDirectories(dati);
+  Cartelle.CartellaServer = Cartelle.CartellaArchivi = dati;
+  Poni(dati, prima);
+  for (int giro = 0; giro < 3; ++giro) {
+    SCOPED_TRACE(giro);
+    Poni(dati, prima);
+    ModalDriver::Reset();
+    EXPECT_EQ(Ripristina(da), 0);
+    EXPECT_EQ(ReadFileBytes(dati + "CLIENTI.A1R"), std::string(600, 'n'));
+    EXPECT_FALSE(Mostrato("non sono stati conservati tutti"));
+    const std::vector<std::string> vie = Vie();
+    ASSERT_EQ(vie.size(), 1u);
+    EXPECT_TRUE(Mostrato("I dati com'erano prima del ripristino sono nella cartella \"" + base + vie[0] + "\""))
+        << (Messaggi().empty() ? "" : Messaggi().back());
+    ModalDriver::Reset();
+    ConcludiRipristiniInterrotti();
+    EXPECT_TRUE(Messaggi().empty()) << Messaggi().front();
+    ControllaVia(true);
+  }
+}
+
+// Killed (as by a power cut) once "Copia Dati terminata" was shown and before "Uscire e rientrare
+// ...", which names the way back: the next start names it.
+TEST_F(ViaDiRitornoTest, ARestoreKilledBeforeItsLastWordLeavesTheWayBackForTheNextStartToName) {
+  const int esito = qortest::EsitoInFiglio([this] {
+    qortest::Script<TFormDomand>(
+        [](TFormDomand& d) {
+          const std::string testo = d.Label1.Caption;
+          if (testo.find("Copia Dati terminata") != std::string::npos) _exit(7);
+          if (testo.find("Continuo") != std::string::npos) d.Button1_si.Click();
+          else d.Close();
+        },
+        -1);
+    return Ripristina(da);
+  });
+  ASSERT_EQ(esito, 7);
+  EXPECT_EQ(ReadFileBytes(dati + "CLIENTI.A1R"), std::string(600, 'n'));
+  ModalDriver::Reset();
+  RecuperaRegistrazioniInterrotte();
+  ConcludiRipristiniInterrotti();
+  const std::vector<std::string> vie = Vie();
+  ASSERT_EQ(vie.size(), 1u);
+  EXPECT_TRUE(Mostrato("conservati per intero nella cartella \"" + base + vie[0] + "\""))
+      << (Messaggi().empty() ? "nothing said" : Messaggi().back());
+  ControllaVia(true);
+  // Told once: the start after says nothing more.
+  ModalDriver::Reset();
+  ConcludiRipristiniInterrotti();
+  EXPECT_TRUE(Messaggi().empty());
 }
 
 TEST_F(ViaDiRitornoTest, ARestoreCutByAPowerCutLeavesTheOldDataOrAWholeNamedWayBack) {
@@ -536,7 +723,7 @@ TEST_F(ViaDiRitornoTest, ARestoreCutByAPowerCutLeavesTheOldDataOrAWholeNamedWayB
       120);
   EXPECT_GE(vecchi, 10);
   EXPECT_GE(nuovi, 10);
-  std::printf("[ power cuts ] restore of 4 files, 3 replaced: %d old, %d new, %d forced writes\n", vecchi, nuovi,
+  std::printf("[ power cuts ] restore of 4 files, 3 replaced and 1 moved: %d old, %d new, %d forced writes\n", vecchi, nuovi,
               forzate);
 }
 
@@ -574,6 +761,7 @@ TEST_F(ViaDiRitornoTest, BackupsAndRestoresWorkOnMediaThatRefuseWhatExt4Allows) 
     EXPECT_EQ(EseguiSalvataggioManuale(1, chiavetta, true, ""), EsitoSalvataggio::Eseguito);
     Albero copia = Leggi(chiavetta);
     copia.erase("0-Data.txt");
+    copia.erase("0-Copie.registro");  // the folder's record of its copies
     Albero attesi = Leggi(dati);
     for (const char* n : {"qoSys.dat", "qoultima.dat"}) copia.erase(n);
     EXPECT_EQ(copia, attesi) << Descrivi(copia);

@@ -400,12 +400,15 @@ TEST_F(PgmTest, OnlyDataFilesAreCopiedAndAnUnchangedCopyIsNotRedone) {
   ASSERT_TRUE(FileAge(src + "Clienti.A1R", t1));
   ASSERT_TRUE(FileAge(dst + "Clienti.A1R", t2));
   EXPECT_NEAR(t1, t2, 1.0 / 86400);  // the copy keeps the last-write time
-  // The same time and size: not copied again (the copy's content would otherwise come back).
-  qortest::WriteFileBytes(dst + "Clienti.A1R", "copi");
-  FileSetDate(dst + "Clienti.A1R", t1);
+  // The same bytes, time and size: not copied again.
   ParametriSys.OttimizzaSalvataggioOk = true;
   EXPECT_FALSE(CopiaFileAggiornato(dst, src + "Clienti.A1R", t1));
-  EXPECT_EQ(qortest::ReadFileBytes(dst + "Clienti.A1R"), "copi");
+  // Other bytes of the same size under the same time (a change within the medium's step): copied.
+  qortest::WriteFileBytes(dst + "Clienti.A1R", "copi");
+  FileSetDate(dst + "Clienti.A1R", t1);
+  EXPECT_TRUE(CopiaFileAggiornato(dst, src + "Clienti.A1R", t1));
+  EXPECT_EQ(qortest::ReadFileBytes(dst + "Clienti.A1R"), "dati");
+  qortest::WriteFileBytes(dst + "Clienti.A1R", "copi");
   CopiaCartellaCompleta(src, dst, "", false);
   EXPECT_EQ(qortest::ReadFileBytes(dst + "Clienti.A1R"), "dati");
 }

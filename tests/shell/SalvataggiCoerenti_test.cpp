@@ -37,6 +37,7 @@
 #include "support/InterruzioneCorrente.h"
 #include "support/Postazioni.h"
 #include "support/Processi.h"
+#include "support/SupportiFuse.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -587,6 +588,38 @@ TEST_F(SalvataggiCoerentiTest, ThePeriodicBackupAfterARestoreOfAnOlderBackupHold
   // The file no posting touched was left as it was in the folder: not copied again.
   EXPECT_EQ(inode(salva1 + "LISTINO.DAT"), listino);
   EXPECT_EQ(qortest::ReadFileBytes(salva1 + "LISTINO.DAT"), "listino");
+}
+
+// With the date check on, onto an exFAT stick through exfat-fuse (whole seconds for file times): a
+// backup, a note posted at once (the item's record and the journals change within the same second,
+// keeping their sizes or not), a second backup within two seconds and a third: each read back holds
+// the books as they stood, every note with its movement.
+TEST_F(SalvataggiCoerentiTest, BackupsOntoAnExfatStickWithinTheSameSecondHoldTheBooksAsTheyStand) {
+  const std::string base = qortest::NewTempDir("chiavetta");
+  qortest::Chiavetta k;
+  if (!k.Prepara(base)) GTEST_SKIP() << "no exFAT stick can be mounted here (FUSE, loop devices, exfat-fuse)";
+  ASSERT_TRUE(k.Monta());
+  const std::string salva = k.cartella + "/Salva/";
+  auto salvataggio = [&] {
+    ModalDriver::Reset();
+    return EseguiSalvataggioManuale(1, salva, true, "") == EsitoSalvataggio::Eseguito;
+  };
+  struct Passo {
+    int nota;       // the note posted before the backup (0: none)
+    double pezzi;
+    double giacenza;  // worked by hand: 1000 - the pieces posted so far
+    int movimenti;
+  };
+  const Passo passi[] = {{1, 2, 998, 1}, {2, 3, 995, 2}, {0, 0, 995, 2}, {3, 5, 990, 3}};
+  for (const Passo& p : passi) {
+    SCOPED_TRACE(p.nota);
+    if (p.nota > 0) ASSERT_TRUE(RegistraDdt(p.nota, p.pezzi));
+    ASSERT_TRUE(salvataggio());
+    const Libri l = LeggiLibri(salva);
+    EXPECT_TRUE(l.Coerenti()) << l.Descrivi();
+    EXPECT_EQ(l.giacenza, p.giacenza) << l.Descrivi();
+    EXPECT_EQ(l.movimenti, p.movimenti);
+  }
 }
 
 // Another station inside its posting: the restore waits for it (and goes on once it is over), or,

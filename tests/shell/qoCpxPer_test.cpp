@@ -57,8 +57,9 @@ class CpxPerTest : public qortest::ArchiviTest {
   }
   static std::vector<std::string> Nomi(const std::string& cartella) {
     std::vector<std::string> v;
+    // The date file and the record of the copies are the folder's own, not data copied.
     for (const TFileInfo& f : ListFolder(cartella, "*", lfFiles))
-      if (f.Name != "0-Data.txt") v.push_back(f.Name);
+      if (f.Name != "0-Data.txt" && f.Name != "0-Copie.registro") v.push_back(f.Name);
     return v;
   }
   static std::map<std::string, std::string> Contenuto(const std::string& cartella) {

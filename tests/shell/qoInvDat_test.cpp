@@ -41,8 +41,9 @@ class InvDatTest : public qortest::ArchiviTest {
   // The names in the support folder, sorted, without the copy's date file.
   std::vector<std::string> Copiati() {
     std::vector<std::string> v;
+    // The date file and the record of the copies are the folder's own, not data copied.
     for (const TFileInfo& f : ListFolder(dir + "InvioDati-5-3-2017", "*", lfFiles))
-      if (f.Name != "0-Data.txt") v.push_back(f.Name);
+      if (f.Name != "0-Data.txt" && f.Name != "0-Copie.registro") v.push_back(f.Name);
     return v;
   }
   RecArchivio clienti, fornitori;

@@ -45,6 +45,7 @@ void Nota(TChiamata c) {
 }
 
 TRifiuti g_rifiuti;
+int64_t g_passoTempi = 0;
 
 // The call refused as the medium refuses it.
 bool Rifiutata(int e) {
@@ -102,6 +103,21 @@ int SenzaSostituire(int daCartella, const std::string& da, int aCartella, const 
 void Rifiuta(const TRifiuti& rifiuti) { g_rifiuti = rifiuti; }
 
 int CambiaModo(int fd, mode_t mode) { return Rifiutata(g_rifiuti.cambiaModo) ? -1 : fchmod(fd, mode); }
+
+void PassoTempi(int64_t passoNs) { g_passoTempi = passoNs; }
+
+int CambiaTempi(int fd, const struct timespec tempi[2]) {
+  if (g_passoTempi <= 1) return futimens(fd, tempi);
+  struct timespec t[2] = {tempi[0], tempi[1]};
+  for (struct timespec& x : t) {
+    if (x.tv_nsec == UTIME_NOW || x.tv_nsec == UTIME_OMIT) continue;
+    const int64_t ns = static_cast<int64_t>(x.tv_sec) * 1000000000 + x.tv_nsec;
+    const int64_t taglio = ns - ((ns % g_passoTempi) + g_passoTempi) % g_passoTempi;
+    x.tv_sec = static_cast<time_t>(taglio / 1000000000);
+    x.tv_nsec = static_cast<long>(taglio % 1000000000);
+  }
+  return futimens(fd, t);
+}
 
 uint64_t NumeroFile(dev_t dev, ino_t ino) {
   return (static_cast<uint64_t>(dev) << 40) ^ static_cast<uint64_t>(ino);

@@ -4,6 +4,7 @@
 // leave: what a forced write covers stays, the rest may be lost in any order) and a benchmark can
 // count the forced writes. Each behaves as the system call it names (-1 or false with errno).
 #include <sys/types.h>
+#include <time.h>
 
 #include <cstdint>
 #include <string>
@@ -45,6 +46,12 @@ struct TRifiuti {
 void Rifiuta(const TRifiuti& rifiuti);
 // The permission of the open file fd changed (fchmod).
 int CambiaModo(int fd, mode_t mode);
+// A test's medium that keeps file times cut down to passoNs nanoseconds, as media keep them: 100
+// (NTFS), 10,000,000 (exFAT), 1,000,000,000 (exfat-fuse), 2,000,000,000 (FAT); 0 or 1 every
+// nanosecond (ext4), as the disk itself keeps them.
+void PassoTempi(int64_t passoNs);
+// The times of the open file fd set (futimens), the last-write time as the medium keeps it.
+int CambiaTempi(int fd, const struct timespec tempi[2]);
 
 // Records every call of this process into dove from here on (nullptr: stops).
 void Registra(std::vector<TChiamata>* dove);

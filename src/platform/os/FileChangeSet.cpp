@@ -1016,7 +1016,7 @@ bool ScriviAParte(TFile& f, const std::string& tmp, TCartelle& cartelle) {
   struct stat st{};
   if (ok && fstat(f.mem, &st) == 0) {
     const timespec tempi[2] = {st.st_atim, st.st_mtim};
-    futimens(fd, tempi);  // a copy keeps its source's date
+    filecalls::CambiaTempi(fd, tempi);  // a copy keeps its source's date
   }
   if (ok) ok = filecalls::ForzaDati(fd) == 0 || errno == EINVAL;
   const int e = errno;

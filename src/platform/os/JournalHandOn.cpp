@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -118,6 +119,29 @@ bool Copia(int daCartella, const std::string& da, int aCartella, const std::stri
   return ok;
 }
 
+// What a share's cache adds to the count of names, by look (tests).
+int g_inCache[3] = {0, 0, 0};
+int g_attese = 0;
+
+// The kept file k (sk as the first look saw it) has one name: asked past the cache, and once per
+// caller after a wait of about a second, the share's cache surely stale by then.
+bool UnNomeSolo(int giornali, const std::string& k, const struct stat& sk, THandOnWait& attesa) {
+  const auto nomi = [&](int look) -> int64_t {
+    struct statx sx{};
+    if (statx(giornali, k.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_INO | STATX_NLINK, &sx) != 0)
+      return -1;
+    // Another file under that name now: not the one judged.
+    if (sx.stx_ino != sk.st_ino || makedev(sx.stx_dev_major, sx.stx_dev_minor) != sk.st_dev) return -1;
+    return static_cast<int64_t>(sx.stx_nlink) + g_inCache[look];
+  };
+  if (nomi(attesa.waited ? 2 : 1) == 1) return true;
+  if (attesa.waited) return false;
+  attesa.waited = true;
+  ++g_attese;
+  usleep(1200 * 1000);
+  return nomi(2) == 1;
+}
+
 }  // namespace
 
 std::string NoteName(const std::string& giornale) { return giornale + kSuffisso; }
@@ -192,9 +216,20 @@ std::vector<TJournalHandOn> LeftJournalHandOns(const std::string& journalsFolder
   return out;
 }
 
-int MoveJournalHandOn(const std::string& journalsFolder, const TJournalHandOn& h, int folder, int* left) {
+void SetHandOnCachedLinks(int first, int pastCache, int afterWait) {
+  jh::g_inCache[0] = first;
+  jh::g_inCache[1] = pastCache;
+  jh::g_inCache[2] = afterWait;
+}
+
+int HandOnCacheWaits() { return jh::g_attese; }
+
+int MoveJournalHandOn(const std::string& journalsFolder, const TJournalHandOn& h, int folder, int* left,
+                      THandOnWait* wait) {
   const int giornali = jh::ApriGiornali(journalsFolder);
   if (giornali < 0) return -1;
+  THandOnWait propria;
+  THandOnWait& attesa = wait ? *wait : propria;
   int dentro = 0, rimasti = 0;
   const std::string cartella = jh::NomeCartella(folder), pg = jh::NomeCartella(giornali);
   for (const auto& [k, base] : h.Files) {
@@ -206,7 +241,8 @@ int MoveJournalHandOn(const std::string& journalsFolder, const TJournalHandOn& h
       continue;
     }
     // A kept file has one name: a second one would be a file of someone else's planted here.
-    if (!S_ISREG(sk.st_mode) || sk.st_nlink != 1) {
+    const int64_t nomi = static_cast<int64_t>(sk.st_nlink) + jh::g_inCache[0];
+    if (!S_ISREG(sk.st_mode) || (nomi != 1 && !jh::UnNomeSolo(giornali, k, sk, attesa))) {
       ++rimasti;
       continue;
     }

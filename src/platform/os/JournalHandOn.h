@@ -52,7 +52,22 @@ std::vector<TJournalHandOn> LeftJournalHandOns(const std::string& journalsFolder
 // the folder and the journals' folder forced. How many of h's files are in the folder now (moved
 // now or by an earlier run); -1 when the journals' folder cannot be opened. left gets how many are
 // still beside the journal (one that could not be moved).
-int MoveJournalHandOn(const std::string& journalsFolder, const TJournalHandOn& h, int folder, int* left = nullptr);
+//
+// A kept file seen with a second name is looked at again past the attributes a share caches (a
+// FUSE mount, NFS, SMB give the count from before the commit took its other name for a while):
+// asked of the file server, then, where the share does not honour that, once more after a wait of
+// about a second, which a caller's wait (one per restore or start) spares the later files. A kept
+// file that really has a second name is refused (counted in left).
+struct THandOnWait {
+  bool waited = false;
+};
+int MoveJournalHandOn(const std::string& journalsFolder, const TJournalHandOn& h, int folder, int* left = nullptr,
+                      THandOnWait* wait = nullptr);
+// Tests stand a share that caches attributes: a look at a kept file's count of names sees this many
+// more than it has, at the first look, past the cache, and once the wait is over.
+void SetHandOnCachedLinks(int first, int pastCache, int afterWait);
+// How many times this process waited for a share's cache to go stale.
+int HandOnCacheWaits();
 // The note goes (its removal forced): the kept files it named are the journals' folder's again.
 void DropJournalHandOn(const std::string& journalsFolder, const TJournalHandOn& h);
 

@@ -1450,7 +1450,7 @@ bool CopyBytes(int in, const struct stat& srcSt, TFileAside& out) {
     if (!out.Write(buf.data(), static_cast<size_t>(n))) return false;
   }
   timespec times[2] = {srcSt.st_atim, srcSt.st_mtim};
-  futimens(out.Handle(), times);
+  filecalls::CambiaTempi(out.Handle(), times);
   return true;
 }
 
