@@ -47,6 +47,7 @@ void ScriviRecordAperto(int64_t n, const RecMovMag& m) {
   TRecBuf b(DIM_MOV_MAG);
   ScriviMovimentoRecord(m, b);
   TQorFile& f = StatoPnotaMag.File;
+  if (StatoPnotaMag.GiornaleAperto) StatoPnotaMag.GiornaleScritto = true;
   // A movement rewritten in place that the disk takes only in part (full, or refusing the rest)
   // gets its old bytes back over the part written: a movement is never half old, half new.
   TRecBuf vecchio(DIM_MOV_MAG);
@@ -122,7 +123,8 @@ bool ApriPnotaMag(int anno, bool soloLettura, bool quantita) {
   }
   s.AnnoAperto = anno;
   s.ApertoScrittura = !soloLettura;
-  s.GiornaleScritto = !soloLettura && !quantita;
+  s.GiornaleAperto = !soloLettura && !quantita;
+  s.GiornaleScritto = false;
   ++s.Aperture;
   return true;
 }
@@ -139,6 +141,7 @@ void ChiudiPnot(int anno) {
   // close, or the journal would stay locked for the rest of the run.
   SbloccaArchivio(SlotPnotaMag(s.AnnoAperto), s.ApertoScrittura, false);
   s.ApertoScrittura = false;
+  s.GiornaleAperto = false;
   // Told after the release, so that no other station waits on the user reading it.
   if (!s.AvvisoDanno.empty()) MostraErrore(std::exchange(s.AvvisoDanno, std::string()));
   if (std::exchange(s.GiornaleScritto, false)) AvvisaSaldiRiportati(s.AnnoAperto);

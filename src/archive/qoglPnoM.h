@@ -128,7 +128,10 @@ struct RecStatoPnotaMag {
   bool ApertoScrittura = false;  // the slot is held exclusively
   std::string AvvisoDanno;       // damage mended while open, shown once the slot is released
   int Aperture = 0;           // files opened so far (what a posting costs)
-  bool GiornaleScritto = false;  // the ".a" journal is open for writing
+  bool GiornaleAperto = false;   // the ".a" journal is open for writing
+  // A movement was written into the open ".a" journal: its close warns when the year was already
+  // carried (an open only to see that the journal can be written warns of nothing).
+  bool GiornaleScritto = false;
 };
 extern RecStatoPnotaMag StatoPnotaMag;
 // Closes a file left open (its slot is released) and puts the state back.

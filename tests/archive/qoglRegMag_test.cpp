@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
+#include "archive/qoParMul.h"
 #include "archive/qoRecBuf.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
@@ -19,6 +21,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/Finestre.h"
 #include "support/TestEnv.h"
 
 namespace qoglRegMag_test {
@@ -206,6 +209,27 @@ TEST_F(RegMagTest, CompositeSaleSplitsOnlyWhenStockCoversPart) {
     TearDown();
   }
   SetUp();  // for the fixture's own TearDown
+}
+
+// An invoice of December posted once the next year's stock was carried: the user is told once,
+// after the posting, with one line or three.
+TEST_F(RegMagTest, ALatePostingIntoACarriedYearWarnsOnce) {
+  ParametriMulti.AnniSaldiRiportati = std::to_string(kAnno + 1) + "|";
+  ASSERT_TRUE(SalvaParametriMulti());
+  for (int righe : {1, 3}) {
+    SCOPED_TRACE(righe);
+    SvuotaRighe();
+    for (int i = 1; i <= righe; ++i) Riga("ART" + std::to_string(i), 1);
+    for (int i = 1; i <= righe; ++i) Articolo("ART" + std::to_string(i), 10);
+    ModalDriver::Reset();
+    ArgRegistraMag a = Vendita();
+    a.Giorno = 20, a.Mese = 12;
+    ASSERT_TRUE(RegistraMagazzinoRighe(a).Registrato());
+    const std::vector<std::string> d = qortest::Domande();
+    EXPECT_EQ(std::count_if(d.begin(), d.end(), [](const std::string& t) { return t.find("già stati riportati") != std::string::npos; }),
+              1);
+  }
+  ParametriMulti.AnniSaldiRiportati.clear();
 }
 
 TEST_F(RegMagTest, PurchaseWithConversionFactorAndCostHistory) {
