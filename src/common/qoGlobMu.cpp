@@ -1107,28 +1107,24 @@ Titolarita TitolaritaSlot(int rec) {
   return TitolareInSospeso({}, v) ? Titolarita::InSospeso : Titolarita::Ignota;
 }
 
-// What the busy question adds when the holder cannot be told alive or dead.
+// What the busy question adds when the holder cannot be told alive or dead. Short: the question box
+// has room for about five lines.
 std::string ConsiglioOccupato(Titolarita chi) {
   if (chi != Titolarita::Ignota) return {};
-  return "\n\nNon si può sapere se la postazione che lo tiene è ancora in funzione: può essere una postazione con "
-         "una versione precedente del programma (tutte le postazioni vanno aggiornate alla stessa versione) o una "
-         "postazione spenta che non ha potuto scrivere nella cartella dei dati. Chiudere il programma sugli altri "
-         "computer, poi usare \"Sblocca Archivi\" (menu Utilità) sulla postazione 1, oppure riavviare la postazione 1.";
+  return "\nNon si sa se chi lo tiene è ancora in funzione (versione precedente o postazione spenta): chiudere il "
+         "programma sugli altri computer, poi usare \"Sblocca Archivi\" sulla postazione 1 o riavviarla.";
 }
 
 // What station 1's override question adds: whether "Sì" lets two stations write one record.
 std::string ConsiglioSblocco(Titolarita chi, const char* cosa) {
-  if (chi == Titolarita::Viva)
-    return std::string("\n\nLo tiene una postazione in funzione con questa versione del programma: con \"Sì\" ") + cosa +
-           ".";
+  if (chi == Titolarita::Viva) return std::string("\nLo tiene una postazione in funzione: con \"Sì\" ") + cosa + ".";
   if (chi == Titolarita::Ignota)
-    return std::string("\n\nNon si può sapere se la postazione che lo tiene è ancora in funzione: se lo è, con \"Sì\" ") +
-           cosa + ".";
+    return std::string("\nNon si sa se chi lo tiene è ancora in funzione: se lo è, con \"Sì\" ") + cosa + ".";
   return {};
 }
 
 constexpr const char* kDueFinestre = "due finestre modificheranno lo stesso record";
-constexpr const char* kDuePostazioni = "due postazioni scriveranno gli stessi file insieme";
+constexpr const char* kDuePostazioni = "due postazioni scriveranno gli stessi file";
 
 // Appends the (already reduced) name; the caller holds the guard. A last line left without its
 // line end is finished first, so that the name never glues onto it; the name and its line end go

@@ -301,7 +301,7 @@ TEST_F(ScadTest, PostingsTakeTheNamedLockOfTheRegister) {
   EXPECT_FALSE(FileExists(Registro(1)));
   ASSERT_FALSE(ModalDriver::ShownOf("TFormDomand").empty());
   // Listed by hand, with no holder this program recorded: what to do is added.
-  EXPECT_EQ(ModalDriver::ShownOf("TFormDomand")[0].Text.rfind("Archivio \"Scadenze\" occupato, riprovare\n\nNon si può", 0),
+  EXPECT_EQ(ModalDriver::ShownOf("TFormDomand")[0].Text.rfind("Archivio \"Scadenze\" occupato, riprovare\nNon si sa", 0),
             0u);
   ModalDriver::Reset();
   // Free: posted, and the name released afterwards.

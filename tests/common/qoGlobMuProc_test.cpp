@@ -519,10 +519,10 @@ TEST_F(DueProcessiTest, StationOnesStartMakesADamagedLockFileAnew) {
 // an earlier version changed).
 TEST_F(DueProcessiTest, TheBusyQuestionSaysWhatToDoWhenTheHolderCannotBeTold) {
   const std::string nome = "RECARC1000007";
-  const std::string consiglio = "Non si può sapere se la postazione che lo tiene è ancora in funzione: può essere";
-  const std::string rimedio = "poi usare \"Sblocca Archivi\" (menu Utilità) sulla postazione 1, oppure riavviare la postazione 1";
-  const std::string viva = "Lo tiene una postazione in funzione con questa versione del programma: con \"Sì\" ";
-  const std::string ignota = "Non si può sapere se la postazione che lo tiene è ancora in funzione: se lo è, con \"Sì\" ";
+  const std::string consiglio = "\nNon si sa se chi lo tiene è ancora in funzione (versione precedente o postazione spenta)";
+  const std::string rimedio = "chiudere il programma sugli altri computer, poi usare \"Sblocca Archivi\" sulla postazione 1 o riavviarla.";
+  const std::string viva = "\nLo tiene una postazione in funzione: con \"Sì\" ";
+  const std::string ignota = "\nNon si sa se chi lo tiene è ancora in funzione: se lo è, con \"Sì\" ";
   enum Tenuta { Viva, SenzaFile, ListaCambiata, ValoreSemplice };
   struct Caso {
     const char* nome;
@@ -573,7 +573,7 @@ TEST_F(DueProcessiTest, TheBusyQuestionSaysWhatToDoWhenTheHolderCannotBeTold) {
         EXPECT_EQ(d[1].compare(0, sblocco.size(), sblocco), 0) << d[1];
         EXPECT_EQ(d[1].find(viva) != std::string::npos, c.tenuta == Viva) << d[1];
         EXPECT_EQ(d[1].find(ignota) != std::string::npos, c.tenuta != Viva) << d[1];
-        EXPECT_NE(d[1].find(c.slot ? "due postazioni scriveranno gli stessi file insieme"
+        EXPECT_NE(d[1].find(c.slot ? "due postazioni scriveranno gli stessi file"
                                    : "due finestre modificheranno lo stesso record"),
                   std::string::npos)
             << d[1];

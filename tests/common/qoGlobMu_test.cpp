@@ -21,10 +21,8 @@ namespace {
 
 // What the busy question adds when the holder cannot be told alive or dead.
 constexpr const char* kNonSiSa =
-    "\n\nNon si può sapere se la postazione che lo tiene è ancora in funzione: può essere una postazione con una "
-    "versione precedente del programma (tutte le postazioni vanno aggiornate alla stessa versione) o una postazione "
-    "spenta che non ha potuto scrivere nella cartella dei dati. Chiudere il programma sugli altri computer, poi usare "
-    "\"Sblocca Archivi\" (menu Utilità) sulla postazione 1, oppure riavviare la postazione 1.";
+    "\nNon si sa se chi lo tiene è ancora in funzione (versione precedente o postazione spenta): chiudere il programma "
+    "sugli altri computer, poi usare \"Sblocca Archivi\" sulla postazione 1 o riavviarla.";
 
 using qortest::ReadFileBytes;
 using qortest::WriteFileBytes;
@@ -361,8 +359,8 @@ TEST_F(MultiUtenteTest, StationOneOverridesOnlyTheSlotItWasAskedAbout) {
   EXPECT_TRUE(BloccaArchivio(53, false));
   EXPECT_EQ(Domande(), (std::vector<std::string>{
                            "Archivio occupato, riprovare" + std::string(kNonSiSa),
-                           "Sbloccare l'Archivio\n\nNon si può sapere se la postazione che lo tiene è ancora in "
-                           "funzione: se lo è, con \"Sì\" due postazioni scriveranno gli stessi file insieme."}));
+                           "Sbloccare l'Archivio\nNon si sa se chi lo tiene è ancora in funzione: se lo è, con \"Sì\" "
+                           "due postazioni scriveranno gli stessi file."}));
   EXPECT_EQ(Slot(53), 10000);
 
   Rispondi({false, true});
@@ -559,8 +557,8 @@ TEST_F(MultiUtenteTest, NamedLockOverrideOnStationOne) {
   Rispondi({false, true});
   EXPECT_TRUE(BloccaFileArchivio("RecEsC1000007", "Estratti Conto"));
   EXPECT_EQ(Domande().back(),
-            "Sbloccare l'Archivio \"Estratti Conto\"\n\nLo tiene una postazione in funzione con questa versione del "
-            "programma: con \"Sì\" due finestre modificheranno lo stesso record.");
+            "Sbloccare l'Archivio \"Estratti Conto\"\nLo tiene una postazione in funzione: con \"Sì\" due finestre "
+            "modificheranno lo stesso record.");
   EXPECT_EQ(Lista(), "INIZIO\r\nRECESC1000007\r\n") << "the name stays listed for this station";
   EXPECT_NE(Debug().find(" - @08 Sbloccare l'Archivio RECESC1000007 = 1\r\n"), std::string::npos) << Debug();
   SbloccaFileArchivio("RecEsC1000007");
