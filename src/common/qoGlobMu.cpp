@@ -934,6 +934,198 @@ std::vector<std::string> TogliNomiDeiMorti(TQorFile& info, bool orfani) {
   return liberati;
 }
 
+// What station 1's start keeps of the locks: those that a run of this version accounts for, alive
+// (its file is there and locked) or dead inside a posting whose journal is still pending (its undo
+// hands them back). Everything else (the plain value of any station, a value or a holder no run's
+// file names, every name of a list changed by anything but this program) is freed, so that a
+// folder never stays locked for good.
+struct BlocchiTenuti {
+  CorseLette corse;
+  std::set<std::string> titolariSospesi;
+  std::set<int32_t> valoriSospesi;
+
+  bool Slot(int32_t v) const {
+    return v != 0 && (corse.segniVivi.count(v) || corse.lettureVive.count(v) || valoriSospesi.count(v));
+  }
+  bool Titolare(const std::string& tok) const {
+    if (tok == TitolareQui()) return g_corsa.di == getpid() && g_corsa.fd >= 0 && g_corsa.cartella == CartellaCorse();
+    const auto it = corse.morte.find(tok);
+    return (it != corse.morte.end() && !it->second) || titolariSospesi.count(tok);
+  }
+};
+
+BlocchiTenuti LeggiBlocchiTenuti() {
+  BlocchiTenuti b;
+  const int dir = ApriCartellaCorse(false);
+  if (dir >= 0) {
+    b.corse = LeggiCorse(dir);
+    close(dir);
+  } else {
+    b.corse.segniVivi.insert(SegnoQui());
+    b.corse.lettureVive.insert(LetturaQui());
+  }
+  if (const auto sospesi = RegistrazioniPerBlocchi().BlocchiInSospeso) {
+    std::vector<std::string> titolari;
+    std::vector<int32_t> valori;
+    sospesi(titolari, valori);
+    b.titolariSospesi.insert(titolari.begin(), titolari.end());
+    for (int32_t v : valori)
+      if (ValoreDiCorsa(v)) b.valoriSospesi.insert(v);
+  }
+  return b;
+}
+
+// Station 1's pass over the lock file, under the guard of the list (info) and then of the slots:
+// session slots cleared, change notices kept, each slot of a file family kept or freed by who holds
+// it; a freed write slot of the master data tells every station to read it again, as its release
+// would have. The runs are read (into tenuti) under both guards: a run writes its values in its
+// file before any slot gets them, and records itself as a name's holder before it lists it. False
+// when the file is short or cannot be read or written: it is then made anew.
+bool RinnovaSlot(TQorFile& info, BlocchiTenuti& tenuti, int& liberati) {
+  liberati = 0;
+  TFileLock guardia;
+  if (!guardia.Lock(info.Handle(), 0, kByteSlot)) {
+    ScriviLogDebug("@ lock RinnovaBlocchiPrimaPostazione Errore IO ", guardia.LastError());
+    return false;
+  }
+  if (info.Size() < kRecordInfoMu) return false;
+  tenuti = LeggiBlocchiTenuti();
+  std::vector<int32_t> v(kRecordInfoMu, 0);
+  for (int rec = 0; rec < kRecordInfoMu; ++rec)
+    if (!LeggiSlot(info, rec, v[rec])) return false;
+  std::vector<int32_t> nuovi = v;
+  nuovi[0] = kIntestazioneInfoMu;
+  for (int rec = 1; rec <= kUltimoSlot; ++rec) {
+    if (!SlotDiArchivio(rec)) {
+      if (rec < kPrimoSlotAvvisi) nuovi[rec] = 0;  // sessions, and slots nothing uses
+      continue;
+    }
+    if (v[rec] == 0 || tenuti.Slot(v[rec])) continue;
+    nuovi[rec] = 0;
+    ++liberati;
+    ScriviLogDebug("@12 Avvio postazione 1: archivio sbloccato " + FormattaIntero(rec), v[rec]);
+    if (v[rec] >= kValoreScrittura && SlotConAvvisi(rec))
+      for (int i = 1; i <= PostazioniInUso(); ++i) nuovi[SlotAvviso(rec, i)] = kAvvisoModifica;
+  }
+  unsigned char dati[4 * kRecordInfoMu];
+  for (int rec = 0; rec < kRecordInfoMu; ++rec) CodificaSlot(nuovi[rec], dati + 4 * rec);
+  TJournalPause fuori;  // shared with every station: never undone by a posting's journal
+  // The whole file in one write, in place: the other stations' OS locks are on this file.
+  const bool ok = info.WriteAt(0, dati, kRecordInfoMu) && info.Seek(kRecordInfoMu) && info.Truncate();
+  return ControllaIoScrittura("RinnovaBlocchiPrimaPostazione") && ok;
+}
+
+// Station 1's pass over the list, under its guard: the names whose holder a run of this version
+// accounts for stay (after the first line "INIZIO"), the others go; a list that cannot be read, or
+// was changed by anything but this program, starts again from "INIZIO" alone. False when the list
+// could not be written.
+bool RinnovaLista(const BlocchiTenuti& tenuti, int& liberati) {
+  liberati = 0;
+  const std::string inizio = NomeBlocco("Inizio");
+  RecuperaLista("RinnovaBlocchiPrimaPostazione");
+  std::vector<std::string> righe;
+  bool fidata = false;
+  Titolari t;
+  if (ListaMancante() || LeggiRigheLista(PercorsoFileBloccati(), "RinnovaBlocchiPrimaPostazione", righe)) t = LeggiTitolari(&fidata);
+  std::vector<std::string> nuove = {inizio};
+  for (const std::string& r : righe) {
+    if (r == inizio) continue;
+    const auto it = t.find(r);
+    if (fidata && it != t.end() && tenuti.Titolare(it->second))
+      nuove.push_back(r);
+    else
+      ++liberati;
+  }
+  if (fidata && nuove == righe) return true;
+  if (fidata) {
+    if (!RiscriviLista(t, nuove, "RinnovaBlocchiPrimaPostazione")) return false;
+  } else {
+    // No holder is trusted: nothing to keep, nothing of the old list to keep aside.
+    if (!ScriviLista(nuove, "RinnovaBlocchiPrimaPostazione")) return false;
+    ScriviTitolari({});
+  }
+  if (liberati > 0) ScriviLogDebug("@12 Avvio postazione 1: nomi tolti dalla lista", liberati);
+  return true;
+}
+
+// Who holds a busy lock, for the questions: a live run of this version, a run that died inside a
+// posting still pending (its undo hands the lock back), or a holder that cannot be told alive or
+// dead (an earlier version's station, a run that could not make its file, a list an earlier version
+// changed).
+enum class Titolarita { Viva, InSospeso, Ignota };
+
+bool TitolareInSospeso(const std::string& tok, int32_t valore) {
+  const auto sospesi = RegistrazioniPerBlocchi().BlocchiInSospeso;
+  if (!sospesi) return false;
+  std::vector<std::string> titolari;
+  std::vector<int32_t> valori;
+  sospesi(titolari, valori);
+  return (!tok.empty() && std::find(titolari.begin(), titolari.end(), tok) != titolari.end()) ||
+         (valore != 0 && ValoreDiCorsa(valore) && std::find(valori.begin(), valori.end(), valore) != valori.end());
+}
+
+Titolarita TitolaritaNome(const std::string& nome) {
+  std::string tok;
+  {
+    TGuardiaLista g;
+    if (!g.Ok()) return Titolarita::InSospeso;  // nothing said beyond the question
+    bool fidata = false;
+    const Titolari t = LeggiTitolari(&fidata);
+    const auto it = t.find(nome);
+    if (!fidata || it == t.end()) return Titolarita::Ignota;
+    tok = it->second;
+  }
+  if (tok == TitolareQui()) return Titolarita::Viva;
+  if (TokenCorsa(tok)) {
+    const int dir = ApriCartellaCorse(false);
+    if (dir >= 0) {
+      bool morta = false;
+      const int fd = ApriCorsa(dir, tok, morta);
+      close(dir);
+      if (fd >= 0) {
+        close(fd);
+        return morta ? Titolarita::InSospeso : Titolarita::Viva;  // a dead one left is a pending posting's
+      }
+    }
+  }
+  return TitolareInSospeso(tok, 0) ? Titolarita::InSospeso : Titolarita::Ignota;
+}
+
+Titolarita TitolaritaSlot(int rec) {
+  int32_t v = 0;
+  {
+    TInfoMuBloccato info("GestFileMultiUt", 0, kByteSlot);
+    if (!info.Ok() || !LeggiSlot(info.File(), rec, v)) return Titolarita::InSospeso;
+  }
+  if (v == 0) return Titolarita::InSospeso;  // freed meanwhile: nothing more to say
+  const int dir = ApriCartellaCorse(false);
+  if (dir >= 0) {
+    const CorseLette c = LeggiCorse(dir);
+    close(dir);
+    if (c.segniVivi.count(v) || c.lettureVive.count(v)) return Titolarita::Viva;
+  }
+  return TitolareInSospeso({}, v) ? Titolarita::InSospeso : Titolarita::Ignota;
+}
+
+// What the busy question adds when the holder cannot be told alive or dead. Short: the question box
+// has room for about five lines.
+std::string ConsiglioOccupato(Titolarita chi) {
+  if (chi != Titolarita::Ignota) return {};
+  return "\nNon si sa se chi lo tiene è ancora in funzione (versione precedente o postazione spenta): chiudere il "
+         "programma sugli altri computer, poi usare \"Sblocca Archivi\" sulla postazione 1 o riavviarla.";
+}
+
+// What station 1's override question adds: whether "Sì" lets two stations write one record.
+std::string ConsiglioSblocco(Titolarita chi, const char* cosa) {
+  if (chi == Titolarita::Viva) return std::string("\nLo tiene una postazione in funzione: con \"Sì\" ") + cosa + ".";
+  if (chi == Titolarita::Ignota)
+    return std::string("\nNon si sa se chi lo tiene è ancora in funzione: se lo è, con \"Sì\" ") + cosa + ".";
+  return {};
+}
+
+constexpr const char* kDueFinestre = "due finestre modificheranno lo stesso record";
+constexpr const char* kDuePostazioni = "due postazioni scriveranno gli stessi file";
+
 // Appends the (already reduced) name; the caller holds the guard. A last line left without its
 // line end is finished first, so that the name never glues onto it; the name and its line end go
 // in one write, so a station stopped meanwhile leaves the line whole or absent.
@@ -1182,12 +1374,13 @@ bool GestisciSlot(int slot, int operazione, bool valore, bool& flag, int32_t pro
       if (RecuperaMorte()) continue;
     }
     CursoreNormale();
-    if (ChiediSiNo(aperto ? "Archivio occupato, riprovare" : "Rete non disponibile, riprovare")) {
+    const Titolarita chi = aperto ? TitolaritaSlot(rec) : Titolarita::InSospeso;
+    if (ChiediSiNo(aperto ? "Archivio occupato, riprovare" + ConsiglioOccupato(chi) : "Rete non disponibile, riprovare")) {
       CursoreAttesa();
       continue;
     }
     if (aperto) {
-      if (Rete.PrimaPostazioneOk && ChiediSiNo("Sbloccare l'Archivio")) {
+      if (Rete.PrimaPostazioneOk && ChiediSiNo("Sbloccare l'Archivio" + ConsiglioSblocco(chi, kDuePostazioni))) {
         ForzaSlot(rec, valore);
         nonFatto = false;
         if (forzato) *forzato = true;
@@ -1291,9 +1484,26 @@ void ScollegaUtente() {
 
 void AvvisaUtentiCollegati() {
   if (!Rete.MultiUtenteOk) return;
-  std::string lista = LeggiUtentiCollegati();
-  if (lista.size() <= 2) return;
-  lista = TogliSpazi(SostituisciTesto(lista, FormattaIntero(Rete.NumPostazione), " "));
+  const std::string collegati = LeggiUtentiCollegati();
+  // This station's own number is blanked out, as a number (station 1 leaves "10" whole); any other
+  // number left is a station to warn of, whether or not this one's own session is listed.
+  const std::string propria = FormattaIntero(Rete.NumPostazione);
+  std::string lista;
+  bool altre = false;
+  for (size_t i = 0; i < collegati.size();) {
+    if (collegati[i] < '0' || collegati[i] > '9') {
+      lista += collegati[i++];
+      continue;
+    }
+    size_t j = i;
+    while (j < collegati.size() && collegati[j] >= '0' && collegati[j] <= '9') ++j;
+    const std::string numero = collegati.substr(i, j - i);
+    altre = altre || numero != propria;
+    lista += numero == propria ? std::string(" ") : numero;
+    i = j;
+  }
+  if (!altre) return;
+  lista = TogliSpazi(lista);
   MostraMessaggio(
       "Attenzione! Per questioni di integrità dei dati fare uscire dal programma gli altri Utenti (utenti collegati " +
       lista + ")");
@@ -1381,8 +1591,10 @@ bool BloccaFileArchivio(const std::string& nome, const std::string& etichetta) {
       recuperate = true;
       if (RecuperaMorte()) continue;
     }
-    if (ChiediSiNo("Archivio \"" + etichetta + "\" occupato, riprovare")) continue;
-    if (Rete.PrimaPostazioneOk && ChiediSiNo("Sbloccare l'Archivio \"" + etichetta + "\"")) {
+    const Titolarita chi = TitolaritaNome(NomeBlocco(nome));
+    if (ChiediSiNo("Archivio \"" + etichetta + "\" occupato, riprovare" + ConsiglioOccupato(chi))) continue;
+    if (Rete.PrimaPostazioneOk &&
+        ChiediSiNo("Sbloccare l'Archivio \"" + etichetta + "\"" + ConsiglioSblocco(chi, kDueFinestre))) {
       // The name stays listed and now stands for this station; its release removes it.
       ScriviLogDebug("@08 Sbloccare l'Archivio " + NomeBlocco(nome), Rete.NumPostazione);
       TNomeInArrivo arrivo(NomeBlocco(nome));
@@ -1514,6 +1726,38 @@ void RilasciaBlocchiDiCorseMorte() {
   if (!Rete.MultiUtenteOk || Rete.UscitaRete) return;
   TGuardiaLista g;
   if (g.Ok()) TogliNomiDeiMorti(g.File(), true);
+}
+
+bool RinnovaBlocchiPrimaPostazione() {
+  if (Rete.UscitaRete) return false;
+  if (!Rete.MultiUtenteOk) return CreaRecMultiUt();
+  TJournalPause fuori;  // shared with every station: never undone by a posting's journal
+  // A missing file, or anything but a regular file of its full length, is made anew (a link or a
+  // FIFO in its place is named there, and the start stops).
+  struct stat st{};
+  const bool intero = lstat(ResolveFileCase(Cp1252ToUtf8(PercorsoInfoMu())).c_str(), &st) == 0 &&
+                      S_ISREG(st.st_mode) && st.st_size >= kByteSlot;
+  if (!intero && !CreaRecMultiUt()) return false;
+  for (int giro = 0; giro < 2; ++giro) {
+    bool slotFatti = false, listaFatta = false;
+    {
+      TGuardiaLista g;
+      if (g.Ok()) {
+        BlocchiTenuti tenuti;
+        int slot = 0, nomi = 0;
+        slotFatti = RinnovaSlot(g.File(), tenuti, slot);
+        if (slotFatti) listaFatta = RinnovaLista(tenuti, nomi);
+      }
+    }
+    if (slotFatti) {
+      // A list that could not be written is emptied as it always was, with its waits and questions.
+      if (!listaFatta) AzzeraFileBloccati();
+      return true;
+    }
+    // A lock file short or that cannot be read: made anew as it always was, and looked at again.
+    if (giro == 0 && !CreaRecMultiUt()) return false;
+  }
+  return false;
 }
 
 void AzzeraFileBloccati() {

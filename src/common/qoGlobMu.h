@@ -81,6 +81,14 @@ std::string LeggiUtentiCollegati();
 void ScollegaUtente();
 void AvvisaUtentiCollegati();
 bool CreaRecMultiUt();
+// Station 1's start in network use: the lock file and the named-lock list keep the locks a run of
+// this version accounts for (a live run: its file names the slot's value, or the holder of the
+// name; a run that died inside a posting still pending, whose undo hands them back) and lose every
+// other (the plain values of any station, values and holders no run's file names, every name once
+// the list was changed by anything but this program). Session slots are cleared, change notices
+// kept. A lock file missing, short or that cannot be read is made anew (CreaRecMultiUt). False when
+// the lock file could not be made or written: the start stops.
+bool RinnovaBlocchiPrimaPostazione();
 void ControllaDataInfoMu();
 bool PrimoAvvioDelGiorno();
 bool ControllaSoloServer();

@@ -522,6 +522,9 @@ void TForm1::FormShow(TObject*) {
     return;
   }
   AbilitaMenuPrincipali(true);
+  // The station counts as connected from its start (a restore or an archive sort at another
+  // station warns of it), not from the first page of the main window it shows.
+  ControllaPostazioneDuplicata();
   ScriviLogAvvio("Show-dopo Controlla Accesso");
   if (UltScadenze.ScadenzeAvvioOk) Chiama(ServiziAvvio.ApriScadenzario, 1, 0, 4);
   Chiama(ServiziAvvio.AggiornaMenuArchivi);

@@ -352,15 +352,16 @@ void IniziaDatiProgr() {
   IniziaDatiGlobali();
 }
 
-// Workstation 1 of a network makes the lock file's record anew; three failures end the run;
-// any station's start takes off the named-lock list the names of runs that died, here or elsewhere.
+// Workstation 1 of a network frees the locks of earlier runs, keeping those of the stations still
+// working; three failures end the run; any station's start takes off the named-lock list the names
+// of runs that died, here or elsewhere.
 static void CreaBlocchiPostazione() {
   if (!Rete.MultiUtenteOk) return;
   if (Rete.PrimaPostazioneOk) {
     bool creato = false;
-    for (int tentativo = 0; tentativo < 3 && !creato; ++tentativo) creato = CreaRecMultiUt();
+    for (int tentativo = 0; tentativo < 3 && !creato && !Rete.UscitaRete; ++tentativo)
+      creato = RinnovaBlocchiPrimaPostazione();
     if (!creato) Rete.UscitaRete = true;
-    AzzeraFileBloccati();
   }
   RilasciaBlocchiDiCorseMorte();
 }
@@ -410,7 +411,12 @@ void IniziaDatiGlobali() {
   // Stations tell a live posting from a dead one by record locks: a share that keeps them to one
   // host would have them undo each other's postings.
   if (Rete.MultiUtenteOk) {
-    const std::string perche = CheckSharedLocks(ResolveFileCase(Cp1252ToUtf8(LeggiCartellaDati())));
+    std::string dubbio;
+    const std::string perche = CheckSharedLocks(ResolveFileCase(Cp1252ToUtf8(LeggiCartellaDati())), &dubbio);
+    if (perche.empty() && !dubbio.empty())
+      MostraMessaggio("Attenzione: " + dubbio +
+                      ". Se non li porta, le postazioni annulleranno le registrazioni le une delle altre. "
+                      "Per saperne di più: docs/stores.md.");
     if (!perche.empty()) {
       MostraErrore("L'uso in rete non è possibile: " + perche +
                    ". Le postazioni non vedrebbero le registrazioni in corso delle altre e potrebbero annullarle. "

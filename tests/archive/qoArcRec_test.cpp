@@ -373,7 +373,8 @@ TEST_F(ArcRecTest, AFailedLockOrOpenLeavesTheCountAtZero) {
   EXPECT_FALSE(ApriArchivio(&a, true, true));
   EXPECT_EQ(a.NUM_APRI, 0);
   ASSERT_EQ(ModalDriver::Shown().size(), 1u);
-  EXPECT_EQ(ModalDriver::Shown()[0].Text, "Archivio occupato, riprovare");
+  // The plain value of an earlier version's station: what to do is added.
+  EXPECT_EQ(ModalDriver::Shown()[0].Text.rfind("Archivio occupato, riprovare\nNon si sa se chi lo tiene", 0), 0u);
   RispondiNo();
   int32_t codice = 1;
   EXPECT_EQ(AggiungiAnagrafica(&a, "x", codice), -1);

@@ -300,7 +300,9 @@ TEST_F(ScadTest, PostingsTakeTheNamedLockOfTheRegister) {
   EXPECT_FALSE(RegistraScadenzeDocumento("ROSSI", "1", "", "", 10, 1, 1, 2024, 1, 1, 2024, true, false, 1, 1, 0, 0));
   EXPECT_FALSE(FileExists(Registro(1)));
   ASSERT_FALSE(ModalDriver::ShownOf("TFormDomand").empty());
-  EXPECT_EQ(ModalDriver::ShownOf("TFormDomand")[0].Text, "Archivio \"Scadenze\" occupato, riprovare");
+  // Listed by hand, with no holder this program recorded: what to do is added.
+  EXPECT_EQ(ModalDriver::ShownOf("TFormDomand")[0].Text.rfind("Archivio \"Scadenze\" occupato, riprovare\nNon si sa", 0),
+            0u);
   ModalDriver::Reset();
   // Free: posted, and the name released afterwards.
   ReteConBlocchi({});

@@ -15,6 +15,7 @@
 #include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibrer.h"
 #include "platform/os/FileLock.h"
 #include "platform/os/QorFile.h"
@@ -359,6 +360,229 @@ TEST_F(DueProcessiTest, StationOnesReleaseLeavesALockAnotherStationTookLater) {
             0);
   EXPECT_EQ(terza.Lascia(), 0);
   EXPECT_EQ(Slot(53), 0);
+}
+
+// The run (its token) that "MultiNf.Chi" names as the holder of a name; "" when none.
+std::string TitolareDi(const std::string& dati, const std::string& nome) {
+  for (const std::string& r : qortest::ReadLines(dati + "MultiNf.Chi"))
+    if (r.compare(0, nome.size() + 1, nome + "\t") == 0) return r.substr(nome.size() + 1);
+  return {};
+}
+
+// Station 1 starts again while the other stations work: a window of station 2 holds a client's
+// record, station 3 is inside a posting holding the invoices' slot, station 2 holds the items
+// archive. Those stay theirs; what a run that died, an earlier version's station (a plain value),
+// or nothing this version knows of held is freed. A list changed by anything but this program
+// trusts no holder: every name goes, the slots stay as their values say.
+TEST_F(DueProcessiTest, StationOnesStartKeepsTheLocksOfLiveStationsAndFreesTheRest) {
+  constexpr int kFatture = 70, kArticoli = 53, kDistinta = 57, kFornitori = 52, kEstratti = 54, kEstrattiF = 55,
+                kDdt = 103;
+  const std::string finestra = "RECARC1000007", senzaFile = "RECARC1000044", morto = "RECARC1000012";
+  struct Caso {
+    const char* nome;
+    bool listaCambiata;  // the list rewritten as it was, by something that does not record holders
+    std::vector<std::string> lista;  // after station 1's start
+  } casi[] = {
+      {"lista come il programma l'ha lasciata", false, {"INIZIO", finestra}},
+      {"lista riscritta da una versione precedente", true, {"INIZIO"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    SetSleepHook(AttesaBreve);
+    qortest::TNomeTenuto viva(finestra, 2, "Anagrafica");
+    ASSERT_TRUE(viva.Preso());
+    // A window of this version whose run could not keep its file (removed here under it).
+    qortest::TNomeTenuto orfana(senzaFile, 2, "Anagrafica");
+    ASSERT_TRUE(orfana.Preso());
+    const std::string tok = TitolareDi(dati, senzaFile);
+    ASSERT_EQ(tok.size(), 16u);
+    ASSERT_EQ(unlink((dati + "MultiNf.Corse/" + tok).c_str()), 0);
+    TRegistrazione* aperta = nullptr;
+    qortest::TTenuto registrazione(
+        3,
+        [&] {
+          aperta = new TRegistrazione("fattura");
+          return aperta->Attiva() && !BloccaArchivioFinoAFineRegistrazione(kFatture);
+        },
+        [&] {
+          aperta->Conferma();
+          delete aperta;
+        });
+    ASSERT_TRUE(registrazione.Preso());
+    qortest::TSlotTenuto articoli(kArticoli, 2);
+    ASSERT_TRUE(articoli.Preso());
+    const pid_t finita = qortest::AvviaFiglio([&] {
+      Postazione(2);
+      if (BloccaArchivio(kDistinta, false) || BloccaArchivio(kFornitori, true)) return 1;
+      return BloccaFileArchivio(morto, "Anagrafica") ? 0 : 2;  // ends holding them
+    });
+    ASSERT_EQ(qortest::EsitoFiglio(finita), 0);
+    qortest::ScriviSlotInfoMu(dati + "InfoMu.dat", kEstratti, 10000);  // an earlier version's write
+    qortest::ScriviSlotInfoMu(dati + "InfoMu.dat", kDdt, 1);           // and read
+    qortest::ScriviSlotInfoMu(dati + "InfoMu.dat", kEstrattiF, 12345);  // a value no run's file names
+    qortest::ScriviSlotInfoMu(dati + "InfoMu.dat", 2, 777);             // station 2's session
+    qortest::ScriviSlotInfoMu(dati + "InfoMu.dat", 203, 3);            // a notice station 1 has not read yet
+    if (c.listaCambiata) {
+      const std::string l = ReadFileBytes(dati + "MultiNf.Dat");
+      ASSERT_EQ(unlink((dati + "MultiNf.Dat").c_str()), 0);
+      WriteFileBytes(dati + "MultiNf.Dat", l);
+    }
+    const int32_t fatture = Slot(kFatture), articoliV = Slot(kArticoli);
+    ASSERT_GT(fatture, 10000);
+    ASSERT_GT(articoliV, 10000);
+
+    ASSERT_EQ(qortest::EsitoFiglio(qortest::AvviaFiglio([&] {
+                Postazione(1);
+                Rete.PrimaPostazioneOk = true;
+                if (!RinnovaBlocchiPrimaPostazione()) return 1;
+                RilasciaBlocchiDiCorseMorte();
+                return ModalDriver::Shown().empty() ? 0 : 2;
+              })),
+              0);
+    const struct {
+      int slot;
+      int32_t valore;
+    } attesi[] = {
+        {kFatture, fatture}, {kArticoli, articoliV}, {kDistinta, 0}, {kFornitori, 0}, {kEstratti, 0}, {kDdt, 0},
+        {kEstrattiF, 0},     {2, 0},                 {203, 3},       {0, 410},
+        {207, 3},            {217, 3},               {227, 3},  // bills of materials: written by the dead run
+        {204, 3},            {214, 3},               {224, 3},  // clients' statements: by the earlier version
+        {205, 3},            {215, 3},               {225, 3},  // suppliers' statements: by nobody known
+        {202, 0},            {212, 0},               {222, 0},  // suppliers: only read
+        {213, 0},            {223, 0},                          // items: still held, nothing to tell yet
+    };
+    for (const auto& a : attesi) EXPECT_EQ(Slot(a.slot), a.valore) << "slot " << a.slot;
+    EXPECT_EQ(Righe(), c.lista);
+    EXPECT_EQ(ReadFileBytes(dati + "InfoMu.dat").size(), 411u * 4);
+
+    // The window's record stays out of this station's reach while its list entry stands.
+    ModalDriver::Reset();
+    qortest::Rispondi(false);
+    EXPECT_EQ(BloccaFileArchivio(finestra, "Anagrafica"), c.listaCambiata);
+    if (c.listaCambiata) SbloccaFileArchivio(finestra);
+    // The posting's slot too; its commit and the window's save end as usual and free them.
+    ModalDriver::Reset();
+    qortest::Rispondi(false);
+    EXPECT_TRUE(BloccaArchivio(kFatture, false));
+    // (Each holder ends after those started after it: they keep its pipe open.)
+    EXPECT_EQ(articoli.Lascia(), 0);
+    EXPECT_EQ(registrazione.Lascia(), 0);
+    EXPECT_EQ(orfana.Lascia(), 0);
+    EXPECT_EQ(viva.Lascia(), 0);
+    EXPECT_EQ(Slot(kFatture), 0);
+    EXPECT_EQ(Slot(kArticoli), 0);
+    EXPECT_EQ(Righe(), std::vector<std::string>{"INIZIO"});
+    // Everything is taken at once now, the freed ones too.
+    ModalDriver::Reset();
+    for (int slot : {kFatture, kArticoli, kDistinta, kEstratti, kDdt, kEstrattiF}) {
+      EXPECT_FALSE(BloccaArchivio(slot, false)) << slot;
+      EXPECT_FALSE(SbloccaArchivio(slot, false, false));
+    }
+    for (const std::string& n : {finestra, senzaFile, morto}) {
+      EXPECT_TRUE(BloccaFileArchivio(n, "Anagrafica")) << n;
+      SbloccaFileArchivio(n);
+    }
+    EXPECT_TRUE(ModalDriver::Shown().empty());
+  }
+}
+
+// A lock file missing, short or planted as another file kind is made anew, as it always was.
+TEST_F(DueProcessiTest, StationOnesStartMakesADamagedLockFileAnew) {
+  const std::string infoMu = dati + "InfoMu.dat";
+  struct Caso {
+    const char* nome;
+    std::function<void()> danno;
+  } casi[] = {
+      {"mancante", [&] { ASSERT_EQ(unlink(infoMu.c_str()), 0); }},
+      {"corto", [&] { ASSERT_EQ(truncate(infoMu.c_str(), 4 * 300), 0); }},
+      {"vuoto", [&] { ASSERT_EQ(truncate(infoMu.c_str(), 0), 0); }},
+      {"più lungo", [&] { qortest::ScriviSlotInfoMu(infoMu, 500, 9); }},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    qortest::ScriviSlotInfoMu(infoMu, 53, 10000);
+    c.danno();
+    Rete.NumPostazione = 1;
+    Rete.PrimaPostazioneOk = true;
+    ASSERT_TRUE(RinnovaBlocchiPrimaPostazione());
+    EXPECT_EQ(ReadFileBytes(infoMu).size(), 411u * 4);
+    EXPECT_EQ(Slot(53), 0);
+    EXPECT_EQ(Slot(0), 410);
+  }
+}
+
+// Whose a busy lock is decides what the question adds: nothing for a live station of this version
+// (station 1's override then says that two windows would edit one record); what to do when the
+// holder cannot be told alive or dead (an earlier version's station, a run without its file, a list
+// an earlier version changed).
+TEST_F(DueProcessiTest, TheBusyQuestionSaysWhatToDoWhenTheHolderCannotBeTold) {
+  const std::string nome = "RECARC1000007";
+  const std::string consiglio = "\nNon si sa se chi lo tiene è ancora in funzione (versione precedente o postazione spenta)";
+  const std::string rimedio = "chiudere il programma sugli altri computer, poi usare \"Sblocca Archivi\" sulla postazione 1 o riavviarla.";
+  const std::string viva = "\nLo tiene una postazione in funzione: con \"Sì\" ";
+  const std::string ignota = "\nNon si sa se chi lo tiene è ancora in funzione: se lo è, con \"Sì\" ";
+  enum Tenuta { Viva, SenzaFile, ListaCambiata, ValoreSemplice };
+  struct Caso {
+    const char* nome;
+    bool slot;  // the lock file's slot 53, else the named lock
+    Tenuta tenuta;
+  } casi[] = {
+      {"nome di una postazione viva", false, Viva},
+      {"nome di una corsa senza il suo file", false, SenzaFile},
+      {"nome in una lista cambiata da una versione precedente", false, ListaCambiata},
+      {"slot di una postazione viva", true, Viva},
+      {"slot col valore di una versione precedente", true, ValoreSemplice},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    SetSleepHook(AttesaBreve);
+    std::unique_ptr<qortest::TTenuto> tenuto;
+    if (c.slot && c.tenuta == Viva) tenuto = std::make_unique<qortest::TSlotTenuto>(53, 2);
+    if (!c.slot) tenuto = std::make_unique<qortest::TNomeTenuto>(nome, 2, "Anagrafica");
+    if (tenuto) {
+      ASSERT_TRUE(tenuto->Preso());
+    }
+    if (c.tenuta == ValoreSemplice) qortest::ScriviSlotInfoMu(dati + "InfoMu.dat", 53, 10000);
+    if (c.tenuta == SenzaFile) {
+      ASSERT_EQ(unlink((dati + "MultiNf.Corse/" + TitolareDi(dati, nome)).c_str()), 0);
+    }
+    if (c.tenuta == ListaCambiata) {
+      const std::string l = ReadFileBytes(dati + "MultiNf.Dat");
+      ASSERT_EQ(unlink((dati + "MultiNf.Dat").c_str()), 0);
+      WriteFileBytes(dati + "MultiNf.Dat", l);
+    }
+    const std::string etichetta = c.slot ? "Archivio occupato, riprovare" : "Archivio \"Anagrafica\" occupato, riprovare";
+    const std::string sblocco = c.slot ? "Sbloccare l'Archivio" : "Sbloccare l'Archivio \"Anagrafica\"";
+    // Station 3, then station 1, each answering "No".
+    for (int postazione : {3, 1}) {
+      ModalDriver::Reset();
+      Rete.NumPostazione = postazione;
+      Rete.PrimaPostazioneOk = postazione == 1;
+      qortest::Rispondi(false, -1);
+      EXPECT_FALSE(c.slot ? !BloccaArchivio(53, false) : BloccaFileArchivio(nome, "Anagrafica"));
+      const std::vector<std::string> d = qortest::Domande();
+      ASSERT_EQ(d.size(), postazione == 1 ? 2u : 1u);
+      EXPECT_EQ(d[0].compare(0, etichetta.size(), etichetta), 0) << d[0];
+      EXPECT_EQ(d[0].find(consiglio) != std::string::npos, c.tenuta != Viva) << d[0];
+      EXPECT_EQ(d[0].find(rimedio) != std::string::npos, c.tenuta != Viva) << d[0];
+      if (postazione == 1) {
+        EXPECT_EQ(d[1].compare(0, sblocco.size(), sblocco), 0) << d[1];
+        EXPECT_EQ(d[1].find(viva) != std::string::npos, c.tenuta == Viva) << d[1];
+        EXPECT_EQ(d[1].find(ignota) != std::string::npos, c.tenuta != Viva) << d[1];
+        EXPECT_NE(d[1].find(c.slot ? "due postazioni scriveranno gli stessi file"
+                                   : "due finestre modificheranno lo stesso record"),
+                  std::string::npos)
+            << d[1];
+      }
+    }
+    if (tenuto) {
+      EXPECT_EQ(tenuto->Lascia(), 0);
+    }
+  }
 }
 
 TEST_F(DueProcessiTest, AFailedOsLockLeavesADebugLine) {

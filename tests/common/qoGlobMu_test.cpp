@@ -19,6 +19,11 @@ using qortest::Rispondi;
 
 namespace {
 
+// What the busy question adds when the holder cannot be told alive or dead.
+constexpr const char* kNonSiSa =
+    "\nNon si sa se chi lo tiene è ancora in funzione (versione precedente o postazione spenta): chiudere il programma "
+    "sugli altri computer, poi usare \"Sblocca Archivi\" sulla postazione 1 o riavviarla.";
+
 using qortest::ReadFileBytes;
 using qortest::WriteFileBytes;
 
@@ -132,7 +137,9 @@ TEST_F(MultiUtenteTest, ASlotIsTakenOnlyWhenFree) {
     Rispondi({false});
     EXPECT_TRUE(BloccaArchivio(70, lettura));
     EXPECT_EQ(g_attese, (std::vector<int>{500, 1000, 1500, 2000}));
-    EXPECT_EQ(Domande().back(), "Archivio occupato, riprovare");
+    // A plain 1 (an earlier version's station): the question says what to do about a holder that
+    // cannot be told alive or dead.
+    EXPECT_EQ(Domande().back(), "Archivio occupato, riprovare" + std::string(kNonSiSa));
     EXPECT_EQ(Slot(70), 1);
   }
   EXPECT_EQ(Domande().size(), 2u) << "only station 1 is offered the override";
@@ -350,7 +357,10 @@ TEST_F(MultiUtenteTest, StationOneOverridesOnlyTheSlotItWasAskedAbout) {
   ImpostaSlot(51, 10000);
   Rispondi({false, false});
   EXPECT_TRUE(BloccaArchivio(53, false));
-  EXPECT_EQ(Domande(), (std::vector<std::string>{"Archivio occupato, riprovare", "Sbloccare l'Archivio"}));
+  EXPECT_EQ(Domande(), (std::vector<std::string>{
+                           "Archivio occupato, riprovare" + std::string(kNonSiSa),
+                           "Sbloccare l'Archivio\nNon si sa se chi lo tiene è ancora in funzione: se lo è, con \"Sì\" "
+                           "due postazioni scriveranno gli stessi file."}));
   EXPECT_EQ(Slot(53), 10000);
 
   Rispondi({false, true});
@@ -458,13 +468,34 @@ TEST_F(MultiUtenteTest, ConnectedStations) {
   ImpostaSlot(3, 0);
   AvvisaUtentiCollegati();
   EXPECT_EQ(Domande().size(), 1u) << "alone: no warning";
+  // Another station connected and this one's own session not (yet) written: still warned of.
+  ImpostaSlot(1, 0);
+  ImpostaSlot(4, 44);
+  AvvisaUtentiCollegati();
+  ASSERT_EQ(Domande().size(), 2u);
+  EXPECT_EQ(Domande()[1],
+            "Attenzione! Per questioni di integrità dei dati fare uscire dal programma gli altri Utenti (utenti "
+            "collegati 4)");
+  // Station 1 beside station 10: its number is blanked out, not the 1 of 10.
+  Rete.NumeroPostazioni = 10;
+  ImpostaSlot(5, 0);
+  ImpostaSlot(1, 11);
+  ImpostaSlot(4, 0);
+  ImpostaSlot(10, 1010);
+  AvvisaUtentiCollegati();
+  ASSERT_EQ(Domande().size(), 3u);
+  EXPECT_EQ(Domande()[2],
+            "Attenzione! Per questioni di integrità dei dati fare uscire dal programma gli altri Utenti (utenti "
+            "collegati - 10)");
+  ImpostaSlot(10, 0);
+  Rete.NumeroPostazioni = 4;
 
   // A missing lock file: four silent attempts and an empty list.
   g_attese.clear();
   Cartelle.CartellaServer = dir + "manca";
   EXPECT_EQ(LeggiUtentiCollegati(), "");
   EXPECT_EQ(g_attese, (std::vector<int>{500, 1000, 1500, 2000}));
-  EXPECT_EQ(Domande().size(), 1u);
+  EXPECT_EQ(Domande().size(), 3u);
 }
 
 TEST_F(MultiUtenteTest, ServerOnlyOptionAndLeavingTheNetwork) {
@@ -525,7 +556,9 @@ TEST_F(MultiUtenteTest, NamedLockOverrideOnStationOne) {
   Rete.NumPostazione = 1;
   Rispondi({false, true});
   EXPECT_TRUE(BloccaFileArchivio("RecEsC1000007", "Estratti Conto"));
-  EXPECT_EQ(Domande().back(), "Sbloccare l'Archivio \"Estratti Conto\"");
+  EXPECT_EQ(Domande().back(),
+            "Sbloccare l'Archivio \"Estratti Conto\"\nLo tiene una postazione in funzione: con \"Sì\" due finestre "
+            "modificheranno lo stesso record.");
   EXPECT_EQ(Lista(), "INIZIO\r\nRECESC1000007\r\n") << "the name stays listed for this station";
   EXPECT_NE(Debug().find(" - @08 Sbloccare l'Archivio RECESC1000007 = 1\r\n"), std::string::npos) << Debug();
   SbloccaFileArchivio("RecEsC1000007");

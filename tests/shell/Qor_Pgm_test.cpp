@@ -10,6 +10,7 @@
 #include "common/qoParFile.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "common/qolibPath.h"
@@ -21,6 +22,8 @@
 #include "shell/qoPgmServizi.h"
 #include "shell/qoSavPer.h"
 #include "shell/qoinizia.h"
+#include "support/Processi.h"
+#include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -479,6 +482,32 @@ TEST(ProgramFolderErrors, AFolderThatCannotBeMadeSaysWhichAndWhy) {
   EXPECT_NE(errore.find("non è una cartella"), std::string::npos) << errore;
   EXPECT_EQ(MotivoErroreSistema(EACCES), "permesso negato");
   EXPECT_EQ(MotivoErroreSistema(EROFS), "disco o cartella di sola lettura");
+}
+
+// A station started the ordinary way counts as connected from its start, before it shows any page
+// of its own: another station's warning before a restore or an archive sort names it.
+TEST_F(PgmTest, AStationStartedTheOrdinaryWayCountsAsConnected) {
+  qortest::WriteFileBytes(dir + "qoRete.dat", "1\r\n2\r\n");
+  TForm1 f;
+  f.FormCreate(&f);
+  f.Show();
+  ASSERT_TRUE(Rete.MultiUtenteOk);
+  EXPECT_EQ(f.PageControl1.ActivePage, &f.TabSheet2);  // "Vendite": no page that checks the session
+  EXPECT_NE(qortest::LeggiSlotInfoMu(dir + "Archivi/InfoMu.dat", 1), 0) << "station 1's session";
+  const int esito = qortest::EsitoInFiglio([] {
+    ModalDriver::Reset();
+    Rete.NumPostazione = 2;
+    Rete.PrimaPostazioneOk = false;
+    AvvisaUtentiCollegati();
+    const std::vector<std::string> d = qortest::Domande();
+    return d.size() == 1 && d[0] ==
+                                "Attenzione! Per questioni di integrità dei dati fare uscire dal programma gli altri "
+                                "Utenti (utenti collegati 1)"
+               ? 0
+               : 1;
+  });
+  EXPECT_EQ(esito, 0);
+  f.Close();
 }
 
 }  // namespace Qor_Pgm_test

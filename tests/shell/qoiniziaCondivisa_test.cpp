@@ -15,11 +15,14 @@
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoRegistraz.h"
+#include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "shell/qoinizia.h"
 #include "support/Finestre.h"
+#include "support/Postazioni.h"
 #include "support/Processi.h"
+#include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +192,78 @@ TEST_F(CondivisaTest, NamedLocksNeverReachOutsideNorWaitOnAFifo) {
   EXPECT_EQ(Fuori(), "bashrc=originale;");
   EXPECT_EQ(FileExists(dati + "Conti.Dat") ? qortest::ReadFileBytes(dati + "Conti.Dat") : "<nessuno>", conti)
       << "la registrazione interrotta è annullata";
+}
+
+// Station 1 starts again (a power cut of its computer) while station 2 has a client open in a
+// window and station 3 is inside a posting holding the invoices: both keep what they hold, and a
+// third station is still kept out; what a station that died held, and an earlier version's plain
+// value, are freed by that start.
+TEST_F(CondivisaTest, StationOnesStartLeavesTheLocksOfTheStationsStillWorking) {
+  qortest::WriteFileBytes(dir + "qoRete.dat", "1\r\n3\r\n");
+  std::string detto;
+  ASSERT_EQ(Stazione(&CondivisaTest::Avvia, detto), 0) << detto;
+  const auto stazione = [](int n) {
+    Rete.MultiUtenteOk = true;
+    Rete.NumeroPostazioni = 3;
+    Rete.NumPostazione = n;
+    Rete.PrimaPostazioneOk = false;
+    Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaPrimaNota = ".Archivi";
+    SetSleepHook([](int ms) { usleep(static_cast<useconds_t>(ms)); });  // the retry waits, shorter
+  };
+  constexpr int kFatture = 70, kDistinta = 57, kEstratti = 54;
+  qortest::TTenuto finestra(
+      2,
+      [&] {
+        stazione(2);
+        return BloccaFileArchivio("RecArc1_7", "Anagrafica");
+      },
+      [] { SbloccaFileArchivio("RecArc1_7"); });
+  ASSERT_TRUE(finestra.Preso());
+  TRegistrazione* reg = nullptr;
+  qortest::TTenuto registrazione(
+      3,
+      [&] {
+        stazione(3);
+        reg = new TRegistrazione("fattura");
+        return reg->Attiva() && !BloccaArchivioFinoAFineRegistrazione(kFatture) &&
+               WriteWholeFile(dati + "Conti.Dat", "fattura 7");
+      },
+      [&] {
+        reg->Conferma();
+        delete reg;
+      });
+  ASSERT_TRUE(registrazione.Preso());
+  ASSERT_EQ(qortest::EsitoInFiglio([&] {
+              stazione(2);
+              return !BloccaArchivio(kDistinta, false) && BloccaFileArchivio("RecArc1_9", "Anagrafica") ? 0 : 1;
+            }),
+            0);  // a station that ends holding both, as a killed one
+  qortest::ScriviSlotInfoMu(dati + "InfoMu.dat", kEstratti, 10000);  // an earlier version's station
+  const int32_t fatture = qortest::LeggiSlotInfoMu(dati + "InfoMu.dat", kFatture);
+  ASSERT_GT(fatture, 10000);
+
+  ASSERT_EQ(Stazione(&CondivisaTest::Avvia, detto), 0) << detto;
+  EXPECT_EQ(detto, "");
+  EXPECT_EQ(qortest::LeggiSlotInfoMu(dati + "InfoMu.dat", kFatture), fatture);
+  EXPECT_EQ(qortest::LeggiSlotInfoMu(dati + "InfoMu.dat", kDistinta), 0);
+  EXPECT_EQ(qortest::LeggiSlotInfoMu(dati + "InfoMu.dat", kEstratti), 0);
+  EXPECT_EQ(qortest::ReadLines(dati + "MultiNf.Dat"), (std::vector<std::string>{"INIZIO", "RECARC1_7"}));
+  // A third station still finds both busy.
+  ASSERT_EQ(Stazione(
+                [&] {
+                  stazione(3);
+                  qortest::Rispondi(false, 2);
+                  return !BloccaFileArchivio("RecArc1_7", "Anagrafica") && BloccaArchivio(kFatture, false) ? 0 : 1;
+                },
+                detto),
+            0)
+      << detto;
+  // The posting and the window end whole.
+  EXPECT_EQ(registrazione.Lascia(), 0);
+  EXPECT_EQ(finestra.Lascia(), 0);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "Conti.Dat"), "fattura 7");
+  EXPECT_EQ(qortest::LeggiSlotInfoMu(dati + "InfoMu.dat", kFatture), 0);
+  EXPECT_EQ(qortest::ReadLines(dati + "MultiNf.Dat"), std::vector<std::string>{"INIZIO"});
 }
 
 }  // namespace qoiniziacondivisa_test

@@ -104,13 +104,28 @@ std::string LocksNotSharedReason(const TMount& m) {
     if (HaOpzione(m.Options, "nobrl")) return come + " montata con \"nobrl\": i blocchi dei file restano su questo computer";
     return {};
   }
+  // FUSE clients of stores that have no record locks of their own (object stores, FTP): what the
+  // kernel locks stays on this computer, as their own documentation says.
   if (t == "smbfs" || t == "fuse.sshfs" || t == "sshfs" || t == "davfs" || t == "fuse.davfs2" || t == "fuse.davfs" ||
-      t == "fuse.gvfsd-fuse" || t == "fuse.rclone" || t == "vboxsf" || t == "9p" || t == "fuse.vmhgfs-fuse")
+      t == "fuse.gvfsd-fuse" || t == "fuse.rclone" || t == "vboxsf" || t == "9p" || t == "fuse.vmhgfs-fuse" ||
+      t == "fuse.s3fs" || t == "fuse.gcsfuse" || t == "fuse.blobfuse" || t == "fuse.blobfuse2" || t == "fuse.curlftpfs")
     return come + ": questo tipo di condivisione non porta i blocchi dei file agli altri computer";
   return {};
 }
 
-std::string CheckSharedLocks(const std::string& folder) {
+std::string LocksMayNotBeSharedReason(const TMount& m) {
+  const std::string& t = m.Type;
+  if (t != "fuse" && t.compare(0, 5, "fuse.") != 0) return {};  // "fuseblk": a disk of this computer
+  if (!LocksNotSharedReason(m).empty()) return {};
+  // Cluster file systems whose FUSE clients carry record locks to every client.
+  for (const char* buono : {"fuse.glusterfs", "fuse.ceph-fuse", "fuse.ceph", "fuse.juicefs"})
+    if (t == buono) return {};
+  return "la cartella dei dati è su " + Utf8ToCp1252(t) + " (" + Utf8ToCp1252(m.Source) +
+         "): il programma non può sapere se questa condivisione porta i blocchi dei file agli altri computer";
+}
+
+std::string CheckSharedLocks(const std::string& folder, std::string* dubbio) {
+  if (dubbio) dubbio->clear();
   char* r = realpath(folder.c_str(), nullptr);
   if (!r) return {};
   const std::string path(r);
@@ -130,10 +145,13 @@ std::string CheckSharedLocks(const std::string& folder) {
     close(fd);
   }
   TMount m;
-  if (FindMount(testo, major(st.st_dev), minor(st.st_dev), path, m)) return LocksNotSharedReason(m);
-  // No line for it: the file system's kind alone tells the shares that never carry locks.
+  if (FindMount(testo, major(st.st_dev), minor(st.st_dev), path, m)) {
+    if (dubbio) *dubbio = LocksMayNotBeSharedReason(m);
+    return LocksNotSharedReason(m);
+  }
+  // No line for it: a FUSE file system, whatever its kind, may keep its locks to this computer.
   struct statfs sf{};
-  if (statfs(path.c_str(), &sf) == 0 && static_cast<unsigned long>(sf.f_type) == 0x65735546UL)
-    return "la cartella dei dati è su un file system FUSE di cui non si può sapere se porta i blocchi dei file agli altri computer";
+  if (dubbio && statfs(path.c_str(), &sf) == 0 && static_cast<unsigned long>(sf.f_type) == 0x65735546UL)
+    *dubbio = "la cartella dei dati è su un file system FUSE: il programma non può sapere se porta i blocchi dei file agli altri computer";
   return {};
 }

@@ -94,9 +94,60 @@ TEST(ShareLocks, DamagedMountTablesAreReadBounded) {
   }
 }
 
+// Each kind of mount is refused (its locks stay on one computer), told (a FUSE file system the
+// program cannot judge: the start says so and goes on) or accepted.
+TEST(ShareLocks, FuseKindsAreRefusedToldOrAccepted) {
+  enum Esito { Accettato, Detto, Rifiutato };
+  struct Caso {
+    const char* tipo;
+    const char* opzioni;
+    Esito esito;
+  } casi[] = {
+      {"ext4", "rw", Accettato},
+      {"fuseblk", "rw,user_id=0", Accettato},  // NTFS or exFAT on a disk of this computer
+      {"fuse.glusterfs", "rw", Accettato},
+      {"fuse.ceph-fuse", "rw", Accettato},
+      {"fuse.ceph", "rw", Accettato},
+      {"fuse.juicefs", "rw", Accettato},
+      {"nfs4", "rw,local_lock=none", Accettato},
+      {"fuse", "rw", Detto},
+      {"fuse.bindfs", "rw", Detto},
+      {"fuse.mergerfs", "rw", Detto},
+      {"fuse.mfs", "rw", Detto},
+      {"fuse.smbnetfs", "rw", Detto},
+      {"fuse.sshfs", "rw", Rifiutato},
+      {"fuse.rclone", "rw", Rifiutato},
+      {"fuse.s3fs", "rw", Rifiutato},
+      {"fuse.gcsfuse", "rw", Rifiutato},
+      {"fuse.blobfuse2", "rw", Rifiutato},
+      {"fuse.curlftpfs", "rw", Rifiutato},
+      {"fuse.davfs2", "rw", Rifiutato},
+      {"fuse.gvfsd-fuse", "rw", Rifiutato},
+      {"nfs", "rw,nolock", Rifiutato},
+      {"cifs", "rw,nobrl", Rifiutato},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.tipo);
+    const std::string tabella = std::string("60 22 0:70 / /srv/dati rw - ") + c.tipo + " fonte:/dati " + c.opzioni + "\n";
+    TMount m;
+    ASSERT_TRUE(FindMount(tabella, 0, 70, "/srv/dati/Archivi", m));
+    const std::string rifiuto = LocksNotSharedReason(m), dubbio = LocksMayNotBeSharedReason(m);
+    EXPECT_EQ(!rifiuto.empty(), c.esito == Rifiutato) << rifiuto;
+    EXPECT_EQ(!dubbio.empty(), c.esito == Detto) << dubbio;
+    if (c.esito == Detto) {
+      // The type and the source, as a refusal names them, and what cannot be told.
+      EXPECT_NE(dubbio.find(std::string(c.tipo) + " (fonte:/dati)"), std::string::npos) << dubbio;
+      EXPECT_NE(dubbio.find("non può sapere"), std::string::npos) << dubbio;
+    }
+  }
+}
+
 TEST(ShareLocks, ALocalFolderIsShared) {
   EXPECT_EQ(CheckSharedLocks(qortest::NewTempDir("locale")), "");
   EXPECT_EQ(CheckSharedLocks("/non/esiste/affatto"), "");
+  std::string dubbio = "x";
+  EXPECT_EQ(CheckSharedLocks(qortest::NewTempDir("locale"), &dubbio), "");
+  EXPECT_EQ(dubbio, "");
 }
 
 }  // namespace sharelocks_test
