@@ -243,6 +243,7 @@ TEST_F(TrasfTest, ADeletedDeferredInvoiceGivesItsDdtBackToTransfer) {
       ASSERT_TRUE(SalvaDocumento(false));
     }
     ModalDriver::Reset();
+    qortest::Rispondi(true);  // "Cancellato Documento N. 1"
     qortest::Rispondi(c.si);
     DocAttivo.TipoDocAttivo = 1;
     ImpostaBollettario(0);
@@ -250,8 +251,8 @@ TEST_F(TrasfTest, ADeletedDeferredInvoiceGivesItsDdtBackToTransfer) {
     DocAttivo.NumDocAttivo = 1;
     EXPECT_TRUE(EseguiCancellaFattura(SceltaCancellaFt{}, false));
     EXPECT_FALSE(Leggi(1, 1).esiste);
-    for (int32_t n : {12, 13}) EXPECT_EQ(Leggi(2, n).chiave.Incassato, c.incassato) << n;
     const auto m = Messaggi();
+    for (int32_t n : {12, 13}) EXPECT_EQ(Leggi(2, n).chiave.Incassato, c.incassato) << n;
     EXPECT_NE(std::find(m.begin(), m.end(), c.messaggio), m.end()) << ::testing::PrintToString(m);
     if (c.incassato == 0) {
       ModalDriver::Reset();
