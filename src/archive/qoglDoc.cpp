@@ -1752,7 +1752,7 @@ bool SalvaDocumento(bool nuovo) {
   // A new document never goes over a used key, in single-user use too.
   if (nuovo && !CercaNumeroLibero(false) && ParametriDocumento.InizializzaNumero) {
     TestataDoc.NumeroDoc = DocAttivo.NumDocAttivo;
-    TestataDoc.NumeroDocTesto = FormattaInteroZero(DocAttivo.NumDocAttivo).substr(0, 10);
+    TestataDoc.NumeroDocTesto = ConvertiInteroZero(DocAttivo.NumDocAttivo).substr(0, 10);
   }
   CreaCopieDocMancanti();
   // The main set through ChiaveDoc, committed by its key; the twin after it through its own key.

@@ -757,45 +757,79 @@ bool RegistraMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese
   return AggiungiMovimentoEC(archivio, elem, m);
 }
 
-bool CancellaMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese, int anno, std::string descrizione,
-                         std::string operazione, int32_t numDoc, int annoDoc, int serieDoc, bool* riportato) {
-  if (riportato) *riportato = false;
-  if (!archivio || !elem) return false;
+EsitoCancellaEC CancellaMovimentoEC(RecArchivio* archivio, ELEM* elem, const MovimentoDocumentoEC& c,
+                                    std::string* ambigui) {
+  if (ambigui) ambigui->clear();
+  if (!archivio || !elem) return EsitoCancellaEC::NonTrovato;
   // The statement's lock, as for a movement added: a statement window open on it would save back
   // the movement taken away here.
   TBlocchiSchede blocco;
-  if (!BloccaEstrattoConto(blocco, archivio, elem)) return false;
+  if (!BloccaEstrattoConto(blocco, archivio, elem)) return EsitoCancellaEC::Occupato;
   CaricaChiaviEC(archivio, false, false);
+  std::string descrizione = c.Descrizione, operazione = c.Operazione;
   if (TestoVuoto(descrizione)) descrizione = "-";
   if (operazione.size() > 15) SpostaTestoOperazioneEC(descrizione, operazione);
   if (!CaricaEC(archivio, elem)) {
     LiberaEC();
-    return false;
+    // Read refused only while another station writes it; a missing file holds nothing.
+    return FileExists(PercorsoEC(archivio->NUMARCH, "ARC")) ? EsitoCancellaEC::Occupato : EsitoCancellaEC::NonTrovato;
   }
   const std::string d = Maiuscolo(TogliSpazi(descrizione));
+  const std::string inizio = Maiuscolo(TogliSpazi(c.Inizio));
   const std::string op = operazione.substr(0, std::min<size_t>(operazione.size(), 15));
-  bool tolto = false;
+  const auto iniziaCon = [](const std::string& testo, const std::string& prefisso) {
+    return testo.compare(0, prefisso.size(), prefisso) == 0;
+  };
+  const auto colonna = [&c](const RecMovEstC& m) {
+    if (c.Colonna > 0) return !NumeroNonZero(m.Avere);
+    if (c.Colonna < 0) return !NumeroNonZero(m.Dare);
+    return true;
+  };
+  const auto suoLink = [&c](const RecMovEstC& m) {
+    return c.NumDoc > 0 && m.NumDoc == c.NumDoc && m.AnnoDoc == c.AnnoDoc && m.SerieDoc == c.SerieDoc;
+  };
+  using Posto = std::vector<RecMovEstC>::iterator;
+  std::vector<Posto> perLink, perTesto;
   for (auto it = StatoEstC.ListaEC.begin(); it != StatoEstC.ListaEC.end(); ++it) {
-    if (RigaRiportoEC(*it)) continue;
-    const bool perTesto = Maiuscolo(TogliSpazi(it->Descrizione)) == d && it->Giorno == giorno && it->Mese == mese &&
-                          it->Anno == anno && it->Operazione == op;
-    const bool perDocumento =
-        numDoc > 0 && it->NumDoc == numDoc && it->AnnoDoc == annoDoc && it->SerieDoc == serieDoc;
-    if (perTesto || perDocumento) {
-      StatoEstC.ListaEC.erase(it);
-      tolto = true;
-      break;
+    if (RigaRiportoEC(*it) || !colonna(*it)) continue;
+    const std::string md = Maiuscolo(TogliSpazi(it->Descrizione));
+    if (suoLink(*it) && iniziaCon(md, inizio)) {
+      perLink.push_back(it);
+      continue;
     }
+    // Another document's link is never taken for this one by its text: two series share numbers.
+    if (c.NumDoc > 0 && it->NumDoc > 0 && !suoLink(*it)) continue;
+    if (iniziaCon(md, d) && it->Giorno == c.Giorno && it->Mese == c.Mese && it->Anno == c.Anno && it->Operazione == op)
+      perTesto.push_back(it);
   }
-  if (!tolto && riportato) {
-    const double k = ChiaveData(giorno, mese, anno);
-    *riportato = std::any_of(StatoEstC.ListaEC.begin(), StatoEstC.ListaEC.end(), [k](const RecMovEstC& m) {
-      return RigaRiportoEC(m) && ChiaveData(m.Giorno, m.Mese, m.Anno) >= k;
+  // The same document posted twice left two equal movements, either is its own; of different
+  // amounts (movements of earlier versions linked by their number alone) none is sure.
+  const auto uguali = [](const std::vector<Posto>& v) {
+    return std::all_of(v.begin(), v.end(), [&v](const Posto& p) {
+      return std::fabs(p->Dare - v.front()->Dare) < 0.005 && std::fabs(p->Avere - v.front()->Avere) < 0.005;
     });
+  };
+  const std::vector<Posto>& candidati = perLink.empty() ? perTesto : perLink;
+  EsitoCancellaEC esito = EsitoCancellaEC::NonTrovato;
+  if (candidati.size() == 1 || (!perLink.empty() && uguali(perLink))) {
+    StatoEstC.ListaEC.erase(candidati.front());
+    esito = SalvaEC(archivio, elem) ? EsitoCancellaEC::Tolto : EsitoCancellaEC::Occupato;
+  } else if (candidati.size() > 1) {
+    esito = EsitoCancellaEC::Ambiguo;
+    if (ambigui)
+      for (const auto& it : candidati)
+        *ambigui += (ambigui->empty() ? "" : "; ") + FormattaData(it->Giorno, it->Mese, it->Anno) + " " +
+                    TogliSpazi(it->Descrizione) + " " + TogliSpazi(it->Operazione) + " " +
+                    qoglEstC::FormattaImportoEC(NumeroNonZero(it->Dare) ? it->Dare : it->Avere);
+  } else {
+    const double k = ChiaveData(c.Giorno, c.Mese, c.Anno);
+    if (std::any_of(StatoEstC.ListaEC.begin(), StatoEstC.ListaEC.end(), [k](const RecMovEstC& m) {
+          return RigaRiportoEC(m) && ChiaveData(m.Giorno, m.Mese, m.Anno) >= k;
+        }))
+      esito = EsitoCancellaEC::Riportato;
   }
-  if (tolto) tolto = SalvaEC(archivio, elem);
   LiberaEC();
-  return tolto;
+  return esito;
 }
 
 const char* const kTestiRiportoEC[3] = {"Saldo precedente", "Totale Dare", "Totale Avere"};

@@ -85,12 +85,29 @@ bool BloccaEstrattoConto(TBlocchiSchede& blocchi, const RecArchivio* archivio, c
 // refused (BlocchiRifiutati).
 bool RegistraMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese, int anno, std::string descrizione,
                          std::string operazione, double dare, double avere, int32_t numDoc, int annoDoc, int serieDoc);
-// A balance carried forward by the statement window never goes with a document's removal, and a
-// document whose own movement was carried into it is not found: riportato (when given) then tells
-// that a carried balance dated on or after the movement's date holds it, to be corrected by hand.
-bool CancellaMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese, int anno, std::string descrizione,
-                         std::string operazione, int32_t numDoc, int annoDoc, int serieDoc,
-                         bool* riportato = nullptr);
+// What a document's posting wrote on a statement, to find it again: its date, its description
+// (the start of it: a setting may append the due dates), its operation text, its document link
+// and its column (+1 debit, -1 credit, 0 either). Inizio is the start every description of the
+// posting has ("Ns ", "V/s "): a movement linked to the document is its own only when it starts
+// so and stands in its column, since a collection or payment carries the same link.
+struct MovimentoDocumentoEC {
+  int Giorno = 0, Mese = 0, Anno = 0;
+  std::string Descrizione;
+  std::string Inizio;
+  std::string Operazione;
+  int32_t NumDoc = 0;
+  int AnnoDoc = 0;
+  int SerieDoc = 0;
+  int Colonna = 0;
+};
+enum class EsitoCancellaEC { Tolto, NonTrovato, Riportato, Ambiguo, Occupato };
+// Removes the document's own movement and saves. Found by its link first; a movement without a
+// link (written by earlier versions) by its text, date and column, and then only when it is the
+// only one: of more (Ambiguo) none goes and ambigui (when given) lists them. A balance carried
+// forward never goes; Riportato tells that a carried balance dated on or after the movement holds
+// it, to be corrected by hand. Occupato: the statement is held at another station.
+EsitoCancellaEC CancellaMovimentoEC(RecArchivio* archivio, ELEM* elem, const MovimentoDocumentoEC& cercato,
+                                    std::string* ambigui = nullptr);
 // The texts of a carried balance line, and whether a movement is one (no document text; lines
 // carried by earlier versions still hold the document link of the first movement emptied).
 extern const char* const kTestiRiportoEC[3];

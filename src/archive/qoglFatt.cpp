@@ -443,6 +443,26 @@ std::string FormattaRiferimentoDoc(const std::string& nomeTipo, const std::strin
   return CopiaTesto(nomeTipo, 1, 1) + "." + n + FormattaSuffissoBollettario() + " di " + data + " ";
 }
 
+std::string RiferimentoPrimaNota(const RecTestataDoc& t) {
+  return FormattaRiferimentoDoc(t.NomeDocumento, LeggiNumeroDocumento(t), t.NomeDestinatario);
+}
+
+std::string RiferimentoPrimaNota() { return RiferimentoPrimaNota(TestataDoc); }
+
+const char* const InizioMovimentoCliente = "Ns ";
+
+std::string DescrizioneMovimentoCliente(const std::string& nomeDocumento, bool notaCredito) {
+  if (!TestoVuoto(nomeDocumento)) return (InizioMovimentoCliente + TogliSpazi(nomeDocumento)).substr(0, 23);
+  return notaCredito ? "Ns Nota di Credito" : "Ns Fattura";
+}
+
+std::array<double, 3> ImportiPrimaNotaVendita(const RecTestataDoc& t) {
+  const double segno = t.NotaCredito != 0 ? -1 : 1;
+  const double totale = (t.TotaleDocumento + t.ImportoRitenuta) * segno;
+  const double iva = t.TotaleIva * segno;
+  return {totale - iva, iva, totale};
+}
+
 int ContaDomandeTestata() { return ParametriDocumento.DoppiaLunghezza ? 30 : 33; }
 
 int ContaDomandeDefinite() {

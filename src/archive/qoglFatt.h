@@ -5,6 +5,7 @@
 //
 // Every routine works on the current kind `TipoDocAttivo`, its current series and `AnnoLavoro`.
 // A kind outside 1 to 7 and 30 is reported to the debug log and answered with a fixed value.
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -222,6 +223,17 @@ std::string SuffissoNumeroEmesso();
 std::string FormattaNumeroCompleto();
 // "F.07/B di 03/02/2024 ": first letter of the kind name, the number, the series suffix, the date.
 std::string FormattaRiferimentoDoc(const std::string& nomeTipo, const std::string& numero, const std::string& data);
+// The document's reference in the cash-journal annotations, the same for the posting and its
+// undo: "<first letter of the document's name>.<number> di <recipient> ".
+std::string RiferimentoPrimaNota(const RecTestataDoc& t);
+std::string RiferimentoPrimaNota();
+// The statement text of a sales document: "Ns " + caption within 23 characters, else
+// "Ns Nota di Credito" / "Ns Fattura". Every one starts with InizioMovimentoCliente.
+std::string DescrizioneMovimentoCliente(const std::string& nomeDocumento, bool notaCredito);
+extern const char* const InizioMovimentoCliente;
+// The taxable amount, VAT and total a sales invoice posts to the cash journal (negative for a
+// credit note).
+std::array<double, 3> ImportiPrimaNotaVendita(const RecTestataDoc& t);
 // 30 with double-length answers, else 33.
 int ContaDomandeTestata();
 // The highest question, up to ContaDomandeTestata, with a title in the parameters; 0 when none.

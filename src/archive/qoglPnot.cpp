@@ -780,6 +780,11 @@ bool CancellaRegistrazione(int giorno, int mese, int anno, int conto, const std:
   return qoglPnot::TogliRegistrazione(giorno, mese, anno, conto, codice, annotazione, nullptr) == EsitoCancellaReg::Tolta;
 }
 
+EsitoCancellaReg CancellaRegistrazioneEsito(int giorno, int mese, int anno, int conto, const std::string& codice,
+                                            const std::string& annotazione) {
+  return qoglPnot::TogliRegistrazione(giorno, mese, anno, conto, codice, annotazione, nullptr);
+}
+
 EsitoCancellaReg CancellaRegistrazioneImporto(int giorno, int mese, int anno, int conto, const std::string& codice,
                                               const std::string& annotazione, double importo) {
   return qoglPnot::TogliRegistrazione(giorno, mese, anno, conto, codice, annotazione, &importo);
@@ -799,7 +804,7 @@ EsitoCancellaReg qoglPnot::TogliRegistrazione(int giorno, int mese, int anno, in
   TBlocchiSchede blocchi;
   if (!blocchi.PrendiConto(conto, mese, anno)) {
     RipristinaContoAttivo(copia);
-    return EsitoCancellaReg::NonTrovata;
+    return EsitoCancellaReg::Occupata;
   }
   TRegistrazione reg("Cancellazione di un movimento di prima nota del " + std::to_string(giorno) + "/" +
                      std::to_string(mese) + "/" + std::to_string(anno));

@@ -212,7 +212,10 @@ bool CancellaRegistrazione(int giorno, int mese, int anno, int conto, const std:
                            const std::string& annotazione);
 // The same for the one movement that also has the amount importo (to the cent): where more than
 // one fits, none is removed (Ambigua).
-enum class EsitoCancellaReg { Tolta, NonTrovata, Ambigua };
+// Occupata: the account's card is held at another station, nothing was looked for.
+enum class EsitoCancellaReg { Tolta, NonTrovata, Ambigua, Occupata };
+EsitoCancellaReg CancellaRegistrazioneEsito(int giorno, int mese, int anno, int conto, const std::string& codice,
+                                            const std::string& annotazione);
 EsitoCancellaReg CancellaRegistrazioneImporto(int giorno, int mese, int anno, int conto, const std::string& codice,
                                               const std::string& annotazione, double importo);
 // Rebuilds the balances of an account and year from its cards. Changes the active account number.

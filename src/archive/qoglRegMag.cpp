@@ -336,17 +336,25 @@ class TMovimentoMagazzino {
     }
   }
 
-  void StatisticheVendita(double q, double netto) {
+  // The sold quantity and value, and their average price; q negative takes a sale back. Pieces
+  // given away count as sold at no value: the average is what the clients paid a piece.
+  double Venduto(double q, double netto) {
     const int fq = ParametriSys.FormatoQuantita;
     const double valore = netto * q;
     const double qs = AggiornaQuantitaCampo(34, fq, false, "ha il Venduto Qta errato", "", q);
-    if (NumeroNonZero(valore)) {
-      const double vs = AggiornaQuantitaCampo(35, ParametriSys.FormatoImporti, false, "ha il Venduto Valore errato", "",
-                                              valore);
+    const double vs = NumeroNonZero(valore) ? AggiornaQuantitaCampo(35, ParametriSys.FormatoImporti, false,
+                                                                    "ha il Venduto Valore errato", "", valore)
+                                            : LeggiNumeroCampo(35);
+    if (Presente(35) && (NumeroNonZero(valore) || NumeroNonZero(vs))) {
       double medio = Dividi(vs, qs);
       if (ParametriSys.PrezziIvaCompresaOk) medio *= CalcolaFattoreIva(l_->Riga.CodiceIva);
       ScriviPrezzoCampo(36, medio);
     }
+    return qs;
+  }
+
+  void StatisticheVendita(double q, double netto) {
+    const double qs = Venduto(q, netto);
     const int32_t oggi = ChiaveData(arg_.Giorno, arg_.Mese, arg_.Anno);
     auto chiave = [&](int n, bool& valida) -> int32_t {
       const std::string t = Testo(n);
@@ -388,6 +396,14 @@ class TMovimentoMagazzino {
       netto = Dividi(sconto, fattoreIva);
       lordo = Dividi(lordo, fattoreIva);
     }
+    // A sale is worth what the client pays for the line: net of the document's own discounts,
+    // nothing for a line given away. The same for the item's sold value and the journal.
+    if (vendita) {
+      if (RigaOmaggio(r.Descrizione))
+        netto = 0;
+      else if (NumeroNonZero(arg_.FattoreScontoDoc))
+        netto *= arg_.FattoreScontoDoc;
+    }
     LeggiAnagrafica(a_, articolo->NUM_REC, testo_);
     if (carico) {
       const double c = LeggiNumeroCampo(69);
@@ -420,6 +436,8 @@ class TMovimentoMagazzino {
     }
     const bool statistiche = arg_.ScriviGiornale && arg_.PrimaRegistrazione;
     const bool annullaCosti = arg_.AnnullaCosti && arg_.ScriviGiornale && !arg_.PrimaRegistrazione;
+    // The undo of a sale (its quantities reversed) takes back the sold figures its posting added.
+    const bool annullaVenduto = arg_.AnnullaVenduto && arg_.ScriviGiornale && !arg_.PrimaRegistrazione;
     if (carico) {
       if (arg_.AggiornaGiacenza && arg_.PrimaRegistrazione && !arg_.Negativo) {
         ScriviNumeroCampo(27, fq, q);
@@ -456,6 +474,7 @@ class TMovimentoMagazzino {
       }
     }
     if (vendita && statistiche && NumeroNonZero(q)) StatisticheVendita(q, netto);
+    if (vendita && annullaVenduto && NumeroNonZero(q)) Venduto(q, netto);
     AggiornaElemento(a_, articolo, testo_);
     if (arg_.ScriviGiornale) {
       double costo = netto;

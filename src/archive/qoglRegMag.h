@@ -44,6 +44,9 @@ struct ArgRegistraMag {
   // The undo of a purchase posting that wrote costs (with Negativo, without PrimaRegistrazione):
   // the loads, the averages and the last cost lose what that posting added.
   bool AnnullaCosti = false;
+  // The undo of a sales posting (Negativo the reverse of the posting's, without
+  // PrimaRegistrazione): the sold quantity and value lose what that posting added.
+  bool AnnullaVenduto = false;
   // The document's own discounts (header and flat) as the totals apply them to every line: the
   // costs of a load are net of them; "Costo senza Sconto" stays gross.
   double FattoreScontoDoc = 1;

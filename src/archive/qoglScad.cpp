@@ -749,7 +749,7 @@ bool RegistraScadenzeDocumento(const std::string& nome, const std::string& numer
                                const std::string& notaPagamento, double totale, int giornoDoc, int meseDoc,
                                int annoDoc, int giornoInizio, int meseInizio, int annoInizio, bool vendita,
                                bool pagato, int32_t codicePagamento, int registro, int rateMostrate,
-                               int32_t dataPagamento) {
+                               int32_t dataPagamento, const RatePagateDocumento& tenute) {
   const std::string nomeDoc = TogliSpazi(nome);
   RecCodicePagamento cp;
   if (!ScomponiCodicePagamento(codicePagamento, cp)) return false;
@@ -757,12 +757,19 @@ bool RegistraScadenzeDocumento(const std::string& nome, const std::string& numer
       qoglScad::PercorsoRegistro(vendita ? 1 : registro);
   const std::string tipo = (vendita ? "E." : "R.") + numero;
   const int formato = ParametriSys.FormatoImporti;
-  const double rata = ArrotondaNumero(formato, totale / cp.Rate);
+  // Instalments kept paid from an earlier posting of the document take its first dates and their
+  // amount: the rest of the total goes on the later dates.
+  const int saltate = std::clamp(tenute.Numero, 0, cp.Rate);
+  if (saltate > 0) {
+    totale -= tenute.Importo;
+    if (saltate == cp.Rate || std::fabs(totale) < 0.005) return true;
+  }
+  const double rata = ArrotondaNumero(formato, totale / (cp.Rate - saltate));
   const int mostrate = rateMostrate > 0 ? rateMostrate : cp.Rate;
   const std::string dataDoc = FormattaData(giornoDoc, meseDoc, annoDoc);
   std::vector<RecGSCA> nuove;
   double somma = 0;
-  for (int i = 1; i <= cp.Rate; ++i) {
+  for (int i = saltate + 1; i <= cp.Rate; ++i) {
     int g = giornoInizio, m = meseInizio, a = annoInizio;
     CalcolaDataRata(cp, i, g, m, a);
     RecGSCA s;
@@ -811,39 +818,89 @@ bool RegistraScadenzeTestata(const RecTestataDoc& t, const std::string& numero, 
   const double segno = t.NotaCredito != 0 ? -1 : 1;
   const bool pagato = t.Incassato != 0;
   const int32_t dataPagamento = pagato ? CompattaDataValida(t.GiornoPag, t.MesePag, t.AnnoPag) : 0;
+  // A document collected in its header writes every instalment paid: nothing was kept for it.
+  RatePagateDocumento tenute;
+  if (!pagato) tenute = LeggiRatePagateDocumento(t.NomeDestinatario, numero, t.GiornoDoc, t.MeseDoc, t.AnnoDoc, 1);
   return RegistraScadenzeDocumento(t.NomeDestinatario, numero, testoIndirizzo, testoBanca, segno * t.TotaleDocumento,
                                    t.GiornoDoc, t.MeseDoc, t.AnnoDoc, t.GiornoDoc, t.MeseDoc, t.AnnoDoc, true, pagato,
-                                   t.CodiceScadenze, 1, 0, dataPagamento);
+                                   t.CodiceScadenze, 1, 0, dataPagamento, tenute);
 }
 
-bool CancellaScadenzeDocumento(const std::string& nome, const std::string& numero, int giornoDoc, int meseDoc,
-                               int annoDoc, int registro) {
+namespace qoglScad {
+namespace {
+
+// A due date of the document: its annotation holds " F number del date" and the name.
+struct ScadenzaDelDocumento {
+  std::string cerca, chi;
+  ScadenzaDelDocumento(const std::string& nome, const std::string& numero, int g, int m, int a)
+      : cerca(Maiuscolo(TogliSpazi(" F " + numero + " del " + FormattaData(g, m, a)))), chi(Maiuscolo(TogliSpazi(nome))) {}
+  bool operator()(const RecGSCA& s) const {
+    const std::string a = Maiuscolo(s.Annotz);
+    return a.find(cerca) != std::string::npos && a.find(chi) != std::string::npos;
+  }
+};
+
+}  // namespace
+}  // namespace qoglScad
+
+RatePagateDocumento LeggiRatePagateDocumento(const std::string& nome, const std::string& numero, int giornoDoc,
+                                             int meseDoc, int annoDoc, int registro) {
+  RatePagateDocumento r;
   ScadenzarioAttivo.CodiceScadenzario = FormattaQuattroCifre(qoglScad::RegistroValido(registro));
   const std::string percorso = PercorsoScadenzario(ScadenzarioAttivo.CodiceScadenzario);
+  if (percorso.empty() || !FileExists(percorso)) return r;
+  TBlocchiSchede blocco;
+  if (!blocco.Prendi(percorso, qoglScad::kEtichettaBlocco)) {
+    r.Occupato = true;
+    return r;
+  }
+  bool errore = false;
+  if (qoglScad::CaricaScadenzeErrore(errore) && !errore) {
+    const qoglScad::ScadenzaDelDocumento delDocumento(nome, numero, giornoDoc, meseDoc, annoDoc);
+    for (const RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc) {
+      if (s->Pagato != 'P' || !delDocumento(*s)) continue;
+      ++r.Numero;
+      r.Importo += s->IMPORTO;
+      r.Testi.push_back(TogliSpazi(FormattaData(s->SG, s->SM, s->SA)) + " " +
+                        FormattaNumero(ParametriSys.FormatoImporti, false, s->IMPORTO));
+    }
+  }
+  LiberaScadenze();
+  return r;
+}
+
+EsitoCancellaScadenze CancellaScadenzeDocumento(const std::string& nome, const std::string& numero, int giornoDoc,
+                                                int meseDoc, int annoDoc, int registro, bool tieniPagate) {
+  ScadenzarioAttivo.CodiceScadenzario = FormattaQuattroCifre(qoglScad::RegistroValido(registro));
+  const std::string percorso = PercorsoScadenzario(ScadenzarioAttivo.CodiceScadenzario);
+  if (percorso.empty()) return EsitoCancellaScadenze::NonTrovate;
   // Load and rewrite are one step for the other stations, whose postings would otherwise be lost.
   TBlocchiSchede blocco;
-  if (percorso.empty() || !blocco.Prendi(percorso, qoglScad::kEtichettaBlocco)) return false;
+  if (!blocco.Prendi(percorso, qoglScad::kEtichettaBlocco)) return EsitoCancellaScadenze::Occupato;
   bool errore = false;
   // A damaged register is not rewritten from what could be made of it.
   if (!qoglScad::CaricaScadenzeErrore(errore) || errore) {
     LiberaScadenze();
-    return false;
+    return errore ? EsitoCancellaScadenze::NonScritte : EsitoCancellaScadenze::NonTrovate;
   }
-  const std::string cerca = Maiuscolo(TogliSpazi(" F " + numero + " del " + FormattaData(giornoDoc, meseDoc, annoDoc)));
-  const std::string chi = Maiuscolo(TogliSpazi(nome));
-  bool tolte = false;
+  const qoglScad::ScadenzaDelDocumento delDocumento(nome, numero, giornoDoc, meseDoc, annoDoc);
+  bool tolte = false, tenute = false;
   for (RecGSCA* s = ListeScadenze.PrimaScadenza; s;) {
     RecGSCA* succ = s->Psucc;
-    const std::string a = Maiuscolo(s->Annotz);
-    if (a.find(cerca) != std::string::npos && a.find(chi) != std::string::npos) {
-      EliminaScadenza(s);
-      tolte = true;
+    if (delDocumento(*s)) {
+      if (tieniPagate && s->Pagato == 'P') {
+        tenute = true;
+      } else {
+        EliminaScadenza(s);
+        tolte = true;
+      }
     }
     s = succ;
   }
-  if (tolte) SalvaScadenze();
+  const bool salvate = !tolte || SalvaScadenze();
   LiberaScadenze();
-  return tolte;
+  if (!salvate) return EsitoCancellaScadenze::NonScritte;
+  return tolte || tenute ? EsitoCancellaScadenze::Tolte : EsitoCancellaScadenze::NonTrovate;
 }
 
 void AzzeraStatoScadenze() {

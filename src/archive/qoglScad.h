@@ -185,11 +185,23 @@ bool AggiungiScadenza(int registro, int giorno, int mese, int anno, const std::s
 // appended text; with RiBaNelleScadenze a sales document's kinds are "ACC." and, on the last,
 // "SALDO". rateMostrate above 0 replaces n in the annotations. False when nothing was posted
 // (invalid code, named lock refused, file neither appendable nor creatable).
+// The instalments of a document marked paid in its register: how many, their sum and, for the
+// user, "date amount" of each.
+struct RatePagateDocumento {
+  bool Occupato = false;  // the register is held at another station: nothing was read
+  int Numero = 0;
+  double Importo = 0;
+  std::vector<std::string> Testi;
+};
+RatePagateDocumento LeggiRatePagateDocumento(const std::string& nome, const std::string& numero, int giornoDoc,
+                                             int meseDoc, int annoDoc, int registro);
+// tenute: instalments kept paid from an earlier posting of the document; they stand for its first
+// dates and their amount, and only the rest of the total is written on the later dates.
 bool RegistraScadenzeDocumento(const std::string& nome, const std::string& numero, const std::string& testoAggiunto,
                                const std::string& notaPagamento, double totale, int giornoDoc, int meseDoc,
                                int annoDoc, int giornoInizio, int meseInizio, int annoInizio, bool vendita,
                                bool pagato, int32_t codicePagamento, int registro, int rateMostrate,
-                               int32_t dataPagamento);
+                               int32_t dataPagamento, const RatePagateDocumento& tenute = {});
 // One instalment of a document on its own date and amount, as RegistraScadenzeDocumento writes
 // each of its rows (annotation "rata/rate F number del date name", kind "E."/"R." + number).
 // False when nothing was written.
@@ -205,9 +217,12 @@ bool RegistraScadenzeTestata(const RecTestataDoc& testata, const std::string& nu
 
 // Removes from register registro every due date whose annotation holds " F number del date" and
 // the name (case ignored), under the register's named lock; CodiceScadenzario becomes that
-// register and the list is freed afterwards. True when due dates were removed.
-bool CancellaScadenzeDocumento(const std::string& nome, const std::string& numero, int giornoDoc, int meseDoc,
-                               int annoDoc, int registro);
+// register and the list is freed afterwards. Occupato: the register is held at another station;
+// NonScritte: it could not be read whole or written back. Either way nothing was removed.
+enum class EsitoCancellaScadenze { Tolte, NonTrovate, Occupato, NonScritte };
+// tieniPagate: the instalments marked paid stay (a correction posts the rest again).
+EsitoCancellaScadenze CancellaScadenzeDocumento(const std::string& nome, const std::string& numero, int giornoDoc,
+                                                int meseDoc, int annoDoc, int registro, bool tieniPagate = false);
 
 // This unit's state back to its start: both lists freed, current register and results cleared.
 void AzzeraStatoScadenze();

@@ -180,6 +180,30 @@ std::string ParolaTipoCanc(TipoDocumento tipo) {
 }  // namespace
 }  // namespace qoCancDc
 
+std::string ElencoAggiornamenti(int aggiornamenti) {
+  static const char* const nomi[4] = {"Magazzino", "Estratto Conto", "Prima Nota Contabile", "Scadenzario"};
+  std::string t;
+  for (int i = 0; i < 4; ++i)
+    if (aggiornamenti & (1 << i)) t += (t.empty() ? "" : ", ") + std::string(nomi[i]);
+  return t;
+}
+
+std::vector<std::string> DocumentiAggiornati(int32_t da, int32_t a) {
+  std::vector<std::string> v;
+  const int32_t numero = DocAttivo.NumDocAttivo;
+  const RecChiaveDoc chiave = ChiaveDoc;
+  for (int32_t n = std::max(da, 1); n <= a; ++n) {
+    DocAttivo.NumDocAttivo = n;
+    AzzeraChiave();
+    LeggiRecordChiave(false, false);
+    if (ChiaveDoc.Stato == 'N' && ChiaveDoc.Aggiornamenti != 0)
+      v.push_back("N. " + std::to_string(n) + " (" + ElencoAggiornamenti(ChiaveDoc.Aggiornamenti) + ")");
+  }
+  DocAttivo.NumDocAttivo = numero;
+  ChiaveDoc = chiave;
+  return v;
+}
+
 bool CancellaDocumenti(int32_t da, int32_t a) {
   if (a < da) return false;
   SvuotaRighe();
@@ -645,6 +669,20 @@ void TFormCancDc::RadioButtonClick(TObject*) { ApplicaScelta(); }
 void TFormCancDc::BitBtn1Click(TObject*) {
   DocAttivo.AnnoLavoro = SpinEdit3.Value;
   ImpostaBollettario(RadioGroup1.ItemIndex);
+  // The documents go, what they posted stays: the user is told which, before.
+  {
+    int32_t da = 1, a = UltimoNumero;
+    if (!RadioButton3.Checked) LeggiIntervallo(da, a);
+    const std::vector<std::string> aggiornati = DocumentiAggiornati(da, std::min(a, UltimoNumero));
+    if (!aggiornati.empty()) {
+      std::string elenco;
+      for (const std::string& d : aggiornati) elenco += (elenco.empty() ? "" : ", ") + d;
+      if (!ChiediSiNo("Documenti già aggiornati: " + elenco + ". Cancellando solo i documenti i loro aggiornamenti "
+                      "restano (magazzino, estratto conto, scadenze, prima nota); per toglierli usare la cancellazione "
+                      "del documento con i suoi aggiornamenti. Confermi cancellazione"))
+        return;
+    }
+  }
   if (RadioButton3.Checked) {
     CancellaTuttiDocumenti(UltimoNumero);
   } else {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "archive/qoglFatt.h"
 
@@ -40,6 +41,10 @@ void ApriCancellaDocumenti(TipoDocumento tipo, int modo);
 // freed numbers at the end of the series are proposed again. Shows and logs the summary. True
 // when the main set was marked.
 bool CancellaDocumenti(int32_t da, int32_t a);
+// The postings a document's bits name ("Magazzino, Estratto Conto, ..."); empty for none.
+std::string ElencoAggiornamenti(int aggiornamenti);
+// The posted documents among da to a of the current kind, series and year: "N. 3 (Magazzino)".
+std::vector<std::string> DocumentiAggiornati(int32_t da, int32_t a);
 // Every document of the year and series, after the question: the files themselves are removed.
 bool CancellaTuttiDocumenti(int32_t ultimo);
 // Re-applies the kind's question titles (domande) or refreshes the sales-analysis data of the

@@ -132,11 +132,13 @@ void ScomponiImpostazioniContabili(const std::string& testo, ImpostazioniContabi
   qoContAcq::LeggiSiNo(campi[base + 4], imp.Magazzino);
 }
 
+const char* const InizioMovimentoFornitore = "V/s ";
+
 std::string DescrizioneMovimentoFornitore(const std::string& numeroFornitore, bool notaCredito,
                                           const std::string& scadenze) {
   std::string d;
   if (TestoNonVuoto(numeroFornitore))
-    d = "V/s " + CopiaTesto(TogliSpazi(numeroFornitore), 1, 24);
+    d = InizioMovimentoFornitore + CopiaTesto(TogliSpazi(numeroFornitore), 1, 24);
   else
     d = notaCredito ? "V/s Nota di Credito" : "V/s Fattura";
   if (!notaCredito && TestoNonVuoto(scadenze)) d += " [" + scadenze + "]";
@@ -151,10 +153,6 @@ std::string DidascaliaContabilizza(bool mag, bool ec, bool pn, bool sc) {
     lettere += l;
   }
   return "Contabilizza doc. (" + lettere + ")";
-}
-
-std::string RiferimentoPrimaNota() {
-  return FormattaRiferimentoDoc(TestataDoc.NomeDocumento, LeggiNumeroDocumento(), TestataDoc.NomeDestinatario);
 }
 
 std::string RiferimentoPrimaNotaData() {

@@ -14,6 +14,7 @@
 // The frame's part is the frame's own; while the frame is absent it is kept as it was read.
 #include "common/qoServizi.h"
 #include "archive/qoglRegMag.h"
+#include "archive/qoglFatt.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -79,11 +80,10 @@ void ScomponiImpostazioniContabili(const std::string& testo, ImpostazioniContabi
 // or "V/s Fattura"; the due dates in " [...]" when given and not a credit note.
 std::string DescrizioneMovimentoFornitore(const std::string& numeroFornitore, bool notaCredito,
                                           const std::string& scadenze);
+// The start of every statement text of a purchase invoice.
+extern const char* const InizioMovimentoFornitore;
 // "Contabilizza doc. (M/E/P/S)" with the letters of the ticked boxes.
 std::string DidascaliaContabilizza(bool mag, bool ec, bool pn, bool sc);
-// The document's reference in the cash-journal annotations, the same for the posting and its
-// undo: "<first letter of the document's name>.<number> di <supplier> ".
-std::string RiferimentoPrimaNota();
 // The reference earlier versions wrote for a purchase invoice: "<first letter of the kind's
 // name>.<number text> di <document date> ". It names no supplier, so an undo that finds rows by
 // it checks their amounts too.

@@ -39,6 +39,7 @@ bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGi
     ArgRegistraMag arg = ArgomentiMagazzinoDoc(tipoMov, aggiornaGiacenza, scriviGiornale, TestataDoc.NotaCredito == 0,
                                                immediatoComeDifferito);
     arg.AnnullaCosti = annullaCosti;
+    arg.AnnullaVenduto = true;
     // The goods go back to the items the posting took them from, also when an earlier version
     // posted it: its movements tell (what moved the stock, else the journal).
     registrato = ArticoliRegolaPrecedente(TestataDoc.AnnoDoc, tipoMov, riferimento, nome, aggiornaGiacenza) &&

@@ -1,5 +1,8 @@
 #include "documents/qoFtCanc.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <vector>
 
 #include "archive/qoArcCar.h"
@@ -24,6 +27,7 @@
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
+#include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
@@ -91,6 +95,136 @@ int TipoMovimentoFattura() {
   }
 }
 
+namespace qoFtCanc {
+namespace {
+
+// A step given up because its file is held at another station: never "non trovato".
+std::string MessaggioOccupato(const std::string& archivio) {
+  return "Archivio \"" + archivio + "\" in uso su un'altra postazione: l'aggiornamento non è stato cancellato, riprovare";
+}
+
+// What the invoice's own posting wrote on the statement (sales or purchases).
+MovimentoDocumentoEC MovimentoFatturaEC(int32_t numero) {
+  const bool vendita = VenditaCanc();
+  const bool nc = TestataDoc.NotaCredito != 0;
+  MovimentoDocumentoEC c;
+  c.Giorno = TestataDoc.GiornoDoc, c.Mese = TestataDoc.MeseDoc, c.Anno = TestataDoc.AnnoDoc;
+  c.Descrizione = vendita ? DescrizioneMovimentoCliente(TestataDoc.NomeDocumento, nc)
+                          : DescrizioneMovimentoFornitore(TestataDoc.NumeroDocTesto, nc, "");
+  c.Inizio = vendita ? InizioMovimentoCliente : InizioMovimentoFornitore;
+  c.Operazione = LeggiNumeroDocumento();
+  c.NumDoc = numero, c.AnnoDoc = DocAttivo.AnnoLavoro, c.SerieDoc = LeggiBollettario();
+  // A client owes an invoice (debit) and is owed a credit note; a supplier the reverse.
+  c.Colonna = (vendita != nc) ? 1 : -1;
+  return c;
+}
+
+// A delivery note a deferred invoice was made from, as its reference lines name it.
+struct DdtOrigine {
+  int32_t Numero = 0;
+  int Bollettario = 0;
+  int Anno = 0;
+  std::string Testo;  // "01 del 10/03/2025"
+};
+
+// The delivery notes the reference lines of the current invoice name: lines without an item whose
+// text runs "<name> N. 01 02/B del 10/03/2025; 03 del 11/03/2025;".
+std::vector<DdtOrigine> DdtDelleRighe() {
+  std::vector<DdtOrigine> v;
+  const int bollettario = LeggiBollettario();
+  const auto serie = [](const std::string& lettera) {
+    for (int i = 0; i < NUM_BOLLETTARI; ++i) {
+      ImpostaBollettario(i);
+      if (std::string(1, LeggiLetteraBollettario()) == lettera) return i;
+    }
+    return -1;
+  };
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
+    if (TestoNonVuoto(r->Riga.Codice)) continue;
+    const std::string& d = r->Riga.Descrizione;
+    const size_t p = d.find(" N. ");
+    if (p == std::string::npos) continue;
+    std::vector<std::string> numeri;
+    size_t i = p + 4;
+    while (i < d.size()) {
+      const size_t fine = std::min(d.find(' ', i), d.size());
+      std::string parola = d.substr(i, fine - i);
+      i = fine + 1;
+      if (!parola.empty() && parola.back() == ';') parola.pop_back();
+      if (parola.empty() || parola == "del") continue;
+      int16_t g = 0, m = 0, a = 0;
+      if (parola.size() == 10 && parola[2] == '/' && parola[5] == '/' && LeggiData(parola, g, m, a)) {
+        for (const std::string& n : numeri) {
+          const size_t barra = n.find('/');
+          const int b = barra == std::string::npos ? 0 : serie(n.substr(barra + 1));
+          bool errore = false;
+          const int32_t numero = LeggiIntero(n.substr(0, barra), errore);
+          if (!errore && numero > 0 && b >= 0) v.push_back({numero, b, a, n + " del " + parola});
+        }
+        numeri.clear();
+      } else if (std::isdigit(static_cast<unsigned char>(parola[0]))) {
+        numeri.push_back(parola);
+      } else {
+        numeri.clear();
+      }
+    }
+  }
+  ImpostaBollettario(bollettario);
+  return v;
+}
+
+// After a deferred invoice is deleted: its delivery notes marked "Trasferito" get the mark off on
+// the user's yes, so that they can be transferred again.
+void LiberaDdtOrigine(const std::vector<DdtOrigine>& ddt) {
+  RecContestoDoc contesto;
+  SalvaContestoDoc(contesto);
+  const RecChiaveDoc chiave = ChiaveDoc;
+  const RecTestataDoc testata = TestataDoc;
+  std::vector<const DdtOrigine*> marcati;
+  for (const DdtOrigine& o : ddt) {
+    DocAttivo.TipoDocAttivo = 2;
+    ImpostaBollettario(o.Bollettario);
+    DocAttivo.AnnoLavoro = o.Anno;
+    DocAttivo.NumDocAttivo = o.Numero;
+    AzzeraChiave();
+    LeggiRecordChiave(false, false);
+    if (ChiaveDoc.Stato == 'N' && ChiaveDoc.Incassato != 0) marcati.push_back(&o);
+  }
+  const std::string nessuno = "I DdT da cui era stata creata la fattura restano segnati \"Trasferito\": togliere il "
+                              "segno prima di trasferirli di nuovo";
+  if (ddt.empty()) {
+    MostraMessaggio(nessuno);
+  } else if (!marcati.empty()) {
+    std::string elenco;
+    for (const DdtOrigine* o : marcati) elenco += (elenco.empty() ? "" : ", ") + o->Testo;
+    if (ChiediSiNo("La fattura era stata creata dai DdT N. " + elenco +
+                   ", segnati \"Trasferito\". Togliere il segno, per poterli trasferire di nuovo")) {
+      bool ok = true;
+      for (const DdtOrigine* o : marcati) {
+        DocAttivo.TipoDocAttivo = 2;
+        ImpostaBollettario(o->Bollettario);
+        DocAttivo.AnnoLavoro = o->Anno;
+        DocAttivo.NumDocAttivo = o->Numero;
+        ok = SalvaTestateDocumenti({o->Numero}, [](RecChiaveDoc& k, RecTestataDoc& h) {
+               h.Incassato = k.Incassato = 0;
+             }) && ok;
+      }
+      if (!ok) MostraErrore("Il segno \"Trasferito\" non è stato tolto a tutti i DdT N. " + elenco);
+    } else {
+      MostraMessaggio("I DdT N. " + elenco + " restano segnati \"Trasferito\"");
+    }
+  }
+  RipristinaContestoDoc(contesto);
+  ChiaveDoc = chiave;
+  TestataDoc = testata;
+}
+
+}  // namespace
+}  // namespace qoFtCanc
+
+using qoFtCanc::MessaggioOccupato;
+using qoFtCanc::MovimentoFatturaEC;
+
 bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornamenti) {
   const int32_t numero = DocAttivo.NumDocAttivo;
   // The flags are read, the postings undone and the flags written back while no other station
@@ -130,7 +264,9 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
     const int st = TestataDoc.SottoTipo;
     if (scelta.Magazzino) {
       const bool giacenza = st == 1 || st == 3 || st == 11;
-      const bool conQuantita = tipoMov != MovCaricoDifferito && tipoMov != MovVenditaDifferita;
+      // Only a posting that moved the stock wrote current-quantity movements: a deferred invoice
+      // of either kind (sales 10, purchases 2 and 10) found its goods already moved.
+      const bool conQuantita = giacenza;
       // Stock, movements and the warehouse bit are written here in one posting of their own.
       // A purchase invoice's posting wrote costs (sub-types above 1): they go with it.
       const bool costi = !qoFtCanc::VenditaCanc() && st > 1;
@@ -141,22 +277,22 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
         falliti.push_back("Magazzino");
     }
     if (scelta.EstrattoConto) {
-      std::string annotazione;
-      if (TestoNonVuoto(TestataDoc.NomeDocumento))
-        annotazione = "Ns " + TestataDoc.NomeDocumento;
-      else
-        annotazione = TestataDoc.NotaCredito ? "Ns Nota di Credito" : "Ns Fattura";
       ELEM* elem = archivio ? archivio->PElemtr : nullptr;
-      bool riportato = false;
-      if (CancellaMovimentoEC(archivio, elem, TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc, annotazione,
-                              LeggiNumeroDocumento(), numero, DocAttivo.AnnoLavoro, LeggiBollettario(), &riportato)) {
+      std::string ambigui;
+      const EsitoCancellaEC e = CancellaMovimentoEC(archivio, elem, MovimentoFatturaEC(numero), &ambigui);
+      if (e == EsitoCancellaEC::Tolto) {
         togliBit(BIT_ESTRATTO_CONTO);
       } else {
         // A movement carried into a balance stays counted there: the bit stays, so that posting
         // the corrected document again does not count it twice.
-        if (riportato)
+        if (e == EsitoCancellaEC::Riportato)
           MostraErrore("Il movimento del documento è compreso nel saldo riportato dell'E/C: correggere a mano il saldo "
                        "dell'E/C di \"" + TestataDoc.NomeDestinatario + "\"");
+        else if (e == EsitoCancellaEC::Ambiguo)
+          MostraErrore("E/C di \"" + TestataDoc.NomeDestinatario + "\": più movimenti possono essere del documento (" +
+                       ambigui + "); nessuno cancellato, cancellarlo a mano");
+        else if (e == EsitoCancellaEC::Occupato)
+          MostraErrore(MessaggioOccupato("Estratti Conto"));
         else
           MostraErrore("E/C non trovato");
         falliti.push_back("Estratto Conto");
@@ -165,11 +301,38 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
     // A due-date code of 300 means the invoice made no due dates.
     if (scelta.Scadenzario && TestataDoc.CodiceScadenze != 300) {
       const int registro = qoFtCanc::VenditaCanc() ? 1 : ParametriDocumento.ScadenzarioFornitori;
-      if (CancellaScadenzeDocumento(TestataDoc.NomeDestinatario, riferimento, TestataDoc.GiornoDoc, TestataDoc.MeseDoc,
-                                    TestataDoc.AnnoDoc, registro)) {
+      // Instalments marked paid are the user's record of what came in: never dropped unasked. A
+      // correction keeps them and posts only the rest again; a deletion takes them too.
+      const RatePagateDocumento pagate = LeggiRatePagateDocumento(TestataDoc.NomeDestinatario, riferimento,
+                                                                  TestataDoc.GiornoDoc, TestataDoc.MeseDoc,
+                                                                  TestataDoc.AnnoDoc, registro);
+      // (A purchase invoice's posting writes its instalment rows as typed: nothing is kept for it.)
+      const bool tieni = soloAggiornamenti && !TestataDoc.Incassato && qoFtCanc::VenditaCanc();
+      bool procedi = !pagate.Occupato;
+      if (pagate.Occupato) MostraErrore(MessaggioOccupato("Scadenze"));
+      if (procedi && pagate.Numero > 0) {
+        std::string elenco;
+        for (const std::string& t : pagate.Testi) elenco += (elenco.empty() ? "" : ", ") + t;
+        procedi = ChiediSiNo("Il documento ha rate già segnate pagate nello scadenzario: " + elenco + ". " +
+                             (tieni ? "Restano pagate e il nuovo aggiornamento scriverà solo il resto. Confermi "
+                                      "cancellazione delle altre scadenze"
+                                    : "Confermi cancellazione di tutte le scadenze, anche di quelle pagate"));
+      }
+      const EsitoCancellaScadenze e =
+          procedi ? CancellaScadenzeDocumento(TestataDoc.NomeDestinatario, riferimento, TestataDoc.GiornoDoc,
+                                              TestataDoc.MeseDoc, TestataDoc.AnnoDoc, registro, tieni)
+                  : EsitoCancellaScadenze::NonTrovate;
+      if (!procedi) {
+        falliti.push_back("Scadenzario");
+      } else if (e == EsitoCancellaScadenze::Tolte) {
         togliBit(BIT_SCADENZE);
       } else {
-        MostraErrore("Scadenze non trovate");
+        if (e == EsitoCancellaScadenze::Occupato)
+          MostraErrore(MessaggioOccupato("Scadenze"));
+        else if (e == EsitoCancellaScadenze::NonScritte)
+          MostraErrore("Scadenzario non leggibile o non scrivibile: le scadenze non sono state cancellate");
+        else
+          MostraErrore("Scadenze non trovate");
         falliti.push_back("Scadenzario");
       }
     } else if (scelta.Scadenzario) {
@@ -179,29 +342,41 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
       int g, m, a;
       LeggiDataRegistrazione(g, m, a);
       const std::string base = RiferimentoPrimaNota();
-      // A purchase invoice posted by an earlier version names itself by its date: found by that
+      // Rows posted by an earlier version name the invoice otherwise: a purchase invoice by its
+      // date, a sales invoice by its number text as stored (grouped "1 234"). Found by that
       // reference and by the amount its posting wrote.
       const bool acquisto = !qoFtCanc::VenditaCanc();
-      const std::string baseData = acquisto ? RiferimentoPrimaNotaData() : std::string();
+      std::string baseVecchia;
+      if (acquisto) {
+        baseVecchia = RiferimentoPrimaNotaData();
+      } else {
+        baseVecchia = FormattaRiferimentoDoc(TestataDoc.NomeDocumento, TestataDoc.NumeroDocTesto,
+                                             TestataDoc.NomeDestinatario);
+        if (baseVecchia == base) baseVecchia.clear();
+      }
       const double segno = TestataDoc.NotaCredito != 0 ? -1 : 1;
-      const double importi[3] = {
-          (TestataDoc.TotaleImponibile + (ParametriSys.IvaEsenteImponibileOk ? TestataDoc.TotaleEsente : 0)) * segno,
-          TestataDoc.TotaleIva * segno, TestataDoc.TotaleDocumento * segno};
+      const std::array<double, 3> importi =
+          acquisto ? std::array<double, 3>{(TestataDoc.TotaleImponibile +
+                                            (ParametriSys.IvaEsenteImponibileOk ? TestataDoc.TotaleEsente : 0)) *
+                                               segno,
+                                           TestataDoc.TotaleIva * segno, TestataDoc.TotaleDocumento * segno}
+                   : ImportiPrimaNotaVendita(TestataDoc);
       bool tutte = true;
       for (int i = 0; i < 3; ++i) {
         const RigaRegistrazioneFt& r = scelta.Registrazioni.Righe[i];
         if (!r.Attiva) continue;
         const int conto = LeggiInteroAvvisa(r.Conto.substr(0, 3));
         const char* suffisso = qoFtCanc::kSuffissiRigheCanc[i];
-        if (CancellaRegistrazione(g, m, a, conto, r.Codice, base + suffisso)) continue;
-        const EsitoCancellaReg e =
-            acquisto ? CancellaRegistrazioneImporto(g, m, a, conto, r.Codice, baseData + suffisso, importi[i])
-                     : EsitoCancellaReg::NonTrovata;
+        EsitoCancellaReg e = CancellaRegistrazioneEsito(g, m, a, conto, r.Codice, base + suffisso);
+        if (e == EsitoCancellaReg::NonTrovata && !baseVecchia.empty())
+          e = CancellaRegistrazioneImporto(g, m, a, conto, r.Codice, baseVecchia + suffisso, importi[i]);
         if (e == EsitoCancellaReg::Tolta) continue;
         tutte = false;
         if (e == EsitoCancellaReg::Ambigua)
-          MostraErrore("Reg. sul conto \"" + r.Conto + "\": più registrazioni \"" + TogliSpazi(baseData) + " " +
+          MostraErrore("Reg. sul conto \"" + r.Conto + "\": più registrazioni \"" + TogliSpazi(baseVecchia) + " " +
                        suffisso + "\" dello stesso importo; nessuna cancellata, cancellarla a mano");
+        else if (e == EsitoCancellaReg::Occupata)
+          MostraErrore("Reg. sul conto \"" + r.Conto + "\": " + MessaggioOccupato("Prima Nota Contabile"));
         else
           MostraErrore("Reg. sul conto \"" + r.Conto + "\" non trovata");
       }
@@ -228,8 +403,13 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
     MostraErrore("Aggiornamenti non cancellati: " + nonFatti + ". Il documento non è stato cancellato");
   } else {
     const std::string nome = TestataDoc.NomeDestinatario;
+    // A deferred sales invoice was made from delivery notes it marked "Trasferito".
+    const bool differita = qoFtCanc::VenditaCanc() && TestataDoc.SottoTipo == 10;
+    const std::vector<qoFtCanc::DdtOrigine> origini = differita ? qoFtCanc::DdtDelleRighe()
+                                                                : std::vector<qoFtCanc::DdtOrigine>{};
     SvuotaRighe();
-    CancellaDocumenti(numero, numero);
+    const bool cancellato = CancellaDocumenti(numero, numero);
+    if (differita && cancellato) qoFtCanc::LiberaDdtOrigine(origini);
     TestataDoc.NomeDestinatario = nome;
     RegistraLogCancellazione("Cancellazione aggiornamenti e " + LeggiNomeTipoDoc() + " N.", numero);
   }

@@ -3,6 +3,7 @@
 #include "documents/qoFattm1.h"
 #include "common/qoServizi.h"
 #include "documents/qofattm3.h"
+#include "documents/qoCancDc.h"
 
 #include <memory>
 
@@ -939,6 +940,48 @@ struct ContestoEntrata {
   bool Testata2NelDettaglio = false;
 };
 
+// What a posting took from a line: a change there leaves the posting behind.
+struct RigaAggiornata {
+  std::string Codice;
+  double Quantita, Prezzo, Sconto1, Sconto2, Sconto3;
+  bool operator==(const RigaAggiornata&) const = default;
+};
+
+std::vector<RigaAggiornata> RigheAggiornate() {
+  std::vector<RigaAggiornata> v;
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
+    const RecRigaLista& l = r->Riga;
+    v.push_back({TogliSpazi(l.Codice), l.Quantita, l.Prezzo, l.Sconto1, l.Sconto2, l.Sconto3});
+  }
+  return v;
+}
+
+// A posted document whose lines were changed (made editable by "Modifica" or by the kind's free
+// editing): its postings do not follow, the user is told so and decides. The lines typed stay in
+// the list.
+bool ConfermaRigheAggiornate(const RecContestoDoc& letto) {
+  RecContestoDoc ora;
+  SalvaContestoDoc(ora);
+  RipristinaContestoDoc(letto);
+  const RecChiaveDoc chiave = ChiaveDoc;
+  LeggiRecordChiave(false, false);
+  const int aggiornamenti = ChiaveDoc.Stato == 'N' ? ChiaveDoc.Aggiornamenti : 0;
+  bool cambiate = false;
+  if (aggiornamenti != 0) {
+    const std::vector<RigaAggiornata> nuove = RigheAggiornate();
+    std::string errore;
+    LeggiRigheDocumento(true, false, false, errore, false);
+    cambiate = RigheAggiornate() != nuove;
+    CopiaGrigliaInRighe(false);
+  }
+  ChiaveDoc = chiave;
+  RipristinaContestoDoc(ora);
+  if (!cambiate) return true;
+  return ChiediSiNo("Il documento è già aggiornato (" + ElencoAggiornamenti(aggiornamenti) +
+                    "): questi aggiornamenti non seguiranno le modifiche alle righe. Per correggerli usare prima "
+                    "\"Cancella solo gli aggiornamenti\" e poi aggiornare di nuovo. Salvo comunque il documento");
+}
+
 EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
   RecEntrataDoc& e = EntrataDoc;
   const RecServiziEntrata& s = ServiziEntrata;
@@ -979,6 +1022,11 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
     s.LeggiTestata2();
   CopiaGrigliaInRighe(false);
   if ((StatoTestata.DocumentoModificabile || nuovaCopia) && !RifiutaQuintaAliquota()) {
+    e.ModoSalvataggio = SALVA_SUL_POSTO;
+    RipristinaContestoDoc(c.Letto);
+    return EsitoSalva::Dettaglio;
+  }
+  if (!nuovaCopia && !e.DocNuovo && StatoTestata.DocumentoModificabile && !ConfermaRigheAggiornate(c.Letto)) {
     e.ModoSalvataggio = SALVA_SUL_POSTO;
     RipristinaContestoDoc(c.Letto);
     return EsitoSalva::Dettaglio;

@@ -16,10 +16,12 @@
 #include "archive/qoglDoc.h"
 #include "archive/qoglEstC.h"
 #include "archive/qoglFatt.h"
+#include "documents/qoContAcq.h"
 #include "archive/qoglPnot.h"
 #include "archive/qoglRegMag.h"
 #include "archive/qoglRighe.h"
 #include "archive/qoglScad.h"
+#include "archive/qoglTot.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
@@ -80,11 +82,14 @@ void PassiPredefiniti() {
     const RecTestataDoc& t = TestataDoc;
     const int k = DocAttivo.TipoDocAttivo;
     AvvisaScaricoDifferita();
-    return RegistraMagazzinoRighe(ListaRigheDoc.PrimaRigaDoc, t.NomeDestinatario, Tronca(FormattaNumeroCompleto(), 255),
-                                  tipo, t.GiornoDoc, t.MeseDoc, t.AnnoDoc, t.CategoriaA, t.CategoriaB, t.CategoriaC,
-                                  t.Provincia, t.Cap, t.Regione, t.Citta, t.NuovoCliente, k == 2 || t.SottoTipo == 11,
-                                  k == 1, t.NotaCredito != 0, t.SottoTipo == 10, true)
-        .Registrato();
+    // Built as its undo builds it, so that the undo takes back what this posting adds. The
+    // header's totals are the printed ones: not computed again, only their discount taken.
+    ArgRegistraMag a = ArgomentiMagazzinoDoc(tipo, k == 2 || t.SottoTipo == 11, false, t.NotaCredito != 0,
+                                             t.SottoTipo == 10);
+    a.ScriviGiornale = k == 1;
+    a.FattoreScontoDoc = FattoreScontoDocumento();
+    a.PrimaRegistrazione = true;
+    return RegistraMagazzinoRighe(a).Registrato();
   };
   PassiStampaDoc.RegistraEstrattoConto = [](double dare, double avere, const std::string& descrizione) {
     return RegistraMovimentoEC(ArchClienti, Cliente(), TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc,
@@ -202,10 +207,6 @@ std::string DomandaGiaScaricato(const std::string& nome) {
   return Tronca(inizio + "\" già scaricato. Confermi nuovo scarico", 95);
 }
 
-std::string DescrizioneMovimentoCliente(const std::string& nomeDocumento, bool notaCredito) {
-  if (!TestoVuoto(nomeDocumento)) return Tronca("Ns " + TogliSpazi(nomeDocumento), 23);
-  return notaCredito ? "Ns Nota di Credito" : "Ns Fattura";
-}
 
 bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool soloMagazzino, bool soloStampa) {
   RecStatoFattSt& st = StatoFattSt;
@@ -366,10 +367,8 @@ bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
       if (fattura && !soloMagazzino && s.PrimaNota) {
         int g = 0, m = 0, a = 0;
         LeggiDataRegistrazione(g, m, a);
-        const double totale = (t.TotaleDocumento + t.ImportoRitenuta) * segno;
-        const double iva = t.TotaleIva * segno;
-        const double importi[3] = {totale - iva, iva, totale};
-        const std::string rif = FormattaRiferimentoDoc(t.NomeDocumento, t.NumeroDocTesto, t.NomeDestinatario);
+        const std::array<double, 3> importi = ImportiPrimaNotaVendita(t);
+        const std::string rif = RiferimentoPrimaNota(t);
         const bool ivaPerCassa = ParametriSys.IvaPerCassaOk && t.IvaPerCassa != 0;
         bool ok = true;
         for (int i = 0; i < 3; ++i) {

@@ -87,8 +87,6 @@ bool LeggiIntervalloDocumenti(int32_t& primo, int32_t& ultimo);
 void CreaXmlDocumenti();
 // The question for an already posted document (name cut at 56, all at 95).
 std::string DomandaGiaScaricato(const std::string& nome);
-// "Ns " + caption within 23 characters, else "Ns Nota di Credito" / "Ns Fattura".
-std::string DescrizioneMovimentoCliente(const std::string& nomeDocumento, bool notaCredito);
 
 // The print pass over the chosen numbers. soloMagazzino posts the stock alone, without asking;
 // soloStampa (the second pass for module 6) prints and posts nothing. False when the pass ended

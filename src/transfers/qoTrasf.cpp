@@ -813,7 +813,7 @@ bool EseguiTrasferimento(bool selezione) {
       TestataDoc.AnnoRegistrazione = TestataDoc.AnnoCompetenza = static_cast<uint16_t>(s.AnnoNuovo);
       if (ParametriDocumento.InizializzaNumero) {
         TestataDoc.NumeroDoc = DocAttivo.NumDocAttivo;
-        TestataDoc.NumeroDocTesto = qoTrasf::Troncato(FormattaInteroZero(DocAttivo.NumDocAttivo), 10);
+        TestataDoc.NumeroDocTesto = qoTrasf::Troncato(ConvertiInteroZero(DocAttivo.NumDocAttivo), 10);
       } else {
         TestataDoc.NumeroDoc = 0;
         TestataDoc.NumeroDocTesto.clear();

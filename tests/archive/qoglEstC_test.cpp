@@ -266,14 +266,19 @@ TEST_F(EstCTest, AShorterListCancelsTheTailAndAnEmptyOneTheWholeChain) {
   EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.ARC"), arc);
   LiberaEC();
 
-  EXPECT_TRUE(CancellaMovimentoEC(&a, E(7), 5, 3, 2025, "incasso fattura", "", 0, 0, 0));
+  MovimentoDocumentoEC incasso;
+  incasso.Giorno = 5, incasso.Mese = 3, incasso.Anno = 2025, incasso.Descrizione = "incasso fattura";
+  EXPECT_EQ(CancellaMovimentoEC(&a, E(7), incasso), EsitoCancellaEC::Tolto);
   mov = Movimenti();
   EXPECT_EQ(mov[static_cast<size_t>(primo)].Stato, 'A');
   EXPECT_EQ(Chiavi()[0].PrimoMov, NessunRecordEC);
-  EXPECT_FALSE(CancellaMovimentoEC(&a, E(7), 5, 3, 2025, "incasso fattura", "", 0, 0, 0));
+  EXPECT_EQ(CancellaMovimentoEC(&a, E(7), incasso), EsitoCancellaEC::NonTrovato);
   // By document number, year and series.
   CaricaChiaviEC(&a, false, false);
-  EXPECT_TRUE(CancellaMovimentoEC(&a, E(8), 1, 1, 2000, "altro", "", 33, 2005, 0));
+  MovimentoDocumentoEC altro;
+  altro.Giorno = 1, altro.Mese = 1, altro.Anno = 2000, altro.Descrizione = "altro";
+  altro.NumDoc = 33, altro.AnnoDoc = 2005;
+  EXPECT_EQ(CancellaMovimentoEC(&a, E(8), altro), EsitoCancellaEC::Tolto);
 }
 
 // The statement as it reads back: date, texts and amounts of each movement in order.

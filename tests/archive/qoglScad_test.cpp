@@ -608,26 +608,27 @@ TEST_F(ScadTest, CancellingADocumentRemovesOnlyItsDueDates) {
   ASSERT_TRUE(RegistraScadenzeDocumento("Rossi", "12", "", "", 100, 10, 1, 2024, 10, 1, 2024, false, false, 3, 4, 0, 0));
   ASSERT_TRUE(RegistraScadenzeDocumento("Rossi", "1", "", "", 100, 10, 1, 2024, 10, 1, 2024, false, false, 2, 4, 0, 0));
   ASSERT_TRUE(RegistraScadenzeDocumento("Bianchi", "12", "", "", 50, 10, 1, 2024, 10, 1, 2024, false, false, 1, 4, 0, 0));
-  EXPECT_TRUE(CancellaScadenzeDocumento(" ROSSI ", "12", 10, 1, 2024, 4));
+  EXPECT_EQ(CancellaScadenzeDocumento(" ROSSI ", "12", 10, 1, 2024, 4), EsitoCancellaScadenze::Tolte);
   EXPECT_EQ(ScadenzarioAttivo.CodiceScadenzario, "0004");
   EXPECT_EQ(ListeScadenze.PrimaScadenza, nullptr);  // the list is freed
   ASSERT_TRUE(Carica(4));
   Righe e = Elenco();
   ASSERT_EQ(e.size(), 3u);
   for (const std::string& r : e) EXPECT_EQ(r.find("F 12 del 10/01/2024 Rossi"), std::string::npos) << r;
-  EXPECT_FALSE(CancellaScadenzeDocumento("ROSSI", "12", 10, 1, 2024, 4));  // none left
-  EXPECT_FALSE(CancellaScadenzeDocumento("ROSSI", "1", 10, 1, 2024, 8));   // no register
+  EXPECT_EQ(CancellaScadenzeDocumento("ROSSI", "12", 10, 1, 2024, 4), EsitoCancellaScadenze::NonTrovate);  // none left
+  EXPECT_EQ(CancellaScadenzeDocumento("ROSSI", "1", 10, 1, 2024, 8), EsitoCancellaScadenze::NonTrovate);  // no register
 
   // The register's named lock is taken around the load and the rewrite: held elsewhere, nothing
-  // is removed; free, it is released afterwards.
+  // is removed and the caller is told it is busy, not that there was nothing; free, it is released
+  // afterwards.
   const std::string prima = ReadFileBytes(Registro(4));
   ReteConBlocchi({"GSCA0004.DAT"});
-  EXPECT_FALSE(CancellaScadenzeDocumento("ROSSI", "1", 10, 1, 2024, 4));
+  EXPECT_EQ(CancellaScadenzeDocumento("ROSSI", "1", 10, 1, 2024, 4), EsitoCancellaScadenze::Occupato);
   EXPECT_EQ(ReadFileBytes(Registro(4)), prima);
   EXPECT_EQ(ModalDriver::ShownOf("TFormDomand").size(), 1u);
   ModalDriver::Reset();
   ReteConBlocchi({});
-  EXPECT_TRUE(CancellaScadenzeDocumento("ROSSI", "1", 10, 1, 2024, 4));
+  EXPECT_EQ(CancellaScadenzeDocumento("ROSSI", "1", 10, 1, 2024, 4), EsitoCancellaScadenze::Tolte);
   EXPECT_EQ(ReadLines(dati + "MultiNf.Dat"), (Righe{"INIZIO"}));
   ASSERT_TRUE(Carica(4));
   EXPECT_EQ(Elenco().size(), 1u);

@@ -393,4 +393,34 @@ TEST_F(AcqCorrezioneTest, OnlyAnInvoiceMissesItsWarehouseJournal) {
   }
 }
 
+// A deferred purchase invoice (sub-types 2 and 10) found its goods loaded by the delivery note: its
+// deletion looks for no current-quantity movements and reports none missing.
+TEST_F(AcqCorrezioneTest, ADeferredInvoicesDeletionLooksForNoStockMovements) {
+  for (int sottoTipo : {2, 10}) {
+    SCOPED_TRACE(sottoTipo);
+    SetUp();
+    Fattura(1, 1, 10, 6.84, 1, 6);  // the delivery note: 10 + 10 = 20 in stock
+    Contabilizza(true, false);
+    Fattura(2, sottoTipo, 10, 6.84);
+    Contabilizza(true, false);
+    ModalDriver::Reset();
+    EXPECT_TRUE(Cancella(2, true, false, false));
+    EXPECT_FALSE(Contiene("Movimenti non trovati")) << ::testing::PrintToString(Messaggi());
+    EXPECT_FALSE(Contiene("Errore")) << ::testing::PrintToString(Messaggi());
+    EXPECT_NEAR(Campo(22), 20, 1e-9);
+    TearDown();
+  }
+  // The immediate invoice still finds and removes its current-quantity movements.
+  SetUp();
+  Fattura(3, 3, 10, 6.84);
+  Contabilizza(true, false);
+  ASSERT_NEAR(Campo(22), 20, 1e-9);
+  ASSERT_EQ(ContaMovimentiMag(2024, true), 1);
+  ModalDriver::Reset();
+  EXPECT_TRUE(Cancella(3, true, false, false));
+  EXPECT_FALSE(Contiene("Errore")) << ::testing::PrintToString(Messaggi());
+  EXPECT_EQ(ContaMovimentiMag(2024, true), 0);
+  EXPECT_NEAR(Campo(22), 10, 1e-9);
+}
+
 }  // namespace

@@ -307,6 +307,48 @@ TEST_F(CancDcTest, TheWindowDeletesTheChosenRangeAndShowsTheSingleDocument) {
   EXPECT_EQ(Messaggi(), std::vector<std::string>{"Cancellati Documenti: 2 3"});
 }
 
+// "solo i Documenti" over a range holding posted documents names them and their postings first;
+// No deletes nothing, Sì deletes as before. A range of unposted documents is not asked about.
+TEST_F(CancDcTest, DeletingOnlyThePostedDocumentsAsksFirst) {
+  Serie(4);
+  for (auto [n, bit] : {std::pair{2, 0x03}, {3, 0x08}}) {
+    DocAttivo.NumDocAttivo = n;
+    AzzeraChiave();
+    AzzeraTestata();
+    ASSERT_TRUE(LeggiTestataDocumento());
+    TestataDoc.Aggiornamenti = static_cast<uint8_t>(bit);
+    ASSERT_TRUE(SalvaTestataDocumento());
+  }
+  DocAttivo.AnnoContabile = 2024;
+  const auto intervallo = [](int32_t da, int32_t a) {
+    qortest::Script<TFormCancDc>([=](TFormCancDc& w) {
+      w.RadioButton2.Checked = true;
+      w.SpinEdit1.Value = da;
+      w.SpinEdit2.Value = a;
+      w.BitBtn1.Click();
+    });
+  };
+  const std::string domanda =
+      "Documenti già aggiornati: N. 2 (Magazzino, Estratto Conto), N. 3 (Scadenzario). Cancellando solo i documenti i "
+      "loro aggiornamenti restano (magazzino, estratto conto, scadenze, prima nota); per toglierli usare la "
+      "cancellazione del documento con i suoi aggiornamenti. Confermi cancellazione";
+  intervallo(1, 4);
+  qortest::Rispondi(false);
+  ApriCancellaDocumenti(1, ModoCancellaDoc);
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{domanda});
+  EXPECT_EQ(Chiave(2, false).Stato, 'N');
+  EXPECT_EQ(Chiave(4, false).Stato, 'N');
+  ModalDriver::Reset();
+  intervallo(4, 4);
+  ApriCancellaDocumenti(1, ModoCancellaDoc);
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{"Cancellato Documento N. 4"});
+  ModalDriver::Reset();
+  intervallo(1, 3);
+  qortest::Rispondi(true);
+  ApriCancellaDocumenti(1, ModoCancellaDoc);
+  EXPECT_EQ(Messaggi(), (std::vector<std::string>{domanda, "Cancellati Documenti: 1 2 3"}));
+}
+
 }  // namespace
 
 namespace {

@@ -223,4 +223,24 @@ TEST_F(FtCancRiportoTest, ABalanceCarriedByAnEarlierVersionKeepsItsDocumentLinkA
   EXPECT_EQ(d.front().rfind("Errore: Il movimento del documento è compreso nel saldo riportato", 0), 0u) << d.front();
 }
 
+// Invoice 3/2025 of 300,00 carried into the 500,00 balance at 31/12 and collected on 15/01/2026
+// with the invoice's own link: undoing it in January finds its movement carried and says so; the
+// collection stays (500,00 + 50,00 - 300,00 = 250,00 still owed) and so does the statement bit.
+TEST_F(FtCancRiportoTest, ACollectionCarryingTheInvoicesLinkIsNeverTakenForIt) {
+  Stazione(2025, 15, 12, 2025);
+  Fattura(3, 0, 10, 9, 2025);
+  std::vector<Mov> m = kAnno;
+  m.push_back({15, 1, 2026, "Inc. doc. 03 del 10/09/2025", "03", 0, 300, 3, 2025, 0});
+  Stazione(2026, 20, 1, 2026);
+  Scrivi(m);
+  Riporta();
+  Stazione(2025, 20, 1, 2026);
+  EXPECT_EQ(Annulla(3, 0), 0x02);
+  EXPECT_EQ(Letto(), (std::vector<std::string>{"Saldo precedente 0/2025/0 500,00/", "Ns Fattura 1/2026/0 50,00/",
+                                               "Inc. doc. 03 del 10/09/2025 3/2025/0 /300,00"}));
+  const auto d = qortest::Domande();
+  ASSERT_FALSE(d.empty());
+  EXPECT_EQ(d.front().rfind("Errore: Il movimento del documento è compreso nel saldo riportato", 0), 0u) << d.front();
+}
+
 }  // namespace qoFtCancRiporto_test

@@ -57,6 +57,7 @@ bool DocumentoProva::Salva() const {
     d->Riga.Quantita = r.quantita;
     d->Riga.Prezzo = r.prezzo;
     d->Riga.Descrizione = r.descrizione;
+    d->Riga.CodiceIva = r.iva;
     AccodaRiga(d);
   }
   const bool salvato = SalvaDocumento(true);

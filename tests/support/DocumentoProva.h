@@ -10,12 +10,13 @@ struct RecTestataDoc;
 
 namespace qortest {
 
-// A line of a test document: item code, quantity, price, description.
+// A line of a test document: item code, quantity, price, description, VAT code.
 struct RigaDocProva {
   std::string codice;
   double quantita = 1;
   double prezzo = 0;
   std::string descrizione = "";
+  double iva = 0;
 };
 
 // Document `numero` of the current kind, series and year (DocAttivo): the header starts empty,

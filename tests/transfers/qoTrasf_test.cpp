@@ -22,6 +22,8 @@
 #include "common/qoRegistraz.h"
 #include "common/qoMessagg.h"
 #include "common/qolibDate.h"
+#include "common/qolibTxt.h"
+#include "documents/qoFtCanc.h"
 #include "documents/qoSysFat.h"
 #include "platform/ui/Forms.h"
 #include "support/Finestre.h"
@@ -197,6 +199,68 @@ TEST_F(TrasfTest, InvoicesFromDdtTakeTheirSubtypeAndWarnAboutZeroPrices) {
                   "Fattura Differita quindi scaricare successivamente i DdT non scaricati.");
   EXPECT_EQ(m[1], "Attenzione: I seguenti documenti generati hanno almeno un articolo con Prezzo uguale a zero : 2 - 3");
   EXPECT_EQ(m[2], "Il trasferimento ha generato i doc. dal 1 al 3");
+}
+
+// A deferred invoice made from two posted DdT, deleted: on Sì its DdT lose the "Trasferito" mark
+// and are transferred again; on No they keep it and the user is told; an invoice whose lines name
+// no DdT says they stay marked. With references at the end and before each DdT's lines alike.
+TEST_F(TrasfTest, ADeletedDeferredInvoiceGivesItsDdtBackToTransfer) {
+  struct Caso {
+    int modo;
+    bool si;
+    bool senzaRiferimenti;
+    int incassato;
+    std::string messaggio;
+  };
+  const std::string domanda = "La fattura era stata creata dai DdT N. 12 del 01/03/2024, 13 del 02/03/2024, segnati "
+                              "\"Trasferito\". Togliere il segno, per poterli trasferire di nuovo";
+  const Caso casi[] = {
+      {0, true, false, 0, domanda},
+      {1, true, false, 0, domanda},
+      {0, false, false, 1, "I DdT N. 12 del 01/03/2024, 13 del 02/03/2024 restano segnati \"Trasferito\""},
+      {0, true, true, 1,
+       "I DdT da cui era stata creata la fattura restano segnati \"Trasferito\": togliere il segno prima di "
+       "trasferirli di nuovo"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.modo) + (c.si ? " si" : " no") + (c.senzaRiferimenti ? " no references" : ""));
+    TearDown();
+    SetUp();
+    Archivi();
+    ModoRiferimenti(c.modo);
+    Documento({12, 7, 1, false, "", 1});
+    Documento({13, 7, 2, false, "", 1});
+    ModalDriver::Reset();
+    ASSERT_TRUE(EseguiTrasferimento(false));
+    ASSERT_EQ(Leggi(1, 1).testata.SottoTipo, 10);
+    if (c.senzaRiferimenti) {
+      // The reference lines taken out by hand.
+      DocAttivo.TipoDocAttivo = 1;
+      DocAttivo.NumDocAttivo = 1;
+      ASSERT_TRUE(LeggiDocumento());
+      for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
+        if (TestoVuoto(r->Riga.Codice)) r->Riga.Descrizione = "Merce varia";
+      ASSERT_TRUE(SalvaDocumento(false));
+    }
+    ModalDriver::Reset();
+    qortest::Rispondi(true);  // "Cancellato Documento N. 1"
+    qortest::Rispondi(c.si);
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+    DocAttivo.NumDocAttivo = 1;
+    EXPECT_TRUE(EseguiCancellaFattura(SceltaCancellaFt{}, false));
+    EXPECT_FALSE(Leggi(1, 1).esiste);
+    const auto m = Messaggi();
+    for (int32_t n : {12, 13}) EXPECT_EQ(Leggi(2, n).chiave.Incassato, c.incassato) << n;
+    EXPECT_NE(std::find(m.begin(), m.end(), c.messaggio), m.end()) << ::testing::PrintToString(m);
+    if (c.incassato == 0) {
+      ModalDriver::Reset();
+      ImpostazioniTrasf.PrimoNumero = 1;
+      EXPECT_TRUE(EseguiTrasferimento(false));
+      EXPECT_EQ(EsitoTrasf.Generati, (std::vector<int32_t>{1}));
+    }
+  }
 }
 
 // Three DdT of one client with five VAT codes among them: the invoice would leave one code's lines

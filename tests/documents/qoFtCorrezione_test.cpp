@@ -1,0 +1,731 @@
+// A sales invoice corrected or deleted the way the program offers: posted by the print pass,
+// collected through the collection posting, its postings undone ("Cancella solo gli
+// aggiornamenti"), its lines changed and posted again, or deleted with its boxes. After each road
+// the client's statement, the due dates and their paid marks, the cash rows and the item's stock
+// and sold figures are read back from the files and compared with figures worked by hand:
+//
+//   item A1 "Viti": stock 100, nothing sold yet; every line at 22 % VAT.
+//   10 x 10,00 = 100,00 + 22,00 = 122,00      5 x 10,00 = 61,00      4 x 10,00 = 48,80
+//   9 x 10,00 = 109,80                         6 x 8,00 = 48,00 + 10,56 = 58,56
+//   a collection of 40,67 "in Acconto":  122,00 - 40,67 = 81,33;  61,00 - 40,67 = 20,33;
+//   48,80 - 40,67 = 8,13; a deleted invoice leaves the client 40,67 in credit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "archive/qoArcEle.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoRecBuf.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglEstC.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglPnoM.h"
+#include "archive/qoglPnot.h"
+#include "archive/qoglRighe.h"
+#include "archive/qoglScad.h"
+#include "archive/qoglTot.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+#include "documents/qoCancDc.h"
+#include "documents/qoFattm1.h"
+#include "documents/qoFtCanc.h"
+#include "documents/qofattm2.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "printing/qofattst.h"
+#include "receivables/qoRegInc.h"
+#include "support/ArchivioProva.h"
+#include "support/DocumentoProva.h"
+#include "support/Finestre.h"
+#include "support/Postazioni.h"
+#include "support/Processi.h"
+#include "support/TestEnv.h"
+#include "warehouse/qoCanPnM.h"
+
+namespace qoftcorrezione_test {
+
+constexpr int kAnno = 2025;
+const std::string kPnot = std::string(QOR_TEST_DATA_DIR) + "/archive/pnot/";
+
+class FtCorrezioneTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    dati_ = dati;
+    Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag = Cartelle.CartellaArchivi = Cartelle.CartellaEstC =
+        Cartelle.CartellaScadenze = Cartelle.CartellaPrimaNota = dati;
+    ASSERT_TRUE(CopyFile(kPnot + "Conti.Dat", dati + "Conti.Dat"));
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = kAnno;
+    ImpostaBollettario(0);
+    PrimaNota.SchedaUnicaOk = false;
+    ParametriSys.AggiornaContoPnotaOk = false;
+    ParametriSys.AggiornaAnagDaEstC = 0;
+    ParametriSys.ScadenzeInEstrattiOk = false;
+    ParametriSys.RiBaNelleScadenze = false;
+    hook_ = CancellaMovimentiDocMag;
+    CancellaMovimentiDocMag = CancellaMovimentiDocumentoMag;
+    qortest::ArchivioProva a("ARTICOLI", AArticoli78,
+                             {{"Codice", 15, 1},
+                              {"Descrizione", 40, 3},
+                              {"Quantità Attuale", 12, 22, true},
+                              {"Venduto Qta", 12, 34, true},
+                              {"Venduto Valore", 12, 35, true},
+                              {"Prezzo Medio Vendita", 12, 36, true}});
+    a.ElementoCampi({"A1", "Viti", "100", "", "", ""});
+    ArchArticoli = a.InMemoria();
+    qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Ragione Sociale", 30, 1}});
+    c.CodiceRecord(5).NumeroArchivio(1);
+    c.ElementoCampi({"Rossi"});
+    c.ElementoCampi({"Bianchi"});
+    ArchClienti = c.InMemoria();
+    ArchFornitori = qortest::ArchivioProva("FORNITOR", AFornitori7, {{"Ragione Sociale", 30, 1}})
+                        .ElementoCampi({"Verdi"})
+                        .InMemoria();
+    PassiStampaDoc.StampanteDisponibile = [] { return true; };
+    PassiStampaDoc.StampaModello = [](const std::string&) { return true; };
+  }
+  void TearDown() override {
+    CancellaMovimentiDocMag = hook_;
+    LiberaFinestraDettaglio();
+    LiberaFinestraTestata();
+    LiberaFinestraTestata2();
+    LiberaFinestraAttesa();
+    LiberaEC();
+    delete ArchArticoli;
+    delete ArchClienti;
+    delete ArchFornitori;
+    ArchArticoli = ArchClienti = ArchFornitori = nullptr;
+    ArchiviTest::TearDown();
+  }
+
+  // Sales invoice n of client (1 Rossi, 2 Bianchi) dated 10/03/2025: one line of A1, quantity x
+  // price at 22 %, paid in three instalments (code 2003), its totals computed as the window does.
+  static void Fattura(int32_t n, double quantita, double prezzo, int cliente = 1, int serie = 0,
+                      std::function<void(RecTestataDoc&)> altro = nullptr) {
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(serie);
+    ASSERT_TRUE(qortest::DocumentoProva(n)
+                    .Destinatario(cliente, cliente == 1 ? "Rossi" : "Bianchi")
+                    .NumeroStampato()
+                    .Data(10, 3, kAnno)
+                    .Testata([&](RecTestataDoc& t) {
+                      t.SottoTipo = 11;
+                      t.Progressivo = n;
+                      t.CodiceScadenze = 2003;
+                      t.NumeroDocTesto = ConvertiInteroZero(n);
+                      if (altro) altro(t);
+                    })
+                    .Riga({"A1", quantita, prezzo, "Viti", 22})
+                    .Salva());
+    CalcolaTotaliDocumento();
+    ASSERT_TRUE(SalvaTestataDocumento());
+  }
+  // The print pass on invoice n with the four postings ticked.
+  static void Stampa(int32_t n, int serie = 0) {
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(serie);
+    RecScelteStampaDoc& s = StatoFattSt.Scelte;
+    s = RecScelteStampaDoc{};
+    s.Magazzino = s.EstrattoConto = s.PrimaNota = s.Scadenzario = true;
+    s.Righe[0] = {true, "EIF01", "04"};
+    s.Righe[1] = {true, "EIF01", "02"};
+    s.Righe[2] = {true, "EIF01", "03"};
+    s.Singolo = true;
+    s.Numero = n;
+    qortest::Rispondi(true, 3);  // first statement, due-date register: created
+    StampaRegistraDocumenti("m.Pdp", true, false);
+    ModalDriver::Reset();
+  }
+  // The collection window's posting: amount "in Acconto" on day/03 with "Aggiorna estratto conto".
+  static void Incassa(int32_t n, const std::string& importo, int giorno) {
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(0);
+    RecIngressiIncasso r;
+    r.Clienti = true;
+    r.Archivio = ArchClienti;
+    r.Edit1 = ConvertiInteroZero(n);
+    r.Edit2 = importo;
+    r.Edit3 = "Contanti";
+    r.Giorno = giorno, r.Mese = 3, r.Anno = kAnno;
+    r.RadioButton1 = false;
+    r.CheckBox3 = true;
+    r.Numero = n;
+    r.DataDocumento = "10/03/2025";
+    r.NomeChiamante = "Cl: Rossi";
+    qortest::Rispondi(true, 3);
+    RegistraIncasso(r);
+    ModalDriver::Reset();
+  }
+  // The cancellation with the boxes of the postings the invoice carries (as the window shows
+  // them): only the postings, or the invoice too.
+  static bool Cancella(int32_t n, bool soloAggiornamenti, int serie = 0,
+                       const std::string& righe = "S|EIF01|04|S|EIF01|02|S|EIF01|03") {
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(serie);
+    const int bit = Aggiornamenti(n);
+    SceltaCancellaFt s;
+    s.Magazzino = bit & 0x01;
+    s.EstrattoConto = bit & 0x02;
+    s.PrimaNota = bit & 0x04;
+    s.Scadenzario = bit & 0x08;
+    s.Registrazioni = LeggiDefinizioneRegistrazioni(righe, true);
+    DocAttivo.NumDocAttivo = n;
+    return EseguiCancellaFattura(s, soloAggiornamenti);
+  }
+  // The line's quantity (and price) changed and the invoice saved in place, totals computed.
+  static void Cambia(int32_t n, double quantita, double prezzo = 10, int serie = 0) {
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(serie);
+    DocAttivo.NumDocAttivo = n;
+    AzzeraChiave();
+    AzzeraTestata();
+    SvuotaRighe();
+    ASSERT_TRUE(LeggiDocumento());
+    ListaRigheDoc.PrimaRigaDoc->Riga.Quantita = quantita;
+    ListaRigheDoc.PrimaRigaDoc->Riga.Prezzo = prezzo;
+    CalcolaTotaliDocumento();
+    ASSERT_TRUE(SalvaDocumento(false));
+  }
+
+ public:
+  // "Cancella solo gli aggiornamenti", the change, the print pass again.
+  void Correggi(int32_t n, double quantita, double prezzo = 10, int serie = 0) {
+    Cancella(n, true, serie);
+    ModalDriver::Reset();
+    Cambia(n, quantita, prezzo, serie);
+    Stampa(n, serie);
+  }
+
+ protected:
+  // The living statement movements of a client: "description dare/avere".
+  static std::vector<std::string> Estratto(int cliente = 1) {
+    const std::string b = qortest::ReadFileBytes(dati_ + "EstCon1.ARC");
+    std::vector<std::string> v;
+    for (size_t i = 0; i + DIM_MOV_ESTC <= b.size(); i += DIM_MOV_ESTC) {
+      const RecMovEstC m = DecodificaMovimentoEC(b.substr(i, DIM_MOV_ESTC));
+      if (m.Stato == 'A' || m.Proprietario != cliente) continue;
+      v.push_back(TogliSpazi(m.Descrizione).substr(0, 10) + " " + FormattaNumero(12, false, m.Dare) + "/" +
+                  FormattaNumero(12, false, m.Avere));
+    }
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+  // Dare - Avere of the client's statement.
+  static std::string Saldo(int cliente = 1) {
+    const std::string b = qortest::ReadFileBytes(dati_ + "EstCon1.ARC");
+    double s = 0;
+    for (size_t i = 0; i + DIM_MOV_ESTC <= b.size(); i += DIM_MOV_ESTC) {
+      const RecMovEstC m = DecodificaMovimentoEC(b.substr(i, DIM_MOV_ESTC));
+      if (m.Stato != 'A' && m.Proprietario == cliente) s += m.Dare - m.Avere;
+    }
+    return FormattaNumero(12, false, s);
+  }
+  // "amount P" (paid) or "amount -" of each due date of the sales register, in file order.
+  static std::vector<std::string> Scadenze() {
+    ScadenzarioAttivo.CodiceScadenzario = "0001";
+    std::vector<std::string> v;
+    if (CaricaScadenze())
+      for (const RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc)
+        v.push_back(FormattaNumero(12, false, s->IMPORTO) + (s->Pagato == 'P' ? " P" : " -"));
+    LiberaScadenze();
+    return v;
+  }
+  // The sum of the March card of an account (04 taxable, 02 VAT, 03 total).
+  static std::string Conto(int conto) {
+    char nome[32];
+    std::snprintf(nome, sizeof nome, "M03%05d.25", conto);
+    const std::vector<std::string> l = qortest::ReadLines(dati_ + nome);
+    double s = 0;
+    for (size_t i = 0; i + 3 < l.size(); i += 4) {
+      double x = 0;
+      std::sscanf(l[i + 1].c_str(), "%lf", &x);
+      s += x;
+    }
+    return FormattaNumero(12, false, s);
+  }
+  // Predefined field n of A1 as its record file holds it.
+  static std::string Articolo(int n) {
+    std::string t;
+    EXPECT_TRUE(ApriArchivio(ArchArticoli, true, true));
+    LeggiAnagrafica(ArchArticoli, ArchArticoli->PE->NUM_REC, t);
+    CHIUDI_ARC_REC(ArchArticoli);
+    double v = 0;
+    EstraiValoreCampo(ArchArticoli, v, t, TrovaCampoDef(ArchArticoli, n));
+    return FormattaNumero(12, false, v);
+  }
+  static bool Detto(const std::string& testo) {
+    for (const std::string& d : qortest::Domande())
+      if (d.find(testo) != std::string::npos) return true;
+    return false;
+  }
+  static std::string TutteLeDomande() {
+    std::string t;
+    for (const std::string& d : qortest::Domande()) t += d + " | ";
+    return t;
+  }
+
+  // The first instalment of the register marked paid, as the due-date card saves it.
+  static void PrimaPagata() {
+    ScadenzarioAttivo.CodiceScadenzario = "0001";
+    ASSERT_TRUE(CaricaScadenze());
+    ASSERT_NE(ListeScadenze.PrimaScadenza, nullptr);
+    ListeScadenze.PrimaScadenza->Pagato = 'P';
+    ASSERT_TRUE(SalvaScadenze());
+    LiberaScadenze();
+  }
+  static std::vector<std::string> DateScadenze() {
+    ScadenzarioAttivo.CodiceScadenzario = "0001";
+    std::vector<std::string> v;
+    if (CaricaScadenze())
+      for (const RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc) v.push_back(FormattaData(s->SG, s->SM, s->SA));
+    LiberaScadenze();
+    return v;
+  }
+  static int Aggiornamenti(int32_t n) {
+    DocAttivo.NumDocAttivo = n;
+    AzzeraChiave();
+    AzzeraTestata();
+    return LeggiTestataDocumento() ? TestataDoc.Aggiornamenti : -1;
+  }
+
+  // The detail window as the entry road opens it on a stored document.
+  static void PreparaDettaglio() {
+    CreaFinestraDettaglio();
+    RecServiziEntrata& s = ServiziEntrata;
+    s.ChiediNumeroDocumento = [](bool, bool, bool, const std::string&, int32_t) { return 1; };
+    s.ScegliDestinatarioDocumento = [](RecArchivio*, bool&, bool, bool) { return true; };
+    s.LeggiTestataDaFinestra = [](bool, bool) { return true; };
+    s.AggiornaImpegnatoTestata = [] { return true; };
+  }
+  // Invoice n opened in the detail window, made editable ("Modifica"), its first line's quantity
+  // typed and "Salva" pressed; a save sent back to the lines (rifiutato) is left with "Annulla".
+  static void Risalva(int32_t n, const std::string& quantita, bool rifiutato = false) {
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.NumDocAttivo = n;
+    StatoTestata.DocumentoInModifica = true;
+    ModalDriver::Script("TFormMfat3", [quantita](TForm& f) {
+      TFormMfat3& d = dynamic_cast<TFormMfat3&>(f);
+      StatoTestata.DocumentoModificabile = true;
+      d.JvSg.Cells(colQuantita, 1) = quantita;
+      StatoTestata.DocumentoVariato = true;
+      d.BtnSalva.Click();
+    });
+    if (rifiutato)
+      ModalDriver::Script("TFormMfat3", [](TForm& f) { dynamic_cast<TFormMfat3&>(f).BtnAnnulla.Click(); });
+    ApriDettaglioDocumento(1, 3, 0, true, true, false, true, false);
+  }
+  static double Quantita(int32_t n) {
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.NumDocAttivo = n;
+    AzzeraChiave();
+    AzzeraTestata();
+    SvuotaRighe();
+    EXPECT_TRUE(LeggiDocumento());
+    return ListaRigheDoc.PrimaRigaDoc ? ListaRigheDoc.PrimaRigaDoc->Riga.Quantita : -1;
+  }
+
+  static inline std::string dati_;
+  TCancellaMovimentiDocMag hook_;
+};
+
+
+// The client pays 40,67 on account; the invoice is then corrected or deleted. The undo takes the
+// invoice's own movement, never the collection that carries the invoice's link, whenever it was
+// posted: before the print pass, the same day after it, or on a later day.
+TEST_F(FtCorrezioneTest, AnInvoicesUndoNeverTakesTheClientsPayment) {
+  enum Quando { PrimaDellaStampa, StessoGiorno, GiornoDopo };
+  struct Caso {
+    const char* nome;
+    Quando incasso;
+    std::vector<double> correzioni;
+    bool cancella;
+    std::vector<std::string> estratto;
+    std::string saldo;
+    std::vector<std::string> scadenze;
+    std::string imponibile, iva, totale;  // accounts 04, 02, 03
+    std::string giacenza, venduto, valore, medio;
+  };
+  const Caso casi[] = {
+      {"paid before printing, 10 -> 5", PrimaDellaStampa, {5}, false,
+       {"Inc. doc.  0,00/40,67", "Ns Fattura 61,00/0,00"}, "20,33", {"20,33 -", "20,33 -", "20,34 -"},
+       "50,00", "11,00", "61,00", "95,00", "5,00", "50,00", "10,00"},
+      {"paid after the posting, 10 -> 5 -> 4", StessoGiorno, {5, 4}, false,
+       {"Inc. doc.  0,00/40,67", "Ns Fattura 48,80/0,00"}, "8,13", {"16,27 -", "16,27 -", "16,26 -"},
+       "40,00", "8,80", "48,80", "96,00", "4,00", "40,00", "10,00"},
+      {"paid a later day, 10 -> 5, then deleted", GiornoDopo, {5}, true, {"Inc. doc.  0,00/40,67"}, "-40,67", {},
+       "0,00", "0,00", "0,00", "100,00", "0,00", "0,00", "0,00"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    Fattura(1, 10, 10);
+    if (c.incasso == PrimaDellaStampa) Incassa(1, "40,67", 10);
+    Stampa(1);
+    EXPECT_EQ(Saldo(), c.incasso == PrimaDellaStampa ? "81,33" : "122,00");
+    if (c.incasso != PrimaDellaStampa) Incassa(1, "40,67", c.incasso == StessoGiorno ? 10 : 20);
+    for (double q : c.correzioni) Correggi(1, q);
+    if (c.cancella) {
+      EXPECT_TRUE(Cancella(1, false)) << TutteLeDomande();
+    }
+    EXPECT_EQ(Estratto(), c.estratto) << TutteLeDomande();
+    EXPECT_EQ(Saldo(), c.saldo);
+    EXPECT_EQ(Scadenze(), c.scadenze);
+    EXPECT_EQ(Conto(4), c.imponibile);
+    EXPECT_EQ(Conto(2), c.iva);
+    EXPECT_EQ(Conto(3), c.totale);
+    EXPECT_EQ(Articolo(22), c.giacenza);
+    EXPECT_EQ(Articolo(34), c.venduto);
+    EXPECT_EQ(Articolo(35), c.valore);
+    EXPECT_EQ(Articolo(36), c.medio);
+    EXPECT_FALSE(Detto("non trovat")) << TutteLeDomande();
+  }
+}
+
+// A/1 of 122,00 and B/1 of 61,00 to the same client on the same day: correcting B/1 (5 -> 4)
+// takes B/1's own 61,00 and nothing of A/1's.
+TEST_F(FtCorrezioneTest, TwoSeriesSharingANumberKeepTheirOwnMovements) {
+  Fattura(1, 10, 10, 1, 0);
+  Stampa(1, 0);
+  Fattura(1, 5, 10, 1, 1);
+  Stampa(1, 1);
+  EXPECT_EQ(Saldo(), "183,00");
+  Correggi(1, 4, 10, 1);
+  EXPECT_EQ(Estratto(), (std::vector<std::string>{"Ns Fattura 122,00/0,00", "Ns Fattura 48,80/0,00"}))
+      << TutteLeDomande();
+  EXPECT_EQ(Saldo(), "170,80");
+  // 10 + 4 pieces sold, 100,00 + 40,00.
+  EXPECT_EQ(Articolo(22), "86,00") << TutteLeDomande();
+  EXPECT_EQ(Articolo(34), "14,00");
+  EXPECT_EQ(Articolo(35), "140,00");
+}
+
+// Undone postings take back what the item's sold figures gained, so that they equal those of a
+// document typed right; a line's sold value is what the client pays for it.
+TEST_F(FtCorrezioneTest, TheItemsSoldFiguresFollowCorrectionsAndWhatTheClientPays) {
+  struct Caso {
+    const char* nome;
+    std::function<void(FtCorrezioneTest&)> strada;
+    std::string giacenza, venduto, valore, medio;
+  };
+  const Caso casi[] = {
+      {"posted", [](FtCorrezioneTest&) {}, "90,00", "10,00", "100,00", "10,00"},
+      {"deleted", [](FtCorrezioneTest&) { EXPECT_TRUE(Cancella(1, false)); }, "100,00", "0,00", "0,00", "0,00"},
+      {"10 x 10,00 corrected to 6 x 8,00", [](FtCorrezioneTest& t) { t.Correggi(1, 6, 8); }, "94,00", "6,00",
+       "48,00", "8,00"},
+      {"client changed",
+       [](FtCorrezioneTest&) {
+         Cancella(1, true);
+         DocAttivo.NumDocAttivo = 1;
+         AzzeraChiave();
+         AzzeraTestata();
+         SvuotaRighe();
+         ASSERT_TRUE(LeggiDocumento());
+         ChiaveDoc.CodiceDestinatario = TestataDoc.CodiceDestinatario = 2;
+         TestataDoc.NomeDestinatario = "Bianchi";
+         ASSERT_TRUE(SalvaDocumento(false));
+         Stampa(1);
+       },
+       "90,00", "10,00", "100,00", "10,00"},
+      {"a credit note of 4 posted",
+       [](FtCorrezioneTest&) {
+         Fattura(2, 4, 10, 1, 0, [](RecTestataDoc& t) { t.NotaCredito = 1; });
+         Stampa(2);
+       },
+       "94,00", "6,00", "60,00", "10,00"},
+      {"a credit note of 4 posted, then deleted",
+       [](FtCorrezioneTest&) {
+         Fattura(2, 4, 10, 1, 0, [](RecTestataDoc& t) { t.NotaCredito = 1; });
+         Stampa(2);
+         EXPECT_TRUE(Cancella(2, false));
+       },
+       "90,00", "10,00", "100,00", "10,00"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    Fattura(1, 10, 10);
+    Stampa(1);
+    c.strada(*this);
+    EXPECT_EQ(Articolo(22), c.giacenza) << TutteLeDomande();
+    EXPECT_EQ(Articolo(34), c.venduto);
+    EXPECT_EQ(Articolo(35), c.valore);
+    EXPECT_EQ(Articolo(36), c.medio);
+  }
+}
+
+// A 10 % header discount: the client pays 90,00 for 10 x 10,00; a gift line of 2 pieces adds
+// pieces but no value (100,00 for 12 pieces: 8,33 a piece). The journal's sale amount a piece
+// follows the same rule; the undo takes back exactly as much.
+TEST_F(FtCorrezioneTest, ASalesValueIsWhatTheClientPays) {
+  struct Caso {
+    const char* nome;
+    bool sconto, omaggio;
+    std::string venduto, valore, medio, totale;
+    std::vector<std::string> giornale;  // "quantity amount" of each sale movement
+  };
+  const Caso casi[] = {
+      {"10 % header discount", true, false, "10,00", "90,00", "9,00", "109,80", {"10,00 9,00"}},
+      // "L'IVA per i prodotti omaggio": the gift's VAT is billed, 122,00 + 2 x 10,00 x 22 % = 126,40.
+      {"a gift line of 2", false, true, "12,00", "100,00", "8,33", "126,40", {"10,00 10,00", "2,00 0,00"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    ParametriSys.SommaScontiTestataOk = true;
+    ParametriSys.IvaOmaggiOk = true;
+    Fattura(1, 10, 10, 1, 0, [&](RecTestataDoc& t) {
+      if (c.sconto) t.Sconto1 = 10;
+    });
+    if (c.omaggio) {
+      RecRigaDoc* r = NuovaRiga();
+      r->Riga.Codice = "A1";
+      r->Riga.Descrizione = "Viti OMAGGIO";
+      r->Riga.Quantita = 2;
+      r->Riga.Prezzo = 10;
+      r->Riga.CodiceIva = 22;
+      AccodaRiga(r);
+      CalcolaTotaliDocumento();
+      ASSERT_TRUE(SalvaDocumento(false));
+    }
+    EXPECT_EQ(FormattaNumero(12, false, TestataDoc.TotaleDocumento), c.totale);
+    Stampa(1);
+    EXPECT_EQ(Articolo(34), c.venduto);
+    EXPECT_EQ(Articolo(35), c.valore);
+    EXPECT_EQ(Articolo(36), c.medio);
+    std::vector<std::string> giornale;
+    const std::string b = qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, false));
+    for (size_t i = DIM_MOV_MAG; i + DIM_MOV_MAG <= b.size(); i += DIM_MOV_MAG) {
+      RecMovMag m;
+      LeggiMovimentoRecord(TRecBuf(b.substr(i, DIM_MOV_MAG)), m);
+      giornale.push_back(FormattaNumero(12, false, m.Qta) + " " + FormattaNumero(12, false, m.Importo));
+    }
+    EXPECT_EQ(giornale, c.giornale);
+    EXPECT_TRUE(Cancella(1, false)) << TutteLeDomande();
+    EXPECT_EQ(Articolo(34), "0,00");
+    EXPECT_EQ(Articolo(35), "0,00");
+    EXPECT_EQ(Articolo(22), "100,00");
+  }
+}
+
+// Another station holds the statement, the due-date register or a cash card: the deletion says
+// that file is busy (never "not found"), keeps the invoice and its posting's bit, and a later try
+// finds everything.
+TEST_F(FtCorrezioneTest, ABusyFileIsReportedBusyNotMissing) {
+  struct Caso {
+    const char* nome;
+    std::string archivio;  // as the message names it
+    int bit;
+    std::string nonTrovato;
+  };
+  const Caso casi[] = {
+      {"statement", "Estratti Conto", 0x02, "E/C non trovato"},
+      {"due dates", "Scadenze", 0x08, "Scadenze non trovate"},
+      {"cash card", "Prima Nota Contabile", 0x04, "non trovata"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    Fattura(1, 10, 10);
+    Stampa(1);
+    ASSERT_EQ(Aggiornamenti(1), 0x0F);
+    std::string nome;
+    if (c.bit == 0x02) {
+      nome = CreaNomeFileElemento("RecEsC", ArchClienti->TipoArc7, ArchClienti->PE->CodiceInt);
+    } else if (c.bit == 0x08) {
+      nome = dati + NomeFileScadenzario(1);
+    } else {
+      TSaveContoAttivo copia;
+      SalvaContoAttivo(copia);
+      UltPnot.PnotNumeroConto = "04";
+      ImpostaTipoContoAttivo(LeggiTipoContoNumero(4));
+      nome = PercorsoScheda(3, kAnno);
+      RipristinaContoAttivo(copia);
+    }
+    ASSERT_TRUE(qortest::ApriRete(3));
+    const std::string aperta = dati + "aperta", attende = dati + "attende";
+    const pid_t altra = qortest::TieniFile(nome, aperta, attende);
+    ASSERT_GT(altra, 0);
+    ModalDriver::Reset();
+    bool fuori = true;
+    qortest::RispondiOccupato(attende, false, fuori);  // "occupato, riprovare": No
+    EXPECT_FALSE(Cancella(1, false));
+    EXPECT_EQ(qortest::EsitoFiglio(altra), 0);
+    EXPECT_TRUE(Detto("Archivio \"" + c.archivio +
+                      "\" in uso su un'altra postazione: l'aggiornamento non è stato cancellato, riprovare"))
+        << TutteLeDomande();
+    EXPECT_FALSE(Detto(c.nonTrovato)) << TutteLeDomande();
+    EXPECT_EQ(Aggiornamenti(1), c.bit);  // the invoice stays, with what is left to undo
+    EXPECT_EQ(Saldo(), c.bit == 0x02 ? "122,00" : "0,00");
+    // Rows B and C went at the first try: only row A is left to undo (the window's own boxes).
+    ModalDriver::Reset();
+    EXPECT_TRUE(Cancella(1, false, 0, c.bit == 0x04 ? "S|EIF01|04|N|EIF01|02|N|EIF01|03" : "S|EIF01|04|S|EIF01|02|S|EIF01|03"))
+        << TutteLeDomande();
+    qortest::ChiudiRete();
+    EXPECT_EQ(Saldo(), "0,00");
+    EXPECT_EQ(Scadenze(), (std::vector<std::string>{}));
+    EXPECT_EQ(Conto(4), "0,00");
+    EXPECT_EQ(Conto(3), "0,00");
+  }
+}
+
+// 122,00 in three instalments (40,67 40,67 40,66), the first marked paid. Corrected to 9 pieces
+// (109,80): the paid 40,67 stays on its date and 109,80 - 40,67 = 69,13 goes on the two later
+// dates (34,57 and 34,56). Refused, nothing of the due dates is undone; a deletion asks too.
+TEST_F(FtCorrezioneTest, APaidInstalmentSurvivesACorrection) {
+  Fattura(1, 10, 10);
+  Stampa(1);
+  ASSERT_EQ(Scadenze(), (std::vector<std::string>{"40,67 -", "40,67 -", "40,66 -"}));
+  const std::vector<std::string> date = DateScadenze();
+  PrimaPagata();
+
+  // No: the due dates and their bit stay, the rest is undone.
+  ModalDriver::Reset();
+  qortest::Rispondi(false);
+  EXPECT_FALSE(Cancella(1, true));
+  EXPECT_TRUE(Detto("Il documento ha rate già segnate pagate nello scadenzario: " + date[0] + " 40,67"))
+      << TutteLeDomande();
+  EXPECT_EQ(Scadenze(), (std::vector<std::string>{"40,67 P", "40,67 -", "40,66 -"}));
+  EXPECT_EQ(Aggiornamenti(1), 0x08);
+  EXPECT_EQ(Saldo(), "0,00");
+
+  // Yes: the paid one stays, the others go; posted again, only the rest is written.
+  ModalDriver::Reset();
+  qortest::Rispondi(true);
+  EXPECT_TRUE(Cancella(1, true)) << TutteLeDomande();
+  EXPECT_EQ(Scadenze(), (std::vector<std::string>{"40,67 P"}));
+  EXPECT_EQ(Aggiornamenti(1), 0x00);
+  Cambia(1, 9);
+  Stampa(1);
+  EXPECT_EQ(Scadenze(), (std::vector<std::string>{"40,67 P", "34,57 -", "34,56 -"}));
+  EXPECT_EQ(DateScadenze(), date);
+  EXPECT_EQ(Saldo(), "109,80");
+
+  // A deletion asks as well; No keeps the invoice and its due dates.
+  ModalDriver::Reset();
+  qortest::Rispondi(false);
+  EXPECT_FALSE(Cancella(1, false));
+  EXPECT_EQ(Scadenze(), (std::vector<std::string>{"40,67 P", "34,57 -", "34,56 -"}));
+  EXPECT_EQ(Aggiornamenti(1), 0x08);
+  ModalDriver::Reset();
+  qortest::Rispondi(true);
+  EXPECT_TRUE(Cancella(1, false)) << TutteLeDomande();
+  EXPECT_EQ(Scadenze(), (std::vector<std::string>{}));
+}
+
+// Invoice 1234: the number text the transfer wrote before ("1 234") or writes now ("1234"). The
+// posting and its undo name the cash rows the same way; rows an earlier version stored under the
+// grouped text are found too, by their amounts.
+TEST_F(FtCorrezioneTest, AnInvoiceNumberedAboveAThousandIsUndoneFromTheCashJournal) {
+  struct Caso {
+    const char* nome;
+    std::string testo;   // the stored number text
+    bool righeVecchie;   // cash rows written as an earlier version did
+    double importoVecchio;
+    std::string imponibile, totale;  // accounts 04 and 03 after the deletion
+    bool cancellata;
+  };
+  const Caso casi[] = {
+      {"grouped text, posted now", "1 234", false, 0, "0,00", "0,00", true},
+      {"plain text, posted now", "1234", false, 0, "0,00", "0,00", true},
+      {"rows stored under the grouped text", "1 234", true, 100, "0,00", "0,00", true},
+      // Same text, other amounts: another document's rows are never taken.
+      {"grouped rows of other amounts", "1 234", true, 60, "60,00", "73,20", false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    Fattura(1234, 10, 10, 1, 0, [&](RecTestataDoc& t) { t.NumeroDocTesto = c.testo; });
+    if (c.righeVecchie) {
+      const double importi[3] = {c.importoVecchio, c.importoVecchio * 0.22, c.importoVecchio * 1.22};
+      const char* note[3] = {"(Imp)", "***IVA***", "(Tot)"};
+      for (int i = 0; i < 3; ++i) {
+        std::string suffisso;
+        const int conto[3] = {4, 2, 3};
+        RegistraPrimaNota(10, 3, kAnno, conto[i], "EIF01", std::string("F.1 234 di Rossi ") + note[i],
+                          "0" + std::to_string(conto[i]), importi[i], false, false, false, false, suffisso);
+      }
+      DocAttivo.NumDocAttivo = 1234;
+      AzzeraChiave();
+      AzzeraTestata();
+      ASSERT_TRUE(LeggiTestataDocumento());
+      TestataDoc.Aggiornamenti = 0x04;
+      ASSERT_TRUE(SalvaTestataDocumento());
+    } else {
+      Stampa(1234);
+      EXPECT_EQ(Conto(3), "122,00");
+    }
+    ModalDriver::Reset();
+    EXPECT_EQ(Cancella(1234, false), c.cancellata) << TutteLeDomande();
+    EXPECT_EQ(Conto(4), c.imponibile);
+    EXPECT_EQ(Conto(3), c.totale);
+    EXPECT_EQ(Detto("non trovata"), !c.cancellata) << TutteLeDomande();
+  }
+}
+
+// A new document saved over a number another station took moves to the next free number, and
+// its number text is that number's plain digits.
+TEST_F(FtCorrezioneTest, ANumberMovedToAFreeOneIsWrittenInPlainDigits) {
+  ParametriDocumento.InizializzaNumero = true;
+  Fattura(1234, 1, 10);
+  DocAttivo.NumDocAttivo = 1234;
+  AzzeraChiave();
+  AzzeraTestata();
+  TestataDoc.CodiceDestinatario = ChiaveDoc.CodiceDestinatario = 1;
+  TestataDoc.NomeDestinatario = "Rossi";
+  ModalDriver::Reset();
+  ASSERT_TRUE(SalvaDocumento(true));
+  EXPECT_EQ(DocAttivo.NumDocAttivo, 1235);
+  EXPECT_EQ(TestataDoc.NumeroDocTesto, "1235");
+}
+
+// A posted invoice made editable and its quantity changed (10 -> 6) in the detail window: the save
+// names the postings that will not follow and asks; No keeps the stored lines. Lines unchanged, or
+// an invoice not posted, save without a word.
+TEST_F(FtCorrezioneTest, SavingAPostedInvoiceWithChangedLinesAsksFirst) {
+  Fattura(1, 10, 10);
+  Stampa(1);
+  PreparaDettaglio();
+  const std::string domanda =
+      "Il documento è già aggiornato (Magazzino, Estratto Conto, Prima Nota Contabile, Scadenzario): questi "
+      "aggiornamenti non seguiranno le modifiche alle righe. Per correggerli usare prima \"Cancella solo gli "
+      "aggiornamenti\" e poi aggiornare di nuovo. Salvo comunque il documento";
+  ModalDriver::Reset();
+  qortest::Rispondi(false);
+  Risalva(1, "6", true);
+  EXPECT_TRUE(Detto(domanda)) << TutteLeDomande();
+  EXPECT_EQ(Quantita(1), 10);
+  ModalDriver::Reset();
+  qortest::Rispondi(true);
+  Risalva(1, "6");
+  EXPECT_TRUE(Detto(domanda)) << TutteLeDomande();
+  EXPECT_EQ(Quantita(1), 6);
+  ModalDriver::Reset();
+  Risalva(1, "6");
+  EXPECT_FALSE(Detto("già aggiornato")) << TutteLeDomande();
+  Fattura(2, 10, 10);
+  ModalDriver::Reset();
+  Risalva(2, "7");
+  EXPECT_FALSE(Detto("già aggiornato")) << TutteLeDomande();
+  EXPECT_EQ(Quantita(2), 7);
+}
+
+}  // namespace qoftcorrezione_test
