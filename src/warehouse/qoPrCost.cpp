@@ -1,6 +1,8 @@
 #include "warehouse/qoPrCost.h"
 
 #include <algorithm>
+#include <functional>
+#include <set>
 
 #include "archive/qoArcVal.h"
 #include "archive/qoDatPwo.h"
@@ -44,6 +46,34 @@ double Numero(const ELEM* art, int campo, bool& errati) {
   return NumeroCampoArticolo(art, campo);
 }
 
+// The chosen items in the order their costs are rolled up: a chosen part that has a bill of its
+// own comes before the products that use it, so that a product takes the part's new cost and not
+// the one it had before the run. The others keep the order of the list.
+std::vector<ELEM*> OrdineAggiornamento(RecArchivio* a) {
+  std::vector<ELEM*> scelti, ordine;
+  for (ELEM* e = a->PElemtr ? a->PElemtr : a->PE; e; e = e->Psucc)
+    if (e->ValidoSel) scelti.push_back(e);
+  std::set<ELEM*> visti;
+  std::function<void(ELEM*, bool)> visita = [&](ELEM* e, bool parte) {
+    if (visti.count(e)) return;
+    CaricaDistinta(e->CodiceInt, false);
+    if (parte && Distinte.ListaComponenti.Vuota()) return;
+    visti.insert(e);
+    std::vector<ELEM*> parti;
+    for (RecComponente* k = Distinte.ListaComponenti.PrimoComponente; k; k = k->Psucc) {
+      ELEM* art = CercaArticolo(k->Dati.Codice, 1);
+      if (art && TogliSpazi(TestoCampoArticolo(art, 1)) == TogliSpazi(k->Dati.Codice) &&
+          std::find(scelti.begin(), scelti.end(), art) != scelti.end())
+        parti.push_back(art);
+    }
+    for (ELEM* p : parti) visita(p, true);
+    ordine.push_back(e);
+  };
+  for (ELEM* e : scelti) visita(e, false);
+  LiberaDistinta();
+  return ordine;
+}
+
 }  // namespace qoPrCost
 
 std::vector<std::string> AggiornaCostiComposti(RecArchivio* a, const OpzioniCostoProduzione& o) {
@@ -52,8 +82,7 @@ std::vector<std::string> AggiornaCostiComposti(RecArchivio* a, const OpzioniCost
   if (!a) return righe;
   const int campoCosto = qoPrCost::kCampiCosto[std::clamp(o.SceltaCosto, 0, 2)];
   bool errati = false;
-  for (ELEM* e = a->PElemtr ? a->PElemtr : a->PE; e; e = e->Psucc) {
-    if (!e->ValidoSel) continue;
+  for (ELEM* e : qoPrCost::OrdineAggiornamento(a)) {
     CaricaDistinta(e->CodiceInt, true);
     const bool composto = !Distinte.ListaComponenti.Vuota();
     const std::string descrizione = TestoCampoArticolo(e, 3);

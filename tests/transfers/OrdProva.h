@@ -19,6 +19,9 @@
 #include "archive/qoglArtDoc.h"
 #include "support/ArchivioProva.h"
 #include "support/DocumentoProva.h"
+#include "support/Finestre.h"
+#include "transfers/qoMergDc.h"
+#include "transfers/qoMergDcForm.h"
 #include "transfers/TrasfProva.h"
 
 namespace qortest {
@@ -89,6 +92,30 @@ class OrdTest : public TrasfTest {
     });
     ASSERT_TRUE(p.Salva());
     DocAttivo.AnnoLavoro = 2024;
+  }
+  // "Evasione Parziale" of order `ordine` (kind 3 or 7) by its delivery note `consegna`, the
+  // delivered items taken out of the order.
+  static void EvadiConDdT(TipoDocumento tipo, int32_t ordine, int32_t consegna) {
+    qortest::Script<TFormMergDoc>([=](TFormMergDoc& f) {
+      f.RadioGroup_Modo.ItemIndex = 0;
+      f.RadioGroup_Doc.ItemIndex = 0;
+      f.Edit_NumOrd.Text = std::to_string(ordine);
+      f.Edit_NumCons.Text = std::to_string(consegna);
+      f.BitBtn_Elimina.Click();
+    });
+    ApriEvasioneParziale(tipo);
+  }
+  // A whole run of transfer kind `tipo` over sources 1 to 99 of 2024, the new documents of 25 March
+  // numbered from `primo`.
+  static void TrasferisciTutti(int tipo, int32_t primo, bool parziale = false) {
+    ImpostazioniTrasf = RecImpostazioniTrasf{};
+    ImpostazioniTrasf.AnnoOrigine = 2024;
+    ImpostazioniTrasf.GiornoNuovo = 25, ImpostazioniTrasf.MeseNuovo = 3, ImpostazioniTrasf.AnnoNuovo = 2024;
+    ImpostazioniTrasf.Tipo = tipo;
+    ImpostazioniTrasf.DaNumero = 1, ImpostazioniTrasf.ANumero = 99;
+    ImpostazioniTrasf.PrimoNumero = primo;
+    ImpostazioniTrasf.Parziale = parziale;
+    ASSERT_TRUE(EseguiTrasferimento(false));
   }
   // The search chooses these items (none: cancelled).
   static void Scegli(std::vector<std::string> codici) {

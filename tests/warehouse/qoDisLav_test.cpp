@@ -1340,3 +1340,55 @@ TEST_F(DisLavCmdTest, WarehousesOfTheLines) {
 }
 
 }  // namespace qoDisLav_test
+
+namespace qoDisLav_test {
+
+// A small workshop's road of production on bills of two levels: product P takes 2 of the part S
+// and 1 of A; S takes 3 of A and 1 of B. The costs are rolled up from the bills, then P is made
+// twice, the second time with the parts and A already short. Every figure worked out by hand.
+TEST_F(DisLavTest, StradaProduzioneDueLivelli) {
+  Articolo("P", 0, {{28, Q(1)}});
+  Articolo("S", 1, {{28, Q(0)}});
+  Articolo("A", 10, {{28, Q(2)}});
+  Articolo("B", 3, {{28, Q(5)}});
+  Distinta("S", {{"A", 3, 0}, {"B", 1, 0}});
+  Distinta("P", {{"S", 2, 0}, {"A", 1, 0}});
+
+  // Costs: S = 3 x 2 + 1 x 5 = 11; P = 2 x 11 + 1 x 2 = 24, whichever item the list holds first.
+  OpzioniCostoProduzione o;
+  o.Peso = o.Composto = false;
+  for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) e->ValidoSel = true;
+  ArchArticoli->PElemtr = ArchArticoli->PE;
+  AggiornaCostiComposti(ArchArticoli, o);
+  EXPECT_NEAR(NumeroCampoArticolo(CercaArticolo("S", 1), 28), 11, 1e-9);
+  EXPECT_NEAR(NumeroCampoArticolo(CercaArticolo("P", 1), 28), 24, 1e-9);
+
+  struct Lancio {
+    double quantita;
+    double p, s, a, b;  // stock after the launch
+  };
+  const Lancio lanci[] = {
+      // 2 of P: S needs 4, 1 is in stock and unloaded, the other 3 are made of 9 A and 3 B;
+      // A also goes 2 straight into P. A: 10 - 2 - 9 = -1, short by one.
+      {2, 2, 0, -1, 0},
+      // 1 more: S needs 2, none in stock, made of 6 A and 2 B; A 1 straight. A: -1 - 1 - 6 = -8.
+      {1, 3, 0, -8, -2},
+  };
+  int32_t numero = 7;
+  for (const Lancio& l : lanci) {
+    SCOPED_TRACE(l.quantita);
+    SvuotaRighe();
+    Riga("P", l.quantita);
+    qortest::Rispondi(true);
+    ArgLancio a = this->Lancio(numero);
+    EXPECT_EQ(LanciaProduzione(a), EsitoLancio::Completato);
+    EXPECT_EQ(a.Numero, numero + 1);
+    ++numero;
+    EXPECT_NEAR(GiacenzaFile("P"), l.p, 1e-9);
+    EXPECT_NEAR(GiacenzaFile("S"), l.s, 1e-9);
+    EXPECT_NEAR(GiacenzaFile("A"), l.a, 1e-9);
+    EXPECT_NEAR(GiacenzaFile("B"), l.b, 1e-9);
+  }
+}
+
+}  // namespace qoDisLav_test
