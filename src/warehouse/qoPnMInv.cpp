@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 #include <functional>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -320,6 +321,44 @@ void Accumula(RecArchivio* a, const OpzioniInventario& o, const Periodo& p, bool
   });
 }
 
+// A realignment's own balance movement (kind 2, "DA_RLL").
+bool SaldoRiallineamento(const RecMovMag& m) {
+  return m.TipoMov == MovCaricoManuale && TogliSpazi(m.NumDoc) == "DA_RLL" &&
+         TogliSpazi(m.Nominativo) == "da Riallinea Magazzino";
+}
+
+// What a realignment dated back cancels after its date in the current-quantity file, per item
+// code, then per day and warehouse. The changes by hand (kinds 8 to 11: a quantity typed in the
+// item window, a quick change, a recalculation) are written there only; the realignment takes the
+// stock from the journal, which never had them, so the recalculation would bring them back. The
+// movements of an earlier realignment dated later count for what they differ from the journal's,
+// so running a realignment again cancels nothing twice.
+using RettificheGiorno = std::map<std::pair<int32_t, int32_t>, double>;  // (packed date, warehouse)
+std::unordered_map<std::string, RettificheGiorno> RettificheDopo(int anno, int32_t data) {
+  std::unordered_map<std::string, RettificheGiorno> r;
+  for (const bool quantita : {true, false}) {
+    TLettorePnotaMag l;
+    if (!l.Apri(anno, quantita)) continue;
+    const char* dati = nullptr;
+    size_t n = 0;
+    RecMovMag m;
+    while (l.Prossimo(dati, n))
+      for (size_t i = 0; i < n; ++i) {
+        const Movimento mv(dati + i * DIM_MOV_MAG);
+        const int tipo = mv.v.TipoMov();
+        if (tipo != MovCaricoManuale && (!quantita || tipo < MovInsArticolo)) continue;
+        const int32_t giorno = CompattaData(mv.Giorno(), mv.Mese(), mv.Anno());
+        if (giorno <= data) continue;
+        mv.v.Leggi(m);
+        if (tipo == MovCaricoManuale && !SaldoRiallineamento(m)) continue;
+        const std::string codice = Maiuscolo(TogliSpazi(m.CodArt));
+        if (codice.empty()) continue;
+        r[codice][{giorno, m.CodProd3}] += quantita ? m.Qta : -m.Qta;
+      }
+  }
+  return r;
+}
+
 }  // namespace
 }  // namespace qoPnMInv
 
@@ -622,15 +661,13 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
     if (!qoPnMInv::CampoValido(a, n)) return 0;
     return static_cast<int32_t>(Round(LeggiNumero(qoPnMInv::Campo(a, testo, n), 0, errore)));
   };
-  // One balance: nothing for zero, nor for a negative quantity unless asked.
-  auto saldo = [&](const std::string& testo, int campo, double costo, int32_t magazzino) {
-    const double qta = qoPnMInv::Numero(a, testo, campo, errore);
-    if (NumeroZero(qta) || (qta < 0 && !o.Negative)) return;
+  auto movimento = [&](const std::string& testo, int g, int me, double qta, double costo,
+                       int32_t magazzino) -> RecMovMag& {
     RecMovMag m;
     AzzeraMovimentoMag(m);
     m.TipoMov = MovCaricoManuale;
-    m.Giorno = static_cast<uint16_t>(giorno);
-    m.Mese = static_cast<uint16_t>(mese);
+    m.Giorno = static_cast<uint16_t>(g);
+    m.Mese = static_cast<uint16_t>(me);
     m.Anno = static_cast<uint16_t>(anno);
     m.Qta = qta;
     m.Importo = 0;
@@ -645,6 +682,30 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
     m.CodProd0 = categoria(testo, cM);
     m.CodProd3 = magazzino > 0 ? magazzino : categoria(testo, cC);
     saldi.push_back(std::move(m));
+    return saldi.back();
+  };
+  // One balance: nothing for zero, nor for a negative quantity unless asked.
+  auto saldo = [&](const std::string& testo, int campo, double costo, int32_t magazzino) {
+    const double qta = qoPnMInv::Numero(a, testo, campo, errore);
+    if (NumeroZero(qta) || (qta < 0 && !o.Negative)) return;
+    movimento(testo, giorno, mese, qta, costo, magazzino);
+  };
+  // A realignment zeroes the current-quantity file at its date and cancels what was changed by
+  // hand since, on the day it was changed, so the file follows the journal from that date on.
+  std::unordered_map<std::string, qoPnMInv::RettificheGiorno> rettifiche;
+  if (fileQuantita && o.Riallineamento) rettifiche = qoPnMInv::RettificheDopo(anno, CompattaData(giorno, mese, anno));
+  auto rettifica = [&](const std::string& testo, const std::string& codice) {
+    const auto it = rettifiche.find(codice);
+    if (it == rettifiche.end()) return;
+    for (const auto& [chiave, qta] : it->second) {
+      if (NumeroZero(qta)) continue;
+      int g = 0, me = 0, y = 0;
+      ScompattaData(chiave.first, g, me, y);
+      RecMovMag& m = movimento(testo, g, me, -qta, 0, chiave.second);
+      m.Anno = static_cast<uint16_t>(y);
+      m.CodProd3 = chiave.second;  // the warehouse of what it cancels, none for a change by hand
+    }
+    rettifiche.erase(it);  // an item listed twice cancels once
   };
   if (!ApriPnotaMag(anno, false, fileQuantita)) {
     IOResult();
@@ -661,12 +722,14 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
       if (!e->ValidoSel) continue;
       av.Passo();
       LeggiTestoElemento(a, e, testo);
-      riportati.insert(Maiuscolo(TogliSpazi(qoPnMInv::Campo(a, testo, campoCod).substr(0, 15))));
+      const std::string codice = Maiuscolo(TogliSpazi(qoPnMInv::Campo(a, testo, campoCod).substr(0, 15)));
+      riportati.insert(codice);
       const double costo = fileQuantita ? 0 : qoPnMInv::Numero(a, testo, campoC, errore);
       if (perMagazzino)
         for (int i = 1; i <= a->DAT.NumMagazzini; ++i) saldo(testo, qoPnMInv::CampoValido(a, campoQ + i) ? campoQ + i : 0, costo, i);
       else
         saldo(testo, campoQ, costo, 0);
+      rettifica(testo, codice);
     }
     // A carry made again replaces the earlier carry's own balances of the items and warehouses
     // carried now, never adding to them; other items, realignments and users' postings stay.

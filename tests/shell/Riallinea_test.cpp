@@ -13,9 +13,13 @@
 #include "archive/qoglRighe.h"
 #include "countersale/qoCarPro.h"
 #include "countersale/qoCarProForm.h"
+#include "countersale/qoVenDet.h"
+#include "countersale/qoVenDetForm.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "documents/qoPrezziRiga.h"
+#include "masterdata/qoinseriForm.h"
+#include "masterdata/qoinseriOp.h"
 #include "archive/qoArcCar.h"
 #include "common/qoMessagg.h"
 #include "common/qolibDate.h"
@@ -260,6 +264,237 @@ TEST_F(RiallineaConteggioTest, ARealignmentDatedBackKeepsTheMovementsSinceAndThe
     if (m.CodArt == "A") quantita += m.Qta;
   EXPECT_NEAR(giornale, 3, 1e-9);
   EXPECT_NEAR(quantita, 3, 1e-9);
+}
+
+// A shop's December through its windows, the stock worked out by hand at each step: quantities
+// typed in the item window before the count's day, on it and after it (16 December, the day the
+// realignment runs), loads dated before it, sales at the till on the 16th; "Riallinea Magazzino"
+// dated on the count's day (15 December) or today, "Ricalcola Quantità", the count's load and
+// "Ricalcola Quantità" again. Each item's road is its own, so one realignment serves them all.
+class RiallineaDigitataTest : public qortest::ArchiviDistribuitiTest {
+ protected:
+  void SetUp() override {
+    ArchiviDistribuitiTest::SetUp();
+    Cartelle.CartellaPnotaMag = Cartelle.CartellaDocumenti = Cartelle.CartellaPrimaNota = dati;
+    ImpostaCartellaProgramma(dati);
+    Oggi(16);
+    ASSERT_TRUE(CaricaArchiviTipo(AArtCliFor7));
+    RegistraServiziAvvio();
+  }
+  void TearDown() override {
+    ResetClock();
+    LiberaFinestraAttesa();
+    ArchiviDistribuitiTest::TearDown();
+  }
+  static void Oggi(int giorno) {
+    SetClock(EncodeDate(2025, 12, giorno) + EncodeTime(9, 0, 0, 0));
+    AggiornaDataOggi();
+  }
+
+  struct Caso {
+    const char* codice;
+    int giornoDigitato;    // the day the item is made in the item window (10, 15 or 16 December)
+    const char* digitato;  // the quantity typed then ("" none)
+    const char* caricato;  // loaded through "Carica Merce" dated 10 December ("" none)
+    const char* corretto;  // the quantity typed over it in the item window on the 16th ("" none)
+    const char* venduto;   // sold at the till on the 16th
+    const char* riallineato, *ricalcolato;  // the stock after the realignment, then after a recalculation
+    const char* contato;                    // the count loaded on the realignment's date
+    const char* conContati, *ricalcolatoConContati;
+  };
+
+  // The user types the value of a field in the item window.
+  static void Scrivi(TFormInser& f, int campoDef, const std::string& testo) {
+    const int r = f.RigaCampo(TrovaCampoDef(f.ArchivioCorrente, campoDef));
+    ASSERT_GE(r, 0) << campoDef;
+    f.StringGridk2.SelectCell(2, r);
+    f.StringGridk2.EditCell(2, r, testo);
+    f.StringGridk2.KeyDown(VK_RETURN);
+  }
+  static ELEM* Articolo(const std::string& codice) {
+    std::string c;
+    for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) {
+      LeggiCampoDefElemento(ArchArticoli, e, 1, c);
+      if (TogliSpazi(c) == codice) return e;
+    }
+    return nullptr;
+  }
+  static std::string Quantita(const std::string& codice) {
+    ELEM* e = Articolo(codice);
+    return e ? TogliSpazi(CampoArticolo(e, 22)) : "?";
+  }
+  // An item's movements up to a day of December, signed as stock: the current-quantity file or
+  // the journal.
+  static double FinoAl(const std::string& codice, int giorno, bool quantita) {
+    double s = 0;
+    for (const RecMovMag& m : RiallineaTest::Movimenti(quantita))
+      if (TogliSpazi(m.CodArt) == codice && m.Mese * 100 + m.Giorno <= 1200 + giorno)
+        s += ControllaScarico(m.TipoMov) && !quantita ? -m.Qta : m.Qta;
+    return s;
+  }
+
+  static void NuovoArticolo(TForm1& principale, const Caso& c) {
+    qortest::Script<TFormInser>([&c](TFormInser& f) {
+      ASSERT_TRUE(f.ModoInserisci);
+      Scrivi(f, 1, c.codice);
+      Scrivi(f, 3, std::string("Tassello ") + c.codice);
+      if (*c.digitato) Scrivi(f, 22, c.digitato);
+      f.BitBtn1Click(nullptr);
+      if (f.ModalResult == mrNone) f.ModalResult = mrOk;
+    });
+    principale.Voce("Anagrafica/Articoli/Nuovo")->Click();
+    ASSERT_NE(Articolo(c.codice), nullptr) << c.codice;
+  }
+  static void Correggi(const Caso& c) {
+    qortest::Script<TFormInser>([&c](TFormInser& f) {
+      ASSERT_TRUE(f.ModoModifica);
+      Scrivi(f, 22, c.corretto);
+      f.BitBtn1Click(nullptr);
+      if (f.ModalResult == mrNone) f.ModalResult = mrOk;
+    });
+    ApriElemento(ArchArticoli, Articolo(c.codice), ModoElemModifica, false);
+  }
+  // Loads or a count through their window, dated on a day of December: (code, quantity) lines.
+  static void Carica(TForm1& f, const char* voce, int giorno, const std::vector<std::pair<std::string, std::string>>& righe) {
+    qortest::Script<TFormCarPro>([&](TFormCarPro& w) {
+      w.DateTimePicker1.Date = EncodeDate(2025, 12, giorno);
+      for (size_t i = 0; i < righe.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        w.JvSg.Cells(ccCodice, r) = righe[i].first;
+        w.JvSg.Cells(ccDescrizione, r) = "Tassello " + righe[i].first;
+        w.JvSg.Cells(ccQuantita, r) = righe[i].second;
+        w.JvSg.Cells(ccCosto, r) = "0,10";
+      }
+      AbilitaComandiCarico(w);
+      w.Button_Aggiorna.Click();
+      if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+    });
+    f.Voce(voce)->OnClick(nullptr);
+  }
+  static void Vendi(TForm1& f, const std::vector<std::pair<std::string, std::string>>& righe) {
+    qortest::Script<TFormVenDet>([&](TFormVenDet& w) {
+      for (size_t i = 0; i < righe.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        w.JvSg.Cells(cvCodice, r) = righe[i].first;
+        w.JvSg.Cells(cvDescrizione, r) = "Tassello " + righe[i].first;
+        w.JvSg.Cells(cvQuantita, r) = righe[i].second;
+        w.JvSg.Cells(cvPrezzo, r) = "0,50";
+        w.JvSg.Cells(cvIva, r) = "22";
+      }
+      CalcolaTotaliVendita(w);
+      w.Button_Aggiorna.Click();
+      EXPECT_EQ(ContaRigheVendita(w), 0) << "the sale was not posted";
+      if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+    });
+    f.Voce("Vendite/Vendita al Dettaglio")->OnClick(nullptr);
+  }
+  static void Ricalcola(TForm1& f) {
+    qortest::Script<TFormPnMqIv>([](TFormPnMqIv& w) { w.BitBtn1.Click(); });
+    qortest::Rispondi(true);
+    f.Voce("Magazzino/Quantità Attuale .../Ricalcola Quantità ...")->OnClick(nullptr);
+  }
+  static void Riallinea(TForm1& f, int giorno) {
+    qortest::Script<TFormRialMag>([giorno](TFormRialMag& d) {
+      d.CheckBox1.Checked = true;
+      d.DateTimePicker1.Pick(EncodeDate(2025, 12, giorno));
+      d.Button_Avvia.Click();
+    });
+    qortest::Rispondi(true);
+    RiallineaTest::Riallinea(f);
+  }
+
+  // The whole December of the cases, realigned on each of the days given in turn.
+  void Percorri(const std::vector<Caso>& casi, const std::vector<int>& riallineamenti) {
+    TForm1 f;
+    for (int giorno : {10, 15, 16}) {
+      Oggi(giorno);
+      for (const Caso& c : casi)
+        if (c.giornoDigitato == giorno) ASSERT_NO_FATAL_FAILURE(NuovoArticolo(f, c));
+    }
+    std::vector<std::pair<std::string, std::string>> carichi, correzioni, vendite, conteggi;
+    for (const Caso& c : casi) {
+      if (*c.caricato) carichi.push_back({c.codice, c.caricato});
+      if (*c.venduto) vendite.push_back({c.codice, c.venduto});
+      conteggi.push_back({c.codice, c.contato});
+    }
+    Carica(f, "Acquisti/Carico Manuale", 10, carichi);
+    for (const Caso& c : casi)
+      if (*c.corretto) ASSERT_NO_FATAL_FAILURE(Correggi(c));
+    Vendi(f, vendite);
+    const int data = riallineamenti.back();
+    for (int giorno : riallineamenti) Riallinea(f, giorno);
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(c.codice);
+      EXPECT_EQ(Quantita(c.codice), c.riallineato) << "after the realignment";
+      EXPECT_NEAR(FinoAl(c.codice, data, true), 0, 1e-9) << "current quantities at the realignment's date";
+      EXPECT_NEAR(FinoAl(c.codice, data, false), 0, 1e-9) << "journal at the realignment's date";
+    }
+    Ricalcola(f);
+    for (const Caso& c : casi) EXPECT_EQ(Quantita(c.codice), c.ricalcolato) << c.codice << " recalculated";
+    Carica(f, "Magazzino/Carica Merce da Inventario", data, conteggi);
+    for (const Caso& c : casi) EXPECT_EQ(Quantita(c.codice), c.conContati) << c.codice << " with the count";
+    Ricalcola(f);
+    for (const Caso& c : casi)
+      EXPECT_EQ(Quantita(c.codice), c.ricalcolatoConContati) << c.codice << " with the count, recalculated";
+  }
+};
+
+// Counted on the 15th, realigned on the 16th with the date put back. Every item's stock after it
+// is what the till sold on the 16th; the count adds what was counted on the 15th.
+TEST_F(RiallineaDigitataTest, ARealignmentDatedBackHoldsThroughTheRecalculationWhateverTheStockCameFrom) {
+  const std::vector<Caso> casi = {
+      // typed 10 on the 16th, 2 sold: 8; zero on the 15th and 2 sold since: -2; counted 10: 8
+      {"T16", 16, "10", "", "", "2", "-2", "-2", "10", "8", "8"},
+      {"T16C", 16, "100", "", "", "4", "-4", "-4", "100", "96", "96"},
+      // typed before the count's day, and on it
+      {"T10", 10, "10", "", "", "2", "-2", "-2", "10", "8", "8"},
+      {"T15", 15, "10", "", "", "2", "-2", "-2", "10", "8", "8"},
+      // 12 loaded on the 10th, 2 sold: -2; counted 11: 9
+      {"L10", 10, "", "12", "", "2", "-2", "-2", "11", "9", "9"},
+      // typed 5 on the 16th and 6 loaded dated the 10th (11), 2 sold: -2; counted 11: 9
+      {"TL", 16, "5", "6", "", "2", "-2", "-2", "11", "9", "9"},
+      // typed 5 and loaded 6 on the 10th (11), typed over as 12 on the 16th, 2 sold (10): -2;
+      // counted 11: 9
+      {"TLC", 10, "5", "6", "12", "2", "-2", "-2", "11", "9", "9"},
+      // nothing sold since the count: 0 (an empty field), counted 7: 7
+      {"T16N", 16, "7", "", "", "", "", "", "7", "7", "7"},
+  };
+  Percorri(casi, {15});
+}
+
+// Realigned on its own day: the stock is zero whatever it came from, and the count is today's.
+TEST_F(RiallineaDigitataTest, ARealignmentDatedTodayHoldsThroughTheRecalculation) {
+  const std::vector<Caso> casi = {
+      {"T16", 16, "10", "", "", "2", "", "", "8", "8", "8"},
+      {"T10", 10, "10", "", "", "2", "", "", "8", "8", "8"},
+      {"L10", 10, "", "12", "", "2", "", "", "10", "10", "10"},
+      {"TL", 16, "5", "6", "", "2", "", "", "9", "9", "9"},
+      {"TLC", 10, "5", "6", "12", "2", "", "", "10", "10", "10"},
+  };
+  Percorri(casi, {16});
+}
+
+// The realignment of the 15th made twice: the second finds its own movements and cancels nothing
+// again.
+TEST_F(RiallineaDigitataTest, ARealignmentMadeAgainCancelsNothingTwice) {
+  const std::vector<Caso> casi = {
+      {"T16", 16, "10", "", "", "2", "-2", "-2", "10", "8", "8"},
+      {"TL", 16, "5", "6", "", "2", "-2", "-2", "11", "9", "9"},
+      {"TLC", 10, "5", "6", "12", "2", "-2", "-2", "11", "9", "9"},
+  };
+  Percorri(casi, {15, 15});
+}
+
+// Realigned today, then again dated back to the count's day: the first realignment's zero of the
+// 16th is a movement after the 15th and stays, in both files alike. T16: typed 10, 2 sold, zeroed
+// on the 16th: 0, counted 10 on the 15th: 10. TL: 6 loaded on the 10th, 5 typed and 2 sold on the
+// 16th, zeroed on the 16th (-4 in the journal): -2 - 4 = -6 after the 15th, counted 11: 5.
+TEST_F(RiallineaDigitataTest, ARealignmentDatedBackAfterOneOfTodayFollowsTheJournal) {
+  const std::vector<Caso> casi = {
+      {"T16", 16, "10", "", "", "2", "", "", "10", "10", "10"},
+      {"TL", 16, "5", "6", "", "2", "-6", "-6", "11", "5", "5"},
+  };
+  Percorri(casi, {16, 15});
 }
 
 // The other inventory commands of the menu open their windows, each in its face.
