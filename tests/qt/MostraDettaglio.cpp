@@ -1,7 +1,8 @@
 // Shows the document detail window on a real display with a few lines and their totals, closed by
 // a timer, so that QOR_SCREENSHOT_DIR keeps its picture.
 //   qorvane_mostra_dettaglio --program-dir PROGRAMMA [--scadenze]
-// With --scadenze a purchase invoice with three instalments shows its page "Scadenze".
+// With --scadenze a purchase invoice with three instalments shows its page "Scadenze"; with
+// QOR_DOMANDA=1 the question of a window left with changes follows.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,6 +18,7 @@
 #include "documents/qoFattm1Dest.h"
 #include "documents/qofattm3Scad.h"
 #include "guarda/Guarda.h"
+#include "common/qoDomand.h"
 #include "platform/os/Encoding.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -120,6 +122,13 @@ int main(int argc, char** argv) {
       guarda::SalvaImmagine(f, std::string("TFormMfat3-") + nomi[pagina] + ".png");
     if (++pagina >= pagine) {
       chiudi.Enabled = false;
+      // QOR_DOMANDA=1: the question the entry asks when the window is left with changes, over the
+      // window, closed by a timer ("TFormDomand.png").
+      if (const char* d = std::getenv("QOR_DOMANDA"); d && *d == '1') {
+        TTimer chiudiDomanda(nullptr);
+        guarda::ChiudiUltimaFinestra(chiudiDomanda);
+        ChiediSiNo("Vuoi salvare le modifiche");
+      }
       f.BtnAnnulla.Click();
       return;
     }

@@ -50,6 +50,8 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "shell/qoSysAziForm.h"
+#include "shell/qoCpxPerForm.h"
+#include "archive/qoParUlt.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 #include "documents/qoFattm1.h"
@@ -1279,7 +1281,8 @@ TEST_F(QtBackendTest, EscCancelsOrClosesModalWindows) {
   EXPECT_TRUE(WindowOf(*f)->isVisible());
 
   // A modal window without a cancel button, as the document lines: Esc while a cell is typed in
-  // gives the cell back and leaves the window open; Esc on the grid then closes it as its close box.
+  // gives the cell back and leaves the window open; Esc on the grid with no cell typed in leaves it
+  // open too: the lines are left by the window's own buttons or its close box.
   TForm righe("TFormRighe");
   righe.SetClientSize(320, 160);
   TStringGrid g(&righe);
@@ -1301,16 +1304,19 @@ TEST_F(QtBackendTest, EscCancelsOrClosesModalWindows) {
     ASSERT_NE(ed, nullptr);
     QTest::keyClick(ed, Qt::Key_Escape);
   });
+  bool apertaDopoSecondoEsc = false;
   Later(400, [&] {
     apertaDopoEsc = righe.Visible && righe.ModalResult == mrNone;
     cella = g.Cells(1, 1);
     esc(WidgetOf(g));
   });
+  Later(1200, [&] { apertaDopoSecondoEsc = righe.Visible && righe.ModalResult == mrNone; });
   Later(2000, [&] {
     if (righe.Visible && righe.ModalResult == mrNone) righe.ModalResult = mrAbort;
   });
-  EXPECT_EQ(righe.ShowModal(), mrCancel);
+  EXPECT_EQ(righe.ShowModal(), mrAbort);
   EXPECT_TRUE(apertaDopoEsc);
+  EXPECT_TRUE(apertaDopoSecondoEsc);
   EXPECT_EQ(cella, "prima");
   EXPECT_GT(tasti, 0);
 }
@@ -1450,6 +1456,121 @@ TEST_F(QtBackendTest, EscInTheDocumentLinesKeepsTheWindow) {
   d.ShowModal();
   EXPECT_TRUE(aperta);
   EXPECT_EQ(cella, "Vite");
+  LiberaFinestraDettaglio();
+}
+
+// An edit entered by the program (as Enter and the opening of a window enter it) has its text
+// selected in the widget too, so what is typed replaces it; a click keeps the caret where it fell;
+// a selection the program makes shows once and leaves the user's caret alone afterwards.
+TEST_F(QtBackendTest, AnEditEnteredByTheKeyboardHasWhatIsTypedReplaceItsText) {
+  WindowOf(*f)->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WindowOf(*f)));
+  auto* le = As<QLineEdit>(f->Edit1);
+  f->Edit1.Text = "/vecchia/cartella";
+  f->Memo1.SetFocus();
+  Pump();
+  f->Edit1.SetFocus();
+  Pump();
+  ASSERT_EQ(QApplication::focusWidget(), le);
+  EXPECT_EQ(le->selectedText(), QStringLiteral("/vecchia/cartella"));
+  QTest::keyClicks(le, QStringLiteral("/nuova"));
+  EXPECT_EQ(f->Edit1.Text, "/nuova");
+  EXPECT_EQ(f->Edit1.SelStart, 6);
+  EXPECT_EQ(f->Edit1.SelLength, 0);
+  // The user's own caret goes to the edit.
+  QTest::keyClick(le, Qt::Key_Home);
+  EXPECT_EQ(f->Edit1.SelStart, 0);
+  QTest::keyClick(le, Qt::Key_End, Qt::ShiftModifier);
+  EXPECT_EQ(f->Edit1.SelText(), "/nuova");
+  QTest::keyClick(le, Qt::Key_End);
+  // Entered by a click: nothing selected, the typing goes where the click put the caret.
+  f->Memo1.SetFocus();
+  Pump();
+  QTest::mouseClick(le, Qt::LeftButton, {}, QPoint(le->width() - 4, le->height() / 2));
+  Pump();
+  EXPECT_EQ(f->ActiveControl, &f->Edit1);
+  EXPECT_FALSE(le->hasSelectedText());
+  QTest::keyClicks(le, QStringLiteral("/x"));
+  EXPECT_EQ(f->Edit1.Text, "/nuova/x");
+  // A selection made by the program while the user is in the edit.
+  f->Edit1.SelStart = 1;
+  f->Edit1.SelLength = 5;
+  Pump();
+  EXPECT_EQ(le->selectedText(), QStringLiteral("nuova"));
+  QTest::keyClicks(le, QStringLiteral("y"));
+  EXPECT_EQ(f->Edit1.Text, "/y/x");
+  EXPECT_EQ(le->cursorPosition(), 2);
+}
+
+// The restore window opens in the folder it kept, selected: the folder typed at once takes its place.
+TEST_F(QtBackendTest, TheRestoreWindowTakesTheFolderTypedAsItOpens) {
+  UltArchivi.SceltaRipristino = "NNNNNNNNNNNNSN0N";
+  UltArchivi.CartellaRipristino = "/media/chiavetta/VecchiaCopia/Archivi";
+  TFormCpxPer c;
+  c.ImpostaCopiaDati(true);
+  QWidget* fuoco = nullptr;
+  std::string letto;
+  Later(200, [&] {
+    WindowOf(c)->activateWindow();
+    if (QTest::qWaitForWindowActive(WindowOf(c))) {
+      Pump();
+      fuoco = QApplication::focusWidget();
+      if (fuoco) QTest::keyClicks(fuoco, QStringLiteral("/home/utente/Copia"));
+      letto = c.Edit_DirPrec.Text;
+    }
+    c.BitBtn_Chiudi.Click();
+  });
+  c.ShowModal();
+  EXPECT_EQ(fuoco, WidgetOf(c.Edit_DirPrec));
+  EXPECT_EQ(letto, "/home/utente/Copia");
+}
+
+// Esc in the document lines once Enter took what was typed (no cell is being typed in) leaves
+// the window open and asks nothing: the lines are left by "Annulla" or the close box.
+TEST_F(QtBackendTest, EscInTheDocumentLinesAfterEnterKeepsTheWindow) {
+  DocAttivo.TipoDocAttivo = 1;
+  AzzeraTestata();
+  CreaFinestraDettaglio();
+  ImpostaDettaglioDocumento();
+  StatoTestata.DocumentoModificabile = true;
+  AbilitaDettaglio();
+  TFormMfat3& d = *FinestraDettaglio();
+  d.JvSg.Cells(colDescrizione, 1) = "Vite";
+  bool aperta = false, domanda = false;
+  int colonna = 0;
+  std::string quantita;
+  Later(300, [&] {
+    d.JvSg.Row = 1;
+    d.JvSg.Col = colQuantita;
+    auto* q = As<QAbstractScrollArea>(d.JvSg);
+    const TRect r = d.JvSg.CellRect(colQuantita, 1);
+    QTest::mouseClick(q->viewport(), Qt::LeftButton, {}, QPoint(r.Left + 5, r.Top + 5));
+    QTest::keyClicks(q, QStringLiteral("3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    colonna = d.JvSg.Col;
+    quantita = d.JvSg.Cells(colQuantita, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  });
+  Later(900, [&] {
+    aperta = d.Visible;
+    for (TForm* s : Application->ShownForms())
+      if (auto* b = dynamic_cast<TFormDomand*>(s)) {
+        domanda = true;
+        b->Button2_no.Click();
+      }
+  });
+  Later(1500, [&] {
+    if (d.Visible) d.BtnAnnulla.Click();
+  });
+  Later(2500, [&] {
+    for (TForm* s : Application->ShownForms())
+      if (auto* b = dynamic_cast<TFormDomand*>(s)) b->Button2_no.Click();
+  });
+  d.ShowModal();
+  EXPECT_NE(colonna, colQuantita);  // Enter took the quantity and went on
+  EXPECT_EQ(quantita, "3");
+  EXPECT_TRUE(aperta);
+  EXPECT_FALSE(domanda);
   LiberaFinestraDettaglio();
 }
 

@@ -108,6 +108,10 @@ TEST_F(PercorsoFatturaTest, NewInvoiceTypedByHandIsSavedAndReopenedWithTheSameLi
       Digita(d, colIva, r, x.iva);
       ++r;
     }
+    // Esc in the lines is theirs: the window stays open, its lines as they are.
+    d.JvSg.KeyDown(VK_ESCAPE);
+    EXPECT_TRUE(d.Visible);
+    EXPECT_EQ(Cella(d, colDescrizione, 2), "Trapano a percussione");
     totale = d.LabelValTotale.Caption;
     d.SalvaEsci1->Click();
   });

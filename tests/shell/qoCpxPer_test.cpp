@@ -256,6 +256,39 @@ TEST_F(CpxPerTest, RestoreReplacesTheChosenFilesAndAsksForARestart) {
   EXPECT_EQ(ReadFileBytes(dir + sicurezza[0] + "/CLIENTI.A1R"), "vecchi");
 }
 
+// The folder the window kept is replaced by the one a user types, whether the window opens in it
+// or Enter leads there from the year and the series: entering it selects the kept folder.
+TEST_F(CpxPerTest, AFolderTypedInTheRestoreWindowReplacesTheKeptOne) {
+  ForceDirectories(altra);
+  WriteFileBytes(altra + "CLIENTI.A1R", "nuovo");
+  WriteFileBytes(altra + "FT24A1.KEY", "fatture");
+  struct Caso {
+    const char* scelte;
+    int invii;  // Enters from the first field to the folder
+  };
+  for (const Caso& c : {Caso{"SNNNNNNNNNNNNN0N", 0}, Caso{"NNNNNNNSNNNNNN0N", 2}}) {
+    SCOPED_TRACE(c.scelte);
+    UltArchivi.SceltaRipristino = c.scelte;
+    UltArchivi.CartellaRipristino = "/media/chiavetta/VecchiaCopia/Archivi";
+    Rispondi(true);
+    qortest::Script<TFormCpxPer>([&](TFormCpxPer& f) {
+      for (int i = 0; i < c.invii; ++i) {
+        ASSERT_NE(f.ActiveControl, nullptr);
+        f.ActiveControl->KeyDown(VK_RETURN);
+      }
+      ASSERT_EQ(f.ActiveControl, &f.Edit_DirPrec);
+      for (char k : altra) f.ActiveControl->KeyPress(k);
+      EXPECT_EQ(f.Edit_DirPrec.Text, altra);
+      f.BitBtn_Copia.Click();
+    });
+    EXPECT_TRUE(RipristinaArchiviSalvati());
+    EXPECT_EQ(UltArchivi.CartellaRipristino, altra);
+    EXPECT_EQ(Messaggi().back().rfind("Uscire e rientrare nel programma", 0), 0u) << Messaggi().back();
+  }
+  EXPECT_EQ(ReadFileBytes(dati + "CLIENTI.A1R"), "nuovo");
+  EXPECT_EQ(ReadFileBytes(dati + "FT24A1.KEY"), "fatture");
+}
+
 // A data folder that is not there is made, with its parents, and restored into; one that cannot
 // be made (a file in the way) is named and nothing is restored.
 TEST_F(CpxPerTest, ARestoreIntoAMissingDataFolderMakesItOrSaysWhyItCannot) {

@@ -540,6 +540,9 @@ bool Backend::eventFilter(QObject* o, QEvent* e) {
       case QEvent::Enter:
         if (o->isWidgetType()) HandleEnter(o);
         return false;
+      case QEvent::FocusIn:
+        focusReason_ = static_cast<QFocusEvent*>(e)->reason();
+        return false;
       case QEvent::DragEnter:
       case QEvent::DragMove:
       case QEvent::Drop:
@@ -701,7 +704,8 @@ void Backend::FocusChanged(QWidget*, QWidget* now) {
   if (!m || !m->winControl || m->IsWindow()) return;
   TWinControl* wc = m->winControl;
   if (wc->Focused()) return;
-  UserAction([wc] { wc->SetFocus(); });
+  const bool clic = focusReason_ == Qt::MouseFocusReason;
+  UserAction([wc, clic] { clic ? wc->SetFocusByMouse() : wc->SetFocus(); });
 }
 
 // ---------------------------------------------------------------- screenshots

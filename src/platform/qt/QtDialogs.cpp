@@ -126,6 +126,8 @@ bool RunPrintDialog(TPrintDialog& d) {
   }
   auto* toFile = new QCheckBox(QStringLiteral("Stampa su file PDF"), &dlg);
   auto* fileName = new QLineEdit(&dlg);
+  // Room for a whole path of the documents' folder, which the user reads before confirming.
+  fileName->setMinimumWidth(380);
   fileName->setEnabled(false);
   QObject::connect(toFile, &QCheckBox::toggled, fileName, &QWidget::setEnabled);
   form->addRow(toFile, fileName);

@@ -318,6 +318,8 @@ class Backend : public QObject, public TUiBackend {
   quint64 lastTime_ = 0;
   QPointer<QObject> lastReceiver_;
   Mirror* pressed_ = nullptr;
+  // Why the last widget took the focus: the layer hears whether a click brought it there.
+  Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
 };
 
 Backend* ActiveBackend();

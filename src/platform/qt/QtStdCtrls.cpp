@@ -159,10 +159,23 @@ class EditMirror : public Mirror {
       if (!Live()) return;
       TEdit* e = &e_;
       std::string s = FromQ(t);
-      Digitando d(digitando_);
-      Act([e, s] { e->Text = s; });
+      {
+        Digitando d(digitando_);
+        Act([e, s] { e->Text = s; });
+      }
+      PrendiSelezione();
     });
+    QObject::connect(q_, &QLineEdit::selectionChanged, Ctx(), [this] { PrendiSelezione(); });
+    QObject::connect(q_, &QLineEdit::cursorPositionChanged, Ctx(), [this](int, int) { PrendiSelezione(); });
     return q_;
+  }
+  // The user's caret and selection go to the edit, which shows nothing for it.
+  void PrendiSelezione() {
+    if (!Live() || !q_) return;
+    if (q_->hasSelectedText())
+      e_.UserSelection(q_->selectionStart(), q_->selectionLength());
+    else
+      e_.UserSelection(q_->cursorPosition(), 0);
   }
   QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
   void SyncKind() override {
@@ -171,6 +184,16 @@ class EditMirror : public Mirror {
       int pos = q_->cursorPosition();
       q_->setText(ToQ(e_.Text));
       q_->setCursorPosition(PosizioneCursore(digitando_, pos, q_->text().size()));
+    }
+    // A selection the program made (entering the edit, SelectAll) is shown once; otherwise the
+    // caret stays where the user has it.
+    if (selMostrata_ != e_.SelectionVersion()) {
+      selMostrata_ = e_.SelectionVersion();
+      QSignalBlocker block(q_);
+      if (e_.SelLength > 0)
+        q_->setSelection(e_.SelStart, e_.SelLength);
+      else
+        q_->setCursorPosition(e_.SelStart);
     }
     int max = e_.MaxLength > 0 ? e_.MaxLength : 32767;
     if (q_->maxLength() != max) q_->setMaxLength(max);
@@ -201,6 +224,7 @@ class EditMirror : public Mirror {
   TEdit& e_;
   QLineEdit* q_ = nullptr;
   bool digitando_ = false;
+  int selMostrata_ = -1;  // the edit's selection version last shown
 };
 
 // ---------------------------------------------------------------- memo

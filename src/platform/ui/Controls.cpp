@@ -340,8 +340,20 @@ void TWinControl::SetFocus() {
   if (old == this) return;
   if (old) Fire(old->OnExit, old);
   f->ActiveControl = this;
+  DoEnter();
   Fire(OnEnter, this);
   Changed();
+}
+
+void TWinControl::SetFocusByMouse() {
+  byMouse_ = true;
+  try {
+    SetFocus();
+  } catch (...) {
+    byMouse_ = false;
+    throw;
+  }
+  byMouse_ = false;
 }
 
 bool TWinControl::Focused() const {

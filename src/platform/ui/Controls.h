@@ -157,6 +157,9 @@ class TWinControl : public TControl {
   uint16_t DispatchKeyDown(uint16_t key, TShiftState shift, bool builtIn);
   char DispatchKeyPress(char ch, bool builtIn);
   void SetFocus();
+  // The same for a click of the mouse (the GUI backend): a control entered so keeps its caret
+  // where the click put it.
+  void SetFocusByMouse();
   bool Focused() const;
   // The controls inside this one in the order Tab walks them (each followed by its own children).
   std::vector<TWinControl*> TabOrderList() const;
@@ -176,10 +179,14 @@ class TWinControl : public TControl {
   // Built-in reaction of a control to a key after the handlers (e.g. a grid moves its cursor).
   virtual void DoKeyDown(uint16_t&, TShiftState) {}
   virtual void DoKeyPress(char&) {}
+  // Built-in reaction of a control to the focus coming to it, before its OnEnter.
+  virtual void DoEnter() {}
+  bool EnteringByMouse() const { return byMouse_; }
 
  private:
   friend class TControl;
   std::vector<TControl*> children_;
   std::vector<TWinControl*> tabList_;
   int layoutW_ = -1, layoutH_ = -1;  // client size at the last layout pass
+  bool byMouse_ = false;             // the focus is coming by a click
 };

@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ExtCtrls2.h"
+#include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -187,7 +188,11 @@ bool DialogKey(TWinControl& c, uint16_t key, TShiftState shift) {
     return true;
   }
   // Esc closes a modal window that has no cancel button (message boxes, previews) as its close
-  // box does: the form is asked first, so a window with changes still asks about them.
+  // box does: the form is asked first, so a window with changes still asks about them. Not from a
+  // grid where lines are typed: Esc there belongs to its cells (the one being typed in is given
+  // back), and a document's lines are left by their window's own buttons or its close box.
+  const auto* griglia = dynamic_cast<const TStringGrid*>(&c);
+  if (key == VK_ESCAPE && griglia && (griglia->Options & goEditing)) return false;
   if (key == VK_ESCAPE && f->Modal()) {
     f->Close();
     return true;

@@ -31,6 +31,8 @@ void TEdit::SetText(const std::string& s) {
   if (MaxLength > 0 && static_cast<int>(v.size()) > MaxLength) v.resize(MaxLength);
   if (v == Text.v_) return;
   Text.v_ = v;
+  SelStart.v_ = static_cast<int>(v.size());
+  SelLength.v_ = 0;
   Changed();
   Fire(OnChange, this);
 }
@@ -46,8 +48,62 @@ static std::string Digitato(std::string testo, char ch) {
   return testo;
 }
 
+// Keeps a selection inside the text: start within it, length up to its end.
+void TEdit::PlaceSelection(int start, int length) {
+  const int n = static_cast<int>(Text.v_.size());
+  SelStart.v_ = std::clamp(start, 0, n);
+  SelLength.v_ = std::clamp(length, 0, n - SelStart.v_);
+}
+
+void TEdit::SetSelStart(const int& v) {
+  PlaceSelection(v, 0);
+  ++selVersion_;
+  Changed();
+}
+
+void TEdit::SetSelLength(const int& v) {
+  PlaceSelection(SelStart.v_, v);
+  ++selVersion_;
+  Changed();
+}
+
+void TEdit::SelectAll() {
+  PlaceSelection(0, static_cast<int>(Text.v_.size()));
+  ++selVersion_;
+  Changed();
+}
+
+std::string TEdit::SelText() const { return Text.v_.substr(SelStart.v_, SelLength.v_); }
+
+void TEdit::UserSelection(int start, int length) { PlaceSelection(start, length); }
+
+void TEdit::DoEnter() {
+  if (AutoSelect && !EnteringByMouse()) SelectAll();
+}
+
+// A character typed where the caret is: it replaces the selection, Backspace takes the selection
+// away or else the character before the caret.
 void TEdit::DoKeyPress(char& ch) {
-  if (!ReadOnly) SetText(Digitato(Text, ch));
+  if (ReadOnly) return;
+  const auto u = static_cast<unsigned char>(ch);
+  if (ch != '\b' && u < 32) return;
+  std::string t = Text.v_;
+  size_t a = static_cast<size_t>(SelStart.v_), n = static_cast<size_t>(SelLength.v_);
+  if (ch == '\b') {
+    if (n == 0 && a > 0) --a, n = 1;
+    t.erase(a, n);
+  } else {
+    t.replace(a, n, 1, ch);
+    ++a;
+  }
+  std::string atteso = CaseOf(t, CharCase);
+  if (MaxLength > 0 && static_cast<int>(atteso.size()) > MaxLength) {
+    if (n == 0 && ch != '\b') return;  // full: the character is refused, as the old edit did
+    atteso.resize(MaxLength);
+  }
+  SetText(t);
+  // The caret follows the typing, unless a handler of the change put a text of its own.
+  if (Text.v_ == atteso) PlaceSelection(static_cast<int>(a), 0);
 }
 
 // ---------------------------------------------------------------- TMemo

@@ -19,6 +19,8 @@ enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
 class TEdit : public TWinControl {
   void SetText(const std::string& s);
+  void SetSelStart(const int& v);
+  void SetSelLength(const int& v);
 
  public:
   explicit TEdit(TWinControl* parent = nullptr);
@@ -32,10 +34,29 @@ class TEdit : public TWinControl {
   std::string TextHint;  // shown greyed while the edit is empty
   TNotifyEvent OnChange;
   void Clear() { SetText(""); }
-  void SelectAll() {}
+  // The selection: SelLength characters from SelStart (0-based); without one, the caret stands at
+  // SelStart. A typed character replaces the selection; assigning Text leaves the caret after the
+  // text. Assigning SelStart moves the caret and drops the selection, as on the old platform.
+  TProp<int, TEdit, &TEdit::SetSelStart> SelStart{this, 0};
+  TProp<int, TEdit, &TEdit::SetSelLength> SelLength{this, 0};
+  std::string SelText() const;
+  void SelectAll();
+  // Entering the edit other than by the mouse selects all its text, so that what is typed then
+  // replaces it (a kept folder, a proposed value) instead of being added to it.
+  bool AutoSelect = true;
+  // Counts the selections the program made, so that the GUI backend shows each one once and
+  // otherwise leaves the user's own caret alone.
+  int SelectionVersion() const { return selVersion_; }
+  // The user moved the caret or the selection in the GUI backend's widget: the edit takes it.
+  void UserSelection(int start, int length);
 
  protected:
   void DoKeyPress(char& ch) override;
+  void DoEnter() override;
+
+ private:
+  int selVersion_ = 0;
+  void PlaceSelection(int start, int length);
 };
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };

@@ -174,6 +174,91 @@ TEST(Properties, UserActionsKeepTheirOwnEvents) {
   EXPECT_EQ(f.eventi.size(), 2u);
 }
 
+// Typing in an edit works where the caret is: an edit entered by the keyboard or by the program
+// has its whole text selected, so what is typed replaces it; a click keeps the caret; Backspace
+// takes the selection, or the character before the caret.
+TEST(Edit, TypingReplacesTheSelectionThatEnteringMade) {
+  struct Caso {
+    const char* nome;
+    const char* testo;
+    std::function<void(TFormControlli&)> entra;
+    const char* digitato;  // '<' is Backspace
+    const char* atteso;
+    int caret;
+  };
+  const Caso casi[] = {
+      {"entered by the program", "/vecchia/cartella", [](TFormControlli& f) { f.Edit.SetFocus(); }, "/nuova", "/nuova", 6},
+      {"entered by Shift+Tab", "kept",
+       [](TFormControlli& f) {
+         f.Memo.SetFocus();
+         f.Memo.KeyDown(VK_TAB, ssShift);
+         ASSERT_EQ(f.ActiveControl, &f.Edit);
+       },
+       "ab", "ab", 2},
+      {"entered by a click", "kept", [](TFormControlli& f) { f.Edit.SetFocusByMouse(); }, "ab", "keptab", 6},
+      {"AutoSelect off", "kept",
+       [](TFormControlli& f) {
+         f.Edit.AutoSelect = false;
+         f.Edit.SetFocus();
+       },
+       "ab", "keptab", 6},
+      {"Backspace takes the selection", "kept", [](TFormControlli& f) { f.Edit.SetFocus(); }, "<x", "x", 1},
+      {"caret moved into the text", "abcd",
+       [](TFormControlli& f) {
+         f.Edit.SetFocus();
+         f.Edit.SelStart = 2;
+       },
+       "X<<Y", "aYcd", 2},
+      {"part selected", "abcdef",
+       [](TFormControlli& f) {
+         f.Edit.SelStart = 1;
+         f.Edit.SelLength = 3;
+       },
+       "Z", "aZef", 2},
+      {"full: a typed character is refused", "abc",
+       [](TFormControlli& f) { f.Edit.MaxLength = 3; }, "d", "abc", 3},
+      {"full: the selection is still replaced", "abc",
+       [](TFormControlli& f) {
+         f.Edit.MaxLength = 3;
+         f.Edit.SetFocus();
+       },
+       "xy", "xy", 2},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TFormControlli f;
+    f.Visible = true;
+    f.Edit.Text = c.testo;
+    EXPECT_EQ(f.Edit.SelStart, static_cast<int>(std::string(c.testo).size()));  // after the text
+    EXPECT_EQ(f.Edit.SelLength, 0);
+    c.entra(f);
+    for (const char* k = c.digitato; *k; ++k) f.Edit.KeyPress(*k == '<' ? '\b' : *k);
+    EXPECT_EQ(f.Edit.Text, c.atteso);
+    EXPECT_EQ(f.Edit.SelStart, c.caret);
+    EXPECT_EQ(f.Edit.SelLength, 0);
+  }
+  // The selection the entering made, as the program reads it; a handler of OnEnter sees it made.
+  TFormControlli f;
+  f.Visible = true;
+  f.Edit.Text = "Rossi Mario";
+  std::string vista;
+  f.Edit.OnEnter = [&](TObject*) { vista = f.Edit.SelText(); };
+  f.Edit.SetFocus();
+  EXPECT_EQ(vista, "Rossi Mario");
+  EXPECT_EQ(f.Edit.SelStart, 0);
+  EXPECT_EQ(f.Edit.SelLength, 11);
+  // A selection past the end is kept inside the text.
+  f.Edit.SelStart = 40;
+  EXPECT_EQ(f.Edit.SelStart, 11);
+  f.Edit.SelStart = 6;
+  f.Edit.SelLength = 40;
+  EXPECT_EQ(f.Edit.SelText(), "Mario");
+  // A new text leaves the caret after it.
+  f.Edit.Text = "Bianchi";
+  EXPECT_EQ(f.Edit.SelStart, 7);
+  EXPECT_EQ(f.Edit.SelLength, 0);
+}
+
 // Every event signature binds a member handler the same way.
 TEST(Properties, EventoBindsHandlersOfEverySignature) {
   struct TFormEventi : TForm {
