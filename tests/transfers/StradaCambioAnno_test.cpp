@@ -7,6 +7,7 @@
 // are read from disk and compared with the figures worked out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,31 @@ TEST_F(StradaCambioAnnoTest, DecembersDocumentsFinishedInJanuary) {
   EXPECT_FALSE(FileExists(dati + "M0100001.24"));
   EXPECT_FALSE(FileExists(dati + "M1200001.24"));
   EXPECT_EQ(anni(), (std::vector<std::string>{"2025 [0]", "2024 [0]"}));
+
+  // The balance of last year carried forward in the statement window ("Calcola Saldo" on the
+  // proposed 31 December 2024, every registration, balance carried) and saved: December's debit
+  // becomes one "Saldo precedente" of 12,20 on 31 December, January's payment stays after it.
+  qortest::Script<TFormEstCon>([](TFormEstCon& f) {
+    f.PageControl1.ActivePage = &f.TabSheet_Saldo;
+    EXPECT_EQ(f.DateTimePicker_Saldo.Date(), EncodeDate(2024, 12, 31));
+    EXPECT_TRUE(f.CheckBox_Saldo.Checked);
+    EXPECT_EQ(f.RadioGroup_Canc.ItemIndex, 0);
+    f.BitBtn10.Click();
+    f.BitBtn1.Click();
+  });
+  ApriEstrattoContoElemento(ArchClienti, TrovaElementoCodice(ArchClienti->PE, 1), true, false);
+  std::vector<std::string> righe;
+  {
+    const std::string b = qortest::ReadFileBytes(dati + "EstCon1.ARC");
+    for (size_t i = 0; i + DIM_MOV_ESTC <= b.size(); i += DIM_MOV_ESTC)
+      if (RecMovEstC m = DecodificaMovimentoEC(b.substr(i, DIM_MOV_ESTC)); m.Stato != 'A')
+        righe.push_back(FormattaData(m.Giorno, m.Mese, m.Anno) + " " + TogliSpazi(m.Descrizione) + " " +
+                        FormattaNumero(12, false, m.Dare) + "/" + FormattaNumero(12, false, m.Avere));
+  }
+  std::sort(righe.begin(), righe.end());
+  EXPECT_EQ(righe, (std::vector<std::string>{"15/01/2025 ---> Inc. doc. 1 del 20/12/2024 a saldo Incasso Fattura 0,00/12,20",
+                                              "31/12/2024 Saldo precedente 12,20/0,00"}));
+  EXPECT_EQ(Estratto(), (std::pair<double, double>{12.2, 12.2}));
 }
 
 }  // namespace StradaCambioAnno_test
