@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "archive/qoDatPwo.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParUltVendite.h"
 #include "archive/qoServAnag.h"
@@ -177,6 +178,11 @@ void ApriImportaDocumentiTipo(int tipo, const std::string& pagina) {
   RecContestoDoc contesto;
   SalvaContestoDoc(contesto);
   DocAttivo.TipoDocAttivo = static_cast<TipoDocumento>(tipo);
+  // Importing writes new documents of the kind: the kind's right with change, as its window asks.
+  if (!ControllaAccesso(TrovaModuloDocumento(tipo), true, true)) {
+    RipristinaContestoDoc(contesto);
+    return;
+  }
   {
     TFormImpDoc f;
     f.Tipo = tipo;

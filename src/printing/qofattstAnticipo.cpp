@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "archive/qoDatPwo.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
 #include "archive/qoTabArc.h"
@@ -32,6 +33,7 @@
 namespace qofattstAnticipo {
 
 constexpr int kRigheAnticipo = 24;
+constexpr int kAreaScadenze = 14;  // access area "Scadenze"
 constexpr int kRata = 0, kGiorno = 1, kData = 2, kImporto = 3, kPagato = 4;
 
 // The codes of the registers in the order the list shows them.
@@ -219,6 +221,8 @@ void TFormFattSt::JvXPButton2Click(TObject*) {
   for (CodS* c = ListeScadenze.PrimoScadenzario; c && !trovato; c = c->Psucc)
     if (c->Codice == registro) trovato = c;
   if (!trovato) return;
+  // The register opens for editing: the due-date right with change, as its own window asks.
+  if (!ControllaAccesso(qofattstAnticipo::kAreaScadenze, true, true)) return;
   if (!ApriScadenze) {
     MostraMessaggio("Funzione non ancora disponibile");
     return;

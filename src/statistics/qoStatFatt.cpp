@@ -174,7 +174,11 @@ void Descrizioni(int g) {
       continue;
     }
     const long codice = e.size() > 9 ? 0 : std::stol(e);
-    if (codice > 0 && a) v.Etichetta = LeggiDescrCodiceInt(a, static_cast<int32_t>(codice));
+    if (codice <= 0 || !a) continue;
+    // A client or item no longer in its archive (or without a name) keeps its code: a blank label
+    // would end the results before it and take its value out of the total.
+    const std::string descrizione = LeggiDescrCodiceInt(a, static_cast<int32_t>(codice));
+    if (!Vuoto(descrizione)) v.Etichetta = descrizione;
   }
   if (errati) MostraErrore("Dati numerici errati");
 }

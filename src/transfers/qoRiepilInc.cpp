@@ -244,6 +244,8 @@ void TFormRiepil::CercaDocumentiIncasso(TObject*) {
 
 void TFormRiepil::IncassaDocumenti(TObject*) {
   using namespace qoRiepilInc;
+  // Registering several collections changes the documents as registering one does: the same right.
+  if (!Fattura() || !ControllaAccesso(kIncassiPagamenti, true, true)) return;
   if (!Vuota(Edit_Incassato.Text)) ImportoIncasso = LeggiNumeroAvvisa(Edit_Incassato.Text, FormatoImporti);
   // Posted: every gathered document that the list shows has something in column 6.
   bool contabilizzato = true;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "archive/qoDatPwo.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglPnoM.h"
 #include "common/HelpHtml.h"
@@ -285,6 +286,8 @@ void AzzeraOpzioniCanPnM(int anno) {
 }
 
 void ApriCancellaPnotaMag(int modo, int file) {
+  // The window deletes or rewrites a whole year of the warehouse: the warehouse right with change.
+  if (!ControllaAccesso(12, true, true)) return;
   TFormCanPnM& f = FinestraCanPnM();
   RecStatoCanPnM& s = StatoCanPnM;
   s.Riscrittura = modo == 1;

@@ -43,6 +43,7 @@
 #include "platform/os/Encoding.h"
 #include "support/ArchiviDistribuiti.h"
 #include "support/ArchivioProva.h"
+#include "support/Accessi.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
 
@@ -577,6 +578,26 @@ TEST_F(AnticipoTest, ViewOpensTheRegisterByItsCode) {
   });
   EXPECT_EQ(Messaggi(), (std::vector<std::string>{"Funzione non ancora disponibile"}));
   EXPECT_EQ(aperti, (std::vector<std::string>{"0009 00 scadenze\\in_scadenza.html"}));
+}
+
+// "Visualizza" opens the register for editing: a user who may print invoices but not touch the due
+// dates, or only look at them, is refused there and the register stays closed.
+TEST_F(AnticipoTest, ViewNeedsTheRightToChangeDueDates) {
+  for (char lettera : {'B', 'N'}) {
+    SCOPED_TRACE(lettera);
+    ModalDriver::Reset();
+    std::vector<std::string> aperti;
+    ApriScadenze = [&](int, bool, const std::string&) { aperti.push_back(ScadenzarioAttivo.CodiceScadenzario); };
+    qortest::UtenteConAccesso(14, lettera);
+    Apri(1, 7, 1, [&](TFormFattSt& f) {
+      f.PageControl1.ActivePage = &f.TabAnticipo;
+      f.ComboBox1.ItemIndex = 1;
+      f.JvXPButton2.Click();
+    });
+    EXPECT_EQ(Messaggi(), (std::vector<std::string>{"Errore: Accesso \"Scadenze\" non autorizzato"}));
+    EXPECT_TRUE(aperti.empty());
+    ApriScadenze = nullptr;
+  }
 }
 
 }  // namespace

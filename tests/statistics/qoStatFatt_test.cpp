@@ -542,6 +542,12 @@ TEST_F(Fatturato, ClientsAndItemsAreLabelledByTheirDescriptions) {
     t.TotaleImponibile = 20;
   }, {Riga("A2", 1, 3), Riga("ZZ", 1, 1)});
   EXPECT_EQ(Esegui(Dal(1, 1, 2024, 31, 12, 2024, 19)), (Tab{{"Bianchi Spa", 20}, {"Rossi Mario", 10}}));
+  // A client deleted since its invoice keeps its code as label, and its amount stays counted.
+  Documento(3, 12, 1, 2024, [](RecTestataDoc& t) {
+    t.NomeDestinatario = "VERDI";
+    t.TotaleImponibile = 30;
+  }, {});
+  EXPECT_EQ(Esegui(Dal(1, 1, 2024, 31, 12, 2024, 19)), (Tab{{"Bianchi Spa", 20}, {"Rossi Mario", 10}, {"3", 30}}));
   auto p = Dal(1, 1, 2024, 31, 12, 2024, 20);
   EXPECT_EQ(Esegui(p), (Tab{{"0", 1}, {"Bullone", 9}, {"Vite", 4}}));  // "ZZ" is no item: code 0
   delete ArchClienti;

@@ -3,6 +3,7 @@
 // rows afterwards.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,39 @@ TEST_F(RiepilIncTest, RefusedWithoutChangeRights) {
     f.RegistraIncassoRiga(false);
   });
   EXPECT_TRUE(chiamate.empty());
+}
+
+// A user who may only look at collections opens the list of invoices, but neither road that
+// registers a collection goes on: one document ("Reg. incasso") or several ("Incassa documenti").
+TEST_F(RiepilIncTest, NeitherRoadRegistersWithViewRightsOnly) {
+  Documenti(1, {{1, Scaricato()}, {2, Scaricato()}});
+  FintoIncasso();
+  const std::pair<const char*, std::function<void(TFormRiepil&)>> strade[] = {
+      {"one", [](TFormRiepil& f) { f.RegistraIncassoRiga(false); }},
+      {"several", [](TFormRiepil& f) {
+         f.PageControl2.ActivePage = &f.TabSheet_IncM;
+         for (int r : {1, 2}) {
+           Seleziona(f, r);
+           f.BitBtn_AggiungiInc.Click();
+         }
+         ASSERT_TRUE(f.BitBtn_IncassaDoc.Visible);
+         f.BitBtn_IncassaDoc.Click();
+       }}};
+  for (const auto& [nome, strada] : strade) {
+    SCOPED_TRACE(nome);
+    chiamate.clear();
+    ModalDriver::Reset();
+    qortest::UtenteConAccesso(8, 'N');
+    bool aperto = false;
+    Riepilogo(1, 0, [&](TFormRiepil& f) {
+      aperto = true;
+      Seleziona(f, 1);
+      strada(f);
+    });
+    EXPECT_TRUE(aperto) << "looking is allowed";
+    EXPECT_TRUE(chiamate.empty());
+    EXPECT_EQ(qortest::Domande().back(), "Errore: Accesso \"Incassi e Pagamenti\" non autorizzato");
+  }
 }
 
 TEST_F(RiepilIncTest, SeveralDocumentsGathered) {
