@@ -52,6 +52,7 @@
 #include "platform/ui/Forms.h"
 #include "printing/qofattst.h"
 #include "support/ArchivioProva.h"
+#include "support/DettaglioProva.h"
 #include "support/Finestre.h"
 #include "support/Postazioni.h"
 #include "support/TestEnv.h"
@@ -64,13 +65,6 @@ namespace qoinseriCodice_test {
 
 constexpr int kAnno = 2025;
 constexpr const char* kCliente = "Rossi Srl";
-
-struct RigaTipo {
-  const char* codice;
-  const char* descrizione;
-  const char* quantita;
-  const char* prezzo;
-};
 
 class CodiceArticoloTest : public qortest::ArchiviTest {
  protected:
@@ -178,43 +172,9 @@ class CodiceArticoloTest : public qortest::ArchiviTest {
   static double Impegnato(const std::string& codice) { return Campo(codice, 47); }
 
   // A new document typed in the detail window and saved.
-  void Digita(TipoDocumento tipo, int32_t numero, const std::vector<RigaTipo>& righe) {
+  void Digita(TipoDocumento tipo, int32_t numero, const std::vector<qortest::RigaDigitata>& righe) {
     numero_ = numero;
-    DocAttivo.TipoDocAttivo = tipo;
-    ModalDriver::Script("TFormMfat3", [righe](TForm& f) {
-      TFormMfat3& d = dynamic_cast<TFormMfat3&>(f);
-      int r = 1;
-      for (const RigaTipo& x : righe) {
-        d.JvSg.Cells(colCodice, r) = x.codice;
-        d.JvSg.Cells(colDescrizione, r) = x.descrizione;
-        d.JvSg.Cells(colQuantita, r) = x.quantita;
-        d.JvSg.Cells(colPrezzo, r) = x.prezzo;
-        d.JvSg.Cells(colIva, r) = "22";
-        ++r;
-      }
-      StatoTestata.DocumentoVariato = true;
-      d.BtnSalva.Click();
-    });
-    ASSERT_TRUE(ApriDettaglioDocumento(tipo, 3, 0, false, false, false, true, false));
-  }
-  // "Stampa" of invoice n with "Magazzino" ticked.
-  static void Stampa(int32_t numero) {
-    ModalDriver::Reset();
-    RecScelteStampaDoc& s = StatoFattSt.Scelte;
-    s = RecScelteStampaDoc{};
-    s.Magazzino = true;
-    s.Singolo = true;
-    s.Numero = numero;
-    DocAttivo.TipoDocAttivo = 1;
-    StampaRegistraDocumenti("m.Pdp", true, false);
-  }
-  // "Cancella Documento" of invoice n with its warehouse posting.
-  static bool Cancella(int32_t numero) {
-    SceltaCancellaFt s;
-    s.Magazzino = true;
-    DocAttivo.TipoDocAttivo = 1;
-    DocAttivo.NumDocAttivo = numero;
-    return EseguiCancellaFattura(s, false);
+    ASSERT_TRUE(qortest::DigitaNuovoDocumento(tipo, righe));
   }
   // Order n delivered: transferred to delivery note n on 31 March.
   static bool Consegna(int32_t numero) {
@@ -302,7 +262,7 @@ class CodiceArticoloTest : public qortest::ArchiviTest {
   // The sale and the order of the road, before any recoding.
   void VenditaEOrdine() {
     Digita(1, 1, {{"MON", "MONITOR 24", "1", "100"}});
-    Stampa(1);
+    qortest::StampaFatturaMagazzino(1);
     ASSERT_EQ(Giacenza("MON"), 9);
     Digita(3, 2, {{"MON", "MONITOR 24", "2", "100"}});
     ASSERT_EQ(Impegnato("MON"), 2);
@@ -348,7 +308,7 @@ TEST_F(CodiceArticoloTest, ARecodedItemKeepsItsStockHistoryCommitmentAndPersonal
   ASSERT_NE(CercaArticolo("MON", 1), nullptr);
   EXPECT_EQ(Giacenza("MON"), 5);
 
-  EXPECT_TRUE(Cancella(1));
+  EXPECT_TRUE(qortest::CancellaFatturaMagazzino(1));
   EXPECT_EQ(Giacenza("MON24"), 10);
   EXPECT_EQ(Giacenza("MON"), 5);
 
