@@ -782,7 +782,14 @@ bool RigheDiverse(const RecRigaLista& a, const RecRigaLista& b) {
          a.CategoriaMerc != b.CategoriaMerc;
 }
 
-int32_t CodiceArticoloRiga(const RecRigaDoc* r) { return r->Articolo ? r->Articolo->CodiceInt : NESSUN_RECORD; }
+// The item a line is stored with: the one looked up for it, else the one its look-up finds now
+// (cached as the look-up caches it). A line no routine happened to look up before the save (no
+// packaging contribution, no price asked) still keeps its item, which later gets back what the
+// line took even after that item is recoded and its old code given to another.
+int32_t CodiceArticoloRiga(const RecRigaDoc* r) {
+  const ELEM* e = r->Articolo ? r->Articolo : LeggiArticoloRiga(const_cast<RecRigaDoc*>(r));
+  return e ? e->CodiceInt : NESSUN_RECORD;
+}
 
 // Appends the lines as one chained block and points the key at it; lines equal in every stored
 // field to the chain the key points to are kept instead. True when the lines changed (by the

@@ -26,6 +26,7 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoInsMis.h"
+#include "masterdata/qoinseriCodice.h"
 #include "masterdata/qoinseriForm.h"
 #include "platform/os/Beep.h"
 #include "platform/os/QorFile.h"
@@ -771,6 +772,13 @@ bool TFormInser::SalvaDati(bool segnala, bool comeNuovo) {
     }
     if (campo - 1 < StringGridk1.RowCount) StringGridk1.Cells(0, campo - 1) = StringGridk2.Cells(2, r);
   }
+  // An item recoded: its old code goes on naming it in the journals, the personal lists and the
+  // open documents until the new one is carried there; declined or not carried, nothing is saved.
+  if (ModoModifica && a == ArchArticoli && a->TipoArc7 == AArticoli78 && ElementoCorrente &&
+      !RiportaCodiceArticoloFinestra()) {
+    Modificato = true;
+    return false;
+  }
   if (ModoInserisci) RecordBuffer.clear();
   // The fields changed since the record was read: only these are saved as the window holds them.
   std::vector<bool> cambiati(static_cast<size_t>(std::max(a->Arita, 0)) + 1, false);
@@ -885,6 +893,18 @@ bool TFormInser::SalvaDati(bool segnala, bool comeNuovo) {
   // What is stored now is what a later change is measured against.
   ValoriProposti = ValoriCampi();
   return true;
+}
+
+bool TFormInser::RiportaCodiceArticoloFinestra() {
+  RecArchivio* a = ArchivioCorrente;
+  const int n = TrovaCampoDef(a, 1);
+  if (!qoinseri::CampoOk(a, n) || n - 1 >= StringGridk1.RowCount) return true;
+  std::string prima;
+  EstraiCampoRecordTrim(a, RecordBuffer, n, prima);
+  const std::string dopo = FormattaTestoCampo(a, StringGridk1.Cells(0, n - 1), n);
+  // A code that does not fit is not saved (the save keeps the old one): nothing to carry.
+  if (TogliSpazi(dopo) == prima || !ValoreEntraNelCampo(a, n, dopo)) return true;
+  return RiportaCodiceArticolo(prima, dopo, ElementoCorrente);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -185,6 +185,9 @@ class TFormInser : public TForm, public RecStatoInser {
   // Assembles the record text and saves it; false when nothing was written (a declined question,
   // a failed append).
   bool SalvaDati(bool segnala, bool comeNuovo);
+  // Before an item is saved with a changed code: the new code carried where the old is at work
+  // (RiportaCodiceArticolo); false when the item is to keep its old code.
+  bool RiportaCodiceArticoloFinestra();
   // Deletes the current element. In bulk the caller already holds the record file open for
   // writing, with its exclusive lock, for the whole pass: nothing is deleted when it does not
   // (no element is deleted without that lock), and no log line is written.

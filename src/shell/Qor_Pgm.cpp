@@ -86,6 +86,7 @@
 #include "receivables/qoTipiPag.h"
 #include "masterdata/qoRsLiPe.h"
 #include "masterdata/qoinseriOp.h"
+#include "masterdata/qoinseriCodice.h"
 #include "receivables/qoEstCon.h"
 #include "receivables/qoIncDoc.h"
 #include "receivables/qoRiBa.h"
@@ -128,6 +129,8 @@ void RegistraServiziAvvio() {
   ApriCategorie = ApriFinestraCategorie;
   // Cancelled delivery notes and invoices take their movements out of the warehouse journal.
   CancellaMovimentiDocMag = CancellaMovimentiDocumentoMag;
+  // An item recoded in its window carries its new code through the warehouse journals.
+  RiscriviCodiceMag = RiscriviCodiceArticoloMag;
   ApriRicercaPnotaMag = ApriFinestraRicercaPnotaMag;
   // Lower layers write a category code with its name.
   FormattaCategoriaCodice = [](int tipo, int n, int modo, std::string& testo) {

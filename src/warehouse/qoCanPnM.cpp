@@ -294,7 +294,10 @@ void AggiornaAnalisi(RecMovMag& m, const OpzioniRiscritturaMag& o, CacheRiscritt
 EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniRiscritturaMag& o) {
   EsitoRiscritturaMag esito;
   const int slot = SlotPnotaMag(anno);
-  if (BloccaArchivio(slot, false)) return esito;
+  if (!o.SlotPreso && BloccaArchivio(slot, false)) return esito;
+  auto sblocca = [&] {
+    if (!o.SlotPreso) SbloccaArchivio(slot, true, false);
+  };
   const std::string percorso = PercorsoPnotaMag(anno, quantita);
   const std::string salvato = percorso + ".SAV";
   const char* etichetta = "CancellaRegistrazioniMag";
@@ -321,7 +324,7 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
     TQorFile in;
     if (!FileExists(percorso) || !in.OpenRead(percorso, DIM_MOV_MAG)) {
       // No file for the year: nothing to rewrite, and the backup of an earlier run stays.
-      SbloccaArchivio(slot, true, false);
+      sblocca();
       if (op.Documento && op.AvvisaNonTrovate) MostraErrore(nonTrovate);
       return esito;
     }
@@ -378,7 +381,7 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
       }
       if (op.Documento && esito.Eliminate == 0) {
         // Nothing of the document: the file stays as it is.
-        SbloccaArchivio(slot, true, false);
+        sblocca();
         if (op.AvvisaNonTrovate) MostraErrore(nonTrovate);
         return esito;
       }
@@ -481,16 +484,29 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
       ScriviLogDebug(std::string(etichetta) + " " + percorso, e.ErrorCode);
     }
   }
-  SbloccaArchivio(slot, true, false);
+  sblocca();
   esito.Riscritto = ok;
   // Movements gone or moved to another item change the stock a carry of the next year took.
-  if (ok && !quantita && (op.Documento || elimina || op.SostituisciCodice)) AvvisaSaldiRiportati(anno);
+  if (ok && !quantita && op.AvvisaSaldi && (op.Documento || elimina || op.SostituisciCodice)) AvvisaSaldiRiportati(anno);
   if (!ok) {
     MostraErrore("Errore nella riscrittura di " + percorso);
     esito.CostoErrato = false;
   }
   if (esito.CostoErrato) SegnalaDatiErrati(true, "nel Costo di Acquisto dell’anagrafica Articolo");
   return esito;
+}
+
+bool RiscriviCodiceArticoloMag(int anno, bool quantita, const std::string& da, const std::string& a) {
+  if (!FileExists(PercorsoPnotaMag(anno, quantita))) return true;
+  OpzioniRiscritturaMag o;
+  o.SostituisciCodice = true;
+  o.CodiceDa = da;
+  o.CodiceA = a;
+  o.AggiornaDescrizione = false;
+  o.SlotPreso = true;
+  // Every year is carried alike: the balances carried into the next year move with it.
+  o.AvvisaSaldi = false;
+  return RiscriviFilePnotaMag(anno, quantita, o).Riscritto;
 }
 
 bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, const std::string& nome, bool quantita,

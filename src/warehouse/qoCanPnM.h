@@ -100,6 +100,12 @@ struct OpzioniRiscritturaMag {
   bool AggiornaAnalisi = false;     // AggiornaDatiAnalisiMov
   bool AnalisiArticoli = true, AnalisiControparti = true;
   bool ConvertiLire = false;        // sale price and cost × 1936.27
+  // The caller already holds the year's slot for writing (a run over several years and files
+  // that must take them all before changing any): the rewrite neither takes nor releases it.
+  bool SlotPreso = false;
+  // A change that moved movements is told when the next year's balances were already carried
+  // from this one; a caller that rewrites every year alike (the next one too) tells nothing.
+  bool AvvisaSaldi = true;
   // Progress: done of total (total three times the records); empty: none shown.
   std::function<void(int64_t fatto, int64_t totale)> Avanzamento;
 };
@@ -121,6 +127,11 @@ bool FiltraCancellazioneMov(const RecMovMag& m, const OpzioniRiscritturaMag& o);
 // with AnalisiControparti the client (unloads) or supplier named gives categories A, B, C from
 // fields 22 to 24 and city, province, postal code and zone from fields 4 to 7, as stored.
 void AggiornaDatiAnalisiMov(RecMovMag& m, const OpzioniRiscritturaMag& o);
+
+// An item recoded: the year's journal (or, with quantita, its current-quantity file) rewritten
+// with the code da replaced by a, the movements keeping their descriptions, under the year's slot
+// the caller holds for writing. True when rewritten, or when the year has no such file.
+bool RiscriviCodiceArticoloMag(int anno, bool quantita, const std::string& da, const std::string& a);
 
 // ---------------------------------------------------------------------------------------------
 // Removing one document's movements

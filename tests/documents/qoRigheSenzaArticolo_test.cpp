@@ -47,6 +47,7 @@
 #include "platform/ui/Forms.h"
 #include "printing/qofattst.h"
 #include "support/ArchivioProva.h"
+#include "support/DettaglioProva.h"
 #include "support/DocumentoProva.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
@@ -58,12 +59,7 @@ namespace qorighesenzaarticolo_test {
 constexpr int kAnno = 2025;
 constexpr const char* kCliente = "Rossi Srl";
 
-struct RigaTipo {
-  const char* codice;
-  const char* descrizione;
-  const char* quantita;
-  const char* prezzo;
-};
+using RigaTipo = qortest::RigaDigitata;
 
 class RigheSenzaArticoloTest : public qortest::ArchiviTest {
  protected:
@@ -161,22 +157,7 @@ class RigheSenzaArticoloTest : public qortest::ArchiviTest {
   // A new document of the kind typed in the detail window and saved with "Salva".
   void Digita(TipoDocumento tipo, int32_t numero, const std::vector<RigaTipo>& righe) {
     numero_ = numero;
-    DocAttivo.TipoDocAttivo = tipo;
-    ModalDriver::Script("TFormMfat3", [righe](TForm& f) {
-      TFormMfat3& d = dynamic_cast<TFormMfat3&>(f);
-      int r = 1;
-      for (const RigaTipo& x : righe) {
-        d.JvSg.Cells(colCodice, r) = x.codice;
-        d.JvSg.Cells(colDescrizione, r) = x.descrizione;
-        d.JvSg.Cells(colQuantita, r) = x.quantita;
-        d.JvSg.Cells(colPrezzo, r) = x.prezzo;
-        d.JvSg.Cells(colIva, r) = "22";
-        ++r;
-      }
-      StatoTestata.DocumentoVariato = true;
-      d.BtnSalva.Click();
-    });
-    ASSERT_TRUE(ApriDettaglioDocumento(tipo, 3, 0, false, false, false, true, false));
+    ASSERT_TRUE(qortest::DigitaNuovoDocumento(tipo, righe));
     ASSERT_TRUE(Leggi(tipo, numero));
   }
   // A stored document opened in the detail window and saved in place as it is.
@@ -199,25 +180,8 @@ class RigheSenzaArticoloTest : public qortest::ArchiviTest {
     SvuotaRighe();
     return LeggiDocumento() && ChiaveDoc.Stato == 'N';
   }
-  // "Stampa" of invoice n with "Magazzino" ticked, as the print window runs it.
-  static void Stampa(int32_t numero) {
-    ModalDriver::Reset();
-    RecScelteStampaDoc& s = StatoFattSt.Scelte;
-    s = RecScelteStampaDoc{};
-    s.Magazzino = true;
-    s.Singolo = true;
-    s.Numero = numero;
-    DocAttivo.TipoDocAttivo = 1;
-    StampaRegistraDocumenti("m.Pdp", true, false);
-  }
-  // "Cancella Documento" of invoice n with its warehouse posting.
-  static bool Cancella(int32_t numero) {
-    SceltaCancellaFt s;
-    s.Magazzino = true;
-    DocAttivo.TipoDocAttivo = 1;
-    DocAttivo.NumDocAttivo = numero;
-    return EseguiCancellaFattura(s, false);
-  }
+  static void Stampa(int32_t numero) { qortest::StampaFatturaMagazzino(numero); }
+  static bool Cancella(int32_t numero) { return qortest::CancellaFatturaMagazzino(numero); }
   // "kind code quantity" of the movements of a document in both warehouse journals.
   static std::vector<std::string> Movimenti(const std::string& riferimento) {
     std::vector<std::string> v;

@@ -1,0 +1,53 @@
+#pragma once
+// An item's code changed in the element entry window: where the old code is still at work, and
+// the new code carried there before the item itself is saved with it.
+//
+// Still at work means: in the warehouse journal or the current-quantity file of any year kept
+// (what "Ricalcola Quantità" and the inventory add up by code), in a client's personal price list
+// (found by code), and in a line of a document not yet closed: an order or a quote not transferred
+// (header updates 0), a delivery note not invoiced (its collected flag 0), an invoice whose
+// warehouse posting is not made (update bit 1). Closed documents stay as they were issued: what
+// they give back later goes to the item each line stores (LeggiArticoloRiga).
+//
+// The carry takes everything first (each year's slot for writing, the personal lists' slot 56,
+// each document's named lock) and changes nothing unless it got all of it; then the years'
+// journals and current-quantity files are rewritten with the code replaced (the movements keep
+// their descriptions), the personal lists' lines renamed in place, the documents read and saved
+// again with their lines of the item renamed. The item is saved by its caller only after all of
+// it: a run cut short leaves the item on its old code, and the same change made again carries what
+// is left.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "archive/qoglFatt.h"
+#include "common/qoServizi.h"
+
+struct ELEM;
+
+// The rewrite of one year's journal (quantita false) or current-quantity file with the code da
+// replaced by a, the movements' descriptions kept, under the year's slot its caller already holds
+// for writing. True when the file was rewritten or the year has no such file. Registered by the
+// warehouse's journal rewrite; unset, a code used in the journals is not changed.
+using TRiscriviCodiceMag = std::function<bool(int anno, bool quantita, const std::string& da, const std::string& a)>;
+extern ServizioDi<TRiscriviCodiceMag> RiscriviCodiceMag;
+
+// Where a code is at work.
+struct UsiCodiceArticolo {
+  std::vector<int> Anni;                   // years whose journal or current-quantity file holds it
+  std::vector<int32_t> Clienti;            // clients whose personal list holds it
+  std::vector<RecContestoDoc> Documenti;   // open documents with a line of the item
+  std::vector<std::string> Occupati;       // what could not be read (busy at another station)
+  bool Vuoto() const { return Anni.empty() && Clienti.empty() && Documenti.empty(); }
+};
+
+// The years, lists and open documents where the item (its code vecchio) is at work.
+UsiCodiceArticolo CercaUsiCodiceArticolo(const std::string& vecchio, const ELEM* articolo);
+
+// Before the item window saves the item recoded from vecchio to nuovo. True when the item may be
+// saved with its new code: the old one is at work nowhere, or the user answered "Si" and it was
+// carried everywhere. False, with the item to keep its old code, on "No", when the new code is
+// another item's, or when anything was busy at another station (told, naming it) or could not
+// be written.
+bool RiportaCodiceArticolo(const std::string& vecchio, const std::string& nuovo, const ELEM* articolo);

@@ -1,0 +1,396 @@
+// An item recoded in its window ("Modifica", the code typed, "Salva") after a sale, an open order
+// and a personal price: the new code carried through the journals, the personal list and the open
+// order before the item is saved, on the user's road. Every figure is worked by hand:
+//
+//   MON "MONITOR 24": loaded 10 on 1 March (journal and current-quantity file)
+//   invoice 1 (10 March, posted): MON 1 x 100,00          stock 10 - 1 = 9
+//   order 2 (open): MON 2                                  committed 2
+//   client 1 (Rossi Srl), personal list: MON 90,00
+//   recoded MON -> MON24 ("Si"):  "Ricalcola Quantità" 2025 = +10 - 1 = 9 on MON24
+//   a new item MON "MONITOR 27" inserted with stock 5 (its change of 5 in the current quantities)
+//   invoice 1 cancelled: MON24 9 + 1 = 10, MON stays 5
+//   order 2 delivered: MON24 committed 2 - 2 = 0, MON 0
+//   "Ricalcola Quantità" again: MON24 +10 = 10 (the sale's movements went with the invoice), MON 5
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/qoArcEle.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcVal.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoRecBuf.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglLiPe.h"
+#include "archive/qoglPnoM.h"
+#include "archive/qoglRighe.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+#include "documents/qoCancDc.h"
+#include "documents/qoFattm1.h"
+#include "documents/qoFtCanc.h"
+#include "documents/qoSysFat.h"
+#include "documents/qofattm2.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
+#include "masterdata/qoinseri.h"
+#include "masterdata/qoinseriCodice.h"
+#include "masterdata/qoinseriForm.h"
+#include "masterdata/qoinseriOp.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/Forms.h"
+#include "printing/qofattst.h"
+#include "support/ArchivioProva.h"
+#include "support/DettaglioProva.h"
+#include "support/Finestre.h"
+#include "support/Postazioni.h"
+#include "support/TestEnv.h"
+#include "transfers/qoTrasf.h"
+#include "warehouse/qoCanPnM.h"
+#include "warehouse/qoPnMInvWin.h"
+#include "warehouse/qoPnMInvForm.h"
+
+namespace qoinseriCodice_test {
+
+constexpr int kAnno = 2025;
+constexpr const char* kCliente = "Rossi Srl";
+
+class CodiceArticoloTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    SetClock(EncodeDate(kAnno, 3, 20) + 9.0 / 24);
+    AggiornaDataOggi();
+    Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag = Cartelle.CartellaArchivi = Cartelle.CartellaEstC =
+        Cartelle.CartellaScadenze = Cartelle.CartellaPrimaNota = dati;
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = kAnno;
+    ImpostaBollettario(0);
+    CancellaMovimentiDocMag = CancellaMovimentiDocumentoMag;
+    RiscriviCodiceMag = RiscriviCodiceArticoloMag;
+    qortest::ArchivioProva a("ARTICOLI", AArticoli78,
+                             {{"Codice", 15, 1, false, 14, true},
+                              {"Descrizione", 40, 3, false, 14, true},
+                              {"Quantità Attuale", 12, 22, true, 14, true},
+                              {"Impegnato", 12, 47, true, 14, true}});
+    a.ElementoCampi({"MON", "MONITOR 24", "10", ""});
+    a.ElementoCampi({"VT", "VITI AUTOFILETTANTI", "500", ""});
+    ASSERT_TRUE(a.Scrivi());
+    ArchArticoli = a.Carica();
+    ArchClienti = qortest::ArchivioProva("CLIENTI", AClienti7, {{"Ragione Sociale", 30, 1}})
+                      .ElementoCampi({kCliente})
+                      .InMemoria();
+    ArchFornitori = qortest::ArchivioProva("FORNITOR", AFornitori7, {{"Ragione Sociale", 30, 1}})
+                        .ElementoCampi({"Bianchi Spa"})
+                        .InMemoria();
+    for (TipoDocumento tipo : {1, 2, 3}) {
+      DocAttivo.TipoDocAttivo = tipo;
+      ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(tipo)));
+    }
+    ParametriSys.GestImpegnatoOk = true;
+    ParametriSys.RicercaArticoliMagOk = false;
+    // MON's 10 pieces, loaded by hand on 1 March.
+    RegistraMovimentoMag(MovCaricoManuale, 1, 3, kAnno, 10, 0, 10, "MON", "MONITOR 24", "", "CAR", "", 0, 0, 0, 0);
+    RecMovMag m;
+    AzzeraMovimentoMag(m);
+    m.TipoMov = MovCaricoManuale;
+    m.Giorno = 1, m.Mese = 3, m.Anno = kAnno;
+    m.Qta = 10;
+    m.CodArt = "MON";
+    m.DescrArt = "MONITOR 24";
+    m.NumDoc = "CAR";
+    ASSERT_TRUE(ScriviMovimentoMag(m, false));
+    // Rossi's own price of MON.
+    LiberaListinoPers();
+    RigaListinoPers* r = AggiungiRigaListinoPers();
+    r->Dati.Codice = "MON";
+    r->Dati.Prezzo = 90;
+    ASSERT_TRUE(SalvaListinoPers(1));
+    LiberaListinoPers();
+
+    CreaFinestraDettaglio();
+    CreaFinestraElemento();
+    RecServiziEntrata& s = ServiziEntrata;
+    s.ChiediNumeroDocumento = [this](bool, bool, bool, const std::string&, int32_t) {
+      DocAttivo.NumDocAttivo = numero_;
+      return 1;
+    };
+    s.ScegliDestinatarioDocumento = [](RecArchivio*, bool& nuovo, bool, bool) {
+      if (ChiaveDoc.CodiceDestinatario < 0) {
+        nuovo = true;
+        AzzeraTestata();
+        RecTestataDoc& t = TestataDoc;
+        t.CodiceDestinatario = 1;
+        t.NomeDestinatario = kCliente;
+        t.GiornoDoc = 10, t.MeseDoc = 3, t.AnnoDoc = kAnno;
+        t.NumeroDoc = static_cast<int32_t>(DocAttivo.NumDocAttivo);
+        if (DocAttivo.TipoDocAttivo == 1) t.SottoTipo = 11;
+        ChiaveDoc.CodiceDestinatario = 1;
+      }
+      return true;
+    };
+    s.LeggiTestataDaFinestra = [](bool, bool) { return true; };
+    s.AggiornaImpegnatoTestata = [] { return true; };
+    PassiStampaDoc.StampanteDisponibile = [] { return true; };
+    PassiStampaDoc.StampaModello = [](const std::string&) { return true; };
+    ModalDriver::Reset();
+  }
+  void TearDown() override {
+    LiberaFinestraElemento();
+    LiberaFinestraDettaglio();
+    LiberaFinestraTestata();
+    LiberaFinestraTestata2();
+    LiberaFinestraAttesa();
+    LiberaListinoPers();
+    ResetClock();
+    ArchiviTest::TearDown();
+  }
+
+  static double Campo(const std::string& codice, int n) {
+    ELEM* e = CercaArticolo(codice, 1);
+    EXPECT_NE(e, nullptr) << codice;
+    if (!e) return -1;
+    std::string t;
+    EXPECT_TRUE(ApriArchivio(ArchArticoli, true, true));
+    LeggiAnagrafica(ArchArticoli, e->NUM_REC, t);
+    CHIUDI_ARC_REC(ArchArticoli);
+    double v = 0;
+    EstraiValoreCampo(ArchArticoli, v, t, TrovaCampoDef(ArchArticoli, n));
+    return v;
+  }
+  static double Giacenza(const std::string& codice) { return Campo(codice, 22); }
+  static double Impegnato(const std::string& codice) { return Campo(codice, 47); }
+
+  // A new document typed in the detail window and saved.
+  void Digita(TipoDocumento tipo, int32_t numero, const std::vector<qortest::RigaDigitata>& righe) {
+    numero_ = numero;
+    ASSERT_TRUE(qortest::DigitaNuovoDocumento(tipo, righe));
+  }
+  // Order n delivered: transferred to delivery note n on 31 March.
+  static bool Consegna(int32_t numero) {
+    ImpostazioniTrasf = RecImpostazioniTrasf{};
+    ImpostazioniTrasf.Tipo = 3;  // customer order -> DdT
+    ImpostazioniTrasf.AnnoOrigine = kAnno;
+    ImpostazioniTrasf.DaNumero = ImpostazioniTrasf.ANumero = numero;
+    ImpostazioniTrasf.GiornoNuovo = 31, ImpostazioniTrasf.MeseNuovo = 3, ImpostazioniTrasf.AnnoNuovo = kAnno;
+    ImpostazioniTrasf.PrimoNumero = numero;
+    ModalDriver::Reset();
+    return EseguiTrasferimento(false);
+  }
+  // "Ricalcola Quantità" of the year into "Quantità Attuale" for every item.
+  static void Ricalcola() {
+    qortest::Script<TFormPnMqIv>([](TFormPnMqIv& f) {
+      f.SpinEdit1.Value = kAnno;
+      f.BitBtn1.Click();
+    });
+    qortest::Rispondi(true);
+    EXPECT_TRUE(CalcolaQtaAttuale(0, 0));
+  }
+  // The item window on the item ("Modifica"), its code typed and "Salva" pressed; when the save
+  // is refused (the window stays open), the old code typed back and saved.
+  static void Ricodifica(const std::string& vecchio, const std::string& nuovo) {
+    qortest::Script<TFormInser>([vecchio, nuovo](TFormInser& f) {
+      const int r = f.RigaCampo(TrovaCampoDef(ArchArticoli, 1));
+      ASSERT_GE(r, 0);
+      f.StringGridk2.Row = r;
+      f.StringGridk2.Cells(2, r) = nuovo;
+      f.BitBtn1.Click();
+      if (f.ModalResult == mrNone) {
+        f.StringGridk2.Cells(2, r) = vecchio;
+        f.BitBtn1.Click();
+        EXPECT_EQ(f.ModalResult, mrOk);
+      }
+    });
+    ApriElemento(ArchArticoli, CercaArticolo(vecchio, 1), ModoElemModifica, false);
+  }
+  // A new item typed in the item window ("Inserisci").
+  static void Inserisci(const std::string& codice, const std::string& descrizione, const std::string& quantita) {
+    qortest::Script<TFormInser>([=](TFormInser& f) {
+      const std::pair<int, std::string> valori[] = {{1, codice}, {3, descrizione}, {22, quantita}};
+      for (const auto& [d, v] : valori) {
+        const int r = f.RigaCampo(TrovaCampoDef(ArchArticoli, d));
+        ASSERT_GE(r, 0);
+        f.StringGridk2.Row = r;
+        f.StringGridk2.Cells(2, r) = v;
+      }
+      f.BitBtn1.Click();
+    });
+    InserisciElemento(ArchArticoli, false, false, false, false);
+  }
+  // "a|q code description quantity" of every movement of both files of the year.
+  static std::vector<std::string> Movimenti() {
+    std::vector<std::string> v;
+    for (bool quantita : {false, true}) {
+      const std::string b = qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, quantita));
+      for (size_t i = DIM_MOV_MAG; i + DIM_MOV_MAG <= b.size(); i += DIM_MOV_MAG) {
+        RecMovMag m;
+        LeggiMovimentoRecord(TRecBuf(b.substr(i, DIM_MOV_MAG)), m);
+        v.push_back(std::string(quantita ? "q " : "a ") + TogliSpazi(m.CodArt) + " " + TogliSpazi(m.DescrArt) + " " +
+                    FormattaNumero(14, false, m.Qta));
+      }
+    }
+    return v;
+  }
+  // The codes of the lines of a stored document.
+  static std::vector<std::string> CodiciRighe(TipoDocumento tipo, int32_t numero) {
+    DocAttivo.TipoDocAttivo = tipo;
+    DocAttivo.NumDocAttivo = numero;
+    AzzeraChiave();
+    AzzeraTestata();
+    SvuotaRighe();
+    EXPECT_TRUE(LeggiDocumento());
+    std::vector<std::string> v;
+    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) v.push_back(TogliSpazi(r->Riga.Codice));
+    SvuotaRighe();
+    return v;
+  }
+  // Rossi's personal price of the item, as a new line of his would take it.
+  static std::string PrezzoPersonale(const std::string& codice) {
+    CaricaListinoPers(1, false);
+    return LeggiPrezzoListinoPers(codice, "-");
+  }
+  // The sale and the order of the road, before any recoding.
+  void VenditaEOrdine() {
+    Digita(1, 1, {{"MON", "MONITOR 24", "1", "100"}});
+    qortest::StampaFatturaMagazzino(1);
+    ASSERT_EQ(Giacenza("MON"), 9);
+    Digita(3, 2, {{"MON", "MONITOR 24", "2", "100"}});
+    ASSERT_EQ(Impegnato("MON"), 2);
+    ModalDriver::Reset();
+  }
+  static std::vector<std::string> Domande() { return qortest::Domande(); }
+
+  int32_t numero_ = 1;
+};
+
+TEST_F(CodiceArticoloTest, ARecodedItemKeepsItsStockHistoryCommitmentAndPersonalPrice) {
+  VenditaEOrdine();
+  const std::vector<std::string> prima = {"a MON MONITOR 24 10", "a MON MONITOR 24 1", "q MON MONITOR 24 10",
+                                          "q MON MONITOR 24 -1"};
+  ASSERT_EQ(Movimenti(), prima);
+
+  qortest::Rispondi(true);
+  Ricodifica("MON", "MON24");
+  ASSERT_EQ(Domande().size(), 1u);
+  EXPECT_EQ(Domande()[0],
+            "Il codice articolo \"MON\" è usato in:\n"
+            "- Magazzino (movimenti e quantità attuale) degli anni 2025\n"
+            "- Listini personalizzati di 1 clienti\n"
+            "- Documenti non ancora evasi o registrati: Ordini Clienti N. 2 del 2025\n"
+            "Sostituire il codice con \"MON24\" in tutti prima di salvare l'articolo");
+  ASSERT_EQ(CercaArticolo("MON", 1), nullptr);
+  EXPECT_EQ(Giacenza("MON24"), 9);
+  EXPECT_EQ(Impegnato("MON24"), 2);
+  // The movements keep their descriptions; the posted invoice stays as issued, the open order
+  // names the new code.
+  EXPECT_EQ(Movimenti(), (std::vector<std::string>{"a MON24 MONITOR 24 10", "a MON24 MONITOR 24 1",
+                                                   "q MON24 MONITOR 24 10", "q MON24 MONITOR 24 -1"}));
+  EXPECT_EQ(CodiciRighe(1, 1), std::vector<std::string>{"MON"});
+  EXPECT_EQ(CodiciRighe(3, 2), std::vector<std::string>{"MON24"});
+  EXPECT_EQ(PrezzoPersonale("MON24"), "90,00");
+  EXPECT_EQ(PrezzoPersonale("MON"), "-");
+
+  Ricalcola();
+  EXPECT_EQ(Giacenza("MON24"), 9);
+
+  ModalDriver::Reset();
+  Inserisci("MON", "MONITOR 27", "5");
+  ASSERT_NE(CercaArticolo("MON", 1), nullptr);
+  EXPECT_EQ(Giacenza("MON"), 5);
+
+  EXPECT_TRUE(qortest::CancellaFatturaMagazzino(1));
+  EXPECT_EQ(Giacenza("MON24"), 10);
+  EXPECT_EQ(Giacenza("MON"), 5);
+
+  ASSERT_TRUE(Consegna(2));
+  EXPECT_EQ(Impegnato("MON24"), 0);
+  EXPECT_EQ(Impegnato("MON"), 0);
+
+  ModalDriver::Reset();
+  Ricalcola();
+  EXPECT_EQ(Giacenza("MON24"), 10);
+  EXPECT_EQ(Giacenza("MON"), 5);
+}
+
+// "No" to the question: nothing is changed and the item keeps its old code. An item whose code
+// is used nowhere is saved with no question.
+TEST_F(CodiceArticoloTest, DeclinedNothingChangesAndAnUnusedCodeAsksNothing) {
+  VenditaEOrdine();
+  const std::string giornale = qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, false));
+  const std::string quantita = qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, true));
+  qortest::Rispondi(false);
+  Ricodifica("MON", "MON24");
+  ASSERT_FALSE(Domande().empty());
+  EXPECT_EQ(Domande()[0].rfind("Il codice articolo \"MON\" è usato in:", 0), 0u);
+  EXPECT_NE(CercaArticolo("MON", 1), nullptr);
+  EXPECT_EQ(CercaArticolo("MON24", 1), nullptr);
+  EXPECT_EQ(qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, false)), giornale);
+  EXPECT_EQ(qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, true)), quantita);
+  EXPECT_EQ(CodiciRighe(3, 2), std::vector<std::string>{"MON"});
+  EXPECT_EQ(PrezzoPersonale("MON"), "90,00");
+  EXPECT_EQ(Giacenza("MON"), 9);
+
+  ModalDriver::Reset();
+  Ricodifica("VT", "VT2");
+  EXPECT_TRUE(Domande().empty());
+  EXPECT_EQ(CercaArticolo("VT", 1), nullptr);
+  EXPECT_EQ(Giacenza("VT2"), 500);
+}
+
+// A year, or the open order, held at another station: nothing is changed, the item keeps its
+// old code and the user is told what was busy.
+TEST_F(CodiceArticoloTest, SomethingBusyAtAnotherStationChangesNothing) {
+  VenditaEOrdine();
+  const std::string giornale = qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, false));
+  ASSERT_TRUE(qortest::ApriRete(3, 3));
+  struct Caso {
+    const char* nome;
+    bool anno;  // else the order
+    const char* occupato;
+  } casi[] = {
+      {"the year's journal", true, "Magazzino 2025"},
+      {"the open order", false, "Ordini Clienti N. 2 del 2025"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ModalDriver::Reset();
+    DocAttivo.TipoDocAttivo = 3;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = kAnno;
+    DocAttivo.NumDocAttivo = 2;
+    std::unique_ptr<qortest::TTenuto> tenuto;
+    if (c.anno)
+      tenuto = std::make_unique<qortest::TSlotTenuto>(SlotPnotaMag(kAnno), 1);
+    else
+      tenuto = std::make_unique<qortest::TNomeTenuto>(CreaChiaveDocumento(), 1);
+    ASSERT_TRUE(tenuto->Preso());
+    bool fuori = true;
+    qortest::RispondiOccupato(dati + "visto", false, fuori);
+    Ricodifica("MON", "MON24");
+    tenuto.reset();
+    bool detto = false;
+    for (const std::string& d : Domande())
+      if (d.find("Codice articolo non modificato (resta \"MON\"): in uso su un'altra postazione") != std::string::npos &&
+          d.find(c.occupato) != std::string::npos)
+        detto = true;
+    EXPECT_TRUE(detto);
+    EXPECT_NE(CercaArticolo("MON", 1), nullptr);
+    EXPECT_EQ(CercaArticolo("MON24", 1), nullptr);
+    EXPECT_EQ(qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, false)), giornale);
+    EXPECT_EQ(CodiciRighe(3, 2), std::vector<std::string>{"MON"});
+    EXPECT_EQ(PrezzoPersonale("MON"), "90,00");
+  }
+  qortest::ChiudiRete();
+}
+
+}  // namespace qoinseriCodice_test
