@@ -10,6 +10,7 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibEspr.h"
@@ -164,11 +165,50 @@ std::string FormattaTestoCampo(const RecArchivio* archivio, const std::string& v
 // ---------------------------------------------------------------------------------------------
 // Saving elements and fields
 
+namespace qoArcVal {
+
+// A posting's write of the element's record (stock, balances) waits while an earlier version's
+// window holds it (AttendiNomeAltraVersione): that window writes back the whole record it read, so
+// posting before its save would be undone by it. What it saved meanwhile is kept, but for the
+// fields the posting changed, which take the posting's values. False when the record must not be
+// written (the user answered "No"): the posting is then made to fail, undone whole.
+bool AttendiRecordAltraVersione(RecArchivio* archivio, ELEM* elem, std::string& testo) {
+  if (!Rete.MultiUtenteOk || !RegistrazioneInCorso() || !archivio || archivio->NUM_APRI <= 0) return true;
+  std::string prima;
+  bool letto = false;
+  const auto leggi = [&](std::string& t) {
+    int32_t codice = 0;
+    char stato = 0;
+    return LeggiRecordAnagrafica(archivio, elem->NUM_REC, codice, stato, t) && codice == elem->CodiceInt &&
+           stato == 'R';
+  };
+  bool atteso = false;
+  const std::string etichetta = TrovaNomeTipoSing(archivio->TipoArc7) + " " + TogliSpazi(LeggiPrimoCampoDef(archivio, elem));
+  if (!AttendiNomeAltraVersione(CreaNomeFileElemento("RecArc", archivio->TipoArc7, elem->CodiceInt), etichetta,
+                                TrovaNumeroBlocco(archivio), [&] { letto = leggi(prima); }, atteso)) {
+    RegistrazioneNonEseguibile();
+    return false;
+  }
+  std::string dopo;
+  if (!atteso || !letto || !leggi(dopo)) return true;
+  std::string nostro, trovato;
+  for (int n = 1; n <= archivio->Arita && n <= MaxCampiArchivio; ++n) {
+    EstraiCampoRecord(archivio, testo, n, nostro);
+    EstraiCampoRecord(archivio, prima, n, trovato);
+    if (nostro != trovato) ScriviCampo(archivio, dopo, nostro, n);
+  }
+  testo = dopo;
+  return true;
+}
+
+}  // namespace qoArcVal
+
 void AggiornaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo) {
   if (!elem) {
     MostraErrore("Elemento nullo II°");
     return;
   }
+  if (!qoArcVal::AttendiRecordAltraVersione(archivio, elem, testo)) return;
   RicalcolaFormule(archivio, testo);
   CambiaTestoElemento(archivio, elem, testo);
   AggiornaAnagrafica(archivio, elem->NUM_REC, testo, elem->CodiceInt, true);

@@ -17,8 +17,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
@@ -151,6 +153,12 @@ std::map<int, int32_t> g_slotSegnati;
 // the same record (the print pass under the open document window) must neither wait for itself
 // nor release its caller's lock.
 std::set<std::string> g_nomiPresi;
+
+// Whether this run met a record an earlier version's window held (AttendiNomeAltraVersione): its
+// postings then list the names of the records they write, and the names listed so for the open
+// posting, released as it ends.
+bool g_altraVersione = false;
+std::vector<std::string> g_nomiRegistrazione;
 
 // This run among all the runs of every station: the holder the list of holders names (made anew
 // in a process forked from this one).
@@ -1123,6 +1131,13 @@ std::string ConsiglioSblocco(Titolarita chi, const char* cosa) {
   return {};
 }
 
+// What the busy question adds when a posting finds its record held by a holder this version did
+// not record: an earlier version's window, which would write back the whole record it read.
+std::string ConsiglioAltraVersione() {
+  return "\nÈ aperto su una postazione che non ha questa versione del programma (o non si può sapere): aggiornare "
+         "il programma su tutte le postazioni, oppure chiuderlo su quella postazione.";
+}
+
 constexpr const char* kDueFinestre = "due finestre modificheranno lo stesso record";
 constexpr const char* kDuePostazioni = "due postazioni scriveranno gli stessi file";
 
@@ -1166,19 +1181,41 @@ bool AppendiNomeQui(const std::string& nome) {
 enum class EsitoLista { Libero, Occupato, NonAperto };
 
 // One guarded attempt: scan the list for the name and append it when absent.
+// The list's lines for a take, under the guard (a missing list is an empty one); false when it
+// could not be read.
+bool LeggiListaPerPrendere(std::vector<std::string>& righe) {
+  RecuperaLista("PrendiFileBloccato");
+  return ListaMancante() || LeggiRigheLista(PercorsoFileBloccati(), "PrendiFileBloccato", righe);
+}
+
 EsitoLista TentaPrendi(const std::string& nome) {
   TGuardiaLista g;
-  if (!g.Ok()) return EsitoLista::NonAperto;
-  RecuperaLista("PrendiFileBloccato");
   std::vector<std::string> righe;
-  if (!ListaMancante() && !LeggiRigheLista(PercorsoFileBloccati(), "PrendiFileBloccato", righe))
-    return EsitoLista::NonAperto;
+  if (!g.Ok() || !LeggiListaPerPrendere(righe)) return EsitoLista::NonAperto;
   // Listed for a run that died (its station killed, or switched off): taken off, then taken.
   if (std::find(righe.begin(), righe.end(), nome) != righe.end()) {
     const std::vector<std::string> liberati = TogliNomiDeiMorti(g.File(), false);
     if (std::find(liberati.begin(), liberati.end(), nome) == liberati.end()) return EsitoLista::Occupato;
   }
   return AppendiNomeQui(nome) ? EsitoLista::Libero : EsitoLista::NonAperto;
+}
+
+enum class NomeInRegistrazione { Libero, Preso, AltraVersione, NonAperto };
+
+// One guarded look at the name of a record a posting writes: free or this version's (a holder
+// recorded, alive or not: never in the way of a posting), or held by a holder this version did not
+// record. With prendi a free name is listed for this run (the caller has named it in the journal).
+NomeInRegistrazione GuardaNomeRegistrazione(const std::string& nome, bool prendi) {
+  TGuardiaLista g;
+  std::vector<std::string> righe;
+  if (!g.Ok() || !LeggiListaPerPrendere(righe)) return NomeInRegistrazione::NonAperto;
+  if (std::find(righe.begin(), righe.end(), nome) == righe.end()) {
+    if (!prendi) return NomeInRegistrazione::Libero;
+    return AppendiNomeQui(nome) ? NomeInRegistrazione::Preso : NomeInRegistrazione::NonAperto;
+  }
+  bool fidata = false;
+  const Titolari t = LeggiTitolari(&fidata);
+  return fidata && t.count(nome) ? NomeInRegistrazione::Libero : NomeInRegistrazione::AltraVersione;
 }
 
 // One guarded attempt of a release: the list as it stands becomes the previous copy
@@ -1250,6 +1287,8 @@ void ControllaDataInfoMu() {
 }
 
 void AzzeraSlotForzati() {
+  g_altraVersione = false;
+  g_nomiRegistrazione.clear();
   g_slotForzati.clear();
   g_slotTenuti.clear();
   g_slotSegnati.clear();
@@ -1315,6 +1354,9 @@ void LasciaArchiviTenuti() {
   tenuti.swap(g_slotTenuti);
   // Each release forgets its record once the slot is free (SbloccaArchivio).
   for (const auto& [slot, notifica] : tenuti) SbloccaArchivio(slot, notifica, false);
+  std::vector<std::string> nomi;
+  nomi.swap(g_nomiRegistrazione);
+  for (const std::string& n : nomi) SbloccaFileArchivio(n);
 }
 QOR_AZZERAMENTO(kAzzeraBase, AzzeraSlotForzati);
 
@@ -1621,6 +1663,58 @@ void SbloccaFileArchivio(const std::string& nome) {
   int tentativo = 0;
   while (!TentaRilascia(n))
     if (!RiprovaLista(tentativo)) return;
+}
+
+bool AttendiNomeAltraVersione(const std::string& nome, const std::string& etichetta, int slot,
+                              const std::function<void()>& primaDiAttendere, bool& atteso) {
+  atteso = false;
+  if (!Rete.MultiUtenteOk || Rete.UscitaRete) return true;
+  const std::string n = NomeBlocco(nome);
+  if (g_nomiPresi.count(n)) return true;  // this run's: its own window, or listed for this posting
+  // Named in the journal before it may be listed (TNomeInArrivo).
+  std::optional<TNomeInArrivo> arrivo;
+  if (g_altraVersione) arrivo.emplace(n);
+  // Looks (and, once this run has met an earlier version's window, lists a free name); false when
+  // the list could not be reached and the user gave up.
+  NomeInRegistrazione esito = NomeInRegistrazione::NonAperto;
+  const auto guarda = [&](bool prendi) {
+    int tentativo = 0;
+    while ((esito = GuardaNomeRegistrazione(n, prendi)) == NomeInRegistrazione::NonAperto)
+      if (!RiprovaLista(tentativo)) return false;
+    if (esito == NomeInRegistrazione::Preso) {
+      SegnaNomePreso(n);
+      g_nomiRegistrazione.push_back(n);
+    }
+    return true;
+  };
+  if (!guarda(g_altraVersione)) return false;
+  if (esito != NomeInRegistrazione::AltraVersione) return true;
+  g_altraVersione = true;
+  ScriviLogDebug("@13 Record aperto da un'altra versione " + n, Rete.NumPostazione);
+  atteso = true;
+  if (primaDiAttendere) primaDiAttendere();
+  // The holder's save takes the archive's slot: held meanwhile, neither would ever go on.
+  if (slot > 0) SbloccaArchivio(slot, false, false);
+  if (!arrivo) arrivo.emplace(n);
+  bool ok = false;
+  for (;;) {
+    CursoreNormale();
+    if (!ChiediSiNo("Archivio \"" + etichetta + "\" occupato, riprovare" + ConsiglioAltraVersione())) break;
+    CursoreAttesa();
+    if (!guarda(true)) break;
+    if (esito != NomeInRegistrazione::AltraVersione) {
+      ok = true;
+      break;
+    }
+  }
+  CursoreNormale();
+  // Without the slot again the record is not written; the posting's release of it then leaves it
+  // to whoever holds it, as after an override.
+  if (slot > 0 && (!ok || BloccaArchivio(slot, false))) {
+    g_slotForzati[slot].push_back(true);
+    ok = false;
+  }
+  return ok;
 }
 
 bool FileBloccatoQui(const std::string& nome) {

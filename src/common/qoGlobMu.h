@@ -2,6 +2,7 @@
 // Locks between workstations that share one data folder. In single-user use nothing here touches
 // a file, except CreaRecMultiUt.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,19 @@ void SbloccaFileArchivio(const std::string& nome);
 bool FileBloccatoQui(const std::string& nome);
 // Forgets the named locks this run holds (AzzeraStatoProgramma calls it).
 void AzzeraNomiPresi();
+// A posting about to write a master-data record (stock, balances) whose named lock is `nome`. An
+// earlier version's item or client window writes back the whole record it read, undoing what was
+// posted meanwhile: a name held by a holder this version did not record (the holders' file names
+// no run for it, or the list was changed by anything but this program) is waited for as a busy
+// record, and from then on in this run such postings list the record's name for their length
+// (released as the posting ends), so that no such window opens on it in between. A name this run
+// holds, or one this version recorded, is passed over. `slot` is the lock-file slot the posting
+// holds on the record's archive: let go while it waits (the holder's save needs it) and taken
+// again after; primaDiAttendere runs just before. atteso: it waited (the record may have been
+// saved meanwhile). False after "No", or a list that could not be reached: the posting must not
+// write the record.
+bool AttendiNomeAltraVersione(const std::string& nome, const std::string& etichetta, int slot,
+                              const std::function<void()>& primaDiAttendere, bool& atteso);
 void AzzeraFileBloccati();
 // The names of the list that the run titolare (the token a posting's journal recorded) held when
 // it died: each released (liberati) when it is still that run's own for sure (the list as this

@@ -485,6 +485,10 @@ std::string CartellaRegistrazioniInCorso() { return UnisciPercorso(Cartelle.Cart
 
 bool RegistrazioneInCorso() { return qoRegistraz::stato.livello > 0; }
 
+void RegistrazioneNonEseguibile() {
+  if (qoRegistraz::stato.livello > 0) qoRegistraz::stato.internaFallita = true;
+}
+
 std::string PercorsoAvvisoRegistrazione() {
   return UnisciPercorso(Cartelle.CartellaServer,
                         "RegAvviso" + std::to_string(LimitaValore(Rete.NumPostazione, 1, 99)) + ".txt");

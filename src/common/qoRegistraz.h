@@ -131,6 +131,10 @@ int64_t ByteRegistrazioneInCorso();
 
 // True while a posting is open in this process.
 bool RegistrazioneInCorso();
+// Makes the open posting fail (nothing if none is open): a write it needs was refused (the user
+// answered "No" to a busy record). At its end it is undone whole; inside a TParteRegistrazione only
+// that part is dropped.
+void RegistrazioneNonEseguibile();
 // Undoes the postings of stations that died half way (under the posting lock) and tells the user
 // what was undone; the number undone. The start of the program calls it; so does every posting.
 int RecuperaRegistrazioniInterrotte();

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/qoArcEle.h"
+#include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
 #include "archive/qoMagazzForm.h"
 #include "archive/qoParSys.h"
@@ -29,6 +31,7 @@
 #include "cashjournal/qpschedaForm.h"
 #include "archive/qoParUltContab.h"
 #include "documents/qoContAcq.h"
+#include "common/qoDomandForm.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoRegistraz.h"
@@ -467,6 +470,115 @@ TEST_F(VenAggTest, ACashCardHeldOnAnotherStationIsAskedAboutBeforeTheStockMoves)
         EXPECT_TRUE(Mostrato("Vendita n.3/07 non registrata: l'archivio \"Prima Nota Contabile\" è in uso su "
                              "un'altra postazione. Le righe e il numero restano invariati."));
     }
+}
+
+// An earlier version's item window writes back the whole record it read. Stood in for by a second
+// station that lists the item's name by itself (no holder recorded: the list changed by another
+// program), reads the record (stock 10), and, once the sale's busy question came, saves it whole
+// with a new description and the stock it read. The sale of three pens waits for that save and
+// posts after it: stock 10 - 3 = 7 (the one movement), the window's description kept. "No" leaves
+// the sale unwritten: stock 10 as the window saved it, no movement, lines and number kept. Beside
+// this version's own window on the pen the sale posts at once, asking nothing.
+TEST_F(VenAggTest, AnEarlierVersionsItemWindowHoldsTheSaleUntilItsSave) {
+  enum Finestra { Precedente, Questa };
+  struct Caso {
+    const char* nome;
+    Finestra finestra;
+    bool si;  // the answer to the busy question
+    const char* giacenza;
+    const char* descrizione;
+    size_t movimenti;
+  } casi[] = {
+      {"finestra di una versione precedente, Si", Precedente, true, "7", "Penna blu", 1},
+      {"finestra di una versione precedente, No", Precedente, false, "10", "Penna blu", 0},
+      {"finestra di questa versione", Questa, true, "7", "Penna", 1},
+  };
+  const std::string consiglio =
+      "\nÈ aperto su una postazione che non ha questa versione del programma (o non si può sapere): aggiornare il "
+      "programma su tutte le postazioni, oppure chiuderlo su quella postazione.";
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    ELEM* penna = qortest::AggiungiElementoProva(ArchArticoli, {{1, "PEN"}, {3, "Penna"}, {22, "10"}});
+    ASSERT_TRUE(qortest::ApriRete(3));
+    const std::string nome = Maiuscolo(CreaNomeFileElemento("RecArc", AArticoli78, penna->CodiceInt));
+    const std::string aperta = dati + "aperta", chiesto = dati + "chiesto", salvato = dati + "salvato";
+    pid_t altra = -1;
+    std::unique_ptr<qortest::TNomeTenuto> nostra;
+    if (c.finestra == Precedente) {
+      altra = qortest::AvviaPostazione(2, [&] {
+        std::string testo;
+        RileggiTestoElemento(ArchArticoli, penna, testo);
+        const std::string lista = dati + "MultiNf.Dat";
+        qortest::WriteFileBytes(lista, qortest::ReadFileBytes(lista) + nome + "\r\n");
+        qortest::Segnala(aperta);
+        if (!qortest::AttendiSegnale(chiesto)) return 1;
+        ScriviCampo(ArchArticoli, testo, "Penna blu", TrovaCampoDef(ArchArticoli, 3));
+        if (!ApriArchivio(ArchArticoli, true, false)) return 2;
+        AggiornaAnagrafica(ArchArticoli, penna->NUM_REC, testo, penna->CodiceInt, true);
+        CHIUDI_ARC_REC(ArchArticoli);
+        std::string resto;
+        for (const std::string& r : qortest::ReadLines(lista))
+          if (r != nome) resto += r + "\r\n";
+        qortest::WriteFileBytes(lista, resto);
+        qortest::Segnala(salvato);
+        return 0;
+      });
+      ASSERT_TRUE(qortest::AttendiSegnale(aperta));
+    } else {
+      nostra = std::make_unique<qortest::TNomeTenuto>(nome, 2, "Anagrafica");
+      ASSERT_TRUE(nostra->Preso());
+    }
+    Script<TFormDomand>(
+        [&](TFormDomand& d) {
+          const bool occupato = d.Label1.Caption.find("occupato, riprovare") != std::string::npos;
+          if (occupato) {
+            qortest::Segnala(chiesto);
+            if (c.si) EXPECT_TRUE(qortest::AttendiSegnale(salvato));
+          }
+          (!occupato || c.si ? d.Button1_si : d.Button2_no).Click();
+        },
+        -1);
+    Apri([&](TFormVenDet& f) {
+      Riga(f, 1, "PEN", "3", "1,50");
+      f.Button_Aggiorna.Click();
+      EXPECT_EQ(ContaRigheVendita(f), c.movimenti == 1 ? 0 : 1) << "the lines kept for another try";
+      EXPECT_EQ(f.SpinEdit1.Value(), c.movimenti == 1 ? 8 : 7);
+    });
+    if (altra > 0) {
+      EXPECT_EQ(qortest::EsitoFiglio(altra), 0);
+    }
+    const std::string domanda = "Archivio \"Articolo PEN\" occupato, riprovare" + consiglio;
+    EXPECT_EQ(Mostrato(domanda), c.finestra == Precedente);
+    EXPECT_FALSE(Mostrato("occupato, riprovare") && c.finestra == Questa) << "this version's window holds up nothing";
+    std::string testo;
+    RileggiTestoElemento(ArchArticoli, penna, testo);  // from the file, as network use reads it
+    std::string giacenza, descrizione;
+    EstraiCampoRecordTrim(ArchArticoli, testo, TrovaCampoDef(ArchArticoli, 22), giacenza);
+    EstraiCampoRecordTrim(ArchArticoli, testo, TrovaCampoDef(ArchArticoli, 3), descrizione);
+    EXPECT_EQ(giacenza, c.giacenza);
+    EXPECT_EQ(descrizione, c.descrizione);
+    EXPECT_EQ(Movimenti().size(), c.movimenti);
+    EXPECT_EQ(qortest::ReadFileBytes(dati + "InfoMu.dat").substr(4 * 53, 4), std::string(4, '\0'))
+        << "the items' slot free";
+    if (c.finestra == Precedente && c.si) {
+      // From now on this run's postings list the record's name while they write it.
+      {
+        TRegistrazione reg("Prova");
+        ASSERT_TRUE(reg.Attiva());
+        bool atteso = true;
+        EXPECT_TRUE(AttendiNomeAltraVersione(nome, "Articolo PEN", 0, {}, atteso));
+        EXPECT_FALSE(atteso);
+        const std::vector<std::string> righe = qortest::ReadLines(dati + "MultiNf.Dat");
+        EXPECT_NE(std::find(righe.begin(), righe.end(), nome), righe.end());
+      }
+      const std::vector<std::string> righe = qortest::ReadLines(dati + "MultiNf.Dat");
+      EXPECT_EQ(std::find(righe.begin(), righe.end(), nome), righe.end()) << "released as the posting ends";
+    }
+    nostra.reset();
+    qortest::ChiudiRete();
+  }
 }
 
 TEST_F(VenAggTest, ANewInstallationsFirstSalePostsEveryCashRow) {
