@@ -130,7 +130,11 @@ class TMovimentoMagazzino {
       return;
     }
     if (nega) l.Riga.Quantita = -l.Riga.Quantita;
-    if (modo != Modo::Normale && PuoEsplodere(k, l.Riga.Quantita, articolo, l.Riga.DistintaBase) &&
+    // A production launched with a negative quantity undoes one: its product's own parts come
+    // back (one level, as they went into it), not the product it never unloaded.
+    const bool disfa = scaricoNegativo_ && d == 1 && k == MovScaricoProduzione &&
+                       PuoEsplodere(k, -l.Riga.Quantita, articolo, l.Riga.DistintaBase);
+    if (modo != Modo::Normale && (disfa || PuoEsplodere(k, l.Riga.Quantita, articolo, l.Riga.DistintaBase)) &&
         Esplodi(l, articolo, k, d, modo))
       return;
     PostaNormale(l, articolo, k);
