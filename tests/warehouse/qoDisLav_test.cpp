@@ -1500,6 +1500,11 @@ TEST_F(StradaProduzioneMagazziniTest, ComponentsInTwoWarehousesALaunchUndoneAndL
     EXPECT_EQ(Scorte("A"), p.a);
     EXPECT_EQ(Scorte("B"), p.b);
   }
+  // The undo's own movements: the 2 P off the load, the 4 S and 2 A off the unload.
+  std::vector<std::string> disfatto;
+  for (const std::string& m : Giornale())
+    if (m.size() > 4 && m.substr(m.size() - 4) == " Pd8") disfatto.push_back(m);
+  EXPECT_EQ(disfatto, (std::vector<std::string>{"6 P " + Q(-2) + " Pd8", "7 S " + Q(-4) + " Pd8", "7 A " + Q(-2) + " Pd8"}));
 
   // The finished item's cost against its components, after A went up from 2 to 3: S = 3 x 3 +
   // 1 x 5 = 14, P = 2 x 14 + 1 x 3 = 31.
