@@ -1440,14 +1440,15 @@ class StradaProduzioneMagazziniTest : public DisLavTest {
   }
 };
 
-// P takes 2 of the part S and 1 of A; S takes 3 of A and 1 of B. Warehouse 1 holds 1 S, 1 A and
-// 3 B, warehouse 2 holds 9 A. 2 of P are made in warehouse 1: the launch tells that A is short
-// there while warehouse 2 has it; refused, nothing moves; accepted, the launch is posted. Then it
-// is undone by launching -2 of P, and launched again. Every figure worked out by hand.
+// P takes 2 of the part S and 1 of A; S takes 3 of A and 1 of B. Warehouse 1 holds 1 S, 3 A and
+// 3 B, warehouse 2 holds 7 A. 2 of P are made in warehouse 1: the launch tells that A is short
+// there (for the parts made on the way, not for P's own 2) while warehouse 2 has it; refused,
+// nothing moves; accepted, the launch is posted. Then it is undone by launching -2 of P, and
+// launched again. Every figure worked out by hand.
 TEST_F(StradaProduzioneMagazziniTest, ComponentsInTwoWarehousesALaunchUndoneAndLaunchedAgain) {
   ArticoloMagazzini("P", 1, 0, 0);
   ArticoloMagazzini("S", 0, 1, 0);
-  ArticoloMagazzini("A", 2, 1, 9);
+  ArticoloMagazzini("A", 2, 3, 7);
   ArticoloMagazzini("B", 5, 3, 0);
   Distinta("S", {{"A", 3, 0}, {"B", 1, 0}});
   Distinta("P", {{"S", 2, 0}, {"A", 1, 0}});
@@ -1461,19 +1462,20 @@ TEST_F(StradaProduzioneMagazziniTest, ComponentsInTwoWarehousesALaunchUndoneAndL
     int32_t numero;             // the journal number after the step
   };
   const Passo passi[] = {
-      // P needs 2 x 2 = 4 S (warehouse 1 has 1, no other has any) and 2 A (warehouse 1 has 1,
-      // warehouse 2 has 9): A is named. Refused: nothing moves, the number stays.
-      {"refused", 2, {true, false}, EsitoLancio::Nulla, "A: magazzino 1 giacenza 1, richiesti 2; disponibili nel magazzino 2 9",
-       "0 0/0", "1 1/0", "10 1/9", "3 3/0", 7},
+      // P needs 2 x 2 = 4 S: the 1 in stock, 3 made of 9 A and 3 B; and 2 A straight. Warehouse 1
+      // has 3 A for the 11, warehouse 2 has 7: A is named. B (3 of 3) and S are covered.
+      // Refused: nothing moves, the number stays.
+      {"refused", 2, {true, false}, EsitoLancio::Nulla, "A: magazzino 1 giacenza 3, richiesti 11; disponibili nel magazzino 2 7",
+       "0 0/0", "1 1/0", "10 3/7", "3 3/0", 7},
       // Accepted: 2 P into warehouse 1. S: the 1 in stock, 3 made of 9 A and 3 B. A: 2 straight
-      // and 9 for S, all from warehouse 1: 1 - 11 = -10 there, 10 - 11 = -1 in all.
-      {"posted", 2, {true, true}, EsitoLancio::Completato, "A: magazzino 1 giacenza 1, richiesti 2; disponibili nel magazzino 2 9",
-       "2 2/0", "0 0/0", "-1 -10/9", "0 0/0", 8},
+      // and 9 for S, all from warehouse 1: 3 - 11 = -8 there, 10 - 11 = -1 in all.
+      {"posted", 2, {true, true}, EsitoLancio::Completato, "A: magazzino 1 giacenza 3, richiesti 11; disponibili nel magazzino 2 7",
+       "2 2/0", "0 0/0", "-1 -8/7", "0 0/0", 8},
       // Undone: -2 P. The two products go, their parts come back: 4 S and 2 A into warehouse 1.
-      {"undone", -2, {true}, EsitoLancio::Completato, nullptr, "0 0/0", "4 4/0", "1 -8/9", "0 0/0", 9},
-      // Again: the 4 S are in stock now and are used as they are; A 2 straight: -8 - 2 = -10.
-      {"posted again", 2, {true, true}, EsitoLancio::Completato, "A: magazzino 1 giacenza -8, richiesti 2; disponibili nel magazzino 2 9",
-       "2 2/0", "0 0/0", "-1 -10/9", "0 0/0", 10},
+      {"undone", -2, {true}, EsitoLancio::Completato, nullptr, "0 0/0", "4 4/0", "1 -6/7", "0 0/0", 9},
+      // Again: the 4 S are in stock now and are used as they are; A 2 straight: -6 - 2 = -8.
+      {"posted again", 2, {true, true}, EsitoLancio::Completato, "A: magazzino 1 giacenza -6, richiesti 2; disponibili nel magazzino 2 7",
+       "2 2/0", "0 0/0", "-1 -8/7", "0 0/0", 10},
   };
   int32_t numero = 7;
   for (const Passo& p : passi) {
