@@ -2,6 +2,8 @@
 #include "common/qoServizi.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -130,7 +132,11 @@ class TMovimentoMagazzino {
       return;
     }
     if (nega) l.Riga.Quantita = -l.Riga.Quantita;
-    if (modo != Modo::Normale && PuoEsplodere(k, l.Riga.Quantita, articolo, l.Riga.DistintaBase) &&
+    // A production launched with a negative quantity undoes one: its product's own parts come
+    // back (one level, as they went into it), not the product it never unloaded.
+    const bool disfa = scaricoNegativo_ && d == 1 && k == MovScaricoProduzione &&
+                       PuoEsplodere(k, -l.Riga.Quantita, articolo, l.Riga.DistintaBase);
+    if (modo != Modo::Normale && (disfa || PuoEsplodere(k, l.Riga.Quantita, articolo, l.Riga.DistintaBase)) &&
         Esplodi(l, articolo, k, d, modo))
       return;
     PostaNormale(l, articolo, k);
@@ -652,31 +658,53 @@ std::vector<ComponenteAltroMagazzino> ComponentiInAltriMagazzini(RecRigaDoc* pri
     double Quantita;
   };
   std::vector<Fabbisogno> fabbisogni;
-  for (RecRigaDoc* r = primaRiga; r; r = r->Psucc) {
-    const int m = r->Riga.CategoriaC;
-    const double q = r->Riga.Quantita;
-    if (m < 1 || m > magazzini || !ControllaUscitaMerce(MovScaricoProduzione, q) || NumeroZero(q)) continue;
-    ELEM* prodotto = LeggiArticoloRigaMagazzino(r);
-    if (!CodiceValido(r->Riga.DistintaBase) && !(prodotto && ControllaDistinta(prodotto->CodiceInt))) continue;
-    CaricaDistintaRiga(r->Riga.DistintaBase, prodotto);
-    const TListaComponenti componenti = PrendiListaComponenti();
-    for (const RecComponente* c = componenti.PrimoComponente; c; c = c->Psucc) {
-      if (!c->Articolo) continue;
-      const double quantita = ArrotondaNumero(fq, q * (1 + c->Dati.Sfrido / 100.0) * c->Dati.Quantita);
-      auto f = std::find_if(fabbisogni.begin(), fabbisogni.end(),
-                            [&](const Fabbisogno& x) { return x.Articolo == c->Articolo && x.Magazzino == m; });
-      if (f == fabbisogni.end())
-        fabbisogni.push_back({c->Articolo, TogliSpazi(c->Dati.Codice), m, quantita});
-      else
-        f->Quantita += quantita;
-    }
-  }
   auto giacenza = [&](ELEM* e, int m) {
     if (c22 + m > a->Arita) return 0.0;
     std::string t;
     LeggiCampoElemento(a, e, c22 + m, t);
     return LeggiNumeroOZero(TogliSpazi(t), fq);
   };
+  auto aggiungi = [&](ELEM* e, const std::string& codice, int m, double q) {
+    auto f = std::find_if(fabbisogni.begin(), fabbisogni.end(),
+                          [&](const Fabbisogno& x) { return x.Articolo == e && x.Magazzino == m; });
+    if (f == fabbisogni.end())
+      fabbisogni.push_back({e, codice, m, q});
+    else
+      f->Quantita += q;
+  };
+  // What the posting takes of a part with a bill of its own: the stock it has (all warehouses
+  // together, less what earlier lines took); the rest is made of its components, taken from the
+  // same warehouse.
+  std::map<const ELEM*, double> preso;
+  std::function<void(int32_t, ELEM*, double, int, int)> esplodi = [&](int32_t distinta, ELEM* prodotto, double q,
+                                                                       int m, int livello) {
+    CaricaDistintaRiga(distinta, prodotto);
+    const TListaComponenti componenti = PrendiListaComponenti();
+    for (const RecComponente* c = componenti.PrimoComponente; c; c = c->Psucc) {
+      if (!c->Articolo) continue;
+      const double quantita = ArrotondaNumero(fq, q * (1 + c->Dati.Sfrido / 100.0) * c->Dati.Quantita);
+      const std::string codice = TogliSpazi(c->Dati.Codice);
+      if (livello >= ProfonditaMassimaMag || !ControllaDistinta(c->Articolo->CodiceInt)) {
+        aggiungi(c->Articolo, codice, m, quantita);
+        continue;
+      }
+      double& gia = preso[c->Articolo];
+      const double coperto =
+          std::clamp(ArrotondaNumero(fq, giacenza(c->Articolo, 0) - gia), 0.0, std::max(quantita, 0.0));
+      gia += coperto;
+      if (coperto > 0) aggiungi(c->Articolo, codice, m, coperto);
+      if (ArrotondaNumero(fq, quantita - coperto) > 0)
+        esplodi(0, c->Articolo, ArrotondaNumero(fq, quantita - coperto), m, livello + 1);
+    }
+  };
+  for (RecRigaDoc* r = primaRiga; r; r = r->Psucc) {
+    const int m = r->Riga.CategoriaC;
+    const double q = r->Riga.Quantita;
+    if (m < 1 || m > magazzini || !ControllaUscitaMerce(MovScaricoProduzione, q) || NumeroZero(q)) continue;
+    ELEM* prodotto = LeggiArticoloRigaMagazzino(r);
+    if (!CodiceValido(r->Riga.DistintaBase) && !(prodotto && ControllaDistinta(prodotto->CodiceInt))) continue;
+    esplodi(r->Riga.DistintaBase, prodotto, q, m, 1);
+  }
   for (const Fabbisogno& f : fabbisogni) {
     const double qui = giacenza(f.Articolo, f.Magazzino);
     if (ArrotondaNumero(fq, qui - f.Quantita) >= 0) continue;

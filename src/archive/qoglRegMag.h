@@ -101,9 +101,10 @@ struct ComponenteAltroMagazzino {
   double Richiesto = 0;     // what the launch takes there (every line of that warehouse together)
   std::vector<std::pair<int, double>> Altri;  // the warehouses that hold it, with their quantity
 };
-// The first-level components of the lines' bills (each line's own, else its item's), checked
-// against the warehouse quantities of the items in memory; empty with one warehouse only or the
-// production switch off. Nothing is posted.
+// The components of the lines' bills (each line's own, else its item's) as the posting takes them:
+// a part with a bill of its own from its stock, the rest made of its components down the levels;
+// checked against the warehouse quantities of the items in memory; empty with one warehouse only
+// or the production switch off. Nothing is posted.
 std::vector<ComponenteAltroMagazzino> ComponentiInAltriMagazzini(RecRigaDoc* primaRiga);
 RisultatoMagazzino RegistraMagazzinoRighe(RecRigaDoc* primaRiga, const std::string& nominativo,
                                           const std::string& numDoc, int tipo, int giorno, int mese, int anno,

@@ -218,10 +218,13 @@ void ScontrinoVendita(TFormVenDet& f, bool subito) {
     SvuotaRighe();
     return;
   }
-  if (FattoreAbbuono != 1) {
-    // What the register took: its subtotal (built from each line's price with VAT) less the
-    // rounding discount, as the receipt window showed it.
-    const double scontrino = ArrotondaNumero(ParametriSys.FormatoImporti, TotaleIncassatoScontrino());
+  // What the register took: its subtotal (built from each line's price with VAT, in cents) less
+  // the rounding discount, as the receipt window showed it. Without a discount it may still be a
+  // cent off the sale's own total (a price less a discount, times a quantity with decimals).
+  const double scontrino = ArrotondaNumero(ParametriSys.FormatoImporti, TotaleIncassatoScontrino());
+  const RecTotaliVendita& t = TotaliVendita;
+  const double vendita = ArrotondaNumero(ParametriSys.FormatoImporti, t.TotImponibile + t.TotImposta + t.TotEsente);
+  if (FattoreAbbuono != 1 || NumeroNonZero(scontrino - vendita)) {
     const int righe = ContaRigheVendita(f);
     bool errore = false;
     for (int r = 1; r <= righe; ++r) {

@@ -311,8 +311,9 @@ bool RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
   if (r.CheckBox2 && r.Clienti && !r.Modifica) {
     // Signed: a credit note's refund takes its commission back.
     const double rapporto = Dividi(A, TestataDoc.TotaleDocumento);
-    RegistraProvvigioneAgente(r, true, rapporto, r.Giorno, r.Mese, r.Anno);
-    RegistraProvvigioneAgente(r, false, rapporto, r.Giorno, r.Mese, r.Anno);
+    const double rapportoPrima = Dividi(incassatoPrima, TestataDoc.TotaleDocumento);
+    RegistraProvvigioneAgente(r, true, rapporto, r.Giorno, r.Mese, r.Anno, rapportoPrima);
+    RegistraProvvigioneAgente(r, false, rapporto, r.Giorno, r.Mese, r.Anno, rapportoPrima);
   }
 
   // Statement
@@ -389,7 +390,7 @@ bool RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
 }
 
 void RegistraProvvigioneAgente(const RecIngressiIncasso& r, bool subAgente, double rapporto, int giorno, int mese,
-                               int anno) {
+                               int anno, double rapportoPrima) {
   const int modo = ParametriSys.CalcoloProvvigioni;
   if (modo < 1 || modo > 3 || !ArchClienti) return;
   const std::string ruolo = subAgente ? "Sub-Agente" : "Agente";
@@ -438,7 +439,12 @@ void RegistraProvvigioneAgente(const RecIngressiIncasso& r, bool subAgente, doub
     base += v;
   }
   if (!trovata) return;
-  const double provvigione = modo == 1 ? rapporto * provvigioneArticoli : rapporto * base * perc / 100;
+  // In cents, and a document collected in parts earns its whole commission: each part is what
+  // the collected share now earns less what the earlier parts were given.
+  const double intera = modo == 1 ? provvigioneArticoli : base * perc / 100;
+  const int fmt = ParametriSys.FormatoImporti;
+  const double provvigione =
+      ArrotondaNumero(fmt, intera * (rapportoPrima + rapporto)) - ArrotondaNumero(fmt, intera * rapportoPrima);
   if (NumeroNonZero(provvigione)) {
     std::string extra;
     if (std::fabs(std::fabs(rapporto) - 1) > 9e-7) extra += "*" + FormattaNumero(10, false, rapporto);

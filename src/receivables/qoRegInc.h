@@ -86,9 +86,10 @@ std::string ImportoOltreDocumenti(double importo, double aperto);
 // The commission of the agent (or, with subAgente, of the sub-agent) on the collected fraction
 // rapporto of the current document (header and lines read), posted as a credit on the agent's
 // statement; a negative fraction (a credit note's refund) takes it back as a debit. Mode (" Calcolo provvigione Agenti "): 1 each line at its item's percentage, 2 the
-// agent's percentage, 3 the client's.
+// agent's percentage, 3 the client's. rapportoPrima is the fraction collected before: the amount
+// posted is in cents, and the parts of a document add up to its whole commission.
 void RegistraProvvigioneAgente(const RecIngressiIncasso& r, bool subAgente, double rapporto, int giorno, int mese,
-                               int anno);
+                               int anno, double rapportoPrima = 0);
 // "Sub " + the sub-agent's name + "/" after a sub-agent pass, so the agent's annotation names it.
 extern std::string PrefissoProvvigione;
 

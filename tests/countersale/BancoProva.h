@@ -1,6 +1,7 @@
 #pragma once
 // The counter sale's tests start from the shipped archives with items and clients loaded, the
 // documents and cash-journal folders in the data folder and the clock on 14 May 2025.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "archive/qoArcCar.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUltContab.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglPnot.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+#include "countersale/qoVenDet.h"
+#include "countersale/qoVenDetForm.h"
+#include "support/Finestre.h"
 #include "common/qoGlobal.h"
 #include "platform/os/Clock.h"
 #include "platform/os/SerialPort.h"
@@ -58,6 +67,31 @@ class BancoTest : public ArchiviDistribuitiTest {
     }
     if (!riga.empty()) righe.push_back(riga);
     return righe;
+  }
+  // The sale window opened with fn run inside it; a window fn left open is emptied and cancelled.
+  static void ApriBanco(const std::function<void(TFormVenDet&)>& fn) {
+    Script<TFormVenDet>([fn](TFormVenDet& f) {
+      fn(f);
+      if (f.ModalResult != mrNone) return;
+      for (int r = 1; r < f.JvSg.RowCount(); ++r) f.JvSg.Cells(cvCodice, r) = f.JvSg.Cells(cvDescrizione, r) = "";
+      f.ModalResult = mrCancel;
+    });
+    ApriVenditaDettaglio(true);
+  }
+  // The cash rows of May 2025 of an account, as "+10,00" / "-10,00" texts in their order.
+  static std::vector<std::string> RighePnotaMaggio(const std::string& conto) {
+    UltPnot.PnotNumeroConto = conto;
+    ImpostaTipoContoAttivo('C');
+    std::vector<std::string> v;
+    if (CaricaScheda(PercorsoScheda(5, 2025), true) < 1) return v;
+    for (const RecMovPnota& m : PrimaNota.ListaMovPnota) {
+      const bool entrata = ControllaCodiceEntrata(m.Codice);
+      const double importo = entrata ? m.Importo : -m.Importo;
+      v.push_back((importo < 0 ? "-" : "+") +
+                  TogliSpazi(FormattaNumero(ParametriSys.FormatoImporti, false, importo < 0 ? -importo : importo)));
+    }
+    LiberaScheda();
+    return v;
   }
   // The texts of the message and question boxes shown so far.
   static std::vector<std::string> Messaggi() {

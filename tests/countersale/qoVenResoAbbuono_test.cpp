@@ -58,15 +58,7 @@ class VenResoTest : public qortest::BancoTest {
     SetSerialPortFactory(nullptr);
     BancoTest::TearDown();
   }
-  static void Apri(const std::function<void(TFormVenDet&)>& fn) {
-    Script<TFormVenDet>([fn](TFormVenDet& f) {
-      fn(f);
-      if (f.ModalResult != mrNone) return;
-      for (int r = 1; r < f.JvSg.RowCount(); ++r) f.JvSg.Cells(cvCodice, r) = f.JvSg.Cells(cvDescrizione, r) = "";
-      f.ModalResult = mrCancel;
-    });
-    ApriVenditaDettaglio(true);
-  }
+  static void Apri(const std::function<void(TFormVenDet&)>& fn) { ApriBanco(fn); }
   static void Riga(TFormVenDet& f, int r, const std::string& codice, const std::string& quantita,
                    const std::string& prezzo) {
     f.JvSg.Cells(cvCodice, r) = codice;
@@ -76,20 +68,7 @@ class VenResoTest : public qortest::BancoTest {
     f.JvSg.Cells(cvIva, r) = "22";
     CalcolaTotaliVendita(f);
   }
-  // The cash rows of May 2025 of an account, as "+10,00" / "-10,00" texts in their order.
-  static std::vector<std::string> RighePnota(const std::string& conto) {
-    UltPnot.PnotNumeroConto = conto;
-    ImpostaTipoContoAttivo('C');
-    std::vector<std::string> v;
-    if (CaricaScheda(PercorsoScheda(5, 2025), true) < 1) return v;
-    for (const RecMovPnota& m : PrimaNota.ListaMovPnota) {
-      const bool entrata = ControllaCodiceEntrata(m.Codice);
-      const double importo = entrata ? m.Importo : -m.Importo;
-      v.push_back((importo < 0 ? "-" : "+") + TogliSpazi(FormattaNumero(ParametriSys.FormatoImporti, false, importo < 0 ? -importo : importo)));
-    }
-    LiberaScheda();
-    return v;
-  }
+  static std::vector<std::string> RighePnota(const std::string& conto) { return RighePnotaMaggio(conto); }
   std::string Giacenza() const { return TogliSpazi(CampoArticolo(articolo, 22)); }
   // Two of "RES" at 5,00 brought back by a customer, suspended: -12,20 (22 % VAT).
   static void SospendiReso() {

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "archive/qoArcEle.h"
+#include "archive/qoArcVal.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoParSys.h"
 #include "archive/qoRecBuf.h"
@@ -87,16 +88,20 @@ class DisLavTest : public qortest::ArchiviTest {
     a.TipoArc7 = AArticoli78;
     a.NOME_ARCH7 = "ARTICOLI";
     int inizio = 1, n = 0;
-    for (const CampoProva& c : kCampi) {
+    std::vector<CampoProva> campi(std::begin(kCampi), std::end(kCampi));
+    // With warehouses, each one's quantity follows "Quantità Attuale".
+    campi.insert(campi.begin() + 6, static_cast<size_t>(magazzini_), CampoProva{0, 12, true});
+    for (const CampoProva& c : campi) {
       ++n;
       a.DatiCampi[n].NomeCampo = "C" + std::to_string(c.Def);
       a.DatiCampi[n].InizioCampo = inizio;
       a.DatiCampi[n].LunghCampo = c.Lungh;
       a.DatiCampi[n].NUMOK = c.Numero ? 1 : 0;
       a.DatiCampi[n].ARRNM = c.Numero ? 14 : 0;
-      a.DAT.CorrCampiDef[c.Def] = n;
+      if (c.Def > 0) a.DAT.CorrCampiDef[c.Def] = n;
       inizio += c.Lungh;
     }
+    a.DAT.NumMagazzini = magazzini_;
     a.Arita = n;
     lunghezza_ = inizio - 1;
     a.TP_ARC = CalcolaTipoRecord(lunghezza_);
@@ -174,6 +179,7 @@ class DisLavTest : public qortest::ArchiviTest {
 
   int lunghezza_ = 0;
   int32_t ultimoCodice_ = 0;
+  int magazzini_ = 0;  // set before SetUp: the warehouses' quantity fields
 };
 
 // Requirements as "code quantity", explosion as "P|C number code quantity", summary as "code quantity refs".
@@ -1389,6 +1395,129 @@ TEST_F(DisLavTest, StradaProduzioneDueLivelli) {
     EXPECT_NEAR(GiacenzaFile("A"), l.a, 1e-9);
     EXPECT_NEAR(GiacenzaFile("B"), l.b, 1e-9);
   }
+}
+
+}  // namespace qoDisLav_test
+
+namespace qoDisLav_test {
+
+// The same workshop with two warehouses: the parts and the components are kept in both, the
+// product is made in warehouse 1.
+class StradaProduzioneMagazziniTest : public DisLavTest {
+ public:
+  void SetUp() override {
+    magazzini_ = 2;
+    DisLavTest::SetUp();
+  }
+  // An item with its stock in each warehouse (the total is their sum).
+  ELEM* ArticoloMagazzini(const std::string& codice, double costo, double m1, double m2) {
+    RecArchivio* a = ArchArticoli;
+    std::string t(static_cast<size_t>(lunghezza_), ' ');
+    const std::map<int, std::string> campi = {{1, codice},      {3, "Descr " + codice}, {4, "PZ"},
+                                              {22, Q(m1 + m2)}, {28, Q(costo)}};
+    for (const auto& [d, v] : campi) ScriviCampo(a, t, v, TrovaCampoDef(a, d));
+    const int c22 = TrovaCampoDef(a, 22);
+    ScriviCampo(a, t, Q(m1), c22 + 1);
+    ScriviCampo(a, t, Q(m2), c22 + 2);
+    int32_t codiceInt = ++ultimoCodice_;
+    const int32_t rec = AggiungiAnagrafica(a, t, codiceInt);
+    return AccodaElemento(a, nullptr, codiceInt, rec, t);
+  }
+  // "total w1/w2" as stored in the record file.
+  static std::string Scorte(const std::string& codice) {
+    std::string t;
+    EXPECT_TRUE(ApriArchivio(ArchArticoli, true, true));
+    LeggiAnagrafica(ArchArticoli, CercaArticolo(codice, 1)->NUM_REC, t);
+    CHIUDI_ARC_REC(ArchArticoli);
+    const int c22 = TrovaCampoDef(ArchArticoli, 22);
+    std::string r;
+    for (int c : {c22, c22 + 1, c22 + 2}) {
+      double v = 0;
+      EstraiValoreCampo(ArchArticoli, v, t, c);
+      r += (r.empty() ? "" : c == c22 + 1 ? " " : "/") + TogliSpazi(FormattaNumero(14, false, v));
+    }
+    return r;
+  }
+};
+
+// P takes 2 of the part S and 1 of A; S takes 3 of A and 1 of B. Warehouse 1 holds 1 S, 3 A and
+// 3 B, warehouse 2 holds 7 A. 2 of P are made in warehouse 1: the launch tells that A is short
+// there (for the parts made on the way, not for P's own 2) while warehouse 2 has it; refused,
+// nothing moves; accepted, the launch is posted. Then it is undone by launching -2 of P, and
+// launched again. Every figure worked out by hand.
+TEST_F(StradaProduzioneMagazziniTest, ComponentsInTwoWarehousesALaunchUndoneAndLaunchedAgain) {
+  ArticoloMagazzini("P", 1, 0, 0);
+  ArticoloMagazzini("S", 0, 1, 0);
+  ArticoloMagazzini("A", 2, 3, 7);
+  ArticoloMagazzini("B", 5, 3, 0);
+  Distinta("S", {{"A", 3, 0}, {"B", 1, 0}});
+  Distinta("P", {{"S", 2, 0}, {"A", 1, 0}});
+  struct Passo {
+    const char* nome;
+    double quantita;
+    std::vector<bool> risposte;  // "Confermi Produzione Articoli", then the warehouse warning
+    EsitoLancio esito;
+    const char* avviso;  // the short component as the warning names it; nullptr: no warning
+    const char *p, *s, *a, *b;  // "total w1/w2" after the step
+    int32_t numero;             // the journal number after the step
+  };
+  const Passo passi[] = {
+      // P needs 2 x 2 = 4 S: the 1 in stock, 3 made of 9 A and 3 B; and 2 A straight. Warehouse 1
+      // has 3 A for the 11, warehouse 2 has 7: A is named. B (3 of 3) and S are covered.
+      // Refused: nothing moves, the number stays.
+      {"refused", 2, {true, false}, EsitoLancio::Nulla, "A: magazzino 1 giacenza 3, richiesti 11; disponibili nel magazzino 2 7",
+       "0 0/0", "1 1/0", "10 3/7", "3 3/0", 7},
+      // Accepted: 2 P into warehouse 1. S: the 1 in stock, 3 made of 9 A and 3 B. A: 2 straight
+      // and 9 for S, all from warehouse 1: 3 - 11 = -8 there, 10 - 11 = -1 in all.
+      {"posted", 2, {true, true}, EsitoLancio::Completato, "A: magazzino 1 giacenza 3, richiesti 11; disponibili nel magazzino 2 7",
+       "2 2/0", "0 0/0", "-1 -8/7", "0 0/0", 8},
+      // Undone: -2 P. The two products go, their parts come back: 4 S and 2 A into warehouse 1.
+      {"undone", -2, {true}, EsitoLancio::Completato, nullptr, "0 0/0", "4 4/0", "1 -6/7", "0 0/0", 9},
+      // Again: the 4 S are in stock now and are used as they are; A 2 straight: -6 - 2 = -8.
+      {"posted again", 2, {true, true}, EsitoLancio::Completato, "A: magazzino 1 giacenza -6, richiesti 2; disponibili nel magazzino 2 7",
+       "2 2/0", "0 0/0", "-1 -8/7", "0 0/0", 10},
+  };
+  int32_t numero = 7;
+  for (const Passo& p : passi) {
+    SCOPED_TRACE(p.nome);
+    ModalDriver::Reset();
+    SvuotaRighe();
+    Riga("P", p.quantita);
+    ListaRigheDoc.PrimaRigaDoc->Riga.CategoriaC = 1;
+    for (bool r : p.risposte) qortest::Rispondi(r);
+    ArgLancio a = Lancio(numero);
+    EXPECT_EQ(LanciaProduzione(a), p.esito);
+    numero = a.Numero;
+    EXPECT_EQ(numero, p.numero);
+    const std::vector<std::string> d = qortest::Domande();
+    std::string avviso;
+    for (const std::string& x : d)
+      if (x.find("I componenti si scaricano") != std::string::npos) avviso = x;
+    if (p.avviso)
+      EXPECT_NE(avviso.find(std::string("\n") + p.avviso + "\n"), std::string::npos) << avviso;
+    else
+      EXPECT_EQ(avviso, "");
+    EXPECT_EQ(Scorte("P"), p.p);
+    EXPECT_EQ(Scorte("S"), p.s);
+    EXPECT_EQ(Scorte("A"), p.a);
+    EXPECT_EQ(Scorte("B"), p.b);
+  }
+  // The undo's own movements: the 2 P off the load, the 4 S and 2 A off the unload.
+  std::vector<std::string> disfatto;
+  for (const std::string& m : Giornale())
+    if (m.size() > 4 && m.substr(m.size() - 4) == " Pd8") disfatto.push_back(m);
+  EXPECT_EQ(disfatto, (std::vector<std::string>{"6 P " + Q(-2) + " Pd8", "7 S " + Q(-4) + " Pd8", "7 A " + Q(-2) + " Pd8"}));
+
+  // The finished item's cost against its components, after A went up from 2 to 3: S = 3 x 3 +
+  // 1 x 5 = 14, P = 2 x 14 + 1 x 3 = 31.
+  ASSERT_TRUE(ScriviCampoElemento(ArchArticoli, CercaArticolo("A", 1), 28, Q(3)));
+  OpzioniCostoProduzione o;
+  o.Peso = o.Composto = false;
+  for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) e->ValidoSel = true;
+  ArchArticoli->PElemtr = ArchArticoli->PE;
+  AggiornaCostiComposti(ArchArticoli, o);
+  EXPECT_NEAR(NumeroCampoArticolo(CercaArticolo("S", 1), 28), 14, 1e-9);
+  EXPECT_NEAR(NumeroCampoArticolo(CercaArticolo("P", 1), 28), 31, 1e-9);
 }
 
 }  // namespace qoDisLav_test

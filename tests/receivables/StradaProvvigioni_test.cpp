@@ -1,0 +1,203 @@
+// An agent's road through a season: invoices of a client of his, one with a sub-agent, collected
+// through the collection window in one go, on account and in three parts; a credit note refunded;
+// then the agent's and the sub-agent's statements as the statement window shows them. Every
+// figure worked out by hand (agent 5 %, sub-agent 2 %, on the agents' own records).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "archive/qoParSys.h"
+#include "archive/qoParUltContab.h"
+#include "archive/qoArcEle.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglEstC.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglPnot.h"
+#include "cashjournal/qoPnotCombo.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "receivables/qoEstCon.h"
+#include "receivables/qoEstConForm.h"
+#include "receivables/qoIncDoc.h"
+#include "receivables/qoIncDocForm.h"
+#include "support/ArchivioProva.h"
+#include "support/DocumentoProva.h"
+#include "support/Finestre.h"
+#include "support/TestEnv.h"
+
+namespace StradaProvvigioni_test {
+namespace {
+
+const std::string kPnot = std::string(QOR_TEST_DATA_DIR) + "/archive/pnot/";
+
+class StradaProvvigioniTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaDocumenti = Cartelle.CartellaEstC = Cartelle.CartellaScadenze = Cartelle.CartellaPrimaNota = dati;
+    ASSERT_TRUE(CopyFile(kPnot + "Conti.Dat", dati + "Conti.Dat"));
+    WriteWholeFile(dati + "CodCassa.cmv", "E0001\r\nIncasso fatture\r\n");
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = 2024;
+    PrimaNota.SchedaUnicaOk = false;
+    ParametriSys.AggiornaContoPnotaOk = false;
+    ParametriSys.CalcoloProvvigioni = 2;  // "% sugli agenti"
+    ParametriSys.SaldoAvereMenoDareOk = true;
+    ParametriSys.FormatoImportiEstC = ParametriSys.FormatoImportiPnota = 12;
+    SetClock(EncodeDate(2024, 3, 20));
+    AggiornaDataOggi();
+    RegistraServiziContiPnota();
+    // The client, his agent and the sub-agent: name, agent code, agent's and sub-agent's %.
+    qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Nome", 30, 1}, {"Cod", 10, 8}, {"PAg", 8, 38}, {"PSub", 8, 39}});
+    c.CodiceRecord(5).NumeroArchivio(1);
+    c.ElementoCampi({"Rossi", "", "", ""});
+    c.ElementoCampi({"Bianchi Agente", "AG1", "5", ""});
+    c.ElementoCampi({"Verdi Sub", "SUB1", "", "2"});
+    ArchClienti = c.InMemoria();
+    qortest::ArchivioProva a("ARTICOLI", AArticoli78, {{"Codice", 15, 1}, {"X", 5, 8}});
+    a.CodiceRecord(5).NumeroArchivio(3);
+    a.ElementoCampi({"A1", ""});
+    a.ElementoCampi({"A2", ""});
+    ArchArticoli = a.InMemoria();
+    UltIncDoc.IncDocScontoAutoOk = false;
+  }
+  void TearDown() override {
+    delete ArchClienti;
+    delete ArchArticoli;
+    ArchClienti = ArchArticoli = nullptr;
+    ResetClock();
+    ArchiviTest::TearDown();
+  }
+  // A sales document of Rossi's (a credit note when nc) with its lines and total with VAT.
+  static void Documento(int32_t n, std::vector<qortest::RigaDocProva> righe, double totale, bool nc,
+                        const std::string& subAgente) {
+    qortest::DocumentoProva d(n);
+    d.Destinatario(1, "Rossi").NumeroStampato().Data(10, 2, 2024);
+    for (const auto& r : righe) d.Riga(r);
+    d.Testata([=](RecTestataDoc& t) {
+      t.TotaleDocumento = totale;
+      t.NotaCredito = nc ? 1 : 0;
+      t.Risposte[3] = "AG1";
+      t.Risposte[4] = subAgente;
+    });
+    ASSERT_TRUE(d.Salva());
+  }
+  // A collection through the window: the amount still open, the amount collected, commissions on.
+  static bool Incassa(int32_t n, const std::string& aperto, const std::string& incassato) {
+    RecArgomentiIncasso a;
+    a.Riferimento = a.TestoNumero = std::to_string(n);
+    a.TestoData = "10/02/2024";
+    a.Importo = aperto;
+    a.Nome = "Rossi";
+    qortest::Script<TFormIncDoc>([=](TFormIncDoc& f) {
+      EXPECT_TRUE(f.CheckBox2.Visible) << "commissions offered";
+      f.CheckBox1.Checked = true;
+      f.CheckBox2.Checked = true;
+      f.CheckBox3.Checked = false;
+      f.CheckBox_pn1.Checked = false;
+      f.Edit2.Text = incassato;
+      f.Edit2Exit(nullptr);
+      f.BitBtn1.Click();
+    });
+    return ApriIncassoDocumento(a);
+  }
+  // The statement window on an agent: each row's "Dare/Avere" and the totals' captions.
+  struct Estratto {
+    std::vector<std::string> righe;
+    std::string dare, avere, saldo;
+  };
+  static Estratto EstrattoAgente(int32_t codice) {
+    Estratto e;
+    ELEM* agente = TrovaElementoCodice(ArchClienti->PE, codice);
+    CaricaChiaviEC(ArchClienti, false, false);
+    EXPECT_TRUE(CaricaEC(ArchClienti, agente));
+    TFormEstCon f;
+    f.Archivio = ArchClienti;
+    f.Elemento = agente;
+    f.Clienti = true;
+    f.Titolo = "Estratto Conto Cliente";
+    f.Modificabile = false;
+    PreparaFinestraEC(f);
+    ModoCompletoEC(f, true);
+    for (int r = 1; r < f.JvSg.RowCount() && TestoNonVuoto(f.JvSg.Cells(ecOperazione, r)); ++r)
+      e.righe.push_back(TogliSpazi(f.JvSg.Cells(ecDare, r)) + "/" + TogliSpazi(f.JvSg.Cells(ecAvere, r)));
+    e.dare = TogliSpazi(f.Label4.Caption);
+    e.avere = TogliSpazi(f.Label6.Caption);
+    e.saldo = TogliSpazi(f.Label8.Caption);
+    LiberaEC();
+    return e;
+  }
+};
+
+TEST_F(StradaProvvigioniTest, InvoicesACreditNoteAndCollectionsInPartsTheAgentsStatements) {
+  // 21: 2 x 100,00 + 1 x 45,00 = 245,00 + 22 % = 298,90, with the sub-agent.
+  Documento(21, {{"A1", 2, 100}, {"A2", 1, 45}}, 298.90, false, "SUB1");
+  // 22: 1 x 50,00 + 22 % = 61,00.
+  Documento(22, {{"A2", 1, 50}}, 61.00, false, "");
+  // 23: a credit note of 1 x 100,00 + 22 % = 122,00, with the sub-agent.
+  Documento(23, {{"A1", 1, 100}}, 122.00, true, "SUB1");
+
+  struct Incasso {
+    int32_t documento;
+    const char *aperto, *incassato;
+    std::vector<bool> risposte;  // on account; the agents' first statements
+    // What the collection leaves in the agent's and the sub-agent's statements ("" none).
+    const char *agente, *subAgente;
+  };
+  const Incasso incassi[] = {
+      // 100,00 of 298,90 on account: 100 / 298,90 = 0,33456 of the commissions, the agent's 5 % of
+      // 245,00 = 12,25 -> 4,0984, 4,10; the sub-agent's 2 % of 245,00 = 4,90 -> 1,6393, 1,64.
+      {21, "298,90", "100", {true, true, true, true, true, true, true}, "/4,10", "/1,64"},
+      // The rest, 198,90: what is left of 12,25 and 4,90: 8,15 and 3,26.
+      {21, "198,90", "198,90", {}, "/8,15", "/3,26"},
+      // 61,00 in three parts of 20,33, 20,33 and 20,34; the agent's 5 % of 50,00 = 2,50: after the
+      // first 2,50 x 20,33 / 61 = 0,8332 -> 0,83; after the second 2,50 x 40,66 / 61 = 1,6664 ->
+      // 1,67, so 0,84 more; after the third all of it, 2,50, so 0,83 more. No sub-agent.
+      {22, "61,00", "20,33", {true}, "/0,83", ""},
+      {22, "40,67", "20,33", {true}, "/0,84", ""},
+      {22, "20,34", "20,34", {}, "/0,83", ""},
+      // The credit note refunded: its commissions taken back, 5 % and 2 % of 100,00.
+      {23, "-122,00", "-122,00", {}, "5,00/", "2,00/"},
+  };
+  std::vector<std::string> agente, subAgente;
+  for (const Incasso& i : incassi) {
+    SCOPED_TRACE(std::to_string(i.documento) + " " + i.incassato);
+    ModalDriver::Reset();
+    for (bool r : i.risposte) qortest::Rispondi(r);
+    EXPECT_TRUE(Incassa(i.documento, i.aperto, i.incassato)) << ::testing::PrintToString(qortest::Domande());
+    if (*i.agente) agente.push_back(i.agente);
+    if (*i.subAgente) subAgente.push_back(i.subAgente);
+    EXPECT_EQ(EstrattoAgente(2).righe, agente);
+    EXPECT_EQ(EstrattoAgente(3).righe, subAgente);
+  }
+  // The agent: 4,10 + 8,15 + 0,83 + 0,84 + 0,83 = 14,75 earned, 5,00 taken back: 9,75, his 5 % of
+  // 245,00 + 50,00 - 100,00 = 195,00.
+  const Estratto a = EstrattoAgente(2);
+  EXPECT_EQ(a.dare, "5,00");
+  EXPECT_EQ(a.avere, "14,75");
+  EXPECT_EQ(a.saldo, "9,75");
+  // The sub-agent: 1,64 + 3,26 = 4,90, 2,00 taken back: 2,90, his 2 % of 245,00 - 100,00 = 145,00.
+  const Estratto s = EstrattoAgente(3);
+  EXPECT_EQ(s.dare, "2,00");
+  EXPECT_EQ(s.avere, "4,90");
+  EXPECT_EQ(s.saldo, "2,90");
+  // The invoices collected in full, the credit note refunded.
+  for (const auto& [n, pagato] : {std::pair{21, 298.90}, std::pair{22, 61.00}, std::pair{23, -122.00}}) {
+    DocAttivo.NumDocAttivo = n;
+    ASSERT_TRUE(LeggiTestataDocumento());
+    EXPECT_NEAR(TestataDoc.ImportoPagamento, pagato, 0.001) << n;
+    EXPECT_EQ(TestataDoc.Incassato, 1) << n;
+  }
+}
+
+}  // namespace
+}  // namespace StradaProvvigioni_test
