@@ -89,7 +89,8 @@ TEST_F(ImpTxtTest, ParameterFileLayoutAndRoundTrip) {
   ASSERT_TRUE(SaveParImp(path, p));
   const std::vector<std::string> l = ReadLines(path);
   const int n = ArchClienti->Arita;
-  ASSERT_EQ(l.size(), static_cast<size_t>(54 + 6 * n + 31));
+  // The rows' field names follow the end an earlier version reads to.
+  ASSERT_EQ(l.size(), static_cast<size_t>(54 + 6 * n + 31 + n + 1));
   EXPECT_EQ(l[0], "VersZOZ_30.09_2003");
   EXPECT_EQ(l[1], std::to_string(n));
   EXPECT_EQ(l[2], "7");
@@ -101,7 +102,9 @@ TEST_F(ImpTxtTest, ParameterFileLayoutAndRoundTrip) {
   // Row 1: columns 2 to 7.
   const std::vector<std::string> riga1 = {p.Campi[1][2], "2", p.Campi[1][4], "N", "S", "valore"};
   for (size_t i = 0; i < riga1.size(); ++i) EXPECT_EQ(l[54 + i], riga1[i]);
-  for (size_t i = 54 + 6 * n; i < l.size() - 1; ++i) EXPECT_EQ(l[i], "0");
+  for (size_t i = 54 + 6 * n; i < 54 + 6 * n + 30; ++i) EXPECT_EQ(l[i], "0");
+  EXPECT_EQ(l[54 + 6 * n + 30], "##FineDatiParImp##");
+  for (int r = 1; r <= n; ++r) EXPECT_EQ(l[54 + 6 * n + 30 + r], TogliSpazi(ArchClienti->DatiCampi[r].NomeCampo));
   EXPECT_EQ(l.back(), "##FineDatiParImp##");
 
   RecParImp q = Parametri(ArchClienti, true);
