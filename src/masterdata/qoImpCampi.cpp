@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "common/qolibTxt.h"
+#include "platform/ui/Grids.h"
 
 namespace qoImpCampi {
 namespace {
@@ -77,6 +78,14 @@ AbbinamentoCampi AbbinaCampiSalvati(const std::vector<std::string>& oggi, const 
 
 std::string NumeroRigaCampo(int campo, bool segnata) {
   return std::to_string(campo) + (segnata ? qoImpCampi::kSegno : "");
+}
+
+void SegnaRigheCampi(TStringGrid& tabella, const std::vector<RigaCampoCambiata>& cambiate) {
+  for (int r = 1; r < tabella.RowCount; ++r) {
+    const bool segnata =
+        std::any_of(cambiate.begin(), cambiate.end(), [r](const RigaCampoCambiata& c) { return c.Campo == r; });
+    tabella.Cells(0, r) = NumeroRigaCampo(r, segnata);
+  }
 }
 
 bool RigaCampoSegnata(const std::string& cella) {

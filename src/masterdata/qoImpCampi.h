@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class TStringGrid;
+
 // A saved row that did not stay where it was with its name.
 struct RigaCampoCambiata {
   int Riga = 0;         // the row in the saved layout (from 1)
@@ -38,6 +40,8 @@ AbbinamentoCampi AbbinaCampiSalvati(const std::vector<std::string>& oggi, const 
 
 // The row number of the field table, with the mark of a row that moved or found no field.
 std::string NumeroRigaCampo(int campo, bool segnata);
+// Column 0 of a field table (rows 1..) numbered again, the rows the changed ones went to marked.
+void SegnaRigheCampi(TStringGrid& tabella, const std::vector<RigaCampoCambiata>& cambiate);
 // Whether the cell of column 0 carries the mark.
 bool RigaCampoSegnata(const std::string& cella);
 

@@ -241,10 +241,7 @@ void TFormImpTxt::MostraParametri(const RecParImp& p) {
 
 void TFormImpTxt::SegnaRighe(const std::vector<RigaCampoCambiata>& cambiate) {
   Cambiate = cambiate;
-  for (int r = 1; r < StringGrid1.RowCount; ++r) {
-    const bool segnata = std::any_of(cambiate.begin(), cambiate.end(), [r](const RigaCampoCambiata& c) { return c.Campo == r; });
-    StringGrid1.Cells(0, r) = NumeroRigaCampo(r, segnata);
-  }
+  SegnaRigheCampi(StringGrid1, cambiate);
 }
 
 bool TFormImpTxt::LoadParImp() {

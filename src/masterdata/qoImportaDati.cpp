@@ -426,10 +426,7 @@ void TFormImportaDati::MostraParametri(const RecParIda& p) {
 
 void TFormImportaDati::SegnaRighe(const std::vector<RigaCampoCambiata>& cambiate) {
   Cambiate = cambiate;
-  for (int r = 1; r < StringGrid1.RowCount; ++r) {
-    const bool segnata = std::any_of(cambiate.begin(), cambiate.end(), [r](const RigaCampoCambiata& c) { return c.Campo == r; });
-    StringGrid1.Cells(0, r) = NumeroRigaCampo(r, segnata);
-  }
+  SegnaRigheCampi(StringGrid1, cambiate);
 }
 
 std::string TFormImportaDati::Percorso() const { return PercorsoParIda(Edit_Parametri.Text); }
