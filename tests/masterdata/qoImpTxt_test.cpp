@@ -16,6 +16,10 @@
 #include "common/qolibTxt.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
+#include "masterdata/qoImpTxtForm.h"
+#include "shell/qoArchDt.h"
+#include "shell/qoArchDtForm.h"
+#include "shell/qoArchst.h"
 #include "statistics/qoExpTot.h"
 #include "support/Accessi.h"
 #include "support/ArchivioProva.h"
@@ -726,6 +730,153 @@ TEST_F(ImpTxtTest, WindowImportsAndSavesItsParameters) {
   EXPECT_EQ(l[3], dati);
   EXPECT_EQ(l[7], "3");
   EXPECT_EQ(UltArchivi.ImpTxtParamClienti, "DatiImportaCli");
+}
+
+// "Aggiorna Dati" of the items month after month through the window from its saved parameters
+// (".fpi": code value 1, "Prezzo 1" value 2 of a ";" line) while the items' fields change.
+class ParametriSalvatiTest : public ImpTxtTest {
+ protected:
+  void SetUp() override {
+    ImpTxtTest::SetUp();
+    RecArchivio* a = ArchArticoli;
+    // The figures below are those of the shipped items archive: code 1, VAT 5, "Prezzo 1" 6.
+    ASSERT_EQ(std::make_tuple(TrovaCampoDef(a, 1), TrovaCampoDef(a, 5), TrovaCampoDef(a, 6)), std::make_tuple(1, 5, 6));
+    Aggiungi(a, {{1, "MON"}, {3, "Monitor"}, {5, "22"}, {6, "10,00"}});
+    Aggiungi(a, {{1, "LIB"}, {3, "Libro"}, {5, "4"}, {6, "18,00"}});
+    Aggiungi(a, {{1, "ESE"}, {3, "Esente"}, {5, "1000"}, {6, "55,00"}});
+    ApriRicerca = [](RecArchivio* r, const std::string&, bool, bool, bool, bool, bool, bool) {
+      for (ELEM* e = r->PE; e; e = e->Psucc) e->ValidoSel = true;
+      return true;
+    };
+    ASSERT_EQ(NomeParImpRicordato(a), "DatiImportaArt");
+  }
+  struct Esito {
+    std::vector<int> segnate;
+    std::vector<std::string> domande;
+  };
+  Esito Mese(const std::vector<std::string>& prezzi, bool si, const std::function<void(TFormImpTxt&)>& prepara = {}) {
+    const char* codici[] = {"MON", "LIB", "ESE"};
+    std::vector<std::string> righe;
+    for (size_t i = 0; i < prezzi.size(); ++i) righe.push_back(std::string(codici[i]) + ";" + prezzi[i]);
+    WriteFileBytes(dati + "listino.csv", JoinLines(righe));
+    Esito e;
+    ModalDriver::Reset();
+    qortest::Script<TFormImpTxt>([&](TFormImpTxt& w) {
+      if (prepara) prepara(w);
+      for (int r = 1; r < w.StringGrid1.RowCount; ++r)
+        if (RigaCampoSegnata(w.StringGrid1.Cells(0, r))) e.segnate.push_back(r);
+      if (!w.Cambiate.empty()) Rispondi(si);
+      w.Button_Importa.Click();
+      if (w.ModalResult != mrOk) w.ModalResult = mrCancel;
+    });
+    ApriImportaDati(ArchArticoli, false);
+    e.domande.clear();
+    for (const std::string& d : Domande())
+      if (d.find("Operazione Terminata") == std::string::npos) e.domande.push_back(d);
+    EXPECT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
+    return e;
+  }
+  std::vector<std::string> Valori() {
+    std::vector<std::string> v;
+    for (const char* c : {"MON", "LIB", "ESE"}) {
+      ELEM* e = Trova(ArchArticoli, 1, c);
+      EXPECT_NE(e, nullptr) << c;
+      if (e) v.push_back(Campo(ArchArticoli, e, 6) + " / " + Campo(ArchArticoli, e, 5));
+    }
+    return v;
+  }
+  static std::string Domanda(const std::string& righe) {
+    return "La struttura dell'archivio è cambiata da quando i parametri d'importazione sono stati salvati. "
+           "Righe dei campi spostate o senza campo (segnate con * nella tabella dei campi):\r\n" +
+           righe + "\r\nContinuare?";
+  }
+  // The parameters as an earlier version saved them in update mode: ";" lines, key the item code,
+  // rows r: "L.C.", value, length, S/N; nothing after the closing marker.
+  void ParametriPrecedenti(int righe, const std::map<int, std::array<const char*, 4>>& celle) {
+    std::vector<std::string> l = {"VersZOZ_30.09_2003", std::to_string(righe), "5", dati + "listino.csv", "0", "0", "0",
+                                  "3", "0", "1", "0", "0", "1", "0", "0", "0", "", "1", "0", "0", "0", "", ""};
+    const auto zeri = [&] {
+      for (int i = 0; i < 30; ++i) l.push_back("0");
+      l.push_back("##FineDatiParImp##");
+    };
+    zeri();
+    for (int r = 1; r <= righe; ++r) {
+      const auto it = celle.find(r);
+      for (int k = 0; k < 4; ++k) l.push_back(it == celle.end() ? (k == 3 ? "N" : "") : it->second[static_cast<size_t>(k)]);
+    }
+    zeri();
+    WriteFileBytes(dati + "DatiImportaArt.fpi", JoinLines(l));
+  }
+  static void AggiungiMarca() {
+    ASSERT_TRUE(ApplicaPassoStruttura(ArchArticoli, {kStrAggiungi, 4, 10, "Marca"}));
+    ASSERT_EQ(std::make_tuple(TrovaCampoDef(ArchArticoli, 5), TrovaCampoDef(ArchArticoli, 6)), std::make_tuple(6, 7));
+  }
+};
+
+TEST_F(ParametriSalvatiTest, TheUpdateWritesThePricesAfterAFieldIsAddedOrRenamed) {
+  Esito e = Mese({"10,0", "18,5", "55,0"}, true, [&](TFormImpTxt& w) {
+    w.Edit_File.Text = dati + "listino.csv";
+    w.RadioGroup_Delimitatore.ItemIndex = 3;
+    w.RadioGroup_Chiave.ItemIndex = 0;
+    w.CaricaAnteprima();
+    for (int r = 1; r < w.StringGrid1.RowCount; ++r) w.StringGrid1.Cells(5, r) = "N";
+    for (const auto& [riga, pos] : {std::pair{1, "1"}, std::pair{6, "2"}}) {
+      w.StringGrid1.Cells(3, riga) = pos;
+      w.StringGrid1.Cells(5, riga) = "S";
+    }
+  });
+  EXPECT_TRUE(e.domande.empty()) << e.domande[0];
+  EXPECT_EQ(Valori(), (std::vector<std::string>{"10,00 / 22", "18,50 / 4", "55,00 / 1000"}));
+  const auto l = ReadLines(dati + "DatiImportaArt.fpi");
+  const int n = ArchArticoli->Arita;
+  ASSERT_EQ(l.size(), static_cast<size_t>(54 + 4 * n + 31 + n + 1));
+  EXPECT_EQ(l[54 + 4 * n + 30 + 5], "IVA");
+  EXPECT_EQ(l[54 + 4 * n + 30 + 6], "Prezzo 1");
+
+  AggiungiMarca();
+  const std::string domanda = Domanda("\"Prezzo 1\": dalla riga 6 alla riga 7");
+  e = Mese({"11,0", "19,5", "57,5"}, false);
+  EXPECT_EQ(e.segnate, std::vector<int>{7});
+  EXPECT_EQ(e.domande, std::vector<std::string>{domanda});
+  EXPECT_EQ(Valori(), (std::vector<std::string>{"10,00 / 22", "18,50 / 4", "55,00 / 1000"}));
+  e = Mese({"11,0", "19,5", "57,5"}, true);
+  EXPECT_EQ(e.domande, std::vector<std::string>{domanda});
+  EXPECT_EQ(Valori(), (std::vector<std::string>{"11,00 / 22", "19,50 / 4", "57,50 / 1000"}));
+  e = Mese({"12,0", "20,5", "58,5"}, true);
+  EXPECT_TRUE(e.domande.empty()) << e.domande[0];
+  EXPECT_TRUE(e.segnate.empty());
+  EXPECT_EQ(Valori(), (std::vector<std::string>{"12,00 / 22", "20,50 / 4", "58,50 / 1000"}));
+
+  qortest::Script<TFormArchDt>([](TFormArchDt& w) {
+    w.StringGrid1.Cells(kColNome, 7) = "Prezzo listino";
+    w.BitBtn_Ok.Click();
+  });
+  ApriDatiCampi(ArchArticoli, false);
+  e = Mese({"13,0", "21,5", "59,5"}, true);
+  EXPECT_EQ(e.segnate, std::vector<int>{7});
+  EXPECT_EQ(e.domande,
+            std::vector<std::string>{Domanda("\"Prezzo 1\" (riga 7): nessun campo con questo nome, resta sul campo 7 "
+                                             "\"Prezzo listino\"")});
+  EXPECT_EQ(Valori(), (std::vector<std::string>{"13,00 / 22", "21,50 / 4", "59,50 / 1000"}));
+}
+
+TEST_F(ParametriSalvatiTest, AnEarlierVersionsParametersStillRead) {
+  const int n = ArchArticoli->Arita;
+  const std::map<int, std::array<const char*, 4>> celle = {{1, {"15", "1", "15", "S"}}, {6, {"10", "2", "10", "S"}}};
+  ParametriPrecedenti(n, celle);
+  Esito e = Mese({"11,0", "19,5", "57,5"}, true);
+  EXPECT_TRUE(e.domande.empty()) << e.domande[0];
+  EXPECT_TRUE(e.segnate.empty());
+  EXPECT_EQ(Valori(), (std::vector<std::string>{"11,00 / 22", "19,50 / 4", "57,50 / 1000"}));
+
+  AggiungiMarca();
+  ParametriPrecedenti(n, celle);
+  e = Mese({"12,0", "20,5", "58,5"}, false);
+  EXPECT_EQ(e.segnate, (std::vector<int>{1, 6}));
+  EXPECT_EQ(e.domande, std::vector<std::string>{Domanda(
+                           "Riga 1 (salvata senza il nome del campo), resta sul campo 1 \"Codice Articolo\"\r\n"
+                           "Riga 6 (salvata senza il nome del campo), resta sul campo 6 \"IVA\"")});
+  EXPECT_EQ(Valori(), (std::vector<std::string>{"11,00 / 22", "19,50 / 4", "57,50 / 1000"}));
 }
 
 }  // namespace
