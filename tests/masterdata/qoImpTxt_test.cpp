@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "InserProva.h"
+#include "LayoutProva.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoParUlt.h"
@@ -734,22 +735,14 @@ TEST_F(ImpTxtTest, WindowImportsAndSavesItsParameters) {
 
 // "Aggiorna Dati" of the items month after month through the window from its saved parameters
 // (".fpi": code value 1, "Prezzo 1" value 2 of a ";" line) while the items' fields change.
-class ParametriSalvatiTest : public ImpTxtTest {
+class ParametriSalvatiTest : public ImpTxtTest, public LayoutProva {
  protected:
   void SetUp() override {
     ImpTxtTest::SetUp();
-    RecArchivio* a = ArchArticoli;
-    // The figures below are those of the shipped items archive: code 1, VAT 5, "Prezzo 1" 6.
-    ASSERT_EQ(std::make_tuple(TrovaCampoDef(a, 1), TrovaCampoDef(a, 5), TrovaCampoDef(a, 6)), std::make_tuple(1, 5, 6));
-    Aggiungi(a, {{1, "MON"}, {3, "Monitor"}, {5, "22"}, {6, "10,00"}});
-    Aggiungi(a, {{1, "LIB"}, {3, "Libro"}, {5, "4"}, {6, "18,00"}});
-    Aggiungi(a, {{1, "ESE"}, {3, "Esente"}, {5, "1000"}, {6, "55,00"}});
-    ApriRicerca = [](RecArchivio* r, const std::string&, bool, bool, bool, bool, bool, bool) {
-      for (ELEM* e = r->PE; e; e = e->Psucc) e->ValidoSel = true;
-      return true;
-    };
-    ASSERT_EQ(NomeParImpRicordato(a), "DatiImportaArt");
+    ArticoliLayout();
+    ASSERT_EQ(NomeParImpRicordato(ArchArticoli), "DatiImportaArt");
   }
+
   struct Esito {
     std::vector<int> segnate;
     std::vector<std::string> domande;
@@ -776,20 +769,6 @@ class ParametriSalvatiTest : public ImpTxtTest {
     EXPECT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
     return e;
   }
-  std::vector<std::string> Valori() {
-    std::vector<std::string> v;
-    for (const char* c : {"MON", "LIB", "ESE"}) {
-      ELEM* e = Trova(ArchArticoli, 1, c);
-      EXPECT_NE(e, nullptr) << c;
-      if (e) v.push_back(Campo(ArchArticoli, e, 6) + " / " + Campo(ArchArticoli, e, 5));
-    }
-    return v;
-  }
-  static std::string Domanda(const std::string& righe) {
-    return "La struttura dell'archivio è cambiata da quando i parametri d'importazione sono stati salvati. "
-           "Righe dei campi spostate o senza campo (segnate con * nella tabella dei campi):\r\n" +
-           righe + "\r\nContinuare?";
-  }
   // The parameters as an earlier version saved them in update mode: ";" lines, key the item code,
   // rows r: "L.C.", value, length, S/N; nothing after the closing marker.
   void ParametriPrecedenti(int righe, const std::map<int, std::array<const char*, 4>>& celle) {
@@ -807,10 +786,6 @@ class ParametriSalvatiTest : public ImpTxtTest {
     zeri();
     WriteFileBytes(dati + "DatiImportaArt.fpi", JoinLines(l));
   }
-  static void AggiungiMarca() {
-    ASSERT_TRUE(ApplicaPassoStruttura(ArchArticoli, {kStrAggiungi, 4, 10, "Marca"}));
-    ASSERT_EQ(std::make_tuple(TrovaCampoDef(ArchArticoli, 5), TrovaCampoDef(ArchArticoli, 6)), std::make_tuple(6, 7));
-  }
 };
 
 TEST_F(ParametriSalvatiTest, TheUpdateWritesThePricesAfterAFieldIsAddedOrRenamed) {
@@ -826,7 +801,7 @@ TEST_F(ParametriSalvatiTest, TheUpdateWritesThePricesAfterAFieldIsAddedOrRenamed
     }
   });
   EXPECT_TRUE(e.domande.empty()) << e.domande[0];
-  EXPECT_EQ(Valori(), (std::vector<std::string>{"10,00 / 22", "18,50 / 4", "55,00 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"10,00 / 22", "18,50 / 4", "55,00 / 1000"}));
   const auto l = ReadLines(dati + "DatiImportaArt.fpi");
   const int n = ArchArticoli->Arita;
   ASSERT_EQ(l.size(), static_cast<size_t>(54 + 4 * n + 31 + n + 1));
@@ -838,14 +813,14 @@ TEST_F(ParametriSalvatiTest, TheUpdateWritesThePricesAfterAFieldIsAddedOrRenamed
   e = Mese({"11,0", "19,5", "57,5"}, false);
   EXPECT_EQ(e.segnate, std::vector<int>{7});
   EXPECT_EQ(e.domande, std::vector<std::string>{domanda});
-  EXPECT_EQ(Valori(), (std::vector<std::string>{"10,00 / 22", "18,50 / 4", "55,00 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"10,00 / 22", "18,50 / 4", "55,00 / 1000"}));
   e = Mese({"11,0", "19,5", "57,5"}, true);
   EXPECT_EQ(e.domande, std::vector<std::string>{domanda});
-  EXPECT_EQ(Valori(), (std::vector<std::string>{"11,00 / 22", "19,50 / 4", "57,50 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"11,00 / 22", "19,50 / 4", "57,50 / 1000"}));
   e = Mese({"12,0", "20,5", "58,5"}, true);
   EXPECT_TRUE(e.domande.empty()) << e.domande[0];
   EXPECT_TRUE(e.segnate.empty());
-  EXPECT_EQ(Valori(), (std::vector<std::string>{"12,00 / 22", "20,50 / 4", "58,50 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"12,00 / 22", "20,50 / 4", "58,50 / 1000"}));
 
   qortest::Script<TFormArchDt>([](TFormArchDt& w) {
     w.StringGrid1.Cells(kColNome, 7) = "Prezzo listino";
@@ -857,7 +832,7 @@ TEST_F(ParametriSalvatiTest, TheUpdateWritesThePricesAfterAFieldIsAddedOrRenamed
   EXPECT_EQ(e.domande,
             std::vector<std::string>{Domanda("\"Prezzo 1\" (riga 7): nessun campo con questo nome, resta sul campo 7 "
                                              "\"Prezzo listino\"")});
-  EXPECT_EQ(Valori(), (std::vector<std::string>{"13,00 / 22", "21,50 / 4", "59,50 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"13,00 / 22", "21,50 / 4", "59,50 / 1000"}));
 }
 
 TEST_F(ParametriSalvatiTest, AnEarlierVersionsParametersStillRead) {
@@ -867,7 +842,7 @@ TEST_F(ParametriSalvatiTest, AnEarlierVersionsParametersStillRead) {
   Esito e = Mese({"11,0", "19,5", "57,5"}, true);
   EXPECT_TRUE(e.domande.empty()) << e.domande[0];
   EXPECT_TRUE(e.segnate.empty());
-  EXPECT_EQ(Valori(), (std::vector<std::string>{"11,00 / 22", "19,50 / 4", "57,50 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"11,00 / 22", "19,50 / 4", "57,50 / 1000"}));
 
   AggiungiMarca();
   ParametriPrecedenti(n, celle);
@@ -876,7 +851,7 @@ TEST_F(ParametriSalvatiTest, AnEarlierVersionsParametersStillRead) {
   EXPECT_EQ(e.domande, std::vector<std::string>{Domanda(
                            "Riga 1 (salvata senza il nome del campo), resta sul campo 1 \"Codice Articolo\"\r\n"
                            "Riga 6 (salvata senza il nome del campo), resta sul campo 6 \"IVA\"")});
-  EXPECT_EQ(Valori(), (std::vector<std::string>{"11,00 / 22", "19,50 / 4", "57,50 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"11,00 / 22", "19,50 / 4", "57,50 / 1000"}));
 }
 
 }  // namespace

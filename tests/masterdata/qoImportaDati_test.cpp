@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "InserProva.h"
+#include "LayoutProva.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoParUlt.h"
@@ -290,22 +291,14 @@ TEST_F(ImportaDatiTest, AUtf8ListGivesTheSameItemsAsTheCodePageOne) {
 // "Aggiorna prezzi" month after month through the window from the saved layout "Listino.ida"
 // (code 1-10, "Prezzo 1" 11-20) while the items' fields change. Before, a field "Marca" added at
 // position 4 made the next update write the prices into the VAT codes, with no word.
-class LayoutSalvatoTest : public ImportaDatiTest {
+class LayoutSalvatoTest : public ImportaDatiTest, public LayoutProva {
  protected:
   void SetUp() override {
     ImportaDatiTest::SetUp();
-    RecArchivio* a = ArchArticoli;
-    // The figures below are those of the shipped items archive: code 1, VAT 5, "Prezzo 1" 6.
-    ASSERT_EQ(std::make_tuple(TrovaCampoDef(a, 1), TrovaCampoDef(a, 5), TrovaCampoDef(a, 6)), std::make_tuple(1, 5, 6));
-    Aggiungi(a, {{1, "MON"}, {3, "Monitor"}, {5, "22"}, {6, "10,00"}});
-    Aggiungi(a, {{1, "LIB"}, {3, "Libro"}, {5, "4"}, {6, "18,00"}});
-    Aggiungi(a, {{1, "ESE"}, {3, "Esente"}, {5, "1000"}, {6, "55,00"}});
-    ApriRicerca = [](RecArchivio* r, const std::string&, bool, bool, bool, bool, bool, bool) {
-      for (ELEM* e = r->PE; e; e = e->Psucc) e->ValidoSel = true;
-      return true;
-    };
+    ArticoliLayout();
     UltArchivi.ArImpoParametri = "Listino";
   }
+
   struct Esito {
     std::vector<int> segnate;  // rows of the table marked when the window opened
     std::vector<std::string> domande;
@@ -338,21 +331,6 @@ class LayoutSalvatoTest : public ImportaDatiTest {
     EXPECT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
     return e;
   }
-  // "Prezzo 1" and VAT code of MON, LIB, ESE as stored.
-  std::vector<std::string> Valori() {
-    std::vector<std::string> v;
-    for (const char* c : {"MON", "LIB", "ESE"}) {
-      ELEM* e = Trova(ArchArticoli, 1, c);
-      EXPECT_NE(e, nullptr) << c;
-      if (e) v.push_back(Campo(ArchArticoli, e, 6) + " / " + Campo(ArchArticoli, e, 5));
-    }
-    return v;
-  }
-  static std::string Domanda(const std::string& righe) {
-    return "La struttura dell'archivio è cambiata da quando i parametri d'importazione sono stati salvati. "
-           "Righe dei campi spostate o senza campo (segnate con * nella tabella dei campi):\r\n" +
-           righe + "\r\nContinuare?";
-  }
   // A layout as an earlier version saved it in update mode: the rows given (row: from, length,
   // S/N), the others blank, ten "0" after each row.
   void LayoutPrecedente(const std::string& nome, int righe, const std::map<int, std::array<const char*, 3>>& celle) {
@@ -372,10 +350,6 @@ class LayoutSalvatoTest : public ImportaDatiTest {
     zeri(30);
     WriteFileBytes(PercorsoParIda(nome), JoinLines(l));
   }
-  static void AggiungiMarca() {
-    ASSERT_TRUE(ApplicaPassoStruttura(ArchArticoli, {kStrAggiungi, 4, 10, "Marca"}));
-    ASSERT_EQ(std::make_tuple(TrovaCampoDef(ArchArticoli, 5), TrovaCampoDef(ArchArticoli, 6)), std::make_tuple(6, 7));
-  }
 };
 
 TEST_F(LayoutSalvatoTest, TheUpdateWritesThePricesAfterAFieldIsAddedOrRenamed) {
@@ -392,7 +366,7 @@ TEST_F(LayoutSalvatoTest, TheUpdateWritesThePricesAfterAFieldIsAddedOrRenamed) {
   });
   EXPECT_TRUE(e.domande.empty()) << e.domande[0];
   EXPECT_TRUE(e.chiusa);
-  EXPECT_EQ(Valori(), (std::vector<std::string>{"10,0 / 22", "18,5 / 4", "55,0 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"10,0 / 22", "18,5 / 4", "55,0 / 1000"}));
   // Each row's group: from, length, S/N, nine "0", the field's name, the marker (14 lines).
   const auto l = ReadLines(dir + "Listino.ida");
   ASSERT_EQ(l.size(), 69u + 14u * static_cast<size_t>(n) + 31u);
@@ -411,17 +385,17 @@ TEST_F(LayoutSalvatoTest, TheUpdateWritesThePricesAfterAFieldIsAddedOrRenamed) {
   EXPECT_EQ(e.segnate, std::vector<int>{7});
   EXPECT_EQ(e.domande, std::vector<std::string>{domanda});
   EXPECT_FALSE(e.chiusa);
-  EXPECT_EQ(Valori(), (std::vector<std::string>{"10,0 / 22", "18,5 / 4", "55,0 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"10,0 / 22", "18,5 / 4", "55,0 / 1000"}));
   // Answered Si: the prices, not the VAT codes.
   e = Mese({"11,0", "19,5", "57,5"}, true);
   EXPECT_EQ(e.domande, std::vector<std::string>{domanda});
   EXPECT_TRUE(e.chiusa);
-  EXPECT_EQ(Valori(), (std::vector<std::string>{"11,0 / 22", "19,5 / 4", "57,5 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"11,0 / 22", "19,5 / 4", "57,5 / 1000"}));
   // The layout the run saved again: no question, no mark.
   e = Mese({"12,0", "20,5", "58,5"}, true);
   EXPECT_TRUE(e.domande.empty()) << e.domande[0];
   EXPECT_TRUE(e.segnate.empty());
-  EXPECT_EQ(Valori(), (std::vector<std::string>{"12,0 / 22", "20,5 / 4", "58,5 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"12,0 / 22", "20,5 / 4", "58,5 / 1000"}));
 
   // "Prezzo 1" renamed "Prezzo listino" in "Rinomina campi": the row stays on its field, marked.
   qortest::Script<TFormArchDt>([](TFormArchDt& w) {
@@ -435,10 +409,10 @@ TEST_F(LayoutSalvatoTest, TheUpdateWritesThePricesAfterAFieldIsAddedOrRenamed) {
   EXPECT_EQ(e.domande,
             std::vector<std::string>{Domanda("\"Prezzo 1\" (riga 7): nessun campo con questo nome, resta sul campo 7 "
                                              "\"Prezzo listino\"")});
-  EXPECT_EQ(Valori(), (std::vector<std::string>{"13,0 / 22", "21,5 / 4", "59,5 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"13,0 / 22", "21,5 / 4", "59,5 / 1000"}));
   e = Mese({"14,0", "22,5", "60,5"}, true);
   EXPECT_TRUE(e.domande.empty()) << e.domande[0];
-  EXPECT_EQ(Valori(), (std::vector<std::string>{"14,0 / 22", "22,5 / 4", "60,5 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"14,0 / 22", "22,5 / 4", "60,5 / 1000"}));
 }
 
 // Layouts an earlier version saved (a "0" where the names now go) still read: by position when
@@ -450,7 +424,7 @@ TEST_F(LayoutSalvatoTest, AnEarlierVersionsLayoutStillReads) {
   Esito e = Mese({"11,0", "19,5", "57,5"}, true);
   EXPECT_TRUE(e.domande.empty()) << e.domande[0];
   EXPECT_TRUE(e.segnate.empty());
-  EXPECT_EQ(Valori(), (std::vector<std::string>{"11,0 / 22", "19,5 / 4", "57,5 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"11,0 / 22", "19,5 / 4", "57,5 / 1000"}));
 
   // Saved before "Marca" was added: by position "Prezzo 1" would be the VAT code's row.
   AggiungiMarca();
@@ -460,7 +434,7 @@ TEST_F(LayoutSalvatoTest, AnEarlierVersionsLayoutStillReads) {
   EXPECT_EQ(e.domande, std::vector<std::string>{Domanda(
                            "Riga 1 (salvata senza il nome del campo), resta sul campo 1 \"Codice Articolo\"\r\n"
                            "Riga 6 (salvata senza il nome del campo), resta sul campo 6 \"IVA\"")});
-  EXPECT_EQ(Valori(), (std::vector<std::string>{"11,0 / 22", "19,5 / 4", "57,5 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"11,0 / 22", "19,5 / 4", "57,5 / 1000"}));
   // The user moves the row to "Prezzo 1" and saves: the layout now has its names.
   e = Mese({"12,0", "20,5", "58,5"}, true, [](TFormImportaDati& w) {
     for (int c = 2; c <= 4; ++c) {
@@ -471,7 +445,7 @@ TEST_F(LayoutSalvatoTest, AnEarlierVersionsLayoutStillReads) {
     EXPECT_EQ(w.StringGrid1.Cells(0, 6), "6");
   });
   EXPECT_TRUE(e.domande.empty()) << e.domande[0];
-  EXPECT_EQ(Valori(), (std::vector<std::string>{"12,0 / 22", "20,5 / 4", "58,5 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"12,0 / 22", "20,5 / 4", "58,5 / 1000"}));
 }
 
 }  // namespace
