@@ -56,6 +56,8 @@ const RigaRecord<RecParImp> kTestataParImp[] = {
     Riga<&RecParImp::DivLunghezza>(),
 };
 
+bool Si(const std::string& s) { return !s.empty() && (s[0] == 'S' || s[0] == 's'); }
+
 void ScriviRiservate(ScrittoreRighe& w) {
   for (int i = 0; i < RigheRiservate; ++i) w.Intero(0);
   w.Riga(FineDatiParImp);
@@ -122,16 +124,39 @@ bool LoadParImp(const std::string& percorso, RecParImp& p) {
   if (p.Chiave < -1) p.Chiave = -1;
   qoImpTxt::SaltaAMarcatore(f);
   LettoreRighe celle(f);
-  for (int r = 1; r <= righe; ++r) {
-    for (int c = 2; c <= colonne; ++c) {
-      std::string v = celle.Testo();
-      if (r < static_cast<int>(p.Campi.size()) && c < p.Colonne) p.Campi[r][c] = TogliControlloESpazi(v);
-    }
-    // Columns the file does not have (an update file read for an import) are blank.
-    if (r < static_cast<int>(p.Campi.size()))
-      for (int c = std::max(colonne + 1, 2); c < p.Colonne; ++c) p.Campi[r][c].clear();
-  }
+  // The rows as saved: salvate[s][c - 2] is column c of row s.
+  std::vector<std::vector<std::string>> salvate(static_cast<size_t>(std::max(righe, 0)) + 1);
+  for (int r = 1; r <= righe; ++r)
+    for (int c = 2; c <= colonne; ++c) salvate[static_cast<size_t>(r)].push_back(TogliControlloESpazi(celle.Testo()));
   errore = errore || celle.Errore;
+  // The field names follow the closing marker, one a row, and a marker of their own; a file
+  // without them (an earlier version's) ends at the closing marker.
+  qoImpTxt::SaltaAMarcatore(f);
+  std::vector<std::string> nomi(1);
+  std::string s;
+  while (static_cast<int>(nomi.size()) <= righe && f.ReadLine(s)) nomi.push_back(s);
+  if (static_cast<int>(nomi.size()) != righe + 1 || !f.ReadLine(s) || TogliSpazi(s) != FineDatiParImp)
+    nomi.assign(salvate.size(), "");
+  std::vector<std::string> oggi(1);
+  for (size_t r = 1; r < p.Campi.size(); ++r) oggi.push_back(p.Campi[r][1]);
+  const AbbinamentoCampi abb = AbbinaCampiSalvati(oggi, nomi);
+  const auto cella = [&](int riga, int c) {
+    const auto& v = salvate[static_cast<size_t>(riga)];
+    return c >= 2 && static_cast<size_t>(c - 2) < v.size() ? v[static_cast<size_t>(c - 2)] : std::string();
+  };
+  for (size_t r = 1; r < p.Campi.size(); ++r) {
+    const int da = abb.Origine[r];
+    if (da <= 0) continue;
+    // Columns the file does not have (an update file read for an import) are blank.
+    for (int c = 2; c < p.Colonne; ++c) p.Campi[r][c] = cella(da, c);
+  }
+  // Rows that neither read nor initialise a field change nothing wherever they go.
+  p.Cambiate.clear();
+  for (const RigaCampoCambiata& c : abb.Cambiate) {
+    const bool letto = qoImpTxt::Si(cella(c.Riga, 5)) && !cella(c.Riga, 3).empty() && !cella(c.Riga, 4).empty();
+    const bool iniz = p.Colonne > 7 && qoImpTxt::Si(cella(c.Riga, 6)) && !cella(c.Riga, 7).empty();
+    if (letto || iniz) p.Cambiate.push_back(c);
+  }
   SegnalaDatiErrati(errore, percorso);
   return true;
 }
@@ -147,6 +172,13 @@ bool SaveParImp(const std::string& percorso, const RecParImp& p) {
   for (int r = 1; r <= n; ++r)
     for (int c = 2; c < p.Colonne; ++c) w.Pulito(p.Campi[r][c]);
   qoImpTxt::ScriviRiservate(w);
+  // The rows' field names after the end an earlier version reads to: a later reading finds each
+  // row's field again after the archive's fields changed.
+  for (int r = 1; r <= n; ++r) {
+    const std::string nome = TogliSpazi(p.Campi[r][1]);
+    w.Pulito(nome == FineDatiParImp ? std::string() : nome);
+  }
+  w.Riga(FineDatiParImp);
   bool ok = false;
   try {
     ok = ScriviFileArchivio(percorso, w.Testo_, "SaveParImp");

@@ -10,9 +10,11 @@
 //   16 multiply prices; 17 multiplier; 18 automatic load and save; 19 import in succession;
 //   20 text separator (0 none, 1 ", 2 '); 21 price divisor; 22 its position; 23 its length;
 //   24-53 thirty "0"; 54 "##FineDatiParImp##"; then per row 1..n the cells of columns 2..c, one a
-//   line; then thirty "0" and "##FineDatiParImp##". The reader skips to each marker, so a file
-//   with more reserved lines still reads, and a row's cells beyond this table's columns are
-//   dropped (an update file read for an import leaves columns 6 and 7 blank).
+//   line; then thirty "0" and "##FineDatiParImp##"; then per row 1..n its field's name and a last
+//   "##FineDatiParImp##" (an earlier version stops before the names). The reader skips to each
+//   marker, so a file with more reserved lines still reads, and a row's cells beyond this table's
+//   columns are dropped (an update file read for an import leaves columns 6 and 7 blank). Rows
+//   whose names no longer stand at their positions are matched by name (qoImpCampi).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -23,6 +25,7 @@
 
 #include "archive/qoglArch.h"
 #include "common/qoFileImport.h"
+#include "masterdata/qoImpCampi.h"
 
 inline constexpr const char* VersioneParImp = "VersZOZ_30.09_2003";
 inline constexpr const char* FineDatiParImp = "##FineDatiParImp##";
@@ -70,6 +73,9 @@ struct RecParImp {
   bool IntervalloOk = false;
   int32_t Dalla = 1, Alla = 0;
   bool MonitoraOk = false;
+  // Not stored: the rows of the file read that moved or found no field (those that
+  // read or initialise a field), to be shown before a run.
+  std::vector<RigaCampoCambiata> Cambiate;
 };
 
 // The field table of an archive: one row per field with number, name and length in columns 0, 2
@@ -78,7 +84,9 @@ void InizializzaCampiImp(const RecArchivio* archivio, RecParImp& p, bool importa
 
 // ".fpi" forced on nome; the archives folder unless nome holds a backslash (or a slash).
 std::string PercorsoParImp(const std::string& nome);
-// Reads the file into p, keeping p's table size and columns; false (with the warning
+// Reads the file into p, keeping p's table size and columns, each row on the field
+// AbbinaCampiSalvati gives it by the names of p's table (column 1; a field that takes no row keeps
+// its cells); false (with the warning
 // "Attenzione! Parametri d'importazione non trovati (path)") when it cannot be opened.
 bool LoadParImp(const std::string& percorso, RecParImp& p);
 // Writes p; false with "Nel salvataggio dei parametri d'importazione (path)" on failure.

@@ -16,6 +16,9 @@ class TFormImpTxt : public TForm {
   RecArchivio* Archivio = nullptr;
   bool Importa = true;
   int NumRighe = -1;  // lines of the preview; -1 before any file is read
+  // The rows of the parameters read that moved or found no field: marked in the table, and asked
+  // about before a run.
+  std::vector<RigaCampoCambiata> Cambiate;
 
   TLabel Label_Descr{this};
   TPageControl PageControl1{this};
@@ -90,8 +93,9 @@ class TFormImpTxt : public TForm {
   void AggiornaVisibilita();
   RecParImp LeggiParametri() const;
   void MostraParametri(const RecParImp& p);
+  void SegnaRighe(const std::vector<RigaCampoCambiata>& cambiate);
   bool LoadParImp();
-  void SaveParImp();
+  bool SaveParImp();
   void VisualizzaDatiImportati();
   std::string PaginaAiuto;
   TCorniceDialogo Cornice;

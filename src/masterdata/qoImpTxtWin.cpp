@@ -7,6 +7,7 @@
 #include "archive/qoServAnag.h"
 #include "common/HelpHtml.h"
 #include "common/qoCornice.h"
+#include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
@@ -156,6 +157,7 @@ void TFormImpTxt::InizializzaTabella() {
   StringGrid1.ClearCells();
   for (size_t r = 0; r < p.Campi.size(); ++r)
     for (int c = 0; c < p.Colonne; ++c) StringGrid1.Cells(c, static_cast<int>(r)) = p.Campi[r][c];
+  Cambiate.clear();
   const int w = StringGrid1.ClientWidth();
   const double frazioni[] = {0.05, 0, 0.06, 0.08, 0.08, 0.1, 0.1, 0.18};
   double resto = 1;
@@ -233,7 +235,13 @@ void TFormImpTxt::MostraParametri(const RecParImp& p) {
   StringGrid1.Cells(3, 0) = p.TipoRiga == 1 ? "Da car." : "Posiz.";
   for (int r = 1; r < static_cast<int>(p.Campi.size()) && r < StringGrid1.RowCount; ++r)
     for (int c = 2; c < p.Colonne && c < StringGrid1.ColCount; ++c) StringGrid1.Cells(c, r) = p.Campi[r][c];
+  SegnaRighe(p.Cambiate);
   AggiornaVisibilita();
+}
+
+void TFormImpTxt::SegnaRighe(const std::vector<RigaCampoCambiata>& cambiate) {
+  Cambiate = cambiate;
+  SegnaRigheCampi(StringGrid1, cambiate);
 }
 
 bool TFormImpTxt::LoadParImp() {
@@ -245,7 +253,7 @@ bool TFormImpTxt::LoadParImp() {
   return true;
 }
 
-void TFormImpTxt::SaveParImp() { ::SaveParImp(PercorsoParImp(Edit_Parametri.Text), LeggiParametri()); }
+bool TFormImpTxt::SaveParImp() { return ::SaveParImp(PercorsoParImp(Edit_Parametri.Text), LeggiParametri()); }
 
 void TFormImpTxt::CaricaAnteprima() {
   const std::string nome = TogliSpazi(Edit_File.Text);
@@ -311,6 +319,11 @@ void TFormImpTxt::Button_ScegliClick(TObject*) {
 }
 
 void TFormImpTxt::Button_ImportaClick(TObject*) {
+  // Parameters saved before the archive's fields changed are not run unseen; asked once.
+  if (!Cambiate.empty()) {
+    if (!ChiediSiNo(DomandaStrutturaCambiata(Cambiate))) return;
+    SegnaRighe({});
+  }
   const RecParImp p = LeggiParametri();
   TImportazione imp(Archivio, p, Importa, NumRighe);
   imp.Caption = Caption;
@@ -329,7 +342,10 @@ void TFormImpTxt::Button_ImportaClick(TObject*) {
   if (!CheckBox_Successione.Checked) ModalResult = mrOk;
 }
 
-void TFormImpTxt::Button_SalvaClick(TObject*) { SaveParImp(); }
+void TFormImpTxt::Button_SalvaClick(TObject*) {
+  // Saved as the table now stands: the rows are where the user left them.
+  if (SaveParImp()) SegnaRighe({});
+}
 
 void TFormImpTxt::Button_LeggiClick(TObject*) {
   OpenDialog1.Title = "File Parametri";
@@ -434,7 +450,7 @@ void TFormImpTxt::Button_InitTabellaClick(TObject*) { InizializzaTabella(); }
 
 void TFormImpTxt::Button_InitLunghezzeClick(TObject*) {
   for (int r = 1; Archivio && r <= Archivio->Arita && r < StringGrid1.RowCount; ++r) {
-    StringGrid1.Cells(0, r) = std::to_string(r);
+    StringGrid1.Cells(0, r) = NumeroRigaCampo(r, RigaCampoSegnata(StringGrid1.Cells(0, r)));
     StringGrid1.Cells(1, r) = Archivio->DatiCampi[r].NomeCampo;
     StringGrid1.Cells(2, r) = std::to_string(Archivio->DatiCampi[r].LunghCampo);
   }

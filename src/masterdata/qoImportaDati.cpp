@@ -25,6 +25,8 @@
 
 namespace qoImportaDati {
 namespace {
+constexpr int kRiservateRiga = 10;
+constexpr size_t kRigheChiusura = 30;
 constexpr const char* kFiltroDatiArticoli = "File Dati|*.txt;*.csv|File testo|*.txt|File csv|*.csv|Tutti i file|*.*";
 
 void Zeri(ScrittoreRighe& w, int n) {
@@ -72,10 +74,46 @@ bool LeggiParIda(const std::string& percorso, RecParIda& p) {
   p.Salta = g.Intero();
   errore = errore || g.Errore;
   qoImportaDati::SaltaFine(f);
+  // The rows as saved, one group of lines to each marker; the last group is the closing one.
+  std::vector<std::vector<std::string>> gruppi;
+  std::vector<std::string> gruppo;
+  std::string s;
+  bool aperto = false;
+  while (f.ReadLine(s)) {
+    if (TogliSpazi(s) == FineDatiIda) {
+      gruppi.push_back(std::move(gruppo));
+      gruppo.clear();
+      aperto = false;
+    } else {
+      gruppo.push_back(s);
+      aperto = true;
+    }
+  }
+  if (aperto) gruppi.push_back(std::move(gruppo));
+  if (!gruppi.empty() && gruppi.back().size() >= qoImportaDati::kRigheChiusura &&
+      std::all_of(gruppi.back().begin(), gruppi.back().end(), [](const std::string& x) { return TogliSpazi(x) == "0"; }))
+    gruppi.pop_back();
+  const size_t celle = static_cast<size_t>(std::max(p.Colonne - 2, 0));
+  std::vector<std::string> nomi(1), oggi(1);
+  for (const auto& g2 : gruppi) nomi.push_back(g2.size() > celle ? g2.back() : std::string());
+  for (size_t r = 1; r < p.Campi.size(); ++r) oggi.push_back(p.Campi[r][1]);
+  const AbbinamentoCampi abb = AbbinaCampiSalvati(oggi, nomi);
+  const auto cella = [&](size_t riga, int k) {
+    const auto& g2 = gruppi[riga - 1];
+    const size_t i = static_cast<size_t>(k - 2);
+    return i < g2.size() ? TogliControlloESpazi(g2[i]) : std::string();
+  };
   for (size_t r = 1; r < p.Campi.size(); ++r) {
-    LettoreRighe c(f);
-    for (int k = 2; k < p.Colonne; ++k) p.Campi[r][k] = TogliControlloESpazi(c.Testo());
-    qoImportaDati::SaltaFine(f);
+    const int da = abb.Origine[r];
+    for (int k = 2; k < p.Colonne; ++k) p.Campi[r][k] = da > 0 ? cella(static_cast<size_t>(da), k) : std::string();
+  }
+  // Rows that neither read nor initialise a field change nothing wherever they go.
+  p.Cambiate.clear();
+  for (const RigaCampoCambiata& c : abb.Cambiate) {
+    const size_t r = static_cast<size_t>(c.Riga);
+    const bool letto = qoImportaDati::Si(cella(r, 4)) && !cella(r, 2).empty() && !cella(r, 3).empty();
+    const bool iniz = p.Colonne > 6 && qoImportaDati::Si(cella(r, 5)) && !cella(r, 6).empty();
+    if (letto || iniz) p.Cambiate.push_back(c);
   }
   SegnalaDatiErrati(errore, percorso);
   return true;
@@ -94,7 +132,12 @@ bool SalvaParIda(const std::string& percorso, const RecParIda& p) {
   qoImportaDati::Zeri(w, 30);
   for (size_t r = 1; r < p.Campi.size(); ++r) {
     for (int k = 2; k < p.Colonne; ++k) w.Pulito(p.Campi[r][k]);
-    qoImportaDati::Zeri(w, 10);
+    // The field's name in the last reserved line: the place is the same in both modes, and a
+    // later reading finds the row's field again after the archive's fields changed.
+    for (int i = 1; i < qoImportaDati::kRiservateRiga; ++i) w.Intero(0);
+    const std::string nome = TogliSpazi(p.Campi[r][1]);
+    w.Pulito(nome == FineDatiIda ? std::string() : nome);
+    w.Riga(FineDatiIda);
   }
   qoImportaDati::Zeri(w, 30);
   bool ok = false;
@@ -377,7 +420,13 @@ void TFormImportaDati::MostraParametri(const RecParIda& p) {
   Edit_Salta.Text = std::to_string(p.Salta);
   for (size_t r = 1; r < p.Campi.size() && static_cast<int>(r) < StringGrid1.RowCount; ++r)
     for (int c = 2; c < p.Colonne; ++c) StringGrid1.Cells(c, static_cast<int>(r)) = p.Campi[r][c];
+  SegnaRighe(p.Cambiate);
   AggiornaVisibilita();
+}
+
+void TFormImportaDati::SegnaRighe(const std::vector<RigaCampoCambiata>& cambiate) {
+  Cambiate = cambiate;
+  SegnaRigheCampi(StringGrid1, cambiate);
 }
 
 std::string TFormImportaDati::Percorso() const { return PercorsoParIda(Edit_Parametri.Text); }
@@ -402,6 +451,8 @@ void TFormImportaDati::Button_ScegliClick(TObject*) {
 }
 
 void TFormImportaDati::Button_ImportaClick(TObject*) {
+  // A layout saved before the archive's fields changed is not run unseen.
+  if (!Cambiate.empty() && !ChiediSiNo(DomandaStrutturaCambiata(Cambiate))) return;
   const RecParIda p = LeggiParametri();
   TImportaArticoli imp(Archivio, p, Importa);
   imp.Monitor = [this](const std::string& riga, int n) {
@@ -425,7 +476,10 @@ void TFormImportaDati::Button_CambiaClick(TObject*) {
   if (LeggiParIda(OpenDialog1.FileName, p)) MostraParametri(p);
 }
 
-void TFormImportaDati::Button_SalvaClick(TObject*) { SalvaParIda(Percorso(), LeggiParametri()); }
+void TFormImportaDati::Button_SalvaClick(TObject*) {
+  // Saved as the table now stands: the rows are where the user left them.
+  if (SalvaParIda(Percorso(), LeggiParametri())) SegnaRighe({});
+}
 
 void TFormImportaDati::Button_HelpClick(TObject*) {
   ApriGuida(Importa ? "anagrafica\\importa_articoli.html" : "anagrafica\\aggiorna_prezzi.html");

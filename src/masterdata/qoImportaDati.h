@@ -6,9 +6,11 @@
 // Parameter file (".ida" in the program folder, text, one value a line, flags 1/0):
 //   1 data file; 2 code prefix; 3 key choice 0..2; 4-33 thirty "0"; 34 "#Fine#";
 //   35 prefix box; 36 confirm each; 37 skip first; 38 lines to skip; 39-68 thirty "0"; 69 "#Fine#";
-//   per field row: the cells of columns 2 to the last (5 importing, 3 updating), ten "0", "#Fine#";
-//   last: thirty "0" and "#Fine#". The reader skips to the marker after each group, so a row's
-//   cells beyond this table's columns are dropped.
+//   per field row: the cells of columns 2 to the last (5 importing, 3 updating), nine "0", the
+//   field's name, "#Fine#"; last: thirty "0" and "#Fine#". The reader skips to the marker after
+//   each group, so a row's cells beyond this table's columns are dropped; the name is the line
+//   before the row's marker whichever mode wrote it (an earlier version wrote "0" there and skips
+//   it). Rows whose names no longer stand at their positions are matched by name (qoImpCampi).
 #include <array>
 #include <functional>
 #include <string>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "archive/qoglArch.h"
+#include "masterdata/qoImpCampi.h"
 
 inline constexpr const char* FineDatiIda = "#Fine#";
 constexpr int ColonneImportaArt = 7, ColonneAggiornaArt = 5;
@@ -31,12 +34,17 @@ struct RecParIda {
   // Rows 0 (headings) to n; columns 0 "N", 1 name, 2 from, 3 length, 4 read S/N, 5 init S/N, 6 constant.
   std::vector<RigaCampoIda> Campi;
   int32_t Colonne = ColonneImportaArt;
+  // Not stored: the rows of the file read that moved or found no field (those that read or
+  // initialise a field), to be shown before a run.
+  std::vector<RigaCampoCambiata> Cambiate;
 };
 
 void InizializzaCampiIda(const RecArchivio* archivio, RecParIda& p, bool importa);
 // The parameter name with ".ida" in the program folder.
 std::string PercorsoParIda(const std::string& nome);
 // Nothing is read, silently, from a missing file; a bad number gives "Dati numerici errati in: path".
+// The rows go to p's fields as AbbinaCampiSalvati matches them to the names of p's table (column
+// 1); a field that takes no row is left blank.
 bool LeggiParIda(const std::string& percorso, RecParIda& p);
 // "Nel salvataggio dei parametri d'importazione (path)" when it cannot be written.
 bool SalvaParIda(const std::string& percorso, const RecParIda& p);

@@ -14,6 +14,9 @@ class TFormImportaDati : public TForm {
 
   RecArchivio* Archivio = nullptr;
   bool Importa = true;
+  // The rows of the layout read that moved or found no field: marked in the table, and asked
+  // about before a run.
+  std::vector<RigaCampoCambiata> Cambiate;
 
   TLabel Label_Descr1{this}, Label_Descr2{this};
   TPageControl PageControl1{this};
@@ -57,5 +60,6 @@ class TFormImportaDati : public TForm {
   void AggiornaVisibilita();
   RecParIda LeggiParametri() const;
   void MostraParametri(const RecParIda& p);
+  void SegnaRighe(const std::vector<RigaCampoCambiata>& cambiate);
   std::string Percorso() const;
 };

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "InserProva.h"
+#include "LayoutProva.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoParUlt.h"
@@ -16,6 +17,10 @@
 #include "common/qolibTxt.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
+#include "masterdata/qoImpTxtForm.h"
+#include "shell/qoArchDt.h"
+#include "shell/qoArchDtForm.h"
+#include "shell/qoArchst.h"
 #include "statistics/qoExpTot.h"
 #include "support/Accessi.h"
 #include "support/ArchivioProva.h"
@@ -89,7 +94,8 @@ TEST_F(ImpTxtTest, ParameterFileLayoutAndRoundTrip) {
   ASSERT_TRUE(SaveParImp(path, p));
   const std::vector<std::string> l = ReadLines(path);
   const int n = ArchClienti->Arita;
-  ASSERT_EQ(l.size(), static_cast<size_t>(54 + 6 * n + 31));
+  // The rows' field names follow the end an earlier version reads to.
+  ASSERT_EQ(l.size(), static_cast<size_t>(54 + 6 * n + 31 + n + 1));
   EXPECT_EQ(l[0], "VersZOZ_30.09_2003");
   EXPECT_EQ(l[1], std::to_string(n));
   EXPECT_EQ(l[2], "7");
@@ -101,7 +107,9 @@ TEST_F(ImpTxtTest, ParameterFileLayoutAndRoundTrip) {
   // Row 1: columns 2 to 7.
   const std::vector<std::string> riga1 = {p.Campi[1][2], "2", p.Campi[1][4], "N", "S", "valore"};
   for (size_t i = 0; i < riga1.size(); ++i) EXPECT_EQ(l[54 + i], riga1[i]);
-  for (size_t i = 54 + 6 * n; i < l.size() - 1; ++i) EXPECT_EQ(l[i], "0");
+  for (size_t i = 54 + 6 * n; i < 54 + 6 * n + 30; ++i) EXPECT_EQ(l[i], "0");
+  EXPECT_EQ(l[54 + 6 * n + 30], "##FineDatiParImp##");
+  for (int r = 1; r <= n; ++r) EXPECT_EQ(l[54 + 6 * n + 30 + r], TogliSpazi(ArchClienti->DatiCampi[r].NomeCampo));
   EXPECT_EQ(l.back(), "##FineDatiParImp##");
 
   RecParImp q = Parametri(ArchClienti, true);
@@ -723,6 +731,127 @@ TEST_F(ImpTxtTest, WindowImportsAndSavesItsParameters) {
   EXPECT_EQ(l[3], dati);
   EXPECT_EQ(l[7], "3");
   EXPECT_EQ(UltArchivi.ImpTxtParamClienti, "DatiImportaCli");
+}
+
+// "Aggiorna Dati" of the items month after month through the window from its saved parameters
+// (".fpi": code value 1, "Prezzo 1" value 2 of a ";" line) while the items' fields change.
+class ParametriSalvatiTest : public ImpTxtTest, public LayoutProva {
+ protected:
+  void SetUp() override {
+    ImpTxtTest::SetUp();
+    ArticoliLayout();
+    ASSERT_EQ(NomeParImpRicordato(ArchArticoli), "DatiImportaArt");
+  }
+
+  struct Esito {
+    std::vector<int> segnate;
+    std::vector<std::string> domande;
+  };
+  Esito Mese(const std::vector<std::string>& prezzi, bool si, const std::function<void(TFormImpTxt&)>& prepara = {}) {
+    const char* codici[] = {"MON", "LIB", "ESE"};
+    std::vector<std::string> righe;
+    for (size_t i = 0; i < prezzi.size(); ++i) righe.push_back(std::string(codici[i]) + ";" + prezzi[i]);
+    WriteFileBytes(dati + "listino.csv", JoinLines(righe));
+    Esito e;
+    ModalDriver::Reset();
+    qortest::Script<TFormImpTxt>([&](TFormImpTxt& w) {
+      if (prepara) prepara(w);
+      for (int r = 1; r < w.StringGrid1.RowCount; ++r)
+        if (RigaCampoSegnata(w.StringGrid1.Cells(0, r))) e.segnate.push_back(r);
+      if (!w.Cambiate.empty()) Rispondi(si);
+      w.Button_Importa.Click();
+      if (w.ModalResult != mrOk) w.ModalResult = mrCancel;
+    });
+    ApriImportaDati(ArchArticoli, false);
+    e.domande.clear();
+    for (const std::string& d : Domande())
+      if (d.find("Operazione Terminata") == std::string::npos) e.domande.push_back(d);
+    EXPECT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
+    return e;
+  }
+  // The parameters as an earlier version saved them in update mode: ";" lines, key the item code,
+  // rows r: "L.C.", value, length, S/N; nothing after the closing marker.
+  void ParametriPrecedenti(int righe, const std::map<int, std::array<const char*, 4>>& celle) {
+    std::vector<std::string> l = {"VersZOZ_30.09_2003", std::to_string(righe), "5", dati + "listino.csv", "0", "0", "0",
+                                  "3", "0", "1", "0", "0", "1", "0", "0", "0", "", "1", "0", "0", "0", "", ""};
+    const auto zeri = [&] {
+      for (int i = 0; i < 30; ++i) l.push_back("0");
+      l.push_back("##FineDatiParImp##");
+    };
+    zeri();
+    for (int r = 1; r <= righe; ++r) {
+      const auto it = celle.find(r);
+      for (int k = 0; k < 4; ++k) l.push_back(it == celle.end() ? (k == 3 ? "N" : "") : it->second[static_cast<size_t>(k)]);
+    }
+    zeri();
+    WriteFileBytes(dati + "DatiImportaArt.fpi", JoinLines(l));
+  }
+};
+
+TEST_F(ParametriSalvatiTest, TheUpdateWritesThePricesAfterAFieldIsAddedOrRenamed) {
+  Esito e = Mese({"10,0", "18,5", "55,0"}, true, [&](TFormImpTxt& w) {
+    w.Edit_File.Text = dati + "listino.csv";
+    w.RadioGroup_Delimitatore.ItemIndex = 3;
+    w.RadioGroup_Chiave.ItemIndex = 0;
+    w.CaricaAnteprima();
+    for (int r = 1; r < w.StringGrid1.RowCount; ++r) w.StringGrid1.Cells(5, r) = "N";
+    for (const auto& [riga, pos] : {std::pair{1, "1"}, std::pair{6, "2"}}) {
+      w.StringGrid1.Cells(3, riga) = pos;
+      w.StringGrid1.Cells(5, riga) = "S";
+    }
+  });
+  EXPECT_TRUE(e.domande.empty()) << e.domande[0];
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"10,00 / 22", "18,50 / 4", "55,00 / 1000"}));
+  const auto l = ReadLines(dati + "DatiImportaArt.fpi");
+  const int n = ArchArticoli->Arita;
+  ASSERT_EQ(l.size(), static_cast<size_t>(54 + 4 * n + 31 + n + 1));
+  EXPECT_EQ(l[54 + 4 * n + 30 + 5], "IVA");
+  EXPECT_EQ(l[54 + 4 * n + 30 + 6], "Prezzo 1");
+
+  AggiungiMarca();
+  const std::string domanda = Domanda("\"Prezzo 1\": dalla riga 6 alla riga 7");
+  e = Mese({"11,0", "19,5", "57,5"}, false);
+  EXPECT_EQ(e.segnate, std::vector<int>{7});
+  EXPECT_EQ(e.domande, std::vector<std::string>{domanda});
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"10,00 / 22", "18,50 / 4", "55,00 / 1000"}));
+  e = Mese({"11,0", "19,5", "57,5"}, true);
+  EXPECT_EQ(e.domande, std::vector<std::string>{domanda});
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"11,00 / 22", "19,50 / 4", "57,50 / 1000"}));
+  e = Mese({"12,0", "20,5", "58,5"}, true);
+  EXPECT_TRUE(e.domande.empty()) << e.domande[0];
+  EXPECT_TRUE(e.segnate.empty());
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"12,00 / 22", "20,50 / 4", "58,50 / 1000"}));
+
+  qortest::Script<TFormArchDt>([](TFormArchDt& w) {
+    w.StringGrid1.Cells(kColNome, 7) = "Prezzo listino";
+    w.BitBtn_Ok.Click();
+  });
+  ApriDatiCampi(ArchArticoli, false);
+  e = Mese({"13,0", "21,5", "59,5"}, true);
+  EXPECT_EQ(e.segnate, std::vector<int>{7});
+  EXPECT_EQ(e.domande,
+            std::vector<std::string>{Domanda("\"Prezzo 1\" (riga 7): nessun campo con questo nome, resta sul campo 7 "
+                                             "\"Prezzo listino\"")});
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"13,00 / 22", "21,50 / 4", "59,50 / 1000"}));
+}
+
+TEST_F(ParametriSalvatiTest, AnEarlierVersionsParametersStillRead) {
+  const int n = ArchArticoli->Arita;
+  const std::map<int, std::array<const char*, 4>> celle = {{1, {"15", "1", "15", "S"}}, {6, {"10", "2", "10", "S"}}};
+  ParametriPrecedenti(n, celle);
+  Esito e = Mese({"11,0", "19,5", "57,5"}, true);
+  EXPECT_TRUE(e.domande.empty()) << e.domande[0];
+  EXPECT_TRUE(e.segnate.empty());
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"11,00 / 22", "19,50 / 4", "57,50 / 1000"}));
+
+  AggiungiMarca();
+  ParametriPrecedenti(n, celle);
+  e = Mese({"12,0", "20,5", "58,5"}, false);
+  EXPECT_EQ(e.segnate, (std::vector<int>{1, 6}));
+  EXPECT_EQ(e.domande, std::vector<std::string>{Domanda(
+                           "Riga 1 (salvata senza il nome del campo), resta sul campo 1 \"Codice Articolo\"\r\n"
+                           "Riga 6 (salvata senza il nome del campo), resta sul campo 6 \"IVA\"")});
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"11,00 / 22", "19,50 / 4", "57,50 / 1000"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "InserProva.h"
+#include "LayoutProva.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoParUlt.h"
@@ -11,6 +12,9 @@
 #include "common/qoDomandForm.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoImportaDatiForm.h"
+#include "shell/qoArchDtForm.h"
+#include "shell/qoArchDt.h"
+#include "shell/qoArchst.h"
 #include "platform/ui/Forms.h"
 #include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
@@ -282,6 +286,166 @@ TEST_F(ImportaDatiTest, AUtf8ListGivesTheSameItemsAsTheCodePageOne) {
     EXPECT_EQ(agg.Aggiornati, 1);
     EXPECT_EQ(Campo(a, acc, 6), "109,90");
   }
+}
+
+// "Aggiorna prezzi" month after month through the window from the saved layout "Listino.ida"
+// (code 1-10, "Prezzo 1" 11-20) while the items' fields change. Before, a field "Marca" added at
+// position 4 made the next update write the prices into the VAT codes, with no word.
+class LayoutSalvatoTest : public ImportaDatiTest, public LayoutProva {
+ protected:
+  void SetUp() override {
+    ImportaDatiTest::SetUp();
+    ArticoliLayout();
+    UltArchivi.ArImpoParametri = "Listino";
+  }
+
+  struct Esito {
+    std::vector<int> segnate;  // rows of the table marked when the window opened
+    std::vector<std::string> domande;
+    bool chiusa = false;
+  };
+  // One month: the list written, the window opened on the remembered layout, "Importa" clicked
+  // with the question (if any) answered si; then the archive read again from its files.
+  Esito Mese(const std::vector<std::string>& prezzi, bool si, const std::function<void(TFormImportaDati&)>& prepara = {}) {
+    const char* codici[] = {"MON", "LIB", "ESE"};
+    std::vector<std::string> righe;
+    for (size_t i = 0; i < prezzi.size(); ++i) {
+      std::string r = codici[i];
+      r.resize(10, ' ');
+      righe.push_back(r + prezzi[i]);
+    }
+    WriteFileBytes(dir + "listino.txt", JoinLines(righe));
+    Esito e;
+    ModalDriver::Reset();
+    qortest::Script<TFormImportaDati>([&](TFormImportaDati& w) {
+      if (prepara) prepara(w);
+      for (int r = 1; r < w.StringGrid1.RowCount; ++r)
+        if (RigaCampoSegnata(w.StringGrid1.Cells(0, r))) e.segnate.push_back(r);
+      if (!w.Cambiate.empty()) Rispondi(si);
+      w.Button_Importa.Click();
+      e.chiusa = w.ModalResult == mrOk;
+      if (!e.chiusa) w.ModalResult = mrCancel;
+    });
+    ApriImportaDatiArticoli(ArchArticoli, false);
+    e.domande = Domande();
+    EXPECT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
+    return e;
+  }
+  // A layout as an earlier version saved it in update mode: the rows given (row: from, length,
+  // S/N), the others blank, ten "0" after each row.
+  void LayoutPrecedente(const std::string& nome, int righe, const std::map<int, std::array<const char*, 3>>& celle) {
+    std::vector<std::string> l = {dir + "listino.txt", "", "0"};
+    const auto zeri = [&](int n) {
+      for (int i = 0; i < n; ++i) l.push_back("0");
+      l.push_back("#Fine#");
+    };
+    zeri(30);
+    for (const char* v : {"0", "0", "0", "0"}) l.push_back(v);
+    zeri(30);
+    for (int r = 1; r <= righe; ++r) {
+      const auto it = celle.find(r);
+      for (int k = 0; k < 3; ++k) l.push_back(it == celle.end() ? "" : it->second[static_cast<size_t>(k)]);
+      zeri(10);
+    }
+    zeri(30);
+    WriteFileBytes(PercorsoParIda(nome), JoinLines(l));
+  }
+};
+
+TEST_F(LayoutSalvatoTest, TheUpdateWritesThePricesAfterAFieldIsAddedOrRenamed) {
+  const int n = ArchArticoli->Arita;
+  // Month 1: the layout made and saved by the run; no question.
+  Esito e = Mese({"10,0", "18,5", "55,0"}, true, [&](TFormImportaDati& w) {
+    EXPECT_EQ(w.Edit_Parametri.Text, "Listino");
+    w.Edit_File.Text = dir + "listino.txt";
+    for (const auto& [riga, da, lung] : {std::tuple{1, "1", "10"}, std::tuple{6, "11", "10"}}) {
+      w.StringGrid1.Cells(2, riga) = da;
+      w.StringGrid1.Cells(3, riga) = lung;
+      w.StringGrid1.Cells(4, riga) = "S";
+    }
+  });
+  EXPECT_TRUE(e.domande.empty()) << e.domande[0];
+  EXPECT_TRUE(e.chiusa);
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"10,0 / 22", "18,5 / 4", "55,0 / 1000"}));
+  // Each row's group: from, length, S/N, nine "0", the field's name, the marker (14 lines).
+  const auto l = ReadLines(dir + "Listino.ida");
+  ASSERT_EQ(l.size(), 69u + 14u * static_cast<size_t>(n) + 31u);
+  const size_t riga6 = 69 + 5 * 14;
+  EXPECT_EQ(std::vector<std::string>(l.begin() + riga6, l.begin() + riga6 + 3), (std::vector<std::string>{"11", "10", "S"}));
+  for (size_t i = riga6 + 3; i < riga6 + 12; ++i) EXPECT_EQ(l[i], "0");
+  EXPECT_EQ(l[riga6 + 12], "Prezzo 1");
+  EXPECT_EQ(l[riga6 + 13], "#Fine#");
+  EXPECT_EQ(l[69 + 12], "Codice Articolo");
+
+  // "Marca" added at position 4: "Prezzo 1" is field 7, the VAT code field 6.
+  AggiungiMarca();
+  const std::string domanda = Domanda("\"Prezzo 1\": dalla riga 6 alla riga 7");
+  // Month 2 answered No: nothing written, the window stays open.
+  e = Mese({"11,0", "19,5", "57,5"}, false);
+  EXPECT_EQ(e.segnate, std::vector<int>{7});
+  EXPECT_EQ(e.domande, std::vector<std::string>{domanda});
+  EXPECT_FALSE(e.chiusa);
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"10,0 / 22", "18,5 / 4", "55,0 / 1000"}));
+  // Answered Si: the prices, not the VAT codes.
+  e = Mese({"11,0", "19,5", "57,5"}, true);
+  EXPECT_EQ(e.domande, std::vector<std::string>{domanda});
+  EXPECT_TRUE(e.chiusa);
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"11,0 / 22", "19,5 / 4", "57,5 / 1000"}));
+  // The layout the run saved again: no question, no mark.
+  e = Mese({"12,0", "20,5", "58,5"}, true);
+  EXPECT_TRUE(e.domande.empty()) << e.domande[0];
+  EXPECT_TRUE(e.segnate.empty());
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"12,0 / 22", "20,5 / 4", "58,5 / 1000"}));
+
+  // "Prezzo 1" renamed "Prezzo listino" in "Rinomina campi": the row stays on its field, marked.
+  qortest::Script<TFormArchDt>([](TFormArchDt& w) {
+    w.StringGrid1.Cells(kColNome, 7) = "Prezzo listino";
+    w.BitBtn_Ok.Click();
+  });
+  ApriDatiCampi(ArchArticoli, false);
+  ASSERT_EQ(ArchArticoli->DatiCampi[7].NomeCampo, "Prezzo listino");
+  e = Mese({"13,0", "21,5", "59,5"}, true);
+  EXPECT_EQ(e.segnate, std::vector<int>{7});
+  EXPECT_EQ(e.domande,
+            std::vector<std::string>{Domanda("\"Prezzo 1\" (riga 7): nessun campo con questo nome, resta sul campo 7 "
+                                             "\"Prezzo listino\"")});
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"13,0 / 22", "21,5 / 4", "59,5 / 1000"}));
+  e = Mese({"14,0", "22,5", "60,5"}, true);
+  EXPECT_TRUE(e.domande.empty()) << e.domande[0];
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"14,0 / 22", "22,5 / 4", "60,5 / 1000"}));
+}
+
+// Layouts an earlier version saved (a "0" where the names now go) still read: by position when
+// they have a row for every field; with a row fewer the rows that read are marked and asked about.
+TEST_F(LayoutSalvatoTest, AnEarlierVersionsLayoutStillReads) {
+  const int n = ArchArticoli->Arita;
+  const std::map<int, std::array<const char*, 3>> celle = {{1, {"1", "10", "S"}}, {6, {"11", "10", "S"}}};
+  LayoutPrecedente("Listino", n, celle);
+  Esito e = Mese({"11,0", "19,5", "57,5"}, true);
+  EXPECT_TRUE(e.domande.empty()) << e.domande[0];
+  EXPECT_TRUE(e.segnate.empty());
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"11,0 / 22", "19,5 / 4", "57,5 / 1000"}));
+
+  // Saved before "Marca" was added: by position "Prezzo 1" would be the VAT code's row.
+  AggiungiMarca();
+  LayoutPrecedente("Listino", n, celle);
+  e = Mese({"12,0", "20,5", "58,5"}, false);
+  EXPECT_EQ(e.segnate, (std::vector<int>{1, 6}));
+  EXPECT_EQ(e.domande, std::vector<std::string>{Domanda(
+                           "Riga 1 (salvata senza il nome del campo), resta sul campo 1 \"Codice Articolo\"\r\n"
+                           "Riga 6 (salvata senza il nome del campo), resta sul campo 6 \"IVA\"")});
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"11,0 / 22", "19,5 / 4", "57,5 / 1000"}));
+  // The user moves the row to "Prezzo 1" and saves: the layout now has its names.
+  e = Mese({"12,0", "20,5", "58,5"}, true, [](TFormImportaDati& w) {
+    for (int c = 2; c <= 4; ++c) {
+      w.StringGrid1.Cells(c, 7) = w.StringGrid1.Cells(c, 6);
+      w.StringGrid1.Cells(c, 6) = "";
+    }
+    w.Button_Salva.Click();
+    EXPECT_EQ(w.StringGrid1.Cells(0, 6), "6");
+  });
+  EXPECT_TRUE(e.domande.empty()) << e.domande[0];
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"12,0 / 22", "20,5 / 4", "58,5 / 1000"}));
 }
 
 }  // namespace
