@@ -12,10 +12,10 @@
 // Before anything is put back, each file the records name must hold a state the posting could have
 // left (as before, as after, or between them as a kill or a power cut leaves it: each piece old or
 // new, bytes past the sizes the commit passed through not yet on the disk), as its P record and its B
-// records tell. A file changed since stops the undo before it puts anything back. A record that cannot
-// be put back stops it once what was put back is forced. Either way the journal stays, marked with a
-// U record of how many of its newest records are done, so that a later undo goes on from there and
-// never takes a later change back.
+// records tell. A file changed since stops the undo before it puts anything back; a record that cannot
+// be put back stops it there. Either way the journal stays, marked (once what was put back is forced)
+// with a U record of how many of its newest records are done, so that a later undo goes on from there
+// and never puts back again what it put back, nor takes a later change back.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
