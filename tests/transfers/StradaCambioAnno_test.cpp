@@ -4,7 +4,8 @@
 // delivered ("Trasferisci nei DdT" from last year's orders), the December note invoiced, January's
 // note invoiced after it, and the December invoice collected. After each step the documents'
 // numbers and marks, the stock, the numbers proposed, the statement and the cash card of the month
-// are read from disk and compared with the figures worked out by hand.
+// are read from disk and compared with the figures worked out by hand. A second road carries
+// December's instalments over the turn into January's due-date register and collects the first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "archive/qoglEstC.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
+#include "archive/qoglScad.h"
 #include "archive/qoglTot.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
@@ -33,6 +35,9 @@
 #include "receivables/qoEstConForm.h"
 #include "receivables/qoIncDoc.h"
 #include "receivables/qoIncDocForm.h"
+#include "receivables/qoScScad.h"
+#include "receivables/qoScScadForm.h"
+#include "receivables/qoScadenForm.h"
 #include "shell/Qor_PgmComandi.h"
 #include "support/DocumentoProva.h"
 #include "support/Finestre.h"
@@ -76,27 +81,31 @@ class StradaCambioAnnoTest : public qortest::OrdTest {
   }
   // Document `numero` of kind tipo and year a for client `cliente`: lines of A at 10 and 22 %,
   // totals computed and saved.
-  static void Documento(TipoDocumento tipo, int32_t numero, int g, int m, int a, int32_t cliente, double quantita) {
+  // codicePagamento: the header's payment code, 0 none.
+  static void Documento(TipoDocumento tipo, int32_t numero, int g, int m, int a, int32_t cliente, double quantita,
+                        int32_t codicePagamento = 0) {
     DocAttivo.TipoDocAttivo = tipo;
     ImpostaBollettario(0);
     DocAttivo.AnnoLavoro = a;
     qortest::DocumentoProva p(numero);
     p.Destinatario(cliente, "Cliente " + std::to_string(cliente)).NumeroStampato().Data(g, m, a);
+    if (codicePagamento) p.Testata([=](RecTestataDoc& t) { t.CodiceScadenze = codicePagamento; });
     p.Riga({"A", quantita, 10, "Vite", 22});
     ASSERT_TRUE(p.Salva());
     ASSERT_TRUE(CalcolaTotaliDocumento());
     ASSERT_TRUE(SalvaDocumento(false));
   }
   // The print pass posting document `numero` of kind tipo and year a: the stock, and the statement
-  // when asked.
-  static void Registra(TipoDocumento tipo, int32_t numero, int a, bool estrattoConto) {
+  // and the due dates when asked.
+  static void Registra(TipoDocumento tipo, int32_t numero, int a, bool estrattoConto, bool scadenze = false) {
     DocAttivo.TipoDocAttivo = tipo;
     ImpostaBollettario(0);
     DocAttivo.AnnoLavoro = a;
     RecScelteStampaDoc& s = StatoFattSt.Scelte;
     s.Magazzino = true;
     s.EstrattoConto = estrattoConto;
-    s.PrimaNota = s.Scadenzario = false;
+    s.PrimaNota = false;
+    s.Scadenzario = scadenze;
     s.Singolo = true;
     s.Numero = numero;
     // "Effettua solo aggiornamento": posted, nothing printed.
@@ -310,6 +319,163 @@ TEST_F(StradaCambioAnnoTest, DecembersDocumentsFinishedInJanuary) {
   EXPECT_EQ(righe, (std::vector<std::string>{"15/01/2025 ---> Inc. doc. 1 del 20/12/2024 a saldo Incasso Fattura 0,00/12,20",
                                               "31/12/2024 Saldo precedente 12,20/0,00"}));
   EXPECT_EQ(Estratto(), (std::pair<double, double>{12.2, 12.2}));
+}
+
+// The due dates over the year's turn: December's invoice in three instalments at 30, 60 and 90 days
+// end of month posted to the clients' register; after "Cambio Anno Contabile" the register seen
+// in January with them, January's invoice's own due dates beside them, and the first instalment
+// collected in January on account through the collection window, which then opens the register
+// where it is marked paid.
+TEST_F(StradaCambioAnnoTest, DecembersInstalmentsDueAndCollectedInJanuary) {
+  Articoli({{{1, "A"}, {3, "Vite"}, {4, "PZ"}, {5, "22"}, {22, "20"}, {28, "6"}}});
+  ModoRiferimenti(0, 3);
+  ModoRiferimenti(0, 2);
+  DocAttivo.AnnoContabile = DocAttivo.AnnoLavoro = 2024;
+  OpzioniNumeri.ArrotondamentoAttivo = true;  // amounts rounded to the cent, as installed
+  {
+    LiberaCodiciScadenzari();
+    auto* c = new CodS;
+    c->Codice = 1, c->Descr = "Clienti", c->AvvisoOk = true, c->ggPrima = 5, c->ggDopo = 3;
+    ListeScadenze.PrimoScadenzario = ListeScadenze.UltimoScadenzario = c;
+    ASSERT_TRUE(SalvaCodiciScadenzari());
+  }
+  // Payment codes: end of month (1 in the hundreds), one month apart, instalments in the last two
+  // digits.
+  constexpr int32_t k3RateFineMese = 103, k2RateFineMese = 102;
+
+  // December: invoice 1 of client 1 dated 20/12/2024 for 1 x 10 + 22 % = 12,20 in three
+  // instalments: 12,20 / 3 = 4,0666 -> 4,07, 4,07 and the rest 12,20 - 8,14 = 4,06; 20/12 + 1, 2,
+  // 3 months, moved to the month's end: 31/01/2025, 28/02/2025, 31/03/2025.
+  Documento(1, 1, 20, 12, 2024, 1, 1, k3RateFineMese);
+  Registra(1, 1, 2024, true, true);
+  EXPECT_EQ(Estratto(), (std::pair<double, double>{12.2, 0}));
+
+  // The register as a user sees it in the card (view only, every due date): date, description,
+  // amount, paid.
+  auto registro = [] {
+    std::vector<std::string> v;
+    qortest::Script<TFormScaden>([&](TFormScaden& f) {
+      for (int r = 1; r < f.JvSg.RowCount && !std::string(f.JvSg.Cells(TFormScaden::kDescrizione, r)).empty(); ++r)
+        v.push_back(std::string(f.JvSg.Cells(TFormScaden::kData, r)) + " " +
+                    std::string(f.JvSg.Cells(TFormScaden::kDescrizione, r)) + " " +
+                    std::string(f.JvSg.Cells(TFormScaden::kImporto, r)) + " " + std::string(f.JvSg.Cells(TFormScaden::kTipo, r)) +
+                    " [" + std::string(f.JvSg.Cells(TFormScaden::kPagato, r)) + "]");
+      f.ModalResult = mrCancel;
+    });
+    qortest::Script<TFormScScad>([](TFormScScad& f) {
+      f.RadioGroup1.ItemIndex = 0;  // "tutte"
+      f.BitBtn1.Click();
+    });
+    ApriScadenzario(true, false, 0);
+    return v;
+  };
+  EXPECT_EQ(registro(), (std::vector<std::string>{"31/01/2025 1/3 F 01 del 20/12/2024 Cliente 1 4,07 E.01 [ ]",
+                                                   "28/02/2025 2/3 F 01 del 20/12/2024 Cliente 1 4,07 E.01 [ ]",
+                                                   "31/03/2025 3/3 F 01 del 20/12/2024 Cliente 1 4,06 E.01 [ ]"}));
+
+  // The year's turn.
+  Oggi(10, 1, 2025);
+  qortest::Script<TFormLeggiStr>([](TFormLeggiStr& l) {
+    l.SpinEdit2.Value = 2025;
+    l.BitBtn1.Click();
+  });
+  CambiaAnnoContabile();
+  EXPECT_EQ(DocAttivo.AnnoContabile, 2025);
+
+  // January: invoice 1 of 2025, client 2, dated 12/01/2025, 2 x 10 + 22 % = 24,40 in two
+  // instalments of 12,20 on 28/02/2025 and 31/03/2025; its due dates join December's, sorted by
+  // date and then description; both kinds are "E.01", the descriptions tell the years apart.
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  Documento(1, 1, 12, 1, 2025, 2, 2, k2RateFineMese);
+  Registra(1, 1, 2025, false, true);
+  const std::vector<std::string> gennaio = {"31/01/2025 1/3 F 01 del 20/12/2024 Cliente 1 4,07 E.01 [ ]",
+                                            "28/02/2025 1/2 F 01 del 12/01/2025 Cliente 2 12,20 E.01 [ ]",
+                                            "28/02/2025 2/3 F 01 del 20/12/2024 Cliente 1 4,07 E.01 [ ]",
+                                            "31/03/2025 2/2 F 01 del 12/01/2025 Cliente 2 12,20 E.01 [ ]",
+                                            "31/03/2025 3/3 F 01 del 20/12/2024 Cliente 1 4,06 E.01 [ ]"};
+  EXPECT_EQ(registro(), gennaio);
+
+  // The month's list on 27 January (five days of notice, three after): what falls due from 27/01
+  // to 26/02 is December's first instalment alone.
+  Oggi(27, 1, 2025);
+  {
+    std::vector<std::string> mese;
+    qortest::Script<TFormScaden>(
+        [&](TFormScaden& f) {
+          for (int r = 1; r < f.JvSg.RowCount && !std::string(f.JvSg.Cells(TFormScaden::kDescrizione, r)).empty(); ++r)
+            mese.push_back(std::string(f.JvSg.Cells(TFormScaden::kData, r)) + " " +
+                           std::string(f.JvSg.Cells(TFormScaden::kImporto, r)));
+          f.ModalResult = mrCancel;
+        },
+        -1);
+    ApriScadenzario(true, false, 3);
+    EXPECT_EQ(mese, (std::vector<std::string>{"31/01/2025 4,07"}));
+    ModalDriver::Reset();
+  }
+
+  // 31 January: the first instalment collected in cash through the collection window of
+  // December's invoice: a click on the due dates takes 4,07 on account; "Apri Scadenze" opens the
+  // client's unpaid due dates after the posting, the first marked paid and saved.
+  Oggi(31, 1, 2025);
+  DocAttivo.TipoDocAttivo = 1;
+  ImpostaBollettario(0);
+  DocAttivo.AnnoLavoro = 2024;
+  RecArgomentiIncasso inc;
+  inc.Riferimento = inc.TestoNumero = "1";
+  inc.TestoData = "20/12/2024";
+  inc.Importo = "12,20";
+  inc.Nome = "Cliente 1";
+  std::string scadenzeFinestra;
+  std::vector<std::string> daPagare;
+  qortest::Script<TFormScaden>([&](TFormScaden& f) {
+    for (int r = 1; r < f.JvSg.RowCount && !std::string(f.JvSg.Cells(TFormScaden::kDescrizione, r)).empty(); ++r)
+      daPagare.push_back(std::string(f.JvSg.Cells(TFormScaden::kData, r)) + " " +
+                         std::string(f.JvSg.Cells(TFormScaden::kImporto, r)));
+    f.JvSg.Row = 1;
+    f.BitBtn_Pagata.Click();
+    f.BitBtn2.Click();  // "Salva"
+  });
+  qortest::Script<TFormScScad>([](TFormScScad& f) { f.BitBtn1.Click(); });
+  qortest::Script<TFormIncDoc>([&](TFormIncDoc& f) {
+    scadenzeFinestra = f.Label_Scad.Caption;
+    f.Label_ScadClick(nullptr);
+    EXPECT_EQ(std::string(f.Edit2.Text), "4,07");
+    EXPECT_TRUE(f.RadioButton2.Checked);
+    f.DateTimePicker1.Date = CodificaData(31, 1, 2025);
+    f.CheckBox3.Checked = true;
+    f.CheckBox_pn1.Checked = true;
+    f.CheckBox_pn2.Checked = false;
+    f.ComboBox_pn1.ItemIndex = 0;
+    f.Edit_pn1.Text = "E0001";
+    ASSERT_TRUE(f.CheckBox6.Visible);
+    f.CheckBox6.Checked = true;
+    f.BitBtn1.Click();
+  });
+  EXPECT_TRUE(ApriIncassoDocumento(inc));
+  EXPECT_EQ(scadenzeFinestra, "Scadenze: Euro 4,07 - 31/01/2025 28/02/2025 (4,06) 31/03/2025");
+  EXPECT_EQ(daPagare, (std::vector<std::string>{"31/01/2025 4,07", "28/02/2025 4,07", "31/03/2025 4,06"}))
+      << "the client's unpaid due dates";
+  {
+    const Letto f = LeggiAnno(1, 1, 2024);
+    EXPECT_EQ(f.testata.Incassato, 0) << "on account";
+    EXPECT_NEAR(f.testata.ImportoPagamento, 4.07, 1e-9);
+    EXPECT_EQ(f.testata.GiornoPag * 10000 + f.testata.MesePag * 100 + f.testata.AnnoPag % 100, 310125);
+  }
+  // The statement: 12,20 owed, 4,07 paid; the cash card of January 2025 one receipt of 4,07 on
+  // 31/01/2025.
+  EXPECT_EQ(Estratto(), (std::pair<double, double>{12.2, 4.07}));
+  ASSERT_EQ(CaricaScheda(dati + "M0100001.25", true), 1);
+  {
+    const RecMovPnota& m = PrimaNota.ListaMovPnota.front();
+    EXPECT_EQ(FormattaData(m.Giorno, m.Mese, m.Anno) + " " + TogliSpazi(m.Codice) + " " + FormattaNumero(12, false, m.Importo),
+              "31/01/2025 E0001 4,07");
+  }
+  LiberaScheda();
+  EXPECT_FALSE(FileExists(dati + "M1200001.24"));
+  // The register: December's first instalment paid, the rest as it was.
+  std::vector<std::string> pagata = gennaio;
+  pagata[0] = "31/01/2025 1/3 F 01 del 20/12/2024 Cliente 1 4,07 E.01 [P]";
+  EXPECT_EQ(registro(), pagata);
 }
 
 }  // namespace StradaCambioAnno_test
