@@ -236,7 +236,7 @@ std::string TestoDomanda(const std::string& vecchio, const std::string& nuovo, c
       nomi.push_back("altri " + std::to_string(usi.Documenti.size() - kDocumentiNominati));
     t += "\n- Documenti non ancora evasi o registrati: " + ElencoTesti(nomi);
   }
-  return t + "\nSostituire il codice con \"" + nuovo + "\" in tutti prima di salvare l'articolo";
+  return t + "\nSostituire il codice con \"" + nuovo + "\" in tutti prima di salvare l'articolo?";
 }
 
 // Everything the carry writes, taken before anything changes, and let go at the end.

@@ -287,7 +287,7 @@ TEST_F(CodiceArticoloTest, ARecodedItemKeepsItsStockHistoryCommitmentAndPersonal
             "- Magazzino (movimenti e quantità attuale) degli anni 2025\n"
             "- Listini personalizzati di 1 clienti\n"
             "- Documenti non ancora evasi o registrati: Ordini Clienti N. 2 del 2025\n"
-            "Sostituire il codice con \"MON24\" in tutti prima di salvare l'articolo");
+            "Sostituire il codice con \"MON24\" in tutti prima di salvare l'articolo?");
   ASSERT_EQ(CercaArticolo("MON", 1), nullptr);
   EXPECT_EQ(Giacenza("MON24"), 9);
   EXPECT_EQ(Impegnato("MON24"), 2);
