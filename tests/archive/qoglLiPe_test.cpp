@@ -417,6 +417,13 @@ TEST_F(LiPeTest, AKilledSaveNeverTouchesAnotherClientAndTheNextSaveWorks) {
       EXPECT_TRUE(std::count(corta.begin(), corta.end(), c) + std::count(lunga.begin(), lunga.end(), c) == 1) << c;
     EXPECT_LE(Codici().size(), lunga.size());
 
+    // The chains themselves are checked as every posting and every start meets them: after the
+    // killed save's journal is undone. Before that, the journal may still be waiting to put back
+    // records the save had begun to move, which no reader of the program ever sees.
+    RecuperaRegistrazioniInterrotte();
+    ModalDriver::Reset();
+    CaricaListinoPers(2, false);
+    ASSERT_EQ(Codici(), (Codes{"B1", "B2", "B3"}));
     // A client's lines (its own records met from its key, as the reader takes them) are never in
     // the free list, and no record is in two lists. (A key left on records being freed when the kill
     // came reads as an empty list: they are no longer the client's.)

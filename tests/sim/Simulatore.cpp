@@ -1,0 +1,56 @@
+#include "sim/Simulatore.h"
+
+#include <sstream>
+
+namespace qorsim {
+
+uint64_t Dado::Prossimo() {
+  uint64_t z = (stato_ += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+int Dado::Intero(int da, int a) {
+  if (a <= da) return da;
+  return da + static_cast<int>(Prossimo() % static_cast<uint64_t>(a - da + 1));
+}
+
+bool Dado::Moneta(int percento) { return Intero(1, 100) <= percento; }
+
+size_t Dado::Pesato(const std::vector<int>& pesi) {
+  int somma = 0;
+  for (int p : pesi) somma += p > 0 ? p : 0;
+  int x = Intero(1, somma > 0 ? somma : 1);
+  for (size_t i = 0; i < pesi.size(); ++i) {
+    if (pesi[i] <= 0) continue;
+    x -= pesi[i];
+    if (x <= 0) return i;
+  }
+  return pesi.size() - 1;
+}
+
+std::string Impostazioni::Testo() const {
+  std::ostringstream o;
+  o << "impegnato=" << (impegnato ? "si" : "no") << " sommaScontiTestata=" << (sommaSconti ? "si" : "no")
+    << " evasione=" << (eliminaConsegnati ? "elimina" : "sottrai");
+  return o.str();
+}
+
+Impostazioni ImpostazioniDaSeme(uint64_t seme) {
+  // Its own stream, so that the settings never shift the steps' draws.
+  Dado d(seme ^ 0x5E771465ULL);
+  Impostazioni i;
+  i.impegnato = d.Moneta(80);
+  i.sommaSconti = d.Moneta(50);
+  i.eliminaConsegnati = d.Moneta(50);
+  return i;
+}
+
+std::string Passo::Testo() const {
+  std::string t = op;
+  for (const std::string& a : arg) t += " " + a;
+  return t;
+}
+
+}  // namespace qorsim

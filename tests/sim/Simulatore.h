@@ -1,0 +1,70 @@
+#pragma once
+// A shop's months drawn from a seed: what the shop does, one user action after the other through
+// the windows' own routines, and after every action each figure the program keeps checked three
+// ways: against the program's own rebuild of it (run on a copy of the data folder), against a
+// plain model kept from what the simulator typed and chose, and against the value an operation
+// must carry unchanged (a transfer, a collection).
+//
+// A run is a list of steps. Each step names the elements it uses by the names the simulator gave
+// them ("O3" the third order it typed, "I2" the second item whatever its code is now), so a list of
+// steps can be cut down and run again from scratch: a step whose element no longer exists after a
+// cut is dropped. A failing run is cut down to a short list that still breaks the same invariant.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qorsim {
+
+// A deterministic generator (SplitMix64): the same seed draws the same steps on every machine.
+class Dado {
+ public:
+  explicit Dado(uint64_t seme) : stato_(seme) {}
+  uint64_t Prossimo();
+  int Intero(int da, int a);  // from da to a, both included
+  bool Moneta(int percento);  // true percento times in 100
+  // An index drawn by the weights (their sum above 0).
+  size_t Pesato(const std::vector<int>& pesi);
+
+ private:
+  uint64_t stato_;
+};
+
+// The settings that change what postings do, drawn per seed among the values the program allows.
+struct Impostazioni {
+  bool impegnato = true;      // "Gestione quantità impegnata"
+  bool sommaSconti = false;   // "Sommare gli sconti testata"
+  bool eliminaConsegnati = true;  // "Evasione Parziale": "Elimina" (else "Sottrai") the delivered items
+  std::string Testo() const;
+};
+Impostazioni ImpostazioniDaSeme(uint64_t seme);
+
+// One user action: its operation and its arguments, as the table of a road test takes them.
+struct Passo {
+  std::string op;
+  std::vector<std::string> arg;
+  std::string Testo() const;
+};
+
+// The first invariant broken: at which step, which invariant (its name, stable across runs), and
+// what it says (the figure, the element and both values).
+struct Rottura {
+  size_t passo = 0;
+  std::string invariante;
+  std::string testo;
+};
+
+// What one run did.
+struct Esito {
+  std::vector<Passo> passi;     // the steps made (drawn, or given and not dropped)
+  bool rotta = false;
+  Rottura rottura;
+};
+
+// Runs one simulation: from scratch (a fresh program and data folder: the caller's prepara),
+// either drawing `quanti` steps from the seed, or running the steps given. Stops at the first
+// broken invariant.
+using Prepara = std::function<void()>;
+class Simulazione;
+
+}  // namespace qorsim
