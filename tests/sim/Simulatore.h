@@ -58,7 +58,8 @@ struct Rottura {
 struct Esito {
   std::vector<Passo> passi;     // the steps made (drawn, or given and not dropped)
   bool rotta = false;
-  Rottura rottura;
+  Rottura rottura;              // the first
+  std::vector<Rottura> tutte;   // with continua: the first break of every invariant
 };
 
 // Runs one simulation: from scratch (a fresh program and data folder: the caller's prepara),
