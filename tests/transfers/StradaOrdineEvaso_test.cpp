@@ -1,0 +1,97 @@
+// An order marked fulfilled with "Ev" in the orders' summary gives up the pieces it held as
+// committed (customer orders) or incoming (supplier orders), once, and only when it still held
+// them: pressed again, or on an order already transferred, nothing moves; the recount agrees.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/os/Clock.h"
+#include "support/Finestre.h"
+#include "transfers/OrdProva.h"
+#include "transfers/qoRiepDtForm.h"
+#include "transfers/qoRiepil.h"
+#include "transfers/qoRiepilForm.h"
+
+namespace {
+
+class StradaOrdineEvasoTest : public qortest::OrdTest {
+ protected:
+  void SetUp() override {
+    OrdTest::SetUp();
+    SetClock(EncodeDate(2024, 3, 20));
+  }
+  void TearDown() override {
+    ResetClock();
+    OrdTest::TearDown();
+  }
+  // The summary of the orders over the whole year, "Ev" pressed on the row of order `numero`.
+  static void Evaso(TipoDocumento tipo, int32_t numero) {
+    qortest::Script<TFormRiepDt>([](TFormRiepDt& f) {
+      f.RadioButton_Tutti.Checked = true;
+      f.BitBtn_Ok.Click();
+    });
+    qortest::Script<TFormRiepil>([numero](TFormRiepil& f) {
+      bool trovata = false;
+      for (int r = 1; r < f.JvSg.RowCount && !trovata; ++r)
+        if (std::string(f.JvSg.Cells(1, r)) == std::to_string(numero)) {
+          f.JvSg.Row = r;
+          f.JvSgClick();
+          trovata = true;
+        }
+      EXPECT_TRUE(trovata) << "order " << numero;
+      if (trovata) f.BitBtn_Ev.Click();
+      f.BitBtn_Chiudi.Click();
+    });
+    ApriRiepilogo(tipo, 1);
+  }
+};
+
+// Orders 1 (A 5) and 2 (A 3) open, order 3 (A 4) already transferred to a delivery note: 8 held.
+TEST_F(StradaOrdineEvasoTest, EvGivesUpWhatAnOpenOrderHeldOnce) {
+  struct Caso {
+    const char* nome;
+    TipoDocumento tipo;
+    int campo;
+  } casi[] = {{"customer orders", 3, 47}, {"supplier orders", 7, 49}};
+  struct Passo {
+    const char* nome;
+    int32_t ordine;  // "Ev" on it; 0: the recount
+    double quantita;
+  } passi[] = {
+      {"Ev on order 1: 8 - 5", 1, 3},
+      {"the recount: order 2 alone", 0, 3},
+      {"Ev on order 1 again", 1, 3},
+      {"Ev on the transferred order 3", 3, 3},
+      {"the recount again", 0, 3},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Articoli({{{1, "A"}, {3, "Vite"}, {c.campo, "8"}}});
+    Ordine(c.tipo, 1, 1, {{"A", 5, 2}});
+    Ordine(c.tipo, 2, 1, {{"A", 3, 2}});
+    Ordine(c.tipo, 3, 1, {{"A", 4, 2}}, /*evaso*/ 0, /*trasferito*/ 2);
+    for (const Passo& p : passi) {
+      SCOPED_TRACE(p.nome);
+      ModalDriver::Reset();
+      if (p.ordine)
+        Evaso(c.tipo, p.ordine);
+      else
+        Ricalcola(c.tipo, {"A"});
+      EXPECT_EQ(ValoreSuDisco("A", c.campo), p.quantita);
+    }
+    EXPECT_EQ(Leggi(c.tipo, 1).chiave.Incassato, 1) << "order 1 fulfilled";
+    EXPECT_EQ(Leggi(c.tipo, 2).chiave.Incassato, 0);
+  }
+}
+
+// A quote commits nothing: confirmed with the same button, the committed quantity stays.
+TEST_F(StradaOrdineEvasoTest, AConfirmedQuoteMovesNothing) {
+  Articoli({{{1, "A"}, {3, "Vite"}, {47, "8"}}});
+  Ordine(4, 1, 1, {{"A", 5, 2}});
+  Evaso(4, 1);
+  EXPECT_EQ(ValoreSuDisco("A", 47), 8);
+  EXPECT_EQ(Leggi(4, 1).chiave.Incassato, 1) << "confirmed";
+}
+
+}  // namespace
