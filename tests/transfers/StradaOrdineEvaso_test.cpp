@@ -1,4 +1,5 @@
-// An order marked fulfilled with "Ev" in the orders' summary gives up the pieces it held as
+// An order marked fulfilled with "Ev" in the orders' summary, or with the header window's "Evaso"
+// box, gives up the pieces it held as
 // committed (customer orders) or incoming (supplier orders), once, and only when it still held
 // them: pressed again, or on an order already transferred, nothing moves; the recount agrees.
 #include <gtest/gtest.h>
@@ -6,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "documents/qoFattm1.h"
+#include "documents/qoFattm1Form.h"
+#include "documents/qofattm2.h"
+#include "documents/qofattm3.h"
 #include "platform/os/Clock.h"
 #include "support/Finestre.h"
 #include "transfers/OrdProva.h"
@@ -92,6 +97,69 @@ TEST_F(StradaOrdineEvasoTest, AConfirmedQuoteMovesNothing) {
   Evaso(4, 1);
   EXPECT_EQ(ValoreSuDisco("A", 47), 8);
   EXPECT_EQ(Leggi(4, 1).chiave.Incassato, 1) << "confirmed";
+}
+
+// The header window's "Evaso" box on the same orders, ticked and saved through the document
+// window: order 1's 5 come off (8 - 5 = 3); cleared again, they come back (8); ticked on order 3,
+// already transferred, nothing moves (8).
+class EvasoInTestataTest : public StradaOrdineEvasoTest {
+ protected:
+  void SetUp() override {
+    StradaOrdineEvasoTest::SetUp();
+    CreaFinestraDettaglio();
+    RecServiziEntrata& s = ServiziEntrata;
+    s.ApriTestataDocumento = ApriTestataDocumento;
+    s.MostraTestataDocumento = MostraTestataDocumento;
+    s.LeggiTestataDaFinestra = LeggiTestataDaFinestra;
+    s.AggiornaModificabilita = AggiornaModificabilita;
+    s.ChiediNumeroDocumento = [](bool, bool, bool, const std::string&, int32_t) { return 1; };
+    s.ScegliDestinatarioDocumento = [](RecArchivio*, bool&, bool, bool) { return true; };
+    s.AggiornaImpegnatoTestata = [] { return true; };
+  }
+  void TearDown() override {
+    LiberaFinestraDettaglio();
+    LiberaFinestraTestata();
+    LiberaFinestraTestata2();
+    StradaOrdineEvasoTest::TearDown();
+  }
+  static void Casella(TipoDocumento tipo, int32_t numero, bool evaso) {
+    ModalDriver::Script("TFormMfat1", [evaso](TForm& f) {
+      TFormMfat1& t = dynamic_cast<TFormMfat1&>(f);
+      t.CheckBox3.Checked = evaso;
+      StatoTestata.DocumentoVariato = true;
+      t.BitBtn_Salva.Click();
+    });
+    DocAttivo.TipoDocAttivo = tipo;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+    DocAttivo.NumDocAttivo = numero;
+    StatoTestata.DocumentoInModifica = true;
+    EXPECT_TRUE(ApriDettaglioDocumento(tipo, 1, 0, true, true, false, true, false));
+  }
+};
+
+TEST_F(EvasoInTestataTest, TheHeadersBoxGivesUpAndPutsBack) {
+  struct Passo {
+    const char* nome;
+    int32_t ordine;
+    bool evaso;
+    double quantita;
+  } passi[] = {
+      {"order 1 ticked", 1, true, 3},
+      {"order 1 cleared", 1, false, 8},
+      {"order 3, transferred, ticked", 3, true, 8},
+  };
+  Articoli({{{1, "A"}, {3, "Vite"}, {47, "8"}}});
+  Ordine(3, 1, 1, {{"A", 5, 2}});
+  Ordine(3, 2, 1, {{"A", 3, 2}});
+  Ordine(3, 3, 1, {{"A", 4, 2}}, /*evaso*/ 0, /*trasferito*/ 2);
+  for (const Passo& p : passi) {
+    SCOPED_TRACE(p.nome);
+    ModalDriver::Reset();
+    Casella(3, p.ordine, p.evaso);
+    EXPECT_EQ(Leggi(3, p.ordine).chiave.Incassato, p.evaso ? 1 : 0);
+    EXPECT_EQ(ValoreSuDisco("A", 47), p.quantita);
+  }
 }
 
 }  // namespace
