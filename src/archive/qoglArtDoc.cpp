@@ -227,24 +227,39 @@ int AggiornaQuantitaImpegnata(int campo, int segno) {
   int contati = 0;
   MostraAttesa("Aggiorno Impegnato");
   const int n = TrovaCampoDef(a, campo);
+  // Each item's lines summed first and the sum applied once: a line of returns (an order's
+  // delivered part subtracted) then offsets its own item whatever the lines' order, where a floor
+  // at 0 line by line would keep or lose pieces by where the lines stand.
+  struct Somma {
+    ELEM* articolo;
+    double quantita = 0;
+    int righe = 0;
+  };
+  std::vector<Somma> somme;
+  for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r && n > 0; r = r->Psucc) {
+    ELEM* e = LeggiArticoloRiga(r);
+    // A stored line whose commitment stands on an item its text no longer finds (an earlier
+    // version took items by the beginning of the description) gives it back to that item.
+    if (!e && segno < 0) e = ArticoloSalvatoRiga(*r);
+    if (!e || NumeroZero(r->Riga.Quantita)) continue;
+    auto it = std::find_if(somme.begin(), somme.end(), [e](const Somma& s) { return s.articolo == e; });
+    if (it == somme.end()) it = somme.insert(somme.end(), Somma{e});
+    it->quantita += r->Riga.Quantita;
+    ++it->righe;
+  }
   try {
-    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r && n > 0; r = r->Psucc) {
-      ELEM* e = LeggiArticoloRiga(r);
-      // A stored line whose commitment stands on an item its text no longer finds (an earlier
-      // version took items by the beginning of the description) gives it back to that item.
-      if (!e && segno < 0) e = ArticoloSalvatoRiga(*r);
-      if (!e || NumeroZero(r->Riga.Quantita)) continue;
+    for (const Somma& s : somme) {
       std::string testo;
-      LeggiAnagrafica(a, e->NUM_REC, testo);
+      LeggiAnagrafica(a, s.articolo->NUM_REC, testo);
       double vecchio = 0;
       if (!EstraiValoreCampo(a, vecchio, testo, n)) continue;
-      ++contati;
-      double nuovo = segno * r->Riga.Quantita + vecchio;
-      if (nuovo < 0) nuovo = 0;
+      contati += s.righe;
+      double nuovo = segno * s.quantita + vecchio;
+      if (nuovo < 0 || NumeroZero(nuovo)) nuovo = 0;
       if (nuovo == vecchio) continue;
       const std::string valore = NumeroZero(nuovo) ? "" : FormattaNumero(a->DatiCampi[n].ARRNM, true, nuovo);
       ScriviCampo(a, testo, valore, n);
-      AggiornaElemento(a, e, testo);
+      AggiornaElemento(a, s.articolo, testo);
     }
   } catch (...) {
     CHIUDI_ARC_REC(a);

@@ -52,8 +52,8 @@ void ImpostaDecimaliPeso();
 bool GestioneImpegnato();
 bool GestioneInArrivo();
 bool TipoDocImpegnaMerce();
-// Adds segno x quantity of every line to field campo (predefined) of its item, never below 0;
-// the number of lines whose item value could be read. Taking off (segno < 0), a line read from
+// Adds segno x quantity of the lines to field campo (predefined) of their item, each item's lines
+// summed first and the sum applied once, never below 0; the number of lines whose item value could be read. Taking off (segno < 0), a line read from
 // the files whose text finds no item goes to the item it was saved with (ArticoloSalvatoRiga).
 int AggiornaQuantitaImpegnata(int campo, int segno);
 int AggiornaImpegnatoTipo(int segno);

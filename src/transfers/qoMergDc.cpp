@@ -2,8 +2,11 @@
 #include "transfers/qoMergDc.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "archive/qoArcCar.h"
@@ -20,11 +23,15 @@
 #include "archive/qoglRigOp.h"
 #include "archive/qoglRighe.h"
 #include "archive/qoglTot.h"
+#include "archive/qoRecBuf.h"
 #include "common/qoDomand.h"
+#include "common/qoRegistraz.h"
 #include "common/qoDomandBarra.h"
+#include "common/qoGlobLog.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
+#include "platform/os/QorFile.h"
 #include "platform/ui/Layout.h"
 #include "transfers/qoMergDcForm.h"
 
@@ -103,68 +110,183 @@ struct Evasione {
   bool sottrai;
 };
 
+// Quantities by item code.
+using PerArticolo = std::map<std::string, double>;
+
+std::string CodiceArticolo(const RecRigaLista& r) { return TogliSpazi(r.Codice); }
+
+// What the nettings took from the delivery documents of one kind, series and year: one record per
+// netting and item, beside those documents, so that orders delivered together in one document
+// share its pieces instead of each netting the whole document. A record names the delivery
+// document by its number, date and recipient (a number reused by another document does not match)
+// and the order it was netted against.
+//   0 i32 delivery progressive    4 i32 its date key    8 i32 its recipient
+//  12 u8 order kind  13 u8 order series  14 u16 order year  16 i32 order progressive
+//  20 s15 item code  36 f64 pieces taken  44 (4 bytes, zero)
+constexpr int kDimPreso = 48;
+// The file lies in the shared folder: read only this far.
+constexpr int64_t kMassimoPresi = 100000;
+
+struct Consegna {
+  int32_t progressivo = 0, dataChiave = 0, destinatario = 0;
+};
+
+// The pieces of the delivery document (current kind, series and year) earlier nettings took.
+PerArticolo PresiDaConsegna(const Consegna& c) {
+  PerArticolo presi;
+  TQorFile f;
+  if (!f.OpenRead(CreaNomeFileDoc("EVS", false), kDimPreso)) return presi;
+  const int64_t n = std::min(f.Size(), kMassimoPresi);
+  TRecBuf b(kDimPreso);
+  for (int64_t i = 0; i < n && f.Read(b.Data()); ++i) {
+    if (b.I32(0) != c.progressivo || b.I32(4) != c.dataChiave || b.I32(8) != c.destinatario) continue;
+    const double q = b.F64(36);
+    if (!std::isfinite(q) || q <= 0 || q > 1e12) continue;
+    presi[TogliSpazi(b.Str(20, 15))] += q;
+  }
+  f.Close();
+  return presi;
+}
+
+// Appends what this netting took; false when the file refused it.
+bool RegistraPresi(const Consegna& c, const Evasione& e, const PerArticolo& presi) {
+  TQorFile f;
+  if (!f.OpenAppend(CreaNomeFileDoc("EVS", false), kDimPreso)) return false;
+  // After the last whole record: a record cut short is written over.
+  bool ok = f.Seek(f.Size());
+  for (const auto& [codice, q] : presi) {
+    if (q <= 0) continue;
+    TRecBuf b(kDimPreso);
+    b.SetI32(0, c.progressivo);
+    b.SetI32(4, c.dataChiave);
+    b.SetI32(8, c.destinatario);
+    b.SetU8(12, static_cast<uint8_t>(e.tipoOrdine));
+    b.SetU8(13, static_cast<uint8_t>(std::max(e.serieOrdine, 0)));
+    b.SetU16(14, static_cast<uint16_t>(e.annoOrdine));
+    b.SetI32(16, e.numeroOrdine);
+    b.SetStr(20, 15, codice);
+    b.SetF64(36, q);
+    ok = ok && f.Write(b.Data());
+  }
+  return f.Close() && ok;
+}
+
+// The order's pieces by item (its lines summed: a subtracted delivery offsets its item).
+PerArticolo QuantitaPerArticolo() {
+  PerArticolo q;
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
+    if (!TestoVuoto(r->Riga.Codice)) q[CodiceArticolo(r->Riga)] += r->Riga.Quantita;
+  return q;
+}
+
+// Pieces still owed: each item's sum, none below 0.
+double DaConsegnare(const PerArticolo& q) {
+  double s = 0;
+  for (const auto& [codice, v] : q) s += std::max(0.0, v);
+  return s;
+}
+
+// "Sottrai": the pieces taken, as negative copies of the delivered lines (their prices), in front
+// of the order's lines.
+void AnteponiConsegnati(const std::vector<RecRigaLista>& consegnate, const PerArticolo& presi) {
+  std::map<std::string, double> daTogliere = presi;
+  RecRigaDoc* dopo = ListaRigheDoc.PrimaRigaDoc;
+  for (const RecRigaLista& l : consegnate) {
+    double& resto = daTogliere[CodiceArticolo(l)];
+    const double d = std::min(resto, l.Quantita);
+    if (d <= 0 || NumeroZero(d)) continue;
+    resto -= d;
+    RecRigaDoc* r = NuovaRiga();
+    r->Riga = l;
+    r->Riga.Quantita = -d;
+    // Linked in front of the order's first line, after the ones put before.
+    r->Psucc = dopo;
+    r->Pprec = dopo ? dopo->Pprec : ListaRigheDoc.UltimaRigaDoc;
+    if (r->Pprec)
+      r->Pprec->Psucc = r;
+    else
+      ListaRigheDoc.PrimaRigaDoc = r;
+    if (dopo)
+      dopo->Pprec = r;
+    else
+      ListaRigheDoc.UltimaRigaDoc = r;
+  }
+}
+
 void Evadi(const Evasione& e) {
   // The order's document lock, as a transfer takes it: an order window open on it at another
   // station would save back the lines taken out here.
   Rendi(e.tipoOrdine, e.serieOrdine, e.numeroOrdine, e.annoOrdine);
   TBloccoDocumento bloccoOrdine;
   if (!bloccoOrdine.Preso()) return;
-  // The delivery document's lines, taken aside and negated.
+  // The delivery document's item lines and what it delivered by item.
   Rendi(e.tipoConsegna, e.serieConsegna, e.numeroConsegna, e.annoConsegna);
   if (!LeggiDocumento()) return;
-  const double consegnate = TotaleQuantitaRighe();
   if (!ListaRigheDoc.PrimaRigaDoc) {
     // Nothing was delivered: the order is left as it is.
     MostraErrore("La Fattura non contiene articoli");
     return;
   }
-  RecListaRigheDoc consegna = ListaRigheDoc;
-  ListaRigheDoc = {};
-  struct Libera {
-    RecListaRigheDoc& l;
-    ~Libera() {
-      for (RecRigaDoc* r = l.PrimaRigaDoc; r;) {
-        RecRigaDoc* s = r->Psucc;
-        delete r;
-        r = s;
-      }
-    }
-  } libera{consegna};
-  InvertiQuantitaDa(consegna.PrimaRigaDoc);
+  const Consegna consegna{DocAttivo.NumDocAttivo, ChiaveDoc.DataChiave, TestataDoc.CodiceDestinatario};
+  std::vector<RecRigaLista> consegnate;
+  PerArticolo disponibili;
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
+    if (TestoVuoto(r->Riga.Codice)) continue;
+    consegnate.push_back(r->Riga);
+    disponibili[CodiceArticolo(r->Riga)] += r->Riga.Quantita;
+  }
+  // The pieces other nettings took from this document are not there to take again.
+  for (const auto& [codice, q] : PresiDaConsegna(consegna)) disponibili[codice] -= q;
+  SvuotaRighe();
 
   Rendi(e.tipoOrdine, e.serieOrdine, e.numeroOrdine, e.annoOrdine);
   if (!LeggiDocumento()) return;
   // Only an order still open moved the committed quantities; one transferred or fulfilled keeps them.
   const bool impegna = TestataDoc.Incassato == 0 && TestataDoc.Aggiornamenti == 0 && TipoDocImpegnaMerce();
   const std::vector<RigaConservata> originali = ConservaRighe();
-  const double ordinate = TotaleQuantitaRighe();
 
-  // The delivered lines go in front of the order's.
-  consegna.UltimaRigaDoc->Psucc = ListaRigheDoc.PrimaRigaDoc;
-  if (ListaRigheDoc.PrimaRigaDoc)
-    ListaRigheDoc.PrimaRigaDoc->Pprec = consegna.UltimaRigaDoc;
-  else
-    ListaRigheDoc.UltimaRigaDoc = consegna.UltimaRigaDoc;
-  ListaRigheDoc.PrimaRigaDoc = consegna.PrimaRigaDoc;
-  consegna = {};
-
-  if (!e.sottrai) PulisciRigheEvase();
+  // Of each item, what was delivered and is still free, at most what the order still holds,
+  // whatever price and discounts the delivered lines carry.
+  PerArticolo presi;
+  for (const auto& [codice, ordinato] : QuantitaPerArticolo()) {
+    const auto d = disponibili.find(codice);
+    const double q = d == disponibili.end() ? 0 : std::min(d->second, ordinato);
+    if (q > 0 && !NumeroZero(q)) presi[codice] = q;
+  }
+  if (e.sottrai)
+    AnteponiConsegnati(consegnate, presi);
+  else {
+    NettaRigheOrdine(ListaRigheDoc.PrimaRigaDoc, presi);
+    PulisciRigheEvase();
+  }
   int64_t resto = 0;
   if (ListaRigheDoc.PrimaRigaDoc) {
     TestataDoc.Incassato = ChiaveDoc.Incassato = 0;
     TestataDoc.Aggiornamenti = ChiaveDoc.Aggiornamenti = 0;
-    resto = Round(ordinate) - Round(consegnate);
+    resto = Round(DaConsegnare(QuantitaPerArticolo()));
   }
   CalcolaTotaliDocumento();
-  // A save that fails is reported by the save, and the quantities stay as they were.
-  if (!SalvaDocumento(false)) return;
-  if (impegna) {
-    if (e.sottrai) PulisciRigheEvase();
-    const std::vector<RigaConservata> rimaste = ConservaRighe();
-    RimettiRighe(originali);
-    TogliImpegnato();
-    RimettiRighe(rimaste);
-    AggiungiImpegnato();
+  {
+    // The order, the record of what it took and the quantities stay together or not at all.
+    TRegistrazione reg("Evasione parziale dell'ordine N. " + std::to_string(e.numeroOrdine));
+    if (!reg.Attiva()) return;
+    // A save that fails is reported by the save, and the quantities stay as they were.
+    if (!SalvaDocumento(false)) return;
+    if (impegna) {
+      const std::vector<RigaConservata> rimaste = ConservaRighe();
+      RimettiRighe(originali);
+      TogliImpegnato();
+      RimettiRighe(rimaste);
+      AggiungiImpegnato();
+    }
+    Rendi(e.tipoConsegna, e.serieConsegna, e.numeroConsegna, e.annoConsegna);
+    const bool registrato = RegistraPresi(consegna, e, presi);
+    Rendi(e.tipoOrdine, e.serieOrdine, e.numeroOrdine, e.annoOrdine);
+    if (!registrato) {
+      ControllaIoScrittura("");
+      return;
+    }
+    if (!reg.Conferma()) return;
   }
   MostraMessaggio(resto <= 0 ? std::string("Consegna ultimata")
                              : "Sono rimasti ancora articoli da consegnare (" + FormattaIntero(static_cast<int>(resto)) +
@@ -172,6 +294,45 @@ void Evadi(const Evasione& e) {
 }
 
 }  // namespace qoMergDc
+
+void NettaRigheOrdine(RecRigaDoc* da, const std::map<std::string, double>& presi) {
+  using qoMergDc::CodiceArticolo;
+  std::map<std::string, double> daTogliere = presi;
+  std::unordered_set<const RecRigaDoc*> azzerate;
+  for (RecRigaDoc* r = da; r; r = r->Psucc)
+    if (!TestoVuoto(r->Riga.Codice) && r->Riga.Quantita < 0) {
+      daTogliere[CodiceArticolo(r->Riga)] -= r->Riga.Quantita;
+      r->Riga.Quantita = 0;
+      azzerate.insert(r);
+    }
+  for (RecRigaDoc* r = da; r; r = r->Psucc) {
+    if (TestoVuoto(r->Riga.Codice) || r->Riga.Quantita <= 0) continue;
+    double& resto = daTogliere[CodiceArticolo(r->Riga)];
+    const double d = std::min(resto, r->Riga.Quantita);
+    if (d <= 0) continue;
+    r->Riga.Quantita = NumeroZero(r->Riga.Quantita - d) ? 0 : r->Riga.Quantita - d;
+    resto -= d;
+    if (r->Riga.Quantita == 0) azzerate.insert(r);
+  }
+  // More returns than pieces ordered: what is left stays, negative, on the item's first line.
+  for (RecRigaDoc* r = da; r; r = r->Psucc) {
+    if (TestoVuoto(r->Riga.Codice)) continue;
+    double& resto = daTogliere[CodiceArticolo(r->Riga)];
+    if (resto > 0 && !NumeroZero(resto)) {
+      r->Riga.Quantita -= resto;
+      resto = 0;
+      azzerate.erase(r);
+    }
+  }
+  // A line netted to nothing goes with the description lines that follow it.
+  bool togli = false;
+  for (RecRigaDoc* r = da; r;) {
+    RecRigaDoc* s = r->Psucc;
+    if (!TestoVuoto(r->Riga.Codice)) togli = azzerate.count(r) > 0;
+    if (togli) EliminaRiga(r);
+    r = s;
+  }
+}
 
 void PulisciRigheEvase() {
   // A coded line and the description lines after it share a group number.
@@ -181,7 +342,6 @@ void PulisciRigheEvase() {
     if (!TestoVuoto(r->Riga.Codice)) ++contatore;
     gruppo[r] = contatore;
   }
-  UnisciRigheUguali(true);
   for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r;) {
     RecRigaDoc* s = r->Psucc;
     if (!TestoVuoto(r->Riga.Codice) && NumeroZero(r->Riga.Quantita)) EliminaRiga(r);

@@ -20,6 +20,7 @@
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglDoc.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
 #include "common/qoCalcol.h"
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
@@ -28,6 +29,7 @@
 #include "common/qoLarCol.h"
 #include "common/qoMessagg.h"
 #include "common/qoNonDisp.h"
+#include "common/qoRegistraz.h"
 #include "common/qoTabell.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibDate.h"
@@ -1127,10 +1129,23 @@ void TFormRiepil::BitBtn_EvClick(TObject*) {
   int riga = 0;
   const int tipo = DocAttivo.TipoDocAttivo;
   if (!(tipo == 3 || tipo == 4 || tipo == 7) || !RigaDocumento(riga)) return;
+  if (tipo != 4 && ParametriSys.GestImpegnatoOk && !CaricaArchiviTipo(AArticoli78)) return;
   if (!LeggiTestataDocumento()) return;
   const bool gia = TestataDoc.Incassato == 1;
-  TestataDoc.Incassato = 1;
-  if (!SalvaTestataDocumento()) return;
+  // An order still open holds its pieces as committed (incoming for supplier orders): fulfilled,
+  // it holds them no more. One transferred or already fulfilled gave them up before.
+  const bool impegnava = TestataDoc.Incassato == 0 && TestataDoc.Aggiornamenti == 0 && TipoDocImpegnaMerce();
+  {
+    TRegistrazione reg("Ordine N. " + std::to_string(DocAttivo.NumDocAttivo) + " evaso");
+    if (!reg.Attiva()) return;
+    if (impegnava) {
+      if (!LeggiDocumento()) return;
+      TogliImpegnato();
+      SvuotaRighe();
+    }
+    TestataDoc.Incassato = ChiaveDoc.Incassato = 1;
+    if (!SalvaTestataDocumento() || !reg.Conferma()) return;
+  }
   if (!gia) ScriviRigaRiepilogo(riga);
   CalcolaTotaliRiepilogo();
   RicostruireRegistro = true;

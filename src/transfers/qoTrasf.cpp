@@ -31,6 +31,7 @@
 #include "common/qolibTxt.h"
 #include "documents/qoSysFat.h"
 #include "platform/os/QorFile.h"
+#include "transfers/qoMergDc.h"
 
 // kind: source, target, duplicate, prefix, flag A, bits B, quantity, sign, subtype
 const RecTipoTrasferimento TipiTrasferimento[NUM_TIPI_TRASFERIMENTO] = {
@@ -650,6 +651,10 @@ bool EseguiTrasferimento(bool selezione) {
   for (;;) {
     // 1. A new group.
     double trasporto = 0, varie = 0, bolli = 0, ivaTrasporto = 0, ivaVarie = 0;
+    // The group's header discounts: flat ones summed, percentages shared by all its sources.
+    double scontoForfettario = 0, sconto1 = 0;
+    int32_t sconto2 = 0, sconto3 = 0;
+    bool scontiFissati = false;
     bool gruppoFissato = false, scadenzeFissate = false, destinazioneFissata = false;
     int32_t gruppo = 0, codiceScadenze = 0;
     std::string destNome, destRiga1, destRiga2;
@@ -689,6 +694,22 @@ bool EseguiTrasferimento(bool selezione) {
         scadenzeFissate = true;
       } else if (s.StessoCodiceScadenze && TestataDoc.CodiceScadenze != codiceScadenze) {
         continue;
+      }
+      // A percentage on the header discounts every line of its document: sources with another
+      // percentage wait for a group of their own, so that grouping never changes what they bill.
+      // A flat discount sets the first percentage itself (the totals work it out).
+      {
+        const RecTestataDoc& h = TestataDoc;
+        const double p1 = NumeroZero(h.ScontoForfettario) ? h.Sconto1 : 0;
+        if (!scontiFissati) {
+          sconto1 = p1, sconto2 = h.Sconto2, sconto3 = h.Sconto3;
+          scontiFissati = true;
+        } else if (!NumeroZero(p1 - sconto1) || h.Sconto2 != sconto2 || h.Sconto3 != sconto3) {
+          continue;
+        }
+        // A returned note's flat discount lessens what it gives back.
+        const bool resoSconto = h.NotaCredito != 0 && (s.Tipo == 5 || s.Tipo == 12);
+        scontoForfettario += resoSconto ? -h.ScontoForfettario : h.ScontoForfettario;
       }
       // a. charges
       trasporto += TestataDoc.SpeseTrasporto;
@@ -733,6 +754,7 @@ bool EseguiTrasferimento(bool selezione) {
       const std::string data = FormattaData(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc);
       const bool reso = TestataDoc.NotaCredito != 0 && (s.Tipo == 5 || s.Tipo == 12);
       std::string errore;
+      RecRigaDoc* ultimaPrima = presi.empty() ? nullptr : ListaRigheDoc.UltimaRigaDoc;
       if (reso) InvertiQuantitaRighe();
       if (qoTrasf::Opzioni.Riferimenti == 1) {
         // f. a reference line before each source's lines
@@ -753,6 +775,10 @@ bool EseguiTrasferimento(bool selezione) {
       }
       // h. a return's lines arrive negated
       if (reso) InvertiQuantitaRighe();
+      // An order's parts already delivered and subtracted ("Evasione Parziale") offset its lines:
+      // the new document carries what is still owed, not the order's returns beside its pieces.
+      if (!t.Duplicazione && (t.Origine == 3 || t.Origine == 7))
+        NettaRigheOrdine(ultimaPrima ? ultimaPrima->Psucc : ListaRigheDoc.PrimaRigaDoc);
       // i. the mark waits for the save. j.
       d->Selezionato = false;
       presi.push_back(d);
@@ -826,6 +852,10 @@ bool EseguiTrasferimento(bool selezione) {
       TestataDoc.SpeseTrasporto = trasporto;
       TestataDoc.SpeseVarie = varie;
       TestataDoc.SpeseBolli = bolli;
+      TestataDoc.ScontoForfettario = scontoForfettario;
+      TestataDoc.Sconto1 = NumeroZero(scontoForfettario) ? sconto1 : 0;
+      TestataDoc.Sconto2 = sconto2;
+      TestataDoc.Sconto3 = sconto3;
       TestataDoc.IvaTrasporto = ivaTrasporto;
       TestataDoc.IvaSpeseVarie = ivaVarie;
       if (t.SottoTipo > 0) TestataDoc.SottoTipo = static_cast<uint8_t>(t.SottoTipo);

@@ -18,6 +18,30 @@
 
 namespace qortest {
 
+void CompilaFinestraXml(TFormDocXml& f) {
+  f.Caption = "Creazione Documento Elettronico in formato Xml -> N.12 del 05/03/2015 - Rossi & C. S.r.l.";
+  f.Ed_Piva1.Text = "12345670017";
+  f.Ed_NumInvio1.Text = "00001";
+  f.Ed_CodUf1.Text = "ABC1234";
+  f.Cb_FormTr1.ItemIndex = 1;  // FPR12
+  f.Ed_Piva2.Text = "12345670017";
+  f.Ed_RagSoc2.Text = "Città di Forlì & C.";
+  f.Ed_Ind2.Text = "Via Roma 2";
+  f.Ed_Cap2.Text = "47121";
+  f.Ed_Cit2.Text = "Forlì";
+  f.Ed_Prov2.Text = "FC";
+  f.Ed_ProgrFile1.Text = CalcolaProgressivoFile();
+}
+
+void ScriviTabellaIva(const std::string& cartella, const std::vector<std::pair<double, std::string>>& voci) {
+  std::vector<std::string> righe;
+  for (const auto& [codice, descrizione] : voci) {
+    righe.push_back(FormattaNumero(OpzioniComuni.FormatoPercentuali, false, codice));
+    righe.push_back(descrizione);
+  }
+  WriteFileBytes(cartella + "AliqIva.tab", JoinLines(righe));
+}
+
 void FatturaXmlTest::SetUp() {
   ArchiviTest::SetUp();
   // Physical field 2 of the items archive plays the VAT field, with its table.
@@ -50,18 +74,7 @@ void FatturaXmlTest::SetUp() {
   t.AnnoDoc = 2015;
   t.NumeroDoc = 12;
 
-  f.Caption = "Creazione Documento Elettronico in formato Xml -> N.12 del 05/03/2015 - Rossi & C. S.r.l.";
-  f.Ed_Piva1.Text = "12345670017";
-  f.Ed_NumInvio1.Text = "00001";
-  f.Ed_CodUf1.Text = "ABC1234";
-  f.Cb_FormTr1.ItemIndex = 1;  // FPR12
-  f.Ed_Piva2.Text = "12345670017";
-  f.Ed_RagSoc2.Text = "Città di Forlì & C.";
-  f.Ed_Ind2.Text = "Via Roma 2";
-  f.Ed_Cap2.Text = "47121";
-  f.Ed_Cit2.Text = "Forlì";
-  f.Ed_Prov2.Text = "FC";
-  f.Ed_ProgrFile1.Text = CalcolaProgressivoFile();
+  CompilaFinestraXml(f);
   FinestraFatturaXml.FormDocXml = &f;
 }
 
@@ -72,12 +85,7 @@ void FatturaXmlTest::TearDown() {
 }
 
 void FatturaXmlTest::TabellaIva(const std::vector<std::pair<double, std::string>>& voci) {
-  std::vector<std::string> righe;
-  for (const auto& [codice, descrizione] : voci) {
-    righe.push_back(FormattaNumero(OpzioniComuni.FormatoPercentuali, false, codice));
-    righe.push_back(descrizione);
-  }
-  WriteFileBytes(dati + "AliqIva.tab", JoinLines(righe));
+  ScriviTabellaIva(dati, voci);
 }
 
 RecRigaDoc* FatturaXmlTest::Riga(const std::string& descrizione, double quantita, double prezzo, double codiceIva,

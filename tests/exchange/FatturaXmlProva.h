@@ -25,6 +25,12 @@ std::vector<std::string> ControllaComeSdI(const std::string& xml, int errori);
 // "ParDocXml.dat" with what a user keeps for every invoice: the transmitter and the supplier.
 void SalvaMittenteParametriXml();
 
+// The e-invoice window filled as a user would for every invoice: the transmitter, the supplier
+// (12345670017, "Città di Forlì & C."), FPR12 and the next file number.
+void CompilaFinestraXml(TFormDocXml& f);
+// The VAT table "AliqIva.tab" of folder cartella: code and description, in this order.
+void ScriviTabellaIva(const std::string& cartella, const std::vector<std::pair<double, std::string>>& voci);
+
 class FatturaXmlTest : public ArchiviTest {
  protected:
   void SetUp() override;

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "archive/qoArcCar.h"
@@ -17,11 +18,14 @@
 #include "archive/qoglArch.h"
 #include "archive/qoServAnag.h"
 #include "archive/qoglArtDoc.h"
+#include "common/qolibTxt.h"
 #include "support/ArchivioProva.h"
 #include "support/DocumentoProva.h"
 #include "support/Finestre.h"
 #include "transfers/qoMergDc.h"
 #include "transfers/qoMergDcForm.h"
+#include "transfers/qoQtaOrd.h"
+#include "transfers/qoRiepDtForm.h"
 #include "transfers/TrasfProva.h"
 
 namespace qortest {
@@ -29,6 +33,9 @@ namespace qortest {
 // An item by its predefined fields: 1 code, 3 description, 4 unit, 5 VAT, 12 minimum stock,
 // 16-19 categories, 22 stock, 23 supplier, 28 cost, 47 committed, 49 incoming, 68 available.
 using ArticoloProva = std::map<int, std::string>;
+
+// Coded lines of a document: code and quantity.
+using RigheCodice = std::vector<std::pair<std::string, double>>;
 
 class OrdTest : public TrasfTest {
  protected:
@@ -93,11 +100,24 @@ class OrdTest : public TrasfTest {
     ASSERT_TRUE(p.Salva());
     DocAttivo.AnnoLavoro = 2024;
   }
+  // The coded lines of document n of kind tipo: code and quantity, and their prices.
+  static RigheCodice RigheDoc(TipoDocumento tipo, int32_t n) {
+    RigheCodice v;
+    for (const RecRigaLista& r : Leggi(tipo, n).righe)
+      if (!TogliSpazi(r.Codice).empty()) v.push_back({TogliSpazi(r.Codice), r.Quantita});
+    return v;
+  }
+  static std::vector<double> PrezziDoc(TipoDocumento tipo, int32_t n) {
+    std::vector<double> v;
+    for (const RecRigaLista& r : Leggi(tipo, n).righe)
+      if (!TogliSpazi(r.Codice).empty()) v.push_back(r.Prezzo);
+    return v;
+  }
   // "Evasione Parziale" of order `ordine` (kind 3 or 7) by its delivery note `consegna`, the
-  // delivered items taken out of the order.
-  static void EvadiConDdT(TipoDocumento tipo, int32_t ordine, int32_t consegna) {
+  // delivered items taken out of the order ("Elimina") or subtracted as negative lines ("Sottrai").
+  static void EvadiConDdT(TipoDocumento tipo, int32_t ordine, int32_t consegna, bool sottrai = false) {
     qortest::Script<TFormMergDoc>([=](TFormMergDoc& f) {
-      f.RadioGroup_Modo.ItemIndex = 0;
+      f.RadioGroup_Modo.ItemIndex = sottrai ? 1 : 0;
       f.RadioGroup_Doc.ItemIndex = 0;
       f.Edit_NumOrd.Text = std::to_string(ordine);
       f.Edit_NumCons.Text = std::to_string(consegna);
@@ -116,6 +136,16 @@ class OrdTest : public TrasfTest {
     ImpostazioniTrasf.PrimoNumero = primo;
     ImpostazioniTrasf.Parziale = parziale;
     ASSERT_TRUE(EseguiTrasferimento(false));
+  }
+  // "Ricalcola Quantità Impegnata" (or "in arrivo") of order kind tipo over the whole year, the
+  // items `codici` chosen.
+  static void Ricalcola(TipoDocumento tipo, std::vector<std::string> codici) {
+    Scegli(std::move(codici));
+    qortest::Script<TFormRiepDt>([](TFormRiepDt& f) {
+      f.RadioButton_Tutti.Checked = true;
+      f.BitBtn_Ok.Click();
+    });
+    RicalcolaQuantitaOrdinata(tipo, false);
   }
   // The search chooses these items (none: cancelled).
   static void Scegli(std::vector<std::string> codici) {

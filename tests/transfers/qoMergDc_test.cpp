@@ -9,6 +9,7 @@
 
 #include "archive/qoParUltVendite.h"
 #include "archive/qoglFatt.h"
+#include "common/qoRegistraz.h"
 #include "platform/os/QorFile.h"
 #include "support/Accessi.h"
 #include "support/Finestre.h"
@@ -251,16 +252,24 @@ TEST_F(MergDcTest, AKillAtAnyWriteLeavesTheOrderWholeOldOrNew) {
   for (int chiamata = 1; chiamata <= 400; ++chiamata) {
     Cartelle.CartellaDocumenti = dati + "k" + std::to_string(chiamata) + "/";
     std::filesystem::create_directories(Cartelle.CartellaDocumenti);
+    Articoli({{{1, "A"}, {3, "Vite"}, {47, "10"}}});
     Documento(3, 1, 1, {{"A", 10}, {"-rosso", 0}});
     Documento(2, 1, 1, {{"A", 4}});
     const bool ucciso = qortest::UccidiAllaChiamata([] {
       Evadi(1, 1);
       return 0;
     }, chiamata);
+    // As the next start does: a posting cut half-way is undone.
+    RecuperaRegistrazioniInterrotte();
     ModalDriver::Reset();
     uccisi += ucciso;
+    // The order and its committed quantity together: as before (10), or netted (6, the line still
+    // owed keeping its description).
     const Righe r = RigheOrdine();
-    EXPECT_TRUE(r == (Righe{{{"A", 10}, {"-rosso", 0}}}) || r == (Righe{{{"A", 6}}})) << r << " at call " << chiamata;
+    const double impegnata = ValoreSuDisco("A", 47);
+    const bool vecchio = r == (Righe{{{"A", 10}, {"-rosso", 0}}}) && impegnata == 10;
+    const bool nuovo = r == (Righe{{{"A", 6}, {"-rosso", 0}}}) && impegnata == 6;
+    EXPECT_TRUE(vecchio || nuovo) << r << " committed " << impegnata << " at call " << chiamata;
     if (!ucciso) break;
   }
   EXPECT_GT(uccisi, 3);
