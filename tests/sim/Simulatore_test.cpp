@@ -150,7 +150,7 @@ struct OrdineModello {
 struct DdtModello {
   int32_t numero = 0;
   std::string cliente;
-  double totale = 0;  // as the program showed it when it was saved
+  double totale = 0, imponibile = 0;  // as the program showed them when it was saved
   bool fatturato = false;
   std::vector<std::string> ordini;  // the orders it delivers (by name)
 };
@@ -590,7 +590,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    DdtModello dd;
                    dd.numero = n;
                    dd.cliente = p.arg[1];
-                   dd.totale = Leggi(2, n).testata.TotaleDocumento;
+                   const Letto l = Leggi(2, n);
+                   dd.totale = l.testata.TotaleDocumento;
+                   dd.imponibile = l.testata.TotaleImponibile;
                    m.ddt[p.arg[0]] = dd;
                    return true;
                  }});
@@ -608,6 +610,44 @@ class SimulatoreTest : public qortest::ArchiviTest {
                                              std::to_string(d.Intero(0, 3)), std::to_string(d.Intero(1, 3))}};
                  },
                  [this](const Passo& p) { return Consegna(p); }});
+    // An open order marked fulfilled with "Ev" in the orders' summary: what it still owed is no
+    // longer committed.
+    v.push_back({"evaso", 2,
+                 [this](Dado& d) -> std::optional<Passo> {
+                   std::vector<std::string> aperti;
+                   for (const auto& [k, o] : m.ordini)
+                     if (o.aperto) aperti.push_back(k);
+                   if (aperti.empty()) return std::nullopt;
+                   return Passo{"evaso", {aperti[static_cast<size_t>(d.Intero(0, static_cast<int>(aperti.size()) - 1))]}};
+                 },
+                 [this](const Passo& p) {
+                   auto it = m.ordini.find(p.arg[0]);
+                   if (it == m.ordini.end() || !it->second.aperto) return false;
+                   const int32_t numero = it->second.numero;
+                   qortest::Script<TFormRiepDt>([](TFormRiepDt& f) {
+                     f.RadioButton_Tutti.Checked = true;
+                     f.BitBtn_Ok.Click();
+                   });
+                   qortest::Script<TFormRiepil>([numero](TFormRiepil& f) {
+                     for (int r = 1; r < f.JvSg.RowCount; ++r)
+                       if (LeggiInteroOZero(TogliSpazi(f.JvSg.Cells(1, r))) == numero) {
+                         f.JvSg.Row = r;
+                         f.JvSgClick();
+                         f.BitBtn_Ev.Click();
+                         break;
+                       }
+                     f.BitBtn_Chiudi.Click();
+                   });
+                   qortest::Rispondi(true, -1);
+                   ApriRiepilogo(3, 1);
+                   ModalDriver::Reset();
+                   DocAttivo.AnnoLavoro = kAnno;
+                   if (Leggi(3, numero).chiave.Incassato) {
+                     it->second.aperto = false;
+                     it->second.dovuto.clear();
+                   }
+                   return true;
+                 }});
     // The delivery notes not yet invoiced transferred into invoices, grouped by client.
     v.push_back({"fatturazione", 5,
                  [this](Dado&) -> std::optional<Passo> {
@@ -770,7 +810,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
       DdtModello dd;
       dd.numero = n;
       dd.cliente = cliente;
-      dd.totale = Leggi(2, n).testata.TotaleDocumento;
+      const Letto nota = Leggi(2, n);
+      dd.totale = nota.testata.TotaleDocumento;
+      dd.imponibile = nota.testata.TotaleImponibile;
       dd.ordini = suoi;
       m.ddt["D" + std::to_string(n) + "c"] = dd;
       for (const std::string& o : suoi) {
@@ -805,13 +847,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
 
   bool Fatturazione(const Passo& p) {
     ++m.prossimaFattura;
-    std::map<std::string, double> attese;  // client -> sum of its notes' totals
     std::vector<std::string> note;
     for (const auto& [k, dd] : m.ddt)
-      if (!dd.fatturato) {
-        attese[dd.cliente] += dd.totale;
-        note.push_back(k);
-      }
+      if (!dd.fatturato) note.push_back(k);
     if (note.empty()) return false;
     const int32_t primo = UltimoNumero(1) + 1;
     int g = 0, me = 0, an = 0;
@@ -825,7 +863,16 @@ class SimulatoreTest : public qortest::ArchiviTest {
     qortest::Rispondi(true, -1);
     EseguiTrasferimento(false);
     ModalDriver::Reset();
-    for (const std::string& k : note) m.ddt[k].fatturato = true;
+    // The notes this run invoiced (a note may wait for a later run), and what they bill.
+    // The taxable amounts carry over unchanged; the VAT does not have to: an invoice's VAT is
+    // worked out on its own taxable per rate, not summed from its notes' rounded VAT (a cent apart).
+    std::map<std::string, double> attese;  // client -> sum of its invoiced notes' taxable amounts
+    for (const std::string& k : note) {
+      DdtModello& dd = m.ddt[k];
+      if (!Leggi(2, dd.numero).chiave.Incassato) continue;
+      dd.fatturato = true;
+      attese[dd.cliente] += dd.imponibile;
+    }
     const int32_t ultimo = UltimoNumero(1);
     std::map<std::string, double> fatturato;
     for (int32_t n = primo; n <= ultimo; ++n) {
@@ -834,7 +881,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
       std::string cliente;
       for (const ClienteIniziale& c : kClienti)
         if (c.codice == l.testata.CodiceDestinatario) cliente = c.nome;
-      fatturato[cliente] += l.testata.TotaleDocumento;
+      fatturato[cliente] += l.testata.TotaleImponibile;
       FatturaModello f;
       f.numero = n;
       f.cliente = cliente;
@@ -849,7 +896,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     for (const auto& [cliente, totale] : attese)
       if (!Uguali(fatturato[cliente], totale))
         m.rotture.push_back({0, "valore del trasferimento DdT -> fattura",
-                             "fatture di " + cliente + ": totale " + Importo(fatturato[cliente]) + ", i DdT " +
+                             "fatture di " + cliente + ": imponibile " + Importo(fatturato[cliente]) + ", i DdT " +
                                  Importo(totale)});
     (void)p;
     return true;
@@ -1215,10 +1262,7 @@ struct Conosciuto {
   const char* perche;
 };
 const std::vector<Conosciuto> kConosciuti = {
-    {"valore del trasferimento DdT -> fattura", "notes with different header discounts invoiced together"},
     {"provvigioni dell'agente", "invoices collected from the summary's \"Incassa documenti\" post no commission"},
-    {"quantità impegnata (modello)", "\"Evasione Parziale\" of two orders against one note"},
-    {"quantità impegnata (ricalcolo)", "committed quantities floored line by line"},
     {"giacenza (ricalcolo)", "an item recoded while a counter sale holding it is suspended"},
 };
 bool Conosciuta(const Rottura& r) {
