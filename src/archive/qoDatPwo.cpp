@@ -245,10 +245,10 @@ std::string LeggiNomeUtente(int numero) {
 
 bool ControlloAccessiAttivo() { return Accesso.ControlloAccessiOk || Utenti.ControlloAccessiMultiOk; }
 
+std::string TestoAccessoNegato(int area) { return "Accesso \"" + LeggiNomeAreaAccesso(area) + "\" non autorizzato"; }
+
 namespace {
-void MostraAccessoNegato(int area) {
-  MostraErrore("Accesso \"" + LeggiNomeAreaAccesso(area) + "\" non autorizzato");
-}
+void MostraAccessoNegato(int area) { MostraErrore(TestoAccessoNegato(area)); }
 }  // namespace
 
 bool ControllaAccesso(int area, bool modifica, bool mostra) {
@@ -269,6 +269,23 @@ bool ControllaAccessoParziale(int area, bool modifica, bool mostra, const std::s
   if (!ok && codice.size() > 2) ok = PosizioneTesto(codice, LeggiAccessiParziali(Accesso.UtenteAttivo)) > 0;
   if (!ok && mostra) MostraAccessoNegato(area);
   return ok;
+}
+
+bool AccessoSoloConsultazione(int area) {
+  if (!ControlloAccessiAttivo() || Accesso.UtenteAttivo == NomeAmministratore) return false;
+  return Carattere(LeggiLettereAccesso(Accesso.UtenteAttivo), area) == 'N';
+}
+
+bool AccessoModificaPossibile(int area) {
+  if (!ControlloAccessiAttivo() || Accesso.UtenteAttivo == NomeAmministratore) return true;
+  const char c = Carattere(LeggiLettereAccesso(Accesso.UtenteAttivo), area);
+  return c == 'L' || c == 'P';
+}
+
+bool ControllaModificaArea(int area) {
+  if (AccessoModificaPossibile(area)) return true;
+  MostraAccessoNegato(area);
+  return false;
 }
 
 bool ControllaAccessoCosti() { return ControllaAccesso(kAreaCosti, true, false); }

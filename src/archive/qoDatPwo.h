@@ -72,6 +72,17 @@ bool ControllaAccesso(int area, bool modifica, bool mostra);
 bool ControllaAccessoParziale(int area, bool modifica, bool mostra, const std::string& codice);
 bool ControllaAccessoCosti();
 bool ControllaBloccoUtente();
+// The user may look at the area but not change it ("No modifica"): a window opened to look
+// stays open and refuses every change. Asks nothing, shows nothing.
+bool AccessoSoloConsultazione(int area);
+// The user may change the area, asking nothing ("Protetto" counts as allowed: the password is
+// asked when the change is made): for enabling the controls that change it.
+bool AccessoModificaPossibile(int area);
+// The change of the area allowed as AccessoModificaPossibile says; else the refusal is shown. For a
+// posting whose window the user entered already (a "Protetto" area is not asked again).
+bool ControllaModificaArea(int area);
+// The refusal's text: "Accesso "<area>" non autorizzato".
+std::string TestoAccessoNegato(int area);
 
 // Logins.
 bool PasswordAmministratoreOk(const std::string& password);

@@ -5,6 +5,7 @@
 
 #include "archive/qoArcEle.h"
 #include "archive/qoArcVal.h"
+#include "archive/qoDatPwo.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltContab.h"
@@ -53,6 +54,15 @@ TControl* Frame() {
 }
 
 const char* SiNo(bool b) { return b ? "S" : "N"; }
+
+// The areas of the postings, and whether the user may make one: a posting changes the document
+// (its marks) and the area it writes.
+constexpr int kAreaMagazzino = 12, kAreaPrimaNota = 13, kAreaScadenze = 14;
+int AreaDocumento() { return TrovaModuloDocumento(DocAttivo.TipoDocAttivo); }
+int AreaEstrattoConto() { return TrovaModuloEstrattoConto(AFornitori7); }
+bool Consentita(int area) {
+  return !StatoTestata.SoloConsultazione && AccessoModificaPossibile(AreaDocumento()) && AccessoModificaPossibile(area);
+}
 
 // The five fields of the posting text that follow the frame's part, read from the end: the
 // frame's own coding may hold any number of fields.
@@ -208,11 +218,25 @@ void AbilitaContabilizzazione() {
   // The journal rows need the cash journal's posting frame.
   f.CheckBox_Pn.Visible = fattura && qoContAcq::FrameInUso();
   f.CheckBox_Sc.Visible = fattura;
-  for (TCheckBox* b : {&f.CheckBox_Mag, &f.CheckBox_ec, &f.CheckBox_Pn, &f.CheckBox_Sc}) b->Enabled = !contabilizzato;
+  // A posting the user may not make is unticked and disabled, its hint says why.
+  const std::pair<TCheckBox*, int> aree[] = {{&f.CheckBox_Mag, qoContAcq::kAreaMagazzino},
+                                             {&f.CheckBox_ec, qoContAcq::AreaEstrattoConto()},
+                                             {&f.CheckBox_Pn, qoContAcq::kAreaPrimaNota},
+                                             {&f.CheckBox_Sc, qoContAcq::kAreaScadenze}};
+  for (auto [b, area] : aree) {
+    const bool consentita = qoContAcq::Consentita(area);
+    if (!consentita) b->Checked = false;
+    b->Enabled = !contabilizzato && consentita;
+    const int negata = StatoTestata.SoloConsultazione || !AccessoModificaPossibile(qoContAcq::AreaDocumento())
+                           ? qoContAcq::AreaDocumento()
+                           : area;
+    b->Hint = consentita ? std::string() : TestoAccessoNegato(negata);
+  }
   const bool pn = f.CheckBox_Pn.Visible && f.CheckBox_Pn.Checked;
   const bool altri = fattura && (f.CheckBox_ec.Checked || pn || f.CheckBox_Sc.Checked);
   f.BtnContabilizza.Enabled = acquisto && !contabilizzato && (f.CheckBox_Mag.Checked || altri);
   f.BtnMagazzino.Visible = fattura;
+  f.BtnMagazzino.Enabled = qoContAcq::Consentita(qoContAcq::kAreaMagazzino);
   if (fattura) {
     f.BtnContabilizza.Caption =
         DidascaliaContabilizza(f.CheckBox_Mag.Checked, f.CheckBox_ec.Checked, pn, f.CheckBox_Sc.Checked);
@@ -320,6 +344,12 @@ void ContabilizzaDocAcquisto(bool soloMagazzino) {
   if (ServiziEntrata.LeggiTestataDaFinestra) ServiziEntrata.LeggiTestataDaFinestra(true, true);
   CopiaGrigliaInRighe(false);
   if (!ListaRigheDoc.PrimaRigaDoc) return;
+  // Only a user who may change the document and each area written posts.
+  if (!ControllaAccesso(qoContAcq::AreaDocumento(), true, true)) return;
+  if (StatoTestata.SoloConsultazione) {
+    ControllaAccesso(qoContAcq::AreaDocumento(), true, true);
+    return;
+  }
   // A document that could not be saved is not posted either.
   if (StatoTestata.DocumentoModificabile && !RifiutaQuintaAliquota()) return;
   const int s = TestataDoc.SottoTipo;
@@ -333,7 +363,7 @@ void ContabilizzaDocAcquisto(bool soloMagazzino) {
   std::vector<std::string> falliti;
 
   // Warehouse. The button loads it again only on a yes; "Contabilizza" never twice.
-  bool magazzino = soloMagazzino || f.CheckBox_Mag.Checked;
+  bool magazzino = (soloMagazzino || f.CheckBox_Mag.Checked) && ControllaAccesso(qoContAcq::kAreaMagazzino, true, true);
   if (magazzino && ControllaBit(prima, BIT_MAGAZZINO)) {
     magazzino = soloMagazzino && ChiediSiNo(qoContAcq::TagliaDomanda(TestataDoc.NomeDestinatario));
   }
@@ -356,7 +386,8 @@ void ContabilizzaDocAcquisto(bool soloMagazzino) {
 
   if (fattura && !soloMagazzino) {
     // Account statement.
-    if (f.CheckBox_ec.Checked && !ControllaBit(prima, BIT_ESTRATTO_CONTO)) {
+    if (f.CheckBox_ec.Checked && !ControllaBit(prima, BIT_ESTRATTO_CONTO) &&
+        ControllaAccesso(qoContAcq::AreaEstrattoConto(), true, true)) {
       richiesti |= ValoreBit(true, BIT_ESTRATTO_CONTO);
       std::string scadenze;
       if (ParametriSys.ScadenzeInEstrattiOk && !nc)
@@ -373,7 +404,8 @@ void ContabilizzaDocAcquisto(bool soloMagazzino) {
         falliti.push_back("Estratto Conto");
     }
     // Due dates: one per instalment row whose date reads.
-    if (f.CheckBox_Sc.Checked && !ControllaBit(prima, BIT_SCADENZE)) {
+    if (f.CheckBox_Sc.Checked && !ControllaBit(prima, BIT_SCADENZE) &&
+        ControllaAccesso(qoContAcq::kAreaScadenze, true, true)) {
       richiesti |= ValoreBit(true, BIT_SCADENZE);
       const int32_t dataPagamento = TestataDoc.Incassato != 0
                                         ? CompattaDataValida(TestataDoc.GiornoPag, TestataDoc.MesePag, TestataDoc.AnnoPag)
@@ -417,7 +449,7 @@ void ContabilizzaDocAcquisto(bool soloMagazzino) {
     if (primaNota && ControllaBit(prima, BIT_PRIMA_NOTA))
       MostraAttenzione("Prima nota contabile già registrata per questo documento: registrazioni non scritte di "
                        "nuovo (cancellarle prima con \"Cancella solo gli aggiornamenti\")");
-    if (primaNota && !ControllaBit(prima, BIT_PRIMA_NOTA)) {
+    if (primaNota && !ControllaBit(prima, BIT_PRIMA_NOTA) && ControllaAccesso(qoContAcq::kAreaPrimaNota, true, true)) {
       richiesti |= ValoreBit(true, BIT_PRIMA_NOTA);
       int g = 0, m = 0, a = 0;
       LeggiDataRegistrazione(g, m, a);

@@ -569,7 +569,9 @@ void TFormMfat1::AggiornaAbilitazione() {
   Button_Cambio.Visible = modDest;
   Button_Azzera.Visible = CheckBox_Mod.Checked;
   for (TEdit* e : EditDestinatario()) e->ReadOnly = !modDest;
-  const bool sblocco = CheckBox6.Checked;
+  // A user who may only look cannot unlock the document either.
+  CheckBox6.Enabled = !StatoTestata.SoloConsultazione;
+  const bool sblocco = CheckBox6.Checked && !StatoTestata.SoloConsultazione;
   for (TControl* c : std::initializer_list<TControl*>{&CheckBox1, &CheckBox2, &CheckBox3, &Label_c1, &Label_c2, &Label_c3,
                                                       &CheckBox_Imp, &CheckBox_Exp})
     c->Enabled = sblocco;
@@ -1091,7 +1093,7 @@ void AggiornaModificabilita() {
       mod = (!f.CheckBox2.Checked && !(qoFattm1::TipoIn({2, 6}) && f.CheckBox3.Checked)) || f.CheckBox6.Checked;
       break;
   }
-  StatoTestata.DocumentoModificabile = mod;
+  StatoTestata.DocumentoModificabile = mod && !StatoTestata.SoloConsultazione;
 }
 
 void MostraTestataDocumento() {

@@ -13,6 +13,7 @@
 struct RecStatoTestata {
   bool DocumentoModificabile = true;   // the current document may be changed
   bool DocumentoInModifica = false;    // the entry loop opened an existing document
+  bool SoloConsultazione = false;      // the user may only look at the kind: nothing is saved or posted
   bool DocumentoVariato = false;       // a field changed while change tracking was on
   bool InserimentiInSuccessione = false;  // a run of insertions is under way
   std::string RiferimentoDocumento;    // "12/B del 03/05/2016"
@@ -40,7 +41,8 @@ void MostraTestataDocumento();
 // warning when avvisaAnno) and set back into the window, and the caller must not save now but
 // show the corrected date first.
 bool LeggiTestataDaFinestra(bool tutti, bool avvisaAnno);
-// DocumentoModificabile from the kind's "Modifica dei Documenti", the status boxes and "Modifica".
+// DocumentoModificabile from the kind's "Modifica dei Documenti", the status boxes and "Modifica";
+// never for a user who may only look.
 void AggiornaModificabilita();
 // RiferimentoDocumento := number text + series suffix + " del " + the window's date.
 void AggiornaRiferimentoDocumento();

@@ -1156,14 +1156,21 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
   e.DocVendita = DocumentoVendita();
   if (s.CaricaParametriTipo) s.CaricaParametriTipo(tipo);
 
-  if (!ControllaAccesso(TrovaModuloDocumento(static_cast<int>(tipo)), modifica, true)) {
+  // Opening a given document is looking at it; a new one (the number window of an insertion) is
+  // a change. A user who may only look opens documents locked: nothing is saved or posted.
+  const int area = TrovaModuloDocumento(static_cast<int>(tipo));
+  const bool inserimento = !modifica && !saltaNumero;
+  if (!ControllaAccesso(area, inserimento, true)) {
     RipristinaContestoDoc(contestoIniziale);
     return false;
   }
+  const bool soloPrima = StatoTestata.SoloConsultazione;
+  StatoTestata.SoloConsultazione = AccessoSoloConsultazione(area);
   const bool acquisto = !e.DocVendita;
   if (acquisto) CaricaCodiciScadenzari();
   auto fine = [&](bool salvato) {
     if (acquisto) LiberaCodiciScadenzari();
+    StatoTestata.SoloConsultazione = soloPrima;
     RipristinaContestoDoc(contestoIniziale);
     return salvato;
   };
@@ -1208,6 +1215,11 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
     }
     MostraAttenzione("Documento esistente. E' stato modificato il numero del nuovo documento da " +
                      std::to_string(proposto) + " a " + std::to_string(DocAttivo.NumDocAttivo));
+  }
+  // The number window of a change may still lead to a free number: a new document.
+  if (StatoTestata.SoloConsultazione && !saltaNumero && ChiaveDoc.CodiceDestinatario <= 0) {
+    ControllaAccesso(area, true, true);
+    return termina(false);
   }
   qofattm3::ContestoEntrata c;
   c.Tipo = tipo;
@@ -1265,6 +1277,11 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
     const bool salva = passo > 3 || (passo < 1 && StatoTestata.DocumentoVariato && StatoTestata.DocumentoModificabile &&
                                      ChiediSiNo("Vuoi salvare le modifiche"));
     if (!salva) break;
+    if (StatoTestata.SoloConsultazione) {
+      // Every save road ("Salva", "Salva ed Esci", the copies, "Stampa") ends here, refused.
+      ControllaAccesso(area, true, true);
+      break;
+    }
     const qofattm3::EsitoSalva esito = qofattm3::SalvaDaEntrata(c, passo);
     if (esito == qofattm3::EsitoSalva::Salvato) return termina(true);
     passo = esito == qofattm3::EsitoSalva::Testata ? 1 : 3;

@@ -129,8 +129,8 @@ void AbilitaDettaglio() {
     m->Enabled = righe;
   f.GroupBoxTotali.Enabled = mod;
   f.BtnOrdina.Enabled = mod;
-  f.SbloccaDoc1->Visible = !mod;
-  f.BtnSblocca.Visible = !mod;
+  f.SbloccaDoc1->Visible = !mod && !StatoTestata.SoloConsultazione;
+  f.BtnSblocca.Visible = !mod && !StatoTestata.SoloConsultazione;
   // The header window's title of the document; before it was shown, the document's name.
   std::string titolo = StatoTestata.TestoTitoloDocumento;
   if (TestoVuoto(titolo)) titolo = TogliSpazi(TestataDoc.NomeDocumento);
@@ -141,6 +141,10 @@ void AbilitaDettaglio() {
 }
 
 void TFormMfat3::SbloccaDoc1Click(TObject*) {
+  if (StatoTestata.SoloConsultazione) {
+    ControllaAccesso(TrovaModuloDocumento(DocAttivo.TipoDocAttivo), true, true);
+    return;
+  }
   FinestraTestata().CheckBox6.Checked = true;
   if (ServiziEntrata.AggiornaModificabilita) ServiziEntrata.AggiornaModificabilita();
   AbilitaDettaglio();

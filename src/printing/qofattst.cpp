@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/qoArcEle.h"
+#include "archive/qoDatPwo.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
 #include "archive/qoTestDoc.h"
@@ -155,12 +156,35 @@ bool ControllaContiPrimaNota(const RecScelteStampaDoc& s) {
   return true;
 }
 
+int AreaRegistrazione(int i) {
+  switch (i) {
+    case 0: return 12;                                     // "Magazzino"
+    case 1: return TrovaModuloEstrattoConto(AClienti7);    // "E/C Clienti"
+    case 2: return 13;                                     // "Prima Nota"
+    default: return 14;                                    // "Scadenze"
+  }
+}
+
+int AreaRegistrazioneNegata(int i) {
+  const int documento = TrovaModuloDocumento(DocAttivo.TipoDocAttivo);
+  if (!AccessoModificaPossibile(documento)) return documento;
+  return AccessoModificaPossibile(AreaRegistrazione(i)) ? 0 : AreaRegistrazione(i);
+}
+
+RecScelteStampaDoc ScelteConsentite(const RecScelteStampaDoc& scelte) {
+  RecScelteStampaDoc s = scelte;
+  bool* tick[4] = {&s.Magazzino, &s.EstrattoConto, &s.PrimaNota, &s.Scadenzario};
+  for (int i = 0; i < 4; ++i)
+    if (AreaRegistrazioneNegata(i) != 0) *tick[i] = false;
+  return s;
+}
+
 void ImpostaSceltePredefinite(int flags, const bool visibili[4]) {
   RecScelteStampaDoc& s = StatoFattSt.Scelte;
   const RecParametriDocumento& p = ParametriDocumento;
   const bool documento = flags != 255;
   auto tick = [&](bool predefinito, int i, int bit) {
-    return predefinito && visibili[i] && !(documento && ControllaBit(flags, bit));
+    return predefinito && visibili[i] && !(documento && ControllaBit(flags, bit)) && AreaRegistrazioneNegata(i) == 0;
   };
   s.Magazzino = tick(p.AggiornaMagazzino, 0, 1);
   s.EstrattoConto = tick(p.AggiornaEstrattoConto, 1, 2);
@@ -210,9 +234,14 @@ std::string DomandaGiaScaricato(const std::string& nome) {
 
 bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool soloMagazzino, bool soloStampa) {
   RecStatoFattSt& st = StatoFattSt;
-  const RecScelteStampaDoc& s = st.Scelte;
+  // Whatever the window shows, a posting the user may not make is not made: the print goes on.
+  const RecScelteStampaDoc s = ScelteConsentite(st.Scelte);
   int32_t primo = 0, ultimo = 0;
   if (LeggiIntervalloDocumenti(primo, ultimo)) return false;  // an empty range does nothing, not even ask
+  if (soloMagazzino && !soloStampa && AreaRegistrazioneNegata(0) != 0) {
+    ControllaAccesso(AreaRegistrazioneNegata(0), true, true);
+    return false;
+  }
   bool senzaStampa = st.SoloAggiornamento;
   const bool qualcheTick = !soloStampa && (s.Magazzino || s.EstrattoConto || s.PrimaNota || s.Scadenzario);
   // The printer comes before any posting: a document posted and then not printed is left

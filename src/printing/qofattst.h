@@ -71,8 +71,17 @@ void ImpostaPrimaNotaIniziale(RigaPrimaNotaSt righe[3]);
 // to "Conti Prima Nota non definiti. Continuo".
 bool ControllaContiPrimaNota(const RecScelteStampaDoc& scelte);
 
+// The four postings in the order of the ticks (stock, statement, cash journal, due dates): the
+// area each writes, and whether the current user may make it (the change right of the document's
+// kind and of that area). AreaRegistrazioneNegata: the area whose right is missing (0: none).
+int AreaRegistrazione(int i);
+int AreaRegistrazioneNegata(int i);
+// The choices with every posting the user may not make dropped.
+RecScelteStampaDoc ScelteConsentite(const RecScelteStampaDoc& scelte);
+
 // Preset of the posting ticks from the kind's defaults; with a document (flags != 255) a posting
-// already done comes unticked. visibili: which of the four ticks the window shows.
+// already done comes unticked, and so does one the user may not make. visibili: which of the four
+// ticks the window shows.
 void ImpostaSceltePredefinite(int flags, const bool visibili[4]);
 // The layout file of module n (n < 1: the active one) with the extension "Pdp". With the setting
 // that ties modules 1 and 2 to invoice types, a deferred sales invoice asked with module 1 gets

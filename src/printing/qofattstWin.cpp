@@ -391,11 +391,23 @@ void TFormFattSt::AggiornaVisibilita() {
   TabPrimaNota.TabVisible = stampa && tipo == 1;
   GroupAgg.Visible = Button4.Visible = CheckBox13.Visible = CheckBox1_Mag.Visible;
   const bool enabled = CheckBox13.Checked;
-  for (TCheckBox* c : {&CheckBox1_Mag, &CheckBox2_Eco, &CheckBox4_Sca, &CheckBox5_Pno}) c->Enabled = enabled;
+  // A posting the user may not make stays unticked and disabled; its hint names the right missing.
+  TCheckBox* const ticks[4] = {&CheckBox1_Mag, &CheckBox2_Eco, &CheckBox5_Pno, &CheckBox4_Sca};
+  const bool riempimento = Riempimento;
+  Riempimento = true;
+  for (int i = 0; i < 4; ++i) {
+    const int negata = AreaRegistrazioneNegata(i);
+    if (negata != 0) ticks[i]->Checked = false;
+    ticks[i]->Enabled = enabled && negata == 0;
+    ticks[i]->Hint = negata != 0 ? TestoAccessoNegato(negata) : std::string();
+  }
+  Riempimento = riempimento;
   const bool qualche = (CheckBox1_Mag.Visible && CheckBox1_Mag.Checked) ||
                        (CheckBox2_Eco.Visible && (CheckBox2_Eco.Checked || CheckBox4_Sca.Checked || CheckBox5_Pno.Checked));
   BitBtn6.Visible = qualche;
   Button_SoloMag.Visible = (tipo == 1 || tipo == 2) && OpzioniComuni.ComandiRiservati;
+  Button_SoloMag.Enabled = AreaRegistrazioneNegata(0) == 0;
+  Button_SoloMag.Hint = Button_SoloMag.Enabled ? "Scarica solo il Magazzino" : TestoAccessoNegato(AreaRegistrazioneNegata(0));
   Label_Agg.Visible = Label_Agg.Visible && singolo && stampa && (tipo == 1 || tipo == 2);
   SpinEdit3.Visible = LabelCopie.Visible = CheckBox14.Visible = CheckBox10.Visible = stampa;
   // Module 6 printed as well: only when it is not the active one and has a name.
@@ -440,9 +452,9 @@ void TFormFattSt::Button4Click(TObject*) {
   if (!CheckBox1_Mag.Visible) return;
   const bool v = !CheckBox1_Mag.Checked;
   Riempimento = true;
-  CheckBox1_Mag.Checked = v;
-  for (TCheckBox* c : {&CheckBox2_Eco, &CheckBox4_Sca, &CheckBox5_Pno})
-    if (c->Visible) c->Checked = v;
+  TCheckBox* const ticks[4] = {&CheckBox1_Mag, &CheckBox2_Eco, &CheckBox5_Pno, &CheckBox4_Sca};
+  for (int i = 0; i < 4; ++i)
+    if ((i == 0 || ticks[i]->Visible) && AreaRegistrazioneNegata(i) == 0) ticks[i]->Checked = v;
   Riempimento = false;
   AggiornaVisibilita();
 }

@@ -6,6 +6,7 @@
 
 #include "archive/qoArcEle.h"
 #include "archive/qoArcVal.h"
+#include "archive/qoDatPwo.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltContab.h"
@@ -568,6 +569,14 @@ std::string ImportoOltreDocumenti(double importo, double aperto) {
 
 bool RegistraIncasso(RecIngressiIncasso& r) {
   using namespace qoRegInc;
+  // A collection changes the documents (their collected state) and, unless it only changes one,
+  // writes the statements and the cash journal: only for a user with the change right of each.
+  if (!ControllaModificaArea(TrovaModuloDocumento(r.Clienti ? 1 : 5)) || !ControllaModificaArea(8)) return false;
+  if (!r.Modifica && !ControllaModificaArea(TrovaModuloEstrattoConto(r.Clienti ? AClienti7 : AFornitori7))) return false;
+  if (!r.Modifica && r.CheckBox_pn1 && !ControllaModificaArea(13)) return false;
+  const RecParametriDocumento& p = ParametriDocumento;
+  if (!r.Modifica && p.GestisciRitenuta && p.GestisciScadRitenuta && p.ScadenzarioRitenuta > 0 && !ControllaModificaArea(14))
+    return false;
   std::vector<DocumentoIncasso> documenti;
   if (r.Multiplo) {
     std::string resto = r.ElencoDocumenti;

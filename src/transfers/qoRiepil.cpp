@@ -1105,6 +1105,8 @@ void TFormRiepil::BitBtn_NuovoClick(TObject*) {
 void TFormRiepil::BitBtn_FaseClick(TObject*) {
   int riga = 0;
   if (!ParametriDocumento.GestisciFasi || !RigaDocumento(riga)) return;
+  // Setting the phase writes the document: the change right of its kind.
+  if (!ControllaAccesso(TrovaModuloDocumento(DocAttivo.TipoDocAttivo), true, true)) return;
   std::string valore;
   ApriTabella("Fasi di lavorazione del documento", CreaNomeTabellaFasi(), "", false, true, true, -1, valore);
   if (TogliSpazi(valore).empty()) return;
@@ -1129,6 +1131,7 @@ void TFormRiepil::BitBtn_EvClick(TObject*) {
   int riga = 0;
   const int tipo = DocAttivo.TipoDocAttivo;
   if (!(tipo == 3 || tipo == 4 || tipo == 7) || !RigaDocumento(riga)) return;
+  if (!ControllaAccesso(TrovaModuloDocumento(tipo), true, true)) return;
   if (tipo != 4 && ParametriSys.GestImpegnatoOk && !CaricaArchiviTipo(AArticoli78)) return;
   if (!LeggiTestataDocumento()) return;
   const bool gia = TestataDoc.Incassato == 1;

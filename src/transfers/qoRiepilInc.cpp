@@ -143,7 +143,10 @@ bool TFormRiepil::ChiediScarico(int riga) {
 void TFormRiepil::RegistraIncassoRiga(bool modifica) {
   int riga = 0;
   if (!qoRiepilInc::Fattura() || !RigaDocumento(riga)) return;
-  if (!ControllaAccesso(qoRiepilInc::kIncassiPagamenti, true, true)) return;
+  // A collection writes the document too: the change right of its kind as well.
+  if (!ControllaAccesso(qoRiepilInc::kIncassiPagamenti, true, true) ||
+      !ControllaAccesso(TrovaModuloDocumento(DocAttivo.TipoDocAttivo), true, true))
+    return;
   if (!ChiediScarico(riga)) return;
   riga = JvSg.Row;
   if (!ServiziRiepilogo.ApriIncassoDocumento) {
@@ -245,7 +248,9 @@ void TFormRiepil::CercaDocumentiIncasso(TObject*) {
 void TFormRiepil::IncassaDocumenti(TObject*) {
   using namespace qoRiepilInc;
   // Registering several collections changes the documents as registering one does: the same right.
-  if (!Fattura() || !ControllaAccesso(kIncassiPagamenti, true, true)) return;
+  if (!Fattura() || !ControllaAccesso(kIncassiPagamenti, true, true) ||
+      !ControllaAccesso(TrovaModuloDocumento(DocAttivo.TipoDocAttivo), true, true))
+    return;
   if (!Vuota(Edit_Incassato.Text)) ImportoIncasso = LeggiNumeroAvvisa(Edit_Incassato.Text, FormatoImporti);
   // Posted: every gathered document that the list shows has something in column 6.
   bool contabilizzato = true;

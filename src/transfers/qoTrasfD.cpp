@@ -409,7 +409,9 @@ void ApriTrasferimento(int tipo) {
   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   RecContestoDoc contesto;
   SalvaContestoDoc(contesto);
+  // A transfer marks its sources and writes documents of the other kind: it changes both.
   if (!ControllaAccesso(TrovaModuloDocumento(static_cast<int>(TipiTrasferimento[tipo].Origine)), true, true) ||
+      !ControllaAccesso(TrovaModuloDocumento(static_cast<int>(TipiTrasferimento[tipo].Destinazione)), true, true) ||
       !CaricaArchiviTipo(AArtCliFor7)) {
     RipristinaContestoDoc(contesto);
     return;
