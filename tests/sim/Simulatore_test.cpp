@@ -866,12 +866,16 @@ class SimulatoreTest : public qortest::ArchiviTest {
     // The notes this run invoiced (a note may wait for a later run), and what they bill.
     // The taxable amounts carry over unchanged; the VAT does not have to: an invoice's VAT is
     // worked out on its own taxable per rate, not summed from its notes' rounded VAT (a cent apart).
+    // A flat header discount is taken off the total with VAT: each note rounds the taxable it
+    // leaves, the invoice rounds the summed discount once, so each such note may part by a cent.
     std::map<std::string, double> attese;  // client -> sum of its invoiced notes' taxable amounts
+    std::map<std::string, double> tolleranza;
     for (const std::string& k : note) {
       DdtModello& dd = m.ddt[k];
       if (!Leggi(2, dd.numero).chiave.Incassato) continue;
       dd.fatturato = true;
       attese[dd.cliente] += dd.imponibile;
+      if (Leggi(2, dd.numero).testata.ScontoForfettario != 0) tolleranza[dd.cliente] += 0.01;
     }
     const int32_t ultimo = UltimoNumero(1);
     std::map<std::string, double> fatturato;
@@ -894,7 +898,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
       m.fatture["F" + std::to_string(n) + "t"] = f;
     }
     for (const auto& [cliente, totale] : attese)
-      if (!Uguali(fatturato[cliente], totale))
+      if (std::fabs(fatturato[cliente] - totale) > tolleranza[cliente] + kTolleranza)
         m.rotture.push_back({0, "valore del trasferimento DdT -> fattura",
                              "fatture di " + cliente + ": imponibile " + Importo(fatturato[cliente]) + ", i DdT " +
                                  Importo(totale)});
