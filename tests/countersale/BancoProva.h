@@ -34,6 +34,18 @@ struct PortaMuta : SerialPort {
   static std::unique_ptr<SerialPort> Crea() { return std::make_unique<PortaMuta>(); }
 };
 
+// A register that takes everything and keeps what it got (the serial kinds' command text).
+struct PortaCattura : SerialPort {
+  static inline std::string Ricevuti;
+  bool Open(const std::string&) override { return true; }
+  long Write(const std::string& d) override {
+    Ricevuti += d;
+    return static_cast<long>(d.size());
+  }
+  void Close() override {}
+  static std::unique_ptr<SerialPort> Crea() { return std::make_unique<PortaCattura>(); }
+};
+
 class BancoTest : public ArchiviDistribuitiTest {
  protected:
   void SetUp() override {
