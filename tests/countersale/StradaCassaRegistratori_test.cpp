@@ -201,5 +201,53 @@ TEST_F(StradaCassaRegistratoriTest, AWeighedItemIsChargedAtTheWeightTheStockMove
   EXPECT_EQ(Giacenza(0), "84");
 }
 
+// P1 3 x 2,40 (22 %), W1 1 x 12,90 (10 %), L1 1 x 18,00 (4 %), B1 2 x 4,10 (22 %): 46,30 taxable,
+// 5,398 VAT, 51,70. "Assegna Totale" 48,00: the spread leaves the register's sum of unit prices
+// with VAT in cents a cent above (by price 3 x 2,72 + 13,18 + 17,37 + 2 x 4,65 = 48,01 on taxable
+// 42,99 and VAT 5,01); a line of quantity 1 takes it, and window, register and books hold 48,00.
+// By price no price of two decimals can: a cent less on W1 or L1 takes the taxable to 42,98 and
+// the window to 47,99; the cent goes on a line's discount instead.
+TEST_F(StradaCassaRegistratoriTest, AnAssignedTotalOverThreeRatesIsWhatTheRegisterCharges) {
+  int vendite = 0;
+  for (int tipo = 0; tipo <= 3; ++tipo)
+    for (bool perPrezzo : {true, false}) {
+      SCOPED_TRACE(std::to_string(tipo) + (perPrezzo ? " price" : " discount"));
+      ParametriSys.ModelloStampanteFiscale = tipo;
+      ImpostaSemeVendita(7);
+      ServiziEntrata.ChiediTotaleDocumento = [=](const std::string&, const std::string&, double& totale, bool& solo,
+                                                 bool& prezzo, bool, bool, bool, const std::string&) {
+        totale = 48;
+        solo = false;
+        prezzo = perPrezzo;
+        return true;
+      };
+      NuovoScontrino();
+      ModalDriver::Reset();
+      Script<TFormRegCas>([](TFormRegCas& r) {
+        EXPECT_EQ(TogliSpazi(r.Edit_Sub.Text), "48,00");
+        r.BitBtn1.Click();
+      });
+      ApriBanco([](TFormVenDet& f) {
+        Righe(f, {{"P1", "P1", "3", "2,40", "22", ""},
+                  {"W1", "W1", "1", "12,90", "10", ""},
+                  {"L1", "L1", "1", "18,00", "4", ""},
+                  {"B1", "B1", "2", "4,10", "22", ""}});
+        EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), "51,70");
+        f.AssegnaTotale1->Click();
+        EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), "48,00");
+        f.StampaScontrino1->Click();
+      });
+      ++vendite;
+      EXPECT_FALSE(Mostrato("Subtotale diverso"));
+      EXPECT_FALSE(Mostrato("registratore di cassa addebita"));
+      EXPECT_EQ(Addebitato(tipo, Comandi(tipo)), 48.00) << Comandi(tipo);
+      EXPECT_EQ(Ultima("06"), "+48,00");
+      EXPECT_EQ(Ultima("09"), "+48,00");
+      EXPECT_EQ(RighePnotaMaggio("09").size(), static_cast<size_t>(vendite));
+    }
+  // Eight sales: P1 100 - 24 = 76, W1 and L1 100 - 8 = 92, B1 100 - 16 = 84.
+  EXPECT_EQ(Giacenza(0) + " " + Giacenza(1) + " " + Giacenza(2) + " " + Giacenza(3), "76 92 92 84");
+}
+
 }  // namespace
 }  // namespace StradaCassaRegistratori_test
