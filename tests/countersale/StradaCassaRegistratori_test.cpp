@@ -249,5 +249,48 @@ TEST_F(StradaCassaRegistratoriTest, AnAssignedTotalOverThreeRatesIsWhatTheRegist
   EXPECT_EQ(Giacenza(0) + " " + Giacenza(1) + " " + Giacenza(2) + " " + Giacenza(3), "76 92 92 84");
 }
 
+// The program left open past midnight: each sale takes the clock's day unless the operator chose a
+// date, which alone is proposed again. Sales of 1 x P1 at 10,00 + 22 % = 12,20, posted with
+// "Aggiorna"; the till's cash rows (09) with their day.
+TEST_F(StradaCassaRegistratoriTest, EachSaleIsDatedByTheClockUnlessTheOperatorChoseADate) {
+  const auto vendi = [](TFormVenDet& f, bool reso) {
+    Righe(f, {{"P1", "P1", "1", "10,00", "22", ""}});
+    f.CheckBox_Reso.Checked = reso;
+    CalcolaTotaliVendita(f);
+    f.Button_Aggiorna.Click();
+    f.CheckBox_Reso.Checked = false;
+  };
+  const auto giorno = [](const TFormVenDet& f) {
+    int a = 0, m = 0, g = 0;
+    DecodeDate(f.DateTimePicker1.Date(), a, m, g);
+    return g;
+  };
+  // 14 May: a sale; past midnight, the window still open: a return and a sale.
+  ApriBanco([&](TFormVenDet& f) {
+    EXPECT_EQ(giorno(f), 14);
+    vendi(f, false);
+    SetClock(EncodeDate(2025, 5, 15) + 0.01);
+    vendi(f, true);
+    EXPECT_EQ(giorno(f), 15);
+    vendi(f, false);
+  });
+  // Opened again on the 15th: the 15th. A date typed, the 13th, is proposed again at the next
+  // opening; put back to the day, the day it is.
+  struct Passo {
+    int proposto, scelto;  // 0: left as proposed
+  };
+  for (const Passo& p : {Passo{15, 13}, Passo{13, 0}, Passo{13, 15}, Passo{15, 0}}) {
+    SCOPED_TRACE(p.proposto);
+    ApriBanco([&](TFormVenDet& f) {
+      EXPECT_EQ(giorno(f), p.proposto);
+      if (p.scelto) f.DateTimePicker1.Date = EncodeDate(2025, 5, p.scelto);
+      vendi(f, false);
+    });
+  }
+  EXPECT_EQ(RighePnotaMaggio("09", true),
+            (std::vector<std::string>{"14 +12,20", "15 -12,20", "15 +12,20", "13 +12,20", "13 +12,20", "15 +12,20",
+                                      "15 +12,20"}));
+}
+
 }  // namespace
 }  // namespace StradaCassaRegistratori_test
