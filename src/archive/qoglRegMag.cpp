@@ -511,7 +511,10 @@ class TMovimentoMagazzino {
       m.Citta = Taglia(arg_.Citta, 22);
       m.NuovoCli = arg_.NuovoCliente;
       m.UnMis = Taglia(r.UnitaMisura, 2);
-      m.CodArt = Taglia(r.Codice, 15);
+      // The item found, under its code of today: a line written before the item was recoded
+      // (a suspended sale, a list) still holds the old code, which may name nothing or another item.
+      const std::string codice = Testo(1);
+      m.CodArt = Taglia(codice.empty() || codice == kArticoloNonInMagazzino ? r.Codice : codice, 15);
       m.DescrArt = Taglia(r.Descrizione, 72);
       m.NumDoc = arg_.NumDoc;
       m.Nominativo = arg_.Nominativo;
