@@ -89,6 +89,28 @@ ELEM* CercaArticoloDescrizione(const std::string& descrizione) {
   return t.empty() ? nullptr : CercaCampo(t, 3, false);
 }
 
+void RitrovaArticoliRighe(RecRigaDoc* da) {
+  if (!ArchArticoli) return;
+  const int campoCodice = TrovaCampoDef(ArchArticoli, 1), campoDescrizione = TrovaCampoDef(ArchArticoli, 3);
+  for (RecRigaDoc* r = da; r; r = r->Psucc) {
+    ELEM* perCodice = CercaArticolo(r->Riga.Codice, 1);
+    const std::string descrizione = Maiuscolo(TogliSpazi(r->Riga.Descrizione));
+    if (descrizione.empty()) continue;
+    if (perCodice) {
+      std::string sua;
+      LeggiCampoElementoTrim(ArchArticoli, perCodice, campoDescrizione, sua);
+      if (Maiuscolo(sua) == descrizione) continue;
+    }
+    ELEM* perDescrizione = CercaArticoloDescrizione(r->Riga.Descrizione);
+    if (!perDescrizione || perDescrizione == perCodice) continue;
+    std::string codice;
+    LeggiCampoElementoTrim(ArchArticoli, perDescrizione, campoCodice, codice);
+    if (codice.empty() || codice == kArticoloNonInMagazzino) continue;
+    r->Riga.Codice = codice;
+    r->Articolo = perDescrizione;
+  }
+}
+
 namespace qoglArtDoc {
 // The item a stored line was saved with, unless that is the catch-all of goods not in the archive
 // (the warehouse's look-up gives it to such lines by their amount, not by their item).

@@ -34,7 +34,11 @@ ELEM* ArticoloSalvatoRiga(const RecRigaDoc& riga);
 void ArticoliSalvatiRighe();
 // Lines of goods not in the archive go to the catch-all item "ART-NO-MAG" when it exists.
 ELEM* LeggiArticoloRigaMagazzino(RecRigaDoc* riga);
-extern const char* const kArticoloNonInMagazzino;  // "ART-NO-MAG"
+extern const char* const kArticoloNonInMagazzino;
+// Lines read back from a file that keeps only the code text (a suspended sale or loading, an item
+// list), from da to the end: a line whose code names no item, or an item of another description,
+// takes the code of the item of its description when there is one (the item was recoded since).
+void RitrovaArticoliRighe(RecRigaDoc* da);  // "ART-NO-MAG"
 void CercaArticoloCodiceInt(ELEM*& elem, int codice);
 bool CercaArticoloCodici(const std::string& testo);
 double LeggiValoreArticolo(const ELEM* articolo, int n);

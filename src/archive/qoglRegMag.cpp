@@ -511,7 +511,10 @@ class TMovimentoMagazzino {
       m.Citta = Taglia(arg_.Citta, 22);
       m.NuovoCli = arg_.NuovoCliente;
       m.UnMis = Taglia(r.UnitaMisura, 2);
-      m.CodArt = Taglia(r.Codice, 15);
+      // The item found, under its code of today: a line written before the item was recoded
+      // (a suspended sale, a list) still holds the old code, which may name nothing or another item.
+      const std::string codice = Testo(1);
+      m.CodArt = Taglia(codice.empty() || codice == kArticoloNonInMagazzino ? r.Codice : codice, 15);
       m.DescrArt = Taglia(r.Descrizione, 72);
       m.NumDoc = arg_.NumDoc;
       m.Nominativo = arg_.Nominativo;
@@ -697,16 +700,28 @@ std::vector<ComponenteAltroMagazzino> ComponentiInAltriMagazzini(RecRigaDoc* pri
         esplodi(0, c->Articolo, ArrotondaNumero(fq, quantita - coperto), m, livello + 1);
     }
   };
-  for (RecRigaDoc* r = primaRiga; r; r = r->Psucc) {
-    const int m = r->Riga.CategoriaC;
-    const double q = r->Riga.Quantita;
-    if (m < 1 || m > magazzini || !ControllaUscitaMerce(MovScaricoProduzione, q) || NumeroZero(q)) continue;
-    ELEM* prodotto = LeggiArticoloRigaMagazzino(r);
-    if (!CodiceValido(r->Riga.DistintaBase) && !(prodotto && ControllaDistinta(prodotto->CodiceInt))) continue;
-    esplodi(r->Riga.DistintaBase, prodotto, q, m, 1);
-  }
+  // The posting loads every row's product before it unloads any component: a part made on one
+  // row is there, in its row's warehouse, for the rows that use it.
+  std::map<std::pair<const ELEM*, int>, double> fatto;
+  auto righe = [&](auto&& f) {
+    for (RecRigaDoc* r = primaRiga; r; r = r->Psucc) {
+      const int m = r->Riga.CategoriaC;
+      const double q = r->Riga.Quantita;
+      if (m < 1 || m > magazzini || !ControllaUscitaMerce(MovScaricoProduzione, q) || NumeroZero(q)) continue;
+      ELEM* prodotto = LeggiArticoloRigaMagazzino(r);
+      if (!CodiceValido(r->Riga.DistintaBase) && !(prodotto && ControllaDistinta(prodotto->CodiceInt))) continue;
+      f(r, prodotto, q, m);
+    }
+  };
+  righe([&](RecRigaDoc*, ELEM* prodotto, double q, int m) {
+    if (!prodotto) return;
+    preso[prodotto] -= q;
+    fatto[{prodotto, m}] += q;
+  });
+  righe([&](RecRigaDoc* r, ELEM* prodotto, double q, int m) { esplodi(r->Riga.DistintaBase, prodotto, q, m, 1); });
   for (const Fabbisogno& f : fabbisogni) {
-    const double qui = giacenza(f.Articolo, f.Magazzino);
+    const auto f2 = fatto.find({f.Articolo, f.Magazzino});
+    const double qui = giacenza(f.Articolo, f.Magazzino) + (f2 == fatto.end() ? 0 : f2->second);
     if (ArrotondaNumero(fq, qui - f.Quantita) >= 0) continue;
     ComponenteAltroMagazzino c{.Codice = f.Codice, .Magazzino = f.Magazzino, .Giacenza = qui, .Richiesto = f.Quantita};
     for (int m = 1; m <= magazzini; ++m) {

@@ -1,5 +1,6 @@
 #include "archive/qoglRighe.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "archive/qoRecBlocchi.h"
@@ -12,6 +13,8 @@
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
+#include "common/qolibPath.h"
+#include "platform/os/Crc32.h"
 #include "platform/os/QorFile.h"
 
 RecListaRigheDoc ListaRigheDoc;
@@ -303,3 +306,93 @@ void CaricaRigheListaDocumenti(const RecListaDoc* lista, int32_t primoAnno, int3
 
 void AzzeraStatoRighe() { SvuotaRighe(); }
 QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoRighe);
+
+const char* const kFileSospese[5] = {"AppUscVd.tmp", "AppUscSm.tmp", "AppUscCp.tmp", "AppUscIv.tmp", "AppUscSM.tmp"};
+
+std::string FileMarcaResoSospesa(const std::string& sospesa) { return CambiaEstensione(sospesa, "rso"); }
+
+std::string FileRigheResoSospesa(const std::string& sospesa) { return CambiaEstensione(sospesa, "rsr"); }
+
+std::string ImprontaRigheSospese(const std::string& percorso) {
+  TQorFile file;
+  if (!file.OpenRead(percorso)) return "";
+  const int64_t dimensione = file.SizeBytes();
+  if (dimensione < 0) return "";
+  uint32_t crc = 0;
+  std::string blocco(64 * 1024, '\0');
+  for (int64_t letti = 0; letti < dimensione;) {
+    const int64_t n = std::min<int64_t>(static_cast<int64_t>(blocco.size()), dimensione - letti);
+    if (!file.ReadBytes(blocco.data(), n)) return "";
+    crc = crc32x::Crc32(crc, blocco.data(), static_cast<size_t>(n));
+    letti += n;
+  }
+  return "Reso Merce " + std::to_string(dimensione) + " " + std::to_string(crc);
+}
+
+namespace qoglRighe {
+namespace {
+
+// The whole lines file; false when it cannot be read or is not whole line records.
+bool LeggiSospesa(const std::string& percorso, std::string& dati) {
+  TQorFile file;
+  if (!file.OpenRead(percorso)) return false;
+  const int64_t dimensione = file.SizeBytes();
+  if (dimensione < 0 || dimensione % DIM_RIGA_LISTA != 0 || dimensione > 64LL * 1024 * 1024) return false;
+  dati.assign(static_cast<size_t>(dimensione), '\0');
+  return dimensione == 0 || file.ReadBytes(dati.data(), dimensione);
+}
+
+std::string LeggiTesto(const std::string& percorso) {
+  TQorFile file;
+  std::string t;
+  if (!file.OpenRead(percorso) || file.SizeBytes() > 256) return t;
+  t.resize(static_cast<size_t>(std::max<int64_t>(file.SizeBytes(), 0)));
+  if (!t.empty() && !file.ReadBytes(t.data(), static_cast<int64_t>(t.size()))) t.clear();
+  return t;
+}
+
+}  // namespace
+}  // namespace qoglRighe
+
+bool SospesaUsaCodice(const std::string& percorso, const std::string& codice, bool& illeggibile) {
+  illeggibile = false;
+  if (!FileExists(percorso)) return false;
+  std::string dati;
+  if (!qoglRighe::LeggiSospesa(percorso, dati)) {
+    illeggibile = true;
+    return false;
+  }
+  TRecBuf b(DIM_RIGA_LISTA);
+  RecRigaLista l;
+  for (size_t p = 0; p < dati.size(); p += DIM_RIGA_LISTA) {
+    b.Bytes() = dati.substr(p, DIM_RIGA_LISTA);
+    LeggiRigaListaRecord(b, l);
+    if (TogliSpazi(l.Codice) == codice) return true;
+  }
+  return false;
+}
+
+bool RinominaCodiceSospesa(const std::string& percorso, const std::string& vecchio, const std::string& nuovo) {
+  std::string dati;
+  if (!qoglRighe::LeggiSospesa(percorso, dati)) return false;
+  TRecBuf b(DIM_RIGA_LISTA);
+  RecRigaLista l;
+  for (size_t p = 0; p < dati.size(); p += DIM_RIGA_LISTA) {
+    b.Bytes() = dati.substr(p, DIM_RIGA_LISTA);
+    LeggiRigaListaRecord(b, l);
+    if (TogliSpazi(l.Codice) != vecchio) continue;
+    l.Codice = nuovo.substr(0, 15);
+    ScriviRigaListaRecord(l, b);
+    dati.replace(p, DIM_RIGA_LISTA, b.Bytes());
+  }
+  const std::string marca = FileMarcaResoSospesa(percorso);
+  const bool reso = FileExists(marca) && qoglRighe::LeggiTesto(marca) == ImprontaRigheSospese(percorso);
+  if (!reso) return WriteWholeFile(percorso, dati);
+  // A return: aside, the old lines and mark away, then marked and in place, as a suspension does.
+  const std::string righe = FileRigheResoSospesa(percorso);
+  if (!WriteWholeFile(righe, dati)) return false;
+  if (!DeleteFile(percorso)) return false;
+  DeleteFile(marca);
+  const std::string impronta = ImprontaRigheSospese(righe);
+  return !impronta.empty() && WriteWholeFile(marca, impronta) && RenameFile(righe, percorso);
+}

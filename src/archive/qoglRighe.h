@@ -77,6 +77,21 @@ bool RigaSenzaPrezzo();
 // number turns negative, otherwise it becomes 0.
 void MarcaRiferimentiRighe(bool mantieni);
 
+// The suspended lines of this station's counter sale and goods loading: line-list files in the
+// program folder. A suspended customer return is told by a mark beside its lines (".rso", the
+// lines' size and CRC-32: "Reso Merce <size> <crc>"); its lines are written aside first (".rsr")
+// and put in place after the mark, so that a stop on the way never turns a return into a sale.
+extern const char* const kFileSospese[5];
+std::string FileMarcaResoSospesa(const std::string& sospesa);
+std::string FileRigheResoSospesa(const std::string& sospesa);
+// The mark of the lines file; empty when it cannot be read.
+std::string ImprontaRigheSospese(const std::string& percorso);
+// Whether the suspended lines hold the code; illeggibile when the file is there and cannot be read.
+bool SospesaUsaCodice(const std::string& percorso, const std::string& codice, bool& illeggibile);
+// The lines of code vecchio take code nuovo, a return staying a return; false when it could not be
+// read or written (the file then stays as it was, or its return aside, taken up at its resumption).
+bool RinominaCodiceSospesa(const std::string& percorso, const std::string& vecchio, const std::string& nuovo);
+
 // Appends the records of a line-list file; bill-of-materials numbers become 0 unless the setting
 // "La distinta base nei documenti" with "duplicare" is on. True when the file could be opened.
 bool CaricaListaRighe(const std::string& percorso);

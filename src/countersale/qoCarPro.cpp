@@ -650,7 +650,7 @@ void SalvaRigheCarico(TFormCarPro& f, bool accoda) {
 void IncollaRigheCarico(TFormCarPro& f) {
   const std::string nome = ChiediListaArticoli(false);
   if (nome.empty()) return;
-  qoCarPro::AccodaRigheGriglia(f, [&nome] { CaricaListaRighe(nome); });
+  qoCarPro::AccodaRigheGriglia(f, [&nome] { CaricaListaBanco(nome); });
 }
 
 void ImportaRigheCarico(TFormCarPro& f) {

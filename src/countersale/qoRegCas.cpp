@@ -1,6 +1,7 @@
 #include "countersale/qoRegCas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -96,6 +97,21 @@ std::string TestoRigaAutoRun(const std::string& testo) {
 // A sale line has a price and a quantity; any other line is a comment.
 bool RigaVendita(const RecRigaDoc* r) { return !NumeroZero(r->Importo) && !NumeroZero(r->Riga.Quantita); }
 
+// Kinds 0, 1 and 2 carry a quantity of two decimals at most: a weighed line of more goes as one
+// piece at its amount, so that the register charges what the stock moves.
+bool UnPezzo(const RecRigaDoc* r) { return Tipo() != 3 && !QuantitaDaRegistratore(r->Riga.Quantita); }
+
+// A line sent as one piece names its quantity ("FORMAGGIO 0,735 kg"), the text cut before it.
+std::string TestoPezzo(const RecRigaDoc* r, const std::string& testo, bool autoRun) {
+  std::string q = TogliSpazi(FormattaNumero(ParametriSys.FormatoQuantita, false, r->Riga.Quantita));
+  if (TestoNonVuoto(r->Riga.UnitaMisura)) q += " " + TogliSpazi(r->Riga.UnitaMisura);
+  if (Tipo() == 1) q = Maiuscolo(q);
+  const int resta = Larghezza() - static_cast<int>(q.size()) - 1;
+  if (resta <= 0) return q.substr(0, static_cast<size_t>(Larghezza()));
+  const std::string t = autoRun ? TestoRigaAutoRun(testo) : TestoRigaScontrino(testo);
+  return UnisciConSpazio(AccorciaDescrizione(t, resta), q);
+}
+
 // An amount in whole cents, digits only (the serial text has no sign: callers refuse negatives).
 std::string Centesimi(double x) { return EstraiCifre(FormattaNumero(0, false, x * 100)); }
 
@@ -170,14 +186,16 @@ bool InviaRegCasTxt(TFormRegCas& f) {
       commento(TestoRiga(r));
       continue;
     }
-    const std::string t = TestoRigaAutoRun(TestoRiga(r));
+    const bool pezzo = UnPezzo(r);
+    const std::string t = pezzo ? TestoPezzo(r, TestoRiga(r), true) : TestoRigaAutoRun(TestoRiga(r));
+    const double unitario = pezzo ? ImportoRigaRegistratore(r->Importo, r->Riga.Quantita) : r->Importo;
     std::string s = "VEND REP=" + std::to_string(RepartoIva(r->Riga.CodiceIva)) + ",";
     const std::string prezzo = ParametriSys.ImportiCentesimiOk
-                                   ? TogliTuttiSpazi(TogliPunti(FormattaNumero(0, false, r->Importo * 100)))
-                                   : ImportoAutoRun(r->Importo);
+                                   ? TogliTuttiSpazi(TogliPunti(FormattaNumero(0, false, unitario * 100)))
+                                   : ImportoAutoRun(unitario);
     if (!prezzo.empty()) s += "PREZZO=" + prezzo + ",";
     s += "DES=" + (t.empty() ? std::string() : "'" + t + "'") + ",";
-    s += "QTY=" + ImportoAutoRun(r->Riga.Quantita);
+    s += "QTY=" + ImportoAutoRun(pezzo ? 1.0 : r->Riga.Quantita);
     m.Add(s);
   }
   for (const std::string& t : RigheCodiceFiscale(f)) commento(t);
@@ -211,7 +229,7 @@ bool InviaOlivetti(TFormRegCas& f) {
     if (q != 1)
       dettaglio = FormattaNumero(ParametriSys.FormatoQuantita, false, q) + " x " +
                   FormattaNumero(LeggiDecimaliPrezzo(), false, r->Importo);
-    m.Add("1325 ; " + ImportoOlivetti(r->Importo * q) + " ; " + campo(TestoRigaScontrino(TestoRiga(r))) + " ; " +
+    m.Add("1325 ; " + ImportoOlivetti(ImportoRigaRegistratore(r->Importo, q)) + " ; " + campo(TestoRigaScontrino(TestoRiga(r))) + " ; " +
           std::to_string(RepartoIva(r->Riga.CodiceIva)) + " ; " + dettaglio + " ; 0");
   }
   const double abb = Stato.ImportoAbbuono, cnt = Stato.ImportoContanti;
@@ -316,13 +334,14 @@ bool InviaSeriale(TFormRegCas& f) {
       commento(TestoRiga(r));
       continue;
     }
-    const std::string t = TestoRigaScontrino(TestoRiga(r));
+    const bool pezzo = UnPezzo(r);
+    const std::string t = pezzo ? TestoPezzo(r, TestoRiga(r), false) : TestoRigaScontrino(TestoRiga(r));
     std::string s = t.empty() ? std::string() : "\"" + t + "\"";
     std::string q;
-    for (char c : FormattaNumero(10, true, r->Riga.Quantita))
+    for (char c : FormattaNumero(10, true, pezzo ? 1.0 : r->Riga.Quantita))
       if ((c >= '0' && c <= '9') || c == ',') q += c == ',' ? '.' : c;
     if (q != "1") s += q + "*";
-    s += Centesimi(r->Importo) + "H";
+    s += Centesimi(pezzo ? ImportoRigaRegistratore(r->Importo, r->Riga.Quantita) : r->Importo) + "H";
     s += std::to_string(RepartoIva(r->Riga.CodiceIva)) + "R";
     m.Add(s);
   }
@@ -626,6 +645,15 @@ void AggiornaTotaliScontrino(TFormRegCas& f) {
 
 double TotaleIncassatoScontrino() { return qoRegCas::Stato.TotaleIncassato; }
 
+bool QuantitaDaRegistratore(double quantita) {
+  const double centesimi = quantita * 100;
+  return std::fabs(centesimi - std::round(centesimi)) < 1e-6;
+}
+
+double ImportoRigaRegistratore(double prezzo, double quantita) {
+  return ArrotondaNumero(12, ArrotondaNumero(12, prezzo) * quantita);
+}
+
 void PreparaScontrino(TFormRegCas& f) {
   ParametriSys.ModelloStampanteFiscale = LimitaValore(ParametriSys.ModelloStampanteFiscale, 0, 99);
   ParametriSys.RepartoPrincipale = LimitaValore(ParametriSys.RepartoPrincipale, 1, 99);
@@ -645,10 +673,11 @@ void PreparaScontrino(TFormRegCas& f) {
     ++riga;
     g.Cells(0, riga) = std::to_string(riga);
     g.Cells(1, riga) = qoRegCas::TestoRigaScontrino(qoRegCas::TestoRiga(r));
-    g.Cells(2, riga) = ArrotondaFormatta(r->Riga.Quantita, 10, true);
+    // The quantity is shown, never cut: the stock moves it whole.
+    g.Cells(2, riga) = FormattaNumero(ParametriSys.FormatoQuantita, true, r->Riga.Quantita);
     CalcolaPrezzoScontrino(r, !reparti);
     g.Cells(3, riga) = ArrotondaFormatta(r->Importo, 12, true);
-    sub += r->Importo * r->Riga.Quantita;
+    sub += ImportoRigaRegistratore(r->Importo, r->Riga.Quantita);
   }
   f.Edit_Sub.Text = ArrotondaFormatta(sub, 12, true);
   f.Edit_Abb.Text = "";

@@ -36,6 +36,11 @@ extern double FattoreAbbuono;
 // receipt window shows it.
 double TotaleIncassatoScontrino();
 
+// Whether the serial and "RegCas.txt" registers carry the quantity as it is (two decimals at most).
+bool QuantitaDaRegistratore(double quantita);
+// What the register charges for a line: the receipt's unit price in cents by the quantity, in
+// cents. A quantity of more decimals than the register carries goes as one piece of this amount.
+double ImportoRigaRegistratore(double prezzo, double quantita);
 // Limits of the outside programs and devices (tests shorten them).
 struct RecLimitiRegCas {
   int AttesaSetupMs = 30000;  // the port's set-up program

@@ -7,6 +7,7 @@
 
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
 #include "archive/qoglRighe.h"
 #include "archive/qoDocFile.h"
 #include "common/qoAntSt.h"
@@ -53,10 +54,17 @@ bool ScriviListaBanco(const std::string& percorso, bool accoda) {
   return FileSize(percorso) == prima + static_cast<int64_t>(righe) * DIM_RIGA_LISTA;
 }
 
+bool CaricaListaBanco(const std::string& percorso) {
+  RecRigaDoc* ultima = ListaRigheDoc.UltimaRigaDoc;
+  if (!CaricaListaRighe(percorso)) return false;
+  RitrovaArticoliRighe(ultima ? ultima->Psucc : ListaRigheDoc.PrimaRigaDoc);
+  return true;
+}
+
 bool RiprendiListaSospesa(const std::string& percorso) {
   if (!FileExists(percorso)) return false;
   RecRigaDoc* ultima = ListaRigheDoc.UltimaRigaDoc;
-  if (!CaricaListaRighe(percorso)) return false;
+  if (!CaricaListaBanco(percorso)) return false;
   // A file that is not whole records was not written by a suspension: it stays for the operator,
   // and the lines read from it go.
   const int64_t dimensione = FileSize(percorso);

@@ -16,6 +16,10 @@ class TStringGrid;
 // Writes the current line list to a list file, rewriting it or appending to it. Rewriting with no
 // line deletes the file. True when the file holds every line whole.
 bool ScriviListaBanco(const std::string& percorso, bool accoda);
+// The lines of a list file appended to the current line list, each line finding its item again
+// by its description when the item was recoded since (RitrovaArticoliRighe). False when the file
+// could not be opened.
+bool CaricaListaBanco(const std::string& percorso);
 // The lines of a suspended sale or loading appended to the current line list, the file deleted
 // once read. False when there is no file, or when it cannot be read: it then stays where it is
 // and the list gets nothing of it.

@@ -58,6 +58,7 @@ bool ContiFramePnotaDefiniti(TControl& frame) {
 }
 
 bool AggiornaVendita(TFormVenDet& f, const double* incassato) {
+  DataVenditaInCorso(f);
   CalcolaTotaliVendita(f);
   const RecTotaliVendita totali = TotaliVendita;
   RigheDaGriglia(f, false);
@@ -122,6 +123,7 @@ bool AggiornaVendita(TFormVenDet& f, const double* incassato) {
   SvuotaRighe();
   GrigliaDaRighe(f);
   CalcolaTotaliVendita(f);
+  ProponiDataVendita(f, true);
   // The next customer's first code goes into the first code cell.
   f.JvSg.Col = cvCodice;
   f.JvSg.SetFocus();

@@ -54,13 +54,26 @@ bool ModoVendita = true;
 namespace qoVenDet {
 namespace {
 
-// What the window keeps for the run: the date of the last sale (today at the first opening).
+// What the window keeps for the run: a date the operator chose (DataScelta), proposed again; the
+// date the window proposed for the sale in hand, to tell a chosen date from the day's own.
 struct RecStatoVenDet {
-  bool DataUsata = false;
+  bool DataScelta = false;
   TDateTime Data = 0;
+  TDateTime Proposta = 0;
   TFormVenDet* Finestra = nullptr;
 };
 RecStatoVenDet Stato;
+
+bool StessoGiorno(TDateTime a, TDateTime b) { return static_cast<int64_t>(a) == static_cast<int64_t>(b); }
+
+// A date changed by the operator is kept for the next sales of the run; changed back to the
+// clock's day it is no longer a choice, so that a later day is not given the earlier one.
+void RicordaDataScelta(const TFormVenDet& f) {
+  const TDateTime d = f.DateTimePicker1.Date();
+  if (StessoGiorno(d, Stato.Proposta)) return;
+  Stato.DataScelta = !StessoGiorno(d, Date());
+  Stato.Data = d;
+}
 
 constexpr const char* kRiferimentoScarico = "Scarico merce invendibile";
 constexpr const char* kPrefissoReso = "Reso Merce Cliente - ";
@@ -624,6 +637,21 @@ int ContaRigheVendita(const TFormVenDet& f) {
   return 0;
 }
 
+void DataVenditaInCorso(TFormVenDet& f) {
+  const qoVenDet::RecStatoVenDet& s = qoVenDet::Stato;
+  const TDateTime d = f.DateTimePicker1.Date();
+  if (s.DataScelta || !qoVenDet::StessoGiorno(d, s.Proposta) || qoVenDet::StessoGiorno(d, Date())) return;
+  f.DateTimePicker1.Date = Date();
+  qoVenDet::Stato.Proposta = Date();
+}
+
+void ProponiDataVendita(TFormVenDet& f, bool nuovaVendita) {
+  qoVenDet::RecStatoVenDet& s = qoVenDet::Stato;
+  if (nuovaVendita) qoVenDet::RicordaDataScelta(f);
+  f.DateTimePicker1.Date = s.DataScelta ? s.Data : Date();
+  s.Proposta = f.DateTimePicker1.Date();
+}
+
 void RigheDaGriglia(TFormVenDet& f, bool soloMarcate) {
   const TStringGrid& g = f.JvSg;
   const int n = ContaRigheVendita(f);
@@ -755,7 +783,7 @@ void TFormVenDet::ImpostaModo() {
   // The window's active warehouse.
   ImpostaMagazzinoAttivo(UltVenDet.VenDetVal9);
   MostraMagazzino();
-  DateTimePicker1.Date = qoVenDet::Stato.DataUsata ? qoVenDet::Stato.Data : Date();
+  ProponiDataVendita(*this, false);
   ScriviTitoli();
   JvSg.Row = 1;
   JvSg.Col = cvCodice;
@@ -996,8 +1024,7 @@ void ApriVenditaDettaglio(bool vendita) {
   RecUltimaVenDet& u = UltVenDet;
   u.VenDetVal5 = f->PageControl1.ActivePage() == &f->TabSheet_Info;
   u.VenDetModoImporto = f->ModoCambioImporto;
-  qoVenDet::Stato.DataUsata = true;
-  qoVenDet::Stato.Data = f->DateTimePicker1.Date;
+  qoVenDet::RicordaDataScelta(*f);
   if (f->FramePnota && ServiziFramePnco.FineFrameDatPnco) ServiziFramePnco.FineFrameDatPnco(*f->FramePnota, u.VenDetVal4);
   if (vendita) u.VenDetContiPnotaOk = f->CheckBox_Pn.Checked;
   SalvaOpzioniStampaVendita(*f);

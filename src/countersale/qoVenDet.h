@@ -50,5 +50,11 @@ void RigheDaGriglia(TFormVenDet& f, bool soloMarcate);
 // The current line list into the grid (its lines plus 201 empty rows), row 1 current, the sale
 // data from the mode's defaults.
 void GrigliaDaRighe(TFormVenDet& f);
+// The date of the sale in hand: the clock's day, or a date the operator chose in this run (kept
+// until changed back to the day). nuovaVendita: a sale was just posted, its date is looked at first.
+void ProponiDataVendita(TFormVenDet& f, bool nuovaVendita);
+// Before a sale is posted: a date the window proposed, untouched, of a day the clock has left
+// (the window open past midnight) becomes the clock's day.
+void DataVenditaInCorso(TFormVenDet& f);
 // Grows the grid by 150 rows when row is within 15 rows of its end.
 void AllungaGrigliaVendita(TFormVenDet& f, int riga);

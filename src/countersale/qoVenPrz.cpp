@@ -1,11 +1,13 @@
 #include "countersale/qoVenPrz.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "archive/qoParSys.h"
+#include "archive/qoParUltVendite.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglTot.h"
 #include "common/qoDomand.h"
@@ -14,6 +16,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
+#include "countersale/qoRegCas.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenCmd.h"
 #include "countersale/qoVenDet.h"
@@ -303,12 +306,12 @@ bool RigaCorreggibileCelle(const TStringGrid& g, int r) {
 
 bool RigaCorreggibileVendita(const TFormVenDet& f, int r) { return RigaCorreggibileCelle(f.JvSg, r); }
 
-void AssegnaTotaleCelle(GrigliaTotale& d) {
+bool AssegnaTotaleCelle(GrigliaTotale& d, double* assegnato, bool* assegnatoPerPrezzo) {
   bool errore = false;
   const int n = d.Righe;
   TStringGrid& g = d.Griglia;
   SommaTotaliCelle(g, n, d.FormatoPrezzo, d.IvaCompresa, d.Reso, d.Totali, errore);
-  if (n == 0 || !ServiziEntrata.ChiediTotaleDocumento) return;
+  if (n == 0 || !ServiziEntrata.ChiediTotaleDocumento) return false;
   const int attuale = g.Row;
   const bool attualeCorreggibile = attuale >= 1 && attuale <= n && RigaCorreggibileCelle(g, attuale);
   double voluto = qoVenPrz::TotaleMostrato(d.Totali);
@@ -316,9 +319,12 @@ void AssegnaTotaleCelle(GrigliaTotale& d) {
   bool perPrezzo = d.ModoCambioImporto != 1;
   if (!ServiziEntrata.ChiediTotaleDocumento("Assegna Totale", "Importo Totale", voluto, soloRiga, perPrezzo,
                                             attualeCorreggibile, n > 1, false, d.VocePrezzo))
-    return;
+    return false;
   if (n == 1) soloRiga = true;
   RaggiungiTotaleCelle(d, voluto, soloRiga ? (n == 1 ? 1 : attuale) : 0, perPrezzo);
+  if (assegnato) *assegnato = voluto;
+  if (assegnatoPerPrezzo) *assegnatoPerPrezzo = perPrezzo;
+  return true;
 }
 
 void RaggiungiTotaleCelle(GrigliaTotale& d, double voluto, int soloRiga, bool perPrezzo) {
@@ -366,6 +372,93 @@ void RaggiungiTotaleCelle(GrigliaTotale& d, double voluto, int soloRiga, bool pe
   SegnalaDatiErrati(errore, "");
 }
 
+double TotaleRegistratoreCelle(const TStringGrid& g, int n, int fmtPrezzo, bool ivaCompresa, bool soloReparti) {
+  bool errore = false;
+  double totale = 0, reparti[4] = {0, 0, 0, 0};
+  for (int r = 1; r <= n; ++r) {
+    const double q = LeggiNumero(g.Cells(cvQuantita, r), ParametriSys.FormatoQuantita, errore);
+    const double p = LeggiNumero(g.Cells(cvPrezzo, r), fmtPrezzo, errore);
+    const double iva = LeggiNumero(g.Cells(cvIva, r), OpzioniComuni.FormatoPercentuali, errore);
+    double unitario = p * CalcolaFattoreScontoTesto(g.Cells(cvDescrizione, r), g.Cells(cvSconto, r));
+    if (!ivaCompresa) unitario *= CalcolaFattoreIva(iva);
+    if (soloReparti)
+      reparti[RepartoIva(iva) - 1] += unitario * q;
+    else
+      totale += ImportoRigaRegistratore(unitario, q);
+  }
+  if (soloReparti)
+    for (double t : reparti) totale += ArrotondaNumero(12, t);
+  return totale;
+}
+
+namespace qoVenPrz {
+namespace {
+
+// The candidate values of a cell around x, nearest first, in the format's last decimal.
+std::vector<double> Intorno(double x, int formato, int passi) {
+  const double passo = std::pow(10.0, -DecimaliCodice(formato));
+  const double base = ArrotondaNumero(formato, x);
+  std::vector<double> v{base};
+  for (int k = 1; k <= passi; ++k) {
+    v.push_back(base + k * passo);
+    v.push_back(base - k * passo);
+  }
+  return v;
+}
+
+// The register takes each unit price with VAT in cents: after the spread its sum may miss the
+// total by a cent or two. A line of quantity 1 takes the rest, by its price or its discount,
+// where a value of the cell gives both the window's and the register's total the one typed.
+bool AllineaRegistratore(GrigliaTotale& d, double voluto, bool perPrezzo, bool soloReparti) {
+  TStringGrid& g = d.Griglia;
+  bool errore = false;
+  auto registro = [&] { return TotaleRegistratoreCelle(g, d.Righe, d.FormatoPrezzo, d.IvaCompresa, soloReparti); };
+  double differenza = voluto - registro();
+  if (NumeroZero(ArrotondaNumero(12, differenza))) return true;
+  std::vector<int> righe;
+  for (int r = 1; r <= d.Righe; ++r)
+    if (RigaCorreggibileCelle(g, r) &&
+        std::fabs(LeggiNumero(g.Cells(cvQuantita, r), ParametriSys.FormatoQuantita, errore) - 1) < 1e-9)
+      righe.push_back(r);
+  // The dearest line first: a cent moves its price the least.
+  std::stable_sort(righe.begin(), righe.end(), [&](int a, int b) {
+    return LeggiNumeroOZero(g.Cells(cvImporto, a), LeggiDecimaliImporti()) >
+           LeggiNumeroOZero(g.Cells(cvImporto, b), LeggiDecimaliImporti());
+  });
+  const int fmtSconto = OpzioniComuni.FormatoPercentuali;
+  for (int r : righe) {
+    const std::string prezzo = g.Cells(cvPrezzo, r), sconto = g.Cells(cvSconto, r);
+    const double p = LeggiNumero(prezzo, d.FormatoPrezzo, errore);
+    const double iva = LeggiNumero(g.Cells(cvIva, r), fmtSconto, errore);
+    const double fIva = d.IvaCompresa ? 1 : CalcolaFattoreIva(iva);
+    const double fSconto = CalcolaFattoreScontoTesto(g.Cells(cvDescrizione, r), sconto);
+    const double lordo = ArrotondaNumero(12, p * fSconto * fIva) + differenza;
+    if (lordo <= 0) continue;
+    std::vector<std::string> valori;
+    if (perPrezzo) {
+      for (double x : Intorno(Dividi(lordo, fSconto * fIva), d.FormatoPrezzo, 20))
+        if (x > 0) valori.push_back(FormattaNumero(d.FormatoPrezzo, true, x));
+    } else {
+      for (double x : Intorno((1 - Dividi(lordo, p * fIva)) * 100, fmtSconto, 20))
+        if (x >= 0 && x < 100) valori.push_back(FormattaNumero(fmtSconto, true, x));
+    }
+    for (const std::string& v : valori) {
+      g.Cells(perPrezzo ? cvPrezzo : cvSconto, r) = v;
+      CalcolaImportoCelle(g, r, d.FormatoPrezzo, errore);
+      if (NumeroZero(ArrotondaNumero(12, voluto - registro())) && NumeroZero(Differenza(d, voluto, errore)))
+        return true;
+    }
+    g.Cells(cvPrezzo, r) = prezzo;
+    g.Cells(cvSconto, r) = sconto;
+    CalcolaImportoCelle(g, r, d.FormatoPrezzo, errore);
+  }
+  Differenza(d, voluto, errore);
+  return false;
+}
+
+}  // namespace
+}  // namespace qoVenPrz
+
 void AssegnaTotaleVendita(TFormVenDet& f) {
   CalcolaTotaliVendita(f);
   GrigliaTotale d{.Griglia = f.JvSg,
@@ -375,7 +468,24 @@ void AssegnaTotaleVendita(TFormVenDet& f) {
                   .Reso = f.Panel_Reso.Visible && f.CheckBox_Reso.Checked,
                   .ModoCambioImporto = f.ModoCambioImporto,
                   .Totali = TotaliVendita};
-  AssegnaTotaleCelle(d);
+  double voluto = 0;
+  bool perPrezzo = true;
+  // A return is not printed on the register: its total is the window's.
+  if (AssegnaTotaleCelle(d, &voluto, &perPrezzo) && !d.Reso) {
+    // Prices of two decimals move a line's price with VAT by a cent or more, and its taxable with
+    // it: when no price gives both totals, a discount (finer) on a line of quantity 1 does.
+    const bool reparti = UltRegCas.RegCasSoloTotRepartoOk;
+    const bool allineato = qoVenPrz::AllineaRegistratore(d, voluto, perPrezzo, reparti) ||
+                           (perPrezzo && qoVenPrz::AllineaRegistratore(d, voluto, false, reparti));
+    if (!allineato) {
+      double registro = TotaleRegistratoreCelle(d.Griglia, d.Righe, d.FormatoPrezzo, d.IvaCompresa,
+                                                UltRegCas.RegCasSoloTotRepartoOk);
+      MostraMessaggio("Attenzione! Con questi prezzi il registratore di cassa addebita " +
+                      ArrotondaFormatta(registro, ParametriSys.FormatoImporti, false) + " e non " +
+                      FormattaNumero(ParametriSys.FormatoImporti, false, voluto) +
+                      ": nessuna riga di quantità 1 può prendere la differenza.");
+    }
+  }
   CalcolaTotaliVendita(f);
 }
 

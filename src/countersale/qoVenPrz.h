@@ -63,7 +63,10 @@ void CalcolaTotaliVendita(TFormVenDet& f);
 bool RigaCorreggibileVendita(const TFormVenDet& f, int r);
 // "Assegna il totale uguale a ...": the total typed in "Assegna Totale" reached by changing the
 // prices or the discounts of the lines (only the current line when asked); what rounding leaves
-// goes to lines taken at random (ImpostaSemeVendita fixes their order).
+// goes to lines taken at random (ImpostaSemeVendita fixes their order). The register charges
+// each unit price with VAT in cents: a line of quantity 1 then takes what it would still charge
+// more or less (by its discount when no price can), so that window, register and books hold the
+// total typed; when no line can, the window says so.
 void AssegnaTotaleVendita(TFormVenDet& f);
 // The same on any grid with the counter sale's columns: its lines 1 to Righe, prices read with
 // FormatoPrezzo, the totals kept in Totali (left as the lines now make them); the total dialog
@@ -79,7 +82,12 @@ struct GrigliaTotale {
   const char* VocePrezzo = "il prezzo";
 };
 bool RigaCorreggibileCelle(const TStringGrid& g, int r);
-void AssegnaTotaleCelle(GrigliaTotale& d);
+// "Assegna Totale" asked and reached; false when the dialog was cancelled (or no line). The total
+// typed and the choice of prices or discounts are given back when asked for.
+bool AssegnaTotaleCelle(GrigliaTotale& d, double* assegnato = nullptr, bool* assegnatoPerPrezzo = nullptr);
+// What the register charges for the grid's lines: each line by ImportoRigaRegistratore, or with
+// department totals each department's sum in cents.
+double TotaleRegistratoreCelle(const TStringGrid& g, int n, int fmtPrezzo, bool ivaCompresa, bool soloReparti);
 // The lines' amounts brought to the total voluto without asking: only row soloRiga when not 0;
 // else every changeable line takes its share, then the one with the highest price and lines taken
 // at random what rounding leaves. perPrezzo: the prices change, else the discounts.

@@ -59,26 +59,9 @@ bool AccodaRigheGriglia(TFormVenDet& f, Leggi leggi) {
 // records any version reads, and a version that knows nothing of returns resumes it as a sale.
 // The mark holds the size and CRC-32 of the lines it was written with, so a mark left behind by a
 // copy of the program that suspended a sale afterwards does not turn that sale into a return.
-constexpr const char* kMarcaReso = "Reso Merce";
+std::string FileMarcaReso(const std::string& sospesa) { return FileMarcaResoSospesa(sospesa); }
 
-std::string FileMarcaReso(const std::string& sospesa) { return CambiaEstensione(sospesa, "rso"); }
-
-// "Reso Merce <size> <crc>" of the lines file; empty when it cannot be read.
-std::string ImprontaRighe(const std::string& percorso) {
-  TQorFile file;
-  if (!file.OpenRead(percorso)) return "";
-  const int64_t dimensione = file.SizeBytes();
-  if (dimensione < 0) return "";
-  uint32_t crc = 0;
-  std::string blocco(64 * 1024, '\0');
-  for (int64_t letti = 0; letti < dimensione;) {
-    const int64_t n = std::min<int64_t>(static_cast<int64_t>(blocco.size()), dimensione - letti);
-    if (!file.ReadBytes(blocco.data(), n)) return "";
-    crc = crc32x::Crc32(crc, blocco.data(), static_cast<size_t>(n));
-    letti += n;
-  }
-  return std::string(kMarcaReso) + " " + std::to_string(dimensione) + " " + std::to_string(crc);
-}
+std::string ImprontaRighe(const std::string& percorso) { return ImprontaRigheSospese(percorso); }
 
 // Whether the suspended lines were a customer return: the mark is there and names these lines.
 bool SospesaComeReso(const std::string& sospesa) {
@@ -103,7 +86,7 @@ void TogliMarcaReso(const std::string& sospesa) {
 // A return's lines are written here first, then marked, then put in the lines file's place: a
 // program stopped on the way never leaves a return's lines to come back as a sale. The name is
 // only ever written for a return.
-std::string FileRigheReso(const std::string& sospesa) { return CambiaEstensione(sospesa, "rsr"); }
+std::string FileRigheReso(const std::string& sospesa) { return FileRigheResoSospesa(sospesa); }
 
 // The lines on the disk before their name takes the lines file's place: a power cut never leaves
 // the name on lines that were not written.
@@ -154,7 +137,7 @@ bool SalvaRigheVendita(TFormVenDet& f, const std::string& nome, bool accoda) {
 }
 
 bool IncollaRigheVendita(TFormVenDet& f, const std::string& nome) {
-  return qoVenSosp::AccodaRigheGriglia(f, [&nome] { return CaricaListaRighe(nome); });
+  return qoVenSosp::AccodaRigheGriglia(f, [&nome] { return CaricaListaBanco(nome); });
 }
 
 bool RiprendiVenditaSospesa(TFormVenDet& f) {

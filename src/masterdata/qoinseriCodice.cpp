@@ -16,12 +16,14 @@
 #include "archive/qoglLiPe.h"
 #include "archive/qoglPnoM.h"
 #include "archive/qoglRighe.h"
+#include "common/qoCartProg.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
 
@@ -236,6 +238,11 @@ std::string TestoDomanda(const std::string& vecchio, const std::string& nuovo, c
       nomi.push_back("altri " + std::to_string(usi.Documenti.size() - kDocumentiNominati));
     t += "\n- Documenti non ancora evasi o registrati: " + ElencoTesti(nomi);
   }
+  if (!usi.Sospese.empty()) {
+    std::vector<std::string> nomi;
+    for (const std::string& p : usi.Sospese) nomi.push_back(EstraiNomeFile(p));
+    t += "\n- Vendite, scarichi o carichi sospesi su questa postazione: " + ElencoTesti(nomi);
+  }
   return t + "\nSostituire il codice con \"" + nuovo + "\" in tutti prima di salvare l'articolo?";
 }
 
@@ -340,6 +347,15 @@ UsiCodiceArticolo CercaUsiCodiceArticolo(const std::string& vecchio, const ELEM*
   usi.Clienti.assign(clienti.begin(), clienti.end());
   TDocumentoConservato conservato;
   CercaDocumenti(codice, articolo, usi);
+  // The suspended lines keep only the code text: this station's are carried with the rest (the
+  // other stations' find their item by the description when posted).
+  for (const char* nome : kFileSospese) {
+    const std::string percorso = PercorsoProgramma(nome);
+    if (std::find(usi.Sospese.begin(), usi.Sospese.end(), percorso) != usi.Sospese.end()) continue;
+    bool illeggibile = false;
+    if (SospesaUsaCodice(percorso, codice, illeggibile)) usi.Sospese.push_back(percorso);
+    if (illeggibile) usi.Occupati.push_back(percorso);
+  }
   return usi;
 }
 
@@ -395,12 +411,15 @@ bool RiportaCodiceArticolo(const std::string& vecchioTesto, const std::string& n
       Rendi(d);
       fallito = NomeDocumento();
     }
+  for (const std::string& p : usi.Sospese)
+    if (fallito.empty() && !RinominaCodiceSospesa(p, vecchio, nuovo)) fallito = p;
   if (!fallito.empty()) {
     // What was carried stays carried; the same change made again carries the rest.
     MostraErrore(dove + "impossibile riportare il nuovo codice in " + fallito);
     return false;
   }
   ScriviLogArchivio(1, "Codice articolo " + vecchio + " -> " + nuovo + ": anni " + ElencoAnni(usi.Anni) + ", listini " +
-                           std::to_string(usi.Clienti.size()) + ", documenti " + std::to_string(usi.Documenti.size()));
+                           std::to_string(usi.Clienti.size()) + ", documenti " + std::to_string(usi.Documenti.size()) +
+                           ", sospesi " + std::to_string(usi.Sospese.size()));
   return true;
 }

@@ -39,7 +39,8 @@ struct UsiCodiceArticolo {
   std::vector<int32_t> Clienti;            // clients whose personal list holds it
   std::vector<RecContestoDoc> Documenti;   // open documents with a line of the item
   std::vector<std::string> Occupati;       // what could not be read (busy at another station)
-  bool Vuoto() const { return Anni.empty() && Clienti.empty() && Documenti.empty(); }
+  std::vector<std::string> Sospese;        // this station's suspended lines files holding it
+  bool Vuoto() const { return Anni.empty() && Clienti.empty() && Documenti.empty() && Sospese.empty(); }
 };
 
 // The years, lists and open documents where the item (its code vecchio) is at work.

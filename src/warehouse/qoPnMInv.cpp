@@ -272,7 +272,10 @@ void Accumula(RecArchivio* a, const OpzioniInventario& o, const Periodo& p, bool
     if (!e->ValidoSel) return;
     const int32_t data = CompattaData(m.Giorno(), m.Mese(), m.Anno());
     if (!o.AnnoIntero && data > p.Fine) return;
-    if (perMagazzino && m.Magazzino() != o.Magazzino) return;
+    // One warehouse's run counts its own stock only: the average cost and the load and sale
+    // figures are the item's, from every warehouse, whichever warehouse is chosen.
+    const bool altroMagazzino = perMagazzino && m.Magazzino() != o.Magazzino;
+    if (quantita && altroMagazzino) return;
     const double qta = m.v.Qta();
     if (quantita) {
       if (errori.Attivo()) {
@@ -293,13 +296,16 @@ void Accumula(RecArchivio* a, const OpzioniInventario& o, const Periodo& p, bool
       else if (prezzo + costo + m.Sconto() == 0)
         errori.Aggiungi(m, "nel prezzo");
     }
-    if (ControllaScarico(m.v.TipoMov())) {
-      e->QtaAtt -= qta;
+    const int tipo = m.v.TipoMov();
+    if (ControllaScarico(tipo)) {
+      if (!altroMagazzino) e->QtaAtt -= qta;
       if (prezzoMedio) {
         e->TotQta += qta;
         e->TotCst += qta * prezzo;
       }
-      if (o.AggiornaAnagrafica) {
+      // Sold is what the posting counts as sold: sales to clients, not the parts used in
+      // production nor the goods moved to another warehouse.
+      if (o.AggiornaAnagrafica && ControllaVendita(tipo)) {
         e->QtaVnd += qta;
         e->ValVnd += qta * prezzo;
         if (data > 0) {
@@ -308,12 +314,13 @@ void Accumula(RecArchivio* a, const OpzioniInventario& o, const Periodo& p, bool
         }
       }
     } else {
-      e->QtaAtt += qta;
+      if (!altroMagazzino) e->QtaAtt += qta;
       if (!prezzoMedio) {
         e->TotQta += qta;
         e->TotCst += qta * costo;
       }
-      if (o.AggiornaAnagrafica) {
+      // Loaded likewise: purchases and loads by hand, not what production or a move brought in.
+      if (o.AggiornaAnagrafica && ControllaCarico(tipo)) {
         e->QtaCar += qta;
         e->ValCar += qta * costo;
       }

@@ -34,6 +34,18 @@ struct PortaMuta : SerialPort {
   static std::unique_ptr<SerialPort> Crea() { return std::make_unique<PortaMuta>(); }
 };
 
+// A register that takes everything and keeps what it got (the serial kinds' command text).
+struct PortaCattura : SerialPort {
+  static inline std::string Ricevuti;
+  bool Open(const std::string&) override { return true; }
+  long Write(const std::string& d) override {
+    Ricevuti += d;
+    return static_cast<long>(d.size());
+  }
+  void Close() override {}
+  static std::unique_ptr<SerialPort> Crea() { return std::make_unique<PortaCattura>(); }
+};
+
 class BancoTest : public ArchiviDistribuitiTest {
  protected:
   void SetUp() override {
@@ -79,7 +91,8 @@ class BancoTest : public ArchiviDistribuitiTest {
     ApriVenditaDettaglio(true);
   }
   // The cash rows of May 2025 of an account, as "+10,00" / "-10,00" texts in their order.
-  static std::vector<std::string> RighePnotaMaggio(const std::string& conto) {
+  // conGiorno: each row's day in front ("14 +10,00").
+  static std::vector<std::string> RighePnotaMaggio(const std::string& conto, bool conGiorno = false) {
     UltPnot.PnotNumeroConto = conto;
     ImpostaTipoContoAttivo('C');
     std::vector<std::string> v;
@@ -87,7 +100,7 @@ class BancoTest : public ArchiviDistribuitiTest {
     for (const RecMovPnota& m : PrimaNota.ListaMovPnota) {
       const bool entrata = ControllaCodiceEntrata(m.Codice);
       const double importo = entrata ? m.Importo : -m.Importo;
-      v.push_back((importo < 0 ? "-" : "+") +
+      v.push_back((conGiorno ? std::to_string(m.Giorno) + " " : std::string()) + (importo < 0 ? "-" : "+") +
                   TogliSpazi(FormattaNumero(ParametriSys.FormatoImporti, false, importo < 0 ? -importo : importo)));
     }
     LiberaScheda();

@@ -13,6 +13,7 @@
 //   "Ricalcola Quantità" again: MON24 +10 = 10 (the sale's movements went with the invoice), MON 5
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
+#include "countersale/qoVenDet.h"
+#include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenPrz.h"
+#include "archive/qoParUltVendite.h"
+#include "common/qoCartProg.h"
 #include "documents/qoCancDc.h"
 #include "documents/qoFattm1.h"
 #include "documents/qoFtCanc.h"
@@ -391,6 +397,71 @@ TEST_F(CodiceArticoloTest, SomethingBusyAtAnotherStationChangesNothing) {
     EXPECT_EQ(PrezzoPersonale("MON"), "90,00");
   }
   qortest::ChiudiRete();
+}
+
+// Counter sales of MON suspended at two tills (each its own program folder), then MON recoded to
+// MON24 and a new MON "MONITOR 27" with 5 inserted. This till's suspension is named and carried;
+// the other till's keeps "MON" and finds its item by the description. Both sales posted: MON24
+// 10 - 1 - 1 = 8, MON 5, every movement under the item it moved; "Ricalcola Quantità" the same.
+TEST_F(CodiceArticoloTest, ASuspendedCounterSaleFollowsTheRecodedItem) {
+  const std::string cassa1 = dati + "cassa1/", cassa2 = dati + "cassa2/";
+  ASSERT_TRUE(ForceDirectories(cassa1) && ForceDirectories(cassa2));
+  UltVenDet.VenDetContiPnotaOk = false;
+  UltVenDet.VenDetNumero = 1;
+  const auto vendita = [](const std::function<void(TFormVenDet&)>& fn) {
+    qortest::Script<TFormVenDet>([fn](TFormVenDet& f) {
+      fn(f);
+      f.ModalResult = mrCancel;
+    });
+    ApriVenditaDettaglio(true);
+  };
+  for (const std::string& cassa : {cassa1, cassa2}) {
+    ImpostaCartellaProgramma(cassa);
+    vendita([](TFormVenDet& f) {
+      f.JvSg.Cells(cvCodice, 1) = "MON";
+      f.JvSg.Cells(cvDescrizione, 1) = "MONITOR 24";
+      f.JvSg.Cells(cvQuantita, 1) = "1";
+      f.JvSg.Cells(cvPrezzo, 1) = "100";
+      CalcolaTotaliVendita(f);
+      f.ComandoSospendi();
+    });
+    ASSERT_TRUE(FileExists(cassa + "AppUscVd.tmp"));
+  }
+  ImpostaCartellaProgramma(cassa1);
+  ModalDriver::Reset();
+  qortest::Rispondi(true);
+  Ricodifica("MON", "MON24");
+  ASSERT_EQ(Domande().size(), 1u);
+  EXPECT_EQ(Domande()[0],
+            "Il codice articolo \"MON\" è usato in:\n"
+            "- Magazzino (movimenti e quantità attuale) degli anni 2025\n"
+            "- Listini personalizzati di 1 clienti\n"
+            "- Vendite, scarichi o carichi sospesi su questa postazione: AppUscVd.tmp\n"
+            "Sostituire il codice con \"MON24\" in tutti prima di salvare l'articolo?");
+  ModalDriver::Reset();
+  Inserisci("MON", "MONITOR 27", "5");
+  ASSERT_EQ(Giacenza("MON"), 5);
+  for (const std::string& cassa : {cassa1, cassa2}) {
+    SCOPED_TRACE(cassa);
+    ImpostaCartellaProgramma(cassa);
+    ModalDriver::Reset();
+    vendita([](TFormVenDet& f) {
+      ASSERT_EQ(ContaRigheVendita(f), 1);
+      EXPECT_EQ(f.JvSg.Cells(cvCodice, 1), "MON24");
+      f.Button_Aggiorna.Click();
+    });
+  }
+  EXPECT_EQ(Giacenza("MON24"), 8);
+  EXPECT_EQ(Giacenza("MON"), 5);
+  // The load of 10 and the two sales, in both files, under MON24; MON's own 5 under MON.
+  EXPECT_EQ(Movimenti(), (std::vector<std::string>{"a MON24 MONITOR 24 10", "a MON24 MONITOR 24 1",
+                                                   "a MON24 MONITOR 24 1", "q MON24 MONITOR 24 10",
+                                                   "q MON MONITOR 27 5", "q MON24 MONITOR 24 -1",
+                                                   "q MON24 MONITOR 24 -1"}));
+  ModalDriver::Reset();
+  Ricalcola();
+  EXPECT_EQ(Giacenza("MON24"), 8);
+  EXPECT_EQ(Giacenza("MON"), 5);
 }
 
 }  // namespace qoinseriCodice_test

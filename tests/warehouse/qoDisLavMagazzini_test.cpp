@@ -93,12 +93,17 @@ class DisLavMagazziniTest : public qortest::ArchiviTest {
     AccodaElemento(a, nullptr, codiceInt, AggiungiAnagrafica(a, t, codiceInt), t);
   }
   static void Distinta(const std::string& composto, const std::string& componente, float quantita) {
+    Distinta(composto, {{componente, quantita}});
+  }
+  static void Distinta(const std::string& composto, const std::vector<std::pair<std::string, float>>& componenti) {
     LiberaDistinta();
-    RecDistinta d;
-    d.Codice = componente;
-    d.Quantita = quantita;
-    d.UnMis = "PZ";
-    Distinte.ListaComponenti.Aggiungi(d, CercaArticolo(componente, 1));
+    for (const auto& [componente, quantita] : componenti) {
+      RecDistinta d;
+      d.Codice = componente;
+      d.Quantita = quantita;
+      d.UnMis = "PZ";
+      Distinte.ListaComponenti.Aggiungi(d, CercaArticolo(componente, 1));
+    }
     ASSERT_TRUE(SalvaDistinta(CercaArticolo(composto, 1)->CodiceInt));
   }
   // "total / warehouse 1 / warehouse 2" as stored in the record file.
@@ -212,6 +217,34 @@ TEST_F(DisLavMagazziniTest, TheLinesOfOneWarehouseCountTogether) {
       << UltimaDomanda();
   EXPECT_EQ(Giacenze("A"), "14/6/8");
   EXPECT_EQ(MovimentiGiornale(), 0u);
+}
+
+// A part made on its own row and used by a product on another row: the warning counts what the
+// posting takes, and the posting loads every row's product before it unloads any component. T is
+// 5 K, P2 is 1 T and 3 R; K 10 in warehouse 1 and 4 in 2, R 5 in warehouse 1. Launch T 2 and P2 1
+// into warehouse 1, in either order: T's row takes 10 K, P2's row 1 of the 2 T made and 3 R.
+// Nothing is short: no question. After: K 14 - 10 = 4 (0 / 4), T 2 - 1 = 1, P2 1, R 5 - 3 = 2.
+TEST_F(DisLavMagazziniTest, APartMadeOnAnotherRowIsNotToldShort) {
+  using Righe = std::vector<std::tuple<std::string, std::string, std::string>>;
+  for (const Righe& righe : {Righe{{"T", "2", "1"}, {"P2", "1", "1"}}, Righe{{"P2", "1", "1"}, {"T", "2", "1"}}}) {
+    SCOPED_TRACE(std::get<0>(righe[0]));
+    ModalDriver::Reset();
+    CancellaPnotaMag(kAnno, false);
+    CancellaPnotaMag(kAnno, true);
+    NuovoArchivio();
+    Articolo("K", 10, 4);
+    Articolo("R", 5, 0);
+    Articolo("T", 0, 0);
+    Articolo("P2", 0, 0);
+    Distinta("T", "K", 5);
+    Distinta("P2", {{"T", 1}, {"R", 3}});
+    Lancia(righe, {true});
+    EXPECT_EQ(UltimaDomanda(), "");
+    EXPECT_EQ(Giacenze("K"), "4/0/4");
+    EXPECT_EQ(Giacenze("T"), "1/1/0");
+    EXPECT_EQ(Giacenze("P2"), "1/1/0");
+    EXPECT_EQ(Giacenze("R"), "2/2/0");
+  }
 }
 
 }  // namespace

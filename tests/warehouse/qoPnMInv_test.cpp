@@ -17,6 +17,7 @@
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
 #include "archive/qoglPnoM.h"
 #include "common/qoCartProg.h"
 #include "common/qoDomandForm.h"
@@ -28,6 +29,7 @@
 #include "common/qolibTxt.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
 #include "support/Processi.h"
@@ -304,6 +306,103 @@ TEST_F(PnMInvTest, DateModeWarehouseFilterAndTheErrorList) {
   LeggiCampoElemento(ArchArticoli, ArchArticoli->PE, TrovaCampoDef(ArchArticoli, 22) + 2, q2);
   EXPECT_DOUBLE_EQ(LeggiNumeroOZero(TogliSpazi(q2), 14), 7);
   EXPECT_EQ(Campo("A", 22), "") << "the item's own current quantity stays";
+}
+
+// Two warehouses, "Calcola Dati per Inventario" into each one's "Quantità Attuale" field, run for
+// warehouse 1 then 2 "in successione" from the window, the averages into "Costo Medio Inventario":
+//   K   loaded 20 at 2,00 in 1 and 10 at 2,60 in 2; 14 used in production from 1; 4 moved from 1
+//       to 2 at 2,00.                 Warehouse 1: 20 - 14 - 4 = 2; warehouse 2: 10 + 4 = 14.
+//       Average of every load, the move's too: (40 + 26 + 8) / (20 + 10 + 4) = 74 / 34 = 2,176.
+//   P1  loaded 5 at 32,00 in 1.       Warehouse 1: 5; warehouse 2: none; average 32.
+// Each run gives the item's one average from every warehouse: the second run leaves it as the first.
+TEST_F(PnMInvTest, EachWarehouseRunKeepsTheItemsOneAverageCost) {
+  Carica({{"K"}, {"P1"}});
+  ArchArticoli->DAT.NumMagazzini = 2;
+  Mov(MovCaricoDifferito, 3, 2, 2025, "K", 20, 0, 2, 1);
+  Mov(MovCaricoDifferito, 4, 2, 2025, "K", 10, 0, 2.6, 2);
+  Mov(MovScaricoProduzione, 5, 3, 2025, "K", 14, 0, 2, 1);
+  Mov(MovScaricoProduzione, 10, 3, 2025, "K", 4, 0, 2, 1);
+  Mov(MovCaricoProduzione, 10, 3, 2025, "K", 4, 0, 2, 2);
+  Mov(MovCaricoDifferito, 3, 2, 2025, "P1", 5, 0, 32, 1);
+  qortest::Script<TFormPnMInv>([](TFormPnMInv& f) {
+    f.CheckBox_mod.Checked = true;
+    f.RadioGroup1.ItemIndex = 3;
+    f.OpzioneClick(&f.RadioGroup1);
+    f.RadioGroup2.ItemIndex = 0;
+    ASSERT_TRUE(f.CheckBox3.Visible);
+    f.CheckBox3.Checked = true;
+    for (int magazzino : {0, 1}) {
+      f.ComboBox_mmAtt.ItemIndex = magazzino;
+      qortest::Rispondi(true);
+      f.BitBtn1.Click();
+      EXPECT_EQ(f.ModalResult, mrNone) << "in succession: the window stays for the next warehouse";
+    }
+    f.ModalResult = mrCancel;
+  });
+  ApriInventarioMagazzino(0, 0, 0, 0);
+  const int q22 = TrovaCampoDef(ArchArticoli, 22);
+  auto magazzino = [&](const char* codice, int m) {
+    std::string v;
+    LeggiCampoElemento(ArchArticoli, CercaArticolo(codice, 1), q22 + m, v);
+    return TogliSpazi(v);
+  };
+  struct Atteso {
+    const char* codice;
+    const char *mag1, *mag2;
+    double media;
+  } attesi[] = {{"K", "2", "14", 74.0 / 34}, {"P1", "5", "", 32}};
+  for (const Atteso& a : attesi) {
+    SCOPED_TRACE(a.codice);
+    EXPECT_EQ(magazzino(a.codice, 1), a.mag1);
+    EXPECT_EQ(magazzino(a.codice, 2), a.mag2);
+    EXPECT_NEAR(Numero(a.codice, 41), a.media, 0.0005);
+  }
+  // Valued on that field: K 16 x 2,176 + P1 5 x 32 = 34,82 + 160 = 194,82.
+  EXPECT_NEAR((2 + 14) * Numero("K", 41) + 5 * Numero("P1", 41), 194.82, 0.01);
+}
+
+// "Aggiornare anche gli altri campi" rebuilds the load and sale figures as the postings write them:
+// sold is sold to clients, loaded is bought or loaded by hand. Parts used in production and goods
+// moved between warehouses are neither.
+//   K   bought 20 at 2,00 and 10 at 2,60; 14 used in production, 4 moved (out 7, in 6), never sold:
+//       loaded 30 for 66,00, average cost 2,20; sold, first and last sale, daily sale blank.
+//   P2  made 3 (production load, cost 20,00), sold 3 at 30,00 on 20 March: loaded blank; sold 3
+//       for 90,00, average price 30,00, first and last sale 20/03/2025.
+TEST_F(PnMInvTest, TheRebuiltFiguresCountWhatThePostingsCount) {
+  Carica({{"K"}, {"P2"}});
+  ArchArticoli->DAT.NumMagazzini = 2;
+  Mov(MovCaricoDifferito, 3, 2, 2025, "K", 20, 0, 2, 1);
+  Mov(MovCaricoImmediato, 4, 2, 2025, "K", 10, 0, 2.6, 2);
+  Mov(MovScaricoProduzione, 5, 3, 2025, "K", 14, 0, 2, 1);
+  Mov(MovScaricoProduzione, 10, 3, 2025, "K", 4, 0, 2, 1);
+  Mov(MovCaricoProduzione, 10, 3, 2025, "K", 4, 0, 2, 2);
+  Mov(MovCaricoProduzione, 5, 3, 2025, "P2", 3, 0, 20, 1);
+  Mov(MovVenditaImmediata, 20, 3, 2025, "P2", 3, 30, 0, 1);
+  qortest::Script<TFormPnMInv>([](TFormPnMInv& f) {
+    f.CheckBox_mod.Checked = true;
+    f.RadioGroup1.ItemIndex = 0;
+    f.OpzioneClick(&f.RadioGroup1);
+    f.CheckBox_AggAna.Checked = true;
+    f.BitBtn1.Click();
+  });
+  ApriInventarioMagazzino(0, 0, 0, 0);
+  struct Atteso {
+    const char* codice;
+    int campo;
+    const char* valore;
+  } attesi[] = {
+      {"K", 32, "30"},  {"K", 33, "66"},  {"K", 34, ""},  {"K", 35, ""},  {"K", 37, ""},  {"K", 38, ""},
+      {"K", 39, ""},    {"P2", 32, ""},   {"P2", 33, ""}, {"P2", 34, "3"}, {"P2", 35, "90"}, {"P2", 36, "30"},
+      {"P2", 38, "20/03/2025"}, {"P2", 39, "20/03/2025"},
+  };
+  for (const Atteso& a : attesi) {
+    const std::string v = Campo(a.codice, a.campo);
+    if (std::string(a.valore).find('/') != std::string::npos || !*a.valore)
+      EXPECT_EQ(v, a.valore) << a.codice << " " << a.campo;
+    else
+      EXPECT_DOUBLE_EQ(LeggiNumeroOZero(v, 14), LeggiNumeroOZero(a.valore, 14)) << a.codice << " " << a.campo;
+  }
+  EXPECT_DOUBLE_EQ(Numero("K", 31), 2.2);
 }
 
 TEST_F(PnMInvTest, QuestionsMissingFieldsAndTheCurrentQuantityLog) {

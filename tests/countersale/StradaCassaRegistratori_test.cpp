@@ -1,0 +1,296 @@
+// What the till charges against what the books hold, at each kind of register: a weighed item
+// whose quantity has three decimals, and "Assegna Totale" over lines of three VAT rates. The
+// register's command text is read back as the register reads it and the charged amount summed
+// from it; the cash rows and the stock as the books hold them. Every figure worked out by hand
+// (prices without VAT).
+#include "countersale/BancoProva.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "archive/qoParSys.h"
+#include "archive/qoParUltVendite.h"
+#include "cashjournal/qoFrDtPn.h"
+#include "common/qoCartProg.h"
+#include "documents/qofattm3.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+#include "countersale/qoRegCas.h"
+#include "countersale/qoRegCasForm.h"
+#include "countersale/qoVenDet.h"
+#include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenPrz.h"
+#include "documents/qoPrezziRiga.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+#include "support/ArchivioProva.h"
+#include "support/Finestre.h"
+#include "support/TestEnv.h"
+
+namespace StradaCassaRegistratori_test {
+namespace {
+
+using qortest::Script;
+
+// The amount a register charges for its command text, summed as the register does: kinds 0 and 1
+// the serial text (quantity "*" cents "H", "=" cents "H4M" a discount), kind 2 "RegCas.txt"
+// ("PREZZO=" by "QTY=", "SCONTO VAL="), kind 3 the Olivetti file ("1325" amounts, "1327" a discount).
+double Addebitato(int tipo, const std::string& testo) {
+  double totale = 0;
+  size_t i = 0;
+  while (i < testo.size()) {
+    size_t fine = testo.find("\r\n", i);
+    if (fine == std::string::npos) fine = testo.size();
+    const std::string riga = testo.substr(i, fine - i);
+    i = fine + 2;
+    if (tipo == 2) {
+      auto campo = [&](const std::string& nome) {
+        const size_t p = riga.find(nome);
+        return p == std::string::npos ? 0.0 : std::stod(riga.substr(p + nome.size()));
+      };
+      if (riga.rfind("VEND ", 0) == 0) totale += std::round(campo("PREZZO=") * campo("QTY=") * 100) / 100;
+      if (riga.rfind("SCONTO VAL=", 0) == 0) totale -= campo("SCONTO VAL=");
+    } else if (tipo == 3) {
+      if (riga.rfind("1325 ; ", 0) == 0) totale += std::stod(riga.substr(7)) / 100;
+      if (riga.rfind("1327 ; ", 0) == 0) totale -= std::stod(riga.substr(7)) / 100;
+    } else if (riga.size() > 4 && riga.substr(riga.size() - 1) == "R") {
+      std::string resto = riga.substr(riga.rfind('"') == std::string::npos ? 0 : riga.rfind('"') + 1);
+      double q = 1;
+      if (const size_t x = resto.find('*'); x != std::string::npos) {
+        q = std::stod(resto.substr(0, x));
+        resto = resto.substr(x + 1);
+      }
+      totale += std::round(q * std::stod(resto.substr(0, resto.find('H')))) / 100;
+    } else if (riga.rfind("=", 0) == 0) {
+      totale -= std::stod(riga.substr(1)) / 100;
+    }
+  }
+  return std::round(totale * 100) / 100;
+}
+
+class StradaCassaRegistratoriTest : public qortest::BancoTest {
+ protected:
+  void SetUp() override {
+    BancoTest::SetUp();
+    Cartelle.CartellaPnotaMag = dati;
+    ASSERT_TRUE(ForceDirectories(dati + "scambio"));
+    ImpostaCartellaProgramma(dati);
+    Cartelle.CartellaRegCassa = dati + "scambio";
+    // The shipped posting rows: 04 taxable, 05 VAT, 06 total, 09 the till.
+    RegistraServiziFrameDatPnco();
+    UltVenDet.VenDetContiPnotaOk = true;
+    UltVenDet.VenDetVal4.clear();
+    UltRegCas.RegCasScaricaMagOk = true;
+    UltRegCas.RegCasCodFiscaleOk = false;
+    UltRegCas.RegCasSoloTotRepartoOk = false;
+    ParametriSys.ImportiCentesimiOk = false;
+    SetSerialPortFactory(qortest::PortaCattura::Crea);
+    for (const char* c : {"P1", "W1", "L1", "B1"})
+      articoli.push_back(qortest::AggiungiElementoProva(ArchArticoli, {{1, c}, {3, c}, {22, "100"}}));
+  }
+  void TearDown() override {
+    SetSerialPortFactory(nullptr);
+    BancoTest::TearDown();
+  }
+  struct Linea {
+    const char *codice, *descrizione, *quantita, *prezzo, *iva, *unita;
+  };
+  static void Righe(TFormVenDet& f, const std::vector<Linea>& linee) {
+    int r = 0;
+    for (const Linea& l : linee) {
+      ++r;
+      f.JvSg.Cells(cvCodice, r) = l.codice;
+      f.JvSg.Cells(cvDescrizione, r) = l.descrizione;
+      f.JvSg.Cells(cvQuantita, r) = l.quantita;
+      f.JvSg.Cells(cvPrezzo, r) = l.prezzo;
+      f.JvSg.Cells(cvIva, r) = l.iva;
+      f.JvSg.Cells(cvUnita, r) = l.unita;
+      bool errore = false;
+      CalcolaImportoRigaGriglia(f, r, errore);
+    }
+    CalcolaTotaliVendita(f);
+  }
+  // The command text the register of the kind got for the last receipt.
+  std::string Comandi(int tipo) const {
+    if (tipo <= 1) return qortest::PortaCattura::Ricevuti;
+    return qortest::ReadFileBytes(dati + "scambio/" + (tipo == 2 ? "RegCas.txt" : "Scontrino.txt"));
+  }
+  void NuovoScontrino() const {
+    qortest::PortaCattura::Ricevuti.clear();
+    DeleteFile(dati + "scambio/RegCas.txt");
+    DeleteFile(dati + "scambio/Scontrino.txt");
+  }
+  static std::string Ultima(const std::string& conto) {
+    const std::vector<std::string> v = RighePnotaMaggio(conto);
+    return v.empty() ? "" : v.back();
+  }
+  std::string Giacenza(int i) const { return TogliSpazi(CampoArticolo(articoli[static_cast<size_t>(i)], 22)); }
+
+  std::vector<ELEM*> articoli;  // P1, W1, L1, B1
+};
+
+// Cheese 0,735 kg at 12,90 + 10 % = 14,19 a kg: 0,735 x 14,19 = 10,42965, charged 10,43 (the
+// register carries two decimals of quantity: one piece at the line's amount, its text naming the
+// weight). With 4 x P1 at 7,37 + 22 % = 8,9914 -> 8,99 (35,96) the receipt's subtotal is 46,39 and
+// with an "Abbuono" of 1,39 the till takes 45,00.
+TEST_F(StradaCassaRegistratoriTest, AWeighedItemIsChargedAtTheWeightTheStockMoves) {
+  struct Caso {
+    int tipo;
+    const char* formaggio;  // the cheese alone, as the register reads it
+    const char* misto;      // cheese and P1, "Abbuono" 1,39
+  };
+  const Caso casi[] = {
+      {0, "\"W1 0,735 kg\"1043H1R\r\n1T\r\n", "\"W1 0,735 kg\"1043H1R\r\n\"P1\"4*899H1R\r\n=139H4M\r\n1T\r\n"},
+      // Ten characters: the weight whole, the text cut before it.
+      {1, "\"W 0,735 KG\"1043H1R\r\n1T\r\n", "\"W 0,735 KG\"1043H1R\r\n\"P1\"4*899H1R\r\n=139H4M\r\n1T\r\n"},
+      {2, "CLEAR\r\nCHIAVE REG\r\nVEND REP=1,PREZZO=10.43,DES='W1 0,735 kg',QTY=1\r\nCHIUS T=1\r\n",
+       "CLEAR\r\nCHIAVE REG\r\nVEND REP=1,PREZZO=10.43,DES='W1 0,735 kg',QTY=1\r\n"
+       "VEND REP=1,PREZZO=8.99,DES='P1',QTY=4\r\nSUBT\r\nSCONTO VAL=1.39\r\nCHIUS T=2\r\n"},
+      {3, "1322 ; 2\r\n1325 ; 1043 ; W1 ; 1 ; 0,735 x 14,19 ; 0\r\n1329 ;  ; Contanti ;  ; 0\r\n1323\r\n912 ; 1\r\n",
+       "1322 ; 2\r\n1325 ; 1043 ; W1 ; 1 ; 0,735 x 14,19 ; 0\r\n1325 ; 3596 ; P1 ; 1 ; 4 x 8,99 ; 0\r\n1332\r\n"
+       "1327 ; 139\r\n1329 ;  ; Contanti ;  ; 0\r\n1323\r\n912 ; 1\r\n"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.tipo);
+    ParametriSys.ModelloStampanteFiscale = c.tipo;
+    // The cheese alone: the sale's total and the register's are the same 10,43. Books: taxable
+    // 0,735 x 12,90 = 9,4815 -> 9,48, VAT 0,94815 -> 0,95.
+    NuovoScontrino();
+    Script<TFormRegCas>([](TFormRegCas& r) {
+      EXPECT_EQ(TogliSpazi(r.StringGrid1.Cells(2, 1)), "0,735");
+      EXPECT_EQ(TogliSpazi(r.Edit_Sub.Text), "10,43");
+      r.BitBtn1.Click();
+    });
+    ApriBanco([](TFormVenDet& f) {
+      Righe(f, {{"W1", "W1", "0,735", "12,90", "10", "kg"}});
+      EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), "10,43");
+      f.StampaScontrino1->Click();
+    });
+    EXPECT_FALSE(Mostrato("Subtotale diverso"));
+    EXPECT_EQ(Comandi(c.tipo), c.formaggio);
+    EXPECT_EQ(Addebitato(c.tipo, Comandi(c.tipo)), 10.43);
+    EXPECT_EQ(Ultima("04") + Ultima("05") + Ultima("06") + Ultima("09"), "+9,48+0,95+10,43+10,43");
+    // Mixed: 9,4815 + 29,48 = 38,9615 taxable, 0,94815 + 6,4856 = 7,43375 VAT, 38,96 + 7,43 =
+    // 46,39, what the register sums. "Abbuono" 1,39: the prices by 45 / 46,39 = 0,970037, 12,90
+    // -> 12,51 and 7,37 -> 7,15: taxable 9,19485 + 28,60 = 37,79485 -> 37,79, VAT 0,919485 +
+    // 6,292 = 7,211485 -> 7,21, 45,00.
+    NuovoScontrino();
+    Script<TFormRegCas>([](TFormRegCas& r) {
+      EXPECT_EQ(TogliSpazi(r.Edit_Sub.Text), "46,39");
+      r.Edit_Abb.Text = "1,39";
+      r.EditTotaliExit(&r.Edit_Abb);
+      EXPECT_EQ(TogliSpazi(r.Edit_Tot.Text), "45,00");
+      r.BitBtn1.Click();
+    });
+    ApriBanco([](TFormVenDet& f) {
+      Righe(f, {{"W1", "W1", "0,735", "12,90", "10", "kg"}, {"P1", "P1", "4", "7,37", "22", ""}});
+      EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), "46,39");
+      f.StampaScontrino1->Click();
+    });
+    EXPECT_EQ(Comandi(c.tipo), c.misto);
+    EXPECT_EQ(Addebitato(c.tipo, Comandi(c.tipo)), 45.00);
+    EXPECT_EQ(Ultima("04") + Ultima("05") + Ultima("06") + Ultima("09"), "+37,79+7,21+45,00+45,00");
+  }
+  EXPECT_FALSE(Mostrato("Subtotale diverso"));
+  // Four kinds, two sales each: W1 100 - 8 x 0,735 = 94,12; P1 100 - 4 x 4 = 84.
+  EXPECT_EQ(Giacenza(1), "94,12");
+  EXPECT_EQ(Giacenza(0), "84");
+}
+
+// P1 3 x 2,40 (22 %), W1 1 x 12,90 (10 %), L1 1 x 18,00 (4 %), B1 2 x 4,10 (22 %): 46,30 taxable,
+// 5,398 VAT, 51,70. "Assegna Totale" 48,00: the spread leaves the register's sum of unit prices
+// with VAT in cents a cent above (by price 3 x 2,72 + 13,18 + 17,37 + 2 x 4,65 = 48,01 on taxable
+// 42,99 and VAT 5,01); a line of quantity 1 takes it, and window, register and books hold 48,00.
+// By price no price of two decimals can: a cent less on W1 or L1 takes the taxable to 42,98 and
+// the window to 47,99; the cent goes on a line's discount instead.
+TEST_F(StradaCassaRegistratoriTest, AnAssignedTotalOverThreeRatesIsWhatTheRegisterCharges) {
+  int vendite = 0;
+  for (int tipo = 0; tipo <= 3; ++tipo)
+    for (bool perPrezzo : {true, false}) {
+      SCOPED_TRACE(std::to_string(tipo) + (perPrezzo ? " price" : " discount"));
+      ParametriSys.ModelloStampanteFiscale = tipo;
+      ImpostaSemeVendita(7);
+      ServiziEntrata.ChiediTotaleDocumento = [=](const std::string&, const std::string&, double& totale, bool& solo,
+                                                 bool& prezzo, bool, bool, bool, const std::string&) {
+        totale = 48;
+        solo = false;
+        prezzo = perPrezzo;
+        return true;
+      };
+      NuovoScontrino();
+      ModalDriver::Reset();
+      Script<TFormRegCas>([](TFormRegCas& r) {
+        EXPECT_EQ(TogliSpazi(r.Edit_Sub.Text), "48,00");
+        r.BitBtn1.Click();
+      });
+      ApriBanco([](TFormVenDet& f) {
+        Righe(f, {{"P1", "P1", "3", "2,40", "22", ""},
+                  {"W1", "W1", "1", "12,90", "10", ""},
+                  {"L1", "L1", "1", "18,00", "4", ""},
+                  {"B1", "B1", "2", "4,10", "22", ""}});
+        EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), "51,70");
+        f.AssegnaTotale1->Click();
+        EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), "48,00");
+        f.StampaScontrino1->Click();
+      });
+      ++vendite;
+      EXPECT_FALSE(Mostrato("Subtotale diverso"));
+      EXPECT_FALSE(Mostrato("registratore di cassa addebita"));
+      EXPECT_EQ(Addebitato(tipo, Comandi(tipo)), 48.00) << Comandi(tipo);
+      EXPECT_EQ(Ultima("06"), "+48,00");
+      EXPECT_EQ(Ultima("09"), "+48,00");
+      EXPECT_EQ(RighePnotaMaggio("09").size(), static_cast<size_t>(vendite));
+    }
+  // Eight sales: P1 100 - 24 = 76, W1 and L1 100 - 8 = 92, B1 100 - 16 = 84.
+  EXPECT_EQ(Giacenza(0) + " " + Giacenza(1) + " " + Giacenza(2) + " " + Giacenza(3), "76 92 92 84");
+}
+
+// The program left open past midnight: each sale takes the clock's day unless the operator chose a
+// date, which alone is proposed again. Sales of 1 x P1 at 10,00 + 22 % = 12,20, posted with
+// "Aggiorna"; the till's cash rows (09) with their day.
+TEST_F(StradaCassaRegistratoriTest, EachSaleIsDatedByTheClockUnlessTheOperatorChoseADate) {
+  const auto vendi = [](TFormVenDet& f, bool reso) {
+    Righe(f, {{"P1", "P1", "1", "10,00", "22", ""}});
+    f.CheckBox_Reso.Checked = reso;
+    CalcolaTotaliVendita(f);
+    f.Button_Aggiorna.Click();
+    f.CheckBox_Reso.Checked = false;
+  };
+  const auto giorno = [](const TFormVenDet& f) {
+    int a = 0, m = 0, g = 0;
+    DecodeDate(f.DateTimePicker1.Date(), a, m, g);
+    return g;
+  };
+  // 14 May: a sale; past midnight, the window still open: a return and a sale.
+  ApriBanco([&](TFormVenDet& f) {
+    EXPECT_EQ(giorno(f), 14);
+    vendi(f, false);
+    SetClock(EncodeDate(2025, 5, 15) + 0.01);
+    vendi(f, true);
+    EXPECT_EQ(giorno(f), 15);
+    vendi(f, false);
+  });
+  // Opened again on the 15th: the 15th. A date typed, the 13th, is proposed again at the next
+  // opening; put back to the day, the day it is.
+  struct Passo {
+    int proposto, scelto;  // 0: left as proposed
+  };
+  for (const Passo& p : {Passo{15, 13}, Passo{13, 0}, Passo{13, 15}, Passo{15, 0}}) {
+    SCOPED_TRACE(p.proposto);
+    ApriBanco([&](TFormVenDet& f) {
+      EXPECT_EQ(giorno(f), p.proposto);
+      if (p.scelto) f.DateTimePicker1.Date = EncodeDate(2025, 5, p.scelto);
+      vendi(f, false);
+    });
+  }
+  EXPECT_EQ(RighePnotaMaggio("09", true),
+            (std::vector<std::string>{"14 +12,20", "15 -12,20", "15 +12,20", "13 +12,20", "13 +12,20", "15 +12,20",
+                                      "15 +12,20"}));
+}
+
+}  // namespace
+}  // namespace StradaCassaRegistratori_test
