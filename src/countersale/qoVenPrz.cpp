@@ -475,6 +475,11 @@ void AssegnaTotaleVendita(TFormVenDet& f) {
     // Prices of two decimals move a line's price with VAT by a cent or more, and its taxable with
     // it: when no price gives both totals, a discount (finer) on a line of quantity 1 does.
     const bool reparti = UltRegCas.RegCasSoloTotRepartoOk;
+    // Where no price reaches the total typed the window shows the nearest: the register is to
+    // charge what the window shows.
+    bool errore = false;
+    const double scarto = qoVenPrz::Differenza(d, voluto, errore);
+    if (!NumeroZero(ArrotondaNumero(12, scarto))) voluto -= scarto;
     const bool allineato = qoVenPrz::AllineaRegistratore(d, voluto, perPrezzo, reparti) ||
                            (perPrezzo && qoVenPrz::AllineaRegistratore(d, voluto, false, reparti));
     if (!allineato) {
