@@ -312,8 +312,17 @@ bool RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
     // Signed: a credit note's refund takes its commission back.
     const double rapporto = Dividi(A, TestataDoc.TotaleDocumento);
     const double rapportoPrima = Dividi(incassatoPrima, TestataDoc.TotaleDocumento);
-    RegistraProvvigioneAgente(r, true, rapporto, r.Giorno, r.Mese, r.Anno, rapportoPrima);
-    RegistraProvvigioneAgente(r, false, rapporto, r.Giorno, r.Mese, r.Anno, rapportoPrima);
+    // Each document of a run is its own commission: the agent's row names that document and its
+    // client, not the run's list.
+    RecIngressiIncasso documento;
+    if (r.Multiplo) {
+      documento = r;
+      documento.Edit1 = LeggiNumeroDocumento();
+      documento.NomeChiamante = P;
+    }
+    const RecIngressiIncasso& q = r.Multiplo ? documento : r;
+    RegistraProvvigioneAgente(q, true, rapporto, r.Giorno, r.Mese, r.Anno, rapportoPrima);
+    RegistraProvvigioneAgente(q, false, rapporto, r.Giorno, r.Mese, r.Anno, rapportoPrima);
   }
 
   // Statement
