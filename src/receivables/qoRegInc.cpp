@@ -430,12 +430,15 @@ void RegistraProvvigioneAgente(const RecIngressiIncasso& r, bool subAgente, doub
   }
   if (modo == 2 && !percentuale(ArchClienti, agente, campoPerc, perc)) return;
 
-  // Each line's value; in mode 1 each line earns its own item's percentage.
+  // Each line's value as the totals count what the client pays: its discounts, the header's
+  // discounts, nothing for a gift. In mode 1 each line earns its own item's percentage.
+  const double fattoreDoc = FattoreScontoDocumento();
   double base = 0, provvigioneArticoli = 0;
   bool trovata = modo != 1;
   for (RecRigaDoc* riga = ListaRigheDoc.PrimaRigaDoc; riga; riga = riga->Psucc) {
     const RecRigaLista& l = riga->Riga;
-    double v = l.Quantita * l.Prezzo * (1 - l.Sconto1 / 100) * (1 - l.Sconto2 / 100.0) * (1 - l.Sconto3 / 100.0);
+    if (RigaOmaggio(l.Descrizione)) continue;
+    double v = l.Quantita * l.Prezzo * CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3) * fattoreDoc;
     if (PrezziConIvaDoc()) ScorporaIva(true, v, l.CodiceIva);
     if (NumeroZero(v)) continue;
     if (modo == 1) {
@@ -449,11 +452,13 @@ void RegistraProvvigioneAgente(const RecIngressiIncasso& r, bool subAgente, doub
   }
   if (!trovata) return;
   // In cents, and a document collected in parts earns its whole commission: each part is what
-  // the collected share now earns less what the earlier parts were given.
+  // the collected share now earns less what the earlier parts were given. The shares count at
+  // most the whole document: money collected beyond its total earns nothing more.
   const double intera = modo == 1 ? provvigioneArticoli : base * perc / 100;
   const int fmt = ParametriSys.FormatoImporti;
-  const double provvigione =
-      ArrotondaNumero(fmt, intera * (rapportoPrima + rapporto)) - ArrotondaNumero(fmt, intera * rapportoPrima);
+  auto quota = [](double q) { return std::clamp(q, -1.0, 1.0); };
+  const double provvigione = ArrotondaNumero(fmt, intera * quota(rapportoPrima + rapporto)) -
+                             ArrotondaNumero(fmt, intera * quota(rapportoPrima));
   if (NumeroNonZero(provvigione)) {
     std::string extra;
     if (std::fabs(std::fabs(rapporto) - 1) > 9e-7) extra += "*" + FormattaNumero(10, false, rapporto);

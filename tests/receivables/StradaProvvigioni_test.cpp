@@ -335,5 +335,56 @@ TEST_F(StradaProvvigioniTest, IncassaDocumentiPaysEachInvoicesOwnAgent) {
   LiberaEC();
 }
 
+// What the client does not pay earns nothing: the header's discount, a gift, money collected
+// beyond the total. Agent AG1 at 5 %, each invoice collected from its own window.
+TEST_F(StradaProvvigioniTest, CommissionsOnWhatTheClientPays) {
+  ParametriSys.SommaScontiTestataOk = true;
+  ParametriSys.IvaOmaggiOk = true;
+  struct Incasso {
+    const char *aperto, *incassato;
+    std::vector<bool> risposte;  // "in Acconto"? then "a Saldo"? when the amounts differ
+    const char* provvigione;     // the agent's row
+  };
+  struct Caso {
+    const char* nome;
+    std::vector<qortest::RigaDocProva> righe;
+    double scontoTestata;
+    const char* totale;
+    std::vector<Incasso> incassi;
+  };
+  const Caso casi[] = {
+      // 100,00 less 10 % = 90,00 + 22 % = 109,80; 5 % of 90,00 = 4,50.
+      {"header discount", {{"A1", 1, 100}}, 10, "109,80", {{"109,80", "109,80", {}, "/4,50"}}},
+      // 100,00 + a gift of 50,00: VAT 22 % of 150,00 = 33,00, the client pays 133,00; 5 % of
+      // 100,00 = 5,00.
+      {"gift", {{"A1", 1, 100}, {"A2", 1, 50, "Omaggio"}}, 0, "133,00", {{"133,00", "133,00", {}, "/5,00"}}},
+      // 130,00 "a Saldo" on 122,00 (both questions: not on account, yes in full): the whole
+      // 5 % of 100,00, 5,00, not 130 / 122 of it.
+      {"beyond the total", {{"A1", 1, 100}}, 0, "122,00", {{"122,00", "130,00", {false, true}, "/5,00"}}},
+      // 61,00 on account: half, 2,50; then 69,00 "a Saldo" on the 61,00 left: what the whole
+      // 5,00 still lacks, 2,50.
+      {"in two parts, the second beyond",
+       {{"A1", 1, 100}},
+       0,
+       "122,00",
+       {{"122,00", "61,00", {true}, "/2,50"}, {"61,00", "69,00", {false, true}, "/2,50"}}},
+  };
+  int32_t n = 40;
+  std::vector<std::string> agente;  // the agent's statement grows case by case
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ++n;
+    Fattura(n, "AG1", c.righe, c.totale, [&](RecTestataDoc& t) { t.Sconto1 = c.scontoTestata; });
+    for (const Incasso& i : c.incassi) {
+      ModalDriver::Reset();
+      for (bool r : i.risposte) qortest::Rispondi(r);
+      if (agente.empty()) qortest::Rispondi(true, 3);  // the agent's first statement: not there, create both files
+      EXPECT_TRUE(Incassa(n, i.aperto, i.incassato)) << ::testing::PrintToString(qortest::Domande());
+      agente.push_back(i.provvigione);
+      EXPECT_EQ(EstrattoAgente(2).righe, agente) << ::testing::PrintToString(qortest::Domande());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace StradaProvvigioni_test
