@@ -120,6 +120,40 @@ ELEM* AgenteDocumento(bool subAgente) {
   return nullptr;
 }
 
+// The commissions the current document's collections left in its agent's and sub-agent's
+// statements (their rows linked to the document), which a cancel of the collection does not take
+// back: " Restano anche le provvigioni ..." naming each and its amount; empty when there are none.
+std::string ProvvigioniCheRestano() {
+  std::string elenco;
+  const ELEM* visto = nullptr;
+  for (const bool sub : {true, false}) {
+    ELEM* agente = AgenteDocumento(sub);
+    if (!agente || agente == visto) continue;
+    visto = agente;
+    CaricaChiaviEC(ArchClienti, false, false);
+    if (!CaricaEC(ArchClienti, agente)) {
+      LiberaEC();
+      continue;
+    }
+    double netto = 0;
+    bool trovate = false;
+    for (const RecMovEstC& m : StatoEstC.ListaEC)
+      if (m.NumDoc == DocAttivo.NumDocAttivo && m.AnnoDoc == DocAttivo.AnnoLavoro && m.SerieDoc == LeggiBollettario() &&
+          m.Descrizione.rfind("Prov: ", 0) == 0) {
+        netto += m.Avere - m.Dare;
+        trovate = true;
+      }
+    LiberaEC();
+    if (!trovate) continue;
+    elenco += std::string(elenco.empty() ? "" : "; ") + (sub ? "Sub-Agente " : "Agente ") +
+              TogliSpazi(LeggiPrimoCampoDef(ArchClienti, agente)) + " " +
+              FormattaNumero(ParametriSys.FormatoImporti, false, netto);
+  }
+  if (elenco.empty()) return {};
+  return " Restano anche le provvigioni registrate per il documento: " + elenco +
+         ". Toglierle a mano dall'estratto conto dell'agente.";
+}
+
 // Takes, before the posting lock, the named locks of the files the collection of document numero
 // will write that another station may hold open (the document, the cash cards, the statements of
 // the client and of the agents, the withholding-tax register), so that one open elsewhere is
@@ -205,7 +239,7 @@ bool RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
     TestataDoc.ImportoPagamento = 0;
     TestataDoc.Incassato = 0;
     const bool fatto = SalvaTestataDocumento() && reg.Conferma();
-    if (fatto) MostraMessaggio(kAvvisoAnnullaIncasso);
+    if (fatto) MostraMessaggio(kAvvisoAnnullaIncasso + ProvvigioniCheRestano());
     return fatto;
   }
 
