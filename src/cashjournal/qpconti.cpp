@@ -1,6 +1,11 @@
 #include "cashjournal/qpconti.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "archive/qoDatPwo.h"
 #include "archive/qoglPnot.h"
@@ -11,6 +16,7 @@
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
 #include "common/qoUtilGr.h"
+#include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
@@ -66,8 +72,71 @@ void Rinumera(TStringGrid& g, int finoA) {
   for (int r = 1; r <= finoA && r < g.RowCount; ++r) g.Cells(kColN, r) = FormattaDueCifre(r);
 }
 
+// The year of a card's or balances' two-digit extension ("24"), 0 when it is none.
+int AnnoEstensione(const std::string& nome) {
+  const size_t p = nome.rfind('.');
+  if (p == std::string::npos || nome.size() - p != 3 || !std::isdigit(static_cast<unsigned char>(nome[p + 1])) ||
+      !std::isdigit(static_cast<unsigned char>(nome[p + 2])))
+    return 0;
+  const int yy = (nome[p + 1] - '0') * 10 + (nome[p + 2] - '0');
+  const int anno = 1900 + yy;
+  return anno >= AnnoMinimoPrimaNota ? anno : anno + 100;
+}
+
 }  // namespace
 }  // namespace qpconti
+
+std::vector<std::string> MesiConMovimentiConto(int n) {
+  using namespace qpconti;
+  std::set<std::pair<int, int>> mesi;  // year, month
+  if (n < 1 || n > kConti) return {};
+  const std::string nn = FormattaDueCifre(n);
+  const std::string cartella = Cartelle.CartellaPrimaNota;
+  // Monthly cards: a card left empty is deleted, so one that is there holds movements.
+  for (const TFileInfo& f : ListFolder(cartella, "M??000" + nn + ".??", lfFiles)) {
+    const int anno = AnnoEstensione(f.Name);
+    const int mese = std::isdigit(static_cast<unsigned char>(f.Name[1])) && std::isdigit(static_cast<unsigned char>(f.Name[2]))
+                         ? (f.Name[1] - '0') * 10 + (f.Name[2] - '0')
+                         : 0;
+    if (f.Size > 0 && anno > 0 && mese >= 1 && mese <= 12) mesi.insert({anno, mese});
+  }
+  // The single card: the date of each movement (four lines each, the packed date first).
+  {
+    TQorTextFile f;
+    if (f.OpenRead(PercorsoSchedaUnica(n))) {
+      std::string riga;
+      for (int i = 0; f.ReadLine(riga) && i < 4 * 1000000; ++i) {
+        if (i % 4 != 0 || TestoVuoto(riga)) continue;
+        int g = 0, m = 0, a = 0;
+        ScompattaData(static_cast<int32_t>(std::strtol(riga.c_str(), nullptr, 10)), g, m, a);
+        if (m >= 1 && m <= 12 && AnnoPrimaNotaValido(a)) mesi.insert({a, m});
+      }
+    }
+  }
+  // Balances: the months whose receipts or payments are not 0. Read through the cash journal's
+  // own state, which is put back as it was.
+  const auto entrate = PrimaNota.EntrateMese, uscite = PrimaNota.UsciteMese;
+  for (const TFileInfo& f : ListFolder(cartella, "SLD000" + nn + ".??", lfFiles)) {
+    const int anno = AnnoEstensione(f.Name);
+    if (anno <= 0) continue;
+    CaricaSaldi(nn, anno);
+    for (int m = 1; m <= 12; ++m)
+      if (NumeroNonZero(PrimaNota.EntrateMese[m]) || NumeroNonZero(PrimaNota.UsciteMese[m])) mesi.insert({anno, m});
+  }
+  PrimaNota.EntrateMese = entrate;
+  PrimaNota.UsciteMese = uscite;
+  std::vector<std::string> v;
+  for (const auto& [anno, mese] : mesi) v.push_back(FormattaDueCifre(mese) + "/" + std::to_string(anno));
+  return v;
+}
+
+std::string AvvisoMovimentiConto(int n, const std::string& descrizione, const std::vector<std::string>& mesi) {
+  std::string elenco;
+  for (const std::string& m : mesi) elenco += (elenco.empty() ? "" : ", ") + m;
+  return "Il conto N. " + FormattaDueCifre(n) + " \"" + TogliSpazi(descrizione) + "\" ha movimenti nei mesi " + elenco +
+         ". Le schede e i saldi restano sotto il numero " + FormattaDueCifre(n) +
+         ": un conto scritto in seguito in questa riga li mostrerà come suoi.";
+}
 
 char LetteraTipoConto(int codici, bool schedaUnica) {
   switch (codici) {
@@ -94,6 +163,7 @@ void TFormpConti::CaricaConti() {
   for (int r = 1; r < g.RowCount; ++r)
     for (int c = 0; c < g.ColCount; ++c) g.Cells(c, r) = "";
   Oltre.clear();
+  Svuotate.assign(static_cast<size_t>(g.RowCount), true);
   TQorTextFile f;
   if (!f.OpenRead(PercorsoConti())) return;  // no list yet: an empty one
   std::string tipo, descrizione;
@@ -108,6 +178,8 @@ void TFormpConti::CaricaConti() {
     g.Cells(qpconti::kColDescr, n) = descrizione;
     g.Cells(qpconti::kColCod, n) = std::string(1, LeggiTipoConto(tipo));
   }
+  for (int r = 1; r < g.RowCount && r < static_cast<int>(Svuotate.size()); ++r)
+    Svuotate[static_cast<size_t>(r)] = TestoVuoto(g.Cells(qpconti::kColDescr, r));
 }
 
 void TFormpConti::MostraTipoRiga() {
@@ -186,6 +258,12 @@ void TFormpConti::TipoClick(TObject*) {
 void TFormpConti::CancellaClick(TObject*) {
   const int r = StringGrid1.Row;
   if (r < 1) return;
+  const std::string descrizione = StringGrid1.Cells(qpconti::kColDescr, r);
+  if (!TestoVuoto(descrizione)) {
+    const std::vector<std::string> mesi = MesiConMovimentiConto(r);
+    if (!mesi.empty() && !ChiediSiNo(AvvisoMovimentiConto(r, descrizione, mesi) + " Cancellare il conto")) return;
+  }
+  if (r < static_cast<int>(Svuotate.size())) Svuotate[static_cast<size_t>(r)] = true;
   for (int c = 0; c < StringGrid1.ColCount; ++c) StringGrid1.Cells(c, r) = "";
   Modificato = true;
   MostraTipoRiga();
@@ -207,6 +285,14 @@ bool SalvaListaConti(TFormpConti& f) {
   const TStringGrid& g = f.StringGrid1;
   // Past the 99 shown, every place must be written so the accounts after it keep their numbers.
   const int ultima = f.Oltre.empty() ? f.UltimaRigaConti() : qpconti::kConti;
+  // A new account typed into a row left empty takes over that number's cards and balances.
+  for (int r = 1; r <= ultima && r < static_cast<int>(f.Svuotate.size()); ++r) {
+    const std::string descrizione = g.Cells(qpconti::kColDescr, r);
+    if (!f.Svuotate[static_cast<size_t>(r)] || TestoVuoto(descrizione)) continue;
+    const std::vector<std::string> mesi = MesiConMovimentiConto(r);
+    if (!mesi.empty() && !ChiediSiNo(AvvisoMovimentiConto(r, descrizione, mesi) + " Salvare l'elenco dei conti"))
+      return false;
+  }
   std::string testo;
   for (int r = 1; r <= ultima; ++r) {
     testo += std::string(1, LeggiTipoConto(g.Cells(qpconti::kColCod, r))) + FormattaQuattroCifre(r) + "\r\n";
@@ -221,6 +307,9 @@ bool SalvaListaConti(TFormpConti& f) {
     return false;
   }
   f.Modificato = false;
+  // Asked once: the rows now hold their accounts.
+  for (int r = 1; r < static_cast<int>(f.Svuotate.size()); ++r)
+    f.Svuotate[static_cast<size_t>(r)] = TestoVuoto(g.Cells(qpconti::kColDescr, r));
   return true;
 }
 

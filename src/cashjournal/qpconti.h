@@ -7,6 +7,7 @@
 //
 // Kinds: codes of the cash C (single card S), of the bank B (N), personal P (R).
 #include <string>
+#include <vector>
 
 class TFormpConti;
 
@@ -17,3 +18,9 @@ bool ModificaListaConti();
 bool SalvaListaConti(TFormpConti& f);
 // The kind letter of a code set (0 cash, 1 bank, 2 personal) with or without a single card.
 char LetteraTipoConto(int codici, bool schedaUnica);
+// The months ("03/2024", in order) in which account n's cards (monthly or single) or balances hold
+// movements: what an account later written in its row would show as its own.
+std::vector<std::string> MesiConMovimentiConto(int n);
+// What "Cancella" and a save say of account n's movements in those months: they stay under its
+// number, and an account written later in its row shows them.
+std::string AvvisoMovimentiConto(int n, const std::string& descrizione, const std::vector<std::string>& mesi);

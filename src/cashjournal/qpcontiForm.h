@@ -34,6 +34,9 @@ class TFormpConti : public TForm {
   bool Salvato = false;
   // The lines of "Conti.Dat" after its 99th account, written back unchanged after them.
   std::vector<std::string> Oltre;
+  // Per row: empty when the list was read, or emptied since by "Cancella" (a description typed
+  // there is a new account on the old number's files).
+  std::vector<bool> Svuotate;
   std::string FlagStampa;
 
   // Reads "Conti.Dat" into the grid.

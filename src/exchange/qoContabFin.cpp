@@ -274,10 +274,11 @@ void CompilaDatiContabili(TFormContab& f, const RecArchivio* archivio, const ELE
     f.DescrizioneIva[i].Text = TestoVuoto(testoCodice) ? std::string() : LeggiDescrizioneAliquota(codiceIva);
     if (libera < 0 && TestoVuoto(testoCodice) && !NumeroNonZero(t.ImponibileIva[i])) libera = i;
   }
-  // What is billed at code 0 (the exempt total less the gifts not billed) has its VAT line too,
-  // in the first row the rates leave free, its code written "0".
+  // The exempt part has its VAT line too, in the first row the rates leave free, its code written
+  // "0": the whole exempt total as the VAT register lists it, a gift at code 0 included, as a
+  // gift at a rate stands in its rate's row. The revenue rows above leave the gifts out.
   f.EsenteSenzaRiga = 0;
-  const double esente = ArrotondaNumero(fmt, t.TotaleEsente - omaggi.Esenti);
+  const double esente = ArrotondaNumero(fmt, t.TotaleEsente);
   if (NumeroNonZero(esente)) {
     if (libera >= 0) {
       f.Imponibile[libera].Text = Importo(segno * esente);

@@ -554,7 +554,21 @@ void TFormAntStGrf::Button_EsportaClick(TObject*) {
     FunzioneNonDisponibile();
     return;
   }
-  EsportaGriglia(StringGridVis, SceltaColonne(), Righe + 1, TogliSpazi(Edit1.Text), 1);
+  // The analysis's own columns, as they stand now (sorted or edited): not the empty first column
+  // this window keeps for its row handles, nor its row 0 of column numbers.
+  const TStringGrid& v = StringGridVis;
+  const int ultima = UltimaRigaDati();
+  std::vector<std::vector<std::string>> celle;
+  for (int c = 1; c < v.ColCount; ++c) {
+    std::vector<std::string> col;
+    col.reserve(static_cast<size_t>(std::max(0, ultima)));
+    for (int r = 1; r <= ultima; ++r) col.push_back(v.Cells(c, r));
+    celle.push_back(std::move(col));
+  }
+  if (celle.empty()) return;
+  TStringGrid copia;
+  copia.SetAllCells(std::move(celle));
+  EsportaGriglia(copia, SceltaColonne(), copia.RowCount - 1, TogliSpazi(Edit1.Text), 0);
 }
 
 void TFormAntStGrf::Button_IntestazioneClick(TObject*) {

@@ -249,7 +249,8 @@ void TFormIncDoc::Prepara(const RecArgomentiIncasso& a) {
     DateTimePicker1.Date = Date();
     BitBtn1.Caption = Clienti ? "Incasso" : "Pagamento";
     RadioButton1.Checked = true;
-    Mostra(CheckBox2, !Multiplo && Clienti && ParametriSys.CalcoloProvvigioni != 0);
+    // Offered for a run of several documents too: each document of the run pays its own agents.
+    Mostra(CheckBox2, Clienti && ParametriSys.CalcoloProvvigioni != 0);
     AggiornaLayout();
     ImpostaImporto(testo);
     std::string tipo;

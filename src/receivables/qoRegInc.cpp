@@ -121,6 +121,40 @@ ELEM* AgenteDocumento(bool subAgente) {
   return nullptr;
 }
 
+// The commissions the current document's collections left in its agent's and sub-agent's
+// statements (their rows linked to the document), which a cancel of the collection does not take
+// back: " Restano anche le provvigioni ..." naming each and its amount; empty when there are none.
+std::string ProvvigioniCheRestano() {
+  std::string elenco;
+  const ELEM* visto = nullptr;
+  for (const bool sub : {true, false}) {
+    ELEM* agente = AgenteDocumento(sub);
+    if (!agente || agente == visto) continue;
+    visto = agente;
+    CaricaChiaviEC(ArchClienti, false, false);
+    if (!CaricaEC(ArchClienti, agente)) {
+      LiberaEC();
+      continue;
+    }
+    double netto = 0;
+    bool trovate = false;
+    for (const RecMovEstC& m : StatoEstC.ListaEC)
+      if (m.NumDoc == DocAttivo.NumDocAttivo && m.AnnoDoc == DocAttivo.AnnoLavoro && m.SerieDoc == LeggiBollettario() &&
+          m.Descrizione.rfind("Prov: ", 0) == 0) {
+        netto += m.Avere - m.Dare;
+        trovate = true;
+      }
+    LiberaEC();
+    if (!trovate) continue;
+    elenco += std::string(elenco.empty() ? "" : "; ") + (sub ? "Sub-Agente " : "Agente ") +
+              TogliSpazi(LeggiPrimoCampoDef(ArchClienti, agente)) + " " +
+              FormattaNumero(ParametriSys.FormatoImporti, false, netto);
+  }
+  if (elenco.empty()) return {};
+  return " Restano anche le provvigioni registrate per il documento: " + elenco +
+         ". Toglierle a mano dall'estratto conto dell'agente.";
+}
+
 // Takes, before the posting lock, the named locks of the files the collection of document numero
 // will write that another station may hold open (the document, the cash cards, the statements of
 // the client and of the agents, the withholding-tax register), so that one open elsewhere is
@@ -206,7 +240,7 @@ bool RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
     TestataDoc.ImportoPagamento = 0;
     TestataDoc.Incassato = 0;
     const bool fatto = SalvaTestataDocumento() && reg.Conferma();
-    if (fatto) MostraMessaggio(kAvvisoAnnullaIncasso);
+    if (fatto) MostraMessaggio(kAvvisoAnnullaIncasso + ProvvigioniCheRestano());
     return fatto;
   }
 
@@ -313,8 +347,17 @@ bool RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
     // Signed: a credit note's refund takes its commission back.
     const double rapporto = Dividi(A, TestataDoc.TotaleDocumento);
     const double rapportoPrima = Dividi(incassatoPrima, TestataDoc.TotaleDocumento);
-    RegistraProvvigioneAgente(r, true, rapporto, r.Giorno, r.Mese, r.Anno, rapportoPrima);
-    RegistraProvvigioneAgente(r, false, rapporto, r.Giorno, r.Mese, r.Anno, rapportoPrima);
+    // Each document of a run is its own commission: the agent's row names that document and its
+    // client, not the run's list.
+    RecIngressiIncasso documento;
+    if (r.Multiplo) {
+      documento = r;
+      documento.Edit1 = LeggiNumeroDocumento();
+      documento.NomeChiamante = P;
+    }
+    const RecIngressiIncasso& q = r.Multiplo ? documento : r;
+    RegistraProvvigioneAgente(q, true, rapporto, r.Giorno, r.Mese, r.Anno, rapportoPrima);
+    RegistraProvvigioneAgente(q, false, rapporto, r.Giorno, r.Mese, r.Anno, rapportoPrima);
   }
 
   // Statement
@@ -422,12 +465,15 @@ void RegistraProvvigioneAgente(const RecIngressiIncasso& r, bool subAgente, doub
   }
   if (modo == 2 && !percentuale(ArchClienti, agente, campoPerc, perc)) return;
 
-  // Each line's value; in mode 1 each line earns its own item's percentage.
+  // Each line's value as the totals count what the client pays: its discounts, the header's
+  // discounts, nothing for a gift. In mode 1 each line earns its own item's percentage.
+  const double fattoreDoc = FattoreScontoDocumento();
   double base = 0, provvigioneArticoli = 0;
   bool trovata = modo != 1;
   for (RecRigaDoc* riga = ListaRigheDoc.PrimaRigaDoc; riga; riga = riga->Psucc) {
     const RecRigaLista& l = riga->Riga;
-    double v = l.Quantita * l.Prezzo * (1 - l.Sconto1 / 100) * (1 - l.Sconto2 / 100.0) * (1 - l.Sconto3 / 100.0);
+    if (RigaOmaggio(l.Descrizione)) continue;
+    double v = l.Quantita * l.Prezzo * CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3) * fattoreDoc;
     if (PrezziConIvaDoc()) ScorporaIva(true, v, l.CodiceIva);
     if (NumeroZero(v)) continue;
     if (modo == 1) {
@@ -441,11 +487,13 @@ void RegistraProvvigioneAgente(const RecIngressiIncasso& r, bool subAgente, doub
   }
   if (!trovata) return;
   // In cents, and a document collected in parts earns its whole commission: each part is what
-  // the collected share now earns less what the earlier parts were given.
+  // the collected share now earns less what the earlier parts were given. The shares count at
+  // most the whole document: money collected beyond its total earns nothing more.
   const double intera = modo == 1 ? provvigioneArticoli : base * perc / 100;
   const int fmt = ParametriSys.FormatoImporti;
-  const double provvigione =
-      ArrotondaNumero(fmt, intera * (rapportoPrima + rapporto)) - ArrotondaNumero(fmt, intera * rapportoPrima);
+  auto quota = [](double q) { return std::clamp(q, -1.0, 1.0); };
+  const double provvigione = ArrotondaNumero(fmt, intera * quota(rapportoPrima + rapporto)) -
+                             ArrotondaNumero(fmt, intera * quota(rapportoPrima));
   if (NumeroNonZero(provvigione)) {
     std::string extra;
     if (std::fabs(std::fabs(rapporto) - 1) > 9e-7) extra += "*" + FormattaNumero(10, false, rapporto);

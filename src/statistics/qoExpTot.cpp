@@ -12,6 +12,7 @@
 #include "common/qoLarCol.h"
 #include "common/qoScNfil.h"
 #include "common/qoServStampa.h"
+#include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
@@ -29,6 +30,38 @@ const char* const kSeparatori[] = {"", ",", "\t", ";", ":", " ", "$", "#", "@", 
 const char* const kDelimitatori[] = {"niente",       ", virgola",   "  tabulazione", "; punto e virgola",
                                      ": due punti",  "  spazio",    "$ dollaro",     "# cancelletto",
                                      "@ chiocciola", "|  barra",    "* asterisco",   "invio"};
+
+// A cell that reads wholly as an amount with blanks between its thousands ("-1 020,50"): the
+// text without those blanks in senza, which a program reading a decimal comma takes as a number.
+// False for any other cell, written as it is.
+bool MigliaiaConSpazio(const std::string& c, std::string& senza) {
+  if (!OpzioniNumeri.MigliaiaConSpazio || c.size() < 5 || c.find(' ') == std::string::npos) return false;
+  size_t i = 0, fine = c.size();
+  while (i < fine && c[i] == ' ') ++i;
+  while (fine > i && c[fine - 1] == ' ') --fine;
+  const size_t inizio = i;
+  if (i < fine && c[i] == '-') ++i;
+  auto cifra = [&](size_t k) { return k < fine && c[k] >= '0' && c[k] <= '9'; };
+  size_t cifre = 0;
+  while (cifra(i)) ++i, ++cifre;
+  if (cifre < 1 || cifre > 3) return false;
+  bool gruppi = false;
+  while (i < fine && c[i] == ' ' && cifra(i + 1) && cifra(i + 2) && cifra(i + 3)) {
+    i += 4;
+    gruppi = true;
+  }
+  if (!gruppi || cifra(i)) return false;
+  if (i < fine && c[i] == ',') {
+    ++i;
+    if (!cifra(i)) return false;
+    while (cifra(i)) ++i;
+  }
+  if (i != fine) return false;
+  senza.clear();
+  for (size_t k = inizio; k < fine; ++k)
+    if (c[k] != ' ') senza += c[k];
+  return true;
+}
 
 }  // namespace
 }  // namespace qoExpTot
@@ -48,10 +81,14 @@ bool ScriviEsportazione(const TStringGrid& g, const OpzioniEsportazione& o, cons
     if (c < static_cast<int>(o.Colonne.size()) && o.Colonne[static_cast<size_t>(c)]) colonne.push_back(c);
   const int primaRiga = o.NomiCampi ? 0 : 1;
   std::vector<int> larghezze(colonne.size(), qoExpTot::kLarghezzaMinima);
+  std::string numero;
   if (o.LarghezzaFissa)
     for (int r = primaRiga; r < g.RowCount; ++r)
-      for (size_t i = 0; i < colonne.size(); ++i)
-        larghezze[i] = std::max(larghezze[i], static_cast<int>(g.Cells(colonne[i], r).size()));
+      for (size_t i = 0; i < colonne.size(); ++i) {
+        const std::string& c = g.Cells(colonne[i], r);
+        const size_t l = qoExpTot::MigliaiaConSpazio(c, numero) ? numero.size() : c.size();
+        larghezze[i] = std::max(larghezze[i], static_cast<int>(l));
+      }
   TQorTextFile t;
   bool ok = t.CreateAside(file);
   // Rows are made in place in a buffer kept larger than what is in it and written some 64 KB at a
@@ -76,6 +113,7 @@ bool ScriviEsportazione(const TStringGrid& g, const OpzioniEsportazione& o, cons
   for (int r = primaRiga; ok && r < g.RowCount; ++r) {
     for (size_t i = 0; i < colonne.size(); ++i) {
       const std::string* cella = &g.Cells(colonne[i], r);
+      if (qoExpTot::MigliaiaConSpazio(*cella, numero)) cella = &numero;
       if (o.LarghezzaFissa) {
         testo = TogliSpazi(*cella);
         if (sostituito) std::replace(testo.begin(), testo.end(), sostituito, ' ');

@@ -36,6 +36,8 @@ namespace qoStatFatt {
 namespace {
 
 constexpr double kLireEuro = 1936.27;
+// After the code of a line whose item is not in the archive.
+constexpr const char* kSenzaArticolo = " - ???";
 
 bool Vuoto(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 int Trimestre(int m) { return m <= 3 ? 1 : m <= 6 ? 2 : m <= 9 ? 3 : 4; }
@@ -119,8 +121,13 @@ std::string ChiaveTesto(int g, const REC_PNOT& r) {
     case 1: return r.PnCitta;
     case 2: return r.PnProv;
     case 3: return r.PnZona;
-    case 19:
-    case 20: return std::to_string(r.PnCodInt);
+    case 19: return std::to_string(r.PnCodInt);
+    case 20:
+      // A line whose item is no longer in the archive (deleted, or recoded after the line was
+      // saved without its item) keeps its own code: two such items are two rows, as the
+      // warehouse analysis shows an unknown code.
+      if (r.PnCodInt == 0 && !TogliSpazi(r.Cod3).empty()) return TogliSpazi(r.Cod3) + kSenzaArticolo;
+      return std::to_string(r.PnCodInt);
     default: {
       // The number padded with a blank, a blank and the name; empty outside 1 to 250.
       const int tipo = kTipoRaggruppamento[g - 12], n = CategoriaRaggruppamento(r, g);
@@ -169,6 +176,9 @@ void Descrizioni(int g) {
     VoceAnalisi& v = TabellaAnalisi.Voci[i];
     if (Vuoto(v.Etichetta)) continue;
     const std::string e = TogliSpazi(v.Etichetta);
+    if (g == 20 && e.size() > std::strlen(kSenzaArticolo) &&
+        e.compare(e.size() - std::strlen(kSenzaArticolo), std::string::npos, kSenzaArticolo) == 0)
+      continue;  // already the code of an item not found
     if (e.find_first_not_of("0123456789") != std::string::npos) {
       errati = true;
       continue;

@@ -312,9 +312,10 @@ void TFormRiepil::CreaRicevuteBancarie(TObject*) {
     return;
   }
   ServiziRiepilogo.ApriRicevuteBancarie(TogliMenoIniziale(RifRiBa));
-  // The same invoices are ready to be collected at once.
+  // The same invoices are ready to be collected at once, for what they still owe.
   RifIncasso = RifRiBa;
   NumeriIncasso = NumeriRiBa;
+  ImportoIncasso = ImportoRiBa;
   CheckBox_Diversi.Checked = true;
   AggiornaEtichetteIncasso();
 }

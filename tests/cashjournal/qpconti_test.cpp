@@ -7,6 +7,7 @@
 #include "archive/qoglPnot.h"
 #include "cashjournal/qpcontiForm.h"
 #include "common/qoGlobal.h"
+#include "common/qolibDate.h"
 #include "platform/os/QorFile.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
@@ -181,6 +182,94 @@ TEST_F(ListaContiTest, ListThatCannotBeWrittenStaysModified) {
   });
   EXPECT_FALSE(ModificaListaConti());
   EXPECT_FALSE(FileExists(dati + "manca/Conti.Dat"));
+}
+
+// An account whose cards or balances hold movements: "Cancella" asks first, naming the months,
+// and an account typed later into its emptied row is told it will show them. Nothing is moved.
+class ContoConMovimenti : public ListaContiTest {
+ protected:
+  void SetUp() override {
+    ListaContiTest::SetUp();
+    ScriviConti();
+    // Account 2 in March 2024: 100,00 in, 40,00 out, on its month card and in its balances; and
+    // a single card of January 2025 (kept from a time it had one).
+    const std::string data = std::to_string(CompattaData(5, 3, 2024));
+    qortest::WriteFileBytes(dati + "M0300002.24", data + "\r\n 1.00000000000000E+0002\r\nVersamento\r\nE0001|1\r\n" + data +
+                                                     "\r\n 4.00000000000000E+0001\r\nBollette\r\nU0001|2\r\n");
+    std::string saldi;
+    for (int i = 0; i < 24; ++i) saldi += std::string(i == 2 ? "100" : i == 14 ? "40" : "0") + "\r\n";
+    qortest::WriteFileBytes(dati + "SLD00002.24", saldi);
+    qortest::WriteFileBytes(dati + "Msc00002.Unc",
+                            std::to_string(CompattaData(15, 1, 2025)) + "\r\n 5.00000000000000E+0000\r\nSpese\r\nU0001|3\r\n");
+  }
+  void ScriviConti() {
+    qortest::WriteFileBytes(dati + "Conti.Dat", "C0001\r\nCassa\r\nB0002\r\nBanca Due\r\nB0003\r\nBanca Tre\r\n");
+  }
+  static std::string Avviso(const std::string& nome) {
+    return "Il conto N. 02 \"" + nome + "\" ha movimenti nei mesi 03/2024, 01/2025. Le schede e i saldi restano sotto il "
+           "numero 02: un conto scritto in seguito in questa riga li mostrerà come suoi.";
+  }
+};
+
+TEST_F(ContoConMovimenti, CancellaAsksAndANewAccountInTheRowIsTold) {
+  EXPECT_EQ(MesiConMovimentiConto(2), (std::vector<std::string>{"03/2024", "01/2025"}));
+  EXPECT_TRUE(MesiConMovimentiConto(3).empty());
+  struct Caso {
+    const char* nome;
+    int riga;
+    std::vector<bool> risposte;     // to the questions, in order
+    std::string nuovo;              // typed into the row after "Cancella" ("" none)
+    std::vector<std::string> domande;
+    std::string salvato;            // Conti.Dat after "OK" ("" not saved: the window stays)
+  };
+  const std::string elenco = "C0001\r\nCassa\r\n";
+  const Caso casi[] = {
+      {"kept", 2, {false}, "", {Avviso("Banca Due") + " Cancellare il conto"},
+       elenco + "B0002\r\nBanca Due\r\nB0003\r\nBanca Tre\r\n"},
+      {"emptied", 2, {true}, "", {Avviso("Banca Due") + " Cancellare il conto"},
+       elenco + "C0002\r\n\r\nB0003\r\nBanca Tre\r\n"},
+      {"emptied and a new account typed in", 2, {true, true}, "Carta prepagata",
+       {Avviso("Banca Due") + " Cancellare il conto", Avviso("Carta prepagata") + " Salvare l'elenco dei conti"},
+       elenco + "C0002\r\nCarta prepagata\r\nB0003\r\nBanca Tre\r\n"},
+      {"new account not saved", 2, {true, false}, "Carta prepagata",
+       {Avviso("Banca Due") + " Cancellare il conto", Avviso("Carta prepagata") + " Salvare l'elenco dei conti"}, ""},
+      {"no movements, no question", 3, {}, "", {}, elenco + "B0002\r\nBanca Due\r\n"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ScriviConti();
+    const std::string prima = Letto();
+    ModalDriver::Reset();
+    for (bool r : c.risposte) qortest::Rispondi(r);
+    bool chiusa = false;
+    qortest::Script<TFormpConti>([&](TFormpConti& f) {
+      f.StringGrid1.Row = c.riga;
+      f.BitBtn_Cancella.Click();
+      if (!c.nuovo.empty()) f.StringGrid1.Cells(1, c.riga) = c.nuovo;
+      f.BitBtn_Ok.Click();
+      chiusa = f.ModalResult == mrOk;
+      if (!chiusa) {
+        f.Modificato = false;
+        f.BitBtn_Annulla.Click();
+      }
+    });
+    ModificaListaConti();
+    EXPECT_EQ(qortest::Domande(), c.domande);
+    EXPECT_EQ(chiusa, !c.salvato.empty());
+    EXPECT_EQ(Letto(), c.salvato.empty() ? prima : c.salvato);
+    // The files stay under number 2, whatever was answered.
+    for (const char* f : {"M0300002.24", "SLD00002.24", "Msc00002.Unc"}) EXPECT_TRUE(FileExists(dati + f)) << f;
+  }
+  // An account typed into a row that was empty when the list was read is told the same.
+  qortest::WriteFileBytes(dati + "Conti.Dat", "C0001\r\nCassa\r\nC0002\r\n\r\n");
+  ModalDriver::Reset();
+  qortest::Rispondi(true);
+  qortest::Script<TFormpConti>([](TFormpConti& f) {
+    f.StringGrid1.Cells(1, 2) = "Carta prepagata";
+    f.BitBtn_Ok.Click();
+  });
+  EXPECT_TRUE(ModificaListaConti());
+  EXPECT_EQ(qortest::Domande(), std::vector<std::string>{Avviso("Carta prepagata") + " Salvare l'elenco dei conti"});
 }
 
 }  // namespace

@@ -472,13 +472,23 @@ TEST_F(ContabFinTest, GiftsAndCodeZeroBalance) {
         "M G 02/10/001 A 000000000024,20+", "M G 04/01 A 000000000100,00+",
         "I 000000000110,00+ 22 000000000024,20+"},
        {"22", "", "", ""}},
-      // The same and a gift of 30,00 at code 0: not billed, no revenue, no VAT line.
+      // The same and a gift of 30,00 at code 0: not billed, no revenue; its VAT line carries it
+      // as the register's exempt column does (the 22 % gift stands in the 22 % line the same way).
       {"omaggio al 22 e a codice 0",
        {{"Viti", 1, 100, 22}, {"Omaggio chiave", 1, 10, 22}, {"Omaggio metro", 1, 30, 0}},
        "124,20",
        {"T 000000000124,20+ 000000000124,20+ 000000000124,20+", "M C 03/C050 D 000000000124,20+",
         "M G 02/10/001 A 000000000024,20+", "M G 04/01 A 000000000100,00+",
-        "I 000000000110,00+ 22 000000000024,20+"},
+        "I 000000000110,00+ 22 000000000024,20+", "I 000000000030,00+ 0 000000000000,00+"},
+       {"22", "", "", ""}},
+      // 100,00 at 22 %, gifts of 10,00 at 22 % and 20,00 at code 0: VAT rows 110,00 / 24,20 and
+      // 20,00 at code 0 (the register's exempt 20,00); client 124,20 = VAT 24,20 + revenue 100,00.
+      {"omaggio al 22 e 20,00 a codice 0",
+       {{"Viti", 1, 100, 22}, {"Omaggio chiave", 1, 10, 22}, {"Omaggio nastro", 1, 20, 0}},
+       "124,20",
+       {"T 000000000124,20+ 000000000124,20+ 000000000124,20+", "M C 03/C050 D 000000000124,20+",
+        "M G 02/10/001 A 000000000024,20+", "M G 04/01 A 000000000100,00+",
+        "I 000000000110,00+ 22 000000000024,20+", "I 000000000020,00+ 0 000000000000,00+"},
        {"22", "", "", ""}},
       // 80,00 at code 0 + 30,00 at N4 + 40,00 at N2.1: 150,00, no VAT; code 0 in the first free row.
       {"codice 0 e nature",
@@ -520,6 +530,16 @@ TEST_F(ContabFinTest, GiftsAndCodeZeroBalance) {
     EXPECT_EQ(domande[0].find("Registrazione non bilanciata"), std::string::npos) << domande[0];
     EXPECT_EQ(Letti(), c.record);
   }
+}
+
+// The register lists an invoice's exempt part from its header's exempt total: with a gift at code
+// 0 that total holds the gift, and the export's code-0 line above carries the same figure.
+TEST_F(ContabFinTest, TheExemptTotalTheRegisterListsHoldsACodeZeroGift) {
+  ParametriSys.IvaOmaggiOk = true;
+  Documento(60, {{"Viti", 1, 100, 22}, {"Omaggio chiave", 1, 10, 22}, {"Omaggio nastro", 1, 20, 0}}, "124,20");
+  DocAttivo.NumDocAttivo = 60;
+  ASSERT_TRUE(LeggiTestataDocumento());
+  EXPECT_EQ(TogliSpazi(FormattaNumero(ParametriSys.FormatoImporti, false, TestataDoc.TotaleEsente)), "20,00");
 }
 
 // Four rates and an amount at code 0: no row is free for it, and the window says so. The window's

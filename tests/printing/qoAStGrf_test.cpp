@@ -26,6 +26,10 @@
 #include "printing/qoAntpStForm.h"
 #include "support/CodaCups.h"
 #include "support/Finestre.h"
+#include "support/LetturaCsv.h"
+#include "archive/qoParUltStampe.h"
+#include "statistics/qoExpTot.h"
+#include "statistics/qoExpTotForm.h"
 #include "support/TestEnv.h"
 
 namespace astgrf_test {
@@ -526,6 +530,45 @@ TEST_F(Tavola, TheWindowOffersEveryColumnAndGivesTheChoiceBack) {
   EXPECT_EQ(colonne, "NNS");
 }
 
+// "Esporta" of the table print window: the file holds the analysis's own columns (not the
+// window's empty first one) and its amounts from 1.000 up read back as numbers, so the column's
+// total taken from the file is the analysis's total.
+TEST_F(Tavola, ExportFromTheWindowWritesTheAnalysisColumnsAsNumbers) {
+  RegistraEsportazioneGriglia();
+  UltExpTot = RecUltimaExpTot{};
+  UltExpTot.ExpTotCartella = dir;
+  UltExpTot.ExpTotDelimitatore = 3;     // ";"
+  UltExpTot.ExpTotSeparatoreTesto = 2;  // double quotes
+  UltExpTot.ExpTotNomiCampoOk = true;
+  TStringGrid g;
+  // A turnover by item: 1 020,00 + 47,50 + 30,00 = 1 097,50.
+  Riempi(g, {{"Articolo", "Fatturato"}, {"Vite", "1 020,00"}, {"Dado", "47,50"}, {"Bullone", "30,00"},
+             {"Totale", "1 097,50"}});
+  std::vector<std::string> proposte;
+  qortest::Script<TFormExpTot>([&](TFormExpTot& f) {
+    for (int i = 0; i < f.CheckListBox1.Items.Count(); ++i) proposte.push_back(f.CheckListBox1.Items[i]);
+    f.Edit1.Text = "fatturato";
+    f.BitBtn2.Click();
+  });
+  qortest::Script<TFormAntStGrf>([](TFormAntStGrf& f) {
+    f.Button_Esporta.Click();
+    f.Button_Chiudi.Click();
+  });
+  std::string colonne;
+  StampaGriglia(g, ParametriStampaGriglia{}, colonne);
+  EXPECT_EQ(proposte, (std::vector<std::string>{"Articolo", "Fatturato"}));
+  const std::vector<qortest::RigaCsv> righe = qortest::LeggiCsvItaliano(dir + "fatturato.txt", ';');
+  ASSERT_EQ(righe.size(), 5u) << qortest::ReadFileBytes(dir + "fatturato.txt");
+  std::vector<std::string> prime;
+  for (const qortest::RigaCsv& r : righe) prime.push_back(r[0].Testo);
+  EXPECT_EQ(prime, (std::vector<std::string>{"Articolo", "Vite", "Dado", "Bullone", "Totale"}));
+  for (const qortest::RigaCsv& r : righe) EXPECT_EQ(r.size(), 3u) << "two fields and the trailing delimiter's";
+  // The items' rows and the total row: twice 1 097,50.
+  EXPECT_NEAR(qortest::SommaColonnaCsv(righe, 1, 1), 2195.00, 0.005);
+  EXPECT_TRUE(righe[4][1].Numero);
+  EXPECT_NEAR(righe[4][1].Valore, 1097.50, 0.005);
+}
+
 TEST_F(Tavola, PdfFromTheWindowHoldsTheChosenColumnsInTheirOrder) {
   TStringGrid g;
   Riempi(g, {{"Codice", "Nome", "Prezzo"}, {"1", "uno", "1,00"}, {"2", "due", "2,00"}});
@@ -668,7 +711,8 @@ TEST_F(Tavola, ExportHandsTheWindowGridToTheStatisticsOrIsNotYetAvailable) {
   };
   qortest::Script<TFormAntStGrf>(esporta);
   StampaGriglia(g, ParametriStampaGriglia{}, colonne);
-  EXPECT_EQ(ricevuto, "SN|3|Elenco|1|A2");
+  // The analysis's own columns, without the window's empty first one: row 0 its titles.
+  EXPECT_EQ(ricevuto, "SN|2|Elenco|0|xy");
 }
 
 // A code table kept as a table printout: its "Stampa" opens the table window, whose PDF holds the rows.

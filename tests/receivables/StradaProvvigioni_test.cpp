@@ -1,7 +1,10 @@
 // An agent's road through a season: invoices of a client of his, one with a sub-agent, collected
 // through the collection window in one go, on account and in three parts; a credit note refunded;
 // then the agent's and the sub-agent's statements as the statement window shows them. Every
-// figure worked out by hand (agent 5 %, sub-agent 2 %, on the agents' own records).
+// figure worked out by hand (agent 5 %, sub-agent 2 %, on the agents' own records). Then the roads
+// where money and commission part: invoices of two agents collected together from the summary's
+// "Incassa documenti", discounts and gifts the client does not pay, a collection beyond the
+// total, and a bank receipt returned unpaid whose collection is cancelled and made again.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -33,6 +36,13 @@
 #include "support/DocumentoProva.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
+#include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
+#include "common/qoMessagg.h"
+#include "receivables/qoRegInc.h"
+#include "transfers/qoRiepDtForm.h"
+#include "transfers/qoRiepil.h"
+#include "transfers/qoRiepilForm.h"
 
 namespace StradaProvvigioni_test {
 namespace {
@@ -62,18 +72,27 @@ class StradaProvvigioniTest : public qortest::ArchiviTest {
     c.ElementoCampi({"Rossi", "", "", ""});
     c.ElementoCampi({"Bianchi Agente", "AG1", "5", ""});
     c.ElementoCampi({"Verdi Sub", "SUB1", "", "2"});
+    c.ElementoCampi({"Neri Agente", "AG2", "3", ""});
     ArchClienti = c.InMemoria();
     qortest::ArchivioProva a("ARTICOLI", AArticoli78, {{"Codice", 15, 1}, {"X", 5, 8}});
     a.CodiceRecord(5).NumeroArchivio(3);
     a.ElementoCampi({"A1", ""});
     a.ElementoCampi({"A2", ""});
     ArchArticoli = a.InMemoria();
+    // The summary of invoices loads the three archives.
+    qortest::ArchivioProva f("FORNITOR", AFornitori7, {{"Nome", 30, 1}});
+    f.CodiceRecord(5).NumeroArchivio(2);
+    f.ElementoCampi({"Ferri"});
+    ArchFornitori = f.InMemoria();
     UltIncDoc.IncDocScontoAutoOk = false;
   }
   void TearDown() override {
+    LiberaFinestraAttesa();
+    ServiziRiepilogo = RecServiziRiepilogo{};
     delete ArchClienti;
     delete ArchArticoli;
-    ArchClienti = ArchArticoli = nullptr;
+    delete ArchFornitori;
+    ArchClienti = ArchArticoli = ArchFornitori = nullptr;
     ResetClock();
     ArchiviTest::TearDown();
   }
@@ -90,6 +109,67 @@ class StradaProvvigioniTest : public qortest::ArchiviTest {
       t.Risposte[4] = subAgente;
     });
     ASSERT_TRUE(d.Salva());
+  }
+  // Invoice n of Rossi's for agent `agente`: its lines at 22 %, the header as `testata` sets it,
+  // totals as the detail window computes them; `totale` is the hand figure they must give.
+  static void Fattura(int32_t n, const std::string& agente, std::vector<qortest::RigaDocProva> righe, const char* totale,
+                      std::function<void(RecTestataDoc&)> testata = {}) {
+    qortest::DocumentoProva d(n);
+    d.Destinatario(1, "Rossi").NumeroStampato().Data(10, 2, 2024);
+    for (auto r : righe) {
+      r.iva = 22;
+      d.Riga(r);
+    }
+    d.Testata([&](RecTestataDoc& t) {
+      t.Risposte[3] = agente;
+      t.Aggiornamenti = 1;
+      if (testata) testata(t);
+    });
+    ASSERT_TRUE(d.Salva());
+    ASSERT_TRUE(CalcolaTotaliDocumento());
+    ASSERT_EQ(TogliSpazi(FormattaNumero(ParametriSys.FormatoImporti, false, TestataDoc.TotaleDocumento)), totale);
+    ASSERT_TRUE(SalvaDocumento(false));
+  }
+  // The summary of invoices, as "Riepilogo" opens it on the whole year, seen by `ispeziona`.
+  static void Riepilogo(std::function<void(TFormRiepil&)> ispeziona) {
+    // The summary's "Incassa documenti" opens the collection window as the program wires it.
+    ServiziRiepilogo.ApriIncassoDocumento = [](const std::string& rif, const std::string& num, const std::string& data,
+                                               const std::string& nomi, const std::string& imp, const std::string&,
+                                               const std::string& inc, bool mod, bool multi, bool diversi, bool cont) {
+      return ApriIncassoDocumento({.Riferimento = rif, .TestoNumero = num, .TestoData = data, .TuttiContabilizzati = cont,
+                                   .ClientiDiversi = diversi, .Multiplo = multi, .Modifica = mod, .Pagato = inc,
+                                   .Importo = imp, .Nome = nomi});
+    };
+    qortest::Script<TFormRiepDt>([](TFormRiepDt& f) {
+      f.RadioButton_Tutti.Checked = true;
+      f.BitBtn_Ok.Click();
+    });
+    qortest::Script<TFormRiepil>([ispeziona](TFormRiepil& f) {
+      ispeziona(f);
+      f.BitBtn_Chiudi.Click();
+    });
+    ApriRiepilogo(1, 0);
+  }
+  // The summary's row of document n (0 when it is not listed).
+  static int RigaRiepilogo(const TFormRiepil& f, int32_t n) {
+    for (int r = 1; r < f.JvSg.RowCount; ++r)
+      if (TogliSpazi(f.JvSg.Cells(1, r)) == std::to_string(n)) return r;
+    return 0;
+  }
+  // The collection window as the summary opens it for what was gathered: commissions ticked,
+  // neither cash journal nor statement, "Incasso".
+  // proposto, when given, takes the amount the window proposes.
+  static void IncassoConProvvigioni(std::string* proposto = nullptr) {
+    qortest::Script<TFormIncDoc>([proposto](TFormIncDoc& f) {
+      if (proposto) *proposto = f.Edit2.Text;
+      EXPECT_TRUE(f.CheckBox2.Visible) << "commissions offered for a run too";
+      f.CheckBox1.Checked = true;
+      f.CheckBox2.Checked = true;
+      f.CheckBox3.Checked = false;
+      f.CheckBox_pn1.Checked = false;
+      f.AggiornaLayout();
+      f.BitBtn1.Click();
+    });
   }
   // A collection through the window: the amount still open, the amount collected, commissions on.
   static bool Incassa(int32_t n, const std::string& aperto, const std::string& incassato) {
@@ -197,6 +277,173 @@ TEST_F(StradaProvvigioniTest, InvoicesACreditNoteAndCollectionsInPartsTheAgentsS
     EXPECT_NEAR(TestataDoc.ImportoPagamento, pagato, 0.001) << n;
     EXPECT_EQ(TestataDoc.Incassato, 1) << n;
   }
+}
+
+// Invoices of two agents gathered in the summary and collected in one run with "Incassa
+// documenti": each agent earns on his own invoice; an invoice gathered alone goes the same road.
+TEST_F(StradaProvvigioniTest, IncassaDocumentiPaysEachInvoicesOwnAgent) {
+  // 31: 2 x 100,00 + 22 % = 244,00, agent AG1 at 5 %: 10,00. 32: 1 x 100,00 + 22 % = 122,00,
+  // agent AG2 at 3 %: 3,00. 33: as 31, gathered alone: 10,00.
+  Fattura(31, "AG1", {{"A1", 2, 100}}, "244,00");
+  Fattura(32, "AG2", {{"A1", 1, 100}}, "122,00");
+  Fattura(33, "AG1", {{"A1", 2, 100}}, "244,00");
+  struct Giro {
+    const char* nome;
+    std::vector<int32_t> documenti;
+    const char* importo;  // what the summary proposes: the open amounts gathered
+    std::vector<std::string> ag1, ag2;  // the agents' statements after the run, "Dare/Avere"
+  };
+  const Giro giri[] = {
+      {"two invoices", {31, 32}, "366,00", {"/10,00"}, {"/3,00"}},
+      {"one invoice alone", {33}, "244,00", {"/10,00", "/10,00"}, {"/3,00"}},
+  };
+  for (const Giro& g : giri) {
+    SCOPED_TRACE(g.nome);
+    ModalDriver::Reset();
+    // The agents' first statements, in the first run: not there, create both files.
+    if (&g == giri) qortest::Rispondi(true, 6);
+    std::string proposto;
+    IncassoConProvvigioni(&proposto);
+    Riepilogo([&](TFormRiepil& f) {
+      f.PageControl2.ActivePage = &f.TabSheet_IncM;
+      for (int32_t n : g.documenti) {
+        const int riga = RigaRiepilogo(f, n);
+        ASSERT_GT(riga, 0) << n;
+        f.JvSg.Row = riga;
+        f.JvSgClick();
+        f.BitBtn_AggiungiInc.Click();
+      }
+      ASSERT_TRUE(f.BitBtn_IncassaDoc.Visible);
+      f.BitBtn_IncassaDoc.Click();
+    });
+    EXPECT_EQ(proposto, g.importo) << ::testing::PrintToString(qortest::Domande());
+    EXPECT_EQ(EstrattoAgente(2).righe, g.ag1);
+    EXPECT_EQ(EstrattoAgente(4).righe, g.ag2);
+    for (int32_t n : g.documenti) {
+      DocAttivo.NumDocAttivo = n;
+      ASSERT_TRUE(LeggiTestataDocumento());
+      EXPECT_EQ(TestataDoc.Incassato, 1) << n;
+    }
+  }
+  // Each commission names its own invoice and client, not the run's list.
+  ELEM* ag2 = TrovaElementoCodice(ArchClienti->PE, 4);
+  CaricaChiaviEC(ArchClienti, false, false);
+  ASSERT_TRUE(CaricaEC(ArchClienti, ag2));
+  ASSERT_EQ(StatoEstC.ListaEC.size(), 1u);
+  EXPECT_EQ(TogliSpazi(StatoEstC.ListaEC[0].Operazione), "32");
+  EXPECT_EQ(StatoEstC.ListaEC[0].Descrizione.rfind("Prov: Cl: Rossi [Imp=", 0), 0u) << StatoEstC.ListaEC[0].Descrizione;
+  LiberaEC();
+}
+
+// What the client does not pay earns nothing: the header's discount, a gift, money collected
+// beyond the total. Agent AG1 at 5 %, each invoice collected from its own window.
+TEST_F(StradaProvvigioniTest, CommissionsOnWhatTheClientPays) {
+  ParametriSys.SommaScontiTestataOk = true;
+  ParametriSys.IvaOmaggiOk = true;
+  struct Incasso {
+    const char *aperto, *incassato;
+    std::vector<bool> risposte;  // "in Acconto"? then "a Saldo"? when the amounts differ
+    const char* provvigione;     // the agent's row
+  };
+  struct Caso {
+    const char* nome;
+    std::vector<qortest::RigaDocProva> righe;
+    double scontoTestata;
+    const char* totale;
+    std::vector<Incasso> incassi;
+  };
+  const Caso casi[] = {
+      // 100,00 less 10 % = 90,00 + 22 % = 109,80; 5 % of 90,00 = 4,50.
+      {"header discount", {{"A1", 1, 100}}, 10, "109,80", {{"109,80", "109,80", {}, "/4,50"}}},
+      // 100,00 + a gift of 50,00: VAT 22 % of 150,00 = 33,00, the client pays 133,00; 5 % of
+      // 100,00 = 5,00.
+      {"gift", {{"A1", 1, 100}, {"A2", 1, 50, "Omaggio"}}, 0, "133,00", {{"133,00", "133,00", {}, "/5,00"}}},
+      // 130,00 "a Saldo" on 122,00 (both questions: not on account, yes in full): the whole
+      // 5 % of 100,00, 5,00, not 130 / 122 of it.
+      {"beyond the total", {{"A1", 1, 100}}, 0, "122,00", {{"122,00", "130,00", {false, true}, "/5,00"}}},
+      // 61,00 on account: half, 2,50; then 69,00 "a Saldo" on the 61,00 left: what the whole
+      // 5,00 still lacks, 2,50.
+      {"in two parts, the second beyond",
+       {{"A1", 1, 100}},
+       0,
+       "122,00",
+       {{"122,00", "61,00", {true}, "/2,50"}, {"61,00", "69,00", {false, true}, "/2,50"}}},
+  };
+  int32_t n = 40;
+  std::vector<std::string> agente;  // the agent's statement grows case by case
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ++n;
+    Fattura(n, "AG1", c.righe, c.totale, [&](RecTestataDoc& t) { t.Sconto1 = c.scontoTestata; });
+    for (const Incasso& i : c.incassi) {
+      ModalDriver::Reset();
+      for (bool r : i.risposte) qortest::Rispondi(r);
+      if (agente.empty()) qortest::Rispondi(true, 3);  // the agent's first statement: not there, create both files
+      EXPECT_TRUE(Incassa(n, i.aperto, i.incassato)) << ::testing::PrintToString(qortest::Domande());
+      agente.push_back(i.provvigione);
+      EXPECT_EQ(EstrattoAgente(2).righe, agente) << ::testing::PrintToString(qortest::Domande());
+    }
+  }
+}
+
+// A bank receipt returned unpaid: its collection cancelled says which commission rows stay, by
+// agent and amount; collected again, the agent earns again (the row to take out is his).
+TEST_F(StradaProvvigioniTest, ACancelledCollectionNamesTheCommissionsThatStay) {
+  // 1 x 60,00 + 22 % = 73,20; AG1 5 % of 60,00 = 3,00; sub-agent SUB1 2 % = 1,20.
+  Fattura(51, "AG1", {{"A1", 1, 60}}, "73,20", [](RecTestataDoc& t) { t.Risposte[4] = "SUB1"; });
+  // Collected from the summary after its bank receipt, as the receipts leave it gathered.
+  ServiziRiepilogo.ApriRicevuteBancarie = [](const std::string&) {};
+  qortest::Rispondi(true, 6);  // the agents' first statements: not there, create both files
+  std::string proposto;
+  IncassoConProvvigioni(&proposto);
+  Riepilogo([&](TFormRiepil& f) {
+    f.PageControl2.ActivePage = &f.TabSheet_RiBa;
+    f.JvSg.Row = RigaRiepilogo(f, 51);
+    f.JvSgClick();
+    f.CreaRicevuteBancarie();
+    f.PageControl2.ActivePage = &f.TabSheet_IncM;
+    ASSERT_TRUE(f.BitBtn_IncassaDoc.Visible);
+    f.BitBtn_IncassaDoc.Click();
+  });
+  EXPECT_EQ(proposto, "73,20") << "what the receipts gathered";
+  EXPECT_EQ(EstrattoAgente(2).righe, std::vector<std::string>{"/3,00"});
+  EXPECT_EQ(EstrattoAgente(3).righe, std::vector<std::string>{"/1,20"});
+  // Returned: "Cancella Incasso" from the document's collection.
+  ModalDriver::Reset();
+  RecArgomentiIncasso a;
+  a.Riferimento = a.TestoNumero = "51";
+  a.TestoData = "10/02/2024";
+  a.Importo = a.Pagato = "73,20";
+  a.Nome = "Rossi";
+  a.Modifica = true;
+  qortest::Script<TFormIncDoc>([](TFormIncDoc& f) {
+    ASSERT_TRUE(f.Button_canc.Visible);
+    f.Button_canc.Click();
+  });
+  EXPECT_TRUE(ApriIncassoDocumento(a));
+  EXPECT_EQ(qortest::Domande(),
+            std::vector<std::string>{std::string(kAvvisoAnnullaIncasso) +
+                                     " Restano anche le provvigioni registrate per il documento: Sub-Agente Verdi Sub "
+                                     "1,20; Agente Bianchi Agente 3,00. Toglierle a mano dall'estratto conto "
+                                     "dell'agente."});
+  DocAttivo.NumDocAttivo = 51;
+  ASSERT_TRUE(LeggiTestataDocumento());
+  EXPECT_NEAR(TestataDoc.ImportoPagamento, 0, 1e-9);
+  EXPECT_EQ(EstrattoAgente(2).righe, std::vector<std::string>{"/3,00"}) << "the cancel takes nothing away";
+  // Collected again from the document: 3,00 and 1,20 again.
+  ModalDriver::Reset();
+  EXPECT_TRUE(Incassa(51, "73,20", "73,20")) << ::testing::PrintToString(qortest::Domande());
+  EXPECT_EQ(EstrattoAgente(2).righe, (std::vector<std::string>{"/3,00", "/3,00"}));
+  EXPECT_EQ(EstrattoAgente(3).righe, (std::vector<std::string>{"/1,20", "/1,20"}));
+  // A collection without commissions cancelled says only what it always said.
+  ModalDriver::Reset();
+  Fattura(52, "", {{"A1", 1, 60}}, "73,20");
+  EXPECT_TRUE(Incassa(52, "73,20", "73,20"));
+  ModalDriver::Reset();
+  a.Riferimento = a.TestoNumero = "52";
+  qortest::Script<TFormIncDoc>([](TFormIncDoc& f) { f.Button_canc.Click(); });
+  EXPECT_TRUE(ApriIncassoDocumento(a));
+  EXPECT_EQ(qortest::Domande(), std::vector<std::string>{kAvvisoAnnullaIncasso});
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Grids.h"
 #include "statistics/qoExpTotForm.h"
+#include "common/qolibNum.h"
 #include "support/Finestre.h"
+#include "support/LetturaCsv.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 
@@ -171,6 +173,53 @@ TEST_F(Esportazione, ADelimitedFileReadsBackAsCsv) {
     }
     EXPECT_EQ(righe[r - 1][4], "");
   }
+}
+
+// Amounts from 1.000 up, shown with a blank between their thousands, are written without it: read
+// back with a decimal comma they are numbers, and a column's total taken from the file counts
+// them. A text that only looks like digits with blanks stays as it is.
+TEST_F(Esportazione, AmountsOfThousandsReadBackAsNumbers) {
+  ASSERT_TRUE(OpzioniNumeri.MigliaiaConSpazio) << "the installed \"thousands with a blank\"";
+  TStringGrid h;
+  h.ColCount = 3;
+  h.RowCount = 7;
+  h.SetRowCells(0, {"Articolo", "Importo", "Nota"});
+  h.SetRowCells(1, {"Vite", "1 020,00", "12 34"});
+  h.SetRowCells(2, {"Dado", "47,50", "Via Roma 1 020"});
+  h.SetRowCells(3, {"Bullone", "30,00", "A 123"});
+  h.SetRowCells(4, {"Trave", "12 345 678,90", "1 234 5"});
+  h.SetRowCells(5, {"Reso", "-2 000,00", " 1 500 "});
+  h.SetRowCells(6, {"Pezzi", "1 500", ""});
+  struct Caso {
+    const char* nome;
+    int delimitatore, apici;
+    char separatore;
+  };
+  const Caso casi[] = {{"semicolon", 3, 0, ';'}, {"semicolon, double quotes", 3, 2, ';'}, {"tab", 2, 0, '\t'}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    OpzioniEsportazione o = Op(c.delimitatore, c.apici, false, true);
+    ASSERT_TRUE(ScriviEsportazione(h, o, dir + "importi.csv"));
+    const std::vector<qortest::RigaCsv> righe = qortest::LeggiCsvItaliano(dir + "importi.csv", c.separatore);
+    ASSERT_EQ(righe.size(), 7u) << "python3 and its csv module read the file";
+    // 1020 + 47,50 + 30 + 12345678,90 - 2000 + 1500 = 12346276,40.
+    EXPECT_NEAR(qortest::SommaColonnaCsv(righe, 1, 1), 12346276.40, 0.005);
+    for (size_t r = 1; r < righe.size(); ++r) EXPECT_TRUE(righe[r][1].Numero) << h.Cells(1, static_cast<int>(r));
+    std::vector<std::string> importi, note;
+    for (size_t r = 1; r < righe.size(); ++r) {
+      importi.push_back(righe[r][1].Testo);
+      note.push_back(righe[r][2].Testo);
+    }
+    EXPECT_EQ(importi, (std::vector<std::string>{"1020.0", "47.5", "30.0", "12345678.9", "-2000.0", "1500.0"}));
+    // Not numbers of the grid's format: as they were; a lone number with blanks around, without them.
+    EXPECT_EQ(note, (std::vector<std::string>{"12 34", "Via Roma 1 020", "A 123", "1 234 5", "1500.0", ""}));
+    // The trailing delimiter's empty field stays.
+    EXPECT_EQ(righe[1].size(), 4u);
+  }
+  // Fixed width: the column as wide as its widest amount without blanks.
+  ASSERT_TRUE(ScriviEsportazione(h, Op(0, 0, true), dir + "fissa.txt"));
+  const std::string fissa = qortest::ReadFileBytes(dir + "fissa.txt");
+  EXPECT_NE(fissa.find("\r\nTrave  12345678,901 234 5" + std::string(7, ' ') + "\r\n"), std::string::npos) << fissa;
 }
 
 // ---- the window

@@ -2,6 +2,7 @@
 // filters, selections, groupings and the result grid.
 #include "statistics/qoStatFatt.h"
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <tuple>
@@ -549,10 +550,58 @@ TEST_F(Fatturato, ClientsAndItemsAreLabelledByTheirDescriptions) {
   }, {});
   EXPECT_EQ(Esegui(Dal(1, 1, 2024, 31, 12, 2024, 19)), (Tab{{"Bianchi Spa", 20}, {"Rossi Mario", 10}, {"3", 30}}));
   auto p = Dal(1, 1, 2024, 31, 12, 2024, 20);
-  EXPECT_EQ(Esegui(p), (Tab{{"0", 1}, {"Bullone", 9}, {"Vite", 4}}));  // "ZZ" is no item: code 0
+  EXPECT_EQ(Esegui(p), (Tab{{"ZZ - ???", 1}, {"Bullone", 9}, {"Vite", 4}}));  // "ZZ" is no item: its own code
   delete ArchClienti;
   delete ArchArticoli;
   ArchClienti = ArchArticoli = nullptr;
+}
+
+// By item, the lines whose item is not in the archive: each under its own code, labelled as the
+// warehouse analysis labels an unknown code; the total stays the sum of every line.
+TEST_F(Fatturato, ItemsNoLongerInTheArchiveKeepTheirOwnRows) {
+  qortest::ArchivioProva a("ARTICOLI", AArticoli78, {{"Codice", 15, 1}, {"Descrizione", 30, 3}});
+  a.CodiceRecord(5).NumeroArchivio(3);
+  a.ElementoCampi({"A1", "Vite"});
+  // Recoded from B1 "Bullone" to B2 "Bullone zincato" after an earlier version saved its lines
+  // without their item.
+  a.ElementoCampi({"B2", "Bullone zincato"});
+  ArchArticoli = a.InMemoria();
+  ArchArticoli->DAT.TipoArchArticoliOk = true;
+  auto riga = [](const std::string& codice, const std::string& descrizione, double q, double prezzo) {
+    RecRigaLista r = Riga(codice, q, prezzo);
+    r.Descrizione = descrizione;
+    return r;
+  };
+  struct Caso {
+    const char* nome;
+    std::vector<RecRigaLista> righe;
+    Tab atteso;  // hand figures; the total is their sum
+  };
+  const Caso casi[] = {
+      // "Chiodo" (C) deleted after its sale: 7 x 2,50 = 17,50 under "C - ???", not "0".
+      {"one deleted item", {riga("A1", "Vite", 2, 5), riga("C", "Chiodo", 7, 2.5)}, {{"C - ???", 17.5}, {"Vite", 10}}},
+      // Two deleted items: two rows, 17,50 and 3 x 4,00 = 12,00.
+      {"two deleted items",
+       {riga("C", "Chiodo", 7, 2.5), riga("D", "Dado", 3, 4)},
+       {{"C - ???", 17.5}, {"D - ???", 12}}},
+      // The recoded item: 30,00 sold as B2, 30,00 sold earlier as B1 (neither code nor
+      // description finds it now): a row of its own code, not "0".
+      {"recoded item",
+       {riga("B2", "Bullone zincato", 3, 10), riga("B1", "Bullone", 3, 10)},
+       {{"B1 - ???", 30}, {"Bullone zincato", 30}}},
+  };
+  int32_t n = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ++n;
+    Documento(n, 10, 1, 2030 + n, [](RecTestataDoc& t) { t.NomeDestinatario = "ROSSI"; }, c.righe);
+    Tab t = Esegui(Dal(1, 1, 2030 + n, 31, 12, 2030 + n, 20)), atteso = c.atteso;
+    std::sort(t.begin(), t.end());
+    std::sort(atteso.begin(), atteso.end());
+    EXPECT_EQ(t, atteso);
+  }
+  delete ArchArticoli;
+  ArchArticoli = nullptr;
 }
 
 TEST_F(Fatturato, HeadingsAndGroupingNames) {
