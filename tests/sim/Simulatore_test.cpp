@@ -231,9 +231,12 @@ class SimulatoreTest : public qortest::ArchiviTest {
                               {"Descrizione", 40, 3, false, 14, true},
                               {"Quantità Attuale", 12, 22, true, 14, true},
                               {"Impegnato", 12, 47, true, 14, true},
-                              {"In arrivo", 12, 49, true, 14, true}});
+                              {"In arrivo", 12, 49, true, 14, true},
+                              // The shipped items archive has every predefined field; the
+                              // commissions' posting looks for this one.
+                              {"Provvigione", 6, 8, true, 14, true}});
     for (const ArticoloIniziale& x : kArticoli) {
-      a.ElementoCampi({x.codice, x.descrizione, "", "", ""});
+      a.ElementoCampi({x.codice, x.descrizione, "", "", "", ""});
       m.codice[x.nome] = x.codice;
       m.giacenza[x.nome] = 0;
     }
@@ -1003,6 +1006,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
       f.CheckBox_pn1.Checked = false;
       f.Edit2.Text = Importo(totale);
       f.Edit2Exit(nullptr);
+      f.AggiornaLayout();
+      if (std::getenv("QOR_SIM_TRACE"))
+        std::fprintf(stderr, "incasso: provvigione %d/%d importo %s\n", f.CheckBox2.Visible ? 1 : 0,
+                     f.CheckBox2.Checked ? 1 : 0, std::string(f.Edit2.Text).c_str());
       f.BitBtn1.Click();
       incassato = f.ModalResult == mrOk;
     });
@@ -1266,8 +1273,6 @@ struct Conosciuto {
   const char* perche;
 };
 const std::vector<Conosciuto> kConosciuti = {
-    {"provvigioni dell'agente", "invoices collected from the summary's \"Incassa documenti\" post no commission"},
-    {"giacenza (ricalcolo)", "an item recoded while a counter sale holding it is suspended"},
 };
 bool Conosciuta(const Rottura& r) {
   for (const Conosciuto& c : kConosciuti)
