@@ -297,10 +297,12 @@ double FattoreScontoTestata(bool applicaSconto1) {
 }
 
 // A line's quantity times its price net of VAT where prices include it, as the totals take it.
+// Quantity and price enter as stored: they were rounded to the formats in force when they were
+// set, and a narrower format chosen later must not change what a document already says. Only a
+// price the VAT is taken out of is a new figure, rounded as a price.
 double LordoRiga(const RecRigaLista& l, int fmtPrezzo) {
-  double prezzo = l.Prezzo;
-  if (PrezziConIvaDoc()) prezzo = Dividi(prezzo, CalcolaFattoreIva(l.CodiceIva));
-  return l.Quantita * Arrotonda(fmtPrezzo, prezzo);
+  if (!PrezziConIvaDoc()) return l.Quantita * l.Prezzo;
+  return l.Quantita * Arrotonda(fmtPrezzo, Dividi(l.Prezzo, CalcolaFattoreIva(l.CodiceIva)));
 }
 }  // namespace qoglTot
 
@@ -344,18 +346,13 @@ bool CalcolaTotaliRighe(bool applicaSconto1) {
 
   const double fattoreDoc = qoglTot::FattoreScontoTestata(applicaSconto1);
 
-  const bool arrotonda = OpzioniNumeri.ArrotondamentoAttivo;
   const int fmtPrezzo = LeggiDecimaliPrezzo();
   double peso = 0;
   int numeroRiga = 0;
   for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
     ++numeroRiga;
-    RecRigaLista& l = r->Riga;
+    const RecRigaLista& l = r->Riga;
     if (NumeroNonZero(l.Prezzo)) {
-      if (arrotonda) {
-        l.Quantita = Arrotonda(ParametriSys.FormatoQuantita, l.Quantita);
-        l.Prezzo = Arrotonda(fmtPrezzo, l.Prezzo);
-      }
       CalcolaRigaTotali(RigaOmaggio(l.Descrizione), l.CodiceIva, fattoreDoc,
                         CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3), qoglTot::LordoRiga(l, fmtPrezzo));
       NotaEsclusa(numeroRiga, l.CodiceIva, nullptr);

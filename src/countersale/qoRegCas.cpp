@@ -645,7 +645,7 @@ void PreparaScontrino(TFormRegCas& f) {
     ++riga;
     g.Cells(0, riga) = std::to_string(riga);
     g.Cells(1, riga) = qoRegCas::TestoRigaScontrino(qoRegCas::TestoRiga(r));
-    g.Cells(2, riga) = ArrotondaFormatta(r->Riga.Quantita, 10, true);
+    g.Cells(2, riga) = FormattaNumero(10, true, r->Riga.Quantita);  // shown only: the line keeps its quantity
     CalcolaPrezzoScontrino(r, !reparti);
     g.Cells(3, riga) = ArrotondaFormatta(r->Importo, 12, true);
     sub += r->Importo * r->Riga.Quantita;

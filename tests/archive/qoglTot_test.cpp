@@ -289,3 +289,23 @@ TEST_F(CalcoliDocumentoTest, WarningsAreGivenOncePerItemAndOnlyWhereTheyApply) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored line's quantity and price enter the totals as stored and are never rounded in place,
+// whatever the formats in force now (the decimals narrowed after the document was issued).
+TEST_F(CalcoliDocumentoTest, TotalsTakeStoredQuantitiesAndPricesAsTheyAre) {
+  ParametriSys.FormatoQuantita = 12;
+  ParametriSys.FormatoPrezzi = 12;
+  Riga(0.735, 10, 22);  //  7,35
+  Riga(2.5, 7.125, 22);  // 17,8125 -> 17,81
+  Riga(3, 1.5, 22);      //  4,50
+  CalcolaTotaliDocumento();
+  EXPECT_DOUBLE_EQ(TestataDoc.TotaleImponibile, 29.66);
+  EXPECT_DOUBLE_EQ(TestataDoc.TotaleIva, 6.53);
+  EXPECT_DOUBLE_EQ(TestataDoc.TotaleDocumento, 36.19);
+  EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc->Riga.Quantita, 0.735);
+  EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc->Psucc->Riga.Prezzo, 7.125);
+}
+
+}  // namespace
