@@ -7,6 +7,7 @@
 // behave as 1 but are never rounded) and -n for a whole number rounded to a multiple of n.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/GfxTypes.h"
 
@@ -59,6 +60,12 @@ bool NumeroNonZero(double x);
 double Dividi(double a, double b);
 int DividiIntero(int a, int b);
 double ParteDecimale(double x);
+
+// The instalments of a total, in cents: each but the last is the total divided by their number,
+// rounded to the cent; the last is the total's cents less the others'. They add up to the total
+// whatever the amounts' format and the rounding option say (banks and clients are asked cents).
+// At least one instalment.
+std::vector<int64_t> RateInCentesimi(double totale, int rate);
 
 // ---------------------------------------------------------------------------------------------
 // Integer and padding formatters

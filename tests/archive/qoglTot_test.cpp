@@ -308,4 +308,22 @@ TEST_F(CalcoliDocumentoTest, TotalsTakeStoredQuantitiesAndPricesAsTheyAre) {
   EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc->Psucc->Riga.Prezzo, 7.125);
 }
 
+// The instalments of a total in cents: each but the last the total divided by their number rounded
+// to the cent, the last the rest.
+TEST(RateInCentesimi, AddUpToTheTotal) {
+  struct Caso {
+    double totale;
+    int rate;
+    std::vector<int64_t> attese;
+  };
+  const Caso casi[] = {
+      {12.20, 3, {407, 407, 406}},     {61, 3, {2033, 2033, 2034}},
+      {100, 3, {3333, 3333, 3334}},    {10, 6, {167, 167, 167, 167, 167, 165}},
+      {1234.57, 4, {30864, 30864, 30864, 30865}}, {200.07, 2, {10004, 10003}},
+      {200.06658, 1, {20007}},         {-12.20, 3, {-407, -407, -406}},
+      {50, 0, {5000}},
+  };
+  for (const Caso& c : casi) EXPECT_EQ(RateInCentesimi(c.totale, c.rate), c.attese) << c.totale << " / " << c.rate;
+}
+
 }  // namespace
