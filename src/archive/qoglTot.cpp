@@ -227,7 +227,9 @@ void CalcolaRigaTotali(bool omaggio, double codiceIva, double fattoreDoc, double
 double CalcolaIvaSlot(int i) {
   if (i < 1 || i > NUM_SLOT_IVA) return 0;
   const RecTestataDoc& t = TestataDoc;
-  return Arrotonda(ParametriSys.FormatoImporti, CalcolaAliquotaEffettiva(t.CodiceIva[i - 1]) / 100 * t.ImponibileIva[i - 1]);
+  // A document total, rounded whatever "Troncare" says (see CalcolaTotaliIva).
+  return ArrotondaCodice(ParametriSys.FormatoImporti,
+                         CalcolaAliquotaEffettiva(t.CodiceIva[i - 1]) / 100 * t.ImponibileIva[i - 1]);
 }
 
 double CalcolaIvaAliquota(int i) {
@@ -263,10 +265,12 @@ double LeggiContributoDaSottrarre() {
 
 void CalcolaTotaliIva() {
   RecTestataDoc& t = TestataDoc;
-  const bool arrotonda = OpzioniNumeri.ArrotondamentoAttivo;
+  // The document's totals are rounded to the totals' format even with "Troncare" off (which keeps
+  // its meaning for line amounts): what is stored, posted to the statement and proposed for
+  // collection is then the amount every window and print shows.
   const int fmt = ParametriSys.FormatoImporti;
-  if (arrotonda)
-    for (double& x : t.ImponibileIva) x = Arrotonda(fmt, x);
+  const auto totale = [fmt](double x) { return ArrotondaCodice(fmt, x); };
+  for (double& x : t.ImponibileIva) x = totale(x);
   t.TotaleImponibile = 0;
   t.TotaleIva = 0;
   for (int i = 1; i <= NUM_SLOT_IVA; ++i) {
@@ -274,14 +278,12 @@ void CalcolaTotaliIva() {
     t.TotaleIva += CalcolaIvaSlot(i);
   }
   if (ParametriSys.IvaOmaggiOk) t.TotaleImponibile -= TotaleOmaggi;
-  if (arrotonda) {
-    t.TotaleImponibile = Arrotonda(fmt, t.TotaleImponibile);
-    t.TotaleIva = Arrotonda(fmt, t.TotaleIva);
-    t.TotaleEsente = Arrotonda(fmt, t.TotaleEsente);
-  }
+  t.TotaleImponibile = totale(t.TotaleImponibile);
+  t.TotaleIva = totale(t.TotaleIva);
+  t.TotaleEsente = totale(t.TotaleEsente);
   const double omaggiEsenti = ParametriSys.IvaOmaggiOk ? TotaleOmaggiEsenti : 0;
-  t.TotaleDocumento = Arrotonda(fmt, t.TotaleImponibile + t.TotaleIva + t.TotaleEsente - omaggiEsenti -
-                                         t.ImportoRitenuta - LeggiContributoDaSottrarre());
+  t.TotaleDocumento = totale(t.TotaleImponibile + t.TotaleIva + t.TotaleEsente - omaggiEsenti - t.ImportoRitenuta -
+                             LeggiContributoDaSottrarre());
 }
 
 namespace qoglTot {
@@ -390,8 +392,8 @@ bool CalcolaTotaliRighe(bool applicaSconto1) {
     CalcolaTotaliIva();
     const int fmt = ParametriSys.FormatoImporti;
     if (t.PercRitenuta != 0)
-      t.ImportoRitenuta = Arrotonda(fmt, t.PercRitenuta < 0 ? -t.PercRitenuta : t.TotaleImponibile * t.PercRitenuta / 100);
-    t.ImportoContributo = Arrotonda(fmt, std::fabs(t.PercContributo) * t.TotaleImponibile / 100);
+      t.ImportoRitenuta = ArrotondaCodice(fmt, t.PercRitenuta < 0 ? -t.PercRitenuta : t.TotaleImponibile * t.PercRitenuta / 100);
+    t.ImportoContributo = ArrotondaCodice(fmt, std::fabs(t.PercContributo) * t.TotaleImponibile / 100);
     if (t.PercContributo > 0) {
       if (t.IvaContributo == 0) t.IvaContributo = static_cast<float>(ParametriSys.IvaDefault);
       CalcolaRigaTotali(false, t.IvaContributo, 1, 1, t.ImportoContributo);

@@ -99,6 +99,10 @@ double ArrotondaIntero(double x) {
 
 double ArrotondaNumero(int codice, double x) {
   if (!OpzioniNumeri.ArrotondamentoAttivo) return x;
+  return ArrotondaCodice(codice, x);
+}
+
+double ArrotondaCodice(int codice, double x) {
   if (codice < 0) {
     double n = NegativoDiCodice(codice);
     return ArrotondaMetaDaZero(Dividi(x, n)) * n;

@@ -43,6 +43,9 @@ bool OltreLaPrecisione(int codice, double x);
 // x rounded to the code's step; a half goes away from zero for either sign (-1890.5 -> -1891),
 // so a credit note mirrors the invoice it reverses. FormattaNumero shows the same digits.
 double ArrotondaNumero(int codice, double x);
+// x rounded to the step of the code whatever ArrotondamentoAttivo says: for the figures that must
+// equal what every window and print shows (a document's totals).
+double ArrotondaCodice(int codice, double x);
 std::string FormattaNumero(int codice, bool vuotoSeZero, double x);
 // FormattaNumero, with in letto the value that LeggiNumero reads back from the text (a blank text
 // reads as 0); NaN when the text is no number ("Errore...", or a value beyond OltreLaPrecisione) or
