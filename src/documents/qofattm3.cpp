@@ -6,11 +6,13 @@
 #include "documents/qoCancDc.h"
 
 #include <memory>
+#include <optional>
 
 #include "archive/qoArcCar.h"
 #include "archive/qoDatPwo.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoServLett.h"
+#include "archive/qoTabArc.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
 #include "archive/qoTestDoc.h"
@@ -143,6 +145,34 @@ void TieniValoriNonToccati(int r, const std::vector<bool>& prese, RecRigaLista& 
   if (Cella(colPrezzo, r) == c.Celle[colPrezzo]) l.Prezzo = c.Riga.Prezzo;
   if (Cella(colCosto, r) == c.Celle[colCosto]) l.Costo = c.Riga.Costo;
   l.TestoAggiuntivo = c.Riga.TestoAggiuntivo;
+}
+
+// A line typed with a VAT code the table does not hold: the cursor on its row and the user told.
+// The lines the document was read with keep theirs (they open, print and post as they were).
+bool RifiutaIvaFuoriTabella() {
+  TFormMfat3& f = F();
+  std::optional<TabellaCodici> aliquote;  // read at the first code to check
+  std::vector<bool> prese(f.RigheLette.size(), false);
+  int riga = 0;
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
+    ++riga;
+    const double codice = r->Riga.CodiceIva;
+    if (NumeroZero(codice)) continue;
+    if (!aliquote) aliquote = CaricaTabellaAliquote();
+    if (AliquotaInTabella(*aliquote, codice)) continue;
+    bool letta = false;
+    for (size_t i = 0; i < f.RigheLette.size() && !letta; ++i)
+      if (!prese[i] && f.RigheLette[i] == r->Riga) letta = prese[i] = true;
+    if (letta) continue;
+    if (riga < f.JvSg.RowCount) {
+      f.JvSg.Row = riga;
+      f.JvSg.Col = colIva;
+    }
+    MostraErrore(MessaggioIvaFuoriTabella(FormattaNumero(OpzioniComuni.FormatoPercentuali, false, codice)) +
+                 " Documento non salvato.");
+    return true;
+  }
+  return false;
 }
 
 // The line list back to the lines the document was read with.
@@ -1082,6 +1112,11 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
   // A document that may no longer change (posted) keeps the lines it was read with, whatever
   // its grid shows.
   if (!StatoTestata.DocumentoModificabile && !nuovaCopia) qofattm3::RipristinaRigheLette();
+  if ((StatoTestata.DocumentoModificabile || nuovaCopia) && qofattm3::RifiutaIvaFuoriTabella()) {
+    e.ModoSalvataggio = SALVA_SUL_POSTO;
+    RipristinaContestoDoc(c.Letto);
+    return EsitoSalva::Dettaglio;
+  }
   if ((StatoTestata.DocumentoModificabile || nuovaCopia) && !RifiutaQuintaAliquota()) {
     e.ModoSalvataggio = SALVA_SUL_POSTO;
     RipristinaContestoDoc(c.Letto);

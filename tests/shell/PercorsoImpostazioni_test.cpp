@@ -1,4 +1,5 @@
-// A shop that changes the decimals of quantities and prices after months of work: documents
+// A shop that changes its settings after months of work. The decimals of quantities and prices:
+// documents
 // issued with three decimals are opened and saved again, reprinted and transferred with two, then
 // three again, and what the files hold never changes. The settings are changed in the settings
 // window ("Arrotondamenti": "Prezzi di Vendita" and "Quantità"), the documents opened in the detail
@@ -11,12 +12,15 @@
 //   taxable 29,66   VAT 29,66 x 22 % = 6,5252 -> 6,53   total 36,19
 // (rounded in place to two decimals they would become 0,74 x 10 = 7,40 and 2,5 x 7,13 = 17,83:
 // taxable 29,73, VAT 6,54, total 36,27).
+// The VAT table: a code it does not hold is refused where it is typed on a line, while a document
+// stored with such a code opens and saves as it was.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "archive/qoParSys.h"
+#include "archive/qoTabArc.h"
 #include "archive/qoglTot.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
@@ -28,6 +32,7 @@
 #include "printing/qomodpdpCampi.h"
 #include "shell/qoDatSys.h"
 #include "shell/qoDatSysForm.h"
+#include "platform/os/QorFile.h"
 #include "support/Finestre.h"
 #include "transfers/TrasfProva.h"
 
@@ -234,6 +239,98 @@ TEST_F(PercorsoImpostazioniTest, AChangedRowKeepsTheStoredValuesOfItsUntouchedCe
   EXPECT_EQ(l.righe[0].Quantita, 0.735);
   EXPECT_EQ(l.righe[1].Prezzo, 7.125);
   EXPECT_NEAR(l.testata.TotaleDocumento, kTotale, 1e-9);
+}
+
+// The VAT table is the items' VAT field's ("AliqIva": 22, 10, 5, 4, 0, 200...). A line typed with
+// code 50 is refused on Enter with the code named and on save ("Salva ed Esci" keeps the window
+// open, nothing written); a document stored with code 50 before (an import, an older version) still
+// opens and saves with it: taxable 10,00, VAT 5,00, total 15,00.
+TEST_F(PercorsoImpostazioniTest, AVatCodeNotInTheTableIsRefusedOnTypedLinesOnly) {
+  ASSERT_TRUE(CopyFile(std::string(QOR_RESOURCES_DIR) + "/Archivi/AliqIva.tab", dati + "AliqIva.tab"));
+  delete ArchArticoli;
+  ArchArticoli = qortest::ArchivioProva("ARTICOLI", AArticoli78, {{"Codice", 10, 1}, {"Aliquota IVA", 5, 5}}).Carica();
+  ASSERT_NE(ArchArticoli, nullptr);
+  ArchArticoli->DatiCampi[static_cast<size_t>(TrovaCampoDef(ArchArticoli, CampoDefAliquotaIva))].NFTAB = "AliqIva";
+  ASSERT_FALSE(AliquotaInTabella(50));
+  ASSERT_TRUE(AliquotaInTabella(22));
+  const std::string messaggio =
+      "Errore: Il codice IVA 50 non è nella tabella IVA: non è stato scritto. Sceglierne uno della tabella o "
+      "aggiungerlo prima alla tabella.";
+
+  // Stored with code 50 by an earlier version: opened and saved as it is.
+  DocAttivo.TipoDocAttivo = 1;
+  ImpostaBollettario(0);
+  CaricaParametriTipo();
+  DocAttivo.NumDocAttivo = 5;
+  AzzeraChiave();
+  AzzeraTestata();
+  TestataDoc.NomeDestinatario = "Cliente 1";
+  TestataDoc.CodiceDestinatario = ChiaveDoc.CodiceDestinatario = 1;
+  TestataDoc.NumeroDoc = 5;
+  TestataDoc.GiornoDoc = 10, TestataDoc.MeseDoc = 3, TestataDoc.AnnoDoc = 2024;
+  ChiaveDoc.DataChiave = ChiaveData(10, 3, 2024);
+  SvuotaRighe();
+  RecRigaDoc* n = NuovaRiga();
+  n->Riga.Descrizione = "Vecchia";
+  n->Riga.Quantita = 1;
+  n->Riga.Prezzo = 10;
+  n->Riga.CodiceIva = 50;
+  AccodaRiga(n);
+  CalcolaTotaliDocumento();
+  ASSERT_TRUE(SalvaDocumento(true));
+  AggiornaUltimoNumero();
+  ModalDriver::Reset();
+  RiapriESalva({1, 5, false, "stored with 50"});
+  EXPECT_TRUE(qortest::Domande().empty());
+  Letto l = Leggi(1, 5);
+  ASSERT_EQ(l.righe.size(), 1u);
+  EXPECT_EQ(l.righe[0].CodiceIva, 50);
+  EXPECT_NEAR(l.testata.TotaleImponibile, 10, 1e-9);
+  EXPECT_NEAR(l.testata.TotaleIva, 5, 1e-9);
+  EXPECT_NEAR(l.testata.TotaleDocumento, 15, 1e-9);
+
+  // Typed: refused on Enter (the cell emptied, the cursor kept on it), then on save.
+  ModalDriver::Reset();
+  DocAttivo.NumDocAttivo = 5;
+  StatoTestata.DocumentoInModifica = true;
+  std::string dopoInvio, riaperta;
+  int colonna = 0, riga = 0;
+  qortest::Script<TFormMfat3>([&](TFormMfat3& f) {
+    f.JvSg.Cells(colDescrizione, 2) = "Nuova";
+    f.JvSg.Cells(colQuantita, 2) = "1";
+    f.JvSg.Cells(colPrezzo, 2) = "10";
+    f.JvSg.Cells(colIva, 2) = "50";
+    f.JvSg.Row = 2;
+    f.JvSg.Col = colIva;
+    uint16_t invio = VK_RETURN;
+    f.JvSgKeyDown(nullptr, invio, TShiftState{});
+    dopoInvio = f.JvSg.Cells(colIva, 2);
+    colonna = f.JvSg.Col;
+    // Typed again and left without Enter: the save refuses it.
+    f.JvSg.Cells(colIva, 2) = "50";
+    StatoTestata.DocumentoVariato = true;
+    f.SalvaEsci1->Click();
+  });
+  // Back on the lines, the cursor on the refused code; corrected and saved.
+  qortest::Script<TFormMfat3>([&](TFormMfat3& f) {
+    riaperta = f.JvSg.Cells(colIva, 2);
+    riga = f.JvSg.Row;
+    f.JvSg.Cells(colIva, 2) = "22";
+    f.SalvaEsci1->Click();
+  });
+  ApriDettaglioDocumento(1, 3, 0, true, true, false, true, false);
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+  EXPECT_EQ(dopoInvio, "");
+  EXPECT_EQ(colonna, colIva);
+  EXPECT_EQ(riaperta, "50") << "the lines come back as typed";
+  EXPECT_EQ(riga, 2);
+  EXPECT_EQ(qortest::Domande(), (std::vector<std::string>{messaggio, messaggio + " Documento non salvato."}));
+  l = Leggi(1, 5);
+  ASSERT_EQ(l.righe.size(), 2u);
+  EXPECT_EQ(l.righe[0].CodiceIva, 50);
+  EXPECT_EQ(l.righe[1].CodiceIva, 22);
+  // 10 at 50 % and 10 at 22 %: taxable 20,00, VAT 5,00 + 2,20 = 7,20, total 27,20.
+  EXPECT_NEAR(l.testata.TotaleDocumento, 27.20, 1e-9);
 }
 
 }  // namespace percorsoimpostazioni_test
