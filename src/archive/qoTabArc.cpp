@@ -1,9 +1,13 @@
 #include "archive/qoTabArc.h"
 
+#include <cmath>
+
+#include "archive/qoArcVal.h"
 #include "archive/qoglArch.h"
 #include "common/qoGlobal.h"
 #include "common/qoTabell.h"
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
 
@@ -60,4 +64,27 @@ std::string ScegliCodiceIva(const std::string& testo) {
   std::string valore;
   ApriTabella(campo->NomeCampo, campo->NFTAB + ".tab", testo, false, true, true, -1, valore);
   return valore;
+}
+
+bool AliquotaInTabella(double codice) { return NumeroZero(codice) || AliquotaInTabella(CaricaTabellaAliquote(), codice); }
+
+bool AliquotaInTabella(const TabellaCodici& tabella, double codice) {
+  if (NumeroZero(codice) || tabella.Righe.empty()) return true;
+  for (const auto& [testo, commento] : tabella.Righe) {
+    double v = 0;
+    if (ConvertiTestoNumero(testo, v, OpzioniComuni.FormatoPercentuali) && std::fabs(v - codice) < 0.0000009) return true;
+  }
+  return false;
+}
+
+std::string MessaggioIvaFuoriTabella(const std::string& codice) {
+  return "Il codice IVA " + TogliSpazi(codice) +
+         " non è nella tabella IVA: non è stato scritto. Sceglierne uno della tabella o aggiungerlo prima alla tabella.";
+}
+
+bool CodiceIvaAmmesso(const RecArchivio* archivio, int campo, const std::string& valore) {
+  if (!CampoCodiceIva(archivio, campo) || TestoVuoto(valore)) return true;
+  double v = 0;
+  if (!ConvertiTestoNumero(TogliSpazi(valore), v, OpzioniComuni.FormatoPercentuali)) return true;
+  return AliquotaInTabella(v);
 }

@@ -26,6 +26,17 @@ std::string LeggiDescrizioneAliquota(double aliquota);
 // rate looked up in it.
 TabellaCodici CaricaTabellaAliquote();
 std::string DescrizioneAliquota(const TabellaCodici& tabella, double aliquota);
+// True when the VAT code is one of that table's codes (read as numbers in the percentages'
+// format), when it is 0 (no VAT), or when there is no table to hold it to (the field names none, or
+// the table has no rows): a code typed must be one the firm has.
+bool AliquotaInTabella(double codice);
+// The same against a table read once (CaricaTabellaAliquote), for many codes.
+bool AliquotaInTabella(const TabellaCodici& tabella, double codice);
+// The message refusing a typed VAT code the table does not hold, naming it.
+std::string MessaggioIvaFuoriTabella(const std::string& codice);
+// False when the archive's field is its VAT code (items, clients, suppliers) and the value is a
+// number AliquotaInTabella refuses; a blank or a text ("N": no VAT) is for the field's own rules.
+bool CodiceIvaAmmesso(const RecArchivio* archivio, int campo, const std::string& valore);
 // Opens that same table for a choice starting from testo; the chosen entry, testo when nothing was
 // chosen or the field has no table.
 std::string ScegliCodiceIva(const std::string& testo);

@@ -691,10 +691,12 @@ void CalcolaScadenze(int giorno, int mese, int anno, int32_t codice, double tota
   const int formato = ParametriSys.FormatoImporti;
   std::string ultima;
   if (NumeroNonZero(totale)) {
-    const double rata = ArrotondaNumero(formato, totale / cp.Rate);
+    // In cents, as the register, the bank receipts and the e-invoice take them.
+    const std::vector<int64_t> quote = RateInCentesimi(totale, cp.Rate);
+    const double rata = static_cast<double>(quote.front()) / 100;
     RateScadenze.ImportoRata = rata;
     importoRata = FormattaNumero(formato, false, rata);
-    ultima = FormattaNumero(formato, false, totale - (cp.Rate - 1) * rata);
+    ultima = FormattaNumero(formato, false, static_cast<double>(quote.back()) / 100);
   }
   mostraUltima = mostraUltima && ultima != importoRata && TestoNonVuoto(ultima);
   for (int i = 1; i <= cp.Rate; ++i) {
@@ -756,7 +758,6 @@ bool RegistraScadenzeDocumento(const std::string& nome, const std::string& numer
   const std::string percorso =
       qoglScad::PercorsoRegistro(vendita ? 1 : registro);
   const std::string tipo = (vendita ? "E." : "R.") + numero;
-  const int formato = ParametriSys.FormatoImporti;
   // Instalments kept paid from an earlier posting of the document take its first dates and their
   // amount: the rest of the total goes on the later dates.
   const int saltate = std::clamp(tenute.Numero, 0, cp.Rate);
@@ -764,11 +765,11 @@ bool RegistraScadenzeDocumento(const std::string& nome, const std::string& numer
     totale -= tenute.Importo;
     if (saltate == cp.Rate || std::fabs(totale) < 0.005) return true;
   }
-  const double rata = ArrotondaNumero(formato, totale / (cp.Rate - saltate));
+  // In cents: the instalments add up to the total whatever the amounts' format says.
+  const std::vector<int64_t> quote = RateInCentesimi(totale, cp.Rate - saltate);
   const int mostrate = rateMostrate > 0 ? rateMostrate : cp.Rate;
   const std::string dataDoc = FormattaData(giornoDoc, meseDoc, annoDoc);
   std::vector<RecGSCA> nuove;
-  double somma = 0;
   for (int i = saltate + 1; i <= cp.Rate; ++i) {
     int g = giornoInizio, m = meseInizio, a = annoInizio;
     CalcolaDataRata(cp, i, g, m, a);
@@ -776,12 +777,7 @@ bool RegistraScadenzeDocumento(const std::string& nome, const std::string& numer
     s.SG = static_cast<uint16_t>(g);
     s.SM = static_cast<uint16_t>(m);
     s.SA = static_cast<uint16_t>(LimitaValore(CompletaAnno(a), 0, 65535));
-    if (i < cp.Rate) {
-      s.IMPORTO = rata;
-      somma += rata;
-    } else {
-      s.IMPORTO = ArrotondaNumero(formato, totale - somma);
-    }
+    s.IMPORTO = static_cast<double>(quote[static_cast<size_t>(i - saltate - 1)]) / 100;
     s.Annotz = PulisciTesto(std::to_string(i) + "/" + std::to_string(mostrate) + " F " + numero + " del " + dataDoc +
                             " " + nomeDoc + testoAggiunto);
     s.TIPOSC = tipo;

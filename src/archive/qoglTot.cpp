@@ -227,7 +227,9 @@ void CalcolaRigaTotali(bool omaggio, double codiceIva, double fattoreDoc, double
 double CalcolaIvaSlot(int i) {
   if (i < 1 || i > NUM_SLOT_IVA) return 0;
   const RecTestataDoc& t = TestataDoc;
-  return Arrotonda(ParametriSys.FormatoImporti, CalcolaAliquotaEffettiva(t.CodiceIva[i - 1]) / 100 * t.ImponibileIva[i - 1]);
+  // A document total, rounded whatever "Troncare" says (see CalcolaTotaliIva).
+  return ArrotondaCodice(ParametriSys.FormatoImporti,
+                         CalcolaAliquotaEffettiva(t.CodiceIva[i - 1]) / 100 * t.ImponibileIva[i - 1]);
 }
 
 double CalcolaIvaAliquota(int i) {
@@ -263,10 +265,12 @@ double LeggiContributoDaSottrarre() {
 
 void CalcolaTotaliIva() {
   RecTestataDoc& t = TestataDoc;
-  const bool arrotonda = OpzioniNumeri.ArrotondamentoAttivo;
+  // The document's totals are rounded to the totals' format even with "Troncare" off (which keeps
+  // its meaning for line amounts): what is stored, posted to the statement and proposed for
+  // collection is then the amount every window and print shows.
   const int fmt = ParametriSys.FormatoImporti;
-  if (arrotonda)
-    for (double& x : t.ImponibileIva) x = Arrotonda(fmt, x);
+  const auto totale = [fmt](double x) { return ArrotondaCodice(fmt, x); };
+  for (double& x : t.ImponibileIva) x = totale(x);
   t.TotaleImponibile = 0;
   t.TotaleIva = 0;
   for (int i = 1; i <= NUM_SLOT_IVA; ++i) {
@@ -274,14 +278,12 @@ void CalcolaTotaliIva() {
     t.TotaleIva += CalcolaIvaSlot(i);
   }
   if (ParametriSys.IvaOmaggiOk) t.TotaleImponibile -= TotaleOmaggi;
-  if (arrotonda) {
-    t.TotaleImponibile = Arrotonda(fmt, t.TotaleImponibile);
-    t.TotaleIva = Arrotonda(fmt, t.TotaleIva);
-    t.TotaleEsente = Arrotonda(fmt, t.TotaleEsente);
-  }
+  t.TotaleImponibile = totale(t.TotaleImponibile);
+  t.TotaleIva = totale(t.TotaleIva);
+  t.TotaleEsente = totale(t.TotaleEsente);
   const double omaggiEsenti = ParametriSys.IvaOmaggiOk ? TotaleOmaggiEsenti : 0;
-  t.TotaleDocumento = Arrotonda(fmt, t.TotaleImponibile + t.TotaleIva + t.TotaleEsente - omaggiEsenti -
-                                         t.ImportoRitenuta - LeggiContributoDaSottrarre());
+  t.TotaleDocumento = totale(t.TotaleImponibile + t.TotaleIva + t.TotaleEsente - omaggiEsenti - t.ImportoRitenuta -
+                             LeggiContributoDaSottrarre());
 }
 
 namespace qoglTot {
@@ -297,10 +299,12 @@ double FattoreScontoTestata(bool applicaSconto1) {
 }
 
 // A line's quantity times its price net of VAT where prices include it, as the totals take it.
+// Quantity and price enter as stored: they were rounded to the formats in force when they were
+// set, and a narrower format chosen later must not change what a document already says. Only a
+// price the VAT is taken out of is a new figure, rounded as a price.
 double LordoRiga(const RecRigaLista& l, int fmtPrezzo) {
-  double prezzo = l.Prezzo;
-  if (PrezziConIvaDoc()) prezzo = Dividi(prezzo, CalcolaFattoreIva(l.CodiceIva));
-  return l.Quantita * Arrotonda(fmtPrezzo, prezzo);
+  if (!PrezziConIvaDoc()) return l.Quantita * l.Prezzo;
+  return l.Quantita * Arrotonda(fmtPrezzo, Dividi(l.Prezzo, CalcolaFattoreIva(l.CodiceIva)));
 }
 }  // namespace qoglTot
 
@@ -344,18 +348,13 @@ bool CalcolaTotaliRighe(bool applicaSconto1) {
 
   const double fattoreDoc = qoglTot::FattoreScontoTestata(applicaSconto1);
 
-  const bool arrotonda = OpzioniNumeri.ArrotondamentoAttivo;
   const int fmtPrezzo = LeggiDecimaliPrezzo();
   double peso = 0;
   int numeroRiga = 0;
   for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
     ++numeroRiga;
-    RecRigaLista& l = r->Riga;
+    const RecRigaLista& l = r->Riga;
     if (NumeroNonZero(l.Prezzo)) {
-      if (arrotonda) {
-        l.Quantita = Arrotonda(ParametriSys.FormatoQuantita, l.Quantita);
-        l.Prezzo = Arrotonda(fmtPrezzo, l.Prezzo);
-      }
       CalcolaRigaTotali(RigaOmaggio(l.Descrizione), l.CodiceIva, fattoreDoc,
                         CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3), qoglTot::LordoRiga(l, fmtPrezzo));
       NotaEsclusa(numeroRiga, l.CodiceIva, nullptr);
@@ -393,8 +392,8 @@ bool CalcolaTotaliRighe(bool applicaSconto1) {
     CalcolaTotaliIva();
     const int fmt = ParametriSys.FormatoImporti;
     if (t.PercRitenuta != 0)
-      t.ImportoRitenuta = Arrotonda(fmt, t.PercRitenuta < 0 ? -t.PercRitenuta : t.TotaleImponibile * t.PercRitenuta / 100);
-    t.ImportoContributo = Arrotonda(fmt, std::fabs(t.PercContributo) * t.TotaleImponibile / 100);
+      t.ImportoRitenuta = ArrotondaCodice(fmt, t.PercRitenuta < 0 ? -t.PercRitenuta : t.TotaleImponibile * t.PercRitenuta / 100);
+    t.ImportoContributo = ArrotondaCodice(fmt, std::fabs(t.PercContributo) * t.TotaleImponibile / 100);
     if (t.PercContributo > 0) {
       if (t.IvaContributo == 0) t.IvaContributo = static_cast<float>(ParametriSys.IvaDefault);
       CalcolaRigaTotali(false, t.IvaContributo, 1, 1, t.ImportoContributo);

@@ -1,6 +1,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibNumLetto.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -98,6 +99,10 @@ double ArrotondaIntero(double x) {
 
 double ArrotondaNumero(int codice, double x) {
   if (!OpzioniNumeri.ArrotondamentoAttivo) return x;
+  return ArrotondaCodice(codice, x);
+}
+
+double ArrotondaCodice(int codice, double x) {
   if (codice < 0) {
     double n = NegativoDiCodice(codice);
     return ArrotondaMetaDaZero(Dividi(x, n)) * n;
@@ -350,6 +355,16 @@ bool NumeroZero(double x) { return x >= -0.0000009 && x <= 0.0000009; }
 bool NumeroNonZero(double x) { return x < -0.0000009 || x > 0.0000009; }
 
 double Dividi(double a, double b) { return b == 0 ? 0 : a / b; }
+
+std::vector<int64_t> RateInCentesimi(double totale, int rate) {
+  const int n = std::max(rate, 1);
+  // A total no document reaches (a damaged file) is held where the cents still fit.
+  const int64_t centesimi = std::llround(std::clamp(std::isnan(totale) ? 0.0 : totale, -1e15, 1e15) * 100);
+  const int64_t quota = std::llround(static_cast<double>(centesimi) / n);
+  std::vector<int64_t> v(static_cast<size_t>(n), quota);
+  v.back() = centesimi - quota * (n - 1);
+  return v;
+}
 
 int DividiIntero(int a, int b) {
   if (b == 0) return 0;

@@ -7,6 +7,7 @@
 // behave as 1 but are never rounded) and -n for a whole number rounded to a multiple of n.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/GfxTypes.h"
 
@@ -42,6 +43,9 @@ bool OltreLaPrecisione(int codice, double x);
 // x rounded to the code's step; a half goes away from zero for either sign (-1890.5 -> -1891),
 // so a credit note mirrors the invoice it reverses. FormattaNumero shows the same digits.
 double ArrotondaNumero(int codice, double x);
+// x rounded to the step of the code whatever ArrotondamentoAttivo says: for the figures that must
+// equal what every window and print shows (a document's totals).
+double ArrotondaCodice(int codice, double x);
 std::string FormattaNumero(int codice, bool vuotoSeZero, double x);
 // FormattaNumero, with in letto the value that LeggiNumero reads back from the text (a blank text
 // reads as 0); NaN when the text is no number ("Errore...", or a value beyond OltreLaPrecisione) or
@@ -59,6 +63,12 @@ bool NumeroNonZero(double x);
 double Dividi(double a, double b);
 int DividiIntero(int a, int b);
 double ParteDecimale(double x);
+
+// The instalments of a total, in cents: each but the last is the total divided by their number,
+// rounded to the cent; the last is the total's cents less the others'. They add up to the total
+// whatever the amounts' format and the rounding option say (banks and clients are asked cents).
+// At least one instalment.
+std::vector<int64_t> RateInCentesimi(double totale, int rate);
 
 // ---------------------------------------------------------------------------------------------
 // Integer and padding formatters

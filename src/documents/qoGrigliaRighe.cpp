@@ -87,7 +87,7 @@ void CaricaGrigliaRighe(TStringGrid& griglia, bool conDocumento, bool vendita, b
   int riga = 0;
   for (RecRigaDoc* p = ListaRigheDoc.PrimaRigaDoc; p; p = p->Psucc) {
     ++riga;
-    RecRigaLista& r = p->Riga;
+    const RecRigaLista& r = p->Riga;
     if (conDocumento) {
       griglia.Cells(c.ColNumDoc, riga) = FormattaNumero(1, false, p->Progressivo);
       const int32_t serie = p->Anno / kPassoSerieAnno;
@@ -102,12 +102,13 @@ void CaricaGrigliaRighe(TStringGrid& griglia, bool conDocumento, bool vendita, b
     }
     griglia.Cells(c.ColCodice, riga) = r.Codice;
     griglia.Cells(c.ColDescrizione, riga) = r.Descrizione;
-    griglia.Cells(c.ColQuantita, riga) = ArrotondaFormatta(r.Quantita, ParametriSys.FormatoQuantita, true);
+    // Shown by the formats in force; the lines themselves keep what was stored.
+    griglia.Cells(c.ColQuantita, riga) = FormattaNumero(ParametriSys.FormatoQuantita, true, r.Quantita);
     griglia.Cells(c.ColSconto, riga) = FormattaScontiTesto(r.Sconto2, r.Sconto3, r.Sconto1);
-    griglia.Cells(c.ColPrezzo, riga) = ArrotondaFormatta(r.Prezzo, LeggiDecimaliPrezzo(), false);
+    griglia.Cells(c.ColPrezzo, riga) = FormattaNumero(LeggiDecimaliPrezzo(), false, r.Prezzo);
     p->Importo = CalcolaImportoRiga(p);
     griglia.Cells(c.ColImporto, riga) = FormattaNumero(LeggiDecimaliImporti(), true, p->Importo);
-    griglia.Cells(c.ColIva, riga) = ArrotondaFormatta(r.CodiceIva, OpzioniComuni.FormatoPercentuali, false);
+    griglia.Cells(c.ColIva, riga) = FormattaNumero(OpzioniComuni.FormatoPercentuali, false, r.CodiceIva);
     griglia.Cells(c.ColUm, riga) = r.UnitaMisura;
     for (int k = 0; k < 4; ++k) {
       const int32_t n = CategoriaRigaDiTipo(r, kTipiCategoriaGriglia[k]);

@@ -6,11 +6,13 @@
 #include "documents/qoCancDc.h"
 
 #include <memory>
+#include <optional>
 
 #include "archive/qoArcCar.h"
 #include "archive/qoDatPwo.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoServLett.h"
+#include "archive/qoTabArc.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
 #include "archive/qoTestDoc.h"
@@ -107,6 +109,81 @@ TFormMfat3& F() {
 const std::string& Cella(int c, int r) { return static_cast<const TStringGrid&>(F().JvSg).Cells(c, r); }
 
 bool VediCosti() { return ControllaAccessoCosti(); }
+
+// The texts of row r that a line gives (the row's number, amount, copy mark and colour are the
+// window's own).
+bool CelleComeCaricata(int r, const std::vector<std::string>& celle) {
+  for (int c = colCodice; c < NUM_COLONNE_DETTAGLIO; ++c) {
+    if (c == colImporto || c == colCopia || c == colColore) continue;
+    if (Cella(c, r) != celle[static_cast<size_t>(c)]) return false;
+  }
+  return true;
+}
+
+// The loaded line that row r still shows unchanged (the one loaded at the same place first, as
+// rows move when others are inserted or removed), not yet taken; -1 when the row was changed.
+int RigaCaricataUguale(int r, const std::vector<bool>& prese) {
+  const auto& caricate = F().RigheCaricate;
+  const size_t stessa = static_cast<size_t>(r - 1);
+  if (stessa < caricate.size() && !prese[stessa] && CelleComeCaricata(r, caricate[stessa].Celle))
+    return static_cast<int>(stessa);
+  for (size_t i = 0; i < caricate.size(); ++i)
+    if (!prese[i] && CelleComeCaricata(r, caricate[i].Celle)) return static_cast<int>(i);
+  return -1;
+}
+
+// A row the user changed, still of the item loaded at its place: the quantity, price and cost
+// whose texts were not touched keep their stored values (a changed description must not round
+// the quantity), and the line's text that no cell shows goes with it.
+void TieniValoriNonToccati(int r, const std::vector<bool>& prese, RecRigaLista& l) {
+  const auto& caricate = F().RigheCaricate;
+  const size_t stessa = static_cast<size_t>(r - 1);
+  if (stessa >= caricate.size() || prese[stessa]) return;
+  const TFormMfat3::RigaCaricata& c = caricate[stessa];
+  if (Cella(colCodice, r) != c.Celle[colCodice]) return;
+  if (Cella(colQuantita, r) == c.Celle[colQuantita]) l.Quantita = c.Riga.Quantita;
+  if (Cella(colPrezzo, r) == c.Celle[colPrezzo]) l.Prezzo = c.Riga.Prezzo;
+  if (Cella(colCosto, r) == c.Celle[colCosto]) l.Costo = c.Riga.Costo;
+  l.TestoAggiuntivo = c.Riga.TestoAggiuntivo;
+}
+
+// A line typed with a VAT code the table does not hold: the cursor on its row and the user told.
+// The lines the document was read with keep theirs (they open, print and post as they were).
+bool RifiutaIvaFuoriTabella() {
+  TFormMfat3& f = F();
+  std::optional<TabellaCodici> aliquote;  // read at the first code to check
+  std::vector<bool> prese(f.RigheLette.size(), false);
+  int riga = 0;
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
+    ++riga;
+    const double codice = r->Riga.CodiceIva;
+    if (NumeroZero(codice)) continue;
+    if (!aliquote) aliquote = CaricaTabellaAliquote();
+    if (AliquotaInTabella(*aliquote, codice)) continue;
+    bool letta = false;
+    for (size_t i = 0; i < f.RigheLette.size() && !letta; ++i)
+      if (!prese[i] && f.RigheLette[i] == r->Riga) letta = prese[i] = true;
+    if (letta) continue;
+    if (riga < f.JvSg.RowCount) {
+      f.JvSg.Row = riga;
+      f.JvSg.Col = colIva;
+    }
+    MostraErrore(MessaggioIvaFuoriTabella(FormattaNumero(OpzioniComuni.FormatoPercentuali, false, codice)) +
+                 " Documento non salvato.");
+    return true;
+  }
+  return false;
+}
+
+// The line list back to the lines the document was read with.
+void RipristinaRigheLette() {
+  SvuotaRighe();
+  for (const RecRigaLista& l : F().RigheLette) {
+    RecRigaDoc* riga = NuovaRiga();
+    riga->Riga = l;
+    AccodaRiga(riga);
+  }
+}
 
 }  // namespace qofattm3
 
@@ -724,12 +801,14 @@ void CaricaGrigliaDettaglio() {
     g.SetRowCells(r, vuota);
   }
   const bool costiVisibili = qofattm3::VediCosti();
+  f.RigheCaricate.clear();
   int r = 1;
   for (RecRigaDoc* riga = ListaRigheDoc.PrimaRigaDoc; riga; riga = riga->Psucc, ++r) {
     RecRigaLista& l = riga->Riga;
     double quantita = 0, prezzo = 0;
     std::vector<std::string> v = CelleRiga(l, kColonneDettaglio, costiVisibili, quantita, prezzo);
-    riga->Importo = quantita * prezzo * CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3);
+    // The amount of the line as stored, as the totals and the print take it.
+    riga->Importo = l.Quantita * l.Prezzo * CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3);
     v[colNumero] = std::to_string(r);
     if (maiuscolo) {
       v[colCodice] = Maiuscolo(l.Codice);
@@ -737,6 +816,7 @@ void CaricaGrigliaDettaglio() {
     }
     v[colImporto] = RigaOmaggio(l.Descrizione) ? std::string() : FormattaNumero(LeggiDecimaliImporti(), true, riga->Importo);
     g.SetRowCells(r, v);
+    f.RigheCaricate.push_back({l, v});
   }
   // Every document starts typing at the code of row 1, whatever cell the previous one was left
   // in: a code typed into another column would find no item and take no price.
@@ -759,10 +839,18 @@ void CopiaGrigliaInRighe(bool soloCopiate) {
   SvuotaRighe();
   bool errore = false;
   const bool costiVisibili = qofattm3::VediCosti();
+  std::vector<bool> prese(f.RigheCaricate.size(), false);
   for (int r = 1; r <= n; ++r) {
     if (marcate && TestoVuoto(qofattm3::Cella(colCopia, r))) continue;
     RecRigaDoc* riga = NuovaRiga();
-    LeggiCelleRiga(f.JvSg, r, kColonneDettaglio, costiVisibili, riga->Riga, errore);
+    const int caricata = qofattm3::RigaCaricataUguale(r, prese);
+    if (caricata >= 0) {
+      prese[static_cast<size_t>(caricata)] = true;
+      riga->Riga = f.RigheCaricate[static_cast<size_t>(caricata)].Riga;
+    } else {
+      LeggiCelleRiga(f.JvSg, r, kColonneDettaglio, costiVisibili, riga->Riga, errore);
+      qofattm3::TieniValoriNonToccati(r, prese, riga->Riga);
+    }
     riga->Articolo = nullptr;
     AccodaRiga(riga);
   }
@@ -1021,6 +1109,14 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
   else if (s.LeggiTestata2)
     s.LeggiTestata2();
   CopiaGrigliaInRighe(false);
+  // A document that may no longer change (posted) keeps the lines it was read with, whatever
+  // its grid shows.
+  if (!StatoTestata.DocumentoModificabile && !nuovaCopia) qofattm3::RipristinaRigheLette();
+  if ((StatoTestata.DocumentoModificabile || nuovaCopia) && qofattm3::RifiutaIvaFuoriTabella()) {
+    e.ModoSalvataggio = SALVA_SUL_POSTO;
+    RipristinaContestoDoc(c.Letto);
+    return EsitoSalva::Dettaglio;
+  }
   if ((StatoTestata.DocumentoModificabile || nuovaCopia) && !RifiutaQuintaAliquota()) {
     e.ModoSalvataggio = SALVA_SUL_POSTO;
     RipristinaContestoDoc(c.Letto);
@@ -1244,6 +1340,9 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
   if (s.AggiornaModificabilita) s.AggiornaModificabilita();
   if (StatoTestata.DocumentoModificabile) CalcolaTotaliDocumento();
   if (s.CaricaTestata2) s.CaricaTestata2();
+  // The lines as the files hold them (none for a new document).
+  qofattm3::F().RigheLette.clear();
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) qofattm3::F().RigheLette.push_back(r->Riga);
   CaricaGrigliaDettaglio();
   LeggiImpostazioniContabili();
   if (s.AggiornaRiferimentoDocumento) s.AggiornaRiferimentoDocumento();

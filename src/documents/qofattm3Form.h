@@ -4,6 +4,9 @@
 // a step code in EntrataDoc.PassoDettaglio and close it.
 #include "documents/qoCelleRiga.h"
 #include <string>
+#include <vector>
+
+#include "archive/qoDocFile.h"
 
 #include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
@@ -193,6 +196,16 @@ class TFormMfat3 : public TForm {
   bool AggiornamentoRichiesto = false;
   // Rows the grid has beyond the lines.
   int RigheLibere = 101;
+  // The lines the grid was filled from, each with the texts its row showed: a row that still
+  // shows them is taken back as that stored line, not read again from texts rounded to today's
+  // formats (a save with nothing typed writes what was there).
+  struct RigaCaricata {
+    RecRigaLista Riga;
+    std::vector<std::string> Celle;
+  };
+  std::vector<RigaCaricata> RigheCaricate;
+  // The lines of the document as it was read from the files when the window was opened on it.
+  std::vector<RecRigaLista> RigheLette;
   // The column after which Enter goes to the next row (its heading carries a "*").
   int ColonnaFine = 6;
   // The recipient's VAT code for new lines (0: the default VAT of the settings).

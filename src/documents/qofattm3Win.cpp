@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/qoMessagg.h"
+#include "archive/qoTabArc.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoDatPwo.h"
 #include "archive/qoglTot.h"
@@ -184,7 +186,20 @@ void TFormMfat3::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
       JvSg.Cells(c, r) = RiformattaNumero(CellaDett(c, r), LeggiDecimaliPrezzo(), true);
       PrezzoDigitatoRiga(r);
       break;
-    case colIva: JvSg.Cells(c, r) = RiformattaNumero(CellaDett(c, r), OpzioniComuni.FormatoPercentuali, true); break;
+    case colIva: {
+      const std::string iva = RiformattaNumero(CellaDett(c, r), OpzioniComuni.FormatoPercentuali, true);
+      double codice = 0;
+      if (ConvertiTestoNumero(iva, codice, OpzioniComuni.FormatoPercentuali) && !AliquotaInTabella(codice)) {
+        // Refused where it is typed: the cell is emptied and the cursor stays on it.
+        MostraErrore(MessaggioIvaFuoriTabella(iva));
+        JvSg.Cells(c, r) = "";
+        AggiornaImportoRiga(r);
+        AggiornaDettaglio(true);
+        return;
+      }
+      JvSg.Cells(c, r) = iva;
+      break;
+    }
     case colImporto: RicalcolaDaImporto(r); break;
     case colCatMerce:
     case colCatA:

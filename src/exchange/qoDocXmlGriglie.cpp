@@ -128,18 +128,15 @@ int ImportaScadenzeXml(TFormDocXml& f, bool chiedi) {
   // The dates themselves, not their display text (which may carry the last amount in brackets,
   // with a blank between its thousands).
   const std::vector<std::string> date = RateScadenze.DateRate;
-  const double rata = RateScadenze.ImportoRata;
+  // In cents, whatever the totals' format: the last instalment takes what the others leave, so the
+  // rows add up to the document's total as the file writes it.
+  const std::vector<int64_t> quote = RateInCentesimi(t.TotaleDocumento, static_cast<int>(date.size()));
   int righe = 0;
   for (size_t i = 0; i < date.size(); ++i) {
     const int r = righe + 1;
     if (r >= g.RowCount) g.RowCount = r + 3;
-    // The last instalment takes what the others leave, so the rows add up to the total.
-    const double importo = i + 1 == date.size()
-                               ? ArrotondaNumero(ParametriSys.FormatoImporti,
-                                                 t.TotaleDocumento - rata * static_cast<double>(date.size() - 1))
-                               : rata;
     g.Cells(5, r) = date[i];
-    g.Cells(6, r) = FormattaNumeroXml(12, false, importo);
+    g.Cells(6, r) = FormattaNumeroXml(12, false, static_cast<double>(quote[i]) / 100);
     ++righe;
   }
   if (righe == 0) {

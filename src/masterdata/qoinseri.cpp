@@ -10,6 +10,7 @@
 #include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
 #include "archive/qoArcVal.h"
+#include "archive/qoTabArc.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltVendite.h"
 #include "archive/qoServAnag.h"
@@ -791,8 +792,9 @@ bool TFormInser::SalvaDati(bool segnala, bool comeNuovo) {
     std::string v = FormattaTestoCampo(a, StringGridk1.Cells(0, n - 1), n);
     // A value wider than its field (left by a click elsewhere, a formula) is not cut: the field
     // keeps what the record held, unchanged.
-    if (!ValoreEntraNelCampo(a, n, v)) {
-      MostraErrore(MessaggioValoreNonEntra(a, n, v));
+    const bool entra = ValoreEntraNelCampo(a, n, v);
+    if (!entra || (cambiati[static_cast<size_t>(n)] && !CodiceIvaAmmesso(a, n, v))) {
+      MostraErrore(entra ? MessaggioIvaFuoriTabella(v) : MessaggioValoreNonEntra(a, n, v));
       v.clear();
       if (ModoModifica) EstraiCampoRecordTrim(a, RecordBuffer, n, v);
       ScriviCampoGriglia(n, v);

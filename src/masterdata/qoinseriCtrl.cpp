@@ -5,6 +5,7 @@
 
 #include "archive/qoArcStr.h"
 #include "archive/qoArcVal.h"
+#include "archive/qoTabArc.h"
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qolibDate.h"
@@ -125,6 +126,11 @@ void ControllaCampoCorrente(TFormInser& f, bool avanza, bool segnaModificato) {
   if (!ValoreEntraNelCampo(a, campo, v)) {
     // Refused, not cut: the field keeps what it held before.
     MostraErrore(MessaggioValoreNonEntra(a, campo, v));
+    v = ControlliCampo::ValorePrecedente(f, campo, riga);
+    fermo = true;
+  } else if (!CodiceIvaAmmesso(a, campo, v)) {
+    // A VAT code the firm's table does not hold would be charged at its number on every document.
+    MostraErrore(MessaggioIvaFuoriTabella(v));
     v = ControlliCampo::ValorePrecedente(f, campo, riga);
     fermo = true;
   }

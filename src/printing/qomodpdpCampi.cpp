@@ -71,13 +71,14 @@ std::string CampoAggiuntivoRiga(const RecRigaDoc& riga) {
 double PrezzoRigaStampa(const RecRigaDoc& riga) {
   const RecRigaLista& l = riga.Riga;
   const double fattore = CalcolaFattoreIva(l.CodiceIva);
-  double p = l.Prezzo;
+  // The stored price prints as stored (a narrower price format chosen later must not change the
+  // line's amount); only a price the VAT is added to or taken out of is rounded as a price.
   if (ParametriModello.ImportiIvaCompresa) {
-    if (!PrezziConIvaDoc()) p *= fattore;
+    if (!PrezziConIvaDoc()) return ArrotondaNumero(LeggiDecimaliPrezzo(), l.Prezzo * fattore);
   } else if (PrezziConIvaDoc() && fattore != 0) {
-    p /= fattore;
+    return ArrotondaNumero(LeggiDecimaliPrezzo(), l.Prezzo / fattore);
   }
-  return ArrotondaNumero(LeggiDecimaliPrezzo(), p);
+  return l.Prezzo;
 }
 
 double ImportoRigaStampa(bool conIva, const RecRigaDoc& riga) {

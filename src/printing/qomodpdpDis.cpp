@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -37,6 +38,14 @@ std::unique_ptr<TPdfDocument> pdfModello;
 // The layout pictures read in this print, kept until the next one: decoded once, and alive until
 // the PDF is finished, so a JPEG logo is embedded once as it is rather than once a page.
 std::map<std::string, std::unique_ptr<TBitmap>> immaginiStampa;
+// The layout pictures found missing in this print run: each is told once, not on every page.
+std::set<std::string> immaginiMancanti;
+
+// A layout picture that cannot be read: told (message and error log) the first time in the run;
+// the pages print without it.
+void SegnalaImmagineMancante(const std::string& percorso) {
+  if (immaginiMancanti.insert(percorso).second) MostraErrore("File immagine \"" + percorso + "\" non trovato");
+}
 
 int I(int64_t v) { return static_cast<int>(v); }
 
@@ -482,7 +491,7 @@ void DisegnaImmagineModello(double offsetX, double offsetY, int n) {
   const bool conCartella = im.NomeFile.find('\\') != std::string::npos || im.NomeFile.find('/') != std::string::npos;
   const std::string percorso = conCartella ? im.NomeFile : UnisciPercorso(Cartelle.CartellaDocumenti, im.NomeFile);
   if (!FileExists(percorso)) {
-    MostraErrore("File immagine \"" + percorso + "\" non trovato");
+    SegnalaImmagineMancante(percorso);
     return;
   }
   std::unique_ptr<TBitmap>& letta = immaginiStampa[percorso];
@@ -492,7 +501,7 @@ void DisegnaImmagineModello(double offsetX, double offsetY, int n) {
       nuova->LoadFromFile(percorso);
     } catch (const EInvalidGraphic&) {
       immaginiStampa.erase(percorso);
-      MostraErrore("File immagine \"" + percorso + "\" non trovato");
+      SegnalaImmagineMancante(percorso);
       return;
     }
     letta = std::move(nuova);
@@ -616,6 +625,9 @@ void AzzeraStatoRenderer() {
   CorniciDati = RecCorniciDati{};
   bitmapAnteprima.reset();
   immaginiStampa.clear();
+  immaginiMancanti.clear();
   pdfModello.reset();
 }
+
+void IniziaGiroStampa() { immaginiMancanti.clear(); }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoRenderer);

@@ -87,6 +87,9 @@ void ImpostaScalaStampa();
 // cleared; brush white and clear; pen colour 0. The layout pictures read by the last print are
 // let go here: they are kept through a print, read once for all its pages.
 void IniziaStampaModello(int dimensioneCarattere);
+// Start of a print run (a document with all its copies): a layout picture found missing is told
+// once in the run, not on every page.
+void IniziaGiroStampa();
 // A new page: the cached style back to 0, the cached colour invalid, the ditto memory cleared.
 void NuovaPaginaModello();
 // Empties the font cache (after a barcode, whose digits use fonts of their own) and sets the

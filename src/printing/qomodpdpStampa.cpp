@@ -295,6 +295,7 @@ bool StampaPagineModello() {
 bool StampaModello(const std::string& modello, bool anteprima, bool pdf, bool mostraErrori, int tipo) {
   RecStampaModello& s = StampaModelloStato;
   ErroriCodiceBarre = RecErroriCodiceBarre{};
+  IniziaGiroStampa();
   if (TestoVuoto(modello)) {
     if (mostraErrori) MostraErrore("File parametri documento non definito");
     return false;

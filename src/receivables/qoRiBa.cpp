@@ -589,7 +589,6 @@ bool AggiungiRicevuteDocumento(RicevuteCostruite& ric, int32_t progressivo, Lett
   // a long list more than the dates.
   RecCodicePagamento cp;
   int rate = 1;
-  double importoRata = totale;
   scadenze.clear();
   if (ScomponiCodicePagamento(t.CodiceScadenze, cp)) {
     for (int i = 1; i <= cp.Rate; ++i) {
@@ -598,10 +597,7 @@ bool AggiungiRicevuteDocumento(RicevuteCostruite& ric, int32_t progressivo, Lett
       scadenze.append(1, ' ').append(FormattaData(g, m, CompletaAnno(a)));
     }
     // Without a total or a date, the first receipt takes the whole.
-    if (NumeroNonZero(t.TotaleDocumento) && TestoNonVuoto(scadenze)) {
-      rate = cp.Rate;
-      importoRata = ArrotondaNumero(formato, t.TotaleDocumento / cp.Rate);
-    }
+    if (NumeroNonZero(t.TotaleDocumento) && TestoNonVuoto(scadenze)) rate = cp.Rate;
   }
   // The dates one at a time (blank pieces left out), from where the last one ended.
   size_t da = 0;
@@ -639,24 +635,28 @@ bool AggiungiRicevuteDocumento(RicevuteCostruite& ric, int32_t progressivo, Lett
   // Without a date, one receipt due today.
   const std::string oggi = contate == 0 ? FormattaDataOggi() : std::string();
   const int ricevute = std::max(1, contate);
-  double assegnato = 0, coperto = incassato;
+  // In cents, whatever the totals' format: the bank is asked cents, and the receipts add up to
+  // the total. The last instalment takes what the others leave of it.
+  const std::vector<int64_t> quote = RateInCentesimi(totale, rate);
+  int64_t totaleCent = 0;
+  for (const int64_t q : quote) totaleCent += q;
+  int64_t assegnato = 0, coperto = std::llround(std::min(incassato, 1e15) * 100);
   for (int indice = 1; indice <= ricevute; ++indice) {
-    // The last instalment takes what the others leave of the total, so the receipts add up to it.
     const bool ultima = indice == ricevute || indice >= rate;
-    double importo = ultima ? ArrotondaNumero(formato, totale - assegnato) : importoRata;
+    int64_t importo = ultima ? totaleCent - assegnato : quote[static_cast<size_t>(indice - 1)];
     assegnato += importo;
     const std::string_view data = contate == 0 ? std::string_view(oggi) : prossimaData();
     // What was collected pays the earliest instalments: they give no receipt, the one it reaches
     // into asks its rest.
-    if (coperto > tolleranza && importo > 0) {
-      if (coperto >= importo - tolleranza) {
+    if (coperto > 0 && importo > 0) {
+      if (coperto >= importo) {
         coperto -= importo;
         continue;
       }
-      importo = ArrotondaNumero(formato, importo - coperto);
+      importo -= coperto;
       coperto = 0;
     }
-    ric.Aggiungi(indice, importo, data);
+    ric.Aggiungi(indice, static_cast<double>(importo) / 100, data);
   }
   return true;
 }

@@ -289,3 +289,84 @@ TEST_F(CalcoliDocumentoTest, WarningsAreGivenOncePerItemAndOnlyWhereTheyApply) {
 }
 
 }  // namespace
+
+namespace {
+
+// With "Troncare la parte non visualizzata dei decimali" off the line amounts keep every decimal,
+// but a document's totals are rounded to the totals' format all the same: what is stored and
+// posted is what every window and print shows. Worked by hand:
+//   1 x 163,989 at 22 %: taxable 163,99, VAT 163,99 x 0,22 = 36,0778 -> 36,08, total 200,07
+//     (unrounded: 163,989 + 36,07758 = 200,06658)
+//   3 x 0,3333 at 10 % and 1 x 5,555 exempt: taxable 0,9999 -> 1,00, VAT 0,10, exempt 5,56 (5,555
+//     -> 5,56), total 6,66
+//   the same with three decimals for the totals: taxable 1,000, VAT 0,100, exempt 5,555, total 6,655
+TEST_F(CalcoliDocumentoTest, TotalsAreRoundedToTheTotalsFormatEvenWithTroncareOff) {
+  struct RigaCaso {
+    double qta, prezzo, iva;
+  };
+  struct Caso {
+    const char* nome;
+    std::vector<RigaCaso> righe;
+    int formatoTotali;
+    double imponibile, iva, esente, totale;
+    double slot1;  // the first VAT slot's taxable amount, as the e-invoice's summary writes it
+  };
+  const Caso casi[] = {
+      {"one line of 163,989", {{1, 163.989, 22}}, 12, 163.99, 36.08, 0, 200.07, 163.99},
+      {"a rate and an exempt line", {{3, 0.3333, 10}, {1, 5.555, 0}}, 12, 1.00, 0.10, 5.56, 6.66, 1.00},
+      {"totals with three decimals", {{3, 0.3333, 10}, {1, 5.555, 0}}, 15, 1.000, 0.100, 5.555, 6.655, 1.000},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    SvuotaRighe();
+    AzzeraTestata();
+    OpzioniNumeri.ArrotondamentoAttivo = false;
+    ParametriSys.FormatoImporti = c.formatoTotali;
+    for (const RigaCaso& r : c.righe) Riga(r.qta, r.prezzo, r.iva);
+    CalcolaTotaliDocumento();
+    EXPECT_DOUBLE_EQ(TestataDoc.TotaleImponibile, c.imponibile);
+    EXPECT_DOUBLE_EQ(TestataDoc.TotaleIva, c.iva);
+    EXPECT_DOUBLE_EQ(TestataDoc.TotaleEsente, c.esente);
+    EXPECT_DOUBLE_EQ(TestataDoc.TotaleDocumento, c.totale);
+    EXPECT_DOUBLE_EQ(TestataDoc.ImponibileIva[0], c.slot1);
+    EXPECT_DOUBLE_EQ(CalcolaIvaSlot(1), c.iva);
+    // The line amounts keep the setting's meaning: not rounded.
+    EXPECT_DOUBLE_EQ(CalcolaImportoRiga(ListaRigheDoc.PrimaRigaDoc), c.righe[0].qta * c.righe[0].prezzo);
+  }
+}
+
+// A stored line's quantity and price enter the totals as stored and are never rounded in place,
+// whatever the formats in force now (the decimals narrowed after the document was issued).
+TEST_F(CalcoliDocumentoTest, TotalsTakeStoredQuantitiesAndPricesAsTheyAre) {
+  ParametriSys.FormatoQuantita = 12;
+  ParametriSys.FormatoPrezzi = 12;
+  Riga(0.735, 10, 22);  //  7,35
+  Riga(2.5, 7.125, 22);  // 17,8125 -> 17,81
+  Riga(3, 1.5, 22);      //  4,50
+  CalcolaTotaliDocumento();
+  EXPECT_DOUBLE_EQ(TestataDoc.TotaleImponibile, 29.66);
+  EXPECT_DOUBLE_EQ(TestataDoc.TotaleIva, 6.53);
+  EXPECT_DOUBLE_EQ(TestataDoc.TotaleDocumento, 36.19);
+  EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc->Riga.Quantita, 0.735);
+  EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc->Psucc->Riga.Prezzo, 7.125);
+}
+
+// The instalments of a total in cents: each but the last the total divided by their number rounded
+// to the cent, the last the rest.
+TEST(RateInCentesimi, AddUpToTheTotal) {
+  struct Caso {
+    double totale;
+    int rate;
+    std::vector<int64_t> attese;
+  };
+  const Caso casi[] = {
+      {12.20, 3, {407, 407, 406}},     {61, 3, {2033, 2033, 2034}},
+      {100, 3, {3333, 3333, 3334}},    {10, 6, {167, 167, 167, 167, 167, 165}},
+      {1234.57, 4, {30864, 30864, 30864, 30865}}, {200.07, 2, {10004, 10003}},
+      {200.06658, 1, {20007}},         {-12.20, 3, {-407, -407, -406}},
+      {50, 0, {5000}},
+  };
+  for (const Caso& c : casi) EXPECT_EQ(RateInCentesimi(c.totale, c.rate), c.attese) << c.totale << " / " << c.rate;
+}
+
+}  // namespace

@@ -98,8 +98,10 @@ TEST_F(GrigliaRigheTest, LinesFillTheRowsAndTheAmountIsComputedIntoTheLine) {
   EXPECT_EQ(griglia.Cells(3, 1), FormattaNumero(ParametriSys.FormatoQuantita, true, 2));
   EXPECT_EQ(griglia.Cells(4, 1), "10");
   EXPECT_EQ(griglia.Cells(5, 1), FormattaNumero(ParametriSys.FormatoPrezzi, false, 1.26));
-  EXPECT_DOUBLE_EQ(a->Riga.Prezzo, 1.26) << "the price is rounded in the line";
-  EXPECT_NEAR(a->Importo, 2 * 1.26 * 0.9, 1e-9);
+  // Shown by the price format, while the line keeps what was stored (a narrower format chosen
+  // later must not rewrite it): 2 x 1,255 x 0,9 = 2,259.
+  EXPECT_DOUBLE_EQ(a->Riga.Prezzo, 1.255) << "the price is not rounded in the line";
+  EXPECT_NEAR(a->Importo, 2.259, 1e-9);
   EXPECT_EQ(griglia.Cells(6, 1), FormattaNumero(ParametriSys.FormatoImportiDoc, true, a->Importo));
   EXPECT_EQ(griglia.Cells(8, 1), "PZ");
   // A gift line has no amount; a text line no quantity and no amount.

@@ -751,3 +751,65 @@ TEST_F(StradaFatturaXmlTest, AFailedTryLeavesOnlyTheGoodFileOfItsDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+// The amounts of every element `nome` of the file, in cents, in order.
+std::vector<int64_t> CentesimiElementi(const std::string& xml, const std::string& nome) {
+  std::vector<int64_t> v;
+  const std::string apre = "<" + nome + ">", chiude = "</" + nome + ">";
+  for (size_t p = xml.find(apre); p != std::string::npos; p = xml.find(apre, p + 1)) {
+    const size_t da = p + apre.size(), a = xml.find(chiude, da);
+    if (a == std::string::npos) break;
+    v.push_back(std::llround(std::stod(xml.substr(da, a - da)) * 100));
+  }
+  return v;
+}
+
+// The payment rows add up to the document's total whatever "Troncare la parte non visualizzata dei
+// decimali" and the totals' format say: each but the last the total divided by their number,
+// rounded to the cent, the last the rest. Worked by hand:
+//   10,00 at 22 %: 12,20 in three          -> 4,07 + 4,07 + 4,06
+//   81,97 at 22 %: VAT 18,0334 -> 18,03, total 100,00 in three -> 33,33 + 33,33 + 33,34
+//   163,99 at 22 %: VAT 36,0778 -> 36,08, total 200,07 in two  -> 100,04 + 100,03
+TEST_F(StradaFatturaXmlTest, PaymentRowsAddUpToTheDocumentTotal) {
+  struct Rate {
+    const char* nome;
+    double prezzo;
+    int32_t codice;
+    bool tronca;
+    int formatoTotali;
+    std::vector<int64_t> righe;  // cents
+    int64_t totale;
+  };
+  const Rate rate[] = {
+      {"12,20 in tre, Troncare spento", 10, 3, false, 12, {407, 407, 406}, 1220},
+      {"12,20 in tre, totali a tre decimali", 10, 3, true, 15, {407, 407, 406}, 1220},
+      {"100,00 in tre, Troncare spento", 81.97, 3, false, 12, {3333, 3333, 3334}, 10000},
+      {"200,07 in due, Troncare spento", 163.99, 2, false, 12, {10004, 10003}, 20007},
+  };
+  int numero = 70;
+  for (const Rate& r : rate) {
+    SCOPED_TRACE(r.nome);
+    const Caso c{.nome = r.nome,
+                 .cliente = Azienda(),
+                 .impostazioni =
+                     [&r] {
+                       OpzioniNumeri.ArrotondamentoAttivo = r.tronca;
+                       ParametriSys.FormatoImporti = r.formatoTotali;
+                     },
+                 .righe = {{"Impianto", 1, r.prezzo, 22}},
+                 .testata = [&r](RecTestataDoc& t) { t.CodiceScadenze = r.codice; }};
+    Percorri(c, ++numero);
+    OpzioniNumeri.ArrotondamentoAttivo = true;
+    const std::string xml = ReadFileBytes(ultimoPercorso);
+    const std::vector<int64_t> pagamenti = CentesimiElementi(xml, "ImportoPagamento");
+    EXPECT_EQ(pagamenti, r.righe);
+    int64_t somma = 0;
+    for (int64_t p : pagamenti) somma += p;
+    EXPECT_EQ(somma, r.totale);
+    EXPECT_EQ(CentesimiElementi(xml, "ImportoTotaleDocumento"), std::vector<int64_t>{r.totale});
+  }
+}
+
+}  // namespace

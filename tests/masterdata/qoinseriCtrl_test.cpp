@@ -557,3 +557,39 @@ TEST_F(ControlliTest, TownFieldAndTaxCodeCalculator) {
 }
 
 }  // namespace qoinseriCtrl_test
+
+namespace qoinseriCtrl_test {
+
+// A VAT code the shipped VAT table ("AliqIva": 22, 10, 5, 4, 0, 200...) does not hold is refused
+// where it is typed, in the items' and the clients' VAT fields, with a message naming it; the field
+// keeps what it held. A code of the table, a blank and the clients' "N" (no VAT) are taken.
+TEST_F(ControlliTest, AVatCodeNotInTheTableIsRefusedWhereItIsTyped) {
+  struct Caso {
+    RecArchivio* archivio;
+    int predefinito;  // the archive's VAT code field
+    const char* scritto;
+    std::string atteso;  // what the field holds after the check
+    bool rifiutato;
+  };
+  const Caso casi[] = {
+      {ArchArticoli, 5, "50", "", true},   {ArchArticoli, 5, "22", "22", false}, {ArchArticoli, 5, "1 000", "1000", false},
+      {ArchClienti, 46, "50", "", true},   {ArchClienti, 46, "10", "10", false}, {ArchClienti, 46, "N", "N", false},
+      {ArchClienti, 46, "", "", false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.archivio == ArchArticoli ? "item " : "client ") + c.scritto);
+    const int campo = TrovaCampoDef(c.archivio, c.predefinito);
+    ASSERT_GT(campo, 0);
+    ModalDriver::Reset();
+    TFormInser& f = Apri(c.archivio, ModoElemInserisci);
+    Digita(f, campo, c.scritto);
+    ControlliCampo::ControllaCampoCorrente(f, true, true);
+    EXPECT_EQ(Valore(f, campo), c.atteso);
+    EXPECT_EQ(Errori("Il codice IVA 50 non è nella tabella IVA: non è stato scritto. Sceglierne uno della tabella o "
+                     "aggiungerlo prima alla tabella."),
+              c.rifiutato ? 1 : 0);
+    EXPECT_EQ(f.StringGridk2.Row, f.RigaCampo(campo) + (c.rifiutato ? 0 : 1));
+  }
+}
+
+}  // namespace qoinseriCtrl_test

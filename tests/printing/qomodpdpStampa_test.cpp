@@ -17,6 +17,7 @@
 #include "archive/qoTestDoc.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
+#include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/Printers.h"
@@ -730,6 +731,29 @@ TEST_F(Driver, DiscountInGoodsLinesArePrintedWithoutChangingTheDocument) {
   // Without a line given away, no such lines.
   ListaRigheDoc.PrimaRigaDoc->Riga.Sconto1 = 50;
   EXPECT_EQ(Conta(TestoPagina(Pdf("Fattura.Pdp"), 1), "Sconto merce"), 0);
+}
+
+}  // namespace stampa_test
+
+namespace stampa_test {
+
+// A copied layout whose picture file is missing: 35 lines at ten to a page print on four pages,
+// the file named once in the run (message and error log), not once a page; a second run tells it
+// again, once.
+TEST_F(Driver, AMissingLayoutPictureIsToldOncePerRun) {
+  RecParametriModello m = Modello();
+  m.ImmaginiModello[0] = {true, "LogoCopiato.bmp", 10, 50, 10, 30, false, false};
+  Salva("Copiato.Pdp", m);
+  Righe(35);
+  const std::string avviso = "File immagine \"" + dir + "LogoCopiato.bmp\" non trovato";
+  for (int giro = 1; giro <= 2; ++giro) {
+    SCOPED_TRACE(giro);
+    ModalDriver::Reset();
+    const std::string pdf = Pdf("Copiato.Pdp");
+    EXPECT_EQ(PaginePdf(pdf), 4);
+    EXPECT_EQ(Messaggi(), std::vector<std::string>{avviso});
+    EXPECT_EQ(Conta(qortest::ReadFileBytes(PercorsoProgramma("ErrorNumGlobal.tmp")), "LogoCopiato.bmp"), giro);
+  }
 }
 
 }  // namespace stampa_test

@@ -512,3 +512,41 @@ TEST_F(IncDocTest, TheDueDatesOpenOnlyAfterThePostedCollection) {
 }
 
 }  // namespace qoIncDoc_test
+
+namespace qoIncDoc_test {
+
+// "Troncare la parte non visualizzata dei decimali" off: three invoices of one line 1 x 163,989 at
+// 22 % show 200,07 (163,99 + 36,08) and are stored at 200,07, not at 200,06658; each collected at
+// the 200,07 the window proposes is paid in full, with nothing left over nor owed.
+TEST_F(IncDocTest, WithTroncareOffEachInvoiceIsCollectedAtTheTotalItShows) {
+  OpzioniNumeri.ArrotondamentoAttivo = false;
+  for (int32_t n = 31; n <= 33; ++n) {
+    SCOPED_TRACE(n);
+    qortest::DocumentoProva(n)
+        .Destinatario(1, "Rossi")
+        .NumeroStampato()
+        .Data(10, 2, 2024)
+        .Riga({"", 1, 163.989, "Consulenza", 22})
+        .Totali()
+        .Salva();
+    EXPECT_DOUBLE_EQ(Testata(n).TotaleDocumento, 200.07);
+    std::string proposto;
+    const bool ok = Apri(Uno(n, "200,07"), [&](TFormIncDoc& f) {
+      proposto = f.Edit2.Text;
+      f.CheckBox1.Checked = true;
+      f.CheckBox_pn1.Checked = false;
+      f.BitBtn1.Click();
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(proposto, "200,07");
+    for (const std::string& d : qortest::Domande())
+      EXPECT_EQ(d.find("non corrispondono"), std::string::npos) << "the amounts match: " << d;
+    const RecTestataDoc t = Testata(n);
+    EXPECT_DOUBLE_EQ(t.ImportoPagamento, 200.07);
+    EXPECT_DOUBLE_EQ(t.TotaleDocumento - t.ImportoPagamento, 0);
+    EXPECT_EQ(t.Incassato, 1);
+    ModalDriver::Reset();
+  }
+}
+
+}  // namespace qoIncDoc_test

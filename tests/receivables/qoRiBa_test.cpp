@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -937,6 +938,71 @@ TEST_F(RiBaTest, TheBankIsAskedOnlyWhatIsStillOwed) {
     const Righe l = qortest::SplitLines(byte);
     ASSERT_EQ(l.size(), k.importi.size() * 7 + 2);
     EXPECT_EQ(qortest::ColonneCbi(l.back(), 53, 67), k.efTotale);
+  }
+}
+
+}  // namespace qoRiBa_test
+
+namespace qoRiBa_test {
+
+// The bank is asked cents that add up to the invoice, whatever the totals' format and "Troncare
+// la parte non visualizzata dei decimali" say: each instalment but the last is the total divided
+// by their number rounded to the cent, the last the rest (worked by hand below). The window's
+// cells and label, and the file's "14" records as the bank reads them.
+TEST_F(RiBaTest, InstalmentsInCentsAddUpToTheInvoiceWhateverTheTotalsFormat) {
+  struct Caso {
+    const char* nome;
+    double totale;
+    int rate;
+    bool tronca;        // "Troncare la parte non visualizzata dei decimali"
+    int formatoTotali;  // "Totali Documenti"
+    std::vector<int64_t> centesimi;
+    const char* etichetta;
+  };
+  const std::vector<Caso> casi = {
+      {"12,20 in three, Troncare off", 12.20, 3, false, 12, {407, 407, 406}, "Totale 12,20   su 3 RiBa"},
+      {"12,20 in three, totals with three decimals", 12.20, 3, true, 15, {407, 407, 406}, "Totale 12,200   su 3 RiBa"},
+      {"61,00 in three, Troncare off", 61, 3, false, 12, {2033, 2033, 2034}, "Totale 61,00   su 3 RiBa"},
+      {"100,00 in three, Troncare off", 100, 3, false, 12, {3333, 3333, 3334}, "Totale 100,00   su 3 RiBa"},
+      {"10,00 in six, Troncare off", 10, 6, false, 12, {167, 167, 167, 167, 167, 165}, "Totale 10,00   su 6 RiBa"},
+      {"1 234,57 in four, totals with three decimals", 1234.57, 4, false, 15, {30864, 30864, 30864, 30865},
+       "Totale 1 234,570   su 4 RiBa"},
+  };
+  int32_t numero = 60;
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    OpzioniNumeri.ArrotondamentoAttivo = k.tronca;
+    ParametriSys.FormatoImporti = k.formatoTotali;
+    Fattura(++numero, k.totale, Rate(k.rate));
+    Righe celle, attese;
+    for (int64_t c : k.centesimi) attese.push_back(std::to_string(c));
+    const std::string nome = dir + "cent" + std::to_string(numero);
+    ModalDriver::Reset();
+    Apri(std::to_string(numero) + "/2024", [&](TFormRiba& f) {
+      celle = Colonna(f.StringGrid_Dett, 2, 1, k.rate);
+      EXPECT_EQ(f.StringGrid_Dett.Cells(2, k.rate + 1), "");
+      EXPECT_EQ(f.Label_Tot.Caption, k.etichetta);
+      DatiBanca(f);
+      f.Edit_Nfile.Text = nome;
+      f.Edit_Nsupp.Text = "Supporto";
+      f.PageControl1.ActivePageIndex = 1;
+      f.PageControl1Change(nullptr);
+      f.BitBtn_Crea.Click();
+      EXPECT_TRUE(f.FileCreato);
+    });
+    EXPECT_EQ(celle, attese);
+    const std::string byte = qortest::ReadFileBytes(nome + ".txt");
+    EXPECT_EQ(qortest::VerificaFileCbiRiBa(byte), Righe{});
+    const Righe l = qortest::SplitLines(byte);
+    ASSERT_EQ(l.size(), k.centesimi.size() * 7 + 2);
+    int64_t somma = 0;
+    for (size_t i = 0; i < k.centesimi.size(); ++i) {
+      const std::string& r14 = l[1 + 7 * i];
+      ASSERT_EQ(qortest::ColonneCbi(r14, 2, 3), "14");
+      EXPECT_EQ(std::stoll(qortest::ColonneCbi(r14, 34, 46)), k.centesimi[i]) << "receipt " << i + 1;
+      somma += std::stoll(qortest::ColonneCbi(r14, 34, 46));
+    }
+    EXPECT_EQ(somma, std::llround(k.totale * 100));
   }
 }
 

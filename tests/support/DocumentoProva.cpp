@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "archive/qoglTot.h"
 #include "archive/qoDocFile.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglDoc.h"
@@ -36,6 +37,11 @@ DocumentoProva& DocumentoProva::Riga(RigaDocProva riga) {
   return *this;
 }
 
+DocumentoProva& DocumentoProva::Totali() {
+  totali_ = true;
+  return *this;
+}
+
 bool DocumentoProva::Salva() const {
   DocAttivo.NumDocAttivo = numero_;
   AzzeraChiave();
@@ -60,6 +66,7 @@ bool DocumentoProva::Salva() const {
     d->Riga.CodiceIva = r.iva;
     AccodaRiga(d);
   }
+  if (totali_) CalcolaTotaliDocumento();
   const bool salvato = SalvaDocumento(true);
   EXPECT_TRUE(salvato) << "documento " << numero_;
   if (salvato) AggiornaUltimoNumero();

@@ -32,6 +32,9 @@ class DocumentoProva {
   // Any other header field.
   DocumentoProva& Testata(std::function<void(RecTestataDoc&)> fn);
   DocumentoProva& Riga(RigaDocProva riga);
+  // The totals computed from the lines by the program's own routine before the save, with the
+  // settings in force (otherwise the header keeps what Testata set).
+  DocumentoProva& Totali();
 
   // Leaves the document as the current one (DocAttivo.NumDocAttivo, TestataDoc, ChiaveDoc, the
   // lines) and saves it as a new document, raising the last number; false, with a test failure,
@@ -43,6 +46,7 @@ class DocumentoProva {
   int32_t destinatario_ = 0;
   std::string nome_;
   bool numeroStampato_ = false;
+  bool totali_ = false;
   int giorno_ = 0, mese_ = 0, anno_ = 0;
   std::vector<std::function<void(RecTestataDoc&)>> testata_;
   std::vector<RigaDocProva> righe_;
