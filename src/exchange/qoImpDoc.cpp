@@ -23,6 +23,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "documents/qoFattm1Dest.h"
 #include "documents/qoSysFat.h"
 #include "documents/qofattm3.h"
 #include "exchange/qoImpDocForm.h"
@@ -107,6 +108,9 @@ bool ImportaDocumento(TFormImpDoc& f) {
     MostraErrore("Il file " + percorso + " contiene dati numerici errati: nessun documento importato");
     return false;
   }
+  // New to this copy: what the other copy printed, posted, collected or exported has not been
+  // done here, and the print window must offer every posting.
+  AzzeraSegniTestata(TestataDoc);
   if (mancante) {
     TestataDoc.CodiceDestinatario = kDestinatarioLibero;
     if (ChiediSiNo("Trovato un nuovo " + std::string(vendita ? "Cliente" : "Fornitore") + ": \"" +
@@ -134,13 +138,7 @@ bool ImportaDocumento(TFormImpDoc& f) {
   // A supplier's document keeps its own number and date.
   if (tipo != 5 && tipo != 6) {
     CaricaParametriTipo();
-    if (ParametriDocumento.InizializzaNumero) {
-      TestataDoc.NumeroDoc = n;
-      TestataDoc.NumeroDocTesto = ConvertiInteroZero(n);
-    } else {
-      TestataDoc.NumeroDoc = 0;
-      TestataDoc.NumeroDocTesto.clear();
-    }
+    NumeraTestataNuova(n);
     if (f.RadioGroup2.ItemIndex == 1) {
       int a = 0, m = 0, g = 0;
       DecodeDate(f.DateTimePicker1.Date, a, m, g);

@@ -12,6 +12,8 @@
 #include "archive/qoglDoc.h"
 #include "archive/qoglDocTesto.h"
 #include "archive/qoglFatt.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoImpost.h"
 #include "common/qoScNfil.h"
@@ -23,11 +25,15 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "printing/qofattst.h"
+#include "printing/qofattstForm.h"
+#include "common/qoMessagg.h"
 #include "support/ArchivioProva.h"
 #include "support/DocumentoProva.h"
 #include "masterdata/qoinseriForm.h"
 #include "support/Finestre.h"
 #include "support/InterruzioneCorrente.h"
+#include "support/SlotInfoMu.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 
@@ -60,7 +66,8 @@ class ImpDocTest : public qortest::ArchiviTest {
   }
   // Document 40 of the kind, saved as text in `file`, then left out of the local set (another
   // copy's document).
-  std::string Esporta(int tipo, const std::string& nome = "Rossi Mario", const std::string& file = "doc") {
+  std::string Esporta(int tipo, const std::string& nome = "Rossi Mario", const std::string& file = "doc",
+                      std::function<void(RecTestataDoc&)> segni = nullptr) {
     DocAttivo.TipoDocAttivo = static_cast<TipoDocumento>(tipo);
     qortest::DocumentoProva(40)
         .Destinatario(1, nome)
@@ -70,12 +77,33 @@ class ImpDocTest : public qortest::ArchiviTest {
           t.PartitaIva = nome == "Rossi Mario" ? "12345670017" : "";
           t.CodiceFiscale = nome == "Rossi Mario" ? "" : "BNCLRA80A41F205X";
           t.NumeroDocTesto = "40";
+          if (segni) segni(t);
         })
         .Riga({"A1", 2, 10})
         .Salva();
     const std::string p = dati + file + ".ED" + std::to_string(tipo);
     SalvaDocumentoTesto(tipo <= 4 ? ArchClienti : ArchFornitori, p);
     return p;
+  }
+  // Document 40 of the kind as the other copy sends it: printed and mailed, posted to stock,
+  // statement, due dates and cash journal, collected and exported to the accounts there.
+  std::string EsportaSegnato(int tipo) {
+    return Esporta(tipo, "Rossi Mario", "doc", [](RecTestataDoc& t) {
+      t.SegniUscita = 5;
+      t.Aggiornamenti = 11;
+      t.Incassato = 1;
+      t.TestoPagamento = "Contanti";
+      t.ImportoPagamento = 24.4;
+      t.EsportatoContabilita = 1;
+    });
+  }
+  // The import of one file as the window opens: one document, nothing shown after.
+  void ImportaUno(int tipo, const std::string& p) {
+    Importa(tipo, {p}, [](TFormImpDoc& f) {
+      f.CheckBox2.Checked = false;
+      f.CheckBox3.Checked = false;
+      f.BitBtn1.Click();
+    });
   }
   // Opens the import of the kind; each file of `file` is chosen in turn, fn works the window.
   void Importa(int tipo, const Righe& file, std::function<void(TFormImpDoc&)> fn) {
@@ -125,6 +153,38 @@ TEST_F(ImpDocTest, ASalesInvoiceGetsTheNextNumber) {
   EXPECT_EQ(t.NumeroDocTesto, "41");
   EXPECT_EQ(t.CodiceDestinatario, 1) << "found by VAT number";
   EXPECT_EQ(t.GiornoDoc, 20) << "aggiornare con la data";
+}
+
+// The other copy's marks are its own: here the document arrives printed by nobody, posted nowhere,
+// not collected and not exported, whatever the kind.
+TEST_F(ImpDocTest, ADocumentArrivesWithNoneOfTheOtherCopysMarks) {
+  for (int tipo : {1, 2, 3, 5, 7}) {
+    SCOPED_TRACE(tipo);
+    ModalDriver::Reset();
+    const std::string p = EsportaSegnato(tipo);
+    {
+      // As the file carries them.
+      bool mancante = false;
+      ASSERT_TRUE(CaricaDocumentoTesto(tipo <= 4 ? ArchClienti : ArchFornitori, mancante, p));
+      ASSERT_EQ(TestataDoc.Aggiornamenti, 11);
+      ASSERT_EQ(TestataDoc.EsportatoContabilita, 1);
+    }
+    ImportaUno(tipo, p);
+    const RecTestataDoc t = Testata(tipo, 41);
+    EXPECT_EQ(t.SegniUscita, 0);
+    EXPECT_EQ(t.Aggiornamenti, 0);
+    EXPECT_EQ(t.Incassato, 0);
+    EXPECT_EQ(t.TestoPagamento, "");
+    EXPECT_EQ(t.ImportoPagamento, 0);
+    EXPECT_EQ(t.EsportatoContabilita, 0);
+    // The key carries the same marks, as the summaries read them.
+    EXPECT_EQ(ChiaveDoc.Aggiornamenti, 0);
+    EXPECT_EQ(ChiaveDoc.Incassato, 0);
+    EXPECT_EQ(ChiaveDoc.SegniUscita, 0);
+    // The rest of the document stays the other copy's.
+    EXPECT_EQ(t.NomeDestinatario, "Rossi Mario");
+    EXPECT_EQ(t.PartitaIva, "12345670017");
+  }
 }
 
 TEST_F(ImpDocTest, WithoutNumberInitialisationTheNumberIsZero) {
