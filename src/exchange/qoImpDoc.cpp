@@ -132,7 +132,16 @@ bool ImportaDocumento(TFormImpDoc& f) {
   // never saves the same document a second time under the next number.
   TRegistrazione reg("Importazione del documento " + EstraiNomeFile(percorso));
   if (!reg.Attiva()) return false;  // told why
-  if (!LeggiProssimoNumero()) return false;
+  // No last-number file yet (the first document of the kind, series and year) is no failure: the
+  // number then follows the keys. Only a documents' lock that could not be taken leaves the
+  // number unset, and then nothing may be saved under whatever number was current.
+  DocAttivo.NumDocAttivo = 0;
+  LeggiProssimoNumero();
+  if (DocAttivo.NumDocAttivo < 1) {
+    MostraErrore("Archivio documenti occupato da un'altra postazione, impossibile leggere il prossimo numero: il file " +
+                 percorso + " non è stato importato. Riprovare più tardi");
+    return false;
+  }
   const int32_t n = DocAttivo.NumDocAttivo;
   TestataDoc.Progressivo = n;
   // A supplier's document keeps its own number and date.

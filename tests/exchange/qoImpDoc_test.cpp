@@ -187,6 +187,84 @@ TEST_F(ImpDocTest, ADocumentArrivesWithNoneOfTheOtherCopysMarks) {
   }
 }
 
+// The first import into a series or a year with no document yet, or into one whose last-number
+// file is gone: the number follows the keys (1 where there are none) and the last number is
+// written; the invoice is there under it.
+TEST_F(ImpDocTest, TheFirstImportIntoAnEmptySeriesOrYearTakesNumberOne) {
+  struct Caso {
+    const char* nome;
+    int anno;
+    int serie;         // 0 "A", 1 "B"
+    bool togliNid;     // the series' last-number file removed first
+    int32_t numero;    // worked out: keys of A 2024 end at 40, the others hold none
+  } casi[] = {
+      {"series B of 2024, empty", 2024, 1, false, 1},
+      {"series A of 2025, empty", 2025, 0, false, 1},
+      {"series A of 2024 without its last number", 2024, 0, true, 41},
+  };
+  const qortest::TDisco vuoto = qortest::FotografaDisco(dati);
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    qortest::RipristinaDisco(dati, vuoto);
+    ModalDriver::Reset();
+    const std::string p = Esporta(1);
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.AnnoLavoro = c.anno;
+    ImpostaBollettario(c.serie);
+    const std::string nid = CreaNomeFileDoc("NID", false);
+    if (c.togliNid) ASSERT_TRUE(DeleteFile(nid));
+    ASSERT_FALSE(FileExists(nid));
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+    Importa(1, {p}, [&](TFormImpDoc& f) {
+      f.CheckBox2.Checked = false;
+      f.CheckBox3.Checked = false;
+      f.SpinEdit2.Value = c.anno;
+      f.RadioGroup1.ItemIndex = c.serie;
+      f.BitBtn1.Click();
+    });
+    EXPECT_EQ(qortest::Domande(), Righe{"Fattura N. " + std::to_string(c.numero) + " importato"});
+    DocAttivo.AnnoLavoro = c.anno;
+    ImpostaBollettario(c.serie);
+    const RecTestataDoc t = Testata(1, c.numero);
+    EXPECT_EQ(t.NomeDestinatario, "Rossi Mario");
+    EXPECT_EQ(t.NumeroDoc, c.numero);
+    EXPECT_EQ(qortest::ReadFileBytes(nid), std::to_string(c.numero) + "\r\n");
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+  }
+}
+
+// Another station holds the documents: no number can be read, so nothing is saved over whatever
+// number was current; the user hears why, and the numbering stays.
+TEST_F(ImpDocTest, WithTheDocumentsLockHeldNothingIsImportedAndTheUserIsTold) {
+  const std::string p = Esporta(1);
+  DocAttivo.TipoDocAttivo = 1;
+  const std::string nid = CreaNomeFileDoc("NID", false);
+  const std::string primaNid = qortest::ReadFileBytes(nid);
+  Rete.MultiUtenteOk = true;
+  Rete.NumeroPostazioni = 3;
+  Rete.NumPostazione = 2;
+  Rete.PrimaPostazioneOk = false;
+  ASSERT_TRUE(CreaRecMultiUt());
+  qortest::ScriviSlotInfoMu(dati + "InfoMu.dat", CalcolaSlotDocumenti(), 10000);  // another station writes
+  // "Archivio occupato, riprovare" is left unanswered: closed, it is a No.
+  DocAttivo.NumDocAttivo = 40;  // the number current before the import: must not be written over
+  ImportaUno(1, p);
+  const Righe d = qortest::Domande();
+  ASSERT_FALSE(d.empty());
+  EXPECT_NE(d.back().find("il file " + p + " non è stato importato"), std::string::npos) << d.back();
+  for (const std::string& x : d) EXPECT_EQ(x.find("importato") == std::string::npos || x == d.back(), true) << x;
+  qortest::ScriviSlotInfoMu(dati + "InfoMu.dat", CalcolaSlotDocumenti(), 0);
+  ModalDriver::Reset();
+  EXPECT_EQ(qortest::ReadFileBytes(nid), primaNid);
+  EXPECT_EQ(Prossimo(1), 41);
+  const RecTestataDoc t = Testata(1, 40);
+  EXPECT_EQ(t.NumeroDocTesto, "40") << "document 40 as it was";
+  DocAttivo.NumDocAttivo = 41;
+  EXPECT_FALSE(LeggiTestataDocumento() && TestataDoc.Stato == 'N');
+}
+
 TEST_F(ImpDocTest, WithoutNumberInitialisationTheNumberIsZero) {
   const std::string p = Esporta(1);
   CaricaParametriTipo();
@@ -436,6 +514,99 @@ TEST_F(ImpDocTest, AnImportCutByPowerAfterItsCommitIsToldAtTheNextStart) {
         avvisati += avvisato;
       });
   EXPECT_GT(avvisati, 0);
+}
+
+}  // namespace qoImpDoc_test
+
+namespace qoImpDoc_test {
+
+// A branch and an office, each with its own data folder: a branch invoice posted, collected,
+// printed and exported there is imported by the office, whose print window then offers it as a
+// document of its own, never posted here.
+class ImpDocStampaTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    filiale = qortest::NewTempDir("filiale");
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = 2024;
+    OpzioniDialoghi.DialoghiFileWindowsOk = true;
+    for (const std::string& cartella : {filiale, dati}) {
+      Cartella(cartella);
+      for (auto [nome, tipo] : {std::pair{"ARTICOLI", AArticoli78}, {"CLIENTI", AClienti7}, {"FORNITOR", AFornitori7}})
+        ASSERT_TRUE(qortest::ArchivioProva(nome, tipo, {{"Codice", 10, 0, false, 0}}).CodiceRecord(2).NumeroArchivio(5).Testo("Rossi").Scrivi());
+    }
+    qortest::NuoviDescrittoriArchivi();
+    ArchClienti->NUMARCH = 5;  // as the windows load it: the document files carry its number
+  }
+  void TearDown() override {
+    for (RecArchivio** a : {&ArchArticoli, &ArchClienti, &ArchFornitori, &ArchPersonale}) {
+      delete *a;
+      *a = nullptr;
+    }
+    ArchiviTest::TearDown();
+    LiberaFinestraAttesa();
+  }
+  // One copy's data folder in use.
+  static void Cartella(const std::string& c) {
+    Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaScambio = c;
+  }
+  // The print window on invoice n of 2024, as it opens: whether it says "Già SCARICATO", and the
+  // four postings ticked.
+  static std::string ComeSiApre(int32_t n) {
+    AzzeraStatoFattSt();
+    std::string r;
+    qortest::Script<TFormFattSt>([&](TFormFattSt& f) {
+      r = std::string(f.Label_Agg.Visible ? "Già SCARICATO" : "-") + " " + (f.CheckBox1_Mag.Checked ? "M" : "") +
+          (f.CheckBox2_Eco.Checked ? "E" : "") + (f.CheckBox4_Sca.Checked ? "S" : "") +
+          (f.CheckBox5_Pno.Checked ? "P" : "");
+      f.BitBtn2.Click();
+    });
+    StampaDocumentoNumeroFinestra(1, n, 1);
+    return r;
+  }
+  std::string filiale;
+};
+
+TEST_F(ImpDocStampaTest, TheOfficesPrintWindowOffersEveryPostingForAnImportedInvoice) {
+  // The branch's invoice 7, posted to stock, statement, due dates and cash journal (15), collected,
+  // printed and mailed, exported to the accounts.
+  Cartella(filiale);
+  DocAttivo.TipoDocAttivo = 1;
+  ASSERT_TRUE(qortest::DocumentoProva(7)
+                  .Destinatario(2, "Rossi")
+                  .NumeroStampato()
+                  .Data(3, 4, 2024)
+                  .Testata([](RecTestataDoc& t) {
+                    t.Aggiornamenti = 15;
+                    t.Incassato = 1;
+                    t.SegniUscita = 5;
+                    t.EsportatoContabilita = 1;
+                  })
+                  .Riga({"A1", 2, 10})
+                  .Salva());
+  EXPECT_EQ(ComeSiApre(7), "Già SCARICATO ") << "at the branch";
+  DocAttivo.TipoDocAttivo = 1;
+  DocAttivo.NumDocAttivo = 7;
+  ASSERT_TRUE(LeggiDocumento());
+  const std::string p = dati + "Fattura7.ED1";
+  SalvaDocumentoTesto(ArchClienti, p);
+
+  // The office: the first invoice of its 2024, its client left free.
+  Cartella(dati);
+  DocAttivo.TipoDocAttivo = 1;
+  ModalDriver::ScriptDialog("TOpenDialog", [p](TCommonDialog& cd) {
+    static_cast<TOpenDialog&>(cd).FileName = p;
+    return true;
+  });
+  qortest::Rispondi(false);
+  qortest::Script<TFormImpDoc>([](TFormImpDoc& f) {
+    f.CheckBox2.Checked = false;
+    f.CheckBox3.Checked = false;
+    f.BitBtn1.Click();
+  });
+  ApriImportaDocumentiTipo(1, "");
+  ASSERT_EQ(qortest::Domande().back(), "Fattura N. 1 importato");
+  EXPECT_EQ(ComeSiApre(1), "- MESP");
 }
 
 }  // namespace qoImpDoc_test
