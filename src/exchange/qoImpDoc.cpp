@@ -116,7 +116,18 @@ bool ImportaDocumento(TFormImpDoc& f) {
     if (ChiediSiNo("Trovato un nuovo " + std::string(vendita ? "Cliente" : "Fornitore") + ": \"" +
                    TestataDoc.NomeDestinatario + "\" Vuoi inserirlo") &&
         archivio) {
-      const bool uguali = f.CheckBox4.Checked;
+      // The other copy's record text lands by position: only where this archive's layout reads
+      // back every value the file gives for its predefined fields; otherwise a client would be
+      // saved with its address in another field.
+      bool uguali = f.CheckBox4.Checked;
+      if (uguali) {
+        const std::string diverso = TestoPreparatoDiverso(archivio);
+        if (!diverso.empty()) {
+          MostraAttenzione("Gli archivi di origine e destinazione non hanno la stessa struttura: " + diverso +
+                           ". Il nuovo " + (vendita ? "Cliente" : "Fornitore") + " viene proposto con i dati del documento");
+          uguali = false;
+        }
+      }
       if (!uguali) {
         AzzeraCampiPreimpostati();
         RaccogliDatiDestinatario();

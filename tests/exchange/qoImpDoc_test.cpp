@@ -142,6 +142,7 @@ TEST_F(ImpDocTest, ASalesInvoiceGetsTheNextNumber) {
   Importa(1, {p}, [](TFormImpDoc& f) {
     EXPECT_EQ(f.Caption, "Importa Fatture");
     EXPECT_EQ(f.SpinEdit2.Value, 2024);
+    EXPECT_FALSE(f.CheckBox4.Checked) << "archives alike only when the user says so";
     f.CheckBox2.Checked = false;
     f.CheckBox3.Checked = false;
     f.RadioGroup2.ItemIndex = 1;
@@ -338,6 +339,115 @@ TEST_F(ImpDocTest, AnUnknownClientAcceptedBecomesTheRecipient) {
   EXPECT_NE(ultimo->CodiceInt, kDestinatarioLibero);
   EXPECT_NE(std::string(ultimo->STR_ELEM.s).find("Bianchi Laura"), std::string::npos)
       << "saved with the document's recipient preset";
+}
+
+// "Archivi origine e destinazione uguali" ticked, a new client "Beta Snc" sent by a branch whose
+// clients archive is laid out as below, answered "Sì" and saved as the entry window opens. The
+// branch's record text is taken whole only where this archive reads back every predefined value
+// the file gives; otherwise the client is made from the document's data, and the user is told.
+TEST_F(ImpDocTest, TheOtherCopysClientRecordIsTakenOnlyWhereThisLayoutReadsItBack) {
+  using Campi = std::vector<qortest::CampoProva>;
+  const Campi filiale = {{"Ragione Sociale", 30, 1}, {"Indirizzo", 30, 3}, {"Città", 25, 4},
+                         {"Provincia", 2, 5}, {"Partita IVA", 11, 9}, {"Zona", 12, 0}};
+  struct Caso {
+    const char* nome;
+    Campi ufficio;
+    const char* avviso;  // part of the warning; empty: none, the branch's record taken whole
+    // The new client's fields read by name (empty: not in this archive).
+    const char *ragione, *indirizzo, *citta, *provincia, *partitaIva, *zona;
+  } casi[] = {
+      {"same layout", filiale, "", "Beta Snc", "Via Po 3", "Torino", "TO", "09876543217", "Nord"},
+      {"Zona added third",
+       {{"Ragione Sociale", 30, 1}, {"Indirizzo", 30, 3}, {"Zona", 12, 0}, {"Città", 25, 4}, {"Provincia", 2, 5},
+        {"Partita IVA", 11, 9}},
+       "il campo \"Città\" si leggerebbe", "Beta Snc", "Via Po 3", "Torino", "TO", "09876543217", ""},
+      {"fewer fields", {{"Ragione Sociale", 30, 1}, {"Partita IVA", 11, 9}}, "manca in questo archivio",
+       "Beta Snc", nullptr, nullptr, nullptr, "09876543217", nullptr},
+      {"name field shorter", {{"Ragione Sociale", 6, 1}, {"Indirizzo", 54, 3}, {"Città", 25, 4},
+        {"Provincia", 2, 5}, {"Partita IVA", 11, 9}, {"Zona", 12, 0}},
+       "il campo \"Ragione Sociale\" si leggerebbe \"Beta S\" invece di \"Beta Snc\"", "Beta S", "Via Po 3", "Torino",
+       "TO", "09876543217", ""},
+  };
+  const std::string ufficio = Cartelle.CartellaArchivi;
+  const std::string cartellaFiliale = qortest::NewTempDir("filiale");
+  int n = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ModalDriver::Reset();
+    // The branch: its own data folder, its clients archive, its invoice 40 to Beta Snc sent here.
+    const std::string p = dati + "beta" + std::to_string(++n) + ".ED1";
+    Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = cartellaFiliale;
+    {
+      qortest::ArchivioProva a("CLIENTI", AClienti7, filiale);
+      a.CodiceRecordMinimo().NumeroArchivio(1).PrimoCodice(7);
+      a.ElementoCampi({"Beta Snc", "Via Po 3", "Torino", "TO", "09876543217", "Nord"});
+      RecArchivio* clientiFiliale = a.InMemoria();
+      DocAttivo.TipoDocAttivo = 1;
+      qortest::DocumentoProva(40)
+          .Destinatario(7, "Beta Snc")
+          .NumeroStampato()
+          .Data(3, 4, 2024)
+          .Testata([](RecTestataDoc& t) {
+            t.Indirizzo = "Via Po 3";
+            t.Citta = "Torino";
+            t.Provincia = "TO";
+            t.PartitaIva = "09876543217";
+          })
+          .Riga({"A1", 2, 10})
+          .Salva();
+      SalvaDocumentoTesto(clientiFiliale, p);
+      delete clientiFiliale;
+    }
+    // The office: its own clients archive, laid out as the case says, with Rossi Mario.
+    Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = ufficio;
+    delete ArchClienti;
+    {
+      qortest::ArchivioProva a("CLIENTI", AClienti7, c.ufficio);
+      a.CodiceRecordMinimo().NumeroArchivio(1);
+      std::vector<std::string> rossi(c.ufficio.size());
+      rossi[0] = "Rossi Mario";
+      a.ElementoCampi(rossi);
+      ArchClienti = a.InMemoria();
+    }
+    qortest::Rispondi(true);
+    qortest::Script<TFormInser>([](TFormInser& w) {
+      w.MainMenu1.IsShortCut(VK_F2, 0);
+      if (w.ModalResult == mrNone) w.BitBtn2.Click();
+    });
+    Importa(1, {p}, [](TFormImpDoc& f) {
+      f.CheckBox2.Checked = false;
+      f.CheckBox3.Checked = false;
+      f.CheckBox4.Checked = true;
+      f.BitBtn1.Click();
+    });
+    const Righe d = qortest::Domande();
+    ASSERT_GE(d.size(), 2u);
+    EXPECT_EQ(d[0], "Trovato un nuovo Cliente: \"Beta Snc\" Vuoi inserirlo");
+    if (*c.avviso) {
+      EXPECT_EQ(d[1].rfind("Gli archivi di origine e destinazione non hanno la stessa struttura: ", 0), 0u) << d[1];
+      EXPECT_NE(d[1].find(c.avviso), std::string::npos) << d[1];
+      EXPECT_NE(d[1].find("Il nuovo Cliente viene proposto con i dati del documento"), std::string::npos) << d[1];
+    } else {
+      EXPECT_EQ(d[1].find("struttura"), std::string::npos) << d[1];
+    }
+    ELEM* nuovo = ArchClienti->PE;
+    while (nuovo && nuovo->Psucc) nuovo = nuovo->Psucc;
+    ASSERT_TRUE(nuovo && nuovo != ArchClienti->PE) << "a second client";
+    auto campo = [&](const std::string& nome) -> std::string {
+      for (int k = 1; k <= ArchClienti->Arita; ++k)
+        if (LeggiNomeCampo(ArchClienti, k) == nome) {
+          std::string v;
+          LeggiCampoElementoTrim(ArchClienti, nuovo, k, v);
+          return v;
+        }
+      return "(none)";
+    };
+    const std::pair<const char*, const char*> attesi[] = {{"Ragione Sociale", c.ragione}, {"Indirizzo", c.indirizzo},
+                                                          {"Città", c.citta}, {"Provincia", c.provincia},
+                                                          {"Partita IVA", c.partitaIva}, {"Zona", c.zona}};
+    for (auto [nome, valore] : attesi) EXPECT_EQ(campo(nome), valore ? valore : "(none)") << nome;
+    EXPECT_EQ(Testata(1, n).CodiceDestinatario, nuovo->CodiceInt) << "the office's first invoices";
+  }
 }
 
 TEST_F(ImpDocTest, TwoFilesInSuccession) {
