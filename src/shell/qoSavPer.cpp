@@ -233,7 +233,7 @@ struct CartelleSalvataggio {
 CartelleSalvataggio CalcolaCartelle() {
   CartelleSalvataggio c;
   const std::string programma = CartelleProgramma.CartellaProgramma;
-  c.Origine[0] = TestoVuoto(Cartelle.CartellaServer) ? programma : RisolviCartella(Cartelle.CartellaServer);
+  c.Origine[0] = LeggiCartellaDati();
   c.Origine[1] = TestoVuoto(Cartelle.CartellaPrimaNota) ? programma : RisolviCartella(Cartelle.CartellaPrimaNota);
   c.Origine[2] = RisolviCartella(Cartelle.CartellaDocDigitali);
   const int oggi = CompattaData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi);
