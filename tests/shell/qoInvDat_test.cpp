@@ -132,13 +132,15 @@ TEST_F(InvDatTest, EveryArchiveCopiesTheDataFilesAndSkipsOddExtensions) {
 }
 
 // A default installation keeps its data folder as ".Archivi", under the program folder: the
-// support folder holds its files all the same, the statements' records beside their keys.
-TEST_F(InvDatTest, ADefaultInstallationCopiesItsDataFolder) {
+// support folder holds its files all the same, the statements' records beside their keys, and
+// never the station's journal key of the program folder.
+TEST_F(InvDatTest, ADefaultInstallationCopiesItsDataFolderButNotTheStationKey) {
   Cartelle.CartellaServer = Cartelle.CartellaArchivi = ".Archivi";
   ASSERT_EQ(dati, dir + "Archivi/");
   for (const char* n : {"CLIENTI.A1K", "CLIENTI.A1R", "EstCon1.KEY", "EstCon1.ARC", "EstCon2.ARC", "FT17A1.TST",
                         "qoDati.DAT"})
     qortest::WriteFileBytes(dati + n, "x");
+  if (!FileExists(dir + "qoChiaveReg.dat")) qortest::WriteFileBytes(dir + "qoChiaveReg.dat", std::string(32, 'k'));
   qortest::WriteFileBytes(dir + "qoSys.dat", "x");
   struct Caso {
     const char* nome;
@@ -162,6 +164,7 @@ TEST_F(InvDatTest, ADefaultInstallationCopiesItsDataFolder) {
     const std::vector<std::string> copiati = Copiati();
     for (const std::string& n : c.attesi)
       EXPECT_NE(std::find(copiati.begin(), copiati.end(), n), copiati.end()) << n;
+    EXPECT_EQ(std::find(copiati.begin(), copiati.end(), "qoChiaveReg.dat"), copiati.end());
     EXPECT_EQ(std::count(copiati.begin(), copiati.end(), "CLIENTI.A1R"), c.attesi.size() > 4 ? 1 : 0);
   }
 }
