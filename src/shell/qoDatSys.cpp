@@ -923,6 +923,9 @@ void TFormDatSys::CopiaControlli() {
   const auto intestatario = OpzioniComuni.DatiIntestatario;
   const std::string serverPrima = Cartelle.CartellaServer;
   const std::string pnotaPrima = Cartelle.CartellaPrimaNota;
+  // A data folder typed by hand is followed as one chosen with "Seleziona": otherwise this station
+  // would keep its cash journal apart from the other stations of the same data folder.
+  if (TogliSpazi(Edit_DirServer.Text) != serverPrima) SeguiCartellaServer();
   for (const auto& l : qoDatSys::kLegami) l.Copia(*this, P);
   for (int i = 0; i < kRigheArrotondamento; ++i) *qoDatSys::CodiceArr(i) = CodiciArr[i];
   FormatoImporti = P.FormatoImporti;
