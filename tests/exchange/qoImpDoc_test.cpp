@@ -352,7 +352,7 @@ TEST_F(ImpDocTest, TheOtherCopysClientRecordIsTakenOnlyWhereThisLayoutReadsItBac
   struct Caso {
     const char* nome;
     Campi ufficio;
-    const char* avviso;  // part of the warning; empty: none, the branch's record taken whole
+    std::string avviso;  // part of the warning; empty: none, the branch's record taken whole
     // The new client's fields read by name (empty: not in this archive).
     const char *ragione, *indirizzo, *citta, *provincia, *partitaIva, *zona;
   } casi[] = {
@@ -363,17 +363,17 @@ TEST_F(ImpDocTest, TheOtherCopysClientRecordIsTakenOnlyWhereThisLayoutReadsItBac
        "il campo \"Città\" si leggerebbe", "Beta Snc", "Via Po 3", "Torino", "TO", "09876543217", ""},
       {"fewer fields", {{"Ragione Sociale", 30, 1}, {"Partita IVA", 11, 9}}, "manca in questo archivio",
        "Beta Snc", nullptr, nullptr, nullptr, "09876543217", nullptr},
-      {"name field shorter", {{"Ragione Sociale", 6, 1}, {"Indirizzo", 54, 3}, {"Città", 25, 4},
-        {"Provincia", 2, 5}, {"Partita IVA", 11, 9}, {"Zona", 12, 0}},
-       "il campo \"Ragione Sociale\" si leggerebbe \"Beta S\" invece di \"Beta Snc\"", "Beta S", "Via Po 3", "Torino",
-       "TO", "09876543217", ""},
+      {"name field wider", {{"Ragione Sociale", 40, 1}, {"Indirizzo", 30, 3}, {"Città", 25, 4},
+        {"Provincia", 2, 5}, {"Partita IVA", 11, 9}},
+       "il campo \"Ragione Sociale\" si leggerebbe \"Beta Snc" + std::string(22, ' ') + "Via Po 3\" invece di \"Beta Snc\"",
+       "Beta Snc", "Via Po 3", "Torino", "TO", "09876543217", nullptr},
   };
   const std::string ufficio = Cartelle.CartellaArchivi;
-  const std::string cartellaFiliale = qortest::NewTempDir("filiale");
   int n = 0;
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
     ModalDriver::Reset();
+    const std::string cartellaFiliale = qortest::NewTempDir("filiale");
     // The branch: its own data folder, its clients archive, its invoice 40 to Beta Snc sent here.
     const std::string p = dati + "beta" + std::to_string(++n) + ".ED1";
     Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = cartellaFiliale;
@@ -423,8 +423,9 @@ TEST_F(ImpDocTest, TheOtherCopysClientRecordIsTakenOnlyWhereThisLayoutReadsItBac
     const Righe d = qortest::Domande();
     ASSERT_GE(d.size(), 2u);
     EXPECT_EQ(d[0], "Trovato un nuovo Cliente: \"Beta Snc\" Vuoi inserirlo");
-    if (*c.avviso) {
-      EXPECT_EQ(d[1].rfind("Gli archivi di origine e destinazione non hanno la stessa struttura: ", 0), 0u) << d[1];
+    if (!c.avviso.empty()) {
+      EXPECT_EQ(d[1].rfind("Attenzione: Gli archivi di origine e destinazione non hanno la stessa struttura: ", 0), 0u)
+          << d[1];
       EXPECT_NE(d[1].find(c.avviso), std::string::npos) << d[1];
       EXPECT_NE(d[1].find("Il nuovo Cliente viene proposto con i dati del documento"), std::string::npos) << d[1];
     } else {
