@@ -1066,7 +1066,7 @@ std::string TFormDatSys::CartellaRelativa(const std::string& scelta, bool sempre
 
 void TFormDatSys::SeguiCartellaServer() {
   if (CheckBox_AltreDir.Checked) return;
-  const std::string server = Edit_DirServer.Text;
+  const std::string server = TogliSpazi(Edit_DirServer.Text);  // typed, it may carry blanks
   const std::string risolta = IncludeTrailingPathDelimiter(RisolviCartella(server));
   Edit_DirPnot.Text = server;
   auto sotto = [&](const char* nome) {
