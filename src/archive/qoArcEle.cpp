@@ -272,9 +272,12 @@ std::string CreaNomeFileElemento(const std::string& prefisso, Tarchivio tipo, in
 
 int TrovaNumeroArchivioLibero() {
   std::vector<bool> usato(1000, false);
-  for (const TFileInfo& f : ListFolder(Cartelle.CartellaArchivi, "*.A1K", lfFiles)) {
+  // The setting as stored (".Archivi" by default) lies under the program folder: listed raw it
+  // would show no archive, and a number in use would be handed out again.
+  const std::string cartella = RisolviCartellaImpostata(Cartelle.CartellaArchivi);
+  for (const TFileInfo& f : ListFolder(cartella, "*.A1K", lfFiles)) {
     TQorTextFile t;
-    if (!t.OpenRead(UnisciPercorso(Cartelle.CartellaArchivi, f.Name))) {
+    if (!t.OpenRead(UnisciPercorso(cartella, f.Name))) {
       continue;
     }
     std::string riga;

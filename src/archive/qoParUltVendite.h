@@ -190,7 +190,7 @@ struct RecUltimaDocumenti {
   bool TrasfDSoloSelezionaOk = false;  // [421] document transfer: "Usare solo il tasto Seleziona ..."
   int EmailTipoInvio = 0;  // [423] e-mail manager: " Tipo invio " (0 "Mail", 1 "Shell", 2 "Mapi")
   // [424] document import: "Archivi origine e destinazione uguali" (inverted flag line)
-  bool ImpDocArchiviUgualiOk = true;
+  bool ImpDocArchiviUgualiOk = false;
   // [425] document import: "Visualizza il documento dopo l'importazione" (inverted flag line)
   bool ImpDocVisualizzaOk = true;
   bool ImpDocSuccessioneOk = false;  // [426] document import: "Importa più documenti in successione"

@@ -49,4 +49,30 @@ std::string PreimpostatoNonEntra(const RecArchivio* archivio) {
   return {};
 }
 
+std::string TestoPreparatoDiverso(const RecArchivio* archivio) {
+  const std::string& testo = CampiPreimpostati.TestoElemento;
+  if (TogliSpazi(testo).empty()) return "la scheda ricevuta è vuota";
+  std::string campi = CampiPreimpostati.Campi, valori = CampiPreimpostati.Valori;
+  while (!campi.empty()) {
+    const int n = std::atoi(EstraiParte(campi, '|').c_str());
+    const std::string atteso = TogliSpazi(EstraiParte(valori, '|'));
+    if (n <= 0) continue;
+    const bool presente = TrovaCampoDef(archivio, n) > 0;
+    std::string nome = presente ? TogliSpazi(LeggiNomeCampoDef(archivio, n)) : std::string();
+    if (nome.empty() && archivio && n <= MaxNomiCampiDef) nome = TogliSpazi(archivio->NomeCampiDef[static_cast<size_t>(n)]);
+    if (nome.empty()) nome = "n. " + std::to_string(n);
+    if (!presente) {
+      if (atteso.empty()) continue;
+      return "il campo \"" + nome + "\" (\"" + atteso + "\") manca in questo archivio";
+    }
+    std::string letto;
+    EstraiCampoDef(archivio, testo, n, letto);
+    for (char& c : letto)
+      if (c == '|') c = ' ';  // as the queue holds its values
+    letto = TogliSpazi(letto);
+    if (letto != atteso) return "il campo \"" + nome + "\" si leggerebbe \"" + letto + "\" invece di \"" + atteso + "\"";
+  }
+  return {};
+}
+
 void AzzeraStatoServiziAnagrafica() { AzzeraCampiPreimpostati(); }

@@ -55,5 +55,11 @@ void PreimpostaCampo(const std::string& testo, int n);
 // campo ..."; empty when all fit.
 std::string PreimpostatoNonEntra(const RecArchivio* archivio);
 
+// Whether the prepared record text (TestoElemento), taken as it is by archivio's layout, reads
+// every queued predefined value (a field archivio lacks reads empty): empty when it does, else
+// why not, as "il campo "Indirizzo" si leggerebbe "Torino" invece di "Via Po 3"". An empty text
+// reads nothing: a text another copy wrote by a layout of its own fits only when it passes.
+std::string TestoPreparatoDiverso(const RecArchivio* archivio);
+
 // The queue emptied (the hooks stay as registered).
 void AzzeraStatoServiziAnagrafica();

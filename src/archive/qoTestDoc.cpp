@@ -31,6 +31,15 @@ void AzzeraTestata() {
   TestataDoc.Progressivo2 = progressivo2;
 }
 
+void AzzeraSegniTestata(RecTestataDoc& t) {
+  t.SegniUscita = 0;
+  t.Incassato = 0;
+  t.Aggiornamenti = 0;
+  t.TestoPagamento.clear();
+  t.ImportoPagamento = 0;
+  t.EsportatoContabilita = 0;
+}
+
 void AzzeraTestataRecord(RecTestataDoc& t) {
   // Everything not named below starts cleared. Copied from one cleared header: the texts keep
   // their storage, so a pass clearing the header before each of many documents allocates nothing.

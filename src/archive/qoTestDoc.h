@@ -236,6 +236,10 @@ extern bool ArrotondaImpostaOk;
 void AzzeraTestata();
 // The same clearing of any header, the user number and the second progressive included.
 void AzzeraTestataRecord(RecTestataDoc& t);
+// A header that becomes a new document here (a copy, a transfer, an import) has been neither
+// printed, sent, posted, collected nor exported here: its output marks, postings, collected flag,
+// collection text and amount and exported mark cleared. The rest stays.
+void AzzeraSegniTestata(RecTestataDoc& t);
 
 // The accrual date of TestataDoc when its day is set and its month is 1 to 12, else the
 // document date.

@@ -88,6 +88,16 @@ int LeggiCampoDestinatarioIntero(int n) { return LeggiInteroOZero(LeggiCampoDest
 
 double LeggiCampoDestinatarioNumero(int n, int formato) { return LeggiNumeroOZero(LeggiCampoDestinatario(n), formato); }
 
+void NumeraTestataNuova(int32_t n) {
+  if (ParametriDocumento.InizializzaNumero) {
+    TestataDoc.NumeroDoc = n;
+    TestataDoc.NumeroDocTesto = ConvertiInteroZero(n);
+  } else {
+    TestataDoc.NumeroDoc = 0;
+    TestataDoc.NumeroDocTesto.clear();
+  }
+}
+
 void InizializzaTestataNuova(bool impostaDate) {
   RecTestataDoc& t = TestataDoc;
   t.Progressivo = DocAttivo.NumDocAttivo;
@@ -100,19 +110,8 @@ void InizializzaTestataNuova(bool impostaDate) {
     t.GiornoRegistrazione = static_cast<uint8_t>(g), t.MeseRegistrazione = static_cast<uint8_t>(m), t.AnnoRegistrazione = a;
     t.GiornoCompetenza = static_cast<uint8_t>(g), t.MeseCompetenza = static_cast<uint8_t>(m), t.AnnoCompetenza = a;
   }
-  if (ParametriDocumento.InizializzaNumero) {
-    t.NumeroDoc = DocAttivo.NumDocAttivo;
-    t.NumeroDocTesto = ConvertiInteroZero(DocAttivo.NumDocAttivo);
-  } else {
-    t.NumeroDoc = 0;
-    t.NumeroDocTesto.clear();
-  }
-  t.SegniUscita = 0;
-  t.Incassato = 0;
-  t.Aggiornamenti = 0;
-  t.TestoPagamento.clear();
-  t.ImportoPagamento = 0;
-  t.EsportatoContabilita = 0;
+  NumeraTestataNuova(DocAttivo.NumDocAttivo);
+  AzzeraSegniTestata(t);
   StatoTestata.StatoStampaDoc = 0;
   StatoTestata.StatoAggiornamentiDoc = 0;
 }

@@ -34,6 +34,9 @@ bool ScegliDestinatarioDocumento(RecArchivio* archivio, bool& nuovoDestinatario,
 // The header part of a new document: progressive, today's dates (with impostaDate), the number
 // when the kind initialises it, marks and postings cleared.
 void InizializzaTestataNuova(bool impostaDate);
+// TestataDoc's number for progressive n: n, also as plain digits, when the kind initialises the
+// number ("Inizializzare il numero documento durante l'inserimento"), else 0 and no text.
+void NumeraTestataNuova(int32_t n);
 // The header's discounts from the recipient's "Sconto" when the kind takes the header's discount.
 void LeggiScontiDestinatario();
 // Replaces the recipient of the document (asking first unless senzaDomanda); number, dates and

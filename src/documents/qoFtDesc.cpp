@@ -12,6 +12,7 @@
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "documents/qoFtDescForm.h"
 #include "platform/os/QorFile.h"
@@ -67,7 +68,7 @@ TFormFtDesc::TFormFtDesc() : TForm("TFormFtDesc") {
   DisponiFinestra(*this, qoFtDesc::kFinestra, qoFtDesc::kControlli);
   OpenDialog1.Filter = qoFtDesc::kFiltroTesto;
   SaveDialog1.Filter = qoFtDesc::kFiltroTesto;
-  OpenDialog1.InitialDir = SaveDialog1.InitialDir = Cartelle.CartellaDocumenti;
+  OpenDialog1.InitialDir = SaveDialog1.InitialDir = RisolviCartellaImpostata(Cartelle.CartellaDocumenti);
 }
 
 void TFormFtDesc::FormShow(TObject*) {
@@ -87,7 +88,7 @@ void TFormFtDesc::BitBtn_OkClick(TObject*) {
 void TFormFtDesc::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 
 void TFormFtDesc::BitBtn_LeggiClick(TObject*) {
-  OpenDialog1.InitialDir = Cartelle.CartellaDocumenti;
+  OpenDialog1.InitialDir = RisolviCartellaImpostata(Cartelle.CartellaDocumenti);
   if (!OpenDialog1.Execute()) return;
   TStringList righe;
   if (!righe.LoadFromFile(OpenDialog1.FileName)) {
@@ -98,7 +99,7 @@ void TFormFtDesc::BitBtn_LeggiClick(TObject*) {
 }
 
 void TFormFtDesc::BitBtn_SalvaClick(TObject*) {
-  SaveDialog1.InitialDir = Cartelle.CartellaDocumenti;
+  SaveDialog1.InitialDir = RisolviCartellaImpostata(Cartelle.CartellaDocumenti);
   if (!SaveDialog1.Execute()) return;
   std::string nome = SaveDialog1.FileName;
   if (ExtractFileExt(nome).empty()) nome += ".txt";

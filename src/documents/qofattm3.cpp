@@ -1168,7 +1168,7 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
       s.InizializzaTestataNuova(impostaDate);
     } else {
       // A new copy starts unmarked and dated today.
-      TestataDoc.Aggiornamenti = TestataDoc.Incassato = TestataDoc.SegniUscita = 0;
+      AzzeraSegniTestata(TestataDoc);
       if (impostaDate) {
         TestataDoc.GiornoDoc = static_cast<uint16_t>(DataOggi.GiornoOggi);
         TestataDoc.MeseDoc = static_cast<uint16_t>(DataOggi.MeseOggi);

@@ -31,6 +31,7 @@
 #include "common/qoModCol.h"
 #include "common/qsLegStr.h"
 #include "common/qoGlobal.h"
+#include "common/qolibPath.h"
 #include "common/qoNonDisp.h"
 #include "common/qoTabell.h"
 #include "common/qoTestoTemp.h"
@@ -401,7 +402,7 @@ bool CopiaRigheSuLista(bool accoda) {
   f.SaveDialog1.Title = "Salvare su...";
   f.SaveDialog1.Filter = "Lista Articoli|*.Laa";
   f.SaveDialog1.DefaultExt = "Laa";
-  f.SaveDialog1.InitialDir = Cartelle.CartellaDocumenti;
+  f.SaveDialog1.InitialDir = RisolviCartellaImpostata(Cartelle.CartellaDocumenti);
   f.SaveDialog1.FileName = NomeListaProposto();
   if (!f.SaveDialog1.Execute()) return false;
   CopiaGrigliaInRighe(true);
@@ -415,7 +416,7 @@ bool IncollaRigheDaLista() {
   if (!StatoTestata.DocumentoModificabile) return false;
   f.OpenDialog1.Title = "Incollare da...";
   f.OpenDialog1.Filter = "Lista Articoli|*.Laa";
-  f.OpenDialog1.InitialDir = Cartelle.CartellaDocumenti;
+  f.OpenDialog1.InitialDir = RisolviCartellaImpostata(Cartelle.CartellaDocumenti);
   f.OpenDialog1.FileName = "";
   if (!f.OpenDialog1.Execute()) return false;
   CopiaGrigliaInRighe(false);

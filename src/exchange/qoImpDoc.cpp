@@ -23,6 +23,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "documents/qoFattm1Dest.h"
 #include "documents/qoSysFat.h"
 #include "documents/qofattm3.h"
 #include "exchange/qoImpDocForm.h"
@@ -107,12 +108,26 @@ bool ImportaDocumento(TFormImpDoc& f) {
     MostraErrore("Il file " + percorso + " contiene dati numerici errati: nessun documento importato");
     return false;
   }
+  // New to this copy: what the other copy printed, posted, collected or exported has not been
+  // done here, and the print window must offer every posting.
+  AzzeraSegniTestata(TestataDoc);
   if (mancante) {
     TestataDoc.CodiceDestinatario = kDestinatarioLibero;
     if (ChiediSiNo("Trovato un nuovo " + std::string(vendita ? "Cliente" : "Fornitore") + ": \"" +
                    TestataDoc.NomeDestinatario + "\" Vuoi inserirlo") &&
         archivio) {
-      const bool uguali = f.CheckBox4.Checked;
+      // The other copy's record text lands by position: only where this archive's layout reads
+      // back every value the file gives for its predefined fields; otherwise a client would be
+      // saved with its address in another field.
+      bool uguali = f.CheckBox4.Checked;
+      if (uguali) {
+        const std::string diverso = TestoPreparatoDiverso(archivio);
+        if (!diverso.empty()) {
+          MostraAttenzione("Gli archivi di origine e destinazione non hanno la stessa struttura: " + diverso +
+                           ". Il nuovo " + (vendita ? "Cliente" : "Fornitore") + " viene proposto con i dati del documento");
+          uguali = false;
+        }
+      }
       if (!uguali) {
         AzzeraCampiPreimpostati();
         RaccogliDatiDestinatario();
@@ -128,19 +143,22 @@ bool ImportaDocumento(TFormImpDoc& f) {
   // never saves the same document a second time under the next number.
   TRegistrazione reg("Importazione del documento " + EstraiNomeFile(percorso));
   if (!reg.Attiva()) return false;  // told why
-  if (!LeggiProssimoNumero()) return false;
+  // No last-number file yet (the first document of the kind, series and year) is no failure: the
+  // number then follows the keys. Only a documents' lock that could not be taken leaves the
+  // number unset, and then nothing may be saved under whatever number was current.
+  DocAttivo.NumDocAttivo = 0;
+  LeggiProssimoNumero();
+  if (DocAttivo.NumDocAttivo < 1) {
+    MostraErrore("Archivio documenti occupato da un'altra postazione, impossibile leggere il prossimo numero: il file " +
+                 percorso + " non è stato importato. Riprovare più tardi");
+    return false;
+  }
   const int32_t n = DocAttivo.NumDocAttivo;
   TestataDoc.Progressivo = n;
   // A supplier's document keeps its own number and date.
   if (tipo != 5 && tipo != 6) {
     CaricaParametriTipo();
-    if (ParametriDocumento.InizializzaNumero) {
-      TestataDoc.NumeroDoc = n;
-      TestataDoc.NumeroDocTesto = ConvertiInteroZero(n);
-    } else {
-      TestataDoc.NumeroDoc = 0;
-      TestataDoc.NumeroDocTesto.clear();
-    }
+    NumeraTestataNuova(n);
     if (f.RadioGroup2.ItemIndex == 1) {
       int a = 0, m = 0, g = 0;
       DecodeDate(f.DateTimePicker1.Date, a, m, g);

@@ -799,7 +799,7 @@ void TFormStEtic::Button_SfogliaClick(TObject* sender) {
   TOpenDialog d;
   d.Title = "File Immagine da inserire";
   d.Filter = "File BitMap|*.bmp";
-  d.InitialDir = Cartelle.CartellaArchivi;
+  d.InitialDir = RisolviCartellaImpostata(Cartelle.CartellaArchivi);
   if (!d.Execute()) return;
   std::string nome = AggiungiEstensione(d.FileName, "bmp");
   if (!CheckBox_Percorso.Checked) nome = EstraiNomeFile(nome);

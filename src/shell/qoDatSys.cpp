@@ -923,6 +923,9 @@ void TFormDatSys::CopiaControlli() {
   const auto intestatario = OpzioniComuni.DatiIntestatario;
   const std::string serverPrima = Cartelle.CartellaServer;
   const std::string pnotaPrima = Cartelle.CartellaPrimaNota;
+  // A data folder typed by hand is followed as one chosen with "Seleziona": otherwise this station
+  // would keep its cash journal apart from the other stations of the same data folder.
+  if (TogliSpazi(Edit_DirServer.Text) != serverPrima) SeguiCartellaServer();
   for (const auto& l : qoDatSys::kLegami) l.Copia(*this, P);
   for (int i = 0; i < kRigheArrotondamento; ++i) *qoDatSys::CodiceArr(i) = CodiciArr[i];
   FormatoImporti = P.FormatoImporti;
@@ -1063,7 +1066,7 @@ std::string TFormDatSys::CartellaRelativa(const std::string& scelta, bool sempre
 
 void TFormDatSys::SeguiCartellaServer() {
   if (CheckBox_AltreDir.Checked) return;
-  const std::string server = Edit_DirServer.Text;
+  const std::string server = TogliSpazi(Edit_DirServer.Text);  // typed, it may carry blanks
   const std::string risolta = IncludeTrailingPathDelimiter(RisolviCartella(server));
   Edit_DirPnot.Text = server;
   auto sotto = [&](const char* nome) {

@@ -41,7 +41,7 @@ void CopiaScelte(const TFormInvDat& f, const std::string& dest) {
   if (f.CheckBox_Tutti.Checked) {
     const std::pair<const char*, bool> maschere[] = {
         {"*.A1K", false}, {"*.A1R", false}, {"*.DTT", false}, {"*.DSV", false}, {"*.ETC", true},
-        {"*.GMV", true},  {"*.KEY", false}, {"*.NCD", true},  {"*.NID", false}, {"*.PDP", true},
+        {"*.GMV", true},  {"*.KEY", false}, {"EstCon*.ARC", false}, {"*.NCD", true},  {"*.NID", false}, {"*.PDP", true},
         {"*.REC", true},  {"*.TST", false}, {"PnotaMag.*", false}, {"*.CMV", true}, {"*.0?", true},
         {"*.1?", true},   {"*.2?", true},   {"*.DA_", true},  {"*.DT_", false}, {"*.KE_", false},
         {"*.NI_", false}, {"*.TS_", false}, {"*.UNC", true},  {"*.BMP", true},  {"*.TXT", false},
@@ -93,11 +93,13 @@ std::string NomeCartellaInvio() {
   return "InvioDati-" + std::to_string(giorno) + "-" + std::to_string(mese) + "-" + std::to_string(anno);
 }
 
+// The data folder as the backup takes it: the stored setting (".Archivi" by default) resolved
+// under the program folder.
 void CopiaDaDati(const std::string& destinazione, const std::string& maschera) {
-  qoInvDat::Copia(Cartelle.CartellaArchivi, destinazione, maschera, false);
+  qoInvDat::Copia(LeggiCartellaDati(), destinazione, maschera, false);
 }
 void CopiaDaDatiRecenti(const std::string& destinazione, const std::string& maschera) {
-  qoInvDat::Copia(Cartelle.CartellaArchivi, destinazione, maschera, true);
+  qoInvDat::Copia(LeggiCartellaDati(), destinazione, maschera, true);
 }
 void CopiaDaProgramma(const std::string& destinazione, const std::string& maschera) {
   qoInvDat::Copia(CartelleProgramma.CartellaProgramma, destinazione, maschera, true);

@@ -19,6 +19,7 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/Encoding.h"
+#include "platform/os/JournalStation.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoCopiaCartella.h"
 #include "common/qoCartProg.h"
@@ -128,6 +129,9 @@ bool PianificaCartella(TCopiaInCartella& copia, const std::string& origine, cons
     if (v.IsDir) continue;
     std::string nomeMaiuscolo = v.Name;
     for (char& c : nomeMaiuscolo) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // The station's journal key stays in its program folder: a support folder or a backup of a
+    // program folder used as data folder would hand it to whoever reads them.
+    if (nomeMaiuscolo == Maiuscolo(kFileChiaveStazione)) continue;
     std::string sotto;
     if (giaCopiati && !sottocartella.empty() && giaCopiati->count(nomeMaiuscolo)) {
       // A data file of the same name is already there: this one keeps its own place.
@@ -233,7 +237,7 @@ struct CartelleSalvataggio {
 CartelleSalvataggio CalcolaCartelle() {
   CartelleSalvataggio c;
   const std::string programma = CartelleProgramma.CartellaProgramma;
-  c.Origine[0] = TestoVuoto(Cartelle.CartellaServer) ? programma : RisolviCartella(Cartelle.CartellaServer);
+  c.Origine[0] = LeggiCartellaDati();
   c.Origine[1] = TestoVuoto(Cartelle.CartellaPrimaNota) ? programma : RisolviCartella(Cartelle.CartellaPrimaNota);
   c.Origine[2] = RisolviCartella(Cartelle.CartellaDocDigitali);
   const int oggi = CompattaData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi);

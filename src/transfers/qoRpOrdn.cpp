@@ -444,7 +444,7 @@ void TFormRpOrdn::CopiaMerceDaOrdinare() {
     nome = MaiuscoleIniziali(PulisciNomeFile(nome));
     std::string file;
     if (senzaConferma) {
-      file = Cartelle.CartellaDocumenti + nome + ".Laa";
+      file = UnisciPercorso(Cartelle.CartellaDocumenti, nome + ".Laa");
       SceltaFile.NomeFileScelto = file;
     } else if (ChiediNomeFile("Salvare su:", "", nome, Cartelle.CartellaDocumenti, "Laa", "Lista Articoli|*.Laa", "",
                               true)) {

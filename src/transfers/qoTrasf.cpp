@@ -543,6 +543,9 @@ bool CopiaIntegrale(RecStatoRun& run) {
     if (!lotto.Apri()) break;
     TParteRegistrazione parte;
     if (!LeggiDocumento()) continue;
+    // The copy keeps the source's header but not what was done with the source: printed, posted,
+    // collected or exported, a copy offered "Già SCARICATO" would never be posted.
+    AzzeraSegniTestata(TestataDoc);
     const int32_t ultimoPrima = run.Ultimo;
     PreparaDestinazione(run);
     // A copy moves quantities like the duplicate it is, once it is saved.
@@ -844,10 +847,10 @@ bool EseguiTrasferimento(bool selezione) {
         TestataDoc.NumeroDoc = 0;
         TestataDoc.NumeroDocTesto.clear();
       }
-      TestataDoc.Incassato = TestataDoc.SegniUscita = TestataDoc.NotaCredito = TestataDoc.Aggiornamenti = 0;
+      // The source's exported mark too: a duplicated invoice has not been sent to the accounts yet.
+      AzzeraSegniTestata(TestataDoc);
+      TestataDoc.NotaCredito = 0;
       TestataDoc.GiornoPag = TestataDoc.MesePag = TestataDoc.AnnoPag = 0;
-      TestataDoc.TestoPagamento.clear();
-      TestataDoc.ImportoPagamento = 0;
       TestataDoc.FaseLavorazione = 0;
       TestataDoc.SpeseTrasporto = trasporto;
       TestataDoc.SpeseVarie = varie;

@@ -28,7 +28,13 @@ TEST_F(ArcEleTest, PhotoNamesAndFreeArchiveNumbers) {
   for (int i = 1; i <= 998; ++i)
     if (i != 77) qortest::WriteFileBytes(dati + "A" + std::to_string(i) + ".A1K", "0\r\n1\r\n" + std::to_string(i) + "\r\n");
   qortest::WriteFileBytes(dati + "X.A1K", "0\r\n1\r\n999\r\n");
-  EXPECT_EQ(TrovaNumeroArchivioLibero(), 77);
+  // The folder given whole, and as a default installation stores it: ".Archivi" under the program
+  // folder. Either way the one free number is found, never one in use.
+  for (const std::string& cartella : {dati, std::string(".Archivi")}) {
+    SCOPED_TRACE(cartella);
+    Cartelle.CartellaServer = Cartelle.CartellaArchivi = cartella;
+    for (int volta = 0; volta < 20; ++volta) ASSERT_EQ(TrovaNumeroArchivioLibero(), 77);
+  }
   qortest::WriteFileBytes(dati + "A77.A1K", "0\r\n1\r\n77\r\n");
   EXPECT_EQ(TrovaNumeroArchivioLibero(), 999);
   EXPECT_EQ(ModalDriver::Shown().back().Text, "Errore: ATTENZIONE 998 archivi su disco");

@@ -141,7 +141,8 @@ std::string NomeFile(std::string pagina) {
 
 TEST_F(GuidaTest, EveryPageAWindowOpensShipsWithTheProgram) {
   const std::string manuale = std::string(QOR_RESOURCES_DIR) + "/Manuale/";
-  std::set<std::string> pagine = {"introduzione.html", "finestraricerca.html"};
+  // The pages at the manual's top, which the pattern below does not catch.
+  std::set<std::string> pagine = {"introduzione.html", "finestraricerca.html", "filconad.html"};
   const std::regex letterale(
       R"re("((acquisti|anagrafica|analisi|archivi2|documenti|estratti_conto|magazzino|prima_nota|scadenze|utilita|vendite)(\\\\|/)[^"]*\.html)")re");
   size_t trovate = 0;

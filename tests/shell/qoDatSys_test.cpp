@@ -18,6 +18,10 @@
 #include "common/qoImpost.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "archive/qoParLin.h"
+#include "common/qoParFile.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Qor_Pgm.h"
@@ -328,6 +332,63 @@ TEST_F(DatSysTest, ANewDataFolderTakesTheOtherFoldersAndReadsItsSharedSettings) 
     EXPECT_EQ(f.Edit_DirPnot.Text(), ".Pn");
     f.BitBtn_Annulla.Click();
   });
+}
+
+// A second station given the shared data folder by typing it: on "OK" the cash journal and the
+// other folders follow it as after "Seleziona", so that both stations keep one cash journal; not
+// with "Altre cartelle ..." ticked, nor when the data folder stays as it was.
+TEST_F(DatSysTest, ADataFolderTypedByHandTakesTheOtherFoldersOnOk) {
+  const std::string condivisa = qortest::NewTempDir("server");  // the data folder station A uses
+  ForceDirectories(condivisa + "DocPdf");
+  ForceDirectories(condivisa + "Pdf");
+  const std::string server = condivisa.substr(0, condivisa.size() - 1);
+  struct Caso {
+    const char* nome;
+    std::string digitata;
+    bool altre;
+    // The stored cash-journal, digital-documents and exchange folders after "OK".
+    std::string primaNota, digitali, scambio;
+  } casi[] = {
+      {"typed", server + "  ", false, server, server + "/DocPdf", server + "/Pdf"},
+      {"typed with Altre cartelle", server, true, ".Pn", ".Archivi\\DocPdf", ".Archivi\\Pdf"},
+      {"unchanged", ".Archivi", false, ".Pn", ".Archivi\\DocPdf", ".Archivi\\Pdf"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ModalDriver::Reset();
+    // Station B as installed, its cash journal kept apart by an earlier choice.
+    ImpostaCartelleLavoro(".Archivi", ".Pn", ".Archivi\\DocPdf", ".Archivi\\Pdf");
+    ASSERT_TRUE(SalvaCartelleLavoro());
+    if (c.digitata != ".Archivi") AccettaMessaggio();
+    Apri([&](TFormDatSys& f) {
+      f.CheckBox_AltreDir.Checked = c.altre;
+      f.Edit_DirServer.Text = c.digitata;
+      f.BitBtn_Ok.Click();
+    });
+    EXPECT_EQ(Cartelle.CartellaServer, TogliSpazi(c.digitata));
+    EXPECT_EQ(Cartelle.CartellaPrimaNota, c.primaNota);
+    EXPECT_EQ(Cartelle.CartellaDocDigitali, c.digitali);
+    EXPECT_EQ(Cartelle.CartellaScambio, c.scambio);
+  }
+  // Station A chose the folder with "Seleziona", station B typed it: one cash journal for both.
+  ImpostaCartelleLavoro(".Archivi", ".Archivi", ".Archivi\\DocPdf", ".Archivi\\Pdf");
+  ASSERT_TRUE(SalvaCartelleLavoro());
+  ScegliCartellaDialogo(condivisa);
+  AccettaMessaggio();
+  Apri([](TFormDatSys& f) {
+    f.BitBtn_SelServer.Click();
+    f.BitBtn_Ok.Click();
+  });
+  const std::string pnotaA = RisolviCartellaImpostata(Cartelle.CartellaPrimaNota);
+  ImpostaCartelleLavoro(".Archivi", ".Archivi", ".Archivi\\DocPdf", ".Archivi\\Pdf");
+  ASSERT_TRUE(SalvaCartelleLavoro());
+  AccettaMessaggio();
+  Apri([&](TFormDatSys& f) {
+    f.Edit_DirServer.Text = server;
+    f.BitBtn_Ok.Click();
+  });
+  EXPECT_EQ(RisolviCartellaImpostata(Cartelle.CartellaPrimaNota), pnotaA);
+  EXPECT_EQ(pnotaA, server);
 }
 
 TEST_F(DatSysTest, TheStationNumberStaysWithinTheStationsAndTheConnectedOnesAreListed) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
@@ -127,6 +129,44 @@ TEST_F(InvDatTest, EveryArchiveCopiesTheDataFilesAndSkipsOddExtensions) {
   EXPECT_TRUE(ApriInvioAssistenza());
   EXPECT_EQ(Copiati(), (std::vector<std::string>{"ARTICOLI.A1R", "CLIENTI.A1K", "EstCon1.DAT", "Etichetta.ETC",
                                                  "FT24A1.TST", "FT24A1.TS_", "Vecchio.BAK"}));
+}
+
+// A default installation keeps its data folder as ".Archivi", under the program folder: the
+// support folder holds its files all the same, the statements' records beside their keys, and
+// never the station's journal key of the program folder.
+TEST_F(InvDatTest, ADefaultInstallationCopiesItsDataFolderButNotTheStationKey) {
+  Cartelle.CartellaServer = Cartelle.CartellaArchivi = ".Archivi";
+  ASSERT_EQ(dati, dir + "Archivi/");
+  for (const char* n : {"CLIENTI.A1K", "CLIENTI.A1R", "EstCon1.KEY", "EstCon1.ARC", "EstCon2.ARC", "FT17A1.TST",
+                        "qoDati.DAT"})
+    qortest::WriteFileBytes(dati + n, "x");
+  if (!FileExists(dir + "qoChiaveReg.dat")) qortest::WriteFileBytes(dir + "qoChiaveReg.dat", std::string(32, 'k'));
+  qortest::WriteFileBytes(dir + "qoSys.dat", "x");
+  struct Caso {
+    const char* nome;
+    std::function<void(TFormInvDat&)> scegli;
+    std::vector<std::string> attesi;  // of the data folder and qoSys.dat of the program folder
+  } casi[] = {
+      {"Copia tutti", [](TFormInvDat& f) { f.CheckBox_Tutti.Checked = true; },
+       {"CLIENTI.A1K", "CLIENTI.A1R", "EstCon1.ARC", "EstCon1.KEY", "EstCon2.ARC", "FT17A1.TST", "qoDati.DAT",
+        "qoSys.dat"}},
+      {"clients' statements", [](TFormInvDat& f) { f.CheckBox_ECClienti.Checked = true; },
+       {"EstCon1.ARC", "EstCon1.KEY", "qoDati.DAT", "qoSys.dat"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::filesystem::remove_all(dir + "InvioDati-5-3-2017");
+    qortest::Script<TFormInvDat>([&](TFormInvDat& f) {
+      c.scegli(f);
+      f.BitBtn1.Click();
+    });
+    EXPECT_TRUE(ApriInvioAssistenza());
+    const std::vector<std::string> copiati = Copiati();
+    for (const std::string& n : c.attesi)
+      EXPECT_NE(std::find(copiati.begin(), copiati.end(), n), copiati.end()) << n;
+    EXPECT_EQ(std::find(copiati.begin(), copiati.end(), "qoChiaveReg.dat"), copiati.end());
+    EXPECT_EQ(std::count(copiati.begin(), copiati.end(), "CLIENTI.A1R"), c.attesi.size() > 4 ? 1 : 0);
+  }
 }
 
 TEST_F(InvDatTest, AFolderThatCannotBeMadeIsReportedAndNothingOpens) {

@@ -314,6 +314,57 @@ TEST_F(TrasfTest, FullCopyKeepsTheHeaderAndMarksNothing) {
   EXPECT_EQ(fonte.chiave.Aggiornamenti, 0);
 }
 
+// A copy, whole or not, is a new document: none of the source's print, posting, collection or
+// accounting-export marks go with it; the source keeps its own.
+TEST_F(TrasfTest, ACopyOrADuplicateStartsWithNoneOfTheSourcesMarks) {
+  struct Caso {
+    const char* nome;
+    int trasferimento;
+    TipoDocumento tipo;
+    bool integrale;
+  } casi[] = {
+      {"full copy of a DdT", 8, 2, true},
+      {"duplicate of a DdT", 8, 2, false},
+      {"full copy of an invoice", 9, 1, true},
+      {"duplicate of an invoice", 9, 1, false},
+  };
+  int32_t fonte = 5;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    fonte += 10;  // each case its own source and copy
+    ModoRiferimenti(0, c.tipo);
+    Documento({fonte, 7, 9, false, "", 15}, c.tipo);
+    DocAttivo.TipoDocAttivo = c.tipo;
+    ASSERT_TRUE(SalvaTestateDocumenti({fonte}, [](RecChiaveDoc& k, RecTestataDoc& t) {
+      t.SegniUscita = k.SegniUscita = 5;
+      t.Incassato = k.Incassato = 1;
+      t.TestoPagamento = "Contanti";
+      t.ImportoPagamento = 48.8;
+      t.EsportatoContabilita = 1;
+    }));
+    ImpostazioniTrasf.Tipo = c.trasferimento;
+    ImpostazioniTrasf.Raggruppa = false;
+    ImpostazioniTrasf.CopiaIntegrale = c.integrale;
+    ImpostazioniTrasf.Trasferire = 0;
+    ImpostazioniTrasf.DaNumero = ImpostazioniTrasf.ANumero = fonte;
+    ImpostazioniTrasf.PrimoNumero = fonte + 1;
+    ModalDriver::Reset();
+    ASSERT_TRUE(EseguiTrasferimento(false));
+    const Letto copia = Leggi(c.tipo, fonte + 1), origine = Leggi(c.tipo, fonte);
+    ASSERT_TRUE(copia.esiste);
+    EXPECT_EQ(copia.testata.Aggiornamenti, 0);
+    EXPECT_EQ(copia.testata.Incassato, 0);
+    EXPECT_EQ(copia.testata.SegniUscita, 0);
+    EXPECT_EQ(copia.testata.TestoPagamento, "");
+    EXPECT_EQ(copia.testata.ImportoPagamento, 0);
+    EXPECT_EQ(copia.testata.EsportatoContabilita, 0);
+    EXPECT_EQ(copia.chiave.Aggiornamenti, 0);
+    EXPECT_EQ(copia.chiave.Incassato, 0);
+    EXPECT_EQ(origine.testata.EsportatoContabilita, 1) << "the source keeps its marks";
+    EXPECT_EQ(origine.testata.Aggiornamenti, 15);
+  }
+}
+
 TEST_F(TrasfTest, PhaseBitsAreAssignedAndAPartialTransferMarksNothing) {
   ModoRiferimenti(0, 4);
   Documento({3, 7, 1}, 4);  // a quote

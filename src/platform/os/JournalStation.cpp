@@ -21,7 +21,7 @@
 
 inline namespace giornale {
 
-constexpr const char* kFileChiave = "qoChiaveReg.dat";  // this station's key, in its program folder
+constexpr const char* kFileChiave = kFileChiaveStazione;  // this station's key, in its program folder
 
 // This station's secret (its program folder's key file), with which it seals the journals it writes:
 // only a sealed journal may act on files outside the data folder. Empty: none to seal with.

@@ -28,6 +28,10 @@
 
 inline namespace giornale {
 
+// The name of the key file in the program folder; a copy of a folder leaves it out (whoever held the
+// copy could seal journals as this station, and a folder made from it would be the same station).
+inline constexpr const char* kFileChiaveStazione = "qoChiaveReg.dat";
+
 // This station's secret (its program folder's key file), with which it seals the journals it writes:
 // only a sealed journal may act on files outside the data folder. Empty: none to seal with.
 extern std::string g_chiave;
