@@ -243,8 +243,14 @@ void TFormStModu::MostraModulo() {
   Edit_Larghezza.Text = std::to_string(m.LarghezzaPagina);
   Edit_SpazioSu.Text = std::to_string(m.SpazioIniziale);
   Edit_SpazioSx.Text = std::to_string(m.SpazioSinistra);
+  // Showing the module writes nothing into it: the decimals handler would take the comma box
+  // before it is set.
+  RadioGroup_Decimali.OnClick = nullptr;
+  CheckBox_TogliVirgola.OnClick = nullptr;
   RadioGroup_Decimali.ItemIndex = m.TrattamentoDecimali;
   CheckBox_TogliVirgola.Checked = m.TogliVirgola;
+  RadioGroup_Decimali.OnClick = Evento(this, &TFormStModu::DecimaliClick);
+  CheckBox_TogliVirgola.OnClick = Evento(this, &TFormStModu::DecimaliClick);
   CheckBox_Immagine.Checked = m.ImmagineOk;
   Edit_Immagine.Text = m.NomeImmagine;
   Edit_DaX.Text = std::to_string(m.DaX);

@@ -368,6 +368,12 @@ TEST_F(FinestraModuloTest, EveryPageAndCopyPrintsItsOwnAmountInFiguresAndWords) 
        2,
        false,
        {{"250,50", "duecentocinquanta/50", "Bianchi"}, {"250,50", "duecentocinquanta/50", "Bianchi"}}},
+      {{{"C1", "Rossi", "100"}, {"C2", "Bianchi", "250,5"}, {"C3", "Verdi", "1234,56"}},
+       1,
+       true,
+       {{"10000", "cento", "Rossi"},
+        {"25050", "duecentocinquanta/50", "Bianchi"},
+        {"1 23456", "milleduecentotrentaquattro/56", "Verdi"}}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(std::to_string(c.pagine.size()) + (c.togliVirgola ? " senza virgola" : ""));
@@ -405,6 +411,44 @@ TEST_F(FinestraModuloTest, EveryPageAndCopyPrintsItsOwnAmountInFiguresAndWords) 
     EXPECT_EQ(f.StringGrid_Stampa.Cells(2, 1), c.pagine[0].cifre);
     EXPECT_EQ(f.StringGrid_Stampa.Cells(2, 2), c.pagine[0].lettere);
   }
+}
+
+// Showing a module writes nothing into it: a module saved without the comma keeps it off through
+// a look at "Dati", a print and the save that follows.
+TEST_F(FinestraModuloTest, ShowingAModuleKeepsItsCommaAndDecimalsChoice) {
+  auto a = Clienti({{"C1", "Rossi", "100"}});
+  IniziaModulo();
+  ParametriModulo.Righe[1] = {"Importo in cifre", "[Saldo]", {RecParModu{"Arial", 60, 0, 0, 12, 0, 10, 20}}};
+  ParametriModulo.TrattamentoDecimali = 2;
+  ParametriModulo.TogliVirgola = true;
+  ASSERT_TRUE(SalvaModulo("Senza virgola"));
+  UltStampe.TestiStModu[20] = "Senza virgola";
+  const std::string pdf = stampe + "senzavirgola.pdf";
+  ModalDriver::ScriptDialog("TPrintDialog", [pdf](TCommonDialog&) {
+    Printer().OutputFile = pdf;
+    return true;
+  });
+  TFormStModu f;
+  f.Prepara(a.get(), true);
+  EXPECT_TRUE(f.CheckBox_TogliVirgola.Checked);
+  EXPECT_EQ(f.RadioGroup_Decimali.ItemIndex, 2);
+  EXPECT_EQ(f.StringGrid_Stampa.Cells(2, 1), "10000");
+  f.PageControl1.ActivePage = &f.TabSheet_Dati;
+  f.PageControl1.ActivePage = &f.TabSheet_Stampa;
+  f.Button_Stampa.Click();
+  EXPECT_TRUE(f.CheckBox_TogliVirgola.Checked);
+  ASSERT_EQ(PrintJobs().size(), 1u);
+  const std::vector<std::string> pagina = RighePagina(pdf, 1);
+  ASSERT_FALSE(pagina.empty());
+  EXPECT_EQ(pagina[0], "10000");
+  // Lines 5764 (the comma removed) and 2076 (the decimals treatment) of the saved file.
+  const std::vector<std::string> righe = qortest::ReadLines(dati + "Senza virgola.mdl");
+  ASSERT_GE(righe.size(), 5764u);
+  EXPECT_EQ(righe[5763], "1");
+  EXPECT_EQ(righe[2075], "2");
+  // Ticking the box by hand still changes the amount at once.
+  f.CheckBox_TogliVirgola.Click();
+  EXPECT_EQ(f.StringGrid_Stampa.Cells(2, 1), "100,00");
 }
 
 TEST_F(FinestraModuloTest, OpenedForEditingTheModuleIsSaved) {
