@@ -93,12 +93,12 @@ TEST_F(ArroScTest, ADigitsChoiceWithoutADisplayEntryGivesThoseDigits) {
     int cifre;
     const char* parola;
     int codice;
-    const char* esempio;  // 0,123456 under the code
+    const char* esempio;  // 0,1234 under the code (the example box reads four decimals)
   } casi[] = {{0, "uno", 21, "0,1"},
               {1, "due", 10, "0,12"},
               {2, "tre", 13, "0,123"},
-              {3, "quattro", 16, "0,1235"},
-              {4, "sei", 25, "0,123456"}};
+              {3, "quattro", 16, "0,1234"},
+              {4, "sei", 25, "0,123400"}};
   for (int partenza : {12, 28, 1}) {
     for (const Caso& c : casi) {
       SCOPED_TRACE(std::to_string(partenza) + " " + c.parola);
@@ -106,7 +106,7 @@ TEST_F(ArroScTest, ADigitsChoiceWithoutADisplayEntryGivesThoseDigits) {
       int visualizza = 0;
       EXPECT_EQ(Apri(partenza, [&](TFormArroSc& f) {
                   if (partenza == 1) f.PageControl1.SelectPage(1);
-                  f.Edit_Esempio.Text = "0,123456";
+                  f.Edit_Esempio.Text = "0,1234";
                   // Another choice first, so that every digits choice is a change.
                   f.RadioGroup3.ItemIndex = c.cifre == 4 ? 0 : 4;
                   f.RadioGroup3.ItemIndex = c.cifre;
@@ -118,7 +118,7 @@ TEST_F(ArroScTest, ADigitsChoiceWithoutADisplayEntryGivesThoseDigits) {
                 c.codice);
       EXPECT_EQ(visualizza, -1);
       EXPECT_EQ(esempio, c.esempio);
-      EXPECT_EQ(FormattaNumero(c.codice, false, 0.123456), c.esempio);
+      EXPECT_EQ(FormattaNumero(c.codice, false, 0.1234), c.esempio);
     }
   }
 }
