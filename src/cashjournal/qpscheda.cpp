@@ -232,8 +232,9 @@ void Prepara(F& f) {
                       static_cast<TControl*>(&f.Label_EntTot), static_cast<TControl*>(&f.Label_UscTot),
                       static_cast<TControl*>(&f.Label_SalTot), static_cast<TControl*>(&f.Bevel_Saldo)})
     c->Visible = !unica;
-  RiempiDaLegami(f, UltpScheda, kPreferenze);
+  // The colours box first: the progressive-number box's handler takes it into the preferences.
   f.CheckBox_rcol.Checked = UltEstCon.EstConEvidenziaRigheOk;
+  RiempiDaLegami(f, UltpScheda, kPreferenze);
   f.CheckBox_Agg.Checked = false;
   f.SpinEdit4.Value = 0;
   f.Memo1.Lines.Clear();

@@ -1,5 +1,7 @@
 #include "common/qoArroSc.h"
 
+#include <algorithm>
+
 #include "common/HelpHtml.h"
 #include "common/qoArroScForm.h"
 #include "common/qoColori.h"
@@ -209,7 +211,9 @@ void TFormArroSc::AggiornaVisibilita() {
 
 int TFormArroSc::CodiceDaControlli() {
   if (CheckBox1.Checked) {
-    const int cifre = RadioGroup3.ItemIndex, vis = RadioGroup4.ItemIndex;
+    // A digits choice without a display entry yet counts as its first entry: the code carries the
+    // digits chosen (the bare formulas would give another number of decimals, or none).
+    const int cifre = RadioGroup3.ItemIndex, vis = std::max(0, static_cast<int>(RadioGroup4.ItemIndex));
     if (cifre == qoArroSc::kUno) return vis == 0 ? 21 : 22;
     if (cifre == qoArroSc::kSei) return 25 + vis;
     if (vis == qoArroSc::kMinimoDue) return cifre == qoArroSc::kTre ? 23 : 24;

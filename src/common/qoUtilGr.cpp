@@ -247,20 +247,21 @@ bool ApriConDesktop(const std::string& obiettivo, const TestiDesktop& t) {
   });
   if (Screen) Screen->SetCursor(prima);
   if (aperto) return true;
+  MostraErrore(TestoDesktopFallito(t, codice, "xdg-open"));
+  return false;
+}
+
+std::string TestoDesktopFallito(const TestiDesktop& t, int codice, const std::string& apritore) {
   // The desktop's own failures go nowhere a user sees: the user learns what is missing, and
   // where to reach it by other means.
   const std::string inizio = "Impossibile aprire " + t.Cosa + ": ";
   if (codice == kShellOpenRefused)
     // An address the opener would read as one of its options ("--help").
-    MostraErrore(inizio + "l'indirizzo non è valido." + t.Dove);
-  else if (codice < 0)
-    MostraErrore(inizio + "manca il programma \"xdg-open\" del desktop (pacchetto xdg-utils)." + t.Dove);
-  else if (codice == 3)
-    // xdg-open's own code for "no program to hand it to".
-    MostraErrore(inizio + "su questo computer non è installato " + t.Programma + "." + t.Dove);
-  else
-    MostraErrore(inizio + t.Rifiuto + "." + t.Dove);
-  return false;
+    return inizio + "l'indirizzo non è valido." + t.Dove;
+  if (codice < 0) return inizio + "manca il programma \"" + apritore + "\" del desktop (pacchetto xdg-utils)." + t.Dove;
+  // The xdg tools' own code for "no program to hand it to".
+  if (codice == 3) return inizio + "su questo computer non è installato " + t.Programma + "." + t.Dove;
+  return inizio + t.Rifiuto + "." + t.Dove;
 }
 
 void MostraFileCreato(const std::string& messaggio) {

@@ -66,6 +66,10 @@ struct TestiDesktop {
 // Hands obiettivo (a file, folder or address) to the desktop and waits for its answer; false,
 // after telling the user, when it could not be opened.
 bool ApriConDesktop(const std::string& obiettivo, const TestiDesktop& testi);
+// What the user is told when the desktop's opener (apritore: "xdg-open", "xdg-email") did not
+// open it: codice < 0 the opener is missing, kShellOpenRefused a refused address, 3 no program
+// for it, else the program's refusal.
+std::string TestoDesktopFallito(const TestiDesktop& testi, int codice, const std::string& apritore);
 // The same for a page of the web in the browser (cosa: "la pagina degli aggiornamenti"), told
 // with its address when it could not be opened.
 bool ApriPaginaWeb(const std::string& indirizzo, const std::string& cosa);

@@ -885,10 +885,15 @@ void ImpostaDettaglioDocumento() {
   // The item panel's labels take the colours of the item fields they show, once per entry.
   ColoriEtichette();
   MostraCaselleInfo();
-  f.CentesimoApplicato = false;
+  // Showing the document's totals mode writes nothing back into it: the boxes' handler would
+  // encode the mode from the box not yet set and lose the cent already applied.
+  f.CheckBoxBlocca.OnClick = f.CheckBoxCentesimo.OnClick = nullptr;
   f.CheckBoxBlocca.Checked = TestataDoc.ModoTotali == 1;
   f.CheckBoxCentesimo.Checked = TestataDoc.ModoTotali == 2 || TestataDoc.ModoTotali == 3;
   f.CentesimoApplicato = TestataDoc.ModoTotali == 2;
+  f.CheckBoxBlocca.OnClick = Evento(&f, &TFormMfat3::CheckBoxBloccaClick);
+  f.CheckBoxCentesimo.OnClick = Evento(&f, &TFormMfat3::CheckBoxCentesimoClick);
+  f.MostraStatoTotali();
   f.GroupBoxDate.Visible = DocAttivo.TipoDocAttivo == 1 || DocAttivo.TipoDocAttivo == 5;
   f.CheckBoxPagato.Caption = vendita ? "Doc. incassato" : "Doc. pagato";
   CaricaOpzioniDettaglio();

@@ -177,6 +177,16 @@ std::string TestoErroreMapi(int codice) {
   return std::to_string(codice);
 }
 
+TestiDesktop TFormEmail::TestiMancatoInvio() const {
+  std::string dove = "\nIl destinatario è: " + TogliSpazi(Edit_A.Text);
+  if (TestoNonVuoto(Edit_Cc.Text)) dove += "\nCc: " + TogliSpazi(Edit_Cc.Text);
+  if (TestoNonVuoto(Edit_Ccn.Text)) dove += "\nCcn: " + TogliSpazi(Edit_Ccn.Text);
+  return {.Cosa = "il messaggio di posta",
+          .Programma = "un programma di posta elettronica",
+          .Rifiuto = "il programma di posta non l'ha aperto",
+          .Dove = dove};
+}
+
 bool TFormEmail::InviaEmail() {
   const std::vector<std::string> allegati = Allegati();
   // An attachment deleted meanwhile: said before anything is handed over.
@@ -196,10 +206,7 @@ bool TFormEmail::InviaEmail() {
       return false;
     }
     // The mail program that never opened sent nothing: the mail is not marked as sent.
-    return ApriConDesktop(link, {.Cosa = "il messaggio di posta",
-                                 .Programma = "un programma di posta elettronica",
-                                 .Rifiuto = "il programma di posta non l'ha aperto",
-                                 .Dove = "\nIl destinatario è: " + TogliSpazi(Edit_A.Text)});
+    return ApriConDesktop(link, TestiMancatoInvio());
   }
   // "Mail" and "Mapi" hand over every recipient, the copies and blind copies included.
   TMailRequest r;
@@ -217,14 +224,18 @@ bool TFormEmail::InviaEmail() {
     MostraErrore("Indirizzo email non valido: \"" + errore + "\" (" + BadAddressReason(errore) + ")");
     return false;
   }
+  // No mail program took it: told as every way tells it, with whom to reach by other means.
+  if (esito == kMailNoClient || esito == 3) {
+    MostraErrore(TestoDesktopFallito(TestiMancatoInvio(), esito, "xdg-email"));
+    return false;
+  }
   if (via == 0) {
     MostraErrore(esito == kMailTooLong ? "Nell'invio dell'email [Testo troppo grande]" : "Nell'invio dell'email");
     return false;
   }
   // The nearest Simple MAPI code of what went wrong.
   int codice = 2;
-  if (esito == kMailNoClient || esito == 3) codice = 26;
-  else if (esito == kMailBadAttachment || esito == 2) codice = 11;
+  if (esito == kMailBadAttachment || esito == 2) codice = 11;
   else if (esito == kMailWriteFailed) codice = 4;
   else if (esito == kMailTooLong) codice = 18;
   else if (esito == 1) codice = 24;
@@ -234,7 +245,8 @@ bool TFormEmail::InviaEmail() {
 
 void TFormEmail::Button_InviaClick(TObject*) {
   Risultato = InviaEmail();
-  ModalResult = mrOk;
+  // A mail not handed over keeps the window open with what was typed, to try again, skip or cancel.
+  if (Risultato) ModalResult = mrOk;
 }
 void TFormEmail::Button_AnnullaClick(TObject*) {
   Risultato = false;

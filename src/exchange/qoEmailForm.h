@@ -1,6 +1,7 @@
 #pragma once
 // The e-mail window "Gestore di Posta Elettronica" (tests reach its controls through this header).
 #include "common/qoCornice.h"
+#include "common/qoUtilGr.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -46,6 +47,8 @@ class TFormEmail : public TForm {
   void ImpostaModoElenco();
   // Hands the message over by the chosen way; false after a failure (said to the user).
   bool InviaEmail();
+  // The texts of a mail no program took, naming its recipients.
+  TestiDesktop TestiMancatoInvio() const;
 
   void Button_InviaClick(TObject* Sender);
   void Button_AnnullaClick(TObject* Sender);

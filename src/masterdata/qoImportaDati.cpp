@@ -15,6 +15,7 @@
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
+#include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
@@ -237,17 +238,38 @@ bool TImportaArticoli::ScriviValore(int r, const std::string& valore) {
   return false;
 }
 
+bool TImportaArticoli::NumeriLeggibili(const std::vector<std::string>& valori, const std::string& chiave) {
+  for (size_t r = 1; r < valori.size() && static_cast<int>(r) <= a_->Arita; ++r) {
+    const std::string v = TogliSpazi(valori[r]);
+    if (v.empty() || a_->DatiCampi[r].NUMOK != 1) continue;
+    double x = 0;
+    if (ConvertiNumeroSemplice(FiltraAscii(v), x, 26) && ValoreLeggibile(26, x)) continue;
+    // A text stored as a price reads as 0 in every document: the whole line waits for a
+    // corrected file.
+    NonNumerici.push_back("Riga " + std::to_string(Contatore) + " (" + TogliSpazi(chiave) + "): il valore \"" + v +
+                          "\" del campo \"" + a_->DatiCampi[r].NomeCampo + "\" non è un numero");
+    return false;
+  }
+  return true;
+}
+
 void TImportaArticoli::Inserisci(const std::string& chiave) {
   CreaRigaVuota(testo_, false);
-  bool codiceLasciato = false;
-  for (int r = 1; r < static_cast<int>(p_.Campi.size()) && r <= a_->Arita; ++r) {
-    std::string v;
+  const int campi = std::min(static_cast<int>(p_.Campi.size()) - 1, a_->Arita);
+  std::vector<std::string> valori(static_cast<size_t>(std::max(campi, 0)) + 1);
+  for (int r = 1; r <= campi; ++r) {
+    std::string& v = valori[static_cast<size_t>(r)];
     if (importa_ && p_.PrefissoOk && r == CampoAltroCodice)
       v = p_.Prefisso + chiave;
     else if (letto_[r])
       v = ValoreCampo(r);
     else if (iniz_[r])
       v = p_.Campi[r][6];
+  }
+  if (ErroreNumerico || !NumeriLeggibili(valori, chiave)) return;
+  bool codiceLasciato = false;
+  for (int r = 1; r <= campi; ++r) {
+    const std::string& v = valori[static_cast<size_t>(r)];
     if (!ScriviValore(r, v) && (r == CampoChiave || r == CampoAltroCodice)) {
       codiceLasciato = true;
       NonEntrati.back() += " L'articolo non è stato creato.";
@@ -274,11 +296,15 @@ void TImportaArticoli::Inserisci(const std::string& chiave) {
   CreaRigaVuota(testo_, false);
 }
 
-void TImportaArticoli::Aggiorna(ELEM* e) {
+void TImportaArticoli::Aggiorna(ELEM* e, const std::string& chiave) {
+  const int campi = std::min(static_cast<int>(p_.Campi.size()) - 1, a_->Arita);
+  std::vector<std::string> valori(static_cast<size_t>(std::max(campi, 0)) + 1);
+  for (int r = 1; r <= campi; ++r)
+    if (letto_[r]) valori[static_cast<size_t>(r)] = ValoreCampo(r);
+  if (ErroreNumerico || !NumeriLeggibili(valori, chiave)) return;
   RileggiTestoElemento(a_, e, testo_);
-  for (int r = 1; r < static_cast<int>(p_.Campi.size()) && r <= a_->Arita; ++r)
-    if (letto_[r]) ScriviValore(r, ValoreCampo(r));
-  if (ErroreNumerico) return;
+  for (int r = 1; r <= campi; ++r)
+    if (letto_[r]) ScriviValore(r, valori[static_cast<size_t>(r)]);
   SalvaElemento(a_, e, testo_);
   ++Aggiornati;
 }
@@ -310,7 +336,7 @@ bool TImportaArticoli::Esegui() {
     if (importa_) {
       if (!trovato && Conferma()) Inserisci(chiave);
     } else if (e && Conferma()) {
-      Aggiorna(e);
+      Aggiorna(e, chiave);
     }
   }
   return true;
@@ -320,6 +346,20 @@ bool TImportaArticoli::Esegui() {
 // The window
 
 namespace qoImportaDati {
+
+// The lines left out for a value that is not a number, as the end of the run tells them (and the
+// archive log keeps them all).
+std::string TestoNonNumerici(const std::vector<std::string>& righe, const std::string& titolo) {
+  if (righe.empty()) return {};
+  constexpr size_t kMostrate = 10;
+  std::string testo = "\nErrori numerici: " + std::to_string(righe.size()) +
+                      (righe.size() == 1 ? " riga non importata" : " righe non importate") +
+                      " (nessun dato della riga è stato scritto):";
+  for (size_t i = 0; i < righe.size() && i < kMostrate; ++i) testo += "\n" + righe[i];
+  if (righe.size() > kMostrate) testo += "\n...";
+  for (const std::string& r : righe) ScriviLogArchivio(1, titolo + ": " + r);
+  return testo;
+}
 
 using F = TFormImportaDati;
 constexpr DatiFinestra kFinestra{.Nome = "FormImportaDati", .Larghezza = 620, .Altezza = 470,
@@ -461,7 +501,9 @@ void TFormImportaDati::Button_ImportaClick(TObject*) {
     Repaint();
   };
   imp.Esegui();
-  if (!imp.NonEntrati.empty()) MostraMessaggio("Operazione Terminata" + TestoValoriNonEntrati(imp.NonEntrati, Caption));
+  if (!imp.NonEntrati.empty() || !imp.NonNumerici.empty())
+    MostraMessaggio("Operazione Terminata" + TestoValoriNonEntrati(imp.NonEntrati, Caption) +
+                    qoImportaDati::TestoNonNumerici(imp.NonNumerici, Caption));
   // Written whether the run ended or was stopped.
   SalvaParIda(Percorso(), p);
   ModalResult = mrOk;

@@ -62,6 +62,8 @@ class TImportaArticoli {
   int Contatore = 0, Inseriti = 0, Aggiornati = 0;
   // The values left out because they are wider than their field: the line and the message.
   std::vector<std::string> NonEntrati;
+  // The lines left out whole because a numeric field's value is not a number: the line and why.
+  std::vector<std::string> NonNumerici;
   bool ErroreNumerico = false, Stop = false;
   int CampoChiave = 0, CampoAltroCodice = 0, CampoDescrizione = 0;
 
@@ -70,7 +72,10 @@ class TImportaArticoli {
   void Inserisci(const std::string& chiave);
   // False when the value does not fit its field: left out, listed in NonEntrati.
   bool ScriviValore(int r, const std::string& valore);
-  void Aggiorna(ELEM* e);
+  // False, with the line listed in NonNumerici, when a value of valori (by field) meant for a
+  // numeric field does not read as a number.
+  bool NumeriLeggibili(const std::vector<std::string>& valori, const std::string& chiave);
+  void Aggiorna(ELEM* e, const std::string& chiave);
   bool Conferma();
 
   RecArchivio* a_;

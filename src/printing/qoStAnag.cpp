@@ -205,9 +205,8 @@ void RiempiGrigliaAnagrafica(TStringGrid& g, const RecArchivio* a) {
   g.RowCount = std::max(2, n + 1);
 }
 
-std::vector<int> CalcolaLarghezzeCampi(const TStringGrid& g, const RecArchivio* a, const std::string& scelta,
-                                       bool minimizza, bool titoli, int ultimaRiga) {
-  const std::vector<int> campi = CampiColonneAnagrafica(a);
+std::vector<int> CalcolaLarghezzeCampi(const TStringGrid& g, const RecArchivio* a, const std::vector<int>& campi,
+                                       const std::string& scelta, bool minimizza, bool titoli, int ultimaRiga) {
   std::vector<int> l(static_cast<size_t>(g.ColCount), 0);
   for (int c = 0; c < g.ColCount; ++c) {
     if (c >= static_cast<int>(scelta.size()) || scelta[static_cast<size_t>(c)] != 'S') continue;
@@ -217,7 +216,7 @@ std::vector<int> CalcolaLarghezzeCampi(const TStringGrid& g, const RecArchivio* 
       l[static_cast<size_t>(c)] = m;
     } else if (c == 0) {
       l[0] = 5;
-    } else if (c < static_cast<int>(campi.size())) {
+    } else if (c < static_cast<int>(campi.size()) && campi[static_cast<size_t>(c)] >= 1) {
       l[static_cast<size_t>(c)] = a->DatiCampi[static_cast<size_t>(campi[static_cast<size_t>(c)])].LunghCampo;
     }
   }
@@ -594,13 +593,21 @@ void TFormStAnag::Button_DeselezionaClick(TObject*) {
 void TFormStAnag::CheckListBox_CampiClickCheck(TObject*) { AggiornaTotaleCampi(); }
 void TFormStAnag::CheckBox_DescrizioneClick(TObject*) { AggiornaTotaleCampi(); }
 
-void TFormStAnag::StringGrid1ColumnMoved(TObject*, int, int) {
+void TFormStAnag::StringGrid1ColumnMoved(TObject*, int da, int a) {
+  // The field goes with its column: widths and kinds are those of the field shown there.
+  const int n = static_cast<int>(campi_.size());
+  if (da >= 0 && a >= 0 && da < n && a < n && da != a) {
+    auto inizio = campi_.begin();
+    if (da < a)
+      std::rotate(inizio + da, inizio + da + 1, inizio + a + 1);
+    else
+      std::rotate(inizio + a, inizio + da, inizio + da + 1);
+  }
   RiempiElencoCampi();
   AggiornaTotaleCampi();
 }
 
 int TFormStAnag::TipoCampoColonna(int c) const {
-  // Kinds follow the archive's order of the columns, as the field lengths do.
   if (c < 1 || c >= static_cast<int>(campi_.size())) return c == 0 ? 1 : 0;
   return archivio_->DatiCampi[static_cast<size_t>(campi_[static_cast<size_t>(c)])].NUMOK;
 }
@@ -748,7 +755,7 @@ void TFormStAnag::Button_StampaFileClick(TObject*) {
   ScriviImpostazioniFile();
   const std::string scelta = SceltaColonne();
   const int interlinea = std::max(1, LeggiInteroOZero(Edit_Interlinea.Text));
-  const std::vector<int> larghezze = CalcolaLarghezzeCampi(StringGrid1, archivio_, scelta, CheckBox_Minimizza.Checked,
+  const std::vector<int> larghezze = CalcolaLarghezzeCampi(StringGrid1, archivio_, campi_, scelta, CheckBox_Minimizza.Checked,
                                                            CheckBox_Descrizione.Checked, UltimaRiga());
   const bool lunga = UltimaRiga() >= 1500;
   if (lunga) MostraAttesa("Stampa su file");

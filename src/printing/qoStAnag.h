@@ -60,9 +60,11 @@ std::vector<int> CampiColonneAnagrafica(const RecArchivio* archivio);
 void RiempiGrigliaAnagrafica(TStringGrid& griglia, const RecArchivio* archivio);
 
 // Widths of the file's columns: with minimizza the longest text of each ticked column (at least
-// 3; the title row only with titoli), else 5 for "N." and each field's length.
-std::vector<int> CalcolaLarghezzeCampi(const TStringGrid& griglia, const RecArchivio* archivio, const std::string& scelta,
-                                       bool minimizza, bool titoli, int ultimaRiga);
+// 3; the title row only with titoli), else 5 for "N." and the length of the field shown in each
+// column (campi: the physical field by column, as the columns stand after any move).
+std::vector<int> CalcolaLarghezzeCampi(const TStringGrid& griglia, const RecArchivio* archivio,
+                                       const std::vector<int>& campi, const std::string& scelta, bool minimizza,
+                                       bool titoli, int ultimaRiga);
 // The text of the list file, as described above (CR LF line ends).
 std::string TestoAnagraficaFile(const TStringGrid& griglia, const RecStatoStAnag& s, const std::string& scelta,
                                 const std::vector<int>& larghezze, int interlinea, int ultimaRiga);

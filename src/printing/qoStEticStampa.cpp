@@ -171,7 +171,7 @@ void StampaFotoEtic(const ELEM* elemento) {
   DisegnaImmagine(Immagine(percorso), f.x1, f.x2, f.y1, f.y2);
 }
 
-void DisegnaEanEtic(const std::string& codice) {
+void DisegnaEanEtic(const std::string& codice, const std::string& articolo) {
   const RecParametriEtichette& p = ParametriEtichette;
   const TColor pennello = C().Brush.Color;
   {
@@ -179,7 +179,7 @@ void DisegnaEanEtic(const std::string& codice) {
     const bool cornici = CorniciDati.Attive;
     CorniciDati.Attive = Evidenzia(OpzioniEtichette.EvidenziaDati);
     DisegnaEan(codice, p.CifreEanOk, StatoEtichette.OrigineX + p.EanSinistra, StatoEtichette.OrigineY + p.EanAlto,
-               p.EanAltezzaCodice, p.ModuloNominale, p.PercRiduzione);
+               p.EanAltezzaCodice, p.ModuloNominale, p.PercRiduzione, articolo);
     CorniciDati.Attive = cornici;
   }
   DopoCodiceBarre(pennello);
@@ -532,7 +532,10 @@ void StampaEtichetta(const ELEM* elemento) {
       EstraiCampoRecord(a, record, p.CampoEan, codice);
       codice = TogliSpazi(codice);
     }
-    qoStEticStampa::DisegnaEanEtic(codice);
+    // The element's code names a faulty EAN in the message after the print.
+    std::string articolo;
+    if (const int campoCodice = TrovaCampoDef(a, 1); campoCodice > 0) EstraiCampoRecord(a, record, campoCodice, articolo);
+    qoStEticStampa::DisegnaEanEtic(codice, articolo);
     qoStEticStampa::C().Brush.Color = clWhite;
     qoStEticStampa::C().Brush.Style = bsClear;
   }
@@ -678,10 +681,7 @@ bool EseguiStampaEtichette(bool anteprima) {
     }
   }
   if (!s.Errore.empty()) MostraErrore("Errore durante la stampa: " + s.Errore);
-  if (ErroriCodiceBarre.ErroreCodiceNum)
-    MostraErrore("Nella stampa del codice a barre (num)");
-  else if (ErroriCodiceBarre.ErroreCodiceCode)
-    MostraErrore("Nella stampa del codice a barre (Code)");
+  SegnalaErroriCodiceBarre();
   StatoStampa.Destinazione = destinazione;
   return completa;
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/StdCtrls.h"
 
 struct RecArchivio;
+struct ELEM;
 
 class TFormStModu : public TForm {
  public:
@@ -148,6 +149,7 @@ class TFormStModu : public TForm {
   void MostraVisualizza();
   void MemorizzaVis();
   int Stampa(bool anteprima);
+  void RiempiPagina(const ELEM* elemento);
   void FineCella(int c, int r);
   void InserisciRiga(int r);
 

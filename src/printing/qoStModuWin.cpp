@@ -243,8 +243,14 @@ void TFormStModu::MostraModulo() {
   Edit_Larghezza.Text = std::to_string(m.LarghezzaPagina);
   Edit_SpazioSu.Text = std::to_string(m.SpazioIniziale);
   Edit_SpazioSx.Text = std::to_string(m.SpazioSinistra);
+  // Showing the module writes nothing into it: the decimals handler would take the comma box
+  // before it is set.
+  RadioGroup_Decimali.OnClick = nullptr;
+  CheckBox_TogliVirgola.OnClick = nullptr;
   RadioGroup_Decimali.ItemIndex = m.TrattamentoDecimali;
   CheckBox_TogliVirgola.Checked = m.TogliVirgola;
+  RadioGroup_Decimali.OnClick = Evento(this, &TFormStModu::DecimaliClick);
+  CheckBox_TogliVirgola.OnClick = Evento(this, &TFormStModu::DecimaliClick);
   CheckBox_Immagine.Checked = m.ImmagineOk;
   Edit_Immagine.Text = m.NomeImmagine;
   Edit_DaX.Text = std::to_string(m.DaX);
@@ -333,9 +339,16 @@ bool TFormStModu::PrendiModuloDaGriglia() {
   return true;
 }
 
-void TFormStModu::AggiornaImporto(bool daElemento) {
+namespace qoStModuWin {
+// Whether the amount in figures comes from the element (a placeholder in row 1).
+bool ImportoDaElemento() {
   const std::string& v1 = ParametriModulo.Righe[1].Valore;
-  const bool segnaposto = v1.find('[') != std::string::npos && v1.find(']') != std::string::npos;
+  return v1.find('[') != std::string::npos && v1.find(']') != std::string::npos;
+}
+}  // namespace qoStModuWin
+
+void TFormStModu::AggiornaImporto(bool daElemento) {
+  const bool segnaposto = qoStModuWin::ImportoDaElemento();
   if (daElemento) Edit_Importo.Text = segnaposto ? std::string(StringGrid_Stampa.Cells(2, 1)) : std::string();
   std::string importo = Edit_Importo.Text;
   AggiornaImportoModulo(StringGrid_Stampa, importo);
@@ -467,7 +480,7 @@ int TFormStModu::Stampa(bool anteprima) {
       if (pagine > 0) {
         Printer().NewPage();
         canvas = &Printer().Canvas();
-        RisolviValoriModulo(StringGrid_Stampa, archivio_, e);
+        RiempiPagina(e);
       }
       DisegnaPaginaModulo(*canvas, s, StringGrid_Stampa, CheckBox_Dimensioni.Checked, !anteprima);
       ++pagine;
@@ -476,6 +489,15 @@ int TFormStModu::Stampa(bool anteprima) {
   }
   if (pagine == 0 && anteprima) DisegnaPaginaModulo(*canvas, s, StringGrid_Stampa, CheckBox_Dimensioni.Checked, false);
   return pagine;
+}
+
+// A further page: its element's values and its own amount rows, built as the first page's were
+// (the raw field would print without its amount in words).
+void TFormStModu::RiempiPagina(const ELEM* e) {
+  RisolviValoriModulo(StringGrid_Stampa, archivio_, e);
+  std::string importo =
+      qoStModuWin::ImportoDaElemento() ? std::string(StringGrid_Stampa.Cells(2, 1)) : std::string(Edit_Importo.Text);
+  AggiornaImportoModulo(StringGrid_Stampa, importo);
 }
 
 void TFormStModu::Button_StampaClick(TObject*) {

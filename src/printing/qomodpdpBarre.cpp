@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/qoglArch.h"
+#include "common/qoDomand.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "platform/gfx/Canvas.h"
@@ -231,12 +232,24 @@ void DisegnaCode128(const std::string& testo, double x, double y, double altezza
   DisegnaBarre(moduli, x, y, modulo, riduzione, [&](size_t) { return altezza; });
 }
 
+std::string MotivoEanErrato(const std::string& testo) {
+  const std::string cifre = testo.size() == 12 ? "0" + testo : testo;
+  if (cifre.size() != 8 && cifre.size() != 13) return "non ha né 8 né 13 cifre";
+  return "cifra di controllo errata: dovrebbe essere " + std::to_string(CheckEan(cifre.substr(0, cifre.size() - 1)));
+}
+
 void DisegnaEan(const std::string& testo, bool stampaCifre, double x, double y, double altezza, double modulo,
-                int riduzione) {
+                int riduzione, const std::string& articolo) {
   if (!(altezza > 0) || !(modulo > 0)) return;
   bool errore = false;
   const std::string cifre = CifreEan(testo, errore);
-  if (errore) ErroriCodiceBarre.ErroreCodiceCode = true;
+  if (errore) {
+    // Each item and code once, however many labels or lines carry it.
+    const std::string voce =
+        (TogliSpazi(articolo).empty() ? "" : TogliSpazi(articolo) + ": ") + "EAN " + testo + " (" + MotivoEanErrato(testo) + ")";
+    std::vector<std::string>& errati = ErroriCodiceBarre.EanErrati;
+    if (std::find(errati.begin(), errati.end(), voce) == errati.end()) errati.push_back(voce);
+  }
   const std::string moduli = ModuliEan(cifre);
   if (moduli.empty()) return;
   const bool ean13 = cifre.size() == 13;
@@ -291,10 +304,27 @@ void DisegnaEanArticoloRiga(const RecArchivio* archivio, const ELEM* articolo, d
     altezza -= 0.5;
   }
   const double modulo = m.EanSpessore > 0.01 ? m.EanSpessore : m.SpessoreModulo;
-  DisegnaEan(testo, m.EanCifre, m.EanX + offsetX, top, altezza, modulo, m.RiduzioneModulo);
+  std::string codice;
+  LeggiCampoDefElemento(archivio, articolo, 1, codice);
+  DisegnaEan(testo, m.EanCifre, m.EanX + offsetX, top, altezza, modulo, m.RiduzioneModulo, codice);
 }
 
 void RegistraCodiciBarre() { DisegnaCodiceBarreCampo = DisegnaCodiceBarreVoce; }
+
+void SegnalaErroriCodiceBarre() {
+  const RecErroriCodiceBarre& e = ErroriCodiceBarre;
+  if (!e.EanErrati.empty()) {
+    constexpr size_t kMostrati = 20;
+    std::string t = "Codici EAN non validi, stampati senza il codice a barre:";
+    for (size_t i = 0; i < e.EanErrati.size() && i < kMostrati; ++i) t += "\n" + e.EanErrati[i];
+    if (e.EanErrati.size() > kMostrati) t += "\n... e altri " + std::to_string(e.EanErrati.size() - kMostrati);
+    MostraErrore(t);
+  }
+  if (e.ErroreCodiceNum)
+    MostraErrore("Nella stampa del codice a barre (num)");
+  else if (e.ErroreCodiceCode)
+    MostraErrore("Nella stampa del codice a barre (Code)");
+}
 
 void AzzeraStatoCodiciBarre() { ErroriCodiceBarre = RecErroriCodiceBarre{}; }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoCodiciBarre);

@@ -10,10 +10,11 @@
 // A detail line's item barcode is an EAN-13 or EAN-8 with its digits underneath. Only symbols that
 // scan are drawn: 7 digits get their EAN-8 check digit, 8 and 13 digits (12 after a leading "0")
 // must carry the right one. Any other text of 7 digits or more, or a wrong check digit, draws
-// nothing and raises ErroreCodiceCode, which the print driver reports after the print.
+// nothing and is listed with its item in EanErrati, which the print driver reports after the print.
 //
 // Symbols are built first as module strings: "1" a dark module, "0" a light one.
 #include <string>
+#include <vector>
 
 struct RecParDoc2;
 struct RecArchivio;
@@ -22,8 +23,12 @@ struct ELEM;
 // Raised during one print, read and cleared by the print driver.
 struct RecErroriCodiceBarre {
   bool ErroreCodiceNum = false;   // a width pattern with a digit that is not a number
-  bool ErroreCodiceCode = false;  // a symbol value outside the table, or an EAN that cannot be encoded
+  bool ErroreCodiceCode = false;  // a symbol value outside the table
+  // The EANs that could not be drawn, each once: "item: EAN ... (why)".
+  std::vector<std::string> EanErrati;
 };
+// After a print: one message for the EANs left out, naming each item and code, then the other faults.
+void SegnalaErroriCodiceBarre();
 extern RecErroriCodiceBarre ErroriCodiceBarre;
 
 // The width patterns of the Code 128 values 0..102; empty outside.
@@ -54,9 +59,12 @@ std::string ModuliEan(const std::string& cifre);
 void DisegnaCodiceBarreVoce(const RecParDoc2& voce, const std::string& valore, double offsetX, double offsetY);
 // One GS1-128 symbol with its top-left corner at (x, y), in layout units.
 void DisegnaCode128(const std::string& testo, double x, double y, double altezza, double modulo, int riduzione);
-// One EAN symbol whose start guard begins at x (EAN-13's first digit stands left of it).
+// Why a text CifreEan refuses as a fault is no EAN: the check digit it should have, or its length.
+std::string MotivoEanErrato(const std::string& testo);
+// One EAN symbol whose start guard begins at x (EAN-13's first digit stands left of it); a faulty
+// one is listed under articolo (the item's code, empty when there is none).
 void DisegnaEan(const std::string& testo, bool cifre, double x, double y, double altezza, double modulo,
-                int riduzione);
+                int riduzione, const std::string& articolo = {});
 // The item barcode of a detail line: yRiga is the line's y (its top is yRiga - 3).
 void DisegnaEanArticoloRiga(const RecArchivio* archivio, const ELEM* articolo, double offsetX, double yRiga,
                             double offsetY);

@@ -334,10 +334,7 @@ bool StampaModello(const std::string& modello, bool anteprima, bool pdf, bool mo
       }
     }
   }
-  if (ErroriCodiceBarre.ErroreCodiceNum)
-    MostraErrore("Nella stampa del codice a barre (num)");
-  else if (ErroriCodiceBarre.ErroreCodiceCode)
-    MostraErrore("Nella stampa del codice a barre (Code)");
+  SegnalaErroriCodiceBarre();
   return ok;
 }
 

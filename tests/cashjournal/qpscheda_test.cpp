@@ -130,6 +130,22 @@ TEST_F(SchedaTest, WithoutTheProgressiveNumberItsColumnLiesBeyondTheRightEdge) {
   }
 }
 
+// Opening the card shows both kept choices as they were: showing one writes nothing into the other.
+TEST_F(SchedaTest, OpeningKeepsTheColoursAndTheProgressiveNumberChoices) {
+  for (bool progressivo : {true, false})
+    for (bool colori : {true, false}) {
+      SCOPED_TRACE(std::to_string(progressivo) + std::to_string(colori));
+      UltpScheda.pSchedaVal5 = progressivo;
+      UltEstCon.EstConEvidenziaRigheOk = colori;
+      Apri([&](TFormScheda& f) {
+        EXPECT_EQ(f.CheckBox7.Checked, progressivo);
+        EXPECT_EQ(f.CheckBox_rcol.Checked, colori);
+        EXPECT_EQ(UltEstCon.EstConEvidenziaRigheOk, colori);
+      });
+      EXPECT_EQ(UltEstCon.EstConEvidenziaRigheOk, colori);
+    }
+}
+
 TEST_F(SchedaTest, ASingleCardAccountShowsDatesAndNoPreviousMonths) {
   qortest::WriteFileBytes(dati + "Msc00002.Unc", Mov(Data(5, 3, 2024), "12.5", "deposito", "E0001|7") +
                                                      Mov(0, "1", "senza data", "U0001|8"));

@@ -86,6 +86,43 @@ TEST_F(ArroScTest, MovingToDecimalsMakesOkGiveADecimalCodeAndAnnullaTheStartingO
   EXPECT_EQ(Apri(12, [](TFormArroSc& f) { f.Close(); }), 12);
 }
 
+// A digits choice and "OK" with no display entry picked gives a code with the digits chosen,
+// the same as the first display entry would (before, "tre" gave two decimals and "due" none).
+TEST_F(ArroScTest, ADigitsChoiceWithoutADisplayEntryGivesThoseDigits) {
+  struct Caso {
+    int cifre;
+    const char* parola;
+    int codice;
+    const char* esempio;  // 0,1234 under the code (the example box reads four decimals)
+  } casi[] = {{0, "uno", 21, "0,1"},
+              {1, "due", 10, "0,12"},
+              {2, "tre", 13, "0,123"},
+              {3, "quattro", 16, "0,1234"},
+              {4, "sei", 25, "0,123400"}};
+  for (int partenza : {12, 28, 1}) {
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(std::to_string(partenza) + " " + c.parola);
+      std::string esempio;
+      int visualizza = 0;
+      EXPECT_EQ(Apri(partenza, [&](TFormArroSc& f) {
+                  if (partenza == 1) f.PageControl1.SelectPage(1);
+                  f.Edit_Esempio.Text = "0,1234";
+                  // Another choice first, so that every digits choice is a change.
+                  f.RadioGroup3.ItemIndex = c.cifre == 4 ? 0 : 4;
+                  f.RadioGroup3.ItemIndex = c.cifre;
+                  EXPECT_EQ(f.RadioGroup3.Items[f.RadioGroup3.ItemIndex], c.parola);
+                  visualizza = f.RadioGroup4.ItemIndex;
+                  esempio = f.Edit_Risultato.Text();
+                  f.BitBtn1.Click();
+                }),
+                c.codice);
+      EXPECT_EQ(visualizza, -1);
+      EXPECT_EQ(esempio, c.esempio);
+      EXPECT_EQ(FormattaNumero(c.codice, false, 0.1234), c.esempio);
+    }
+  }
+}
+
 TEST_F(ArroScTest, ABadExampleOrNReportsAndGivesZero) {
   EXPECT_EQ(Apri(-5, [](TFormArroSc& f) {
               f.Edit_Esempio.Text = "abc";

@@ -172,6 +172,36 @@ TEST_F(TotaliTest, TotalsModeFollowsTheBoxes) {
   }
 }
 
+// A saved document's totals mode comes back as saved: showing it in the boxes writes nothing into
+// it (the cent once applied stayed applied only when the lock box did not move first).
+TEST_F(TotaliTest, ShowingADocumentKeepsItsTotalsMode) {
+  struct Caso {
+    int modo;
+    bool blocca, centesimo, applicato;
+  } casi[] = {{0, false, false, false}, {1, true, false, false}, {2, false, true, true}, {3, false, true, false}};
+  Righe({{"Merce", "1", "", "100", "22"}});
+  for (int prima : {0, 1, 2, 3})
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(std::to_string(prima) + " -> " + std::to_string(c.modo));
+      // The boxes as the document shown before left them.
+      TestataDoc.ModoTotali = static_cast<uint8_t>(prima);
+      ImpostaDettaglioDocumento();
+      TestataDoc.ModoTotali = static_cast<uint8_t>(c.modo);
+      ImpostaDettaglioDocumento();
+      EXPECT_EQ(TestataDoc.ModoTotali, c.modo);
+      EXPECT_EQ(F().CheckBoxBlocca.Checked, c.blocca);
+      EXPECT_EQ(F().CheckBoxCentesimo.Checked, c.centesimo);
+      EXPECT_EQ(F().CentesimoApplicato, c.applicato);
+      CopiaGrigliaInRighe(false);
+      EXPECT_EQ(TestataDoc.ModoTotali, c.modo);
+    }
+  // The boxes still answer the user.
+  TestataDoc.ModoTotali = 0;
+  ImpostaDettaglioDocumento();
+  F().CheckBoxBlocca.Click();
+  EXPECT_EQ(TestataDoc.ModoTotali, 1);
+}
+
 TEST_F(TotaliTest, TypedAmountRecomputesDiscountOrPrice) {
   struct Caso {
     int opzione;

@@ -126,6 +126,52 @@ TEST_F(EmailTest, AMailLinkNoProgramOpenedIsNotSent) {
   EXPECT_EQ(ShellOpenRequests().size(), 1u);
 }
 
+// On a desktop with no mail program every way says so, naming the recipients; the window stays
+// open with what was typed, and a later "Annulla" leaves the mail not sent.
+TEST_F(EmailTest, NoMailProgramIsToldInEveryWayAndTheWindowStaysOpen) {
+  const std::string manca = "Errore: Impossibile aprire il messaggio di posta: su questo computer non è installato un "
+                            "programma di posta elettronica.\nIl destinatario è: a@x.it\nCc: c@x.it";
+  auto senzaStrumento = [](const char* programma) {
+    return std::string("Errore: Impossibile aprire il messaggio di posta: manca il programma \"") + programma +
+           "\" del desktop (pacchetto xdg-utils).\nIl destinatario è: a@x.it\nCc: c@x.it";
+  };
+  struct Caso {
+    int via, risposta;
+    std::string messaggio;
+  } casi[] = {{0, 3, manca},
+              {1, 3, manca},
+              {2, 3, manca},
+              {0, kMailNoClient, senzaStrumento("xdg-email")},
+              {1, -1, senzaStrumento("xdg-open")},
+              {2, kMailNoClient, senzaStrumento("xdg-email")}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.via) + " " + std::to_string(c.risposta));
+    ModalDriver::Reset();
+    SetMailRecording(true);
+    SetShellOpenRecording(true);
+    if (c.via == 1)
+      SetShellOpenAnswer(c.risposta);
+    else
+      SetMailAnswer(c.risposta);
+    UltDocumenti.EmailTipoInvio = c.via;
+    bool aperta = false;
+    std::string rimasto;
+    Script<TFormEmail>([&](TFormEmail& f) {
+      f.Edit_Ogg.Text = "Fattura 12";
+      f.Editor_TestoEmail.Text = "Gentile cliente";
+      f.Button_Invia.Click();
+      aperta = f.ModalResult == mrNone;
+      rimasto = std::string(f.Edit_A.Text) + "|" + std::string(f.Edit_Ogg.Text) + "|" +
+                std::string(f.Editor_TestoEmail.Lines.Text());
+      f.Button_Annulla.Click();
+    });
+    EXPECT_FALSE(ApriEmailFinestra("a@x.it", "c@x.it", "", "", "", false, true, nullptr, nullptr));
+    EXPECT_TRUE(aperta);
+    EXPECT_EQ(rimasto, "a@x.it|Fattura 12|Gentile cliente\r\n");
+    EXPECT_EQ(qortest::Domande(), std::vector<std::string>{c.messaggio});
+  }
+}
+
 TEST_F(EmailTest, FailedHandOverOrMissingAttachmentReturnsFalse) {
   const std::string f1 = File("a.pdf");
   Script<TFormEmail>([&](TFormEmail& f) {

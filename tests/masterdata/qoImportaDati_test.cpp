@@ -448,5 +448,60 @@ TEST_F(LayoutSalvatoTest, AnEarlierVersionsLayoutStillReads) {
   EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"12,0 / 22", "20,5 / 4", "58,5 / 1000"}));
 }
 
+// "Aggiorna prezzi" from a list holding prices that are not numbers: such a line writes nothing
+// (neither its price nor its description), the others are written as they come, and the end of
+// the run names the lines left out. Before, "abc" was stored as the price and read as 0.
+TEST_F(LayoutSalvatoTest, APriceThatIsNotANumberLeavesItsLineOutAndIsNamed) {
+  const auto riga = [](std::string prezzo, const std::string& descrizione) {
+    prezzo.resize(10, ' ');
+    return prezzo + descrizione;
+  };
+  Esito e = Mese({riga("abc", "Monitor nuovo"), riga("19,5", "Libro nuovo"), riga("12x", "Esente nuovo")}, true,
+                 [&](TFormImportaDati& w) {
+                   w.Edit_File.Text = dir + "listino.txt";
+                   for (const auto& [r, da, lung] :
+                        {std::tuple{1, "1", "10"}, std::tuple{6, "11", "10"}, std::tuple{3, "21", "20"}}) {
+                     w.StringGrid1.Cells(2, r) = da;
+                     w.StringGrid1.Cells(3, r) = lung;
+                     w.StringGrid1.Cells(4, r) = "S";
+                   }
+                 });
+  EXPECT_TRUE(e.chiusa);
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"10,00 / 22", "19,5 / 4", "55,00 / 1000"}));
+  const auto descrizione = [](const char* codice) {
+    std::string s;
+    for (ELEM* x = ArchArticoli->PE; x; x = x->Psucc) {
+      LeggiCampoElementoTrim(ArchArticoli, x, 1, s);
+      if (s == codice) {
+        LeggiCampoElementoTrim(ArchArticoli, x, TrovaCampoDef(ArchArticoli, 3), s);
+        return s;
+      }
+    }
+    return std::string();
+  };
+  EXPECT_EQ(descrizione("MON"), "Monitor");
+  EXPECT_EQ(descrizione("LIB"), "Libro nuovo");
+  EXPECT_EQ(descrizione("ESE"), "Esente");
+  EXPECT_EQ(e.domande, std::vector<std::string>{
+                           "Operazione Terminata\nErrori numerici: 2 righe non importate (nessun dato della riga è "
+                           "stato scritto):\nRiga 1 (MON): il valore \"abc\" del campo \"Prezzo 1\" non è un numero\n"
+                           "Riga 3 (ESE): il valore \"12x\" del campo \"Prezzo 1\" non è un numero"});
+
+  // The import of new items, the same: no item with a text for a price.
+  RecParIda p = Parametri(true, 0);
+  Leggi(p, 1, 1, 10);
+  Leggi(p, 6, 11, 10);
+  p.NomeFileDati = Dati({"NUOVO1    7,25", "NUOVO2    sette"});
+  ModalDriver::Reset();
+  TImportaArticoli imp(ArchArticoli, p, true);
+  EXPECT_TRUE(imp.Esegui());
+  EXPECT_EQ(imp.Inseriti, 1);
+  ASSERT_NE(Trova(ArchArticoli, 1, "NUOVO1"), nullptr);
+  EXPECT_EQ(Campo(ArchArticoli, Trova(ArchArticoli, 1, "NUOVO1"), 6), "7,25");
+  EXPECT_EQ(Trova(ArchArticoli, 1, "NUOVO2"), nullptr);
+  EXPECT_EQ(imp.NonNumerici,
+            std::vector<std::string>{"Riga 2 (NUOVO2): il valore \"sette\" del campo \"Prezzo 1\" non è un numero"});
+}
+
 }  // namespace
 }  // namespace qortest

@@ -242,12 +242,13 @@ TEST_F(FileAnagraficaTest, FixedWidthOfAFieldPadsToItsLengthThenTheDelimiter) {
   s.Formato = 1;
   s.NomiCampoOk = false;
   const std::string scelta = "NNS";
-  EXPECT_EQ(Testo(s, scelta, CalcolaLarghezzeCampi(g, a.get(), scelta, false, false, 2)),
+  const std::vector<int> campi = CampiColonneAnagrafica(a.get());
+  EXPECT_EQ(Testo(s, scelta, CalcolaLarghezzeCampi(g, a.get(), campi, scelta, false, false, 2)),
             "Vite                \t\r\nBullone lungo       \t\r\n");
   // Minimised: the longest text, at least 3; the title only with the full titles.
-  EXPECT_EQ(CalcolaLarghezzeCampi(g, a.get(), "SSS", true, false, 2), (std::vector<int>{3, 3, 13, 0, 0, 0}));
-  EXPECT_EQ(CalcolaLarghezzeCampi(g, a.get(), "SSS", true, true, 2), (std::vector<int>{3, 6, 13, 0, 0, 0}));
-  EXPECT_EQ(CalcolaLarghezzeCampi(g, a.get(), "SNS", false, false, 2), (std::vector<int>{5, 0, 20, 0, 0, 0}));
+  EXPECT_EQ(CalcolaLarghezzeCampi(g, a.get(), campi, "SSS", true, false, 2), (std::vector<int>{3, 3, 13, 0, 0, 0}));
+  EXPECT_EQ(CalcolaLarghezzeCampi(g, a.get(), campi, "SSS", true, true, 2), (std::vector<int>{3, 6, 13, 0, 0, 0}));
+  EXPECT_EQ(CalcolaLarghezzeCampi(g, a.get(), campi, "SNS", false, false, 2), (std::vector<int>{5, 0, 20, 0, 0, 0}));
 }
 
 TEST_F(FileAnagraficaTest, SortsNumbersAsNumbersTextAsTextKeepingTheRowNumbers) {
@@ -437,6 +438,50 @@ TEST_F(FinestraStAnagTest, FileOutputFromTheWindow) {
   // The settings stay for the run.
   EXPECT_EQ(StatoStAnag.Delimitatore, kDelAltro);
   EXPECT_EQ(StatoStAnag.AltroDelimitatore, "~");
+}
+
+// Columns moved before printing: each column keeps the width and the kind of the field it shows.
+TEST_F(FinestraStAnagTest, MovedColumnsKeepTheirFieldsWidthAndKind) {
+  qortest::ArchivioProva prova("Articoli", AArticoli78,
+                               {{"Codice", 10, 1, false, 14, true},
+                                {"Descrizione", 30, 3, false, 14, true},
+                                {"Quantità Attuale", 9, 22, true, 14, true}});
+  prova.Elemento({"VITE6", "Vite autofilettante inox lunga", "10"});
+  prova.Elemento({"DADO8", "Dado", "9"});
+  prova.Elemento({"RONDELLA12", "Rondella", "100"});
+  ASSERT_TRUE(prova.Scrivi());
+  Archivio a(prova.Carica());
+  ImpostaValidoSel(a->PE, true);
+  a->PElemtr = a->PE;
+  StatoStAnag.ColonnaOrdinata = 0;
+  StatoStAnag.Crescente = true;
+  qortest::Script<TFormStAnag>([&](TFormStAnag& f) {
+    // "Descrizione" before "Codice", "Quantità Attuale" first of all.
+    ASSERT_TRUE(f.StringGrid1.MoveColumn(2, 1));
+    ASSERT_TRUE(f.StringGrid1.MoveColumn(3, 1));
+    EXPECT_EQ(f.StringGrid1.Rows(0), (std::vector<std::string>{"N.", "Quantità Attuale", "Descrizione", "Codice"}));
+    // The quantities sort as numbers.
+    f.StringGrid1.Col = 1;
+    f.Button_Ordina.Click();
+    EXPECT_EQ(f.StringGrid1.Rows(1), (std::vector<std::string>{"1", "9", "Dado", "DADO8"}));
+    EXPECT_EQ(f.StringGrid1.Rows(3),
+              (std::vector<std::string>{"3", "100", "Rondella", "RONDELLA12"}));
+    f.PageControl1.ActivePage = &f.TabSheet_File;
+    f.RadioGroup_Formato.ItemIndex = 1;
+    f.RadioGroup_Delimitatore.ItemIndex = kDelTab;
+    f.CheckBox_NomiCampo.Checked = false;
+    f.CheckBox_Minimizza.Checked = false;
+    f.Edit_NomeFile.Text = dir + "spostate";
+    f.ImpostaScelta("NSSS");
+    f.Button_StampaFile.Click();
+    f.Button_Fine.Click();
+  });
+  ApriStampaAnagrafica(a.get(), kStAnagElenco);
+  // Widths by hand: quantity 9, description 30, code 10, each followed by the tab.
+  EXPECT_EQ(qortest::ReadFileBytes(dir + "spostate.txt"),
+            "9        \tDado                          \tDADO8     \t\r\n"
+            "10       \tVite autofilettante inox lunga\tVITE6     \t\r\n"
+            "100      \tRondella                      \tRONDELLA12\t\r\n");
 }
 
 }  // namespace qoStAnag_test

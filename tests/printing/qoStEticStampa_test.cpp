@@ -76,6 +76,34 @@ class EtichetteStampaTest : public qortest::ArchiviTest {
     EXPECT_TRUE(EseguiStampaEtichette(false)) << qortest::JoinLines(Messaggi());
     return pdf;
   }
+  // A 3 x 8 sheet of 70 x 36 mm labels from 4 mm down, each with its EAN from field 3.
+  static void FoglioConEan() {
+    RecParametriEtichette& p = ParametriEtichette;
+    p.LarghezzaUtile = 210;
+    p.AltezzaUtile = 297;
+    p.SpazioInizialeFoglio = 4;
+    p.PassoX = 70;
+    p.PassoY = 36;
+    p.StampaEanOk = true;
+    p.CampoEan = 3;
+    p.EanSinistra = 8;
+    p.EanAlto = 2;
+    p.EanAltezzaCodice = 13;
+    p.ModuloNominale = 0.33;
+  }
+  // What a scanner reads on label i (from 0) of that sheet, rasterised from the PDF at 300 dpi.
+  std::string LeggiEtichetta(const std::string& pdf, int i) {
+    const int riga = i / 3, colonna = i % 3;
+    const double dpmm = 300 / 25.4;
+    const int x = static_cast<int>(colonna * 70 * dpmm), y = static_cast<int>((4 + riga * 36) * dpmm);
+    const std::string png = cartellaStampe + "et";
+    qortest::UscitaComando("pdftoppm -r 300 -gray -png -singlefile -x " + std::to_string(x) + " -y " +
+                           std::to_string(y) + " -W " + std::to_string(static_cast<int>(70 * dpmm)) + " -H " +
+                           std::to_string(static_cast<int>(36 * dpmm)) + " '" + pdf + "' '" + png + "'");
+    const std::string letto = qortest::UscitaComando("zbarimg -q '" + png + ".png' 2>/dev/null");
+    DeleteFile(png + ".png");
+    return letto;
+  }
   std::string cartellaStampe;
   struct Libera {
     void operator()(RecArchivio* a) const { delete a; }
@@ -285,18 +313,8 @@ TEST_F(EtichetteStampaTest, AFailureStopsTheRunButPrintsWhatWasDrawnAndSaysSo) {
 // at 300 dpi and cut label by label, gives its own Code 128 and EAN-13.
 TEST_F(EtichetteStampaTest, EveryLabelScansWithItsOwnCodes) {
   Articoli(24);
+  FoglioConEan();
   RecParametriEtichette& p = ParametriEtichette;
-  p.LarghezzaUtile = 210;
-  p.AltezzaUtile = 297;
-  p.SpazioInizialeFoglio = 4;
-  p.PassoX = 70;
-  p.PassoY = 36;
-  p.StampaEanOk = true;
-  p.CampoEan = 3;
-  p.EanSinistra = 8;
-  p.EanAlto = 2;
-  p.EanAltezzaCodice = 13;
-  p.ModuloNominale = 0.33;
   RecParEtc2& codice = p.CampiArchivioEtic[0];
   codice.xCodBar = 8;
   codice.yCodBar = 19;
@@ -311,14 +329,7 @@ TEST_F(EtichetteStampaTest, EveryLabelScansWithItsOwnCodes) {
     int letti = 0;
     int i = 0;
     for (const ELEM* e = archivio->PE; e; e = e->Psucc, ++i) {
-      const int riga = i / 3, colonna = i % 3;
-      const double dpmm = 300 / 25.4;
-      const int x = static_cast<int>(colonna * 70 * dpmm), y = static_cast<int>((4 + riga * 36) * dpmm);
-      const std::string png = cartellaStampe + "et";
-      qortest::UscitaComando("pdftoppm -r 300 -gray -png -singlefile -x " + std::to_string(x) + " -y " +
-                             std::to_string(y) + " -W " + std::to_string(static_cast<int>(70 * dpmm)) + " -H " +
-                             std::to_string(static_cast<int>(36 * dpmm)) + " '" + pdf + "' '" + png + "'");
-      const std::string letto = qortest::UscitaComando("zbarimg -q '" + png + ".png' 2>/dev/null");
+      const std::string letto = LeggiEtichetta(pdf, i);
       std::string record;
       LeggiTestoElemento(OpzioniEtichette.Archivio, e, record);
       const std::string art = "ART" + std::to_string(i + 1);
@@ -326,9 +337,46 @@ TEST_F(EtichetteStampaTest, EveryLabelScansWithItsOwnCodes) {
       EXPECT_NE(letto.find("CODE-128:" + art), std::string::npos) << art << ": " << letto;
       EXPECT_NE(letto.find("EAN-13:" + ean), std::string::npos) << art << ": " << letto;
       letti += letto.find("EAN-13:" + ean) != std::string::npos ? 1 : 0;
-      DeleteFile(png + ".png");
     }
     EXPECT_EQ(letti, 24);
+  }
+}
+
+// Items whose EAN has a wrong check digit print their labels without it, and one message after
+// the print names each item and code with the digit it should have; the others scan.
+TEST_F(EtichetteStampaTest, WrongEanCheckDigitsAreNamedOnceAfterThePrint) {
+  // Check digits by hand (weights 3, 1 from the right): 801234500001 -> 2, 801234500002 -> 9,
+  // 801234500003 -> 6, 801234500005 -> 0.
+  struct Articolo {
+    const char* codice;
+    const char* ean;
+    bool scansione;
+  } articoli[] = {{"ART1", "8012345000012", true},
+                  {"ART2", "8012345000020", false},
+                  {"ART3", "8012345000036", true},
+                  {"ART5", "8012345000057", false}};
+  qortest::ArchivioProva a("Articoli", AArticoli78, {{"Codice", 10, 1}, {"Descrizione", 30, 3}, {"Ean", 13, 2}});
+  for (const Articolo& x : articoli) a.Elemento({x.codice, std::string("Articolo ") + x.codice, x.ean});
+  ASSERT_TRUE(a.Scrivi());
+  archivio.reset(a.Carica());
+  ImpostaValidoSel(archivio->PE, true);
+  OpzioniEtichette.Archivio = archivio.get();
+  FoglioConEan();
+  const std::string pdf = cartellaStampe + "EanErrati.pdf";
+  ModalDriver::ScriptDialog("TPrintDialog", [pdf](TCommonDialog&) {
+    Printer().OutputFile = pdf;
+    return true;
+  });
+  EseguiStampaEtichette(false);
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{
+                            "Errore: Codici EAN non validi, stampati senza il codice a barre:\n"
+                            "ART2: EAN 8012345000020 (cifra di controllo errata: dovrebbe essere 9)\n"
+                            "ART5: EAN 8012345000057 (cifra di controllo errata: dovrebbe essere 0)"});
+  for (size_t i = 0; i < std::size(articoli); ++i) {
+    SCOPED_TRACE(articoli[i].codice);
+    const std::string letto = LeggiEtichetta(pdf, static_cast<int>(i));
+    EXPECT_EQ(letto.find("EAN-13:") != std::string::npos, articoli[i].scansione) << letto;
+    if (articoli[i].scansione) EXPECT_NE(letto.find(std::string("EAN-13:") + articoli[i].ean), std::string::npos);
   }
 }
 

@@ -332,6 +332,125 @@ TEST_F(FinestraModuloTest, TwoCopiesOfTwoElementsPrintFourPages) {
   EXPECT_TRUE(f.SalvataggioOk());
 }
 
+// The lines of one page of a PDF, as its reader sees them.
+std::vector<std::string> RighePagina(const std::string& pdf, int pagina) {
+  const std::string n = std::to_string(pagina);
+  const std::string testo = qortest::UscitaComando("pdftotext -f " + n + " -l " + n + " '" + pdf + "' -");
+  std::vector<std::string> righe;
+  size_t i = 0;
+  for (size_t j; (j = testo.find('\n', i)) != std::string::npos; i = j + 1)
+    if (j > i) righe.push_back(testo.substr(i, j - i));
+  return righe;
+}
+
+// A payment form printed for several clients, or in several copies: every page carries its own
+// client's amount in the amounts format (thousands with a blank, as the test settings say) and in
+// words, not the raw field.
+TEST_F(FinestraModuloTest, EveryPageAndCopyPrintsItsOwnAmountInFiguresAndWords) {
+  struct Pagina {
+    const char* cifre;
+    const char* lettere;
+    const char* nome;
+  };
+  struct Caso {
+    std::vector<std::vector<std::string>> clienti;
+    int copie;
+    bool togliVirgola;
+    std::vector<Pagina> pagine;
+  } casi[] = {
+      {{{"C1", "Rossi", "100"}, {"C2", "Bianchi", "250,5"}, {"C3", "Verdi", "1234,56"}},
+       1,
+       false,
+       {{"100,00", "cento", "Rossi"},
+        {"250,50", "duecentocinquanta/50", "Bianchi"},
+        {"1 234,56", "milleduecentotrentaquattro/56", "Verdi"}}},
+      {{{"C2", "Bianchi", "250,5"}},
+       2,
+       false,
+       {{"250,50", "duecentocinquanta/50", "Bianchi"}, {"250,50", "duecentocinquanta/50", "Bianchi"}}},
+      {{{"C1", "Rossi", "100"}, {"C2", "Bianchi", "250,5"}, {"C3", "Verdi", "1234,56"}},
+       1,
+       true,
+       {{"10000", "cento", "Rossi"},
+        {"25050", "duecentocinquanta/50", "Bianchi"},
+        {"1 23456", "milleduecentotrentaquattro/56", "Verdi"}}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.pagine.size()) + (c.togliVirgola ? " senza virgola" : ""));
+    ResetPrinter();
+    SetPrintHeadless(true);
+    SetPrintFolder(stampe);
+    SetPrintersForTest({"Ufficio"}, 0);
+    auto a = Clienti(c.clienti);
+    IniziaModulo();
+    ParametriModulo.Righe[1] = {"Importo in cifre", "[Saldo]", {RecParModu{"Arial", 60, 0, 0, 12, 0, 10, 20}}};
+    ParametriModulo.Righe[2] = {"Importo in lettere", "", {RecParModu{"Arial", 180, 0, 0, 12, 0, 10, 40}}};
+    ParametriModulo.Righe[3] = {"Nome", "[Nome]", {RecParModu{"Arial", 80, 0, 0, 12, 0, 10, 60}}};
+    ParametriModulo.TogliVirgola = c.togliVirgola;
+    ASSERT_TRUE(SalvaModulo("Bollettino"));
+    UltStampe.TestiStModu[20] = "Bollettino";
+    const std::string pdf =
+        stampe + "bollettini" + std::to_string(c.pagine.size()) + (c.togliVirgola ? "s" : "") + ".pdf";
+    ModalDriver::ScriptDialog("TPrintDialog", [pdf](TCommonDialog&) {
+      Printer().OutputFile = pdf;
+      return true;
+    });
+    TFormStModu f;
+    f.Prepara(a.get(), true);
+    f.SpinEdit_Copie.Value = c.copie;
+    f.Button_Stampa.Click();
+    ASSERT_EQ(PrintJobs().size(), 1u);
+    ASSERT_EQ(PrintJobs()[0].Pages, static_cast<int>(c.pagine.size()));
+    for (size_t p = 0; p < c.pagine.size(); ++p) {
+      SCOPED_TRACE(p + 1);
+      const Pagina& atteso = c.pagine[p];
+      EXPECT_EQ(RighePagina(pdf, static_cast<int>(p) + 1),
+                (std::vector<std::string>{atteso.cifre, atteso.lettere, atteso.nome}));
+    }
+    // The window shows the first client's amount again.
+    EXPECT_EQ(f.StringGrid_Stampa.Cells(2, 1), c.pagine[0].cifre);
+    EXPECT_EQ(f.StringGrid_Stampa.Cells(2, 2), c.pagine[0].lettere);
+  }
+}
+
+// Showing a module writes nothing into it: a module saved without the comma keeps it off through
+// a look at "Dati", a print and the save that follows.
+TEST_F(FinestraModuloTest, ShowingAModuleKeepsItsCommaAndDecimalsChoice) {
+  auto a = Clienti({{"C1", "Rossi", "100"}});
+  IniziaModulo();
+  ParametriModulo.Righe[1] = {"Importo in cifre", "[Saldo]", {RecParModu{"Arial", 60, 0, 0, 12, 0, 10, 20}}};
+  ParametriModulo.TrattamentoDecimali = 2;
+  ParametriModulo.TogliVirgola = true;
+  ASSERT_TRUE(SalvaModulo("Senza virgola"));
+  UltStampe.TestiStModu[20] = "Senza virgola";
+  const std::string pdf = stampe + "senzavirgola.pdf";
+  ModalDriver::ScriptDialog("TPrintDialog", [pdf](TCommonDialog&) {
+    Printer().OutputFile = pdf;
+    return true;
+  });
+  TFormStModu f;
+  f.Prepara(a.get(), true);
+  EXPECT_TRUE(f.CheckBox_TogliVirgola.Checked);
+  EXPECT_EQ(f.RadioGroup_Decimali.ItemIndex, 2);
+  EXPECT_EQ(f.StringGrid_Stampa.Cells(2, 1), "10000");
+  f.PageControl1.ActivePage = &f.TabSheet_Dati;
+  f.PageControl1.ActivePage = &f.TabSheet_Stampa;
+  f.Button_Stampa.Click();
+  EXPECT_TRUE(f.CheckBox_TogliVirgola.Checked);
+  ASSERT_EQ(PrintJobs().size(), 1u);
+  const std::vector<std::string> pagina = RighePagina(pdf, 1);
+  ASSERT_FALSE(pagina.empty());
+  EXPECT_EQ(pagina[0], "10000");
+  // Lines 5764 (the comma removed) and 2076 (the decimals treatment) of the saved file.
+  const std::vector<std::string> righe = qortest::ReadLines(dati + "Senza virgola.mdl");
+  ASSERT_GE(righe.size(), 5764u);
+  EXPECT_EQ(righe[5763], "1");
+  EXPECT_EQ(righe[2075], "2");
+  // Ticking the box by hand still changes the amount at once.
+  f.CheckBox_TogliVirgola.Click();
+  EXPECT_EQ(f.StringGrid_Stampa.Cells(2, 1), "100,00");
+}
+
 TEST_F(FinestraModuloTest, OpenedForEditingTheModuleIsSaved) {
   auto a = Clienti({{"C1", "Rossi", "10"}});
   UltStampe.TestiStModu[20] = "Nuovo";

@@ -356,17 +356,27 @@ TEST_F(CodiciBarre, EanDigitsGuardsAndFirstDigit) {
 }
 
 TEST_F(CodiciBarre, InvalidEanDrawsNothingAndOnlyRealFaultsRaiseTheFlag) {
+  // The faulty ones are listed with the check digit they should carry (4006381333931 is the
+  // right one of the first; 03600029145 + 2 of the 12-digit one).
   struct Caso {
     const char* testo;
-    bool errore;
-  } casi[] = {{"4006381333932", true}, {"1234567890", true}, {"123456", false}, {"1234567A", false}, {"", false}};
+    const char* elencato;
+  } casi[] = {{"4006381333932", "A1: EAN 4006381333932 (cifra di controllo errata: dovrebbe essere 1)"},
+              {"036000291459", "A1: EAN 036000291459 (cifra di controllo errata: dovrebbe essere 2)"},
+              {"1234567890", "A1: EAN 1234567890 (non ha né 8 né 13 cifre)"},
+              {"123456", nullptr},
+              {"1234567A", nullptr},
+              {"", nullptr}};
   for (const Caso& k : casi) {
     SCOPED_TRACE(k.testo);
     AzzeraStatoCodiciBarre();
     Anteprima(2000, 10);
-    DisegnaEan(k.testo, true, 20, 2, 10, 0.3, 0);
+    DisegnaEan(k.testo, true, 20, 2, 10, 0.3, 0, "A1");
+    DisegnaEan(k.testo, true, 20, 20, 10, 0.3, 0, "A1");  // a second label: listed once
     EXPECT_EQ(Inchiostro(), 0);
-    EXPECT_EQ(ErroriCodiceBarre.ErroreCodiceCode, k.errore);
+    EXPECT_FALSE(ErroriCodiceBarre.ErroreCodiceCode);
+    EXPECT_EQ(ErroriCodiceBarre.EanErrati,
+              k.elencato ? std::vector<std::string>{k.elencato} : std::vector<std::string>{});
   }
 }
 

@@ -17,6 +17,7 @@
 namespace Mail {
 namespace {
 bool g_recording = false;
+int g_answer = 0;  // what a recorded request answers
 std::vector<TMailRecord> g_records;
 int g_counter = 0;
 
@@ -205,13 +206,17 @@ int HandOverMail(const TMailRequest& r, std::string* error) {
   const std::vector<std::string> args = XdgEmailArgs(r);
   if (Mail::g_recording || !Mail::HasDisplay()) {
     Mail::g_records.push_back({r, args, Utf8ToCp1252(file)});
-    return kMailOk;
+    return Mail::g_answer;
   }
   int code = 0;
   if (!StartProcess("xdg-email", args, true, &code)) return kMailNoClient;
   return code;
 }
 
-void SetMailRecording(bool on) { Mail::g_recording = on; }
+void SetMailRecording(bool on) {
+  Mail::g_recording = on;
+  Mail::g_answer = kMailOk;
+}
+void SetMailAnswer(int result) { Mail::g_answer = result; }
 const std::vector<TMailRecord>& MailRequests() { return Mail::g_records; }
 void ClearMailRequests() { Mail::g_records.clear(); }

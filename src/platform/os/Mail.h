@@ -52,5 +52,9 @@ constexpr size_t kMailMaxArgument = 100000;
 int HandOverMail(const TMailRequest& r, std::string* error = nullptr);
 
 void SetMailRecording(bool on);
+// What a recorded request answers HandOverMail (tests): kMailOk, kMailNoClient or xdg-email's exit
+// status (3: no mail program), as a desktop that cannot take it would. Each switch of recording
+// makes it kMailOk again.
+void SetMailAnswer(int result);
 const std::vector<TMailRecord>& MailRequests();
 void ClearMailRequests();
