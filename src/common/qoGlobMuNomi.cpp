@@ -10,8 +10,9 @@
 // that two stations never both find a name free and a release never drops a name another station
 // has just added. Before this run lists a name the open posting's journal names it, and the
 // holders' file names its run (qoGlobMuCorse.cpp), so that the undo of a killed posting, or a
-// station that finds the run dead, hands it back. A name held by a holder this version did not
-// record is an earlier version's window: a posting writing that record waits for it
+// station that finds the run dead, hands it back. A name held by a holder that is not a run of
+// this version with its own file (an earlier version records holders too, but keeps no such file)
+// may be an earlier version's window: a posting writing that record waits for it
 // (AttendiNomeAltraVersione).
 
 #include <dirent.h>
@@ -208,20 +209,31 @@ EsitoLista TentaPrendi(const std::string& nome) {
 
 enum class NomeInRegistrazione { Libero, Preso, AltraVersione, NonAperto };
 
-// One guarded look at the name of a record a posting writes: free or this version's (a holder
-// recorded, alive or not: never in the way of a posting), or held by a holder this version did not
-// record. With prendi a free name is listed for this run (the caller has named it in the journal).
+// One guarded look at the name of a record a posting writes: free, held by a run of this version
+// (alive, or dead and so gone with its window: never in the way of a posting), or held by a holder
+// that cannot be told a run of this version. An earlier version records its holders as this one
+// does but keeps no run's file, and its window writes back the whole record it read: only a run's
+// file tells this version. With prendi a free name is listed for this run (the caller has named it
+// in the journal).
 NomeInRegistrazione GuardaNomeRegistrazione(const std::string& nome, bool prendi) {
-  TGuardiaLista g;
-  std::vector<std::string> righe;
-  if (!g.Ok() || !LeggiListaPerPrendere(righe)) return NomeInRegistrazione::NonAperto;
-  if (std::find(righe.begin(), righe.end(), nome) == righe.end()) {
-    if (!prendi) return NomeInRegistrazione::Libero;
-    return AppendiNomeQui(nome) ? NomeInRegistrazione::Preso : NomeInRegistrazione::NonAperto;
+  std::string titolare;
+  {
+    TGuardiaLista g;
+    std::vector<std::string> righe;
+    if (!g.Ok() || !LeggiListaPerPrendere(righe)) return NomeInRegistrazione::NonAperto;
+    if (std::find(righe.begin(), righe.end(), nome) == righe.end()) {
+      if (!prendi) return NomeInRegistrazione::Libero;
+      return AppendiNomeQui(nome) ? NomeInRegistrazione::Preso : NomeInRegistrazione::NonAperto;
+    }
+    bool fidata = false;
+    const Titolari t = LeggiTitolari(&fidata);
+    const auto it = t.find(nome);
+    if (!fidata || it == t.end()) return NomeInRegistrazione::AltraVersione;
+    titolare = it->second;
   }
-  bool fidata = false;
-  const Titolari t = LeggiTitolari(&fidata);
-  return fidata && t.count(nome) ? NomeInRegistrazione::Libero : NomeInRegistrazione::AltraVersione;
+  // Told outside the guard: it may look at the pending postings' journals.
+  return TitolaritaTitolare(titolare) == Titolarita::Ignota ? NomeInRegistrazione::AltraVersione
+                                                            : NomeInRegistrazione::Libero;
 }
 
 // One guarded attempt of a release: the list as it stands becomes the previous copy
