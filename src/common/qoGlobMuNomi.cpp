@@ -209,6 +209,48 @@ EsitoLista TentaPrendi(const std::string& nome) {
 
 enum class NomeInRegistrazione { Libero, Preso, AltraVersione, NonAperto };
 
+// What the last guarded look of a posting's check saw of the list: its stamp and its names. A
+// posting writes many records, each looked at; while the list stands as it was seen (the same
+// file, size and times, those times older than the look by more than the medium's step, so that
+// no change could leave them as they were) a name it did not hold is still free, and the list is
+// not read again. Any change of it, by any station or version, gives it another stamp.
+struct ListaVista {
+  bool valida = false;
+  std::string percorso;
+  TFileStamp stampa;
+  std::set<std::string> nomi;
+};
+ListaVista g_listaVista;
+
+bool StampaLista(const std::string& percorso, TFileStamp& s) {
+  TJournalPause fuori;  // the disk's own, never a posting's view of it
+  return FileStamp(percorso, s);
+}
+
+// Under the guard: the list's names, seen from a moment taken before its stamp, kept when the
+// stamp did not move while they were read and tells any later change.
+void RicordaLista(const std::vector<std::string>& righe, int64_t momento, const TFileStamp& prima, bool stampata) {
+  ListaVista& v = g_listaVista;
+  v.valida = false;
+  TFileStamp dopo;
+  if (!stampata || !StampaLista(v.percorso, dopo) || !(dopo == prima) || !StampSettled(prima.mtimeNs, momento) ||
+      !StampSettled(prima.ctimeNs, momento))
+    return;
+  v.stampa = prima;
+  v.nomi.clear();
+  v.nomi.insert(righe.begin(), righe.end());
+  v.valida = true;
+}
+
+// Whether the name is still free by what the list was last seen holding: false when the list must
+// be read again.
+bool LiberoComeVisto(const std::string& nome) {
+  const ListaVista& v = g_listaVista;
+  if (!v.valida || v.nomi.count(nome) || v.percorso != PercorsoFileBloccati()) return false;
+  TFileStamp ora;
+  return StampaLista(v.percorso, ora) && ora == v.stampa;
+}
+
 // One guarded look at the name of a record a posting writes: free, held by a run of this version
 // (alive, or dead and so gone with its window: never in the way of a posting), or held by a holder
 // that cannot be told a run of this version. An earlier version records its holders as this one
@@ -216,15 +258,26 @@ enum class NomeInRegistrazione { Libero, Preso, AltraVersione, NonAperto };
 // file tells this version. With prendi a free name is listed for this run (the caller has named it
 // in the journal).
 NomeInRegistrazione GuardaNomeRegistrazione(const std::string& nome, bool prendi) {
+  if (!prendi && LiberoComeVisto(nome)) return NomeInRegistrazione::Libero;
+  g_listaVista.valida = false;
   std::string titolare;
   {
     TGuardiaLista g;
     std::vector<std::string> righe;
-    if (!g.Ok() || !LeggiListaPerPrendere(righe)) return NomeInRegistrazione::NonAperto;
+    if (!g.Ok()) return NomeInRegistrazione::NonAperto;
+    g_listaVista.percorso = PercorsoFileBloccati();
+    const int64_t momento = FileStampClock();
+    TFileStamp prima;
+    const bool stampata = StampaLista(g_listaVista.percorso, prima);
+    if (!LeggiListaPerPrendere(righe)) return NomeInRegistrazione::NonAperto;
     if (std::find(righe.begin(), righe.end(), nome) == righe.end()) {
-      if (!prendi) return NomeInRegistrazione::Libero;
+      if (!prendi) {
+        RicordaLista(righe, momento, prima, stampata);
+        return NomeInRegistrazione::Libero;
+      }
       return AppendiNomeQui(nome) ? NomeInRegistrazione::Preso : NomeInRegistrazione::NonAperto;
     }
+    RicordaLista(righe, momento, prima, stampata);
     bool fidata = false;
     const Titolari t = LeggiTitolari(&fidata);
     const auto it = t.find(nome);
@@ -464,6 +517,7 @@ bool FileBloccatoQui(const std::string& nome) {
 
 void AzzeraNomiPresi() {
   g_nomiPresi.clear();
+  qoGlobMu::g_listaVista = {};
   AnnunciaNomiPresi();
 }
 QOR_AZZERAMENTO(kAzzeraBase, AzzeraNomiPresi);
