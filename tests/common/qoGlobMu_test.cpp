@@ -650,7 +650,7 @@ TEST_F(MultiUtenteTest, APostingWaitsForAnEarlierVersionsWindowHoweverItTookTheN
     ASSERT_TRUE(AttendiNomeAltraVersione(c.record, "Articolo PEN", 0, {}, atteso));
     EXPECT_FALSE(atteso);
     c.prendi(c.record);
-    Rispondi({false});
+    if (c.chiede) Rispondi({false});
     EXPECT_EQ(AttendiNomeAltraVersione(c.record, "Articolo PEN", 0, {}, atteso), !c.chiede);
     EXPECT_EQ(atteso, c.chiede);
     ASSERT_EQ(Domande().size(), c.chiede ? 1u : 0u);
