@@ -720,6 +720,10 @@ Titolarita TitolaritaNome(const std::string& nome) {
     if (!fidata || it == t.end()) return Titolarita::Ignota;
     tok = it->second;
   }
+  return TitolaritaTitolare(tok);
+}
+
+Titolarita TitolaritaTitolare(const std::string& tok) {
   if (tok == TitolareQui()) return Titolarita::Viva;
   if (TokenCorsa(tok)) {
     const int dir = ApriCartellaCorse(false);

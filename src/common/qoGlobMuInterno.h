@@ -112,6 +112,9 @@ bool CorsaConValori();
 bool LiberaSlotDiCorseMorte();
 std::vector<std::string> TogliNomiDeiMorti(TQorFile& info, bool orfani);
 Titolarita TitolaritaNome(const std::string& nome);
+// The same for a holder the holders' file names: only a run that keeps its file in "MultiNf.Corse"
+// can be told; one without (an earlier version records holders but keeps no such file) cannot.
+Titolarita TitolaritaTitolare(const std::string& tok);
 Titolarita TitolaritaSlot(int rec);
 std::string ConsiglioOccupato(Titolarita chi);
 std::string ConsiglioSblocco(Titolarita chi, const char* cosa);

@@ -10,8 +10,9 @@
 // that two stations never both find a name free and a release never drops a name another station
 // has just added. Before this run lists a name the open posting's journal names it, and the
 // holders' file names its run (qoGlobMuCorse.cpp), so that the undo of a killed posting, or a
-// station that finds the run dead, hands it back. A name held by a holder this version did not
-// record is an earlier version's window: a posting writing that record waits for it
+// station that finds the run dead, hands it back. A name held by a holder that is not a run of
+// this version with its own file (an earlier version records holders too, but keeps no such file)
+// may be an earlier version's window: a posting writing that record waits for it
 // (AttendiNomeAltraVersione).
 
 #include <dirent.h>
@@ -208,20 +209,84 @@ EsitoLista TentaPrendi(const std::string& nome) {
 
 enum class NomeInRegistrazione { Libero, Preso, AltraVersione, NonAperto };
 
-// One guarded look at the name of a record a posting writes: free or this version's (a holder
-// recorded, alive or not: never in the way of a posting), or held by a holder this version did not
-// record. With prendi a free name is listed for this run (the caller has named it in the journal).
+// What the last guarded look of a posting's check saw of the list: its stamp and its names. A
+// posting writes many records, each looked at; while the list stands as it was seen (the same
+// file, size and times, those times older than the look by more than the medium's step, so that
+// no change could leave them as they were) a name it did not hold is still free, and the list is
+// not read again. Any change of it, by any station or version, gives it another stamp.
+struct ListaVista {
+  bool valida = false;
+  std::string percorso;
+  TFileStamp stampa;
+  std::set<std::string> nomi;
+};
+ListaVista g_listaVista;
+
+bool StampaLista(const std::string& percorso, TFileStamp& s) {
+  TJournalPause fuori;  // the disk's own, never a posting's view of it
+  return FileStamp(percorso, s);
+}
+
+// Under the guard: the list's names, seen from a moment taken before its stamp, kept when the
+// stamp did not move while they were read and tells any later change.
+void RicordaLista(const std::vector<std::string>& righe, int64_t momento, const TFileStamp& prima, bool stampata) {
+  ListaVista& v = g_listaVista;
+  v.valida = false;
+  TFileStamp dopo;
+  if (!stampata || !StampaLista(v.percorso, dopo) || !(dopo == prima) || !StampSettled(prima.mtimeNs, momento) ||
+      !StampSettled(prima.ctimeNs, momento))
+    return;
+  v.stampa = prima;
+  v.nomi.clear();
+  v.nomi.insert(righe.begin(), righe.end());
+  v.valida = true;
+}
+
+// Whether the name is still free by what the list was last seen holding: false when the list must
+// be read again.
+bool LiberoComeVisto(const std::string& nome) {
+  const ListaVista& v = g_listaVista;
+  if (!v.valida || v.nomi.count(nome) || v.percorso != PercorsoFileBloccati()) return false;
+  TFileStamp ora;
+  return StampaLista(v.percorso, ora) && ora == v.stampa;
+}
+
+// One guarded look at the name of a record a posting writes: free, held by a run of this version
+// (alive, or dead and so gone with its window: never in the way of a posting), or held by a holder
+// that cannot be told a run of this version. An earlier version records its holders as this one
+// does but keeps no run's file, and its window writes back the whole record it read: only a run's
+// file tells this version. With prendi a free name is listed for this run (the caller has named it
+// in the journal).
 NomeInRegistrazione GuardaNomeRegistrazione(const std::string& nome, bool prendi) {
-  TGuardiaLista g;
-  std::vector<std::string> righe;
-  if (!g.Ok() || !LeggiListaPerPrendere(righe)) return NomeInRegistrazione::NonAperto;
-  if (std::find(righe.begin(), righe.end(), nome) == righe.end()) {
-    if (!prendi) return NomeInRegistrazione::Libero;
-    return AppendiNomeQui(nome) ? NomeInRegistrazione::Preso : NomeInRegistrazione::NonAperto;
+  if (!prendi && LiberoComeVisto(nome)) return NomeInRegistrazione::Libero;
+  g_listaVista.valida = false;
+  std::string titolare;
+  {
+    TGuardiaLista g;
+    std::vector<std::string> righe;
+    if (!g.Ok()) return NomeInRegistrazione::NonAperto;
+    g_listaVista.percorso = PercorsoFileBloccati();
+    const int64_t momento = FileStampClock();
+    TFileStamp prima;
+    const bool stampata = StampaLista(g_listaVista.percorso, prima);
+    if (!LeggiListaPerPrendere(righe)) return NomeInRegistrazione::NonAperto;
+    if (std::find(righe.begin(), righe.end(), nome) == righe.end()) {
+      if (!prendi) {
+        RicordaLista(righe, momento, prima, stampata);
+        return NomeInRegistrazione::Libero;
+      }
+      return AppendiNomeQui(nome) ? NomeInRegistrazione::Preso : NomeInRegistrazione::NonAperto;
+    }
+    RicordaLista(righe, momento, prima, stampata);
+    bool fidata = false;
+    const Titolari t = LeggiTitolari(&fidata);
+    const auto it = t.find(nome);
+    if (!fidata || it == t.end()) return NomeInRegistrazione::AltraVersione;
+    titolare = it->second;
   }
-  bool fidata = false;
-  const Titolari t = LeggiTitolari(&fidata);
-  return fidata && t.count(nome) ? NomeInRegistrazione::Libero : NomeInRegistrazione::AltraVersione;
+  // Told outside the guard: it may look at the pending postings' journals.
+  return TitolaritaTitolare(titolare) == Titolarita::Ignota ? NomeInRegistrazione::AltraVersione
+                                                            : NomeInRegistrazione::Libero;
 }
 
 // One guarded attempt of a release: the list as it stands becomes the previous copy
@@ -452,6 +517,7 @@ bool FileBloccatoQui(const std::string& nome) {
 
 void AzzeraNomiPresi() {
   g_nomiPresi.clear();
+  qoGlobMu::g_listaVista = {};
   AnnunciaNomiPresi();
 }
 QOR_AZZERAMENTO(kAzzeraBase, AzzeraNomiPresi);

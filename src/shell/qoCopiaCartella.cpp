@@ -469,6 +469,14 @@ bool TempoRegistrato(int64_t registrato, int64_t ora) {
   return false;
 }
 
+// Whether a source's stamp, taken from the moment `momento` on, may go in the record: its times
+// older than that moment by more than the medium's step. A file written within the step of the
+// record (in the second a backup read it, on a stick keeping whole seconds) may be written again
+// and keep its size and times: the record must not vouch for it, and the next copy compares it.
+bool StampaAssestata(const TFileStamp& o, int64_t momento) {
+  return StampSettled(o.mtimeNs, momento) && StampSettled(o.ctimeNs, momento);
+}
+
 // The bytes of two open regular files of dimensione bytes are the same.
 bool StessiByte(int a, int b, int64_t dimensione) {
   constexpr int64_t kPezzo = 1 << 20;
@@ -723,9 +731,10 @@ bool TCopiaInCartella::Apri() {
 void TCopiaInCartella::Aggiungi(const std::string& origine, const std::string& relativo) {
   // The source as it stands before its copy reads it: a change from here on gives it another
   // size or time than the record keeps, and the next copy takes it again.
+  const int64_t momento = FileStampClock();
   TFileStamp o;
   TCopiaRegistrata f;
-  if (FileStamp(origine, o)) f = {o.size, o.mtimeNs, o.ctimeNs, -1, 0};
+  if (FileStamp(origine, o) && cc::StampaAssestata(o, momento)) f = {o.size, o.mtimeNs, o.ctimeNs, -1, 0};
   const auto [it, nuova] = indice_.try_emplace(relativo, copie_.size());
   if (!nuova) {
     copie_[it->second].first = origine;
@@ -743,11 +752,19 @@ bool TCopiaInCartella::Invariata(const std::string& origine, const std::string& 
   if (!cartella) return false;
   const auto it = registro_.find(os);
   TCopiaRegistrata vista;
+  const int64_t momento = FileStampClock();
   if (!CopiaUguale(origine, cartella.get(), std::string(cc::NomeDi(os)), it == registro_.end() ? nullptr : &it->second,
                    &vista))
     return false;
-  // Compared byte for byte: the record keeps it as it stands, so the next copy need not.
-  registro_[os] = vista;
+  // Compared byte for byte: the record keeps it as it stands, so the next copy need not; unless
+  // its times are too recent to tell a change still to come.
+  TFileStamp o;
+  o.mtimeNs = vista.scritto;
+  o.ctimeNs = vista.cambiato;
+  if (cc::StampaAssestata(o, momento))
+    registro_[os] = vista;
+  else
+    registro_.erase(os);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The locks of one station against the files of the shared data folder (the other stations are
 // played by writing the files directly). Two real processes: qoGlobalMuProc_test.cpp.
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "common/qolibrer.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/Postazioni.h"
 #include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
@@ -613,6 +615,49 @@ TEST_F(MultiUtenteTest, AMissingListInItsFolderCountsAsEmpty) {
   EXPECT_TRUE(Domande().empty());
   SbloccaFileArchivio("RecArc11");
   EXPECT_EQ(Lista(), "");
+}
+
+// A posting's look at the record it writes, each case after a look that found the name free (so
+// that what that look kept of the list is put to the test): the name taken meanwhile by an earlier
+// version's window as that version writes its files (its holder recorded, no run's file), or listed
+// by a program that records no holder, is waited for with the busy question ("No": not written);
+// one still free is not asked about.
+TEST_F(MultiUtenteTest, APostingWaitsForAnEarlierVersionsWindowHoweverItTookTheName) {
+  const std::string consiglio =
+      "\nÈ aperto su una postazione che non ha questa versione del programma (o non si può sapere): aggiornare il "
+      "programma su tutte le postazioni, oppure chiuderlo su quella postazione.";
+  struct Caso {
+    const char* nome;
+    const char* record;
+    std::function<void(const std::string&)> prendi;
+    bool chiede;
+  } casi[] = {
+      {"libero", "RECARC31", [](const std::string&) {}, false},
+      {"versione precedente, articolo", "RECARC32", [](const std::string& n) { qortest::PrendiComeVersionePrecedente(n); },
+       true},
+      {"versione precedente, cliente", "RECARC17", [](const std::string& n) { qortest::PrendiComeVersionePrecedente(n); },
+       true},
+      {"nessun titolare", "RECARC33",
+       [this](const std::string& n) { WriteFileBytes(dati + "MultiNf.Dat", Lista() + n + "\r\n"); }, true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(CreaRecMultiUt());
+    AzzeraFileBloccati();
+    bool atteso = true;
+    ASSERT_TRUE(AttendiNomeAltraVersione(c.record, "Articolo PEN", 0, {}, atteso));
+    EXPECT_FALSE(atteso);
+    c.prendi(c.record);
+    if (c.chiede) Rispondi({false});
+    EXPECT_EQ(AttendiNomeAltraVersione(c.record, "Articolo PEN", 0, {}, atteso), !c.chiede);
+    EXPECT_EQ(atteso, c.chiede);
+    ASSERT_EQ(Domande().size(), c.chiede ? 1u : 0u);
+    if (c.chiede) {
+      EXPECT_EQ(Domande().back(), "Archivio \"Articolo PEN\" occupato, riprovare" + consiglio);
+    }
+  }
 }
 
 }  // namespace

@@ -473,14 +473,15 @@ TEST_F(VenAggTest, ACashCardHeldOnAnotherStationIsAskedAboutBeforeTheStockMoves)
 }
 
 // An earlier version's item window writes back the whole record it read. Stood in for by a second
-// station that lists the item's name by itself (no holder recorded: the list changed by another
-// program), reads the record (stock 10), and, once the sale's busy question came, saves it whole
-// with a new description and the stock it read. The sale of three pens waits for that save and
+// station that lists the item's name by itself, either as the previous version does (its holder
+// recorded in the holders' file, no run's file) or with no holder recorded (the list changed by
+// another program), reads the record (stock 10), and, once the sale's busy question came, saves it
+// whole with a new description and the stock it read. The sale of three pens waits for that save and
 // posts after it: stock 10 - 3 = 7 (the one movement), the window's description kept. "No" leaves
 // the sale unwritten: stock 10 as the window saved it, no movement, lines and number kept. Beside
 // this version's own window on the pen the sale posts at once, asking nothing.
 TEST_F(VenAggTest, AnEarlierVersionsItemWindowHoldsTheSaleUntilItsSave) {
-  enum Finestra { Precedente, Questa };
+  enum Finestra { Precedente, PrecedenteConTitolare, Questa };
   struct Caso {
     const char* nome;
     Finestra finestra;
@@ -491,6 +492,8 @@ TEST_F(VenAggTest, AnEarlierVersionsItemWindowHoldsTheSaleUntilItsSave) {
   } casi[] = {
       {"finestra di una versione precedente, Si", Precedente, true, "7", "Penna blu", 1},
       {"finestra di una versione precedente, No", Precedente, false, "10", "Penna blu", 0},
+      {"finestra della versione precedente con il suo titolare, Si", PrecedenteConTitolare, true, "7", "Penna blu", 1},
+      {"finestra della versione precedente con il suo titolare, No", PrecedenteConTitolare, false, "10", "Penna blu", 0},
       {"finestra di questa versione", Questa, true, "7", "Penna", 1},
   };
   const std::string consiglio =
@@ -506,22 +509,30 @@ TEST_F(VenAggTest, AnEarlierVersionsItemWindowHoldsTheSaleUntilItsSave) {
     const std::string aperta = dati + "aperta", chiesto = dati + "chiesto", salvato = dati + "salvato";
     pid_t altra = -1;
     std::unique_ptr<qortest::TNomeTenuto> nostra;
-    if (c.finestra == Precedente) {
+    if (c.finestra != Questa) {
       altra = qortest::AvviaPostazione(2, [&] {
         std::string testo;
         RileggiTestoElemento(ArchArticoli, penna, testo);
         const std::string lista = dati + "MultiNf.Dat";
-        qortest::WriteFileBytes(lista, qortest::ReadFileBytes(lista) + nome + "\r\n");
+        if (c.finestra == PrecedenteConTitolare) {
+          if (!qortest::PrendiComeVersionePrecedente(nome)) return 3;
+        } else {
+          qortest::WriteFileBytes(lista, qortest::ReadFileBytes(lista) + nome + "\r\n");
+        }
         qortest::Segnala(aperta);
         if (!qortest::AttendiSegnale(chiesto)) return 1;
         ScriviCampo(ArchArticoli, testo, "Penna blu", TrovaCampoDef(ArchArticoli, 3));
         if (!ApriArchivio(ArchArticoli, true, false)) return 2;
         AggiornaAnagrafica(ArchArticoli, penna->NUM_REC, testo, penna->CodiceInt, true);
         CHIUDI_ARC_REC(ArchArticoli);
-        std::string resto;
-        for (const std::string& r : qortest::ReadLines(lista))
-          if (r != nome) resto += r + "\r\n";
-        qortest::WriteFileBytes(lista, resto);
+        if (c.finestra == PrecedenteConTitolare) {
+          qortest::LasciaComeVersionePrecedente(nome);
+        } else {
+          std::string resto;
+          for (const std::string& r : qortest::ReadLines(lista))
+            if (r != nome) resto += r + "\r\n";
+          qortest::WriteFileBytes(lista, resto);
+        }
         qortest::Segnala(salvato);
         return 0;
       });
@@ -550,7 +561,7 @@ TEST_F(VenAggTest, AnEarlierVersionsItemWindowHoldsTheSaleUntilItsSave) {
       EXPECT_EQ(qortest::EsitoFiglio(altra), 0);
     }
     const std::string domanda = "Archivio \"Articolo PEN\" occupato, riprovare" + consiglio;
-    EXPECT_EQ(Mostrato(domanda), c.finestra == Precedente);
+    EXPECT_EQ(Mostrato(domanda), c.finestra != Questa);
     EXPECT_FALSE(Mostrato("occupato, riprovare") && c.finestra == Questa) << "this version's window holds up nothing";
     std::string testo;
     RileggiTestoElemento(ArchArticoli, penna, testo);  // from the file, as network use reads it
@@ -562,7 +573,7 @@ TEST_F(VenAggTest, AnEarlierVersionsItemWindowHoldsTheSaleUntilItsSave) {
     EXPECT_EQ(Movimenti().size(), c.movimenti);
     EXPECT_EQ(qortest::ReadFileBytes(dati + "InfoMu.dat").substr(4 * 53, 4), std::string(4, '\0'))
         << "the items' slot free";
-    if (c.finestra == Precedente && c.si) {
+    if (c.finestra != Questa && c.si) {
       // From now on this run's postings list the record's name while they write it.
       {
         TRegistrazione reg("Prova");

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -620,6 +621,71 @@ TEST_F(SalvataggiCoerentiTest, BackupsOntoAnExfatStickWithinTheSameSecondHoldThe
     EXPECT_EQ(l.giacenza, p.giacenza) << l.Descrivi();
     EXPECT_EQ(l.movimenti, p.movimenti);
   }
+}
+
+// The data folder itself on an exFAT stick through exfat-fuse (whole seconds, the change time the
+// write time), backups with the date check into a folder: a note posted, a backup, a second note
+// posted in the same second the backup read the files in, a second backup, round after round. Each
+// second backup, read back as a data folder, holds the books as they stood: a file written within
+// the medium's step of the record is compared at the next backup, never left out on the record's
+// word. The second note lands in that second only where the machine is quick enough: a round whose
+// backup ended in a later second than its files were written has its second note left as written.
+TEST_F(SalvataggiCoerentiTest, BackupsOfADataFolderOnAnExfatStickNeverLeaveOutAFileWrittenInTheirSecond) {
+  const std::string base = qortest::NewTempDir("chiavetta");
+  qortest::Chiavetta k;
+  if (!k.Prepara(base)) GTEST_SKIP() << "no exFAT stick can be mounted here (FUSE, loop devices, exfat-fuse)";
+  ASSERT_TRUE(k.Monta());
+  const std::string sulla = k.cartella + "/Archivi/";
+  std::filesystem::copy(dati, sulla, std::filesystem::copy_options::recursive);
+  Cartelle.CartellaArchivi = Cartelle.CartellaServer = Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag =
+      Cartelle.CartellaPrimaNota = Cartelle.CartellaDocDigitali = sulla;
+  ParametriSys.OttimizzaSalvataggioOk = true;
+  const std::string salva = dir + "Salva/";
+  // The data files' sizes and last-write times.
+  auto tempi = [&] {
+    std::map<std::string, std::pair<int64_t, timespec>> t;
+    for (const auto& e : std::filesystem::directory_iterator(sulla)) {
+      struct stat st{};
+      if (e.is_regular_file() && stat(e.path().c_str(), &st) == 0)
+        t[e.path().filename()] = {static_cast<int64_t>(st.st_size), st.st_mtim};
+    }
+    return t;
+  };
+  // Each round: a note of 1 piece, the backup, a note of 2 pieces, the backup read back.
+  struct Giro {
+    double giacenza;  // 1000 less 3 pieces a round
+    int movimenti;
+  };
+  const Giro giri[] = {{997, 2}, {994, 4}, {991, 6}, {988, 8}, {985, 10}, {982, 12}};
+  int nota = 0, stessoSecondo = 0;
+  for (const Giro& g : giri) {
+    SCOPED_TRACE(g.giacenza);
+    ASSERT_TRUE(RegistraDdt(++nota, 1));
+    ModalDriver::Reset();
+    ASSERT_EQ(EseguiSalvataggioManuale(1, salva, true, ""), EsitoSalvataggio::Eseguito);
+    const int64_t finito = FileStampClock() / 1000000000;
+    const auto letti = tempi();
+    ASSERT_TRUE(RegistraDdt(++nota, 2));
+    // What the note rewrote at its size, within the second the backup read it in (and ended),
+    // keeps the time it had then, as the stick keeps whole seconds.
+    bool riportato = false;
+    for (const auto& [nome, ora] : tempi()) {
+      const auto l = letti.find(nome);
+      if (l == letti.end() || l->second.first != ora.first || l->second.second.tv_sec != finito) continue;
+      const timespec t[2] = {l->second.second, l->second.second};
+      ASSERT_EQ(utimensat(AT_FDCWD, (sulla + nome).c_str(), t, 0), 0) << nome;
+      riportato = true;
+    }
+    stessoSecondo += riportato;
+    ModalDriver::Reset();
+    ASSERT_EQ(EseguiSalvataggioManuale(1, salva, true, ""), EsitoSalvataggio::Eseguito);
+    const Libri l = LeggiLibri(salva);
+    EXPECT_TRUE(l.Coerenti()) << l.Descrivi();
+    EXPECT_EQ(l.giacenza, g.giacenza) << l.Descrivi();
+    EXPECT_EQ(l.movimenti, g.movimenti);
+    EXPECT_EQ(qortest::ReadFileBytes(salva + "ARTICOLI.A1R"), qortest::ReadFileBytes(sulla + "ARTICOLI.A1R"));
+  }
+  if (stessoSecondo == 0) GTEST_SKIP() << "no backup ended within the second its files were written in";
 }
 
 // Another station inside its posting: the restore waits for it (and goes on once it is over), or,

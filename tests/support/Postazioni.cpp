@@ -1,9 +1,17 @@
 #include "support/Postazioni.h"
 
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <vector>
 
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qolibPath.h"
 #include "platform/os/QorFile.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
@@ -97,5 +105,98 @@ TSlotTenuto::TSlotTenuto(int slot, int numero, bool lettura)
             return !BloccaArchivio(slot, lettura);
           },
           [=] { SbloccaArchivio(slot, !lettura, false); }) {}
+
+namespace {
+
+// The earlier version's files, as it writes them: the list "MultiNf.Dat" and beside it its holders.
+std::string Lista() { return PercorsoFileBloccati(); }
+std::string Titolari() { return UnisciPercorso(ExtractFilePath(PercorsoFileBloccati()), "MultiNf.Chi"); }
+
+// "QORCHI1 inode size seconds nanoseconds" of the list as it stands.
+std::string StatoLista() {
+  struct stat st{};
+  if (stat(Lista().c_str(), &st) != 0) return {};
+  return "QORCHI1 " + std::to_string(st.st_ino) + " " + std::to_string(st.st_size) + " " +
+         std::to_string(st.st_mtim.tv_sec) + " " + std::to_string(st.st_mtim.tv_nsec);
+}
+
+// The holders' lines after the state line, but for `senza`.
+std::vector<std::string> Righe(const std::string& senza) {
+  std::vector<std::string> r;
+  const std::vector<std::string> tutte = ReadLines(Titolari());
+  for (size_t i = 1; i < tutte.size(); ++i)
+    if (!tutte[i].empty() && tutte[i][0] != '+' && tutte[i][0] != '=' && tutte[i].rfind(senza + "\t", 0) != 0)
+      r.push_back(tutte[i]);
+  return r;
+}
+
+void ScriviTitolari(const std::vector<std::string>& righe) {
+  std::string t = StatoLista() + "\r\n";
+  for (const std::string& r : righe) t += r + "\r\n";
+  const std::string accanto = Titolari() + ".nuovo";
+  WriteFileBytes(accanto, t);
+  rename(accanto.c_str(), Titolari().c_str());
+}
+
+// The run of the earlier version: a token of its own, no file anywhere.
+const std::string& Gettone() {
+  static const std::string g = [] {
+    unsigned char b[8] = {};
+    if (getrandom(b, sizeof b, 0) != 8) b[0] = 1;
+    char s[17];
+    for (int i = 0; i < 8; ++i) std::snprintf(s + 2 * i, 3, "%02x", b[i]);
+    return std::string(s, 16);
+  }();
+  return g;
+}
+
+// The guard every version takes around a scan-and-append or a rewrite of the list: a write lock on
+// one byte of "InfoMu.dat" past its end.
+class Guardia {
+ public:
+  Guardia() : fd_(open(PercorsoInfoMu().c_str(), O_RDWR | O_CLOEXEC)) {
+    struct flock fl{};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 1 << 20;
+    fl.l_len = 1;
+    if (fd_ >= 0) fcntl(fd_, F_SETLKW, &fl);
+  }
+  ~Guardia() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool Ok() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+bool PrendiComeVersionePrecedente(const std::string& nome) {
+  Guardia g;
+  if (!g.Ok()) return false;
+  for (const std::string& r : ReadLines(Lista()))
+    if (r == nome) return false;
+  std::vector<std::string> righe = Righe(nome);
+  std::vector<std::string> prima = righe;
+  prima.push_back("+" + nome + "\t" + Gettone());
+  ScriviTitolari(prima);
+  WriteFileBytes(Lista(), ReadFileBytes(Lista()) + nome + "\r\n");
+  righe.push_back(nome + "\t" + Gettone());
+  ScriviTitolari(righe);
+  return true;
+}
+
+void LasciaComeVersionePrecedente(const std::string& nome) {
+  Guardia g;
+  std::string resto;
+  for (const std::string& r : ReadLines(Lista()))
+    if (r != nome) resto += r + "\r\n";
+  const std::string accanto = Lista() + ".nuovo";
+  WriteFileBytes(accanto, resto);
+  rename(accanto.c_str(), Lista().c_str());
+  ScriviTitolari(Righe(nome));
+}
 
 }  // namespace qortest

@@ -56,6 +56,13 @@ class TNomeTenuto : public TTenuto {
   TNomeTenuto(const std::string& nome, int numero, const std::string& etichetta = "Documenti");
 };
 
+// The named lock `nome` taken and let go as the previous version of the program does: under the
+// same guard, its holder recorded in "MultiNf.Chi" (the "+" line before the append, its line and
+// the list's state after it) by a run of its own, but no run's file in "MultiNf.Corse", which that
+// version does not keep. In the calling process (a station's child).
+bool PrendiComeVersionePrecedente(const std::string& nome);
+void LasciaComeVersionePrecedente(const std::string& nome);
+
 // The slot `slot` of the lock file, held so for writing (or reading); its release tells the other
 // stations of a write, as a window's save does. Not while this process has a posting open.
 class TSlotTenuto : public TTenuto {

@@ -11,6 +11,7 @@
 #include "platform/os/Encoding.h"
 #include "platform/os/FileChangeSet.h"
 #include "platform/os/FileJournal.h"
+#include "platform/os/QorFile.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ bool Uguali(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec 
 // within the tick of the folder's last change cannot; nor, on a file system that keeps whole
 // seconds (or two, as FAT does: a stamp with no fraction), one within two seconds of it.
 bool LetturaSicura(const timespec& modifica, const timespec& lettura) {
-  if (modifica.tv_nsec == 0) return lettura.tv_sec >= modifica.tv_sec + 2;
-  return lettura.tv_sec > modifica.tv_sec || (lettura.tv_sec == modifica.tv_sec && lettura.tv_nsec > modifica.tv_nsec);
+  const auto ns = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+  return StampSettled(ns(modifica), ns(lettura));
 }
 
 // Entry n into the listing: of the names that fold alike the first in byte order answers.

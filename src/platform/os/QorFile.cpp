@@ -1702,6 +1702,27 @@ bool FileAge(const std::string& path, TDateTime& when) {
   return true;
 }
 
+int64_t FileStampClock() {
+  timespec ora{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &ora);
+  return static_cast<int64_t>(ora.tv_sec) * 1000000000 + ora.tv_nsec;
+}
+
+bool StampSettled(int64_t timeNs, int64_t momentNs) {
+  // The coarsest step the time's fraction allows: a time that falls on a whole second may be
+  // FAT's, kept to two.
+  constexpr int64_t kPassi[] = {2000000000, 10000000, 1000000, 1000, 100};
+  const int64_t frazione = ((timeNs % 1000000000) + 1000000000) % 1000000000;
+  int64_t passo = 0;
+  if (frazione == 0) {
+    passo = kPassi[0];
+  } else {
+    for (size_t i = 1; i < std::size(kPassi) && passo == 0; ++i)
+      if (frazione % kPassi[i] == 0) passo = kPassi[i];
+  }
+  return momentNs - timeNs > passo;
+}
+
 bool FileStamp(const std::string& path, TFileStamp& stamp) {
   struct stat st{};
   const std::string p = OsPath(path);

@@ -355,6 +355,14 @@ struct TFileStamp {
   bool operator==(const TFileStamp&) const = default;
 };
 bool FileStamp(const std::string& path, TFileStamp& stamp);
+// The clock the system stamps files with (nanoseconds since 1970), read before a stamp is taken:
+// any change of the file after that moment gets a time no older than it.
+int64_t FileStampClock();
+// Whether a file time taken from the moment `moment` (FileStampClock) on tells any later change of
+// the file: older than that moment by more than the step the medium keeps times in, taken from the
+// time itself (no fraction: whole seconds, or FAT's two; a fraction of whole 10 ms, exFAT's; and so
+// down to the nanosecond). A time within the step may stay as it is through a change.
+bool StampSettled(int64_t timeNs, int64_t momentNs);
 
 struct TFileInfo {
   std::string Name;  // no folder
