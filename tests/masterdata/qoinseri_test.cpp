@@ -996,7 +996,9 @@ TEST_F(InserTest, AValueWiderThanItsFieldIsRefusedAndNeverCut) {
   // Codes as a table may list them, one with the thousands separator.
   qortest::WriteFileBytes(dati + "IvaProva.tab",
                           qortest::JoinLines({"22", "Aliquota ordinaria 22%", "1 000", "N4 esenti art. 10",
-                                              "1000", "N4 esenti art. 10", "200", "N2.1 non soggette art. 7"}));
+                                              "1000", "N4 esenti art. 10", "200", "N2.1 non soggette art. 7",
+                                              // Typed codes the table must hold (a code it lacks is refused).
+                                              "10", "Aliquota ridotta 10%", "2200", "N1 escluse art. 15"}));
   enum Come { Scritto, F8 };
   const struct {
     const char* nome;
