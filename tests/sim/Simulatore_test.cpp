@@ -158,6 +158,7 @@ struct FatturaModello {
   int32_t numero = 0;
   std::string cliente;
   double totale = 0, imponibile = 0;
+  std::string agente;    // as its header names it
   bool postata = false;  // its warehouse posting done
   bool incassata = false;
   std::vector<RigaModello> righe;
@@ -679,6 +680,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    const Letto l = Leggi(1, n);
                    f.totale = l.testata.TotaleDocumento;
                    f.imponibile = l.testata.TotaleImponibile;
+                   f.agente = TogliSpazi(l.testata.Risposte[3]);
                    f.postata = (l.testata.Aggiornamenti & 1) != 0;
                    if (f.postata)
                      for (const RigaModello& r : righe) m.giacenza[r.articolo] -= r.quantita;
@@ -894,6 +896,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
       f.cliente = cliente;
       f.totale = l.testata.TotaleDocumento;
       f.imponibile = l.testata.TotaleImponibile;
+      f.agente = TogliSpazi(l.testata.Risposte[3]);
       f.postata = (l.testata.Aggiornamenti & 1) != 0;
       for (const RecRigaLista& r : l.righe)
         for (const auto& [nome, codice] : m.codice)
@@ -1034,12 +1037,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
     for (FatturaModello* f : scelte) {
       if (!(Leggi(1, f->numero).testata.Incassato)) continue;
       f->incassata = true;
-      const std::string agente = Cliente(f->cliente).agente;
-      if (!agente.empty()) {
-        double imponibile = 0;
-        for (const RigaModello& r : f->righe) imponibile += r.quantita * r.prezzo;
-        m.provvigioni[agente] += std::round(imponibile * PercentoAgente(agente)) / 100.0;
-      }
+      // The agent the invoice names earns his percentage of what the client pays without VAT:
+      // the invoice's taxable (no gifts, transport or charges are drawn here).
+      if (!f->agente.empty())
+        m.provvigioni[f->agente] += std::round(f->imponibile * PercentoAgente(f->agente)) / 100.0;
     }
     (void)incassato;
     return true;
