@@ -10,7 +10,6 @@
 // steps can be cut down and run again from scratch: a step whose element no longer exists after a
 // cut is dropped. A failing run is cut down to a short list that still breaks the same invariant.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,11 +60,5 @@ struct Esito {
   Rottura rottura;              // the first
   std::vector<Rottura> tutte;   // with continua: the first break of every invariant
 };
-
-// Runs one simulation: from scratch (a fresh program and data folder: the caller's prepara),
-// either drawing `quanti` steps from the seed, or running the steps given. Stops at the first
-// broken invariant.
-using Prepara = std::function<void()>;
-class Simulazione;
 
 }  // namespace qorsim

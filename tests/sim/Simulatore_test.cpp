@@ -659,7 +659,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                      if (!dd.fatturato) return Passo{"fatturazione", {"F" + std::to_string(m.prossimaFattura)}};
                    return std::nullopt;
                  },
-                 [this](const Passo& p) { return Fatturazione(p); }});
+                 [this](const Passo&) { return Fatturazione(); }});
     // An invoice typed and posted to the warehouse by "Stampa" with "Magazzino" ticked.
     v.push_back({"fattura", 8,
                  [this](Dado& d) {
@@ -850,7 +850,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     return true;
   }
 
-  bool Fatturazione(const Passo& p) {
+  bool Fatturazione() {
     ++m.prossimaFattura;
     std::vector<std::string> note;
     for (const auto& [k, dd] : m.ddt)
@@ -908,7 +908,6 @@ class SimulatoreTest : public qortest::ArchiviTest {
         m.rotture.push_back({0, "valore del trasferimento DdT -> fattura",
                              "fatture di " + cliente + ": imponibile " + Importo(fatturato[cliente]) + ", i DdT " +
                                  Importo(totale)});
-    (void)p;
     return true;
   }
 
@@ -997,7 +996,6 @@ class SimulatoreTest : public qortest::ArchiviTest {
       totale += f->totale;
       clienti.insert(f->cliente);
     }
-    bool incassato = false;
     qortest::Script<TFormRiepDt>([](TFormRiepDt& f) {
       f.RadioButton_Tutti.Checked = true;
       f.BitBtn_Ok.Click();
@@ -1014,7 +1012,6 @@ class SimulatoreTest : public qortest::ArchiviTest {
         std::fprintf(stderr, "incasso: provvigione %d/%d importo %s\n", f.CheckBox2.Visible ? 1 : 0,
                      f.CheckBox2.Checked ? 1 : 0, std::string(f.Edit2.Text).c_str());
       f.BitBtn1.Click();
-      incassato = f.ModalResult == mrOk;
     });
     qortest::Script<TFormRiepil>([&](TFormRiepil& f) {
       f.PageControl2.ActivePage = &f.TabSheet_IncM;
@@ -1042,7 +1039,6 @@ class SimulatoreTest : public qortest::ArchiviTest {
       if (!f->agente.empty())
         m.provvigioni[f->agente] += std::round(f->imponibile * PercentoAgente(f->agente)) / 100.0;
     }
-    (void)incassato;
     return true;
   }
 
