@@ -1,0 +1,1298 @@
+#pragma once
+// The simulator's shop (see sim/Simulatore.h): the fixture with its data folder, the plain model,
+// the operations and the invariants. The roads are grouped: this file holds the orders, delivery
+// notes, invoices, counter sales, recodes and collections; each group in sim/Negozio*.cpp adds its
+// own operations, invariants and setup through the hooks declared at the end of the fixture.
+#include <sys/wait.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoArcEle.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcVal.h"
+#include "archive/qoDocFile.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUltContab.h"
+#include "archive/qoParUltVendite.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglEstC.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglPnoM.h"
+#include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
+#include "cashjournal/qoPnotCombo.h"
+#include "common/qoCartProg.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "archive/qoServAnag.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "countersale/qoVenDet.h"
+#include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenPrz.h"
+#include "documents/qoFattm1.h"
+#include "documents/qoSysFat.h"
+#include "documents/qofattm2.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
+#include "masterdata/qoinseri.h"
+#include "masterdata/qoinseriCodice.h"
+#include "masterdata/qoinseriForm.h"
+#include "masterdata/qoinseriOp.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/Forms.h"
+#include "printing/qofattst.h"
+#include "receivables/qoIncDoc.h"
+#include "receivables/qoIncDocForm.h"
+#include "shell/Qor_Pgm.h"
+#include "sim/Simulatore.h"
+#include "support/ArchivioProva.h"
+#include "support/DettaglioProva.h"
+#include "support/Finestre.h"
+#include "support/TestEnv.h"
+#include "transfers/qoMergDc.h"
+#include "transfers/qoMergDcForm.h"
+#include "transfers/qoQtaOrd.h"
+#include "transfers/qoRiepDt.h"
+#include "transfers/qoRiepDtForm.h"
+#include "transfers/qoRiepil.h"
+#include "transfers/qoRiepilForm.h"
+#include "transfers/qoTrasf.h"
+#include "warehouse/qoCanPnM.h"
+#include "warehouse/qoPnMInvForm.h"
+#include "warehouse/qoPnMInvWin.h"
+#include "sim/NegozioGruppi.h"
+
+namespace Simulatore_test {
+
+using qorsim::Dado;
+using qorsim::Esito;
+using qorsim::Impostazioni;
+using qorsim::Passo;
+using qorsim::Rottura;
+
+inline constexpr int kAnno = 2025;
+inline constexpr double kTolleranza = 0.005;
+
+// The shop's items: the simulator's name, the first code, description and price.
+struct ArticoloIniziale {
+  const char *nome, *codice, *descrizione;
+  double prezzo;
+};
+inline constexpr ArticoloIniziale kArticoli[] = {
+    {"I1", "A", "VITE INOX", 5}, {"I2", "B", "DADO M6", 2.5}, {"K", "K", "KIT MONTAGGIO", 12}, {"I4", "MON", "MONITOR 24", 100}};
+// Clients: the simulator's name, internal code, name, agent code.
+struct ClienteIniziale {
+  const char* nome;
+  int32_t codice;
+  const char* ragione;
+  const char* agente;
+};
+inline constexpr ClienteIniziale kClienti[] = {
+    {"C1", 1, "Rossi Srl", "AG1"}, {"C2", 2, "Bianchi Spa", "AG2"}, {"C3", 3, "Verdi Snc", ""}};
+// The agents, elements of the clients archive: code, internal code, name, percent.
+struct AgenteIniziale {
+  const char* codice;
+  int32_t interno;
+  const char* nome;
+  double percento;
+};
+inline constexpr AgenteIniziale kAgenti[] = {{"AG1", 4, "Agente Uno", 5}, {"AG2", 5, "Agente Due", 3}};
+
+inline std::string Importo(double x) { return TogliSpazi(FormattaNumero(12, false, x)); }
+inline std::string Numero(double x) {
+  std::ostringstream o;
+  o << x;
+  return o.str();
+}
+inline bool Uguali(double a, double b) { return std::fabs(a - b) < kTolleranza; }
+
+// --- The plain model: only sums of what the simulator typed or chose. -------------------------
+
+struct RigaModello {
+  std::string articolo;  // the simulator's item name
+  double quantita = 0;
+  double prezzo = 0;
+};
+struct OrdineModello {
+  int32_t numero = 0;
+  std::string cliente;
+  std::map<std::string, double> dovuto;  // by item: what the client still waits for
+  bool aperto = true;
+};
+struct DdtModello {
+  int32_t numero = 0;
+  std::string cliente;
+  double totale = 0, imponibile = 0;  // as the program showed them when it was saved
+  bool fatturato = false;
+  std::vector<std::string> ordini;  // the orders it delivers (by name)
+};
+struct FatturaModello {
+  int32_t numero = 0;
+  std::string cliente;
+  double totale = 0, imponibile = 0;
+  std::string agente;    // as its header names it
+  bool postata = false;  // its warehouse posting done
+  bool incassata = false;
+  std::vector<RigaModello> righe;
+};
+struct Modello {
+  std::map<std::string, std::string> codice;  // item name -> its code now
+  std::map<std::string, double> giacenza;     // item name -> stock
+  std::map<std::string, OrdineModello> ordini;
+  std::map<std::string, DdtModello> ddt;
+  std::map<std::string, FatturaModello> fatture;
+  std::map<std::string, double> provvigioni;  // agent code -> owed
+  std::vector<RigaModello> sospesa;           // the suspended counter sale
+  bool haSospesa = false;
+  int prossimoOrdine = 1, prossimoDdt = 1, prossimaFattura = 1, ricodifiche = 0;
+  TDateTime oggi = 0;
+  std::vector<Rottura> rotture;  // value-carried checks failed inside the step
+  // What each group of roads keeps (sim/NegozioGruppi.h).
+  ModelloMagazzino mag;
+  ModelloConti conti;
+  ModelloBanco banco;
+};
+
+// --- The fixture: one program and data folder, rebuilt for every run. -------------------------
+
+class SimulatoreTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Prepara();
+  }
+  void TearDown() override {
+    Libera();
+    ArchiviTest::TearDown();
+  }
+
+  void Libera() {
+    LiberaFinestraElemento();
+    LiberaFinestraDettaglio();
+    LiberaFinestraTestata();
+    LiberaFinestraTestata2();
+    LiberaFinestraAttesa();
+    ModalDriver::Reset();
+    ResetClock();
+  }
+  // A fresh run: the whole program state at its start values, a new data folder, the shop.
+  void Nuovo() {
+    Libera();
+    ArchiviTest::TearDown();
+    ArchiviTest::SetUp();
+    Prepara();
+  }
+
+  void Prepara() {
+    m = Modello{};
+    m.oggi = EncodeDate(kAnno, 1, 7) + 9.0 / 24;
+    SetClock(m.oggi);
+    AggiornaDataOggi();
+    Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag = Cartelle.CartellaArchivi = Cartelle.CartellaEstC =
+        Cartelle.CartellaScadenze = Cartelle.CartellaPrimaNota = Cartelle.CartellaServer = dati;
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = kAnno;
+    ImpostaBollettario(0);
+    RegistraServiziAvvio();
+    ParametriSys.GestImpegnatoOk = imp.impegnato;
+    ParametriSys.SommaScontiTestataOk = imp.sommaSconti;
+    ParametriSys.RicercaArticoliMagOk = false;
+    ParametriSys.CalcoloProvvigioni = 2;  // "% sugli agenti"
+    ParametriSys.SaldoAvereMenoDareOk = true;
+    ParametriSys.AggiornaContoPnotaOk = false;
+    ParametriSys.FormatoImportiEstC = ParametriSys.FormatoImportiPnota = 12;
+    UltIncDoc.IncDocScontoAutoOk = false;
+    RegistraServiziContiPnota();
+
+    qortest::ArchivioProva a("ARTICOLI", AArticoli78,
+                             {{"Codice", 15, 1, false, 14, true},
+                              {"Descrizione", 40, 3, false, 14, true},
+                              {"Quantità Attuale", 12, 22, true, 14, true},
+                              {"Impegnato", 12, 47, true, 14, true},
+                              {"In arrivo", 12, 49, true, 14, true},
+                              // The shipped items archive has every predefined field; the
+                              // commissions' posting looks for this one.
+                              {"Provvigione", 6, 8, true, 14, true}});
+    for (const ArticoloIniziale& x : kArticoli) {
+      a.ElementoCampi({x.codice, x.descrizione, "", "", "", ""});
+      m.codice[x.nome] = x.codice;
+      m.giacenza[x.nome] = 0;
+    }
+    ASSERT_TRUE(a.Scrivi());
+    ArchArticoli = a.Carica();
+    qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Ragione Sociale", 30, 1}, {"Cod", 10, 8}, {"PAg", 8, 38}});
+    c.CodiceRecord(5);
+    for (const ClienteIniziale& x : kClienti) c.ElementoCampi({x.ragione, "", ""}, x.codice);
+    for (const AgenteIniziale& x : kAgenti) c.ElementoCampi({x.nome, x.codice, Numero(x.percento)}, x.interno);
+    ASSERT_TRUE(c.Scrivi());
+    ArchClienti = c.Carica();
+    ArchFornitori = qortest::ArchivioProva("FORNITOR", AFornitori7, {{"Ragione Sociale", 30, 1}})
+                        .ElementoCampi({"Fornitore Uno"})
+                        .InMemoria();
+    for (TipoDocumento tipo : {1, 2, 3}) {
+      DocAttivo.TipoDocAttivo = tipo;
+      ImpostaBollettario(0);
+      CaricaParametriTipo();
+      // Delivery notes do not move stock: their invoice does, when it is posted.
+      ParametriDocumento.AggiornaMagazzino = false;
+      ParametriDocumento.RiferimentiTrasferimento = 0;
+      Bollettari[LeggiIndiceTipoDoc()].BollettarioUnicoOk = true;
+      ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(tipo)));
+    }
+    for (const char* f : {"AppUscVd.tmp", "AppUscSm.tmp"}) std::filesystem::remove(dir + f);
+
+    CreaFinestraDettaglio();
+    CreaFinestraElemento();
+    RecServiziEntrata& s = ServiziEntrata;
+    s.ChiediNumeroDocumento = [this](bool, bool, bool, const std::string&, int32_t) {
+      DocAttivo.AnnoLavoro = kAnno;
+      ImpostaBollettario(0);
+      // The number window proposes what this sets, with or without a last-number file yet.
+      LeggiProssimoNumero();
+      if (DocAttivo.NumDocAttivo <= 0) return 0;
+      numeroNuovo_ = DocAttivo.NumDocAttivo;
+      return 1;
+    };
+    s.ScegliDestinatarioDocumento = [this](RecArchivio*, bool& nuovo, bool, bool) {
+      if (ChiaveDoc.CodiceDestinatario < 0) {
+        nuovo = true;
+        AzzeraTestata();
+        RecTestataDoc& t = TestataDoc;
+        int g = 0, me = 0, an = 0;
+        DecodificaOggi(g, me, an);
+        t.CodiceDestinatario = clienteNuovo_;
+        t.NomeDestinatario = RagioneCliente(clienteNuovo_);
+        t.GiornoDoc = static_cast<uint16_t>(g), t.MeseDoc = static_cast<uint16_t>(me), t.AnnoDoc = static_cast<uint16_t>(an);
+        t.NumeroDoc = DocAttivo.NumDocAttivo;
+        t.NumeroDocTesto = std::to_string(DocAttivo.NumDocAttivo);
+        if (DocAttivo.TipoDocAttivo == 1) t.SottoTipo = 11;
+        if (testataNuova_) testataNuova_(t);
+        ChiaveDoc.CodiceDestinatario = clienteNuovo_;
+        ChiaveDoc.DataChiave = ChiaveData(g, me, an);
+      }
+      return true;
+    };
+    s.LeggiTestataDaFinestra = [](bool, bool) { return true; };
+    s.AggiornaImpegnatoTestata = [] { return true; };
+    PassiStampaDoc.StampanteDisponibile = [] { return true; };
+    PassiStampaDoc.StampaModello = [](const std::string&) { return true; };
+    PreparaMagazzino();
+    PreparaConti();
+    PreparaBanco();
+    ModalDriver::Reset();
+  }
+
+  static void DecodificaOggi(int& g, int& me, int& an) {
+    DecodeDate(Now(), an, me, g);
+  }
+  static std::string RagioneCliente(int32_t codice) {
+    for (const ClienteIniziale& c : kClienti)
+      if (c.codice == codice) return c.ragione;
+    return "";
+  }
+  static const ClienteIniziale& Cliente(const std::string& nome) {
+    for (const ClienteIniziale& c : kClienti)
+      if (nome == c.nome) return c;
+    return kClienti[0];
+  }
+  static double PercentoAgente(const std::string& agente) {
+    for (const AgenteIniziale& a : kAgenti)
+      if (agente == a.codice) return a.percento;
+    return 0;
+  }
+  double PrezzoArticolo(const std::string& nome) const {
+    for (const ArticoloIniziale& a : kArticoli)
+      if (nome == a.nome) return a.prezzo;
+    return 1;
+  }
+  std::string DescrizioneArticolo(const std::string& nome) const {
+    for (const ArticoloIniziale& a : kArticoli)
+      if (nome == a.nome) return a.descrizione;
+    return "";
+  }
+
+  // --- Reading what the program keeps. ---------------------------------------------------------
+
+  static double CampoArticolo(const std::string& codice, int def) {
+    ELEM* e = CercaArticolo(codice, 1);
+    if (!e || !ApriArchivio(ArchArticoli, true, true)) return NAN;
+    std::string t;
+    LeggiAnagrafica(ArchArticoli, e->NUM_REC, t);
+    CHIUDI_ARC_REC(ArchArticoli);
+    double v = 0;
+    EstraiValoreCampo(ArchArticoli, v, t, TrovaCampoDef(ArchArticoli, def));
+    return v;
+  }
+  struct Letto {
+    bool esiste = false;
+    RecTestataDoc testata;
+    RecChiaveDoc chiave;
+    std::vector<RecRigaLista> righe;
+  };
+  static Letto Leggi(TipoDocumento tipo, int32_t n) {
+    DocAttivo.TipoDocAttivo = tipo;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = kAnno;
+    DocAttivo.NumDocAttivo = n;
+    AzzeraChiave();
+    AzzeraTestata();
+    SvuotaRighe();
+    Letto l;
+    if (!LeggiDocumento()) return l;
+    l.esiste = ChiaveDoc.CodiceDestinatario > 0;
+    l.testata = TestataDoc;
+    l.chiave = ChiaveDoc;
+    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) l.righe.push_back(r->Riga);
+    SvuotaRighe();
+    return l;
+  }
+  // The last document number of a kind, as the number window would propose the next one less one.
+  static int32_t UltimoNumero(TipoDocumento tipo) {
+    DocAttivo.TipoDocAttivo = tipo;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = kAnno;
+    LeggiProssimoNumero();
+    return DocAttivo.NumDocAttivo - 1;
+  }
+  // An agent's statement balance (credit less debit) as the statement holds it.
+  static double SaldoAgente(const AgenteIniziale& a) {
+    ELEM* e = TrovaElementoCodice(ArchClienti->PE, a.interno);
+    if (!e) return NAN;
+    CaricaChiaviEC(ArchClienti, false, false);
+    double saldo = 0;
+    if (CaricaEC(ArchClienti, e))
+      for (const RecMovEstC& r : StatoEstC.ListaEC) saldo += r.Avere - r.Dare;
+    LiberaEC();
+    return saldo;
+  }
+
+  // --- The program's own rebuilds, run in a child process on a copy of the data folder. ----------
+
+  // The child copies the data folder, points every folder at the copy, runs lavoro and writes
+  // what leggi gives ("name value" lines) back through a pipe. Nothing of the parent changes.
+  std::map<std::string, double> InCopia(const std::function<void()>& lavoro,
+                                        const std::function<std::map<std::string, double>()>& leggi) {
+    int tubo[2];
+    if (pipe(tubo) != 0) return {};
+    std::fflush(nullptr);
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+      close(tubo[0]);
+      std::string out;
+      try {
+        const std::string copia = dati.substr(0, dati.size() - 1) + "-copia-" + std::to_string(getpid()) + "/";
+        std::filesystem::copy(dati, copia, std::filesystem::copy_options::recursive);
+        for (std::string* c : {&Cartelle.CartellaDocumenti, &Cartelle.CartellaPnotaMag, &Cartelle.CartellaArchivi,
+                               &Cartelle.CartellaEstC, &Cartelle.CartellaScadenze, &Cartelle.CartellaPrimaNota,
+                               &Cartelle.CartellaServer})
+          *c = copia;
+        ModalDriver::Reset();
+        lavoro();
+        for (const auto& [k, v] : leggi()) out += k + " " + Numero(v) + "\n";
+        std::filesystem::remove_all(copia);
+      } catch (...) {
+        out = "";
+      }
+      const char* p = out.data();
+      size_t resto = out.size();
+      while (resto > 0) {
+        const ssize_t n = write(tubo[1], p, resto);
+        if (n <= 0) break;
+        p += n, resto -= static_cast<size_t>(n);
+      }
+      close(tubo[1]);
+      _exit(0);
+    }
+    close(tubo[1]);
+    std::string in;
+    char buf[4096];
+    for (ssize_t n; (n = read(tubo[0], buf, sizeof buf)) > 0;) in.append(buf, static_cast<size_t>(n));
+    close(tubo[0]);
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    std::map<std::string, double> v;
+    std::istringstream s(in);
+    std::string k;
+    double x;
+    while (s >> k >> x) v[k] = x;
+    return v;
+  }
+  std::map<std::string, double> LeggiCampoTutti(int def) {
+    std::map<std::string, double> v;
+    for (const auto& [nome, codice] : m.codice) v[nome] = CampoArticolo(codice, def);
+    return v;
+  }
+  // "Ricalcola Quantità" of the year into "Quantità Attuale", every item.
+  std::map<std::string, double> GiacenzeRicalcolate() {
+    return InCopia(
+        [] {
+          qortest::Script<TFormPnMqIv>([](TFormPnMqIv& f) {
+            f.SpinEdit1.Value = kAnno;
+            f.BitBtn1.Click();
+          });
+          qortest::Rispondi(true, -1);
+          CalcolaQtaAttuale(0, 0);
+        },
+        [this] { return LeggiCampoTutti(22); });
+  }
+  // "Ricalcola Quantità Impegnata" on every item, over the whole year's orders.
+  std::map<std::string, double> ImpegnateRicalcolate() {
+    return InCopia(
+        [] {
+          ApriRicerca = [](RecArchivio* a, const std::string&, bool, bool, bool, bool, bool, bool) {
+            a->PElemtr = nullptr;
+            for (ELEM* e = a->PE; e; e = e->Psucc) {
+              e->ValidoSel = true;
+              if (!a->PElemtr) a->PElemtr = e;
+            }
+            return true;
+          };
+          qortest::Script<TFormRiepDt>([](TFormRiepDt& f) {
+            f.RadioButton_Tutti.Checked = true;
+            f.BitBtn_Ok.Click();
+          });
+          RicalcolaQuantitaOrdinata(3, false);
+        },
+        [this] { return LeggiCampoTutti(47); });
+  }
+
+  // --- The operations. --------------------------------------------------------------------------
+
+  // A new document of the kind typed in the detail window for the client, its lines, "Salva". The
+  // number the program gave it, 0 when it was not saved.
+  int32_t Digita(TipoDocumento tipo, const std::string& cliente, const std::vector<RigaModello>& righe,
+                 std::function<void(RecTestataDoc&)> testata = {}) {
+    clienteNuovo_ = Cliente(cliente).codice;
+    testataNuova_ = std::move(testata);
+    numeroNuovo_ = 0;
+    DocAttivo.TipoDocAttivo = tipo;
+    ModalDriver::Script("TFormMfat3", [this, righe](TForm& f) {
+      TFormMfat3& d = dynamic_cast<TFormMfat3&>(f);
+      int r = 1;
+      for (const RigaModello& x : righe) {
+        d.JvSg.Cells(colCodice, r) = m.codice[x.articolo];
+        d.JvSg.Cells(colDescrizione, r) = DescrizioneArticolo(x.articolo);
+        d.JvSg.Cells(colQuantita, r) = TogliSpazi(FormattaNumero(14, false, x.quantita));
+        d.JvSg.Cells(colPrezzo, r) = Importo(x.prezzo);
+        d.JvSg.Cells(colIva, r) = "22";
+        ++r;
+      }
+      StatoTestata.DocumentoVariato = true;
+      d.BtnSalva.Click();
+    });
+    const bool salvato = ApriDettaglioDocumento(tipo, 3, 0, false, false, false, true, false);
+    testataNuova_ = {};
+    DocAttivo.AnnoLavoro = kAnno;
+    return salvato ? numeroNuovo_ : 0;
+  }
+
+  std::vector<RigaModello> RigheCasuali(Dado& d, int massimo) {
+    std::vector<RigaModello> v;
+    const int n = d.Intero(1, massimo);
+    for (int i = 0; i < n; ++i) {
+      const ArticoloIniziale& a = kArticoli[d.Intero(0, 3)];
+      v.push_back({a.nome, static_cast<double>(d.Intero(1, 6)), a.prezzo});
+    }
+    return v;
+  }
+  static std::string RigheTesto(const std::vector<RigaModello>& v) {
+    std::string t;
+    for (const RigaModello& r : v) t += (t.empty() ? "" : ",") + r.articolo + ":" + Numero(r.quantita) + "@" + Numero(r.prezzo);
+    return t;
+  }
+  static std::vector<RigaModello> RigheDaTesto(const std::string& t) {
+    std::vector<RigaModello> v;
+    std::istringstream s(t);
+    std::string pezzo;
+    while (std::getline(s, pezzo, ',')) {
+      const size_t due = pezzo.find(':'), at = pezzo.find('@');
+      if (due == std::string::npos || at == std::string::npos) continue;
+      v.push_back({pezzo.substr(0, due), std::stod(pezzo.substr(due + 1, at - due - 1)), std::stod(pezzo.substr(at + 1))});
+    }
+    return v;
+  }
+
+  // Each operation: drawn (its step's arguments from the dice and the model) and run (from the
+  // step). Run gives false when the step names an element that does not exist.
+  struct Operazione {
+    const char* nome;
+    int peso;
+    std::function<std::optional<Passo>(Dado&)> disegna;
+    std::function<bool(const Passo&)> esegui;
+  };
+
+  std::vector<Operazione> Operazioni() {
+    std::vector<Operazione> v;
+    // Days go by.
+    v.push_back({"giorni", 6,
+                 [](Dado& d) { return Passo{"giorni", {std::to_string(d.Intero(1, 9))}}; },
+                 [this](const Passo& p) {
+                   const TDateTime nuovo = m.oggi + std::stoi(p.arg[0]);
+                   int y = 0, mo = 0, g = 0;
+                   DecodeDate(nuovo, y, mo, g);
+                   if (y != kAnno) return true;  // the year's turn is not drawn here
+                   m.oggi = nuovo;
+                   SetClock(m.oggi);
+                   AggiornaDataOggi();
+                   return true;
+                 }});
+    // A customer order typed.
+    v.push_back({"ordine", 10,
+                 [this](Dado& d) {
+                   return Passo{"ordine", {"O" + std::to_string(m.prossimoOrdine), kClienti[d.Intero(0, 2)].nome,
+                                           RigheTesto(RigheCasuali(d, 3))}};
+                 },
+                 [this](const Passo& p) {
+                   ++m.prossimoOrdine;
+                   const auto righe = RigheDaTesto(p.arg[2]);
+                   const int32_t n = Digita(3, p.arg[1], righe);
+                   if (n <= 0) return true;
+                   OrdineModello o;
+                   o.numero = n;
+                   o.cliente = p.arg[1];
+                   for (const RigaModello& r : righe) o.dovuto[r.articolo] += r.quantita;
+                   m.ordini[p.arg[0]] = o;
+                   return true;
+                 }});
+    // A delivery note typed, with a header discount: none, flat ("5") or percent ("10%").
+    v.push_back({"ddt", 8,
+                 [this](Dado& d) {
+                   const int s = d.Intero(0, 2);
+                   return Passo{"ddt", {"D" + std::to_string(m.prossimoDdt), kClienti[d.Intero(0, 2)].nome,
+                                        RigheTesto(RigheCasuali(d, 2)), s == 0 ? "0" : s == 1 ? "5" : "10%"}};
+                 },
+                 [this](const Passo& p) {
+                   ++m.prossimoDdt;
+                   const std::string sconto = p.arg[3];
+                   const int32_t n = Digita(2, p.arg[1], RigheDaTesto(p.arg[2]), [sconto](RecTestataDoc& t) {
+                     if (sconto.back() == '%')
+                       t.Sconto1 = std::stod(sconto.substr(0, sconto.size() - 1));
+                     else
+                       t.ScontoForfettario = std::stod(sconto);
+                   });
+                   if (n <= 0) return true;
+                   DdtModello dd;
+                   dd.numero = n;
+                   dd.cliente = p.arg[1];
+                   const Letto l = Leggi(2, n);
+                   dd.totale = l.testata.TotaleDocumento;
+                   dd.imponibile = l.testata.TotaleImponibile;
+                   m.ddt[p.arg[0]] = dd;
+                   return true;
+                 }});
+    // The open orders transferred into delivery notes, grouped by client; "parziale": a partial
+    // transfer, one delivered line typed down by some pieces, then "Evasione Parziale" of each
+    // order against its note.
+    v.push_back({"consegna", 7,
+                 [this](Dado& d) -> std::optional<Passo> {
+                   std::vector<std::string> aperti;
+                   for (const auto& [k, o] : m.ordini)
+                     if (o.aperto) aperti.push_back(k);
+                   if (aperti.empty()) return std::nullopt;
+                   const bool parziale = d.Moneta(60);
+                   return Passo{"consegna", {"D" + std::to_string(m.prossimoDdt), parziale ? "parziale" : "intera",
+                                             std::to_string(d.Intero(0, 3)), std::to_string(d.Intero(1, 3))}};
+                 },
+                 [this](const Passo& p) { return Consegna(p); }});
+    // An open order marked fulfilled with "Ev" in the orders' summary: what it still owed is no
+    // longer committed.
+    v.push_back({"evaso", 2,
+                 [this](Dado& d) -> std::optional<Passo> {
+                   std::vector<std::string> aperti;
+                   for (const auto& [k, o] : m.ordini)
+                     if (o.aperto) aperti.push_back(k);
+                   if (aperti.empty()) return std::nullopt;
+                   return Passo{"evaso", {aperti[static_cast<size_t>(d.Intero(0, static_cast<int>(aperti.size()) - 1))]}};
+                 },
+                 [this](const Passo& p) {
+                   auto it = m.ordini.find(p.arg[0]);
+                   if (it == m.ordini.end() || !it->second.aperto) return false;
+                   const int32_t numero = it->second.numero;
+                   qortest::Script<TFormRiepDt>([](TFormRiepDt& f) {
+                     f.RadioButton_Tutti.Checked = true;
+                     f.BitBtn_Ok.Click();
+                   });
+                   qortest::Script<TFormRiepil>([numero](TFormRiepil& f) {
+                     for (int r = 1; r < f.JvSg.RowCount; ++r)
+                       if (LeggiInteroOZero(TogliSpazi(f.JvSg.Cells(1, r))) == numero) {
+                         f.JvSg.Row = r;
+                         f.JvSgClick();
+                         f.BitBtn_Ev.Click();
+                         break;
+                       }
+                     f.BitBtn_Chiudi.Click();
+                   });
+                   qortest::Rispondi(true, -1);
+                   ApriRiepilogo(3, 1);
+                   ModalDriver::Reset();
+                   DocAttivo.AnnoLavoro = kAnno;
+                   if (Leggi(3, numero).chiave.Incassato) {
+                     it->second.aperto = false;
+                     it->second.dovuto.clear();
+                   }
+                   return true;
+                 }});
+    // The delivery notes not yet invoiced transferred into invoices, grouped by client.
+    v.push_back({"fatturazione", 5,
+                 [this](Dado&) -> std::optional<Passo> {
+                   for (const auto& [k, dd] : m.ddt)
+                     if (!dd.fatturato) return Passo{"fatturazione", {"F" + std::to_string(m.prossimaFattura)}};
+                   return std::nullopt;
+                 },
+                 [this](const Passo&) { return Fatturazione(); }});
+    // An invoice typed and posted to the warehouse by "Stampa" with "Magazzino" ticked.
+    v.push_back({"fattura", 8,
+                 [this](Dado& d) {
+                   return Passo{"fattura", {"F" + std::to_string(m.prossimaFattura), kClienti[d.Intero(0, 2)].nome,
+                                            RigheTesto(RigheCasuali(d, 3))}};
+                 },
+                 [this](const Passo& p) {
+                   ++m.prossimaFattura;
+                   const auto righe = RigheDaTesto(p.arg[2]);
+                   const std::string agente = Cliente(p.arg[1]).agente;
+                   const int32_t n = Digita(1, p.arg[1], righe, [agente](RecTestataDoc& t) { t.Risposte[3] = agente; });
+                   if (n <= 0) return true;
+                   qortest::StampaFatturaMagazzino(n);
+                   FatturaModello f;
+                   f.numero = n;
+                   f.cliente = p.arg[1];
+                   f.righe = righe;
+                   const Letto l = Leggi(1, n);
+                   f.totale = l.testata.TotaleDocumento;
+                   f.imponibile = l.testata.TotaleImponibile;
+                   f.agente = TogliSpazi(l.testata.Risposte[3]);
+                   f.postata = (l.testata.Aggiornamenti & 1) != 0;
+                   if (f.postata)
+                     for (const RigaModello& r : righe) m.giacenza[r.articolo] -= r.quantita;
+                   m.fatture[p.arg[0]] = f;
+                   return true;
+                 }});
+    // An invoice made by the transfer posted to the warehouse ("Stampa", "Magazzino").
+    v.push_back({"stampa", 4,
+                 [this](Dado& d) -> std::optional<Passo> {
+                   std::vector<std::string> v;
+                   for (const auto& [k, f] : m.fatture)
+                     if (!f.postata) v.push_back(k);
+                   if (v.empty()) return std::nullopt;
+                   return Passo{"stampa", {v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))]}};
+                 },
+                 [this](const Passo& p) {
+                   auto it = m.fatture.find(p.arg[0]);
+                   if (it == m.fatture.end() || it->second.postata) return false;
+                   qortest::StampaFatturaMagazzino(it->second.numero);
+                   const Letto l = Leggi(1, it->second.numero);
+                   if (l.testata.Aggiornamenti & 1) {
+                     it->second.postata = true;
+                     for (const RigaModello& r : it->second.righe) m.giacenza[r.articolo] -= r.quantita;
+                   }
+                   return true;
+                 }});
+    // A sale at the counter posted with "Aggiorna".
+    v.push_back({"banco", 6,
+                 [this](Dado& d) { return Passo{"banco", {RigheTesto(RigheCasuali(d, 2))}}; },
+                 [this](const Passo& p) { return Banco(RigheDaTesto(p.arg[0]), false); }});
+    // A sale at the counter suspended ("Sospendi"), to be resumed later.
+    v.push_back({"sospendi", 3,
+                 [this](Dado& d) -> std::optional<Passo> {
+                   if (m.haSospesa) return std::nullopt;
+                   return Passo{"sospendi", {RigheTesto(RigheCasuali(d, 2))}};
+                 },
+                 [this](const Passo& p) { return Banco(RigheDaTesto(p.arg[0]), true); }});
+    // The suspended sale resumed at the next opening and posted with "Aggiorna".
+    v.push_back({"riprendi", 4,
+                 [this](Dado&) -> std::optional<Passo> {
+                   if (!m.haSospesa) return std::nullopt;
+                   return Passo{"riprendi", {}};
+                 },
+                 [this](const Passo&) {
+                   if (!m.haSospesa) return false;
+                   return Banco({}, false);
+                 }});
+    // An item recoded in its window ("Modifica", the code typed, "Salva", "Sì" to carry it).
+    v.push_back({"ricodifica", 2,
+                 [this](Dado& d) {
+                   const ArticoloIniziale& a = kArticoli[d.Intero(0, 3)];
+                   return Passo{"ricodifica", {a.nome, std::string(a.codice) + "R" + std::to_string(++m.ricodifiche)}};
+                 },
+                 [this](const Passo& p) { return Ricodifica(p.arg[0], p.arg[1]); }});
+    // Posted invoices collected together from the invoices' summary ("Incassa documenti").
+    v.push_back({"incassa", 5,
+                 [this](Dado& d) -> std::optional<Passo> {
+                   std::vector<std::string> v;
+                   for (const auto& [k, f] : m.fatture)
+                     if (f.postata && !f.incassata) v.push_back(k);
+                   if (v.empty()) return std::nullopt;
+                   Passo p{"incassa", {}};
+                   const int n = d.Intero(1, std::min<int>(3, static_cast<int>(v.size())));
+                   std::set<std::string> scelte;
+                   while (static_cast<int>(scelte.size()) < n)
+                     scelte.insert(v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))]);
+                   p.arg.assign(scelte.begin(), scelte.end());
+                   return p;
+                 },
+                 [this](const Passo& p) { return Incassa(p); }});
+    for (auto gruppo : {&SimulatoreTest::OperazioniMagazzino, &SimulatoreTest::OperazioniConti,
+                        &SimulatoreTest::OperazioniBanco})
+      for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
+    return v;
+  }
+
+  // --- Operations in full. --------------------------------------------------------------------
+
+  bool Consegna(const Passo& p) {
+    ++m.prossimoDdt;
+    const bool parziale = p.arg[1] == "parziale";
+    std::vector<std::string> aperti;
+    for (const auto& [k, o] : m.ordini)
+      if (o.aperto) aperti.push_back(k);
+    if (aperti.empty()) return false;
+    const int32_t primo = UltimoNumero(2) + 1;
+    int g = 0, me = 0, an = 0;
+    DecodificaOggi(g, me, an);
+    ImpostazioniTrasf = RecImpostazioniTrasf{};
+    ImpostazioniTrasf.AnnoOrigine = kAnno;
+    ImpostazioniTrasf.GiornoNuovo = g, ImpostazioniTrasf.MeseNuovo = me, ImpostazioniTrasf.AnnoNuovo = an;
+    ImpostazioniTrasf.Tipo = 3;
+    ImpostazioniTrasf.DaNumero = 1, ImpostazioniTrasf.ANumero = 99999;
+    ImpostazioniTrasf.PrimoNumero = primo;
+    ImpostazioniTrasf.Parziale = parziale;
+    qortest::Rispondi(true, -1);
+    EseguiTrasferimento(false);
+    ModalDriver::Reset();
+    // The notes made, one per client; which orders each delivers.
+    const int32_t ultimo = UltimoNumero(2);
+    std::map<std::string, int32_t> notaCliente;
+    for (int32_t n = primo; n <= ultimo; ++n) {
+      const Letto l = Leggi(2, n);
+      if (!l.esiste) continue;
+      for (const ClienteIniziale& c : kClienti)
+        if (c.codice == l.testata.CodiceDestinatario) notaCliente[c.nome] = n;
+    }
+    // Delivered per order and item: what each note holds, shared out among its orders in their
+    // order (the model's own sharing: the pieces of a note are delivered once).
+    const int scelta = std::stoi(p.arg[2]), togli = std::stoi(p.arg[3]);
+    int k = 0;
+    for (const auto& [cliente, n] : notaCliente) {
+      std::vector<std::string> suoi;
+      for (const std::string& o : aperti)
+        if (m.ordini[o].cliente == cliente) suoi.push_back(o);
+      // The user types one delivered line down (partial only), as a shop does with what is missing.
+      if (parziale && k++ == scelta % static_cast<int>(notaCliente.size())) {
+        Leggi(2, n);
+        DocAttivo.NumDocAttivo = n;
+        LeggiDocumento();
+        RecRigaDoc* ultima = nullptr;
+        for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
+          if (r->Riga.Quantita > 0) ultima = r;
+        if (ultima) {
+          ultima->Riga.Quantita = std::max(0.0, ultima->Riga.Quantita - togli);
+          CalcolaTotaliDocumento();
+          SalvaDocumento(false);
+        }
+        SvuotaRighe();
+      }
+      std::map<std::string, double> consegnato;
+      for (const RecRigaLista& r : Leggi(2, n).righe)
+        for (const auto& [nome, codice] : m.codice)
+          if (TogliSpazi(r.Codice) == codice) consegnato[nome] += r.Quantita;
+      DdtModello dd;
+      dd.numero = n;
+      dd.cliente = cliente;
+      const Letto nota = Leggi(2, n);
+      dd.totale = nota.testata.TotaleDocumento;
+      dd.imponibile = nota.testata.TotaleImponibile;
+      dd.ordini = suoi;
+      m.ddt["D" + std::to_string(n) + "c"] = dd;
+      for (const std::string& o : suoi) {
+        OrdineModello& om = m.ordini[o];
+        if (!parziale) {
+          om.aperto = false;
+          om.dovuto.clear();
+          continue;
+        }
+        for (auto& [art, q] : om.dovuto) {
+          const double preso = std::min(q, std::max(0.0, consegnato[art]));
+          q -= preso;
+          consegnato[art] -= preso;
+        }
+        qortest::Script<TFormMergDoc>([this, om, n](TFormMergDoc& f) {
+          f.RadioGroup_Modo.ItemIndex = imp.eliminaConsegnati ? 0 : 1;
+          f.RadioGroup_Doc.ItemIndex = 0;
+          f.Edit_NumOrd.Text = std::to_string(om.numero);
+          f.Edit_NumCons.Text = std::to_string(n);
+          f.BitBtn_Elimina.Click();
+        });
+        qortest::Rispondi(true, -1);
+        ApriEvasioneParziale(3);
+        ModalDriver::Reset();
+        bool resta = false;
+        for (auto& [art, q] : om.dovuto) resta = resta || q > kTolleranza;
+        om.aperto = resta;
+      }
+    }
+    return true;
+  }
+
+  bool Fatturazione() {
+    ++m.prossimaFattura;
+    std::vector<std::string> note;
+    for (const auto& [k, dd] : m.ddt)
+      if (!dd.fatturato) note.push_back(k);
+    if (note.empty()) return false;
+    const int32_t primo = UltimoNumero(1) + 1;
+    int g = 0, me = 0, an = 0;
+    DecodificaOggi(g, me, an);
+    ImpostazioniTrasf = RecImpostazioniTrasf{};
+    ImpostazioniTrasf.AnnoOrigine = kAnno;
+    ImpostazioniTrasf.GiornoNuovo = g, ImpostazioniTrasf.MeseNuovo = me, ImpostazioniTrasf.AnnoNuovo = an;
+    ImpostazioniTrasf.Tipo = 5;
+    ImpostazioniTrasf.DaNumero = 1, ImpostazioniTrasf.ANumero = 99999;
+    ImpostazioniTrasf.PrimoNumero = primo;
+    qortest::Rispondi(true, -1);
+    EseguiTrasferimento(false);
+    ModalDriver::Reset();
+    // The notes this run invoiced (a note may wait for a later run), and what they bill.
+    // The taxable amounts carry over unchanged; the VAT does not have to: an invoice's VAT is
+    // worked out on its own taxable per rate, not summed from its notes' rounded VAT (a cent apart).
+    // A flat header discount is taken off the total with VAT: each note rounds the taxable it
+    // leaves, the invoice rounds the summed discount once, so each such note may part by a cent.
+    std::map<std::string, double> attese;  // client -> sum of its invoiced notes' taxable amounts
+    std::map<std::string, double> tolleranza;
+    for (const std::string& k : note) {
+      DdtModello& dd = m.ddt[k];
+      if (!Leggi(2, dd.numero).chiave.Incassato) continue;
+      dd.fatturato = true;
+      attese[dd.cliente] += dd.imponibile;
+      if (Leggi(2, dd.numero).testata.ScontoForfettario != 0) tolleranza[dd.cliente] += 0.01;
+    }
+    const int32_t ultimo = UltimoNumero(1);
+    std::map<std::string, double> fatturato;
+    for (int32_t n = primo; n <= ultimo; ++n) {
+      const Letto l = Leggi(1, n);
+      if (!l.esiste) continue;
+      std::string cliente;
+      for (const ClienteIniziale& c : kClienti)
+        if (c.codice == l.testata.CodiceDestinatario) cliente = c.nome;
+      fatturato[cliente] += l.testata.TotaleImponibile;
+      FatturaModello f;
+      f.numero = n;
+      f.cliente = cliente;
+      f.totale = l.testata.TotaleDocumento;
+      f.imponibile = l.testata.TotaleImponibile;
+      f.agente = TogliSpazi(l.testata.Risposte[3]);
+      f.postata = (l.testata.Aggiornamenti & 1) != 0;
+      for (const RecRigaLista& r : l.righe)
+        for (const auto& [nome, codice] : m.codice)
+          if (TogliSpazi(r.Codice) == codice && r.Quantita != 0) f.righe.push_back({nome, r.Quantita, r.Prezzo});
+      m.fatture["F" + std::to_string(n) + "t"] = f;
+    }
+    for (const auto& [cliente, totale] : attese)
+      if (std::fabs(fatturato[cliente] - totale) > tolleranza[cliente] + kTolleranza)
+        m.rotture.push_back({0, "valore del trasferimento DdT -> fattura",
+                             "fatture di " + cliente + ": imponibile " + Importo(fatturato[cliente]) + ", i DdT " +
+                                 Importo(totale)});
+    return true;
+  }
+
+  // A counter sale: the lines typed (none: the suspended sale as it comes back), then "Sospendi"
+  // or "Aggiorna".
+  bool Banco(const std::vector<RigaModello>& righe, bool sospendi) {
+    // The window brings back a suspended sale at its next opening, whatever the cashier opens it for.
+    std::vector<RigaModello> tutte = m.haSospesa ? m.sospesa : std::vector<RigaModello>{};
+    tutte.insert(tutte.end(), righe.begin(), righe.end());
+    bool fatto = false;
+    qortest::Script<TFormVenDet>([&](TFormVenDet& f) {
+      int r = ContaRigheVendita(f);
+      for (const RigaModello& x : righe) {
+        ++r;
+        f.JvSg.Cells(cvCodice, r) = m.codice[x.articolo];
+        f.JvSg.Cells(cvDescrizione, r) = DescrizioneArticolo(x.articolo);
+        f.JvSg.Cells(cvQuantita, r) = TogliSpazi(FormattaNumero(14, false, x.quantita));
+        f.JvSg.Cells(cvPrezzo, r) = Importo(x.prezzo);
+        f.JvSg.Cells(cvIva, r) = "22";
+        bool errore = false;
+        CalcolaImportoRigaGriglia(f, r, errore);
+      }
+      CalcolaTotaliVendita(f);
+      if (sospendi) {
+        f.ComandoSospendi();
+        fatto = f.ModalResult != mrNone;
+      } else {
+        // A posted sale empties the window for the next one.
+        f.Button_Aggiorna.Click();
+        fatto = ContaRigheVendita(f) == 0;
+      }
+      if (f.ModalResult != mrNone) return;
+      for (int i = 1; i < f.JvSg.RowCount(); ++i) f.JvSg.Cells(cvCodice, i) = f.JvSg.Cells(cvDescrizione, i) = "";
+      f.ModalResult = mrCancel;
+    });
+    qortest::Rispondi(true, -1);
+    ApriVenditaDettaglio(true);
+    ModalDriver::Reset();
+    DocAttivo.AnnoLavoro = kAnno;
+    if (!fatto) return true;
+    if (sospendi) {
+      m.sospesa = tutte;
+      m.haSospesa = true;
+    } else {
+      for (const RigaModello& x : tutte) m.giacenza[x.articolo] -= x.quantita;
+      m.sospesa.clear();
+      m.haSospesa = false;
+    }
+    return true;
+  }
+
+  bool Ricodifica(const std::string& nome, const std::string& nuovo) {
+    const std::string vecchio = m.codice[nome];
+    if (vecchio.empty() || CercaArticolo(nuovo, 1)) return false;
+    bool salvato = false;
+    qortest::Script<TFormInser>([&](TFormInser& f) {
+      const int r = f.RigaCampo(TrovaCampoDef(ArchArticoli, 1));
+      if (r < 0) return;
+      f.StringGridk2.Row = r;
+      f.StringGridk2.Cells(2, r) = nuovo;
+      f.BitBtn1.Click();
+      if (f.ModalResult == mrNone) {
+        f.StringGridk2.Cells(2, r) = vecchio;
+        f.BitBtn1.Click();
+      } else {
+        salvato = true;
+      }
+    });
+    qortest::Rispondi(true, -1);
+    ApriElemento(ArchArticoli, CercaArticolo(vecchio, 1), ModoElemModifica, false);
+    ModalDriver::Reset();
+    if (salvato && CercaArticolo(nuovo, 1)) m.codice[nome] = nuovo;
+    return true;
+  }
+
+  bool Incassa(const Passo& p) {
+    std::vector<FatturaModello*> scelte;
+    for (const std::string& k : p.arg) {
+      auto it = m.fatture.find(k);
+      if (it == m.fatture.end() || it->second.incassata || !it->second.postata) return false;
+      scelte.push_back(&it->second);
+    }
+    double totale = 0;
+    std::set<std::string> clienti;
+    for (FatturaModello* f : scelte) {
+      totale += f->totale;
+      clienti.insert(f->cliente);
+    }
+    qortest::Script<TFormRiepDt>([](TFormRiepDt& f) {
+      f.RadioButton_Tutti.Checked = true;
+      f.BitBtn_Ok.Click();
+    });
+    qortest::Script<TFormIncDoc>([&](TFormIncDoc& f) {
+      f.CheckBox1.Checked = true;
+      if (f.CheckBox2.Visible) f.CheckBox2.Checked = true;
+      f.CheckBox3.Checked = false;
+      f.CheckBox_pn1.Checked = false;
+      f.Edit2.Text = Importo(totale);
+      f.Edit2Exit(nullptr);
+      f.AggiornaLayout();
+      if (std::getenv("QOR_SIM_TRACE"))
+        std::fprintf(stderr, "incasso: provvigione %d/%d importo %s\n", f.CheckBox2.Visible ? 1 : 0,
+                     f.CheckBox2.Checked ? 1 : 0, std::string(f.Edit2.Text).c_str());
+      f.BitBtn1.Click();
+    });
+    qortest::Script<TFormRiepil>([&](TFormRiepil& f) {
+      f.PageControl2.ActivePage = &f.TabSheet_IncM;
+      f.CheckBox_Diversi.Checked = clienti.size() > 1;
+      for (FatturaModello* x : scelte)
+        for (int r = 1; r < f.JvSg.RowCount; ++r)
+          if (LeggiInteroOZero(TogliSpazi(f.JvSg.Cells(1, r))) == x->numero) {
+            f.JvSg.Row = r;
+            f.JvSgClick();
+            f.BitBtn_AggiungiInc.Click();
+            break;
+          }
+      if (f.BitBtn_IncassaDoc.Visible) f.BitBtn_IncassaDoc.Click();
+      f.BitBtn_Chiudi.Click();
+    });
+    qortest::Rispondi(true, -1);
+    ApriRiepilogo(1, 0);
+    ModalDriver::Reset();
+    DocAttivo.AnnoLavoro = kAnno;
+    for (FatturaModello* f : scelte) {
+      if (!(Leggi(1, f->numero).testata.Incassato)) continue;
+      f->incassata = true;
+      // The agent the invoice names earns his percentage of what the client pays without VAT:
+      // the invoice's taxable (no gifts, transport or charges are drawn here).
+      if (!f->agente.empty())
+        m.provvigioni[f->agente] += std::round(f->imponibile * PercentoAgente(f->agente)) / 100.0;
+    }
+    return true;
+  }
+
+  // The model in one line, for tracing a run.
+  std::string Stato() {
+    std::string t;
+    for (const auto& [nome, q] : m.giacenza) t += nome + "=" + Numero(q) + "/" + Numero(CampoArticolo(m.codice[nome], 22)) + " ";
+    t += "imp:";
+    for (const auto& [nome, c] : m.codice) t += " " + Numero(CampoArticolo(c, 47));
+    t += " ordini " + std::to_string(m.ordini.size()) + " ddt " + std::to_string(m.ddt.size()) + " fatture " +
+         std::to_string(m.fatture.size());
+    return t;
+  }
+
+  // --- The invariants. --------------------------------------------------------------------------
+
+  // Every invariant broken after a step (the first element of each), but those already broken in
+  // this run (gia): a run goes on after a break so that one seed can show several faults.
+  std::vector<Rottura> Invarianti(const std::set<std::string>& gia = {}) {
+    std::vector<Rottura> v;
+    for (const Rottura& r : m.rotture) {
+      bool presa = gia.count(r.invariante) > 0;
+      for (const Rottura& x : v) presa = presa || x.invariante == r.invariante;
+      if (!presa) v.push_back(r);
+    }
+    m.rotture.clear();
+    auto controlla = [&](const char* nome, const std::function<std::optional<Rottura>()>& fn) {
+      if (gia.count(nome)) return;
+      if (auto r = fn()) v.push_back(*r);
+    };
+    const auto tenute = LeggiCampoTutti(22);
+    // The model: stock from the sales and postings made.
+    controlla("giacenza (modello)", [&]() -> std::optional<Rottura> {
+      for (const auto& [nome, q] : m.giacenza)
+        if (!Uguali(tenute.at(nome), q))
+          return Rottura{0, "giacenza (modello)",
+                         nome + " (" + m.codice[nome] + "): Quantità Attuale " + Numero(tenute.at(nome)) +
+                             ", i movimenti fatti danno " + Numero(q)};
+      return std::nullopt;
+    });
+    // The program against itself: "Ricalcola Quantità".
+    controlla("giacenza (ricalcolo)", [&]() -> std::optional<Rottura> {
+      const auto ricalcolate = GiacenzeRicalcolate();
+      for (const auto& [nome, q] : tenute) {
+        auto it = ricalcolate.find(nome);
+        if (it == ricalcolate.end())
+          return Rottura{0, "giacenza (ricalcolo)", nome + ": il ricalcolo non si è concluso"};
+        if (!Uguali(it->second, q))
+          return Rottura{0, "giacenza (ricalcolo)",
+                         nome + " (" + m.codice[nome] + "): Quantità Attuale " + Numero(q) +
+                             ", \"Ricalcola Quantità\" " + Numero(it->second)};
+      }
+      return std::nullopt;
+    });
+    if (imp.impegnato) {
+      const auto impegnate = LeggiCampoTutti(47);
+      controlla("quantità impegnata (modello)", [&]() -> std::optional<Rottura> {
+        std::map<std::string, double> dovuto;
+        for (const auto& [k, o] : m.ordini)
+          if (o.aperto)
+            for (const auto& [art, q] : o.dovuto) dovuto[art] += q;
+        for (const auto& [nome, q] : impegnate) {
+          const double atteso = std::max(0.0, dovuto[nome]);
+          if (!Uguali(q, atteso))
+            return Rottura{0, "quantità impegnata (modello)",
+                           nome + " (" + m.codice[nome] + "): impegnata " + Numero(q) +
+                               ", gli ordini aperti devono " + Numero(atteso)};
+        }
+        return std::nullopt;
+      });
+      controlla("quantità impegnata (ricalcolo)", [&]() -> std::optional<Rottura> {
+        const auto ricalcolo = ImpegnateRicalcolate();
+        for (const auto& [nome, q] : impegnate) {
+          auto it = ricalcolo.find(nome);
+          if (it == ricalcolo.end())
+            return Rottura{0, "quantità impegnata (ricalcolo)", nome + ": ricalcolo non concluso"};
+          if (!Uguali(it->second, q))
+            return Rottura{0, "quantità impegnata (ricalcolo)",
+                           nome + " (" + m.codice[nome] + "): impegnata " + Numero(q) +
+                               ", \"Ricalcola Quantità Impegnata\" " + Numero(it->second)};
+        }
+        return std::nullopt;
+      });
+    }
+    // A collection moves each collected invoice's commission to its agent.
+    controlla("provvigioni dell'agente", [&]() -> std::optional<Rottura> {
+      for (const AgenteIniziale& a : kAgenti) {
+        const double saldo = SaldoAgente(a);
+        const double atteso = m.provvigioni[a.codice];
+        if (!Uguali(std::fabs(saldo), atteso))
+          return Rottura{0, "provvigioni dell'agente",
+                         std::string(a.codice) + ": estratto conto " + Importo(std::fabs(saldo)) +
+                             ", provvigioni delle fatture incassate " + Importo(atteso)};
+      }
+      return std::nullopt;
+    });
+    InvariantiMagazzino(controlla);
+    InvariantiConti(controlla);
+    InvariantiBanco(controlla);
+    return v;
+  }
+
+  // --- Runs. -----------------------------------------------------------------------------------
+
+  // One run from scratch: drawing `quanti` steps from the seed (dati empty), or the steps given.
+  Esito Esegui(uint64_t seme, size_t quanti, const std::vector<Passo>* dati = nullptr, bool continua = false,
+              bool controlli = true) {
+    std::set<std::string> gia;
+    imp = qorsim::ImpostazioniDaSeme(seme);
+    Nuovo();
+    Esito e;
+    Dado d(seme);
+    auto ops = Operazioni();
+    const size_t n = dati ? dati->size() : quanti;
+    for (size_t i = 0; i < n; ++i) {
+      Passo p;
+      const Operazione* op = nullptr;
+      if (dati) {
+        p = (*dati)[i];
+        for (const Operazione& o : ops)
+          if (p.op == o.nome) op = &o;
+        if (!op) continue;
+      } else {
+        std::vector<int> pesi;
+        for (const Operazione& o : ops) pesi.push_back(o.peso);
+        std::optional<Passo> scelto;
+        for (int tentativi = 0; tentativi < 20 && !scelto; ++tentativi) {
+          op = &ops[d.Pesato(pesi)];
+          scelto = op->disegna(d);
+        }
+        if (!scelto) continue;
+        p = *scelto;
+      }
+      if (!op->esegui(p)) continue;  // an element the step names no longer exists
+      ModalDriver::Reset();
+      e.passi.push_back(p);
+      if (std::getenv("QOR_SIM_TRACE")) std::fprintf(stderr, "passo %zu: %s | %s\n", e.passi.size(), p.Testo().c_str(), Stato().c_str());
+      if (!controlli) continue;
+      for (Rottura r : Invarianti(gia)) {
+        r.passo = e.passi.size();
+        if (!e.rotta) e.rottura = r;
+        e.rotta = true;
+        e.tutte.push_back(r);
+        gia.insert(r.invariante);
+      }
+      if (e.rotta && !continua) return e;
+    }
+    return e;
+  }
+
+  // The steps cut down while the same invariant still breaks: chunks of halving size removed.
+  std::vector<Passo> Riduci(uint64_t seme, std::vector<Passo> passi, const std::string& invariante) {
+    auto rompe = [&](const std::vector<Passo>& prova, std::vector<Passo>& fatti) {
+      const Esito e = Esegui(seme, 0, &prova, true);
+      for (const Rottura& r : e.tutte)
+        if (r.invariante == invariante) {
+          fatti.assign(e.passi.begin(), e.passi.begin() + static_cast<long>(r.passo));
+          return true;
+        }
+      return false;
+    };
+    for (size_t pezzo = std::max<size_t>(1, passi.size() / 2);; pezzo = std::max<size_t>(1, pezzo / 2)) {
+      for (size_t inizio = 0; inizio < passi.size();) {
+        std::vector<Passo> prova(passi.begin(), passi.begin() + static_cast<long>(inizio));
+        prova.insert(prova.end(), passi.begin() + static_cast<long>(std::min(passi.size(), inizio + pezzo)), passi.end());
+        std::vector<Passo> fatti;
+        if (rompe(prova, fatti))
+          passi = fatti;  // what ran, up to the break
+        else
+          inizio += pezzo;
+      }
+      if (pezzo == 1) break;
+    }
+    return passi;
+  }
+
+  static std::string Tabella(const std::vector<Passo>& passi) {
+    std::string t;
+    for (const Passo& p : passi) {
+      t += "    {\"" + p.op + "\", {";
+      for (size_t i = 0; i < p.arg.size(); ++i) t += (i ? ", \"" : "\"") + p.arg[i] + "\"";
+      t += "}},\n";
+    }
+    return t;
+  }
+
+  // Runs a seed through all its steps; each invariant broken is reported at its first step, and
+  // (riduci) with the steps cut down to a short list that still breaks it.
+  struct Risultato {
+    size_t passi = 0;
+    std::vector<Rottura> rotture;
+    std::string rapporto;
+  };
+  Risultato Seme(uint64_t seme, size_t quanti, const std::function<bool(const Rottura&)>& riduci) {
+    Risultato r;
+    const Esito e = Esegui(seme, quanti, nullptr, true);
+    r.passi = e.passi.size();
+    r.rotture = e.tutte;
+    for (const Rottura& x : e.tutte) {
+      std::string rapporto = "seme " + std::to_string(seme) + " (" + qorsim::ImpostazioniDaSeme(seme).Testo() + ")\n";
+      rapporto += "invariante rotto al passo " + std::to_string(x.passo) + ": " + x.invariante + ": " + x.testo + "\n";
+      if (riduci(x)) {
+        const std::vector<Passo> corti =
+            Riduci(seme, std::vector<Passo>(e.passi.begin(), e.passi.begin() + static_cast<long>(x.passo)), x.invariante);
+        const Esito di = Esegui(seme, 0, &corti, true);
+        std::string testo;
+        for (const Rottura& y : di.tutte)
+          if (y.invariante == x.invariante) testo = y.testo;
+        rapporto += "ridotto a " + std::to_string(corti.size()) + " passi: " + x.invariante + ": " + testo + "\n";
+        rapporto += Tabella(corti);
+      }
+      r.rapporto += rapporto + "\n";
+    }
+    return r;
+  }
+
+  // The groups of roads (sim/Negozio*.cpp): each adds its operations, checks its invariants (with
+  // the same controlla as above) and sets up what it needs at the start of every run.
+  using Controlla = std::function<void(const char*, const std::function<std::optional<Rottura>()>&)>;
+  std::vector<Operazione> OperazioniMagazzino();
+  std::vector<Operazione> OperazioniConti();
+  std::vector<Operazione> OperazioniBanco();
+  void InvariantiMagazzino(const Controlla& controlla);
+  void InvariantiConti(const Controlla& controlla);
+  void InvariantiBanco(const Controlla& controlla);
+  void PreparaMagazzino();
+  void PreparaConti();
+  void PreparaBanco();
+
+  Impostazioni imp;
+  Modello m;
+  int32_t clienteNuovo_ = 1;
+  int32_t numeroNuovo_ = 0;
+  std::function<void(RecTestataDoc&)> testataNuova_;
+};
+
+}  // namespace Simulatore_test
