@@ -189,6 +189,7 @@ struct Modello {
   ModelloMagazzino mag;
   ModelloConti conti;
   ModelloBanco banco;
+  ModelloCopie copie;
 };
 
 // --- The fixture: one program and data folder, rebuilt for every run. -------------------------
@@ -316,6 +317,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     PreparaMagazzino();
     PreparaConti();
     PreparaBanco();
+    PreparaCopie();
     ModalDriver::Reset();
   }
 
@@ -769,7 +771,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                  },
                  [this](const Passo& p) { return Incassa(p); }});
     for (auto gruppo : {&SimulatoreTest::OperazioniMagazzino, &SimulatoreTest::OperazioniConti,
-                        &SimulatoreTest::OperazioniBanco})
+                        &SimulatoreTest::OperazioniBanco, &SimulatoreTest::OperazioniCopie})
       for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
     return v;
   }
@@ -1158,6 +1160,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     InvariantiMagazzino(controlla);
     InvariantiConti(controlla);
     InvariantiBanco(controlla);
+    InvariantiCopie(controlla);
     return v;
   }
 
@@ -1281,12 +1284,15 @@ class SimulatoreTest : public qortest::ArchiviTest {
   std::vector<Operazione> OperazioniMagazzino();
   std::vector<Operazione> OperazioniConti();
   std::vector<Operazione> OperazioniBanco();
+  std::vector<Operazione> OperazioniCopie();
   void InvariantiMagazzino(const Controlla& controlla);
   void InvariantiConti(const Controlla& controlla);
   void InvariantiBanco(const Controlla& controlla);
+  void InvariantiCopie(const Controlla& controlla);
   void PreparaMagazzino();
   void PreparaConti();
   void PreparaBanco();
+  void PreparaCopie();
 
   Impostazioni imp;
   Modello m;

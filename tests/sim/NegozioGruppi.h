@@ -14,4 +14,8 @@ struct ModelloConti {};
 // (sim/NegozioBanco.cpp).
 struct ModelloBanco {};
 
+// Documents imported from a second copy, a second user with partial rights, the year's turn
+// (sim/NegozioCopie.cpp).
+struct ModelloCopie {};
+
 }  // namespace Simulatore_test
