@@ -893,8 +893,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
     // The notes this run invoiced (a note may wait for a later run), and what they bill.
     // The taxable amounts carry over unchanged; the VAT does not have to: an invoice's VAT is
     // worked out on its own taxable per rate, not summed from its notes' rounded VAT (a cent apart).
-    // A flat header discount is taken off the total with VAT: each note rounds the taxable it
-    // leaves, the invoice rounds the summed discount once, so each such note may part by a cent.
+    // A flat header discount is taken off the total with VAT as a percentage spread on the lines,
+    // each line rounded: the exact total is not always reachable (two lines of 15,00 and 5,00 less
+    // 5 flat at 22 % give 19,39 or 19,41, never 19,40). So each such note may be a cent off what it
+    // should bill, and the invoice that sums their discounts a cent more.
     std::map<std::string, double> attese;  // client -> sum of its invoiced notes' taxable amounts
     std::map<std::string, double> tolleranza;
     for (const std::string& k : note) {
@@ -902,7 +904,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
       if (!Leggi(2, dd.numero).chiave.Incassato) continue;
       dd.fatturato = true;
       attese[dd.cliente] += dd.imponibile;
-      if (Leggi(2, dd.numero).testata.ScontoForfettario != 0) tolleranza[dd.cliente] += 0.01;
+      if (Leggi(2, dd.numero).testata.ScontoForfettario != 0)
+        tolleranza[dd.cliente] += tolleranza[dd.cliente] == 0 ? 0.02 : 0.01;
     }
     const int32_t ultimo = UltimoNumero(1);
     std::map<std::string, double> fatturato;
