@@ -3,7 +3,7 @@
 // loading's, "vendita" the sale window with a few lines on the page "Dati " (also kept as
 // TFormVenDet-righe.png, then its pages "Tastierino", "Totali", "Info", "Stampa", "Touch-screen" and
 // "Parametri" as TFormVenDet-<page>.png),
-// "scarico" the unloading window, "scontrino" the fiscal receipt of three lines (then, with its
+// "scarico" the unloading window, "scontrino" the fiscal receipt of three lines, one weighed (then, with its
 // commands shown after a print to the exchange folder, TFormRegCas-istruzioni.png).
 // "aggiorna" posts the three lines with "Aggiorna" and then opens the month card of account 04,
 // where the sale's taxable row is (TFormScheda.png).
@@ -163,12 +163,13 @@ int main(int argc, char** argv) {
       RecRigaDoc* r = NuovaRiga();
       r->Riga.Codice = "A00" + std::to_string(i + 1);
       r->Riga.Descrizione = descrizioni[i];
-      r->Riga.Quantita = i + 1;
-      r->Riga.Prezzo = 1.5 * (i + 1);
+      // The cheese is weighed: 0,735 kg at 14,19, charged 10,43 and shown as weighed.
+      r->Riga.Quantita = i == 1 ? 0.735 : i + 1;
+      r->Riga.Prezzo = i == 1 ? 14.19 : 1.5 * (i + 1);
       r->Riga.CodiceIva = 22;
       AccodaRiga(r);
     }
-    StampaScontrino("21,00", false);
+    StampaScontrino("25,43", false);
     return 0;
   }
   if (vista == "parametri" || vista == "carico") {
