@@ -107,6 +107,14 @@ void AccodaRighe(std::vector<RecRigaDoc*>& righe) {
 
 std::string Troncato(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 
+// Whether a source counts as transferred for the state filter: a DdT by its invoiced flag, an
+// order or quote by its transfer bits. An order marked fulfilled ("Ev") waits for nothing more:
+// transferring it again would deliver or bill what the shop already gave up.
+bool GiaTrasferito(const RecTipoTrasferimento& t, uint8_t faseA, uint8_t fasiB) {
+  if (t.Origine == 2 || t.Origine == 6) return faseA != 0;
+  return fasiB != 0 || ((t.Origine == 3 || t.Origine == 7) && faseA != 0);
+}
+
 QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoTrasf);
 
 }  // namespace qoTrasf
@@ -229,7 +237,6 @@ int CercaDocumentiDaTrasferire() {
       if (s.Bollettari[i]) { b = i; break; }
     serie.push_back(b);
   }
-  const bool statoA = t.Origine == 2 || t.Origine == 6;
   int trovati = 0;
   for (int b : serie) {
     for (int32_t anno = ultimoAnno; anno >= primoAnno; --anno) {
@@ -250,8 +257,7 @@ int CercaDocumentiDaTrasferire() {
           if (k.CodiceDestinatario < 0 || k.Stato == 'A' || k.Stato == 'V') continue;
           if (k.DataChiave < daChiave || k.DataChiave > aChiave) continue;
           if (!t.Duplicazione && s.Trasferire != 0) {
-            const bool fatto = statoA ? k.Incassato != 0 : k.Aggiornamenti != 0;
-            if (fatto != (s.Trasferire == 1)) continue;
+            if (qoTrasf::GiaTrasferito(t, k.Incassato, k.Aggiornamenti) != (s.Trasferire == 1)) continue;
           }
           if (!s.TuttiDestinatari && !ControllaValidoSel(qoTrasf::ArchivioControparte() ? qoTrasf::ArchivioControparte()->PE : nullptr,
                                                          k.CodiceDestinatario))
@@ -381,9 +387,7 @@ bool AncoraDaTrasferire() {
   const RecImpostazioniTrasf& s = ImpostazioniTrasf;
   const RecTipoTrasferimento& t = Tipo();
   if (t.Duplicazione || s.Trasferire == 0) return true;
-  const bool statoA = t.Origine == 2 || t.Origine == 6;
-  const bool fatto = statoA ? TestataDoc.Incassato != 0 : TestataDoc.Aggiornamenti != 0;
-  return fatto == (s.Trasferire == 1);
+  return qoTrasf::GiaTrasferito(t, TestataDoc.Incassato, TestataDoc.Aggiornamenti) == (s.Trasferire == 1);
 }
 
 std::string ElencoNumeri(const std::vector<int32_t>& v) {

@@ -1,7 +1,8 @@
 // An order marked fulfilled with "Ev" in the orders' summary, or with the header window's "Evaso"
 // box, gives up the pieces it held as
 // committed (customer orders) or incoming (supplier orders), once, and only when it still held
-// them: pressed again, or on an order already transferred, nothing moves; the recount agrees.
+// them: pressed again, or on an order already transferred, nothing moves; the recount agrees. A
+// fulfilled order is not transferred again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +18,7 @@
 #include "transfers/qoRiepDtForm.h"
 #include "transfers/qoRiepil.h"
 #include "transfers/qoRiepilForm.h"
+#include "transfers/qoTrasf.h"
 
 namespace {
 
@@ -87,6 +89,53 @@ TEST_F(StradaOrdineEvasoTest, EvGivesUpWhatAnOpenOrderHeldOnce) {
     }
     EXPECT_EQ(Leggi(c.tipo, 1).chiave.Incassato, 1) << "order 1 fulfilled";
     EXPECT_EQ(Leggi(c.tipo, 2).chiave.Incassato, 0);
+  }
+}
+
+// A fulfilled order waits for nothing more: the runs over the orders not yet transferred leave it
+// out, whether they make delivery notes or invoices (customer and supplier orders); asked for
+// "tutti", it is still there.
+TEST_F(StradaOrdineEvasoTest, AFulfilledOrderIsNotTransferredAgain) {
+  struct Caso {
+    const char* nome;
+    TipoDocumento tipo, destinazione;
+    int trasferimento;  // the transfer kind
+    int campo;
+    double prima, dopo;  // committed or incoming: after "Ev" on order 1, after the run
+    int trasferire;     // the state filter
+    qortest::RigheCodice fatto;  // what the run makes
+  } casi[] = {
+      {"customer orders to a delivery note", 3, 2, 3, 47, 3, 0, 2, {{"A", 3}}},
+      {"customer orders to an invoice", 3, 1, 4, 47, 3, 0, 2, {{"A", 3}}},
+      {"supplier orders to a purchase note", 7, 6, 10, 49, 3, 0, 2, {{"A", 3}}},
+      {"supplier orders to a purchase invoice", 7, 5, 11, 49, 3, 0, 2, {{"A", 3}}},
+      {"all the customer orders, asked for", 3, 2, 3, 47, 3, 0, 0, {{"A", 5}, {"A", 3}}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    if (&c != casi) {  // each case on a fresh data folder
+      TearDown();
+      SetUp();
+    }
+    Articoli({{{1, "A"}, {3, "Vite"}, {c.campo, "8"}}});
+    Ordine(c.tipo, 1, 1, {{"A", 5, 2}});
+    Ordine(c.tipo, 2, 1, {{"A", 3, 2}});
+    ModalDriver::Reset();
+    Evaso(c.tipo, 1);
+    EXPECT_EQ(ValoreSuDisco("A", c.campo), c.prima);
+    ImpostazioniTrasf = RecImpostazioniTrasf{};
+    ImpostazioniTrasf.AnnoOrigine = 2024;
+    ImpostazioniTrasf.GiornoNuovo = 25, ImpostazioniTrasf.MeseNuovo = 3, ImpostazioniTrasf.AnnoNuovo = 2024;
+    ImpostazioniTrasf.Tipo = c.trasferimento;
+    ImpostazioniTrasf.DaNumero = 1, ImpostazioniTrasf.ANumero = 99;
+    ImpostazioniTrasf.PrimoNumero = 1;
+    ImpostazioniTrasf.Trasferire = c.trasferire;
+    ASSERT_TRUE(EseguiTrasferimento(false));
+    EXPECT_EQ(RigheDoc(c.destinazione, 1), c.fatto);
+    EXPECT_FALSE(Leggi(c.destinazione, 2).esiste) << "one document";
+    EXPECT_EQ(Leggi(c.tipo, 1).chiave.Aggiornamenti != 0, c.trasferire == 0) << "order 1 marked transferred";
+    EXPECT_NE(Leggi(c.tipo, 2).chiave.Aggiornamenti, 0) << "order 2 transferred";
+    EXPECT_EQ(ValoreSuDisco("A", c.campo), c.dopo);
   }
 }
 
