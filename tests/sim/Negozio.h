@@ -68,6 +68,8 @@
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenPrz.h"
 #include "documents/qoFattm1.h"
+#include "documents/qoFtCanc.h"
+#include "documents/qoFtCancForm.h"
 #include "documents/qoSysFat.h"
 #include "documents/qofattm2.h"
 #include "documents/qofattm3.h"
@@ -156,6 +158,14 @@ struct OrdineModello {
   std::string cliente;
   std::map<std::string, double> dovuto;  // by item: what the client still waits for
   bool aperto = true;
+  std::vector<RigaModello> righe;  // as typed (empty: made by a transfer)
+  bool consegnato = false;         // a delivery note took some of it
+};
+struct PreventivoModello {
+  int32_t numero = 0;
+  std::string cliente;
+  std::vector<RigaModello> righe;
+  bool trasferito = false;
 };
 struct DdtModello {
   int32_t numero = 0;
@@ -177,12 +187,13 @@ struct Modello {
   std::map<std::string, std::string> codice;  // item name -> its code now
   std::map<std::string, double> giacenza;     // item name -> stock
   std::map<std::string, OrdineModello> ordini;
+  std::map<std::string, PreventivoModello> preventivi;
   std::map<std::string, DdtModello> ddt;
   std::map<std::string, FatturaModello> fatture;
   std::map<std::string, double> provvigioni;  // agent code -> owed
   std::vector<RigaModello> sospesa;           // the suspended counter sale
   bool haSospesa = false;
-  int prossimoOrdine = 1, prossimoDdt = 1, prossimaFattura = 1, ricodifiche = 0;
+  int prossimoOrdine = 1, prossimoDdt = 1, prossimaFattura = 1, ricodifiche = 0, prossimoPreventivo = 1;
   TDateTime oggi = 0;
   std::vector<Rottura> rotture;  // value-carried checks failed inside the step
   // What each group of roads keeps (sim/NegozioGruppi.h).
@@ -267,7 +278,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     ArchFornitori = qortest::ArchivioProva("FORNITOR", AFornitori7, {{"Ragione Sociale", 30, 1}})
                         .ElementoCampi({"Fornitore Uno"})
                         .InMemoria();
-    for (TipoDocumento tipo : {1, 2, 3}) {
+    for (TipoDocumento tipo : {1, 2, 3, 4}) {
       DocAttivo.TipoDocAttivo = tipo;
       ImpostaBollettario(0);
       CaricaParametriTipo();
@@ -589,6 +600,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    OrdineModello o;
                    o.numero = n;
                    o.cliente = p.arg[1];
+                   o.righe = righe;
                    for (const RigaModello& r : righe) o.dovuto[r.articolo] += r.quantita;
                    m.ordini[p.arg[0]] = o;
                    return true;
@@ -770,6 +782,58 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    return p;
                  },
                  [this](const Passo& p) { return Incassa(p); }});
+    // A quote typed.
+    v.push_back({"preventivo", 4,
+                 [this](Dado& d) {
+                   return Passo{"preventivo", {"P" + std::to_string(m.prossimoPreventivo), kClienti[d.Intero(0, 2)].nome,
+                                               RigheTesto(RigheCasuali(d, 3))}};
+                 },
+                 [this](const Passo& p) {
+                   ++m.prossimoPreventivo;
+                   const auto righe = RigheDaTesto(p.arg[2]);
+                   const int32_t n = Digita(4, p.arg[1], righe);
+                   if (n > 0) m.preventivi[p.arg[0]] = {n, p.arg[1], righe, false};
+                   return true;
+                 }});
+    // The quotes not yet transferred made into customer orders.
+    v.push_back({"conferma", 3,
+                 [this](Dado&) -> std::optional<Passo> {
+                   for (const auto& [k, q] : m.preventivi)
+                     if (!q.trasferito) return Passo{"conferma", {"O" + std::to_string(m.prossimoOrdine)}};
+                   return std::nullopt;
+                 },
+                 [this](const Passo&) { return Conferma(); }});
+    // The open orders made straight into invoices (not yet posted: "stampa" posts them).
+    v.push_back({"ordinifattura", 3,
+                 [this](Dado&) -> std::optional<Passo> {
+                   for (const auto& [k, o] : m.ordini)
+                     if (o.aperto) return Passo{"ordinifattura", {"F" + std::to_string(m.prossimaFattura)}};
+                   return std::nullopt;
+                 },
+                 [this](const Passo&) { return OrdiniInFattura(); }});
+    // An order no note has taken from reopened in the detail window, its first line's quantity
+    // typed anew, "Salva".
+    v.push_back({"correggi", 3,
+                 [this](Dado& d) -> std::optional<Passo> {
+                   std::vector<std::string> v;
+                   for (const auto& [k, o] : m.ordini)
+                     if (o.aperto && !o.consegnato && !o.righe.empty()) v.push_back(k);
+                   if (v.empty()) return std::nullopt;
+                   return Passo{"correggi", {v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))],
+                                             std::to_string(d.Intero(1, 6))}};
+                 },
+                 [this](const Passo& p) { return Correggi(p.arg[0], std::stod(p.arg[1])); }});
+    // A typed invoice, posted and not collected, deleted through its cancellation window with its
+    // warehouse posting ("Cancella Documento").
+    v.push_back({"annulla", 3,
+                 [this](Dado& d) -> std::optional<Passo> {
+                   std::vector<std::string> v;
+                   for (const auto& [k, f] : m.fatture)
+                     if (f.postata && !f.incassata && k.back() != 't') v.push_back(k);
+                   if (v.empty()) return std::nullopt;
+                   return Passo{"annulla", {v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))]}};
+                 },
+                 [this](const Passo& p) { return Annulla(p.arg[0]); }});
     for (auto gruppo : {&SimulatoreTest::OperazioniMagazzino, &SimulatoreTest::OperazioniConti,
                         &SimulatoreTest::OperazioniBanco, &SimulatoreTest::OperazioniCopie})
       for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
@@ -777,6 +841,163 @@ class SimulatoreTest : public qortest::ArchiviTest {
   }
 
   // --- Operations in full. --------------------------------------------------------------------
+
+  // A transfer of every document of one kind into another (ImpostazioniTrasf.Tipo), dated today;
+  // the numbers of the documents made.
+  std::vector<int32_t> Trasferisci(int tipoTrasf, TipoDocumento destinazione) {
+    const int32_t primo = UltimoNumero(destinazione) + 1;
+    int g = 0, me = 0, an = 0;
+    DecodificaOggi(g, me, an);
+    ImpostazioniTrasf = RecImpostazioniTrasf{};
+    ImpostazioniTrasf.AnnoOrigine = kAnno;
+    ImpostazioniTrasf.GiornoNuovo = g, ImpostazioniTrasf.MeseNuovo = me, ImpostazioniTrasf.AnnoNuovo = an;
+    ImpostazioniTrasf.Tipo = tipoTrasf;
+    ImpostazioniTrasf.DaNumero = 1, ImpostazioniTrasf.ANumero = 99999;
+    ImpostazioniTrasf.PrimoNumero = primo;
+    qortest::Rispondi(true, -1);
+    EseguiTrasferimento(false);
+    ModalDriver::Reset();
+    std::vector<int32_t> fatti;
+    for (int32_t n = primo; n <= UltimoNumero(destinazione); ++n)
+      if (Leggi(destinazione, n).esiste) fatti.push_back(n);
+    return fatti;
+  }
+  static std::string NomeCliente(int32_t codice) {
+    for (const ClienteIniziale& c : kClienti)
+      if (c.codice == codice) return c.nome;
+    return "";
+  }
+  // Lines by item name, as a document holds them.
+  std::vector<RigaModello> RigheLette(const Letto& l) {
+    std::vector<RigaModello> v;
+    for (const RecRigaLista& r : l.righe)
+      for (const auto& [nome, codice] : m.codice)
+        if (TogliSpazi(r.Codice) == codice && r.Quantita != 0) v.push_back({nome, r.Quantita, r.Prezzo});
+    return v;
+  }
+  // What lines bill before any discount: the simulator's own sum.
+  static double Valore(const std::vector<RigaModello>& righe) {
+    double t = 0;
+    for (const RigaModello& r : righe) t += r.quantita * r.prezzo;
+    return std::round(t * 100) / 100;
+  }
+  // Per client, what the documents made bill against what the model says they must.
+  void ConfrontaValori(const char* invariante, const std::string& cosa, std::map<std::string, double> attesi,
+                       std::map<std::string, double> fatti) {
+    for (const auto& [cliente, atteso] : attesi)
+      if (!Uguali(fatti[cliente], atteso))
+        m.rotture.push_back({0, invariante, cosa + " di " + cliente + ": imponibile " + Importo(fatti[cliente]) +
+                                                ", il modello " + Importo(atteso)});
+    for (const auto& [cliente, fatto] : fatti)
+      if (!attesi.count(cliente) && !Uguali(fatto, 0))
+        m.rotture.push_back({0, invariante, cosa + " di " + cliente + ": imponibile " + Importo(fatto) + ", il modello 0"});
+  }
+
+  bool Conferma() {
+    ++m.prossimoOrdine;
+    std::map<std::string, double> attesi;
+    std::vector<std::string> presi;
+    for (auto& [k, q] : m.preventivi)
+      if (!q.trasferito) {
+        attesi[q.cliente] += Valore(q.righe);
+        presi.push_back(k);
+      }
+    if (presi.empty()) return false;
+    std::map<std::string, double> fatti;
+    for (int32_t n : Trasferisci(0, 3)) {
+      const Letto l = Leggi(3, n);
+      OrdineModello o;
+      o.numero = n;
+      o.cliente = NomeCliente(l.testata.CodiceDestinatario);
+      fatti[o.cliente] += l.testata.TotaleImponibile;
+      o.righe = RigheLette(l);
+      for (const RigaModello& r : o.righe) o.dovuto[r.articolo] += r.quantita;
+      m.ordini["O" + std::to_string(n) + "p"] = o;
+    }
+    // A quote or an order the transfer took carries the transfer's mark in its postings' byte.
+    for (const std::string& k : presi) m.preventivi[k].trasferito = Leggi(4, m.preventivi[k].numero).chiave.Aggiornamenti != 0;
+    ConfrontaValori("valore del trasferimento preventivo -> ordine", "ordini", attesi, fatti);
+    return true;
+  }
+
+  bool OrdiniInFattura() {
+    ++m.prossimaFattura;
+    std::map<std::string, double> attesi;
+    std::vector<std::string> presi;
+    for (auto& [k, o] : m.ordini)
+      if (o.aperto) {
+        for (const auto& [art, q] : o.dovuto) attesi[o.cliente] += q * PrezzoArticolo(art);
+        presi.push_back(k);
+      }
+    if (presi.empty()) return false;
+    std::map<std::string, double> fatti;
+    for (int32_t n : Trasferisci(4, 1)) {
+      const Letto l = Leggi(1, n);
+      FatturaModello f;
+      f.numero = n;
+      f.cliente = NomeCliente(l.testata.CodiceDestinatario);
+      fatti[f.cliente] += l.testata.TotaleImponibile;
+      f.totale = l.testata.TotaleDocumento;
+      f.imponibile = l.testata.TotaleImponibile;
+      f.agente = TogliSpazi(l.testata.Risposte[3]);
+      f.postata = (l.testata.Aggiornamenti & 1) != 0;
+      f.righe = RigheLette(l);
+      m.fatture["F" + std::to_string(n) + "t"] = f;
+    }
+    for (const std::string& k : presi) {
+      OrdineModello& o = m.ordini[k];
+      if (Leggi(3, o.numero).chiave.Aggiornamenti == 0) continue;
+      o.aperto = false;
+      o.dovuto.clear();
+    }
+    for (auto& [c, v] : attesi) v = std::round(v * 100) / 100;
+    ConfrontaValori("valore del trasferimento ordine -> fattura", "fatture", attesi, fatti);
+    return true;
+  }
+
+  bool Correggi(const std::string& nome, double quantita) {
+    auto it = m.ordini.find(nome);
+    if (it == m.ordini.end() || !it->second.aperto || it->second.consegnato || it->second.righe.empty()) return false;
+    OrdineModello& o = it->second;
+    const std::string codice = m.codice[o.righe[0].articolo];
+    bool salvato = false;
+    ModalDriver::Script("TFormMfat3", [&](TForm& f) {
+      TFormMfat3& d = dynamic_cast<TFormMfat3&>(f);
+      if (TogliSpazi(d.JvSg.Cells(colCodice, 1)) != codice) return;
+      d.JvSg.Cells(colQuantita, 1) = TogliSpazi(FormattaNumero(14, false, quantita));
+      StatoTestata.DocumentoVariato = true;
+      d.BtnSalva.Click();
+    });
+    DocAttivo.TipoDocAttivo = 3;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = kAnno;
+    DocAttivo.NumDocAttivo = o.numero;
+    StatoTestata.DocumentoInModifica = true;
+    salvato = ApriDettaglioDocumento(3, 3, 0, true, true, false, true, false);
+    DocAttivo.AnnoLavoro = kAnno;
+    if (!salvato) return true;
+    o.dovuto[o.righe[0].articolo] += quantita - o.righe[0].quantita;
+    o.righe[0].quantita = quantita;
+    return true;
+  }
+
+  bool Annulla(const std::string& nome) {
+    auto it = m.fatture.find(nome);
+    if (it == m.fatture.end() || !it->second.postata || it->second.incassata) return false;
+    const int32_t numero = it->second.numero;
+    qortest::Script<TFormFtCanc>([](TFormFtCanc& f) {
+      f.CheckBox2_mg.Checked = true;
+      f.BitBtn1.Click();
+    });
+    qortest::Rispondi(true, -1);
+    ApriFinestraCancellaFattura(1, false, true, 0, kAnno, numero);
+    ModalDriver::Reset();
+    DocAttivo.AnnoLavoro = kAnno;
+    if (Leggi(1, numero).esiste) return true;
+    for (const RigaModello& r : it->second.righe) m.giacenza[r.articolo] += r.quantita;
+    m.fatture.erase(it);
+    return true;
+  }
 
   bool Consegna(const Passo& p) {
     ++m.prossimoDdt;
@@ -844,6 +1065,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
       m.ddt["D" + std::to_string(n) + "c"] = dd;
       for (const std::string& o : suoi) {
         OrdineModello& om = m.ordini[o];
+        om.consegnato = true;
         if (!parziale) {
           om.aperto = false;
           om.dovuto.clear();
