@@ -335,10 +335,18 @@ class SimulatoreTest : public qortest::ArchiviTest {
   static void DecodificaOggi(int& g, int& me, int& an) {
     DecodeDate(Now(), an, me, g);
   }
-  static std::string RagioneCliente(int32_t codice) {
+  static const ClienteIniziale* ClienteCodice(int32_t codice) {
     for (const ClienteIniziale& c : kClienti)
-      if (c.codice == codice) return c.ragione;
-    return "";
+      if (c.codice == codice) return &c;
+    return nullptr;
+  }
+  static std::string RagioneCliente(int32_t codice) {
+    const ClienteIniziale* c = ClienteCodice(codice);
+    return c ? c->ragione : "";
+  }
+  static std::string NomeCliente(int32_t codice) {
+    const ClienteIniziale* c = ClienteCodice(codice);
+    return c ? c->nome : "";
   }
   static const ClienteIniziale& Cliente(const std::string& nome) {
     for (const ClienteIniziale& c : kClienti)
@@ -844,7 +852,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
 
   // A transfer of every document of one kind into another (ImpostazioniTrasf.Tipo), dated today;
   // the numbers of the documents made.
-  std::vector<int32_t> Trasferisci(int tipoTrasf, TipoDocumento destinazione) {
+  std::vector<int32_t> Trasferisci(int tipoTrasf, TipoDocumento destinazione, bool parziale = false) {
     const int32_t primo = UltimoNumero(destinazione) + 1;
     int g = 0, me = 0, an = 0;
     DecodificaOggi(g, me, an);
@@ -854,6 +862,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     ImpostazioniTrasf.Tipo = tipoTrasf;
     ImpostazioniTrasf.DaNumero = 1, ImpostazioniTrasf.ANumero = 99999;
     ImpostazioniTrasf.PrimoNumero = primo;
+    ImpostazioniTrasf.Parziale = parziale;
     qortest::Rispondi(true, -1);
     EseguiTrasferimento(false);
     ModalDriver::Reset();
@@ -862,11 +871,6 @@ class SimulatoreTest : public qortest::ArchiviTest {
       if (Leggi(destinazione, n).esiste) fatti.push_back(n);
     return fatti;
   }
-  static std::string NomeCliente(int32_t codice) {
-    for (const ClienteIniziale& c : kClienti)
-      if (c.codice == codice) return c.nome;
-    return "";
-  }
   // Lines by item name, as a document holds them.
   std::vector<RigaModello> RigheLette(const Letto& l) {
     std::vector<RigaModello> v;
@@ -874,6 +878,19 @@ class SimulatoreTest : public qortest::ArchiviTest {
       for (const auto& [nome, codice] : m.codice)
         if (TogliSpazi(r.Codice) == codice && r.Quantita != 0) v.push_back({nome, r.Quantita, r.Prezzo});
     return v;
+  }
+  // An invoice a transfer made, into the model as it stands (not yet posted, as a rule).
+  const FatturaModello& FatturaFatta(int32_t n) {
+    const Letto l = Leggi(1, n);
+    FatturaModello f;
+    f.numero = n;
+    f.cliente = NomeCliente(l.testata.CodiceDestinatario);
+    f.totale = l.testata.TotaleDocumento;
+    f.imponibile = l.testata.TotaleImponibile;
+    f.agente = TogliSpazi(l.testata.Risposte[3]);
+    f.postata = (l.testata.Aggiornamenti & 1) != 0;
+    f.righe = RigheLette(l);
+    return m.fatture["F" + std::to_string(n) + "t"] = f;
   }
   // What lines bill before any discount: the simulator's own sum.
   static double Valore(const std::vector<RigaModello>& righe) {
@@ -932,17 +949,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
     if (presi.empty()) return false;
     std::map<std::string, double> fatti;
     for (int32_t n : Trasferisci(4, 1)) {
-      const Letto l = Leggi(1, n);
-      FatturaModello f;
-      f.numero = n;
-      f.cliente = NomeCliente(l.testata.CodiceDestinatario);
-      fatti[f.cliente] += l.testata.TotaleImponibile;
-      f.totale = l.testata.TotaleDocumento;
-      f.imponibile = l.testata.TotaleImponibile;
-      f.agente = TogliSpazi(l.testata.Risposte[3]);
-      f.postata = (l.testata.Aggiornamenti & 1) != 0;
-      f.righe = RigheLette(l);
-      m.fatture["F" + std::to_string(n) + "t"] = f;
+      const FatturaModello& f = FatturaFatta(n);
+      fatti[f.cliente] += f.imponibile;
     }
     for (const std::string& k : presi) {
       OrdineModello& o = m.ordini[k];
@@ -1006,28 +1014,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
     for (const auto& [k, o] : m.ordini)
       if (o.aperto) aperti.push_back(k);
     if (aperti.empty()) return false;
-    const int32_t primo = UltimoNumero(2) + 1;
-    int g = 0, me = 0, an = 0;
-    DecodificaOggi(g, me, an);
-    ImpostazioniTrasf = RecImpostazioniTrasf{};
-    ImpostazioniTrasf.AnnoOrigine = kAnno;
-    ImpostazioniTrasf.GiornoNuovo = g, ImpostazioniTrasf.MeseNuovo = me, ImpostazioniTrasf.AnnoNuovo = an;
-    ImpostazioniTrasf.Tipo = 3;
-    ImpostazioniTrasf.DaNumero = 1, ImpostazioniTrasf.ANumero = 99999;
-    ImpostazioniTrasf.PrimoNumero = primo;
-    ImpostazioniTrasf.Parziale = parziale;
-    qortest::Rispondi(true, -1);
-    EseguiTrasferimento(false);
-    ModalDriver::Reset();
+    const std::vector<int32_t> fatte = Trasferisci(3, 2, parziale);
     // The notes made, one per client; which orders each delivers.
-    const int32_t ultimo = UltimoNumero(2);
     std::map<std::string, int32_t> notaCliente;
-    for (int32_t n = primo; n <= ultimo; ++n) {
-      const Letto l = Leggi(2, n);
-      if (!l.esiste) continue;
-      for (const ClienteIniziale& c : kClienti)
-        if (c.codice == l.testata.CodiceDestinatario) notaCliente[c.nome] = n;
-    }
+    for (int32_t n : fatte) notaCliente[NomeCliente(Leggi(2, n).testata.CodiceDestinatario)] = n;
     // Delivered per order and item: what each note holds, shared out among its orders in their
     // order (the model's own sharing: the pieces of a note are delivered once).
     const int scelta = std::stoi(p.arg[2]), togli = std::stoi(p.arg[3]);
@@ -1100,18 +1090,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     for (const auto& [k, dd] : m.ddt)
       if (!dd.fatturato) note.push_back(k);
     if (note.empty()) return false;
-    const int32_t primo = UltimoNumero(1) + 1;
-    int g = 0, me = 0, an = 0;
-    DecodificaOggi(g, me, an);
-    ImpostazioniTrasf = RecImpostazioniTrasf{};
-    ImpostazioniTrasf.AnnoOrigine = kAnno;
-    ImpostazioniTrasf.GiornoNuovo = g, ImpostazioniTrasf.MeseNuovo = me, ImpostazioniTrasf.AnnoNuovo = an;
-    ImpostazioniTrasf.Tipo = 5;
-    ImpostazioniTrasf.DaNumero = 1, ImpostazioniTrasf.ANumero = 99999;
-    ImpostazioniTrasf.PrimoNumero = primo;
-    qortest::Rispondi(true, -1);
-    EseguiTrasferimento(false);
-    ModalDriver::Reset();
+    const std::vector<int32_t> fatte = Trasferisci(5, 1);
     // The notes this run invoiced (a note may wait for a later run), and what they bill.
     // The taxable amounts carry over unchanged; the VAT does not have to: an invoice's VAT is
     // worked out on its own taxable per rate, not summed from its notes' rounded VAT (a cent apart).
@@ -1129,26 +1108,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
       if (Leggi(2, dd.numero).testata.ScontoForfettario != 0)
         tolleranza[dd.cliente] += tolleranza[dd.cliente] == 0 ? 0.02 : 0.01;
     }
-    const int32_t ultimo = UltimoNumero(1);
     std::map<std::string, double> fatturato;
-    for (int32_t n = primo; n <= ultimo; ++n) {
-      const Letto l = Leggi(1, n);
-      if (!l.esiste) continue;
-      std::string cliente;
-      for (const ClienteIniziale& c : kClienti)
-        if (c.codice == l.testata.CodiceDestinatario) cliente = c.nome;
-      fatturato[cliente] += l.testata.TotaleImponibile;
-      FatturaModello f;
-      f.numero = n;
-      f.cliente = cliente;
-      f.totale = l.testata.TotaleDocumento;
-      f.imponibile = l.testata.TotaleImponibile;
-      f.agente = TogliSpazi(l.testata.Risposte[3]);
-      f.postata = (l.testata.Aggiornamenti & 1) != 0;
-      for (const RecRigaLista& r : l.righe)
-        for (const auto& [nome, codice] : m.codice)
-          if (TogliSpazi(r.Codice) == codice && r.Quantita != 0) f.righe.push_back({nome, r.Quantita, r.Prezzo});
-      m.fatture["F" + std::to_string(n) + "t"] = f;
+    for (int32_t n : fatte) {
+      const FatturaModello& f = FatturaFatta(n);
+      fatturato[f.cliente] += f.imponibile;
     }
     for (const auto& [cliente, totale] : attese)
       if (std::fabs(fatturato[cliente] - totale) > tolleranza[cliente] + kTolleranza)

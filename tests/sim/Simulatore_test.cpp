@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +104,10 @@ TEST_F(SimulatoreTest, OneSeedTwiceGivesTheSameStepsAndTheSameFiles) {
     for (const auto& e : std::filesystem::recursive_directory_iterator(dati)) {
       if (!e.is_regular_file()) continue;
       const std::string nome = e.path().lexically_relative(dati).string();
+      // A settings file's save keeps a spare copy under a drawn one of nine names (".Sv0" to
+      // ".Sv8"), so that the spares of many saves are not all of the last one.
+      const std::string ext = e.path().extension().string();
+      if (ext.size() == 4 && ext.compare(0, 3, ".Sv") == 0 && std::isdigit(static_cast<unsigned char>(ext[3]))) continue;
       std::string b = qortest::ReadFileBytes(e.path().string());
       const std::string est = nome.size() > 4 ? nome.substr(nome.size() - 4) : "";
       if (est == ".TST" || est == ".TS_")
