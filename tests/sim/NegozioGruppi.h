@@ -16,6 +16,8 @@ struct ModelloBanco {};
 
 // Documents imported from a second copy, a second user with partial rights, the year's turn
 // (sim/NegozioCopie.cpp).
-struct ModelloCopie {};
+struct ModelloCopie {
+  int importazioni = 0;  // documents imported so far: the next one is X<n+1>
+};
 
 }  // namespace Simulatore_test

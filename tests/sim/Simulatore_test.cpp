@@ -103,6 +103,8 @@ TEST_F(SimulatoreTest, OneSeedTwiceGivesTheSameStepsAndTheSameFiles) {
     for (const auto& e : std::filesystem::recursive_directory_iterator(dati)) {
       if (!e.is_regular_file()) continue;
       const std::string nome = e.path().lexically_relative(dati).string();
+      // A settings file saved with copies keeps one under a name of a random digit ("qouMulti.Sv4").
+      if (nome.size() > 4 && nome.compare(nome.size() - 4, 3, ".Sv") == 0) continue;
       std::string b = qortest::ReadFileBytes(e.path().string());
       const std::string est = nome.size() > 4 ? nome.substr(nome.size() - 4) : "";
       if (est == ".TST" || est == ".TS_")
