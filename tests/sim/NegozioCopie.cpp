@@ -26,14 +26,21 @@ namespace fs = std::filesystem;
 constexpr int kAreaDdt = 5, kAreaFatture = 6, kAreaIncassi = 8, kAreaMagazzino = 12, kAreaOrdini = 19;
 constexpr int kAreeUtente[] = {kAreaDdt, kAreaFatture, kAreaIncassi, kAreaMagazzino, kAreaOrdini};
 // The operations the second user tries.
-const char* const kProveUtente[] = {"ordine", "ddt", "fattura", "stampa", "incassa"};
+const char* const kProveUtente[] = {"ordine", "ddt", "fattura", "stampa", "incassa", "importa"};
 
 // What the refused area leaves of an operation, worked out from the rights each road asks: a new
 // document asks its kind's change right; the print window asks the kind's right to look, and its
 // stock posting "Magazzino" as well; "Incassa documenti" asks "Incassi e Pagamenti" and the
-// invoices' change right.
+// invoices' change right; an import asks its kind's change right (the branch types and exports
+// with its own user), and an invoice posted here "Magazzino".
 enum class Atteso { consentita, rifiutata, senzaScarico };
-Atteso AttesoPer(const std::string& op, int area) {
+Atteso AttesoPer(const Passo& p, int area) {
+  const std::string& op = p.op;
+  if (op == "importa" && p.arg.size() >= 6) {
+    const bool fattura = p.arg[1] == "fattura";
+    if (area == (fattura ? kAreaFatture : kAreaOrdini)) return Atteso::rifiutata;
+    return fattura && p.arg[5] == "qui" && area == kAreaMagazzino ? Atteso::senzaScarico : Atteso::consentita;
+  }
   if (op == "ordine") return area == kAreaOrdini ? Atteso::rifiutata : Atteso::consentita;
   if (op == "ddt") return area == kAreaDdt ? Atteso::rifiutata : Atteso::consentita;
   if (op == "fattura" || op == "stampa")
@@ -116,7 +123,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
                [trova](Dado& d) -> std::optional<Passo> {
                  const int area = kAreeUtente[d.Intero(0, 4)];
                  const char lettera = d.Moneta(50) ? 'N' : 'B';
-                 const Operazione* op = trova(kProveUtente[d.Intero(0, 4)]);
+                 const Operazione* op = trova(kProveUtente[d.Intero(0, 5)]);
                  if (!op) return std::nullopt;
                  std::optional<Passo> interno = op->disegna(d);
                  if (!interno) return std::nullopt;
@@ -139,12 +146,17 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
                          it->second.incassata)
                        return false;
                    }
-                 const Atteso atteso = AttesoPer(interno.op, area);
+                 const Atteso atteso = AttesoPer(interno, area);
                  const auto prima = Fotografia(dati);
                  const auto giacenze = LeggiCampoTutti(22);
-                 qortest::UtenteConAccessi({{area, lettera}});
                  bool fatto = true;
-                 if (interno.op == "stampa") {
+                 if (interno.op == "importa") {
+                   // The branch types and exports with its own user: the second user imports here.
+                   m.copie.utenteQui = {{area, lettera}};
+                   fatto = op->esegui(interno);
+                   m.copie.utenteQui.clear();
+                 } else if (interno.op == "stampa") {
+                   qortest::UtenteConAccessi({{area, lettera}});
                    auto& f = m.fatture[interno.arg[0]];
                    stampaDaFinestra(f.numero);
                    if (Leggi(1, f.numero).testata.Aggiornamenti & 1) {
@@ -152,6 +164,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
                      for (const RigaModello& r : f.righe) m.giacenza[r.articolo] -= r.quantita;
                    }
                  } else {
+                   qortest::UtenteConAccessi({{area, lettera}});
                    fatto = op->esegui(interno);
                  }
                  UtentePieno();
@@ -178,7 +191,10 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
                  const std::string& nome = interno.arg.empty() ? std::string() : interno.arg[0];
                  if (interno.op == "ordine" && !m.ordini.count(nome)) manca = "l'ordine non è stato salvato";
                  if (interno.op == "ddt" && !m.ddt.count(nome)) manca = "il DdT non è stato salvato";
-                 if (interno.op == "fattura" || interno.op == "stampa") {
+                 if (interno.op == "importa" && !m.fatture.count(nome) && !m.ordini.count(nome))
+                   manca = "il documento non è stato importato";
+                 if (interno.op == "fattura" || interno.op == "stampa" ||
+                     (interno.op == "importa" && interno.arg[1] == "fattura" && interno.arg[5] == "qui")) {
                    auto it = m.fatture.find(nome);
                    if (it == m.fatture.end())
                      manca = "la fattura non è stata salvata";
@@ -262,6 +278,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
 
                  // Here: the import window, the file chosen, "Leggi e Importa".
                  const int32_t ultimo = UltimoNumero(tipo);
+                 if (!m.copie.utenteQui.empty()) qortest::UtenteConAccessi(m.copie.utenteQui);
                  // The program's own list of the exchange folder's files of the kind: the one exported.
                  const std::string voce = fs::path(file).stem().string();
                  qortest::Script<TFormScNfil>([voce](TFormScNfil& w) {
@@ -282,7 +299,16 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
                  ModalDriver::Reset();
                  DocAttivo.AnnoLavoro = kAnno;
                  const int32_t n = UltimoNumero(tipo);
+                 auto pieno = [&] {
+                   if (!m.copie.utenteQui.empty()) UtentePieno();
+                 };
+                 // A refused import is the second user's road to judge.
+                 if (n == ultimo && !m.copie.utenteQui.empty()) {
+                   pieno();
+                   return true;
+                 }
                  if (n != ultimo + 1) {
+                   pieno();
                    m.rotture.push_back({0, "valore dell'importazione",
                                         p.arg[0] + ": ultimo numero " + std::to_string(n) + " dopo l'importazione, atteso " +
                                             std::to_string(ultimo + 1)});
@@ -326,6 +352,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
                    o.cliente = cliente;
                    for (const RigaModello& r : righe) o.dovuto[r.articolo] += r.quantita;
                    m.ordini[p.arg[0]] = o;
+                   pieno();
                    return true;
                  }
                  FatturaModello f;
@@ -343,11 +370,12 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
                    if (Leggi(1, n).testata.Aggiornamenti & 1) {
                      f.postata = true;
                      for (const RigaModello& r : righe) m.giacenza[r.articolo] -= r.quantita;
-                   } else {
+                   } else if (m.copie.utenteQui.empty()) {
                      m.rotture.push_back({0, "valore dell'importazione",
                                           p.arg[0] + " (N. " + std::to_string(n) + "): la stampa con \"Magazzino\" non la scarica"});
                    }
                  }
+                 pieno();
                  m.fatture[p.arg[0]] = f;
                  return true;
                }});
