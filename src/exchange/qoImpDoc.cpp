@@ -172,6 +172,13 @@ bool ImportaDocumento(TFormImpDoc& f) {
   ChiaveDoc.Progressivo = n;
   if (!SalvaDocumento(true)) return false;  // left unconfirmed: nothing of it stays
   AggiornaUltimoNumero();
+  // An order new to this copy commits its goods here (a supplier's order: the incoming ones), as
+  // one typed here does with the header's "Aggiorna Impegnato" ticked as it opens; else this copy's
+  // committed quantity parts from its own recalculation until the order is delivered.
+  if (TipoDocImpegnaMerce()) {
+    AggiungiImpegnato();
+    RegistraLogDocumento("Incrementa Impegnato");
+  }
   // Committed with the document: should the program stop before its message below, the next start
   // says what was saved, so that the file is not imported a second time under a new number.
   AvvisoSeInterrotta("L'importazione del file " + EstraiNomeFile(percorso) + " era stata salvata come " +

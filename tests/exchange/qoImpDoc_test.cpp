@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "archive/qoArcEle.h"
 #include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglDoc.h"
@@ -17,6 +19,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoImpost.h"
 #include "common/qoScNfil.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibDate.h"
 #include "documents/qoSysFat.h"
 #include "exchange/qoImpDoc.h"
@@ -463,6 +466,60 @@ TEST_F(ImpDocTest, TwoFilesInSuccession) {
     f.BitBtn2.Click();
   });
   EXPECT_EQ(qortest::Domande(), (Righe{"Fattura N. 41 importato", "Fattura N. 42 importato"}));
+}
+
+// An order is new to this copy when imported: its goods are committed here as those of an order
+// typed here are (a supplier's order: incoming), each item's lines summed; the other kinds, and
+// no committed-quantity management, commit nothing. Items A1 and B2 start at committed 5 and 0,
+// incoming 1 and 0; the document: A1 2, A1 1, B2 4.
+TEST_F(ImpDocTest, AnImportedOrderCommitsItsGoodsHere) {
+  struct Caso {
+    int tipo;
+    bool gestione;
+    double impegnatoA1, impegnatoB2, arrivoA1, arrivoB2;
+  };
+  const Caso casi[] = {
+      {3, true, 8, 4, 1, 0},   // 5 + 2 + 1, 0 + 4
+      {7, true, 5, 0, 4, 4},   // 1 + 2 + 1, 0 + 4
+      {3, false, 5, 0, 1, 0},
+      {1, true, 5, 0, 1, 0},
+      {2, true, 5, 0, 1, 0},
+  };
+  auto campo = [](int32_t codice, int def) {
+    std::string v;
+    LeggiCampoDefElemento(ArchArticoli, TrovaElementoCodice(ArchArticoli->PE, codice), def, v);
+    return LeggiNumeroOZero(v, 26);
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.tipo) + (c.gestione ? " gestione impegnato" : " senza gestione"));
+    qortest::ArchivioProva a("ARTICOLI", AArticoli78,
+                             {{"Codice", 15, 1, false, 14, true}, {"Impegnato", 12, 47, true, 14, true},
+                              {"In arrivo", 12, 49, true, 14, true}});
+    a.ElementoCampi({"A1", "5", "1"}).ElementoCampi({"B2", "0", "0"});
+    ASSERT_TRUE(a.Scrivi());
+    delete ArchArticoli;
+    ArchArticoli = a.Carica();
+    ParametriSys.GestImpegnatoOk = c.gestione;
+    DocAttivo.TipoDocAttivo = static_cast<TipoDocumento>(c.tipo);
+    ASSERT_TRUE(qortest::DocumentoProva(40)
+                    .Destinatario(1, "Rossi Mario")
+                    .NumeroStampato()
+                    .Data(3, 4, 2024)
+                    .Testata([](RecTestataDoc& t) { t.PartitaIva = "12345670017"; })
+                    .Riga({"A1", 2, 10})
+                    .Riga({"A1", 1, 10})
+                    .Riga({"B2", 4, 3})
+                    .Salva());
+    const std::string p = dati + "ordine.ED" + std::to_string(c.tipo);
+    SalvaDocumentoTesto(c.tipo <= 4 ? ArchClienti : ArchFornitori, p);
+    ImportaUno(c.tipo, p);
+    EXPECT_EQ(campo(1, 47), c.impegnatoA1);
+    EXPECT_EQ(campo(2, 47), c.impegnatoB2);
+    EXPECT_EQ(campo(1, 49), c.arrivoA1);
+    EXPECT_EQ(campo(2, 49), c.arrivoB2);
+  }
+  delete ArchArticoli;
+  ArchArticoli = nullptr;
 }
 
 // The series group only for kinds with several series; the import goes to the series chosen.

@@ -2,6 +2,9 @@
 // What each group of the simulator's roads keeps in the plain model, beside the orders, notes and
 // invoices of sim/Negozio.h.
 
+#include <utility>
+#include <vector>
+
 namespace Simulatore_test {
 
 // Purchases, credit notes, goods loadings and moves, production (sim/NegozioMagazzino.cpp).
@@ -16,6 +19,11 @@ struct ModelloBanco {};
 
 // Documents imported from a second copy, a second user with partial rights, the year's turn
 // (sim/NegozioCopie.cpp).
-struct ModelloCopie {};
+struct ModelloCopie {
+  int importazioni = 0;  // documents imported so far: the next one is X<n+1>
+  // The rights of the user who imports here, while the second user's step runs an import (the
+  // branch types and exports with its own user); empty: the full user.
+  std::vector<std::pair<int, char>> utenteQui;
+};
 
 }  // namespace Simulatore_test
