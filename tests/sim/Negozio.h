@@ -1292,6 +1292,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
   void PreparaMagazzino();
   void PreparaConti();
   void PreparaBanco();
+  bool VenditaBanco(const Passo& p);  // a counter sale of sim/NegozioBanco.cpp
   void PreparaCopie();
 
   Impostazioni imp;
