@@ -94,11 +94,15 @@ bool AggiornaVendita(TFormVenDet& f, const double* incassato) {
   a.Negativo = ModoVendita && f.CheckBox_Reso.Checked;  // a return loads the goods back
   a.PrimaRegistrazione = true;
   const bool pnota = qoVenAgg::RighePnotaAttive(f);
-  // Each amount rounded once: the total (the register's, after a rounding discount), the VAT, and
-  // the taxable as their difference, so that taxable and VAT add up to the total posted.
+  // Each amount rounded once: the total, the VAT, and the taxable as their difference, so that
+  // taxable and VAT add up to the total posted. The total is what the customer paid: the
+  // register's, after a rounding discount; without a receipt the one the window shows, the sum of
+  // its rounded parts (rounding the parts' unrounded sum may part from it by a cent).
   const int fmt = ParametriSys.FormatoImporti;
   const double totale = ArrotondaNumero(
-      fmt, incassato ? *incassato : totali.TotImponibile + totali.TotImposta + totali.TotEsente);
+      fmt, incassato ? *incassato
+                     : ArrotondaNumero(fmt, totali.TotImponibile) + ArrotondaNumero(fmt, totali.TotImposta) +
+                           ArrotondaNumero(fmt, totali.TotEsente));
   const double imposta = ArrotondaNumero(fmt, totali.TotImposta);
   VocePnotaBanco voci[4] = {{.Nota = "(Imp)", .Importo = totale - imposta},
                             {.Nota = "***IVA***", .Importo = imposta},

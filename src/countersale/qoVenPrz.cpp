@@ -34,6 +34,7 @@ RecTotaliVendita TotaliVendita;
 void AzzeraStatoPrezziVendita() {
   ListinoCorrente = 1;
   TotaliVendita = RecTotaliVendita{};
+  ImpostaSemeVendita(std::mt19937::default_seed);  // the same lines taken at random in every run
 }
 QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoPrezziVendita);
 

@@ -260,6 +260,49 @@ TEST_F(StradaCassaRegistratoriTest, AnAssignedTotalOnOneLineIsReachedByItsDiscou
   EXPECT_EQ(Giacenza(0), "92");
 }
 
+// Posted with "Aggiorna", without a receipt, the books hold the total the window shows: the
+// taxable and the VAT each rounded, and their sum. B1 3 x 1,99 less 10+5 % at 22 %: 5,10435 ->
+// 5,10, VAT 1,1229571 -> 1,12, window 6,22 (the parts' unrounded sum, 6,2273, would round to
+// 6,23). Returned, the same less.
+TEST_F(StradaCassaRegistratoriTest, WithoutAReceiptTheBooksHoldTheTotalTheWindowShows) {
+  struct Caso {
+    const char* nome;
+    std::vector<Linea> righe;
+    std::vector<const char*> sconti;
+    bool reso;
+    const char *finestra, *imp, *iva, *tot;
+  };
+  const Caso casi[] = {
+      {"sale", {{"B1", "B1", "3", "1,99", "22", ""}}, {"10+5"}, false, "6,22", "+5,10", "+1,12", "+6,22"},
+      {"return", {{"B1", "B1", "3", "1,99", "22", ""}}, {"10+5"}, true, "-6,22", "-5,10", "-1,12", "-6,22"},
+  };
+  size_t vendite = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ApriBanco([&](TFormVenDet& f) {
+      Righe(f, c.righe);
+      for (size_t r = 0; r < c.sconti.size(); ++r) {
+        f.JvSg.Cells(cvSconto, static_cast<int>(r) + 1) = c.sconti[r];
+        bool errore = false;
+        CalcolaImportoRigaGriglia(f, static_cast<int>(r) + 1, errore);
+      }
+      f.CheckBox_Reso.Checked = c.reso;
+      CalcolaTotaliVendita(f);
+      EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), c.finestra);
+      f.Button_Aggiorna.Click();
+      EXPECT_EQ(ContaRigheVendita(f), 0);
+    });
+    ++vendite;
+    EXPECT_EQ(Ultima("04"), c.imp);
+    EXPECT_EQ(Ultima("05"), c.iva);
+    EXPECT_EQ(Ultima("06"), c.tot);
+    EXPECT_EQ(Ultima("09"), c.tot);
+    EXPECT_EQ(RighePnotaMaggio("09").size(), vendite);
+  }
+  // B1: 100 - 3 + 3.
+  EXPECT_EQ(Giacenza(3), "100");
+}
+
 // The program left open past midnight: each sale takes the clock's day unless the operator chose a
 // date, which alone is proposed again. Sales of 1 x P1 at 10,00 + 22 % = 12,20, posted with
 // "Aggiorna"; the till's cash rows (09) with their day.

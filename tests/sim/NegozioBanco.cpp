@@ -5,8 +5,8 @@
 // or through the receipt ("Stampa Scontrino", the cashier may give the cents as "Abbuono"), after
 // "Assegna Totale" by price or by discount. A return is posted with "Reso Merce" and "Aggiorna".
 // The till's register kind is drawn per seed. What the model takes from what was typed: the stock
-// moved, and the takings: with "Aggiorna" the sale's total (each line's net and VAT summed, the
-// total rounded once), through the receipt what the register charges (each unit price with VAT in
+// moved, and the takings: with "Aggiorna" the sale's total as the window shows it (the taxable
+// and the VAT each rounded), through the receipt what the register charges (each unit price with VAT in
 // cents times its quantity, alike lines summed first, less the "Abbuono"), after "Assegna Totale"
 // the total typed.
 #include <cmath>
@@ -82,16 +82,16 @@ double FattoreSconto(const std::string& sconto) {
   return f;
 }
 
-// The sale's total as the window sums it: each line's net and its VAT, unrounded; the total rounded
-// once (mostrato: the taxable and the VAT each rounded, as the window shows them).
-double TotaleVendita(const std::vector<RigaBanco>& v, bool mostrato = false) {
+// The sale's total as the window shows it: each line's net and its VAT summed, the taxable and the
+// VAT each rounded, their sum.
+double TotaleVendita(const std::vector<RigaBanco>& v) {
   double imponibile = 0, imposta = 0;
   for (const RigaBanco& r : v) {
     const double netto = r.quantita * r.prezzo * FattoreSconto(r.sconto);
     imponibile += netto;
     imposta += netto * IvaArticolo(r.articolo) / 100;
   }
-  return mostrato ? Centesimo(imponibile) + Centesimo(imposta) : Centesimo(imponibile + imposta);
+  return Centesimo(Centesimo(imponibile) + Centesimo(imposta));
 }
 
 // What the register charges: alike lines (item, price, discount) are one line of their summed
@@ -224,7 +224,7 @@ bool SimulatoreTest::VenditaBanco(const Passo& p) {
   // The total the cashier types in "Assegna Totale": the share of the shown total, whole euros.
   double voluto = 0;
   if (assegna) {
-    voluto = std::floor(TotaleVendita(righe, true) * std::stoi(extra.substr(1)) / 100);
+    voluto = std::floor(TotaleVendita(righe) * std::stoi(extra.substr(1)) / 100);
     if (voluto < 1) voluto = 0;
   }
 
@@ -253,7 +253,7 @@ bool SimulatoreTest::VenditaBanco(const Passo& p) {
   const int32_t giorno = Giorno(m.oggi);
   const double prima = CassaBanco("09", m.oggi)[giorno];
 
-  double abbuono = 0;
+  double abbuono = 0, mostrato = voluto;
   bool aperta = false, registrata = false;
   if (scontrino)
     qortest::Script<TFormRegCas>([&](TFormRegCas& r) {
@@ -290,6 +290,7 @@ bool SimulatoreTest::VenditaBanco(const Passo& p) {
     if (assegna && voluto > 0) {
       f.JvSg.Row = 1;
       f.AssegnaTotale1->Click();
+      mostrato = LeggiNumeroOZero(f.Label_ValTotale.Caption, 12);
     }
     if (scontrino)
       f.StampaScontrino1->Click();
@@ -302,6 +303,12 @@ bool SimulatoreTest::VenditaBanco(const Passo& p) {
   });
   qortest::Rispondi(true, -1);
   ApriVenditaDettaglio(true);
+  // "Assegna Totale" says so when the register will charge other than the window shows.
+  double avvisato = NAN;
+  const std::string avviso = "registratore di cassa addebita ";
+  for (const auto& r : ModalDriver::ShownOf("TFormDomand"))
+    if (const size_t at = r.Text.find(avviso); at != std::string::npos)
+      avvisato = LeggiNumeroOZero(r.Text.substr(at + avviso.size(), r.Text.find(' ', at + avviso.size()) - at - avviso.size()), 12);
   ModalDriver::Reset();
   DocAttivo.AnnoLavoro = kAnno;
   SetSerialPortFactory(nullptr);
@@ -324,14 +331,21 @@ bool SimulatoreTest::VenditaBanco(const Passo& p) {
                              std::to_string(tipo) + ", che la stamperebbe come vendita"});
   for (const RigaBanco& r : righe) m.giacenza[r.articolo] += reso ? r.quantita : -r.quantita;
   double incasso = 0;
-  if (reso)
+  if (reso) {
     incasso = -TotaleVendita(righe);
-  else if (assegna && voluto > 0)
-    incasso = voluto;
-  else if (scontrino)
+  } else if (assegna && voluto > 0) {
+    // Named exception, "Assegna Totale" a cent or two away: lines of two-decimal prices may give no
+    // value whose taxable and VAT, each rounded, make the total typed; the window then keeps the
+    // nearest it reaches and shows it, and the cashier takes that. Where no line of quantity 1
+    // gives window and register one total, the window says what the register will charge, and
+    // through the receipt that is what is taken. Further off than two cents is a fault.
+    incasso = std::fabs(mostrato - voluto) <= 0.02 + kTolleranza ? mostrato : voluto;
+    if (scontrino && !std::isnan(avvisato) && std::fabs(avvisato - incasso) <= 0.02 + kTolleranza) incasso = avvisato;
+  } else if (scontrino) {
     incasso = TotaleRegistratore(righe) - abbuono;
-  else
+  } else {
     incasso = TotaleVendita(righe);
+  }
   m.banco.incassi[giorno] += incasso;
   const double registrato = CassaBanco("09", m.oggi)[giorno] - prima;
   if (scontrino) {
@@ -350,8 +364,10 @@ void SimulatoreTest::InvariantiBanco(const Controlla& controlla) {
   // The cash rows of the counter's sales, day by day, against what the sales took as typed; 06
   // (the total) and 09 (the till) alike.
   controlla("incassi del giorno (banco)", [&]() -> std::optional<Rottura> {
+    std::map<std::string, std::map<int32_t, double>> conti;
+    for (const char* conto : {"04", "05", "06", "09"}) conti[conto] = CassaBanco(conto, m.oggi);
     for (const char* conto : {"06", "09"}) {
-      std::map<int32_t, double> cassa = CassaBanco(conto, m.oggi);
+      std::map<int32_t, double>& cassa = conti[conto];
       std::map<int32_t, double> tutti = m.banco.incassi;
       for (const auto& [g, x] : cassa) tutti[g] += 0;
       for (const auto& [g, atteso] : tutti) {
@@ -362,6 +378,12 @@ void SimulatoreTest::InvariantiBanco(const Controlla& controlla) {
                              Importo(tenuto) + ", le vendite battute danno " + Importo(atteso)};
       }
     }
+    // The books of each day: the taxable (04) and the VAT (05) add up to the total (06).
+    for (auto& [g, totale] : conti["06"])
+      if (!Uguali(conti["04"][g] + conti["05"][g], totale))
+        return Rottura{0, "incassi del giorno (banco)",
+                       "il " + GiornoTesto(g) + ": imponibile (04) " + Importo(conti["04"][g]) + " e IVA (05) " +
+                           Importo(conti["05"][g]) + " per un totale (06) di " + Importo(totale)};
     return std::nullopt;
   });
   // A weighed item's quantity moves whole: its three decimals, never cut to two.
