@@ -225,11 +225,14 @@ void ScontrinoVendita(TFormVenDet& f, bool subito) {
     return;
   }
   // What the register took: its subtotal (built from each line's price with VAT, in cents) less
-  // the rounding discount, as the receipt window showed it. Without a discount it may still be a
-  // cent off the sale's own total (a price less a discount, times a quantity with decimals).
+  // the rounding discount, as the receipt window showed it; the books hold it. Without a discount
+  // it may still be a cent off the total the window shows (a price less a discount, times a
+  // quantity with decimals).
   const double scontrino = ArrotondaNumero(ParametriSys.FormatoImporti, TotaleIncassatoScontrino());
   const RecTotaliVendita& t = TotaliVendita;
-  const double vendita = ArrotondaNumero(ParametriSys.FormatoImporti, t.TotImponibile + t.TotImposta + t.TotEsente);
+  const int fmt = ParametriSys.FormatoImporti;
+  const double vendita = ArrotondaNumero(fmt, ArrotondaNumero(fmt, t.TotImponibile) + ArrotondaNumero(fmt, t.TotImposta) +
+                                                  ArrotondaNumero(fmt, t.TotEsente));
   if (FattoreAbbuono != 1 || NumeroNonZero(scontrino - vendita)) {
     const int righe = ContaRigheVendita(f);
     bool errore = false;
@@ -250,10 +253,8 @@ void ScontrinoVendita(TFormVenDet& f, bool subito) {
                     .ModoCambioImporto = modo,
                     .Totali = TotaliVendita};
     RaggiungiTotaleCelle(d, scontrino, 0, true);
-    AggiornaMagazzinoVendita(f, &scontrino);
-    return;
   }
-  AggiornaMagazzinoVendita(f);
+  AggiornaMagazzinoVendita(f, &scontrino);
 }
 
 void MagazziniRigheVendita(TFormVenDet& f, bool sposta) {

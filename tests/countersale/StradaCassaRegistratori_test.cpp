@@ -303,6 +303,43 @@ TEST_F(StradaCassaRegistratoriTest, WithoutAReceiptTheBooksHoldTheTotalTheWindow
   EXPECT_EQ(Giacenza(3), "100");
 }
 
+// Through the receipt the books hold what the register charged, also when the window shows a
+// cent more. W1 1,081 and 0,248 kg at 12,90 less 10+5 % (10 %), one line of 1,329 kg on the
+// receipt: 12,90 x 0,855 x 1,10 = 12,13245 -> 12,13 a kilo, 1,329 x 12,13 = 16,12077 -> 16,12; P1
+// 1 x 100,00 less 10+5 % (22 %): 85,50 x 1,22 = 104,31; the register 120,43. The window: taxable
+// 1,329 x 11,0295 = 14,6582 + 85,50 = 100,1582 -> 100,16, VAT 1,4658 + 18,81 = 20,2758 -> 20,28,
+// 120,44.
+TEST_F(StradaCassaRegistratoriTest, ThroughTheReceiptTheBooksHoldWhatTheRegisterChargedNotTheWindow) {
+  for (int tipo = 0; tipo <= 3; ++tipo) {
+    SCOPED_TRACE(tipo);
+    ParametriSys.ModelloStampanteFiscale = tipo;
+    NuovoScontrino();
+    ModalDriver::Reset();
+    Script<TFormRegCas>([](TFormRegCas& r) {
+      EXPECT_EQ(TogliSpazi(r.Edit_Sub.Text), "120,43");
+      r.BitBtn1.Click();
+    });
+    ApriBanco([](TFormVenDet& f) {
+      Righe(f, {{"W1", "W1", "1,081", "12,90", "10", "kg"},
+                {"W1", "W1", "0,248", "12,90", "10", "kg"},
+                {"P1", "P1", "1", "100,00", "22", ""}});
+      for (int r = 1; r <= 3; ++r) {
+        f.JvSg.Cells(cvSconto, r) = "10+5";
+        bool errore = false;
+        CalcolaImportoRigaGriglia(f, r, errore);
+      }
+      CalcolaTotaliVendita(f);
+      EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), "120,44");
+      f.StampaScontrino1->Click();
+    });
+    EXPECT_EQ(Addebitato(tipo, Comandi(tipo)), 120.43) << Comandi(tipo);
+    EXPECT_EQ(Ultima("06"), "+120,43");
+    EXPECT_EQ(Ultima("09"), "+120,43");
+  }
+  // Four sales: W1 100 - 4 x 1,329 = 94,684; P1 100 - 4 = 96.
+  EXPECT_EQ(Giacenza(1) + " " + Giacenza(0), "94,684 96");
+}
+
 // The program left open past midnight: each sale takes the clock's day unless the operator chose a
 // date, which alone is proposed again. Sales of 1 x P1 at 10,00 + 22 % = 12,20, posted with
 // "Aggiorna"; the till's cash rows (09) with their day.
