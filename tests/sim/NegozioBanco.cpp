@@ -94,13 +94,19 @@ double TotaleVendita(const std::vector<RigaBanco>& v) {
   return Centesimo(Centesimo(imponibile) + Centesimo(imposta));
 }
 
-// What the register charges: alike lines (item, price, discount) are one line of their summed
-// quantity; each line its unit price with VAT in cents times its quantity, to the cent.
-double TotaleRegistratore(const std::vector<RigaBanco>& v) {
+// The lines as the receipt sends them: alike lines (item, price, discount) one line of their
+// summed quantity.
+std::map<std::tuple<std::string, double, std::string>, double> RigheUnite(const std::vector<RigaBanco>& v) {
   std::map<std::tuple<std::string, double, std::string>, double> uniti;
   for (const RigaBanco& r : v) uniti[{r.articolo, r.prezzo, r.sconto}] += r.quantita;
+  return uniti;
+}
+
+// What the register charges: each line of the receipt its unit price with VAT in cents times its
+// quantity, to the cent.
+double TotaleRegistratore(const std::vector<RigaBanco>& v) {
   double totale = 0;
-  for (const auto& [k, q] : uniti) {
+  for (const auto& [k, q] : RigheUnite(v)) {
     const auto& [articolo, prezzo, sconto] = k;
     const double unitario = Centesimo(prezzo * FattoreSconto(sconto) * (1 + IvaArticolo(articolo) / 100.0));
     totale += Centesimo(unitario * q);
@@ -219,8 +225,10 @@ bool SimulatoreTest::VenditaBanco(const Passo& p) {
   const bool scontrino = strada == "scontrino", reso = strada == "reso";
   const bool assegna = extra[0] == 'p' || extra[0] == 's';
   const int tipo = imp.registratore;
+  // A line brought back, once the receipt has made alike lines one (a line less the same one
+  // brought back is no line brought back).
   bool negativa = false;
-  for (const RigaBanco& r : righe) negativa = negativa || r.quantita < 0;
+  for (const auto& [k, q] : RigheUnite(righe)) negativa = negativa || q < -1e-9;
   // The total the cashier types in "Assegna Totale": the share of the shown total, whole euros.
   double voluto = 0;
   if (assegna) {
