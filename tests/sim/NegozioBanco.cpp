@@ -182,7 +182,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniBanco() {
   std::vector<Operazione> v;
   // A sale at the counter: "Aggiorna" or the receipt; "-" nothing more, "abb" the cashier gives
   // the receipt's cents as "Abbuono", "p90"/"s90" "Assegna Totale" (by price, by discount) to 90 %
-  // of the total in whole euros, "reso" one line brought back (a negative quantity).
+  // of the total in whole euros, "meno" one line brought back (a negative quantity).
   v.push_back({"vendita", 7,
                [this, righe](Dado& d) -> std::optional<Passo> {
                  if (m.haSospesa) return std::nullopt;
@@ -192,11 +192,11 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniBanco() {
                  if (altro <= 25)
                    extra = (d.Moneta(50) ? "p" : "s") + std::to_string(d.Intero(85, 99));
                  else if (altro <= 35)
-                   extra = "reso";
+                   extra = "meno";
                  else if (scontrino && altro <= 70)
                    extra = "abb";
                  std::vector<RigaBanco> r = righe(d, extra[0] == 'p' || extra[0] == 's');
-                 if (extra == "reso") {
+                 if (extra == "meno") {
                    if (r.size() < 2) r.push_back({kArticoli[0].nome, 1, kArticoli[0].prezzo, ""});
                    r.back().quantita = -r.back().quantita;
                  }
