@@ -259,7 +259,7 @@ bool SimulatoreTest::VenditaBanco(const Passo& p) {
     return true;
   };
   const int32_t giorno = Giorno(m.oggi);
-  const double prima = CassaBanco("09", m.oggi)[giorno];
+  const double prima09 = CassaBanco("09", m.oggi)[giorno], prima06 = CassaBanco("06", m.oggi)[giorno];
 
   double abbuono = 0, mostrato = voluto;
   bool aperta = false, registrata = false;
@@ -355,15 +355,17 @@ bool SimulatoreTest::VenditaBanco(const Passo& p) {
     incasso = TotaleVendita(righe);
   }
   m.banco.incassi[giorno] += incasso;
-  const double registrato = CassaBanco("09", m.oggi)[giorno] - prima;
+  const double registrato = CassaBanco("09", m.oggi)[giorno] - prima09;
+  const double totale06 = CassaBanco("06", m.oggi)[giorno] - prima06;
   if (scontrino) {
     const std::string comandi = ComandiRegistratore(tipo, scambio);
     const double addebitato = qortest::Addebitato(tipo, comandi);
-    if (!Uguali(addebitato, incasso) || !Uguali(addebitato, registrato))
+    if (!Uguali(addebitato, incasso) || !Uguali(addebitato, registrato) || !Uguali(addebitato, totale06))
       m.rotture.push_back({0, "registratore (banco)",
                            nome + " al registratore di tipo " + std::to_string(tipo) + ": addebitato " +
                                Importo(addebitato) + ", la vendita battuta " + Importo(incasso) +
-                               ", la riga di cassa 09 " + Importo(registrato) + "; comandi: " + comandi});
+                               ", le righe di cassa 06 " + Importo(totale06) + " e 09 " + Importo(registrato) +
+                               "; comandi: " + comandi});
   }
   return true;
 }
