@@ -94,11 +94,15 @@ bool AggiornaVendita(TFormVenDet& f, const double* incassato) {
   a.Negativo = ModoVendita && f.CheckBox_Reso.Checked;  // a return loads the goods back
   a.PrimaRegistrazione = true;
   const bool pnota = qoVenAgg::RighePnotaAttive(f);
-  // Each amount rounded once: the total (the register's, after a rounding discount), the VAT, and
-  // the taxable as their difference, so that taxable and VAT add up to the total posted.
+  // Each amount rounded once: the total, the VAT, and the taxable as their difference, so that
+  // taxable and VAT add up to the total posted. The total is what the customer paid: the
+  // register's, after a rounding discount; without a receipt the one the window shows, the sum of
+  // its rounded parts (rounding the parts' unrounded sum may part from it by a cent).
   const int fmt = ParametriSys.FormatoImporti;
   const double totale = ArrotondaNumero(
-      fmt, incassato ? *incassato : totali.TotImponibile + totali.TotImposta + totali.TotEsente);
+      fmt, incassato ? *incassato
+                     : ArrotondaNumero(fmt, totali.TotImponibile) + ArrotondaNumero(fmt, totali.TotImposta) +
+                           ArrotondaNumero(fmt, totali.TotEsente));
   const double imposta = ArrotondaNumero(fmt, totali.TotImposta);
   VocePnotaBanco voci[4] = {{.Nota = "(Imp)", .Importo = totale - imposta},
                             {.Nota = "***IVA***", .Importo = imposta},
@@ -221,11 +225,14 @@ void ScontrinoVendita(TFormVenDet& f, bool subito) {
     return;
   }
   // What the register took: its subtotal (built from each line's price with VAT, in cents) less
-  // the rounding discount, as the receipt window showed it. Without a discount it may still be a
-  // cent off the sale's own total (a price less a discount, times a quantity with decimals).
+  // the rounding discount, as the receipt window showed it; the books hold it. Without a discount
+  // it may still be a cent off the total the window shows (a price less a discount, times a
+  // quantity with decimals).
   const double scontrino = ArrotondaNumero(ParametriSys.FormatoImporti, TotaleIncassatoScontrino());
   const RecTotaliVendita& t = TotaliVendita;
-  const double vendita = ArrotondaNumero(ParametriSys.FormatoImporti, t.TotImponibile + t.TotImposta + t.TotEsente);
+  const int fmt = ParametriSys.FormatoImporti;
+  const double vendita = ArrotondaNumero(fmt, ArrotondaNumero(fmt, t.TotImponibile) + ArrotondaNumero(fmt, t.TotImposta) +
+                                                  ArrotondaNumero(fmt, t.TotEsente));
   if (FattoreAbbuono != 1 || NumeroNonZero(scontrino - vendita)) {
     const int righe = ContaRigheVendita(f);
     bool errore = false;
@@ -246,10 +253,8 @@ void ScontrinoVendita(TFormVenDet& f, bool subito) {
                     .ModoCambioImporto = modo,
                     .Totali = TotaliVendita};
     RaggiungiTotaleCelle(d, scontrino, 0, true);
-    AggiornaMagazzinoVendita(f, &scontrino);
-    return;
   }
-  AggiornaMagazzinoVendita(f);
+  AggiornaMagazzinoVendita(f, &scontrino);
 }
 
 void MagazziniRigheVendita(TFormVenDet& f, bool sposta) {

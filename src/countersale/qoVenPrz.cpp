@@ -34,6 +34,7 @@ RecTotaliVendita TotaliVendita;
 void AzzeraStatoPrezziVendita() {
   ListinoCorrente = 1;
   TotaliVendita = RecTotaliVendita{};
+  ImpostaSemeVendita(std::mt19937::default_seed);  // the same lines taken at random in every run
 }
 QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoPrezziVendita);
 
@@ -414,7 +415,7 @@ bool AllineaRegistratore(GrigliaTotale& d, double voluto, bool perPrezzo, bool s
   bool errore = false;
   auto registro = [&] { return TotaleRegistratoreCelle(g, d.Righe, d.FormatoPrezzo, d.IvaCompresa, soloReparti); };
   double differenza = voluto - registro();
-  if (NumeroZero(ArrotondaNumero(12, differenza))) return true;
+  if (NumeroZero(ArrotondaNumero(12, differenza)) && NumeroZero(Differenza(d, voluto, errore))) return true;
   std::vector<int> righe;
   for (int r = 1; r <= d.Righe; ++r)
     if (RigaCorreggibileCelle(g, r) &&
@@ -475,13 +476,22 @@ void AssegnaTotaleVendita(TFormVenDet& f) {
     // Prices of two decimals move a line's price with VAT by a cent or more, and its taxable with
     // it: when no price gives both totals, a discount (finer) on a line of quantity 1 does.
     const bool reparti = UltRegCas.RegCasSoloTotRepartoOk;
-    // Where no price reaches the total typed the window shows the nearest: the register is to
-    // charge what the window shows.
+    // The total typed first: a discount (finer than a price) on a line of quantity 1 often reaches
+    // it where the prices' spread stopped a cent away. Where nothing reaches it the window shows
+    // the nearest, and the register is to charge what the window shows.
+    auto allinea = [&](double totale) {
+      return qoVenPrz::AllineaRegistratore(d, totale, perPrezzo, reparti) ||
+             (perPrezzo && qoVenPrz::AllineaRegistratore(d, totale, false, reparti));
+    };
     bool errore = false;
     const double scarto = qoVenPrz::Differenza(d, voluto, errore);
-    if (!NumeroZero(ArrotondaNumero(12, scarto))) voluto -= scarto;
-    const bool allineato = qoVenPrz::AllineaRegistratore(d, voluto, perPrezzo, reparti) ||
-                           (perPrezzo && qoVenPrz::AllineaRegistratore(d, voluto, false, reparti));
+    bool allineato = false;
+    if (!NumeroZero(ArrotondaNumero(12, scarto))) {
+      // A line it cannot move is left as it was.
+      allineato = allinea(voluto);
+      if (!allineato) voluto -= qoVenPrz::Differenza(d, voluto, errore);
+    }
+    if (!allineato) allineato = allinea(voluto);
     if (!allineato) {
       double registro = TotaleRegistratoreCelle(d.Griglia, d.Righe, d.FormatoPrezzo, d.IvaCompresa,
                                                 UltRegCas.RegCasSoloTotRepartoOk);

@@ -1,6 +1,7 @@
 #pragma once
 // The counter sale's tests start from the shipped archives with items and clients loaded, the
 // documents and cash-journal folders in the data folder and the clock on 14 May 2025.
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,42 @@ struct PortaCattura : SerialPort {
   void Close() override {}
   static std::unique_ptr<SerialPort> Crea() { return std::make_unique<PortaCattura>(); }
 };
+
+// The amount a register charges for its command text, summed as the register does: kinds 0 and 1
+// the serial text (quantity "*" cents "H", "=" cents "H4M" a discount), kind 2 "RegCas.txt"
+// ("PREZZO=" by "QTY=", "SCONTO VAL="), kind 3 the Olivetti file ("1325" amounts, "1327" a discount).
+inline double Addebitato(int tipo, const std::string& testo) {
+  double totale = 0;
+  size_t i = 0;
+  while (i < testo.size()) {
+    size_t fine = testo.find("\r\n", i);
+    if (fine == std::string::npos) fine = testo.size();
+    const std::string riga = testo.substr(i, fine - i);
+    i = fine + 2;
+    if (tipo == 2) {
+      auto campo = [&](const std::string& nome) {
+        const size_t p = riga.find(nome);
+        return p == std::string::npos ? 0.0 : std::stod(riga.substr(p + nome.size()));
+      };
+      if (riga.rfind("VEND ", 0) == 0) totale += std::round(campo("PREZZO=") * campo("QTY=") * 100) / 100;
+      if (riga.rfind("SCONTO VAL=", 0) == 0) totale -= campo("SCONTO VAL=");
+    } else if (tipo == 3) {
+      if (riga.rfind("1325 ; ", 0) == 0) totale += std::stod(riga.substr(7)) / 100;
+      if (riga.rfind("1327 ; ", 0) == 0) totale -= std::stod(riga.substr(7)) / 100;
+    } else if (riga.size() > 4 && riga.substr(riga.size() - 1) == "R") {
+      std::string resto = riga.substr(riga.rfind('"') == std::string::npos ? 0 : riga.rfind('"') + 1);
+      double q = 1;
+      if (const size_t x = resto.find('*'); x != std::string::npos) {
+        q = std::stod(resto.substr(0, x));
+        resto = resto.substr(x + 1);
+      }
+      totale += std::round(q * std::stod(resto.substr(0, resto.find('H')))) / 100;
+    } else if (riga.rfind("=", 0) == 0) {
+      totale -= std::stod(riga.substr(1)) / 100;
+    }
+  }
+  return std::round(totale * 100) / 100;
+}
 
 class BancoTest : public ArchiviDistribuitiTest {
  protected:

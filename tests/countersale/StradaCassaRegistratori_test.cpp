@@ -36,41 +36,7 @@ namespace {
 
 using qortest::Script;
 
-// The amount a register charges for its command text, summed as the register does: kinds 0 and 1
-// the serial text (quantity "*" cents "H", "=" cents "H4M" a discount), kind 2 "RegCas.txt"
-// ("PREZZO=" by "QTY=", "SCONTO VAL="), kind 3 the Olivetti file ("1325" amounts, "1327" a discount).
-double Addebitato(int tipo, const std::string& testo) {
-  double totale = 0;
-  size_t i = 0;
-  while (i < testo.size()) {
-    size_t fine = testo.find("\r\n", i);
-    if (fine == std::string::npos) fine = testo.size();
-    const std::string riga = testo.substr(i, fine - i);
-    i = fine + 2;
-    if (tipo == 2) {
-      auto campo = [&](const std::string& nome) {
-        const size_t p = riga.find(nome);
-        return p == std::string::npos ? 0.0 : std::stod(riga.substr(p + nome.size()));
-      };
-      if (riga.rfind("VEND ", 0) == 0) totale += std::round(campo("PREZZO=") * campo("QTY=") * 100) / 100;
-      if (riga.rfind("SCONTO VAL=", 0) == 0) totale -= campo("SCONTO VAL=");
-    } else if (tipo == 3) {
-      if (riga.rfind("1325 ; ", 0) == 0) totale += std::stod(riga.substr(7)) / 100;
-      if (riga.rfind("1327 ; ", 0) == 0) totale -= std::stod(riga.substr(7)) / 100;
-    } else if (riga.size() > 4 && riga.substr(riga.size() - 1) == "R") {
-      std::string resto = riga.substr(riga.rfind('"') == std::string::npos ? 0 : riga.rfind('"') + 1);
-      double q = 1;
-      if (const size_t x = resto.find('*'); x != std::string::npos) {
-        q = std::stod(resto.substr(0, x));
-        resto = resto.substr(x + 1);
-      }
-      totale += std::round(q * std::stod(resto.substr(0, resto.find('H')))) / 100;
-    } else if (riga.rfind("=", 0) == 0) {
-      totale -= std::stod(riga.substr(1)) / 100;
-    }
-  }
-  return std::round(totale * 100) / 100;
-}
+using qortest::Addebitato;
 
 class StradaCassaRegistratoriTest : public qortest::BancoTest {
  protected:
@@ -247,6 +213,131 @@ TEST_F(StradaCassaRegistratoriTest, AnAssignedTotalOverThreeRatesIsWhatTheRegist
     }
   // Eight sales: P1 100 - 24 = 76, W1 and L1 100 - 8 = 92, B1 100 - 16 = 84.
   EXPECT_EQ(Giacenza(0) + " " + Giacenza(1) + " " + Giacenza(2) + " " + Giacenza(3), "76 92 92 84");
+}
+
+// One line, P1 1 x 12,00 less 5 % at 22 %: 11,40 + 2,508 = 13,908, shown 13,91. "Assegna Totale"
+// 12,00 by price: no price of two decimals gives it (10,35: 9,8325 -> 9,83 + 2,16315 -> 2,16 =
+// 11,99; 10,36: 9,84 + 2,17 = 12,01), the line's discount does (at 10,35, 4,97 %: 9,8356 -> 9,84
+// + 2,1638 -> 2,16 = 12,00, with VAT 11,9994 -> 12,00 at the register). By discount it is reached
+// at once. Window, register and books: the 12,00 typed.
+TEST_F(StradaCassaRegistratoriTest, AnAssignedTotalOnOneLineIsReachedByItsDiscountWhereNoPriceReachesIt) {
+  int vendite = 0;
+  for (int tipo = 0; tipo <= 3; ++tipo)
+    for (bool perPrezzo : {true, false}) {
+      SCOPED_TRACE(std::to_string(tipo) + (perPrezzo ? " price" : " discount"));
+      ParametriSys.ModelloStampanteFiscale = tipo;
+      ServiziEntrata.ChiediTotaleDocumento = [=](const std::string&, const std::string&, double& totale, bool& solo,
+                                                 bool& prezzo, bool, bool, bool, const std::string&) {
+        totale = 12;
+        solo = false;
+        prezzo = perPrezzo;
+        return true;
+      };
+      NuovoScontrino();
+      ModalDriver::Reset();
+      Script<TFormRegCas>([](TFormRegCas& r) {
+        EXPECT_EQ(TogliSpazi(r.Edit_Sub.Text), "12,00");
+        r.BitBtn1.Click();
+      });
+      ApriBanco([](TFormVenDet& f) {
+        Righe(f, {{"P1", "P1", "1", "12,00", "22", ""}});
+        f.JvSg.Cells(cvSconto, 1) = "5";
+        CalcolaTotaliVendita(f);
+        EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), "13,91");
+        f.AssegnaTotale1->Click();
+        EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), "12,00");
+        f.StampaScontrino1->Click();
+      });
+      ++vendite;
+      EXPECT_FALSE(Mostrato("registratore di cassa addebita"));
+      EXPECT_FALSE(Mostrato("Subtotale diverso"));
+      EXPECT_EQ(Addebitato(tipo, Comandi(tipo)), 12.00) << Comandi(tipo);
+      EXPECT_EQ(Ultima("06"), "+12,00");
+      EXPECT_EQ(Ultima("09"), "+12,00");
+      EXPECT_EQ(RighePnotaMaggio("09").size(), static_cast<size_t>(vendite));
+    }
+  // Eight sales of one: 100 - 8 = 92.
+  EXPECT_EQ(Giacenza(0), "92");
+}
+
+// Posted with "Aggiorna", without a receipt, the books hold the total the window shows: the
+// taxable and the VAT each rounded, and their sum. B1 3 x 1,99 less 10+5 % at 22 %: 5,10435 ->
+// 5,10, VAT 1,1229571 -> 1,12, window 6,22 (the parts' unrounded sum, 6,2273, would round to
+// 6,23). Returned, the same less.
+TEST_F(StradaCassaRegistratoriTest, WithoutAReceiptTheBooksHoldTheTotalTheWindowShows) {
+  struct Caso {
+    const char* nome;
+    std::vector<Linea> righe;
+    std::vector<const char*> sconti;
+    bool reso;
+    const char *finestra, *imp, *iva, *tot;
+  };
+  const Caso casi[] = {
+      {"sale", {{"B1", "B1", "3", "1,99", "22", ""}}, {"10+5"}, false, "6,22", "+5,10", "+1,12", "+6,22"},
+      {"return", {{"B1", "B1", "3", "1,99", "22", ""}}, {"10+5"}, true, "-6,22", "-5,10", "-1,12", "-6,22"},
+  };
+  size_t vendite = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ApriBanco([&](TFormVenDet& f) {
+      Righe(f, c.righe);
+      for (size_t r = 0; r < c.sconti.size(); ++r) {
+        f.JvSg.Cells(cvSconto, static_cast<int>(r) + 1) = c.sconti[r];
+        bool errore = false;
+        CalcolaImportoRigaGriglia(f, static_cast<int>(r) + 1, errore);
+      }
+      f.CheckBox_Reso.Checked = c.reso;
+      CalcolaTotaliVendita(f);
+      EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), c.finestra);
+      f.Button_Aggiorna.Click();
+      EXPECT_EQ(ContaRigheVendita(f), 0);
+    });
+    ++vendite;
+    EXPECT_EQ(Ultima("04"), c.imp);
+    EXPECT_EQ(Ultima("05"), c.iva);
+    EXPECT_EQ(Ultima("06"), c.tot);
+    EXPECT_EQ(Ultima("09"), c.tot);
+    EXPECT_EQ(RighePnotaMaggio("09").size(), vendite);
+  }
+  // B1: 100 - 3 + 3.
+  EXPECT_EQ(Giacenza(3), "100");
+}
+
+// Through the receipt the books hold what the register charged, also when the window shows a
+// cent more. W1 1,081 and 0,248 kg at 12,90 less 10+5 % (10 %), one line of 1,329 kg on the
+// receipt: 12,90 x 0,855 x 1,10 = 12,13245 -> 12,13 a kilo, 1,329 x 12,13 = 16,12077 -> 16,12; P1
+// 1 x 100,00 less 10+5 % (22 %): 85,50 x 1,22 = 104,31; the register 120,43. The window: taxable
+// 1,329 x 11,0295 = 14,6582 + 85,50 = 100,1582 -> 100,16, VAT 1,4658 + 18,81 = 20,2758 -> 20,28,
+// 120,44.
+TEST_F(StradaCassaRegistratoriTest, ThroughTheReceiptTheBooksHoldWhatTheRegisterChargedNotTheWindow) {
+  for (int tipo = 0; tipo <= 3; ++tipo) {
+    SCOPED_TRACE(tipo);
+    ParametriSys.ModelloStampanteFiscale = tipo;
+    NuovoScontrino();
+    ModalDriver::Reset();
+    Script<TFormRegCas>([](TFormRegCas& r) {
+      EXPECT_EQ(TogliSpazi(r.Edit_Sub.Text), "120,43");
+      r.BitBtn1.Click();
+    });
+    ApriBanco([](TFormVenDet& f) {
+      Righe(f, {{"W1", "W1", "1,081", "12,90", "10", "kg"},
+                {"W1", "W1", "0,248", "12,90", "10", "kg"},
+                {"P1", "P1", "1", "100,00", "22", ""}});
+      for (int r = 1; r <= 3; ++r) {
+        f.JvSg.Cells(cvSconto, r) = "10+5";
+        bool errore = false;
+        CalcolaImportoRigaGriglia(f, r, errore);
+      }
+      CalcolaTotaliVendita(f);
+      EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), "120,44");
+      f.StampaScontrino1->Click();
+    });
+    EXPECT_EQ(Addebitato(tipo, Comandi(tipo)), 120.43) << Comandi(tipo);
+    EXPECT_EQ(Ultima("06"), "+120,43");
+    EXPECT_EQ(Ultima("09"), "+120,43");
+  }
+  // Four sales: W1 100 - 4 x 1,329 = 94,684; P1 100 - 4 = 96.
+  EXPECT_EQ(Giacenza(1) + " " + Giacenza(0), "94,684 96");
 }
 
 // The program left open past midnight: each sale takes the clock's day unless the operator chose a

@@ -292,8 +292,9 @@ TEST_F(VenResoTest, AReceiptWithARoundingDiscountPostsTheRegistersTotal) {
 // rounded once. By hand:
 //   a) 3 x 10,00 less 10 % + 1 x 5,00, 22 %: 32,00 + 7,04 = 39,04; "Abbuono" 0,04: 39,00 =
 //      31,97 + 7,03 (31,97 x 22 % = 7,0334).
-//   b) 3 x 9,99 less 10 % + 1 x 5,00, 22 %, posted with "Aggiorna": 26,973 + 5,00 = 31,973, VAT
-//      7,03406: total 39,00706 posted as 39,01, VAT 7,03, taxable 39,01 - 7,03 = 31,98.
+//   b) 3 x 9,99 less 10 % + 1 x 5,00, 22 %, posted with "Aggiorna": 26,973 + 5,00 = 31,973 -> 31,97,
+//      VAT 7,03406 -> 7,03: the window shows 39,00 and the books hold what the customer paid, 39,00
+//      (the parts' unrounded sum, 39,00706, would round to 39,01).
 //   c) 1,250 x 7,99 less 10+5 %, 22 %: 1,25 x 7,99 x 0,9 x 0,95 = 8,5393 + VAT 1,8787 = 10,418; the
 //      register takes the unit price with VAT in cents, 7,99 x 0,855 x 1,22 = 8,33, so its subtotal
 //      is 1,250 x 8,33 = 10,41; "Abbuono" 0,41: 10,00 = 8,20 + 1,80 (8,20 x 22 % = 1,804).
@@ -311,7 +312,7 @@ TEST_F(VenResoTest, ATillSalesBooksAddUpToWhatTheRegisterTook) {
   } casi[] = {
       {"a", {{"P1", "3", "10,00", "10", "22"}, {"B1", "1", "5,00", "", "22"}}, "0,04", "39,04", "+31,97", "+7,03",
        "+39,00"},
-      {"b", {{"P1", "3", "9,99", "10", "22"}, {"B1", "1", "5,00", "", "22"}}, nullptr, "", "+31,98", "+7,03", "+39,01"},
+      {"b", {{"P1", "3", "9,99", "10", "22"}, {"B1", "1", "5,00", "", "22"}}, nullptr, "", "+31,97", "+7,03", "+39,00"},
       {"c", {{"P1", "1,250", "7,99", "10+5", "22"}}, "0,41", "10,41", "+8,20", "+1,80", "+10,00"},
       {"d", {{"P1", "3", "4,00", "", "22"}, {"B1", "1", "20,00", "", "10"}}, "0,64", "36,64", "+31,44", "+4,56",
        "+36,00"},

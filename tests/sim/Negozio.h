@@ -1480,6 +1480,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
   void PreparaMagazzino();
   void PreparaConti();
   void PreparaBanco();
+  bool VenditaBanco(const Passo& p);  // a counter sale of sim/NegozioBanco.cpp
   void PreparaCopie();
 
   Impostazioni imp;

@@ -34,6 +34,7 @@ struct Impostazioni {
   bool impegnato = true;      // "Gestione quantità impegnata"
   bool sommaSconti = false;   // "Sommare gli sconti testata"
   bool eliminaConsegnati = true;  // "Evasione Parziale": "Elimina" (else "Sottrai") the delivered items
+  int registratore = 1;       // the till's "Marca / Modello / Funzionamento", kinds 0 to 3
   std::string Testo() const;
 };
 Impostazioni ImpostazioniDaSeme(uint64_t seme);
