@@ -15,8 +15,14 @@ struct OrdineFornitoreModello {
   double imponibile = 0;                  // as the program showed it when it was saved
   bool aperto = true;
 };
+struct DdtFornitoreModello {
+  int32_t numero = 0;
+  double imponibile = 0;  // as the program showed it when it was saved
+  bool fatturato = false;
+};
 struct ModelloMagazzino {
   std::map<std::string, OrdineFornitoreModello> ordini;  // supplier orders by name ("OF1")
+  std::map<std::string, DdtFornitoreModello> ddt;         // purchase delivery notes ("DF1")
   int prossimoOrdine = 1, prossimoDdt = 1, prossimaFattura = 1, prossimaNota = 1, prossimoCarico = 1,
       prossimoLancio = 1;
 };

@@ -108,9 +108,6 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
     ModalDriver::Reset();
     testataNuova_ = {};
     DocAttivo.AnnoLavoro = kAnno;
-    if (std::getenv("QOR_SIM_TRACE"))
-      std::fprintf(stderr, "acquisto %u: salvato %d numero %d bit %d/%d\n", tipo, salvato ? 1 : 0, numeroNuovo_,
-                   Leggi(tipo, numeroNuovo_).testata.Aggiornamenti, Leggi(tipo, numeroNuovo_).chiave.Aggiornamenti);
     return salvato ? numeroNuovo_ : 0;
   };
   // Whether the document's warehouse posting is done (its posting bit).
@@ -136,78 +133,128 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
                  g.ordini[p.arg[0]] = o;
                  return true;
                }});
-  // The open supplier orders arrive: "Trasferisci" into purchase delivery notes, each note then
-  // opened and posted ("Contabilizza Documento"). The notes carry the orders' taxable amounts.
+  // The supplier's documents of one kind transferred ("Trasferisci", transfer kind `tipo`) into
+  // documents of kind `in`, each then opened and posted from its detail window ("Contabilizza"
+  // with the warehouse box ticked). The numbers made, and whether every one was posted.
+  auto trasferisciEPosta = [this](int tipo, TipoDocumento in, std::vector<int32_t>& fatti) {
+    const int32_t primo = UltimoNumero(in) + 1;
+    int gi = 0, me = 0, an = 0;
+    DecodificaOggi(gi, me, an);
+    ImpostazioniTrasf = RecImpostazioniTrasf{};
+    ImpostazioniTrasf.AnnoOrigine = kAnno;
+    ImpostazioniTrasf.GiornoNuovo = gi, ImpostazioniTrasf.MeseNuovo = me, ImpostazioniTrasf.AnnoNuovo = an;
+    ImpostazioniTrasf.Tipo = tipo;
+    ImpostazioniTrasf.DaNumero = 1, ImpostazioniTrasf.ANumero = 99999;
+    ImpostazioniTrasf.PrimoNumero = primo;
+    qortest::Rispondi(true, -1);
+    EseguiTrasferimento(false);
+    ModalDriver::Reset();
+    bool tutti = true;
+    for (int32_t n = primo; n <= UltimoNumero(in); ++n) {
+      if (!Leggi(in, n).esiste) continue;
+      fatti.push_back(n);
+      ModalDriver::Script("TFormMfat3", [](TForm& f) {
+        TFormMfat3& d = dynamic_cast<TFormMfat3&>(f);
+        d.CheckBox_Mag.Checked = true;
+        for (TCheckBox* b : {&d.CheckBox_ec, &d.CheckBox_Pn, &d.CheckBox_Sc, &d.CheckBox_conf}) b->Checked = false;
+        AbilitaContabilizzazione();
+        d.BtnContabilizza.Click();
+      });
+      qortest::Rispondi(true, -1);
+      DocAttivo.TipoDocAttivo = in;
+      ImpostaBollettario(0);
+      DocAttivo.AnnoLavoro = kAnno;
+      DocAttivo.NumDocAttivo = n;
+      StatoTestata.DocumentoInModifica = true;
+      const ConPostingBit bit;
+      ApriDettaglioDocumento(in, 3, 0, true, true, false, true, false);
+      ModalDriver::Reset();
+      DocAttivo.AnnoLavoro = kAnno;
+      tutti = tutti && (Leggi(in, n).testata.Aggiornamenti & 1) != 0;
+    }
+    return tutti;
+  };
+  auto imponibili = [](TipoDocumento tipo, const std::vector<int32_t>& numeri) {
+    double t = 0;
+    for (int32_t n : numeri) t += Leggi(tipo, n).testata.TotaleImponibile;
+    return t;
+  };
+
+  // The open supplier orders arrive: "Trasferisci" into purchase delivery notes ("ddt") or
+  // immediate purchase invoices ("fattura"), each then posted. They bring what the orders said,
+  // and carry the orders' taxable amounts.
   v.push_back({"arrivo ordini", 3,
-               [&g](Dado&) -> std::optional<Passo> {
+               [&g](Dado& d) -> std::optional<Passo> {
                  for (const auto& [k, o] : g.ordini)
-                   if (o.aperto) return Passo{"arrivo ordini", {"DF" + std::to_string(g.prossimoDdt)}};
+                   if (o.aperto)
+                     return d.Moneta(70) ? Passo{"arrivo ordini", {"DF" + std::to_string(g.prossimoDdt), "ddt"}}
+                                         : Passo{"arrivo ordini", {"FF" + std::to_string(g.prossimaFattura), "fattura"}};
                  return std::nullopt;
                },
-               [this, &g, postato](const Passo&) {
-                 ++g.prossimoDdt;
+               [this, &g, trasferisciEPosta, imponibili](const Passo& p) {
+                 const bool ddt = p.arg[1] == "ddt";
+                 ++(ddt ? g.prossimoDdt : g.prossimaFattura);
                  std::vector<std::string> aperti;
                  for (const auto& [k, o] : g.ordini)
                    if (o.aperto) aperti.push_back(k);
                  if (aperti.empty()) return false;
-                 const int32_t primo = UltimoNumero(6) + 1;
-                 int gi = 0, me = 0, an = 0;
-                 DecodificaOggi(gi, me, an);
-                 ImpostazioniTrasf = RecImpostazioniTrasf{};
-                 ImpostazioniTrasf.AnnoOrigine = kAnno;
-                 ImpostazioniTrasf.GiornoNuovo = gi, ImpostazioniTrasf.MeseNuovo = me, ImpostazioniTrasf.AnnoNuovo = an;
-                 ImpostazioniTrasf.Tipo = 10;
-                 ImpostazioniTrasf.DaNumero = 1, ImpostazioniTrasf.ANumero = 99999;
-                 ImpostazioniTrasf.PrimoNumero = primo;
-                 qortest::Rispondi(true, -1);
-                 EseguiTrasferimento(false);
-                 ModalDriver::Reset();
+                 const TipoDocumento in = ddt ? 6 : 5;
+                 std::vector<int32_t> fatti;
+                 const bool postati = trasferisciEPosta(ddt ? 10 : 11, in, fatti);
                  double ordinato = 0;
                  std::map<std::string, double> arrivato;
                  for (const std::string& k : aperti) {
                    OrdineFornitoreModello& o = g.ordini[k];
-                   if (!(Leggi(7, o.numero).chiave.Aggiornamenti & 2)) continue;  // not transferred
+                   if (!(Leggi(7, o.numero).chiave.Aggiornamenti & (ddt ? 2 : 4))) continue;  // not transferred
                    ordinato += o.imponibile;
                    for (const auto& [art, q] : o.arrivo) arrivato[art] += q;
                    o.aperto = false;
                    o.arrivo.clear();
                  }
-                 const int32_t ultimo = UltimoNumero(6);
-                 double trasferito = 0;
-                 for (int32_t n = primo; n <= ultimo; ++n) {
-                   const Letto l = Leggi(6, n);
-                   if (!l.esiste) continue;
-                   trasferito += l.testata.TotaleImponibile;
-                   // Opened and posted to the warehouse.
-                   ModalDriver::Script("TFormMfat3", [](TForm& f) {
-                     TFormMfat3& d = dynamic_cast<TFormMfat3&>(f);
-                     d.CheckBox_Mag.Checked = true;
-                     AbilitaContabilizzazione();
-                     d.BtnContabilizza.Click();
-                   });
-                   qortest::Rispondi(true, -1);
-                   DocAttivo.TipoDocAttivo = 6;
-                   ImpostaBollettario(0);
-                   DocAttivo.AnnoLavoro = kAnno;
-                   DocAttivo.NumDocAttivo = n;
-                   StatoTestata.DocumentoInModifica = true;
-                   const ConPostingBit bit;
-                   ApriDettaglioDocumento(6, 3, 0, true, true, false, true, false);
-                   ModalDriver::Reset();
-                   DocAttivo.AnnoLavoro = kAnno;
-                   if (!(Leggi(6, n).testata.Aggiornamenti & 1))
-                     m.rotture.push_back({0, "carico del DdT di acquisto",
-                                          "DdT di acquisto " + std::to_string(n) + ": \"Contabilizza Documento\" non lo ha caricato"});
-                 }
-                 // Every note made was posted: what the orders brought is in stock.
-                 bool tutti = true;
-                 for (int32_t n = primo; n <= ultimo; ++n) tutti = tutti && (!Leggi(6, n).esiste || postato(6, n));
-                 if (tutti)
+                 if (postati)
                    for (const auto& [art, q] : arrivato) m.giacenza[art] += q;
+                 else
+                   m.rotture.push_back({0, "carico dell'acquisto trasferito",
+                                        std::string(ddt ? "DdT" : "fatture") + " di acquisto da ordini fornitori: " +
+                                            "\"Contabilizza\" non li ha caricati tutti"});
+                 for (int32_t n : fatti)
+                   if (ddt) g.ddt["DF" + std::to_string(n) + "t"] = {n, Leggi(6, n).testata.TotaleImponibile, false};
+                 const double trasferito = imponibili(in, fatti);
                  if (!Uguali(ordinato, trasferito))
-                   m.rotture.push_back({0, "valore del trasferimento ordine fornitore -> DdT",
-                                        "DdT di acquisto dal " + std::to_string(primo) + " al " + std::to_string(ultimo) +
-                                            ": imponibile " + Importo(trasferito) + ", gli ordini " + Importo(ordinato)});
+                   m.rotture.push_back({0, "valore del trasferimento ordine fornitore -> acquisto",
+                                        std::string(ddt ? "DdT" : "fatture") + " di acquisto fatti: imponibile " +
+                                            Importo(trasferito) + ", gli ordini " + Importo(ordinato)});
+                 return true;
+               }});
+  // The purchase delivery notes not invoiced yet transferred into (deferred) purchase invoices,
+  // which are posted: their goods came with the notes, the stock stays; the invoices carry the
+  // notes' taxable amounts.
+  v.push_back({"fatture da DdT fornitore", 2,
+               [&g](Dado&) -> std::optional<Passo> {
+                 for (const auto& [k, dd] : g.ddt)
+                   if (!dd.fatturato) return Passo{"fatture da DdT fornitore", {"FF" + std::to_string(g.prossimaFattura)}};
+                 return std::nullopt;
+               },
+               [this, &g, trasferisciEPosta, imponibili](const Passo&) {
+                 ++g.prossimaFattura;
+                 std::vector<std::string> note;
+                 for (const auto& [k, dd] : g.ddt)
+                   if (!dd.fatturato) note.push_back(k);
+                 if (note.empty()) return false;
+                 std::vector<int32_t> fatti;
+                 trasferisciEPosta(12, 5, fatti);
+                 double consegnato = 0;
+                 for (const std::string& k : note) {
+                   DdtFornitoreModello& dd = g.ddt[k];
+                   if (!Leggi(6, dd.numero).chiave.Incassato) continue;  // not invoiced
+                   dd.fatturato = true;
+                   consegnato += dd.imponibile;
+                 }
+                 const double fatturato = imponibili(5, fatti);
+                 if (!Uguali(consegnato, fatturato))
+                   m.rotture.push_back({0, "valore del trasferimento DdT fornitore -> fattura",
+                                        "fatture di acquisto fatte: imponibile " + Importo(fatturato) + ", i DdT " +
+                                            Importo(consegnato)});
                  return true;
                }});
   // A purchase delivery note typed and posted ("Quantità Attuale", "Contabilizza Documento").
@@ -219,8 +266,10 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
                  ++g.prossimoDdt;
                  const auto righe = RigheDaTesto(p.arg[1]);
                  const int32_t n = digitaAcquisto(6, righe, true);
-                 if (n > 0 && postato(6, n))
+                 if (n <= 0) return true;
+                 if (postato(6, n))
                    for (const RigaModello& r : righe) m.giacenza[r.articolo] += r.quantita;
+                 g.ddt[p.arg[0]] = {n, Leggi(6, n).testata.TotaleImponibile, false};
                  return true;
                }});
   // An immediate purchase invoice typed and posted with "Magazzino" ticked alone.
