@@ -136,8 +136,11 @@ class TMovimentoMagazzino {
     // back (one level, as they went into it), not the product it never unloaded.
     const bool disfa = scaricoNegativo_ && d == 1 && k == MovScaricoProduzione &&
                        PuoEsplodere(k, -l.Riga.Quantita, articolo, l.Riga.DistintaBase);
-    if (modo != Modo::Normale && (disfa || PuoEsplodere(k, l.Riga.Quantita, articolo, l.Riga.DistintaBase)) &&
-        Esplodi(l, articolo, k, d, modo))
+    // A launch's own load is its product being made, or (negative) taken apart, whose parts come
+    // back once with its unload: never produced on the fly, whatever its stock.
+    const bool caricoLancio = d == 1 && k == MovCaricoProduzione;
+    if (modo != Modo::Normale && !caricoLancio &&
+        (disfa || PuoEsplodere(k, l.Riga.Quantita, articolo, l.Riga.DistintaBase)) && Esplodi(l, articolo, k, d, modo))
       return;
     PostaNormale(l, articolo, k);
   }
