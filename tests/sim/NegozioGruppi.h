@@ -23,6 +23,7 @@ struct DdtFornitoreModello {
 struct ModelloMagazzino {
   std::map<std::string, OrdineFornitoreModello> ordini;  // supplier orders by name ("OF1")
   std::map<std::string, DdtFornitoreModello> ddt;         // purchase delivery notes ("DF1")
+  std::string arrivoRicalcolato;  // what the last rebuild of the incoming quantity agreed with
   int prossimoOrdine = 1, prossimoDdt = 1, prossimaFattura = 1, prossimaNota = 1, prossimoCarico = 1,
       prossimoLancio = 1;
 };

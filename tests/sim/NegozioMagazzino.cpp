@@ -392,8 +392,14 @@ void SimulatoreTest::InvariantiMagazzino(const Controlla& controlla) {
   });
   // The program against itself: "Ricalcola Quantità in Arrivo" over the year's supplier orders.
   controlla("quantità in arrivo (ricalcolo)", [&]() -> std::optional<Rottura> {
-    // Nothing ordered from the supplier yet: nothing to rebuild (a fork saved).
-    if (m.mag.ordini.empty()) return std::nullopt;
+    // The rebuild (a fork and a copy) runs only when what it reads may have changed since the last
+    // one that agreed: the supplier orders, the items' codes, the year, the incoming figures kept.
+    int anno = 0, mese = 0, giorno = 0;
+    DecodeDate(m.oggi, anno, mese, giorno);
+    std::string impronta = std::to_string(anno);
+    for (const auto& [k, o] : m.mag.ordini) impronta += " " + k + (o.aperto ? "+" : "-");
+    for (const auto& [nome, c] : m.codice) impronta += " " + c + "=" + Numero(arrivo.at(nome));
+    if (m.mag.ordini.empty() || impronta == m.mag.arrivoRicalcolato) return std::nullopt;
     const auto ricalcolo = InCopia(
         [] {
           ApriRicerca = [](RecArchivio* a, const std::string&, bool, bool, bool, bool, bool, bool) {
@@ -419,6 +425,7 @@ void SimulatoreTest::InvariantiMagazzino(const Controlla& controlla) {
                        nome + " (" + m.codice[nome] + "): in arrivo " + Numero(q) + ", \"Ricalcola Quantità in Arrivo\" " +
                            Numero(it->second)};
     }
+    m.mag.arrivoRicalcolato = impronta;
     return std::nullopt;
   });
 }
