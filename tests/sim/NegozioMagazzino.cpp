@@ -84,16 +84,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
     const ConPostingBit bit;
     ModalDriver::Script("TFormMfat3", [this, righe, posta](TForm& f) {
       TFormMfat3& d = dynamic_cast<TFormMfat3&>(f);
-      int r = 1;
-      for (const RigaModello& x : righe) {
-        d.JvSg.Cells(colCodice, r) = m.codice[x.articolo];
-        d.JvSg.Cells(colDescrizione, r) = DescrizioneArticolo(x.articolo);
-        d.JvSg.Cells(colQuantita, r) = TogliSpazi(FormattaNumero(14, false, x.quantita));
-        d.JvSg.Cells(colPrezzo, r) = Importo(x.prezzo);
-        d.JvSg.Cells(colIva, r) = "22";
-        ++r;
-      }
-      StatoTestata.DocumentoVariato = true;
+      RigheInDettaglio(d, righe);
       if (posta) {
         d.CheckBox_Mag.Checked = true;
         for (TCheckBox* b : {&d.CheckBox_ec, &d.CheckBox_Pn, &d.CheckBox_Sc, &d.CheckBox_conf}) b->Checked = false;
@@ -257,35 +248,29 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
                                             Importo(consegnato)});
                  return true;
                }});
-  // A purchase delivery note typed and posted ("Quantità Attuale", "Contabilizza Documento").
-  v.push_back({"DdT fornitore", 3,
+  // A purchase delivery note ("ddt") or an immediate purchase invoice ("fattura") typed and
+  // posted with the warehouse box ticked alone ("Contabilizza").
+  v.push_back({"acquisto", 5,
                [&g, righeAcquisto](Dado& d) {
-                 return Passo{"DdT fornitore", {"DF" + std::to_string(g.prossimoDdt), RigheTesto(righeAcquisto(d, 2))}};
+                 const bool ddt = d.Moneta(60);
+                 return Passo{"acquisto", {ddt ? "DF" + std::to_string(g.prossimoDdt) : "FF" + std::to_string(g.prossimaFattura),
+                                           ddt ? "ddt" : "fattura", RigheTesto(righeAcquisto(d, 2))}};
                },
                [this, &g, digitaAcquisto, postato](const Passo& p) {
-                 ++g.prossimoDdt;
-                 const auto righe = RigheDaTesto(p.arg[1]);
-                 const int32_t n = digitaAcquisto(6, righe, true);
-                 if (n <= 0) return true;
-                 if (postato(6, n))
-                   for (const RigaModello& r : righe) m.giacenza[r.articolo] += r.quantita;
-                 g.ddt[p.arg[0]] = {n, Leggi(6, n).testata.TotaleImponibile, false};
-                 return true;
-               }});
-  // An immediate purchase invoice typed and posted with "Magazzino" ticked alone.
-  v.push_back({"fattura fornitore", 2,
-               [&g, righeAcquisto](Dado& d) {
-                 return Passo{"fattura fornitore", {"FF" + std::to_string(g.prossimaFattura), RigheTesto(righeAcquisto(d, 2))}};
-               },
-               [this, &g, digitaAcquisto, postato](const Passo& p) {
-                 ++g.prossimaFattura;
-                 const auto righe = RigheDaTesto(p.arg[1]);
-                 const int32_t n = digitaAcquisto(5, righe, true, [&g](RecTestataDoc& t) {
+                 const bool ddt = p.arg[1] == "ddt";
+                 ++(ddt ? g.prossimoDdt : g.prossimaFattura);
+                 const auto righe = RigheDaTesto(p.arg[2]);
+                 const TipoDocumento tipo = ddt ? 6 : 5;
+                 const std::string numero = "FV/" + std::to_string(g.prossimaFattura);
+                 const int32_t n = digitaAcquisto(tipo, righe, true, [ddt, numero](RecTestataDoc& t) {
+                   if (ddt) return;
                    t.SottoTipo = 3;  // "Fattura Immediata": it brings the goods
-                   t.NumeroDocTesto = "FV/" + std::to_string(g.prossimaFattura);
+                   t.NumeroDocTesto = numero;
                  });
-                 if (n > 0 && postato(5, n))
+                 if (n <= 0) return true;
+                 if (postato(tipo, n))
                    for (const RigaModello& r : righe) m.giacenza[r.articolo] += r.quantita;
+                 if (ddt) g.ddt[p.arg[0]] = {n, Leggi(6, n).testata.TotaleImponibile, false};
                  return true;
                }});
   // A client gives goods back: a credit note typed and posted to the warehouse by its print.
@@ -400,23 +385,7 @@ void SimulatoreTest::InvariantiMagazzino(const Controlla& controlla) {
     for (const auto& [k, o] : m.mag.ordini) impronta += " " + k + (o.aperto ? "+" : "-");
     for (const auto& [nome, c] : m.codice) impronta += " " + c + "=" + Numero(arrivo.at(nome));
     if (m.mag.ordini.empty() || impronta == m.mag.arrivoRicalcolato) return std::nullopt;
-    const auto ricalcolo = InCopia(
-        [] {
-          ApriRicerca = [](RecArchivio* a, const std::string&, bool, bool, bool, bool, bool, bool) {
-            a->PElemtr = nullptr;
-            for (ELEM* e = a->PE; e; e = e->Psucc) {
-              e->ValidoSel = true;
-              if (!a->PElemtr) a->PElemtr = e;
-            }
-            return true;
-          };
-          qortest::Script<TFormRiepDt>([](TFormRiepDt& f) {
-            f.RadioButton_Tutti.Checked = true;
-            f.BitBtn_Ok.Click();
-          });
-          RicalcolaQuantitaOrdinata(7, false);
-        },
-        [this] { return LeggiCampoTutti(49); });
+    const auto ricalcolo = ImpegnateRicalcolate(7);
     for (const auto& [nome, q] : arrivo) {
       auto it = ricalcolo.find(nome);
       if (it == ricalcolo.end()) return Rottura{0, "quantità in arrivo (ricalcolo)", nome + ": ricalcolo non concluso"};

@@ -102,7 +102,9 @@ TEST_F(SimulatoreTest, OneSeedTwiceGivesTheSameStepsAndTheSameFiles) {
     std::map<std::string, std::string> v;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dati)) {
       if (!e.is_regular_file()) continue;
-      const std::string nome = e.path().lexically_relative(dati).string();
+      std::string nome = e.path().lexically_relative(dati).string();
+      // A settings file's save keeps its previous text under "Sv" and a digit drawn at random.
+      if (nome.size() > 4 && nome.compare(nome.size() - 4, 3, ".Sv") == 0) nome.back() = '?';
       std::string b = qortest::ReadFileBytes(e.path().string());
       const std::string est = nome.size() > 4 ? nome.substr(nome.size() - 4) : "";
       if (est == ".TST" || est == ".TS_")
