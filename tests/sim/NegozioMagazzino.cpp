@@ -1,4 +1,4 @@
-// The simulator's roads: purchases, credit notes, goods loadings and moves between warehouses, production launches.
+// The simulator's roads: purchases, credit notes, goods loadings, production launches.
 //
 // The shop buys from one supplier (code 1, "Fornitore Uno"): supplier orders raise the incoming
 // quantity, purchase delivery notes and invoices load the warehouse when posted from their detail
