@@ -136,8 +136,11 @@ class TMovimentoMagazzino {
     // back (one level, as they went into it), not the product it never unloaded.
     const bool disfa = scaricoNegativo_ && d == 1 && k == MovScaricoProduzione &&
                        PuoEsplodere(k, -l.Riga.Quantita, articolo, l.Riga.DistintaBase);
-    if (modo != Modo::Normale && (disfa || PuoEsplodere(k, l.Riga.Quantita, articolo, l.Riga.DistintaBase)) &&
-        Esplodi(l, articolo, k, d, modo))
+    // A launch's own load is its product being made, or (negative) taken apart, whose parts come
+    // back once with its unload: never produced on the fly, whatever its stock.
+    const bool caricoLancio = d == 1 && k == MovCaricoProduzione;
+    if (modo != Modo::Normale && !caricoLancio &&
+        (disfa || PuoEsplodere(k, l.Riga.Quantita, articolo, l.Riga.DistintaBase)) && Esplodi(l, articolo, k, d, modo))
       return;
     PostaNormale(l, articolo, k);
   }
@@ -193,8 +196,16 @@ class TMovimentoMagazzino {
       RecRigaDoc comp;
       AzzeraRiga(&comp);
       comp.Riga = l.Riga;
-      comp.Riga.Codice = c->Dati.Codice;
-      comp.Riga.Descrizione = Taglia(LeggiDescrizioneArticolo(c->Dati.Codice), 60);
+      // The bill keeps the code its component had when it was saved; the item it found by its
+      // internal code gives the code of today, and with it the description.
+      std::string codice = c->Dati.Codice;
+      if (c->Articolo) {
+        std::string oggi;
+        LeggiCampoElementoTrim(a_, c->Articolo, Campo(1), oggi);
+        if (!oggi.empty()) codice = Taglia(oggi, 15);
+      }
+      comp.Riga.Codice = codice;
+      comp.Riga.Descrizione = Taglia(LeggiDescrizioneArticolo(codice), 60);
       comp.Riga.UnitaMisura = c->Dati.UnMis;
       const double f = (1 + c->Dati.Sfrido / 100.0) * c->Dati.Quantita;
       comp.Riga.Quantita = ArrotondaNumero(fq, q * f);
@@ -237,6 +248,14 @@ class TMovimentoMagazzino {
 
   void ScriviPrezzoCampo(int n, double valore) { ScriviNumeroCampo(n, LeggiDecimaliPrezzo(), valore); }
 
+  // The code both files of the year keep a movement under: the item found, under its code of
+  // today. A line written before the item was recoded (a suspended sale, a list, a bill's
+  // component) still holds the old code, which may name nothing or another item.
+  std::string CodiceMovimento(const RecRigaLista& r) const {
+    const std::string codice = Testo(1);
+    return codice.empty() || codice == kArticoloNonInMagazzino ? r.Codice : codice;
+  }
+
   std::string Descrizione() const { return "\"" + TogliSpazi(l_->Riga.Descrizione) + "\" "; }
 
   double AggiornaQuantitaCampo(int n, int codice, bool avvisa, const std::string& errore, const std::string& avviso,
@@ -256,8 +275,8 @@ class TMovimentoMagazzino {
                          ")");
       if (n == 22) {
         const RecRigaLista& r = l_->Riga;
-        RecMovMag q = MovimentoVariazioneQta(tipo_, arg_.Giorno, arg_.Mese, arg_.Anno, delta, valore, nuovo, r.Codice,
-                                             r.Descrizione, r.UnitaMisura, arg_.NumDoc, arg_.Nominativo,
+        RecMovMag q = MovimentoVariazioneQta(tipo_, arg_.Giorno, arg_.Mese, arg_.Anno, delta, valore, nuovo,
+                                             CodiceMovimento(r), r.Descrizione, r.UnitaMisura, arg_.NumDoc, arg_.Nominativo,
                                              r.CategoriaMerc, r.CategoriaA, r.CategoriaB, r.CategoriaC);
         q.RegolaArticolo = kRegolaArticoloEsatta;
         movimenti_.Aggiungi(q, true);
@@ -511,10 +530,7 @@ class TMovimentoMagazzino {
       m.Citta = Taglia(arg_.Citta, 22);
       m.NuovoCli = arg_.NuovoCliente;
       m.UnMis = Taglia(r.UnitaMisura, 2);
-      // The item found, under its code of today: a line written before the item was recoded
-      // (a suspended sale, a list) still holds the old code, which may name nothing or another item.
-      const std::string codice = Testo(1);
-      m.CodArt = Taglia(codice.empty() || codice == kArticoloNonInMagazzino ? r.Codice : codice, 15);
+      m.CodArt = Taglia(CodiceMovimento(r), 15);
       m.DescrArt = Taglia(r.Descrizione, 72);
       m.NumDoc = arg_.NumDoc;
       m.Nominativo = arg_.Nominativo;

@@ -63,7 +63,11 @@
 #include "support/Postazioni.h"
 #include "support/TestEnv.h"
 #include "transfers/qoTrasf.h"
+#include "archive/qoParUltMagaz.h"
+#include "archive/qoglProd.h"
 #include "warehouse/qoCanPnM.h"
+#include "warehouse/qoDisLavForm.h"
+#include "warehouse/qoDisLavWin.h"
 #include "warehouse/qoPnMInvWin.h"
 #include "warehouse/qoPnMInvForm.h"
 
@@ -462,6 +466,77 @@ TEST_F(CodiceArticoloTest, ASuspendedCounterSaleFollowsTheRecodedItem) {
   Ricalcola();
   EXPECT_EQ(Giacenza("MON24"), 8);
   EXPECT_EQ(Giacenza("MON"), 5);
+}
+
+}  // namespace qoinseriCodice_test
+
+namespace qoinseriCodice_test {
+
+// A kit whose component was recoded, then launched from the production window: the kit's bill
+// still names the component by its old code (it finds its item by the internal code), and the
+// launch's movements go into both files of the year under the code the component has now, so
+// "Ricalcola Quantità" gives back what the launch posted and a new item on the old code is left
+// alone. Worked by hand:
+//
+//   KIT "KIT MONITOR" = 2 MON; MON loaded 10 on 1 March
+//   MON recoded MON24 ("Si"); a new MON "MONITOR 27" inserted with 5
+//   launch of 3:   KIT 0 + 3 = 3,   MON24 10 - 3 x 2 = 4,  MON 5
+//   launch of -2:  KIT 0 - 2 = -2,  MON24 10 + 2 x 2 = 14, MON 5 (kits taken apart)
+TEST_F(CodiceArticoloTest, AKitLaunchedAfterItsComponentWasRecodedPostsUnderTheNewCode) {
+  struct Caso {
+    const char* nome;
+    double lancio;
+    double kit, mon24, mon;
+    std::vector<std::string> movimenti;  // both files: the load, the launch, the new MON's 5
+  };
+  const Caso casi[] = {
+      {"launch of 3", 3, 3, 4, 5,
+       {"a MON24 MONITOR 24 10", "a KIT KIT MONITOR 3", "a MON24 MONITOR 24 6", "q MON24 MONITOR 24 10",
+        "q MON MONITOR 27 5", "q KIT KIT MONITOR 3", "q MON24 MONITOR 24 -6"}},
+      {"launch of -2, kits taken apart", -2, -2, 14, 5,
+       {"a MON24 MONITOR 24 10", "a KIT KIT MONITOR -2", "a MON24 MONITOR 24 -4", "q MON24 MONITOR 24 10",
+        "q MON MONITOR 27 5", "q KIT KIT MONITOR -2", "q MON24 MONITOR 24 4"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    UltDisLav = RecUltimaDisLav{};
+    Inserisci("KIT", "KIT MONITOR", "");
+    LiberaDistinta();
+    RecDistinta d;
+    d.Codice = "MON";
+    d.Quantita = 2;
+    d.UnMis = "PZ";
+    Distinte.ListaComponenti.Aggiungi(d, CercaArticolo("MON", 1));
+    ASSERT_TRUE(SalvaDistinta(CercaArticolo("KIT", 1)->CodiceInt));
+    LiberaDistinta();
+    ModalDriver::Reset();
+    qortest::Rispondi(true);
+    Ricodifica("MON", "MON24");
+    ModalDriver::Reset();
+    Inserisci("MON", "MONITOR 27", "5");
+    ModalDriver::Reset();
+    qortest::Script<TFormDisLav>([&c](TFormDisLav& f) {
+      f.StringGrid1.Cells(1, 1) = "KIT";
+      f.StringGrid1.Cells(2, 1) = "KIT MONITOR";
+      f.StringGrid1.Cells(3, 1) = FormattaNumero(14, false, c.lancio);
+      f.AggiornaComandi();
+      f.Button_lancio.Click();
+      f.Button_esci.Click();
+    });
+    qortest::Rispondi(true, -1);
+    ApriProduzione(ArchArticoli, false, false);
+    EXPECT_EQ(Giacenza("KIT"), c.kit);
+    EXPECT_EQ(Giacenza("MON24"), c.mon24);
+    EXPECT_EQ(Giacenza("MON"), c.mon);
+    EXPECT_EQ(Movimenti(), c.movimenti);
+    ModalDriver::Reset();
+    Ricalcola();
+    EXPECT_EQ(Giacenza("KIT"), c.kit);
+    EXPECT_EQ(Giacenza("MON24"), c.mon24);
+    EXPECT_EQ(Giacenza("MON"), c.mon);
+  }
 }
 
 }  // namespace qoinseriCodice_test

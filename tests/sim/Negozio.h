@@ -493,10 +493,11 @@ class SimulatoreTest : public qortest::ArchiviTest {
         },
         [this] { return LeggiCampoTutti(22); });
   }
-  // "Ricalcola Quantità Impegnata" on every item, over the whole year's orders.
-  std::map<std::string, double> ImpegnateRicalcolate() {
+  // "Ricalcola Quantità Impegnata" on every item, over the whole year's orders (tipo 7: "Ricalcola
+  // Quantità in Arrivo", over the supplier orders).
+  std::map<std::string, double> ImpegnateRicalcolate(TipoDocumento tipo = 3) {
     return InCopia(
-        [] {
+        [tipo] {
           ApriRicerca = [](RecArchivio* a, const std::string&, bool, bool, bool, bool, bool, bool) {
             a->PElemtr = nullptr;
             for (ELEM* e = a->PE; e; e = e->Psucc) {
@@ -509,13 +510,26 @@ class SimulatoreTest : public qortest::ArchiviTest {
             f.RadioButton_Tutti.Checked = true;
             f.BitBtn_Ok.Click();
           });
-          RicalcolaQuantitaOrdinata(3, false);
+          RicalcolaQuantitaOrdinata(tipo, false);
         },
-        [this] { return LeggiCampoTutti(47); });
+        [this, tipo] { return LeggiCampoTutti(tipo == 7 ? 49 : 47); });
   }
 
   // --- The operations. --------------------------------------------------------------------------
 
+  // The lines typed into the detail window's grid from its first row.
+  void RigheInDettaglio(TFormMfat3& d, const std::vector<RigaModello>& righe) {
+    int r = 1;
+    for (const RigaModello& x : righe) {
+      d.JvSg.Cells(colCodice, r) = m.codice[x.articolo];
+      d.JvSg.Cells(colDescrizione, r) = DescrizioneArticolo(x.articolo);
+      d.JvSg.Cells(colQuantita, r) = TogliSpazi(FormattaNumero(14, false, x.quantita));
+      d.JvSg.Cells(colPrezzo, r) = Importo(x.prezzo);
+      d.JvSg.Cells(colIva, r) = "22";
+      ++r;
+    }
+    StatoTestata.DocumentoVariato = true;
+  }
   // A new document of the kind typed in the detail window for the client, its lines, "Salva". The
   // number the program gave it, 0 when it was not saved.
   int32_t Digita(TipoDocumento tipo, const std::string& cliente, const std::vector<RigaModello>& righe,
@@ -526,16 +540,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     DocAttivo.TipoDocAttivo = tipo;
     ModalDriver::Script("TFormMfat3", [this, righe](TForm& f) {
       TFormMfat3& d = dynamic_cast<TFormMfat3&>(f);
-      int r = 1;
-      for (const RigaModello& x : righe) {
-        d.JvSg.Cells(colCodice, r) = m.codice[x.articolo];
-        d.JvSg.Cells(colDescrizione, r) = DescrizioneArticolo(x.articolo);
-        d.JvSg.Cells(colQuantita, r) = TogliSpazi(FormattaNumero(14, false, x.quantita));
-        d.JvSg.Cells(colPrezzo, r) = Importo(x.prezzo);
-        d.JvSg.Cells(colIva, r) = "22";
-        ++r;
-      }
-      StatoTestata.DocumentoVariato = true;
+      RigheInDettaglio(d, righe);
       d.BtnSalva.Click();
     });
     const bool salvato = ApriDettaglioDocumento(tipo, 3, 0, false, false, false, true, false);

@@ -582,6 +582,38 @@ TEST_F(DisLavWinTest, HandOverLaunchedFromTheWindow) {
   EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc, nullptr);
 }
 
+// Kits taken apart by negative launches typed in the window, one after the other: each gives
+// back its own parts once, whether the kit's stock covers the kits taken out or is already below
+// zero. P = 2 A; by hand, from P 0 and A 100:
+//   launch -2: P 0 - 2 = -2,  A 100 + 2 x 2 = 104
+//   launch -1: P -2 - 1 = -3, A 104 + 1 x 2 = 106 (P below what is taken out: nothing made on the fly)
+//   launch  4: P -3 + 4 = 1,  A 106 - 4 x 2 = 98
+TEST_F(DisLavWinTest, KitsTakenApartOneLaunchAfterTheOtherGiveBackTheirPartsOnce) {
+  Articolo("A", 100);
+  Articolo("P", 0);
+  Distinta("P", {{"A", 2, 0}});
+  struct Passo {
+    double lancio, giacenzaP, giacenzaA;
+  };
+  const Passo passi[] = {{-2, -2, 104}, {-1, -3, 106}, {4, 1, 98}};
+  for (const Passo& p : passi) {
+    SCOPED_TRACE(p.lancio);
+    qortest::Script<TFormDisLav>([&p](TFormDisLav& f) {
+      f.StringGrid1.Cells(1, 1) = "P";
+      f.StringGrid1.Cells(2, 1) = "Descr P";
+      f.StringGrid1.Cells(3, 1) = Q(p.lancio);
+      f.AggiornaComandi();
+      qortest::Rispondi(true, -1);
+      f.Button_lancio.Click();
+      f.Button_esci.Click();
+    });
+    ApriProduzione(ArchArticoli, false, false);
+    ModalDriver::Reset();
+    EXPECT_NEAR(GiacenzaFile("P"), p.giacenzaP, 1e-9);
+    EXPECT_NEAR(GiacenzaFile("A"), p.giacenzaA, 1e-9);
+  }
+}
+
 TEST_F(DisLavWinTest, AutomaticLaunchWithoutWindow) {
   Articolo("P", 0);
   Consegna({{"P", "Prodotto P", "3", "PZ", "", "", "", "", ""}});
