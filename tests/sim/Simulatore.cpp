@@ -33,7 +33,7 @@ size_t Dado::Pesato(const std::vector<int>& pesi) {
 std::string Impostazioni::Testo() const {
   std::ostringstream o;
   o << "impegnato=" << (impegnato ? "si" : "no") << " sommaScontiTestata=" << (sommaSconti ? "si" : "no")
-    << " evasione=" << (eliminaConsegnati ? "elimina" : "sottrai");
+    << " evasione=" << (eliminaConsegnati ? "elimina" : "sottrai") << " provvigioni=" << provvigioni;
   return o.str();
 }
 
@@ -44,6 +44,7 @@ Impostazioni ImpostazioniDaSeme(uint64_t seme) {
   i.impegnato = d.Moneta(80);
   i.sommaSconti = d.Moneta(50);
   i.eliminaConsegnati = d.Moneta(50);
+  i.provvigioni = d.Intero(0, 3);
   return i;
 }
 
