@@ -644,12 +644,28 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
     tenuti["E" + std::to_string(me)] = PrimaNota.EntrateMese[me];
     tenuti["U" + std::to_string(me)] = PrimaNota.UsciteMese[me];
   }
-  std::map<std::string, double> rifatti;
-  bool rifatto = false;
+  // The rebuilds read only the statements and the cash cards: while their files are the same bytes
+  // as at the last rebuild, its figures stand (a fork and a copy saved on most steps).
+  bool visto = false;
   auto ricalcolo = [&]() -> const std::map<std::string, double>& {
-    if (!rifatto) rifatti = Ricalcoli();
-    rifatto = true;
-    return rifatti;
+    if (visto) return m.conti.rifatti;
+    visto = true;
+    std::string impronta;
+    for (const auto& e : std::filesystem::directory_iterator(dati)) {
+      const std::string nome = e.path().filename().string();
+      if (nome.rfind("EstCon", 0) == 0 || nome.rfind("SLD00001.", 0) == 0 ||
+          (nome.size() == 11 && nome[0] == 'M' && nome.compare(3, 6, "00001.") == 0))
+        impronta += nome + "\n";
+    }
+    std::set<std::string> nomi;
+    for (size_t a = 0, b; (b = impronta.find('\n', a)) != std::string::npos; a = b + 1) nomi.insert(impronta.substr(a, b - a));
+    impronta.clear();
+    for (const std::string& n : nomi) impronta += n + "\n" + qortest::ReadFileBytes(dati + n) + "\n";
+    if (impronta != m.conti.impronta || m.conti.rifatti.empty()) {
+      m.conti.rifatti = Ricalcoli();
+      m.conti.impronta = impronta;
+    }
+    return m.conti.rifatti;
   };
   if (std::getenv("QOR_SIM_TRACE")) {
     std::string t = "conti:";
@@ -657,6 +673,7 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
     for (const ClienteIniziale& c : kClienti) t += " " + std::string(c.nome) + ":" + Importo(tenuti[c.nome]) + "/" + Importo(ricalcolo().count(c.nome) ? ricalcolo().at(c.nome) : NAN);
     const auto tot = TotaliCassa(m.conti);
     for (size_t me = 1; me <= 3; ++me) t += " E" + std::to_string(me) + "=" + Importo(tot.first[me]) + "/" + Importo(tenuti["E" + std::to_string(me)]) + " U=" + Importo(tot.second[me]) + "/" + Importo(tenuti["U" + std::to_string(me)]);
+    for (const auto& [a, x] : m.provvigioni) t += " provv " + a + "=" + Importo(x);
     std::fprintf(stderr, "%s\n", t.c_str());
   }
   controlla("saldo estratto conto (ricalcolo)", [&]() -> std::optional<Rottura> {
@@ -747,7 +764,7 @@ std::map<std::string, double> SimulatoreTest::Ricalcoli() {
         const TDateTime oggi = std::floor(m.oggi);
         for (const ClienteIniziale& c : kClienti) {
           ELEM* e = TrovaElementoCodice(ArchClienti->PE, c.codice);
-          if (!e) continue;
+          if (!e || !m.conti.saldo.count(c.nome)) continue;
           qortest::Script<TFormEstCon>([oggi](TFormEstCon& f) {
             f.PageControl1.ActivePage = &f.TabSheet_Saldo;
             f.DateTimePicker_Saldo.Date = oggi;

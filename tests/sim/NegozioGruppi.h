@@ -29,6 +29,9 @@ struct ModelloConti {
   std::vector<RigaCassa> cassa;
   int righeCassa = 0;
   int riba = 0;  // RiBa files made
+  // Not the model: the last rebuild on a copy, and the statement and cash files it was made from.
+  std::string impronta;
+  std::map<std::string, double> rifatti;
 };
 
 // The counter's other roads: weighed items, returns, discounts, "Abbuono", "Assegna Totale"

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +104,10 @@ TEST_F(SimulatoreTest, OneSeedTwiceGivesTheSameStepsAndTheSameFiles) {
     for (const auto& e : std::filesystem::recursive_directory_iterator(dati)) {
       if (!e.is_regular_file()) continue;
       const std::string nome = e.path().lexically_relative(dati).string();
+      // A settings file saved over keeps a spare copy under an extension of a random digit (".Sv0"
+      // to ".Sv8"): which ones exist is each run's own.
+      if (nome.size() > 4 && nome.compare(nome.size() - 4, 3, ".Sv") == 0 && std::isdigit(static_cast<unsigned char>(nome.back())))
+        continue;
       std::string b = qortest::ReadFileBytes(e.path().string());
       const std::string est = nome.size() > 4 ? nome.substr(nome.size() - 4) : "";
       if (est == ".TST" || est == ".TS_")
