@@ -1308,6 +1308,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
   bool RiBa(const Passo& p);
   bool SpostaRigaCassa(const std::string& nome, int verso);
   std::map<std::string, double> Ricalcoli();
+  std::vector<std::string> ConEstratto();
+  static int32_t CodiceInterno(const std::string& chi);
   void PreparaBanco();
   void PreparaCopie();
 

@@ -32,7 +32,9 @@ const std::string kRisorse = QOR_RESOURCES_DIR;
 // The cash account the collections and payments go to: "Cassa", the first of Conti.Dat.
 const char* const kCassa = "01";
 
-double Cent(double x) { return std::round(x * 100) / 100; }
+// To the cent, a half away from zero; a half that the binary fractions leave a hair short (6,30 x
+// 0,75 = 4,72499...) is still a half, as an amount reckoned by hand is.
+double Cent(double x) { return std::copysign(std::floor(std::fabs(x) * 100 + 0.5 + 1e-6), x) / 100; }
 
 // The agent's percent of each item (commissions by item) and of each client (by client).
 struct Percento {
@@ -41,12 +43,8 @@ struct Percento {
 };
 constexpr Percento kPercentoArticoli[] = {{"I1", 4}, {"I2", 6}, {"K", 10}, {"I4", 2}};
 constexpr Percento kPercentoClienti[] = {{"C1", 7}, {"C2", 4}, {"C3", 5}};
-double PercentoDi(const Percento (&t)[3], const std::string& nome) {
-  for (const Percento& p : t)
-    if (nome == p.nome) return p.percento;
-  return 0;
-}
-double PercentoDi(const Percento (&t)[4], const std::string& nome) {
+template <size_t N>
+double PercentoDi(const Percento (&t)[N], const std::string& nome) {
   for (const Percento& p : t)
     if (nome == p.nome) return p.percento;
   return 0;
@@ -639,6 +637,7 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
   // the cash account's monthly totals against "Saldi Mensili", which rebuilds them from its cards.
   std::map<std::string, double> tenuti;
   for (const ClienteIniziale& c : kClienti) tenuti[c.nome] = CampoCliente(c.codice, 14);
+  for (const AgenteIniziale& a : kAgenti) tenuti[a.codice] = CampoCliente(a.interno, 14);
   CaricaSaldi(kCassa, kAnno);
   for (size_t me = 1; me <= 12; ++me) {
     tenuti["E" + std::to_string(me)] = PrimaNota.EntrateMese[me];
@@ -668,24 +667,34 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
     return m.conti.rifatti;
   };
   if (std::getenv("QOR_SIM_TRACE")) {
+    // Model / kept for each statement, kept / rebuilt for each client, the cash's first months.
     std::string t = "conti:";
-    for (const auto& [k, x] : m.conti.saldo) t += " " + k + "=" + Importo(x) + "/" + Importo(Estratto(k[0] == 'S' ? ArchFornitori : ArchClienti, k[0] == 'S' ? 1 : Cliente(k).codice).first);
-    for (const ClienteIniziale& c : kClienti) t += " " + std::string(c.nome) + ":" + Importo(tenuti[c.nome]) + "/" + Importo(ricalcolo().count(c.nome) ? ricalcolo().at(c.nome) : NAN);
+    for (const auto& [k, x] : m.conti.saldo) {
+      const bool fornitore = k[0] == 'S';
+      t += " " + k + "=" + Importo(x) + "/" +
+           Importo(Estratto(fornitore ? ArchFornitori : ArchClienti, fornitore ? 1 : Cliente(k).codice).first);
+    }
+    for (const ClienteIniziale& c : kClienti)
+      t += " " + std::string(c.nome) + ":" + Importo(tenuti[c.nome]) + "/" +
+           Importo(ricalcolo().count(c.nome) ? ricalcolo().at(c.nome) : NAN);
     const auto tot = TotaliCassa(m.conti);
-    for (size_t me = 1; me <= 3; ++me) t += " E" + std::to_string(me) + "=" + Importo(tot.first[me]) + "/" + Importo(tenuti["E" + std::to_string(me)]) + " U=" + Importo(tot.second[me]) + "/" + Importo(tenuti["U" + std::to_string(me)]);
+    for (size_t me = 1; me <= 3; ++me) {
+      const std::string n = std::to_string(me);
+      t += " E" + n + "=" + Importo(tot.first[me]) + "/" + Importo(tenuti["E" + n]) + " U" + n + "=" +
+           Importo(tot.second[me]) + "/" + Importo(tenuti["U" + n]);
+    }
     for (const auto& [a, x] : m.provvigioni) t += " provv " + a + "=" + Importo(x);
     std::fprintf(stderr, "%s\n", t.c_str());
   }
   controlla("saldo estratto conto (ricalcolo)", [&]() -> std::optional<Rottura> {
-    for (const ClienteIniziale& c : kClienti) {
-      if (!m.conti.saldo.count(c.nome)) continue;
-      auto it = ricalcolo().find(c.nome);
+    for (const std::string& chi : ConEstratto()) {
+      auto it = ricalcolo().find(chi);
       if (it == ricalcolo().end())
-        return Rottura{0, "saldo estratto conto (ricalcolo)", std::string(c.nome) + ": il ricalcolo non si è concluso"};
-      if (!Uguali(it->second, tenuti[c.nome]))
+        return Rottura{0, "saldo estratto conto (ricalcolo)", chi + ": il ricalcolo non si è concluso"};
+      if (!Uguali(it->second, tenuti[chi]))
         return Rottura{0, "saldo estratto conto (ricalcolo)",
-                       std::string(c.nome) + ": saldo in anagrafica " + Importo(tenuti[c.nome]) +
-                           ", \"Calcola e Riporta Saldo\" " + Importo(it->second)};
+                       chi + ": saldo in anagrafica " + Importo(tenuti[chi]) + ", \"Calcola e Riporta Saldo\" " +
+                           Importo(it->second)};
     }
     return std::nullopt;
   });
@@ -756,15 +765,31 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
   });
 }
 
-// In a copy: every client's statement opened, "Calcola e Riporta Saldo" on today with every
+// The clients and agents whose statements the steps have written to: the clients the model keeps a
+// balance of, the agents it owes a commission.
+std::vector<std::string> SimulatoreTest::ConEstratto() {
+  std::vector<std::string> v;
+  for (const ClienteIniziale& c : kClienti)
+    if (m.conti.saldo.count(c.nome)) v.push_back(c.nome);
+  for (const AgenteIniziale& a : kAgenti)
+    if (m.provvigioni.count(a.codice)) v.push_back(a.codice);
+  return v;
+}
+int32_t SimulatoreTest::CodiceInterno(const std::string& chi) {
+  for (const AgenteIniziale& a : kAgenti)
+    if (chi == a.codice) return a.interno;
+  return Cliente(chi).codice;
+}
+
+// In a copy: each statement written to opened, "Calcola e Riporta Saldo" on today with every
 // registration and the balance carried, "OK"; then "Saldi Mensili" of the cash account.
 std::map<std::string, double> SimulatoreTest::Ricalcoli() {
   return InCopia(
       [this] {
         const TDateTime oggi = std::floor(m.oggi);
-        for (const ClienteIniziale& c : kClienti) {
-          ELEM* e = TrovaElementoCodice(ArchClienti->PE, c.codice);
-          if (!e || !m.conti.saldo.count(c.nome)) continue;
+        for (const std::string& chi : ConEstratto()) {
+          ELEM* e = TrovaElementoCodice(ArchClienti->PE, CodiceInterno(chi));
+          if (!e) continue;
           qortest::Script<TFormEstCon>([oggi](TFormEstCon& f) {
             f.PageControl1.ActivePage = &f.TabSheet_Saldo;
             f.DateTimePicker_Saldo.Date = oggi;
@@ -786,9 +811,9 @@ std::map<std::string, double> SimulatoreTest::Ricalcoli() {
         });
         MostraSaldiMensili();
       },
-      [] {
+      [this] {
         std::map<std::string, double> v;
-        for (const ClienteIniziale& c : kClienti) v[c.nome] = CampoCliente(c.codice, 14);
+        for (const std::string& chi : ConEstratto()) v[chi] = CampoCliente(CodiceInterno(chi), 14);
         CaricaSaldi(kCassa, kAnno);
         for (size_t me = 1; me <= 12; ++me) {
           v["E" + std::to_string(me)] = PrimaNota.EntrateMese[me];
