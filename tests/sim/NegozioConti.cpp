@@ -334,14 +334,13 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
   // A row of the cash moved to another month's card (the card's pop-up "Sposta Riga attiva su ...").
   v.push_back({"sposta riga", 2,
                [this](Dado& d) -> std::optional<Passo> {
-                 int a = 0, me = 0, g = 0;
-                 DecodeDate(m.oggi, a, me, g);
+                 // Any other month of the year: a day every month has.
                  std::vector<const ModelloConti::RigaCassa*> v;
                  for (const auto& r : m.conti.cassa)
                    if (r.giorno <= 28) v.push_back(&r);
-                 if (v.empty() || me < 2) return std::nullopt;
+                 if (v.empty()) return std::nullopt;
                  const auto* r = v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))];
-                 int verso = d.Intero(1, me - 1);
+                 int verso = d.Intero(1, 11);
                  if (verso >= r->mese) ++verso;
                  return Passo{"sposta riga", {r->nome, std::to_string(verso)}};
                },
