@@ -379,7 +379,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                  ModalDriver::Reset();
                  if (!fatta) return true;
                  for (ModelloConti::RigaCassa& r : m.conti.cassa)
-                   if (r.codice == p.arg[0] && r.mese >= dalMese && (r.mese < me || r.giorno <= g)) r.codice = p.arg[1];
+                   if (r.codice == p.arg[0] && r.mese >= dalMese && (r.mese < me || (r.mese == me && r.giorno <= g)))
+                     r.codice = p.arg[1];
                  return true;
                }});
   return v;
