@@ -261,7 +261,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
                               {"In arrivo", 12, 49, true, 14, true},
                               // The shipped items archive has every predefined field; the
                               // commissions' posting looks for this one.
-                              {"Provvigione", 6, 8, true, 14, true}});
+                              {"Provvigione", 6, 8, true, 14, true},
+                              // The agent's percent of each item, when commissions go by item.
+                              {"Provv. Agente", 6, 43, true, 14, true}});
     for (const ArticoloIniziale& x : kArticoli) {
       a.ElementoCampi({x.codice, x.descrizione, "", "", "", ""});
       m.codice[x.nome] = x.codice;
@@ -269,13 +271,19 @@ class SimulatoreTest : public qortest::ArchiviTest {
     }
     ASSERT_TRUE(a.Scrivi());
     ArchArticoli = a.Carica();
-    qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Ragione Sociale", 30, 1}, {"Cod", 10, 8}, {"PAg", 8, 38}});
-    c.CodiceRecord(5);
+    // After the first three: what a RiBa needs of the debtor, and the balance the statements keep.
+    qortest::ArchivioProva c("CLIENTI", AClienti7,
+                             {{"Ragione Sociale", 30, 1}, {"Cod", 10, 8}, {"PAg", 8, 38}, {"Indirizzo", 30, 3},
+                              {"Città", 20, 4}, {"Provincia", 2, 5}, {"CAP", 5, 6}, {"Banca d'Appoggio", 30, 33},
+                              {"Codice ABI", 5, 34}, {"Codice CAB", 5, 35}, {"Partita IVA", 16, 9},
+                              {"Saldo", 14, 14, true, 12, true}});
+    c.CodiceRecord(7);
     for (const ClienteIniziale& x : kClienti) c.ElementoCampi({x.ragione, "", ""}, x.codice);
     for (const AgenteIniziale& x : kAgenti) c.ElementoCampi({x.nome, x.codice, Numero(x.percento)}, x.interno);
     ASSERT_TRUE(c.Scrivi());
     ArchClienti = c.Carica();
     ArchFornitori = qortest::ArchivioProva("FORNITOR", AFornitori7, {{"Ragione Sociale", 30, 1}})
+                        .NumeroArchivio(2)  // its statements apart from the clients'
                         .ElementoCampi({"Fornitore Uno"})
                         .InMemoria();
     for (TipoDocumento tipo : {1, 2, 3, 4}) {
@@ -1208,7 +1216,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
     double totale = 0;
     std::set<std::string> clienti;
     for (FatturaModello* f : scelte) {
-      totale += f->totale;
+      // What each still owes, as the summary gathers it: one may have been collected in part.
+      totale += f->totale - m.conti.incassato[f->numero];
       clienti.insert(f->cliente);
     }
     qortest::Script<TFormRiepDt>([](TFormRiepDt& f) {
@@ -1249,10 +1258,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
     for (FatturaModello* f : scelte) {
       if (!(Leggi(1, f->numero).testata.Incassato)) continue;
       f->incassata = true;
-      // The agent the invoice names earns his percentage of what the client pays without VAT:
-      // the invoice's taxable (no gifts, transport or charges are drawn here).
+      // The agent the invoice names earns, by the commission mode drawn, a percentage of what the
+      // client pays without VAT (no gifts, transport or charges are drawn here).
       if (!f->agente.empty())
-        m.provvigioni[f->agente] += std::round(f->imponibile * PercentoAgente(f->agente)) / 100.0;
+        m.provvigioni[f->agente] += ProvvigioneIncasso(*f, 1);
     }
     return true;
   }
@@ -1484,6 +1493,16 @@ class SimulatoreTest : public qortest::ArchiviTest {
   void InvariantiCopie(const Controlla& controlla);
   void PreparaMagazzino();
   void PreparaConti();
+  // What the agent earns as the share quota (1: whole) of invoice f is collected, less what the
+  // earlier shares earned: by the commission mode drawn (sim/NegozioConti.cpp).
+  double ProvvigioneIncasso(const FatturaModello& f, double quota);
+  bool IncassoDocumento(const Passo& p);
+  bool MovimentoLibero(int tipo, const std::string& chi, double importo, bool avere);
+  bool RiBa(const Passo& p);
+  bool SpostaRigaCassa(const std::string& nome, int verso);
+  std::map<std::string, double> Ricalcoli();
+  std::vector<std::string> ConEstratto();
+  static int32_t CodiceInterno(const std::string& chi);
   void PreparaBanco();
   bool VenditaBanco(const Passo& p);  // a counter sale of sim/NegozioBanco.cpp
   void PreparaCopie();

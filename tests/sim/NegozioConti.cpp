@@ -1,12 +1,826 @@
 // The simulator's roads: statements, the cash journal, due dates, collections and payments, RiBa runs.
+#include <algorithm>
+#include <array>
+
+#include "archive/qoglPnot.h"
+#include "archive/qoglScad.h"
+#include "cashjournal/qpsalmen.h"
+#include "cashjournal/qpmoddaa.h"
+#include "cashjournal/qpmoddaaForm.h"
+#include "cashjournal/qpsalmenForm.h"
+#include "cashjournal/qpscheda.h"
+#include "cashjournal/qpschedaForm.h"
+#include "cashjournal/qpschedaTrasf.h"
+#include "cashjournal/qpscscheForm.h"
+#include "platform/os/QorFile.h"
+#include "receivables/qoEstCon.h"
+#include "receivables/qoEstConForm.h"
+#include "receivables/qoPagDoc.h"
+#include "receivables/qoPagDocForm.h"
+#include "receivables/qoRiBaForm.h"
+#include "receivables/qoScScadForm.h"
+#include "receivables/qoScadenForm.h"
 #include "sim/Negozio.h"
+#include "support/VerificaCbi.h"
 
 namespace Simulatore_test {
 
-std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() { return {}; }
+namespace {
 
-void SimulatoreTest::InvariantiConti(const Controlla&) {}
+const std::string kPnot = std::string(QOR_TEST_DATA_DIR) + "/archive/pnot/";
+const std::string kRisorse = QOR_RESOURCES_DIR;
+// The cash account the collections and payments go to: "Cassa", the first of Conti.Dat.
+const char* const kCassa = "01";
 
-void SimulatoreTest::PreparaConti() {}
+// To the cent, a half away from zero; a half that the binary fractions leave a hair short (6,30 x
+// 0,75 = 4,72499...) is still a half, as an amount reckoned by hand is.
+double Cent(double x) { return std::copysign(std::floor(std::fabs(x) * 100 + 0.5 + 1e-6), x) / 100; }
+
+// The agent's percent of each item (commissions by item) and of each client (by client).
+struct Percento {
+  const char* nome;
+  double percento;
+};
+constexpr Percento kPercentoArticoli[] = {{"I1", 4}, {"I2", 6}, {"K", 10}, {"I4", 2}};
+constexpr Percento kPercentoClienti[] = {{"C1", 7}, {"C2", 4}, {"C3", 5}};
+template <size_t N>
+double PercentoDi(const Percento (&t)[N], const std::string& nome) {
+  for (const Percento& p : t)
+    if (nome == p.nome) return p.percento;
+  return 0;
+}
+
+// A value of a client's record by its predefined field.
+double CampoCliente(int32_t codice, int def) {
+  ELEM* e = TrovaElementoCodice(ArchClienti->PE, codice);
+  if (!e || !ApriArchivio(ArchClienti, true, true)) return NAN;
+  std::string t;
+  LeggiAnagrafica(ArchClienti, e->NUM_REC, t);
+  CHIUDI_ARC_REC(ArchClienti);
+  double v = 0;
+  EstraiValoreCampo(ArchClienti, v, t, TrovaCampoDef(ArchClienti, def));
+  return v;
+}
+
+// A counterpart's statement as it is on disk: debit less credit, and whether it has movements.
+std::pair<double, bool> Estratto(RecArchivio* a, int32_t codice) {
+  ELEM* e = TrovaElementoCodice(a->PE, codice);
+  if (!e) return {NAN, false};
+  CaricaChiaviEC(a, false, false);
+  double saldo = 0;
+  bool movimenti = false;
+  if (CaricaEC(a, e))
+    for (const RecMovEstC& r : StatoEstC.ListaEC) {
+      saldo += r.Dare - r.Avere;
+      movimenti = true;
+    }
+  LiberaEC();
+  return {saldo, movimenti};
+}
+
+// The kind the sales postings give an invoice's due dates.
+std::string TipoScadenze(int32_t numero) {
+  const std::string n = std::to_string(numero);
+  return "E." + (n.size() == 1 ? "0" + n : n);
+}
+
+// A row on the cash account, dated today, as the model keeps it.
+void RigaCassa(ModelloConti& c, TDateTime oggi, const std::string& codice, double importo) {
+  int a = 0, me = 0, g = 0;
+  DecodeDate(oggi, a, me, g);
+  c.cassa.push_back({"R" + std::to_string(++c.righeCassa), g, me, codice, importo});
+}
+// The month's receipts and payments of the cash account from the model's rows.
+std::pair<std::array<double, 13>, std::array<double, 13>> TotaliCassa(const ModelloConti& c) {
+  std::array<double, 13> e{}, u{};
+  for (const ModelloConti::RigaCassa& r : c.cassa)
+    (r.codice[0] == 'E' ? e : u)[static_cast<size_t>(r.mese)] += r.importo;
+  return {e, u};
+}
+// The active cash-journal account: "Cassa", in the month given.
+void AttivaCassa(int mese) {
+  UltPnot.PnotNumeroConto = kCassa;
+  UltPnot.PnotDescrConto = "Cassa";
+  ImpostaTipoContoAttivo('C');
+  PrimaNota.MeseAttivo = mese;
+  PrimaNota.AnnoAttivo = kAnno;
+}
+
+// The summary of the invoices, every one chosen.
+void RiepilogoTutti() {
+  qortest::Script<TFormRiepDt>([](TFormRiepDt& f) {
+    f.RadioButton_Tutti.Checked = true;
+    f.BitBtn_Ok.Click();
+  });
+}
+int RigaRiepilogo(TFormRiepil& f, int32_t numero) {
+  for (int r = 1; r < f.JvSg.RowCount; ++r)
+    if (LeggiInteroOZero(TogliSpazi(f.JvSg.Cells(1, r))) == numero) return r;
+  return -1;
+}
+
+}  // namespace
+
+// --- The commission each collection earns. ----------------------------------------------------
+
+double SimulatoreTest::ProvvigioneIncasso(const FatturaModello& f, double quota) {
+  double intera = 0;
+  if (!f.agente.empty()) {
+    switch (imp.provvigioni) {
+      case 1: {
+        // Each line its item's percent, of what the line bills after the header's discounts: the
+        // taxable shared among the lines as they were typed.
+        double lordo = 0, provv = 0;
+        for (const RigaModello& r : f.righe) {
+          lordo += r.quantita * r.prezzo;
+          provv += r.quantita * r.prezzo * PercentoDi(kPercentoArticoli, r.articolo) / 100;
+        }
+        intera = lordo != 0 ? provv * f.imponibile / lordo : 0;
+        break;
+      }
+      case 2: intera = f.imponibile * PercentoAgente(f.agente) / 100; break;
+      case 3: intera = f.imponibile * PercentoDi(kPercentoClienti, f.cliente) / 100; break;
+      default: break;
+    }
+  }
+  const double prima = m.conti.quota[f.numero], ora = std::clamp(quota, 0.0, 1.0);
+  m.conti.quota[f.numero] = ora;
+  return Cent(intera * ora) - Cent(intera * prima);
+}
+
+// --- Setup. ------------------------------------------------------------------------------------
+
+void SimulatoreTest::PreparaConti() {
+  ParametriSys.CalcoloProvvigioni = imp.provvigioni;
+  // "Aggiorna anagrafica dagli estratti conto": the balance kept in each client's record.
+  ParametriSys.AggiornaAnagDaEstC = 2;
+  PrimaNota.SchedaUnicaOk = false;
+  ASSERT_TRUE(CopyFile(kPnot + "Conti.Dat", dati + "Conti.Dat"));
+  WriteWholeFile(dati + "CodCassa.cmv", "E0001\r\nIncasso fatture\r\nU0001\r\nPagamento fornitori\r\n");
+  for (const char* n : {"RiBaDati.txt", "RiBaDett.txt"}) ASSERT_TRUE(CopyFile(kRisorse + "/" + n, dir + n));
+  // The clients' due-date register.
+  LiberaCodiciScadenzari();
+  auto* r = new CodS;
+  r->Codice = 1, r->Descr = "Clienti";
+  ListeScadenze.PrimoScadenzario = ListeScadenze.UltimoScadenzario = r;
+  ASSERT_TRUE(SalvaCodiciScadenzari());
+  LiberaCodiciScadenzari();
+  // What a bank needs of each debtor, and the percents the commission modes read.
+  for (const ClienteIniziale& c : kClienti) {
+    ELEM* e = TrovaElementoCodice(ArchClienti->PE, c.codice);
+    ASSERT_NE(e, nullptr);
+    for (const auto& [def, v] : std::vector<std::pair<int, std::string>>{{3, "Via Roma 1"},
+                                                                         {4, "Milano"},
+                                                                         {5, "MI"},
+                                                                         {6, "20100"},
+                                                                         {33, "Credito Lombardo"},
+                                                                         {34, "05034"},
+                                                                         {35, "11101"},
+                                                                         {9, "12345670017"}})
+      ScriviCampoElemento(ArchClienti, e, def, v);
+    if (imp.provvigioni == 3) ScriviCampoElemento(ArchClienti, e, 38, Numero(PercentoDi(kPercentoClienti, c.nome)));
+  }
+  if (imp.provvigioni == 1)
+    for (const Percento& p : kPercentoArticoli)
+      if (ELEM* e = CercaArticolo(m.codice[p.nome], 1)) ScriviCampoElemento(ArchArticoli, e, 43, Numero(p.percento));
+}
+
+// --- The operations. ---------------------------------------------------------------------------
+
+std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
+  std::vector<Operazione> v;
+  // The print pass of an invoice ("Effettua solo aggiornamento") with "Estratto Conto" and
+  // "Scadenzario Clienti" ticked, and "Magazzino" when its stock is not posted yet.
+  auto registra = [this](FatturaModello& f) {
+    const bool magazzino = !f.postata;
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = kAnno;
+    RecScelteStampaDoc& s = StatoFattSt.Scelte;
+    s = RecScelteStampaDoc{};
+    s.Magazzino = magazzino;
+    s.EstrattoConto = s.Scadenzario = true;
+    s.Singolo = true;
+    s.Numero = f.numero;
+    StatoFattSt.VerboAggiorno = StatoFattSt.SoloAggiornamento = true;
+    ModalDriver::Reset();
+    qortest::Rispondi(true, -1);  // a client's first statement; an invoice whose stock went already
+    StampaRegistraDocumenti("m.Pdp", true, false, false);
+    StatoFattSt.VerboAggiorno = StatoFattSt.SoloAggiornamento = false;
+    ModalDriver::Reset();
+    const Letto l = Leggi(1, f.numero);
+    if (magazzino && (l.testata.Aggiornamenti & 1)) {
+      f.postata = true;
+      for (const RigaModello& r : f.righe) m.giacenza[r.articolo] -= r.quantita;
+    }
+    // The statement and due dates posted: what the header shows as the posting's bits.
+    if (l.testata.Aggiornamenti & 2) {
+      m.conti.registrata[f.numero] = true;
+      m.conti.saldo[f.cliente] += f.totale;
+    }
+  };
+
+  // An invoice typed with a payment code (instalments) and posted to stock, statement and due dates.
+  v.push_back({"fattura a rate", 4,
+               [this](Dado& d) {
+                 static constexpr int32_t kCodici[] = {0, 1, 2, 3, 102, 1002};
+                 return Passo{"fattura a rate",
+                              {"F" + std::to_string(m.prossimaFattura), kClienti[d.Intero(0, 2)].nome,
+                               RigheTesto(RigheCasuali(d, 3)), std::to_string(kCodici[d.Intero(0, 5)])}};
+               },
+               [this, registra](const Passo& p) {
+                 ++m.prossimaFattura;
+                 const auto righe = RigheDaTesto(p.arg[2]);
+                 const std::string agente = Cliente(p.arg[1]).agente;
+                 const int32_t codice = std::stoi(p.arg[3]);
+                 const int32_t n = Digita(1, p.arg[1], righe, [agente, codice](RecTestataDoc& t) {
+                   t.Risposte[3] = agente;
+                   t.CodiceScadenze = codice;
+                 });
+                 if (n <= 0) return true;
+                 FatturaModello f;
+                 f.numero = n;
+                 f.cliente = p.arg[1];
+                 f.righe = righe;
+                 const Letto l = Leggi(1, n);
+                 f.totale = l.testata.TotaleDocumento;
+                 f.imponibile = l.testata.TotaleImponibile;
+                 f.agente = TogliSpazi(l.testata.Risposte[3]);
+                 registra(f);
+                 m.fatture[p.arg[0]] = f;
+                 return true;
+               }});
+  // An invoice typed or transferred earlier posted to the statement and the due dates.
+  v.push_back({"contabilizza", 4,
+               [this](Dado& d) -> std::optional<Passo> {
+                 std::vector<std::string> v;
+                 for (const auto& [k, f] : m.fatture)
+                   if (!m.conti.registrata[f.numero] && !f.incassata) v.push_back(k);
+                 if (v.empty()) return std::nullopt;
+                 return Passo{"contabilizza", {v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))]}};
+               },
+               [this, registra](const Passo& p) {
+                 auto it = m.fatture.find(p.arg[0]);
+                 if (it == m.fatture.end() || m.conti.registrata[it->second.numero] || it->second.incassata) return false;
+                 registra(it->second);
+                 return true;
+               }});
+  // One invoice collected from the invoices' summary ("Reg. incasso"): the whole of what it still
+  // owes ("a Saldo") or a part ("in Acconto"), on the statement and in cash, the commission
+  // ticked; "Apri Scadenze" and the due dates the money covers marked paid.
+  v.push_back({"incasso", 6,
+               [this](Dado& d) -> std::optional<Passo> {
+                 std::vector<std::string> v;
+                 for (const auto& [k, f] : m.fatture)
+                   if (m.conti.registrata[f.numero] && !f.incassata) v.push_back(k);
+                 if (v.empty()) return std::nullopt;
+                 const std::string k = v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))];
+                 return Passo{"incasso", {k, d.Moneta(50) ? "saldo" : "quarti:" + std::to_string(d.Intero(1, 3))}};
+               },
+               [this](const Passo& p) { return IncassoDocumento(p); }});
+  // A free movement on a client's statement ("Registra Movimento"): money received in cash
+  // ("in avere") or a charge ("in dare", no cash).
+  v.push_back({"movimento", 3,
+               [](Dado& d) {
+                 return Passo{"movimento", {kClienti[d.Intero(0, 2)].nome, std::to_string(d.Intero(1, 40) * 5),
+                                            d.Moneta(60) ? "avere" : "dare"}};
+               },
+               [this](const Passo& p) { return MovimentoLibero(1, p.arg[0], std::stod(p.arg[1]), p.arg[2] == "avere"); }});
+  // A payment to the supplier from the cash ("Registra Movimento", supplier side, "in dare").
+  v.push_back({"pagamento", 2,
+               [](Dado& d) { return Passo{"pagamento", {"S1", std::to_string(d.Intero(1, 30) * 10)}}; },
+               [this](const Passo& p) { return MovimentoLibero(2, p.arg[0], std::stod(p.arg[1]), false); }});
+  // A RiBa run: open invoices gathered in the summary's "Ricevute Bancarie", "Crea RiBa", the
+  // bank's file written from the window.
+  v.push_back({"riba", 2,
+               [this](Dado& d) -> std::optional<Passo> {
+                 std::vector<std::string> v;
+                 for (const auto& [k, f] : m.fatture)
+                   if (m.conti.registrata[f.numero] && !f.incassata) v.push_back(k);
+                 if (v.empty()) return std::nullopt;
+                 const int n = d.Intero(1, std::min<int>(3, static_cast<int>(v.size())));
+                 std::set<std::string> scelte;
+                 while (static_cast<int>(scelte.size()) < n)
+                   scelte.insert(v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))]);
+                 return Passo{"riba", std::vector<std::string>(scelte.begin(), scelte.end())};
+               },
+               [this](const Passo& p) { return RiBa(p); }});
+  // A row typed in the month card of the cash ("Prima Nota", this month), "OK".
+  v.push_back({"riga di cassa", 3,
+               [](Dado& d) {
+                 static const char* kCodici[] = {"E0001", "E0002", "U0001", "U0002"};
+                 return Passo{"riga di cassa", {kCodici[d.Intero(0, 3)], Numero(d.Intero(100, 50000) / 100.0)}};
+               },
+               [this](const Passo& p) {
+                 int a = 0, me = 0, g = 0;
+                 DecodeDate(m.oggi, a, me, g);
+                 const bool entrata = p.arg[0][0] == 'E';
+                 const double importo = std::stod(p.arg[1]);
+                 AttivaCassa(me);
+                 qortest::Script<TFormScheda>([&](TFormScheda& f) {
+                   const int r = UltimaRigaUsata(f.JvSg) + 1;
+                   const std::vector<std::string> celle{std::to_string(g), p.arg[0], "Riga " + p.arg[0],
+                                                        entrata ? Importo(importo) : "", entrata ? "" : Importo(importo)};
+                   for (size_t c = 0; c < celle.size(); ++c) f.JvSg.EditCell(static_cast<int>(c), r, celle[c]);
+                   f.ToolButton_Ok.Click();
+                   if (f.ModalResult == mrNone) f.Close();
+                 });
+                 qortest::Rispondi(true, -1);
+                 const bool salvata = ApriSchedaMensile();
+                 ModalDriver::Reset();
+                 if (salvata) RigaCassa(m.conti, m.oggi, p.arg[0], importo);
+                 return true;
+               }});
+  // A row of the cash moved to another month's card (the card's pop-up "Sposta Riga attiva su ...").
+  v.push_back({"sposta riga", 2,
+               [this](Dado& d) -> std::optional<Passo> {
+                 // Any other month of the year: a day every month has.
+                 std::vector<const ModelloConti::RigaCassa*> v;
+                 for (const auto& r : m.conti.cassa)
+                   if (r.giorno <= 28) v.push_back(&r);
+                 if (v.empty()) return std::nullopt;
+                 const auto* r = v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))];
+                 int verso = d.Intero(1, 11);
+                 if (verso >= r->mese) ++verso;
+                 return Passo{"sposta riga", {r->nome, std::to_string(verso)}};
+               },
+               [this](const Passo& p) { return SpostaRigaCassa(p.arg[0], std::stoi(p.arg[1])); }});
+  // "Modifica rapida delle registrazioni" of the cash: one code into another from the first of a
+  // month to today.
+  v.push_back({"modifica rapida", 2,
+               [this](Dado& d) -> std::optional<Passo> {
+                 static const char* kCodici[] = {"E0001", "E0002", "U0001", "U0002"};
+                 int a = 0, me = 0, g = 0;
+                 DecodeDate(m.oggi, a, me, g);
+                 const int da = d.Intero(0, 3);
+                 const int in = (da + d.Intero(1, 3)) % 4;
+                 return Passo{"modifica rapida", {kCodici[da], kCodici[in], std::to_string(d.Intero(1, me))}};
+               },
+               [this](const Passo& p) {
+                 int a = 0, me = 0, g = 0;
+                 DecodeDate(m.oggi, a, me, g);
+                 const int dalMese = std::stoi(p.arg[2]);
+                 if (dalMese > me) return false;
+                 AttivaCassa(me);
+                 bool fatta = false;
+                 qortest::Script<TFormpModDaa>([&](TFormpModDaa& f) {
+                   f.DateTimePicker1.Pick(EncodeDate(kAnno, dalMese, 1));
+                   f.DateTimePicker2.Pick(EncodeDate(kAnno, me, g));
+                   f.RadioButton1.Checked = true;
+                   f.Edit1.Text = p.arg[0];
+                   f.Edit2.Text = p.arg[1];
+                   f.BitBtn1.Click();
+                   fatta = std::string(f.Label6.Caption).rfind("Modificat", 0) == 0 ||
+                           std::string(f.Label6.Caption) == "Nessuna registrazione trovata";
+                   f.BitBtn3.Click();
+                 });
+                 qortest::Rispondi(true, -1);
+                 ApriModificaRegistrazioni("", true, 0);
+                 ModalDriver::Reset();
+                 if (!fatta) return true;
+                 for (ModelloConti::RigaCassa& r : m.conti.cassa)
+                   if (r.codice == p.arg[0] && r.mese >= dalMese && (r.mese < me || (r.mese == me && r.giorno <= g)))
+                     r.codice = p.arg[1];
+                 return true;
+               }});
+  return v;
+}
+
+bool SimulatoreTest::SpostaRigaCassa(const std::string& nome, int verso) {
+  ModelloConti::RigaCassa* riga = nullptr;
+  for (ModelloConti::RigaCassa& r : m.conti.cassa)
+    if (r.nome == nome) riga = &r;
+  if (!riga || riga->mese == verso) return false;
+  AttivaCassa(riga->mese);
+  bool spostata = false;
+  qortest::Script<TFormScScheda>([verso](TFormScScheda& d) {
+    d.ComboBox1.ItemIndex = d.ComboBox1.Items.IndexOf("Cassa");
+    d.RadioGroup1.ItemIndex = verso - 1;
+    d.SpinEdit1.Value = kAnno;
+    d.BitBtn1.Click();
+  });
+  qortest::Script<TFormScheda>([&](TFormScheda& f) {
+    // The user finds the row by its day, code and amount.
+    for (int r = 1; r <= UltimaRigaUsata(f.JvSg); ++r) {
+      const bool entrata = riga->codice[0] == 'E';
+      if (LeggiInteroOZero(TogliSpazi(f.JvSg.Cells(0, r))) != riga->giorno ||
+          TogliSpazi(f.JvSg.Cells(1, r)) != riga->codice ||
+          !Uguali(LeggiNumeroOZero(TogliSpazi(f.JvSg.Cells(entrata ? 3 : 4, r)), 12), riga->importo))
+        continue;
+      f.JvSg.Row = r;
+      spostata = TrasferisciRigheScheda(f, true, true);
+      break;
+    }
+    if (f.ModalResult == mrNone) f.Close();
+  });
+  qortest::Rispondi(true, -1);
+  ApriSchedaMensile();
+  ModalDriver::Reset();
+  if (spostata) riga->mese = verso;
+  return true;
+}
+
+bool SimulatoreTest::IncassoDocumento(const Passo& p) {
+  auto it = m.fatture.find(p.arg[0]);
+  if (it == m.fatture.end() || !m.conti.registrata[it->second.numero] || it->second.incassata) return false;
+  FatturaModello& f = it->second;
+  const double resto = Cent(f.totale - m.conti.incassato[f.numero]);
+  const bool saldo = p.arg[1] == "saldo";
+  const double importo = saldo ? resto : Cent(resto * std::stoi(p.arg[1].substr(7)) / 4);
+  if (!saldo && (importo <= 0 || importo >= resto)) return false;
+  double giaPagate = 0;  // what the due dates marked paid so far sum to
+  bool registrato = false;
+  int marcate = 0;
+  qortest::Script<TFormIncDoc>([&](TFormIncDoc& w) {
+    w.CheckBox1.Checked = true;
+    w.Edit2.Text = Importo(importo);
+    w.Edit2Exit(nullptr);
+    w.RadioButton1.Checked = saldo;
+    w.RadioButton2.Checked = !saldo;
+    w.CheckBox3.Checked = true;
+    w.CheckBox_pn1.Checked = true;
+    w.CheckBox_pn2.Checked = false;
+    w.AggiornaLayout();
+    w.ComboBox_pn1.ItemIndex = 0;
+    w.Edit_pn1.Text = "E0001";
+    w.Edit2_pn1.Text = Importo(importo);
+    if (w.CheckBox2.Visible) w.CheckBox2.Checked = true;
+    w.CheckBox6.Checked = w.CheckBox6.Visible;
+    w.BitBtn1.Click();
+    registrato = w.ModalResult != mrNone;
+    if (!registrato) w.ModalResult = mrCancel;
+  });
+  // "Apri Scadenze": the client's open due dates; the user marks paid, in date order, this
+  // invoice's ones that what it has been paid so far covers (all of them when it is settled).
+  const double pagato = m.conti.incassato[f.numero] + importo;
+  qortest::Script<TFormScScad>([](TFormScScad& w) { w.BitBtn1.Click(); });
+  qortest::Script<TFormScaden>([&](TFormScaden& w) {
+    const std::string tipo = TipoScadenze(f.numero);
+    for (int r = 1; r < w.JvSg.RowCount && !std::string(w.JvSg.Cells(TFormScaden::kDescrizione, r)).empty(); ++r) {
+      if (TogliSpazi(w.JvSg.Cells(TFormScaden::kTipo, r)) != tipo) continue;
+      const double rata = LeggiNumeroOZero(TogliSpazi(w.JvSg.Cells(TFormScaden::kImporto, r)), 12);
+      const bool giaPagata = TogliSpazi(w.JvSg.Cells(TFormScaden::kPagato, r)) == "P";
+      if (giaPagata) continue;
+      if (!saldo && giaPagate + m.conti.pagateImporto[f.numero] + rata > pagato + kTolleranza) break;
+      w.JvSg.Row = r;
+      w.BitBtn_Pagata.Click();
+      giaPagate += rata;
+      ++marcate;
+    }
+    w.BitBtn2.Click();
+    if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+  });
+  RiepilogoTutti();
+  qortest::Script<TFormRiepil>([&](TFormRiepil& w) {
+    const int r = RigaRiepilogo(w, f.numero);
+    if (r > 0) {
+      w.JvSg.Row = r;
+      w.JvSgClick();
+      w.BitBtn_RegIncasso.Click();
+    }
+    w.BitBtn_Chiudi.Click();
+  });
+  qortest::Rispondi(true, -1);
+  ApriRiepilogo(1, 0);
+  ModalDriver::Reset();
+  DocAttivo.AnnoLavoro = kAnno;
+  if (!registrato) return true;
+  int g = 0, me = 0, an = 0;
+  DecodificaOggi(g, me, an);
+  m.conti.incassato[f.numero] = pagato;
+  m.conti.pagate[f.numero] += marcate;
+  m.conti.pagateImporto[f.numero] += giaPagate;
+  m.conti.saldo[f.cliente] -= importo;
+  RigaCassa(m.conti, m.oggi, "E0001", importo);
+  if (imp.provvigioni != 0 && !f.agente.empty())
+    m.provvigioni[f.agente] += ProvvigioneIncasso(f, saldo ? 1 : pagato / f.totale);
+  f.incassata = saldo;
+  const Letto l = Leggi(1, f.numero);
+  if ((l.testata.Incassato != 0) != saldo || !Uguali(l.testata.ImportoPagamento, pagato))
+    m.rotture.push_back({0, "incasso del documento",
+                         "fattura " + std::to_string(f.numero) + ": incassato " + Importo(l.testata.ImportoPagamento) +
+                             (l.testata.Incassato ? " a saldo" : " in acconto") + ", gli incassi registrati " +
+                             Importo(pagato) + (saldo ? " a saldo" : " in acconto")});
+  return true;
+}
+
+bool SimulatoreTest::MovimentoLibero(int tipo, const std::string& chi, double importo, bool avere) {
+  RecArchivio* a = tipo == 1 ? ArchClienti : ArchFornitori;
+  const int32_t codice = tipo == 1 ? Cliente(chi).codice : 1;
+  ELEM* e = TrovaElementoCodice(a->PE, codice);
+  if (!e) return false;
+  const auto ricerca = ApriRicerca;
+  ApriRicerca = [e](RecArchivio* x, const std::string&, bool, bool, bool, bool, bool, bool) {
+    for (ELEM* y = x->PE; y; y = y->Psucc) y->ValidoSel = y == e;
+    x->PElemtr = e;
+    return true;
+  };
+  // Money received goes to the cash as a receipt, money paid as a payment; a charge to no cash.
+  const bool cassa = tipo == 1 ? avere : true;
+  qortest::Script<TFormPagDoc>([&](TFormPagDoc& w) {
+    w.CheckBox1.Checked = true;
+    w.CheckBox2.Checked = true;
+    w.CheckBox3.Checked = false;
+    w.RadioGroup1.ItemIndex = avere ? 1 : 0;
+    w.CheckBox_pn1.Checked = cassa;
+    w.CheckBox_pn2.Checked = false;
+    if (cassa) {
+      w.ComboBox_pn1.ItemIndex = 0;
+      w.Edit_pn1.Text = tipo == 1 ? "E0001" : "U0001";
+    }
+    w.Edit2.Text = Importo(importo);
+    w.Edit2Exit(nullptr);
+    w.Edit3.Text = tipo == 1 ? (avere ? "Acconto" : "Addebito") : "Pagamento";
+    w.BitBtn1.Click();
+    if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+  });
+  qortest::Rispondi(true, -1);
+  const bool fatto = ApriRegistraMovimento(tipo);
+  ModalDriver::Reset();
+  ApriRicerca = ricerca;
+  DocAttivo.TipoDocAttivo = 1;
+  DocAttivo.AnnoLavoro = kAnno;
+  if (!fatto) return true;
+  int g = 0, me = 0, an = 0;
+  DecodificaOggi(g, me, an);
+  m.conti.saldo[chi] += avere ? -importo : importo;
+  if (cassa) RigaCassa(m.conti, m.oggi, tipo == 1 ? "E0001" : "U0001", importo);
+  return true;
+}
+
+bool SimulatoreTest::RiBa(const Passo& p) {
+  std::vector<FatturaModello*> scelte;
+  double dovuto = 0;
+  for (const std::string& k : p.arg) {
+    auto it = m.fatture.find(k);
+    if (it == m.fatture.end() || !m.conti.registrata[it->second.numero] || it->second.incassata) return false;
+    scelte.push_back(&it->second);
+    dovuto += Cent(it->second.totale - m.conti.incassato[it->second.numero]);
+  }
+  const std::string nome = dir + "riba" + std::to_string(++m.conti.riba);
+  bool creato = false;
+  RiepilogoTutti();
+  qortest::Script<TFormRiepil>([&](TFormRiepil& w) {
+    w.PageControl2.ActivePage = &w.TabSheet_RiBa;
+    for (FatturaModello* f : scelte) {
+      const int r = RigaRiepilogo(w, f->numero);
+      if (r <= 0) continue;
+      w.JvSg.Row = r;
+      w.JvSgClick();
+      w.BitBtn_AggiungiRiBa.Click();
+    }
+    w.BitBtn_CreaRiBa.Click();
+    w.BitBtn_Chiudi.Click();
+  });
+  qortest::Script<TFormRiba>([&](TFormRiba& w) {
+    // The creditor's bank data.
+    const std::vector<std::string> banca{"A1B2C", "03069", "", "", "03069", "01600", "", "", "12345670017",
+                                         "Ditta Creditrice", "", "", "", "Ditta Creditrice srl - Milano"};
+    for (size_t i = 0; i < banca.size(); ++i) w.StringGrid_Dati.Cells(1, static_cast<int>(i) + 1) = banca[i];
+    w.Edit_Nfile.Text = nome;
+    w.Edit_Nsupp.Text = "Supporto";
+    w.PageControl1.ActivePageIndex = 1;
+    w.PageControl1Change(nullptr);
+    w.BitBtn_Crea.Click();
+    creato = w.FileCreato;
+    w.ModalResult = mrCancel;
+  });
+  qortest::Rispondi(true, -1);
+  ApriRiepilogo(1, 0);
+  ModalDriver::Reset();
+  DocAttivo.AnnoLavoro = kAnno;
+  // The file as the bank reads it: its layout, and what its receipts ask ("14", columns 34-46,
+  // in cents) against what the invoices still owe and against its closing record.
+  const std::string riba = "file RiBa";
+  if (!creato) {
+    m.rotture.push_back({0, riba, "Ri.Ba. di " + Importo(dovuto) + ": il file per la Banca non è stato creato"});
+    return true;
+  }
+  const std::string byte = qortest::ReadFileBytes(nome + ".txt");
+  const std::vector<std::string> errori = qortest::VerificaFileCbiRiBa(byte);
+  if (!errori.empty()) {
+    m.rotture.push_back({0, riba, nome + ".txt: la banca lo rifiuta: " + errori[0]});
+    return true;
+  }
+  int64_t somma = 0;
+  std::string ef;
+  for (const std::string& r : qortest::SplitLines(byte)) {
+    if (qortest::ColonneCbi(r, 2, 3) == "14") somma += std::stoll(qortest::ColonneCbi(r, 34, 46));
+    if (qortest::ColonneCbi(r, 2, 3) == "EF") ef = qortest::ColonneCbi(r, 53, 67);
+  }
+  const int64_t atteso = std::llround(dovuto * 100);
+  if (somma != atteso || std::stoll(ef) != atteso)
+    m.rotture.push_back({0, riba,
+                         "Ri.Ba. delle fatture " + p.Testo().substr(5) + ": i record 14 sommano " + std::to_string(somma) +
+                             " centesimi, il record EF " + ef + ", le fatture devono " + std::to_string(atteso)});
+  return true;
+}
+
+// --- The invariants. ---------------------------------------------------------------------------
+
+void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
+  // Each statement against the plain model: invoices posted less collections and free movements.
+  controlla("estratto conto (modello)", [&]() -> std::optional<Rottura> {
+    for (const auto& [chi, atteso] : m.conti.saldo) {
+      const bool fornitore = chi[0] == 'S';
+      const auto [saldo, movimenti] =
+          Estratto(fornitore ? ArchFornitori : ArchClienti, fornitore ? 1 : Cliente(chi).codice);
+      if (!Uguali(saldo, atteso))
+        return Rottura{0, "estratto conto (modello)",
+                       chi + ": estratto conto dare-avere " + Importo(saldo) + ", le registrazioni fatte danno " +
+                           Importo(atteso)};
+    }
+    return std::nullopt;
+  });
+  // The program against itself: each client's balance kept in its record as postings go against
+  // "Calcola e Riporta Saldo" (every registration up to today) saved in the statement window, and
+  // the cash account's monthly totals against "Saldi Mensili", which rebuilds them from its cards.
+  std::map<std::string, double> tenuti;
+  for (const ClienteIniziale& c : kClienti) tenuti[c.nome] = CampoCliente(c.codice, 14);
+  for (const AgenteIniziale& a : kAgenti) tenuti[a.codice] = CampoCliente(a.interno, 14);
+  CaricaSaldi(kCassa, kAnno);
+  for (size_t me = 1; me <= 12; ++me) {
+    tenuti["E" + std::to_string(me)] = PrimaNota.EntrateMese[me];
+    tenuti["U" + std::to_string(me)] = PrimaNota.UsciteMese[me];
+  }
+  // The rebuilds read only the statements and the cash cards: while their files are the same bytes
+  // as at the last rebuild, its figures stand (a fork and a copy saved on most steps).
+  bool visto = false;
+  auto ricalcolo = [&]() -> const std::map<std::string, double>& {
+    if (visto) return m.conti.rifatti;
+    visto = true;
+    std::string impronta;
+    for (const auto& e : std::filesystem::directory_iterator(dati)) {
+      const std::string nome = e.path().filename().string();
+      if (nome.rfind("EstCon", 0) == 0 || nome.rfind("SLD00001.", 0) == 0 ||
+          (nome.size() == 11 && nome[0] == 'M' && nome.compare(3, 6, "00001.") == 0))
+        impronta += nome + "\n";
+    }
+    std::set<std::string> nomi;
+    for (size_t a = 0, b; (b = impronta.find('\n', a)) != std::string::npos; a = b + 1) nomi.insert(impronta.substr(a, b - a));
+    impronta.clear();
+    for (const std::string& n : nomi) impronta += n + "\n" + qortest::ReadFileBytes(dati + n) + "\n";
+    if (impronta != m.conti.impronta || m.conti.rifatti.empty()) {
+      m.conti.rifatti = Ricalcoli();
+      m.conti.impronta = impronta;
+    }
+    return m.conti.rifatti;
+  };
+  if (std::getenv("QOR_SIM_TRACE")) {
+    // Model / kept for each statement, kept / rebuilt for each client, the cash's first months.
+    std::string t = "conti:";
+    for (const auto& [k, x] : m.conti.saldo) {
+      const bool fornitore = k[0] == 'S';
+      t += " " + k + "=" + Importo(x) + "/" +
+           Importo(Estratto(fornitore ? ArchFornitori : ArchClienti, fornitore ? 1 : Cliente(k).codice).first);
+    }
+    for (const ClienteIniziale& c : kClienti)
+      t += " " + std::string(c.nome) + ":" + Importo(tenuti[c.nome]) + "/" +
+           Importo(ricalcolo().count(c.nome) ? ricalcolo().at(c.nome) : NAN);
+    const auto tot = TotaliCassa(m.conti);
+    for (size_t me = 1; me <= 3; ++me) {
+      const std::string n = std::to_string(me);
+      t += " E" + n + "=" + Importo(tot.first[me]) + "/" + Importo(tenuti["E" + n]) + " U" + n + "=" +
+           Importo(tot.second[me]) + "/" + Importo(tenuti["U" + n]);
+    }
+    for (const auto& [a, x] : m.provvigioni) t += " provv " + a + "=" + Importo(x);
+    std::fprintf(stderr, "%s\n", t.c_str());
+  }
+  controlla("saldo estratto conto (ricalcolo)", [&]() -> std::optional<Rottura> {
+    for (const std::string& chi : ConEstratto()) {
+      auto it = ricalcolo().find(chi);
+      if (it == ricalcolo().end())
+        return Rottura{0, "saldo estratto conto (ricalcolo)", chi + ": il ricalcolo non si è concluso"};
+      if (!Uguali(it->second, tenuti[chi]))
+        return Rottura{0, "saldo estratto conto (ricalcolo)",
+                       chi + ": saldo in anagrafica " + Importo(tenuti[chi]) + ", \"Calcola e Riporta Saldo\" " +
+                           Importo(it->second)};
+    }
+    return std::nullopt;
+  });
+  controlla("saldi di prima nota (modello)", [&]() -> std::optional<Rottura> {
+    const auto totali = TotaliCassa(m.conti);
+    const auto& modelloE = totali.first;
+    const auto& modelloU = totali.second;
+    double entrate = 0, uscite = 0, e = 0, u = 0;
+    for (size_t me = 1; me <= 12; ++me) {
+      const std::string mese = std::to_string(me);
+      if (!Uguali(tenuti["E" + mese], modelloE[me]) || !Uguali(tenuti["U" + mese], modelloU[me]))
+        return Rottura{0, "saldi di prima nota (modello)",
+                       "Cassa, mese " + mese + ": entrate/uscite " + Importo(tenuti["E" + mese]) + "/" +
+                           Importo(tenuti["U" + mese]) + ", le righe registrate " + Importo(modelloE[me]) + "/" +
+                           Importo(modelloU[me])};
+      entrate += tenuti["E" + mese], uscite += tenuti["U" + mese];
+      e += modelloE[me], u += modelloU[me];
+    }
+    if (!Uguali(entrate - uscite, e - u))
+      return Rottura{0, "saldi di prima nota (modello)",
+                     "Cassa, saldo dell'anno " + Importo(entrate - uscite) + ", le righe registrate " + Importo(e - u)};
+    return std::nullopt;
+  });
+  controlla("saldi di prima nota (ricalcolo)", [&]() -> std::optional<Rottura> {
+    for (size_t me = 1; me <= 12; ++me)
+      for (const char* k : {"E", "U"}) {
+        const std::string chiave = k + std::to_string(me);
+        auto it = ricalcolo().find(chiave);
+        if (it == ricalcolo().end())
+          return Rottura{0, "saldi di prima nota (ricalcolo)", "Cassa: il ricalcolo non si è concluso"};
+        if (!Uguali(it->second, tenuti[chiave]))
+          return Rottura{0, "saldi di prima nota (ricalcolo)",
+                         std::string("Cassa, mese ") + std::to_string(me) + ": " + (*k == 'E' ? "entrate " : "uscite ") +
+                             Importo(tenuti[chiave]) + ", \"Saldi Mensili\" dalle schede " + Importo(it->second)};
+      }
+    return std::nullopt;
+  });
+  // Each posted invoice's due dates: their sum is its total less withholding; those marked paid are
+  // the ones the user marked, and sum to no more than its collections recorded.
+  controlla("scadenze del documento", [&]() -> std::optional<Rottura> {
+    ScadenzarioAttivo.CodiceScadenzario = "0001";
+    CaricaScadenze();
+    std::map<std::string, double> somma, pagate;
+    std::map<std::string, int> quantePagate;
+    for (RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc) {
+      const std::string tipo = TogliSpazi(s->TIPOSC);
+      somma[tipo] += s->IMPORTO;
+      if (s->Pagato == 'P') pagate[tipo] += s->IMPORTO, ++quantePagate[tipo];
+    }
+    LiberaScadenze();
+    for (const auto& [k, f] : m.fatture) {
+      if (!m.conti.registrata[f.numero]) continue;
+      const std::string tipo = TipoScadenze(f.numero);
+      const Letto l = Leggi(1, f.numero);
+      const double atteso = l.testata.TotaleDocumento - l.testata.ImportoRitenuta;
+      const std::string chi = "fattura " + std::to_string(f.numero) + " (" + tipo + ")";
+      if (!Uguali(somma[tipo], atteso))
+        return Rottura{0, "scadenze del documento",
+                       chi + ": le scadenze sommano " + Importo(somma[tipo]) + ", il totale meno la ritenuta " +
+                           Importo(atteso)};
+      if (quantePagate[tipo] != m.conti.pagate[f.numero] || pagate[tipo] > l.testata.ImportoPagamento + kTolleranza)
+        return Rottura{0, "scadenze del documento",
+                       chi + ": " + std::to_string(quantePagate[tipo]) + " scadenze pagate per " +
+                           Importo(pagate[tipo]) + ", segnate " + std::to_string(m.conti.pagate[f.numero]) +
+                           ", incassato " + Importo(l.testata.ImportoPagamento)};
+    }
+    return std::nullopt;
+  });
+}
+
+// The clients and agents whose statements the steps have written to: the clients the model keeps a
+// balance of, the agents it owes a commission.
+std::vector<std::string> SimulatoreTest::ConEstratto() {
+  std::vector<std::string> v;
+  for (const ClienteIniziale& c : kClienti)
+    if (m.conti.saldo.count(c.nome)) v.push_back(c.nome);
+  for (const AgenteIniziale& a : kAgenti)
+    if (m.provvigioni.count(a.codice)) v.push_back(a.codice);
+  return v;
+}
+int32_t SimulatoreTest::CodiceInterno(const std::string& chi) {
+  for (const AgenteIniziale& a : kAgenti)
+    if (chi == a.codice) return a.interno;
+  return Cliente(chi).codice;
+}
+
+// In a copy: each statement written to opened, "Calcola e Riporta Saldo" on today with every
+// registration and the balance carried, "OK"; then "Saldi Mensili" of the cash account.
+std::map<std::string, double> SimulatoreTest::Ricalcoli() {
+  return InCopia(
+      [this] {
+        const TDateTime oggi = std::floor(m.oggi);
+        for (const std::string& chi : ConEstratto()) {
+          ELEM* e = TrovaElementoCodice(ArchClienti->PE, CodiceInterno(chi));
+          if (!e) continue;
+          qortest::Script<TFormEstCon>([oggi](TFormEstCon& f) {
+            f.PageControl1.ActivePage = &f.TabSheet_Saldo;
+            f.DateTimePicker_Saldo.Date = oggi;
+            f.CheckBox_Saldo.Checked = true;
+            f.RadioGroup_Canc.ItemIndex = 0;
+            f.BitBtn10.Click();
+            f.BitBtn1.Click();
+            if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+          });
+          qortest::Rispondi(true, -1);
+          ApriEstrattoContoElemento(ArchClienti, e, true, false);
+          ModalDriver::Reset();
+        }
+        AttivaCassa(1);
+        qortest::Script<TFormpSalMen>([](TFormpSalMen& f) {
+          f.SpinEdit1.Value = kAnno;
+          f.Ricalcola();
+          f.BitBtn2.Click();
+        });
+        MostraSaldiMensili();
+      },
+      [this] {
+        std::map<std::string, double> v;
+        for (const std::string& chi : ConEstratto()) v[chi] = CampoCliente(CodiceInterno(chi), 14);
+        CaricaSaldi(kCassa, kAnno);
+        for (size_t me = 1; me <= 12; ++me) {
+          v["E" + std::to_string(me)] = PrimaNota.EntrateMese[me];
+          v["U" + std::to_string(me)] = PrimaNota.UsciteMese[me];
+        }
+        return v;
+      });
+}
 
 }  // namespace Simulatore_test

@@ -1,6 +1,10 @@
 #pragma once
 // What each group of the simulator's roads keeps in the plain model, beside the orders, notes and
 // invoices of sim/Negozio.h.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <cstdint>
 #include <map>
@@ -31,7 +35,27 @@ struct ModelloMagazzino {
 };
 
 // Statements, the cash journal, due dates, collections and payments (sim/NegozioConti.cpp).
-struct ModelloConti {};
+struct ModelloConti {
+  std::map<int32_t, double> incassato;  // invoice number -> what the collections typed for it
+  std::map<int32_t, double> quota;      // invoice number -> share of its commission already earned
+  std::map<int32_t, bool> registrata;   // posted to the client's statement and the due dates
+  std::map<int32_t, int> pagate;        // invoice number -> its due dates the user marked paid
+  std::map<int32_t, double> pagateImporto;  // and what they sum to, as the register showed them
+  std::map<std::string, double> saldo;  // counterpart (C1.., S1) -> statement debit less credit
+  // The rows of the cash account "Cassa": what was typed or posted, each as it was moved or changed.
+  struct RigaCassa {
+    std::string nome;  // "R1": the n-th row the simulator made
+    int giorno = 0, mese = 0;
+    std::string codice;  // "E....": a receipt, else a payment
+    double importo = 0;
+  };
+  std::vector<RigaCassa> cassa;
+  int righeCassa = 0;
+  int riba = 0;  // RiBa files made
+  // Not the model: the last rebuild on a copy, and the statement and cash files it was made from.
+  std::string impronta;
+  std::map<std::string, double> rifatti;
+};
 
 // The counter's other roads: weighed items, returns, discounts, "Abbuono", "Assegna Totale"
 // (sim/NegozioBanco.cpp).

@@ -33,7 +33,8 @@ size_t Dado::Pesato(const std::vector<int>& pesi) {
 std::string Impostazioni::Testo() const {
   std::ostringstream o;
   o << "impegnato=" << (impegnato ? "si" : "no") << " sommaScontiTestata=" << (sommaSconti ? "si" : "no")
-    << " evasione=" << (eliminaConsegnati ? "elimina" : "sottrai") << " registratore=" << registratore;
+    << " evasione=" << (eliminaConsegnati ? "elimina" : "sottrai") << " registratore=" << registratore
+    << " provvigioni=" << provvigioni;
   return o.str();
 }
 
@@ -45,6 +46,7 @@ Impostazioni ImpostazioniDaSeme(uint64_t seme) {
   i.sommaSconti = d.Moneta(50);
   i.eliminaConsegnati = d.Moneta(50);
   i.registratore = d.Intero(0, 3);
+  i.provvigioni = d.Intero(0, 3);
   return i;
 }
 
