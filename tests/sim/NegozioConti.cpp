@@ -21,13 +21,13 @@
 #include "receivables/qoScScadForm.h"
 #include "receivables/qoScadenForm.h"
 #include "sim/Negozio.h"
+#include "support/ArchiviDistribuiti.h"
 #include "support/VerificaCbi.h"
 
 namespace Simulatore_test {
 
 namespace {
 
-const std::string kPnot = std::string(QOR_TEST_DATA_DIR) + "/archive/pnot/";
 const std::string kRisorse = QOR_RESOURCES_DIR;
 // The cash account the collections and payments go to: "Cassa", the first of Conti.Dat.
 const char* const kCassa = "01";
@@ -155,8 +155,9 @@ void SimulatoreTest::PreparaConti() {
   // "Aggiorna anagrafica dagli estratti conto": the balance kept in each client's record.
   ParametriSys.AggiornaAnagDaEstC = 2;
   PrimaNota.SchedaUnicaOk = false;
-  ASSERT_TRUE(CopyFile(kPnot + "Conti.Dat", dati + "Conti.Dat"));
-  WriteWholeFile(dati + "CodCassa.cmv", "E0001\r\nIncasso fatture\r\nU0001\r\nPagamento fornitori\r\n");
+  // The shipped cash accounts (Cassa first; the counter's 04, 05, 06, 09) and movement codes.
+  for (const char* f : {"Conti.Dat", "CodCassa.cmv"})
+    ASSERT_TRUE(CopyFile(qortest::CartellaArchiviDistribuiti() + f, dati + f));
   for (const char* n : {"RiBaDati.txt", "RiBaDett.txt"}) ASSERT_TRUE(CopyFile(kRisorse + "/" + n, dir + n));
   // The clients' due-date register.
   LiberaCodiciScadenzari();
@@ -196,6 +197,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
     DocAttivo.TipoDocAttivo = 1;
     ImpostaBollettario(0);
     DocAttivo.AnnoLavoro = kAnno;
+    // As the print window does when it opens: the kind's own settings, whatever was open before.
+    LeggiParametriDocumento(CreaNomeFileSysDoc(1));
     RecScelteStampaDoc& s = StatoFattSt.Scelte;
     s = RecScelteStampaDoc{};
     s.Magazzino = magazzino;
