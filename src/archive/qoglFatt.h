@@ -43,6 +43,17 @@ struct RecContestoDoc {
 };
 void SalvaContestoDoc(RecContestoDoc& contesto);
 void RipristinaContestoDoc(const RecContestoDoc& contesto);
+// The context saved when made and put back however the scope ends.
+class TContestoDocSalvato {
+ public:
+  TContestoDocSalvato() { SalvaContestoDoc(contesto_); }
+  ~TContestoDocSalvato() { RipristinaContestoDoc(contesto_); }
+  TContestoDocSalvato(const TContestoDocSalvato&) = delete;
+  TContestoDocSalvato& operator=(const TContestoDocSalvato&) = delete;
+
+ private:
+  RecContestoDoc contesto_;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Sets of kinds (a kind above 255 is never a member)

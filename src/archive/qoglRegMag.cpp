@@ -66,7 +66,11 @@ class TMovimentoMagazzino {
   explicit TMovimentoMagazzino(const ArgRegistraMag& arg) : arg_(arg), a_(ArchArticoli) {
     arg_.Nominativo = Taglia(arg.Nominativo, 48);
     arg_.NumDoc = Taglia(arg.NumDoc, 10);
+    campiErrati_ = CampiMagazzinoErrati();
   }
+
+  // The warehouse fields left alone because they cannot hold a quantity (empty when none was).
+  std::vector<int> CampiMagazzinoSaltati() const { return campiSaltati_ ? campiErrati_ : std::vector<int>{}; }
 
   void Registra(RisultatoMagazzino& esito) {
     for (RecRigaDoc* r = arg_.PrimaRiga; r; r = r->Psucc) {
@@ -107,6 +111,10 @@ class TMovimentoMagazzino {
   bool scaricoNegativo_ = false;
   std::vector<std::string> saltate_;
   TMovimentiDocumento movimenti_;
+  // "Numero magazzini" names fields that hold something else ("Fornitori", a date): the stock
+  // moves in "Quantità Attuale" only, and the posting says so once.
+  std::vector<int> campiErrati_;
+  bool campiSaltati_ = false;
   // The bills' keys, through one open for the whole document.
   TChiaviDistinte distinte_;
   // The line being posted and its item's record text.
@@ -449,7 +457,10 @@ class TMovimentoMagazzino {
     if (giacenzaMossa) {
       const int c22 = Campo(22);
       const int w = r.CategoriaC;
-      if (c22 > 0 && a_->DAT.NumMagazzini > 1 && w >= 1 && w <= a_->DAT.NumMagazzini && NumeroNonZero(delta)) {
+      if (c22 > 0 && a_->DAT.NumMagazzini > 1 && w >= 1 && w <= a_->DAT.NumMagazzini && NumeroNonZero(delta) &&
+          !campiErrati_.empty()) {
+        campiSaltati_ = true;
+      } else if (c22 > 0 && a_->DAT.NumMagazzini > 1 && w >= 1 && w <= a_->DAT.NumMagazzini && NumeroNonZero(delta)) {
         const int cm = c22 + w;
         double v = 0;
         if (cm >= 1 && cm <= a_->Arita && EstraiValoreCampo(a_, v, testo_, cm))
@@ -598,6 +609,8 @@ RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg) {
     esito.Esito = EsitoMagazzino::Annullato;
     return esito;
   }
+  if (const std::vector<int> campi = reg.CampiMagazzinoSaltati(); !campi.empty())
+    MostraAttenzione(AvvisoCampiMagazzino(campi));
   if (!esito.RigheSaltate.empty()) {
     std::string codici;
     for (const std::string& c : esito.RigheSaltate) codici += (codici.empty() ? "" : ", ") + c;
@@ -662,12 +675,63 @@ RisultatoMagazzino RegistraMagazzinoRighe(RecRigaDoc* primaRiga, const std::stri
   return RegistraMagazzinoRighe(a);
 }
 
+std::vector<int> CampiMagazzinoNonQuantita(const RecArchivio* a, int n, int base) {
+  std::vector<int> errati;
+  if (n <= 0) return errati;
+  const int campoBase = TrovaCampoDef(a, base);
+  if (campoBase <= 0) return {0};
+  for (int i = 1; i <= n; ++i) {
+    const int c = campoBase + i;
+    bool quantita = c <= a->Arita;
+    if (quantita) {
+      const INF_CAMPI& f = a->DatiCampi[static_cast<size_t>(c)];
+      quantita = f.NUMOK == 1 && TogliSpazi(f.LFORM).empty();
+    }
+    // A field that plays a predefined part holds that, not a warehouse's stock.
+    for (int d = 1; quantita && d <= MaxCampoDef; ++d) quantita = TrovaCampoDef(a, d) != c;
+    if (!quantita) errati.push_back(c);
+  }
+  return errati;
+}
+
+std::string NomiCampiMagazzino(const RecArchivio* a, const std::vector<int>& campi, int base) {
+  std::string t;
+  for (int c : campi) {
+    std::string nome;
+    if (c <= 0) {
+      const bool noto = a && base >= 1 && base <= MaxNomiCampiDef;
+      nome = "\"" + TogliSpazi(noto ? a->NomeCampiDef[static_cast<size_t>(base)] : std::string()) + "\" non definito";
+    } else if (!a || c > a->Arita) {
+      nome = "campo " + std::to_string(c) + " non definito";
+    } else {
+      nome = "\"" + TogliSpazi(LeggiNomeCampo(a, c)) + "\"";
+    }
+    t = UnisciConSeparatore(t, ", ", nome);
+  }
+  return t;
+}
+
+std::vector<int> CampiMagazzinoErrati() {
+  const RecArchivio* a = ArchArticoli;
+  if (!a || a->DAT.NumMagazzini <= 1) return {};
+  return CampiMagazzinoNonQuantita(a, a->DAT.NumMagazzini, 22);
+}
+
+std::string AvvisoCampiMagazzino(const std::vector<int>& campi) {
+  return "Quantità dei magazzini non aggiornate: i campi dopo \"Quantità Attuale\" (" +
+         NomiCampiMagazzino(ArchArticoli, campi) +
+         ") non sono quantità numeriche. È stata aggiornata solo la \"Quantità Attuale\"; "
+         "correggere \"Numero magazzini\" o la struttura dell'archivio articoli";
+}
+
 std::vector<ComponenteAltroMagazzino> ComponentiInAltriMagazzini(RecRigaDoc* primaRiga) {
   std::vector<ComponenteAltroMagazzino> esito;
   RecArchivio* a = ArchArticoli;
   const int magazzini = a ? a->DAT.NumMagazzini : 0;
   const int c22 = TrovaCampoDef(a, 22);
-  if (magazzini <= 1 || c22 <= 0 || !StatoRegistraMag.ProduzioneOk) return esito;
+  // Warehouse fields that hold something else have no stock to weigh: the posting moves
+  // "Quantità Attuale" only.
+  if (magazzini <= 1 || c22 <= 0 || !StatoRegistraMag.ProduzioneOk || !CampiMagazzinoErrati().empty()) return esito;
   const int fq = ParametriSys.FormatoQuantita;
   // What the lines take of each component in each warehouse, in the order first met.
   struct Fabbisogno {

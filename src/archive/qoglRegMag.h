@@ -24,7 +24,23 @@
 #include <utility>
 #include <vector>
 
+struct RecArchivio;
 struct RecRigaDoc;
+
+// The fields among the n that follow predefined field `base` (22 "Quantità Attuale", 40
+// "Quantità Inventario") that cannot hold a warehouse's quantity: past the layout, not numeric,
+// computed by a formula, or the place of another predefined field (the shipped items archive has
+// "Fornitori" and "Data Ultima Fornitura" after "Quantità Attuale"). Physical numbers; {0} when
+// `base` itself is not in the layout; empty when all n can hold a quantity.
+std::vector<int> CampiMagazzinoNonQuantita(const RecArchivio* a, int n, int base = 22);
+// Those fields named for a message: "\"Fornitori\", \"Data Ultima Fornitura\"" (one past the
+// layout as "campo N non definito", a missing base by its predefined name + " non definito").
+std::string NomiCampiMagazzino(const RecArchivio* a, const std::vector<int>& campi, int base = 22);
+// The warehouse fields the items archive's "Numero magazzini" uses when they cannot all hold a
+// quantity (empty with one warehouse): the postings then move "Quantità Attuale" only.
+std::vector<int> CampiMagazzinoErrati();
+// The one message of a posting that left them alone.
+std::string AvvisoCampiMagazzino(const std::vector<int>& campi);
 
 // The arguments of one posting call.
 struct ArgRegistraMag {

@@ -332,12 +332,7 @@ void TFormCntArc::EseguiControlloArchivi() {
 }
 
 void ControllaIntegritaArchivi(bool daMenu) {
-  RecContestoDoc contesto;
-  SalvaContestoDoc(contesto);
-  struct Ripristino {
-    const RecContestoDoc& c;
-    ~Ripristino() { RipristinaContestoDoc(c); }
-  } ripristino{contesto};
+  const TContestoDocSalvato contesto;
   // The check rewrites shared files: only the server runs it.
   if (Rete.MultiUtenteOk && Rete.NumPostazione != 1) return;
   if (!daMenu) {

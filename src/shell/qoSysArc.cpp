@@ -9,6 +9,7 @@
 #include "archive/qoParUlt.h"
 #include "archive/qoServLett.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglRegMag.h"
 #include "common/HelpHtml.h"
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
@@ -425,6 +426,20 @@ void TFormSysArc::VisibilitaClick(TObject*) {
 }
 
 void TFormSysArc::BitBtn_OkClick(TObject*) {
+  // The stock of warehouse n goes into the n-th field after "Quantità Attuale": fields that hold
+  // something else would be overwritten by every posting.
+  if (SpinEdit7.Visible && SpinEdit7.Value > 1) {
+    const std::vector<int> errati = CampiMagazzinoNonQuantita(Archivio, SpinEdit7.Value, 22);
+    if (!errati.empty()) {
+      const std::string n = std::to_string(SpinEdit7.Value);
+      MostraErrore("\"Numero magazzini\" " + n + " non accettato: le quantità dei magazzini vanno nei " + n +
+                   " campi che seguono \"Quantità Attuale\", e " + NomiCampiMagazzino(Archivio, errati, 22) +
+                   (errati.size() == 1 ? " non è una quantità numerica" : " non sono quantità numeriche") +
+                   ". Inserire prima i campi dei magazzini nella struttura dell'archivio articoli.");
+      PageControl1.ActivePage = &TabSheet1;
+      return;
+    }
+  }
   Confermato = true;
   ModalResult = mrOk;
 }

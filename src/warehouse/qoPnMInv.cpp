@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <string_view>
 #include <functional>
@@ -17,10 +18,15 @@
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoArcVal.h"
+#include "archive/qoDocFile.h"
 #include "archive/qoParMul.h"
 #include "archive/qoParSys.h"
+#include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
 #include "archive/qoglPnoM.h"
+#include "archive/qoglRegMag.h"
 #include "common/qoCartProg.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
@@ -31,6 +37,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
+#include "documents/qoContAcq.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -328,6 +335,116 @@ void Accumula(RecArchivio* a, const OpzioniInventario& o, const Periodo& p, bool
   });
 }
 
+// One warehouse's quantity (items 3 and 4) lives in the fields after "Quantità Attuale" or
+// "Quantità Inventario": when they hold something else ("Fornitori", "Costo Medio Inventario")
+// the run writes nothing and says which.
+bool CampiMagazzinoUtilizzabili(const RecArchivio* a, const OpzioniInventario& o) {
+  if ((o.Quantita != 3 && o.Quantita != 4) || a->DAT.NumMagazzini <= 1) return true;
+  const int base = o.Quantita == 3 ? kQtaAttuale : kQtaInventario;
+  const std::vector<int> errati = CampiMagazzinoNonQuantita(a, a->DAT.NumMagazzini, base);
+  if (errati.empty()) return true;
+  MostraErrore("I campi dei magazzini dopo \"" + TogliSpazi(LeggiNomeCampoDef(a, base)) + "\" (" +
+               NomiCampiMagazzino(a, errati, base) + ") non sono quantità numeriche: nessun campo aggiornato");
+  return false;
+}
+
+// The delivery notes of a year, dated up to a day, posted to stock and not yet invoiced: their
+// goods are in the store ("Quantità Attuale" and its movements) and not yet in the journal, which
+// their invoice writes when it comes. What each moved is read back from the year's
+// current-quantity file, where its posting logged every change of stock (kind 0 for a supplier's
+// note, 3 for a client's) under the note's number and date.
+struct DdtAperti {
+  std::vector<std::string> Elenco;  // "vendita N. 1 del 20/12/2024 (Cliente 2)"
+  // What they moved in the store, by item code (upper case) and warehouse: + in, - out.
+  std::map<std::pair<std::string, int32_t>, double> Quantita;
+  double Di(const std::string& codice, int32_t magazzino) const {
+    double q = 0;
+    for (auto it = Quantita.lower_bound({codice, INT32_MIN}); it != Quantita.end() && it->first.first == codice; ++it)
+      if (magazzino <= 0 || it->first.second == magazzino) q += it->second;
+    return q;
+  }
+};
+
+DdtAperti CercaDdtAperti(int anno, int giorno, int mese) {
+  DdtAperti esito;
+  const int32_t fine = ChiaveData(giorno, mese, anno);
+  struct Nota {
+    int tipoMov;
+    std::string numero;
+    int g, m, a;
+  };
+  std::vector<Nota> note;
+  const TContestoDocSalvato contesto;
+  std::unordered_set<std::string> visti;
+  for (const TipoDocumento tipo : {TipoDocumento{2}, TipoDocumento{6}}) {
+    for (int b = 0; b < NUM_BOLLETTARI; ++b) {
+      DocAttivo.TipoDocAttivo = tipo;
+      ImpostaBollettario(b);
+      DocAttivo.AnnoLavoro = anno;
+      const std::string nome = CreaNomeFileDoc("KEY", false);
+      if (!visti.insert(nome).second || !FileExists(nome)) continue;
+      std::vector<int32_t> numeri;
+      if (BloccaDocumentiLettura()) continue;
+      TQorFile f;
+      if (f.OpenRead(nome, DIM_CHIAVE_DOC)) {
+        const int64_t n = f.Size();
+        std::string blocco;
+        if (n > 1) {
+          blocco.assign(static_cast<size_t>(n - 1) * DIM_CHIAVE_DOC, '\0');
+          if (!f.ReadAt(1, blocco.data(), n - 1)) blocco.clear();
+        }
+        for (size_t i = 0; i + DIM_CHIAVE_DOC <= blocco.size(); i += DIM_CHIAVE_DOC) {
+          RecChiaveDoc k;
+          LeggiChiaveRecord(TRecBuf(blocco.substr(i, DIM_CHIAVE_DOC)), k);
+          if (ChiaveLibera(k) || k.DataChiave <= 0 || k.DataChiave > fine) continue;
+          if (k.Incassato != 0 || !ControllaBit(k.Aggiornamenti, BIT_MAGAZZINO)) continue;
+          numeri.push_back(static_cast<int32_t>(i / DIM_CHIAVE_DOC) + 1);
+        }
+        f.Close();
+      }
+      SbloccaDocumenti();
+      for (const int32_t n : numeri) {
+        DocAttivo.NumDocAttivo = n;
+        if (!LeggiTestataDocumento()) continue;
+        const RecTestataDoc& t = TestataDoc;
+        const std::string numero = FormattaNumeroCompleto();
+        note.push_back({tipo == 6 ? MovCaricoDifferito : MovVenditaDifferita, Maiuscolo(numero.substr(0, std::min<size_t>(numero.size(), 10))),
+                        t.GiornoDoc, t.MeseDoc, t.AnnoDoc});
+        esito.Elenco.push_back(std::string(tipo == 6 ? "acquisto" : "vendita") + " N. " + numero + " del " +
+                               FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc) + " (" +
+                               TogliSpazi(t.NomeDestinatario) + ")");
+      }
+    }
+  }
+  if (note.empty()) return esito;
+  TLettorePnotaMag lettore;
+  if (!lettore.Apri(anno, true)) return esito;
+  const char* dati = nullptr;
+  size_t n = 0;
+  RecMovMag m;
+  while (lettore.Prossimo(dati, n))
+    for (size_t i = 0; i < n; ++i) {
+      const Movimento mv(dati + i * DIM_MOV_MAG);
+      const int tipo = mv.v.TipoMov();
+      if (tipo != MovCaricoDifferito && tipo != MovVenditaDifferita) continue;
+      mv.v.Leggi(m);
+      const std::string numero = Maiuscolo(TogliSpazi(m.NumDoc));
+      const bool sua = std::any_of(note.begin(), note.end(), [&](const Nota& d) {
+        return d.tipoMov == tipo && TogliSpazi(d.numero) == numero && d.g == m.Giorno && d.m == m.Mese &&
+               d.a == m.Anno;
+      });
+      const std::string codice = Maiuscolo(TogliSpazi(m.CodArt));
+      if (sua && !codice.empty()) esito.Quantita[{codice, m.CodProd3}] += m.Qta;
+    }
+  return esito;
+}
+
+std::string ElencoDdtAperti(const DdtAperti& d) {
+  std::string t;
+  for (const std::string& v : d.Elenco) t = UnisciConSeparatore(t, ", ", v);
+  return t;
+}
+
 // A realignment's own balance movement (kind 2, "DA_RLL").
 bool SaldoRiallineamento(const RecMovMag& m) {
   return m.TipoMov == MovCaricoManuale && TogliSpazi(m.NumDoc) == "DA_RLL" &&
@@ -486,6 +603,7 @@ bool CalcolaDatiInventario(const OpzioniInventario& o, bool negato, TProgressBar
     MostraErrore("Campo anagrafica articoli non definito");
     return false;
   }
+  if (!qoPnMInv::CampiMagazzinoUtilizzabili(a, o)) return false;
   const qoPnMInv::Periodo p = qoPnMInv::PeriodoDi(o);
   // The end of the daily average: today within the current year.
   int32_t fineMedia = p.Fine;
@@ -566,6 +684,16 @@ bool CalcolaDatiInventario(const OpzioniInventario& o, bool negato, TProgressBar
                    std::to_string(codiceIo) + ")");
   }
   errori.Mostra("Errori in Prima Nota Magazzino");
+  // The journal holds a delivery note's goods only once it is invoiced: the notes still open at
+  // the period's end are named, their goods being in the store and not in these figures.
+  if (o.Interattivo) {
+    int g = 31, me = 12, y = p.Anno;
+    if (!o.AnnoIntero) ScompattaData(p.Fine, g, me, y);
+    const qoPnMInv::DdtAperti ddt = qoPnMInv::CercaDdtAperti(y, g, me);
+    if (!ddt.Elenco.empty())
+      MostraMessaggio("DdT movimentati in magazzino e non ancora fatturati al " + FormattaData(g, me, y) +
+                      ", non contati nella prima nota magazzino: " + qoPnMInv::ElencoDdtAperti(ddt) + ".");
+  }
   ScriviLogDoppio(4, kLogCalcoloInventario,
                   qoPnMInv::RigaLogCalcolo(o, p,
                                  {VoceQuantitaInventario(a, o.Quantita, false, true),
@@ -590,6 +718,7 @@ bool RicalcolaQtaDaMovimenti(const OpzioniInventario& o, bool negato, TProgressB
     MostraErrore("Il campo Quantità dell'anagrafica articoli non è definito");
     return false;
   }
+  if (!qoPnMInv::CampiMagazzinoUtilizzabili(a, o)) return false;
   const qoPnMInv::Periodo p = qoPnMInv::PeriodoDi(o);
   const int32_t movimenti = ContaMovimentiMag(p.Anno, true);
   if (movimenti <= 0 && !ChiediSiNo("Movimenti non trovati. Continuo")) return false;
@@ -657,6 +786,7 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
       MostraErrore(std::string("Campo anagrafica articoli") + " \"" + nome + "\"" + " non definito");
       return fallito();
     }
+  if (!qoPnMInv::CampiMagazzinoUtilizzabili(a, o)) return fallito();
   const bool perMagazzino = (o.Quantita == 3 || o.Quantita == 4) && a->DAT.NumMagazzini > 1;
   const int giorno = o.Riallineamento ? DataOggi.GiornoOggi : 1, mese = o.Riallineamento ? DataOggi.MeseOggi : 1;
   bool errore = false;
@@ -691,9 +821,20 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
     saldi.push_back(std::move(m));
     return saldi.back();
   };
+  // Last year's delivery notes posted to stock and not yet invoiced: their goods are in the store
+  // and not in the journal, which their invoice writes. Whichever quantity is carried, the
+  // current-quantity file counts them and the journal does not: the store's quantities ("Quantità
+  // Attuale", item 1 or 3) lose them in the journal, the journal's (inventory, initial) gain them
+  // in the current-quantity file.
+  const bool quantitaNegozio = o.Quantita == 1 || o.Quantita == 3;
+  const bool conDdt = !o.Riallineamento && fileQuantita != quantitaNegozio;
+  qoPnMInv::DdtAperti ddt;
+  if (conDdt) ddt = qoPnMInv::CercaDdtAperti(anno - 1, 31, 12);
+  const double segnoDdt = fileQuantita ? 1 : -1;
   // One balance: nothing for zero, nor for a negative quantity unless asked.
-  auto saldo = [&](const std::string& testo, int campo, double costo, int32_t magazzino) {
-    const double qta = qoPnMInv::Numero(a, testo, campo, errore);
+  auto saldo = [&](const std::string& testo, const std::string& codice, int campo, double costo, int32_t magazzino) {
+    double qta = qoPnMInv::Numero(a, testo, campo, errore);
+    if (conDdt) qta += segnoDdt * ddt.Di(codice, magazzino);
     if (NumeroZero(qta) || (qta < 0 && !o.Negative)) return;
     movimento(testo, giorno, mese, qta, costo, magazzino);
   };
@@ -733,9 +874,10 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
       riportati.insert(codice);
       const double costo = fileQuantita ? 0 : qoPnMInv::Numero(a, testo, campoC, errore);
       if (perMagazzino)
-        for (int i = 1; i <= a->DAT.NumMagazzini; ++i) saldo(testo, qoPnMInv::CampoValido(a, campoQ + i) ? campoQ + i : 0, costo, i);
+        for (int i = 1; i <= a->DAT.NumMagazzini; ++i)
+          saldo(testo, codice, qoPnMInv::CampoValido(a, campoQ + i) ? campoQ + i : 0, costo, i);
       else
-        saldo(testo, campoQ, costo, 0);
+        saldo(testo, codice, campoQ, costo, 0);
       rettifica(testo, codice);
     }
     // A carry made again replaces the earlier carry's own balances of the items and warehouses
@@ -772,6 +914,11 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
     if (errore) r += " >>>Errore nei dati numerici<<<";
     ScriviLogDoppio(4, kLogSaldiMagazzino, r + " dei " + FormattaArticoliRicercati(a->PE));
   }
+  if (conDdt && !ddt.Elenco.empty() && o.Interattivo)
+    MostraMessaggio("DdT del " + std::to_string(anno - 1) + " movimentati in magazzino e non ancora fatturati: " +
+                    qoPnMInv::ElencoDdtAperti(ddt) + ". Le loro quantità sono riportate nei movimenti della "
+                    "\"Quantità Attuale\" del " + std::to_string(anno) +
+                    " e non nella prima nota magazzino, dove entreranno con le loro fatture.");
   SegnalaDatiErrati(errore, "");
   if (fileQuantita && o.Interattivo) MostraMessaggio("Aggiornamento terminato");
   return true;

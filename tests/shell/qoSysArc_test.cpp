@@ -382,6 +382,77 @@ TEST_F(SysArcTest, AnUnreadableBarcodeIsToldOnceAndTheRestIsSaved) {
   EXPECT_TRUE(ArchClienti->DAT.InsCodBarAutoOk);
 }
 
+// The stock of warehouse n goes into the n-th field after "Quantità Attuale". On the shipped items
+// archive those are "Fornitori" (text) and "Data Ultima Fornitura" (date): 2 warehouses are refused,
+// naming them, the window stays open and nothing is saved; 1 is taken. An archive with two numeric
+// fields of its own after "Quantità Attuale" takes 2; a formula field or another predefined field
+// (a cost) there does not.
+TEST_F(SysArcTest, SeveralWarehousesNeedQuantityFieldsAfterTheCurrentQuantity) {
+  ASSERT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
+  ASSERT_EQ(ArchArticoli->DAT.NumMagazzini, 0);
+  const std::string prima = File("ARTICOLI.DAT");
+  bool aperta = false;
+  Apri(ArchArticoli, [&](TFormSysArc& f) {
+    ASSERT_TRUE(f.SpinEdit7.Visible);
+    f.SpinEdit7.Value = 2;
+    f.BitBtn_Ok.Click();
+    aperta = f.ModalResult == mrNone;
+    EXPECT_EQ(f.PageControl1.ActivePage(), &f.TabSheet1) << "the page of \"Numero magazzini\" shown";
+    f.BitBtn_Annulla.Click();
+  });
+  EXPECT_TRUE(aperta);
+  ASSERT_EQ(Messaggi().size(), 1u);
+  EXPECT_NE(Messaggi()[0].find("\"Numero magazzini\" 2 non accettato: le quantità dei magazzini vanno nei 2 campi che "
+                               "seguono \"Quantità Attuale\", e \"Fornitori\", \"Data Ultima Fornitura\" non sono "
+                               "quantità numeriche."),
+            std::string::npos)
+      << Messaggi()[0];
+  EXPECT_EQ(ArchArticoli->DAT.NumMagazzini, 0);
+  EXPECT_EQ(File("ARTICOLI.DAT"), prima);
+  Apri(ArchArticoli, [](TFormSysArc& f) {
+    f.SpinEdit7.Value = 1;
+    f.BitBtn_Ok.Click();
+  });
+  EXPECT_EQ(ArchArticoli->DAT.NumMagazzini, 1);
+  EXPECT_EQ(Messaggi().size(), 1u) << "one warehouse uses no field";
+
+  // Archives held in memory: "Quantità Attuale" on field 3, then what follows it.
+  struct Caso {
+    const char* nome;
+    int numok4, numok5;
+    const char* formula5;
+    int predefinito5;  // the predefined field field 5 plays, 0 none
+    bool preso;
+  } casi[] = {
+      {"two numeric fields", 1, 1, "", 0, true},
+      {"a date", 1, 2, "", 0, false},
+      {"a formula", 1, 1, "C4*2", 0, false},
+      {"a cost", 1, 1, "", 28, false},
+      {"past the layout", 1, 1, "", 0, false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ModalDriver::Reset();
+    auto a = ArchivioCampi(AArticoli78, std::string(c.nome) == "past the layout" ? 4 : 6);
+    a->DAT.CorrCampiDef[22] = 3;
+    if (a->Arita >= 5) {
+      a->DatiCampi[5].NUMOK = c.numok5;
+      a->DatiCampi[5].LFORM = c.formula5;
+      if (c.predefinito5) a->DAT.CorrCampiDef[static_cast<size_t>(c.predefinito5)] = 5;
+    }
+    a->DatiCampi[4].NUMOK = c.numok4;
+    Finestra w(a.get());
+    w.f.SpinEdit7.Value = 2;
+    w.f.BitBtn_OkClick(nullptr);
+    EXPECT_EQ(w.f.Confermato, c.preso);
+    EXPECT_EQ(Messaggi().size(), c.preso ? 0u : 1u);
+    if (!c.preso && !Messaggi().empty())
+      EXPECT_NE(Messaggi()[0].find(std::string(c.nome) == "past the layout" ? "campo 5 non definito" : "\"Campo 5\""),
+                std::string::npos)
+          << Messaggi()[0];
+  }
+}
+
 TEST_F(SysArcTest, WithoutTheRightToChangeSettingsTheWindowDoesNotOpen) {
   Utenti.NomeUtente[3] = "MARIO";
   std::string lettere(NumeroAreeAccesso, 'L');

@@ -1335,10 +1335,18 @@ TEST_F(DisLavCmdTest, SearchesAndNewLotFillTheRow) {
 
 namespace qoDisLav_test {
 
+// The commands' workshop with two warehouses, each one's quantity field after "Quantità Attuale".
+class DisLavCmdMagazziniTest : public DisLavCmdTest {
+ public:
+  void SetUp() override {
+    magazzini_ = 2;
+    DisLavCmdTest::SetUp();
+  }
+};
+
 // With two warehouses: the window's own active warehouse is shown, fills new rows and is kept;
 // "Scelta Magazzini" writes each line's chosen warehouse into the category C column.
-TEST_F(DisLavCmdTest, WarehousesOfTheLines) {
-  ArchArticoli->DAT.NumMagazzini = 2;
+TEST_F(DisLavCmdMagazziniTest, WarehousesOfTheLines) {
   FormattaCategoriaCodice = [](int, int n, int, std::string& t) { t = std::to_string(n) + " Mag" + std::to_string(n); };
   Articolo("P", 0);
   Articolo("Q", 0);

@@ -1,0 +1,350 @@
+// Two roads of the warehouse over documents and windows, every figure worked out by hand:
+//  - a December delivery note invoiced in January, across "Calcola Dati per Inventario", the
+//    carry of the balances into the new year (of the inventory quantity or of "Quantità Attuale")
+//    and "Ricalcola Quantità": the new year's current-quantity file and journal each count the
+//    note's goods once, and the inventory and the carry name the note;
+//  - several warehouses on an items archive whose fields after "Quantità Attuale" hold something
+//    else ("Fornitori", "Data Ultima Fornitura"): a sale from each warehouse moves "Quantità
+//    Attuale" only and says so once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "archive/qoArcEle.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoParMul.h"
+#include "archive/qoParSys.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglPnoM.h"
+#include "archive/qoglRegMag.h"
+#include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+#include "documents/qoContAcq.h"
+#include "platform/os/Clock.h"
+#include "printing/qofattst.h"
+#include "support/DocumentoProva.h"
+#include "support/Finestre.h"
+#include "transfers/OrdProva.h"
+#include "transfers/qoTrasfD.h"
+#include "transfers/qoTrasfDForm.h"
+#include "warehouse/qoPnMInv.h"
+#include "warehouse/qoPnMInvForm.h"
+#include "warehouse/qoPnMInvWin.h"
+
+namespace StradaDdtAnno_test {
+namespace {
+
+class StradaDdtAnnoTest : public qortest::OrdTest {
+ protected:
+  void SetUp() override {
+    OrdTest::SetUp();
+    Cartelle.CartellaPnotaMag = dati;
+    ParametriSys.GestImpegnatoOk = false;
+    ParametriSys.RicercaArticoliMagOk = false;
+    ParametriSys.FormatoQuantita = 14;
+    AzzeraStatoFattSt();
+    for (TipoDocumento t : {1, 2, 5, 6}) {
+      DocAttivo.TipoDocAttivo = t;
+      Bollettari[LeggiIndiceTipoDoc()].BollettarioUnicoOk = true;
+    }
+    Oggi(1, 12, 2024);
+  }
+  void TearDown() override {
+    ResetClock();
+    OrdTest::TearDown();
+  }
+  static void Oggi(int g, int m, int a) {
+    SetClock(EncodeDate(a, m, g) + EncodeTime(9, 0, 0, 0));
+    AggiornaDataOggi();
+  }
+  // Items by predefined fields: 1 code, 3 description, 4 unit, 5 VAT, 16-19 categories, 22
+  // "Quantità Attuale", 23 "Fornitori", 24 "Data Ultima Fornitura", 28 last cost, 40 inventory
+  // quantity, 41 its average cost; in this physical order, so 23 and 24 follow 22.
+  void ArticoliMagazzino(const std::vector<qortest::ArticoloProva>& articoli) {
+    RecArchivio nomi;
+    nomi.TipoArc7 = AArticoli78;
+    CaricaNomiCampiDef(&nomi);
+    std::vector<qortest::CampoProva> campi;
+    for (auto [def, lungh, numero, formato] :
+         {std::tuple{1, 10, false, 0}, {3, 30, false, 0}, {4, 4, false, 0}, {5, 4, true, 14}, {16, 4, true, 14},
+          {17, 4, true, 14}, {18, 4, true, 14}, {19, 4, true, 14}, {22, 10, true, 14}, {23, 20, false, 0},
+          {24, 10, false, 0}, {28, 10, true, 14}, {40, 10, true, 14}, {41, 10, true, 14}})
+      campi.push_back({nomi.NomeCampiDef[static_cast<size_t>(def)], lungh, def, numero, formato});
+    Archivi();
+    qortest::ArchivioProva a("ARTICOLI", AArticoli78, campi);
+    a.CodiceRecordMinimo();
+    for (const qortest::ArticoloProva& art : articoli) {
+      std::vector<std::string> v;
+      for (const qortest::CampoProva& c : campi) v.push_back(art.count(c.def) ? art.at(c.def) : "");
+      a.ElementoCampi(v);
+    }
+    ASSERT_TRUE(a.Scrivi());
+    CaricaArchiviTipoInterno(AArtCliFor7, true);
+    ASSERT_TRUE(CaricaArchiviTipo(AArtCliFor7));
+    // The 24 "Data Ultima Fornitura" field is a date.
+    ArchArticoli->DatiCampi[static_cast<size_t>(TrovaCampoDef(ArchArticoli, 24))].NUMOK = 2;
+  }
+  static std::string Testo(const std::string& codice, int def) {
+    std::string v;
+    LeggiCampoDefElemento(ArchArticoli, CercaArticolo(codice, 1), def, v);
+    return TogliSpazi(v);
+  }
+  // A movement written into both files of its year, as a posting writes them (the starting stock).
+  static void Movimento(int tipo, int g, int m, int y, const std::string& cod, double qta, double costo) {
+    for (bool quantita : {false, true}) {
+      RecMovMag r;
+      r.TipoMov = static_cast<uint16_t>(tipo);
+      r.Giorno = static_cast<uint16_t>(g), r.Mese = static_cast<uint16_t>(m), r.Anno = static_cast<uint16_t>(y);
+      r.CodArt = cod;
+      r.DescrArt = "Articolo " + cod;
+      r.Qta = qta;
+      r.Costo = costo;
+      r.NumDoc = "INIZIO";
+      ASSERT_TRUE(ScriviMovimentoMag(r, quantita));
+    }
+  }
+  // Document `numero` of kind tipo, year a, sub-type sottoTipo, one line of `codice`.
+  static void Documento(TipoDocumento tipo, int32_t numero, int g, int m, int a, int32_t destinatario,
+                        const std::string& codice, double quantita, int sottoTipo = 0, int magazzino = 0) {
+    DocAttivo.TipoDocAttivo = tipo;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = a;
+    qortest::DocumentoProva p(numero);
+    const std::string nome = (tipo >= 5 ? "Fornitore " : "Cliente ") + std::to_string(destinatario);
+    p.Destinatario(destinatario, nome).NumeroStampato().Data(g, m, a);
+    p.Testata([sottoTipo](RecTestataDoc& t) { t.SottoTipo = static_cast<uint8_t>(sottoTipo); });
+    p.Riga({codice, quantita, 10, "Articolo " + codice, 22});
+    ASSERT_TRUE(p.Salva());
+    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) r->Riga.CategoriaC = magazzino;
+    ASSERT_TRUE(CalcolaTotaliDocumento());
+    ASSERT_TRUE(SalvaDocumento(false));
+  }
+  // The print window's posting pass on a sales document: stock only, nothing printed.
+  static void Registra(TipoDocumento tipo, int32_t numero, int a) {
+    DocAttivo.TipoDocAttivo = tipo;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = a;
+    RecScelteStampaDoc& s = StatoFattSt.Scelte;
+    s.Magazzino = true;
+    s.EstrattoConto = s.PrimaNota = s.Scadenzario = false;
+    s.Singolo = true;
+    s.Numero = numero;
+    StatoFattSt.VerboAggiorno = StatoFattSt.SoloAggiornamento = true;
+    ASSERT_TRUE(StampaRegistraDocumenti("Documento.Pdp", true, false, false));
+  }
+  // A purchase document's stock posting as the detail window's "Magazzino" makes it (the same
+  // arguments), with the posting bit then saved in its header.
+  static void RegistraAcquisto(TipoDocumento tipo, int32_t numero, int a) {
+    DocAttivo.TipoDocAttivo = tipo;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = a;
+    DocAttivo.NumDocAttivo = numero;
+    ASSERT_TRUE(LeggiDocumento());
+    const int s = TestataDoc.SottoTipo;
+    const bool carico = tipo == 6 || s == 1 || s == 3 || s == 11;
+    const bool fattura = tipo == 5 && s > 1;
+    const bool movimento = s > 1 && tipo != 6 && s != 10;
+    ArgRegistraMag arg = ArgomentiMagazzinoDoc(movimento ? 1 : 0, carico, fattura, false, s == 10);
+    arg.PrimaRegistrazione = true;
+    ASSERT_TRUE(RegistraMagazzinoRighe(arg).Registrato());
+    TestataDoc.Aggiornamenti = ChiaveDoc.Aggiornamenti = static_cast<uint8_t>(ValoreBit(true, BIT_MAGAZZINO));
+    ASSERT_TRUE(SalvaTestataDocumento());
+  }
+  // "Trasferisci nelle Fatture" (transfer kind tipo) from the notes of 2024, dated g/m/a.
+  static void Trasferisci(int tipo, int g, int m, int a) {
+    qortest::Script<TFormTrasfD>([&](TFormTrasfD& f) {
+      f.SpinEdit4.Value = 2024;
+      f.CheckBox1.Checked = true;
+      f.SpinEdit1.Value = 1;
+      f.SpinEdit2.Value = 99;
+      f.DateTimePicker3.Date = CodificaData(g, m, a);
+      f.DateTimePicker3Change(nullptr);
+      qortest::Rispondi(true);
+      f.BitBtn1.Click();
+    });
+    ApriTrasferimento(tipo);
+  }
+  // "Calcola Dati per Inventario" of a year into "Quantità Inventario" through its window.
+  static void CalcolaInventario(int anno) {
+    qortest::Script<TFormPnMInv>([anno](TFormPnMInv& f) {
+      f.SpinEdit1.Value = anno;
+      f.BitBtn1.Click();
+    });
+    ApriInventarioMagazzino(0, 0, 0, 0);
+  }
+  // "Riporta Saldi iniziali nel Magazzino" into a year, carrying item `voce` of the quantities.
+  static void RiportaSaldi(int anno, int voce) {
+    qortest::Script<TFormPnMInv>([anno, voce](TFormPnMInv& f) {
+      f.SpinEdit1.Value = anno;
+      f.CheckBox_mod.Checked = true;
+      f.RadioGroup1.ItemIndex = voce;
+      f.OpzioneClick(&f.RadioGroup1);
+      f.BitBtn1.Click();
+    });
+    ApriInventarioMagazzino(1, 0, 0, 0);
+  }
+  // "Ricalcola Quantità" of a year into "Quantità Attuale" through its window.
+  static void RicalcolaQuantita(int anno) {
+    qortest::Script<TFormPnMqIv>([anno](TFormPnMqIv& f) {
+      f.SpinEdit1.Value = anno;
+      qortest::Rispondi(true);
+      f.BitBtn1.Click();
+    });
+    CalcolaQtaAttuale(0, 0);
+  }
+  static std::vector<std::string> MessaggiCon(const std::string& parte) {
+    std::vector<std::string> v;
+    for (const std::string& d : qortest::Domande())
+      if (d.find(parte) != std::string::npos) v.push_back(d);
+    return v;
+  }
+};
+
+// A December delivery note invoiced in January; the balances carried on 2 January, before the
+// invoice. Figures by hand:
+//   purchase, item B: 10 bought in 2024 by invoice (journal and store), 5 by the supplier's note
+//     of 27/12 (store only): 2024 inventory 10, "Quantità Attuale" 15. Carried 10 (inventory) or
+//     15 (current): the 2025 current-quantity file gets 15 either way, the journal 10; the
+//     supplier's invoice of 12/01 adds 5 to the journal only. 2025: "Ricalcola Quantità" 15,
+//     inventory 15, stock 15 throughout.
+//   sale, item A: 20 in stock in 2024; a note of 3 to client 2 on 20/12 (store 17, journal 20):
+//     2024 inventory 20. Carried 20 or 17: the current-quantity file gets 17, the journal 20; the
+//     invoice of 15/01 takes 3 from the journal. 2025: "Ricalcola Quantità" 17, inventory 17.
+// Each invoice made by hand (a deferred invoice) or by "Trasferisci nelle Fatture".
+struct Caso {
+  int voce;          // carried quantity: 0 "Quantità Inventario", 1 "Quantità Attuale"
+  bool trasferita;   // the invoice by "Trasferisci nelle Fatture", else by hand
+  double riportoQ_A, riportoA_A, riportoQ_B, riportoA_B;  // carried into the 2025 files
+};
+class StradaDdtRiportoTest : public StradaDdtAnnoTest, public ::testing::WithParamInterface<Caso> {};
+
+TEST_P(StradaDdtRiportoTest, ADecemberNoteInvoicedInJanuaryIsCountedOnceInTheNewYear) {
+  const Caso& c = GetParam();
+  {
+    ArticoliMagazzino({{{1, "A"}, {3, "Articolo A"}, {4, "PZ"}, {5, "22"}, {22, "20"}, {28, "6"}},
+                       {{1, "B"}, {3, "Articolo B"}, {4, "PZ"}, {5, "22"}, {22, "10"}, {28, "6"}}});
+    Movimento(MovCaricoManuale, 1, 1, 2024, "A", 20, 6);
+    Movimento(MovCaricoImmediato, 2, 2, 2024, "B", 10, 6);
+
+    // December: the client's note of 3 (A: store 17) and the supplier's note of 5 (B: store 15).
+    Documento(2, 1, 20, 12, 2024, 2, "A", 3);
+    Registra(2, 1, 2024);
+    Documento(6, 1, 27, 12, 2024, 1, "B", 5);
+    RegistraAcquisto(6, 1, 2024);
+    EXPECT_EQ(ValoreSuDisco("A", 22), 17);
+    EXPECT_EQ(ValoreSuDisco("B", 22), 15);
+
+    // 2024's inventory: the journal's 20 and 10, the notes named.
+    Oggi(31, 12, 2024);
+    CalcolaInventario(2024);
+    EXPECT_EQ(ValoreSuDisco("A", 40), 20);
+    EXPECT_EQ(ValoreSuDisco("B", 40), 10);
+    const std::vector<std::string> nominati = MessaggiCon("non ancora fatturati al 31/12/2024");
+    ASSERT_EQ(nominati.size(), 1u);
+    EXPECT_NE(nominati[0].find("vendita N. 01 del 20/12/2024 (Cliente 2)"), std::string::npos) << nominati[0];
+    EXPECT_NE(nominati[0].find("acquisto N. 01 del 27/12/2024 (Fornitore 1)"), std::string::npos) << nominati[0];
+
+    // The carry on 2 January 2025.
+    Oggi(2, 1, 2025);
+    RiportaSaldi(2025, c.voce);
+    auto riportato = [](const std::string& codice, bool quantita) {
+      double q = 0;
+      if (!ApriPnotaMag(2025, true, quantita)) return -1.0;
+      RecMovMag m;
+      for (int32_t n = 1; LeggiMovimentoMag(n, m); ++n)
+        if (TogliSpazi(m.CodArt) == codice && TogliSpazi(m.NumDoc) == "DA_INV") q += m.Qta;
+      ChiudiPnot(2025);
+      return q;
+    };
+    EXPECT_EQ(riportato("A", true), c.riportoQ_A);
+    EXPECT_EQ(riportato("A", false), c.riportoA_A);
+    EXPECT_EQ(riportato("B", true), c.riportoQ_B);
+    EXPECT_EQ(riportato("B", false), c.riportoA_B);
+    const std::vector<std::string> riporto = MessaggiCon("DdT del 2024 movimentati in magazzino");
+    ASSERT_EQ(riporto.size(), 1u);
+    EXPECT_NE(riporto[0].find("vendita N. 01 del 20/12/2024 (Cliente 2)"), std::string::npos) << riporto[0];
+
+    // January: the invoices of the two notes.
+    Oggi(15, 1, 2025);
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = 2025;
+    if (c.trasferita) {
+      Trasferisci(5, 15, 1, 2025);
+      Trasferisci(12, 12, 1, 2025);
+    } else {
+      Documento(1, 1, 15, 1, 2025, 2, "A", 3, 10);
+      Documento(5, 1, 12, 1, 2025, 1, "B", 5, 2);
+    }
+    Registra(1, 1, 2025);
+    RegistraAcquisto(5, 1, 2025);
+    EXPECT_EQ(ValoreSuDisco("A", 22), 17) << "the invoice moves no stock";
+    EXPECT_EQ(ValoreSuDisco("B", 22), 15);
+
+    // 2025: the current-quantity file and the journal agree with the store.
+    RicalcolaQuantita(2025);
+    EXPECT_EQ(ValoreSuDisco("A", 22), 17);
+    EXPECT_EQ(ValoreSuDisco("B", 22), 15);
+    CalcolaInventario(2025);
+    EXPECT_EQ(ValoreSuDisco("A", 40), 17);
+    EXPECT_EQ(ValoreSuDisco("B", 40), 15);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, StradaDdtRiportoTest,
+                         ::testing::Values(Caso{0, false, 17, 20, 15, 10}, Caso{1, false, 17, 20, 15, 10},
+                                           Caso{0, true, 17, 20, 15, 10}, Caso{1, true, 17, 20, 15, 10}));
+
+// The items archive set to 2 warehouses while the fields after "Quantità Attuale" are "Fornitori"
+// and "Data Ultima Fornitura". A sale from warehouse 2 of 3 VITE6 (stock 10, last supply
+// 10/04/2026) and one from warehouse 1 of 4 DADO6 (stock 8, no supplier): "Quantità Attuale" 7 and
+// 4, the two fields as they were, one message per posting naming them.
+TEST_F(StradaDdtAnnoTest, WarehouseFieldsThatHoldSomethingElseAreLeftAlone) {
+  Oggi(20, 4, 2026);
+  ArticoliMagazzino({{{1, "VITE6"}, {3, "Vite 6"}, {22, "10"}, {24, "10/04/2026"}},
+                     {{1, "DADO6"}, {3, "Dado 6"}, {22, "8"}}});
+  ArchArticoli->DAT.NumMagazzini = 2;
+  struct Vendita {
+    int32_t numero;
+    const char* codice;
+    double quantita;
+    int magazzino;
+    double giacenza;
+  } vendite[] = {{1, "VITE6", 3, 2, 7}, {2, "DADO6", 4, 1, 4}};
+  for (const Vendita& v : vendite) {
+    SCOPED_TRACE(v.codice);
+    ModalDriver::Reset();
+    Documento(2, v.numero, 20, 4, 2026, 1, v.codice, v.quantita, 0, v.magazzino);
+    Registra(2, v.numero, 2026);
+    EXPECT_EQ(ValoreSuDisco(v.codice, 22), v.giacenza);
+    const std::vector<std::string> avvisi = MessaggiCon("Quantità dei magazzini non aggiornate");
+    ASSERT_EQ(avvisi.size(), 1u);
+    EXPECT_NE(avvisi[0].find("(\"Fornitori\", \"Data Ultima Fornitura\") non sono quantità numeriche"),
+              std::string::npos)
+        << avvisi[0];
+  }
+  EXPECT_EQ(Testo("VITE6", 24), "10/04/2026");
+  EXPECT_EQ(Testo("VITE6", 23), "");
+  EXPECT_EQ(Testo("DADO6", 23), "");
+  EXPECT_EQ(Testo("DADO6", 24), "");
+  // The per-warehouse inventory refuses too, and writes nothing.
+  ModalDriver::Reset();
+  OpzioniInventario o;
+  o.Anno = 2026;
+  o.Quantita = 3;
+  o.Magazzino = 2;
+  EXPECT_FALSE(CalcolaDatiInventario(o, false));
+  EXPECT_EQ(MessaggiCon("non sono quantità numeriche: nessun campo aggiornato").size(), 1u);
+  EXPECT_EQ(Testo("VITE6", 24), "10/04/2026");
+}
+
+}  // namespace
+}  // namespace StradaDdtAnno_test
