@@ -18,7 +18,6 @@
 #include "archive/qoglEstC.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglPnot.h"
-#include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
 #include "common/qoRegistraz.h"
 #include "cashjournal/qoPnotCombo.h"
@@ -489,39 +488,16 @@ TEST_F(PagDocTest, AnEarlierVersionsClientWindowHoldsTheStatementDebitUntilItsSa
     ModalDriver::Reset();
     ASSERT_TRUE(qortest::ApriRete(3));
     const std::string nome = Maiuscolo(CreaNomeFileElemento("RecArc", AClienti7, rossi->CodiceInt));
-    const std::string aperta = dati + "aperta", chiesto = dati + "chiesto", salvato = dati + "salvato";
     pid_t altra = -1;
     std::unique_ptr<qortest::TNomeTenuto> nostra;
     if (c.finestra == Precedente) {
-      altra = qortest::AvviaPostazione(2, [&] {
-        std::string testo;
-        RileggiTestoElemento(ArchClienti, rossi, testo);
-        if (!qortest::PrendiComeVersionePrecedente(nome)) return 3;
-        qortest::Segnala(aperta);
-        if (!qortest::AttendiSegnale(chiesto)) return 1;
-        ScriviCampo(ArchClienti, testo, "Via Po 9", TrovaCampoDef(ArchClienti, 3));
-        if (!ApriArchivio(ArchClienti, true, false)) return 2;
-        AggiornaAnagrafica(ArchClienti, rossi->NUM_REC, testo, rossi->CodiceInt, true);
-        CHIUDI_ARC_REC(ArchClienti);
-        qortest::LasciaComeVersionePrecedente(nome);
-        qortest::Segnala(salvato);
-        return 0;
-      });
-      ASSERT_TRUE(qortest::AttendiSegnale(aperta));
+      altra = qortest::FinestraVersionePrecedente(ArchClienti, rossi, nome, 3, "Via Po 9", dati);
+      ASSERT_GT(altra, 0);
     } else {
       nostra = std::make_unique<qortest::TNomeTenuto>(nome, 2, "Anagrafica");
       ASSERT_TRUE(nostra->Preso());
     }
-    qortest::Script<TFormDomand>(
-        [&](TFormDomand& d) {
-          const bool occupato = d.Label1.Caption.find("occupato, riprovare") != std::string::npos;
-          if (occupato) {
-            qortest::Segnala(chiesto);
-            if (c.si) EXPECT_TRUE(qortest::AttendiSegnale(salvato));
-          }
-          (!occupato || c.si ? d.Button1_si : d.Button2_no).Click();
-        },
-        -1);
+    qortest::RispondiFinestraPrecedente(dati, c.si);
     EXPECT_EQ(Registra(1, addebito("100")), c.si);
     if (altra > 0) {
       EXPECT_EQ(qortest::EsitoFiglio(altra), 0);
