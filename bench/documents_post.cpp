@@ -11,8 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "archive/qoArcEle.h"
-#include "archive/qoArcRec.h"
+#include "ArticoliProva.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglDoc.h"
@@ -43,38 +42,14 @@ Prova& Archivio(int n) {
     Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag =
         p.Cartella;
     p.Articoli = std::make_unique<RecArchivio>();
-    RecArchivio& a = *p.Articoli;
-    a.TipoArc7 = AArticoli78;
-    a.NOME_ARCH7 = "ARTICOLI";
     // Code, barcode, description, unit, stock, statistics: a shop's usual items archive.
-    const std::pair<int, int> campi[] = {{1, 15},  {2, 13},  {3, 40},  {4, 2},   {22, 12}, {27, 12}, {28, 12},
-                                         {34, 12}, {35, 12}, {36, 12}, {38, 10}, {39, 10}, {46, 30}};
-    int inizio = 1, k = 0;
-    for (auto [def, l] : campi) {
-      ++k;
-      a.DatiCampi[k].InizioCampo = inizio;
-      a.DatiCampi[k].LunghCampo = l;
-      a.DatiCampi[k].NUMOK = (def >= 22 && def <= 36) ? 1 : 0;
-      a.DatiCampi[k].ARRNM = 14;
-      a.DAT.CorrCampiDef[def] = k;
-      inizio += l;
-    }
-    a.Arita = k;
-    a.TP_ARC = CalcolaTipoRecord(inizio - 1);
-    CreaFileArchivio(&a, "ARTICOLI", a.TP_ARC, false);
-    ELEM* ultimo = nullptr;
-    for (int i = 1; i <= n; ++i) {
-      std::string t(static_cast<size_t>(inizio - 1), ' ');
-      ScriviCampo(&a, t, "ART" + std::to_string(i), 1);
-      ScriviCampo(&a, t, std::to_string(8000000000000LL + i), 2);
-      ScriviCampo(&a, t, "Articolo di prova " + std::to_string(i), 3);
-      ScriviCampo(&a, t, "PZ", 4);
-      ScriviCampo(&a, t, "1000", 5);
-      int32_t codice = i;
-      const int32_t rec = AccodaAnagrafica(&a, t, codice, false);
-      ultimo = AccodaElemento(&a, ultimo, codice, rec, t);
-    }
-    CHIUDI_ARC_REC(&a);
+    articoliprova::Crea(*p.Articoli,
+                        {{1, 15}, {2, 13}, {3, 40}, {4, 2}, {22, 12}, {27, 12}, {28, 12}, {34, 12}, {35, 12}, {36, 12},
+                         {38, 10}, {39, 10}, {46, 30}},
+                        n, [](int i) {
+                          return std::vector<std::string>{"ART" + std::to_string(i), std::to_string(8000000000000LL + i),
+                                                          "Articolo di prova " + std::to_string(i), "PZ", "1000"};
+                        });
   }
   ImpostaCartellaProgramma(p.Cartella);
   Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag =

@@ -7,9 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "archive/qoArcEle.h"
-#include "archive/qoArcRec.h"
-#include "archive/qoglArch.h"
+#include "ArticoliProva.h"
 #include "archive/qoglRegMag.h"
 #include "archive/qoglRighe.h"
 #include "common/qoGlobal.h"
@@ -20,39 +18,15 @@ namespace {
 
 constexpr int kArticoli = 10000;
 
-void CreaArchivio(const std::string& d) {
+void CreaArchivio() {
   ArchArticoli = new RecArchivio;
-  RecArchivio& a = *ArchArticoli;
-  a.TipoArc7 = AArticoli78;
-  a.NOME_ARCH7 = "ARTICOLI";
-  const std::pair<int, int> campi[] = {{1, 15}, {3, 40}, {4, 2},  {22, 12}, {27, 12}, {28, 12}, {32, 12},
-                                       {33, 12}, {34, 12}, {35, 12}, {36, 12}, {38, 10}, {39, 10}, {46, 30}};
-  int inizio = 1, n = 0;
-  for (auto [def, l] : campi) {
-    ++n;
-    a.DatiCampi[n].InizioCampo = inizio;
-    a.DatiCampi[n].LunghCampo = l;
-    a.DatiCampi[n].NUMOK = (def >= 22 && def <= 36) ? 1 : 0;
-    a.DatiCampi[n].ARRNM = 14;
-    a.DAT.CorrCampiDef[def] = n;
-    inizio += l;
-  }
-  a.Arita = n;
-  a.TP_ARC = CalcolaTipoRecord(inizio - 1);
-  CreaFileArchivio(&a, "ARTICOLI", a.TP_ARC, false);
-  ELEM* ultimo = nullptr;
-  for (int i = 1; i <= kArticoli; ++i) {
-    std::string t(static_cast<size_t>(inizio - 1), ' ');
-    ScriviCampo(&a, t, "ART" + std::to_string(i), 1);
-    ScriviCampo(&a, t, "Articolo di prova " + std::to_string(i), 2);
-    ScriviCampo(&a, t, "PZ", 3);
-    ScriviCampo(&a, t, "1000", 4);
-    int32_t codice = i;
-    const int32_t rec = AccodaAnagrafica(&a, t, codice, false);
-    ultimo = AccodaElemento(&a, ultimo, codice, rec, t);
-  }
-  CHIUDI_ARC_REC(&a);
-  (void)d;
+  articoliprova::Crea(*ArchArticoli,
+                      {{1, 15}, {3, 40}, {4, 2}, {22, 12}, {27, 12}, {28, 12}, {32, 12}, {33, 12}, {34, 12}, {35, 12},
+                       {36, 12}, {38, 10}, {39, 10}, {46, 30}},
+                      kArticoli, [](int i) {
+                        return std::vector<std::string>{"ART" + std::to_string(i),
+                                                        "Articolo di prova " + std::to_string(i), "PZ", "1000"};
+                      });
 }
 
 std::string Cartella() {
@@ -61,7 +35,7 @@ std::string Cartella() {
     std::filesystem::create_directories(d);
     ImpostaCartellaProgramma(d);
     Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag = d;
-    CreaArchivio(d);
+    CreaArchivio();
     return d;
   }();
   return c;

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "ArticoliProva.h"
 #include "Limiti.h"
-#include "archive/qoArcEle.h"
-#include "archive/qoArcRec.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglRegMag.h"
 #include "archive/qoglRighe.h"
@@ -32,36 +32,12 @@ int g_lunghezzaRecord = 0;
 
 void CreaArchivio() {
   ArchArticoli = new RecArchivio;
-  RecArchivio& a = *ArchArticoli;
-  a.TipoArc7 = AArticoli78;
-  a.NOME_ARCH7 = "ARTICOLI";
-  const std::pair<int, int> campi[] = {{1, 15}, {3, 40}, {4, 2}, {22, 12}, {27, 12}, {28, 12}};
-  int inizio = 1, n = 0;
-  for (auto [def, l] : campi) {
-    ++n;
-    a.DatiCampi[n].InizioCampo = inizio;
-    a.DatiCampi[n].LunghCampo = l;
-    a.DatiCampi[n].NUMOK = def >= 22 ? 1 : 0;
-    a.DatiCampi[n].ARRNM = 14;
-    a.DAT.CorrCampiDef[def] = n;
-    inizio += l;
-  }
-  a.Arita = n;
-  a.TP_ARC = CalcolaTipoRecord(inizio - 1);
-  g_lunghezzaRecord = inizio - 1;
-  CreaFileArchivio(&a, "ARTICOLI", a.TP_ARC, false);
-  ELEM* ultimo = nullptr;
-  for (int i = 1; i <= kArticoli; ++i) {
-    std::string t(static_cast<size_t>(inizio - 1), ' ');
-    ScriviCampo(&a, t, "ART" + std::to_string(i), 1);
-    ScriviCampo(&a, t, "Articolo " + std::to_string(i), 2);
-    ScriviCampo(&a, t, "PZ", 3);
-    ScriviCampo(&a, t, "100000", 4);
-    int32_t codice = i;
-    const int32_t rec = AccodaAnagrafica(&a, t, codice, false);
-    ultimo = AccodaElemento(&a, ultimo, codice, rec, t);
-  }
-  CHIUDI_ARC_REC(&a);
+  g_lunghezzaRecord = articoliprova::Crea(*ArchArticoli, {{1, 15}, {3, 40}, {4, 2}, {22, 12}, {27, 12}, {28, 12}},
+                                          kArticoli, [](int i) {
+                                            return std::vector<std::string>{"ART" + std::to_string(i),
+                                                                            "Articolo " + std::to_string(i), "PZ",
+                                                                            "100000"};
+                                          });
 }
 
 std::string Cartella() {

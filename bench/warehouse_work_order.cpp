@@ -9,8 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "archive/qoArcEle.h"
-#include "archive/qoArcRec.h"
+#include "ArticoliProva.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglProd.h"
@@ -39,39 +38,20 @@ void Distinta(const std::string& composto, const std::vector<std::string>& compo
 
 void CreaArchivio() {
   ArchArticoli = new RecArchivio;
-  RecArchivio& a = *ArchArticoli;
-  a.TipoArc7 = AArticoli78;
-  a.NOME_ARCH7 = "ARTICOLI";
-  const std::pair<int, int> campi[] = {{1, 15}, {3, 40}, {4, 2}, {22, 12}, {28, 12}};
-  int inizio = 1, n = 0;
-  for (auto [def, l] : campi) {
-    ++n;
-    a.DatiCampi[n].InizioCampo = inizio;
-    a.DatiCampi[n].LunghCampo = l;
-    a.DatiCampi[n].NUMOK = def >= 22 ? 1 : 0;
-    a.DatiCampi[n].ARRNM = 14;
-    a.DAT.CorrCampiDef[def] = n;
-    inizio += l;
-  }
-  a.Arita = n;
-  a.TP_ARC = CalcolaTipoRecord(inizio - 1);
-  CreaFileArchivio(&a, "ARTICOLI", a.TP_ARC, false);
-  ELEM* ultimo = nullptr;
-  int32_t codice = 0;
-  auto aggiungi = [&](const std::string& c, int giacenza) {
-    std::string t(static_cast<size_t>(inizio - 1), ' ');
-    ScriviCampo(&a, t, c, 1);
-    ScriviCampo(&a, t, "Articolo " + c, 2);
-    ScriviCampo(&a, t, "PZ", 3);
-    ScriviCampo(&a, t, std::to_string(giacenza), 4);
-    ++codice;
-    const int32_t rec = AccodaAnagrafica(&a, t, codice, false);
-    ultimo = AccodaElemento(&a, ultimo, codice, rec, t);
-  };
-  for (int i = 1; i <= kProdotti; ++i) aggiungi(Codice('P', i), 0);
-  for (int i = 1; i <= kIntermedi; ++i) aggiungi(Codice('I', i), i % 3);
-  for (int i = 1; i <= kMaterie; ++i) aggiungi(Codice('M', i), 1000);
-  CHIUDI_ARC_REC(&a);
+  // The products first, then the intermediates, then the raw materials.
+  articoliprova::Crea(*ArchArticoli, {{1, 15}, {3, 40}, {4, 2}, {22, 12}, {28, 12}}, kProdotti + kIntermedi + kMaterie,
+                      [](int i) {
+                        std::string c;
+                        int giacenza = 1000;
+                        if (i <= kProdotti) {
+                          c = Codice('P', i), giacenza = 0;
+                        } else if (i <= kProdotti + kIntermedi) {
+                          c = Codice('I', i - kProdotti), giacenza = (i - kProdotti) % 3;
+                        } else {
+                          c = Codice('M', i - kProdotti - kIntermedi);
+                        }
+                        return std::vector<std::string>{c, "Articolo " + c, "PZ", std::to_string(giacenza)};
+                      });
   for (int i = 1; i <= kIntermedi; ++i)
     Distinta(Codice('I', i), {Codice('M', (i * 2) % kMaterie + 1), Codice('M', (i * 2 + 1) % kMaterie + 1),
                               Codice('M', (i * 7) % kMaterie + 1)});

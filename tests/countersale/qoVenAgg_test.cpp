@@ -506,51 +506,32 @@ TEST_F(VenAggTest, AnEarlierVersionsItemWindowHoldsTheSaleUntilItsSave) {
     ELEM* penna = qortest::AggiungiElementoProva(ArchArticoli, {{1, "PEN"}, {3, "Penna"}, {22, "10"}});
     ASSERT_TRUE(qortest::ApriRete(3));
     const std::string nome = Maiuscolo(CreaNomeFileElemento("RecArc", AArticoli78, penna->CodiceInt));
-    const std::string aperta = dati + "aperta", chiesto = dati + "chiesto", salvato = dati + "salvato";
     pid_t altra = -1;
     std::unique_ptr<qortest::TNomeTenuto> nostra;
-    if (c.finestra != Questa) {
-      altra = qortest::AvviaPostazione(2, [&] {
-        std::string testo;
-        RileggiTestoElemento(ArchArticoli, penna, testo);
-        const std::string lista = dati + "MultiNf.Dat";
-        if (c.finestra == PrecedenteConTitolare) {
-          if (!qortest::PrendiComeVersionePrecedente(nome)) return 3;
-        } else {
-          qortest::WriteFileBytes(lista, qortest::ReadFileBytes(lista) + nome + "\r\n");
-        }
-        qortest::Segnala(aperta);
-        if (!qortest::AttendiSegnale(chiesto)) return 1;
-        ScriviCampo(ArchArticoli, testo, "Penna blu", TrovaCampoDef(ArchArticoli, 3));
-        if (!ApriArchivio(ArchArticoli, true, false)) return 2;
-        AggiornaAnagrafica(ArchArticoli, penna->NUM_REC, testo, penna->CodiceInt, true);
-        CHIUDI_ARC_REC(ArchArticoli);
-        if (c.finestra == PrecedenteConTitolare) {
-          qortest::LasciaComeVersionePrecedente(nome);
-        } else {
-          std::string resto;
-          for (const std::string& r : qortest::ReadLines(lista))
-            if (r != nome) resto += r + "\r\n";
-          qortest::WriteFileBytes(lista, resto);
-        }
-        qortest::Segnala(salvato);
-        return 0;
-      });
-      ASSERT_TRUE(qortest::AttendiSegnale(aperta));
+    if (c.finestra == Precedente) {
+      // No holder recorded: the list changed by another program.
+      const std::string lista = dati + "MultiNf.Dat";
+      altra = qortest::FinestraVersionePrecedente(
+          ArchArticoli, penna, nome, 3, "Penna blu", dati, 2,
+          [&](const std::string& n) {
+            qortest::WriteFileBytes(lista, qortest::ReadFileBytes(lista) + n + "\r\n");
+            return true;
+          },
+          [&](const std::string& n) {
+            std::string resto;
+            for (const std::string& r : qortest::ReadLines(lista))
+              if (r != n) resto += r + "\r\n";
+            qortest::WriteFileBytes(lista, resto);
+          });
+      ASSERT_GT(altra, 0);
+    } else if (c.finestra == PrecedenteConTitolare) {
+      altra = qortest::FinestraVersionePrecedente(ArchArticoli, penna, nome, 3, "Penna blu", dati);
+      ASSERT_GT(altra, 0);
     } else {
       nostra = std::make_unique<qortest::TNomeTenuto>(nome, 2, "Anagrafica");
       ASSERT_TRUE(nostra->Preso());
     }
-    Script<TFormDomand>(
-        [&](TFormDomand& d) {
-          const bool occupato = d.Label1.Caption.find("occupato, riprovare") != std::string::npos;
-          if (occupato) {
-            qortest::Segnala(chiesto);
-            if (c.si) EXPECT_TRUE(qortest::AttendiSegnale(salvato));
-          }
-          (!occupato || c.si ? d.Button1_si : d.Button2_no).Click();
-        },
-        -1);
+    qortest::RispondiFinestraPrecedente(dati, c.si);
     Apri([&](TFormVenDet& f) {
       Riga(f, 1, "PEN", "3", "1,50");
       f.Button_Aggiorna.Click();

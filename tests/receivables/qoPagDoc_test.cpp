@@ -1,11 +1,16 @@
 // The kind text with its accounts and codes, the row labels and amounts shared by the collection
-// windows, and the free collection and payment: what it posts, and what it refuses to post.
+// windows, and the free collection and payment: what it posts, what it refuses to post, and how it
+// waits for a window that holds what it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "archive/qoArcEle.h"
+#include "archive/qoArcRec.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltContab.h"
 #include "archive/qoServAnag.h"
@@ -18,6 +23,7 @@
 #include "cashjournal/qoPnotCombo.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
+#include "common/qolibTxt.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
@@ -420,6 +426,108 @@ TEST_F(PagDocTest, AFileHeldOnAnotherStationWritesBothSidesOrNeither) {
         }
       }
   EXPECT_EQ(casi, 8);
+}
+
+
+// An earlier version's client window writes back the whole record it read, balance too. Played by
+// a second station that takes the client's name as that version does (its holder recorded in the
+// holders' file, no run's file), reads the record (balance 40,00 from an earlier debit, address
+// "Via Roma 1") and, once the busy question came, saves it whole with a new address. A free debit
+// of 100,00 posted meanwhile on the client's statement waits for that save: "Sì" posts it after,
+// balance 40,00 + 100,00 = 140,00 beside the window's address; "No" posts nothing, the statement
+// keeps its one movement and the balance is the 40,00 the window saved. Beside this version's own
+// window on the client the debit posts at once, asking nothing.
+TEST_F(PagDocTest, AnEarlierVersionsClientWindowHoldsTheStatementDebitUntilItsSave) {
+  enum Finestra { Precedente, Questa };
+  struct Caso {
+    const char* nome;
+    Finestra finestra;
+    bool si;  // the answer to the busy question (and so whether the debit is posted)
+    const char* indirizzo;
+    const char* saldo;
+  } casi[] = {
+      {"finestra della versione precedente, Si", Precedente, true, "Via Po 9", "140,00"},
+      {"finestra della versione precedente, No", Precedente, false, "Via Po 9", "40,00"},
+      {"finestra di questa versione", Questa, true, "Via Roma 1", "140,00"},
+  };
+  const std::string consiglio =
+      "\nÈ aperto su una postazione che non ha questa versione del programma (o non si può sapere): aggiornare il "
+      "programma su tutte le postazioni, oppure chiuderlo su quella postazione.";
+  const auto campo = [](ELEM* e, int def) {
+    std::string testo, v;
+    RileggiTestoElemento(ArchClienti, e, testo);  // from the file, as network use reads it
+    EstraiCampoRecordTrim(ArchClienti, testo, TrovaCampoDef(ArchClienti, def), v);
+    return v;
+  };
+  const auto addebito = [](const std::string& importo) {
+    return [importo](TFormPagDoc& f) {
+      f.RadioGroup1.ItemIndex = 0;  // "in dare"
+      f.CheckBox_pn1.Checked = false;  // the statement alone
+      f.CheckBox2.Checked = true;
+      f.Edit3.Text = "Addebito";
+      f.Edit2.Text = importo;
+      f.Edit2Exit(nullptr);
+      f.BitBtn1.Click();
+    };
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    delete ArchClienti;
+    qortest::ArchivioProva cl("CLIENTI", AClienti7,
+                              {{"Nome", 30, 1}, {"Indirizzo", 30, 3}, {"Saldo", 12, 14, true, 12}});
+    cl.CodiceRecord(5).NumeroArchivio(1);
+    cl.ElementoCampi({"Rossi", "Via Roma 1", ""});
+    ArchClienti = cl.InMemoria();
+    ELEM* rossi = ArchClienti->PE;
+    ParametriSys.AggiornaAnagDaEstC = 1;
+    ParametriSys.SaldoAvereMenoDareOk = false;  // the balance is what the client owes
+    ASSERT_TRUE(Registra(1, addebito("40"), true)) << ::testing::PrintToString(qortest::Domande());
+    ASSERT_EQ(campo(rossi, 14), "40,00");
+    ModalDriver::Reset();
+    ASSERT_TRUE(qortest::ApriRete(3));
+    const std::string nome = Maiuscolo(CreaNomeFileElemento("RecArc", AClienti7, rossi->CodiceInt));
+    pid_t altra = -1;
+    std::unique_ptr<qortest::TNomeTenuto> nostra;
+    if (c.finestra == Precedente) {
+      altra = qortest::FinestraVersionePrecedente(ArchClienti, rossi, nome, 3, "Via Po 9", dati);
+      ASSERT_GT(altra, 0);
+    } else {
+      nostra = std::make_unique<qortest::TNomeTenuto>(nome, 2, "Anagrafica");
+      ASSERT_TRUE(nostra->Preso());
+    }
+    qortest::RispondiFinestraPrecedente(dati, c.si);
+    EXPECT_EQ(Registra(1, addebito("100")), c.si);
+    if (altra > 0) {
+      EXPECT_EQ(qortest::EsitoFiglio(altra), 0);
+    }
+    const std::vector<std::string> detto = qortest::Domande();
+    EXPECT_EQ(std::count_if(detto.begin(), detto.end(),
+                            [&](const std::string& d) {
+                              return d == "Archivio \"Cliente Rossi\" occupato, riprovare" + consiglio;
+                            }),
+              c.finestra == Precedente ? 1 : 0);
+    EXPECT_EQ(campo(rossi, 14), c.saldo);
+    EXPECT_EQ(campo(rossi, 3), c.indirizzo);
+    nostra.reset();
+    qortest::ChiudiRete();
+    // The statement as the program reads it: its key and the chain it names.
+    CaricaChiaviEC(ArchClienti, false, false);
+    ASSERT_TRUE(CaricaEC(ArchClienti, rossi));
+    std::vector<double> dare;
+    for (const RecMovEstC& m : StatoEstC.ListaEC) dare.push_back(m.Dare);
+    LiberaEC();
+    EXPECT_EQ(dare, c.si ? (std::vector<double>{40, 100}) : (std::vector<double>{40}));
+    if (!c.si) {
+      ASSERT_FALSE(detto.empty());
+      EXPECT_EQ(detto.back().rfind("Errore: La registrazione \"Movimento di Cliente: Rossi\" non è stata completata ed è "
+                                   "stata annullata per intero.",
+                                   0),
+                0u)
+          << detto.back();
+    }
+  }
 }
 
 }  // namespace qoPagDoc_test

@@ -3,16 +3,20 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <map>
 #include <vector>
 
+#include "archive/qoArcRec.h"
+#include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibPath.h"
 #include "platform/os/QorFile.h"
+#include "support/Finestre.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 
@@ -197,6 +201,42 @@ void LasciaComeVersionePrecedente(const std::string& nome) {
   WriteFileBytes(accanto, resto);
   rename(accanto.c_str(), Lista().c_str());
   ScriviTitolari(Righe(nome));
+}
+
+pid_t FinestraVersionePrecedente(RecArchivio* archivio, ELEM* elem, const std::string& nome, int campo,
+                                 const std::string& valore, const std::string& cartella, int numero,
+                                 const std::function<bool(const std::string&)>& prendi,
+                                 const std::function<void(const std::string&)>& lascia) {
+  const pid_t figlio = AvviaPostazione(numero, [&] {
+    std::string testo;
+    RileggiTestoElemento(archivio, elem, testo);
+    if (!prendi(nome)) return 3;
+    Segnala(cartella + "aperta");
+    if (!AttendiSegnale(cartella + "chiesto")) return 1;
+    ScriviCampo(archivio, testo, valore, TrovaCampoDef(archivio, campo));
+    if (!ApriArchivio(archivio, true, false)) return 2;
+    AggiornaAnagrafica(archivio, elem->NUM_REC, testo, elem->CodiceInt, true);
+    CHIUDI_ARC_REC(archivio);
+    lascia(nome);
+    Segnala(cartella + "salvato");
+    return 0;
+  });
+  if (AttendiSegnale(cartella + "aperta")) return figlio;
+  EsitoFiglio(figlio);
+  return -1;
+}
+
+void RispondiFinestraPrecedente(const std::string& cartella, bool si) {
+  Script<TFormDomand>(
+      [cartella, si](TFormDomand& d) {
+        const bool occupato = d.Label1.Caption.find("occupato, riprovare") != std::string::npos;
+        if (occupato) {
+          Segnala(cartella + "chiesto");
+          if (si) EXPECT_TRUE(AttendiSegnale(cartella + "salvato"));
+        }
+        (!occupato || si ? d.Button1_si : d.Button2_no).Click();
+      },
+      -1);
 }
 
 }  // namespace qortest

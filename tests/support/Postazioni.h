@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "archive/qoglArch.h"
+
 namespace qortest {
 
 // Network use for this process as station `questa` of `postazioni` (none of them the first: no
@@ -62,6 +64,22 @@ class TNomeTenuto : public TTenuto {
 // version does not keep. In the calling process (a station's child).
 bool PrendiComeVersionePrecedente(const std::string& nome);
 void LasciaComeVersionePrecedente(const std::string& nome);
+
+// An element window of an earlier version at station `numero` (a child process): it reads the
+// record of `elem` from `archivio`, takes the record's name `nome` with prendi (by default as the
+// previous version does) and writes the mark "aperta" in `cartella`; once the mark "chiesto" appears
+// there, it saves the record whole as it read it but for `valore` in the predefined field `campo`,
+// lets the name go with lascia and writes the mark "salvato". Its result: 0 saved, 1 no "chiesto"
+// within 10 seconds, 2 the archive not opened, 3 the name not taken. Returns once the window is
+// open (the child's pid), or -1 when it never was.
+pid_t FinestraVersionePrecedente(RecArchivio* archivio, ELEM* elem, const std::string& nome, int campo,
+                                 const std::string& valore, const std::string& cartella, int numero = 2,
+                                 const std::function<bool(const std::string&)>& prendi = PrendiComeVersionePrecedente,
+                                 const std::function<void(const std::string&)>& lascia = LasciaComeVersionePrecedente);
+// The question box of a posting that meets such a window: the busy question writes the mark
+// "chiesto" in `cartella` and is answered `si` ("Sì" once the mark "salvato" came); every other
+// question is answered "Sì".
+void RispondiFinestraPrecedente(const std::string& cartella, bool si);
 
 // The slot `slot` of the lock file, held so for writing (or reading); its release tells the other
 // stations of a write, as a window's save does. Not while this process has a posting open.
