@@ -850,7 +850,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                  [this](Dado& d) -> std::optional<Passo> {
                    std::vector<std::string> v;
                    for (const auto& [k, f] : m.fatture)
-                     if (f.postata && !f.incassata && k.back() != 't') v.push_back(k);
+                     if (f.postata && !f.incassata && k.back() != 't' && !IncassoSu(f.numero)) v.push_back(k);
                    if (v.empty()) return std::nullopt;
                    return Passo{"annulla", {v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))]}};
                  },
@@ -1002,9 +1002,17 @@ class SimulatoreTest : public qortest::ArchiviTest {
     return true;
   }
 
+  // Whether a collection was typed on the invoice.
+  bool IncassoSu(int32_t numero) const {
+    auto i = m.conti.incassato.find(numero);
+    return i != m.conti.incassato.end() && i->second != 0;
+  }
   bool Annulla(const std::string& nome) {
     auto it = m.fatture.find(nome);
     if (it == m.fatture.end() || !it->second.postata || it->second.incassata) return false;
+    // An invoice something was collected on keeps its collection's rows: not a cancellation a
+    // shop makes without first cancelling the collection.
+    if (IncassoSu(it->second.numero)) return false;
     const int32_t numero = it->second.numero;
     qortest::Script<TFormFtCanc>([](TFormFtCanc& f) {
       f.CheckBox2_mg.Checked = true;
@@ -1016,6 +1024,12 @@ class SimulatoreTest : public qortest::ArchiviTest {
     DocAttivo.AnnoLavoro = kAnno;
     if (Leggi(1, numero).esiste) return true;
     for (const RigaModello& r : it->second.righe) m.giacenza[r.articolo] += r.quantita;
+    // The window undoes every posting the invoice made, its statement and due dates too.
+    const int32_t n = it->second.numero;
+    if (m.conti.registrata[n]) m.conti.saldo[it->second.cliente] -= it->second.totale;
+    m.conti.registrata.erase(n);
+    m.conti.pagate.erase(n);
+    m.conti.pagateImporto.erase(n);
     m.fatture.erase(it);
     return true;
   }
