@@ -457,10 +457,11 @@ class TMovimentoMagazzino {
     if (giacenzaMossa) {
       const int c22 = Campo(22);
       const int w = r.CategoriaC;
-      if (c22 > 0 && a_->DAT.NumMagazzini > 1 && w >= 1 && w <= a_->DAT.NumMagazzini && NumeroNonZero(delta) &&
-          !campiErrati_.empty()) {
+      const bool magazzino =
+          c22 > 0 && a_->DAT.NumMagazzini > 1 && w >= 1 && w <= a_->DAT.NumMagazzini && NumeroNonZero(delta);
+      if (magazzino && !campiErrati_.empty()) {
         campiSaltati_ = true;
-      } else if (c22 > 0 && a_->DAT.NumMagazzini > 1 && w >= 1 && w <= a_->DAT.NumMagazzini && NumeroNonZero(delta)) {
+      } else if (magazzino) {
         const int cm = c22 + w;
         double v = 0;
         if (cm >= 1 && cm <= a_->Arita && EstraiValoreCampo(a_, v, testo_, cm))
