@@ -85,6 +85,16 @@ class StradaCassaRegistratoriTest : public qortest::BancoTest {
     if (tipo <= 1) return qortest::PortaCattura::Ricevuti;
     return qortest::ReadFileBytes(dati + "scambio/" + (tipo == 2 ? "RegCas.txt" : "Scontrino.txt"));
   }
+  // The total "Assegna Totale" asks for, typed by price or by discount.
+  static void TotaleDaAssegnare(double voluto, bool perPrezzo) {
+    ServiziEntrata.ChiediTotaleDocumento = [=](const std::string&, const std::string&, double& totale, bool& solo,
+                                               bool& prezzo, bool, bool, bool, const std::string&) {
+      totale = voluto;
+      solo = false;
+      prezzo = perPrezzo;
+      return true;
+    };
+  }
   void NuovoScontrino() const {
     qortest::PortaCattura::Ricevuti.clear();
     DeleteFile(dati + "scambio/RegCas.txt");
@@ -180,13 +190,7 @@ TEST_F(StradaCassaRegistratoriTest, AnAssignedTotalOverThreeRatesIsWhatTheRegist
       SCOPED_TRACE(std::to_string(tipo) + (perPrezzo ? " price" : " discount"));
       ParametriSys.ModelloStampanteFiscale = tipo;
       ImpostaSemeVendita(7);
-      ServiziEntrata.ChiediTotaleDocumento = [=](const std::string&, const std::string&, double& totale, bool& solo,
-                                                 bool& prezzo, bool, bool, bool, const std::string&) {
-        totale = 48;
-        solo = false;
-        prezzo = perPrezzo;
-        return true;
-      };
+      TotaleDaAssegnare(48, perPrezzo);
       NuovoScontrino();
       ModalDriver::Reset();
       Script<TFormRegCas>([](TFormRegCas& r) {
@@ -226,13 +230,7 @@ TEST_F(StradaCassaRegistratoriTest, AnAssignedTotalOnOneLineIsReachedByItsDiscou
     for (bool perPrezzo : {true, false}) {
       SCOPED_TRACE(std::to_string(tipo) + (perPrezzo ? " price" : " discount"));
       ParametriSys.ModelloStampanteFiscale = tipo;
-      ServiziEntrata.ChiediTotaleDocumento = [=](const std::string&, const std::string&, double& totale, bool& solo,
-                                                 bool& prezzo, bool, bool, bool, const std::string&) {
-        totale = 12;
-        solo = false;
-        prezzo = perPrezzo;
-        return true;
-      };
+      TotaleDaAssegnare(12, perPrezzo);
       NuovoScontrino();
       ModalDriver::Reset();
       Script<TFormRegCas>([](TFormRegCas& r) {

@@ -981,7 +981,6 @@ class SimulatoreTest : public qortest::ArchiviTest {
     if (it == m.ordini.end() || !it->second.aperto || it->second.consegnato || it->second.righe.empty()) return false;
     OrdineModello& o = it->second;
     const std::string codice = m.codice[o.righe[0].articolo];
-    bool salvato = false;
     ModalDriver::Script("TFormMfat3", [&](TForm& f) {
       TFormMfat3& d = dynamic_cast<TFormMfat3&>(f);
       if (TogliSpazi(d.JvSg.Cells(colCodice, 1)) != codice) return;
@@ -994,7 +993,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     DocAttivo.AnnoLavoro = kAnno;
     DocAttivo.NumDocAttivo = o.numero;
     StatoTestata.DocumentoInModifica = true;
-    salvato = ApriDettaglioDocumento(3, 3, 0, true, true, false, true, false);
+    const bool salvato = ApriDettaglioDocumento(3, 3, 0, true, true, false, true, false);
     DocAttivo.AnnoLavoro = kAnno;
     if (!salvato) return true;
     o.dovuto[o.righe[0].articolo] += quantita - o.righe[0].quantita;
