@@ -340,6 +340,12 @@ class SimulatoreTest : public qortest::ArchiviTest {
     ModalDriver::Reset();
   }
 
+  // The year of the test clock: the working year of what is typed today.
+  int AnnoOggi() const {
+    int an = 0, me = 0, g = 0;
+    DecodeDate(m.oggi, an, me, g);
+    return an;
+  }
   static void DecodificaOggi(int& g, int& me, int& an) {
     DecodeDate(Now(), an, me, g);
   }

@@ -4,11 +4,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <vector>
-
-#include <cstdint>
-#include <map>
-#include <string>
 #include <utility>
 #include <vector>
 
