@@ -850,6 +850,18 @@ class SimulatoreTest : public qortest::ArchiviTest {
                                              std::to_string(d.Intero(1, 6))}};
                  },
                  [this](const Passo& p) { return Correggi(p.arg[0], std::stod(p.arg[1])); }});
+    // An order corrected and the correction taken back (the same window, the first quantity
+    // typed again): every figure the program keeps is as it was, and so is the order.
+    v.push_back({"ripristina", 2,
+                 [this](Dado& d) -> std::optional<Passo> {
+                   std::vector<std::string> v;
+                   for (const auto& [k, o] : m.ordini)
+                     if (o.aperto && !o.consegnato && !o.righe.empty()) v.push_back(k);
+                   if (v.empty()) return std::nullopt;
+                   return Passo{"ripristina", {v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))],
+                                               std::to_string(d.Intero(1, 6))}};
+                 },
+                 [this](const Passo& p) { return Ripristina(p.arg[0], std::stod(p.arg[1])); }});
     // A typed invoice, posted and not collected, deleted through its cancellation window with its
     // warehouse posting ("Cancella Documento").
     v.push_back({"annulla", 3,
@@ -1004,6 +1016,31 @@ class SimulatoreTest : public qortest::ArchiviTest {
     if (!salvato) return true;
     o.dovuto[o.righe[0].articolo] += quantita - o.righe[0].quantita;
     o.righe[0].quantita = quantita;
+    return true;
+  }
+
+  // What a correction and its reverse must leave as it found: each item's stock and committed
+  // quantity, and the order's lines and totals.
+  std::string FigureOrdine(const std::string& nome) {
+    std::string t;
+    for (const auto& [n, c] : m.codice) t += n + " " + Numero(CampoArticolo(c, 22)) + "/" + Numero(CampoArticolo(c, 47)) + "; ";
+    const Letto l = Leggi(3, m.ordini[nome].numero);
+    t += "totale " + Numero(l.testata.TotaleDocumento) + " imponibile " + Numero(l.testata.TotaleImponibile) + ";";
+    for (const RecRigaLista& r : l.righe) t += " " + TogliSpazi(r.Codice) + " " + Numero(r.Quantita) + "@" + Numero(r.Prezzo);
+    return t;
+  }
+  bool Ripristina(const std::string& nome, double quantita) {
+    auto it = m.ordini.find(nome);
+    if (it == m.ordini.end() || !it->second.aperto || it->second.consegnato || it->second.righe.empty()) return false;
+    const double prima = it->second.righe[0].quantita;
+    if (quantita == prima) quantita += 1;
+    const std::string figure = FigureOrdine(nome);
+    Correggi(nome, quantita);
+    Correggi(nome, prima);
+    const std::string dopo = FigureOrdine(nome);
+    if (dopo != figure)
+      m.rotture.push_back({0, "correzione e ritorno", nome + " corretto a " + Numero(quantita) + " e riportato a " +
+                                                          Numero(prima) + ": prima " + figure + "\ndopo " + dopo});
     return true;
   }
 
