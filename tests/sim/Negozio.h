@@ -1256,10 +1256,32 @@ class SimulatoreTest : public qortest::ArchiviTest {
       }
     });
     qortest::Rispondi(true, -1);
+    const std::vector<std::string> prima = CampiArticolo(vecchio);
     ApriElemento(ArchArticoli, CercaArticolo(vecchio, 1), ModoElemModifica, false);
     ModalDriver::Reset();
-    if (salvato && CercaArticolo(nuovo, 1)) m.codice[nome] = nuovo;
+    if (salvato && CercaArticolo(nuovo, 1)) {
+      m.codice[nome] = nuovo;
+      // A recode changes no figure but the code.
+      const std::vector<std::string> dopo = CampiArticolo(nuovo);
+      const int campoCodice = TrovaCampoDef(ArchArticoli, 1);
+      for (size_t n = 1; n < std::min(prima.size(), dopo.size()); ++n)
+        if (static_cast<int>(n) != campoCodice && prima[n] != dopo[n])
+          m.rotture.push_back({0, "ricodifica", nome + " da " + vecchio + " a " + nuovo + ": il campo " + std::to_string(n) +
+                                                    " era \"" + prima[n] + "\", ora \"" + dopo[n] + "\""});
+    }
     return true;
+  }
+  // Every field of an item's record as its file holds it (index: the field's number).
+  static std::vector<std::string> CampiArticolo(const std::string& codice) {
+    std::vector<std::string> v;
+    ELEM* e = CercaArticolo(codice, 1);
+    if (!e || !ApriArchivio(ArchArticoli, true, true)) return v;
+    std::string t;
+    LeggiAnagrafica(ArchArticoli, e->NUM_REC, t);
+    CHIUDI_ARC_REC(ArchArticoli);
+    v.resize(static_cast<size_t>(ArchArticoli->Arita) + 1);
+    for (int n = 1; n <= ArchArticoli->Arita; ++n) EstraiCampoRecordTrim(ArchArticoli, t, n, v[static_cast<size_t>(n)]);
+    return v;
   }
 
   bool Incassa(const Passo& p) {
