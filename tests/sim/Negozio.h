@@ -1346,6 +1346,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
         for (const auto& [k, o] : m.ordini)
           if (o.aperto)
             for (const auto& [art, q] : o.dovuto) dovuto[art] += q;
+        // The orders of the other series (sim/NegozioAnagrafiche.cpp) commit as well.
+        for (const auto& [k, d] : m.anag.documenti)
+          for (const auto& [art, q] : d.ordinato) dovuto[art] += q;
         for (const auto& [nome, q] : impegnate) {
           const double atteso = std::max(0.0, dovuto[nome]);
           if (!Uguali(q, atteso))

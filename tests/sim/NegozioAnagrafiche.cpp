@@ -11,9 +11,11 @@
 // that name it as they are. Nothing but the archive's file changes.
 // "utente anagrafiche": a second user without the right to change the archive tries one of the
 // three: nothing changes.
-// "fattura serie", "ddt serie": an invoice (posted to stock, and maybe to the statement and due
-// dates, from the print window) or a delivery note typed in series B or C, its number taken from
-// the number window with the series chosen there. The model keeps each series' next number from
+// "fattura serie", "ddt serie", "ordine serie": an invoice (posted to stock, and maybe to the
+// statement and due dates, from the print window), a delivery note or a customer order typed in
+// series B or C, its number taken from the number window with the series chosen there. An order
+// there commits its items as one of the first series does, and stays open: the other roads deliver
+// and fulfil the first series' orders. The model keeps each series' next number from
 // the documents it typed there; the first series' numbers go on as if these were not there.
 #include "archive/qoArcStr.h"
 #include "archive/qoDatPwo.h"
@@ -33,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The kinds numbered in several series here, and the series drawn beside the first.
-constexpr TipoDocumento kTipiSerie[] = {1, 2};
+constexpr TipoDocumento kTipiSerie[] = {1, 2, 3};
 constexpr int kSerieDisegnate[] = {1, 2};
 
 RecArchivio* Archivio(char a) { return a == 'A' ? ArchArticoli : a == 'C' ? ArchClienti : ArchFornitori; }
@@ -448,8 +450,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
   };
   auto disegnaDocumento = [this, clientiSerie, righeSerie](TipoDocumento tipo, Dado& d) {
     const std::string serie(1, CalcolaLetteraBollettario(kSerieDisegnate[d.Intero(0, 1)]));
-    Passo p{tipo == 1 ? "fattura serie" : "ddt serie",
-            {std::string(tipo == 1 ? "F" : "D") + serie + std::to_string(m.anag.documentiSerie + 1), serie,
+    Passo p{tipo == 1 ? "fattura serie" : tipo == 2 ? "ddt serie" : "ordine serie",
+            {std::string(tipo == 1 ? "F" : tipo == 2 ? "D" : "O") + serie + std::to_string(m.anag.documentiSerie + 1), serie,
              Scegli(d, clientiSerie()), RigheTesto(righeSerie(d))}};
     if (tipo == 1) p.arg.push_back(d.Moneta(50) ? "estratto" : "-");
     return p;
@@ -504,7 +506,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
     const int32_t n = Digita(tipo, nuovo ? kClienti[0].nome : cliente, righe, intestazione);
     ServiziEntrata.ChiediNumeroDocumento = finto;
     ModalDriver::Reset();
-    const std::string chi = std::string(tipo == 1 ? "fattura " : "DdT ") + p.arg[0] + " (serie " + p.arg[1] + ")";
+    const std::string chi = std::string(tipo == 1 ? "fattura " : tipo == 2 ? "DdT " : "ordine ") + p.arg[0] + " (serie " + p.arg[1] + ")";
     if (proposto != atteso)
       m.rotture.push_back({0, "numerazione dei bollettari (modello)",
                            chi + ": la finestra del numero propone " + std::to_string(proposto) + ", il modello " +
@@ -526,8 +528,10 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
     doc.numero = n;
     doc.cliente = cliente;
     if (nuovo) m.anag.elementi[cliente].usato = true;
-    for (const RigaModello& r : righe)
+    for (const RigaModello& r : righe) {
       if (m.anag.elementi.count(r.articolo)) m.anag.elementi[r.articolo].usato = true;
+      if (tipo == 3) doc.ordinato[r.articolo] += r.quantita;
+    }
     if (tipo == 1) {
       // The print window on the series and number: "Magazzino", and "Estratto Conto Cliente" and
       // "Scadenzario Clienti" when the step says, "Effettua solo aggiornamento".
@@ -579,6 +583,10 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
   // A delivery note typed in series B or C.
   v.push_back({"ddt serie", 2, [disegnaDocumento](Dado& d) { return std::optional<Passo>(disegnaDocumento(2, d)); },
                [documento](const Passo& p) { return documento(2, p); }});
+  // A customer order typed in series B or C.
+  v.push_back({"ordine serie", 2,
+               [disegnaDocumento](Dado& d) { return std::optional<Passo>(disegnaDocumento(3, d)); },
+               [documento](const Passo& p) { return documento(3, p); }});
   return v;
 }
 
@@ -665,6 +673,18 @@ void SimulatoreTest::InvariantiAnagrafiche(const Controlla& controlla) {
   // The next number of each series beside the first, as the number window proposes it, against
   // the documents typed there this year.
   controlla("numerazione dei bollettari (modello)", [&]() -> std::optional<Rottura> {
+    // The window reads the series' last-number and key files: while they are the bytes of the
+    // last check, its proposals stand (most steps touch no series but the first).
+    std::string impronta = std::to_string(AnnoOggi());
+    std::set<std::string> nomi;
+    for (const auto& e : fs::directory_iterator(dati)) {
+      const std::string n = e.path().filename().string();
+      const std::string x = n.substr(n.find('.') + 1);
+      if (n.size() >= 5 && (x == "NID" || x == "KEY") && (n[4] == 'B' || n[4] == 'C')) nomi.insert(n);
+    }
+    for (const std::string& n : nomi) impronta += "\n" + n + "\n" + qortest::ReadFileBytes(dati + n);
+    if (impronta == m.anag.impronta) return std::nullopt;
+    m.anag.impronta = impronta;
     for (TipoDocumento tipo : kTipiSerie)
       for (int serie : kSerieDisegnate) {
         const std::string k = Chiave(tipo, serie, AnnoOggi());
@@ -672,7 +692,7 @@ void SimulatoreTest::InvariantiAnagrafiche(const Controlla& controlla) {
         const int32_t proposto = ProssimoNumero(tipo, serie);
         if (proposto != atteso)
           return Rottura{0, "numerazione dei bollettari (modello)",
-                         std::string(tipo == 1 ? "fatture" : "DdT") + " serie " + CalcolaLetteraBollettario(serie) +
+                         std::string(tipo == 1 ? "fatture" : tipo == 2 ? "DdT" : "ordini") + " serie " + CalcolaLetteraBollettario(serie) +
                              ": la finestra del numero propone " + std::to_string(proposto) + ", il modello " +
                              std::to_string(atteso)};
       }

@@ -84,6 +84,7 @@ struct DocumentoSerieModello {
   int32_t numero = 0;
   std::string cliente;
   bool scaricato = false, registrato = false;
+  std::map<std::string, double> ordinato;  // an order: by item, what it commits (none of it delivered here)
 };
 struct ModelloAnagrafiche {
   std::map<std::string, ElementoModello> elementi;  // "N1" items, "Q2" clients, "G3" suppliers; C1.. as changed
@@ -92,6 +93,8 @@ struct ModelloAnagrafiche {
   std::map<std::string, int32_t> prossimo;
   std::map<std::string, DocumentoSerieModello> documenti;  // "FB1", "DC2": the n-th drawn
   int documentiSerie = 0;
+  // Not the model: the series' number files the last check of their proposals was made on.
+  std::string impronta;
 };
 
 }  // namespace Simulatore_test
