@@ -30,7 +30,7 @@
 
 namespace Simulatore_test {
 
-namespace {
+namespace NegozioAnagrafiche {
 
 namespace fs = std::filesystem;
 
@@ -114,11 +114,12 @@ const T& Scegli(Dado& d, const std::vector<T>& v) {
   return v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))];
 }
 
-}  // namespace
+}  // namespace NegozioAnagrafiche
 
 // --- Setup. ------------------------------------------------------------------------------------
 
 void SimulatoreTest::PreparaAnagrafiche() {
+  using namespace NegozioAnagrafiche;
   // The element window shows every field of the clients and suppliers, as a shop's archives do.
   for (RecArchivio* a : {ArchClienti, ArchFornitori}) {
     for (int i = 1; i <= a->Arita; ++i) a->DatiCampi[static_cast<size_t>(i)].CampoAttivoOk_0Ana1Ric_Att[0] = true;
@@ -143,6 +144,7 @@ void SimulatoreTest::PreparaAnagrafiche() {
 // --- The element window. -----------------------------------------------------------------------
 
 std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() {
+  using namespace NegozioAnagrafiche;
   std::vector<Operazione> v;
 
   // The archive's file and list after an action the model expects (`fatto`) or not: what the
@@ -643,6 +645,7 @@ SimulatoreTest::Letto SimulatoreTest::LeggiSerie(TipoDocumento tipo, int serie, 
 // --- The invariants. ---------------------------------------------------------------------------
 
 void SimulatoreTest::InvariantiAnagrafiche(const Controlla& controlla) {
+  using namespace NegozioAnagrafiche;
   // Each element the roads made or changed: there, with the fields last typed, or gone from the
   // list and marked deleted in the file.
   controlla("elementi dell'anagrafica (modello)", [&]() -> std::optional<Rottura> {
