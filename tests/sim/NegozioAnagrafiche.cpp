@@ -19,6 +19,7 @@
 // the documents it typed there; the first series' numbers go on as if these were not there.
 #include "archive/qoArcStr.h"
 #include "archive/qoDatPwo.h"
+#include "archive/qoglScad.h"
 #include "common/qoGlobLog.h"
 #include "documents/qobolfat.h"
 #include "documents/qobolfatForm.h"
@@ -562,9 +563,9 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
       RipristinaContestoDoc(contesto);
       const Letto l = LeggiSerie(1, serie, anno, n);
       doc.scaricato = (l.testata.Aggiornamenti & 1) != 0;
-      doc.registrato = (l.testata.Aggiornamenti & 2) != 0;
+      doc.registrato = estratto && (l.testata.Aggiornamenti & 2) != 0;
       if (!doc.scaricato)
-        m.rotture.push_back({0, "numerazione dei bollettari (modello)",
+        m.rotture.push_back({0, "scarico delle fatture di serie",
                              chi + " (N. " + std::to_string(n) + "): la stampa con \"Magazzino\" non la scarica"});
       if (doc.scaricato)
         for (const RigaModello& r : righe) m.giacenza[r.articolo] -= r.quantita;
@@ -699,6 +700,31 @@ void SimulatoreTest::InvariantiAnagrafiche(const Controlla& controlla) {
                              ": la finestra del numero propone " + std::to_string(proposto) + ", il modello " +
                              std::to_string(atteso)};
       }
+    return std::nullopt;
+  });
+  // Each invoice of series B and C posted to the due dates: their sum is its total less
+  // withholding, under the kind the postings give it ("E.01 [B]": its number and series).
+  controlla("scadenze dei documenti di serie", [&]() -> std::optional<Rottura> {
+    bool registrate = false;
+    for (const auto& [k, d] : m.anag.documenti) registrate = registrate || d.registrato;
+    if (!registrate) return std::nullopt;
+    ScadenzarioAttivo.CodiceScadenzario = "0001";
+    CaricaScadenze();
+    std::map<std::string, double> somma;
+    for (RecGSCA* x = ListeScadenze.PrimaScadenza; x; x = x->Psucc) somma[TogliSpazi(x->TIPOSC)] += x->IMPORTO;
+    LiberaScadenze();
+    for (const auto& [k, d] : m.anag.documenti) {
+      if (!d.registrato) continue;
+      const std::string n = std::to_string(d.numero);
+      const std::string tipo =
+          "E." + (n.size() == 1 ? "0" + n : n) + " [" + std::string(1, CalcolaLetteraBollettario(d.serie)) + "]";
+      const Letto l = LeggiSerie(1, d.serie, d.anno, d.numero);
+      const double atteso = l.testata.TotaleDocumento - l.testata.ImportoRitenuta;
+      if (!Uguali(somma[tipo], atteso))
+        return Rottura{0, "scadenze dei documenti di serie",
+                       "fattura " + k + " (" + tipo + "): le scadenze sommano " + Importo(somma[tipo]) +
+                           ", il totale meno la ritenuta " + Importo(atteso)};
+    }
     return std::nullopt;
   });
   // A new client's statement: the invoices of these roads posted to it.
