@@ -1,5 +1,5 @@
 // The simulator's roads: items, clients and suppliers made, changed and deleted in the element
-// window; invoices and delivery notes numbered in a second and third series beside the first.
+// window; invoices, delivery notes and orders numbered in a second and third series beside the first.
 //
 // "elemento": a new item, client or supplier typed in the element window ("Inserisci", "Salva").
 // A new item joins the model's stock: the invoices of these roads sell it, and every stock
@@ -126,8 +126,8 @@ void SimulatoreTest::PreparaAnagrafiche() {
     for (int i = 1; i <= a->Arita; ++i) a->DatiCampi[static_cast<size_t>(i)].CampoAttivoOk_0Ana1Ric_Att[0] = true;
     CalcolaCampiAttivi(a);
   }
-  // Invoices and delivery notes in several series ("Bollettari" of the menu, "Bollettario unico"
-  // unticked); the first stays the default, which every other road works in.
+  // Invoices, delivery notes and customer orders in several series ("Bollettari" of the menu,
+  // "Bollettario unico" unticked); the first stays the default, which every other road works in.
   for (TipoDocumento tipo : kTipiSerie) {
     qortest::Script<TFormBolFat>([](TFormBolFat& f) {
       f.CheckBox1.Checked = false;
@@ -148,8 +148,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
   using namespace NegozioAnagrafiche;
   std::vector<Operazione> v;
 
-  // The archive's file and list after an action the model expects (`fatto`) or not: what the
-  // element holds now, against what the model holds (rottura named by the caller).
+  // What an action of the window did, and what did not go as the road expects.
   struct Azione {
     bool fatta = false;
     std::string errore;  // what did not go as the road expects
