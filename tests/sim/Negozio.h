@@ -201,6 +201,7 @@ struct Modello {
   ModelloConti conti;
   ModelloBanco banco;
   ModelloCopie copie;
+  ModelloAnagrafiche anag;
 };
 
 // --- The fixture: one program and data folder, rebuilt for every run. -------------------------
@@ -337,6 +338,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     PreparaConti();
     PreparaBanco();
     PreparaCopie();
+    PreparaAnagrafiche();
     ModalDriver::Reset();
   }
 
@@ -874,7 +876,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
                  },
                  [this](const Passo& p) { return Annulla(p.arg[0]); }});
     for (auto gruppo : {&SimulatoreTest::OperazioniMagazzino, &SimulatoreTest::OperazioniConti,
-                        &SimulatoreTest::OperazioniBanco, &SimulatoreTest::OperazioniCopie})
+                        &SimulatoreTest::OperazioniBanco, &SimulatoreTest::OperazioniCopie,
+                        &SimulatoreTest::OperazioniAnagrafiche})
       for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
     return v;
   }
@@ -1402,6 +1405,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
         for (const auto& [k, o] : m.ordini)
           if (o.aperto)
             for (const auto& [art, q] : o.dovuto) dovuto[art] += q;
+        // The orders of the other series (sim/NegozioAnagrafiche.cpp) commit as well.
+        for (const auto& [k, d] : m.anag.documenti)
+          for (const auto& [art, q] : d.ordinato) dovuto[art] += q;
         for (const auto& [nome, q] : impegnate) {
           const double atteso = std::max(0.0, dovuto[nome]);
           if (!Uguali(q, atteso))
@@ -1441,6 +1447,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     InvariantiConti(controlla);
     InvariantiBanco(controlla);
     InvariantiCopie(controlla);
+    InvariantiAnagrafiche(controlla);
     return v;
   }
 
@@ -1584,6 +1591,11 @@ class SimulatoreTest : public qortest::ArchiviTest {
   void PreparaBanco();
   bool VenditaBanco(const Passo& p);  // a counter sale of sim/NegozioBanco.cpp
   void PreparaCopie();
+  std::vector<Operazione> OperazioniAnagrafiche();
+  void InvariantiAnagrafiche(const Controlla& controlla);
+  void PreparaAnagrafiche();
+  int32_t ProssimoNumero(TipoDocumento tipo, int serie);  // as the number window proposes it
+  Letto LeggiSerie(TipoDocumento tipo, int serie, int anno, int32_t n);
 
   Impostazioni imp;
   Modello m;

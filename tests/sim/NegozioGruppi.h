@@ -68,4 +68,33 @@ struct ModelloCopie {
   std::vector<std::pair<int, char>> utenteQui;
 };
 
+// Items, clients and suppliers made, changed and deleted in the element window; invoices and
+// delivery notes numbered in the series after the first (sim/NegozioAnagrafiche.cpp).
+struct ElementoModello {
+  char archivio = 'A';                // 'A' items, 'C' clients, 'F' suppliers
+  bool proprio = false;               // made by these roads (the shop's own may not be deleted)
+  int32_t codice = 0, record = -1;    // the internal code and record the program gave it: its identity
+  std::map<int, std::string> campi;   // predefined field -> the value typed last
+  bool esiste = true;
+  bool usato = false;                 // a document names it
+  double saldo = 0;                   // a new client: the invoices posted to its statement
+};
+struct DocumentoSerieModello {
+  int tipo = 1, serie = 1, anno = 0;
+  int32_t numero = 0;
+  std::string cliente;
+  bool scaricato = false, registrato = false;
+  std::map<std::string, double> ordinato;  // an order: by item, what it commits (none of it delivered here)
+};
+struct ModelloAnagrafiche {
+  std::map<std::string, ElementoModello> elementi;  // "N1" items, "Q2" clients, "G3" suppliers; C1.. as changed
+  int nuovi = 0;                                      // elements drawn so far (each name's number)
+  // The next number of each kind, series and year, from the documents typed there ("1B2025").
+  std::map<std::string, int32_t> prossimo;
+  std::map<std::string, DocumentoSerieModello> documenti;  // "FB1", "DC2": the n-th drawn
+  int documentiSerie = 0;
+  // Not the model: the series' number files the last check of their proposals was made on.
+  std::string impronta;
+};
+
 }  // namespace Simulatore_test
