@@ -203,6 +203,8 @@ struct Modello {
   int prossimoOrdine = 1, prossimoDdt = 1, prossimaFattura = 1, ricodifiche = 0, prossimoPreventivo = 1;
   TDateTime oggi = 0;
   std::vector<int> riporti;  // the years the stock was carried into at the turn
+  std::set<std::string> saldiRiportati;  // statements whose last year was closed ("C1/2026")
+  std::string anniVecchi;  // last year's warehouse files as the last carry read them
   // Not the model: what the last rebuilds of the stock and of the committed quantities that agreed
   // were made from (their input files, the codes, the figures kept).
   std::string improntaGiacenze, improntaImpegnate;
@@ -277,8 +279,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
                               {"Provvigione", 6, 8, true, 14, true},
                               // The agent's percent of each item, when commissions go by item.
                               {"Provv. Agente", 6, 43, true, 14, true},
-                              // The cost the year's turn carries the stock at into the new journal.
-                              {"Costo Medio Inventario", 12, 41, true, 12, true}});
+                              // The inventory of a year and the cost the year's turn carries the stock
+                              // at into the new journal.
+                              {"Costo Medio Inventario", 12, 41, true, 12, true},
+                              {"Quantità Inventario", 12, 40, true, 14, true}});
     for (const ArticoloIniziale& x : kArticoli) {
       a.ElementoCampi({x.codice, x.descrizione, "", "", "", ""});
       m.codice[x.nome] = x.codice;
@@ -366,6 +370,11 @@ class SimulatoreTest : public qortest::ArchiviTest {
     });
     CambiaAnnoContabile();
     ModalDriver::Reset();
+    // Every series of the new year numbers from 1.
+    for (TipoDocumento tipo : {1, 2, 3, 4, 5, 6, 7})
+      if (const int32_t ultimo = UltimoNumero(tipo); ultimo != 0)
+        m.rotture.push_back({0, "cambio anno", "documenti di tipo " + std::to_string(tipo) + " del " + std::to_string(anno) +
+                                                   ": il primo numero proposto è " + std::to_string(ultimo + 1) + ", non 1"});
     if (DocAttivo.AnnoContabile != anno || DocAttivo.AnnoLavoro != anno)
       m.rotture.push_back({0, "cambio anno", "\"Cambio Anno Contabile\" a " + std::to_string(anno) + ": anno contabile " +
                                                  std::to_string(DocAttivo.AnnoContabile) + ", di lavoro " +
@@ -384,7 +393,45 @@ class SimulatoreTest : public qortest::ArchiviTest {
     ModalDriver::Reset();
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
     m.riporti.push_back(anno);
+    m.anniVecchi = FileAnnoVecchio();
     if (std::getenv("QOR_SIM_TRACE")) std::fprintf(stderr, "cambio anno: %d\n", anno);
+  }
+  // Last year's warehouse files: the journal and the current-quantity movements.
+  std::string FileAnnoVecchio() const {
+    const int vecchio = AnnoOggi() - 1;
+    return qortest::ReadFileBytes(PercorsoPnotaMag(vecchio, false)) + "\n" +
+           qortest::ReadFileBytes(PercorsoPnotaMag(vecchio, true));
+  }
+  // A posting into last year after the stock was carried (last year's invoice posted or cancelled in
+  // January) is not in the carry, and the program says so: "ripetere il calcolo dell'inventario e il
+  // riporto dei saldi". The user does as it says, within the same step: "Calcola Dati per
+  // Inventario" of last year into "Quantità Inventario", then "Riporta Saldi iniziali nel
+  // Magazzino" of "Quantità Inventario" into this year, "Sì" to carrying again.
+  void RiportoDiNuovo() {
+    if (m.riporti.empty() || m.riporti.back() != AnnoOggi() || FileAnnoVecchio() == m.anniVecchi) return;
+    const int anno = AnnoOggi();
+    qortest::Script<TFormPnMInv>([anno](TFormPnMInv& f) {
+      f.SpinEdit1.Value = anno - 1;
+      f.BitBtn1.Click();
+    });
+    qortest::Rispondi(true, -1);
+    ApriInventarioMagazzino(0, 0, 0, 0);
+    ModalDriver::Reset();
+    qortest::Script<TFormPnMInv>([anno](TFormPnMInv& f) {
+      f.SpinEdit1.Value = anno;
+      f.CheckBox_mod.Checked = true;
+      f.RadioGroup1.ItemIndex = 0;  // "Quantità Inventario"
+      f.OpzioneClick(&f.RadioGroup1);
+      f.BitBtn1.Click();
+    });
+    qortest::Rispondi(true, -1);
+    ApriInventarioMagazzino(1, 0, 0, 0);
+    for (const std::string& d : qortest::Domande())
+      if (d.rfind("Errore", 0) == 0) m.rotture.push_back({0, "cambio anno", "\"Riporta Saldi\" di nuovo in " + std::to_string(anno) + ": " + d});
+    ModalDriver::Reset();
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+    m.anniVecchi = FileAnnoVecchio();
+    if (std::getenv("QOR_SIM_TRACE")) std::fprintf(stderr, "riporto di nuovo: %d\n", anno);
   }
   // The years the run has worked in, from its first to the clock's.
   std::vector<int> Anni() const {
@@ -1508,6 +1555,34 @@ class SimulatoreTest : public qortest::ArchiviTest {
         return std::nullopt;
       });
     }
+    // Each document the model keeps is found in its own year under its number, for its client: a
+    // document is its year and its number, numbers starting again each year.
+    controlla("documento del suo anno", [&]() -> std::optional<Rottura> {
+      auto guarda = [&](TipoDocumento tipo, const std::string& nome, int32_t numero, int anno,
+                        const std::string& cliente) -> std::optional<Rottura> {
+        const Letto l = Leggi(tipo, numero, anno);
+        if (!l.esiste || NomeCliente(l.testata.CodiceDestinatario) != cliente || l.testata.AnnoDoc % 100 != anno % 100)
+          return Rottura{0, "documento del suo anno",
+                         nome + " (tipo " + std::to_string(tipo) + " N. " + std::to_string(numero) + " del " +
+                             std::to_string(anno) + ", " + cliente + "): " +
+                             (l.esiste ? "trovato di " + NomeCliente(l.testata.CodiceDestinatario) + " datato " +
+                                             std::to_string(l.testata.AnnoDoc)
+                                       : std::string("non trovato"))};
+        return std::nullopt;
+      };
+      // Only the documents still open: the ones the roads may read again.
+      for (const auto& [k, o] : m.ordini)
+        if (o.aperto)
+          if (auto r = guarda(3, k, o.numero, o.anno, o.cliente)) return r;
+      for (const auto& [k, dd] : m.ddt)
+        if (!dd.fatturato)
+          if (auto r = guarda(2, k, dd.numero, dd.anno, dd.cliente)) return r;
+      for (const auto& [k, f] : m.fatture)
+        if (!f.incassata)
+          if (auto r = guarda(1, k, f.numero, f.anno, f.cliente)) return r;
+      DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+      return std::nullopt;
+    });
     // A collection moves each collected invoice's commission to its agent.
     controlla("provvigioni dell'agente", [&]() -> std::optional<Rottura> {
       for (const AgenteIniziale& a : kAgenti) {
@@ -1560,6 +1635,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
       }
       if (!op->esegui(p)) continue;  // an element the step names no longer exists
       ModalDriver::Reset();
+      RiportoDiNuovo();
       e.passi.push_back(p);
       if (std::getenv("QOR_SIM_TRACE")) std::fprintf(stderr, "passo %zu: %s | %s\n", e.passi.size(), p.Testo().c_str(), Stato().c_str());
       if (!controlli) continue;

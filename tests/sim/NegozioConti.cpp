@@ -402,6 +402,46 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                      r.codice = p.arg[1];
                  return true;
                }});
+  // After the year's turn a statement's last year closed: "Calcola Saldo" opened on the proposed
+  // date (31 December of last year), "Calcola e Riporta Saldo" with every registration, "OK". Last
+  // year's registrations become one "Saldo precedente": the balance stays, and so does every figure
+  // the model keeps.
+  v.push_back({"riporta saldo", 3,
+               [this](Dado& d) -> std::optional<Passo> {
+                 if (AnnoOggi() == kAnno) return std::nullopt;
+                 std::vector<std::string> v;
+                 for (const std::string& chi : ConEstratto())
+                   if (!m.saldiRiportati.count(chi + "/" + std::to_string(AnnoOggi()))) v.push_back(chi);
+                 if (v.empty()) return std::nullopt;
+                 return Passo{"riporta saldo", {v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))]}};
+               },
+               [this](const Passo& p) {
+                 const std::string& chi = p.arg[0];
+                 const std::vector<std::string> con = ConEstratto();
+                 if (AnnoOggi() == kAnno || std::find(con.begin(), con.end(), chi) == con.end()) return false;
+                 ELEM* e = TrovaElementoCodice(ArchClienti->PE, CodiceInterno(chi));
+                 if (!e) return false;
+                 TDateTime data = 0;
+                 qortest::Script<TFormEstCon>([&data](TFormEstCon& f) {
+                   f.PageControl1.ActivePage = &f.TabSheet_Saldo;
+                   data = f.DateTimePicker_Saldo.Date();
+                   f.BitBtn10.Click();
+                   f.BitBtn1.Click();
+                   if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+                 });
+                 qortest::Rispondi(true, -1);
+                 ApriEstrattoContoElemento(ArchClienti, e, true, false);
+                 ModalDriver::Reset();
+                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+                 m.saldiRiportati.insert(chi + "/" + std::to_string(AnnoOggi()));
+                 if (std::floor(data) != EncodeDate(AnnoOggi() - 1, 12, 31)) {
+                   int a = 0, me = 0, g = 0;
+                   DecodeDate(data, a, me, g);
+                   m.rotture.push_back({0, "cambio anno", chi + ": \"Calcola Saldo\" propone il " + FormattaData(g, me, a) +
+                                                              ", non il 31/12/" + std::to_string(AnnoOggi() - 1)});
+                 }
+                 return true;
+               }});
   return v;
 }
 

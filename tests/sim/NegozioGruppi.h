@@ -62,7 +62,7 @@ struct ModelloBanco {
   int vendite = 0;                    // the sales drawn (their names V1, V2, ...)
 };
 
-// Documents imported from a second copy, a second user with partial rights, the year's turn
+// Documents imported from a second copy, a second user with partial rights
 // (sim/NegozioCopie.cpp).
 struct ModelloCopie {
   int importazioni = 0;  // documents imported so far: the next one is X<n+1>
