@@ -379,22 +379,28 @@ class SimulatoreTest : public qortest::ArchiviTest {
       m.rotture.push_back({0, "cambio anno", "\"Cambio Anno Contabile\" a " + std::to_string(anno) + ": anno contabile " +
                                                  std::to_string(DocAttivo.AnnoContabile) + ", di lavoro " +
                                                  std::to_string(DocAttivo.AnnoLavoro)});
-    qortest::Script<TFormPnMInv>([anno](TFormPnMInv& f) {
+    RiportaSaldi(anno, 1);  // "Quantità Attuale"
+    m.riporti.push_back(anno);
+    m.anniVecchi = FileAnnoVecchio();
+    if (std::getenv("QOR_SIM_TRACE")) std::fprintf(stderr, "cambio anno: %d\n", anno);
+  }
+  // "Riporta Saldi iniziali nel Magazzino" into year anno of quantity item voce ("Sì" when the year
+  // was carried before); an error it shows breaks the turn.
+  void RiportaSaldi(int anno, int voce) {
+    qortest::Script<TFormPnMInv>([anno, voce](TFormPnMInv& f) {
       f.SpinEdit1.Value = anno;
       f.CheckBox_mod.Checked = true;
-      f.RadioGroup1.ItemIndex = 1;  // "Quantità Attuale"
+      f.RadioGroup1.ItemIndex = voce;
       f.OpzioneClick(&f.RadioGroup1);
       f.BitBtn1.Click();
     });
     qortest::Rispondi(true, -1);
     ApriInventarioMagazzino(1, 0, 0, 0);
     for (const std::string& d : qortest::Domande())
-      if (d.rfind("Errore", 0) == 0) m.rotture.push_back({0, "cambio anno", "\"Riporta Saldi\" in " + std::to_string(anno) + ": " + d});
+      if (d.rfind("Errore", 0) == 0)
+        m.rotture.push_back({0, "cambio anno", "\"Riporta Saldi\" in " + std::to_string(anno) + ": " + d});
     ModalDriver::Reset();
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-    m.riporti.push_back(anno);
-    m.anniVecchi = FileAnnoVecchio();
-    if (std::getenv("QOR_SIM_TRACE")) std::fprintf(stderr, "cambio anno: %d\n", anno);
   }
   // Last year's warehouse files: the journal and the current-quantity movements.
   std::string FileAnnoVecchio() const {
@@ -417,19 +423,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     qortest::Rispondi(true, -1);
     ApriInventarioMagazzino(0, 0, 0, 0);
     ModalDriver::Reset();
-    qortest::Script<TFormPnMInv>([anno](TFormPnMInv& f) {
-      f.SpinEdit1.Value = anno;
-      f.CheckBox_mod.Checked = true;
-      f.RadioGroup1.ItemIndex = 0;  // "Quantità Inventario"
-      f.OpzioneClick(&f.RadioGroup1);
-      f.BitBtn1.Click();
-    });
-    qortest::Rispondi(true, -1);
-    ApriInventarioMagazzino(1, 0, 0, 0);
-    for (const std::string& d : qortest::Domande())
-      if (d.rfind("Errore", 0) == 0) m.rotture.push_back({0, "cambio anno", "\"Riporta Saldi\" di nuovo in " + std::to_string(anno) + ": " + d});
-    ModalDriver::Reset();
-    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+    RiportaSaldi(anno, 0);  // "Quantità Inventario"
     m.anniVecchi = FileAnnoVecchio();
     if (std::getenv("QOR_SIM_TRACE")) std::fprintf(stderr, "riporto di nuovo: %d\n", anno);
   }
@@ -1302,12 +1296,14 @@ class SimulatoreTest : public qortest::ArchiviTest {
     // 5 flat at 22 % give 19,39 or 19,41, never 19,40). So each such note may be a cent off what it
     // should bill, and the invoice that sums their discounts a cent more.
     std::map<std::string, double> attese;  // client -> sum of its invoiced notes' taxable amounts
+    std::map<std::string, double> totaliNote, totaliFatture;  // and of the totals with VAT
     std::map<std::string, double> tolleranza;
     for (const std::string& k : note) {
       DdtModello& dd = m.ddt[k];
       if (!Leggi(2, dd.numero, dd.anno).chiave.Incassato) continue;
       dd.fatturato = true;
       attese[dd.cliente] += dd.imponibile;
+      totaliNote[dd.cliente] += dd.totale;
       if (Leggi(2, dd.numero, dd.anno).testata.ScontoForfettario != 0)
         tolleranza[dd.cliente] += tolleranza[dd.cliente] == 0 ? 0.02 : 0.01;
     }
@@ -1315,12 +1311,14 @@ class SimulatoreTest : public qortest::ArchiviTest {
     for (int32_t n : fatte) {
       const FatturaModello& f = FatturaFatta(n);
       fatturato[f.cliente] += f.imponibile;
+      totaliFatture[f.cliente] += f.totale;
     }
     for (const auto& [cliente, totale] : attese)
       if (std::fabs(fatturato[cliente] - totale) > tolleranza[cliente] + kTolleranza)
         m.rotture.push_back({0, "valore del trasferimento DdT -> fattura",
                              "fatture di " + cliente + ": imponibile " + Importo(fatturato[cliente]) + ", i DdT " +
-                                 Importo(totale)});
+                                 Importo(totale) + " (totali " + Importo(totaliFatture[cliente]) + " e " +
+                                 Importo(totaliNote[cliente]) + ")"});
     return true;
   }
 

@@ -108,6 +108,27 @@ void AttivaCassa(int mese, int anno) {
 // The key of a month's figure of the cash in the rebuilds' maps: "E3.2025", "U12.2026".
 std::string ChiaveMese(const char* k, size_t mese, int anno) { return k + std::to_string(mese) + "." + std::to_string(anno); }
 
+// A statement opened, its "Calcola Saldo" page on the date given (0: the one proposed),
+// "Calcola e Riporta Saldo" with every registration and the balance carried, "OK". The date it
+// proposed.
+TDateTime CalcolaERiportaSaldo(ELEM* e, TDateTime data) {
+  TDateTime proposta = 0;
+  qortest::Script<TFormEstCon>([data, &proposta](TFormEstCon& f) {
+    f.PageControl1.ActivePage = &f.TabSheet_Saldo;
+    proposta = f.DateTimePicker_Saldo.Date();
+    if (data != 0) f.DateTimePicker_Saldo.Date = data;
+    f.CheckBox_Saldo.Checked = true;
+    f.RadioGroup_Canc.ItemIndex = 0;
+    f.BitBtn10.Click();
+    f.BitBtn1.Click();
+    if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+  });
+  qortest::Rispondi(true, -1);
+  ApriEstrattoContoElemento(ArchClienti, e, true, false);
+  ModalDriver::Reset();
+  return proposta;
+}
+
 // The summary of the invoices of year anno, every one chosen.
 void RiepilogoTutti(int anno) {
   qortest::Script<TFormRiepDt>([anno](TFormRiepDt& f) {
@@ -421,17 +442,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                  if (AnnoOggi() == kAnno || std::find(con.begin(), con.end(), chi) == con.end()) return false;
                  ELEM* e = TrovaElementoCodice(ArchClienti->PE, CodiceInterno(chi));
                  if (!e) return false;
-                 TDateTime data = 0;
-                 qortest::Script<TFormEstCon>([&data](TFormEstCon& f) {
-                   f.PageControl1.ActivePage = &f.TabSheet_Saldo;
-                   data = f.DateTimePicker_Saldo.Date();
-                   f.BitBtn10.Click();
-                   f.BitBtn1.Click();
-                   if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
-                 });
-                 qortest::Rispondi(true, -1);
-                 ApriEstrattoContoElemento(ArchClienti, e, true, false);
-                 ModalDriver::Reset();
+                 const TDateTime data = CalcolaERiportaSaldo(e, 0);
                  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
                  m.saldiRiportati.insert(chi + "/" + std::to_string(AnnoOggi()));
                  if (std::floor(data) != EncodeDate(AnnoOggi() - 1, 12, 31)) {
@@ -863,19 +874,7 @@ std::map<std::string, double> SimulatoreTest::Ricalcoli() {
         const TDateTime oggi = std::floor(m.oggi);
         for (const std::string& chi : ConEstratto()) {
           ELEM* e = TrovaElementoCodice(ArchClienti->PE, CodiceInterno(chi));
-          if (!e) continue;
-          qortest::Script<TFormEstCon>([oggi](TFormEstCon& f) {
-            f.PageControl1.ActivePage = &f.TabSheet_Saldo;
-            f.DateTimePicker_Saldo.Date = oggi;
-            f.CheckBox_Saldo.Checked = true;
-            f.RadioGroup_Canc.ItemIndex = 0;
-            f.BitBtn10.Click();
-            f.BitBtn1.Click();
-            if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
-          });
-          qortest::Rispondi(true, -1);
-          ApriEstrattoContoElemento(ArchClienti, e, true, false);
-          ModalDriver::Reset();
+          if (e) CalcolaERiportaSaldo(e, oggi);
         }
         // "Saldi Mensili" of each year of the run, each rebuilt from that year's cards.
         for (int anno : Anni()) {
