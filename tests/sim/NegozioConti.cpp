@@ -88,30 +88,61 @@ std::string TipoScadenze(int32_t numero) {
 void RigaCassa(ModelloConti& c, TDateTime oggi, const std::string& codice, double importo) {
   int a = 0, me = 0, g = 0;
   DecodeDate(oggi, a, me, g);
-  c.cassa.push_back({"R" + std::to_string(++c.righeCassa), g, me, codice, importo});
+  c.cassa.push_back({"R" + std::to_string(++c.righeCassa), g, me, a, codice, importo});
 }
-// The month's receipts and payments of the cash account from the model's rows.
-std::pair<std::array<double, 13>, std::array<double, 13>> TotaliCassa(const ModelloConti& c) {
+// The month's receipts and payments of the cash account in year anno from the model's rows.
+std::pair<std::array<double, 13>, std::array<double, 13>> TotaliCassa(const ModelloConti& c, int anno) {
   std::array<double, 13> e{}, u{};
   for (const ModelloConti::RigaCassa& r : c.cassa)
-    (r.codice[0] == 'E' ? e : u)[static_cast<size_t>(r.mese)] += r.importo;
+    if (r.anno == anno) (r.codice[0] == 'E' ? e : u)[static_cast<size_t>(r.mese)] += r.importo;
   return {e, u};
 }
-// The active cash-journal account: "Cassa", in the month given.
-void AttivaCassa(int mese) {
+// The active cash-journal account: "Cassa", in the month and year given.
+void AttivaCassa(int mese, int anno) {
   UltPnot.PnotNumeroConto = kCassa;
   UltPnot.PnotDescrConto = "Cassa";
   ImpostaTipoContoAttivo('C');
   PrimaNota.MeseAttivo = mese;
-  PrimaNota.AnnoAttivo = kAnno;
+  PrimaNota.AnnoAttivo = anno;
+}
+// The key of a month's figure of the cash in the rebuilds' maps: "E3.2025", "U12.2026".
+std::string ChiaveMese(const char* k, size_t mese, int anno) { return k + std::to_string(mese) + "." + std::to_string(anno); }
+
+// A statement opened, its "Calcola Saldo" page on the date given (0: the one proposed),
+// "Calcola e Riporta Saldo" with every registration and the balance carried, "OK". The date it
+// proposed.
+TDateTime CalcolaERiportaSaldo(ELEM* e, TDateTime data) {
+  TDateTime proposta = 0;
+  qortest::Script<TFormEstCon>([data, &proposta](TFormEstCon& f) {
+    f.PageControl1.ActivePage = &f.TabSheet_Saldo;
+    proposta = f.DateTimePicker_Saldo.Date();
+    if (data != 0) f.DateTimePicker_Saldo.Date = data;
+    f.CheckBox_Saldo.Checked = true;
+    f.RadioGroup_Canc.ItemIndex = 0;
+    f.BitBtn10.Click();
+    f.BitBtn1.Click();
+    if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+  });
+  qortest::Rispondi(true, -1);
+  ApriEstrattoContoElemento(ArchClienti, e, true, false);
+  ModalDriver::Reset();
+  return proposta;
 }
 
-// The summary of the invoices, every one chosen.
-void RiepilogoTutti() {
-  qortest::Script<TFormRiepDt>([](TFormRiepDt& f) {
+// The summary of the invoices of year anno, every one chosen.
+void RiepilogoTutti(int anno) {
+  qortest::Script<TFormRiepDt>([anno](TFormRiepDt& f) {
     f.RadioButton_Tutti.Checked = true;
+    f.SpinEdit_Anno.Value = anno;
     f.BitBtn_Ok.Click();
   });
+}
+// The year of the invoice a due date belongs to, from its description ("1/3 F 01 del 20/12/2025
+// Rossi Srl"): the kind "E.01" is the invoice's number only.
+int AnnoScadenza(const std::string& descrizione) {
+  const size_t at = descrizione.find(" del ");
+  if (at == std::string::npos || at + 15 > descrizione.size()) return 0;
+  return LeggiInteroOZero(descrizione.substr(at + 11, 4));
 }
 int RigaRiepilogo(TFormRiepil& f, int32_t numero) {
   for (int r = 1; r < f.JvSg.RowCount; ++r)
@@ -143,8 +174,8 @@ double SimulatoreTest::ProvvigioneIncasso(const FatturaModello& f, double quota)
       default: break;
     }
   }
-  const double prima = m.conti.quota[f.numero], ora = std::clamp(quota, 0.0, 1.0);
-  m.conti.quota[f.numero] = ora;
+  const double prima = m.conti.quota[Chiave(f)], ora = std::clamp(quota, 0.0, 1.0);
+  m.conti.quota[Chiave(f)] = ora;
   return Cent(intera * ora) - Cent(intera * prima);
 }
 
@@ -196,7 +227,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
     const bool magazzino = !f.postata;
     DocAttivo.TipoDocAttivo = 1;
     ImpostaBollettario(0);
-    DocAttivo.AnnoLavoro = kAnno;
+    DocAttivo.AnnoLavoro = f.anno;  // the invoice's own year, last year's too
     // As the print window does when it opens: the kind's own settings, whatever was open before.
     LeggiParametriDocumento(CreaNomeFileSysDoc(1));
     RecScelteStampaDoc& s = StatoFattSt.Scelte;
@@ -211,14 +242,15 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
     StampaRegistraDocumenti("m.Pdp", true, false, false);
     StatoFattSt.VerboAggiorno = StatoFattSt.SoloAggiornamento = false;
     ModalDriver::Reset();
-    const Letto l = Leggi(1, f.numero);
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+    const Letto l = Leggi(1, f.numero, f.anno);
     if (magazzino && (l.testata.Aggiornamenti & 1)) {
       f.postata = true;
       for (const RigaModello& r : f.righe) m.giacenza[r.articolo] -= r.quantita;
     }
     // The statement and due dates posted: what the header shows as the posting's bits.
     if (l.testata.Aggiornamenti & 2) {
-      m.conti.registrata[f.numero] = true;
+      m.conti.registrata[Chiave(f)] = true;
       m.conti.saldo[f.cliente] += f.totale;
     }
   };
@@ -243,6 +275,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                  if (n <= 0) return true;
                  FatturaModello f;
                  f.numero = n;
+                 f.anno = AnnoOggi();
                  f.cliente = p.arg[1];
                  f.righe = righe;
                  const Letto l = Leggi(1, n);
@@ -258,13 +291,13 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                [this](Dado& d) -> std::optional<Passo> {
                  std::vector<std::string> v;
                  for (const auto& [k, f] : m.fatture)
-                   if (!m.conti.registrata[f.numero] && !f.incassata) v.push_back(k);
+                   if (!m.conti.registrata[Chiave(f)] && !f.incassata) v.push_back(k);
                  if (v.empty()) return std::nullopt;
                  return Passo{"contabilizza", {v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))]}};
                },
                [this, registra](const Passo& p) {
                  auto it = m.fatture.find(p.arg[0]);
-                 if (it == m.fatture.end() || m.conti.registrata[it->second.numero] || it->second.incassata) return false;
+                 if (it == m.fatture.end() || m.conti.registrata[Chiave(it->second)] || it->second.incassata) return false;
                  registra(it->second);
                  return true;
                }});
@@ -275,7 +308,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                [this](Dado& d) -> std::optional<Passo> {
                  std::vector<std::string> v;
                  for (const auto& [k, f] : m.fatture)
-                   if (m.conti.registrata[f.numero] && !f.incassata) v.push_back(k);
+                   if (m.conti.registrata[Chiave(f)] && !f.incassata) v.push_back(k);
                  if (v.empty()) return std::nullopt;
                  const std::string k = v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))];
                  return Passo{"incasso", {k, d.Moneta(50) ? "saldo" : "quarti:" + std::to_string(d.Intero(1, 3))}};
@@ -297,9 +330,12 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
   // bank's file written from the window.
   v.push_back({"riba", 2,
                [this](Dado& d) -> std::optional<Passo> {
+                 // One summary shows one year: the invoices of the earliest year still open.
                  std::vector<std::string> v;
+                 const int anno =
+                     PrimoAnno(m.fatture, [this](const FatturaModello& f) { return m.conti.registrata[Chiave(f)] && !f.incassata; });
                  for (const auto& [k, f] : m.fatture)
-                   if (m.conti.registrata[f.numero] && !f.incassata) v.push_back(k);
+                   if (m.conti.registrata[Chiave(f)] && !f.incassata && f.anno == anno) v.push_back(k);
                  if (v.empty()) return std::nullopt;
                  const int n = d.Intero(1, std::min<int>(3, static_cast<int>(v.size())));
                  std::set<std::string> scelte;
@@ -319,7 +355,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                  DecodeDate(m.oggi, a, me, g);
                  const bool entrata = p.arg[0][0] == 'E';
                  const double importo = std::stod(p.arg[1]);
-                 AttivaCassa(me);
+                 AttivaCassa(me, a);
                  qortest::Script<TFormScheda>([&](TFormScheda& f) {
                    const int r = UltimaRigaUsata(f.JvSg) + 1;
                    const std::vector<std::string> celle{std::to_string(g), p.arg[0], "Riga " + p.arg[0],
@@ -337,7 +373,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
   // A row of the cash moved to another month's card (the card's pop-up "Sposta Riga attiva su ...").
   v.push_back({"sposta riga", 2,
                [this](Dado& d) -> std::optional<Passo> {
-                 // Any other month of the year: a day every month has.
+                 // Any other month of the row's year: a day every month has.
                  std::vector<const ModelloConti::RigaCassa*> v;
                  for (const auto& r : m.conti.cassa)
                    if (r.giorno <= 28) v.push_back(&r);
@@ -364,11 +400,11 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                  DecodeDate(m.oggi, a, me, g);
                  const int dalMese = std::stoi(p.arg[2]);
                  if (dalMese > me) return false;
-                 AttivaCassa(me);
+                 AttivaCassa(me, a);
                  bool fatta = false;
                  qortest::Script<TFormpModDaa>([&](TFormpModDaa& f) {
-                   f.DateTimePicker1.Pick(EncodeDate(kAnno, dalMese, 1));
-                   f.DateTimePicker2.Pick(EncodeDate(kAnno, me, g));
+                   f.DateTimePicker1.Pick(EncodeDate(a, dalMese, 1));
+                   f.DateTimePicker2.Pick(EncodeDate(a, me, g));
                    f.RadioButton1.Checked = true;
                    f.Edit1.Text = p.arg[0];
                    f.Edit2.Text = p.arg[1];
@@ -382,8 +418,39 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                  ModalDriver::Reset();
                  if (!fatta) return true;
                  for (ModelloConti::RigaCassa& r : m.conti.cassa)
-                   if (r.codice == p.arg[0] && r.mese >= dalMese && (r.mese < me || (r.mese == me && r.giorno <= g)))
+                   if (r.anno == a && r.codice == p.arg[0] && r.mese >= dalMese &&
+                       (r.mese < me || (r.mese == me && r.giorno <= g)))
                      r.codice = p.arg[1];
+                 return true;
+               }});
+  // After the year's turn a statement's last year closed: "Calcola Saldo" opened on the proposed
+  // date (31 December of last year), "Calcola e Riporta Saldo" with every registration, "OK". Last
+  // year's registrations become one "Saldo precedente": the balance stays, and so does every figure
+  // the model keeps.
+  v.push_back({"riporta saldo", 3,
+               [this](Dado& d) -> std::optional<Passo> {
+                 if (AnnoOggi() == kAnno) return std::nullopt;
+                 std::vector<std::string> v;
+                 for (const std::string& chi : ConEstratto())
+                   if (!m.saldiRiportati.count(chi + "/" + std::to_string(AnnoOggi()))) v.push_back(chi);
+                 if (v.empty()) return std::nullopt;
+                 return Passo{"riporta saldo", {v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))]}};
+               },
+               [this](const Passo& p) {
+                 const std::string& chi = p.arg[0];
+                 const std::vector<std::string> con = ConEstratto();
+                 if (AnnoOggi() == kAnno || std::find(con.begin(), con.end(), chi) == con.end()) return false;
+                 ELEM* e = TrovaElementoCodice(ArchClienti->PE, CodiceInterno(chi));
+                 if (!e) return false;
+                 const TDateTime data = CalcolaERiportaSaldo(e, 0);
+                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+                 m.saldiRiportati.insert(chi + "/" + std::to_string(AnnoOggi()));
+                 if (std::floor(data) != EncodeDate(AnnoOggi() - 1, 12, 31)) {
+                   int a = 0, me = 0, g = 0;
+                   DecodeDate(data, a, me, g);
+                   m.rotture.push_back({0, "cambio anno", chi + ": \"Calcola Saldo\" propone il " + FormattaData(g, me, a) +
+                                                              ", non il 31/12/" + std::to_string(AnnoOggi() - 1)});
+                 }
                  return true;
                }});
   return v;
@@ -394,12 +461,13 @@ bool SimulatoreTest::SpostaRigaCassa(const std::string& nome, int verso) {
   for (ModelloConti::RigaCassa& r : m.conti.cassa)
     if (r.nome == nome) riga = &r;
   if (!riga || riga->mese == verso) return false;
-  AttivaCassa(riga->mese);
+  AttivaCassa(riga->mese, riga->anno);
   bool spostata = false;
-  qortest::Script<TFormScScheda>([verso](TFormScScheda& d) {
+  const int anno = riga->anno;
+  qortest::Script<TFormScScheda>([verso, anno](TFormScScheda& d) {
     d.ComboBox1.ItemIndex = d.ComboBox1.Items.IndexOf("Cassa");
     d.RadioGroup1.ItemIndex = verso - 1;
-    d.SpinEdit1.Value = kAnno;
+    d.SpinEdit1.Value = anno;
     d.BitBtn1.Click();
   });
   qortest::Script<TFormScheda>([&](TFormScheda& f) {
@@ -425,9 +493,9 @@ bool SimulatoreTest::SpostaRigaCassa(const std::string& nome, int verso) {
 
 bool SimulatoreTest::IncassoDocumento(const Passo& p) {
   auto it = m.fatture.find(p.arg[0]);
-  if (it == m.fatture.end() || !m.conti.registrata[it->second.numero] || it->second.incassata) return false;
+  if (it == m.fatture.end() || !m.conti.registrata[Chiave(it->second)] || it->second.incassata) return false;
   FatturaModello& f = it->second;
-  const double resto = Cent(f.totale - m.conti.incassato[f.numero]);
+  const double resto = Cent(f.totale - m.conti.incassato[Chiave(f)]);
   const bool saldo = p.arg[1] == "saldo";
   const double importo = saldo ? resto : Cent(resto * std::stoi(p.arg[1].substr(7)) / 4);
   if (!saldo && (importo <= 0 || importo >= resto)) return false;
@@ -455,16 +523,18 @@ bool SimulatoreTest::IncassoDocumento(const Passo& p) {
   });
   // "Apri Scadenze": the client's open due dates; the user marks paid, in date order, this
   // invoice's ones that what it has been paid so far covers (all of them when it is settled).
-  const double pagato = m.conti.incassato[f.numero] + importo;
+  const double pagato = m.conti.incassato[Chiave(f)] + importo;
   qortest::Script<TFormScScad>([](TFormScScad& w) { w.BitBtn1.Click(); });
   qortest::Script<TFormScaden>([&](TFormScaden& w) {
     const std::string tipo = TipoScadenze(f.numero);
     for (int r = 1; r < w.JvSg.RowCount && !std::string(w.JvSg.Cells(TFormScaden::kDescrizione, r)).empty(); ++r) {
-      if (TogliSpazi(w.JvSg.Cells(TFormScaden::kTipo, r)) != tipo) continue;
+      if (TogliSpazi(w.JvSg.Cells(TFormScaden::kTipo, r)) != tipo ||
+          AnnoScadenza(w.JvSg.Cells(TFormScaden::kDescrizione, r)) != f.anno)
+        continue;
       const double rata = LeggiNumeroOZero(TogliSpazi(w.JvSg.Cells(TFormScaden::kImporto, r)), 12);
       const bool giaPagata = TogliSpazi(w.JvSg.Cells(TFormScaden::kPagato, r)) == "P";
       if (giaPagata) continue;
-      if (!saldo && giaPagate + m.conti.pagateImporto[f.numero] + rata > pagato + kTolleranza) break;
+      if (!saldo && giaPagate + m.conti.pagateImporto[Chiave(f)] + rata > pagato + kTolleranza) break;
       w.JvSg.Row = r;
       w.BitBtn_Pagata.Click();
       giaPagate += rata;
@@ -473,7 +543,7 @@ bool SimulatoreTest::IncassoDocumento(const Passo& p) {
     w.BitBtn2.Click();
     if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
   });
-  RiepilogoTutti();
+  RiepilogoTutti(f.anno);
   qortest::Script<TFormRiepil>([&](TFormRiepil& w) {
     const int r = RigaRiepilogo(w, f.numero);
     if (r > 0) {
@@ -486,19 +556,19 @@ bool SimulatoreTest::IncassoDocumento(const Passo& p) {
   qortest::Rispondi(true, -1);
   ApriRiepilogo(1, 0);
   ModalDriver::Reset();
-  DocAttivo.AnnoLavoro = kAnno;
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   if (!registrato) return true;
   int g = 0, me = 0, an = 0;
   DecodificaOggi(g, me, an);
-  m.conti.incassato[f.numero] = pagato;
-  m.conti.pagate[f.numero] += marcate;
-  m.conti.pagateImporto[f.numero] += giaPagate;
+  m.conti.incassato[Chiave(f)] = pagato;
+  m.conti.pagate[Chiave(f)] += marcate;
+  m.conti.pagateImporto[Chiave(f)] += giaPagate;
   m.conti.saldo[f.cliente] -= importo;
   RigaCassa(m.conti, m.oggi, "E0001", importo);
   if (imp.provvigioni != 0 && !f.agente.empty())
     m.provvigioni[f.agente] += ProvvigioneIncasso(f, saldo ? 1 : pagato / f.totale);
   f.incassata = saldo;
-  const Letto l = Leggi(1, f.numero);
+  const Letto l = Leggi(1, f.numero, f.anno);
   if ((l.testata.Incassato != 0) != saldo || !Uguali(l.testata.ImportoPagamento, pagato))
     m.rotture.push_back({0, "incasso del documento",
                          "fattura " + std::to_string(f.numero) + ": incassato " + Importo(l.testata.ImportoPagamento) +
@@ -542,7 +612,7 @@ bool SimulatoreTest::MovimentoLibero(int tipo, const std::string& chi, double im
   ModalDriver::Reset();
   ApriRicerca = ricerca;
   DocAttivo.TipoDocAttivo = 1;
-  DocAttivo.AnnoLavoro = kAnno;
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   if (!fatto) return true;
   int g = 0, me = 0, an = 0;
   DecodificaOggi(g, me, an);
@@ -556,13 +626,15 @@ bool SimulatoreTest::RiBa(const Passo& p) {
   double dovuto = 0;
   for (const std::string& k : p.arg) {
     auto it = m.fatture.find(k);
-    if (it == m.fatture.end() || !m.conti.registrata[it->second.numero] || it->second.incassata) return false;
+    if (it == m.fatture.end() || !m.conti.registrata[Chiave(it->second)] || it->second.incassata) return false;
+    if (!scelte.empty() && it->second.anno != scelte[0]->anno) return false;  // one summary, one year
     scelte.push_back(&it->second);
-    dovuto += Cent(it->second.totale - m.conti.incassato[it->second.numero]);
+    dovuto += Cent(it->second.totale - m.conti.incassato[Chiave(it->second)]);
   }
+  if (scelte.empty()) return false;
   const std::string nome = dir + "riba" + std::to_string(++m.conti.riba);
   bool creato = false;
-  RiepilogoTutti();
+  RiepilogoTutti(scelte[0]->anno);
   qortest::Script<TFormRiepil>([&](TFormRiepil& w) {
     w.PageControl2.ActivePage = &w.TabSheet_RiBa;
     for (FatturaModello* f : scelte) {
@@ -591,7 +663,7 @@ bool SimulatoreTest::RiBa(const Passo& p) {
   qortest::Rispondi(true, -1);
   ApriRiepilogo(1, 0);
   ModalDriver::Reset();
-  DocAttivo.AnnoLavoro = kAnno;
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   // The file as the bank reads it: its layout, and what its receipts ask ("14", columns 34-46,
   // in cents) against what the invoices still owe and against its closing record.
   const std::string riba = "file RiBa";
@@ -641,10 +713,13 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
   std::map<std::string, double> tenuti;
   for (const ClienteIniziale& c : kClienti) tenuti[c.nome] = CampoCliente(c.codice, 14);
   for (const AgenteIniziale& a : kAgenti) tenuti[a.codice] = CampoCliente(a.interno, 14);
-  CaricaSaldi(kCassa, kAnno);
-  for (size_t me = 1; me <= 12; ++me) {
-    tenuti["E" + std::to_string(me)] = PrimaNota.EntrateMese[me];
-    tenuti["U" + std::to_string(me)] = PrimaNota.UsciteMese[me];
+  // The cash's monthly totals are kept per year, each year its own file.
+  for (int anno : Anni()) {
+    CaricaSaldi(kCassa, anno);
+    for (size_t me = 1; me <= 12; ++me) {
+      tenuti[ChiaveMese("E", me, anno)] = PrimaNota.EntrateMese[me];
+      tenuti[ChiaveMese("U", me, anno)] = PrimaNota.UsciteMese[me];
+    }
   }
   // The rebuilds read only the statements and the cash cards: while their files are the same bytes
   // as at the last rebuild, its figures stand (a fork and a copy saved on most steps).
@@ -652,7 +727,7 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
   auto ricalcolo = [&]() -> const std::map<std::string, double>& {
     if (visto) return m.conti.rifatti;
     visto = true;
-    std::string impronta;
+    std::string impronta = std::to_string(AnnoOggi()) + "\n";
     for (const auto& e : std::filesystem::directory_iterator(dati)) {
       const std::string nome = e.path().filename().string();
       if (nome.rfind("EstCon", 0) == 0 || nome.rfind("SLD00001.", 0) == 0 ||
@@ -661,7 +736,7 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
     }
     std::set<std::string> nomi;
     for (size_t a = 0, b; (b = impronta.find('\n', a)) != std::string::npos; a = b + 1) nomi.insert(impronta.substr(a, b - a));
-    impronta.clear();
+    impronta = std::to_string(AnnoOggi()) + "\n";
     for (const std::string& n : nomi) impronta += n + "\n" + qortest::ReadFileBytes(dati + n) + "\n";
     if (impronta != m.conti.impronta || m.conti.rifatti.empty()) {
       m.conti.rifatti = Ricalcoli();
@@ -680,11 +755,11 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
     for (const ClienteIniziale& c : kClienti)
       t += " " + std::string(c.nome) + ":" + Importo(tenuti[c.nome]) + "/" +
            Importo(ricalcolo().count(c.nome) ? ricalcolo().at(c.nome) : NAN);
-    const auto tot = TotaliCassa(m.conti);
+    const auto tot = TotaliCassa(m.conti, AnnoOggi());
     for (size_t me = 1; me <= 3; ++me) {
       const std::string n = std::to_string(me);
-      t += " E" + n + "=" + Importo(tot.first[me]) + "/" + Importo(tenuti["E" + n]) + " U" + n + "=" +
-           Importo(tot.second[me]) + "/" + Importo(tenuti["U" + n]);
+      t += " E" + n + "=" + Importo(tot.first[me]) + "/" + Importo(tenuti[ChiaveMese("E", me, AnnoOggi())]) + " U" + n +
+           "=" + Importo(tot.second[me]) + "/" + Importo(tenuti[ChiaveMese("U", me, AnnoOggi())]);
     }
     for (const auto& [a, x] : m.provvigioni) t += " provv " + a + "=" + Importo(x);
     std::fprintf(stderr, "%s\n", t.c_str());
@@ -701,38 +776,44 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
     }
     return std::nullopt;
   });
+  // Each year of the run on its own: a row belongs to the month and year of its card.
   controlla("saldi di prima nota (modello)", [&]() -> std::optional<Rottura> {
-    const auto totali = TotaliCassa(m.conti);
-    const auto& modelloE = totali.first;
-    const auto& modelloU = totali.second;
-    double entrate = 0, uscite = 0, e = 0, u = 0;
-    for (size_t me = 1; me <= 12; ++me) {
-      const std::string mese = std::to_string(me);
-      if (!Uguali(tenuti["E" + mese], modelloE[me]) || !Uguali(tenuti["U" + mese], modelloU[me]))
+    for (int anno : Anni()) {
+      const auto totali = TotaliCassa(m.conti, anno);
+      const auto& modelloE = totali.first;
+      const auto& modelloU = totali.second;
+      double entrate = 0, uscite = 0, e = 0, u = 0;
+      for (size_t me = 1; me <= 12; ++me) {
+        const std::string mese = std::to_string(me) + "/" + std::to_string(anno);
+        const double te = tenuti[ChiaveMese("E", me, anno)], tu = tenuti[ChiaveMese("U", me, anno)];
+        if (!Uguali(te, modelloE[me]) || !Uguali(tu, modelloU[me]))
+          return Rottura{0, "saldi di prima nota (modello)",
+                         "Cassa, mese " + mese + ": entrate/uscite " + Importo(te) + "/" + Importo(tu) +
+                             ", le righe registrate " + Importo(modelloE[me]) + "/" + Importo(modelloU[me])};
+        entrate += te, uscite += tu;
+        e += modelloE[me], u += modelloU[me];
+      }
+      if (!Uguali(entrate - uscite, e - u))
         return Rottura{0, "saldi di prima nota (modello)",
-                       "Cassa, mese " + mese + ": entrate/uscite " + Importo(tenuti["E" + mese]) + "/" +
-                           Importo(tenuti["U" + mese]) + ", le righe registrate " + Importo(modelloE[me]) + "/" +
-                           Importo(modelloU[me])};
-      entrate += tenuti["E" + mese], uscite += tenuti["U" + mese];
-      e += modelloE[me], u += modelloU[me];
+                       "Cassa, saldo dell'anno " + std::to_string(anno) + " " + Importo(entrate - uscite) +
+                           ", le righe registrate " + Importo(e - u)};
     }
-    if (!Uguali(entrate - uscite, e - u))
-      return Rottura{0, "saldi di prima nota (modello)",
-                     "Cassa, saldo dell'anno " + Importo(entrate - uscite) + ", le righe registrate " + Importo(e - u)};
     return std::nullopt;
   });
   controlla("saldi di prima nota (ricalcolo)", [&]() -> std::optional<Rottura> {
-    for (size_t me = 1; me <= 12; ++me)
-      for (const char* k : {"E", "U"}) {
-        const std::string chiave = k + std::to_string(me);
-        auto it = ricalcolo().find(chiave);
-        if (it == ricalcolo().end())
-          return Rottura{0, "saldi di prima nota (ricalcolo)", "Cassa: il ricalcolo non si è concluso"};
-        if (!Uguali(it->second, tenuti[chiave]))
-          return Rottura{0, "saldi di prima nota (ricalcolo)",
-                         std::string("Cassa, mese ") + std::to_string(me) + ": " + (*k == 'E' ? "entrate " : "uscite ") +
-                             Importo(tenuti[chiave]) + ", \"Saldi Mensili\" dalle schede " + Importo(it->second)};
-      }
+    for (int anno : Anni())
+      for (size_t me = 1; me <= 12; ++me)
+        for (const char* k : {"E", "U"}) {
+          const std::string chiave = ChiaveMese(k, me, anno);
+          auto it = ricalcolo().find(chiave);
+          if (it == ricalcolo().end())
+            return Rottura{0, "saldi di prima nota (ricalcolo)", "Cassa: il ricalcolo non si è concluso"};
+          if (!Uguali(it->second, tenuti[chiave]))
+            return Rottura{0, "saldi di prima nota (ricalcolo)",
+                           std::string("Cassa, mese ") + std::to_string(me) + "/" + std::to_string(anno) + ": " +
+                               (*k == 'E' ? "entrate " : "uscite ") + Importo(tenuti[chiave]) +
+                               ", \"Saldi Mensili\" dalle schede " + Importo(it->second)};
+        }
     return std::nullopt;
   });
   // Each posted invoice's due dates: their sum is its total less withholding; those marked paid are
@@ -742,26 +823,27 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
     CaricaScadenze();
     std::map<std::string, double> somma, pagate;
     std::map<std::string, int> quantePagate;
+    // By kind and year: the kind ("E.01") is the invoice's number, which starts again each year.
     for (RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc) {
-      const std::string tipo = TogliSpazi(s->TIPOSC);
+      const std::string tipo = TogliSpazi(s->TIPOSC) + "/" + std::to_string(AnnoScadenza(s->Annotz));
       somma[tipo] += s->IMPORTO;
       if (s->Pagato == 'P') pagate[tipo] += s->IMPORTO, ++quantePagate[tipo];
     }
     LiberaScadenze();
     for (const auto& [k, f] : m.fatture) {
-      if (!m.conti.registrata[f.numero]) continue;
-      const std::string tipo = TipoScadenze(f.numero);
-      const Letto l = Leggi(1, f.numero);
+      if (!m.conti.registrata[Chiave(f)]) continue;
+      const std::string tipo = TipoScadenze(f.numero) + "/" + std::to_string(f.anno);
+      const Letto l = Leggi(1, f.numero, f.anno);
       const double atteso = l.testata.TotaleDocumento - l.testata.ImportoRitenuta;
-      const std::string chi = "fattura " + std::to_string(f.numero) + " (" + tipo + ")";
+      const std::string chi = "fattura " + std::to_string(f.numero) + " del " + std::to_string(f.anno) + " (" + tipo + ")";
       if (!Uguali(somma[tipo], atteso))
         return Rottura{0, "scadenze del documento",
                        chi + ": le scadenze sommano " + Importo(somma[tipo]) + ", il totale meno la ritenuta " +
                            Importo(atteso)};
-      if (quantePagate[tipo] != m.conti.pagate[f.numero] || pagate[tipo] > l.testata.ImportoPagamento + kTolleranza)
+      if (quantePagate[tipo] != m.conti.pagate[Chiave(f)] || pagate[tipo] > l.testata.ImportoPagamento + kTolleranza)
         return Rottura{0, "scadenze del documento",
                        chi + ": " + std::to_string(quantePagate[tipo]) + " scadenze pagate per " +
-                           Importo(pagate[tipo]) + ", segnate " + std::to_string(m.conti.pagate[f.numero]) +
+                           Importo(pagate[tipo]) + ", segnate " + std::to_string(m.conti.pagate[Chiave(f)]) +
                            ", incassato " + Importo(l.testata.ImportoPagamento)};
     }
     return std::nullopt;
@@ -792,35 +874,29 @@ std::map<std::string, double> SimulatoreTest::Ricalcoli() {
         const TDateTime oggi = std::floor(m.oggi);
         for (const std::string& chi : ConEstratto()) {
           ELEM* e = TrovaElementoCodice(ArchClienti->PE, CodiceInterno(chi));
-          if (!e) continue;
-          qortest::Script<TFormEstCon>([oggi](TFormEstCon& f) {
-            f.PageControl1.ActivePage = &f.TabSheet_Saldo;
-            f.DateTimePicker_Saldo.Date = oggi;
-            f.CheckBox_Saldo.Checked = true;
-            f.RadioGroup_Canc.ItemIndex = 0;
-            f.BitBtn10.Click();
-            f.BitBtn1.Click();
-            if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+          if (e) CalcolaERiportaSaldo(e, oggi);
+        }
+        // "Saldi Mensili" of each year of the run, each rebuilt from that year's cards.
+        for (int anno : Anni()) {
+          AttivaCassa(1, anno);
+          qortest::Script<TFormpSalMen>([anno](TFormpSalMen& f) {
+            f.SpinEdit1.Value = anno;
+            f.Ricalcola();
+            f.BitBtn2.Click();
           });
-          qortest::Rispondi(true, -1);
-          ApriEstrattoContoElemento(ArchClienti, e, true, false);
+          MostraSaldiMensili();
           ModalDriver::Reset();
         }
-        AttivaCassa(1);
-        qortest::Script<TFormpSalMen>([](TFormpSalMen& f) {
-          f.SpinEdit1.Value = kAnno;
-          f.Ricalcola();
-          f.BitBtn2.Click();
-        });
-        MostraSaldiMensili();
       },
       [this] {
         std::map<std::string, double> v;
         for (const std::string& chi : ConEstratto()) v[chi] = CampoCliente(CodiceInterno(chi), 14);
-        CaricaSaldi(kCassa, kAnno);
-        for (size_t me = 1; me <= 12; ++me) {
-          v["E" + std::to_string(me)] = PrimaNota.EntrateMese[me];
-          v["U" + std::to_string(me)] = PrimaNota.UsciteMese[me];
+        for (int anno : Anni()) {
+          CaricaSaldi(kCassa, anno);
+          for (size_t me = 1; me <= 12; ++me) {
+            v[ChiaveMese("E", me, anno)] = PrimaNota.EntrateMese[me];
+            v[ChiaveMese("U", me, anno)] = PrimaNota.UsciteMese[me];
+          }
         }
         return v;
       });

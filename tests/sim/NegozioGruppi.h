@@ -12,6 +12,7 @@ namespace Simulatore_test {
 // Purchases, credit notes, goods loadings and moves, production (sim/NegozioMagazzino.cpp).
 struct OrdineFornitoreModello {
   int32_t numero = 0;
+  int anno = 0;  // its year: numbers start again each year
   std::map<std::string, double> arrivo;  // by item: what is still to come
   double imponibile = 0;                  // as the program showed it when it was saved
   bool aperto = true;
@@ -20,6 +21,7 @@ struct DdtFornitoreModello {
   int32_t numero = 0;
   double imponibile = 0;  // as the program showed it when it was saved
   bool fatturato = false;
+  int anno = 0;  // its year: numbers start again each year
 };
 struct ModelloMagazzino {
   std::map<std::string, OrdineFornitoreModello> ordini;  // supplier orders by name ("OF1")
@@ -31,16 +33,17 @@ struct ModelloMagazzino {
 
 // Statements, the cash journal, due dates, collections and payments (sim/NegozioConti.cpp).
 struct ModelloConti {
-  std::map<int32_t, double> incassato;  // invoice number -> what the collections typed for it
-  std::map<int32_t, double> quota;      // invoice number -> share of its commission already earned
+  // Invoices by year and number (SimulatoreTest::Chiave): numbers start again each year.
+  std::map<int32_t, double> incassato;  // invoice -> what the collections typed for it
+  std::map<int32_t, double> quota;      // invoice -> share of its commission already earned
   std::map<int32_t, bool> registrata;   // posted to the client's statement and the due dates
-  std::map<int32_t, int> pagate;        // invoice number -> its due dates the user marked paid
+  std::map<int32_t, int> pagate;        // invoice -> its due dates the user marked paid
   std::map<int32_t, double> pagateImporto;  // and what they sum to, as the register showed them
   std::map<std::string, double> saldo;  // counterpart (C1.., S1) -> statement debit less credit
   // The rows of the cash account "Cassa": what was typed or posted, each as it was moved or changed.
   struct RigaCassa {
     std::string nome;  // "R1": the n-th row the simulator made
-    int giorno = 0, mese = 0;
+    int giorno = 0, mese = 0, anno = 0;
     std::string codice;  // "E....": a receipt, else a payment
     double importo = 0;
   };
@@ -59,7 +62,7 @@ struct ModelloBanco {
   int vendite = 0;                    // the sales drawn (their names V1, V2, ...)
 };
 
-// Documents imported from a second copy, a second user with partial rights, the year's turn
+// Documents imported from a second copy, a second user with partial rights
 // (sim/NegozioCopie.cpp).
 struct ModelloCopie {
   int importazioni = 0;  // documents imported so far: the next one is X<n+1>
