@@ -106,7 +106,7 @@ void UtenteCompleto() {
   Utenti.LettereAccesso[3].clear();
 }
 
-std::string Chiave(TipoDocumento tipo, int serie, int anno) {
+std::string ChiaveSerie(TipoDocumento tipo, int serie, int anno) {
   return std::to_string(tipo) + CalcolaLetteraBollettario(serie) + std::to_string(anno);
 }
 
@@ -473,7 +473,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
       if (!m.codice.count(r.articolo)) return false;
     ++m.anag.documentiSerie;
     const int anno = AnnoOggi();
-    const std::string chiave = Chiave(tipo, serie, anno);
+    const std::string chiave = ChiaveSerie(tipo, serie, anno);
     const int32_t atteso = m.anag.prossimo.count(chiave) ? m.anag.prossimo[chiave] : 1;
     const int32_t primaSerieA = ProssimoNumero(tipo, 0);
 
@@ -690,7 +690,7 @@ void SimulatoreTest::InvariantiAnagrafiche(const Controlla& controlla) {
     m.anag.impronta = impronta;
     for (TipoDocumento tipo : kTipiSerie)
       for (int serie : kSerieDisegnate) {
-        const std::string k = Chiave(tipo, serie, AnnoOggi());
+        const std::string k = ChiaveSerie(tipo, serie, AnnoOggi());
         const int32_t atteso = m.anag.prossimo.count(k) ? m.anag.prossimo[k] : 1;
         const int32_t proposto = ProssimoNumero(tipo, serie);
         if (proposto != atteso)
