@@ -201,6 +201,7 @@ struct Modello {
   ModelloConti conti;
   ModelloBanco banco;
   ModelloCopie copie;
+  ModelloMagazzini magaz;
 };
 
 // --- The fixture: one program and data folder, rebuilt for every run. -------------------------
@@ -257,13 +258,31 @@ class SimulatoreTest : public qortest::ArchiviTest {
                              {{"Codice", 15, 1, false, 14, true},
                               {"Descrizione", 40, 3, false, 14, true},
                               {"Quantità Attuale", 12, 22, true, 14, true},
+                              // The stock of warehouses 1 and 2, when the shop has two.
+                              {"Magazzino 1", 12, 0, true, 14, true},
+                              {"Magazzino 2", 12, 0, true, 14, true},
                               {"Impegnato", 12, 47, true, 14, true},
                               {"In arrivo", 12, 49, true, 14, true},
                               // The shipped items archive has every predefined field; the
                               // commissions' posting looks for this one.
                               {"Provvigione", 6, 8, true, 14, true},
                               // The agent's percent of each item, when commissions go by item.
-                              {"Provv. Agente", 6, 43, true, 14, true}});
+                              {"Provv. Agente", 6, 43, true, 14, true},
+                              // The load and sale figures the postings keep, and what the
+                              // inventory's computation writes (per warehouse after 40).
+                              {"Costo Medio Storico", 12, 31, true, 14, true},
+                              {"Carico Quantità", 12, 32, true, 14, true},
+                              {"Carico Valore", 14, 33, true, 14, true},
+                              {"Venduto Quantità", 12, 34, true, 14, true},
+                              {"Venduto Valore", 14, 35, true, 14, true},
+                              {"Prezzo Medio Vendita", 12, 36, true, 14, true},
+                              {"Venduto medio giornaliero", 12, 37, true, 14, true},
+                              {"Data Prima Vendita", 10, 38, false, 14, true},
+                              {"Data Ultima Vendita", 10, 39, false, 14, true},
+                              {"Quantità Inventario", 12, 40, true, 14, true},
+                              {"Inventario Mag. 1", 12, 0, true, 14, true},
+                              {"Inventario Mag. 2", 12, 0, true, 14, true},
+                              {"Costo Medio Inventario", 12, 41, true, 14, true}});
     for (const ArticoloIniziale& x : kArticoli) {
       a.ElementoCampi({x.codice, x.descrizione, "", "", "", ""});
       m.codice[x.nome] = x.codice;
@@ -337,6 +356,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     PreparaConti();
     PreparaBanco();
     PreparaCopie();
+    PreparaMagazzini();
     ModalDriver::Reset();
   }
 
@@ -862,7 +882,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
                  },
                  [this](const Passo& p) { return Annulla(p.arg[0]); }});
     for (auto gruppo : {&SimulatoreTest::OperazioniMagazzino, &SimulatoreTest::OperazioniConti,
-                        &SimulatoreTest::OperazioniBanco, &SimulatoreTest::OperazioniCopie})
+                        &SimulatoreTest::OperazioniBanco, &SimulatoreTest::OperazioniCopie,
+                        &SimulatoreTest::OperazioniMagazzini})
       for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
     return v;
   }
@@ -1382,6 +1403,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     InvariantiConti(controlla);
     InvariantiBanco(controlla);
     InvariantiCopie(controlla);
+    InvariantiMagazzini(controlla);
     return v;
   }
 
@@ -1525,6 +1547,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
   void PreparaBanco();
   bool VenditaBanco(const Passo& p);  // a counter sale of sim/NegozioBanco.cpp
   void PreparaCopie();
+  std::vector<Operazione> OperazioniMagazzini();  // sim/NegozioMagazzini.cpp
+  void InvariantiMagazzini(const Controlla& controlla);
+  void PreparaMagazzini();
+  void CalcolaInventario(int anno);  // "Calcola Dati per Inventario" as sim/NegozioMagazzini.cpp runs it
 
   Impostazioni imp;
   Modello m;

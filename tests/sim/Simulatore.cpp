@@ -34,7 +34,7 @@ std::string Impostazioni::Testo() const {
   std::ostringstream o;
   o << "impegnato=" << (impegnato ? "si" : "no") << " sommaScontiTestata=" << (sommaSconti ? "si" : "no")
     << " evasione=" << (eliminaConsegnati ? "elimina" : "sottrai") << " registratore=" << registratore
-    << " provvigioni=" << provvigioni;
+    << " provvigioni=" << provvigioni << " magazzini=" << magazzini;
   return o.str();
 }
 
@@ -47,6 +47,7 @@ Impostazioni ImpostazioniDaSeme(uint64_t seme) {
   i.eliminaConsegnati = d.Moneta(50);
   i.registratore = d.Intero(0, 3);
   i.provvigioni = d.Intero(0, 3);
+  i.magazzini = d.Intero(1, 2);
   return i;
 }
 

@@ -36,6 +36,7 @@ struct Impostazioni {
   bool eliminaConsegnati = true;  // "Evasione Parziale": "Elimina" (else "Sottrai") the delivered items
   int registratore = 1;       // the till's "Marca / Modello / Funzionamento", kinds 0 to 3
   int provvigioni = 2;  // "Calcolo provvigioni": 0 none, 1 by item, 2 "% sugli agenti", 3 by client
+  int magazzini = 1;    // the items archive's "Numero magazzini": 1 or 2
   std::string Testo() const;
 };
 Impostazioni ImpostazioniDaSeme(uint64_t seme);
