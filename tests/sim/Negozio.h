@@ -283,6 +283,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                               {"Inventario Mag. 1", 12, 0, true, 14, true},
                               {"Inventario Mag. 2", 12, 0, true, 14, true},
                               {"Costo Medio Inventario", 12, 41, true, 14, true}});
+    a.CodiceRecordMinimo();
     for (const ArticoloIniziale& x : kArticoli) {
       a.ElementoCampi({x.codice, x.descrizione, "", "", "", ""});
       m.codice[x.nome] = x.codice;
@@ -480,7 +481,11 @@ class SimulatoreTest : public qortest::ArchiviTest {
           *c = copia;
         ModalDriver::Reset();
         lavoro();
-        for (const auto& [k, v] : leggi()) out += k + " " + Numero(v) + "\n";
+        // Every digit a figure has (a date as yyyymmdd, a value in the thousands).
+        std::ostringstream righe;
+        righe.precision(15);
+        for (const auto& [k, v] : leggi()) righe << k << " " << v << "\n";
+        out = righe.str();
         std::filesystem::remove_all(copia);
       } catch (...) {
         out = "";

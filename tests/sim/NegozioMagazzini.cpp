@@ -36,13 +36,15 @@ double CostoDi(const std::string& nome) {
 }
 
 // A field of the items archive by its place in the record (a warehouse's stock has no predefined
-// number): its text, trimmed.
+// number): its text, trimmed, as the record on disk holds it.
 std::string TestoCampoFisico(const std::string& codice, int campo) {
   ELEM* e = CercaArticolo(codice, 1);
-  if (!e || campo <= 0 || campo > ArchArticoli->Arita) return "";
-  std::string t;
-  LeggiCampoElemento(ArchArticoli, e, campo, t);
-  return TogliSpazi(t);
+  if (!e || campo <= 0 || campo > ArchArticoli->Arita || !ApriArchivio(ArchArticoli, true, true)) return "";
+  std::string t, c;
+  LeggiAnagrafica(ArchArticoli, e->NUM_REC, t);
+  CHIUDI_ARC_REC(ArchArticoli);
+  EstraiCampoRecord(ArchArticoli, t, campo, c);
+  return TogliSpazi(c);
 }
 double NumeroCampoFisico(const std::string& codice, int campo) {
   return LeggiNumeroOZero(TestoCampoFisico(codice, campo), 14);
@@ -96,7 +98,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
   // Goods moved from one warehouse to the other: the loading window's "Sposta Merce fra
   // Magazzini", the line typed, "Sposta", the two warehouses chosen in the warehouse window,
   // "Sposta" and "Sì". The move changes no stock but the two warehouses'.
-  v.push_back({"sposta", due ? 3 : 0,
+  v.push_back({"sposta", due ? 5 : 0,
                [&g, articolo](Dado& d) {
                  const int da = d.Intero(1, 2);
                  return Passo{"sposta", {"SP" + std::to_string(g.prossimoSpostamento), articolo(d),
@@ -151,7 +153,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
                }});
   // Goods loaded into one warehouse: the goods loading window, each line's warehouse typed in
   // its "Cat. C o Magazzino" cell, "Agg.Esci".
-  v.push_back({"carico in magazzino", due ? 3 : 0,
+  v.push_back({"carico in magazzino", due ? 4 : 0,
                [this, &g](Dado& d) {
                  std::vector<RigaModello> r = RigheCasuali(d, 2);
                  for (RigaModello& x : r) x.prezzo = CostoDi(x.articolo);
@@ -195,7 +197,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
                }});
   // A counter sale from one warehouse: each line's warehouse in its "Cat. C o Magazzino" cell,
   // "Aggiorna".
-  v.push_back({"vendita da magazzino", due ? 2 : 0,
+  v.push_back({"vendita da magazzino", due ? 4 : 0,
                [this, &g](Dado& d) -> std::optional<Passo> {
                  // The window would bring the suspended sale back into this one.
                  if (m.haSospesa) return std::nullopt;
@@ -270,9 +272,22 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
   // what was loaded and sold. The load's value and average cost are left out by name: the
   // realignment takes the stock out at the average cost and the count brings it back at the
   // cost typed.
-  v.push_back({"riallinea", 1,
-               [](Dado&) { return Passo{"riallinea", {}}; },
-               [this, fotografia, confronta](const Passo&) {
+  //
+  // The realignment asks first that no delivery note posted to stock waits for its invoice (its
+  // goods are in the store and not yet in the journal, which the invoice writes): the shop runs it
+  // when its suppliers' notes are invoiced (the shop's own notes do not move stock here).
+  auto ddtAperti = [this] {
+    for (const auto& [k, dd] : m.mag.ddt)
+      if (!dd.fatturato) return true;
+    return false;
+  };
+  v.push_back({"riallinea", 2,
+               [ddtAperti](Dado&) -> std::optional<Passo> {
+                 if (ddtAperti()) return std::nullopt;
+                 return Passo{"riallinea", {}};
+               },
+               [this, fotografia, confronta, ddtAperti](const Passo&) {
+                 if (ddtAperti()) return false;
                  const auto prima = fotografia(false);
                  qortest::Script<TFormRialMag>([](TFormRialMag& d) { d.Button_Avvia.Click(); });
                  qortest::Rispondi(true, -1);
@@ -315,7 +330,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
   // into each warehouse's inventory quantity, warehouse 1 then 2 "in successione"), the averages
   // into "Costo Medio Inventario", "Aggiornare anche gli altri campi" ticked. What the postings
   // kept is what the journal gives: nothing they keep changes.
-  v.push_back({"calcola inventario", 2,
+  v.push_back({"calcola inventario", 3,
                [](Dado&) { return Passo{"calcola inventario", {}}; },
                [this, fotografia, confronta](const Passo&) {
                  const auto prima = fotografia(true);
@@ -426,47 +441,72 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
   // year's journal on a copy (per warehouse with two: each warehouse's inventory quantity against
   // its stock too). Only while the figures kept cover the year the journal holds: they run on
   // across the year's turn, the journal starts anew.
-  controlla("dati inventario (ricalcolo)", [&]() -> std::optional<Rottura> {
-    const int anno = AnnoOggi();
-    if (anno != g.annoInizio) return std::nullopt;
-    std::string impronta = std::to_string(anno) + " " + Impronta(PercorsoPnotaMag(anno, false));
-    for (const auto& [nome, codice] : m.codice) {
-      impronta += " " + codice;
-      for (const FiguraInventario& x : kFigure) impronta += "|" + Numero(Figura(codice, x));
-      if (due)
-        for (int w : {1, 2}) impronta += "|" + TestoCampoFisico(codice, CampoMagazzino(w));
+  // Two invariants from one rebuild: the quantities and values, and the first and last sale's
+  // dates (apart, so that a fault of one does not hide the other's). The rebuild runs once, when
+  // what it reads changed since the last one that agreed: the year's journal, the kept figures.
+  const int anno = AnnoOggi();
+  std::string impronta = std::to_string(anno) + " " + Impronta(PercorsoPnotaMag(anno, false));
+  for (const auto& [nome, codice] : m.codice) {
+    impronta += " " + codice;
+    for (const FiguraInventario& x : kFigure) impronta += "|" + Numero(Figura(codice, x));
+    if (due)
+      for (int w : {1, 2}) impronta += "|" + TestoCampoFisico(codice, CampoMagazzino(w));
+  }
+  const bool daRifare = anno == g.annoInizio && impronta != g.inventarioRicalcolato;
+  std::optional<std::map<std::string, double>> rifatti;
+  auto rifai = [&]() -> const std::map<std::string, double>& {
+    if (!rifatti)
+      rifatti = InCopia([this, anno] { CalcolaInventario(anno); },
+                        [this, due] {
+                          std::map<std::string, double> v;
+                          for (const auto& [nome, codice] : m.codice) {
+                            for (const FiguraInventario& x : kFigure) v[nome + "#" + std::to_string(x.def)] = Figura(codice, x);
+                            if (due)
+                              for (int w : {1, 2})
+                                v[nome + "#M" + std::to_string(w)] = NumeroCampoFisico(codice, CampoInventarioMagazzino(w));
+                          }
+                          return v;
+                        });
+    return *rifatti;
+  };
+  bool rotto = false;
+  auto confronta = [&](const char* invariante, bool date) -> std::optional<Rottura> {
+    if (!daRifare) return std::nullopt;
+    const auto& r = rifai();
+    if (r.empty()) {
+      rotto = true;
+      return Rottura{0, invariante, "calcolo non concluso"};
     }
-    if (impronta == g.inventarioRicalcolato) return std::nullopt;
-    auto leggi = [this, due] {
-      std::map<std::string, double> v;
-      for (const auto& [nome, codice] : m.codice) {
-        for (const FiguraInventario& x : kFigure) v[nome + "#" + x.nome] = Figura(codice, x);
-        if (due)
-          for (int w : {1, 2})
-            v[nome + "#Magazzino " + std::to_string(w)] = NumeroCampoFisico(codice, CampoInventarioMagazzino(w));
-      }
-      return v;
-    };
-    const auto rifatti = InCopia([this, anno] { CalcolaInventario(anno); }, leggi);
-    if (rifatti.empty()) return Rottura{0, "dati inventario (ricalcolo)", "calcolo non concluso"};
     for (const auto& [nome, codice] : m.codice) {
-      auto confronto = [&](const std::string& figura, double tenuta) -> std::optional<Rottura> {
-        auto it = rifatti.find(nome + "#" + figura);
-        const double rifatta = it == rifatti.end() ? NAN : it->second;
+      auto uno = [&](const std::string& chiave, const std::string& figura, double tenuta) -> std::optional<Rottura> {
+        auto it = r.find(nome + "#" + chiave);
+        const double rifatta = it == r.end() ? NAN : it->second;
         if (Uguali(tenuta, rifatta)) return std::nullopt;
-        return Rottura{0, "dati inventario (ricalcolo)",
-                       nome + " (" + codice + "): " + figura + " " + Numero(tenuta) +
-                           ", \"Calcola Dati per Inventario\" " + Numero(rifatta)};
+        rotto = true;
+        return Rottura{0, invariante,
+                       nome + " (" + codice + "): " + figura + " " + Numero(tenuta) + ", \"Calcola Dati per Inventario\" " +
+                           Numero(rifatta)};
       };
       for (const FiguraInventario& x : kFigure)
-        if (auto r = confronto(x.nome, Figura(codice, x))) return r;
-      if (due)
+        if (x.data == date)
+          if (auto b = uno(std::to_string(x.def), x.nome, Figura(codice, x))) return b;
+      if (due && !date)
         for (int w : {1, 2})
-          if (auto r = confronto("Magazzino " + std::to_string(w), NumeroCampoFisico(codice, CampoMagazzino(w)))) return r;
+          if (auto b = uno("M" + std::to_string(w), "Magazzino " + std::to_string(w),
+                           NumeroCampoFisico(codice, CampoMagazzino(w))))
+            return b;
     }
-    g.inventarioRicalcolato = impronta;
     return std::nullopt;
-  });
+  };
+  // The program against itself: the load and sale figures the postings keep against what
+  // "Calcola Dati per Inventario" with "Aggiornare anche gli altri campi" rebuilds from the
+  // year's journal on a copy (per warehouse with two: each warehouse's inventory quantity against
+  // its stock too). Only while the figures kept cover the year the journal holds: they run on
+  // across the year's turn, the journal starts anew.
+  controlla("dati inventario (ricalcolo)", [&] { return confronta("dati inventario (ricalcolo)", false); });
+  // The same rebuild: the first and last sale's dates.
+  controlla("date di vendita (ricalcolo)", [&] { return confronta("date di vendita (ricalcolo)", true); });
+  if (daRifare && rifatti && !rotto) g.inventarioRicalcolato = impronta;
 }
 
 void SimulatoreTest::PreparaMagazzini() {
