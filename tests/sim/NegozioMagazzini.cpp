@@ -243,6 +243,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
                }});
   // The figures every item keeps beside its stock, read before and after an operation that must
   // leave them as they were ("nome#figura").
+  // carichi: with the load's value and average cost, without the sale dates.
   auto fotografia = [this](bool carichi) {
     std::map<std::string, double> f;
     for (const auto& [nome, codice] : m.codice) {
@@ -252,7 +253,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
       if (imp.magazzini == 2)
         for (int w : {1, 2}) f[nome + "#Magazzino " + std::to_string(w)] = NumeroCampoFisico(codice, CampoMagazzino(w));
       for (const FiguraInventario& x : kFigure)
-        if (carichi || (x.def != 31 && x.def != 33)) f[nome + "#" + x.nome] = Figura(codice, x);
+        if ((carichi || (x.def != 31 && x.def != 33)) && !(carichi && x.data)) f[nome + "#" + x.nome] = Figura(codice, x);
     }
     return f;
   };
@@ -329,7 +330,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
   // "Calcola Dati per Inventario" of the year into "Quantità Inventario" (with two warehouses:
   // into each warehouse's inventory quantity, warehouse 1 then 2 "in successione"), the averages
   // into "Costo Medio Inventario", "Aggiornare anche gli altri campi" ticked. What the postings
-  // kept is what the journal gives: nothing they keep changes.
+  // kept is what the journal gives: nothing they keep changes. The first and last sale's dates
+  // are left to "date di vendita (ricalcolo)", the same rebuild on a copy after every step.
   v.push_back({"calcola inventario", 3,
                [](Dado&) { return Passo{"calcola inventario", {}}; },
                [this, fotografia, confronta](const Passo&) {
@@ -483,9 +485,10 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
         const double rifatta = it == r.end() ? NAN : it->second;
         if (Uguali(tenuta, rifatta)) return std::nullopt;
         rotto = true;
+        auto testo = [date](double x) { return date ? std::to_string(static_cast<long long>(x)) : Numero(x); };
         return Rottura{0, invariante,
-                       nome + " (" + codice + "): " + figura + " " + Numero(tenuta) + ", \"Calcola Dati per Inventario\" " +
-                           Numero(rifatta)};
+                       nome + " (" + codice + "): " + figura + " " + testo(tenuta) + ", \"Calcola Dati per Inventario\" " +
+                           testo(rifatta)};
       };
       for (const FiguraInventario& x : kFigure)
         if (x.data == date)
