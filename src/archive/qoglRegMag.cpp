@@ -741,8 +741,11 @@ void RipristinaDateVendita(int anno, RecRigaDoc* primaRiga) {
   const int c37 = TrovaCampoDef(a, 37), c38 = TrovaCampoDef(a, 38), c39 = TrovaCampoDef(a, 39), c34 = TrovaCampoDef(a, 34);
   if (c38 <= 0 && c39 <= 0) return;
   std::map<ELEM*, std::pair<int32_t, int32_t>> date;  // item -> first and last sale left in the year
-  for (RecRigaDoc* r = primaRiga; r; r = r->Psucc)
-    if (ELEM* e = CercaArticolo(TogliSpazi(r->Riga.Codice), 1)) date[e] = {0, 0};
+  // Each line's item as its posting found it (a line written before the item was recoded too).
+  for (RecRigaDoc* r = primaRiga; r; r = r->Psucc) {
+    RecRigaDoc copia = qoglRegMag::TMovimentoMagazzino::Copia(*r);
+    if (ELEM* e = LeggiArticoloRigaMagazzino(&copia)) date[e] = {0, 0};
+  }
   if (date.empty()) return;
   qoglRegMag::DateVenditaAnno(anno, date);
   // A date field's key (0 when blank) and its year.
