@@ -712,6 +712,114 @@ std::string NomiCampiMagazzino(const RecArchivio* a, const std::vector<int>& cam
   return t;
 }
 
+namespace qoglRegMag {
+namespace {
+
+// The first and last sale (date keys, 0 none) each item has in a year's journal.
+void DateVenditaAnno(int anno, std::map<ELEM*, std::pair<int32_t, int32_t>>& date) {
+  for (auto& [e, d] : date) d = {0, 0};
+  if (!ApriPnotaMag(anno, true, false)) return;
+  RecMovMag m;
+  for (int32_t n = 1; LeggiMovimentoMag(n, m); ++n) {
+    if (!ControllaVendita(m.TipoMov) || m.Giorno == 0 || m.Mese == 0) continue;
+    auto it = date.find(CercaArticolo(TogliSpazi(m.CodArt), 1));
+    if (it == date.end()) continue;
+    const int32_t k = ChiaveData(m.Giorno, m.Mese, m.Anno);
+    auto& [prima, ultima] = it->second;
+    if (prima == 0 || k < prima) prima = k;
+    if (k > ultima) ultima = k;
+  }
+  ChiudiPnot(anno);
+}
+
+}  // namespace
+}  // namespace qoglRegMag
+
+void RipristinaDateVendita(int anno, RecRigaDoc* primaRiga) {
+  RecArchivio* a = ArchArticoli;
+  if (!a) return;
+  const int c37 = TrovaCampoDef(a, 37), c38 = TrovaCampoDef(a, 38), c39 = TrovaCampoDef(a, 39), c34 = TrovaCampoDef(a, 34);
+  if (c38 <= 0 && c39 <= 0) return;
+  std::map<ELEM*, std::pair<int32_t, int32_t>> date;  // item -> first and last sale left in the year
+  // Each line's item as its posting found it (a line written before the item was recoded too).
+  for (RecRigaDoc* r = primaRiga; r; r = r->Psucc) {
+    RecRigaDoc copia = qoglRegMag::TMovimentoMagazzino::Copia(*r);
+    if (ELEM* e = LeggiArticoloRigaMagazzino(&copia)) date[e] = {0, 0};
+  }
+  if (date.empty()) return;
+  qoglRegMag::DateVenditaAnno(anno, date);
+  // A date field's key (0 when blank) and its year.
+  auto chiave = [&](const std::string& testo, int campo, int& y) -> int32_t {
+    y = 0;
+    if (campo <= 0) return 0;
+    std::string t;
+    EstraiCampoRecord(a, testo, campo, t);
+    t = TogliSpazi(t);
+    int16_t g = 0, me = 0, an = 0;
+    if (t.empty() || !LeggiData(t, g, me, an) || g <= 0 || me <= 0) return 0;
+    if (an < 100) an = static_cast<int16_t>(CompletaAnno(an));
+    y = an;
+    return ChiaveData(g, me, an);
+  };
+  auto testo = [&](int32_t k, int campo) {
+    if (k == 0) return std::string();
+    int g = 0, me = 0, y = 0;
+    ScompattaChiaveData(k, g, me, y);
+    return FormattaDataCampo(a, g, me, y, campo);
+  };
+  struct Nuove {
+    int32_t prima, ultima;
+  };
+  std::map<ELEM*, Nuove> nuove;
+  for (auto& [e, rimaste] : date) {
+    std::string t;
+    if (!ApriArchivio(a, true, true)) return;
+    LeggiAnagrafica(a, e->NUM_REC, t);
+    CHIUDI_ARC_REC(a);
+    int annoPrima = 0, annoUltima = 0;
+    int32_t p = chiave(t, c38, annoPrima), u = chiave(t, c39, annoUltima);
+    // Of the year: what its journal holds now. With no sale of the year left, a first sale of the
+    // year means none before it either, and the last sale is the latest of the years before, back
+    // to the first sale's.
+    if (annoPrima == anno) p = rimaste.first;
+    if (annoUltima == anno) {
+      u = rimaste.second;
+      for (int y = anno - 1; u == 0 && p != 0 && y >= annoPrima && annoPrima > 0; --y) {
+        std::map<ELEM*, std::pair<int32_t, int32_t>> prima = {{e, {0, 0}}};
+        qoglRegMag::DateVenditaAnno(y, prima);
+        u = prima[e].second;
+      }
+    }
+    nuove[e] = {p, u};
+  }
+  if (!ApriArchivio(a, true, false)) return;
+  try {
+    for (const auto& [e, d] : nuove) {
+      std::string t;
+      LeggiAnagrafica(a, e->NUM_REC, t);
+      if (c38 > 0) ScriviCampo(a, t, testo(d.prima, c38), c38);
+      if (c39 > 0) ScriviCampo(a, t, testo(d.ultima, c39), c39);
+      if (c37 > 0) {
+        double qs = 0;
+        if (c34 > 0) EstraiValoreCampo(a, qs, t, c34);
+        std::string giorno;
+        if (d.prima != 0 && d.ultima >= d.prima) {
+          int g1, m1, y1, g2, m2, y2;
+          ScompattaChiaveData(d.prima, g1, m1, y1);
+          ScompattaChiaveData(d.ultima, g2, m2, y2);
+          giorno = FormattaNumero(FormatoCampoArticolo(c37, 11), false, Dividi(qs, ContaGiorni(g1, m1, y1, g2, m2, y2)));
+        }
+        ScriviCampo(a, t, giorno, c37);
+      }
+      AggiornaElemento(a, e, t);
+    }
+  } catch (...) {
+    CHIUDI_ARC_REC(a);
+    throw;
+  }
+  CHIUDI_ARC_REC(a);
+}
+
 std::vector<int> CampiMagazzinoErrati() {
   const RecArchivio* a = ArchArticoli;
   if (!a || a->DAT.NumMagazzini <= 1) return {};

@@ -108,6 +108,11 @@ RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg);
 // tipo, document numDoc and name nome. False when the file is there but could not be read.
 bool ArticoliRegolaPrecedente(int anno, int tipo, const std::string& numDoc, const std::string& nome, bool quantita);
 
+// After a sale's movements of year anno have left the journal (its posting given back): the first
+// and last sale's dates of the items of the lines, taken again from the sales the journal still
+// holds. A date of another year is not in this journal and stays; the daily sale follows the dates.
+void RipristinaDateVendita(int anno, RecRigaDoc* primaRiga);
+
 // A component that a production launch would take below zero in the warehouse of its line while
 // another warehouse holds it (the components leave from the line's warehouse).
 struct ComponenteAltroMagazzino {

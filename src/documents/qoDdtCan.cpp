@@ -48,6 +48,9 @@ bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGi
     // journal (a delivery note) has none to miss.
     if (registrato && CancellaMovimentiDocMag)
       CancellaMovimentiDocMag(TestataDoc.AnnoDoc, tipoMov, riferimento, nome, conQuantita, scriviGiornale);
+    // The sale dates the removed movements gave the items go with them.
+    if (registrato && scriviGiornale && ControllaVendita(tipoMov))
+      RipristinaDateVendita(TestataDoc.AnnoDoc, ListaRigheDoc.PrimaRigaDoc);
   } catch (const EInOutError& e) {
     // A write the posting could not keep: nothing of it stays.
     ScriviLogDebug("AnnullaMagazzinoDocumento " + riferimento, e.ErrorCode);

@@ -84,8 +84,11 @@ class FtCorrezioneTest : public qortest::ArchiviTest {
                               {"Quantità Attuale", 12, 22, true},
                               {"Venduto Qta", 12, 34, true},
                               {"Venduto Valore", 12, 35, true},
-                              {"Prezzo Medio Vendita", 12, 36, true}});
-    a.ElementoCampi({"A1", "Viti", "100", "", "", ""});
+                              {"Prezzo Medio Vendita", 12, 36, true},
+                              {"Venduto medio giornaliero", 12, 37, true},
+                              {"Data Prima Vendita", 10, 38},
+                              {"Data Ultima Vendita", 10, 39}});
+    a.ElementoCampi({"A1", "Viti", "100", "", "", "", "", primaVendita_, ultimaVendita_});
     ArchArticoli = a.InMemoria();
     qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Ragione Sociale", 30, 1}});
     c.CodiceRecord(5).NumeroArchivio(1);
@@ -258,6 +261,14 @@ class FtCorrezioneTest : public qortest::ArchiviTest {
     return FormattaNumero(12, false, s);
   }
   // Predefined field n of A1 as its record file holds it.
+  static std::string TestoArticolo(int n) {
+    std::string t, c;
+    EXPECT_TRUE(ApriArchivio(ArchArticoli, true, true));
+    LeggiAnagrafica(ArchArticoli, ArchArticoli->PE->NUM_REC, t);
+    CHIUDI_ARC_REC(ArchArticoli);
+    EstraiCampoDef(ArchArticoli, t, n, c);
+    return TogliSpazi(c);
+  }
   static std::string Articolo(int n) {
     std::string t;
     EXPECT_TRUE(ApriArchivio(ArchArticoli, true, true));
@@ -339,6 +350,8 @@ class FtCorrezioneTest : public qortest::ArchiviTest {
   }
 
   static inline std::string dati_;
+  // A1's first and last sale's dates when the fixture is made.
+  static inline std::string primaVendita_, ultimaVendita_;
   TCancellaMovimentiDocMag hook_;
 };
 
@@ -472,6 +485,56 @@ TEST_F(FtCorrezioneTest, TheItemsSoldFiguresFollowCorrectionsAndWhatTheClientPay
 // A 10 % header discount: the client pays 90,00 for 10 x 10,00; a gift line of 2 pieces adds
 // pieces but no value (100,00 for 12 pieces: 8,33 a piece). The journal's sale amount a piece
 // follows the same rule; the undo takes back exactly as much.
+// The first and last sale's dates go with the sales a deletion takes away. A1: invoice 1 of 10
+// pieces on 10/03/2025, invoice 2 of 4 on 20/03/2025; before them, sales of 2024 from 05/11 to
+// 20/12 (the journal of 2024 holds that of 20/12) or none. The daily sale follows as the posting
+// writes it: 14 pieces from 10/03 to 20/03 are 1,4 a day (10 days), 16 are 1,6; one day's sale
+// divides by 0 days: 0; no sale, blank.
+TEST_F(FtCorrezioneTest, ADeletedSaleTakesItsDatesAway) {
+  struct Caso {
+    const char* nome;
+    bool del2024;
+    std::vector<int32_t> cancellate;
+    int32_t corretta;  // corrected to 6 pieces (0 none)
+    const char *prima, *ultima, *giorno;
+  };
+  const Caso casi[] = {
+      {"both posted", false, {}, 0, "10/03/2025", "20/03/2025", "1,4"},
+      {"the later deleted", false, {2}, 0, "10/03/2025", "10/03/2025", "0"},
+      {"the earlier deleted", false, {1}, 0, "20/03/2025", "20/03/2025", "0"},
+      {"both deleted", false, {1, 2}, 0, "", "", ""},
+      {"the later corrected", false, {}, 2, "10/03/2025", "20/03/2025", "1,6"},
+      {"both deleted, sales of 2024 before", true, {1, 2}, 0, "05/11/2024", "20/12/2024", ""},
+      {"the earlier deleted, sales of 2024 before", true, {1}, 0, "05/11/2024", "20/03/2025", ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    primaVendita_ = c.del2024 ? "05/11/2024" : "";
+    ultimaVendita_ = c.del2024 ? "20/12/2024" : "";
+    TearDown();
+    SetUp();
+    if (c.del2024) {
+      RecMovMag m;
+      AzzeraMovimentoMag(m);
+      m.TipoMov = MovVenditaImmediata;
+      m.Giorno = 20, m.Mese = 12, m.Anno = 2024;
+      m.Qta = 1;
+      m.CodArt = "A1";
+      ASSERT_TRUE(ScriviMovimentoMag(m, false));
+    }
+    Fattura(1, 10, 10);
+    Stampa(1);
+    Fattura(2, 4, 10, 1, 0, [](RecTestataDoc& t) { t.GiornoDoc = 20; });
+    Stampa(2);
+    for (int32_t n : c.cancellate) EXPECT_TRUE(Cancella(n, false)) << TutteLeDomande();
+    if (c.corretta) Correggi(c.corretta, 6);
+    EXPECT_EQ(TestoArticolo(38), c.prima);
+    EXPECT_EQ(TestoArticolo(39), c.ultima);
+    if (!c.del2024) EXPECT_EQ(TestoArticolo(37), c.giorno);
+  }
+  primaVendita_ = ultimaVendita_ = "";
+}
+
 TEST_F(FtCorrezioneTest, ASalesValueIsWhatTheClientPays) {
   struct Caso {
     const char* nome;

@@ -215,6 +215,7 @@ struct Modello {
   ModelloBanco banco;
   ModelloCopie copie;
   ModelloAnagrafiche anag;
+  ModelloMagazzini magaz;
 };
 
 // --- The fixture: one program and data folder, rebuilt for every run. -------------------------
@@ -273,6 +274,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
                              {{"Codice", 15, 1, false, 14, true},
                               {"Descrizione", 40, 3, false, 14, true},
                               {"Quantità Attuale", 12, 22, true, 14, true},
+                              // The stock of warehouses 1 and 2, when the shop has two.
+                              {"Magazzino 1", 12, 0, true, 14, true},
+                              {"Magazzino 2", 12, 0, true, 14, true},
                               {"Impegnato", 12, 47, true, 14, true},
                               {"In arrivo", 12, 49, true, 14, true},
                               // The shipped items archive has every predefined field; the
@@ -280,10 +284,22 @@ class SimulatoreTest : public qortest::ArchiviTest {
                               {"Provvigione", 6, 8, true, 14, true},
                               // The agent's percent of each item, when commissions go by item.
                               {"Provv. Agente", 6, 43, true, 14, true},
-                              // The inventory of a year and the cost the year's turn carries the stock
-                              // at into the new journal.
-                              {"Costo Medio Inventario", 12, 41, true, 12, true},
-                              {"Quantità Inventario", 12, 40, true, 14, true}});
+                              // The load and sale figures the postings keep, and what the
+                              // inventory's computation writes (per warehouse after 40).
+                              {"Costo Medio Storico", 12, 31, true, 14, true},
+                              {"Carico Quantità", 12, 32, true, 14, true},
+                              {"Carico Valore", 14, 33, true, 14, true},
+                              {"Venduto Quantità", 12, 34, true, 14, true},
+                              {"Venduto Valore", 14, 35, true, 14, true},
+                              {"Prezzo Medio Vendita", 12, 36, true, 14, true},
+                              {"Venduto medio giornaliero", 12, 37, true, 14, true},
+                              {"Data Prima Vendita", 10, 38, false, 14, true},
+                              {"Data Ultima Vendita", 10, 39, false, 14, true},
+                              {"Quantità Inventario", 12, 40, true, 14, true},
+                              {"Inventario Mag. 1", 12, 0, true, 14, true},
+                              {"Inventario Mag. 2", 12, 0, true, 14, true},
+                              {"Costo Medio Inventario", 12, 41, true, 14, true}});
+    a.CodiceRecordMinimo();
     for (const ArticoloIniziale& x : kArticoli) {
       a.ElementoCampi({x.codice, x.descrizione, "", "", "", ""});
       m.codice[x.nome] = x.codice;
@@ -358,6 +374,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     PreparaBanco();
     PreparaCopie();
     PreparaAnagrafiche();
+    PreparaMagazzini();
     ModalDriver::Reset();
   }
 
@@ -559,7 +576,11 @@ class SimulatoreTest : public qortest::ArchiviTest {
           *c = copia;
         ModalDriver::Reset();
         lavoro();
-        for (const auto& [k, v] : leggi()) out += k + " " + Numero(v) + "\n";
+        // Every digit a figure has (a date as yyyymmdd, a value in the thousands).
+        std::ostringstream righe;
+        righe.precision(15);
+        for (const auto& [k, v] : leggi()) righe << k << " " << v << "\n";
+        out = righe.str();
         std::filesystem::remove_all(copia);
       } catch (...) {
         out = "";
@@ -1016,7 +1037,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
                  [this](const Passo& p) { return Annulla(p.arg[0]); }});
     for (auto gruppo : {&SimulatoreTest::OperazioniMagazzino, &SimulatoreTest::OperazioniConti,
                         &SimulatoreTest::OperazioniBanco, &SimulatoreTest::OperazioniCopie,
-                        &SimulatoreTest::OperazioniAnagrafiche})
+                        &SimulatoreTest::OperazioniAnagrafiche,
+                        &SimulatoreTest::OperazioniMagazzini})
       for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
     return v;
   }
@@ -1663,6 +1685,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     InvariantiBanco(controlla);
     InvariantiCopie(controlla);
     InvariantiAnagrafiche(controlla);
+    InvariantiMagazzini(controlla);
     return v;
   }
 
@@ -1812,6 +1835,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
   void PreparaAnagrafiche();
   int32_t ProssimoNumero(TipoDocumento tipo, int serie);  // as the number window proposes it
   Letto LeggiSerie(TipoDocumento tipo, int serie, int anno, int32_t n);
+  std::vector<Operazione> OperazioniMagazzini();  // sim/NegozioMagazzini.cpp
+  void InvariantiMagazzini(const Controlla& controlla);
+  void PreparaMagazzini();
+  void CalcolaInventario(int anno);  // "Calcola Dati per Inventario" as sim/NegozioMagazzini.cpp runs it
 
   Impostazioni imp;
   Modello m;

@@ -100,4 +100,16 @@ struct ModelloAnagrafiche {
   std::string impronta;
 };
 
+// Two warehouses: moves between them, loadings and sales in either; realignments and the
+// inventory's computation (sim/NegozioMagazzini.cpp).
+struct ModelloMagazzini {
+  // item name -> warehouse (1, 2) -> what its field holds: what was loaded into, sold from and
+  // moved between the warehouses by name (lines with no warehouse move "Quantità Attuale" alone).
+  std::map<std::string, std::map<int, double>> magazzino;
+  int prossimoSpostamento = 1, prossimoCarico = 1, prossimaVendita = 1;
+  int annoInizio = 0;  // the year the run starts in: the one the kept load and sale figures cover
+  // Not the model: what the last rebuilds on a copy that agreed were made from.
+  std::string quantitaRicalcolate, inventarioRicalcolato;
+};
+
 }  // namespace Simulatore_test

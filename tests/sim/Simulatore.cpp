@@ -35,7 +35,8 @@ std::string Impostazioni::Testo() const {
   std::ostringstream o;
   o << "impegnato=" << (impegnato ? "si" : "no") << " sommaScontiTestata=" << (sommaSconti ? "si" : "no")
     << " evasione=" << (eliminaConsegnati ? "elimina" : "sottrai") << " registratore=" << registratore
-    << " provvigioni=" << provvigioni << " inizio=" << (inizio > 0 ? std::to_string(inizio) + "/12" : "7/1");
+    << " provvigioni=" << provvigioni << " inizio=" << (inizio > 0 ? std::to_string(inizio) + "/12" : "7/1")
+    << " magazzini=" << magazzini;
   return o.str();
 }
 
@@ -50,6 +51,7 @@ Impostazioni ImpostazioniDaSeme(uint64_t seme) {
   i.provvigioni = d.Intero(0, 3);
   // Two seeds in three start in December, to meet the year's turn.
   i.inizio = d.Moneta(67) ? d.Intero(12, 28) : 0;
+  i.magazzini = d.Intero(1, 2);
   return i;
 }
 

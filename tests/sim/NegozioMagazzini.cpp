@@ -1,0 +1,526 @@
+// The simulator's roads: two warehouses, realignments and the inventory's computation.
+//
+// With two warehouses (a setting drawn per seed) the items archive counts each item's stock in
+// the two fields after "Quantità Attuale". Goods are loaded into a warehouse in the goods loading
+// window (each line's warehouse in its "Cat. C o Magazzino" cell), sold from one at the counter
+// (the same cell of the sale's grid) and moved from one to the other in the loading window's
+// "Sposta Merce fra Magazzini". A line that names no warehouse (every other road of the
+// simulator) moves "Quantità Attuale" alone: the warehouses' fields hold what was loaded into,
+// sold from and moved between them by name.
+//
+// With one warehouse or two: "Riallinea Magazzino" followed by the count of what the shop holds
+// through "Carica Merce da Inventario", and "Calcola Dati per Inventario" with the item's other
+// fields updated ("Aggiornare anche gli altri campi"), per warehouse when there are two.
+#include "sim/Negozio.h"
+
+#include <functional>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoMagazz.h"
+#include "archive/qoMagazzForm.h"
+#include "common/qolibDate.h"
+#include "countersale/qoCarPro.h"
+#include "countersale/qoCarProForm.h"
+#include "shell/Qor_PgmComandi.h"
+#include "warehouse/qoPnMInvForm.h"
+
+namespace Simulatore_test {
+
+namespace {
+
+// What the shop pays for goods: half the sale price (the kit: 1).
+double CostoDi(const std::string& nome) {
+  for (const ArticoloIniziale& a : kArticoli)
+    if (nome == a.nome) return a.prezzo / 2;
+  return 1;
+}
+
+// A field of the items archive by its place in the record (a warehouse's stock has no predefined
+// number): its text, trimmed, as the record on disk holds it.
+std::string TestoCampoFisico(const std::string& codice, int campo) {
+  ELEM* e = CercaArticolo(codice, 1);
+  if (!e || campo <= 0 || campo > ArchArticoli->Arita || !ApriArchivio(ArchArticoli, true, true)) return "";
+  std::string t, c;
+  LeggiAnagrafica(ArchArticoli, e->NUM_REC, t);
+  CHIUDI_ARC_REC(ArchArticoli);
+  EstraiCampoRecord(ArchArticoli, t, campo, c);
+  return TogliSpazi(c);
+}
+double NumeroCampoFisico(const std::string& codice, int campo) {
+  return LeggiNumeroOZero(TestoCampoFisico(codice, campo), 14);
+}
+// A date field as yyyymmdd (0 blank), so that it travels as a number.
+double DataCampo(const std::string& codice, int def) {
+  const std::string t = TestoCampoFisico(codice, TrovaCampoDef(ArchArticoli, def));
+  int16_t g = 0, me = 0, an = 0;
+  if (t.empty() || !LeggiData(t, g, me, an)) return 0;
+  if (an < 100) an = static_cast<int16_t>(CompletaAnno(an));
+  return an * 10000.0 + me * 100 + g;
+}
+int CampoMagazzino(int w) { return TrovaCampoDef(ArchArticoli, 22) + w; }
+int CampoInventarioMagazzino(int w) { return TrovaCampoDef(ArchArticoli, 40) + w; }
+
+// The figures the postings keep beside the stock, as "Calcola Dati per Inventario" rebuilds them
+// from the journal, with the names the invariants give them. "Venduto medio giornaliero" is not
+// among them: the posting divides by the days from the first sale to the last, the rebuild by
+// the days from the first sale to today.
+struct FiguraInventario {
+  int def;
+  const char* nome;
+  bool data;
+};
+constexpr FiguraInventario kFigure[] = {
+    {31, "Costo Medio Storico", false}, {32, "Carico Quantità", false},     {33, "Carico Valore", false},
+    {34, "Venduto Quantità", false},    {35, "Venduto Valore", false},      {36, "Prezzo Medio Vendita", false},
+    {38, "Data Prima Vendita", true},   {39, "Data Ultima Vendita", true}};
+
+double Figura(const std::string& codice, const FiguraInventario& f) {
+  return f.data ? DataCampo(codice, f.def) : NumeroCampoFisico(codice, TrovaCampoDef(ArchArticoli, f.def));
+}
+
+std::string Impronta(const std::string& percorso) {
+  std::error_code ec;
+  if (!std::filesystem::exists(percorso, ec)) return "-";
+  return std::to_string(std::hash<std::string>{}(qortest::ReadFileBytes(percorso)));
+}
+
+}  // namespace
+
+std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
+  std::vector<Operazione> v;
+  ModelloMagazzini& g = m.magaz;
+  const bool due = imp.magazzini == 2;
+  auto articolo = [](Dado& d) { return std::string(kArticoli[d.Intero(0, 3)].nome); };
+  auto quantitaMagazzini = [this](const std::string& nome) {
+    return std::pair{NumeroCampoFisico(m.codice[nome], CampoMagazzino(1)), NumeroCampoFisico(m.codice[nome], CampoMagazzino(2))};
+  };
+
+  // Goods moved from one warehouse to the other: the loading window's "Sposta Merce fra
+  // Magazzini", the line typed, "Sposta", the two warehouses chosen in the warehouse window,
+  // "Sposta" and "Sì". The move changes no stock but the two warehouses'.
+  v.push_back({"sposta", due ? 5 : 0,
+               [&g, articolo](Dado& d) {
+                 const int da = d.Intero(1, 2);
+                 return Passo{"sposta", {"SP" + std::to_string(g.prossimoSpostamento), articolo(d),
+                                         std::to_string(d.Intero(1, 4)), std::to_string(da), std::to_string(3 - da)}};
+               },
+               [this, &g, quantitaMagazzini](const Passo& p) {
+                 if (imp.magazzini != 2) return false;
+                 ++g.prossimoSpostamento;
+                 const std::string nome = p.arg[1];
+                 const double q = std::stod(p.arg[2]);
+                 const int da = std::stoi(p.arg[3]), a = std::stoi(p.arg[4]);
+                 const double totalePrima = CampoArticolo(m.codice[nome], 22);
+                 const auto [m1, m2] = quantitaMagazzini(nome);
+                 bool fatto = false;
+                 qortest::Script<TFormCarPro>([&](TFormCarPro& f) {
+                   f.JvSg.Cells(ccCodice, 1) = m.codice[nome];
+                   f.JvSg.Cells(ccDescrizione, 1) = DescrizioneArticolo(nome);
+                   f.JvSg.Cells(ccQuantita, 1) = TogliSpazi(FormattaNumero(14, false, q));
+                   AbilitaComandiCarico(f);
+                   qortest::Script<TFormMagazz>([da, a](TFormMagazz& w) {
+                     w.StringGrid1.Cells(w.ColonnaScarico(), 1) = std::to_string(da);
+                     w.StringGrid1.Cells(w.ColonnaCarico(), 1) = std::to_string(a);
+                     qortest::Rispondi(true);
+                     w.BitBtn1.Click();
+                   });
+                   f.Button_Sposta.Click();
+                   fatto = f.ModalResult != mrNone;
+                   if (fatto) return;
+                   for (int i = 1; i < f.JvSg.RowCount(); ++i) f.JvSg.Cells(ccCodice, i) = f.JvSg.Cells(ccDescrizione, i) = "";
+                   f.ModalResult = mrCancel;
+                 });
+                 qortest::Rispondi(true, -1);
+                 ApriCaricoProdotti(2);
+                 ModalDriver::Reset();
+                 DocAttivo.AnnoLavoro = kAnno;
+                 if (!fatto) return true;
+                 g.magazzino[nome][da] -= q;
+                 g.magazzino[nome][a] += q;
+                 // The move carries its quantity unchanged: the total stays, the two warehouses
+                 // trade what was moved.
+                 const double totaleDopo = CampoArticolo(m.codice[nome], 22);
+                 const auto [d1, d2] = quantitaMagazzini(nome);
+                 const double atteso1 = m1 + (da == 1 ? -q : q), atteso2 = m2 + (da == 2 ? -q : q);
+                 if (!Uguali(totaleDopo, totalePrima) || !Uguali(d1, atteso1) || !Uguali(d2, atteso2))
+                   m.rotture.push_back({0, "valore dello spostamento fra magazzini",
+                                        nome + " (" + m.codice[nome] + ") " + Numero(q) + " dal magazzino " +
+                                            std::to_string(da) + " al " + std::to_string(a) + ": Quantità Attuale " +
+                                            Numero(totalePrima) + " -> " + Numero(totaleDopo) + ", magazzini " +
+                                            Numero(m1) + "/" + Numero(m2) + " -> " + Numero(d1) + "/" + Numero(d2) +
+                                            ", attesi " + Numero(atteso1) + "/" + Numero(atteso2)});
+                 return true;
+               }});
+  // Goods loaded into one warehouse: the goods loading window, each line's warehouse typed in
+  // its "Cat. C o Magazzino" cell, "Agg.Esci".
+  v.push_back({"carico in magazzino", due ? 4 : 0,
+               [this, &g](Dado& d) {
+                 std::vector<RigaModello> r = RigheCasuali(d, 2);
+                 for (RigaModello& x : r) x.prezzo = CostoDi(x.articolo);
+                 return Passo{"carico in magazzino", {"CW" + std::to_string(g.prossimoCarico), std::to_string(d.Intero(1, 2)),
+                                                      RigheTesto(r)}};
+               },
+               [this, &g](const Passo& p) {
+                 if (imp.magazzini != 2) return false;
+                 ++g.prossimoCarico;
+                 const int w = std::stoi(p.arg[1]);
+                 const auto righe = RigheDaTesto(p.arg[2]);
+                 bool fatto = false;
+                 qortest::Script<TFormCarPro>([&](TFormCarPro& f) {
+                   int r = 1;
+                   for (const RigaModello& x : righe) {
+                     f.JvSg.Cells(ccCodice, r) = m.codice[x.articolo];
+                     f.JvSg.Cells(ccDescrizione, r) = DescrizioneArticolo(x.articolo);
+                     f.JvSg.Cells(ccQuantita, r) = TogliSpazi(FormattaNumero(14, false, x.quantita));
+                     f.JvSg.Cells(ccCosto, r) = Importo(x.prezzo);
+                     f.JvSg.Cells(ccIva, r) = "22";
+                     f.JvSg.Cells(ccCatC, r) = std::to_string(w);
+                     ++r;
+                   }
+                   AbilitaComandiCarico(f);
+                   f.Button_AggEsci.Click();
+                   fatto = f.ModalResult != mrNone && ContaRigheCarico(f) == 0;
+                   if (f.ModalResult != mrNone) return;
+                   for (int i = 1; i < f.JvSg.RowCount(); ++i) f.JvSg.Cells(ccCodice, i) = f.JvSg.Cells(ccDescrizione, i) = "";
+                   f.ModalResult = mrCancel;
+                 });
+                 qortest::Rispondi(true, -1);
+                 ApriCaricoProdotti(0);
+                 ModalDriver::Reset();
+                 DocAttivo.AnnoLavoro = kAnno;
+                 if (fatto)
+                   for (const RigaModello& x : righe) {
+                     m.giacenza[x.articolo] += x.quantita;
+                     g.magazzino[x.articolo][w] += x.quantita;
+                   }
+                 return true;
+               }});
+  // A counter sale from one warehouse: each line's warehouse in its "Cat. C o Magazzino" cell,
+  // "Aggiorna".
+  v.push_back({"vendita da magazzino", due ? 4 : 0,
+               [this, &g](Dado& d) -> std::optional<Passo> {
+                 // The window would bring the suspended sale back into this one.
+                 if (m.haSospesa) return std::nullopt;
+                 return Passo{"vendita da magazzino", {"VW" + std::to_string(g.prossimaVendita), std::to_string(d.Intero(1, 2)),
+                                                       RigheTesto(RigheCasuali(d, 2))}};
+               },
+               [this, &g](const Passo& p) {
+                 if (imp.magazzini != 2 || m.haSospesa) return false;
+                 ++g.prossimaVendita;
+                 const int w = std::stoi(p.arg[1]);
+                 const auto righe = RigheDaTesto(p.arg[2]);
+                 bool fatto = false;
+                 qortest::Script<TFormVenDet>([&](TFormVenDet& f) {
+                   int r = ContaRigheVendita(f);
+                   for (const RigaModello& x : righe) {
+                     ++r;
+                     f.JvSg.Cells(cvCodice, r) = m.codice[x.articolo];
+                     f.JvSg.Cells(cvDescrizione, r) = DescrizioneArticolo(x.articolo);
+                     f.JvSg.Cells(cvQuantita, r) = TogliSpazi(FormattaNumero(14, false, x.quantita));
+                     f.JvSg.Cells(cvPrezzo, r) = Importo(x.prezzo);
+                     f.JvSg.Cells(cvIva, r) = "22";
+                     f.JvSg.Cells(cvCatC, r) = std::to_string(w);
+                     bool errore = false;
+                     CalcolaImportoRigaGriglia(f, r, errore);
+                   }
+                   CalcolaTotaliVendita(f);
+                   f.Button_Aggiorna.Click();
+                   fatto = ContaRigheVendita(f) == 0;
+                   if (f.ModalResult != mrNone) return;
+                   for (int i = 1; i < f.JvSg.RowCount(); ++i) f.JvSg.Cells(cvCodice, i) = f.JvSg.Cells(cvDescrizione, i) = "";
+                   f.ModalResult = mrCancel;
+                 });
+                 qortest::Rispondi(true, -1);
+                 ApriVenditaDettaglio(true);
+                 ModalDriver::Reset();
+                 DocAttivo.AnnoLavoro = kAnno;
+                 if (fatto)
+                   for (const RigaModello& x : righe) {
+                     m.giacenza[x.articolo] -= x.quantita;
+                     g.magazzino[x.articolo][w] -= x.quantita;
+                   }
+                 return true;
+               }});
+  // The figures every item keeps beside its stock, read before and after an operation that must
+  // leave them as they were ("nome#figura").
+  // carichi: with the load's value and average cost, without the sale dates.
+  auto fotografia = [this](bool carichi) {
+    std::map<std::string, double> f;
+    for (const auto& [nome, codice] : m.codice) {
+      f[nome + "#Quantità Attuale"] = CampoArticolo(codice, 22);
+      f[nome + "#Impegnato"] = CampoArticolo(codice, 47);
+      f[nome + "#In arrivo"] = CampoArticolo(codice, 49);
+      if (imp.magazzini == 2)
+        for (int w : {1, 2}) f[nome + "#Magazzino " + std::to_string(w)] = NumeroCampoFisico(codice, CampoMagazzino(w));
+      for (const FiguraInventario& x : kFigure)
+        if ((carichi || (x.def != 31 && x.def != 33)) && !(carichi && x.data)) f[nome + "#" + x.nome] = Figura(codice, x);
+    }
+    return f;
+  };
+  auto confronta = [this](const char* invariante, const std::string& cosa, const std::map<std::string, double>& prima,
+                          const std::map<std::string, double>& dopo) {
+    for (const auto& [k, x] : prima) {
+      auto it = dopo.find(k);
+      const double y = it == dopo.end() ? NAN : it->second;
+      if (Uguali(x, y)) continue;
+      m.rotture.push_back({0, invariante, cosa + ": " + k + " era " + Numero(x) + ", ora " + Numero(y)});
+      return;
+    }
+  };
+  // "Riallinea Magazzino" dated today, "Sì"; then the count of what the shop holds (the model's
+  // stock of every item) typed into "Carica Merce da Inventario", "Agg.Esci". A realignment of
+  // figures that agree changes none: the stock, the warehouses, what is committed and incoming,
+  // what was loaded and sold. The load's value and average cost are left out by name: the
+  // realignment takes the stock out at the average cost and the count brings it back at the
+  // cost typed.
+  //
+  // The realignment asks first that no delivery note posted to stock waits for its invoice (its
+  // goods are in the store and not yet in the journal, which the invoice writes): the shop runs it
+  // when its suppliers' notes are invoiced (the shop's own notes do not move stock here).
+  auto ddtAperti = [this] {
+    for (const auto& [k, dd] : m.mag.ddt)
+      if (!dd.fatturato) return true;
+    return false;
+  };
+  v.push_back({"riallinea", 2,
+               [ddtAperti](Dado&) -> std::optional<Passo> {
+                 if (ddtAperti()) return std::nullopt;
+                 return Passo{"riallinea", {}};
+               },
+               [this, fotografia, confronta, ddtAperti](const Passo&) {
+                 if (ddtAperti()) return false;
+                 const auto prima = fotografia(false);
+                 qortest::Script<TFormRialMag>([](TFormRialMag& d) { d.Button_Avvia.Click(); });
+                 qortest::Rispondi(true, -1);
+                 RiallineaMagazzino();
+                 ModalDriver::Reset();
+                 std::vector<std::string> contati;
+                 for (const auto& [nome, q] : m.giacenza)
+                   if (!Uguali(q, 0)) contati.push_back(nome);
+                 bool fatto = contati.empty();
+                 if (!contati.empty()) {
+                   qortest::Script<TFormCarPro>([&](TFormCarPro& f) {
+                     int r = 1;
+                     for (const std::string& nome : contati) {
+                       f.JvSg.Cells(ccCodice, r) = m.codice[nome];
+                       f.JvSg.Cells(ccDescrizione, r) = DescrizioneArticolo(nome);
+                       f.JvSg.Cells(ccQuantita, r) = TogliSpazi(FormattaNumero(14, false, m.giacenza[nome]));
+                       f.JvSg.Cells(ccCosto, r) = Importo(CostoDi(nome));
+                       f.JvSg.Cells(ccIva, r) = "22";
+                       ++r;
+                     }
+                     f.CheckBox_QtaAtt.Checked = true;
+                     AbilitaComandiCarico(f);
+                     f.Button_AggEsci.Click();
+                     fatto = f.ModalResult != mrNone && ContaRigheCarico(f) == 0;
+                     if (f.ModalResult != mrNone) return;
+                     for (int i = 1; i < f.JvSg.RowCount(); ++i) f.JvSg.Cells(ccCodice, i) = f.JvSg.Cells(ccDescrizione, i) = "";
+                     f.ModalResult = mrCancel;
+                   });
+                   qortest::Rispondi(true, -1);
+                   ApriCaricoProdotti(1);
+                   ModalDriver::Reset();
+                 }
+                 DocAttivo.AnnoLavoro = kAnno;
+                 if (!fatto)
+                   m.rotture.push_back({0, "riallineamento", "\"Carica Merce da Inventario\" non ha caricato il conteggio"});
+                 confronta("riallineamento", "dopo \"Riallinea Magazzino\" e il conteggio", prima, fotografia(false));
+                 return true;
+               }});
+  // "Calcola Dati per Inventario" of the year into "Quantità Inventario" (with two warehouses:
+  // into each warehouse's inventory quantity, warehouse 1 then 2 "in successione"), the averages
+  // into "Costo Medio Inventario", "Aggiornare anche gli altri campi" ticked. What the postings
+  // kept is what the journal gives: nothing they keep changes. The first and last sale's dates
+  // are left to "date di vendita (ricalcolo)", the same rebuild on a copy after every step.
+  v.push_back({"calcola inventario", 3,
+               [](Dado&) { return Passo{"calcola inventario", {}}; },
+               [this, fotografia, confronta](const Passo&) {
+                 const auto prima = fotografia(true);
+                 CalcolaInventario(AnnoOggi());
+                 DocAttivo.AnnoLavoro = kAnno;
+                 confronta("calcolo dell'inventario", "dopo \"Calcola Dati per Inventario\"", prima, fotografia(true));
+                 return true;
+               }});
+  return v;
+}
+
+void SimulatoreTest::CalcolaInventario(int anno) {
+  const bool due = imp.magazzini == 2;
+  qortest::Script<TFormPnMInv>([anno, due](TFormPnMInv& f) {
+    f.CheckBox_mod.Checked = true;
+    f.RadioGroup1.ItemIndex = due ? 4 : 0;
+    f.OpzioneClick(&f.RadioGroup1);
+    f.RadioGroup2.ItemIndex = 0;
+    f.CheckBox1.Checked = false;
+    f.CheckBox_AggAna.Checked = true;
+    f.SpinEdit1.Value = anno;
+    if (due) {
+      f.CheckBox3.Checked = true;
+      for (int w : {0, 1}) {
+        f.ComboBox_mmInv.ItemIndex = w;
+        qortest::Rispondi(true, -1);
+        f.BitBtn1.Click();
+      }
+    } else {
+      qortest::Rispondi(true, -1);
+      f.BitBtn1.Click();
+    }
+    if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+  });
+  qortest::Rispondi(true, -1);
+  ApriInventarioMagazzino(0, 0, 0, 0);
+  ModalDriver::Reset();
+}
+
+void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
+  ModelloMagazzini& g = m.magaz;
+  const bool due = imp.magazzini == 2;
+  if (due) {
+    // The model: what was loaded into, sold from and moved between the warehouses by name.
+    controlla("giacenza per magazzino (modello)", [&]() -> std::optional<Rottura> {
+      for (const auto& [nome, codice] : m.codice)
+        for (int w : {1, 2}) {
+          const double tenuta = NumeroCampoFisico(codice, CampoMagazzino(w));
+          const double attesa = g.magazzino[nome][w];
+          if (!Uguali(tenuta, attesa))
+            return Rottura{0, "giacenza per magazzino (modello)",
+                           nome + " (" + codice + "): magazzino " + std::to_string(w) + " " + Numero(tenuta) +
+                               ", i carichi, le vendite e gli spostamenti fatti danno " + Numero(attesa)};
+        }
+      return std::nullopt;
+    });
+    // The program against itself: "Ricalcola Quantità" into each warehouse's field ("Q. Att",
+    // warehouse 1 then 2 "in successione"), on a copy. It runs only when what it reads changed
+    // since the last run that agreed: the year's current-quantity movements, the fields, the codes.
+    controlla("giacenza per magazzino (ricalcolo)", [&]() -> std::optional<Rottura> {
+      const int anno = AnnoOggi();
+      std::string impronta = std::to_string(anno) + " " + Impronta(PercorsoPnotaMag(anno, true));
+      for (const auto& [nome, codice] : m.codice)
+        impronta += " " + codice + "=" + TestoCampoFisico(codice, CampoMagazzino(1)) + "/" +
+                    TestoCampoFisico(codice, CampoMagazzino(2));
+      if (impronta == g.quantitaRicalcolate) return std::nullopt;
+      const auto ricalcolo = InCopia(
+          [anno] {
+            qortest::Script<TFormPnMqIv>([anno](TFormPnMqIv& f) {
+              f.CheckBox_mod.Checked = true;
+              f.RadioGroup1.ItemIndex = 3;
+              f.OpzioneClick(&f.RadioGroup1);
+              f.CheckBox1.Checked = false;
+              f.CheckBox3.Checked = true;
+              f.SpinEdit1.Value = anno;
+              for (int w : {0, 1}) {
+                f.ComboBox_mmAtt.ItemIndex = w;
+                qortest::Rispondi(true, -1);
+                f.BitBtn1.Click();
+              }
+              if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+            });
+            qortest::Rispondi(true, -1);
+            CalcolaQtaAttuale(0, 0);
+          },
+          [this] {
+            std::map<std::string, double> v;
+            for (const auto& [nome, codice] : m.codice)
+              for (int w : {1, 2}) v[nome + "#" + std::to_string(w)] = NumeroCampoFisico(codice, CampoMagazzino(w));
+            return v;
+          });
+      for (const auto& [nome, codice] : m.codice)
+        for (int w : {1, 2}) {
+          auto it = ricalcolo.find(nome + "#" + std::to_string(w));
+          if (it == ricalcolo.end()) return Rottura{0, "giacenza per magazzino (ricalcolo)", nome + ": ricalcolo non concluso"};
+          const double tenuta = NumeroCampoFisico(codice, CampoMagazzino(w));
+          if (!Uguali(it->second, tenuta))
+            return Rottura{0, "giacenza per magazzino (ricalcolo)",
+                           nome + " (" + codice + "): magazzino " + std::to_string(w) + " " + Numero(tenuta) +
+                               ", \"Ricalcola Quantità\" del magazzino " + Numero(it->second)};
+        }
+      g.quantitaRicalcolate = impronta;
+      return std::nullopt;
+    });
+  }
+  // The program against itself: the load and sale figures the postings keep against what
+  // "Calcola Dati per Inventario" with "Aggiornare anche gli altri campi" rebuilds from the
+  // year's journal on a copy (per warehouse with two: each warehouse's inventory quantity against
+  // its stock too). Only while the figures kept cover the year the journal holds: they run on
+  // across the year's turn, the journal starts anew.
+  // Two invariants from one rebuild: the quantities and values, and the first and last sale's
+  // dates (apart, so that a fault of one does not hide the other's). The rebuild runs once, when
+  // what it reads changed since the last one that agreed: the year's journal, the kept figures.
+  const int anno = AnnoOggi();
+  std::string impronta = std::to_string(anno) + " " + Impronta(PercorsoPnotaMag(anno, false));
+  for (const auto& [nome, codice] : m.codice) {
+    impronta += " " + codice;
+    for (const FiguraInventario& x : kFigure) impronta += "|" + Numero(Figura(codice, x));
+    if (due)
+      for (int w : {1, 2}) impronta += "|" + TestoCampoFisico(codice, CampoMagazzino(w));
+  }
+  const bool daRifare = anno == g.annoInizio && impronta != g.inventarioRicalcolato;
+  std::optional<std::map<std::string, double>> rifatti;
+  auto rifai = [&]() -> const std::map<std::string, double>& {
+    if (!rifatti)
+      rifatti = InCopia([this, anno] { CalcolaInventario(anno); },
+                        [this, due] {
+                          std::map<std::string, double> v;
+                          for (const auto& [nome, codice] : m.codice) {
+                            for (const FiguraInventario& x : kFigure) v[nome + "#" + std::to_string(x.def)] = Figura(codice, x);
+                            if (due)
+                              for (int w : {1, 2})
+                                v[nome + "#M" + std::to_string(w)] = NumeroCampoFisico(codice, CampoInventarioMagazzino(w));
+                          }
+                          return v;
+                        });
+    return *rifatti;
+  };
+  bool rotto = false;
+  auto confronta = [&](const char* invariante, bool date) -> std::optional<Rottura> {
+    if (!daRifare) return std::nullopt;
+    const auto& r = rifai();
+    if (r.empty()) {
+      rotto = true;
+      return Rottura{0, invariante, "calcolo non concluso"};
+    }
+    for (const auto& [nome, codice] : m.codice) {
+      auto uno = [&](const std::string& chiave, const std::string& figura, double tenuta) -> std::optional<Rottura> {
+        auto it = r.find(nome + "#" + chiave);
+        const double rifatta = it == r.end() ? NAN : it->second;
+        if (Uguali(tenuta, rifatta)) return std::nullopt;
+        rotto = true;
+        auto testo = [date](double x) { return date ? std::to_string(static_cast<long long>(x)) : Numero(x); };
+        return Rottura{0, invariante,
+                       nome + " (" + codice + "): " + figura + " " + testo(tenuta) + ", \"Calcola Dati per Inventario\" " +
+                           testo(rifatta)};
+      };
+      for (const FiguraInventario& x : kFigure)
+        if (x.data == date)
+          if (auto b = uno(std::to_string(x.def), x.nome, Figura(codice, x))) return b;
+      if (due && !date)
+        for (int w : {1, 2})
+          if (auto b = uno("M" + std::to_string(w), "Magazzino " + std::to_string(w),
+                           NumeroCampoFisico(codice, CampoMagazzino(w))))
+            return b;
+    }
+    return std::nullopt;
+  };
+  // The program against itself: the load and sale figures the postings keep against what
+  // "Calcola Dati per Inventario" with "Aggiornare anche gli altri campi" rebuilds from the
+  // year's journal on a copy (per warehouse with two: each warehouse's inventory quantity against
+  // its stock too). Only while the figures kept cover the year the journal holds: they run on
+  // across the year's turn, the journal starts anew.
+  controlla("dati inventario (ricalcolo)", [&] { return confronta("dati inventario (ricalcolo)", false); });
+  // The same rebuild: the first and last sale's dates.
+  controlla("date di vendita (ricalcolo)", [&] { return confronta("date di vendita (ricalcolo)", true); });
+  if (daRifare && rifatti && !rotto) g.inventarioRicalcolato = impronta;
+}
+
+void SimulatoreTest::PreparaMagazzini() {
+  ModelloMagazzini& g = m.magaz;
+  g.annoInizio = AnnoOggi();
+  for (const auto& [nome, codice] : m.codice) g.magazzino[nome] = {{1, 0.0}, {2, 0.0}};
+  StatoMagazzini = RecStatoMagazzini{};
+  if (imp.magazzini < 2) return;
+  // The warehouses' counting comes with the items archive's structure.
+  ArchArticoli->DAT.NumMagazzini = 2;
+  SalvaStrutturaArchivio(ArchArticoli, false, false);
+}
+
+}  // namespace Simulatore_test
