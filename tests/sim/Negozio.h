@@ -201,6 +201,7 @@ struct Modello {
   ModelloConti conti;
   ModelloBanco banco;
   ModelloCopie copie;
+  ModelloEsporta esporta;
 };
 
 // --- The fixture: one program and data folder, rebuilt for every run. -------------------------
@@ -337,6 +338,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     PreparaConti();
     PreparaBanco();
     PreparaCopie();
+    PreparaEsporta();
     ModalDriver::Reset();
   }
 
@@ -874,7 +876,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
                  },
                  [this](const Passo& p) { return Annulla(p.arg[0]); }});
     for (auto gruppo : {&SimulatoreTest::OperazioniMagazzino, &SimulatoreTest::OperazioniConti,
-                        &SimulatoreTest::OperazioniBanco, &SimulatoreTest::OperazioniCopie})
+                        &SimulatoreTest::OperazioniBanco, &SimulatoreTest::OperazioniCopie,
+                        &SimulatoreTest::OperazioniEsporta})
       for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
     return v;
   }
@@ -1441,6 +1444,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     InvariantiConti(controlla);
     InvariantiBanco(controlla);
     InvariantiCopie(controlla);
+    InvariantiEsporta(controlla);
     return v;
   }
 
@@ -1584,6 +1588,12 @@ class SimulatoreTest : public qortest::ArchiviTest {
   void PreparaBanco();
   bool VenditaBanco(const Passo& p);  // a counter sale of sim/NegozioBanco.cpp
   void PreparaCopie();
+  std::vector<Operazione> OperazioniEsporta();
+  void InvariantiEsporta(const Controlla& controlla);
+  void PreparaEsporta();
+  bool FatturaPA(const Passo& p);  // an invoice sent as an e-invoice (sim/NegozioEsporta.cpp)
+  bool Contabilita();              // the month's invoices to the accountant
+  std::vector<std::string> DaContabilizzare() const;
 
   Impostazioni imp;
   Modello m;

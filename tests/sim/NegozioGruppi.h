@@ -3,6 +3,7 @@
 // invoices of sim/Negozio.h.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,6 +67,14 @@ struct ModelloCopie {
   // The rights of the user who imports here, while the second user's step runs an import (the
   // branch types and exports with its own user); empty: the full user.
   std::vector<std::pair<int, char>> utenteQui;
+};
+
+// The invoices sent out: e-invoices and the accountant's export (sim/NegozioEsporta.cpp).
+struct ModelloEsporta {
+  // Invoice name -> its number and the day (yyyymmdd) of the step that made it.
+  std::map<std::string, std::pair<int32_t, int>> data;
+  std::set<std::string> contabilizzate;  // the invoices handed to the accountant
+  int fatturePA = 0;                     // e-invoices sent
 };
 
 }  // namespace Simulatore_test
