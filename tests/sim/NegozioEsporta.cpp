@@ -8,13 +8,13 @@
 // simulator typed or the program showed when the invoice was saved: "ImportoTotaleDocumento" its
 // total, the "ImponibileImporto" of its summaries its taxable amount, each item's quantity on the
 // lines, its number and date. Sent again, the file is the same but for "ProgressivoInvio".
-// "contabilita": the month's invoices not yet handed to the accountant exported one by one from
-// the invoices' summary ("Esporta Dati x Contabilità", a double click on each row, "Esporta");
-// the accountant's file read back gives each invoice's total and taxable amount.
+// "contabilita": the year's invoices not yet handed to the accountant (the month's, and any left
+// from before) exported one by one from the invoices' summary ("Esporta Dati x Contabilità", a
+// double click on each row, the revenue account typed where none is kept yet, "Esporta"); the
+// accountant's file read back gives each invoice's total, taxable amount and date, once.
 //
-// The shop's clients get, in the element window, what an e-invoice needs of them (address, town,
-// province, postcode, VAT number); a new document's header takes them as the header window does
-// when the client is chosen.
+// The shop's clients get their own address, town, province, postcode and VAT number in their
+// records; a new document's header takes them as the header window does when the client is chosen.
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -134,8 +134,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniEsporta() {
                                             d.Moneta(30) ? "2" : "1"}};
                },
                [this](const Passo& p) { return FatturaPA(p); }});
-  // The month's invoices not yet exported handed to the accountant.
-  // The draw asks the model's invoices alone: their days are noted by the checks after each step
+  // The invoices not yet handed to the accountant exported to him. The draw asks the model's invoices alone: their days are noted by the checks after each step
   // (InvariantiEsporta), and a run without checks must draw the same steps.
   v.push_back({"contabilita", 2,
                [this](Dado&) -> std::optional<Passo> {
@@ -162,7 +161,6 @@ bool SimulatoreTest::FatturaPA(const Passo& p) {
   fs::create_directories(cartella, ec);
   const std::string scambio = Cartelle.CartellaScambio;
   Cartelle.CartellaScambio = cartella;
-  ++m.esporta.fatturePA;
 
   // One sending: the print window on the invoice, "Fattura PA", the e-invoice window.
   struct Invio {

@@ -74,7 +74,6 @@ struct ModelloEsporta {
   // Invoice name -> its number and the day (yyyymmdd) of the step that made it.
   std::map<std::string, std::pair<int32_t, int>> data;
   std::set<std::string> contabilizzate;  // the invoices handed to the accountant
-  int fatturePA = 0;                     // e-invoices sent
 };
 
 }  // namespace Simulatore_test
