@@ -216,6 +216,7 @@ struct Modello {
   ModelloCopie copie;
   ModelloAnagrafiche anag;
   ModelloMagazzini magaz;
+  ModelloEsporta esporta;
 };
 
 // --- The fixture: one program and data folder, rebuilt for every run. -------------------------
@@ -375,6 +376,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     PreparaCopie();
     PreparaAnagrafiche();
     PreparaMagazzini();
+    PreparaEsporta();
     ModalDriver::Reset();
   }
 
@@ -1038,7 +1040,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
     for (auto gruppo : {&SimulatoreTest::OperazioniMagazzino, &SimulatoreTest::OperazioniConti,
                         &SimulatoreTest::OperazioniBanco, &SimulatoreTest::OperazioniCopie,
                         &SimulatoreTest::OperazioniAnagrafiche,
-                        &SimulatoreTest::OperazioniMagazzini})
+                        &SimulatoreTest::OperazioniMagazzini,
+                        &SimulatoreTest::OperazioniEsporta})
       for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
     return v;
   }
@@ -1686,6 +1689,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     InvariantiCopie(controlla);
     InvariantiAnagrafiche(controlla);
     InvariantiMagazzini(controlla);
+    InvariantiEsporta(controlla);
     return v;
   }
 
@@ -1839,6 +1843,12 @@ class SimulatoreTest : public qortest::ArchiviTest {
   void InvariantiMagazzini(const Controlla& controlla);
   void PreparaMagazzini();
   void CalcolaInventario(int anno);  // "Calcola Dati per Inventario" as sim/NegozioMagazzini.cpp runs it
+  std::vector<Operazione> OperazioniEsporta();
+  void InvariantiEsporta(const Controlla& controlla);
+  void PreparaEsporta();
+  bool FatturaPA(const Passo& p);  // an invoice sent as an e-invoice (sim/NegozioEsporta.cpp)
+  bool Contabilita();              // the month's invoices to the accountant
+  std::vector<std::string> DaContabilizzare() const;
 
   Impostazioni imp;
   Modello m;

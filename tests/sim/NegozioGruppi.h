@@ -3,6 +3,7 @@
 // invoices of sim/Negozio.h.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +111,13 @@ struct ModelloMagazzini {
   int annoInizio = 0;  // the year the run starts in: the one the kept load and sale figures cover
   // Not the model: what the last rebuilds on a copy that agreed were made from.
   std::string quantitaRicalcolate, inventarioRicalcolato;
+};
+
+// The invoices sent out: e-invoices and the accountant's export (sim/NegozioEsporta.cpp).
+struct ModelloEsporta {
+  // Invoice name -> its number and the day (yyyymmdd) of the step that made it.
+  std::map<std::string, std::pair<int32_t, int>> data;
+  std::set<std::string> contabilizzate;  // the invoices handed to the accountant
 };
 
 }  // namespace Simulatore_test

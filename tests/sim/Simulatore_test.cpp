@@ -113,6 +113,12 @@ TEST_F(SimulatoreTest, OneSeedTwiceGivesTheSameStepsAndTheSameFiles) {
       const std::string est = nome.size() > 4 ? nome.substr(nome.size() - 4) : "";
       if (est == ".TST" || est == ".TS_")
         for (size_t r = 0; r + DIM_TESTATA_DOC <= b.size(); r += DIM_TESTATA_DOC) b.replace(r + 2906, 24, 24, '\0');
+      // An e-invoice's kept data name the document by that identity, the ninth line after their label.
+      if (est == ".ddx")
+        if (size_t at = b.find("DatiDocumentoXml"); at != std::string::npos) {
+          for (int riga = 0; riga < 9 && at != std::string::npos; ++riga) at = b.find('\n', at + 1);
+          if (at != std::string::npos) b.erase(at + 1, b.find_first_of("\r\n", at + 1) - at - 1);
+        }
       // The activity logs name the documents' files by their whole path, which is each run's own.
       for (size_t at; (at = b.find(dati)) != std::string::npos;) b.replace(at, dati.size(), "<dati>/");
       v[nome] = b;
