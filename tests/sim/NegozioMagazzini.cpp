@@ -133,7 +133,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
                  qortest::Rispondi(true, -1);
                  ApriCaricoProdotti(2);
                  ModalDriver::Reset();
-                 DocAttivo.AnnoLavoro = kAnno;
+                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
                  if (!fatto) return true;
                  g.magazzino[nome][da] -= q;
                  g.magazzino[nome][a] += q;
@@ -187,7 +187,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
                  qortest::Rispondi(true, -1);
                  ApriCaricoProdotti(0);
                  ModalDriver::Reset();
-                 DocAttivo.AnnoLavoro = kAnno;
+                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
                  if (fatto)
                    for (const RigaModello& x : righe) {
                      m.giacenza[x.articolo] += x.quantita;
@@ -233,7 +233,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
                  qortest::Rispondi(true, -1);
                  ApriVenditaDettaglio(true);
                  ModalDriver::Reset();
-                 DocAttivo.AnnoLavoro = kAnno;
+                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
                  if (fatto)
                    for (const RigaModello& x : righe) {
                      m.giacenza[x.articolo] -= x.quantita;
@@ -283,12 +283,14 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
     return false;
   };
   v.push_back({"riallinea", 2,
-               [ddtAperti](Dado&) -> std::optional<Passo> {
-                 if (ddtAperti()) return std::nullopt;
+               [this, ddtAperti](Dado&) -> std::optional<Passo> {
+                 // Within the run's first year: the load and sale figures it compares run on across
+                 // the year's turn, the journal starts anew.
+                 if (ddtAperti() || AnnoOggi() != m.magaz.annoInizio) return std::nullopt;
                  return Passo{"riallinea", {}};
                },
                [this, fotografia, confronta, ddtAperti](const Passo&) {
-                 if (ddtAperti()) return false;
+                 if (ddtAperti() || AnnoOggi() != m.magaz.annoInizio) return false;
                  const auto prima = fotografia(false);
                  qortest::Script<TFormRialMag>([](TFormRialMag& d) { d.Button_Avvia.Click(); });
                  qortest::Rispondi(true, -1);
@@ -321,7 +323,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
                    ApriCaricoProdotti(1);
                    ModalDriver::Reset();
                  }
-                 DocAttivo.AnnoLavoro = kAnno;
+                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
                  if (!fatto)
                    m.rotture.push_back({0, "riallineamento", "\"Carica Merce da Inventario\" non ha caricato il conteggio"});
                  confronta("riallineamento", "dopo \"Riallinea Magazzino\" e il conteggio", prima, fotografia(false));
@@ -333,11 +335,15 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
   // kept is what the journal gives: nothing they keep changes. The first and last sale's dates
   // are left to "date di vendita (ricalcolo)", the same rebuild on a copy after every step.
   v.push_back({"calcola inventario", 3,
-               [](Dado&) { return Passo{"calcola inventario", {}}; },
+               [this](Dado&) -> std::optional<Passo> {
+                 if (AnnoOggi() != m.magaz.annoInizio) return std::nullopt;  // as "riallinea"
+                 return Passo{"calcola inventario", {}};
+               },
                [this, fotografia, confronta](const Passo&) {
+                 if (AnnoOggi() != m.magaz.annoInizio) return false;
                  const auto prima = fotografia(true);
                  CalcolaInventario(AnnoOggi());
-                 DocAttivo.AnnoLavoro = kAnno;
+                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
                  confronta("calcolo dell'inventario", "dopo \"Calcola Dati per Inventario\"", prima, fotografia(true));
                  return true;
                }});
