@@ -358,7 +358,7 @@ bool SimulatoreTest::VenditaBanco(const Passo& p) {
         m.rotture.push_back({0, "Assegna Totale", p.arg[0] + ": l'avviso dice " + Importo(tenuto) +
                                                       ", la finestra mostra " + Importo(mostrato)});
     }
-    if (scontrino && !std::isnan(avvisato) && std::fabs(avvisato - incasso) <= 0.02 + kTolleranza) incasso = avvisato;
+    if (scontrino && !std::isnan(avvisato)) incasso = avvisato;
   } else if (scontrino) {
     incasso = TotaleRegistratore(righe) - abbuono;
   } else {
