@@ -484,6 +484,7 @@ void AssegnaTotaleVendita(TFormVenDet& f) {
              (perPrezzo && qoVenPrz::AllineaRegistratore(d, totale, false, reparti));
     };
     bool errore = false;
+    const double digitato = voluto;
     const double scarto = qoVenPrz::Differenza(d, voluto, errore);
     bool allineato = false;
     if (!NumeroZero(ArrotondaNumero(12, scarto))) {
@@ -492,6 +493,13 @@ void AssegnaTotaleVendita(TFormVenDet& f) {
       if (!allineato) voluto -= qoVenPrz::Differenza(d, voluto, errore);
     }
     if (!allineato) allineato = allinea(voluto);
+    if (!NumeroZero(ArrotondaNumero(12, voluto - digitato))) {
+      // The sale keeps the nearest total the lines can give: the operator is told, not left to
+      // find it on the receipt.
+      MostraMessaggio("Attenzione! Il totale " + FormattaNumero(ParametriSys.FormatoImporti, false, digitato) +
+                      " non si può ottenere con queste righe: il totale della vendita è " +
+                      FormattaNumero(ParametriSys.FormatoImporti, false, voluto) + ".");
+    }
     if (!allineato) {
       double registro = TotaleRegistratoreCelle(d.Griglia, d.Righe, d.FormatoPrezzo, d.IvaCompresa,
                                                 UltRegCas.RegCasSoloTotRepartoOk);

@@ -258,6 +258,53 @@ TEST_F(StradaCassaRegistratoriTest, AnAssignedTotalOnOneLineIsReachedByItsDiscou
   EXPECT_EQ(Giacenza(0), "92");
 }
 
+// A total a price cannot give: P1 1 x 20,00 at 22 %, "Assegna Totale" 15,00. By price the taxable
+// and its VAT, each rounded, never make 15,00: 12,29 + 2,7038 -> 2,70 = 14,99; 12,30 + 2,706 -> 2,71
+// = 15,01; and a discount on top of 12,29 can only lower it. The window keeps 14,99 and says so
+// before the receipt; register and books take the 14,99 it shows. By discount 20,00 less 38,525 %
+// = 12,295 -> 12,30, VAT 2,7049 -> 2,70, 15,00; at the register 12,295 x 1,22 = 14,9999 -> 15,00:
+// the total typed, and nothing to say.
+TEST_F(StradaCassaRegistratoriTest, AnAssignedTotalThePricesCannotGiveIsSaidBeforeTheReceipt) {
+  struct Caso {
+    bool perPrezzo;
+    const char *finestra, *cassa;
+    double addebitato;
+    bool avviso;
+  };
+  const Caso casi[] = {{true, "14,99", "+14,99", 14.99, true}, {false, "15,00", "+15,00", 15.00, false}};
+  int vendite = 0;
+  for (int tipo = 0; tipo <= 3; ++tipo)
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(std::to_string(tipo) + (c.perPrezzo ? " price" : " discount"));
+      ParametriSys.ModelloStampanteFiscale = tipo;
+      TotaleDaAssegnare(15, c.perPrezzo);
+      NuovoScontrino();
+      ModalDriver::Reset();
+      Script<TFormRegCas>([&](TFormRegCas& r) {
+        EXPECT_EQ(TogliSpazi(r.Edit_Sub.Text), c.finestra);
+        r.BitBtn1.Click();
+      });
+      ApriBanco([&](TFormVenDet& f) {
+        Righe(f, {{"P1", "P1", "1", "20,00", "22", ""}});
+        EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), "24,40");
+        f.AssegnaTotale1->Click();
+        EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), c.finestra);
+        f.StampaScontrino1->Click();
+      });
+      ++vendite;
+      EXPECT_EQ(Mostrato("Il totale 15,00 non si può ottenere con queste righe: il totale della vendita è 14,99"),
+                c.avviso);
+      EXPECT_FALSE(Mostrato("registratore di cassa addebita"));
+      EXPECT_FALSE(Mostrato("Subtotale diverso"));
+      EXPECT_EQ(Addebitato(tipo, Comandi(tipo)), c.addebitato) << Comandi(tipo);
+      EXPECT_EQ(Ultima("06"), c.cassa);
+      EXPECT_EQ(Ultima("09"), c.cassa);
+      EXPECT_EQ(RighePnotaMaggio("09").size(), static_cast<size_t>(vendite));
+    }
+  // Eight sales of one: 100 - 8 = 92.
+  EXPECT_EQ(Giacenza(0), "92");
+}
+
 // Posted with "Aggiorna", without a receipt, the books hold the total the window shows: the
 // taxable and the VAT each rounded, and their sum. B1 3 x 1,99 less 10+5 % at 22 %: 5,10435 ->
 // 5,10, VAT 1,1229571 -> 1,12, window 6,22 (the parts' unrounded sum, 6,2273, would round to

@@ -311,12 +311,16 @@ bool SimulatoreTest::VenditaBanco(const Passo& p) {
   });
   qortest::Rispondi(true, -1);
   ApriVenditaDettaglio(true);
-  // "Assegna Totale" says so when the register will charge other than the window shows.
-  double avvisato = NAN;
-  const std::string avviso = "registratore di cassa addebita ";
-  for (const auto& r : ModalDriver::ShownOf("TFormDomand"))
+  // "Assegna Totale" says so when the lines cannot give the total typed, and when the register
+  // will charge other than the window shows.
+  double avvisato = NAN, tenuto = NAN;
+  const std::string avviso = "registratore di cassa addebita ", altro = "il totale della vendita è ";
+  for (const auto& r : ModalDriver::ShownOf("TFormDomand")) {
     if (const size_t at = r.Text.find(avviso); at != std::string::npos)
       avvisato = LeggiNumeroOZero(r.Text.substr(at + avviso.size(), r.Text.find(' ', at + avviso.size()) - at - avviso.size()), 12);
+    if (const size_t at = r.Text.find(altro); at != std::string::npos)
+      tenuto = LeggiNumeroOZero(r.Text.substr(at + altro.size(), r.Text.rfind('.') - at - altro.size()), 12);
+  }
   ModalDriver::Reset();
   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   SetSerialPortFactory(nullptr);
@@ -342,13 +346,19 @@ bool SimulatoreTest::VenditaBanco(const Passo& p) {
   if (reso) {
     incasso = -TotaleVendita(righe);
   } else if (assegna && voluto > 0) {
-    // Named exception, "Assegna Totale" a cent or two away: lines of two-decimal prices may give no
-    // value whose taxable and VAT, each rounded, make the total typed; the window then keeps the
-    // nearest it reaches and shows it, and the cashier takes that. Where no line of quantity 1
-    // gives window and register one total, the window says what the register will charge, and
-    // through the receipt that is what is taken. Further off than two cents is a fault.
-    incasso = std::fabs(mostrato - voluto) <= 0.02 + kTolleranza ? mostrato : voluto;
-    if (scontrino && !std::isnan(avvisato) && std::fabs(avvisato - incasso) <= 0.02 + kTolleranza) incasso = avvisato;
+    // Lines of two-decimal prices may give no value whose taxable and VAT, each rounded, make the
+    // total typed: the window then keeps the nearest it reaches and says which, and the cashier
+    // takes that. Where no line of quantity 1 gives window and register one total, the window says
+    // what the register will charge, and through the receipt that is what is taken. A total kept
+    // other than the one typed without a word is a fault.
+    incasso = voluto;
+    if (!std::isnan(tenuto)) {
+      incasso = tenuto;
+      if (!Uguali(tenuto, mostrato))
+        m.rotture.push_back({0, "Assegna Totale", p.arg[0] + ": l'avviso dice " + Importo(tenuto) +
+                                                      ", la finestra mostra " + Importo(mostrato)});
+    }
+    if (scontrino && !std::isnan(avvisato)) incasso = avvisato;
   } else if (scontrino) {
     incasso = TotaleRegistratore(righe) - abbuono;
   } else {
