@@ -125,11 +125,6 @@ int RigaRiepilogo(TFormRiepil& f, int32_t numero) {
   return -1;
 }
 
-// One document's collection (tipo 1) or payment (5) from the summary's "Reg. Incasso" ("Reg.
-// Pagam."): the amount, "a Saldo" or "in Acconto", on the statement and in cash with the movement
-// code given, the commission ticked where it is offered. Then "Apri Scadenze": the user marks paid,
-// in date order, the document's due dates (kind scadenze) that what it has been paid so far
-// (pagato, this one included; marcato of it marked before) covers, all of them when it is settled.
 // The collection window as every road fills it: the amount, on the statement, in cash on the first
 // account ("Cassa") with the movement code given, the commission ticked where it is offered.
 void CompilaIncasso(TFormIncDoc& w, double importo, const char* codice) {
@@ -152,6 +147,11 @@ bool ConfermaIncasso(TFormIncDoc& w) {
   w.ModalResult = mrCancel;
   return false;
 }
+// One document's collection (tipo 1) or payment (5) from the summary's "Reg. Incasso" ("Reg.
+// Pagam."): the amount, "a Saldo" or "in Acconto", on the statement and in cash with the movement
+// code given, the commission ticked where it is offered. Then "Apri Scadenze": the user marks paid,
+// in date order, the document's due dates (kind scadenze) that what it has been paid so far
+// (pagato, this one included; marcato of it marked before) covers, all of them when it is settled.
 struct Registrato {
   bool fatto = false;
   int marcate = 0;     // due dates marked paid now
@@ -480,11 +480,14 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                      r.codice = p.arg[1];
                  return true;
                }});
-  // The invoices posted to the statements and not collected in full; the purchase invoices alike.
+  // The invoices and credit notes posted to the statements and not collected or refunded in full;
+  // the purchase invoices alike.
   auto fattureAperte = [this] {
     std::vector<std::string> v;
     for (const auto& [k, f] : m.fatture)
       if (m.conti.registrata[f.numero] && !f.incassata) v.push_back(k);
+    for (const auto& [k, nc] : m.conti.note)
+      if (!nc.rimborsata) v.push_back(k);
     return v;
   };
   auto acquistiAperti = [this] {
@@ -506,8 +509,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
     p.arg.insert(p.arg.end(), scelte.begin(), scelte.end());
     return p;
   };
-  // Several posted invoices, of one client or of several, collected in one run of the summary
-  // ("Incassa documenti"), on the statements and in cash, the commissions ticked.
+  // Several posted invoices, of one client or of several, credit notes among them, collected in one
+  // run of the summary ("Incassa documenti"), on the statements and in cash, the commissions ticked.
   v.push_back({"incasso multiplo", 4,
                [multiplo, fattureAperte](Dado& d) { return multiplo("incasso multiplo", d, fattureAperte()); },
                [this](const Passo& p) { return IncassoMultiplo(1, p); }});
@@ -682,28 +685,39 @@ bool SimulatoreTest::IncassoMultiplo(TipoDocumento tipo, const Passo& p) {
   struct Documento {
     int32_t numero = 0;
     std::string chi;
-    double totale = 0, prima = 0;  // and what was collected or paid of it before
+    double totale = 0, prima = 0;  // signed (a credit note's negative), and what was collected of it
     FatturaModello* fattura = nullptr;
     AcquistoModello* acquisto = nullptr;
+    NotaModello* nota = nullptr;
   };
   std::vector<Documento> documenti;
   for (size_t i = 2; i < p.arg.size(); ++i) {
-    if (vendite) {
+    if (vendite && m.conti.note.count(p.arg[i])) {
+      NotaModello& nc = m.conti.note[p.arg[i]];
+      if (nc.rimborsata) return false;
+      documenti.push_back({nc.numero, nc.cliente, -nc.totale, 0, nullptr, nullptr, &nc});
+    } else if (vendite) {
       auto it = m.fatture.find(p.arg[i]);
       if (it == m.fatture.end() || !m.conti.registrata[it->second.numero] || it->second.incassata) return false;
       FatturaModello& f = it->second;
-      documenti.push_back({f.numero, f.cliente, f.totale, m.conti.incassato[f.numero], &f, nullptr});
+      documenti.push_back({f.numero, f.cliente, f.totale, m.conti.incassato[f.numero], &f, nullptr, nullptr});
     } else {
       auto it = m.conti.acquisti.find(p.arg[i]);
       if (it == m.conti.acquisti.end() || !it->second.registrata || it->second.saldata) return false;
       AcquistoModello& a = it->second;
-      documenti.push_back({a.numero, "S1", a.totale, a.pagato, nullptr, &a});
+      documenti.push_back({a.numero, "S1", a.totale, a.pagato, nullptr, &a, nullptr});
     }
   }
   if (documenti.size() < 2) return false;
-  // The run takes them in the order the user adds them: by number.
-  std::sort(documenti.begin(), documenti.end(),
-            [](const Documento& a, const Documento& b) { return a.numero < b.numero; });
+  // The user adds them by number; the list puts each credit note first, so that the run starts by
+  // what they take off: the credit notes last added first, then the invoices as added.
+  std::sort(documenti.begin(), documenti.end(), [](const Documento& a, const Documento& b) {
+    if ((a.nota != nullptr) != (b.nota != nullptr)) return a.nota != nullptr;
+    return a.nota ? a.numero > b.numero : a.numero < b.numero;
+  });
+  std::vector<int32_t> aggiunti;
+  for (const Documento& d : documenti) aggiunti.push_back(d.numero);
+  std::sort(aggiunti.begin(), aggiunti.end());
   double aperto = 0;
   std::set<std::string> chi;
   for (const Documento& d : documenti) {
@@ -726,8 +740,8 @@ bool SimulatoreTest::IncassoMultiplo(TipoDocumento tipo, const Passo& p) {
   qortest::Script<TFormRiepil>([&](TFormRiepil& w) {
     w.PageControl2.ActivePage = &w.TabSheet_IncM;
     w.CheckBox_Diversi.Checked = chi.size() > 1;
-    for (const Documento& d : documenti) {
-      const int r = RigaRiepilogo(w, d.numero);
+    for (int32_t n : aggiunti) {
+      const int r = RigaRiepilogo(w, n);
       if (r <= 0) continue;
       w.JvSg.Row = r;
       w.JvSgClick();
@@ -741,7 +755,8 @@ bool SimulatoreTest::IncassoMultiplo(TipoDocumento tipo, const Passo& p) {
   ModalDriver::Reset();
   DocAttivo.AnnoLavoro = AnnoOggi();
   if (!registrato) return true;
-  // The amount covers the documents in their order: each whole while it lasts, the next in part.
+  // The amount covers the documents in their order: each whole while it lasts, the next in part;
+  // a credit note is always whole, and what it gives back adds to what is left for the others.
   double resto = importo;
   for (Documento& d : documenti) {
     const double aperta = Cent(d.totale - d.prima);
@@ -750,7 +765,9 @@ bool SimulatoreTest::IncassoMultiplo(TipoDocumento tipo, const Passo& p) {
     resto = intera ? Cent(resto - aperta) : 0;
     const double pagato = d.prima + quota;
     m.conti.saldo[d.chi] += vendite ? -quota : quota;
-    if (vendite) {
+    if (d.nota) {
+      d.nota->rimborsata = true;
+    } else if (vendite) {
       FatturaModello& f = *d.fattura;
       m.conti.incassato[f.numero] = pagato;
       if (imp.provvigioni != 0 && !f.agente.empty())
@@ -1031,8 +1048,8 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
       if (m.conti.registrata[f.numero])
         if (auto r = controllaDocumento(1, f.numero, TipoScadenze(f.numero), "fattura", m.conti.pagate[f.numero]))
           return r;
-    for (const auto& [n, cliente] : m.conti.note)
-      if (auto r = controllaDocumento(1, n, TipoScadenze(n), "nota di credito", 0)) return r;
+    for (const auto& [k, nc] : m.conti.note)
+      if (auto r = controllaDocumento(1, nc.numero, TipoScadenze(nc.numero), "nota di credito", 0)) return r;
     for (const auto& [k, a] : m.conti.acquisti)
       if (a.scadenze)
         if (auto r = controllaDocumento(5, a.numero, TipoScadenzeAcquisto(k), "fattura di acquisto", a.pagate))

@@ -43,6 +43,13 @@ struct AcquistoModello {
   int pagate = 0;            // its due dates the user marked paid
   double pagateImporto = 0;  // and what they sum to, as the register showed them
 };
+// A customer's credit note posted to the client's statement, and whether it was refunded in full.
+struct NotaModello {
+  int32_t numero = 0;
+  std::string cliente;
+  double totale = 0;  // as the program showed it when it was saved
+  bool rimborsata = false;
+};
 struct ModelloConti {
   std::map<int32_t, double> incassato;  // invoice number -> what the collections typed for it
   std::map<int32_t, double> quota;      // invoice number -> share of its commission already earned
@@ -50,7 +57,7 @@ struct ModelloConti {
   std::map<int32_t, int> pagate;        // invoice number -> its due dates the user marked paid
   std::map<int32_t, double> pagateImporto;  // and what they sum to, as the register showed them
   std::map<std::string, double> saldo;  // counterpart (C1.., S1) -> statement debit less credit
-  std::map<int32_t, std::string> note;  // credit notes posted to the statement: number -> client
+  std::map<std::string, NotaModello> note;  // credit notes posted to the statement, by name ("NC1")
   std::map<std::string, AcquistoModello> acquisti;  // purchase invoices by name ("FA1")
   int prossimoAcquisto = 1;
   // The rows of the cash account "Cassa": what was typed or posted, each as it was moved or changed.

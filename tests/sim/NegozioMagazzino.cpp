@@ -279,7 +279,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
                    for (const RigaModello& r : righe) m.giacenza[r.articolo] += r.quantita;
                  if (fatti & 2) {
                    m.conti.registrata[n] = true;
-                   m.conti.note[n] = p.arg[1];
+                   m.conti.note[p.arg[0]] = {n, p.arg[1], totale, false};
                    m.conti.saldo[p.arg[1]] -= totale;
                  }
                  return true;
