@@ -568,7 +568,8 @@ bool SimulatoreTest::FatturaFornitore(const Passo& p) {
         t.CodiceScadenze = codice;
       });
   if (n <= 0) return true;
-  const uint8_t fatti = Leggi(5, n).testata.Aggiornamenti;
+  const Letto l = Leggi(5, n);
+  const uint8_t fatti = l.testata.Aggiornamenti;
   if (fatti & 1)
     for (const RigaModello& r : righe) m.giacenza[r.articolo] += r.quantita;
   AcquistoModello a;
@@ -578,6 +579,11 @@ bool SimulatoreTest::FatturaFornitore(const Passo& p) {
   a.registrata = (fatti & 2) != 0;
   a.scadenze = (fatti & 8) != 0;
   if (a.registrata) m.conti.saldo["S1"] -= a.totale;
+  // The document saved holds the total its posting took.
+  if (!Uguali(l.testata.TotaleDocumento, a.totale))
+    m.rotture.push_back({0, "totale della fattura di acquisto",
+                         "fattura di acquisto " + std::to_string(n) + ": totale salvato " +
+                             Importo(l.testata.TotaleDocumento) + ", \"Totale\" contabilizzato " + Importo(a.totale)});
   m.conti.acquisti[p.arg[0]] = a;
   return true;
 }
