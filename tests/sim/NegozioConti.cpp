@@ -514,6 +514,30 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
   v.push_back({"incasso multiplo", 4,
                [multiplo, fattureAperte](Dado& d) { return multiplo("incasso multiplo", d, fattureAperte()); },
                [this](const Passo& p) { return IncassoMultiplo(1, p); }});
+  // A credit note refunded from the invoices' summary ("Reg. Incasso", "a Saldo"): on the client's
+  // statement, out of the cash; its due dates marked paid.
+  v.push_back({"rimborso", 2,
+               [this](Dado& d) -> std::optional<Passo> {
+                 std::vector<std::string> v;
+                 for (const auto& [k, nc] : m.conti.note)
+                   if (!nc.rimborsata) v.push_back(k);
+                 if (v.empty()) return std::nullopt;
+                 return Passo{"rimborso", {v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))]}};
+               },
+               [this](const Passo& p) {
+                 auto it = m.conti.note.find(p.arg[0]);
+                 if (it == m.conti.note.end() || it->second.rimborsata) return false;
+                 NotaModello& nc = it->second;
+                 const Registrato e = RegistraUno(1, nc.numero, nc.totale, true, "U0001", TipoScadenze(nc.numero), 0, 0);
+                 DocAttivo.AnnoLavoro = AnnoOggi();
+                 if (!e.fatto) return true;
+                 nc.rimborsata = true;
+                 nc.pagate = e.marcate;
+                 m.conti.saldo[nc.cliente] += nc.totale;
+                 RigaCassa(m.conti, m.oggi, "U0001", nc.totale);
+                 ControllaIncasso(1, nc.numero, -nc.totale, true);
+                 return true;
+               }});
   // A purchase invoice typed with a payment code and posted from its detail window with
   // "Magazzino", "Estratto Conto" and "Scadenze" ticked ("Contabilizza doc. (M/E/S)").
   v.push_back({"fattura fornitore", 4,
@@ -1055,7 +1079,7 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
         if (auto r = controllaDocumento(1, f.numero, TipoScadenze(f.numero), "fattura", m.conti.pagate[f.numero]))
           return r;
     for (const auto& [k, nc] : m.conti.note)
-      if (auto r = controllaDocumento(1, nc.numero, TipoScadenze(nc.numero), "nota di credito", 0)) return r;
+      if (auto r = controllaDocumento(1, nc.numero, TipoScadenze(nc.numero), "nota di credito", nc.pagate)) return r;
     for (const auto& [k, a] : m.conti.acquisti)
       if (a.scadenze)
         if (auto r = controllaDocumento(5, a.numero, TipoScadenzeAcquisto(k), "fattura di acquisto", a.pagate))

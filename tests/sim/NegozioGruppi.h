@@ -49,6 +49,7 @@ struct NotaModello {
   std::string cliente;
   double totale = 0;  // as the program showed it when it was saved
   bool rimborsata = false;
+  int pagate = 0;  // its due dates the user marked paid
 };
 struct ModelloConti {
   std::map<int32_t, double> incassato;  // invoice number -> what the collections typed for it
