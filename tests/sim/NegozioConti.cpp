@@ -739,11 +739,12 @@ bool SimulatoreTest::IncassoMultiplo(TipoDocumento tipo, const Passo& p) {
     }
   }
   if (documenti.size() < 2) return false;
-  // The user adds them by number; the list puts each credit note first, so that the run starts by
-  // what they take off: the credit notes last added first, then the invoices as added.
+  // The user adds them by number; the list puts each one whose total shows a minus (a credit note,
+  // an invoice of a negative total) first, so that the run starts by what they take off: those last
+  // added first, then the others as added.
   std::sort(documenti.begin(), documenti.end(), [](const Documento& a, const Documento& b) {
-    if ((a.nota != nullptr) != (b.nota != nullptr)) return a.nota != nullptr;
-    return a.nota ? a.numero > b.numero : a.numero < b.numero;
+    if ((a.totale < 0) != (b.totale < 0)) return a.totale < 0;
+    return a.totale < 0 ? a.numero > b.numero : a.numero < b.numero;
   });
   std::vector<int32_t> aggiunti;
   for (const Documento& d : documenti) aggiunti.push_back(d.numero);
