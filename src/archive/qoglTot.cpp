@@ -429,13 +429,24 @@ bool CalcolaTotaliDocumento() {
     const double f = t.ScontoForfettario;
     const double totale = t.TotaleDocumento;
     const double obiettivo = totale - f;
-    double correzione = 0;
+    // The discount is spread on the lines as a percentage and each line is rounded, so the total
+    // aimed at may be out of reach: the correction then swings round it, wider at each turn. The
+    // percentage that came nearest stands (the first of equals), not the last one tried.
+    double correzione = 0, migliore = 0, scartoMigliore = -1;
     for (int i = 0; i < 10; ++i) {
       t.Sconto1 = totale == 0 ? 0 : (f - correzione) / totale * 100;
       ok = CalcolaTotaliRighe(true);
       const double scarto = obiettivo - t.TotaleDocumento;
+      if (scartoMigliore < 0 || std::fabs(scarto) < scartoMigliore - 0.0005) {
+        migliore = t.Sconto1;
+        scartoMigliore = std::fabs(scarto);
+      }
       correzione += scarto;
       if (std::fabs(scarto) < 0.005) break;
+    }
+    if (scartoMigliore >= 0.005 && t.Sconto1 != migliore) {
+      t.Sconto1 = migliore;
+      ok = CalcolaTotaliRighe(true);
     }
   }
   return ok;

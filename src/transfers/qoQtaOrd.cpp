@@ -103,14 +103,24 @@ void RicalcolaQuantitaOrdinata(int tipo, bool) {
   if (!ScriviCampoSelezionati(ArchArticoli, qoQtaOrd::Campo(tipo), "", true)) return;
   ApriFinestraAttesa("Ricalcolo Quantità " + nome, true);
   int contati = 0;
+  // The quantity was emptied for every order of the chosen items: the open orders of every series
+  // give it back, not only those of the series the window shows.
+  const int serieScelta = LeggiBollettario();
+  const int serie = BollettarioUnico() ? 1 : NUM_BOLLETTARI;
   try {
-    CreaListaDocumenti(lista, p.NumDa, p.NumA, p.DataDa, p.DataA, p.FiltroStampati, p.FiltroStato, p.FiltroScaricati,
-                       p.AnnoDa, p.AnnoA, false);
-    contati = AggiungiOrdiniAperti(lista);
+    for (int s = 0; s < serie; ++s) {
+      if (serie > 1) ImpostaBollettario(s);
+      SvuotaListaDocumenti(lista);
+      CreaListaDocumenti(lista, p.NumDa, p.NumA, p.DataDa, p.DataA, p.FiltroStampati, p.FiltroStato,
+                         p.FiltroScaricati, p.AnnoDa, p.AnnoA, false);
+      contati += AggiungiOrdiniAperti(lista);
+    }
   } catch (...) {
+    ImpostaBollettario(serieScelta);
     ChiudiAttesa();
     throw;
   }
+  ImpostaBollettario(serieScelta);
   ChiudiAttesa();
   MostraMessaggio(contati == 1 ? std::string("Un solo ordine analizzato") : FormattaIntero(contati) + " ordini analizzati");
 }

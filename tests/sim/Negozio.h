@@ -59,6 +59,7 @@
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
+#include "common/qsLegStrForm.h"
 #include "archive/qoServAnag.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -84,6 +85,7 @@
 #include "receivables/qoIncDoc.h"
 #include "receivables/qoIncDocForm.h"
 #include "shell/Qor_Pgm.h"
+#include "shell/Qor_PgmComandi.h"
 #include "sim/Simulatore.h"
 #include "support/ArchivioProva.h"
 #include "support/DettaglioProva.h"
@@ -110,6 +112,7 @@ using qorsim::Impostazioni;
 using qorsim::Passo;
 using qorsim::Rottura;
 
+// The run's first year: the clock starts in it and may cross into the next ("Cambio Anno Contabile").
 inline constexpr int kAnno = 2025;
 inline constexpr double kTolleranza = 0.005;
 
@@ -155,6 +158,7 @@ struct RigaModello {
 };
 struct OrdineModello {
   int32_t numero = 0;
+  int anno = kAnno;  // a document is its year and its number: numbers start again each year
   std::string cliente;
   std::map<std::string, double> dovuto;  // by item: what the client still waits for
   bool aperto = true;
@@ -163,12 +167,14 @@ struct OrdineModello {
 };
 struct PreventivoModello {
   int32_t numero = 0;
+  int anno = kAnno;
   std::string cliente;
   std::vector<RigaModello> righe;
   bool trasferito = false;
 };
 struct DdtModello {
   int32_t numero = 0;
+  int anno = kAnno;
   std::string cliente;
   double totale = 0, imponibile = 0;  // as the program showed them when it was saved
   bool fatturato = false;
@@ -176,6 +182,7 @@ struct DdtModello {
 };
 struct FatturaModello {
   int32_t numero = 0;
+  int anno = kAnno;
   std::string cliente;
   double totale = 0, imponibile = 0;
   std::string agente;    // as its header names it
@@ -195,12 +202,19 @@ struct Modello {
   bool haSospesa = false;
   int prossimoOrdine = 1, prossimoDdt = 1, prossimaFattura = 1, ricodifiche = 0, prossimoPreventivo = 1;
   TDateTime oggi = 0;
+  std::vector<int> riporti;  // the years the stock was carried into at the turn
+  std::set<std::string> saldiRiportati;  // statements whose last year was closed ("C1/2026")
+  std::string anniVecchi;  // last year's warehouse files as the last carry read them
+  // Not the model: what the last rebuilds of the stock and of the committed quantities that agreed
+  // were made from (their input files, the codes, the figures kept).
+  std::string improntaGiacenze, improntaImpegnate;
   std::vector<Rottura> rotture;  // value-carried checks failed inside the step
   // What each group of roads keeps (sim/NegozioGruppi.h).
   ModelloMagazzino mag;
   ModelloConti conti;
   ModelloBanco banco;
   ModelloCopie copie;
+  ModelloAnagrafiche anag;
 };
 
 // --- The fixture: one program and data folder, rebuilt for every run. -------------------------
@@ -235,7 +249,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
 
   void Prepara() {
     m = Modello{};
-    m.oggi = EncodeDate(kAnno, 1, 7) + 9.0 / 24;
+    // A run starts on the day drawn for its seed: in January, or in December so that it meets the
+    // year's turn with documents still open.
+    m.oggi = (imp.inizio > 0 ? EncodeDate(kAnno, 12, imp.inizio) : EncodeDate(kAnno, 1, 7)) + 9.0 / 24;
     SetClock(m.oggi);
     AggiornaDataOggi();
     Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag = Cartelle.CartellaArchivi = Cartelle.CartellaEstC =
@@ -263,7 +279,11 @@ class SimulatoreTest : public qortest::ArchiviTest {
                               // commissions' posting looks for this one.
                               {"Provvigione", 6, 8, true, 14, true},
                               // The agent's percent of each item, when commissions go by item.
-                              {"Provv. Agente", 6, 43, true, 14, true}});
+                              {"Provv. Agente", 6, 43, true, 14, true},
+                              // The inventory of a year and the cost the year's turn carries the stock
+                              // at into the new journal.
+                              {"Costo Medio Inventario", 12, 41, true, 12, true},
+                              {"Quantità Inventario", 12, 40, true, 14, true}});
     for (const ArticoloIniziale& x : kArticoli) {
       a.ElementoCampi({x.codice, x.descrizione, "", "", "", ""});
       m.codice[x.nome] = x.codice;
@@ -302,7 +322,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     CreaFinestraElemento();
     RecServiziEntrata& s = ServiziEntrata;
     s.ChiediNumeroDocumento = [this](bool, bool, bool, const std::string&, int32_t) {
-      DocAttivo.AnnoLavoro = kAnno;
+      DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;  // a new document: the year the user works in
       ImpostaBollettario(0);
       // The number window proposes what this sets, with or without a last-number file yet.
       LeggiProssimoNumero();
@@ -337,8 +357,86 @@ class SimulatoreTest : public qortest::ArchiviTest {
     PreparaConti();
     PreparaBanco();
     PreparaCopie();
+    PreparaAnagrafiche();
     ModalDriver::Reset();
   }
+
+  // The year's turn as a shop makes it on its first day of the new year: "Cambio Anno Contabile" to
+  // the clock's year, then "Riporta Saldi iniziali nel Magazzino" of "Quantità Attuale" into it
+  // (the new year's journal and current-quantity file start from the stock as it stands).
+  void CambioAnno() {
+    const int anno = AnnoOggi();
+    qortest::Script<TFormLeggiStr>([anno](TFormLeggiStr& l) {
+      l.SpinEdit2.Value = anno;
+      l.BitBtn1.Click();
+    });
+    CambiaAnnoContabile();
+    ModalDriver::Reset();
+    // Every series of the new year numbers from 1.
+    for (TipoDocumento tipo : {1, 2, 3, 4, 5, 6, 7})
+      if (const int32_t ultimo = UltimoNumero(tipo); ultimo != 0)
+        m.rotture.push_back({0, "cambio anno", "documenti di tipo " + std::to_string(tipo) + " del " + std::to_string(anno) +
+                                                   ": il primo numero proposto è " + std::to_string(ultimo + 1) + ", non 1"});
+    if (DocAttivo.AnnoContabile != anno || DocAttivo.AnnoLavoro != anno)
+      m.rotture.push_back({0, "cambio anno", "\"Cambio Anno Contabile\" a " + std::to_string(anno) + ": anno contabile " +
+                                                 std::to_string(DocAttivo.AnnoContabile) + ", di lavoro " +
+                                                 std::to_string(DocAttivo.AnnoLavoro)});
+    RiportaSaldi(anno, 1);  // "Quantità Attuale"
+    m.riporti.push_back(anno);
+    m.anniVecchi = FileAnnoVecchio();
+    if (std::getenv("QOR_SIM_TRACE")) std::fprintf(stderr, "cambio anno: %d\n", anno);
+  }
+  // "Riporta Saldi iniziali nel Magazzino" into year anno of quantity item voce ("Sì" when the year
+  // was carried before); an error it shows breaks the turn.
+  void RiportaSaldi(int anno, int voce) {
+    qortest::Script<TFormPnMInv>([anno, voce](TFormPnMInv& f) {
+      f.SpinEdit1.Value = anno;
+      f.CheckBox_mod.Checked = true;
+      f.RadioGroup1.ItemIndex = voce;
+      f.OpzioneClick(&f.RadioGroup1);
+      f.BitBtn1.Click();
+    });
+    qortest::Rispondi(true, -1);
+    ApriInventarioMagazzino(1, 0, 0, 0);
+    for (const std::string& d : qortest::Domande())
+      if (d.rfind("Errore", 0) == 0)
+        m.rotture.push_back({0, "cambio anno", "\"Riporta Saldi\" in " + std::to_string(anno) + ": " + d});
+    ModalDriver::Reset();
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  }
+  // Last year's warehouse files: the journal and the current-quantity movements.
+  std::string FileAnnoVecchio() const {
+    const int vecchio = AnnoOggi() - 1;
+    return qortest::ReadFileBytes(PercorsoPnotaMag(vecchio, false)) + "\n" +
+           qortest::ReadFileBytes(PercorsoPnotaMag(vecchio, true));
+  }
+  // A posting into last year after the stock was carried (last year's invoice posted or cancelled in
+  // January) is not in the carry, and the program says so: "ripetere il calcolo dell'inventario e il
+  // riporto dei saldi". The user does as it says, within the same step: "Calcola Dati per
+  // Inventario" of last year into "Quantità Inventario", then "Riporta Saldi iniziali nel
+  // Magazzino" of "Quantità Inventario" into this year, "Sì" to carrying again.
+  void RiportoDiNuovo() {
+    if (m.riporti.empty() || m.riporti.back() != AnnoOggi() || FileAnnoVecchio() == m.anniVecchi) return;
+    const int anno = AnnoOggi();
+    qortest::Script<TFormPnMInv>([anno](TFormPnMInv& f) {
+      f.SpinEdit1.Value = anno - 1;
+      f.BitBtn1.Click();
+    });
+    qortest::Rispondi(true, -1);
+    ApriInventarioMagazzino(0, 0, 0, 0);
+    ModalDriver::Reset();
+    RiportaSaldi(anno, 0);  // "Quantità Inventario"
+    m.anniVecchi = FileAnnoVecchio();
+    if (std::getenv("QOR_SIM_TRACE")) std::fprintf(stderr, "riporto di nuovo: %d\n", anno);
+  }
+  // The years the run has worked in, from its first to the clock's.
+  std::vector<int> Anni() const {
+    std::vector<int> v;
+    for (int a = kAnno; a <= AnnoOggi(); ++a) v.push_back(a);
+    return v;
+  }
+  // The year's mark of a name the simulator gives a document a transfer made ("F3t", "F3t/26").
+  static std::string DiAnno(int anno) { return anno == kAnno ? "" : "/" + std::to_string(anno % 100); }
 
   // The year of the test clock: the working year of what is typed today.
   int AnnoOggi() const {
@@ -401,10 +499,11 @@ class SimulatoreTest : public qortest::ArchiviTest {
     RecChiaveDoc chiave;
     std::vector<RecRigaLista> righe;
   };
-  static Letto Leggi(TipoDocumento tipo, int32_t n) {
+  // Document n of kind tipo of year anno (0: the accounting year the user works in).
+  static Letto Leggi(TipoDocumento tipo, int32_t n, int anno = 0) {
     DocAttivo.TipoDocAttivo = tipo;
     ImpostaBollettario(0);
-    DocAttivo.AnnoLavoro = kAnno;
+    DocAttivo.AnnoLavoro = anno ? anno : DocAttivo.AnnoContabile;
     DocAttivo.NumDocAttivo = n;
     AzzeraChiave();
     AzzeraTestata();
@@ -422,7 +521,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
   static int32_t UltimoNumero(TipoDocumento tipo) {
     DocAttivo.TipoDocAttivo = tipo;
     ImpostaBollettario(0);
-    DocAttivo.AnnoLavoro = kAnno;
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
     LeggiProssimoNumero();
     return DocAttivo.NumDocAttivo - 1;
   }
@@ -489,17 +588,38 @@ class SimulatoreTest : public qortest::ArchiviTest {
     while (s >> k >> x) v[k] = x;
     return v;
   }
+  // The bytes of every file of the documents of kind tipo of the run's years, by name.
+  std::string FileDocumenti(TipoDocumento tipo) {
+    std::vector<std::string> prefissi;
+    for (int anno : Anni()) {
+      DocAttivo.TipoDocAttivo = tipo;
+      ImpostaBollettario(0);
+      DocAttivo.AnnoLavoro = anno;
+      prefissi.push_back(std::filesystem::path(CreaNomeFileDoc("KEY", false)).stem().string());
+    }
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+    std::set<std::string> nomi;
+    for (const auto& e : std::filesystem::directory_iterator(Cartelle.CartellaDocumenti))
+      for (const std::string& p : prefissi)
+        if (e.path().filename().string().rfind(p, 0) == 0) nomi.insert(e.path().string());
+    std::string t;
+    for (const std::string& n : nomi) t += n + "\n" + qortest::ReadFileBytes(n) + "\n";
+    return t;
+  }
   std::map<std::string, double> LeggiCampoTutti(int def) {
     std::map<std::string, double> v;
     for (const auto& [nome, codice] : m.codice) v[nome] = CampoArticolo(codice, def);
     return v;
   }
-  // "Ricalcola Quantità" of the year into "Quantità Attuale", every item.
+  // "Ricalcola Quantità" of the clock's year into "Quantità Attuale", every item. The rebuild runs
+  // over one year by design: after the turn it reads the stock carried into the new year at the
+  // turn and the new year's movements.
   std::map<std::string, double> GiacenzeRicalcolate() {
+    const int anno = AnnoOggi();
     return InCopia(
-        [] {
-          qortest::Script<TFormPnMqIv>([](TFormPnMqIv& f) {
-            f.SpinEdit1.Value = kAnno;
+        [anno] {
+          qortest::Script<TFormPnMqIv>([anno](TFormPnMqIv& f) {
+            f.SpinEdit1.Value = anno;
             f.BitBtn1.Click();
           });
           qortest::Rispondi(true, -1);
@@ -507,11 +627,13 @@ class SimulatoreTest : public qortest::ArchiviTest {
         },
         [this] { return LeggiCampoTutti(22); });
   }
-  // "Ricalcola Quantità Impegnata" on every item, over the whole year's orders (tipo 7: "Ricalcola
-  // Quantità in Arrivo", over the supplier orders).
+  // "Ricalcola Quantità Impegnata" on every item, over the orders dated from the first year's 1
+  // January to today, the years' turn included (tipo 7: "Ricalcola Quantità in Arrivo", over the
+  // supplier orders).
   std::map<std::string, double> ImpegnateRicalcolate(TipoDocumento tipo = 3) {
+    const TDateTime oggi = std::floor(m.oggi);
     return InCopia(
-        [tipo] {
+        [tipo, oggi] {
           ApriRicerca = [](RecArchivio* a, const std::string&, bool, bool, bool, bool, bool, bool) {
             a->PElemtr = nullptr;
             for (ELEM* e = a->PE; e; e = e->Psucc) {
@@ -520,8 +642,11 @@ class SimulatoreTest : public qortest::ArchiviTest {
             }
             return true;
           };
-          qortest::Script<TFormRiepDt>([](TFormRiepDt& f) {
-            f.RadioButton_Tutti.Checked = true;
+          qortest::Script<TFormRiepDt>([oggi](TFormRiepDt& f) {
+            f.RadioButton_DaData.Checked = true;
+            f.MostraIntervallo(nullptr);
+            f.DateTimePicker1.Date = EncodeDate(kAnno, 1, 1);
+            f.DateTimePicker2.Date = oggi;
             f.BitBtn_Ok.Click();
           });
           RicalcolaQuantitaOrdinata(tipo, false);
@@ -559,7 +684,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     });
     const bool salvato = ApriDettaglioDocumento(tipo, 3, 0, false, false, false, true, false);
     testataNuova_ = {};
-    DocAttivo.AnnoLavoro = kAnno;
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
     return salvato ? numeroNuovo_ : 0;
   }
 
@@ -601,16 +726,20 @@ class SimulatoreTest : public qortest::ArchiviTest {
   std::vector<Operazione> Operazioni() {
     std::vector<Operazione> v;
     // Days go by.
+    // Days go by, now and then a week or two at once; on the first day of a new year the shop
+    // turns its year (CambioAnno). A run spans its first year and the next.
     v.push_back({"giorni", 6,
-                 [](Dado& d) { return Passo{"giorni", {std::to_string(d.Intero(1, 9))}}; },
+                 [](Dado& d) { return Passo{"giorni", {std::to_string(d.Moneta(30) ? d.Intero(10, 20) : d.Intero(1, 9))}}; },
                  [this](const Passo& p) {
                    const TDateTime nuovo = m.oggi + std::stoi(p.arg[0]);
                    int y = 0, mo = 0, g = 0;
                    DecodeDate(nuovo, y, mo, g);
-                   if (y != kAnno) return true;  // the year's turn is not drawn here
+                   if (y > kAnno + 1) return true;
+                   const int prima = AnnoOggi();
                    m.oggi = nuovo;
                    SetClock(m.oggi);
                    AggiornaDataOggi();
+                   if (AnnoOggi() != prima) CambioAnno();
                    return true;
                  }});
     // A customer order typed.
@@ -626,6 +755,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    if (n <= 0) return true;
                    OrdineModello o;
                    o.numero = n;
+                   o.anno = AnnoOggi();
                    o.cliente = p.arg[1];
                    o.righe = righe;
                    for (const RigaModello& r : righe) o.dovuto[r.articolo] += r.quantita;
@@ -651,6 +781,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    if (n <= 0) return true;
                    DdtModello dd;
                    dd.numero = n;
+                   dd.anno = AnnoOggi();
                    dd.cliente = p.arg[1];
                    const Letto l = Leggi(2, n);
                    dd.totale = l.testata.TotaleDocumento;
@@ -686,8 +817,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    auto it = m.ordini.find(p.arg[0]);
                    if (it == m.ordini.end() || !it->second.aperto) return false;
                    const int32_t numero = it->second.numero;
-                   qortest::Script<TFormRiepDt>([](TFormRiepDt& f) {
+                   const int anno = it->second.anno;
+                   qortest::Script<TFormRiepDt>([anno](TFormRiepDt& f) {
                      f.RadioButton_Tutti.Checked = true;
+                     f.SpinEdit_Anno.Value = anno;
                      f.BitBtn_Ok.Click();
                    });
                    qortest::Script<TFormRiepil>([numero](TFormRiepil& f) {
@@ -703,8 +836,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    qortest::Rispondi(true, -1);
                    ApriRiepilogo(3, 1);
                    ModalDriver::Reset();
-                   DocAttivo.AnnoLavoro = kAnno;
-                   if (Leggi(3, numero).chiave.Incassato) {
+                   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+                   if (Leggi(3, numero, anno).chiave.Incassato) {
                      it->second.aperto = false;
                      it->second.dovuto.clear();
                    }
@@ -733,6 +866,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    qortest::StampaFatturaMagazzino(n);
                    FatturaModello f;
                    f.numero = n;
+                   f.anno = AnnoOggi();
                    f.cliente = p.arg[1];
                    f.righe = righe;
                    const Letto l = Leggi(1, n);
@@ -757,8 +891,11 @@ class SimulatoreTest : public qortest::ArchiviTest {
                  [this](const Passo& p) {
                    auto it = m.fatture.find(p.arg[0]);
                    if (it == m.fatture.end() || it->second.postata) return false;
+                   // The print of the invoice's own year, last year's too.
+                   DocAttivo.AnnoLavoro = it->second.anno;
                    qortest::StampaFatturaMagazzino(it->second.numero);
-                   const Letto l = Leggi(1, it->second.numero);
+                   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+                   const Letto l = Leggi(1, it->second.numero, it->second.anno);
                    if (l.testata.Aggiornamenti & 1) {
                      it->second.postata = true;
                      for (const RigaModello& r : it->second.righe) m.giacenza[r.articolo] -= r.quantita;
@@ -797,8 +934,12 @@ class SimulatoreTest : public qortest::ArchiviTest {
     v.push_back({"incassa", 5,
                  [this](Dado& d) -> std::optional<Passo> {
                    std::vector<std::string> v;
+                   // One summary shows one year: the invoices of the earliest year still open.
+                   int anno = 0;
                    for (const auto& [k, f] : m.fatture)
-                     if (f.postata && !f.incassata) v.push_back(k);
+                     if (f.postata && !f.incassata && (anno == 0 || f.anno < anno)) anno = f.anno;
+                   for (const auto& [k, f] : m.fatture)
+                     if (f.postata && !f.incassata && f.anno == anno) v.push_back(k);
                    if (v.empty()) return std::nullopt;
                    Passo p{"incassa", {}};
                    const int n = d.Intero(1, std::min<int>(3, static_cast<int>(v.size())));
@@ -819,7 +960,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    ++m.prossimoPreventivo;
                    const auto righe = RigheDaTesto(p.arg[2]);
                    const int32_t n = Digita(4, p.arg[1], righe);
-                   if (n > 0) m.preventivi[p.arg[0]] = {n, p.arg[1], righe, false};
+                   if (n > 0) m.preventivi[p.arg[0]] = {n, AnnoOggi(), p.arg[1], righe, false};
                    return true;
                  }});
     // The quotes not yet transferred made into customer orders.
@@ -850,19 +991,32 @@ class SimulatoreTest : public qortest::ArchiviTest {
                                              std::to_string(d.Intero(1, 6))}};
                  },
                  [this](const Passo& p) { return Correggi(p.arg[0], std::stod(p.arg[1])); }});
+    // An order corrected and the correction taken back (the same window, the first quantity
+    // typed again): every figure the program keeps is as it was, and so is the order.
+    v.push_back({"ripristina", 2,
+                 [this](Dado& d) -> std::optional<Passo> {
+                   std::vector<std::string> v;
+                   for (const auto& [k, o] : m.ordini)
+                     if (o.aperto && !o.consegnato && !o.righe.empty()) v.push_back(k);
+                   if (v.empty()) return std::nullopt;
+                   return Passo{"ripristina", {v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))],
+                                               std::to_string(d.Intero(1, 6))}};
+                 },
+                 [this](const Passo& p) { return Ripristina(p.arg[0], std::stod(p.arg[1])); }});
     // A typed invoice, posted and not collected, deleted through its cancellation window with its
     // warehouse posting ("Cancella Documento").
     v.push_back({"annulla", 3,
                  [this](Dado& d) -> std::optional<Passo> {
                    std::vector<std::string> v;
                    for (const auto& [k, f] : m.fatture)
-                     if (f.postata && !f.incassata && k.back() != 't' && !IncassoSu(f.numero)) v.push_back(k);
+                     if (f.postata && !f.incassata && k.find('t') == std::string::npos && !IncassoSu(f)) v.push_back(k);
                    if (v.empty()) return std::nullopt;
                    return Passo{"annulla", {v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))]}};
                  },
                  [this](const Passo& p) { return Annulla(p.arg[0]); }});
     for (auto gruppo : {&SimulatoreTest::OperazioniMagazzino, &SimulatoreTest::OperazioniConti,
-                        &SimulatoreTest::OperazioniBanco, &SimulatoreTest::OperazioniCopie})
+                        &SimulatoreTest::OperazioniBanco, &SimulatoreTest::OperazioniCopie,
+                        &SimulatoreTest::OperazioniAnagrafiche})
       for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
     return v;
   }
@@ -871,12 +1025,13 @@ class SimulatoreTest : public qortest::ArchiviTest {
 
   // A transfer of every document of one kind into another (ImpostazioniTrasf.Tipo), dated today;
   // the numbers of the documents made.
-  std::vector<int32_t> Trasferisci(int tipoTrasf, TipoDocumento destinazione, bool parziale = false) {
+  // The sources are the documents of year origine (0: this year), the documents made are this year's.
+  std::vector<int32_t> Trasferisci(int tipoTrasf, TipoDocumento destinazione, bool parziale = false, int origine = 0) {
     const int32_t primo = UltimoNumero(destinazione) + 1;
     int g = 0, me = 0, an = 0;
     DecodificaOggi(g, me, an);
     ImpostazioniTrasf = RecImpostazioniTrasf{};
-    ImpostazioniTrasf.AnnoOrigine = kAnno;
+    ImpostazioniTrasf.AnnoOrigine = origine ? origine : DocAttivo.AnnoContabile;
     ImpostazioniTrasf.GiornoNuovo = g, ImpostazioniTrasf.MeseNuovo = me, ImpostazioniTrasf.AnnoNuovo = an;
     ImpostazioniTrasf.Tipo = tipoTrasf;
     ImpostazioniTrasf.DaNumero = 1, ImpostazioniTrasf.ANumero = 99999;
@@ -903,13 +1058,14 @@ class SimulatoreTest : public qortest::ArchiviTest {
     const Letto l = Leggi(1, n);
     FatturaModello f;
     f.numero = n;
+    f.anno = AnnoOggi();
     f.cliente = NomeCliente(l.testata.CodiceDestinatario);
     f.totale = l.testata.TotaleDocumento;
     f.imponibile = l.testata.TotaleImponibile;
     f.agente = TogliSpazi(l.testata.Risposte[3]);
     f.postata = (l.testata.Aggiornamenti & 1) != 0;
     f.righe = RigheLette(l);
-    return m.fatture["F" + std::to_string(n) + "t"] = f;
+    return m.fatture["F" + std::to_string(n) + "t" + DiAnno(f.anno)] = f;
   }
   // What lines bill before any discount: the simulator's own sum.
   static double Valore(const std::vector<RigaModello>& righe) {
@@ -929,29 +1085,42 @@ class SimulatoreTest : public qortest::ArchiviTest {
         m.rotture.push_back({0, invariante, cosa + " di " + cliente + ": imponibile " + Importo(fatto) + ", il modello 0"});
   }
 
+  // The earliest year of the documents pred takes: a transfer runs on one year's sources, last
+  // year's first.
+  template <class T, class P>
+  static int PrimoAnno(const std::map<std::string, T>& docs, P pred) {
+    int anno = 0;
+    for (const auto& [k, x] : docs)
+      if (pred(x) && (anno == 0 || x.anno < anno)) anno = x.anno;
+    return anno;
+  }
+
   bool Conferma() {
     ++m.prossimoOrdine;
     std::map<std::string, double> attesi;
     std::vector<std::string> presi;
+    const int origine = PrimoAnno(m.preventivi, [](const PreventivoModello& q) { return !q.trasferito; });
     for (auto& [k, q] : m.preventivi)
-      if (!q.trasferito) {
+      if (!q.trasferito && q.anno == origine) {
         attesi[q.cliente] += Valore(q.righe);
         presi.push_back(k);
       }
     if (presi.empty()) return false;
     std::map<std::string, double> fatti;
-    for (int32_t n : Trasferisci(0, 3)) {
+    for (int32_t n : Trasferisci(0, 3, false, origine)) {
       const Letto l = Leggi(3, n);
       OrdineModello o;
       o.numero = n;
+      o.anno = AnnoOggi();
       o.cliente = NomeCliente(l.testata.CodiceDestinatario);
       fatti[o.cliente] += l.testata.TotaleImponibile;
       o.righe = RigheLette(l);
       for (const RigaModello& r : o.righe) o.dovuto[r.articolo] += r.quantita;
-      m.ordini["O" + std::to_string(n) + "p"] = o;
+      m.ordini["O" + std::to_string(n) + "p" + DiAnno(o.anno)] = o;
     }
     // A quote or an order the transfer took carries the transfer's mark in its postings' byte.
-    for (const std::string& k : presi) m.preventivi[k].trasferito = Leggi(4, m.preventivi[k].numero).chiave.Aggiornamenti != 0;
+    for (const std::string& k : presi)
+      m.preventivi[k].trasferito = Leggi(4, m.preventivi[k].numero, origine).chiave.Aggiornamenti != 0;
     ConfrontaValori("valore del trasferimento preventivo -> ordine", "ordini", attesi, fatti);
     return true;
   }
@@ -960,20 +1129,21 @@ class SimulatoreTest : public qortest::ArchiviTest {
     ++m.prossimaFattura;
     std::map<std::string, double> attesi;
     std::vector<std::string> presi;
+    const int origine = PrimoAnno(m.ordini, [](const OrdineModello& o) { return o.aperto; });
     for (auto& [k, o] : m.ordini)
-      if (o.aperto) {
+      if (o.aperto && o.anno == origine) {
         for (const auto& [art, q] : o.dovuto) attesi[o.cliente] += q * PrezzoArticolo(art);
         presi.push_back(k);
       }
     if (presi.empty()) return false;
     std::map<std::string, double> fatti;
-    for (int32_t n : Trasferisci(4, 1)) {
+    for (int32_t n : Trasferisci(4, 1, false, origine)) {
       const FatturaModello& f = FatturaFatta(n);
       fatti[f.cliente] += f.imponibile;
     }
     for (const std::string& k : presi) {
       OrdineModello& o = m.ordini[k];
-      if (Leggi(3, o.numero).chiave.Aggiornamenti == 0) continue;
+      if (Leggi(3, o.numero, o.anno).chiave.Aggiornamenti == 0) continue;
       o.aperto = false;
       o.dovuto.clear();
     }
@@ -996,20 +1166,48 @@ class SimulatoreTest : public qortest::ArchiviTest {
     });
     DocAttivo.TipoDocAttivo = 3;
     ImpostaBollettario(0);
-    DocAttivo.AnnoLavoro = kAnno;
+    DocAttivo.AnnoLavoro = o.anno;  // the order's own year, last year's too
     DocAttivo.NumDocAttivo = o.numero;
     StatoTestata.DocumentoInModifica = true;
     const bool salvato = ApriDettaglioDocumento(3, 3, 0, true, true, false, true, false);
-    DocAttivo.AnnoLavoro = kAnno;
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
     if (!salvato) return true;
     o.dovuto[o.righe[0].articolo] += quantita - o.righe[0].quantita;
     o.righe[0].quantita = quantita;
     return true;
   }
 
+  // What a correction and its reverse must leave as it found: each item's stock and committed
+  // quantity, and the order's lines and totals.
+  std::string FigureOrdine(const std::string& nome) {
+    std::string t;
+    for (const auto& [n, c] : m.codice) t += n + " " + Numero(CampoArticolo(c, 22)) + "/" + Numero(CampoArticolo(c, 47)) + "; ";
+    const Letto l = Leggi(3, m.ordini[nome].numero);
+    t += "totale " + Numero(l.testata.TotaleDocumento) + " imponibile " + Numero(l.testata.TotaleImponibile) + ";";
+    for (const RecRigaLista& r : l.righe) t += " " + TogliSpazi(r.Codice) + " " + Numero(r.Quantita) + "@" + Numero(r.Prezzo);
+    return t;
+  }
+  bool Ripristina(const std::string& nome, double quantita) {
+    auto it = m.ordini.find(nome);
+    if (it == m.ordini.end() || !it->second.aperto || it->second.consegnato || it->second.righe.empty()) return false;
+    const double prima = it->second.righe[0].quantita;
+    if (quantita == prima) quantita += 1;
+    const std::string figure = FigureOrdine(nome);
+    Correggi(nome, quantita);
+    Correggi(nome, prima);
+    const std::string dopo = FigureOrdine(nome);
+    if (dopo != figure)
+      m.rotture.push_back({0, "correzione e ritorno", nome + " corretto a " + Numero(quantita) + " e riportato a " +
+                                                          Numero(prima) + ": prima " + figure + "\ndopo " + dopo});
+    return true;
+  }
+
+  // The key of a document in the books' model: its year and its number.
+  static int32_t Chiave(int anno, int32_t numero) { return anno * 100000 + numero; }
+  static int32_t Chiave(const FatturaModello& f) { return Chiave(f.anno, f.numero); }
   // Whether a collection was typed on the invoice.
-  bool IncassoSu(int32_t numero) const {
-    auto i = m.conti.incassato.find(numero);
+  bool IncassoSu(const FatturaModello& f) const {
+    auto i = m.conti.incassato.find(Chiave(f));
     return i != m.conti.incassato.end() && i->second != 0;
   }
   bool Annulla(const std::string& nome) {
@@ -1017,20 +1215,21 @@ class SimulatoreTest : public qortest::ArchiviTest {
     if (it == m.fatture.end() || !it->second.postata || it->second.incassata) return false;
     // An invoice something was collected on keeps its collection's rows: not a cancellation a
     // shop makes without first cancelling the collection.
-    if (IncassoSu(it->second.numero)) return false;
+    if (IncassoSu(it->second)) return false;
     const int32_t numero = it->second.numero;
+    const int anno = it->second.anno;
     qortest::Script<TFormFtCanc>([](TFormFtCanc& f) {
       f.CheckBox2_mg.Checked = true;
       f.BitBtn1.Click();
     });
     qortest::Rispondi(true, -1);
-    ApriFinestraCancellaFattura(1, false, true, 0, kAnno, numero);
+    ApriFinestraCancellaFattura(1, false, true, 0, anno, numero);
     ModalDriver::Reset();
-    DocAttivo.AnnoLavoro = kAnno;
-    if (Leggi(1, numero).esiste) return true;
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+    if (Leggi(1, numero, anno).esiste) return true;
     for (const RigaModello& r : it->second.righe) m.giacenza[r.articolo] += r.quantita;
     // The window undoes every posting the invoice made, its statement and due dates too.
-    const int32_t n = it->second.numero;
+    const int32_t n = Chiave(it->second);
     if (m.conti.registrata[n]) m.conti.saldo[it->second.cliente] -= it->second.totale;
     m.conti.registrata.erase(n);
     m.conti.pagate.erase(n);
@@ -1043,10 +1242,11 @@ class SimulatoreTest : public qortest::ArchiviTest {
     ++m.prossimoDdt;
     const bool parziale = p.arg[1] == "parziale";
     std::vector<std::string> aperti;
+    const int origine = PrimoAnno(m.ordini, [](const OrdineModello& o) { return o.aperto; });
     for (const auto& [k, o] : m.ordini)
-      if (o.aperto) aperti.push_back(k);
+      if (o.aperto && o.anno == origine) aperti.push_back(k);
     if (aperti.empty()) return false;
-    const std::vector<int32_t> fatte = Trasferisci(3, 2, parziale);
+    const std::vector<int32_t> fatte = Trasferisci(3, 2, parziale, origine);
     // The notes made, one per client; which orders each delivers.
     std::map<std::string, int32_t> notaCliente;
     for (int32_t n : fatte) notaCliente[NomeCliente(Leggi(2, n).testata.CodiceDestinatario)] = n;
@@ -1079,12 +1279,13 @@ class SimulatoreTest : public qortest::ArchiviTest {
           if (TogliSpazi(r.Codice) == codice) consegnato[nome] += r.Quantita;
       DdtModello dd;
       dd.numero = n;
+      dd.anno = AnnoOggi();
       dd.cliente = cliente;
       const Letto nota = Leggi(2, n);
       dd.totale = nota.testata.TotaleDocumento;
       dd.imponibile = nota.testata.TotaleImponibile;
       dd.ordini = suoi;
-      m.ddt["D" + std::to_string(n) + "c"] = dd;
+      m.ddt["D" + std::to_string(n) + "c" + DiAnno(dd.anno)] = dd;
       for (const std::string& o : suoi) {
         OrdineModello& om = m.ordini[o];
         om.consegnato = true;
@@ -1098,9 +1299,13 @@ class SimulatoreTest : public qortest::ArchiviTest {
           q -= preso;
           consegnato[art] -= preso;
         }
-        qortest::Script<TFormMergDoc>([this, om, n](TFormMergDoc& f) {
+        const int annoNota = AnnoOggi();
+        qortest::Script<TFormMergDoc>([this, om, n, annoNota](TFormMergDoc& f) {
           f.RadioGroup_Modo.ItemIndex = imp.eliminaConsegnati ? 0 : 1;
           f.RadioGroup_Doc.ItemIndex = 0;
+          // Last year's order against this year's note: each its own year.
+          f.Edit_AnnoOrd.Text = std::to_string(om.anno);
+          f.Edit_AnnoCons.Text = std::to_string(annoNota);
           f.Edit_NumOrd.Text = std::to_string(om.numero);
           f.Edit_NumCons.Text = std::to_string(n);
           f.BitBtn_Elimina.Click();
@@ -1119,10 +1324,11 @@ class SimulatoreTest : public qortest::ArchiviTest {
   bool Fatturazione() {
     ++m.prossimaFattura;
     std::vector<std::string> note;
+    const int origine = PrimoAnno(m.ddt, [](const DdtModello& dd) { return !dd.fatturato; });
     for (const auto& [k, dd] : m.ddt)
-      if (!dd.fatturato) note.push_back(k);
+      if (!dd.fatturato && dd.anno == origine) note.push_back(k);
     if (note.empty()) return false;
-    const std::vector<int32_t> fatte = Trasferisci(5, 1);
+    const std::vector<int32_t> fatte = Trasferisci(5, 1, false, origine);
     // The notes this run invoiced (a note may wait for a later run), and what they bill.
     // The taxable amounts carry over unchanged; the VAT does not have to: an invoice's VAT is
     // worked out on its own taxable per rate, not summed from its notes' rounded VAT (a cent apart).
@@ -1131,25 +1337,29 @@ class SimulatoreTest : public qortest::ArchiviTest {
     // 5 flat at 22 % give 19,39 or 19,41, never 19,40). So each such note may be a cent off what it
     // should bill, and the invoice that sums their discounts a cent more.
     std::map<std::string, double> attese;  // client -> sum of its invoiced notes' taxable amounts
+    std::map<std::string, double> totaliNote, totaliFatture;  // and of the totals with VAT
     std::map<std::string, double> tolleranza;
     for (const std::string& k : note) {
       DdtModello& dd = m.ddt[k];
-      if (!Leggi(2, dd.numero).chiave.Incassato) continue;
+      if (!Leggi(2, dd.numero, dd.anno).chiave.Incassato) continue;
       dd.fatturato = true;
       attese[dd.cliente] += dd.imponibile;
-      if (Leggi(2, dd.numero).testata.ScontoForfettario != 0)
+      totaliNote[dd.cliente] += dd.totale;
+      if (Leggi(2, dd.numero, dd.anno).testata.ScontoForfettario != 0)
         tolleranza[dd.cliente] += tolleranza[dd.cliente] == 0 ? 0.02 : 0.01;
     }
     std::map<std::string, double> fatturato;
     for (int32_t n : fatte) {
       const FatturaModello& f = FatturaFatta(n);
       fatturato[f.cliente] += f.imponibile;
+      totaliFatture[f.cliente] += f.totale;
     }
     for (const auto& [cliente, totale] : attese)
       if (std::fabs(fatturato[cliente] - totale) > tolleranza[cliente] + kTolleranza)
         m.rotture.push_back({0, "valore del trasferimento DdT -> fattura",
                              "fatture di " + cliente + ": imponibile " + Importo(fatturato[cliente]) + ", i DdT " +
-                                 Importo(totale)});
+                                 Importo(totale) + " (totali " + Importo(totaliFatture[cliente]) + " e " +
+                                 Importo(totaliNote[cliente]) + ")"});
     return true;
   }
 
@@ -1188,7 +1398,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     qortest::Rispondi(true, -1);
     ApriVenditaDettaglio(true);
     ModalDriver::Reset();
-    DocAttivo.AnnoLavoro = kAnno;
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
     if (!fatto) return true;
     if (sospendi) {
       m.sospesa = tutte;
@@ -1219,10 +1429,32 @@ class SimulatoreTest : public qortest::ArchiviTest {
       }
     });
     qortest::Rispondi(true, -1);
+    const std::vector<std::string> prima = CampiArticolo(vecchio);
     ApriElemento(ArchArticoli, CercaArticolo(vecchio, 1), ModoElemModifica, false);
     ModalDriver::Reset();
-    if (salvato && CercaArticolo(nuovo, 1)) m.codice[nome] = nuovo;
+    if (salvato && CercaArticolo(nuovo, 1)) {
+      m.codice[nome] = nuovo;
+      // A recode changes no figure but the code.
+      const std::vector<std::string> dopo = CampiArticolo(nuovo);
+      const int campoCodice = TrovaCampoDef(ArchArticoli, 1);
+      for (size_t n = 1; n < std::min(prima.size(), dopo.size()); ++n)
+        if (static_cast<int>(n) != campoCodice && prima[n] != dopo[n])
+          m.rotture.push_back({0, "ricodifica", nome + " da " + vecchio + " a " + nuovo + ": il campo " + std::to_string(n) +
+                                                    " era \"" + prima[n] + "\", ora \"" + dopo[n] + "\""});
+    }
     return true;
+  }
+  // Every field of an item's record as its file holds it (index: the field's number).
+  static std::vector<std::string> CampiArticolo(const std::string& codice) {
+    std::vector<std::string> v;
+    ELEM* e = CercaArticolo(codice, 1);
+    if (!e || !ApriArchivio(ArchArticoli, true, true)) return v;
+    std::string t;
+    LeggiAnagrafica(ArchArticoli, e->NUM_REC, t);
+    CHIUDI_ARC_REC(ArchArticoli);
+    v.resize(static_cast<size_t>(ArchArticoli->Arita) + 1);
+    for (int n = 1; n <= ArchArticoli->Arita; ++n) EstraiCampoRecordTrim(ArchArticoli, t, n, v[static_cast<size_t>(n)]);
+    return v;
   }
 
   bool Incassa(const Passo& p) {
@@ -1230,17 +1462,22 @@ class SimulatoreTest : public qortest::ArchiviTest {
     for (const std::string& k : p.arg) {
       auto it = m.fatture.find(k);
       if (it == m.fatture.end() || it->second.incassata || !it->second.postata) return false;
+      // One summary, one year.
+      if (!scelte.empty() && it->second.anno != scelte[0]->anno) return false;
       scelte.push_back(&it->second);
     }
+    if (scelte.empty()) return false;
+    const int anno = scelte[0]->anno;
     double totale = 0;
     std::set<std::string> clienti;
     for (FatturaModello* f : scelte) {
       // What each still owes, as the summary gathers it: one may have been collected in part.
-      totale += f->totale - m.conti.incassato[f->numero];
+      totale += f->totale - m.conti.incassato[Chiave(*f)];
       clienti.insert(f->cliente);
     }
-    qortest::Script<TFormRiepDt>([](TFormRiepDt& f) {
+    qortest::Script<TFormRiepDt>([anno](TFormRiepDt& f) {
       f.RadioButton_Tutti.Checked = true;
+      f.SpinEdit_Anno.Value = anno;
       f.BitBtn_Ok.Click();
     });
     qortest::Script<TFormIncDoc>([&](TFormIncDoc& f) {
@@ -1273,9 +1510,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
     qortest::Rispondi(true, -1);
     ApriRiepilogo(1, 0);
     ModalDriver::Reset();
-    DocAttivo.AnnoLavoro = kAnno;
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
     for (FatturaModello* f : scelte) {
-      if (!(Leggi(1, f->numero).testata.Incassato)) continue;
+      if (!(Leggi(1, f->numero, f->anno).testata.Incassato)) continue;
       f->incassata = true;
       // The agent the invoice names earns, by the commission mode drawn, a percentage of what the
       // client pays without VAT (no gifts, transport or charges are drawn here).
@@ -1313,6 +1550,13 @@ class SimulatoreTest : public qortest::ArchiviTest {
       if (auto r = fn()) v.push_back(*r);
     };
     const auto tenute = LeggiCampoTutti(22);
+    // A rebuild (a fork and a copy) runs only when what it reads may have changed since the last one
+    // that agreed: its input files, the items' codes, the figures kept.
+    auto impronta = [this](const std::string& file, const std::map<std::string, double>& tenuti) {
+      std::string t = std::to_string(AnnoOggi()) + "\n" + file;
+      for (const auto& [nome, q] : tenuti) t += "\n" + m.codice[nome] + "=" + Numero(q);
+      return t;
+    };
     // The model: stock from the sales and postings made.
     controlla("giacenza (modello)", [&]() -> std::optional<Rottura> {
       for (const auto& [nome, q] : m.giacenza)
@@ -1324,6 +1568,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
     });
     // The program against itself: "Ricalcola Quantità".
     controlla("giacenza (ricalcolo)", [&]() -> std::optional<Rottura> {
+      const std::string letto = impronta(qortest::ReadFileBytes(PercorsoPnotaMag(AnnoOggi(), true)), tenute);
+      if (letto == m.improntaGiacenze) return std::nullopt;
       const auto ricalcolate = GiacenzeRicalcolate();
       for (const auto& [nome, q] : tenute) {
         auto it = ricalcolate.find(nome);
@@ -1334,6 +1580,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                          nome + " (" + m.codice[nome] + "): Quantità Attuale " + Numero(q) +
                              ", \"Ricalcola Quantità\" " + Numero(it->second)};
       }
+      m.improntaGiacenze = letto;
       return std::nullopt;
     });
     if (imp.impegnato) {
@@ -1343,6 +1590,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
         for (const auto& [k, o] : m.ordini)
           if (o.aperto)
             for (const auto& [art, q] : o.dovuto) dovuto[art] += q;
+        // The orders of the other series (sim/NegozioAnagrafiche.cpp) commit as well.
+        for (const auto& [k, d] : m.anag.documenti)
+          for (const auto& [art, q] : d.ordinato) dovuto[art] += q;
         for (const auto& [nome, q] : impegnate) {
           const double atteso = std::max(0.0, dovuto[nome]);
           if (!Uguali(q, atteso))
@@ -1353,6 +1603,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
         return std::nullopt;
       });
       controlla("quantità impegnata (ricalcolo)", [&]() -> std::optional<Rottura> {
+        const std::string letto = impronta(FileDocumenti(3), impegnate);
+        if (letto == m.improntaImpegnate) return std::nullopt;
         const auto ricalcolo = ImpegnateRicalcolate();
         for (const auto& [nome, q] : impegnate) {
           auto it = ricalcolo.find(nome);
@@ -1363,9 +1615,38 @@ class SimulatoreTest : public qortest::ArchiviTest {
                            nome + " (" + m.codice[nome] + "): impegnata " + Numero(q) +
                                ", \"Ricalcola Quantità Impegnata\" " + Numero(it->second)};
         }
+        m.improntaImpegnate = letto;
         return std::nullopt;
       });
     }
+    // Each document the model keeps is found in its own year under its number, for its client: a
+    // document is its year and its number, numbers starting again each year.
+    controlla("documento del suo anno", [&]() -> std::optional<Rottura> {
+      auto guarda = [&](TipoDocumento tipo, const std::string& nome, int32_t numero, int anno,
+                        const std::string& cliente) -> std::optional<Rottura> {
+        const Letto l = Leggi(tipo, numero, anno);
+        if (!l.esiste || NomeCliente(l.testata.CodiceDestinatario) != cliente || l.testata.AnnoDoc % 100 != anno % 100)
+          return Rottura{0, "documento del suo anno",
+                         nome + " (tipo " + std::to_string(tipo) + " N. " + std::to_string(numero) + " del " +
+                             std::to_string(anno) + ", " + cliente + "): " +
+                             (l.esiste ? "trovato di " + NomeCliente(l.testata.CodiceDestinatario) + " datato " +
+                                             std::to_string(l.testata.AnnoDoc)
+                                       : std::string("non trovato"))};
+        return std::nullopt;
+      };
+      // Only the documents still open: the ones the roads may read again.
+      for (const auto& [k, o] : m.ordini)
+        if (o.aperto)
+          if (auto r = guarda(3, k, o.numero, o.anno, o.cliente)) return r;
+      for (const auto& [k, dd] : m.ddt)
+        if (!dd.fatturato)
+          if (auto r = guarda(2, k, dd.numero, dd.anno, dd.cliente)) return r;
+      for (const auto& [k, f] : m.fatture)
+        if (!f.incassata)
+          if (auto r = guarda(1, k, f.numero, f.anno, f.cliente)) return r;
+      DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+      return std::nullopt;
+    });
     // A collection moves each collected invoice's commission to its agent.
     controlla("provvigioni dell'agente", [&]() -> std::optional<Rottura> {
       for (const AgenteIniziale& a : kAgenti) {
@@ -1382,6 +1663,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     InvariantiConti(controlla);
     InvariantiBanco(controlla);
     InvariantiCopie(controlla);
+    InvariantiAnagrafiche(controlla);
     return v;
   }
 
@@ -1418,6 +1700,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
       }
       if (!op->esegui(p)) continue;  // an element the step names no longer exists
       ModalDriver::Reset();
+      RiportoDiNuovo();
       e.passi.push_back(p);
       if (std::getenv("QOR_SIM_TRACE")) std::fprintf(stderr, "passo %zu: %s | %s\n", e.passi.size(), p.Testo().c_str(), Stato().c_str());
       if (!controlli) continue;
@@ -1521,10 +1804,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
   bool PagamentoDocumento(const Passo& p);  // one purchase invoice paid ("Reg. Pagam.")
   bool FatturaFornitore(const Passo& p);    // a purchase invoice posted to the supplier's statement
   // The header of a document collected or paid against what was registered on it.
-  void ControllaIncasso(TipoDocumento tipo, int32_t numero, double pagato, bool saldo);
-  // The print pass of a sales invoice or credit note posting its statement and due dates, and its
-  // stock with magazzino: the posting bits its header then holds.
-  uint8_t RegistraStampa(int32_t numero, bool magazzino);
+  void ControllaIncasso(TipoDocumento tipo, int32_t numero, int anno, double pagato, bool saldo);
+  // The print pass of a sales invoice or credit note of year anno posting its statement and due
+  // dates, and its stock with magazzino: the posting bits its header then holds.
+  uint8_t RegistraStampa(int32_t numero, int anno, bool magazzino);
   // A purchase document typed for the supplier in the detail window, which chiudi closes (posting
   // boxes and "Contabilizza", or "Salva"): its number, 0 when not saved (sim/NegozioMagazzino.cpp).
   int32_t DigitaAcquisto(TipoDocumento tipo, const std::vector<RigaModello>& righe,
@@ -1538,6 +1821,11 @@ class SimulatoreTest : public qortest::ArchiviTest {
   void PreparaBanco();
   bool VenditaBanco(const Passo& p);  // a counter sale of sim/NegozioBanco.cpp
   void PreparaCopie();
+  std::vector<Operazione> OperazioniAnagrafiche();
+  void InvariantiAnagrafiche(const Controlla& controlla);
+  void PreparaAnagrafiche();
+  int32_t ProssimoNumero(TipoDocumento tipo, int serie);  // as the number window proposes it
+  Letto LeggiSerie(TipoDocumento tipo, int serie, int anno, int32_t n);
 
   Impostazioni imp;
   Modello m;

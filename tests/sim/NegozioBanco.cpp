@@ -318,7 +318,7 @@ bool SimulatoreTest::VenditaBanco(const Passo& p) {
     if (const size_t at = r.Text.find(avviso); at != std::string::npos)
       avvisato = LeggiNumeroOZero(r.Text.substr(at + avviso.size(), r.Text.find(' ', at + avviso.size()) - at - avviso.size()), 12);
   ModalDriver::Reset();
-  DocAttivo.AnnoLavoro = kAnno;
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   SetSerialPortFactory(nullptr);
   UltVenDet.VenDetContiPnotaOk = false;
   ServiziEntrata.ChiediTotaleDocumento = chiedi;

@@ -94,30 +94,71 @@ std::string TipoScadenzeAcquisto(const std::string& nome) { return "R." + Numero
 void RigaCassa(ModelloConti& c, TDateTime oggi, const std::string& codice, double importo) {
   int a = 0, me = 0, g = 0;
   DecodeDate(oggi, a, me, g);
-  c.cassa.push_back({"R" + std::to_string(++c.righeCassa), g, me, codice, importo});
+  c.cassa.push_back({"R" + std::to_string(++c.righeCassa), g, me, a, codice, importo});
 }
-// The month's receipts and payments of the cash account from the model's rows.
-std::pair<std::array<double, 13>, std::array<double, 13>> TotaliCassa(const ModelloConti& c) {
+// The month's receipts and payments of the cash account in year anno from the model's rows.
+std::pair<std::array<double, 13>, std::array<double, 13>> TotaliCassa(const ModelloConti& c, int anno) {
   std::array<double, 13> e{}, u{};
   for (const ModelloConti::RigaCassa& r : c.cassa)
-    (r.codice[0] == 'E' ? e : u)[static_cast<size_t>(r.mese)] += r.importo;
+    if (r.anno == anno) (r.codice[0] == 'E' ? e : u)[static_cast<size_t>(r.mese)] += r.importo;
   return {e, u};
 }
-// The active cash-journal account: "Cassa", in the month given.
-void AttivaCassa(int mese) {
+// The active cash-journal account: "Cassa", in the month and year given.
+void AttivaCassa(int mese, int anno) {
   UltPnot.PnotNumeroConto = kCassa;
   UltPnot.PnotDescrConto = "Cassa";
   ImpostaTipoContoAttivo('C');
   PrimaNota.MeseAttivo = mese;
-  PrimaNota.AnnoAttivo = kAnno;
+  PrimaNota.AnnoAttivo = anno;
+}
+// The key of a month's figure of the cash in the rebuilds' maps: "E3.2025", "U12.2026".
+std::string ChiaveMese(const char* k, size_t mese, int anno) { return k + std::to_string(mese) + "." + std::to_string(anno); }
+
+// A statement of archive a (clients and agents, or suppliers) opened, its "Calcola Saldo" page on
+// the date given (0: the one proposed), "Calcola e Riporta Saldo" with every registration and the
+// balance carried, "OK". The date it proposed.
+TDateTime CalcolaERiportaSaldo(RecArchivio* a, ELEM* e, TDateTime data) {
+  TDateTime proposta = 0;
+  qortest::Script<TFormEstCon>([data, &proposta](TFormEstCon& f) {
+    f.PageControl1.ActivePage = &f.TabSheet_Saldo;
+    proposta = f.DateTimePicker_Saldo.Date();
+    if (data != 0) f.DateTimePicker_Saldo.Date = data;
+    f.CheckBox_Saldo.Checked = true;
+    f.RadioGroup_Canc.ItemIndex = 0;
+    f.BitBtn10.Click();
+    f.BitBtn1.Click();
+    if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+  });
+  qortest::Rispondi(true, -1);
+  ApriEstrattoContoElemento(a, e, true, false);
+  ModalDriver::Reset();
+  return proposta;
 }
 
-// The summary of the invoices, every one chosen.
-void RiepilogoTutti() {
-  qortest::Script<TFormRiepDt>([](TFormRiepDt& f) {
+// The summary of the invoices of year anno, every one chosen.
+void RiepilogoTutti(int anno) {
+  qortest::Script<TFormRiepDt>([anno](TFormRiepDt& f) {
     f.RadioButton_Tutti.Checked = true;
+    f.SpinEdit_Anno.Value = anno;
     f.BitBtn_Ok.Click();
   });
+}
+// The year of the invoice a due date belongs to, from its description ("1/3 F 01 del 20/12/2025
+// Rossi Srl"): the kind "E.01" is the invoice's number only.
+int AnnoScadenza(const std::string& descrizione) {
+  const size_t at = descrizione.find(" del ");
+  if (at == std::string::npos || at + 15 > descrizione.size()) return 0;
+  return LeggiInteroOZero(descrizione.substr(at + 11, 4));
+}
+// The names of the documents of the earliest year among v (year, name), in v's order.
+std::vector<std::string> DelPrimoAnno(const std::vector<std::pair<int, std::string>>& v) {
+  int primo = 0;
+  for (const auto& [anno, k] : v)
+    if (primo == 0 || anno < primo) primo = anno;
+  std::vector<std::string> nomi;
+  for (const auto& [anno, k] : v)
+    if (anno == primo) nomi.push_back(k);
+  return nomi;
 }
 int RigaRiepilogo(TFormRiepil& f, int32_t numero) {
   for (int r = 1; r < f.JvSg.RowCount; ++r)
@@ -150,15 +191,17 @@ bool ConfermaIncasso(TFormIncDoc& w) {
 // One document's collection (tipo 1) or payment (5) from the summary's "Reg. Incasso" ("Reg.
 // Pagam."): the amount, "a Saldo" or "in Acconto", on the statement and in cash with the movement
 // code given, the commission ticked where it is offered. Then "Apri Scadenze": the user marks paid,
-// in date order, the document's due dates (kind scadenze) that what it has been paid so far
+// in date order, the document's due dates (kind scadenze; of year anno by their description too
+// when annoScadenze, as the sales kind is the number alone) that what it has been paid so far
 // (pagato, this one included; marcato of it marked before) covers, all of them when it is settled.
+// The summary is opened on the document's year anno.
 struct Registrato {
   bool fatto = false;
   int marcate = 0;     // due dates marked paid now
   double marcato = 0;  // and what they sum to
 };
-Registrato RegistraUno(TipoDocumento tipo, int32_t numero, double importo, bool saldo, const char* codice,
-                       const std::string& scadenze, double pagato, double marcato) {
+Registrato RegistraUno(TipoDocumento tipo, int32_t numero, int anno, double importo, bool saldo, const char* codice,
+                       const std::string& scadenze, bool annoScadenze, double pagato, double marcato) {
   Registrato e;
   qortest::Script<TFormIncDoc>([&](TFormIncDoc& w) {
     CompilaIncasso(w, importo, codice);
@@ -170,7 +213,9 @@ Registrato RegistraUno(TipoDocumento tipo, int32_t numero, double importo, bool 
   qortest::Script<TFormScScad>([](TFormScScad& w) { w.BitBtn1.Click(); });
   qortest::Script<TFormScaden>([&](TFormScaden& w) {
     for (int r = 1; r < w.JvSg.RowCount && !std::string(w.JvSg.Cells(TFormScaden::kDescrizione, r)).empty(); ++r) {
-      if (TogliSpazi(w.JvSg.Cells(TFormScaden::kTipo, r)) != scadenze) continue;
+      if (TogliSpazi(w.JvSg.Cells(TFormScaden::kTipo, r)) != scadenze ||
+          (annoScadenze && AnnoScadenza(w.JvSg.Cells(TFormScaden::kDescrizione, r)) != anno))
+        continue;
       const double rata = LeggiNumeroOZero(TogliSpazi(w.JvSg.Cells(TFormScaden::kImporto, r)), 12);
       if (TogliSpazi(w.JvSg.Cells(TFormScaden::kPagato, r)) == "P") continue;
       if (!saldo && e.marcato + marcato + rata > pagato + kTolleranza) break;
@@ -182,7 +227,7 @@ Registrato RegistraUno(TipoDocumento tipo, int32_t numero, double importo, bool 
     w.BitBtn2.Click();
     if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
   });
-  RiepilogoTutti();
+  RiepilogoTutti(anno);
   qortest::Script<TFormRiepil>([&](TFormRiepil& w) {
     const int r = RigaRiepilogo(w, numero);
     if (r > 0) {
@@ -201,11 +246,12 @@ Registrato RegistraUno(TipoDocumento tipo, int32_t numero, double importo, bool 
 }  // namespace
 
 // The print pass of a sales invoice or credit note ("Effettua solo aggiornamento") with "Estratto
-// Conto" and "Scadenzario Clienti" ticked, and "Magazzino" when asked.
-uint8_t SimulatoreTest::RegistraStampa(int32_t numero, bool magazzino) {
+// Conto" and "Scadenzario Clienti" ticked, and "Magazzino" when asked: the print of the document's
+// own year, last year's too.
+uint8_t SimulatoreTest::RegistraStampa(int32_t numero, int anno, bool magazzino) {
   DocAttivo.TipoDocAttivo = 1;
   ImpostaBollettario(0);
-  DocAttivo.AnnoLavoro = AnnoOggi();
+  DocAttivo.AnnoLavoro = anno;
   // As the print window does when it opens: the kind's own settings, whatever was open before.
   LeggiParametriDocumento(CreaNomeFileSysDoc(1));
   RecScelteStampaDoc& s = StatoFattSt.Scelte;
@@ -220,7 +266,8 @@ uint8_t SimulatoreTest::RegistraStampa(int32_t numero, bool magazzino) {
   StampaRegistraDocumenti("m.Pdp", true, false, false);
   StatoFattSt.VerboAggiorno = StatoFattSt.SoloAggiornamento = false;
   ModalDriver::Reset();
-  return Leggi(1, numero).testata.Aggiornamenti;
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  return Leggi(1, numero, anno).testata.Aggiornamenti;
 }
 
 // --- The commission each collection earns. ----------------------------------------------------
@@ -245,8 +292,8 @@ double SimulatoreTest::ProvvigioneIncasso(const FatturaModello& f, double quota)
       default: break;
     }
   }
-  const double prima = m.conti.quota[f.numero], ora = std::clamp(quota, 0.0, 1.0);
-  m.conti.quota[f.numero] = ora;
+  const double prima = m.conti.quota[Chiave(f)], ora = std::clamp(quota, 0.0, 1.0);
+  m.conti.quota[Chiave(f)] = ora;
   return Cent(intera * ora) - Cent(intera * prima);
 }
 
@@ -306,14 +353,14 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
   // The print pass of an invoice, "Magazzino" ticked when its stock is not posted yet.
   auto registra = [this](FatturaModello& f) {
     const bool magazzino = !f.postata;
-    const uint8_t fatti = RegistraStampa(f.numero, magazzino);
+    const uint8_t fatti = RegistraStampa(f.numero, f.anno, magazzino);
     if (magazzino && (fatti & 1)) {
       f.postata = true;
       for (const RigaModello& r : f.righe) m.giacenza[r.articolo] -= r.quantita;
     }
     // The statement and due dates posted: what the header shows as the posting's bits.
     if (fatti & 2) {
-      m.conti.registrata[f.numero] = true;
+      m.conti.registrata[Chiave(f)] = true;
       m.conti.saldo[f.cliente] += f.totale;
     }
   };
@@ -337,6 +384,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                  if (n <= 0) return true;
                  FatturaModello f;
                  f.numero = n;
+                 f.anno = AnnoOggi();
                  f.cliente = p.arg[1];
                  f.righe = righe;
                  const Letto l = Leggi(1, n);
@@ -352,13 +400,13 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                [this](Dado& d) -> std::optional<Passo> {
                  std::vector<std::string> v;
                  for (const auto& [k, f] : m.fatture)
-                   if (!m.conti.registrata[f.numero] && !f.incassata) v.push_back(k);
+                   if (!m.conti.registrata[Chiave(f)] && !f.incassata) v.push_back(k);
                  if (v.empty()) return std::nullopt;
                  return Passo{"contabilizza", {v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))]}};
                },
                [this, registra](const Passo& p) {
                  auto it = m.fatture.find(p.arg[0]);
-                 if (it == m.fatture.end() || m.conti.registrata[it->second.numero] || it->second.incassata) return false;
+                 if (it == m.fatture.end() || m.conti.registrata[Chiave(it->second)] || it->second.incassata) return false;
                  registra(it->second);
                  return true;
                }});
@@ -369,7 +417,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                [this](Dado& d) -> std::optional<Passo> {
                  std::vector<std::string> v;
                  for (const auto& [k, f] : m.fatture)
-                   if (m.conti.registrata[f.numero] && !f.incassata) v.push_back(k);
+                   if (m.conti.registrata[Chiave(f)] && !f.incassata) v.push_back(k);
                  if (v.empty()) return std::nullopt;
                  const std::string k = v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))];
                  return Passo{"incasso", {k, d.Moneta(50) ? "saldo" : "quarti:" + std::to_string(d.Intero(1, 3))}};
@@ -391,9 +439,12 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
   // bank's file written from the window.
   v.push_back({"riba", 2,
                [this](Dado& d) -> std::optional<Passo> {
+                 // One summary shows one year: the invoices of the earliest year still open.
                  std::vector<std::string> v;
+                 const int anno =
+                     PrimoAnno(m.fatture, [this](const FatturaModello& f) { return m.conti.registrata[Chiave(f)] && !f.incassata; });
                  for (const auto& [k, f] : m.fatture)
-                   if (m.conti.registrata[f.numero] && !f.incassata) v.push_back(k);
+                   if (m.conti.registrata[Chiave(f)] && !f.incassata && f.anno == anno) v.push_back(k);
                  if (v.empty()) return std::nullopt;
                  const int n = d.Intero(1, std::min<int>(3, static_cast<int>(v.size())));
                  std::set<std::string> scelte;
@@ -413,7 +464,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                  DecodeDate(m.oggi, a, me, g);
                  const bool entrata = p.arg[0][0] == 'E';
                  const double importo = std::stod(p.arg[1]);
-                 AttivaCassa(me);
+                 AttivaCassa(me, a);
                  qortest::Script<TFormScheda>([&](TFormScheda& f) {
                    const int r = UltimaRigaUsata(f.JvSg) + 1;
                    const std::vector<std::string> celle{std::to_string(g), p.arg[0], "Riga " + p.arg[0],
@@ -431,7 +482,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
   // A row of the cash moved to another month's card (the card's pop-up "Sposta Riga attiva su ...").
   v.push_back({"sposta riga", 2,
                [this](Dado& d) -> std::optional<Passo> {
-                 // Any other month of the year: a day every month has.
+                 // Any other month of the row's year: a day every month has.
                  std::vector<const ModelloConti::RigaCassa*> v;
                  for (const auto& r : m.conti.cassa)
                    if (r.giorno <= 28) v.push_back(&r);
@@ -458,11 +509,11 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                  DecodeDate(m.oggi, a, me, g);
                  const int dalMese = std::stoi(p.arg[2]);
                  if (dalMese > me) return false;
-                 AttivaCassa(me);
+                 AttivaCassa(me, a);
                  bool fatta = false;
                  qortest::Script<TFormpModDaa>([&](TFormpModDaa& f) {
-                   f.DateTimePicker1.Pick(EncodeDate(kAnno, dalMese, 1));
-                   f.DateTimePicker2.Pick(EncodeDate(kAnno, me, g));
+                   f.DateTimePicker1.Pick(EncodeDate(a, dalMese, 1));
+                   f.DateTimePicker2.Pick(EncodeDate(a, me, g));
                    f.RadioButton1.Checked = true;
                    f.Edit1.Text = p.arg[0];
                    f.Edit2.Text = p.arg[1];
@@ -476,25 +527,26 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                  ModalDriver::Reset();
                  if (!fatta) return true;
                  for (ModelloConti::RigaCassa& r : m.conti.cassa)
-                   if (r.codice == p.arg[0] && r.mese >= dalMese && (r.mese < me || (r.mese == me && r.giorno <= g)))
+                   if (r.anno == a && r.codice == p.arg[0] && r.mese >= dalMese &&
+                       (r.mese < me || (r.mese == me && r.giorno <= g)))
                      r.codice = p.arg[1];
                  return true;
                }});
   // The invoices and credit notes posted to the statements and not collected or refunded in full;
-  // the purchase invoices alike.
+  // the purchase invoices alike. One summary shows one year: those of the earliest year still open.
   auto fattureAperte = [this] {
-    std::vector<std::string> v;
+    std::vector<std::pair<int, std::string>> v;
     for (const auto& [k, f] : m.fatture)
-      if (m.conti.registrata[f.numero] && !f.incassata) v.push_back(k);
+      if (m.conti.registrata[Chiave(f)] && !f.incassata) v.emplace_back(f.anno, k);
     for (const auto& [k, nc] : m.conti.note)
-      if (!nc.rimborsata) v.push_back(k);
-    return v;
+      if (!nc.rimborsata) v.emplace_back(nc.anno, k);
+    return DelPrimoAnno(v);
   };
   auto acquistiAperti = [this] {
-    std::vector<std::string> v;
+    std::vector<std::pair<int, std::string>> v;
     for (const auto& [k, a] : m.conti.acquisti)
-      if (a.registrata && !a.saldata) v.push_back(k);
-    return v;
+      if (a.registrata && !a.saldata) v.emplace_back(a.anno, k);
+    return DelPrimoAnno(v);
   };
   // A run over two or three of the open documents v: how much of what they owe it takes ("saldo",
   // or one to three quarters of it) and how it is registered ("unica", per "documento", per
@@ -528,14 +580,15 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                  auto it = m.conti.note.find(p.arg[0]);
                  if (it == m.conti.note.end() || it->second.rimborsata) return false;
                  NotaModello& nc = it->second;
-                 const Registrato e = RegistraUno(1, nc.numero, nc.totale, true, "U0001", TipoScadenze(nc.numero), 0, 0);
-                 DocAttivo.AnnoLavoro = AnnoOggi();
+                 const Registrato e =
+                     RegistraUno(1, nc.numero, nc.anno, nc.totale, true, "U0001", TipoScadenze(nc.numero), true, 0, 0);
+                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
                  if (!e.fatto) return true;
                  nc.rimborsata = true;
                  nc.pagate = e.marcate;
                  m.conti.saldo[nc.cliente] += nc.totale;
                  RigaCassa(m.conti, m.oggi, "U0001", nc.totale);
-                 ControllaIncasso(1, nc.numero, -nc.totale, true);
+                 ControllaIncasso(1, nc.numero, nc.anno, -nc.totale, true);
                  return true;
                }});
   // A purchase invoice typed with a payment code and posted from its detail window with
@@ -562,6 +615,37 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
   v.push_back({"pagamento multiplo", 3,
                [multiplo, acquistiAperti](Dado& d) { return multiplo("pagamento multiplo", d, acquistiAperti()); },
                [this](const Passo& p) { return IncassoMultiplo(5, p); }});
+  // After the year's turn a statement's last year closed: "Calcola Saldo" opened on the proposed
+  // date (31 December of last year), "Calcola e Riporta Saldo" with every registration, "OK". Last
+  // year's registrations become one "Saldo precedente": the balance stays, and so does every figure
+  // the model keeps. The supplier's statement ("S1") the same way, from the suppliers' archive.
+  v.push_back({"riporta saldo", 3,
+               [this](Dado& d) -> std::optional<Passo> {
+                 if (AnnoOggi() == kAnno) return std::nullopt;
+                 std::vector<std::string> v;
+                 for (const std::string& chi : ConEstratto())
+                   if (!m.saldiRiportati.count(chi + "/" + std::to_string(AnnoOggi()))) v.push_back(chi);
+                 if (v.empty()) return std::nullopt;
+                 return Passo{"riporta saldo", {v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))]}};
+               },
+               [this](const Passo& p) {
+                 const std::string& chi = p.arg[0];
+                 const std::vector<std::string> con = ConEstratto();
+                 if (AnnoOggi() == kAnno || std::find(con.begin(), con.end(), chi) == con.end()) return false;
+                 RecArchivio* a = chi == "S1" ? ArchFornitori : ArchClienti;
+                 ELEM* e = TrovaElementoCodice(a->PE, chi == "S1" ? 1 : CodiceInterno(chi));
+                 if (!e) return false;
+                 const TDateTime data = CalcolaERiportaSaldo(a, e, 0);
+                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+                 m.saldiRiportati.insert(chi + "/" + std::to_string(AnnoOggi()));
+                 if (std::floor(data) != EncodeDate(AnnoOggi() - 1, 12, 31)) {
+                   int a = 0, me = 0, g = 0;
+                   DecodeDate(data, a, me, g);
+                   m.rotture.push_back({0, "cambio anno", chi + ": \"Calcola Saldo\" propone il " + FormattaData(g, me, a) +
+                                                              ", non il 31/12/" + std::to_string(AnnoOggi() - 1)});
+                 }
+                 return true;
+               }});
   return v;
 }
 
@@ -598,6 +682,7 @@ bool SimulatoreTest::FatturaFornitore(const Passo& p) {
     for (const RigaModello& r : righe) m.giacenza[r.articolo] += r.quantita;
   AcquistoModello a;
   a.numero = n;
+  a.anno = AnnoOggi();
   a.totale = LeggiNumeroOZero(TogliSpazi(mostrato), 12);
   // Bought on credit: the supplier's statement takes the total the window showed.
   a.registrata = (fatti & 2) != 0;
@@ -617,12 +702,13 @@ bool SimulatoreTest::SpostaRigaCassa(const std::string& nome, int verso) {
   for (ModelloConti::RigaCassa& r : m.conti.cassa)
     if (r.nome == nome) riga = &r;
   if (!riga || riga->mese == verso) return false;
-  AttivaCassa(riga->mese);
+  AttivaCassa(riga->mese, riga->anno);
   bool spostata = false;
-  qortest::Script<TFormScScheda>([verso](TFormScScheda& d) {
+  const int anno = riga->anno;
+  qortest::Script<TFormScScheda>([verso, anno](TFormScScheda& d) {
     d.ComboBox1.ItemIndex = d.ComboBox1.Items.IndexOf("Cassa");
     d.RadioGroup1.ItemIndex = verso - 1;
-    d.SpinEdit1.Value = kAnno;
+    d.SpinEdit1.Value = anno;
     d.BitBtn1.Click();
   });
   qortest::Script<TFormScheda>([&](TFormScheda& f) {
@@ -648,36 +734,36 @@ bool SimulatoreTest::SpostaRigaCassa(const std::string& nome, int verso) {
 
 bool SimulatoreTest::IncassoDocumento(const Passo& p) {
   auto it = m.fatture.find(p.arg[0]);
-  if (it == m.fatture.end() || !m.conti.registrata[it->second.numero] || it->second.incassata) return false;
+  if (it == m.fatture.end() || !m.conti.registrata[Chiave(it->second)] || it->second.incassata) return false;
   FatturaModello& f = it->second;
-  const double resto = Cent(f.totale - m.conti.incassato[f.numero]);
+  const double resto = Cent(f.totale - m.conti.incassato[Chiave(f)]);
   const bool saldo = p.arg[1] == "saldo";
   const double importo = saldo ? resto : Cent(resto * std::stoi(p.arg[1].substr(7)) / 4);
   if (!saldo && (importo <= 0 || importo >= resto)) return false;
-  const double pagato = m.conti.incassato[f.numero] + importo;
-  const Registrato e = RegistraUno(1, f.numero, importo, saldo, "E0001", TipoScadenze(f.numero), pagato,
-                                   m.conti.pagateImporto[f.numero]);
-  DocAttivo.AnnoLavoro = AnnoOggi();
+  const double pagato = m.conti.incassato[Chiave(f)] + importo;
+  const Registrato e = RegistraUno(1, f.numero, f.anno, importo, saldo, "E0001", TipoScadenze(f.numero), true, pagato,
+                                   m.conti.pagateImporto[Chiave(f)]);
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   if (!e.fatto) return true;
-  m.conti.incassato[f.numero] = pagato;
-  m.conti.pagate[f.numero] += e.marcate;
-  m.conti.pagateImporto[f.numero] += e.marcato;
+  m.conti.incassato[Chiave(f)] = pagato;
+  m.conti.pagate[Chiave(f)] += e.marcate;
+  m.conti.pagateImporto[Chiave(f)] += e.marcato;
   m.conti.saldo[f.cliente] -= importo;
   RigaCassa(m.conti, m.oggi, "E0001", importo);
   if (imp.provvigioni != 0 && !f.agente.empty())
     m.provvigioni[f.agente] += ProvvigioneIncasso(f, saldo ? 1 : pagato / f.totale);
   f.incassata = saldo;
-  ControllaIncasso(1, f.numero, pagato, saldo);
+  ControllaIncasso(1, f.numero, f.anno, pagato, saldo);
   return true;
 }
 
-void SimulatoreTest::ControllaIncasso(TipoDocumento tipo, int32_t numero, double pagato, bool saldo) {
-  const Letto l = Leggi(tipo, numero);
+void SimulatoreTest::ControllaIncasso(TipoDocumento tipo, int32_t numero, int anno, double pagato, bool saldo) {
+  const Letto l = Leggi(tipo, numero, anno);
   if ((l.testata.Incassato != 0) == saldo && Uguali(l.testata.ImportoPagamento, pagato)) return;
   const bool vendita = tipo == 1;
   m.rotture.push_back({0, vendita ? "incasso del documento" : "pagamento del documento",
-                       std::string(vendita ? "fattura " : "fattura di acquisto ") + std::to_string(numero) + ": " +
-                           (vendita ? "incassato " : "pagato ") + Importo(l.testata.ImportoPagamento) +
+                       std::string(vendita ? "fattura " : "fattura di acquisto ") + std::to_string(numero) + " del " +
+                           std::to_string(anno) + ": " + (vendita ? "incassato " : "pagato ") + Importo(l.testata.ImportoPagamento) +
                            (l.testata.Incassato ? " a saldo" : " in acconto") + ", " +
                            (vendita ? "gli incassi registrati " : "i pagamenti registrati ") + Importo(pagato) +
                            (saldo ? " a saldo" : " in acconto")});
@@ -691,9 +777,9 @@ bool SimulatoreTest::PagamentoDocumento(const Passo& p) {
   const bool saldo = p.arg[1] == "saldo";
   const double importo = saldo ? resto : Cent(resto * std::stoi(p.arg[1].substr(7)) / 4);
   if (importo <= 0 || (!saldo && importo >= resto)) return false;
-  const Registrato e = RegistraUno(5, a.numero, importo, saldo, "U0001", TipoScadenzeAcquisto(p.arg[0]),
+  const Registrato e = RegistraUno(5, a.numero, a.anno, importo, saldo, "U0001", TipoScadenzeAcquisto(p.arg[0]), false,
                                    a.pagato + importo, a.pagateImporto);
-  DocAttivo.AnnoLavoro = AnnoOggi();
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   if (!e.fatto) return true;
   a.pagato += importo;
   a.pagate += e.marcate;
@@ -702,18 +788,20 @@ bool SimulatoreTest::PagamentoDocumento(const Passo& p) {
   // Money paid to the supplier: a debit on its statement, a payment out of the cash.
   m.conti.saldo["S1"] += importo;
   RigaCassa(m.conti, m.oggi, "U0001", importo);
-  ControllaIncasso(5, a.numero, a.pagato, saldo);
+  ControllaIncasso(5, a.numero, a.anno, a.pagato, saldo);
   return true;
 }
 
 // Several documents gathered in the summary's "Incasso multiplo" ("Pagamento multiplo") and
 // collected or paid in one run: the whole of what they owe ("saldo") or some quarters of it, in
 // one registration ("unica") or per document, the statement split per document ("suddiviso") or
-// not; "Incasso relativo a clienti diversi" ticked when the clients differ.
+// not; "Incasso relativo a clienti diversi" ticked when the clients differ. One summary shows one
+// year: the documents are all of one year, and the summary is opened on it.
 bool SimulatoreTest::IncassoMultiplo(TipoDocumento tipo, const Passo& p) {
   const bool vendite = tipo == 1;
   struct Documento {
     int32_t numero = 0;
+    int anno = 0;
     std::string chi;
     double totale = 0, prima = 0;  // signed (a credit note's negative), and what was collected of it
     FatturaModello* fattura = nullptr;
@@ -725,20 +813,22 @@ bool SimulatoreTest::IncassoMultiplo(TipoDocumento tipo, const Passo& p) {
     if (vendite && m.conti.note.count(p.arg[i])) {
       NotaModello& nc = m.conti.note[p.arg[i]];
       if (nc.rimborsata) return false;
-      documenti.push_back({nc.numero, nc.cliente, -nc.totale, 0, nullptr, nullptr, &nc});
+      documenti.push_back({nc.numero, nc.anno, nc.cliente, -nc.totale, 0, nullptr, nullptr, &nc});
     } else if (vendite) {
       auto it = m.fatture.find(p.arg[i]);
-      if (it == m.fatture.end() || !m.conti.registrata[it->second.numero] || it->second.incassata) return false;
+      if (it == m.fatture.end() || !m.conti.registrata[Chiave(it->second)] || it->second.incassata) return false;
       FatturaModello& f = it->second;
-      documenti.push_back({f.numero, f.cliente, f.totale, m.conti.incassato[f.numero], &f, nullptr, nullptr});
+      documenti.push_back({f.numero, f.anno, f.cliente, f.totale, m.conti.incassato[Chiave(f)], &f, nullptr, nullptr});
     } else {
       auto it = m.conti.acquisti.find(p.arg[i]);
       if (it == m.conti.acquisti.end() || !it->second.registrata || it->second.saldata) return false;
       AcquistoModello& a = it->second;
-      documenti.push_back({a.numero, "S1", a.totale, a.pagato, nullptr, &a, nullptr});
+      documenti.push_back({a.numero, a.anno, "S1", a.totale, a.pagato, nullptr, &a, nullptr});
     }
+    if (documenti.back().anno != documenti.front().anno) return false;  // one summary, one year
   }
   if (documenti.size() < 2) return false;
+  const int anno = documenti.front().anno;
   // The user adds them by number; the list puts each one whose total shows a minus (a credit note,
   // an invoice of a negative total) first, so that the run starts by what they take off: those last
   // added first, then the others as added.
@@ -760,7 +850,7 @@ bool SimulatoreTest::IncassoMultiplo(TipoDocumento tipo, const Passo& p) {
   if (importo <= 0) return false;
   const char* codice = vendite ? "E0001" : "U0001";
   bool registrato = false;
-  RiepilogoTutti();
+  RiepilogoTutti(anno);
   qortest::Script<TFormIncDoc>([&](TFormIncDoc& w) {
     CompilaIncasso(w, importo, codice);
     w.CheckBox4.Checked = p.arg[1] == "unica";
@@ -784,7 +874,7 @@ bool SimulatoreTest::IncassoMultiplo(TipoDocumento tipo, const Passo& p) {
   qortest::Rispondi(true, -1);
   ApriRiepilogo(tipo, 0);
   ModalDriver::Reset();
-  DocAttivo.AnnoLavoro = AnnoOggi();
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   if (!registrato) return true;
   // The amount covers the documents in their order: each whole while it lasts, the next in part;
   // a credit note is always whole, and what it gives back adds to what is left for the others.
@@ -800,7 +890,7 @@ bool SimulatoreTest::IncassoMultiplo(TipoDocumento tipo, const Passo& p) {
       d.nota->rimborsata = true;
     } else if (vendite) {
       FatturaModello& f = *d.fattura;
-      m.conti.incassato[f.numero] = pagato;
+      m.conti.incassato[Chiave(f)] = pagato;
       if (imp.provvigioni != 0 && !f.agente.empty())
         m.provvigioni[f.agente] += ProvvigioneIncasso(f, intera ? 1 : pagato / f.totale);
       f.incassata = intera;
@@ -808,7 +898,7 @@ bool SimulatoreTest::IncassoMultiplo(TipoDocumento tipo, const Passo& p) {
       d.acquisto->pagato = pagato;
       d.acquisto->saldata = intera;
     }
-    ControllaIncasso(tipo, d.numero, pagato, intera);
+    ControllaIncasso(tipo, d.numero, d.anno, pagato, intera);
   }
   RigaCassa(m.conti, m.oggi, codice, importo);
   return true;
@@ -849,7 +939,7 @@ bool SimulatoreTest::MovimentoLibero(int tipo, const std::string& chi, double im
   ModalDriver::Reset();
   ApriRicerca = ricerca;
   DocAttivo.TipoDocAttivo = 1;
-  DocAttivo.AnnoLavoro = kAnno;
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   if (!fatto) return true;
   int g = 0, me = 0, an = 0;
   DecodificaOggi(g, me, an);
@@ -863,13 +953,15 @@ bool SimulatoreTest::RiBa(const Passo& p) {
   double dovuto = 0;
   for (const std::string& k : p.arg) {
     auto it = m.fatture.find(k);
-    if (it == m.fatture.end() || !m.conti.registrata[it->second.numero] || it->second.incassata) return false;
+    if (it == m.fatture.end() || !m.conti.registrata[Chiave(it->second)] || it->second.incassata) return false;
+    if (!scelte.empty() && it->second.anno != scelte[0]->anno) return false;  // one summary, one year
     scelte.push_back(&it->second);
-    dovuto += Cent(it->second.totale - m.conti.incassato[it->second.numero]);
+    dovuto += Cent(it->second.totale - m.conti.incassato[Chiave(it->second)]);
   }
+  if (scelte.empty()) return false;
   const std::string nome = dir + "riba" + std::to_string(++m.conti.riba);
   bool creato = false;
-  RiepilogoTutti();
+  RiepilogoTutti(scelte[0]->anno);
   qortest::Script<TFormRiepil>([&](TFormRiepil& w) {
     w.PageControl2.ActivePage = &w.TabSheet_RiBa;
     for (FatturaModello* f : scelte) {
@@ -898,7 +990,7 @@ bool SimulatoreTest::RiBa(const Passo& p) {
   qortest::Rispondi(true, -1);
   ApriRiepilogo(1, 0);
   ModalDriver::Reset();
-  DocAttivo.AnnoLavoro = kAnno;
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   // The file as the bank reads it: its layout, and what its receipts ask ("14", columns 34-46,
   // in cents) against what the invoices still owe and against its closing record.
   const std::string riba = "file RiBa";
@@ -949,10 +1041,13 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
   for (const ClienteIniziale& c : kClienti) tenuti[c.nome] = CampoCliente(c.codice, 14);
   for (const AgenteIniziale& a : kAgenti) tenuti[a.codice] = CampoCliente(a.interno, 14);
   tenuti["S1"] = CampoCliente(1, 14, ArchFornitori);
-  CaricaSaldi(kCassa, kAnno);
-  for (size_t me = 1; me <= 12; ++me) {
-    tenuti["E" + std::to_string(me)] = PrimaNota.EntrateMese[me];
-    tenuti["U" + std::to_string(me)] = PrimaNota.UsciteMese[me];
+  // The cash's monthly totals are kept per year, each year its own file.
+  for (int anno : Anni()) {
+    CaricaSaldi(kCassa, anno);
+    for (size_t me = 1; me <= 12; ++me) {
+      tenuti[ChiaveMese("E", me, anno)] = PrimaNota.EntrateMese[me];
+      tenuti[ChiaveMese("U", me, anno)] = PrimaNota.UsciteMese[me];
+    }
   }
   // The rebuilds read only the statements and the cash cards: while their files are the same bytes
   // as at the last rebuild, its figures stand (a fork and a copy saved on most steps).
@@ -960,7 +1055,7 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
   auto ricalcolo = [&]() -> const std::map<std::string, double>& {
     if (visto) return m.conti.rifatti;
     visto = true;
-    std::string impronta;
+    std::string impronta = std::to_string(AnnoOggi()) + "\n";
     for (const auto& e : std::filesystem::directory_iterator(dati)) {
       const std::string nome = e.path().filename().string();
       if (nome.rfind("EstCon", 0) == 0 || nome.rfind("SLD00001.", 0) == 0 ||
@@ -969,7 +1064,7 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
     }
     std::set<std::string> nomi;
     for (size_t a = 0, b; (b = impronta.find('\n', a)) != std::string::npos; a = b + 1) nomi.insert(impronta.substr(a, b - a));
-    impronta.clear();
+    impronta = std::to_string(AnnoOggi()) + "\n";
     for (const std::string& n : nomi) impronta += n + "\n" + qortest::ReadFileBytes(dati + n) + "\n";
     if (impronta != m.conti.impronta || m.conti.rifatti.empty()) {
       m.conti.rifatti = Ricalcoli();
@@ -985,13 +1080,13 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
       t += " " + k + "=" + Importo(x) + "/" +
            Importo(Estratto(fornitore ? ArchFornitori : ArchClienti, fornitore ? 1 : Cliente(k).codice).first);
     }
-    for (const std::string& c : {"C1", "C2", "C3", "S1"})
+    for (const std::string c : {"C1", "C2", "C3", "S1"})
       t += " " + c + ":" + Importo(tenuti[c]) + "/" + Importo(ricalcolo().count(c) ? ricalcolo().at(c) : NAN);
-    const auto tot = TotaliCassa(m.conti);
+    const auto tot = TotaliCassa(m.conti, AnnoOggi());
     for (size_t me = 1; me <= 3; ++me) {
       const std::string n = std::to_string(me);
-      t += " E" + n + "=" + Importo(tot.first[me]) + "/" + Importo(tenuti["E" + n]) + " U" + n + "=" +
-           Importo(tot.second[me]) + "/" + Importo(tenuti["U" + n]);
+      t += " E" + n + "=" + Importo(tot.first[me]) + "/" + Importo(tenuti[ChiaveMese("E", me, AnnoOggi())]) + " U" + n +
+           "=" + Importo(tot.second[me]) + "/" + Importo(tenuti[ChiaveMese("U", me, AnnoOggi())]);
     }
     for (const auto& [a, x] : m.provvigioni) t += " provv " + a + "=" + Importo(x);
     std::fprintf(stderr, "%s\n", t.c_str());
@@ -1008,38 +1103,44 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
     }
     return std::nullopt;
   });
+  // Each year of the run on its own: a row belongs to the month and year of its card.
   controlla("saldi di prima nota (modello)", [&]() -> std::optional<Rottura> {
-    const auto totali = TotaliCassa(m.conti);
-    const auto& modelloE = totali.first;
-    const auto& modelloU = totali.second;
-    double entrate = 0, uscite = 0, e = 0, u = 0;
-    for (size_t me = 1; me <= 12; ++me) {
-      const std::string mese = std::to_string(me);
-      if (!Uguali(tenuti["E" + mese], modelloE[me]) || !Uguali(tenuti["U" + mese], modelloU[me]))
+    for (int anno : Anni()) {
+      const auto totali = TotaliCassa(m.conti, anno);
+      const auto& modelloE = totali.first;
+      const auto& modelloU = totali.second;
+      double entrate = 0, uscite = 0, e = 0, u = 0;
+      for (size_t me = 1; me <= 12; ++me) {
+        const std::string mese = std::to_string(me) + "/" + std::to_string(anno);
+        const double te = tenuti[ChiaveMese("E", me, anno)], tu = tenuti[ChiaveMese("U", me, anno)];
+        if (!Uguali(te, modelloE[me]) || !Uguali(tu, modelloU[me]))
+          return Rottura{0, "saldi di prima nota (modello)",
+                         "Cassa, mese " + mese + ": entrate/uscite " + Importo(te) + "/" + Importo(tu) +
+                             ", le righe registrate " + Importo(modelloE[me]) + "/" + Importo(modelloU[me])};
+        entrate += te, uscite += tu;
+        e += modelloE[me], u += modelloU[me];
+      }
+      if (!Uguali(entrate - uscite, e - u))
         return Rottura{0, "saldi di prima nota (modello)",
-                       "Cassa, mese " + mese + ": entrate/uscite " + Importo(tenuti["E" + mese]) + "/" +
-                           Importo(tenuti["U" + mese]) + ", le righe registrate " + Importo(modelloE[me]) + "/" +
-                           Importo(modelloU[me])};
-      entrate += tenuti["E" + mese], uscite += tenuti["U" + mese];
-      e += modelloE[me], u += modelloU[me];
+                       "Cassa, saldo dell'anno " + std::to_string(anno) + " " + Importo(entrate - uscite) +
+                           ", le righe registrate " + Importo(e - u)};
     }
-    if (!Uguali(entrate - uscite, e - u))
-      return Rottura{0, "saldi di prima nota (modello)",
-                     "Cassa, saldo dell'anno " + Importo(entrate - uscite) + ", le righe registrate " + Importo(e - u)};
     return std::nullopt;
   });
   controlla("saldi di prima nota (ricalcolo)", [&]() -> std::optional<Rottura> {
-    for (size_t me = 1; me <= 12; ++me)
-      for (const char* k : {"E", "U"}) {
-        const std::string chiave = k + std::to_string(me);
-        auto it = ricalcolo().find(chiave);
-        if (it == ricalcolo().end())
-          return Rottura{0, "saldi di prima nota (ricalcolo)", "Cassa: il ricalcolo non si è concluso"};
-        if (!Uguali(it->second, tenuti[chiave]))
-          return Rottura{0, "saldi di prima nota (ricalcolo)",
-                         std::string("Cassa, mese ") + std::to_string(me) + ": " + (*k == 'E' ? "entrate " : "uscite ") +
-                             Importo(tenuti[chiave]) + ", \"Saldi Mensili\" dalle schede " + Importo(it->second)};
-      }
+    for (int anno : Anni())
+      for (size_t me = 1; me <= 12; ++me)
+        for (const char* k : {"E", "U"}) {
+          const std::string chiave = ChiaveMese(k, me, anno);
+          auto it = ricalcolo().find(chiave);
+          if (it == ricalcolo().end())
+            return Rottura{0, "saldi di prima nota (ricalcolo)", "Cassa: il ricalcolo non si è concluso"};
+          if (!Uguali(it->second, tenuti[chiave]))
+            return Rottura{0, "saldi di prima nota (ricalcolo)",
+                           std::string("Cassa, mese ") + std::to_string(me) + "/" + std::to_string(anno) + ": " +
+                               (*k == 'E' ? "entrate " : "uscite ") + Importo(tenuti[chiave]) +
+                               ", \"Saldi Mensili\" dalle schede " + Importo(it->second)};
+        }
     return std::nullopt;
   });
   // Each posted invoice's, credit note's and purchase invoice's due dates: their sum is its total
@@ -1051,19 +1152,24 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
     for (const char* registro : {"0001", "0002"}) {
       ScadenzarioAttivo.CodiceScadenzario = registro;
       CaricaScadenze();
+      // The clients' by kind and year: the kind ("E.01") is the invoice's number, which starts again
+      // each year. The supplier's by kind alone: it is the number the simulator typed, never the same.
+      const bool clienti = std::string(registro) == "0001";
       for (RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc) {
-        const std::string tipo = TogliSpazi(s->TIPOSC);
+        const std::string tipo =
+            TogliSpazi(s->TIPOSC) + (clienti ? "/" + std::to_string(AnnoScadenza(s->Annotz)) : std::string());
         somma[tipo] += s->IMPORTO;
         if (s->Pagato == 'P') pagate[tipo] += s->IMPORTO, ++quantePagate[tipo];
       }
       LiberaScadenze();
     }
-    auto controllaDocumento = [&](TipoDocumento kind, int32_t numero, const std::string& tipo, const std::string& cosa,
-                                  int segnate) -> std::optional<Rottura> {
-      const Letto l = Leggi(kind, numero);
+    auto controllaDocumento = [&](TipoDocumento kind, int32_t numero, int anno, const std::string& tipo,
+                                  const std::string& cosa, int segnate) -> std::optional<Rottura> {
+      const Letto l = Leggi(kind, numero, anno);
       const double segno = l.testata.NotaCredito ? -1 : 1;
       const double atteso = segno * (l.testata.TotaleDocumento - l.testata.ImportoRitenuta);
-      const std::string chi = cosa + " " + std::to_string(numero) + " (" + tipo + ")";
+      const std::string chi =
+          cosa + " " + std::to_string(numero) + " del " + std::to_string(anno) + " (" + tipo + ")";
       if (!Uguali(somma[tipo], atteso))
         return Rottura{0, "scadenze del documento",
                        chi + ": le scadenze sommano " + Importo(somma[tipo]) + ", il totale meno la ritenuta " +
@@ -1075,15 +1181,18 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
                            Importo(l.testata.ImportoPagamento)};
       return std::nullopt;
     };
+    auto annoTipo = [](int32_t numero, int anno) { return TipoScadenze(numero) + "/" + std::to_string(anno); };
     for (const auto& [k, f] : m.fatture)
-      if (m.conti.registrata[f.numero])
-        if (auto r = controllaDocumento(1, f.numero, TipoScadenze(f.numero), "fattura", m.conti.pagate[f.numero]))
+      if (m.conti.registrata[Chiave(f)])
+        if (auto r = controllaDocumento(1, f.numero, f.anno, annoTipo(f.numero, f.anno), "fattura",
+                                        m.conti.pagate[Chiave(f)]))
           return r;
     for (const auto& [k, nc] : m.conti.note)
-      if (auto r = controllaDocumento(1, nc.numero, TipoScadenze(nc.numero), "nota di credito", nc.pagate)) return r;
+      if (auto r = controllaDocumento(1, nc.numero, nc.anno, annoTipo(nc.numero, nc.anno), "nota di credito", nc.pagate))
+        return r;
     for (const auto& [k, a] : m.conti.acquisti)
       if (a.scadenze)
-        if (auto r = controllaDocumento(5, a.numero, TipoScadenzeAcquisto(k), "fattura di acquisto", a.pagate))
+        if (auto r = controllaDocumento(5, a.numero, a.anno, TipoScadenzeAcquisto(k), "fattura di acquisto", a.pagate))
           return r;
     return std::nullopt;
   });
@@ -1115,36 +1224,30 @@ std::map<std::string, double> SimulatoreTest::Ricalcoli() {
         for (const std::string& chi : ConEstratto()) {
           RecArchivio* a = chi == "S1" ? ArchFornitori : ArchClienti;
           ELEM* e = TrovaElementoCodice(a->PE, chi == "S1" ? 1 : CodiceInterno(chi));
-          if (!e) continue;
-          qortest::Script<TFormEstCon>([oggi](TFormEstCon& f) {
-            f.PageControl1.ActivePage = &f.TabSheet_Saldo;
-            f.DateTimePicker_Saldo.Date = oggi;
-            f.CheckBox_Saldo.Checked = true;
-            f.RadioGroup_Canc.ItemIndex = 0;
-            f.BitBtn10.Click();
-            f.BitBtn1.Click();
-            if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+          if (e) CalcolaERiportaSaldo(a, e, oggi);
+        }
+        // "Saldi Mensili" of each year of the run, each rebuilt from that year's cards.
+        for (int anno : Anni()) {
+          AttivaCassa(1, anno);
+          qortest::Script<TFormpSalMen>([anno](TFormpSalMen& f) {
+            f.SpinEdit1.Value = anno;
+            f.Ricalcola();
+            f.BitBtn2.Click();
           });
-          qortest::Rispondi(true, -1);
-          ApriEstrattoContoElemento(a, e, true, false);
+          MostraSaldiMensili();
           ModalDriver::Reset();
         }
-        AttivaCassa(1);
-        qortest::Script<TFormpSalMen>([](TFormpSalMen& f) {
-          f.SpinEdit1.Value = kAnno;
-          f.Ricalcola();
-          f.BitBtn2.Click();
-        });
-        MostraSaldiMensili();
       },
       [this] {
         std::map<std::string, double> v;
         for (const std::string& chi : ConEstratto())
           v[chi] = chi == "S1" ? CampoCliente(1, 14, ArchFornitori) : CampoCliente(CodiceInterno(chi), 14);
-        CaricaSaldi(kCassa, kAnno);
-        for (size_t me = 1; me <= 12; ++me) {
-          v["E" + std::to_string(me)] = PrimaNota.EntrateMese[me];
-          v["U" + std::to_string(me)] = PrimaNota.UsciteMese[me];
+        for (int anno : Anni()) {
+          CaricaSaldi(kCassa, anno);
+          for (size_t me = 1; me <= 12; ++me) {
+            v[ChiaveMese("E", me, anno)] = PrimaNota.EntrateMese[me];
+            v[ChiaveMese("U", me, anno)] = PrimaNota.UsciteMese[me];
+          }
         }
         return v;
       });

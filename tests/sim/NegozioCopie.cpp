@@ -102,7 +102,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
   };
 
   // The print window on invoice n, "Magazzino" ticked alone, "Effettua solo aggiornamento".
-  auto stampaDaFinestra = [](int32_t n) {
+  auto stampaDaFinestra = [](int32_t n, int anno) {
     ModalDriver::Reset();
     qortest::Script<TFormFattSt>([n](TFormFattSt& w) {
       w.SpinEdit4.Value = n;
@@ -113,9 +113,10 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
       if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
     });
     qortest::Rispondi(true, -1);
+    DocAttivo.AnnoLavoro = anno;  // the invoice's own year, last year's too
     StampaDocumentoNumeroFinestra(1, n, 1);
     ModalDriver::Reset();
-    DocAttivo.AnnoLavoro = kAnno;
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   };
 
   // A second user whose rights refuse one area tries an operation.
@@ -158,8 +159,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
                  } else if (interno.op == "stampa") {
                    qortest::UtenteConAccessi({{area, lettera}});
                    auto& f = m.fatture[interno.arg[0]];
-                   stampaDaFinestra(f.numero);
-                   if (Leggi(1, f.numero).testata.Aggiornamenti & 1) {
+                   stampaDaFinestra(f.numero, f.anno);
+                   if (Leggi(1, f.numero, f.anno).testata.Aggiornamenti & 1) {
                      f.postata = true;
                      for (const RigaModello& r : f.righe) m.giacenza[r.articolo] -= r.quantita;
                    }
@@ -245,7 +246,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
                    size_t i = 0;
                    for (std::string* c : CartelleDati()) *c = qui[i++];
                    ModalDriver::Reset();
-                   DocAttivo.AnnoLavoro = kAnno;
+                   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
                  };
                  const int32_t nFiliale =
                      Digita(tipo, cliente, righe, [&](RecTestataDoc& t) {
@@ -297,7 +298,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
                  if (std::getenv("QOR_SIM_TRACE"))
                    for (const std::string& d : qortest::Domande()) std::fprintf(stderr, "importa: %s\n", d.c_str());
                  ModalDriver::Reset();
-                 DocAttivo.AnnoLavoro = kAnno;
+                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
                  const int32_t n = UltimoNumero(tipo);
                  auto pieno = [&] {
                    if (!m.copie.utenteQui.empty()) UtentePieno();
@@ -349,6 +350,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
                    // Committed here as a typed order is.
                    OrdineModello o;
                    o.numero = n;
+                   o.anno = AnnoOggi();
                    o.cliente = cliente;
                    for (const RigaModello& r : righe) o.dovuto[r.articolo] += r.quantita;
                    m.ordini[p.arg[0]] = o;
@@ -357,6 +359,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
                  }
                  FatturaModello f;
                  f.numero = n;
+                 f.anno = AnnoOggi();
                  f.cliente = cliente;
                  f.righe = righe;
                  f.totale = origine.testata.TotaleDocumento;
@@ -366,7 +369,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
                    // Posted here as a new invoice is: this copy's stock moves.
                    qortest::StampaFatturaMagazzino(n);
                    ModalDriver::Reset();
-                   DocAttivo.AnnoLavoro = kAnno;
+                   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
                    if (Leggi(1, n).testata.Aggiornamenti & 1) {
                      f.postata = true;
                      for (const RigaModello& r : righe) m.giacenza[r.articolo] -= r.quantita;

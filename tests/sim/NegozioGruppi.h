@@ -12,6 +12,7 @@ namespace Simulatore_test {
 // Purchases, credit notes, goods loadings and moves, production (sim/NegozioMagazzino.cpp).
 struct OrdineFornitoreModello {
   int32_t numero = 0;
+  int anno = 0;  // its year: numbers start again each year
   std::map<std::string, double> arrivo;  // by item: what is still to come
   double imponibile = 0;                  // as the program showed it when it was saved
   bool aperto = true;
@@ -20,6 +21,7 @@ struct DdtFornitoreModello {
   int32_t numero = 0;
   double imponibile = 0;  // as the program showed it when it was saved
   bool fatturato = false;
+  int anno = 0;  // its year: numbers start again each year
 };
 struct ModelloMagazzino {
   std::map<std::string, OrdineFornitoreModello> ordini;  // supplier orders by name ("OF1")
@@ -35,6 +37,7 @@ inline constexpr int32_t kCodiciPagamento[] = {0, 1, 2, 3, 102, 1002};
 // A purchase invoice typed and posted to the supplier's statement and due dates, and its payments.
 struct AcquistoModello {
   int32_t numero = 0;
+  int anno = 0;              // its year: numbers start again each year
   double totale = 0;         // as the detail window showed it when it was posted
   bool registrata = false;   // on the supplier's statement
   bool scadenze = false;     // its due dates written
@@ -46,16 +49,18 @@ struct AcquistoModello {
 // A customer's credit note posted to the client's statement, and whether it was refunded in full.
 struct NotaModello {
   int32_t numero = 0;
+  int anno = 0;  // its year: numbers start again each year
   std::string cliente;
   double totale = 0;  // as the program showed it when it was saved
   bool rimborsata = false;
   int pagate = 0;  // its due dates the user marked paid
 };
 struct ModelloConti {
-  std::map<int32_t, double> incassato;  // invoice number -> what the collections typed for it
-  std::map<int32_t, double> quota;      // invoice number -> share of its commission already earned
+  // Invoices by year and number (SimulatoreTest::Chiave): numbers start again each year.
+  std::map<int32_t, double> incassato;  // invoice -> what the collections typed for it
+  std::map<int32_t, double> quota;      // invoice -> share of its commission already earned
   std::map<int32_t, bool> registrata;   // posted to the client's statement and the due dates
-  std::map<int32_t, int> pagate;        // invoice number -> its due dates the user marked paid
+  std::map<int32_t, int> pagate;        // invoice -> its due dates the user marked paid
   std::map<int32_t, double> pagateImporto;  // and what they sum to, as the register showed them
   std::map<std::string, double> saldo;  // counterpart (C1.., S1) -> statement debit less credit
   std::map<std::string, NotaModello> note;  // credit notes posted to the statement, by name ("NC1")
@@ -64,7 +69,7 @@ struct ModelloConti {
   // The rows of the cash account "Cassa": what was typed or posted, each as it was moved or changed.
   struct RigaCassa {
     std::string nome;  // "R1": the n-th row the simulator made
-    int giorno = 0, mese = 0;
+    int giorno = 0, mese = 0, anno = 0;
     std::string codice;  // "E....": a receipt, else a payment
     double importo = 0;
   };
@@ -83,13 +88,42 @@ struct ModelloBanco {
   int vendite = 0;                    // the sales drawn (their names V1, V2, ...)
 };
 
-// Documents imported from a second copy, a second user with partial rights, the year's turn
+// Documents imported from a second copy, a second user with partial rights
 // (sim/NegozioCopie.cpp).
 struct ModelloCopie {
   int importazioni = 0;  // documents imported so far: the next one is X<n+1>
   // The rights of the user who imports here, while the second user's step runs an import (the
   // branch types and exports with its own user); empty: the full user.
   std::vector<std::pair<int, char>> utenteQui;
+};
+
+// Items, clients and suppliers made, changed and deleted in the element window; invoices and
+// delivery notes numbered in the series after the first (sim/NegozioAnagrafiche.cpp).
+struct ElementoModello {
+  char archivio = 'A';                // 'A' items, 'C' clients, 'F' suppliers
+  bool proprio = false;               // made by these roads (the shop's own may not be deleted)
+  int32_t codice = 0, record = -1;    // the internal code and record the program gave it: its identity
+  std::map<int, std::string> campi;   // predefined field -> the value typed last
+  bool esiste = true;
+  bool usato = false;                 // a document names it
+  double saldo = 0;                   // a new client: the invoices posted to its statement
+};
+struct DocumentoSerieModello {
+  int tipo = 1, serie = 1, anno = 0;
+  int32_t numero = 0;
+  std::string cliente;
+  bool scaricato = false, registrato = false;
+  std::map<std::string, double> ordinato;  // an order: by item, what it commits (none of it delivered here)
+};
+struct ModelloAnagrafiche {
+  std::map<std::string, ElementoModello> elementi;  // "N1" items, "Q2" clients, "G3" suppliers; C1.. as changed
+  int nuovi = 0;                                      // elements drawn so far (each name's number)
+  // The next number of each kind, series and year, from the documents typed there ("1B2025").
+  std::map<std::string, int32_t> prossimo;
+  std::map<std::string, DocumentoSerieModello> documenti;  // "FB1", "DC2": the n-th drawn
+  int documentiSerie = 0;
+  // Not the model: the series' number files the last check of their proposals was made on.
+  std::string impronta;
 };
 
 }  // namespace Simulatore_test

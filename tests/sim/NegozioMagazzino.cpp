@@ -95,13 +95,14 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
                [this, &g, righeAcquisto](Dado& d) {
                  return Passo{"ordine fornitore", {"OF" + std::to_string(g.prossimoOrdine), RigheTesto(righeAcquisto(d, 3))}};
                },
-               [&g, digitaAcquisto](const Passo& p) {
+               [this, &g, digitaAcquisto](const Passo& p) {
                  ++g.prossimoOrdine;
                  const auto righe = RigheDaTesto(p.arg[1]);
                  const int32_t n = digitaAcquisto(7, righe, false);
                  if (n <= 0) return true;
                  OrdineFornitoreModello o;
                  o.numero = n;
+                 o.anno = AnnoOggi();
                  o.arrivo = Quantita(righe);
                  o.imponibile = Leggi(7, n).testata.TotaleImponibile;
                  g.ordini[p.arg[0]] = o;
@@ -109,13 +110,14 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
                }});
   // The supplier's documents of one kind transferred ("Trasferisci", transfer kind `tipo`) into
   // documents of kind `in`, each then opened and posted from its detail window ("Contabilizza"
-  // with the warehouse box ticked). The numbers made, and whether every one was posted.
-  auto trasferisciEPosta = [this](int tipo, TipoDocumento in, std::vector<int32_t>& fatti) {
+  // with the warehouse box ticked). The sources are of year origine, the documents made of this
+  // year. The numbers made, and whether every one was posted.
+  auto trasferisciEPosta = [this](int tipo, TipoDocumento in, std::vector<int32_t>& fatti, int origine) {
     const int32_t primo = UltimoNumero(in) + 1;
     int gi = 0, me = 0, an = 0;
     DecodificaOggi(gi, me, an);
     ImpostazioniTrasf = RecImpostazioniTrasf{};
-    ImpostazioniTrasf.AnnoOrigine = kAnno;
+    ImpostazioniTrasf.AnnoOrigine = origine;
     ImpostazioniTrasf.GiornoNuovo = gi, ImpostazioniTrasf.MeseNuovo = me, ImpostazioniTrasf.AnnoNuovo = an;
     ImpostazioniTrasf.Tipo = tipo;
     ImpostazioniTrasf.DaNumero = 1, ImpostazioniTrasf.ANumero = 99999;
@@ -137,13 +139,13 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
       qortest::Rispondi(true, -1);
       DocAttivo.TipoDocAttivo = in;
       ImpostaBollettario(0);
-      DocAttivo.AnnoLavoro = kAnno;
+      DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
       DocAttivo.NumDocAttivo = n;
       StatoTestata.DocumentoInModifica = true;
       const ConPostingBit bit;
       ApriDettaglioDocumento(in, 3, 0, true, true, false, true, false);
       ModalDriver::Reset();
-      DocAttivo.AnnoLavoro = kAnno;
+      DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
       tutti = tutti && (Leggi(in, n).testata.Aggiornamenti & 1) != 0;
     }
     return tutti;
@@ -169,17 +171,18 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
                  const bool ddt = p.arg[1] == "ddt";
                  ++(ddt ? g.prossimoDdt : g.prossimaFattura);
                  std::vector<std::string> aperti;
+                 const int origine = PrimoAnno(g.ordini, [](const OrdineFornitoreModello& o) { return o.aperto; });
                  for (const auto& [k, o] : g.ordini)
-                   if (o.aperto) aperti.push_back(k);
+                   if (o.aperto && o.anno == origine) aperti.push_back(k);
                  if (aperti.empty()) return false;
                  const TipoDocumento in = ddt ? 6 : 5;
                  std::vector<int32_t> fatti;
-                 const bool postati = trasferisciEPosta(ddt ? 10 : 11, in, fatti);
+                 const bool postati = trasferisciEPosta(ddt ? 10 : 11, in, fatti, origine);
                  double ordinato = 0;
                  std::map<std::string, double> arrivato;
                  for (const std::string& k : aperti) {
                    OrdineFornitoreModello& o = g.ordini[k];
-                   if (!(Leggi(7, o.numero).chiave.Aggiornamenti & (ddt ? 2 : 4))) continue;  // not transferred
+                   if (!(Leggi(7, o.numero, o.anno).chiave.Aggiornamenti & (ddt ? 2 : 4))) continue;  // not transferred
                    ordinato += o.imponibile;
                    for (const auto& [art, q] : o.arrivo) arrivato[art] += q;
                    o.aperto = false;
@@ -192,7 +195,9 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
                                         std::string(ddt ? "DdT" : "fatture") + " di acquisto da ordini fornitori: " +
                                             "\"Contabilizza\" non li ha caricati tutti"});
                  for (int32_t n : fatti)
-                   if (ddt) g.ddt["DF" + std::to_string(n) + "t"] = {n, Leggi(6, n).testata.TotaleImponibile, false};
+                   if (ddt)
+                     g.ddt["DF" + std::to_string(n) + "t" + DiAnno(AnnoOggi())] = {n, Leggi(6, n).testata.TotaleImponibile,
+                                                                                  false, AnnoOggi()};
                  const double trasferito = imponibili(in, fatti);
                  if (!Uguali(ordinato, trasferito))
                    m.rotture.push_back({0, "valore del trasferimento ordine fornitore -> acquisto",
@@ -212,15 +217,16 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
                [this, &g, trasferisciEPosta, imponibili](const Passo&) {
                  ++g.prossimaFattura;
                  std::vector<std::string> note;
+                 const int origine = PrimoAnno(g.ddt, [](const DdtFornitoreModello& dd) { return !dd.fatturato; });
                  for (const auto& [k, dd] : g.ddt)
-                   if (!dd.fatturato) note.push_back(k);
+                   if (!dd.fatturato && dd.anno == origine) note.push_back(k);
                  if (note.empty()) return false;
                  std::vector<int32_t> fatti;
-                 trasferisciEPosta(12, 5, fatti);
+                 trasferisciEPosta(12, 5, fatti, origine);
                  double consegnato = 0;
                  for (const std::string& k : note) {
                    DdtFornitoreModello& dd = g.ddt[k];
-                   if (!Leggi(6, dd.numero).chiave.Incassato) continue;  // not invoiced
+                   if (!Leggi(6, dd.numero, dd.anno).chiave.Incassato) continue;  // not invoiced
                    dd.fatturato = true;
                    consegnato += dd.imponibile;
                  }
@@ -253,7 +259,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
                  if (n <= 0) return true;
                  if (postato(tipo, n))
                    for (const RigaModello& r : righe) m.giacenza[r.articolo] += r.quantita;
-                 if (ddt) g.ddt[p.arg[0]] = {n, Leggi(6, n).testata.TotaleImponibile, false};
+                 if (ddt) g.ddt[p.arg[0]] = {n, Leggi(6, n).testata.TotaleImponibile, false, AnnoOggi()};
                  return true;
                }});
   // A client gives goods back: a credit note typed with a payment code and posted by its print
@@ -274,12 +280,13 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
                  });
                  if (n <= 0) return true;
                  const double totale = Leggi(1, n).testata.TotaleDocumento;
-                 const uint8_t fatti = RegistraStampa(n, true);
+                 const int anno = AnnoOggi();
+                 const uint8_t fatti = RegistraStampa(n, anno, true);
                  if (fatti & 1)
                    for (const RigaModello& r : righe) m.giacenza[r.articolo] += r.quantita;
                  if (fatti & 2) {
-                   m.conti.registrata[n] = true;
-                   m.conti.note[p.arg[0]] = {n, p.arg[1], totale, false};
+                   m.conti.registrata[Chiave(anno, n)] = true;
+                   m.conti.note[p.arg[0]] = {n, anno, p.arg[1], totale, false};
                    m.conti.saldo[p.arg[1]] -= totale;
                  }
                  return true;
@@ -313,7 +320,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
                  qortest::Rispondi(true, -1);
                  ApriCaricoProdotti(0);
                  ModalDriver::Reset();
-                 DocAttivo.AnnoLavoro = kAnno;
+                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
                  if (fatto)
                    for (const RigaModello& r : righe) m.giacenza[r.articolo] += r.quantita;
                  return true;
@@ -341,7 +348,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
                  qortest::Rispondi(true, -1);
                  ApriProduzione(ArchArticoli, false, false);
                  ModalDriver::Reset();
-                 DocAttivo.AnnoLavoro = kAnno;
+                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
                  // A launch done takes the next number.
                  if (UltDisLav.DisLavNumeroPnMag != prima) {
                    m.giacenza[kKit] += q;
@@ -372,7 +379,7 @@ int32_t SimulatoreTest::DigitaAcquisto(TipoDocumento tipo, const std::vector<Rig
   const bool salvato = ApriDettaglioDocumento(tipo, 3, 0, false, false, false, true, false);
   ModalDriver::Reset();
   testataNuova_ = {};
-  DocAttivo.AnnoLavoro = kAnno;
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   return salvato ? numeroNuovo_ : 0;
 }
 

@@ -1,6 +1,7 @@
 #include "sim/Simulatore.h"
 
 #include <sstream>
+#include <string>
 
 namespace qorsim {
 
@@ -34,7 +35,7 @@ std::string Impostazioni::Testo() const {
   std::ostringstream o;
   o << "impegnato=" << (impegnato ? "si" : "no") << " sommaScontiTestata=" << (sommaSconti ? "si" : "no")
     << " evasione=" << (eliminaConsegnati ? "elimina" : "sottrai") << " registratore=" << registratore
-    << " provvigioni=" << provvigioni;
+    << " provvigioni=" << provvigioni << " inizio=" << (inizio > 0 ? std::to_string(inizio) + "/12" : "7/1");
   return o.str();
 }
 
@@ -47,6 +48,8 @@ Impostazioni ImpostazioniDaSeme(uint64_t seme) {
   i.eliminaConsegnati = d.Moneta(50);
   i.registratore = d.Intero(0, 3);
   i.provvigioni = d.Intero(0, 3);
+  // Two seeds in three start in December, to meet the year's turn.
+  i.inizio = d.Moneta(67) ? d.Intero(12, 28) : 0;
   return i;
 }
 

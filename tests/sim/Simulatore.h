@@ -36,6 +36,7 @@ struct Impostazioni {
   bool eliminaConsegnati = true;  // "Evasione Parziale": "Elimina" (else "Sottrai") the delivered items
   int registratore = 1;       // the till's "Marca / Modello / Funzionamento", kinds 0 to 3
   int provvigioni = 2;  // "Calcolo provvigioni": 0 none, 1 by item, 2 "% sugli agenti", 3 by client
+  int inizio = 0;  // the day of December of the first year the run starts on; 0: 7 January
   std::string Testo() const;
 };
 Impostazioni ImpostazioniDaSeme(uint64_t seme);

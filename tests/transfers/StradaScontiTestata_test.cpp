@@ -151,4 +151,50 @@ TEST_F(StradaScontiTestataTest, TheGroupedInvoicesEInvoicePassesAndCarriesItsTot
     EXPECT_NE(xml.find(atteso), std::string::npos) << atteso << "\n" << xml;
 }
 
+// A summed flat discount that no percentage spread on the grouped invoice's rounded lines reaches:
+// the invoice takes the total nearest to what its notes billed, never one the correction swung
+// past. By hand, all lines at 22 %:
+//   note 1: 2 x 5,00 and 2 x 5,00 = 20,00 + 4,40 VAT = 24,40, less flat 5,00 = 19,40;
+//   note 2: 4 x 100,00, 4 x 2,50 and 2 x 100,00 = 610,00 + 134,20 = 744,20; together 763,60;
+//   the invoice: 630,00 + 138,60 = 768,60 less flat 5,00 aims at 763,60. As a percentage, 5,00 /
+//   768,60 = 0,650533 %: lines 9,93 + 9,93 + 397,40 + 9,93 + 198,70 = 625,89, VAT 137,6958 =
+//   137,70, total 763,59. The correction of 1 cent gives 625,92 (763,62), the next 625,88 (763,57),
+//   then 625,93 (763,63): every percentage gives a total that misses 763,60, the nearest by 1
+//   cent, and the first so near is 763,59.
+TEST_F(StradaScontiTestataTest, AFlatDiscountNoPercentageReachesTakesTheNearestTotal) {
+  ModoRiferimenti(0, 2);
+  struct Riga {
+    double quantita, prezzo;
+  };
+  auto nota = [](int32_t n, std::vector<Riga> righe, double forfettario) {
+    DocAttivo.TipoDocAttivo = 2;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+    CaricaParametriTipo();
+    qortest::DocumentoProva p(n);
+    p.Destinatario(1, "Cliente 1").NumeroStampato().Data(10, 3, 2024);
+    for (const Riga& r : righe) p.Riga({"A", r.quantita, r.prezzo, "Vite", 22});
+    p.Testata([forfettario](RecTestataDoc& t) { t.ScontoForfettario = forfettario; });
+    ASSERT_TRUE(p.Salva());
+    ASSERT_TRUE(CalcolaTotaliDocumento());
+    ASSERT_TRUE(SalvaDocumento(false));
+  };
+  nota(1, {{2, 5}, {2, 5}}, 5);
+  nota(2, {{4, 100}, {4, 2.5}, {2, 100}}, 0);
+  EXPECT_EQ(Totali(2), (std::vector<double>{19.40, 744.20}));
+  ModalDriver::Reset();
+  ImpostazioniTrasf = RecImpostazioniTrasf{};
+  ImpostazioniTrasf.Tipo = 5;
+  ImpostazioniTrasf.AnnoOrigine = 2024;
+  ImpostazioniTrasf.GiornoNuovo = 31, ImpostazioniTrasf.MeseNuovo = 3, ImpostazioniTrasf.AnnoNuovo = 2024;
+  ImpostazioniTrasf.PrimoNumero = 1;
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  const Letto f = Leggi(1, 1);
+  ASSERT_TRUE(f.esiste);
+  EXPECT_NEAR(f.testata.ScontoForfettario, 5.00, 0.001);
+  EXPECT_NEAR(f.testata.TotaleImponibile, 625.89, 0.001);
+  EXPECT_NEAR(f.testata.TotaleIva, 137.70, 0.001);
+  EXPECT_NEAR(f.testata.TotaleDocumento, 763.59, 0.001);
+}
+
 }  // namespace

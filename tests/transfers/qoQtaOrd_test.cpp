@@ -91,6 +91,58 @@ TEST_F(QtaOrdTest, RecomputeCountsAndMessages) {
   }
 }
 
+// Orders numbered in several series all commit their items, so the recompute gives back what the
+// open ones of every series hold, whichever series its window shows: 3 pieces in A, 5 in B and 2 in
+// C make 10; an order of B fulfilled with "Ev" adds nothing. Before, only the series shown counted.
+TEST_F(QtaOrdTest, RecomputeCountsTheOpenOrdersOfEverySeries) {
+  struct Caso {
+    TipoDocumento tipo;
+    int quantita;  // the item's field recomputed
+    int mostrata;  // the series the window shows
+    double attesa;
+  };
+  const Caso casi[] = {{3, 47, 0, 10}, {3, 47, 1, 10}, {7, 49, 2, 10}};
+  int giro = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE("tipo " + std::to_string(c.tipo) + ", serie mostrata " + std::to_string(c.mostrata));
+    const int anno = 2024 + ++giro;  // a year of its own for each case
+    DocAttivo.TipoDocAttivo = c.tipo;
+    Bollettari[LeggiIndiceTipoDoc()].BollettarioUnicoOk = false;
+    struct Ordine {
+      int serie;
+      int32_t numero;
+      double pezzi;
+      uint8_t evaso;
+    };
+    for (const Ordine& o : {Ordine{0, 1, 3, 0}, Ordine{1, 1, 5, 0}, Ordine{1, 2, 100, 1}, Ordine{2, 1, 2, 0}}) {
+      DocAttivo.TipoDocAttivo = c.tipo;
+      ImpostaBollettario(o.serie);
+      DocAttivo.AnnoLavoro = anno;
+      qortest::DocumentoProva p(o.numero);
+      p.Destinatario(1, "Cliente 1").Data(1, 2, anno).Riga({"C", o.pezzi, 1});
+      p.Testata([&o](RecTestataDoc& t) { t.Incassato = o.evaso; });
+      ASSERT_TRUE(p.Salva());
+    }
+    DocAttivo.TipoDocAttivo = c.tipo;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoContabile = DocAttivo.AnnoLavoro = anno;
+    ModalDriver::Reset();
+    Scegli({"C"});
+    qortest::Script<TFormRiepDt>([&c](TFormRiepDt& f) {
+      f.RadioGroup_Boll.ItemIndex = c.mostrata;
+      f.RadioGroup_BollClick(nullptr);
+      f.RadioButton_Tutti.Checked = true;
+      f.BitBtn_Ok.Click();
+    });
+    RicalcolaQuantitaOrdinata(c.tipo, false);
+    EXPECT_EQ(ValoreSuDisco("C", c.quantita), c.attesa);
+    ASSERT_FALSE(qortest::Domande().empty());
+    EXPECT_EQ(qortest::Domande().back(), "3 ordini analizzati");
+    EXPECT_EQ(LeggiBollettario(), c.mostrata) << "the series shown stays the current one";
+    EXPECT_EQ(DocAttivo.AnnoLavoro, anno);
+  }
+}
+
 TEST_F(QtaOrdTest, SupplierOrdersRecomputeTheIncomingQuantity) {
   Ordine(7, 1, 1, {{"B", 6, 1}});
   Scegli({"B"});
