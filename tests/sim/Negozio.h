@@ -1227,9 +1227,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
     return true;
   }
 
+  // The key of a document in the books' model: its year and its number.
+  static int32_t Chiave(int anno, int32_t numero) { return anno * 100000 + numero; }
+  static int32_t Chiave(const FatturaModello& f) { return Chiave(f.anno, f.numero); }
   // Whether a collection was typed on the invoice.
-  // The key of an invoice in the books' model: its year and its number.
-  static int32_t Chiave(const FatturaModello& f) { return f.anno * 100000 + f.numero; }
   bool IncassoSu(const FatturaModello& f) const {
     auto i = m.conti.incassato.find(Chiave(f));
     return i != m.conti.incassato.end() && i->second != 0;
@@ -1825,6 +1826,19 @@ class SimulatoreTest : public qortest::ArchiviTest {
   // earlier shares earned: by the commission mode drawn (sim/NegozioConti.cpp).
   double ProvvigioneIncasso(const FatturaModello& f, double quota);
   bool IncassoDocumento(const Passo& p);
+  // Several invoices (tipo 1) or purchase invoices (5) collected or paid in one run of the summary.
+  bool IncassoMultiplo(TipoDocumento tipo, const Passo& p);
+  bool PagamentoDocumento(const Passo& p);  // one purchase invoice paid ("Reg. Pagam.")
+  bool FatturaFornitore(const Passo& p);    // a purchase invoice posted to the supplier's statement
+  // The header of a document collected or paid against what was registered on it.
+  void ControllaIncasso(TipoDocumento tipo, int32_t numero, int anno, double pagato, bool saldo);
+  // The print pass of a sales invoice or credit note of year anno posting its statement and due
+  // dates, and its stock with magazzino: the posting bits its header then holds.
+  uint8_t RegistraStampa(int32_t numero, int anno, bool magazzino);
+  // A purchase document typed for the supplier in the detail window, which chiudi closes (posting
+  // boxes and "Contabilizza", or "Salva"): its number, 0 when not saved (sim/NegozioMagazzino.cpp).
+  int32_t DigitaAcquisto(TipoDocumento tipo, const std::vector<RigaModello>& righe,
+                         const std::function<void(TFormMfat3&)>& chiudi, std::function<void(RecTestataDoc&)> testata);
   bool MovimentoLibero(int tipo, const std::string& chi, double importo, bool avere);
   bool RiBa(const Passo& p);
   bool SpostaRigaCassa(const std::string& nome, int verso);

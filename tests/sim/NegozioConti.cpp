@@ -12,6 +12,7 @@
 #include "cashjournal/qpschedaForm.h"
 #include "cashjournal/qpschedaTrasf.h"
 #include "cashjournal/qpscscheForm.h"
+#include "documents/qoContAcq.h"
 #include "platform/os/QorFile.h"
 #include "receivables/qoEstCon.h"
 #include "receivables/qoEstConForm.h"
@@ -50,15 +51,15 @@ double PercentoDi(const Percento (&t)[N], const std::string& nome) {
   return 0;
 }
 
-// A value of a client's record by its predefined field.
-double CampoCliente(int32_t codice, int def) {
-  ELEM* e = TrovaElementoCodice(ArchClienti->PE, codice);
-  if (!e || !ApriArchivio(ArchClienti, true, true)) return NAN;
+// A value of a client's (or supplier's) record by its predefined field.
+double CampoCliente(int32_t codice, int def, RecArchivio* a = ArchClienti) {
+  ELEM* e = TrovaElementoCodice(a->PE, codice);
+  if (!e || !ApriArchivio(a, true, true)) return NAN;
   std::string t;
-  LeggiAnagrafica(ArchClienti, e->NUM_REC, t);
-  CHIUDI_ARC_REC(ArchClienti);
+  LeggiAnagrafica(a, e->NUM_REC, t);
+  CHIUDI_ARC_REC(a);
   double v = 0;
-  EstraiValoreCampo(ArchClienti, v, t, TrovaCampoDef(ArchClienti, def));
+  EstraiValoreCampo(a, v, t, TrovaCampoDef(a, def));
   return v;
 }
 
@@ -84,6 +85,11 @@ std::string TipoScadenze(int32_t numero) {
   return "E." + (n.size() == 1 ? "0" + n : n);
 }
 
+// The supplier's number the simulator types on its purchase invoice FAn ("FA/n"), and the kind the
+// purchase posting gives its due dates: that number, which the purchase invoices carry as text.
+std::string NumeroAcquisto(const std::string& nome) { return "FA/" + nome.substr(2); }
+std::string TipoScadenzeAcquisto(const std::string& nome) { return "R." + NumeroAcquisto(nome); }
+
 // A row on the cash account, dated today, as the model keeps it.
 void RigaCassa(ModelloConti& c, TDateTime oggi, const std::string& codice, double importo) {
   int a = 0, me = 0, g = 0;
@@ -108,10 +114,10 @@ void AttivaCassa(int mese, int anno) {
 // The key of a month's figure of the cash in the rebuilds' maps: "E3.2025", "U12.2026".
 std::string ChiaveMese(const char* k, size_t mese, int anno) { return k + std::to_string(mese) + "." + std::to_string(anno); }
 
-// A statement opened, its "Calcola Saldo" page on the date given (0: the one proposed),
-// "Calcola e Riporta Saldo" with every registration and the balance carried, "OK". The date it
-// proposed.
-TDateTime CalcolaERiportaSaldo(ELEM* e, TDateTime data) {
+// A statement of archive a (clients and agents, or suppliers) opened, its "Calcola Saldo" page on
+// the date given (0: the one proposed), "Calcola e Riporta Saldo" with every registration and the
+// balance carried, "OK". The date it proposed.
+TDateTime CalcolaERiportaSaldo(RecArchivio* a, ELEM* e, TDateTime data) {
   TDateTime proposta = 0;
   qortest::Script<TFormEstCon>([data, &proposta](TFormEstCon& f) {
     f.PageControl1.ActivePage = &f.TabSheet_Saldo;
@@ -124,7 +130,7 @@ TDateTime CalcolaERiportaSaldo(ELEM* e, TDateTime data) {
     if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
   });
   qortest::Rispondi(true, -1);
-  ApriEstrattoContoElemento(ArchClienti, e, true, false);
+  ApriEstrattoContoElemento(a, e, true, false);
   ModalDriver::Reset();
   return proposta;
 }
@@ -144,13 +150,125 @@ int AnnoScadenza(const std::string& descrizione) {
   if (at == std::string::npos || at + 15 > descrizione.size()) return 0;
   return LeggiInteroOZero(descrizione.substr(at + 11, 4));
 }
+// The names of the documents of the earliest year among v (year, name), in v's order.
+std::vector<std::string> DelPrimoAnno(const std::vector<std::pair<int, std::string>>& v) {
+  int primo = 0;
+  for (const auto& [anno, k] : v)
+    if (primo == 0 || anno < primo) primo = anno;
+  std::vector<std::string> nomi;
+  for (const auto& [anno, k] : v)
+    if (anno == primo) nomi.push_back(k);
+  return nomi;
+}
 int RigaRiepilogo(TFormRiepil& f, int32_t numero) {
   for (int r = 1; r < f.JvSg.RowCount; ++r)
     if (LeggiInteroOZero(TogliSpazi(f.JvSg.Cells(1, r))) == numero) return r;
   return -1;
 }
 
+// The collection window as every road fills it: the amount, on the statement, in cash on the first
+// account ("Cassa") with the movement code given, the commission ticked where it is offered.
+void CompilaIncasso(TFormIncDoc& w, double importo, const char* codice) {
+  w.CheckBox1.Checked = true;
+  w.Edit2.Text = Importo(importo);
+  w.Edit2Exit(nullptr);
+  w.CheckBox3.Checked = true;
+  w.CheckBox_pn1.Checked = true;
+  w.CheckBox_pn2.Checked = false;
+  w.AggiornaLayout();
+  w.ComboBox_pn1.ItemIndex = 0;
+  w.Edit_pn1.Text = codice;
+  w.Edit2_pn1.Text = Importo(importo);
+  if (w.CheckBox2.Visible) w.CheckBox2.Checked = true;
+}
+// "OK": whether the window took the collection.
+bool ConfermaIncasso(TFormIncDoc& w) {
+  w.BitBtn1.Click();
+  if (w.ModalResult != mrNone) return true;
+  w.ModalResult = mrCancel;
+  return false;
+}
+// One document's collection (tipo 1) or payment (5) from the summary's "Reg. Incasso" ("Reg.
+// Pagam."): the amount, "a Saldo" or "in Acconto", on the statement and in cash with the movement
+// code given, the commission ticked where it is offered. Then "Apri Scadenze": the user marks paid,
+// in date order, the document's due dates (kind scadenze; of year anno by their description too
+// when annoScadenze, as the sales kind is the number alone) that what it has been paid so far
+// (pagato, this one included; marcato of it marked before) covers, all of them when it is settled.
+// The summary is opened on the document's year anno.
+struct Registrato {
+  bool fatto = false;
+  int marcate = 0;     // due dates marked paid now
+  double marcato = 0;  // and what they sum to
+};
+Registrato RegistraUno(TipoDocumento tipo, int32_t numero, int anno, double importo, bool saldo, const char* codice,
+                       const std::string& scadenze, bool annoScadenze, double pagato, double marcato) {
+  Registrato e;
+  qortest::Script<TFormIncDoc>([&](TFormIncDoc& w) {
+    CompilaIncasso(w, importo, codice);
+    w.RadioButton1.Checked = saldo;
+    w.RadioButton2.Checked = !saldo;
+    w.CheckBox6.Checked = w.CheckBox6.Visible;
+    e.fatto = ConfermaIncasso(w);
+  });
+  qortest::Script<TFormScScad>([](TFormScScad& w) { w.BitBtn1.Click(); });
+  qortest::Script<TFormScaden>([&](TFormScaden& w) {
+    for (int r = 1; r < w.JvSg.RowCount && !std::string(w.JvSg.Cells(TFormScaden::kDescrizione, r)).empty(); ++r) {
+      if (TogliSpazi(w.JvSg.Cells(TFormScaden::kTipo, r)) != scadenze ||
+          (annoScadenze && AnnoScadenza(w.JvSg.Cells(TFormScaden::kDescrizione, r)) != anno))
+        continue;
+      const double rata = LeggiNumeroOZero(TogliSpazi(w.JvSg.Cells(TFormScaden::kImporto, r)), 12);
+      if (TogliSpazi(w.JvSg.Cells(TFormScaden::kPagato, r)) == "P") continue;
+      if (!saldo && e.marcato + marcato + rata > pagato + kTolleranza) break;
+      w.JvSg.Row = r;
+      w.BitBtn_Pagata.Click();
+      e.marcato += rata;
+      ++e.marcate;
+    }
+    w.BitBtn2.Click();
+    if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+  });
+  RiepilogoTutti(anno);
+  qortest::Script<TFormRiepil>([&](TFormRiepil& w) {
+    const int r = RigaRiepilogo(w, numero);
+    if (r > 0) {
+      w.JvSg.Row = r;
+      w.JvSgClick();
+      w.BitBtn_RegIncasso.Click();
+    }
+    w.BitBtn_Chiudi.Click();
+  });
+  qortest::Rispondi(true, -1);
+  ApriRiepilogo(tipo, 0);
+  ModalDriver::Reset();
+  return e;
+}
+
 }  // namespace
+
+// The print pass of a sales invoice or credit note ("Effettua solo aggiornamento") with "Estratto
+// Conto" and "Scadenzario Clienti" ticked, and "Magazzino" when asked: the print of the document's
+// own year, last year's too.
+uint8_t SimulatoreTest::RegistraStampa(int32_t numero, int anno, bool magazzino) {
+  DocAttivo.TipoDocAttivo = 1;
+  ImpostaBollettario(0);
+  DocAttivo.AnnoLavoro = anno;
+  // As the print window does when it opens: the kind's own settings, whatever was open before.
+  LeggiParametriDocumento(CreaNomeFileSysDoc(1));
+  RecScelteStampaDoc& s = StatoFattSt.Scelte;
+  s = RecScelteStampaDoc{};
+  s.Magazzino = magazzino;
+  s.EstrattoConto = s.Scadenzario = true;
+  s.Singolo = true;
+  s.Numero = numero;
+  StatoFattSt.VerboAggiorno = StatoFattSt.SoloAggiornamento = true;
+  ModalDriver::Reset();
+  qortest::Rispondi(true, -1);  // a client's first statement; a document whose stock went already
+  StampaRegistraDocumenti("m.Pdp", true, false, false);
+  StatoFattSt.VerboAggiorno = StatoFattSt.SoloAggiornamento = false;
+  ModalDriver::Reset();
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  return Leggi(1, numero, anno).testata.Aggiornamenti;
+}
 
 // --- The commission each collection earns. ----------------------------------------------------
 
@@ -190,13 +308,24 @@ void SimulatoreTest::PreparaConti() {
   for (const char* f : {"Conti.Dat", "CodCassa.cmv"})
     ASSERT_TRUE(CopyFile(qortest::CartellaArchiviDistribuiti() + f, dati + f));
   for (const char* n : {"RiBaDati.txt", "RiBaDett.txt"}) ASSERT_TRUE(CopyFile(kRisorse + "/" + n, dir + n));
-  // The clients' due-date register.
+  // The clients' and the suppliers' due-date registers.
   LiberaCodiciScadenzari();
   auto* r = new CodS;
   r->Codice = 1, r->Descr = "Clienti";
-  ListeScadenze.PrimoScadenzario = ListeScadenze.UltimoScadenzario = r;
+  auto* r2 = new CodS;
+  r2->Codice = 2, r2->Descr = "Fornitori";
+  r->Psucc = r2;
+  r2->Pprec = r;
+  ListeScadenze.PrimoScadenzario = r;
+  ListeScadenze.UltimoScadenzario = r2;
   ASSERT_TRUE(SalvaCodiciScadenzari());
   LiberaCodiciScadenzari();
+  // The supplier keeps the balance of its statement in its record too, as the clients do.
+  qortest::ArchivioProva fornitori("FORNITOR", AFornitori7, {{"Ragione Sociale", 30, 1}, {"Saldo", 14, 14, true, 12, true}});
+  fornitori.NumeroArchivio(2).ElementoCampi({"Fornitore Uno"});
+  ASSERT_TRUE(fornitori.Scrivi());
+  delete ArchFornitori;
+  ArchFornitori = fornitori.Carica();
   // What a bank needs of each debtor, and the percents the commission modes read.
   for (const ClienteIniziale& c : kClienti) {
     ELEM* e = TrovaElementoCodice(ArchClienti->PE, c.codice);
@@ -221,35 +350,16 @@ void SimulatoreTest::PreparaConti() {
 
 std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
   std::vector<Operazione> v;
-  // The print pass of an invoice ("Effettua solo aggiornamento") with "Estratto Conto" and
-  // "Scadenzario Clienti" ticked, and "Magazzino" when its stock is not posted yet.
+  // The print pass of an invoice, "Magazzino" ticked when its stock is not posted yet.
   auto registra = [this](FatturaModello& f) {
     const bool magazzino = !f.postata;
-    DocAttivo.TipoDocAttivo = 1;
-    ImpostaBollettario(0);
-    DocAttivo.AnnoLavoro = f.anno;  // the invoice's own year, last year's too
-    // As the print window does when it opens: the kind's own settings, whatever was open before.
-    LeggiParametriDocumento(CreaNomeFileSysDoc(1));
-    RecScelteStampaDoc& s = StatoFattSt.Scelte;
-    s = RecScelteStampaDoc{};
-    s.Magazzino = magazzino;
-    s.EstrattoConto = s.Scadenzario = true;
-    s.Singolo = true;
-    s.Numero = f.numero;
-    StatoFattSt.VerboAggiorno = StatoFattSt.SoloAggiornamento = true;
-    ModalDriver::Reset();
-    qortest::Rispondi(true, -1);  // a client's first statement; an invoice whose stock went already
-    StampaRegistraDocumenti("m.Pdp", true, false, false);
-    StatoFattSt.VerboAggiorno = StatoFattSt.SoloAggiornamento = false;
-    ModalDriver::Reset();
-    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-    const Letto l = Leggi(1, f.numero, f.anno);
-    if (magazzino && (l.testata.Aggiornamenti & 1)) {
+    const uint8_t fatti = RegistraStampa(f.numero, f.anno, magazzino);
+    if (magazzino && (fatti & 1)) {
       f.postata = true;
       for (const RigaModello& r : f.righe) m.giacenza[r.articolo] -= r.quantita;
     }
     // The statement and due dates posted: what the header shows as the posting's bits.
-    if (l.testata.Aggiornamenti & 2) {
+    if (fatti & 2) {
       m.conti.registrata[Chiave(f)] = true;
       m.conti.saldo[f.cliente] += f.totale;
     }
@@ -258,10 +368,9 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
   // An invoice typed with a payment code (instalments) and posted to stock, statement and due dates.
   v.push_back({"fattura a rate", 4,
                [this](Dado& d) {
-                 static constexpr int32_t kCodici[] = {0, 1, 2, 3, 102, 1002};
                  return Passo{"fattura a rate",
                               {"F" + std::to_string(m.prossimaFattura), kClienti[d.Intero(0, 2)].nome,
-                               RigheTesto(RigheCasuali(d, 3)), std::to_string(kCodici[d.Intero(0, 5)])}};
+                               RigheTesto(RigheCasuali(d, 3)), std::to_string(kCodiciPagamento[d.Intero(0, 5)])}};
                },
                [this, registra](const Passo& p) {
                  ++m.prossimaFattura;
@@ -423,10 +532,93 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                      r.codice = p.arg[1];
                  return true;
                }});
+  // The invoices and credit notes posted to the statements and not collected or refunded in full;
+  // the purchase invoices alike. One summary shows one year: those of the earliest year still open.
+  auto fattureAperte = [this] {
+    std::vector<std::pair<int, std::string>> v;
+    for (const auto& [k, f] : m.fatture)
+      if (m.conti.registrata[Chiave(f)] && !f.incassata) v.emplace_back(f.anno, k);
+    for (const auto& [k, nc] : m.conti.note)
+      if (!nc.rimborsata) v.emplace_back(nc.anno, k);
+    return DelPrimoAnno(v);
+  };
+  auto acquistiAperti = [this] {
+    std::vector<std::pair<int, std::string>> v;
+    for (const auto& [k, a] : m.conti.acquisti)
+      if (a.registrata && !a.saldata) v.emplace_back(a.anno, k);
+    return DelPrimoAnno(v);
+  };
+  // A run over two or three of the open documents v: how much of what they owe it takes ("saldo",
+  // or one to three quarters of it) and how it is registered ("unica", per "documento", per
+  // document with the statement "suddiviso").
+  auto multiplo = [](const char* op, Dado& d, const std::vector<std::string>& v) -> std::optional<Passo> {
+    if (v.size() < 2) return std::nullopt;
+    static const char* kModi[] = {"unica", "documento", "suddiviso"};
+    Passo p{op, {d.Moneta(60) ? "saldo" : "quarti:" + std::to_string(d.Intero(1, 3)), kModi[d.Intero(0, 2)]}};
+    const int n = d.Intero(2, std::min<int>(3, static_cast<int>(v.size())));
+    std::set<std::string> scelte;
+    while (static_cast<int>(scelte.size()) < n) scelte.insert(v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))]);
+    p.arg.insert(p.arg.end(), scelte.begin(), scelte.end());
+    return p;
+  };
+  // Several posted invoices, of one client or of several, credit notes among them, collected in one
+  // run of the summary ("Incassa documenti"), on the statements and in cash, the commissions ticked.
+  v.push_back({"incasso multiplo", 4,
+               [multiplo, fattureAperte](Dado& d) { return multiplo("incasso multiplo", d, fattureAperte()); },
+               [this](const Passo& p) { return IncassoMultiplo(1, p); }});
+  // A credit note refunded from the invoices' summary ("Reg. Incasso", "a Saldo"): on the client's
+  // statement, out of the cash; its due dates marked paid.
+  v.push_back({"rimborso", 2,
+               [this](Dado& d) -> std::optional<Passo> {
+                 std::vector<std::string> v;
+                 for (const auto& [k, nc] : m.conti.note)
+                   if (!nc.rimborsata) v.push_back(k);
+                 if (v.empty()) return std::nullopt;
+                 return Passo{"rimborso", {v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))]}};
+               },
+               [this](const Passo& p) {
+                 auto it = m.conti.note.find(p.arg[0]);
+                 if (it == m.conti.note.end() || it->second.rimborsata) return false;
+                 NotaModello& nc = it->second;
+                 const Registrato e =
+                     RegistraUno(1, nc.numero, nc.anno, nc.totale, true, "U0001", TipoScadenze(nc.numero), true, 0, 0);
+                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+                 if (!e.fatto) return true;
+                 nc.rimborsata = true;
+                 nc.pagate = e.marcate;
+                 m.conti.saldo[nc.cliente] += nc.totale;
+                 RigaCassa(m.conti, m.oggi, "U0001", nc.totale);
+                 ControllaIncasso(1, nc.numero, nc.anno, -nc.totale, true);
+                 return true;
+               }});
+  // A purchase invoice typed with a payment code and posted from its detail window with
+  // "Magazzino", "Estratto Conto" and "Scadenze" ticked ("Contabilizza doc. (M/E/S)").
+  v.push_back({"fattura fornitore", 4,
+               [this](Dado& d) {
+                 std::vector<RigaModello> righe = RigheCasuali(d, 3);
+                 for (RigaModello& r : righe) r.prezzo /= 2;  // the supplier's cost: half the sale price
+                 return Passo{"fattura fornitore", {"FA" + std::to_string(m.conti.prossimoAcquisto), RigheTesto(righe),
+                                                    std::to_string(kCodiciPagamento[d.Intero(0, 5)])}};
+               },
+               [this](const Passo& p) { return FatturaFornitore(p); }});
+  // One purchase invoice paid from the summary of purchase invoices ("Reg. Pagam."), whole or in
+  // part, on the statement and out of the cash; its due dates the money covers marked paid.
+  v.push_back({"pagamento fattura", 5,
+               [acquistiAperti](Dado& d) -> std::optional<Passo> {
+                 const std::vector<std::string> v = acquistiAperti();
+                 if (v.empty()) return std::nullopt;
+                 return Passo{"pagamento fattura", {v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))],
+                                                    d.Moneta(50) ? "saldo" : "quarti:" + std::to_string(d.Intero(1, 3))}};
+               },
+               [this](const Passo& p) { return PagamentoDocumento(p); }});
+  // Several purchase invoices paid in one run ("Paga i documenti").
+  v.push_back({"pagamento multiplo", 3,
+               [multiplo, acquistiAperti](Dado& d) { return multiplo("pagamento multiplo", d, acquistiAperti()); },
+               [this](const Passo& p) { return IncassoMultiplo(5, p); }});
   // After the year's turn a statement's last year closed: "Calcola Saldo" opened on the proposed
   // date (31 December of last year), "Calcola e Riporta Saldo" with every registration, "OK". Last
   // year's registrations become one "Saldo precedente": the balance stays, and so does every figure
-  // the model keeps.
+  // the model keeps. The supplier's statement ("S1") the same way, from the suppliers' archive.
   v.push_back({"riporta saldo", 3,
                [this](Dado& d) -> std::optional<Passo> {
                  if (AnnoOggi() == kAnno) return std::nullopt;
@@ -440,9 +632,10 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                  const std::string& chi = p.arg[0];
                  const std::vector<std::string> con = ConEstratto();
                  if (AnnoOggi() == kAnno || std::find(con.begin(), con.end(), chi) == con.end()) return false;
-                 ELEM* e = TrovaElementoCodice(ArchClienti->PE, CodiceInterno(chi));
+                 RecArchivio* a = chi == "S1" ? ArchFornitori : ArchClienti;
+                 ELEM* e = TrovaElementoCodice(a->PE, chi == "S1" ? 1 : CodiceInterno(chi));
                  if (!e) return false;
-                 const TDateTime data = CalcolaERiportaSaldo(e, 0);
+                 const TDateTime data = CalcolaERiportaSaldo(a, e, 0);
                  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
                  m.saldiRiportati.insert(chi + "/" + std::to_string(AnnoOggi()));
                  if (std::floor(data) != EncodeDate(AnnoOggi() - 1, 12, 31)) {
@@ -454,6 +647,54 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                  return true;
                }});
   return v;
+}
+
+bool SimulatoreTest::FatturaFornitore(const Passo& p) {
+  ++m.conti.prossimoAcquisto;
+  const auto righe = RigheDaTesto(p.arg[1]);
+  const int32_t codice = std::stoi(p.arg[2]);
+  const std::string numero = NumeroAcquisto(p.arg[0]);
+  std::string mostrato;
+  const int32_t n = DigitaAcquisto(
+      5, righe,
+      [&](TFormMfat3& d) {
+        // Enter on the last line's VAT, as the user leaves the grid: the window works out the
+        // totals and the instalments.
+        d.JvSg.Row = static_cast<int>(righe.size());
+        d.JvSg.Col = colIva;
+        uint16_t invio = VK_RETURN;
+        d.JvSgKeyDown(&d.JvSg, invio, TShiftState{});
+        d.CheckBox_Mag.Checked = d.CheckBox_ec.Checked = d.CheckBox_Sc.Checked = true;
+        d.CheckBox_Pn.Checked = d.CheckBox_conf.Checked = false;
+        AbilitaContabilizzazione();
+        mostrato = d.EditTotale.Text;
+        d.BtnContabilizza.Click();
+      },
+      [codice, numero](RecTestataDoc& t) {
+        t.SottoTipo = 3;  // "Fattura Immediata": it brings the goods
+        t.NumeroDocTesto = numero;
+        t.CodiceScadenze = codice;
+      });
+  if (n <= 0) return true;
+  const Letto l = Leggi(5, n);
+  const uint8_t fatti = l.testata.Aggiornamenti;
+  if (fatti & 1)
+    for (const RigaModello& r : righe) m.giacenza[r.articolo] += r.quantita;
+  AcquistoModello a;
+  a.numero = n;
+  a.anno = AnnoOggi();
+  a.totale = LeggiNumeroOZero(TogliSpazi(mostrato), 12);
+  // Bought on credit: the supplier's statement takes the total the window showed.
+  a.registrata = (fatti & 2) != 0;
+  a.scadenze = (fatti & 8) != 0;
+  if (a.registrata) m.conti.saldo["S1"] -= a.totale;
+  // The document saved holds the total its posting took.
+  if (!Uguali(l.testata.TotaleDocumento, a.totale))
+    m.rotture.push_back({0, "totale della fattura di acquisto",
+                         "fattura di acquisto " + std::to_string(n) + ": totale salvato " +
+                             Importo(l.testata.TotaleDocumento) + ", \"Totale\" contabilizzato " + Importo(a.totale)});
+  m.conti.acquisti[p.arg[0]] = a;
+  return true;
 }
 
 bool SimulatoreTest::SpostaRigaCassa(const std::string& nome, int verso) {
@@ -499,81 +740,167 @@ bool SimulatoreTest::IncassoDocumento(const Passo& p) {
   const bool saldo = p.arg[1] == "saldo";
   const double importo = saldo ? resto : Cent(resto * std::stoi(p.arg[1].substr(7)) / 4);
   if (!saldo && (importo <= 0 || importo >= resto)) return false;
-  double giaPagate = 0;  // what the due dates marked paid so far sum to
-  bool registrato = false;
-  int marcate = 0;
-  qortest::Script<TFormIncDoc>([&](TFormIncDoc& w) {
-    w.CheckBox1.Checked = true;
-    w.Edit2.Text = Importo(importo);
-    w.Edit2Exit(nullptr);
-    w.RadioButton1.Checked = saldo;
-    w.RadioButton2.Checked = !saldo;
-    w.CheckBox3.Checked = true;
-    w.CheckBox_pn1.Checked = true;
-    w.CheckBox_pn2.Checked = false;
-    w.AggiornaLayout();
-    w.ComboBox_pn1.ItemIndex = 0;
-    w.Edit_pn1.Text = "E0001";
-    w.Edit2_pn1.Text = Importo(importo);
-    if (w.CheckBox2.Visible) w.CheckBox2.Checked = true;
-    w.CheckBox6.Checked = w.CheckBox6.Visible;
-    w.BitBtn1.Click();
-    registrato = w.ModalResult != mrNone;
-    if (!registrato) w.ModalResult = mrCancel;
-  });
-  // "Apri Scadenze": the client's open due dates; the user marks paid, in date order, this
-  // invoice's ones that what it has been paid so far covers (all of them when it is settled).
   const double pagato = m.conti.incassato[Chiave(f)] + importo;
-  qortest::Script<TFormScScad>([](TFormScScad& w) { w.BitBtn1.Click(); });
-  qortest::Script<TFormScaden>([&](TFormScaden& w) {
-    const std::string tipo = TipoScadenze(f.numero);
-    for (int r = 1; r < w.JvSg.RowCount && !std::string(w.JvSg.Cells(TFormScaden::kDescrizione, r)).empty(); ++r) {
-      if (TogliSpazi(w.JvSg.Cells(TFormScaden::kTipo, r)) != tipo ||
-          AnnoScadenza(w.JvSg.Cells(TFormScaden::kDescrizione, r)) != f.anno)
-        continue;
-      const double rata = LeggiNumeroOZero(TogliSpazi(w.JvSg.Cells(TFormScaden::kImporto, r)), 12);
-      const bool giaPagata = TogliSpazi(w.JvSg.Cells(TFormScaden::kPagato, r)) == "P";
-      if (giaPagata) continue;
-      if (!saldo && giaPagate + m.conti.pagateImporto[Chiave(f)] + rata > pagato + kTolleranza) break;
-      w.JvSg.Row = r;
-      w.BitBtn_Pagata.Click();
-      giaPagate += rata;
-      ++marcate;
-    }
-    w.BitBtn2.Click();
-    if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
-  });
-  RiepilogoTutti(f.anno);
-  qortest::Script<TFormRiepil>([&](TFormRiepil& w) {
-    const int r = RigaRiepilogo(w, f.numero);
-    if (r > 0) {
-      w.JvSg.Row = r;
-      w.JvSgClick();
-      w.BitBtn_RegIncasso.Click();
-    }
-    w.BitBtn_Chiudi.Click();
-  });
-  qortest::Rispondi(true, -1);
-  ApriRiepilogo(1, 0);
-  ModalDriver::Reset();
+  const Registrato e = RegistraUno(1, f.numero, f.anno, importo, saldo, "E0001", TipoScadenze(f.numero), true, pagato,
+                                   m.conti.pagateImporto[Chiave(f)]);
   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-  if (!registrato) return true;
-  int g = 0, me = 0, an = 0;
-  DecodificaOggi(g, me, an);
+  if (!e.fatto) return true;
   m.conti.incassato[Chiave(f)] = pagato;
-  m.conti.pagate[Chiave(f)] += marcate;
-  m.conti.pagateImporto[Chiave(f)] += giaPagate;
+  m.conti.pagate[Chiave(f)] += e.marcate;
+  m.conti.pagateImporto[Chiave(f)] += e.marcato;
   m.conti.saldo[f.cliente] -= importo;
   RigaCassa(m.conti, m.oggi, "E0001", importo);
   if (imp.provvigioni != 0 && !f.agente.empty())
     m.provvigioni[f.agente] += ProvvigioneIncasso(f, saldo ? 1 : pagato / f.totale);
   f.incassata = saldo;
-  const Letto l = Leggi(1, f.numero, f.anno);
-  if ((l.testata.Incassato != 0) != saldo || !Uguali(l.testata.ImportoPagamento, pagato))
-    m.rotture.push_back({0, "incasso del documento",
-                         "fattura " + std::to_string(f.numero) + ": incassato " + Importo(l.testata.ImportoPagamento) +
-                             (l.testata.Incassato ? " a saldo" : " in acconto") + ", gli incassi registrati " +
-                             Importo(pagato) + (saldo ? " a saldo" : " in acconto")});
+  ControllaIncasso(1, f.numero, f.anno, pagato, saldo);
+  return true;
+}
+
+void SimulatoreTest::ControllaIncasso(TipoDocumento tipo, int32_t numero, int anno, double pagato, bool saldo) {
+  const Letto l = Leggi(tipo, numero, anno);
+  if ((l.testata.Incassato != 0) == saldo && Uguali(l.testata.ImportoPagamento, pagato)) return;
+  const bool vendita = tipo == 1;
+  m.rotture.push_back({0, vendita ? "incasso del documento" : "pagamento del documento",
+                       std::string(vendita ? "fattura " : "fattura di acquisto ") + std::to_string(numero) + " del " +
+                           std::to_string(anno) + ": " + (vendita ? "incassato " : "pagato ") + Importo(l.testata.ImportoPagamento) +
+                           (l.testata.Incassato ? " a saldo" : " in acconto") + ", " +
+                           (vendita ? "gli incassi registrati " : "i pagamenti registrati ") + Importo(pagato) +
+                           (saldo ? " a saldo" : " in acconto")});
+}
+
+bool SimulatoreTest::PagamentoDocumento(const Passo& p) {
+  auto it = m.conti.acquisti.find(p.arg[0]);
+  if (it == m.conti.acquisti.end() || !it->second.registrata || it->second.saldata) return false;
+  AcquistoModello& a = it->second;
+  const double resto = Cent(a.totale - a.pagato);
+  const bool saldo = p.arg[1] == "saldo";
+  const double importo = saldo ? resto : Cent(resto * std::stoi(p.arg[1].substr(7)) / 4);
+  if (importo <= 0 || (!saldo && importo >= resto)) return false;
+  const Registrato e = RegistraUno(5, a.numero, a.anno, importo, saldo, "U0001", TipoScadenzeAcquisto(p.arg[0]), false,
+                                   a.pagato + importo, a.pagateImporto);
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  if (!e.fatto) return true;
+  a.pagato += importo;
+  a.pagate += e.marcate;
+  a.pagateImporto += e.marcato;
+  a.saldata = saldo;
+  // Money paid to the supplier: a debit on its statement, a payment out of the cash.
+  m.conti.saldo["S1"] += importo;
+  RigaCassa(m.conti, m.oggi, "U0001", importo);
+  ControllaIncasso(5, a.numero, a.anno, a.pagato, saldo);
+  return true;
+}
+
+// Several documents gathered in the summary's "Incasso multiplo" ("Pagamento multiplo") and
+// collected or paid in one run: the whole of what they owe ("saldo") or some quarters of it, in
+// one registration ("unica") or per document, the statement split per document ("suddiviso") or
+// not; "Incasso relativo a clienti diversi" ticked when the clients differ. One summary shows one
+// year: the documents are all of one year, and the summary is opened on it.
+bool SimulatoreTest::IncassoMultiplo(TipoDocumento tipo, const Passo& p) {
+  const bool vendite = tipo == 1;
+  struct Documento {
+    int32_t numero = 0;
+    int anno = 0;
+    std::string chi;
+    double totale = 0, prima = 0;  // signed (a credit note's negative), and what was collected of it
+    FatturaModello* fattura = nullptr;
+    AcquistoModello* acquisto = nullptr;
+    NotaModello* nota = nullptr;
+  };
+  std::vector<Documento> documenti;
+  for (size_t i = 2; i < p.arg.size(); ++i) {
+    if (vendite && m.conti.note.count(p.arg[i])) {
+      NotaModello& nc = m.conti.note[p.arg[i]];
+      if (nc.rimborsata) return false;
+      documenti.push_back({nc.numero, nc.anno, nc.cliente, -nc.totale, 0, nullptr, nullptr, &nc});
+    } else if (vendite) {
+      auto it = m.fatture.find(p.arg[i]);
+      if (it == m.fatture.end() || !m.conti.registrata[Chiave(it->second)] || it->second.incassata) return false;
+      FatturaModello& f = it->second;
+      documenti.push_back({f.numero, f.anno, f.cliente, f.totale, m.conti.incassato[Chiave(f)], &f, nullptr, nullptr});
+    } else {
+      auto it = m.conti.acquisti.find(p.arg[i]);
+      if (it == m.conti.acquisti.end() || !it->second.registrata || it->second.saldata) return false;
+      AcquistoModello& a = it->second;
+      documenti.push_back({a.numero, a.anno, "S1", a.totale, a.pagato, nullptr, &a, nullptr});
+    }
+    if (documenti.back().anno != documenti.front().anno) return false;  // one summary, one year
+  }
+  if (documenti.size() < 2) return false;
+  const int anno = documenti.front().anno;
+  // The user adds them by number; the list puts each one whose total shows a minus (a credit note,
+  // an invoice of a negative total) first, so that the run starts by what they take off: those last
+  // added first, then the others as added.
+  std::sort(documenti.begin(), documenti.end(), [](const Documento& a, const Documento& b) {
+    if ((a.totale < 0) != (b.totale < 0)) return a.totale < 0;
+    return a.totale < 0 ? a.numero > b.numero : a.numero < b.numero;
+  });
+  std::vector<int32_t> aggiunti;
+  for (const Documento& d : documenti) aggiunti.push_back(d.numero);
+  std::sort(aggiunti.begin(), aggiunti.end());
+  double aperto = 0;
+  std::set<std::string> chi;
+  for (const Documento& d : documenti) {
+    aperto += Cent(d.totale - d.prima);
+    chi.insert(d.chi);
+  }
+  const bool saldo = p.arg[0] == "saldo";
+  const double importo = saldo ? Cent(aperto) : Cent(aperto * std::stoi(p.arg[0].substr(7)) / 4);
+  if (importo <= 0) return false;
+  const char* codice = vendite ? "E0001" : "U0001";
+  bool registrato = false;
+  RiepilogoTutti(anno);
+  qortest::Script<TFormIncDoc>([&](TFormIncDoc& w) {
+    CompilaIncasso(w, importo, codice);
+    w.CheckBox4.Checked = p.arg[1] == "unica";
+    w.AggiornaLayout();
+    w.CheckBox_simp.Checked = p.arg[1] == "suddiviso";
+    registrato = ConfermaIncasso(w);
+  });
+  qortest::Script<TFormRiepil>([&](TFormRiepil& w) {
+    w.PageControl2.ActivePage = &w.TabSheet_IncM;
+    w.CheckBox_Diversi.Checked = chi.size() > 1;
+    for (int32_t n : aggiunti) {
+      const int r = RigaRiepilogo(w, n);
+      if (r <= 0) continue;
+      w.JvSg.Row = r;
+      w.JvSgClick();
+      w.BitBtn_AggiungiInc.Click();
+    }
+    if (w.BitBtn_IncassaDoc.Visible) w.BitBtn_IncassaDoc.Click();
+    w.BitBtn_Chiudi.Click();
+  });
+  qortest::Rispondi(true, -1);
+  ApriRiepilogo(tipo, 0);
+  ModalDriver::Reset();
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  if (!registrato) return true;
+  // The amount covers the documents in their order: each whole while it lasts, the next in part;
+  // a credit note is always whole, and what it gives back adds to what is left for the others.
+  double resto = importo;
+  for (Documento& d : documenti) {
+    const double aperta = Cent(d.totale - d.prima);
+    const bool intera = resto + kTolleranza >= aperta;
+    const double quota = intera ? aperta : resto;
+    resto = intera ? Cent(resto - aperta) : 0;
+    const double pagato = d.prima + quota;
+    m.conti.saldo[d.chi] += vendite ? -quota : quota;
+    if (d.nota) {
+      d.nota->rimborsata = true;
+    } else if (vendite) {
+      FatturaModello& f = *d.fattura;
+      m.conti.incassato[Chiave(f)] = pagato;
+      if (imp.provvigioni != 0 && !f.agente.empty())
+        m.provvigioni[f.agente] += ProvvigioneIncasso(f, intera ? 1 : pagato / f.totale);
+      f.incassata = intera;
+    } else {
+      d.acquisto->pagato = pagato;
+      d.acquisto->saldata = intera;
+    }
+    ControllaIncasso(tipo, d.numero, d.anno, pagato, intera);
+  }
+  RigaCassa(m.conti, m.oggi, codice, importo);
   return true;
 }
 
@@ -713,6 +1040,7 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
   std::map<std::string, double> tenuti;
   for (const ClienteIniziale& c : kClienti) tenuti[c.nome] = CampoCliente(c.codice, 14);
   for (const AgenteIniziale& a : kAgenti) tenuti[a.codice] = CampoCliente(a.interno, 14);
+  tenuti["S1"] = CampoCliente(1, 14, ArchFornitori);
   // The cash's monthly totals are kept per year, each year its own file.
   for (int anno : Anni()) {
     CaricaSaldi(kCassa, anno);
@@ -752,9 +1080,8 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
       t += " " + k + "=" + Importo(x) + "/" +
            Importo(Estratto(fornitore ? ArchFornitori : ArchClienti, fornitore ? 1 : Cliente(k).codice).first);
     }
-    for (const ClienteIniziale& c : kClienti)
-      t += " " + std::string(c.nome) + ":" + Importo(tenuti[c.nome]) + "/" +
-           Importo(ricalcolo().count(c.nome) ? ricalcolo().at(c.nome) : NAN);
+    for (const std::string c : {"C1", "C2", "C3", "S1"})
+      t += " " + c + ":" + Importo(tenuti[c]) + "/" + Importo(ricalcolo().count(c) ? ricalcolo().at(c) : NAN);
     const auto tot = TotaliCassa(m.conti, AnnoOggi());
     for (size_t me = 1; me <= 3; ++me) {
       const std::string n = std::to_string(me);
@@ -816,48 +1143,70 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
         }
     return std::nullopt;
   });
-  // Each posted invoice's due dates: their sum is its total less withholding; those marked paid are
-  // the ones the user marked, and sum to no more than its collections recorded.
+  // Each posted invoice's, credit note's and purchase invoice's due dates: their sum is its total
+  // less withholding (a credit note's negative); those marked paid are the ones the user marked,
+  // and sum to no more than what was collected or paid on it.
   controlla("scadenze del documento", [&]() -> std::optional<Rottura> {
-    ScadenzarioAttivo.CodiceScadenzario = "0001";
-    CaricaScadenze();
     std::map<std::string, double> somma, pagate;
     std::map<std::string, int> quantePagate;
-    // By kind and year: the kind ("E.01") is the invoice's number, which starts again each year.
-    for (RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc) {
-      const std::string tipo = TogliSpazi(s->TIPOSC) + "/" + std::to_string(AnnoScadenza(s->Annotz));
-      somma[tipo] += s->IMPORTO;
-      if (s->Pagato == 'P') pagate[tipo] += s->IMPORTO, ++quantePagate[tipo];
+    for (const char* registro : {"0001", "0002"}) {
+      ScadenzarioAttivo.CodiceScadenzario = registro;
+      CaricaScadenze();
+      // The clients' by kind and year: the kind ("E.01") is the invoice's number, which starts again
+      // each year. The supplier's by kind alone: it is the number the simulator typed, never the same.
+      const bool clienti = std::string(registro) == "0001";
+      for (RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc) {
+        const std::string tipo =
+            TogliSpazi(s->TIPOSC) + (clienti ? "/" + std::to_string(AnnoScadenza(s->Annotz)) : std::string());
+        somma[tipo] += s->IMPORTO;
+        if (s->Pagato == 'P') pagate[tipo] += s->IMPORTO, ++quantePagate[tipo];
+      }
+      LiberaScadenze();
     }
-    LiberaScadenze();
-    for (const auto& [k, f] : m.fatture) {
-      if (!m.conti.registrata[Chiave(f)]) continue;
-      const std::string tipo = TipoScadenze(f.numero) + "/" + std::to_string(f.anno);
-      const Letto l = Leggi(1, f.numero, f.anno);
-      const double atteso = l.testata.TotaleDocumento - l.testata.ImportoRitenuta;
-      const std::string chi = "fattura " + std::to_string(f.numero) + " del " + std::to_string(f.anno) + " (" + tipo + ")";
+    auto controllaDocumento = [&](TipoDocumento kind, int32_t numero, int anno, const std::string& tipo,
+                                  const std::string& cosa, int segnate) -> std::optional<Rottura> {
+      const Letto l = Leggi(kind, numero, anno);
+      const double segno = l.testata.NotaCredito ? -1 : 1;
+      const double atteso = segno * (l.testata.TotaleDocumento - l.testata.ImportoRitenuta);
+      const std::string chi =
+          cosa + " " + std::to_string(numero) + " del " + std::to_string(anno) + " (" + tipo + ")";
       if (!Uguali(somma[tipo], atteso))
         return Rottura{0, "scadenze del documento",
                        chi + ": le scadenze sommano " + Importo(somma[tipo]) + ", il totale meno la ritenuta " +
                            Importo(atteso)};
-      if (quantePagate[tipo] != m.conti.pagate[Chiave(f)] || pagate[tipo] > l.testata.ImportoPagamento + kTolleranza)
+      if (quantePagate[tipo] != segnate || std::fabs(pagate[tipo]) > std::fabs(l.testata.ImportoPagamento) + kTolleranza)
         return Rottura{0, "scadenze del documento",
                        chi + ": " + std::to_string(quantePagate[tipo]) + " scadenze pagate per " +
-                           Importo(pagate[tipo]) + ", segnate " + std::to_string(m.conti.pagate[Chiave(f)]) +
-                           ", incassato " + Importo(l.testata.ImportoPagamento)};
-    }
+                           Importo(pagate[tipo]) + ", segnate " + std::to_string(segnate) + ", incassato " +
+                           Importo(l.testata.ImportoPagamento)};
+      return std::nullopt;
+    };
+    auto annoTipo = [](int32_t numero, int anno) { return TipoScadenze(numero) + "/" + std::to_string(anno); };
+    for (const auto& [k, f] : m.fatture)
+      if (m.conti.registrata[Chiave(f)])
+        if (auto r = controllaDocumento(1, f.numero, f.anno, annoTipo(f.numero, f.anno), "fattura",
+                                        m.conti.pagate[Chiave(f)]))
+          return r;
+    for (const auto& [k, nc] : m.conti.note)
+      if (auto r = controllaDocumento(1, nc.numero, nc.anno, annoTipo(nc.numero, nc.anno), "nota di credito", nc.pagate))
+        return r;
+    for (const auto& [k, a] : m.conti.acquisti)
+      if (a.scadenze)
+        if (auto r = controllaDocumento(5, a.numero, a.anno, TipoScadenzeAcquisto(k), "fattura di acquisto", a.pagate))
+          return r;
     return std::nullopt;
   });
 }
 
-// The clients and agents whose statements the steps have written to: the clients the model keeps a
-// balance of, the agents it owes a commission.
+// The clients, agents and supplier whose statements the steps have written to: those the model
+// keeps a balance of, the agents it owes a commission.
 std::vector<std::string> SimulatoreTest::ConEstratto() {
   std::vector<std::string> v;
   for (const ClienteIniziale& c : kClienti)
     if (m.conti.saldo.count(c.nome)) v.push_back(c.nome);
   for (const AgenteIniziale& a : kAgenti)
     if (m.provvigioni.count(a.codice)) v.push_back(a.codice);
+  if (m.conti.saldo.count("S1")) v.push_back("S1");
   return v;
 }
 int32_t SimulatoreTest::CodiceInterno(const std::string& chi) {
@@ -873,8 +1222,9 @@ std::map<std::string, double> SimulatoreTest::Ricalcoli() {
       [this] {
         const TDateTime oggi = std::floor(m.oggi);
         for (const std::string& chi : ConEstratto()) {
-          ELEM* e = TrovaElementoCodice(ArchClienti->PE, CodiceInterno(chi));
-          if (e) CalcolaERiportaSaldo(e, oggi);
+          RecArchivio* a = chi == "S1" ? ArchFornitori : ArchClienti;
+          ELEM* e = TrovaElementoCodice(a->PE, chi == "S1" ? 1 : CodiceInterno(chi));
+          if (e) CalcolaERiportaSaldo(a, e, oggi);
         }
         // "Saldi Mensili" of each year of the run, each rebuilt from that year's cards.
         for (int anno : Anni()) {
@@ -890,7 +1240,8 @@ std::map<std::string, double> SimulatoreTest::Ricalcoli() {
       },
       [this] {
         std::map<std::string, double> v;
-        for (const std::string& chi : ConEstratto()) v[chi] = CampoCliente(CodiceInterno(chi), 14);
+        for (const std::string& chi : ConEstratto())
+          v[chi] = chi == "S1" ? CampoCliente(1, 14, ArchFornitori) : CampoCliente(CodiceInterno(chi), 14);
         for (int anno : Anni()) {
           CaricaSaldi(kCassa, anno);
           for (size_t me = 1; me <= 12; ++me) {

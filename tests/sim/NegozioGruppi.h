@@ -33,6 +33,29 @@ struct ModelloMagazzino {
 };
 
 // Statements, the cash journal, due dates, collections and payments (sim/NegozioConti.cpp).
+// The payment codes drawn for invoices and credit notes: "rimessa diretta" and instalments.
+inline constexpr int32_t kCodiciPagamento[] = {0, 1, 2, 3, 102, 1002};
+// A purchase invoice typed and posted to the supplier's statement and due dates, and its payments.
+struct AcquistoModello {
+  int32_t numero = 0;
+  int anno = 0;              // its year: numbers start again each year
+  double totale = 0;         // as the detail window showed it when it was posted
+  bool registrata = false;   // on the supplier's statement
+  bool scadenze = false;     // its due dates written
+  double pagato = 0;         // what the payments typed for it
+  bool saldata = false;      // paid in full
+  int pagate = 0;            // its due dates the user marked paid
+  double pagateImporto = 0;  // and what they sum to, as the register showed them
+};
+// A customer's credit note posted to the client's statement, and whether it was refunded in full.
+struct NotaModello {
+  int32_t numero = 0;
+  int anno = 0;  // its year: numbers start again each year
+  std::string cliente;
+  double totale = 0;  // as the program showed it when it was saved
+  bool rimborsata = false;
+  int pagate = 0;  // its due dates the user marked paid
+};
 struct ModelloConti {
   // Invoices by year and number (SimulatoreTest::Chiave): numbers start again each year.
   std::map<int32_t, double> incassato;  // invoice -> what the collections typed for it
@@ -41,6 +64,9 @@ struct ModelloConti {
   std::map<int32_t, int> pagate;        // invoice -> its due dates the user marked paid
   std::map<int32_t, double> pagateImporto;  // and what they sum to, as the register showed them
   std::map<std::string, double> saldo;  // counterpart (C1.., S1) -> statement debit less credit
+  std::map<std::string, NotaModello> note;  // credit notes posted to the statement, by name ("NC1")
+  std::map<std::string, AcquistoModello> acquisti;  // purchase invoices by name ("FA1")
+  int prossimoAcquisto = 1;
   // The rows of the cash account "Cassa": what was typed or posted, each as it was moved or changed.
   struct RigaCassa {
     std::string nome;  // "R1": the n-th row the simulator made

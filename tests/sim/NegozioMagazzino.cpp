@@ -69,37 +69,20 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
     for (RigaModello& x : r) x.prezzo = Costo(x.prezzo);
     return r;
   };
-  // A purchase document typed for the supplier in the detail window; `posta`: the warehouse box
-  // ticked and "Contabilizza" pressed (the window closes and the document is saved posted), else
-  // "Salva". The number the program gave it, 0 when it was not saved.
+  // A purchase document typed for the supplier; `posta`: the warehouse box ticked alone and
+  // "Contabilizza" pressed (the window closes and the document is saved posted), else "Salva".
   auto digitaAcquisto = [this](TipoDocumento tipo, const std::vector<RigaModello>& righe, bool posta,
                                std::function<void(RecTestataDoc&)> testata = {}) -> int32_t {
-    clienteNuovo_ = kFornitore;
-    testataNuova_ = [testata](RecTestataDoc& t) {
-      t.NomeDestinatario = kNomeFornitore;
-      if (testata) testata(t);
-    };
-    numeroNuovo_ = 0;
-    DocAttivo.TipoDocAttivo = tipo;
-    const ConPostingBit bit;
-    ModalDriver::Script("TFormMfat3", [this, righe, posta](TForm& f) {
-      TFormMfat3& d = dynamic_cast<TFormMfat3&>(f);
-      RigheInDettaglio(d, righe);
-      if (posta) {
-        d.CheckBox_Mag.Checked = true;
-        for (TCheckBox* b : {&d.CheckBox_ec, &d.CheckBox_Pn, &d.CheckBox_Sc, &d.CheckBox_conf}) b->Checked = false;
-        AbilitaContabilizzazione();
-        d.BtnContabilizza.Click();
-      } else {
+    return DigitaAcquisto(tipo, righe, [posta](TFormMfat3& d) {
+      if (!posta) {
         d.BtnSalva.Click();
+        return;
       }
-    });
-    qortest::Rispondi(true, -1);
-    const bool salvato = ApriDettaglioDocumento(tipo, 3, 0, false, false, false, true, false);
-    ModalDriver::Reset();
-    testataNuova_ = {};
-    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-    return salvato ? numeroNuovo_ : 0;
+      d.CheckBox_Mag.Checked = true;
+      for (TCheckBox* b : {&d.CheckBox_ec, &d.CheckBox_Pn, &d.CheckBox_Sc, &d.CheckBox_conf}) b->Checked = false;
+      AbilitaContabilizzazione();
+      d.BtnContabilizza.Click();
+    }, std::move(testata));
   };
   // Whether the document's warehouse posting is done (its posting bit).
   auto postato = [](TipoDocumento tipo, int32_t n) {
@@ -279,22 +262,33 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
                  if (ddt) g.ddt[p.arg[0]] = {n, Leggi(6, n).testata.TotaleImponibile, false, AnnoOggi()};
                  return true;
                }});
-  // A client gives goods back: a credit note typed and posted to the warehouse by its print.
+  // A client gives goods back: a credit note typed with a payment code and posted by its print
+  // pass to the warehouse, the client's statement (its total a credit) and the due dates.
   v.push_back({"nota di credito", 2,
                [this, &g](Dado& d) {
                  return Passo{"nota di credito", {"NC" + std::to_string(g.prossimaNota), kClienti[d.Intero(0, 2)].nome,
-                                                  RigheTesto(RigheCasuali(d, 2))}};
+                                                  RigheTesto(RigheCasuali(d, 2)),
+                                                  std::to_string(kCodiciPagamento[d.Intero(0, 5)])}};
                },
-               [this, &g, postato](const Passo& p) {
+               [this, &g](const Passo& p) {
                  ++g.prossimaNota;
                  const auto righe = RigheDaTesto(p.arg[2]);
-                 const int32_t n = Digita(1, p.arg[1], righe, [](RecTestataDoc& t) { t.NotaCredito = 1; });
+                 const int32_t codice = std::stoi(p.arg[3]);
+                 const int32_t n = Digita(1, p.arg[1], righe, [codice](RecTestataDoc& t) {
+                   t.NotaCredito = 1;
+                   t.CodiceScadenze = codice;
+                 });
                  if (n <= 0) return true;
-                 qortest::StampaFatturaMagazzino(n);
-                 ModalDriver::Reset();
-                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-                 if (postato(1, n))
+                 const double totale = Leggi(1, n).testata.TotaleDocumento;
+                 const int anno = AnnoOggi();
+                 const uint8_t fatti = RegistraStampa(n, anno, true);
+                 if (fatti & 1)
                    for (const RigaModello& r : righe) m.giacenza[r.articolo] += r.quantita;
+                 if (fatti & 2) {
+                   m.conti.registrata[Chiave(anno, n)] = true;
+                   m.conti.note[p.arg[0]] = {n, anno, p.arg[1], totale, false};
+                   m.conti.saldo[p.arg[1]] -= totale;
+                 }
                  return true;
                }});
   // Goods loaded in the goods loading window, "Agg.Esci".
@@ -363,6 +357,30 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
                  return true;
                }});
   return v;
+}
+
+int32_t SimulatoreTest::DigitaAcquisto(TipoDocumento tipo, const std::vector<RigaModello>& righe,
+                                       const std::function<void(TFormMfat3&)>& chiudi,
+                                       std::function<void(RecTestataDoc&)> testata) {
+  clienteNuovo_ = kFornitore;
+  testataNuova_ = [testata](RecTestataDoc& t) {
+    t.NomeDestinatario = kNomeFornitore;
+    if (testata) testata(t);
+  };
+  numeroNuovo_ = 0;
+  DocAttivo.TipoDocAttivo = tipo;
+  const ConPostingBit bit;
+  ModalDriver::Script("TFormMfat3", [this, righe, chiudi](TForm& f) {
+    TFormMfat3& d = dynamic_cast<TFormMfat3&>(f);
+    RigheInDettaglio(d, righe);
+    chiudi(d);
+  });
+  qortest::Rispondi(true, -1);
+  const bool salvato = ApriDettaglioDocumento(tipo, 3, 0, false, false, false, true, false);
+  ModalDriver::Reset();
+  testataNuova_ = {};
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  return salvato ? numeroNuovo_ : 0;
 }
 
 void SimulatoreTest::InvariantiMagazzino(const Controlla& controlla) {
