@@ -412,7 +412,7 @@ TEST_F(VenPrzTest, AssigningATotalReachesItByPricesOrDiscounts) {
       {{{"1", "10", ""}, {"2", "10", ""}}, 60, true, 60},
       {{{"1", "10", ""}, {"2", "10", ""}}, 15, false, 15},
       {{{"4", "7", ""}}, 10, true, 10},
-      {{{"3", "7", ""}}, 10, true, 9.99},  // no price of two decimals gives 10: the nearest below
+      {{{"3", "7", ""}}, 10, true, 9.99},  // no price of two decimals gives 10: the nearest below, said
       {{{"1", "9,99", ""}, {"1", "3,33", ""}, {"7", "1,11", ""}}, 50, true, 50},
   };
   for (const Caso& c : casi) {
@@ -427,7 +427,11 @@ TEST_F(VenPrzTest, AssigningATotalReachesItByPricesOrDiscounts) {
     EXPECT_NEAR(TotaliVendita.TotEsente, c.atteso, 0.005) << c.voluto;
     EXPECT_EQ(f.ModoCambioImporto, 0) << "the operator's own mode is back";
   }
-  EXPECT_TRUE(Messaggi().empty());
+  // Only the total not reached is told.
+  ASSERT_EQ(Messaggi().size(), 1u);
+  EXPECT_NE(Messaggi()[0].find("Il totale 10,00 non si può ottenere con queste righe: il totale della vendita è 9,99"),
+            std::string::npos)
+      << Messaggi()[0];
 }
 
 TEST_F(VenPrzTest, AssigningATotalLeavesWholeDiscountsAndOtherLinesAlone) {
