@@ -38,6 +38,7 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "documents/qoContAcq.h"
+#include "documents/qoSysFat.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -370,13 +371,18 @@ DdtAperti CercaDdtAperti(int anno, int giorno, int mese) {
   const int32_t fine = ChiaveData(giorno, mese, anno);
   struct Nota {
     int tipoMov;
-    std::string numero;
+    std::vector<std::string> numeri;  // the forms its posting may have written
     int g, m, a;
   };
   std::vector<Nota> note;
   const TContestoDocSalvato contesto;
+  const RecParametriDocumento parametri = ParametriDocumento;
   std::unordered_set<std::string> visti;
   for (const TipoDocumento tipo : {TipoDocumento{2}, TipoDocumento{6}}) {
+    // The posting wrote the number as the kind's own settings form it (a supplier's typed text,
+    // or the number with its zero), not as whatever window ran last.
+    DocAttivo.TipoDocAttivo = tipo;
+    LeggiParametriDocumento(CreaNomeFileSysDoc(tipo));
     for (int b = 0; b < NUM_BOLLETTARI; ++b) {
       DocAttivo.TipoDocAttivo = tipo;
       ImpostaBollettario(b);
@@ -407,15 +413,26 @@ DdtAperti CercaDdtAperti(int anno, int giorno, int mese) {
         DocAttivo.NumDocAttivo = n;
         if (!LeggiTestataDocumento()) continue;
         const RecTestataDoc& t = TestataDoc;
-        const std::string numero = FormattaNumeroCompleto();
-        note.push_back({tipo == 6 ? MovCaricoDifferito : MovVenditaDifferita, Maiuscolo(numero.substr(0, std::min<size_t>(numero.size(), 10))),
-                        t.GiornoDoc, t.MeseDoc, t.AnnoDoc});
+        Nota nota{tipo == 6 ? MovCaricoDifferito : MovVenditaDifferita, {}, t.GiornoDoc, t.MeseDoc, t.AnnoDoc};
+        // A note saved under the other setting (the settings changed since) is still found, and
+        // named by the form that holds a number.
+        std::string numero;
+        for (const bool alfa : {ParametriDocumento.NumeroAlfanumerico, !ParametriDocumento.NumeroAlfanumerico}) {
+          const bool era = ParametriDocumento.NumeroAlfanumerico;
+          ParametriDocumento.NumeroAlfanumerico = alfa;
+          const std::string forma = FormattaNumeroCompleto();
+          ParametriDocumento.NumeroAlfanumerico = era;
+          if (numero.empty()) numero = forma;
+          nota.numeri.push_back(Maiuscolo(TogliSpazi(forma.substr(0, std::min<size_t>(forma.size(), 10)))));
+        }
+        note.push_back(std::move(nota));
         esito.Elenco.push_back(std::string(tipo == 6 ? "acquisto" : "vendita") + " N. " + numero + " del " +
                                FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc) + " (" +
                                TogliSpazi(t.NomeDestinatario) + ")");
       }
     }
   }
+  ParametriDocumento = parametri;
   if (note.empty()) return esito;
   TLettorePnotaMag lettore;
   if (!lettore.Apri(anno, true)) return esito;
@@ -430,8 +447,8 @@ DdtAperti CercaDdtAperti(int anno, int giorno, int mese) {
       mv.v.Leggi(m);
       const std::string numero = Maiuscolo(TogliSpazi(m.NumDoc));
       const bool sua = std::any_of(note.begin(), note.end(), [&](const Nota& d) {
-        return d.tipoMov == tipo && TogliSpazi(d.numero) == numero && d.g == m.Giorno && d.m == m.Mese &&
-               d.a == m.Anno;
+        return d.tipoMov == tipo && std::find(d.numeri.begin(), d.numeri.end(), numero) != d.numeri.end() &&
+               d.g == m.Giorno && d.m == m.Mese && d.a == m.Anno;
       });
       const std::string codice = Maiuscolo(TogliSpazi(m.CodArt));
       if (sua && !codice.empty()) esito.Quantita[{codice, m.CodProd3}] += m.Qta;

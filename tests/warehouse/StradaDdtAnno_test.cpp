@@ -15,6 +15,7 @@
 
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
+#include "archive/qoParDoc.h"
 #include "archive/qoParMul.h"
 #include "archive/qoParSys.h"
 #include "archive/qoTestDoc.h"
@@ -202,6 +203,16 @@ class StradaDdtAnnoTest : public qortest::OrdTest {
     });
     CalcolaQtaAttuale(0, 0);
   }
+  // What the carry brought into a 2025 file (current quantities or the journal) for an item.
+  static double Riportato(const std::string& codice, bool quantita) {
+    double q = 0;
+    if (!ApriPnotaMag(2025, true, quantita)) return -1.0;
+    RecMovMag m;
+    for (int32_t n = 1; LeggiMovimentoMag(n, m); ++n)
+      if (TogliSpazi(m.CodArt) == codice && TogliSpazi(m.NumDoc) == "DA_INV") q += m.Qta;
+    ChiudiPnot(2025);
+    return q;
+  }
   static std::vector<std::string> MessaggiCon(const std::string& parte) {
     std::vector<std::string> v;
     for (const std::string& d : qortest::Domande())
@@ -257,19 +268,10 @@ TEST_P(StradaDdtRiportoTest, ADecemberNoteInvoicedInJanuaryIsCountedOnceInTheNew
     // The carry on 2 January 2025.
     Oggi(2, 1, 2025);
     RiportaSaldi(2025, c.voce);
-    auto riportato = [](const std::string& codice, bool quantita) {
-      double q = 0;
-      if (!ApriPnotaMag(2025, true, quantita)) return -1.0;
-      RecMovMag m;
-      for (int32_t n = 1; LeggiMovimentoMag(n, m); ++n)
-        if (TogliSpazi(m.CodArt) == codice && TogliSpazi(m.NumDoc) == "DA_INV") q += m.Qta;
-      ChiudiPnot(2025);
-      return q;
-    };
-    EXPECT_EQ(riportato("A", true), c.riportoQ_A);
-    EXPECT_EQ(riportato("A", false), c.riportoA_A);
-    EXPECT_EQ(riportato("B", true), c.riportoQ_B);
-    EXPECT_EQ(riportato("B", false), c.riportoA_B);
+    EXPECT_EQ(Riportato("A", true), c.riportoQ_A);
+    EXPECT_EQ(Riportato("A", false), c.riportoA_A);
+    EXPECT_EQ(Riportato("B", true), c.riportoQ_B);
+    EXPECT_EQ(Riportato("B", false), c.riportoA_B);
     const std::vector<std::string> riporto = MessaggiCon("DdT del 2024 movimentati in magazzino");
     ASSERT_EQ(riporto.size(), 1u);
     EXPECT_NE(riporto[0].find("vendita N. 01 del 20/12/2024 (Cliente 2)"), std::string::npos) << riporto[0];
@@ -302,6 +304,40 @@ TEST_P(StradaDdtRiportoTest, ADecemberNoteInvoicedInJanuaryIsCountedOnceInTheNew
 INSTANTIATE_TEST_SUITE_P(Casi, StradaDdtRiportoTest,
                          ::testing::Values(Caso{0, false, 17, 20, 15, 10}, Caso{1, false, 17, 20, 15, 10},
                                            Caso{0, true, 17, 20, 15, 10}, Caso{1, true, 17, 20, 15, 10}));
+
+// The supplier's note numbered as the supplier wrote it ("1": purchase documents keep the typed
+// text), posted from its own window, while the inventory and the carry run after a sales window
+// left its own numbering settings loaded. B: 10 bought by invoice in 2024, 5 by the note of 27/12:
+// inventory 10, the note named as "1"; carried into 2025: the current-quantity file 10 + 5 = 15,
+// the journal 10 (the note's invoice will bring its 5).
+TEST_F(StradaDdtAnnoTest, ASupplierNoteNumberedAsTypedIsCarriedWhateverWindowRanLast) {
+  ArticoliMagazzino({{{1, "B"}, {3, "Articolo B"}, {4, "PZ"}, {5, "22"}, {22, "10"}, {28, "6"}}});
+  Movimento(MovCaricoImmediato, 2, 2, 2024, "B", 10, 6);
+  ParametriDocumento = RecParametriDocumento{};
+  ParametriDocumento.NumeroAlfanumerico = true;
+  ASSERT_TRUE(ScriviFileParametriDocumento(CreaNomeFileSysDoc(6), "prova"));
+  Documento(6, 1, 27, 12, 2024, 1, "B", 5);
+  ASSERT_TRUE(LeggiDocumento());
+  TestataDoc.NumeroDocTesto = "1";
+  ASSERT_TRUE(SalvaTestataDocumento());
+  RegistraAcquisto(6, 1, 2024);
+  EXPECT_EQ(ValoreSuDisco("B", 22), 15);
+  // A sales window was the last one open: its numbers are numeric.
+  ParametriDocumento.NumeroAlfanumerico = false;
+
+  Oggi(31, 12, 2024);
+  CalcolaInventario(2024);
+  EXPECT_EQ(ValoreSuDisco("B", 40), 10);
+  const std::vector<std::string> nominati = MessaggiCon("non ancora fatturati al 31/12/2024");
+  ASSERT_EQ(nominati.size(), 1u);
+  EXPECT_NE(nominati[0].find("acquisto N. 1 del 27/12/2024 (Fornitore 1)"), std::string::npos) << nominati[0];
+  EXPECT_FALSE(ParametriDocumento.NumeroAlfanumerico) << "the window's own settings are given back";
+
+  Oggi(2, 1, 2025);
+  RiportaSaldi(2025, 0);
+  EXPECT_EQ(Riportato("B", true), 15);
+  EXPECT_EQ(Riportato("B", false), 10);
+}
 
 // The items archive set to 2 warehouses while the fields after "Quantità Attuale" are "Fornitori"
 // and "Data Ultima Fornitura". A sale from warehouse 2 of 3 VITE6 (stock 10, last supply
