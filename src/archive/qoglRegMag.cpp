@@ -399,7 +399,9 @@ class TMovimentoMagazzino {
     bool ultimaValida = false, primaValida = false;
     const int32_t ultima = chiave(39, ultimaValida);
     if (!ultimaValida || ultima < oggi) ScriviTesto(39, DataCampo(39));
-    if (Testo(38).empty()) ScriviTesto(38, DataCampo(38));
+    // A sale posted late with an earlier date (an imported or deferred document) is the first one.
+    const int32_t primaFinora = chiave(38, primaValida);
+    if (!primaValida || oggi < primaFinora) ScriviTesto(38, DataCampo(38));
     const int32_t prima = chiave(38, primaValida);
     const int32_t ultimaOra = chiave(39, ultimaValida);
     if (primaValida && ultimaValida && ultimaOra >= prima) {

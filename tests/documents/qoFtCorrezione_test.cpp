@@ -489,7 +489,8 @@ TEST_F(FtCorrezioneTest, TheItemsSoldFiguresFollowCorrectionsAndWhatTheClientPay
 // pieces on 10/03/2025, invoice 2 of 4 on 20/03/2025; before them, sales of 2024 from 05/11 to
 // 20/12 (the journal of 2024 holds that of 20/12) or none. The daily sale follows as the posting
 // writes it: 14 pieces from 10/03 to 20/03 are 1,4 a day (10 days), 16 are 1,6; one day's sale
-// divides by 0 days: 0; no sale, blank.
+// divides by 0 days: 0; no sale, blank. Posted the later first (an invoice of 10/03 posted late),
+// the dates are the same.
 TEST_F(FtCorrezioneTest, ADeletedSaleTakesItsDatesAway) {
   struct Caso {
     const char* nome;
@@ -497,9 +498,11 @@ TEST_F(FtCorrezioneTest, ADeletedSaleTakesItsDatesAway) {
     std::vector<int32_t> cancellate;
     int32_t corretta;  // corrected to 6 pieces (0 none)
     const char *prima, *ultima, *giorno;
+    bool invertite = false;  // invoice 2 posted before invoice 1
   };
   const Caso casi[] = {
       {"both posted", false, {}, 0, "10/03/2025", "20/03/2025", "1,4"},
+      {"both posted, the later first", false, {}, 0, "10/03/2025", "20/03/2025", "1,4", true},
       {"the later deleted", false, {2}, 0, "10/03/2025", "10/03/2025", "0"},
       {"the earlier deleted", false, {1}, 0, "20/03/2025", "20/03/2025", "0"},
       {"both deleted", false, {1, 2}, 0, "", "", ""},
@@ -523,9 +526,10 @@ TEST_F(FtCorrezioneTest, ADeletedSaleTakesItsDatesAway) {
       ASSERT_TRUE(ScriviMovimentoMag(m, false));
     }
     Fattura(1, 10, 10);
-    Stampa(1);
+    if (!c.invertite) Stampa(1);
     Fattura(2, 4, 10, 1, 0, [](RecTestataDoc& t) { t.GiornoDoc = 20; });
     Stampa(2);
+    if (c.invertite) Stampa(1);
     for (int32_t n : c.cancellate) EXPECT_TRUE(Cancella(n, false)) << TutteLeDomande();
     if (c.corretta) Correggi(c.corretta, 6);
     EXPECT_EQ(TestoArticolo(38), c.prima);
