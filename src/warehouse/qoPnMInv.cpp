@@ -316,7 +316,9 @@ void Accumula(RecArchivio* a, const OpzioniInventario& o, const Periodo& p, bool
       if (o.AggiornaAnagrafica && ControllaVendita(tipo)) {
         e->QtaVnd += qta;
         e->ValVnd += qta * prezzo;
-        if (data > 0) {
+        // A line of no quantity (a note's line left at 0) sold nothing: no sale's date, as the
+        // posting keeps it.
+        if (data > 0 && qta != 0) {
           if (e->DtPrimVd == 0 || data < e->DtPrimVd) e->DtPrimVd = data;
           if (data > e->DtUltmVd) e->DtUltmVd = data;
         }

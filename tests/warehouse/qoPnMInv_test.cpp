@@ -378,6 +378,9 @@ TEST_F(PnMInvTest, TheRebuiltFiguresCountWhatThePostingsCount) {
   Mov(MovCaricoProduzione, 10, 3, 2025, "K", 4, 0, 2, 2);
   Mov(MovCaricoProduzione, 5, 3, 2025, "P2", 3, 0, 20, 1);
   Mov(MovVenditaImmediata, 20, 3, 2025, "P2", 3, 30, 0, 1);
+  // Lines of no quantity, before and after the sale, sold nothing: no sale's date.
+  Mov(MovVenditaImmediata, 2, 3, 2025, "P2", 0, 30, 0, 1);
+  Mov(MovVenditaImmediata, 25, 3, 2025, "P2", 0, 30, 0, 1);
   qortest::Script<TFormPnMInv>([](TFormPnMInv& f) {
     f.CheckBox_mod.Checked = true;
     f.RadioGroup1.ItemIndex = 0;
