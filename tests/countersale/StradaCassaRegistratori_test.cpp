@@ -219,65 +219,38 @@ TEST_F(StradaCassaRegistratoriTest, AnAssignedTotalOverThreeRatesIsWhatTheRegist
   EXPECT_EQ(Giacenza(0) + " " + Giacenza(1) + " " + Giacenza(2) + " " + Giacenza(3), "76 92 92 84");
 }
 
-// One line, P1 1 x 12,00 less 5 % at 22 %: 11,40 + 2,508 = 13,908, shown 13,91. "Assegna Totale"
-// 12,00 by price: no price of two decimals gives it (10,35: 9,8325 -> 9,83 + 2,16315 -> 2,16 =
-// 11,99; 10,36: 9,84 + 2,17 = 12,01), the line's discount does (at 10,35, 4,97 %: 9,8356 -> 9,84
-// + 2,1638 -> 2,16 = 12,00, with VAT 11,9994 -> 12,00 at the register). By discount it is reached
-// at once. Window, register and books: the 12,00 typed.
-TEST_F(StradaCassaRegistratoriTest, AnAssignedTotalOnOneLineIsReachedByItsDiscountWhereNoPriceReachesIt) {
-  int vendite = 0;
-  for (int tipo = 0; tipo <= 3; ++tipo)
-    for (bool perPrezzo : {true, false}) {
-      SCOPED_TRACE(std::to_string(tipo) + (perPrezzo ? " price" : " discount"));
-      ParametriSys.ModelloStampanteFiscale = tipo;
-      TotaleDaAssegnare(12, perPrezzo);
-      NuovoScontrino();
-      ModalDriver::Reset();
-      Script<TFormRegCas>([](TFormRegCas& r) {
-        EXPECT_EQ(TogliSpazi(r.Edit_Sub.Text), "12,00");
-        r.BitBtn1.Click();
-      });
-      ApriBanco([](TFormVenDet& f) {
-        Righe(f, {{"P1", "P1", "1", "12,00", "22", ""}});
-        f.JvSg.Cells(cvSconto, 1) = "5";
-        CalcolaTotaliVendita(f);
-        EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), "13,91");
-        f.AssegnaTotale1->Click();
-        EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), "12,00");
-        f.StampaScontrino1->Click();
-      });
-      ++vendite;
-      EXPECT_FALSE(Mostrato("registratore di cassa addebita"));
-      EXPECT_FALSE(Mostrato("Subtotale diverso"));
-      EXPECT_EQ(Addebitato(tipo, Comandi(tipo)), 12.00) << Comandi(tipo);
-      EXPECT_EQ(Ultima("06"), "+12,00");
-      EXPECT_EQ(Ultima("09"), "+12,00");
-      EXPECT_EQ(RighePnotaMaggio("09").size(), static_cast<size_t>(vendite));
-    }
-  // Eight sales of one: 100 - 8 = 92.
-  EXPECT_EQ(Giacenza(0), "92");
-}
-
-// A total a price cannot give: P1 1 x 20,00 at 22 %, "Assegna Totale" 15,00. By price the taxable
-// and its VAT, each rounded, never make 15,00: 12,29 + 2,7038 -> 2,70 = 14,99; 12,30 + 2,706 -> 2,71
-// = 15,01; and a discount on top of 12,29 can only lower it. The window keeps 14,99 and says so
-// before the receipt; register and books take the 14,99 it shows. By discount 20,00 less 38,525 %
-// = 12,295 -> 12,30, VAT 2,7049 -> 2,70, 15,00; at the register 12,295 x 1,22 = 14,9999 -> 15,00:
-// the total typed, and nothing to say.
-TEST_F(StradaCassaRegistratoriTest, AnAssignedTotalThePricesCannotGiveIsSaidBeforeTheReceipt) {
+// "Assegna Totale" on one line, P1 at 22 %, at every register kind, by price and by discount.
+// - 1 x 12,00 less 5 %: 11,40 + 2,508 = 13,908, shown 13,91. 12,00 typed: no price of two decimals
+//   gives it (10,35: 9,8325 -> 9,83 + 2,16315 -> 2,16 = 11,99; 10,36: 9,84 + 2,17 = 12,01), the
+//   line's discount does (at 10,35, 4,97 %: 9,8356 -> 9,84 + 2,1638 -> 2,16 = 12,00, with VAT
+//   11,9994 -> 12,00 at the register); by discount it is reached at once. Window, register and
+//   books: the 12,00 typed, nothing to say.
+// - 1 x 20,00: 24,40. 15,00 typed: by price the taxable and its VAT, each rounded, never make it
+//   (12,29 + 2,7038 -> 2,70 = 14,99; 12,30 + 2,706 -> 2,71 = 15,01) and a discount on top of 12,29
+//   can only lower it: the window keeps 14,99 and says so before the receipt; register and books
+//   take the 14,99 it shows. By discount 20,00 less 38,525 % = 12,295 -> 12,30, VAT 2,7049 -> 2,70,
+//   15,00; at the register 12,295 x 1,22 = 14,9999 -> 15,00: the total typed, nothing to say.
+TEST_F(StradaCassaRegistratoriTest, AnAssignedTotalOnOneLineIsReachedOrTheNearestIsSaid) {
   struct Caso {
+    const char *prezzo, *sconto, *mostrato;
+    double voluto;
     bool perPrezzo;
-    const char *finestra, *cassa;
-    double addebitato;
-    bool avviso;
+    const char* finestra;
+    const char* avviso;  // the message before the receipt; empty: none
   };
-  const Caso casi[] = {{true, "14,99", "+14,99", 14.99, true}, {false, "15,00", "+15,00", 15.00, false}};
+  const Caso casi[] = {
+      {"12,00", "5", "13,91", 12, true, "12,00", ""},
+      {"12,00", "5", "13,91", 12, false, "12,00", ""},
+      {"20,00", "", "24,40", 15, true, "14,99",
+       "Il totale 15,00 non si può ottenere con queste righe: il totale della vendita è 14,99"},
+      {"20,00", "", "24,40", 15, false, "15,00", ""},
+  };
   int vendite = 0;
   for (int tipo = 0; tipo <= 3; ++tipo)
     for (const Caso& c : casi) {
-      SCOPED_TRACE(std::to_string(tipo) + (c.perPrezzo ? " price" : " discount"));
+      SCOPED_TRACE(std::to_string(tipo) + " " + c.prezzo + (c.perPrezzo ? " price" : " discount"));
       ParametriSys.ModelloStampanteFiscale = tipo;
-      TotaleDaAssegnare(15, c.perPrezzo);
+      TotaleDaAssegnare(c.voluto, c.perPrezzo);
       NuovoScontrino();
       ModalDriver::Reset();
       Script<TFormRegCas>([&](TFormRegCas& r) {
@@ -285,24 +258,28 @@ TEST_F(StradaCassaRegistratoriTest, AnAssignedTotalThePricesCannotGiveIsSaidBefo
         r.BitBtn1.Click();
       });
       ApriBanco([&](TFormVenDet& f) {
-        Righe(f, {{"P1", "P1", "1", "20,00", "22", ""}});
-        EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), "24,40");
+        Righe(f, {{"P1", "P1", "1", c.prezzo, "22", ""}});
+        f.JvSg.Cells(cvSconto, 1) = c.sconto;
+        CalcolaTotaliVendita(f);
+        EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), c.mostrato);
         f.AssegnaTotale1->Click();
         EXPECT_EQ(TogliSpazi(f.Label_ValTotale.Caption), c.finestra);
         f.StampaScontrino1->Click();
       });
       ++vendite;
-      EXPECT_EQ(Mostrato("Il totale 15,00 non si può ottenere con queste righe: il totale della vendita è 14,99"),
-                c.avviso);
+      if (*c.avviso)
+        EXPECT_TRUE(Mostrato(c.avviso));
+      else
+        EXPECT_FALSE(Mostrato("non si può ottenere"));
       EXPECT_FALSE(Mostrato("registratore di cassa addebita"));
       EXPECT_FALSE(Mostrato("Subtotale diverso"));
-      EXPECT_EQ(Addebitato(tipo, Comandi(tipo)), c.addebitato) << Comandi(tipo);
-      EXPECT_EQ(Ultima("06"), c.cassa);
-      EXPECT_EQ(Ultima("09"), c.cassa);
+      EXPECT_EQ(FormattaNumero(12, false, Addebitato(tipo, Comandi(tipo))), c.finestra) << Comandi(tipo);
+      EXPECT_EQ(Ultima("06"), std::string("+") + c.finestra);
+      EXPECT_EQ(Ultima("09"), std::string("+") + c.finestra);
       EXPECT_EQ(RighePnotaMaggio("09").size(), static_cast<size_t>(vendite));
     }
-  // Eight sales of one: 100 - 8 = 92.
-  EXPECT_EQ(Giacenza(0), "92");
+  // Sixteen sales of one: 100 - 16 = 84.
+  EXPECT_EQ(Giacenza(0), "84");
 }
 
 // Posted with "Aggiorna", without a receipt, the books hold the total the window shows: the
