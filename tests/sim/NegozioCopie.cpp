@@ -241,10 +241,16 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
                  }
                  std::vector<std::string> qui;
                  for (std::string* c : CartelleDati()) qui.push_back(*c), *c = filiale;
+                 // The branch is another program: what its postings change in the elements held in
+                 // memory is its own. This copy's elements are given back as they were.
+                 std::vector<std::pair<ELEM*, REC_254>> memoria;
+                 for (RecArchivio* a : {ArchArticoli, ArchClienti, ArchFornitori})
+                   for (ELEM* e = a ? a->PE : nullptr; e; e = e->Psucc) memoria.emplace_back(e, e->STR_ELEM);
                  Cartelle.CartellaScambio = scambio;
                  auto tornaQui = [&] {
                    size_t i = 0;
                    for (std::string* c : CartelleDati()) *c = qui[i++];
+                   for (auto& [e, testo] : memoria) e->STR_ELEM = testo;
                    ModalDriver::Reset();
                    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
                  };
