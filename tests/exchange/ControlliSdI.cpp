@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <regex>
+#include <set>
 #include <utility>
 
 namespace qortest {
@@ -187,6 +188,28 @@ std::vector<std::string> ControlliSdI(const std::string& xml) {
     Tutti(c, "IdFiscaleIVA", id);
     Tutti(c, "CodiceFiscale", cf);
     if (id.empty() && cf.empty()) e.push_back("00417 cessionario senza IdFiscaleIVA e CodiceFiscale");
+  }
+  // 00471: on an ordinary invoice or note seller and buyer are different subjects (same VAT id,
+  // or with no VAT id on the buyer the same fiscal code, is refused).
+  {
+    static const std::set<std::string> tipi = {"TD01", "TD02", "TD03", "TD06", "TD16", "TD17",
+                                               "TD18", "TD19", "TD20", "TD24", "TD25", "TD28"};
+    std::vector<const xmlNode*> tipo, cedenti;
+    Tutti(radice, "TipoDocumento", tipo);
+    Tutti(radice, "CedentePrestatore", cedenti);
+    auto Identita = [](const xmlNode* soggetto) {
+      std::vector<const xmlNode*> id, cf;
+      Tutti(soggetto, "IdFiscaleIVA", id);
+      Tutti(soggetto, "CodiceFiscale", cf);
+      return std::make_pair(id.empty() ? "" : Valore(id.front(), "IdPaese") + Valore(id.front(), "IdCodice"),
+                            cf.empty() ? "" : Testo(cf.front()));
+    };
+    if (!tipo.empty() && tipi.count(Testo(tipo.front())) && !cedenti.empty() && !cessionari.empty()) {
+      const auto [ivaCed, cfCed] = Identita(cedenti.front());
+      const auto [ivaCes, cfCes] = Identita(cessionari.front());
+      if ((!ivaCes.empty() && ivaCes == ivaCed) || (ivaCes.empty() && !cfCes.empty() && cfCes == cfCed))
+        e.push_back("00471 cedente e cessionario uguali con " + Testo(tipo.front()));
+    }
   }
   // 00425: the document number holds a digit.
   std::vector<const xmlNode*> generali;

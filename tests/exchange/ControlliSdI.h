@@ -11,7 +11,8 @@
 // - "CodiceDestinatario" of 6 characters with FPA12, 7 with FPR12, the format as the root's version,
 //   "XXXXXXX" only for a customer identified by a foreign VAT id;
 // - every summary stands on its lines, withholding data for lines subject to it, discounts with a
-//   percentage or an amount, rates in percent, the customer identified, a number with a digit.
+//   percentage or an amount, rates in percent, the customer identified, a number with a digit;
+// - seller and buyer different subjects on invoices and notes (TD01-TD03, TD06 ...).
 // Each failure begins with the code of the exchange system's control (00400, 00423 ...).
 #include <string>
 #include <vector>

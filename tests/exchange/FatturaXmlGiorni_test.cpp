@@ -69,7 +69,7 @@ struct Cliente {
 
 enum { Azienda, Privato, Comune, AltraAzienda, AltroPrivato, Trasporti };
 const Cliente kClienti[] = {
-    {{{1, "Bianchi Forniture S.r.l."}, {3, "Via Roma 1"}, {4, "Milano"}, {5, "MI"}, {6, "20121"}, {9, "12345670017"},
+    {{{1, "Bianchi Forniture S.r.l."}, {3, "Via Roma 1"}, {4, "Milano"}, {5, "MI"}, {6, "20121"}, {9, "07654321004"},
       {48, "IT"}, {52, "M5UXCR1"}},
      "M5UXCR1", "Bianchi Forniture S.r.l."},
     {{{1, "Rossi"}, {2, "Mario"}, {3, "Via Po 3"}, {4, "Torino"}, {5, "TO"}, {6, "10121"}, {10, "RSSMRA80A01H501U"},

@@ -68,7 +68,7 @@ void FatturaXmlTest::SetUp() {
   t.Citta = "Roma";
   t.Provincia = "RM";
   t.Cap = "00100";
-  t.PartitaIva = "12345670017";
+  t.PartitaIva = "07654321004";
   t.GiornoDoc = 5;
   t.MeseDoc = 3;
   t.AnnoDoc = 2015;

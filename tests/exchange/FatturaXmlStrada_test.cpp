@@ -110,7 +110,7 @@ std::string CodiceAtteso(const Caso& c) {
 // A client of Milan with a VAT number, and variants.
 std::vector<std::pair<int, std::string>> Azienda(std::vector<std::pair<int, std::string>> altro = {}) {
   std::vector<std::pair<int, std::string>> c = {
-      {1, "Bianchi Forniture S.r.l."}, {3, "Via Roma 1"}, {4, "Milano"}, {5, "MI"}, {6, "20121"}, {9, "12345670017"}};
+      {1, "Bianchi Forniture S.r.l."}, {3, "Via Roma 1"}, {4, "Milano"}, {5, "MI"}, {6, "20121"}, {9, "07654321004"}};
   for (auto& a : altro) {
     bool sostituito = false;
     for (auto& v : c)

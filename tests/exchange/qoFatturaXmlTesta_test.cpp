@@ -57,8 +57,8 @@ TEST_F(FatturaXmlTest, EachRecipientGetsTheCodeTheExchangeSystemTakes) {
     const char* errore;        // part of the only error line; "" for none
   };
   const Caso casi[] = {
-      {"codice scritto in minuscolo", 1, " m5uxcr1 ", "IT", "12345670017", "", false, "M5UXCR1", ""},
-      {"ufficio PA in minuscolo", 0, "ufabcd", "IT", "12345670017", "", false, "UFABCD", ""},
+      {"codice scritto in minuscolo", 1, " m5uxcr1 ", "IT", "07654321004", "", false, "M5UXCR1", ""},
+      {"ufficio PA in minuscolo", 0, "ufabcd", "IT", "07654321004", "", false, "UFABCD", ""},
       {"privato italiano con solo codice fiscale", 1, "999999", "IT", "", "RSSMRA80A01H501U", true, "0000000", ""},
       {"persona residente all'estero con solo codice fiscale italiano", 1, "999999", "FR", "", "RSSMRA80A01H501U", true,
        "0000000", ""},
@@ -67,10 +67,10 @@ TEST_F(FatturaXmlTest, EachRecipientGetsTheCodeTheExchangeSystemTakes) {
       {"azienda estera con partita IVA estera", 1, "999999", "FR", "FR40303265045", "", false, "XXXXXXX", ""},
       {"azienda estera col codice 0000000 tenuto nel cliente", 1, "0000000", "DE", "DE123456789", "", false, "XXXXXXX",
        ""},
-      {"azienda italiana col codice XXXXXXX tenuto nel cliente", 1, "XXXXXXX", "IT", "12345670017", "", false,
+      {"azienda italiana col codice XXXXXXX tenuto nel cliente", 1, "XXXXXXX", "IT", "07654321004", "", false,
        "0000000", ""},
-      {"azienda italiana senza codice", 1, "", "IT", "12345670017", "", false, "0000000", ""},
-      {"codice con un trattino", 1, "M5U-CR1", "IT", "12345670017", "", false, "M5U-CR1",
+      {"azienda italiana senza codice", 1, "", "IT", "07654321004", "", false, "0000000", ""},
+      {"codice con un trattino", 1, "M5U-CR1", "IT", "07654321004", "", false, "M5U-CR1",
        "Il Codice Destinatario (M5U-CR1) può contenere solo lettere e cifre"},
       // Identified by its foreign tax number, as a foreign private person.
       {"persona all'estero con un codice fiscale non italiano", 1, "999999", "FR", "", "1234567890123", true,

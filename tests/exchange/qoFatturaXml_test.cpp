@@ -734,6 +734,24 @@ TEST(ControlliSdI, EveryCleanFileTheSuiteWrotePasses) {
     break;
   }
   EXPECT_TRUE(provato);
+  // The buyer given the seller's VAT id on an invoice: 00471.
+  provato = false;
+  for (const std::string& x : fatture) {
+    const size_t ced = x.find("<CedentePrestatore>"), ces = x.find("<CessionarioCommittente>");
+    const size_t a = x.find("<IdFiscaleIVA>", ced), b = x.find("</IdFiscaleIVA>", ced);
+    const size_t c = x.find("<IdFiscaleIVA>", ces), d = x.find("</IdFiscaleIVA>", ces);
+    if (ced == std::string::npos || ces == std::string::npos || a > ces || c == std::string::npos ||
+        x.find("</CessionarioCommittente>") < c)
+      continue;
+    EXPECT_TRUE(qortest::ControlliSdI(x).empty());
+    std::string uguale = x;
+    uguale.replace(c, d - c, x.substr(a, b - a));
+    const auto e = qortest::ControlliSdI(uguale);
+    EXPECT_TRUE(std::any_of(e.begin(), e.end(), [](const std::string& t) { return t.rfind("00471", 0) == 0; }));
+    provato = true;
+    break;
+  }
+  EXPECT_TRUE(provato);
 }
 
 }  // namespace

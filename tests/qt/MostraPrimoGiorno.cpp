@@ -706,7 +706,7 @@ int main(int argc, char** argv) {
     CreaRigaVuota(t, false);
     for (const auto& [campo, valore] :
          std::vector<std::pair<int, std::string>>{{1, "Bianchi Forniture S.r.l."}, {3, "Via Roma 1"}, {4, "Milano"},
-                                                  {5, "MI"}, {6, "20121"}, {9, "12345670017"}, {48, "IT"},
+                                                  {5, "MI"}, {6, "20121"}, {9, "07654321004"}, {48, "IT"},
                                                   {52, "M5UXCR1"}}) {
       const int n = TrovaCampoDef(ArchClienti, campo);
       Verifica(n > 0, "l'archivio clienti non ha il campo predefinito " + std::to_string(campo));
@@ -865,7 +865,7 @@ int main(int argc, char** argv) {
   };
   g_azioni["TFormDomand"] = [&dettoAprendo](TForm& f) {
     const std::string testo = dynamic_cast<TFormDomand&>(f).Label1.Caption;
-    if (testo.find("Partita IVA 12345670017 nel documento, 03888110404 nell'archivio") != std::string::npos)
+    if (testo.find("Partita IVA 07654321004 nel documento, 03888110404 nell'archivio") != std::string::npos)
       dettoAprendo = true;
     else if (testo != "Il documento 1 è stato esportato in formato Xml")
       Verifica(false, "messaggio \"" + testo + "\"");
@@ -887,7 +887,7 @@ int main(int argc, char** argv) {
   };
   StampaDocumentoNumero(1, 1, 1);
   Verifica(dettoAprendo, "la finestra non dice all'apertura che la partita IVA del cliente è cambiata");
-  Verifica(pagina.find("Partita IVA 12345670017 nel documento, 03888110404 nell'archivio") != std::string::npos &&
+  Verifica(pagina.find("Partita IVA 07654321004 nel documento, 03888110404 nell'archivio") != std::string::npos &&
                pagina.find("Nessun errore") != std::string::npos,
            "la pagina degli errori non dice che la partita IVA del cliente è cambiata:\n" + pagina);
 

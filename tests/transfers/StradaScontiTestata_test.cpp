@@ -46,7 +46,7 @@ class StradaScontiTestataTest : public qortest::TrasfTest {
     qortest::DocumentoProva p(n);
     p.Destinatario(1, "Cliente 1").NumeroStampato().Data(10, 3, 2024).Riga({"A", 1, 50, "Vite", 22});
     p.Testata([s](RecTestataDoc& t) {
-      t.PartitaIva = "12345670017";
+      t.PartitaIva = "07654321004";
       t.ScontoForfettario = s.forfettario;
       t.Sconto1 = s.percentuale;
     });
