@@ -263,6 +263,13 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
       auto it = dopo.find(k);
       const double y = it == dopo.end() ? NAN : it->second;
       if (Uguali(x, y)) continue;
+      // The average sale price rebuilt from unrounded values (see "dati inventario (ricalcolo)").
+      const std::string medio = "#Prezzo Medio Vendita";
+      if (k.size() > medio.size() && k.compare(k.size() - medio.size(), medio.size(), medio) == 0) {
+        auto q = prima.find(k.substr(0, k.size() - medio.size()) + "#Venduto Quantità");
+        const double venduto = q == prima.end() ? 0 : std::fabs(q->second);
+        if (venduto > 0 && std::fabs(x - y) < kTolleranza * std::max(1.0, 1.25 / venduto)) continue;
+      }
       m.rotture.push_back({0, invariante, cosa + ": " + k + " era " + Numero(x) + ", ora " + Numero(y)});
       return;
     }
@@ -486,10 +493,17 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
       return Rottura{0, invariante, "calcolo non concluso"};
     }
     for (const auto& [nome, codice] : m.codice) {
+      // "Prezzo Medio Vendita" is the sold value over the sold quantity. Each posting keeps the sold
+      // value to the amounts' decimals, the rebuild sums the journal's unrounded values: the two
+      // values agree within the tolerance, and the averages within that over the quantity (VAT
+      // put back in where prices include it), which a few grams sold make large.
+      const double vendutoQta = std::fabs(NumeroCampoFisico(codice, TrovaCampoDef(ArchArticoli, 34)));
       auto uno = [&](const std::string& chiave, const std::string& figura, double tenuta) -> std::optional<Rottura> {
         auto it = r.find(nome + "#" + chiave);
         const double rifatta = it == r.end() ? NAN : it->second;
         if (Uguali(tenuta, rifatta)) return std::nullopt;
+        if (chiave == "36" && vendutoQta > 0 && std::fabs(tenuta - rifatta) < kTolleranza * std::max(1.0, 1.25 / vendutoQta))
+          return std::nullopt;
         rotto = true;
         auto testo = [date](double x) { return date ? std::to_string(static_cast<long long>(x)) : Numero(x); };
         return Rottura{0, invariante,
