@@ -1032,7 +1032,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
                  [this](Dado& d) -> std::optional<Passo> {
                    std::vector<std::string> v;
                    for (const auto& [k, f] : m.fatture)
-                     if (f.postata && !f.incassata && k.find('t') == std::string::npos && !IncassoSu(f)) v.push_back(k);
+                     if (f.postata && !f.incassata && k.find('t') == std::string::npos && !IncassoSu(f) &&
+                         !SaldoChiusoDopo(f.cliente, f.anno))
+                       v.push_back(k);
                    if (v.empty()) return std::nullopt;
                    return Passo{"annulla", {v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))]}};
                  },
@@ -1235,9 +1237,19 @@ class SimulatoreTest : public qortest::ArchiviTest {
     auto i = m.conti.incassato.find(Chiave(f));
     return i != m.conti.incassato.end() && i->second != 0;
   }
+  // Whether the client's statement of year anno was closed and carried into a later year. The
+  // invoice's statement movement is then inside the carried balance: its cancellation undoes the
+  // stock and due dates, keeps the invoice and its statement posting, and asks the user to correct
+  // the carried balance by hand (a road test of its own covers it). A shop does not cancel there.
+  bool SaldoChiusoDopo(const std::string& cliente, int anno) const {
+    for (int a = anno + 1; a <= AnnoOggi(); ++a)
+      if (m.saldiRiportati.count(cliente + "/" + std::to_string(a))) return true;
+    return false;
+  }
   bool Annulla(const std::string& nome) {
     auto it = m.fatture.find(nome);
     if (it == m.fatture.end() || !it->second.postata || it->second.incassata) return false;
+    if (SaldoChiusoDopo(it->second.cliente, it->second.anno)) return false;
     // An invoice something was collected on keeps its collection's rows: not a cancellation a
     // shop makes without first cancelling the collection.
     if (IncassoSu(it->second)) return false;
