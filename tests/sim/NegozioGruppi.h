@@ -134,8 +134,10 @@ struct ModelloMagazzini {
   // moved between the warehouses by name (lines with no warehouse move "Quantità Attuale" alone).
   std::map<std::string, std::map<int, double>> magazzino;
   int prossimoSpostamento = 1, prossimoCarico = 1, prossimaVendita = 1, prossimoDocumento = 1;
-  // The delivery notes typed with their lines' warehouses: name -> (item, warehouse) -> quantity.
-  std::map<std::string, std::map<std::pair<std::string, int>, double>> righeDdt;
+  // The documents typed with their lines' warehouses: name -> (item, warehouse) -> quantity.
+  std::map<std::string, std::map<std::pair<std::string, int>, double>> righe;
+  // The purchase invoices among them, posted: name -> number and year.
+  std::map<std::string, std::pair<int32_t, int>> acquisti;
   // What the transfers took and made so far, by (item, warehouse): the lines of the notes invoiced
   // and of the invoices made, and which notes and invoices were counted.
   std::map<std::pair<std::string, int>, double> dalleNote, nelleFatture;

@@ -288,7 +288,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
                  dd.totale = l.testata.TotaleDocumento;
                  dd.imponibile = l.testata.TotaleImponibile;
                  m.ddt[p.arg[0]] = dd;
-                 for (const RigaModello& r : righe) g.righeDdt[p.arg[0]][{r.articolo, r.magazzino}] += r.quantita;
+                 for (const RigaModello& r : righe) g.righe[p.arg[0]][{r.articolo, r.magazzino}] += r.quantita;
                  return true;
                }});
   // A purchase document typed with each line's warehouse (the same roads): a delivery note
@@ -331,9 +331,40 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
                      m.giacenza[r.articolo] += r.quantita;
                      g.magazzino[r.articolo][r.magazzino] += r.quantita;
                    }
-                 if (!ddt) return true;
-                 m.mag.ddt[numero] = {n, l.testata.TotaleImponibile, false, AnnoOggi()};
-                 for (const RigaModello& r : righe) g.righeDdt[numero][{r.articolo, r.magazzino}] += r.quantita;
+                 for (const RigaModello& r : righe) g.righe[numero][{r.articolo, r.magazzino}] += r.quantita;
+                 if (ddt)
+                   m.mag.ddt[numero] = {n, l.testata.TotaleImponibile, false, AnnoOggi()};
+                 else if ((l.testata.Aggiornamenti & 1) != 0)
+                   g.acquisti[numero] = {n, AnnoOggi()};
+                 return true;
+               }});
+  // One of those purchase invoices deleted with its warehouse posting ("Cancella Documento",
+  // "Magazzino" ticked): its lines leave the warehouses they loaded.
+  v.push_back({"annulla acquisto", due ? 2 : 0,
+               [&g](Dado& d) -> std::optional<Passo> {
+                 if (g.acquisti.empty()) return std::nullopt;
+                 auto it = g.acquisti.begin();
+                 std::advance(it, d.Intero(0, static_cast<int>(g.acquisti.size()) - 1));
+                 return Passo{"annulla acquisto", {it->first}};
+               },
+               [this, &g](const Passo& p) {
+                 auto it = g.acquisti.find(p.arg[0]);
+                 if (imp.magazzini != 2 || it == g.acquisti.end()) return false;
+                 const auto [numero, anno] = it->second;
+                 qortest::Script<TFormFtCanc>([](TFormFtCanc& f) {
+                   f.CheckBox2_mg.Checked = true;
+                   f.BitBtn1.Click();
+                 });
+                 qortest::Rispondi(true, -1);
+                 ApriFinestraCancellaFattura(5, false, true, 0, anno, numero);
+                 ModalDriver::Reset();
+                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+                 if (Leggi(5, numero, anno).esiste) return true;
+                 for (const auto& [chiave, q] : g.righe[p.arg[0]]) {
+                   m.giacenza[chiave.first] -= q;
+                   g.magazzino[chiave.first][chiave.second] -= q;
+                 }
+                 g.acquisti.erase(it);
                  return true;
                }});
   // The figures every item keeps beside its stock, read before and after an operation that must
@@ -555,7 +586,7 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
     controlla("magazzino delle righe trasferite", [&]() -> std::optional<Rottura> {
       for (const auto& [k, dd] : m.ddt)
         if (dd.fatturato && g.noteContate.insert(k).second)
-          for (const auto& [chiave, q] : g.righeDdt[k]) g.dalleNote[chiave] += q;
+          for (const auto& [chiave, q] : g.righe[k]) g.dalleNote[chiave] += q;
       for (const auto& [k, f] : m.fatture)
         if (k.find('t') != std::string::npos && g.fattureContate.insert(k).second)
           for (const RigaModello& r : f.righe)
@@ -659,7 +690,7 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
   std::map<std::string, std::map<int, double>> inAttesa;
   for (const auto& [k, dd] : m.mag.ddt)
     if (!dd.fatturato)
-      for (const auto& [chiave, q] : g.righeDdt[k]) inAttesa[chiave.first][chiave.second] += q;
+      for (const auto& [chiave, q] : g.righe[k]) inAttesa[chiave.first][chiave.second] += q;
   bool rotto = false;
   auto confronta = [&](const char* invariante, bool date) -> std::optional<Rottura> {
     if (!daRifare) return std::nullopt;
