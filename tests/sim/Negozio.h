@@ -1253,23 +1253,26 @@ class SimulatoreTest : public qortest::ArchiviTest {
     auto i = m.conti.incassato.find(Chiave(f));
     return i != m.conti.incassato.end() && i->second != 0;
   }
+  // Invoice n of kind tipo (1 sales, 5 purchases) of year anno deleted through its cancellation
+  // window with its warehouse posting ("Cancella Documento"): whether it is gone.
+  bool CancellaFattura(TipoDocumento tipo, int anno, int32_t numero) {
+    qortest::Script<TFormFtCanc>([](TFormFtCanc& f) {
+      f.CheckBox2_mg.Checked = true;
+      f.BitBtn1.Click();
+    });
+    qortest::Rispondi(true, -1);
+    ApriFinestraCancellaFattura(tipo, false, true, 0, anno, numero);
+    ModalDriver::Reset();
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+    return !Leggi(tipo, numero, anno).esiste;
+  }
   bool Annulla(const std::string& nome) {
     auto it = m.fatture.find(nome);
     if (it == m.fatture.end() || !it->second.postata || it->second.incassata) return false;
     // An invoice something was collected on keeps its collection's rows: not a cancellation a
     // shop makes without first cancelling the collection.
     if (IncassoSu(it->second)) return false;
-    const int32_t numero = it->second.numero;
-    const int anno = it->second.anno;
-    qortest::Script<TFormFtCanc>([](TFormFtCanc& f) {
-      f.CheckBox2_mg.Checked = true;
-      f.BitBtn1.Click();
-    });
-    qortest::Rispondi(true, -1);
-    ApriFinestraCancellaFattura(1, false, true, 0, anno, numero);
-    ModalDriver::Reset();
-    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-    if (Leggi(1, numero, anno).esiste) return true;
+    if (!CancellaFattura(1, it->second.anno, it->second.numero)) return true;
     for (const RigaModello& r : it->second.righe) m.giacenza[r.articolo] += r.quantita;
     // The window undoes every posting the invoice made, its statement and due dates too.
     const int32_t n = Chiave(it->second);

@@ -350,16 +350,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
                [this, &g](const Passo& p) {
                  auto it = g.acquisti.find(p.arg[0]);
                  if (imp.magazzini != 2 || it == g.acquisti.end()) return false;
-                 const auto [numero, anno] = it->second;
-                 qortest::Script<TFormFtCanc>([](TFormFtCanc& f) {
-                   f.CheckBox2_mg.Checked = true;
-                   f.BitBtn1.Click();
-                 });
-                 qortest::Rispondi(true, -1);
-                 ApriFinestraCancellaFattura(5, false, true, 0, anno, numero);
-                 ModalDriver::Reset();
-                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-                 if (Leggi(5, numero, anno).esiste) return true;
+                 if (!CancellaFattura(5, it->second.second, it->second.first)) return true;
                  for (const auto& [chiave, q] : g.righe[p.arg[0]]) {
                    m.giacenza[chiave.first] -= q;
                    g.magazzino[chiave.first][chiave.second] -= q;
