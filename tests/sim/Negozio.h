@@ -155,6 +155,7 @@ struct RigaModello {
   std::string articolo;  // the simulator's item name
   double quantita = 0;
   double prezzo = 0;
+  int magazzino = 0;  // the line's warehouse ("Cat. C o Magazzino"), 0: none named
 };
 struct OrdineModello {
   int32_t numero = 0;
@@ -400,7 +401,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
       m.rotture.push_back({0, "cambio anno", "\"Cambio Anno Contabile\" a " + std::to_string(anno) + ": anno contabile " +
                                                  std::to_string(DocAttivo.AnnoContabile) + ", di lavoro " +
                                                  std::to_string(DocAttivo.AnnoLavoro)});
-    RiportaSaldi(anno, 1);  // "Quantità Attuale"
+    // "Quantità Attuale"; with two warehouses "Q. Attuale dei diversi Magazzini", each warehouse's
+    // stock under its number (sim/NegozioMagazzini.cpp).
+    RiportaSaldi(anno, imp.magazzini == 2 ? 3 : 1);
     m.riporti.push_back(anno);
     m.anniVecchi = FileAnnoVecchio();
     if (std::getenv("QOR_SIM_TRACE")) std::fprintf(stderr, "cambio anno: %d\n", anno);
@@ -437,14 +440,20 @@ class SimulatoreTest : public qortest::ArchiviTest {
   void RiportoDiNuovo() {
     if (m.riporti.empty() || m.riporti.back() != AnnoOggi() || FileAnnoVecchio() == m.anniVecchi) return;
     const int anno = AnnoOggi();
-    qortest::Script<TFormPnMInv>([anno](TFormPnMInv& f) {
-      f.SpinEdit1.Value = anno - 1;
-      f.BitBtn1.Click();
-    });
-    qortest::Rispondi(true, -1);
-    ApriInventarioMagazzino(0, 0, 0, 0);
-    ModalDriver::Reset();
-    RiportaSaldi(anno, 0);  // "Quantità Inventario"
+    if (imp.magazzini == 2) {
+      // Each warehouse's inventory quantity, carried per warehouse as at the turn.
+      CalcolaInventario(anno - 1, false);
+      RiportaSaldi(anno, 4);  // "Q. da Inventario dei diversi Magazzini"
+    } else {
+      qortest::Script<TFormPnMInv>([anno](TFormPnMInv& f) {
+        f.SpinEdit1.Value = anno - 1;
+        f.BitBtn1.Click();
+      });
+      qortest::Rispondi(true, -1);
+      ApriInventarioMagazzino(0, 0, 0, 0);
+      ModalDriver::Reset();
+      RiportaSaldi(anno, 0);  // "Quantità Inventario"
+    }
     m.anniVecchi = FileAnnoVecchio();
     if (std::getenv("QOR_SIM_TRACE")) std::fprintf(stderr, "riporto di nuovo: %d\n", anno);
   }
@@ -688,21 +697,24 @@ class SimulatoreTest : public qortest::ArchiviTest {
       d.JvSg.Cells(colQuantita, r) = TogliSpazi(FormattaNumero(14, false, x.quantita));
       d.JvSg.Cells(colPrezzo, r) = Importo(x.prezzo);
       d.JvSg.Cells(colIva, r) = "22";
+      if (x.magazzino != 0) d.JvSg.Cells(colCatC, r) = std::to_string(x.magazzino);
       ++r;
     }
     StatoTestata.DocumentoVariato = true;
   }
   // A new document of the kind typed in the detail window for the client, its lines, "Salva". The
   // number the program gave it, 0 when it was not saved.
+  // dettaglio: what else the user does in the window before "Salva".
   int32_t Digita(TipoDocumento tipo, const std::string& cliente, const std::vector<RigaModello>& righe,
-                 std::function<void(RecTestataDoc&)> testata = {}) {
+                 std::function<void(RecTestataDoc&)> testata = {}, std::function<void(TFormMfat3&)> dettaglio = {}) {
     clienteNuovo_ = Cliente(cliente).codice;
     testataNuova_ = std::move(testata);
     numeroNuovo_ = 0;
     DocAttivo.TipoDocAttivo = tipo;
-    ModalDriver::Script("TFormMfat3", [this, righe](TForm& f) {
+    ModalDriver::Script("TFormMfat3", [this, righe, dettaglio](TForm& f) {
       TFormMfat3& d = dynamic_cast<TFormMfat3&>(f);
       RigheInDettaglio(d, righe);
+      if (dettaglio) dettaglio(d);
       d.BtnSalva.Click();
     });
     const bool salvato = ApriDettaglioDocumento(tipo, 3, 0, false, false, false, true, false);
@@ -885,21 +897,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    const auto righe = RigheDaTesto(p.arg[2]);
                    const std::string agente = Cliente(p.arg[1]).agente;
                    const int32_t n = Digita(1, p.arg[1], righe, [agente](RecTestataDoc& t) { t.Risposte[3] = agente; });
-                   if (n <= 0) return true;
-                   qortest::StampaFatturaMagazzino(n);
-                   FatturaModello f;
-                   f.numero = n;
-                   f.anno = AnnoOggi();
-                   f.cliente = p.arg[1];
-                   f.righe = righe;
-                   const Letto l = Leggi(1, n);
-                   f.totale = l.testata.TotaleDocumento;
-                   f.imponibile = l.testata.TotaleImponibile;
-                   f.agente = TogliSpazi(l.testata.Risposte[3]);
-                   f.postata = (l.testata.Aggiornamenti & 1) != 0;
-                   if (f.postata)
-                     for (const RigaModello& r : righe) m.giacenza[r.articolo] -= r.quantita;
-                   m.fatture[p.arg[0]] = f;
+                   if (n > 0) StampaFatturaDigitata(p.arg[0], n, p.arg[1], righe);
                    return true;
                  }});
     // An invoice made by the transfer posted to the warehouse ("Stampa", "Magazzino").
@@ -1050,6 +1048,26 @@ class SimulatoreTest : public qortest::ArchiviTest {
 
   // --- Operations in full. --------------------------------------------------------------------
 
+  // Invoice n, typed for the client with these lines, posted to the warehouse by "Stampa" with
+  // "Magazzino" ticked: into the model as nome.
+  void StampaFatturaDigitata(const std::string& nome, int32_t n, const std::string& cliente,
+                             const std::vector<RigaModello>& righe) {
+    qortest::StampaFatturaMagazzino(n);
+    FatturaModello f;
+    f.numero = n;
+    f.anno = AnnoOggi();
+    f.cliente = cliente;
+    f.righe = righe;
+    const Letto l = Leggi(1, n);
+    f.totale = l.testata.TotaleDocumento;
+    f.imponibile = l.testata.TotaleImponibile;
+    f.agente = TogliSpazi(l.testata.Risposte[3]);
+    f.postata = (l.testata.Aggiornamenti & 1) != 0;
+    if (f.postata)
+      for (const RigaModello& r : righe) m.giacenza[r.articolo] -= r.quantita;
+    m.fatture[nome] = f;
+  }
+
   // A transfer of every document of one kind into another (ImpostazioniTrasf.Tipo), dated today;
   // the numbers of the documents made.
   // The sources are the documents of year origine (0: this year), the documents made are this year's.
@@ -1077,7 +1095,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     std::vector<RigaModello> v;
     for (const RecRigaLista& r : l.righe)
       for (const auto& [nome, codice] : m.codice)
-        if (TogliSpazi(r.Codice) == codice && r.Quantita != 0) v.push_back({nome, r.Quantita, r.Prezzo});
+        if (TogliSpazi(r.Codice) == codice && r.Quantita != 0) v.push_back({nome, r.Quantita, r.Prezzo, r.CategoriaC});
     return v;
   }
   // An invoice a transfer made, into the model as it stands (not yet posted, as a rule).
@@ -1246,6 +1264,19 @@ class SimulatoreTest : public qortest::ArchiviTest {
       if (m.saldiRiportati.count(cliente + "/" + std::to_string(a))) return true;
     return false;
   }
+  // Invoice n of kind tipo (1 sales, 5 purchases) of year anno deleted through its cancellation
+  // window with its warehouse posting ("Cancella Documento"): whether it is gone.
+  bool CancellaFattura(TipoDocumento tipo, int anno, int32_t numero) {
+    qortest::Script<TFormFtCanc>([](TFormFtCanc& f) {
+      f.CheckBox2_mg.Checked = true;
+      f.BitBtn1.Click();
+    });
+    qortest::Rispondi(true, -1);
+    ApriFinestraCancellaFattura(tipo, false, true, 0, anno, numero);
+    ModalDriver::Reset();
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+    return !Leggi(tipo, numero, anno).esiste;
+  }
   bool Annulla(const std::string& nome) {
     auto it = m.fatture.find(nome);
     if (it == m.fatture.end() || !it->second.postata || it->second.incassata) return false;
@@ -1253,17 +1284,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     // An invoice something was collected on keeps its collection's rows: not a cancellation a
     // shop makes without first cancelling the collection.
     if (IncassoSu(it->second)) return false;
-    const int32_t numero = it->second.numero;
-    const int anno = it->second.anno;
-    qortest::Script<TFormFtCanc>([](TFormFtCanc& f) {
-      f.CheckBox2_mg.Checked = true;
-      f.BitBtn1.Click();
-    });
-    qortest::Rispondi(true, -1);
-    ApriFinestraCancellaFattura(1, false, true, 0, anno, numero);
-    ModalDriver::Reset();
-    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-    if (Leggi(1, numero, anno).esiste) return true;
+    if (!CancellaFattura(1, it->second.anno, it->second.numero)) return true;
     for (const RigaModello& r : it->second.righe) m.giacenza[r.articolo] += r.quantita;
     // The window undoes every posting the invoice made, its statement and due dates too.
     const int32_t n = Chiave(it->second);
@@ -1604,7 +1625,11 @@ class SimulatoreTest : public qortest::ArchiviTest {
       return std::nullopt;
     });
     // The program against itself: "Ricalcola Quantità".
+    // Not with two warehouses after the turn, by name: the carry per warehouse brings only what the
+    // warehouses hold (not what lines naming none moved), and "giacenza per magazzino (ricalcolo)"
+    // checks what it carried.
     controlla("giacenza (ricalcolo)", [&]() -> std::optional<Rottura> {
+      if (imp.magazzini == 2 && !m.riporti.empty()) return std::nullopt;
       const std::string letto = impronta(qortest::ReadFileBytes(PercorsoPnotaMag(AnnoOggi(), true)), tenute);
       if (letto == m.improntaGiacenze) return std::nullopt;
       const auto ricalcolate = GiacenzeRicalcolate();
@@ -1868,7 +1893,11 @@ class SimulatoreTest : public qortest::ArchiviTest {
   std::vector<Operazione> OperazioniMagazzini();  // sim/NegozioMagazzini.cpp
   void InvariantiMagazzini(const Controlla& controlla);
   void PreparaMagazzini();
-  void CalcolaInventario(int anno);  // "Calcola Dati per Inventario" as sim/NegozioMagazzini.cpp runs it
+  // "Calcola Dati per Inventario" as sim/NegozioMagazzini.cpp runs it (altriCampi: "Aggiornare anche
+  // gli altri campi").
+  void CalcolaInventario(int anno, bool altriCampi = true);
+  bool CaricoMerce(int modo, const std::vector<RigaModello>& righe, bool quantitaAttuale);  // the loading window
+  void MagazziniInDettaglio(TFormMfat3& d, const std::vector<RigaModello>& righe, const std::string& via);
   std::vector<Operazione> OperazioniEsporta();
   void InvariantiEsporta(const Controlla& controlla);
   void PreparaEsporta();

@@ -133,7 +133,15 @@ struct ModelloMagazzini {
   // item name -> warehouse (1, 2) -> what its field holds: what was loaded into, sold from and
   // moved between the warehouses by name (lines with no warehouse move "Quantità Attuale" alone).
   std::map<std::string, std::map<int, double>> magazzino;
-  int prossimoSpostamento = 1, prossimoCarico = 1, prossimaVendita = 1;
+  int prossimoSpostamento = 1, prossimoCarico = 1, prossimaVendita = 1, prossimoDocumento = 1;
+  // The documents typed with their lines' warehouses: name -> (item, warehouse) -> quantity.
+  std::map<std::string, std::map<std::pair<std::string, int>, double>> righe;
+  // The purchase invoices among them, posted: name -> number and year.
+  std::map<std::string, std::pair<int32_t, int>> acquisti;
+  // What the transfers took and made so far, by (item, warehouse): the lines of the notes invoiced
+  // and of the invoices made, and which notes and invoices were counted.
+  std::map<std::pair<std::string, int>, double> dalleNote, nelleFatture;
+  std::set<std::string> noteContate, fattureContate;
   int annoInizio = 0;  // the year the run starts in: the one the kept load and sale figures cover
   // Not the model: what the last rebuilds on a copy that agreed were made from.
   std::string quantitaRicalcolate, inventarioRicalcolato;

@@ -21,6 +21,8 @@
 #include "common/qolibDate.h"
 #include "countersale/qoCarPro.h"
 #include "countersale/qoCarProForm.h"
+#include "documents/qoContAcq.h"
+#include "documents/qofattm3InfoForm.h"
 #include "shell/Qor_PgmComandi.h"
 #include "warehouse/qoPnMInvForm.h"
 
@@ -76,6 +78,32 @@ constexpr FiguraInventario kFigure[] = {
 
 double Figura(const std::string& codice, const FiguraInventario& f) {
   return f.data ? DataCampo(codice, f.def) : NumeroCampoFisico(codice, TrovaCampoDef(ArchArticoli, f.def));
+}
+
+// Each line's warehouse as a step holds it ("1,2,1"), and back onto the lines.
+std::string MagazziniTesto(const std::vector<RigaModello>& righe) {
+  std::string t;
+  for (const RigaModello& r : righe) t += (t.empty() ? "" : ",") + std::to_string(r.magazzino);
+  return t;
+}
+std::vector<RigaModello> ConMagazzini(std::vector<RigaModello> righe, const std::string& testo) {
+  std::istringstream s(testo);
+  std::string w;
+  for (RigaModello& r : righe)
+    if (std::getline(s, w, ',')) r.magazzino = std::stoi(w);
+  return righe;
+}
+// Each line's warehouse drawn, and the road that gives it (SimulatoreTest::MagazziniInDettaglio):
+// "attivo" gives every line one.
+std::string MagazziniCasuali(Dado& d, std::vector<RigaModello>& righe) {
+  const int via = d.Intero(0, 2);
+  const int uno = d.Intero(1, 2);
+  for (RigaModello& r : righe) r.magazzino = via == 2 ? uno : d.Intero(1, 2);
+  return via == 0 ? "cella" : via == 1 ? "scelta" : "attivo";
+}
+std::vector<RigaModello> SenzaMagazzino(std::vector<RigaModello> righe) {
+  for (RigaModello& r : righe) r.magazzino = 0;
+  return righe;
 }
 
 std::string Impronta(const std::string& percorso) {
@@ -164,31 +192,9 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
                  if (imp.magazzini != 2) return false;
                  ++g.prossimoCarico;
                  const int w = std::stoi(p.arg[1]);
-                 const auto righe = RigheDaTesto(p.arg[2]);
-                 bool fatto = false;
-                 qortest::Script<TFormCarPro>([&](TFormCarPro& f) {
-                   int r = 1;
-                   for (const RigaModello& x : righe) {
-                     f.JvSg.Cells(ccCodice, r) = m.codice[x.articolo];
-                     f.JvSg.Cells(ccDescrizione, r) = DescrizioneArticolo(x.articolo);
-                     f.JvSg.Cells(ccQuantita, r) = TogliSpazi(FormattaNumero(14, false, x.quantita));
-                     f.JvSg.Cells(ccCosto, r) = Importo(x.prezzo);
-                     f.JvSg.Cells(ccIva, r) = "22";
-                     f.JvSg.Cells(ccCatC, r) = std::to_string(w);
-                     ++r;
-                   }
-                   AbilitaComandiCarico(f);
-                   f.Button_AggEsci.Click();
-                   fatto = f.ModalResult != mrNone && ContaRigheCarico(f) == 0;
-                   if (f.ModalResult != mrNone) return;
-                   for (int i = 1; i < f.JvSg.RowCount(); ++i) f.JvSg.Cells(ccCodice, i) = f.JvSg.Cells(ccDescrizione, i) = "";
-                   f.ModalResult = mrCancel;
-                 });
-                 qortest::Rispondi(true, -1);
-                 ApriCaricoProdotti(0);
-                 ModalDriver::Reset();
-                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-                 if (fatto)
+                 auto righe = RigheDaTesto(p.arg[2]);
+                 for (RigaModello& x : righe) x.magazzino = w;
+                 if (CaricoMerce(0, righe, false))
                    for (const RigaModello& x : righe) {
                      m.giacenza[x.articolo] += x.quantita;
                      g.magazzino[x.articolo][w] += x.quantita;
@@ -239,6 +245,117 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
                      m.giacenza[x.articolo] -= x.quantita;
                      g.magazzino[x.articolo][w] -= x.quantita;
                    }
+                 return true;
+               }});
+  // A sales document typed with each line's warehouse, by one of the roads of MagazziniInDettaglio
+  // drawn: an invoice ("fattura", posted to the warehouse by "Stampa" with "Magazzino" ticked) or
+  // a delivery note ("ddt", invoiced later by "fatturazione" and posted then). The lines take
+  // their stock from the warehouse they name; the model keeps it with the invoice's lines.
+  v.push_back({"documento da magazzino", due ? 5 : 0,
+               [this, &g](Dado& d) {
+                 const bool fattura = d.Moneta(50);
+                 const std::string cliente = kClienti[d.Intero(0, 2)].nome;
+                 std::vector<RigaModello> r = RigheCasuali(d, 2);
+                 const std::string via = MagazziniCasuali(d, r);
+                 return Passo{"documento da magazzino", {(fattura ? "FM" : "DM") + std::to_string(g.prossimoDocumento),
+                                                         fattura ? "fattura" : "ddt", cliente, RigheTesto(r),
+                                                         MagazziniTesto(r), via}};
+               },
+               [this, &g](const Passo& p) {
+                 if (imp.magazzini != 2) return false;
+                 ++g.prossimoDocumento;
+                 const bool fattura = p.arg[1] == "fattura";
+                 const std::string& cliente = p.arg[2];
+                 const auto righe = ConMagazzini(RigheDaTesto(p.arg[3]), p.arg[4]);
+                 const std::string via = p.arg[5];
+                 const std::string agente = Cliente(cliente).agente;
+                 const int32_t n = Digita(
+                     fattura ? 1 : 2, cliente, via == "cella" ? righe : SenzaMagazzino(righe),
+                     [fattura, agente](RecTestataDoc& t) {
+                       if (fattura) t.Risposte[3] = agente;
+                     },
+                     [this, righe, via](TFormMfat3& d) { MagazziniInDettaglio(d, righe, via); });
+                 if (n <= 0) return true;
+                 if (fattura) {
+                   StampaFatturaDigitata(p.arg[0], n, cliente, righe);
+                   return true;
+                 }
+                 DdtModello dd;
+                 dd.numero = n;
+                 dd.anno = AnnoOggi();
+                 dd.cliente = cliente;
+                 const Letto l = Leggi(2, n);
+                 dd.totale = l.testata.TotaleDocumento;
+                 dd.imponibile = l.testata.TotaleImponibile;
+                 m.ddt[p.arg[0]] = dd;
+                 for (const RigaModello& r : righe) g.righe[p.arg[0]][{r.articolo, r.magazzino}] += r.quantita;
+                 return true;
+               }});
+  // A purchase document typed with each line's warehouse (the same roads): a delivery note
+  // ("ddt") or an immediate invoice ("fattura"), posted with the warehouse box ticked alone
+  // ("Contabilizza"). Its lines load the warehouses they name.
+  v.push_back({"acquisto in magazzino", due ? 4 : 0,
+               [this, &g](Dado& d) {
+                 const bool ddt = d.Moneta(60);
+                 std::vector<RigaModello> r = RigheCasuali(d, 2);
+                 for (RigaModello& x : r) x.prezzo = CostoDi(x.articolo);
+                 const std::string via = MagazziniCasuali(d, r);
+                 return Passo{"acquisto in magazzino", {"AM" + std::to_string(g.prossimoDocumento), ddt ? "ddt" : "fattura",
+                                                        RigheTesto(r), MagazziniTesto(r), via}};
+               },
+               [this, &g](const Passo& p) {
+                 if (imp.magazzini != 2) return false;
+                 ++g.prossimoDocumento;
+                 const bool ddt = p.arg[1] == "ddt";
+                 const TipoDocumento tipo = ddt ? 6 : 5;
+                 const auto righe = ConMagazzini(RigheDaTesto(p.arg[2]), p.arg[3]);
+                 const std::string via = p.arg[4], numero = p.arg[0];
+                 const int32_t n = DigitaAcquisto(
+                     tipo, via == "cella" ? righe : SenzaMagazzino(righe),
+                     [this, righe, via](TFormMfat3& d) {
+                       MagazziniInDettaglio(d, righe, via);
+                       d.CheckBox_Mag.Checked = true;
+                       for (TCheckBox* b : {&d.CheckBox_ec, &d.CheckBox_Pn, &d.CheckBox_Sc, &d.CheckBox_conf}) b->Checked = false;
+                       AbilitaContabilizzazione();
+                       d.BtnContabilizza.Click();
+                     },
+                     [ddt, numero](RecTestataDoc& t) {
+                       if (ddt) return;
+                       t.SottoTipo = 3;  // "Fattura Immediata": it brings the goods
+                       t.NumeroDocTesto = numero;
+                     });
+                 if (n <= 0) return true;
+                 const Letto l = Leggi(tipo, n);
+                 if (l.esiste && (l.testata.Aggiornamenti & 1) != 0)
+                   for (const RigaModello& r : righe) {
+                     m.giacenza[r.articolo] += r.quantita;
+                     g.magazzino[r.articolo][r.magazzino] += r.quantita;
+                   }
+                 for (const RigaModello& r : righe) g.righe[numero][{r.articolo, r.magazzino}] += r.quantita;
+                 if (ddt)
+                   m.mag.ddt[numero] = {n, l.testata.TotaleImponibile, false, AnnoOggi()};
+                 else if ((l.testata.Aggiornamenti & 1) != 0)
+                   g.acquisti[numero] = {n, AnnoOggi()};
+                 return true;
+               }});
+  // One of those purchase invoices deleted with its warehouse posting ("Cancella Documento",
+  // "Magazzino" ticked): its lines leave the warehouses they loaded.
+  v.push_back({"annulla acquisto", due ? 2 : 0,
+               [&g](Dado& d) -> std::optional<Passo> {
+                 if (g.acquisti.empty()) return std::nullopt;
+                 auto it = g.acquisti.begin();
+                 std::advance(it, d.Intero(0, static_cast<int>(g.acquisti.size()) - 1));
+                 return Passo{"annulla acquisto", {it->first}};
+               },
+               [this, &g](const Passo& p) {
+                 auto it = g.acquisti.find(p.arg[0]);
+                 if (imp.magazzini != 2 || it == g.acquisti.end()) return false;
+                 if (!CancellaFattura(5, it->second.second, it->second.first)) return true;
+                 for (const auto& [chiave, q] : g.righe[p.arg[0]]) {
+                   m.giacenza[chiave.first] -= q;
+                   g.magazzino[chiave.first][chiave.second] -= q;
+                 }
+                 g.acquisti.erase(it);
                  return true;
                }});
   // The figures every item keeps beside its stock, read before and after an operation that must
@@ -306,30 +423,11 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
                  std::vector<std::string> contati;
                  for (const auto& [nome, q] : m.giacenza)
                    if (!Uguali(q, 0)) contati.push_back(nome);
-                 bool fatto = contati.empty();
-                 if (!contati.empty()) {
-                   qortest::Script<TFormCarPro>([&](TFormCarPro& f) {
-                     int r = 1;
-                     for (const std::string& nome : contati) {
-                       f.JvSg.Cells(ccCodice, r) = m.codice[nome];
-                       f.JvSg.Cells(ccDescrizione, r) = DescrizioneArticolo(nome);
-                       f.JvSg.Cells(ccQuantita, r) = TogliSpazi(FormattaNumero(14, false, m.giacenza[nome]));
-                       f.JvSg.Cells(ccCosto, r) = Importo(CostoDi(nome));
-                       f.JvSg.Cells(ccIva, r) = "22";
-                       ++r;
-                     }
-                     f.CheckBox_QtaAtt.Checked = true;
-                     AbilitaComandiCarico(f);
-                     f.Button_AggEsci.Click();
-                     fatto = f.ModalResult != mrNone && ContaRigheCarico(f) == 0;
-                     if (f.ModalResult != mrNone) return;
-                     for (int i = 1; i < f.JvSg.RowCount(); ++i) f.JvSg.Cells(ccCodice, i) = f.JvSg.Cells(ccDescrizione, i) = "";
-                     f.ModalResult = mrCancel;
-                   });
-                   qortest::Rispondi(true, -1);
-                   ApriCaricoProdotti(1);
-                   ModalDriver::Reset();
-                 }
+                 // The count names no warehouse: the realignment leaves the warehouses' fields
+                 // as they were and brings "Quantità Attuale" back alone.
+                 std::vector<RigaModello> conteggio;
+                 for (const std::string& nome : contati) conteggio.push_back({nome, m.giacenza[nome], CostoDi(nome)});
+                 const bool fatto = contati.empty() || CaricoMerce(1, conteggio, true);
                  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
                  if (!fatto)
                    m.rotture.push_back({0, "riallineamento", "\"Carica Merce da Inventario\" non ha caricato il conteggio"});
@@ -357,15 +455,88 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
   return v;
 }
 
-void SimulatoreTest::CalcolaInventario(int anno) {
+// The goods loading window (modo 0 "Carico Merce", 1 "Carica Merce da Inventario"): the lines
+// typed at their cost, each line's warehouse in its "Cat. C o Magazzino" cell when it names one,
+// the "Quantità Attuale" box ticked when asked, "Agg.Esci". Whether the loading was posted (the
+// window emptied and closed); one refused is emptied and left.
+bool SimulatoreTest::CaricoMerce(int modo, const std::vector<RigaModello>& righe, bool quantitaAttuale) {
+  bool fatto = false;
+  qortest::Script<TFormCarPro>([&](TFormCarPro& f) {
+    int r = 1;
+    for (const RigaModello& x : righe) {
+      f.JvSg.Cells(ccCodice, r) = m.codice[x.articolo];
+      f.JvSg.Cells(ccDescrizione, r) = DescrizioneArticolo(x.articolo);
+      f.JvSg.Cells(ccQuantita, r) = TogliSpazi(FormattaNumero(14, false, x.quantita));
+      f.JvSg.Cells(ccCosto, r) = Importo(x.prezzo);
+      f.JvSg.Cells(ccIva, r) = "22";
+      if (x.magazzino != 0) f.JvSg.Cells(ccCatC, r) = std::to_string(x.magazzino);
+      ++r;
+    }
+    if (quantitaAttuale) f.CheckBox_QtaAtt.Checked = true;
+    AbilitaComandiCarico(f);
+    f.Button_AggEsci.Click();
+    fatto = f.ModalResult != mrNone && ContaRigheCarico(f) == 0;
+    if (f.ModalResult != mrNone) return;
+    for (int i = 1; i < f.JvSg.RowCount(); ++i) f.JvSg.Cells(ccCodice, i) = f.JvSg.Cells(ccDescrizione, i) = "";
+    f.ModalResult = mrCancel;
+  });
+  qortest::Rispondi(true, -1);
+  ApriCaricoProdotti(modo);
+  ModalDriver::Reset();
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  return fatto;
+}
+
+// The lines of the detail window given their warehouses by one of the roads the window offers
+// (the lines already typed, without a warehouse unless via is "cella"):
+// - "cella": each line's "Cat. C o Magazzino" cell typed with the lines (nothing more here);
+// - "scelta": "Scelta Magazzini", each line's warehouse typed in the warehouse window's choice
+//   column ("Scarica da" for a sale, "Carica su" for a purchase), "Ok";
+// - "attivo": the warehouse chosen in "Scelta Magazzino Attivo" (a click on "Mag."), "Assegnare
+//   questo magazzino ai nuovi articoli ..." ticked, "OK"; then each line's code typed again and
+//   looked up with Enter, which fills the line from the item and the active warehouse, and its
+//   quantity and price typed again (every line takes the first line's warehouse).
+void SimulatoreTest::MagazziniInDettaglio(TFormMfat3& d, const std::vector<RigaModello>& righe, const std::string& via) {
+  if (via == "scelta") {
+    qortest::Script<TFormMagazz>([&righe](TFormMagazz& w) {
+      for (size_t i = 0; i < righe.size(); ++i)
+        w.StringGrid1.Cells(w.ColonnaScarico(), static_cast<int>(i) + 1) = std::to_string(righe[i].magazzino);
+      w.BitBtn1.Click();
+    });
+    d.Articoli1->Find("Scelta Magazzini")->Click();
+  } else if (via == "attivo" && !righe.empty()) {
+    const int w = righe[0].magazzino;
+    qortest::Script<TFormMagDef>([w](TFormMagDef& s) {
+      s.ComboBox1.ItemIndex = w - 1;
+      s.CheckBox1.Checked = true;
+      s.BitBtn1.Click();
+    });
+    d.Info.LabelMagazzinoAttivo.Click();
+    int r = 1;
+    for (const RigaModello& x : righe) {
+      d.JvSg.Cells(colDescrizione, r) = "";
+      d.JvSg.Row = r;
+      d.JvSg.Col = colCodice;
+      uint16_t invio = 13;
+      d.JvSgKeyDown(&d.JvSg, invio, 0);
+      d.JvSg.Cells(colQuantita, r) = TogliSpazi(FormattaNumero(14, false, x.quantita));
+      d.JvSg.Cells(colPrezzo, r) = Importo(x.prezzo);
+      d.JvSg.Cells(colIva, r) = "22";
+      ++r;
+    }
+  }
+  StatoTestata.DocumentoVariato = true;
+}
+
+void SimulatoreTest::CalcolaInventario(int anno, bool altriCampi) {
   const bool due = imp.magazzini == 2;
-  qortest::Script<TFormPnMInv>([anno, due](TFormPnMInv& f) {
+  qortest::Script<TFormPnMInv>([anno, due, altriCampi](TFormPnMInv& f) {
     f.CheckBox_mod.Checked = true;
     f.RadioGroup1.ItemIndex = due ? 4 : 0;
     f.OpzioneClick(&f.RadioGroup1);
     f.RadioGroup2.ItemIndex = 0;
     f.CheckBox1.Checked = false;
-    f.CheckBox_AggAna.Checked = true;
+    f.CheckBox_AggAna.Checked = altriCampi;
     f.SpinEdit1.Value = anno;
     if (due) {
       f.CheckBox3.Checked = true;
@@ -390,16 +561,42 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
   const bool due = imp.magazzini == 2;
   if (due) {
     // The model: what was loaded into, sold from and moved between the warehouses by name.
+    // The invoices posted take their lines from the warehouses they name (until one is cancelled
+    // and leaves the model).
+    std::map<std::string, std::map<int, double>> fatturato;
+    for (const auto& [k, f] : m.fatture)
+      if (f.postata)
+        for (const RigaModello& r : f.righe) fatturato[r.articolo][r.magazzino] += r.quantita;
     controlla("giacenza per magazzino (modello)", [&]() -> std::optional<Rottura> {
       for (const auto& [nome, codice] : m.codice)
         for (int w : {1, 2}) {
           const double tenuta = NumeroCampoFisico(codice, CampoMagazzino(w));
-          const double attesa = g.magazzino[nome][w];
+          const double attesa = g.magazzino[nome][w] - fatturato[nome][w];
           if (!Uguali(tenuta, attesa))
             return Rottura{0, "giacenza per magazzino (modello)",
                            nome + " (" + codice + "): magazzino " + std::to_string(w) + " " + Numero(tenuta) +
-                               ", i carichi, le vendite e gli spostamenti fatti danno " + Numero(attesa)};
+                               ", i carichi, le vendite, gli spostamenti e le fatture fatti danno " + Numero(attesa)};
         }
+      return std::nullopt;
+    });
+    // Value carried: the delivery notes invoiced give their invoices' lines the warehouses their
+    // own lines named, item by item (the notes of the other roads name none).
+    controlla("magazzino delle righe trasferite", [&]() -> std::optional<Rottura> {
+      for (const auto& [k, dd] : m.ddt)
+        if (dd.fatturato && g.noteContate.insert(k).second)
+          for (const auto& [chiave, q] : g.righe[k]) g.dalleNote[chiave] += q;
+      for (const auto& [k, f] : m.fatture)
+        if (k.find('t') != std::string::npos && g.fattureContate.insert(k).second)
+          for (const RigaModello& r : f.righe)
+            if (r.magazzino != 0) g.nelleFatture[{r.articolo, r.magazzino}] += r.quantita;
+      std::map<std::pair<std::string, int>, double> tutte = g.dalleNote;
+      for (const auto& [chiave, q] : g.nelleFatture) tutte[chiave] += 0;
+      for (const auto& [chiave, q] : tutte)
+        if (!Uguali(q, g.nelleFatture[chiave]))
+          return Rottura{0, "magazzino delle righe trasferite",
+                         chiave.first + " (" + m.codice[chiave.first] + ") del magazzino " + std::to_string(chiave.second) +
+                             ": le fatture fatte dai DdT ne hanno " + Numero(g.nelleFatture[chiave]) + ", i DdT fatturati " +
+                             Numero(q)};
       return std::nullopt;
     });
     // The program against itself: "Ricalcola Quantità" into each warehouse's field ("Q. Att",
@@ -484,6 +681,14 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
                         });
     return *rifatti;
   };
+  // A purchase delivery note posted to stock and not yet invoiced has its goods in the warehouses
+  // and not in the journal, which its invoice writes (the inventory's computation asks the user to
+  // invoice such notes first): by name, each warehouse's inventory quantity is compared with its
+  // stock less what those notes brought into it.
+  std::map<std::string, std::map<int, double>> inAttesa;
+  for (const auto& [k, dd] : m.mag.ddt)
+    if (!dd.fatturato)
+      for (const auto& [chiave, q] : g.righe[k]) inAttesa[chiave.first][chiave.second] += q;
   bool rotto = false;
   auto confronta = [&](const char* invariante, bool date) -> std::optional<Rottura> {
     if (!daRifare) return std::nullopt;
@@ -516,7 +721,7 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
       if (due && !date)
         for (int w : {1, 2})
           if (auto b = uno("M" + std::to_string(w), "Magazzino " + std::to_string(w),
-                           NumeroCampoFisico(codice, CampoMagazzino(w))))
+                           NumeroCampoFisico(codice, CampoMagazzino(w)) - inAttesa[nome][w]))
             return b;
     }
     return std::nullopt;

@@ -13,8 +13,6 @@
 
 #include "archive/qoParUltMagaz.h"
 #include "archive/qoglProd.h"
-#include "countersale/qoCarPro.h"
-#include "countersale/qoCarProForm.h"
 #include "documents/qoContAcq.h"
 #include "warehouse/qoDisLavForm.h"
 #include "warehouse/qoDisLavWin.h"
@@ -299,29 +297,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
                [this, &g](const Passo& p) {
                  ++g.prossimoCarico;
                  const auto righe = RigheDaTesto(p.arg[1]);
-                 bool fatto = false;
-                 qortest::Script<TFormCarPro>([&](TFormCarPro& f) {
-                   int r = 1;
-                   for (const RigaModello& x : righe) {
-                     f.JvSg.Cells(ccCodice, r) = m.codice[x.articolo];
-                     f.JvSg.Cells(ccDescrizione, r) = DescrizioneArticolo(x.articolo);
-                     f.JvSg.Cells(ccQuantita, r) = TogliSpazi(FormattaNumero(14, false, x.quantita));
-                     f.JvSg.Cells(ccCosto, r) = Importo(x.prezzo);
-                     f.JvSg.Cells(ccIva, r) = "22";
-                     ++r;
-                   }
-                   AbilitaComandiCarico(f);
-                   f.Button_AggEsci.Click();
-                   fatto = f.ModalResult != mrNone && ContaRigheCarico(f) == 0;
-                   if (f.ModalResult != mrNone) return;
-                   for (int i = 1; i < f.JvSg.RowCount(); ++i) f.JvSg.Cells(ccCodice, i) = f.JvSg.Cells(ccDescrizione, i) = "";
-                   f.ModalResult = mrCancel;
-                 });
-                 qortest::Rispondi(true, -1);
-                 ApriCaricoProdotti(0);
-                 ModalDriver::Reset();
-                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-                 if (fatto)
+                 if (CaricoMerce(0, righe, false))
                    for (const RigaModello& r : righe) m.giacenza[r.articolo] += r.quantita;
                  return true;
                }});

@@ -52,9 +52,6 @@ Impostazioni ImpostazioniDaSeme(uint64_t seme) {
   // Two seeds in three start in December, to meet the year's turn.
   i.inizio = d.Moneta(67) ? d.Intero(12, 28) : 0;
   i.magazzini = d.Intero(1, 2);
-  // Two warehouses stay in one year: the shop's other roads sell without naming a warehouse, so no
-  // carry the program offers ("Quantità Attuale" or each warehouse's) brings both figures across.
-  if (i.magazzini == 2) i.inizio = 0;
   return i;
 }
 
