@@ -797,12 +797,18 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    m.ordini[p.arg[0]] = o;
                    return true;
                  }});
-    // A delivery note typed, with a header discount: none, flat ("5") or percent ("10%").
+    // A delivery note typed, with a header discount: none, flat ("5") or percent ("10%"). A shop
+    // gives a flat discount on goods worth more than it: one above the goods' value makes a
+    // negative document, whose e-invoice the program's window refuses ("Valore della percentuale
+    // errato").
     v.push_back({"ddt", 8,
                  [this](Dado& d) {
                    const int s = d.Intero(0, 2);
-                   return Passo{"ddt", {"D" + std::to_string(m.prossimoDdt), kClienti[d.Intero(0, 2)].nome,
-                                        RigheTesto(RigheCasuali(d, 2)), s == 0 ? "0" : s == 1 ? "5" : "10%"}};
+                   const std::string cliente = kClienti[d.Intero(0, 2)].nome;
+                   const std::vector<RigaModello> righe = RigheCasuali(d, 2);
+                   const bool forfait = s == 1 && Valore(righe) > 10;
+                   return Passo{"ddt", {"D" + std::to_string(m.prossimoDdt), cliente, RigheTesto(righe),
+                                        s == 2 ? "10%" : forfait ? "5" : "0"}};
                  },
                  [this](const Passo& p) {
                    ++m.prossimoDdt;
