@@ -163,13 +163,17 @@ class StradaProvvigioniTest : public qortest::ArchiviTest {
     qortest::Script<TFormIncDoc>([proposto](TFormIncDoc& f) {
       if (proposto) *proposto = f.Edit2.Text;
       EXPECT_TRUE(f.CheckBox2.Visible) << "commissions offered for a run too";
-      f.CheckBox1.Checked = true;
-      f.CheckBox2.Checked = true;
-      f.CheckBox3.Checked = false;
-      f.CheckBox_pn1.Checked = false;
-      f.AggiornaLayout();
+      SoloProvvigioni(f, true);
       f.BitBtn1.Click();
     });
+  }
+  // The options of the window ticked: the commission (or not), neither cash journal nor statement.
+  static void SoloProvvigioni(TFormIncDoc& f, bool provvigioni) {
+    f.CheckBox1.Checked = true;
+    f.CheckBox2.Checked = provvigioni;
+    f.CheckBox3.Checked = false;
+    f.CheckBox_pn1.Checked = false;
+    f.AggiornaLayout();
   }
   // A collection through the window: the amount still open, the amount collected, commissions on.
   static bool Incassa(int32_t n, const std::string& aperto, const std::string& incassato) {
@@ -421,11 +425,7 @@ TEST_F(StradaProvvigioniTest, ACancelledCollectionTakesItsCommissionsBack) {
     qortest::Script<TFormIncDoc>([provvigioni](TFormIncDoc& f) {
       ASSERT_TRUE(f.Button_canc.Visible);
       ASSERT_TRUE(f.CheckBox2.Visible) << "the commission moves back with the collection";
-      f.CheckBox1.Checked = true;
-      f.CheckBox2.Checked = provvigioni;
-      f.CheckBox3.Checked = false;
-      f.CheckBox_pn1.Checked = false;
-      f.AggiornaLayout();
+      SoloProvvigioni(f, provvigioni);
       f.Button_canc.Click();
     });
     EXPECT_TRUE(ApriIncassoDocumento(a));

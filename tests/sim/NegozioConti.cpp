@@ -167,6 +167,23 @@ int RigaRiepilogo(TFormRiepil& f, int32_t numero) {
   return -1;
 }
 
+// The summary of kind tipo (its choices scripted before) opened, the row of document numero chosen
+// and the button pressed (only while it shows, with seVisibile), closed.
+void BottoneRiga(TipoDocumento tipo, int32_t numero, TBitBtn TFormRiepil::*bottone, bool seVisibile) {
+  qortest::Script<TFormRiepil>([&](TFormRiepil& w) {
+    const int r = RigaRiepilogo(w, numero);
+    if (r > 0) {
+      w.JvSg.Row = r;
+      w.JvSgClick();
+      if (!seVisibile || (w.*bottone).Visible) (w.*bottone).Click();
+    }
+    w.BitBtn_Chiudi.Click();
+  });
+  qortest::Rispondi(true, -1);
+  ApriRiepilogo(tipo, 0);
+  ModalDriver::Reset();
+}
+
 // The collection window as every road fills it: the amount, on the statement, in cash on the first
 // account ("Cassa") with the movement code given, the commission ticked where it is offered.
 void CompilaIncasso(TFormIncDoc& w, double importo, const char* codice) {
@@ -200,7 +217,19 @@ struct Registrato {
   bool fatto = false;
   int marcate = 0;     // due dates marked paid now
   double marcato = 0;  // and what they sum to
+  // Row r of the due-date card marked paid ("Pagata"), its amount rata.
+  void Segna(TFormScaden& w, int r, double rata) {
+    w.JvSg.Row = r;
+    w.BitBtn_Pagata.Click();
+    marcato += rata;
+    ++marcate;
+  }
 };
+// The due-date card saved and closed.
+void Salva(TFormScaden& w) {
+  w.BitBtn2.Click();
+  if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+}
 Registrato RegistraUno(TipoDocumento tipo, int32_t numero, int anno, double importo, bool saldo, const char* codice,
                        const std::string& scadenze, bool annoScadenze, double pagato, double marcato) {
   Registrato e;
@@ -220,27 +249,12 @@ Registrato RegistraUno(TipoDocumento tipo, int32_t numero, int anno, double impo
       const double rata = LeggiNumeroOZero(TogliSpazi(w.JvSg.Cells(TFormScaden::kImporto, r)), 12);
       if (TogliSpazi(w.JvSg.Cells(TFormScaden::kPagato, r)) == "P") continue;
       if (!saldo && e.marcato + marcato + rata > pagato + kTolleranza) break;
-      w.JvSg.Row = r;
-      w.BitBtn_Pagata.Click();
-      e.marcato += rata;
-      ++e.marcate;
+      e.Segna(w, r, rata);
     }
-    w.BitBtn2.Click();
-    if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+    Salva(w);
   });
   RiepilogoTutti(anno);
-  qortest::Script<TFormRiepil>([&](TFormRiepil& w) {
-    const int r = RigaRiepilogo(w, numero);
-    if (r > 0) {
-      w.JvSg.Row = r;
-      w.JvSgClick();
-      w.BitBtn_RegIncasso.Click();
-    }
-    w.BitBtn_Chiudi.Click();
-  });
-  qortest::Rispondi(true, -1);
-  ApriRiepilogo(tipo, 0);
-  ModalDriver::Reset();
+  BottoneRiga(tipo, numero, &TFormRiepil::BitBtn_RegIncasso, false);
   return e;
 }
 
@@ -303,14 +317,8 @@ Registrato ModificaUno(TipoDocumento tipo, int32_t numero, int anno, double paga
       --e.marcate;
     }
     if (saldo && !annulla)
-      for (const auto& [r, rata] : libere) {
-        w.JvSg.Row = r;
-        w.BitBtn_Pagata.Click();
-        e.marcato += rata;
-        ++e.marcate;
-      }
-    w.BitBtn2.Click();
-    if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+      for (const auto& [r, rata] : libere) e.Segna(w, r, rata);
+    Salva(w);
   });
   // Every invoice of the year, collected or not: one collected whole is among them.
   qortest::Script<TFormRiepDt>([anno](TFormRiepDt& f) {
@@ -320,18 +328,7 @@ Registrato ModificaUno(TipoDocumento tipo, int32_t numero, int anno, double paga
     f.AggiornaOpzioni(nullptr);
     f.BitBtn_Ok.Click();
   });
-  qortest::Script<TFormRiepil>([&](TFormRiepil& w) {
-    const int r = RigaRiepilogo(w, numero);
-    if (r > 0) {
-      w.JvSg.Row = r;
-      w.JvSgClick();
-      if (w.BitBtn_ModIncasso.Visible) w.BitBtn_ModIncasso.Click();
-    }
-    w.BitBtn_Chiudi.Click();
-  });
-  qortest::Rispondi(true, -1);
-  ApriRiepilogo(tipo, 0);
-  ModalDriver::Reset();
+  BottoneRiga(tipo, numero, &TFormRiepil::BitBtn_ModIncasso, true);
   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   return e;
 }
