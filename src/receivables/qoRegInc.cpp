@@ -207,7 +207,7 @@ void RegistraModificaIncasso(const RecIngressiIncasso& r, const std::string& T) 
     // A credit note's refund, typed with its minus or without.
     if (segno < 0) A = -std::fabs(A);
   }
-  const double D = A - prima;
+  const double D = ArrotondaNumero(ParametriSys.FormatoImporti, A - prima);
   const bool rimborso = segno < 0;
   const std::string parola = r.Clienti ? "Inc." : "Pag.";
   const std::string P = std::string(r.Clienti ? "Cl" : "For") + ": " + TestataDoc.NomeDestinatario;
