@@ -198,7 +198,7 @@ void TFormIncDoc::Prepara(const RecArgomentiIncasso& a) {
   Mostra(Label3, !Multiplo);
   NomeChiamante = std::string(Clienti ? "Cl" : "For") + ": " + a.Nome;
   Label4.Caption = std::string(Clienti ? "cliente" : "fornitore") + ": " + SostituisciTesto(a.Nome, "&", "&&");
-  CheckBox2.Checked = u.IncDocProvvigioneOk && !Modifica;
+  CheckBox2.Checked = u.IncDocProvvigioneOk;
   const bool conversione = ParametriSys.ComandiConversioneOk;
   Mostra(SpeedButton1, conversione);
   Mostra(SpeedButton2, conversione);
@@ -242,7 +242,8 @@ void TFormIncDoc::Prepara(const RecArgomentiIncasso& a) {
       DateTimePicker1.Date = Date();
     (TestataDoc.Incassato ? RadioButton1 : RadioButton2).Checked = true;
     BitBtn1.Caption = "Salva";
-    Mostra(CheckBox2, false);
+    // A change moves the commission by the difference, as the collection moved it.
+    Mostra(CheckBox2, Clienti && !Multiplo && ParametriSys.CalcoloProvvigioni != 0);
   } else {
     std::string testo = a.Importo;
     if (!TogliSpazi(a.Pagato).empty()) testo = FormattaNumero(qoIncDoc::Formato(), true, DaIncassare);
@@ -278,19 +279,20 @@ void TFormIncDoc::AggiornaLayout() {
   if (inLayout_) return;
   inLayout_ = true;
   Mostra(Button_canc, Modifica);
-  Mostra(CheckBox1, !Modifica);
-  Mostra(CheckBox_pn1, !Modifica);
+  // A change or a cancel moves the cash journal, the statement and the commission by the difference,
+  // each as ticked here (as the collection was registered): one account, the row's difference.
+  Mostra(CheckBox1, true);
+  Mostra(CheckBox_pn1, true);
   Mostra(Button_def, !Modifica && !CheckBox5.Checked);
   const bool pn1Visibile = CheckBox_pn1.Visible;
-  if (!pn1Visibile) CheckBox_pn1.Checked = CheckBox_pn2.Checked = false;
-  if (Modifica) CheckBox3.Checked = false;
+  if (Modifica) CheckBox_pn2.Checked = false;
   Mostra(CheckBox3, pn1Visibile);
   Mostra(CheckBox6, pn1Visibile && ConScadenze);
   const bool pn1 = pn1Visibile && CheckBox_pn1.Checked;
   for (TControl* c : std::initializer_list<TControl*>{&ComboBox_pn1, &Edit_pn1, &BitBtn_pn1, &Edit2_pn1, &Label3_pn1})
     Mostra(*c, pn1);
-  Mostra(CheckBox_pn2, pn1);
-  const bool pn2 = pn1 && CheckBox_pn2.Checked;
+  Mostra(CheckBox_pn2, pn1 && !Modifica);
+  const bool pn2 = pn1 && !Modifica && CheckBox_pn2.Checked;
   for (TControl* c :
        std::initializer_list<TControl*>{&ComboBox_pn2, &Edit_pn2, &BitBtn_pn2, &Cb_Edit2_pn2, &Button_TabC2, &Label3_pn2})
     Mostra(*c, pn2);
@@ -407,7 +409,8 @@ void TFormIncDoc::BitBtn_ScadClick(TObject*) {
     const int p = ParametriDocumento.ScadenzarioFornitori;
     registro = p >= 1 && p <= 9999 ? p : 2;
   }
-  ApriScadenzarioFiltro(false, false, 0, Nome, registro, 2);
+  // A change may leave due dates marked paid that it no longer covers: every one is shown.
+  ApriScadenzarioFiltro(false, false, 0, Nome, registro, Modifica ? 0 : 2);
   qoIncDoc::Mostra(CheckBox6, false);
 }
 
@@ -425,6 +428,8 @@ void TFormIncDoc::BitBtn4Click(TObject*) {
 }
 
 void TFormIncDoc::Button_cancClick(TObject*) {
+  // The due dates it marked paid are shown once the cancel is posted.
+  ApriScadenzeDopo = CheckBox6.Visible && CheckBox6.Checked && ConScadenze;
   Annulla = true;
   Confermato = true;
   ModalResult = mrOk;

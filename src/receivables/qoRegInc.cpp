@@ -33,9 +33,14 @@
 #include "platform/os/QorFile.h"
 
 const char* const kScadenzeComeErano = "Le scadenze non sono state aperte e restano come erano.";
-const char* const kAvvisoAnnullaIncasso =
-    "Incasso annullato nel documento. Le registrazioni di prima nota e i movimenti dell'estratto conto "
-    "già scritti restano: eliminarli manualmente.";
+std::string AvvisoAnnullaIncasso(bool clienti, bool primaNota, bool estratto) {
+  std::string resta;
+  if (!primaNota) resta = "le registrazioni di prima nota";
+  if (!estratto) resta += std::string(resta.empty() ? "" : " e ") + "i movimenti dell'estratto conto";
+  if (resta.empty()) return {};
+  return std::string(clienti ? "Incasso" : "Pagamento") + " annullato nel documento. Non sono stati stornati " + resta +
+         ": se " + (clienti ? "l'incasso" : "il pagamento") + " li aveva scritti, eliminarli manualmente.";
+}
 
 namespace qoRegInc {
 namespace {
@@ -165,7 +170,6 @@ bool PrendiFileIncasso(const RecIngressiIncasso& r, int32_t numero, bool primo, 
   // The document itself, as its window holds it while open: the window's save would write back the
   // header it read, and the document would look unpaid again beside its collection's rows.
   if (!blocchi.Prendi(CreaChiaveDocumento(), "Documenti")) return false;
-  if (r.Modifica) return true;  // a change writes only the header
   if (!LeggiTestataDocumento()) return true;  // the posting reads it again and reports
   auto conto = [&](int n) { return n <= 0 || blocchi.PrendiConto(n, r.Mese, r.Anno); };
   if (primo && r.CheckBox_pn1) {
@@ -186,6 +190,74 @@ bool PrendiFileIncasso(const RecIngressiIncasso& r, int32_t numero, bool primo, 
       return false;
   }
   return true;
+}
+
+// A collection changed ("Modifica Inc.", "Modifica Pag.") or cancelled ("Cancella Incasso"), on
+// the current header as read under the posting lock: the header takes the new collection, and
+// every figure the collection moved is moved by the difference, so that the books read as if it
+// had been typed that way: a cash row of the difference on account 1 (the row's amount less what
+// the document had collected), a statement movement of the difference, and the agents' commission
+// of the new collected share less that of the old one. Only what the window has ticked.
+void RegistraModificaIncasso(const RecIngressiIncasso& r, const std::string& T) {
+  const double segno = TestataDoc.NotaCredito ? -1 : 1;
+  const double prima = TestataDoc.ImportoPagamento;
+  double A = 0;
+  if (!r.Annulla) {
+    A = Importo(r.Edit2);
+    // A credit note's refund, typed with its minus or without.
+    if (segno < 0) A = -std::fabs(A);
+  }
+  const double D = ArrotondaNumero(ParametriSys.FormatoImporti, A - prima);
+  const bool rimborso = segno < 0;
+  const std::string parola = r.Clienti ? "Inc." : "Pag.";
+  const std::string P = std::string(r.Clienti ? "Cl" : "For") + ": " + TestataDoc.NomeDestinatario;
+  const std::string come = r.Annulla ? "annullato" : std::string("rettifica ") + (r.RadioButton1 ? "a saldo" : "in acconto");
+  const std::string data = r.DataDocumento;
+  std::string C;
+
+  // Cash journal: the difference of the first row, signed as a new registration would sign it.
+  if (r.CheckBox_pn1) {
+    const double nuova = r.Annulla ? 0 : ImportoRiga(r, rimborso, Importo(r.Edit2_pn1), r.Edit_pn1);
+    const double vecchia = ImportoRiga(r, rimborso, prima, r.Edit_pn1);
+    const double riga = ArrotondaNumero(ParametriSys.FormatoImporti, nuova - vecchia);
+    if (NumeroNonZero(riga)) {
+      const std::string R = parola + " F " + T + " del " + data + SuffissoTrimestre(data) + " " + come + " - " + P +
+                            SuffissoTipo(r.Annulla ? std::string(TestataDoc.TestoPagamento) : r.Edit3);
+      RegistraPrimaNota(r.Giorno, r.Mese, r.Anno, NumeroConto(r.ComboBox_pn1), r.Edit_pn1, R, r.ComboBox_pn1, riga, true,
+                        r.Clienti, false, false, C);
+    }
+  }
+  // Commissions (the lines were read with the header): the new share's less the old share's.
+  if (r.CheckBox2 && r.Clienti && NumeroNonZero(D)) {
+    const double rapporto = Dividi(D, TestataDoc.TotaleDocumento);
+    const double rapportoPrima = Dividi(prima, TestataDoc.TotaleDocumento);
+    RegistraProvvigioneAgente(r, true, rapporto, r.Giorno, r.Mese, r.Anno, rapportoPrima);
+    RegistraProvvigioneAgente(r, false, rapporto, r.Giorno, r.Mese, r.Anno, rapportoPrima);
+  }
+  // Statement: the difference in the side's column, money given back in the other.
+  if (r.CheckBox3 && r.Archivio && NumeroNonZero(D)) {
+    ELEM* elem = TrovaElementoCodice(r.Archivio->PE, TestataDoc.CodiceDestinatario);
+    r.Archivio->PElemtr = elem;
+    const std::string S = std::string(r.CheckBox_Segn ? "---> " : "") + parola + " doc. " + T + " del " + data + " " +
+                          come + " " + TogliSpazi(r.Annulla ? std::string(TestataDoc.TestoPagamento) : r.Edit3) + " " + C;
+    const double dare = r.Clienti == (D < 0) ? std::fabs(D) : 0, avere = r.Clienti == (D >= 0) ? std::fabs(D) : 0;
+    RegistraMovimentoEC(r.Archivio, elem, r.Giorno, r.Mese, r.Anno, S, T, dare, avere, DocAttivo.NumDocAttivo,
+                        DocAttivo.AnnoLavoro, LeggiBollettario());
+  }
+
+  if (r.Annulla) {
+    TestataDoc.GiornoPag = TestataDoc.MesePag = TestataDoc.AnnoPag = 0;
+    TestataDoc.TestoPagamento.clear();
+    TestataDoc.ImportoPagamento = 0;
+    TestataDoc.Incassato = 0;
+  } else {
+    TestataDoc.GiornoPag = static_cast<uint16_t>(r.Giorno);
+    TestataDoc.MesePag = static_cast<uint16_t>(r.Mese);
+    TestataDoc.AnnoPag = static_cast<uint16_t>(r.Anno);
+    TestataDoc.Incassato = r.RadioButton1 ? 1 : 0;
+    TestataDoc.ImportoPagamento = A;
+    TestataDoc.TestoPagamento = CopiaTesto(r.Edit3, 1, 45);
+  }
 }
 
 }  // namespace
@@ -234,14 +306,19 @@ bool RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
     return false;
   }
 
-  if (r.Modifica && r.Annulla) {
-    TestataDoc.GiornoPag = TestataDoc.MesePag = TestataDoc.AnnoPag = 0;
-    TestataDoc.TestoPagamento.clear();
-    TestataDoc.ImportoPagamento = 0;
-    TestataDoc.Incassato = 0;
-    const bool fatto = SalvaTestataDocumento() && reg.Conferma();
-    if (fatto) MostraMessaggio(kAvvisoAnnullaIncasso + ProvvigioniCheRestano());
-    return fatto;
+  if (r.Modifica) {
+    RegistraModificaIncasso(r, T);
+    if (BlocchiRifiutati() != rifiutati) {
+      reg.Annulla();
+      return false;
+    }
+    if (!SalvaTestataDocumento() || !reg.Conferma()) return false;
+    if (r.Annulla) {
+      std::string avviso = AvvisoAnnullaIncasso(r.Clienti, r.CheckBox_pn1, r.CheckBox3);
+      if (!(r.CheckBox2 && r.Clienti)) avviso += ProvvigioniCheRestano();
+      if (!avviso.empty()) MostraMessaggio(TogliSpazi(avviso));
+    }
+    return true;
   }
 
   const double segno = TestataDoc.NotaCredito ? -1 : 1;
@@ -620,8 +697,9 @@ bool RegistraIncasso(RecIngressiIncasso& r) {
   // A collection changes the documents (their collected state) and, unless it only changes one,
   // writes the statements and the cash journal: only for a user with the change right of each.
   if (!ControllaModificaArea(TrovaModuloDocumento(r.Clienti ? 1 : 5)) || !ControllaModificaArea(8)) return false;
-  if (!r.Modifica && !ControllaModificaArea(TrovaModuloEstrattoConto(r.Clienti ? AClienti7 : AFornitori7))) return false;
-  if (!r.Modifica && r.CheckBox_pn1 && !ControllaModificaArea(13)) return false;
+  if ((!r.Modifica || r.CheckBox3) && !ControllaModificaArea(TrovaModuloEstrattoConto(r.Clienti ? AClienti7 : AFornitori7)))
+    return false;
+  if (r.CheckBox_pn1 && !ControllaModificaArea(13)) return false;
   const RecParametriDocumento& p = ParametriDocumento;
   if (!r.Modifica && p.GestisciRitenuta && p.GestisciScadRitenuta && p.ScadenzarioRitenuta > 0 && !ControllaModificaArea(14))
     return false;

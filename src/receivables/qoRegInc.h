@@ -41,7 +41,7 @@ struct RecIngressiIncasso {
   RecArchivio* Archivio = nullptr;  // the side's archive (clients or suppliers)
   bool Multiplo = false;      // several documents
   bool ClientiDiversi = false;  // several documents of different clients
-  bool Modifica = false;      // opened on an existing collection
+  bool Modifica = false;      // opened on an existing collection: changed by the difference
   bool Annulla = false;       // the cancel button pressed in modify mode
   std::string ElencoDocumenti;  // the document list text (references split by LeggiRiferimentoDoc)
   int32_t Numero = 0;         // the current document's progressive number (one document)
@@ -102,7 +102,8 @@ std::string TestoImporto(double importo);                 // "Euro " + FormatoIm
 // program runs (not stored).
 extern std::string ElencoImportiConto2;
 
-// The message shown when a collection is cancelled in modify mode: its postings stay.
-extern const char* const kAvvisoAnnullaIncasso;
+// What a collection cancelled in modify mode left as it was, the options that were not ticked
+// (cash journal, statement): the message that says so, empty when nothing stays.
+std::string AvvisoAnnullaIncasso(bool clienti, bool primaNota, bool estratto);
 // Said when a collection asked to open the due-date card was not posted.
 extern const char* const kScadenzeComeErano;

@@ -163,13 +163,17 @@ class StradaProvvigioniTest : public qortest::ArchiviTest {
     qortest::Script<TFormIncDoc>([proposto](TFormIncDoc& f) {
       if (proposto) *proposto = f.Edit2.Text;
       EXPECT_TRUE(f.CheckBox2.Visible) << "commissions offered for a run too";
-      f.CheckBox1.Checked = true;
-      f.CheckBox2.Checked = true;
-      f.CheckBox3.Checked = false;
-      f.CheckBox_pn1.Checked = false;
-      f.AggiornaLayout();
+      SoloProvvigioni(f, true);
       f.BitBtn1.Click();
     });
+  }
+  // The options of the window ticked: the commission (or not), neither cash journal nor statement.
+  static void SoloProvvigioni(TFormIncDoc& f, bool provvigioni) {
+    f.CheckBox1.Checked = true;
+    f.CheckBox2.Checked = provvigioni;
+    f.CheckBox3.Checked = false;
+    f.CheckBox_pn1.Checked = false;
+    f.AggiornaLayout();
   }
   // A collection through the window: the amount still open, the amount collected, commissions on.
   static bool Incassa(int32_t n, const std::string& aperto, const std::string& incassato) {
@@ -386,9 +390,10 @@ TEST_F(StradaProvvigioniTest, CommissionsOnWhatTheClientPays) {
   }
 }
 
-// A bank receipt returned unpaid: its collection cancelled says which commission rows stay, by
-// agent and amount; collected again, the agent earns again (the row to take out is his).
-TEST_F(StradaProvvigioniTest, ACancelledCollectionNamesTheCommissionsThatStay) {
+// A bank receipt returned unpaid: its collection cancelled with the options it was registered with
+// (the commission alone) takes the commissions back; collected again, the agent earns again. A
+// cancel that leaves the commission unticked names the rows that stay, by agent and amount.
+TEST_F(StradaProvvigioniTest, ACancelledCollectionTakesItsCommissionsBack) {
   // 1 x 60,00 + 22 % = 73,20; AG1 5 % of 60,00 = 3,00; sub-agent SUB1 2 % = 1,20.
   Fattura(51, "AG1", {{"A1", 1, 60}}, "73,20", [](RecTestataDoc& t) { t.Risposte[4] = "SUB1"; });
   // Collected from the summary after its bank receipt, as the receipts leave it gathered.
@@ -408,42 +413,46 @@ TEST_F(StradaProvvigioniTest, ACancelledCollectionNamesTheCommissionsThatStay) {
   EXPECT_EQ(proposto, "73,20") << "what the receipts gathered";
   EXPECT_EQ(EstrattoAgente(2).righe, std::vector<std::string>{"/3,00"});
   EXPECT_EQ(EstrattoAgente(3).righe, std::vector<std::string>{"/1,20"});
-  // Returned: "Cancella Incasso" from the document's collection.
-  ModalDriver::Reset();
+  // Returned: "Cancella Incasso" from the document's collection, the commission ticked alone.
   RecArgomentiIncasso a;
   a.Riferimento = a.TestoNumero = "51";
   a.TestoData = "10/02/2024";
   a.Importo = a.Pagato = "73,20";
   a.Nome = "Rossi";
   a.Modifica = true;
-  qortest::Script<TFormIncDoc>([](TFormIncDoc& f) {
-    ASSERT_TRUE(f.Button_canc.Visible);
-    f.Button_canc.Click();
-  });
-  EXPECT_TRUE(ApriIncassoDocumento(a));
-  EXPECT_EQ(qortest::Domande(),
-            std::vector<std::string>{std::string(kAvvisoAnnullaIncasso) +
-                                     " Restano anche le provvigioni registrate per il documento: Sub-Agente Verdi Sub "
-                                     "1,20; Agente Bianchi Agente 3,00. Toglierle a mano dall'estratto conto "
-                                     "dell'agente."});
+  auto annulla = [&](bool provvigioni) {
+    ModalDriver::Reset();
+    qortest::Script<TFormIncDoc>([provvigioni](TFormIncDoc& f) {
+      ASSERT_TRUE(f.Button_canc.Visible);
+      ASSERT_TRUE(f.CheckBox2.Visible) << "the commission moves back with the collection";
+      SoloProvvigioni(f, provvigioni);
+      f.Button_canc.Click();
+    });
+    EXPECT_TRUE(ApriIncassoDocumento(a));
+  };
+  const std::string avviso =
+      "Incasso annullato nel documento. Non sono stati stornati le registrazioni di prima nota e i movimenti "
+      "dell'estratto conto: se l'incasso li aveva scritti, eliminarli manualmente.";
+  annulla(true);
+  EXPECT_EQ(qortest::Domande(), std::vector<std::string>{avviso});
   DocAttivo.NumDocAttivo = 51;
   ASSERT_TRUE(LeggiTestataDocumento());
   EXPECT_NEAR(TestataDoc.ImportoPagamento, 0, 1e-9);
-  EXPECT_EQ(EstrattoAgente(2).righe, std::vector<std::string>{"/3,00"}) << "the cancel takes nothing away";
+  EXPECT_EQ(EstrattoAgente(2).righe, (std::vector<std::string>{"/3,00", "3,00/"})) << "taken back";
+  EXPECT_EQ(EstrattoAgente(3).righe, (std::vector<std::string>{"/1,20", "1,20/"}));
   // Collected again from the document: 3,00 and 1,20 again.
   ModalDriver::Reset();
   EXPECT_TRUE(Incassa(51, "73,20", "73,20")) << ::testing::PrintToString(qortest::Domande());
-  EXPECT_EQ(EstrattoAgente(2).righe, (std::vector<std::string>{"/3,00", "/3,00"}));
-  EXPECT_EQ(EstrattoAgente(3).righe, (std::vector<std::string>{"/1,20", "/1,20"}));
-  // A collection without commissions cancelled says only what it always said.
-  ModalDriver::Reset();
-  Fattura(52, "", {{"A1", 1, 60}}, "73,20");
-  EXPECT_TRUE(Incassa(52, "73,20", "73,20"));
-  ModalDriver::Reset();
-  a.Riferimento = a.TestoNumero = "52";
-  qortest::Script<TFormIncDoc>([](TFormIncDoc& f) { f.Button_canc.Click(); });
-  EXPECT_TRUE(ApriIncassoDocumento(a));
-  EXPECT_EQ(qortest::Domande(), std::vector<std::string>{kAvvisoAnnullaIncasso});
+  EXPECT_EQ(EstrattoAgente(2).righe, (std::vector<std::string>{"/3,00", "3,00/", "/3,00"}));
+  EXPECT_EQ(EstrattoAgente(3).righe, (std::vector<std::string>{"/1,20", "1,20/", "/1,20"}));
+  // Cancelled with the commission unticked: the rows stay, and the message names them.
+  annulla(false);
+  EXPECT_EQ(qortest::Domande(),
+            std::vector<std::string>{avviso +
+                                     " Restano anche le provvigioni registrate per il documento: Sub-Agente Verdi Sub "
+                                     "1,20; Agente Bianchi Agente 3,00. Toglierle a mano dall'estratto conto "
+                                     "dell'agente."});
+  EXPECT_EQ(EstrattoAgente(2).righe, (std::vector<std::string>{"/3,00", "3,00/", "/3,00"}));
 }
 
 }  // namespace

@@ -218,8 +218,14 @@ TEST_F(IncDocTest, ModifyModeTakesTheHeadersCollection) {
     EXPECT_TRUE(f.RadioButton2.Checked);
     EXPECT_EQ(f.BitBtn1.Caption, "Salva");
     EXPECT_TRUE(f.Button_canc.Visible);
-    EXPECT_FALSE(f.CheckBox2.Visible);
-    EXPECT_FALSE(f.CheckBox_pn1.Visible);
+    // A change moves the commission, the cash and the statement by the difference: offered as for
+    // a collection, one cash account.
+    EXPECT_TRUE(f.CheckBox2.Visible);
+    EXPECT_TRUE(f.CheckBox_pn1.Visible);
+    EXPECT_TRUE(f.CheckBox3.Visible && f.CheckBox3.Checked);
+    f.CheckBox_pn1.Checked = f.CheckBox_pn2.Checked = true;
+    f.AggiornaLayout();
+    EXPECT_FALSE(f.CheckBox_pn2.Visible);
     EXPECT_FALSE(f.Edit1.Enabled);
     f.ModalResult = mrCancel;
   });

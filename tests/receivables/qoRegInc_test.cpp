@@ -267,32 +267,88 @@ TEST_F(RegIncTest, VatOnACashBasisIsPostedOnceAtTheFirstCollection) {
   EXPECT_DOUBLE_EQ(Testata(7).ImportoPagamento, 1000);
 }
 
-TEST_F(RegIncTest, ModifyReplacesTheAmountAndCancelWarnsThatPostingsStay) {
-  Fattura(7, 1000, false, [](RecTestataDoc& t) {
-    t.ImportoPagamento = 500;
-    t.TestoPagamento = "Contanti";
-    t.GiornoPag = 1, t.MesePag = 3, t.AnnoPag = 2024;
-    t.Incassato = 0;
-  });
-  r.Numero = 7, r.Edit1 = "7", r.Edit2 = "700,00", r.Edit2_pn1 = "700,00", r.RadioButton1 = false;
-  r.CheckBox_pn1 = r.CheckBox3 = true;
-  r.Modifica = true;
-  RegistraIncasso(r);
-  RecTestataDoc t = Testata(7);
-  EXPECT_DOUBLE_EQ(t.ImportoPagamento, 700);
-  EXPECT_EQ(t.TestoPagamento, "Bonifico");
-  EXPECT_FALSE(FileExists(dati + "M0300001.24"));
-  EXPECT_FALSE(FileExists(dati + "EstCon1.ARC"));
-
-  ModalDriver::Reset();
-  r.Annulla = true;
-  RegistraIncasso(r);
-  t = Testata(7);
-  EXPECT_DOUBLE_EQ(t.ImportoPagamento, 0);
-  EXPECT_EQ(t.TestoPagamento, "");
-  EXPECT_EQ(std::tie(t.GiornoPag, t.MesePag, t.AnnoPag, t.Incassato),
-            std::make_tuple(uint16_t{0}, uint16_t{0}, uint16_t{0}, uint8_t{0}));
-  EXPECT_EQ(qortest::Domande(), std::vector<std::string>{kAvvisoAnnullaIncasso});
+// A collection changed ("Modifica Inc.", "Modifica Pag.") or cancelled moves every figure it moved
+// by the difference, as if it had been typed that way: the header, the cash card (a row of the
+// difference), the statement and the agent's commission (AG1, 5 % of the lines). Document 7 of
+// 1.000,00 (a credit note of 200,00) collected first as typed, then changed from its header.
+TEST_F(RegIncTest, AChangedOrCancelledCollectionMovesEveryFigureByTheDifference) {
+  struct Caso {
+    const char* nome;
+    bool clienti, nota;
+    const char* codice;
+    const char* primo;  // the collection as registered ("a Saldo" when it is the whole)
+    const char* nuovo;  // the change ("" for "Cancella Incasso"), "in Acconto" unless the whole
+    bool estratto;      // "Aggiorna estratto conto" ticked in the change
+    double testata;     // the header's collected amount after the change
+    uint8_t saldato;
+    double cassa;       // March's receipts less payments of "Cassa"
+    size_t righe;       // the card's rows
+    double cliente;     // the counterpart's statement, credit less debit
+    double agente;      // the agent's statement, credit less debit
+    const char* avviso;
+  };
+  const Caso casi[] = {
+      {"on account, then more", true, false, "E0001", "500,00", "700,00", true, 700, 0, 700, 2, 700, 35, ""},
+      {"whole, then in part", true, false, "E0001", "1000,00", "400,00", true, 400, 0, 400, 2, 400, 20, ""},
+      {"whole, then the whole again", true, false, "E0001", "1000,00", "1000,00", true, 1000, 1, 1000, 1, 1000, 50, ""},
+      {"whole, cancelled", true, false, "E0001", "1000,00", "", true, 0, 0, 0, 2, 0, 0, ""},
+      {"on account, cancelled", true, false, "E0001", "250,00", "", true, 0, 0, 0, 2, 0, 0, ""},
+      {"cancelled, the statement not ticked", true, false, "E0001", "500,00", "", false, 0, 0, 0, 2, 500, 0,
+       "Incasso annullato nel documento. Non sono stati stornati i movimenti dell'estratto conto: se l'incasso li "
+       "aveva scritti, eliminarli manualmente."},
+      {"a credit note's refund cancelled", true, true, "U0001", "200,00", "", true, 0, 0, 0, 2, 0, 0, ""},
+      {"a payment made in part", false, false, "U0001", "1000,00", "600,00", true, 600, 0, -600, 2, -600, 0, ""},
+      {"a payment cancelled", false, false, "U0001", "300,00", "", true, 0, 0, 0, 2, 0, 0, ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    r = RecIngressiIncasso{};
+    SetUp();
+    ParametriSys.CalcoloProvvigioni = 2;
+    const double totale = c.nota ? 200 : 1000;
+    qortest::DocumentoProva(7)
+        .Destinatario(1, "Rossi")
+        .Data(10, 2, 2024)
+        .Riga({"A1", 1, totale})
+        .Testata([&](RecTestataDoc& t) {
+          t.TotaleDocumento = totale;
+          t.NotaCredito = c.nota;
+          t.Risposte[3] = "AG1";
+        })
+        .Salva();
+    r.Clienti = c.clienti;
+    r.NomeChiamante = c.clienti ? "Cl: Rossi" : "For: Rossi";
+    r.Numero = 7, r.Edit1 = "7", r.DataDocumento = "10/02/2024";
+    r.Edit_pn1 = c.codice;
+    r.CheckBox_pn1 = r.CheckBox3 = true;
+    r.CheckBox2 = c.clienti;
+    r.Edit2 = r.Edit2_pn1 = c.primo;
+    r.RadioButton1 = std::string(c.primo) == "1000,00" || c.nota;
+    qortest::Rispondi(true, 6);  // the first statements
+    ASSERT_TRUE(RegistraIncasso(r));
+    ModalDriver::Reset();
+    r.Modifica = true;
+    r.Annulla = std::string(c.nuovo).empty();
+    r.Edit2 = r.Edit2_pn1 = c.nuovo;
+    r.RadioButton1 = std::string(c.nuovo) == "1000,00";
+    r.CheckBox3 = c.estratto;
+    ASSERT_TRUE(RegistraIncasso(r));
+    const RecTestataDoc t = Testata(7);
+    EXPECT_DOUBLE_EQ(t.ImportoPagamento, c.testata);
+    EXPECT_EQ(t.Incassato, c.saldato);
+    CaricaSaldi("01", 2024);
+    EXPECT_NEAR(PrimaNota.EntrateMese[3] - PrimaNota.UsciteMese[3], c.cassa, 1e-9);
+    EXPECT_EQ(Scheda(1).size(), c.righe);
+    double cliente = 0, agente = 0;
+    for (const RecMovEstC& m : Estratto()) (m.Proprietario == 1 ? cliente : agente) += m.Avere - m.Dare;
+    EXPECT_NEAR(cliente, c.cliente, 1e-9);
+    EXPECT_NEAR(agente, c.agente, 1e-9);
+    std::vector<std::string> avvisi;
+    for (const std::string& d : qortest::Domande())
+      if (d.find("annullato") != std::string::npos) avvisi.push_back(d);
+    EXPECT_EQ(avvisi, std::string(c.avviso).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.avviso});
+  }
 }
 
 TEST_F(RegIncTest, WithholdingDueDateFallsOnThe15thOfTheNextMonth) {

@@ -1872,6 +1872,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
   // Several invoices (tipo 1) or purchase invoices (5) collected or paid in one run of the summary.
   bool IncassoMultiplo(TipoDocumento tipo, const Passo& p);
   bool PagamentoDocumento(const Passo& p);  // one purchase invoice paid ("Reg. Pagam.")
+  bool ModificaIncasso(TipoDocumento tipo, const Passo& p);  // "Modifica Inc." / "Modifica Pag." (NegozioConti.cpp)
   bool FatturaFornitore(const Passo& p);    // a purchase invoice posted to the supplier's statement
   // The header of a document collected or paid against what was registered on it.
   void ControllaIncasso(TipoDocumento tipo, int32_t numero, int anno, double pagato, bool saldo);

@@ -85,9 +85,10 @@ std::string TipoScadenze(int32_t numero) {
   return "E." + (n.size() == 1 ? "0" + n : n);
 }
 
-// The supplier's number the simulator types on its purchase invoice FAn ("FA/n"), and the kind the
-// purchase posting gives its due dates: that number, which the purchase invoices carry as text.
-std::string NumeroAcquisto(const std::string& nome) { return "FA/" + nome.substr(2); }
+// The supplier's number the simulator types on its purchase invoice FAn ("FA/n") or credit note NFn
+// ("NF/n"), and the kind the purchase posting gives its due dates: that number, which the purchase
+// documents carry as text.
+std::string NumeroAcquisto(const std::string& nome) { return nome.substr(0, 2) + "/" + nome.substr(2); }
 std::string TipoScadenzeAcquisto(const std::string& nome) { return "R." + NumeroAcquisto(nome); }
 
 // A row on the cash account, dated today, as the model keeps it.
@@ -166,6 +167,23 @@ int RigaRiepilogo(TFormRiepil& f, int32_t numero) {
   return -1;
 }
 
+// The summary of kind tipo (its choices scripted before) opened, the row of document numero chosen
+// and the button pressed (only while it shows, with seVisibile), closed.
+void BottoneRiga(TipoDocumento tipo, int32_t numero, TBitBtn TFormRiepil::*bottone, bool seVisibile) {
+  qortest::Script<TFormRiepil>([&](TFormRiepil& w) {
+    const int r = RigaRiepilogo(w, numero);
+    if (r > 0) {
+      w.JvSg.Row = r;
+      w.JvSgClick();
+      if (!seVisibile || (w.*bottone).Visible) (w.*bottone).Click();
+    }
+    w.BitBtn_Chiudi.Click();
+  });
+  qortest::Rispondi(true, -1);
+  ApriRiepilogo(tipo, 0);
+  ModalDriver::Reset();
+}
+
 // The collection window as every road fills it: the amount, on the statement, in cash on the first
 // account ("Cassa") with the movement code given, the commission ticked where it is offered.
 void CompilaIncasso(TFormIncDoc& w, double importo, const char* codice) {
@@ -199,7 +217,19 @@ struct Registrato {
   bool fatto = false;
   int marcate = 0;     // due dates marked paid now
   double marcato = 0;  // and what they sum to
+  // Row r of the due-date card marked paid ("Pagata"), its amount rata.
+  void Segna(TFormScaden& w, int r, double rata) {
+    w.JvSg.Row = r;
+    w.BitBtn_Pagata.Click();
+    marcato += rata;
+    ++marcate;
+  }
 };
+// The due-date card saved and closed.
+void Salva(TFormScaden& w) {
+  w.BitBtn2.Click();
+  if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+}
 Registrato RegistraUno(TipoDocumento tipo, int32_t numero, int anno, double importo, bool saldo, const char* codice,
                        const std::string& scadenze, bool annoScadenze, double pagato, double marcato) {
   Registrato e;
@@ -219,27 +249,87 @@ Registrato RegistraUno(TipoDocumento tipo, int32_t numero, int anno, double impo
       const double rata = LeggiNumeroOZero(TogliSpazi(w.JvSg.Cells(TFormScaden::kImporto, r)), 12);
       if (TogliSpazi(w.JvSg.Cells(TFormScaden::kPagato, r)) == "P") continue;
       if (!saldo && e.marcato + marcato + rata > pagato + kTolleranza) break;
-      w.JvSg.Row = r;
-      w.BitBtn_Pagata.Click();
-      e.marcato += rata;
-      ++e.marcate;
+      e.Segna(w, r, rata);
     }
-    w.BitBtn2.Click();
-    if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+    Salva(w);
   });
   RiepilogoTutti(anno);
-  qortest::Script<TFormRiepil>([&](TFormRiepil& w) {
-    const int r = RigaRiepilogo(w, numero);
-    if (r > 0) {
-      w.JvSg.Row = r;
-      w.JvSgClick();
-      w.BitBtn_RegIncasso.Click();
+  BottoneRiga(tipo, numero, &TFormRiepil::BitBtn_RegIncasso, false);
+  return e;
+}
+
+// A collection changed or cancelled from the summary's "Modifica Inc." ("Modifica Pag.") of document
+// numero of year anno: the window ticked as the roads register a collection (the statement, the
+// cash on "Cassa" with the movement code given, the commission where it is offered), the new
+// amount typed ("a Saldo" or "in Acconto") and "Salva", or "Cancella Incasso" (annulla). Then the
+// due dates, every one shown: the user unmarks, the latest first, those the new amount pagato no
+// longer covers, and marks every one when the document is settled. marcate and marcato count
+// what it marked less what it unmarked.
+Registrato ModificaUno(TipoDocumento tipo, int32_t numero, int anno, double pagato, bool saldo, bool annulla,
+                       const char* codice, const std::string& scadenze, bool annoScadenze) {
+  Registrato e;
+  qortest::Script<TFormIncDoc>([&](TFormIncDoc& w) {
+    w.CheckBox1.Checked = true;
+    w.CheckBox3.Checked = true;
+    w.CheckBox_pn1.Checked = true;
+    w.AggiornaLayout();
+    if (!annulla) {
+      w.Edit2.Text = Importo(pagato);
+      w.Edit2Exit(nullptr);
+      w.Edit2_pn1.Text = Importo(pagato);
     }
-    w.BitBtn_Chiudi.Click();
+    w.ComboBox_pn1.ItemIndex = 0;
+    w.Edit_pn1.Text = codice;
+    if (w.CheckBox2.Visible) w.CheckBox2.Checked = true;
+    w.RadioButton1.Checked = saldo;
+    w.RadioButton2.Checked = !saldo;
+    w.CheckBox6.Checked = w.CheckBox6.Visible;
+    if (annulla) {
+      w.Button_canc.Click();
+      e.fatto = w.ModalResult != mrNone;
+      if (!e.fatto) w.ModalResult = mrCancel;
+    } else {
+      e.fatto = ConfermaIncasso(w);
+    }
   });
-  qortest::Rispondi(true, -1);
-  ApriRiepilogo(tipo, 0);
-  ModalDriver::Reset();
+  qortest::Script<TFormScScad>([](TFormScScad& w) { w.BitBtn1.Click(); });
+  qortest::Script<TFormScaden>([&](TFormScaden& w) {
+    std::vector<std::pair<int, double>> segnate, libere;  // row, amount
+    for (int r = 1; r < w.JvSg.RowCount && !std::string(w.JvSg.Cells(TFormScaden::kDescrizione, r)).empty(); ++r) {
+      if (TogliSpazi(w.JvSg.Cells(TFormScaden::kTipo, r)) != scadenze ||
+          (annoScadenze && AnnoScadenza(w.JvSg.Cells(TFormScaden::kDescrizione, r)) != anno))
+        continue;
+      const double rata = LeggiNumeroOZero(TogliSpazi(w.JvSg.Cells(TFormScaden::kImporto, r)), 12);
+      (TogliSpazi(w.JvSg.Cells(TFormScaden::kPagato, r)) == "P" ? segnate : libere).emplace_back(r, rata);
+    }
+    double somma = 0;
+    for (const auto& [r, rata] : segnate) somma += rata;
+    while (!segnate.empty() && std::fabs(somma) > std::fabs(pagato) + kTolleranza) {
+      const auto [r, rata] = segnate.back();
+      segnate.pop_back();
+      w.JvSg.Row = r;
+      w.JvSg.Col = TFormScaden::kPagato;
+      w.JvSg.Cells(TFormScaden::kPagato, r) = "";
+      uint16_t invio = VK_RETURN;
+      w.JvSgKeyDown(&w.JvSg, invio, TShiftState{});
+      somma -= rata;
+      e.marcato -= rata;
+      --e.marcate;
+    }
+    if (saldo && !annulla)
+      for (const auto& [r, rata] : libere) e.Segna(w, r, rata);
+    Salva(w);
+  });
+  // Every invoice of the year, collected or not: one collected whole is among them.
+  qortest::Script<TFormRiepDt>([anno](TFormRiepDt& f) {
+    f.RadioButton_Tutti.Checked = true;
+    f.SpinEdit_Anno.Value = anno;
+    f.RadioGroup_Incassati.ItemIndex = 0;
+    f.AggiornaOpzioni(nullptr);
+    f.BitBtn_Ok.Click();
+  });
+  BottoneRiga(tipo, numero, &TFormRiepil::BitBtn_ModIncasso, true);
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   return e;
 }
 
@@ -601,6 +691,17 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                                                     std::to_string(kCodiciPagamento[d.Intero(0, 5)])}};
                },
                [this](const Passo& p) { return FatturaFornitore(p); }});
+  // Goods given back to the supplier: its credit note typed as a purchase invoice with the credit
+  // note box ticked, a payment code, and posted like one ("Contabilizza doc. (M/E/S)"): the stock
+  // goes down, the supplier's statement takes its total as a debit, its due dates are negative.
+  v.push_back({"nota fornitore", 2,
+               [this](Dado& d) {
+                 std::vector<RigaModello> righe = RigheCasuali(d, 2);
+                 for (RigaModello& r : righe) r.prezzo /= 2;  // at the cost it was bought at
+                 return Passo{"nota fornitore", {"NF" + std::to_string(m.conti.prossimaNotaAcquisto), RigheTesto(righe),
+                                                 std::to_string(kCodiciPagamento[d.Intero(0, 5)])}};
+               },
+               [this](const Passo& p) { return FatturaFornitore(p); }});
   // One purchase invoice paid from the summary of purchase invoices ("Reg. Pagam."), whole or in
   // part, on the statement and out of the cash; its due dates the money covers marked paid.
   v.push_back({"pagamento fattura", 5,
@@ -615,6 +716,81 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
   v.push_back({"pagamento multiplo", 3,
                [multiplo, acquistiAperti](Dado& d) { return multiplo("pagamento multiplo", d, acquistiAperti()); },
                [this](const Passo& p) { return IncassoMultiplo(5, p); }});
+  // A collection these roads typed (of one invoice, or of one of several in a run) changed or
+  // cancelled from the invoices' summary ("Modifica Inc."): cancelled ("annulla"), or its amount
+  // typed anew, the whole ("saldo") or one to three quarters of the invoice's total, with the
+  // options it was registered with; the due dates it no longer covers unmarked. Every figure it
+  // moved moves by the difference. The purchase side alike ("Modifica Pag.").
+  auto modificabili = [this](TipoDocumento tipo) {
+    std::vector<std::string> v;
+    if (tipo == 1) {
+      for (const auto& [k, f] : m.fatture) {
+        const int32_t c = Chiave(f);
+        auto i = m.conti.incassato.find(c);
+        if (i == m.conti.incassato.end() || i->second <= 0 || !m.conti.giornoIncasso.count(c)) continue;
+        // Collected whole by another road after these: not what the model registered.
+        if (f.incassata && !Uguali(i->second, f.totale)) continue;
+        v.push_back(k);
+      }
+    } else {
+      for (const auto& [k, a] : m.conti.acquisti)
+        if (!a.nota && a.registrata && a.pagato > 0 && a.giornoPagato > 0) v.push_back(k);
+    }
+    return v;
+  };
+  auto disegnaModifica = [modificabili](const char* op, TipoDocumento tipo, Dado& d) -> std::optional<Passo> {
+    const std::vector<std::string> v = modificabili(tipo);
+    if (v.empty()) return std::nullopt;
+    const std::string k = v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))];
+    const int modo = d.Intero(0, 4);
+    return Passo{op, {k, modo == 0 ? "annulla" : modo == 4 ? "saldo" : "quarti:" + std::to_string(modo)}};
+  };
+  v.push_back({"modifica incasso", 4, [disegnaModifica](Dado& d) { return disegnaModifica("modifica incasso", 1, d); },
+               [this](const Passo& p) { return ModificaIncasso(1, p); }});
+  v.push_back({"modifica pagamento", 3,
+               [disegnaModifica](Dado& d) { return disegnaModifica("modifica pagamento", 5, d); },
+               [this](const Passo& p) { return ModificaIncasso(5, p); }});
+  // A collection changed and the change taken back in the same window ("Modifica Inc." twice, the
+  // amount and "a Saldo" or "in Acconto" typed as they were): every figure is as it was.
+  v.push_back({"ripristina incasso", 3,
+               [disegnaModifica](Dado& d) -> std::optional<Passo> {
+                 auto p = disegnaModifica("ripristina incasso", 1, d);
+                 if (p && p->arg[1] == "annulla") p->arg[1] = "quarti:2";
+                 return p;
+               },
+               [this](const Passo& p) {
+                 auto it = m.fatture.find(p.arg[0]);
+                 if (it == m.fatture.end()) return false;
+                 const FatturaModello f = it->second;
+                 const int32_t k = Chiave(f);
+                 if (!m.conti.incassato.count(k) || !m.conti.giornoIncasso.count(k)) return false;
+                 const double prima = m.conti.incassato[k];
+                 auto figure = [&] {
+                   const Letto l = Leggi(1, f.numero, f.anno);
+                   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+                   std::string t = "incassato " + Importo(l.testata.ImportoPagamento) +
+                                   (l.testata.Incassato ? " a saldo" : " in acconto") + "; " + f.cliente + " " +
+                                   Importo(Estratto(ArchClienti, Cliente(f.cliente).codice).first);
+                   for (const AgenteIniziale& a : kAgenti) t += "; " + std::string(a.codice) + " " + Importo(SaldoAgente(a));
+                   int an = 0, me = 0, g = 0;
+                   DecodeDate(m.conti.giornoIncasso[k], an, me, g);
+                   CaricaSaldi(kCassa, an);
+                   t += "; cassa " + std::to_string(me) + "/" + std::to_string(an) + " " +
+                        Importo(PrimaNota.EntrateMese[static_cast<size_t>(me)]) + "/" +
+                        Importo(PrimaNota.UsciteMese[static_cast<size_t>(me)]);
+                   return t;
+                 };
+                 const std::string avanti = figure();
+                 if (!ModificaIncasso(1, p)) return false;
+                 const Passo indietro{"modifica incasso", {p.arg[0], f.incassata ? "saldo" : "importo:" + Numero(prima)}};
+                 ModificaIncasso(1, indietro);
+                 const std::string dopo = figure();
+                 if (dopo != avanti)
+                   m.rotture.push_back({0, "incasso modificato e ripristinato",
+                                        p.arg[0] + " " + p.arg[1] + " e ritorno a " + Importo(prima) + ": prima " + avanti +
+                                            "\ndopo " + dopo});
+                 return true;
+               }});
   // After the year's turn a statement's last year closed: "Calcola Saldo" opened on the proposed
   // date (31 December of last year), "Calcola e Riporta Saldo" with every registration, "OK". Last
   // year's registrations become one "Saldo precedente": the balance stays, and so does every figure
@@ -650,7 +826,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
 }
 
 bool SimulatoreTest::FatturaFornitore(const Passo& p) {
-  ++m.conti.prossimoAcquisto;
+  const bool nota = p.arg[0].rfind("NF", 0) == 0;
+  ++(nota ? m.conti.prossimaNotaAcquisto : m.conti.prossimoAcquisto);
   const auto righe = RigheDaTesto(p.arg[1]);
   const int32_t codice = std::stoi(p.arg[2]);
   const std::string numero = NumeroAcquisto(p.arg[0]);
@@ -670,28 +847,32 @@ bool SimulatoreTest::FatturaFornitore(const Passo& p) {
         mostrato = d.EditTotale.Text;
         d.BtnContabilizza.Click();
       },
-      [codice, numero](RecTestataDoc& t) {
-        t.SottoTipo = 3;  // "Fattura Immediata": it brings the goods
+      [codice, numero, nota](RecTestataDoc& t) {
+        t.SottoTipo = 3;  // "Fattura Immediata": it brings the goods (a credit note takes them back)
         t.NumeroDocTesto = numero;
         t.CodiceScadenze = codice;
+        t.NotaCredito = nota ? 1 : 0;
       });
   if (n <= 0) return true;
   const Letto l = Leggi(5, n);
   const uint8_t fatti = l.testata.Aggiornamenti;
   if (fatti & 1)
-    for (const RigaModello& r : righe) m.giacenza[r.articolo] += r.quantita;
+    for (const RigaModello& r : righe) m.giacenza[r.articolo] += nota ? -r.quantita : r.quantita;
   AcquistoModello a;
   a.numero = n;
+  a.nota = nota;
   a.anno = AnnoOggi();
   a.totale = LeggiNumeroOZero(TogliSpazi(mostrato), 12);
-  // Bought on credit: the supplier's statement takes the total the window showed.
+  // Bought on credit: the supplier's statement takes the total the window showed, a credit note's
+  // as what the supplier owes back.
   a.registrata = (fatti & 2) != 0;
   a.scadenze = (fatti & 8) != 0;
-  if (a.registrata) m.conti.saldo["S1"] -= a.totale;
+  if (a.registrata) m.conti.saldo["S1"] += nota ? a.totale : -a.totale;
   // The document saved holds the total its posting took.
   if (!Uguali(l.testata.TotaleDocumento, a.totale))
     m.rotture.push_back({0, "totale della fattura di acquisto",
-                         "fattura di acquisto " + std::to_string(n) + ": totale salvato " +
+                         std::string(nota ? "nota di credito del fornitore " : "fattura di acquisto ") +
+                             std::to_string(n) + ": totale salvato " +
                              Importo(l.testata.TotaleDocumento) + ", \"Totale\" contabilizzato " + Importo(a.totale)});
   m.conti.acquisti[p.arg[0]] = a;
   return true;
@@ -748,6 +929,7 @@ bool SimulatoreTest::IncassoDocumento(const Passo& p) {
   m.conti.incassato[Chiave(f)] = pagato;
   m.conti.pagate[Chiave(f)] += e.marcate;
   m.conti.pagateImporto[Chiave(f)] += e.marcato;
+  m.conti.giornoIncasso[Chiave(f)] = std::floor(m.oggi);
   m.conti.saldo[f.cliente] -= importo;
   RigaCassa(m.conti, m.oggi, "E0001", importo);
   if (imp.provvigioni != 0 && !f.agente.empty())
@@ -773,22 +955,99 @@ bool SimulatoreTest::PagamentoDocumento(const Passo& p) {
   auto it = m.conti.acquisti.find(p.arg[0]);
   if (it == m.conti.acquisti.end() || !it->second.registrata || it->second.saldata) return false;
   AcquistoModello& a = it->second;
-  const double resto = Cent(a.totale - a.pagato);
-  const bool saldo = p.arg[1] == "saldo";
+  // A credit note is refunded whole: the supplier gives its total back, into the cash.
+  const double segno = a.nota ? -1 : 1;
+  const double resto = Cent(a.totale - segno * a.pagato);
+  const bool saldo = a.nota || p.arg[1] == "saldo";
   const double importo = saldo ? resto : Cent(resto * std::stoi(p.arg[1].substr(7)) / 4);
   if (importo <= 0 || (!saldo && importo >= resto)) return false;
-  const Registrato e = RegistraUno(5, a.numero, a.anno, importo, saldo, "U0001", TipoScadenzeAcquisto(p.arg[0]), false,
-                                   a.pagato + importo, a.pagateImporto);
+  const char* codice = a.nota ? "E0001" : "U0001";
+  const Registrato e = RegistraUno(5, a.numero, a.anno, importo, saldo, codice, TipoScadenzeAcquisto(p.arg[0]), false,
+                                   a.pagato + segno * importo, a.pagateImporto);
   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   if (!e.fatto) return true;
-  a.pagato += importo;
+  a.pagato += segno * importo;
   a.pagate += e.marcate;
   a.pagateImporto += e.marcato;
   a.saldata = saldo;
-  // Money paid to the supplier: a debit on its statement, a payment out of the cash.
-  m.conti.saldo["S1"] += importo;
-  RigaCassa(m.conti, m.oggi, "U0001", importo);
+  a.giornoPagato = std::floor(m.oggi);
+  // Money paid to the supplier: a debit on its statement, a payment out of the cash; a refund the
+  // other way.
+  m.conti.saldo["S1"] += segno * importo;
+  RigaCassa(m.conti, m.oggi, codice, importo);
   ControllaIncasso(5, a.numero, a.anno, a.pagato, saldo);
+  return true;
+}
+
+// "Modifica Inc." (tipo 1) of an invoice or "Modifica Pag." (5) of a purchase invoice whose
+// collection these roads typed: p.arg the document and the new collection ("annulla", "saldo",
+// "quarti:k" of the total, "importo:x"). The model moves as a collection of the difference would:
+// the statement, the cash row on the day the header keeps, the commission of the new share.
+bool SimulatoreTest::ModificaIncasso(TipoDocumento tipo, const Passo& p) {
+  const bool vendita = tipo == 1;
+  FatturaModello* f = nullptr;
+  AcquistoModello* a = nullptr;
+  if (vendita) {
+    auto it = m.fatture.find(p.arg[0]);
+    if (it == m.fatture.end()) return false;
+    f = &it->second;
+    auto i = m.conti.incassato.find(Chiave(*f));
+    if (i == m.conti.incassato.end() || i->second <= 0 || !m.conti.giornoIncasso.count(Chiave(*f))) return false;
+    if (f->incassata && !Uguali(i->second, f->totale)) return false;
+  } else {
+    auto it = m.conti.acquisti.find(p.arg[0]);
+    if (it == m.conti.acquisti.end() || it->second.nota || !it->second.registrata || it->second.pagato <= 0 ||
+        it->second.giornoPagato <= 0)
+      return false;
+    a = &it->second;
+  }
+  const int32_t numero = vendita ? f->numero : a->numero;
+  const int anno = vendita ? f->anno : a->anno;
+  const double totale = vendita ? f->totale : a->totale;
+  const double prima = vendita ? m.conti.incassato[Chiave(*f)] : a->pagato;
+  const double giorno = vendita ? m.conti.giornoIncasso[Chiave(*f)] : a->giornoPagato;
+  const std::string& modo = p.arg[1];
+  const bool annulla = modo == "annulla";
+  double nuovo = 0;
+  if (modo == "saldo")
+    nuovo = totale;
+  else if (modo.rfind("quarti:", 0) == 0)
+    nuovo = Cent(totale * std::stoi(modo.substr(7)) / 4);
+  else if (modo.rfind("importo:", 0) == 0)
+    nuovo = std::stod(modo.substr(8));
+  const bool saldo = !annulla && Uguali(nuovo, totale);
+  const char* codice = vendita ? "E0001" : "U0001";
+  const Registrato e = ModificaUno(tipo, numero, anno, nuovo, saldo, annulla, codice,
+                                   vendita ? TipoScadenze(numero) : TipoScadenzeAcquisto(p.arg[0]), vendita);
+  // A document with a collection recorded offers its change in the summary.
+  if (!e.fatto) {
+    m.rotture.push_back({0, "modifica dell'incasso",
+                         std::string(vendita ? "fattura " : "fattura di acquisto ") + std::to_string(numero) + " del " +
+                             std::to_string(anno) + ": \"" + (vendita ? "Modifica Inc." : "Modifica Pag.") +
+                             "\" non raggiunto dal riepilogo"});
+    return true;
+  }
+  const double differenza = Cent(nuovo - prima);
+  if (differenza != 0) RigaCassa(m.conti, giorno, codice, differenza);
+  if (vendita) {
+    const int32_t k = Chiave(*f);
+    m.conti.incassato[k] = nuovo;
+    m.conti.pagate[k] += e.marcate;
+    m.conti.pagateImporto[k] += e.marcato;
+    m.conti.saldo[f->cliente] -= differenza;
+    if (imp.provvigioni != 0 && !f->agente.empty())
+      m.provvigioni[f->agente] += ProvvigioneIncasso(*f, saldo ? 1 : nuovo / f->totale);
+    f->incassata = saldo;
+    if (annulla) m.conti.giornoIncasso.erase(k);
+  } else {
+    a->pagato = nuovo;
+    a->pagate += e.marcate;
+    a->pagateImporto += e.marcato;
+    a->saldata = saldo;
+    if (annulla) a->giornoPagato = 0;
+    m.conti.saldo["S1"] += differenza;
+  }
+  ControllaIncasso(tipo, numero, anno, nuovo, saldo);
   return true;
 }
 
@@ -823,7 +1082,7 @@ bool SimulatoreTest::IncassoMultiplo(TipoDocumento tipo, const Passo& p) {
       auto it = m.conti.acquisti.find(p.arg[i]);
       if (it == m.conti.acquisti.end() || !it->second.registrata || it->second.saldata) return false;
       AcquistoModello& a = it->second;
-      documenti.push_back({a.numero, a.anno, "S1", a.totale, a.pagato, nullptr, &a, nullptr});
+      documenti.push_back({a.numero, a.anno, "S1", a.nota ? -a.totale : a.totale, a.pagato, nullptr, &a, nullptr});
     }
     if (documenti.back().anno != documenti.front().anno) return false;  // one summary, one year
   }
@@ -891,12 +1150,14 @@ bool SimulatoreTest::IncassoMultiplo(TipoDocumento tipo, const Passo& p) {
     } else if (vendite) {
       FatturaModello& f = *d.fattura;
       m.conti.incassato[Chiave(f)] = pagato;
+      m.conti.giornoIncasso[Chiave(f)] = std::floor(m.oggi);
       if (imp.provvigioni != 0 && !f.agente.empty())
         m.provvigioni[f.agente] += ProvvigioneIncasso(f, intera ? 1 : pagato / f.totale);
       f.incassata = intera;
     } else {
       d.acquisto->pagato = pagato;
       d.acquisto->saldata = intera;
+      d.acquisto->giornoPagato = std::floor(m.oggi);
     }
     ControllaIncasso(tipo, d.numero, d.anno, pagato, intera);
   }
@@ -1192,7 +1453,8 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
         return r;
     for (const auto& [k, a] : m.conti.acquisti)
       if (a.scadenze)
-        if (auto r = controllaDocumento(5, a.numero, a.anno, TipoScadenzeAcquisto(k), "fattura di acquisto", a.pagate))
+        if (auto r = controllaDocumento(5, a.numero, a.anno, TipoScadenzeAcquisto(k),
+                                        a.nota ? "nota di credito del fornitore" : "fattura di acquisto", a.pagate))
           return r;
     return std::nullopt;
   });

@@ -35,9 +35,11 @@ struct ModelloMagazzino {
 // Statements, the cash journal, due dates, collections and payments (sim/NegozioConti.cpp).
 // The payment codes drawn for invoices and credit notes: "rimessa diretta" and instalments.
 inline constexpr int32_t kCodiciPagamento[] = {0, 1, 2, 3, 102, 1002};
-// A purchase invoice typed and posted to the supplier's statement and due dates, and its payments.
+// A purchase invoice (or the supplier's credit note) typed and posted to the supplier's statement
+// and due dates, and its payments (a credit note's refund).
 struct AcquistoModello {
   int32_t numero = 0;
+  bool nota = false;         // the supplier's credit note for goods given back: its figures count negative
   int anno = 0;              // its year: numbers start again each year
   double totale = 0;         // as the detail window showed it when it was posted
   bool registrata = false;   // on the supplier's statement
@@ -46,6 +48,7 @@ struct AcquistoModello {
   bool saldata = false;      // paid in full
   int pagate = 0;            // its due dates the user marked paid
   double pagateImporto = 0;  // and what they sum to, as the register showed them
+  double giornoPagato = 0;   // the day its last payment was typed: the date its header keeps
 };
 // A customer's credit note posted to the client's statement, and whether it was refunded in full.
 struct NotaModello {
@@ -63,10 +66,13 @@ struct ModelloConti {
   std::map<int32_t, bool> registrata;   // posted to the client's statement and the due dates
   std::map<int32_t, int> pagate;        // invoice -> its due dates the user marked paid
   std::map<int32_t, double> pagateImporto;  // and what they sum to, as the register showed them
+  // invoice -> the day its last collection was typed by these roads (the date its header keeps,
+  // which "Modifica Inc." posts the difference on)
+  std::map<int32_t, double> giornoIncasso;
   std::map<std::string, double> saldo;  // counterpart (C1.., S1) -> statement debit less credit
   std::map<std::string, NotaModello> note;  // credit notes posted to the statement, by name ("NC1")
   std::map<std::string, AcquistoModello> acquisti;  // purchase invoices by name ("FA1")
-  int prossimoAcquisto = 1;
+  int prossimoAcquisto = 1, prossimaNotaAcquisto = 1;
   // The rows of the cash account "Cassa": what was typed or posted, each as it was moved or changed.
   struct RigaCassa {
     std::string nome;  // "R1": the n-th row the simulator made
