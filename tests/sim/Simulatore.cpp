@@ -36,7 +36,7 @@ std::string Impostazioni::Testo() const {
   o << "impegnato=" << (impegnato ? "si" : "no") << " sommaScontiTestata=" << (sommaSconti ? "si" : "no")
     << " evasione=" << (eliminaConsegnati ? "elimina" : "sottrai") << " registratore=" << registratore
     << " provvigioni=" << provvigioni << " inizio=" << (inizio > 0 ? std::to_string(inizio) + "/12" : "7/1")
-    << " magazzini=" << magazzini;
+    << " magazzini=" << magazzini << " anni=" << anni;
   return o.str();
 }
 
@@ -55,6 +55,9 @@ Impostazioni ImpostazioniDaSeme(uint64_t seme) {
   // Two warehouses stay in one year: the shop's other roads sell without naming a warehouse, so no
   // carry the program offers ("Quantità Attuale" or each warehouse's) brings both figures across.
   if (i.magazzini == 2) i.inizio = 0;
+  // Three seeds in five of those starting in December live three years: two turns.
+  const bool tre = d.Moneta(60);
+  i.anni = i.inizio > 0 && tre ? 3 : 2;
   return i;
 }
 
