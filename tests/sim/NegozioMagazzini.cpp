@@ -336,8 +336,10 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
   // "Calcola Dati per Inventario" of the year into "Quantità Inventario" (with two warehouses:
   // into each warehouse's inventory quantity, warehouse 1 then 2 "in successione"), the averages
   // into "Costo Medio Inventario", "Aggiornare anche gli altri campi" ticked. What the postings
-  // kept is what the journal gives: nothing they keep changes. The first and last sale's dates
-  // are left to "date di vendita (ricalcolo)", the same rebuild on a copy after every step.
+  // kept is what the journal gives: nothing they keep changes, while the figures are this year's
+  // journal's alone (after a turn the computation makes them this year's, as the realignment does:
+  // the rebuild after the step says what they then are). The first and last sale's dates are left
+  // to "date di vendita (ricalcolo)", the same rebuild on a copy after every step.
   v.push_back({"calcola inventario", 3,
                [](Dado&) -> std::optional<Passo> { return Passo{"calcola inventario", {}}; },
                [this, fotografia, confronta](const Passo&) {
