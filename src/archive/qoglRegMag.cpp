@@ -782,7 +782,9 @@ void RipristinaDateVendita(int anno, RecRigaDoc* primaRiga) {
     int32_t p = chiave(t, c38, annoPrima), u = chiave(t, c39, annoUltima);
     // Of the year: what its journal holds now. With no sale of the year left, a first sale of the
     // year means none before it either, and the last sale is the latest of the years before, back
-    // to the first sale's.
+    // to the first sale's; a last sale of the year means none after it, and the first sale is the
+    // earliest of the years after, up to the last sale's (a sale of last year cancelled after the
+    // new year's first sales).
     if (annoPrima == anno) p = rimaste.first;
     if (annoUltima == anno) {
       u = rimaste.second;
@@ -792,6 +794,12 @@ void RipristinaDateVendita(int anno, RecRigaDoc* primaRiga) {
         u = prima[e].second;
       }
     }
+    if (annoPrima == anno)
+      for (int y = anno + 1; p == 0 && u != 0 && y <= annoUltima; ++y) {
+        std::map<ELEM*, std::pair<int32_t, int32_t>> dopo = {{e, {0, 0}}};
+        qoglRegMag::DateVenditaAnno(y, dopo);
+        p = dopo[e].first;
+      }
     nuove[e] = {p, u};
   }
   if (!ApriArchivio(a, true, false)) return;

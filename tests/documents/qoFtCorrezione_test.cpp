@@ -499,6 +499,7 @@ TEST_F(FtCorrezioneTest, ADeletedSaleTakesItsDatesAway) {
     int32_t corretta;  // corrected to 6 pieces (0 none)
     const char *prima, *ultima, *giorno;
     bool invertite = false;  // invoice 2 posted before invoice 1
+    bool del2026 = false;    // a sale of 15/01/2026 in the next year's journal, the last sale kept
   };
   const Caso casi[] = {
       {"both posted", false, {}, 0, "10/03/2025", "20/03/2025", "1,4"},
@@ -509,18 +510,20 @@ TEST_F(FtCorrezioneTest, ADeletedSaleTakesItsDatesAway) {
       {"the later corrected", false, {}, 2, "10/03/2025", "20/03/2025", "1,6"},
       {"both deleted, sales of 2024 before", true, {1, 2}, 0, "05/11/2024", "20/12/2024", ""},
       {"the earlier deleted, sales of 2024 before", true, {1}, 0, "05/11/2024", "20/03/2025", ""},
+      {"both deleted, a sale of 2026 after", false, {1, 2}, 0, "15/01/2026", "15/01/2026", "0", false, true},
+      {"the earlier deleted, a sale of 2026 after", false, {1}, 0, "20/03/2025", "15/01/2026", "", false, true},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
     primaVendita_ = c.del2024 ? "05/11/2024" : "";
-    ultimaVendita_ = c.del2024 ? "20/12/2024" : "";
+    ultimaVendita_ = c.del2024 ? "20/12/2024" : c.del2026 ? "15/01/2026" : "";
     TearDown();
     SetUp();
-    if (c.del2024) {
+    if (c.del2024 || c.del2026) {
       RecMovMag m;
       AzzeraMovimentoMag(m);
       m.TipoMov = MovVenditaImmediata;
-      m.Giorno = 20, m.Mese = 12, m.Anno = 2024;
+      m.Giorno = c.del2024 ? 20 : 15, m.Mese = c.del2024 ? 12 : 1, m.Anno = c.del2024 ? 2024 : 2026;
       m.Qta = 1;
       m.CodArt = "A1";
       ASSERT_TRUE(ScriviMovimentoMag(m, false));
@@ -534,7 +537,7 @@ TEST_F(FtCorrezioneTest, ADeletedSaleTakesItsDatesAway) {
     if (c.corretta) Correggi(c.corretta, 6);
     EXPECT_EQ(TestoArticolo(38), c.prima);
     EXPECT_EQ(TestoArticolo(39), c.ultima);
-    if (!c.del2024) EXPECT_EQ(TestoArticolo(37), c.giorno);
+    if (!c.del2024 && !c.del2026) EXPECT_EQ(TestoArticolo(37), c.giorno);
   }
   primaVendita_ = ultimaVendita_ = "";
 }

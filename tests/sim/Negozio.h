@@ -90,6 +90,7 @@
 #include "support/ArchivioProva.h"
 #include "support/DettaglioProva.h"
 #include "support/Finestre.h"
+#include "support/Inventario.h"
 #include "support/TestEnv.h"
 #include "transfers/qoMergDc.h"
 #include "transfers/qoMergDcForm.h"
@@ -112,7 +113,8 @@ using qorsim::Impostazioni;
 using qorsim::Passo;
 using qorsim::Rottura;
 
-// The run's first year: the clock starts in it and may cross into the next ("Cambio Anno Contabile").
+// The run's first year: the clock starts in it and may cross into the next, or the next two
+// ("Cambio Anno Contabile").
 inline constexpr int kAnno = 2025;
 inline constexpr double kTolleranza = 0.005;
 
@@ -205,7 +207,7 @@ struct Modello {
   TDateTime oggi = 0;
   std::vector<int> riporti;  // the years the stock was carried into at the turn
   std::set<std::string> saldiRiportati;  // statements whose last year was closed ("C1/2026")
-  std::string anniVecchi;  // last year's warehouse files as the last carry read them
+  std::map<int, std::string> anniVecchi;  // each earlier year's warehouse files as the last carry read them
   // Not the model: what the last rebuilds of the stock and of the committed quantities that agreed
   // were made from (their input files, the codes, the figures kept).
   std::string improntaGiacenze, improntaImpegnate;
@@ -405,57 +407,45 @@ class SimulatoreTest : public qortest::ArchiviTest {
     // stock under its number (sim/NegozioMagazzini.cpp).
     RiportaSaldi(anno, imp.magazzini == 2 ? 3 : 1);
     m.riporti.push_back(anno);
-    m.anniVecchi = FileAnnoVecchio();
+    for (int y = kAnno; y < anno; ++y) m.anniVecchi[y] = FileAnno(y);
     if (std::getenv("QOR_SIM_TRACE")) std::fprintf(stderr, "cambio anno: %d\n", anno);
   }
   // "Riporta Saldi iniziali nel Magazzino" into year anno of quantity item voce ("Sì" when the year
   // was carried before); an error it shows breaks the turn.
   void RiportaSaldi(int anno, int voce) {
-    qortest::Script<TFormPnMInv>([anno, voce](TFormPnMInv& f) {
-      f.SpinEdit1.Value = anno;
-      f.CheckBox_mod.Checked = true;
-      f.RadioGroup1.ItemIndex = voce;
-      f.OpzioneClick(&f.RadioGroup1);
-      f.BitBtn1.Click();
-    });
     qortest::Rispondi(true, -1);
-    ApriInventarioMagazzino(1, 0, 0, 0);
+    qortest::RiportaSaldi(anno, voce);
     for (const std::string& d : qortest::Domande())
       if (d.rfind("Errore", 0) == 0)
         m.rotture.push_back({0, "cambio anno", "\"Riporta Saldi\" in " + std::to_string(anno) + ": " + d});
     ModalDriver::Reset();
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   }
-  // Last year's warehouse files: the journal and the current-quantity movements.
-  std::string FileAnnoVecchio() const {
-    const int vecchio = AnnoOggi() - 1;
-    return qortest::ReadFileBytes(PercorsoPnotaMag(vecchio, false)) + "\n" +
-           qortest::ReadFileBytes(PercorsoPnotaMag(vecchio, true));
+  // A year's warehouse files: the journal and the current-quantity movements.
+  std::string FileAnno(int anno) const {
+    return qortest::ReadFileBytes(PercorsoPnotaMag(anno, false)) + "\n" + qortest::ReadFileBytes(PercorsoPnotaMag(anno, true));
   }
-  // A posting into last year after the stock was carried (last year's invoice posted or cancelled in
-  // January) is not in the carry, and the program says so: "ripetere il calcolo dell'inventario e il
-  // riporto dei saldi". The user does as it says, within the same step: "Calcola Dati per
-  // Inventario" of last year into "Quantità Inventario", then "Riporta Saldi iniziali nel
-  // Magazzino" of "Quantità Inventario" into this year, "Sì" to carrying again.
+  // A posting into an earlier year after the stock was carried (an earlier year's invoice posted or
+  // cancelled after the turn) is not in the carry, and the program says so: "ripetere il calcolo
+  // dell'inventario e il riporto dei saldi". The user does as it says, within the same step, from
+  // the year posted into on: "Calcola Dati per Inventario" of that year into "Quantità Inventario",
+  // then "Riporta Saldi iniziali nel Magazzino" of "Quantità Inventario" into the next, "Sì" to
+  // carrying again; and so on up to this year (each carry changes the next year's journal).
   void RiportoDiNuovo() {
-    if (m.riporti.empty() || m.riporti.back() != AnnoOggi() || FileAnnoVecchio() == m.anniVecchi) return;
+    if (m.riporti.empty() || m.riporti.back() != AnnoOggi()) return;
     const int anno = AnnoOggi();
-    if (imp.magazzini == 2) {
-      // Each warehouse's inventory quantity, carried per warehouse as at the turn.
-      CalcolaInventario(anno - 1, false);
-      RiportaSaldi(anno, 4);  // "Q. da Inventario dei diversi Magazzini"
-    } else {
-      qortest::Script<TFormPnMInv>([anno](TFormPnMInv& f) {
-        f.SpinEdit1.Value = anno - 1;
-        f.BitBtn1.Click();
-      });
-      qortest::Rispondi(true, -1);
-      ApriInventarioMagazzino(0, 0, 0, 0);
-      ModalDriver::Reset();
-      RiportaSaldi(anno, 0);  // "Quantità Inventario"
+    int primo = 0;
+    for (int y = kAnno; y < anno && !primo; ++y)
+      if (FileAnno(y) != m.anniVecchi[y]) primo = y;
+    if (!primo) return;
+    for (int y = primo; y < anno; ++y) {
+      // "Quantità Inventario"; with two warehouses each warehouse's, carried per warehouse as at
+      // the turn ("Q. da Inventario dei diversi Magazzini").
+      CalcolaInventario(y, false);
+      RiportaSaldi(y + 1, imp.magazzini == 2 ? 4 : 0);
+      if (std::getenv("QOR_SIM_TRACE")) std::fprintf(stderr, "riporto di nuovo: %d\n", y + 1);
     }
-    m.anniVecchi = FileAnnoVecchio();
-    if (std::getenv("QOR_SIM_TRACE")) std::fprintf(stderr, "riporto di nuovo: %d\n", anno);
+    for (int y = kAnno; y < anno; ++y) m.anniVecchi[y] = FileAnno(y);
   }
   // The years the run has worked in, from its first to the clock's.
   std::vector<int> Anni() const {
@@ -760,23 +750,37 @@ class SimulatoreTest : public qortest::ArchiviTest {
 
   std::vector<Operazione> Operazioni() {
     std::vector<Operazione> v;
-    // Days go by.
     // Days go by, now and then a week or two at once; on the first day of a new year the shop
-    // turns its year (CambioAnno). A run spans its first year and the next.
+    // turns its year (CambioAnno). A run spans its first year and the next (and the one after when
+    // the seed draws three years).
+    const auto passano = [this](const Passo& p) {
+      const TDateTime nuovo = m.oggi + std::stoi(p.arg[0]);
+      int y = 0, mo = 0, g = 0;
+      DecodeDate(nuovo, y, mo, g);
+      if (y > kAnno + imp.anni - 1) return true;
+      const int prima = AnnoOggi();
+      m.oggi = nuovo;
+      SetClock(m.oggi);
+      AggiornaDataOggi();
+      if (AnnoOggi() != prima) CambioAnno();
+      return true;
+    };
     v.push_back({"giorni", 6,
                  [](Dado& d) { return Passo{"giorni", {std::to_string(d.Moneta(30) ? d.Intero(10, 20) : d.Intero(1, 9))}}; },
-                 [this](const Passo& p) {
-                   const TDateTime nuovo = m.oggi + std::stoi(p.arg[0]);
+                 passano});
+    // With three years: the months go by, up to a day of this year's December, or from December
+    // into the first weeks of the next year (its turn), so that a run of forty steps lives in three
+    // years with documents of the first still open in the third.
+    v.push_back({"mesi", imp.anni == 3 ? 20 : 0,
+                 [this](Dado& d) -> std::optional<Passo> {
+                   if (AnnoOggi() >= kAnno + imp.anni - 1) return std::nullopt;
                    int y = 0, mo = 0, g = 0;
-                   DecodeDate(nuovo, y, mo, g);
-                   if (y > kAnno + 1) return true;
-                   const int prima = AnnoOggi();
-                   m.oggi = nuovo;
-                   SetClock(m.oggi);
-                   AggiornaDataOggi();
-                   if (AnnoOggi() != prima) CambioAnno();
-                   return true;
-                 }});
+                   DecodeDate(m.oggi, y, mo, g);
+                   const TDateTime verso = mo < 12 ? EncodeDate(y, 12, d.Intero(10, 28)) : EncodeDate(y + 1, 1, 1) + d.Intero(0, 40);
+                   const int giorni = std::max(1, static_cast<int>(std::floor(verso) - std::floor(m.oggi)));
+                   return Passo{"mesi", {std::to_string(giorni)}};
+                 },
+                 passano});
     // A customer order typed.
     v.push_back({"ordine", 10,
                  [this](Dado& d) {

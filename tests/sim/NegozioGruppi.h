@@ -151,6 +151,18 @@ struct ModelloMagazzini {
   int annoInizio = 0;  // the year the run starts in: the one the kept load and sale figures cover
   // Not the model: what the last rebuilds on a copy that agreed were made from.
   std::string quantitaRicalcolate, inventarioRicalcolato;
+  // The load and sale figures kept, across the years' turns (sim/NegozioMagazzini.cpp). They were
+  // last made whole from the journal of year annoBase (the run's start, or "Calcola Dati per
+  // Inventario" and "Riallinea Magazzino", which rebuild them from one year): then they held
+  // base ("item#field"), and each year's journal held baseAnni ("year|item#field", the carried
+  // balances left out). basePendente: made whole by the step just run, the next rebuild says.
+  int annoBase = 0;
+  bool basePendente = false;
+  std::map<std::string, double> base, baseAnni;
+  // Whether the kept figures are, by the last rebuild, what this year's journal alone gives.
+  bool soloAnno = true;
+  // Each year's last rebuild: what it was made from (the journal, the codes) and what it gave.
+  std::map<int, std::pair<std::string, std::map<std::string, double>>> anniRifatti;
 };
 
 // The invoices sent out: e-invoices and the accountant's export (sim/NegozioEsporta.cpp).

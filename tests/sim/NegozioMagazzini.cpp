@@ -13,6 +13,7 @@
 // fields updated ("Aggiornare anche gli altri campi"), per warehouse when there are two.
 #include "sim/Negozio.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "archive/qoArcCar.h"
@@ -360,7 +361,10 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
                }});
   // The figures every item keeps beside its stock, read before and after an operation that must
   // leave them as they were ("nome#figura").
-  // carichi: with the load's value and average cost, without the sale dates.
+  // carichi: with the load's value and average cost, without the sale dates. The load and sale
+  // figures only while they are what this year's journal alone gives (soloAnno): after the year's
+  // turn they run on across it, the carried stock is a load of the new journal that no posting
+  // made, and the realignment and the inventory's computation make them this year's by design.
   auto fotografia = [this](bool carichi) {
     std::map<std::string, double> f;
     for (const auto& [nome, codice] : m.codice) {
@@ -369,8 +373,9 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
       f[nome + "#In arrivo"] = CampoArticolo(codice, 49);
       if (imp.magazzini == 2)
         for (int w : {1, 2}) f[nome + "#Magazzino " + std::to_string(w)] = NumeroCampoFisico(codice, CampoMagazzino(w));
-      for (const FiguraInventario& x : kFigure)
-        if ((carichi || (x.def != 31 && x.def != 33)) && !(carichi && x.data)) f[nome + "#" + x.nome] = Figura(codice, x);
+      if (m.magaz.soloAnno)
+        for (const FiguraInventario& x : kFigure)
+          if ((carichi || (x.def != 31 && x.def != 33)) && !(carichi && x.data)) f[nome + "#" + x.nome] = Figura(codice, x);
     }
     return f;
   };
@@ -407,14 +412,12 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
     return false;
   };
   v.push_back({"riallinea", 2,
-               [this, ddtAperti](Dado&) -> std::optional<Passo> {
-                 // Within the run's first year: the load and sale figures it compares run on across
-                 // the year's turn, the journal starts anew.
-                 if (ddtAperti() || AnnoOggi() != m.magaz.annoInizio) return std::nullopt;
+               [ddtAperti](Dado&) -> std::optional<Passo> {
+                 if (ddtAperti()) return std::nullopt;
                  return Passo{"riallinea", {}};
                },
                [this, fotografia, confronta, ddtAperti](const Passo&) {
-                 if (ddtAperti() || AnnoOggi() != m.magaz.annoInizio) return false;
+                 if (ddtAperti()) return false;
                  const auto prima = fotografia(false);
                  qortest::Script<TFormRialMag>([](TFormRialMag& d) { d.Button_Avvia.Click(); });
                  qortest::Rispondi(true, -1);
@@ -432,24 +435,24 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
                  if (!fatto)
                    m.rotture.push_back({0, "riallineamento", "\"Carica Merce da Inventario\" non ha caricato il conteggio"});
                  confronta("riallineamento", "dopo \"Riallinea Magazzino\" e il conteggio", prima, fotografia(false));
+                 m.magaz.basePendente = true;
                  return true;
                }});
   // "Calcola Dati per Inventario" of the year into "Quantità Inventario" (with two warehouses:
   // into each warehouse's inventory quantity, warehouse 1 then 2 "in successione"), the averages
   // into "Costo Medio Inventario", "Aggiornare anche gli altri campi" ticked. What the postings
-  // kept is what the journal gives: nothing they keep changes. The first and last sale's dates
-  // are left to "date di vendita (ricalcolo)", the same rebuild on a copy after every step.
+  // kept is what the journal gives: nothing they keep changes, while the figures are this year's
+  // journal's alone (after a turn the computation makes them this year's, as the realignment does:
+  // the rebuild after the step says what they then are). The first and last sale's dates are left
+  // to "date di vendita (ricalcolo)", the same rebuild on a copy after every step.
   v.push_back({"calcola inventario", 3,
-               [this](Dado&) -> std::optional<Passo> {
-                 if (AnnoOggi() != m.magaz.annoInizio) return std::nullopt;  // as "riallinea"
-                 return Passo{"calcola inventario", {}};
-               },
+               [](Dado&) -> std::optional<Passo> { return Passo{"calcola inventario", {}}; },
                [this, fotografia, confronta](const Passo&) {
-                 if (AnnoOggi() != m.magaz.annoInizio) return false;
                  const auto prima = fotografia(true);
                  CalcolaInventario(AnnoOggi());
                  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
                  confronta("calcolo dell'inventario", "dopo \"Calcola Dati per Inventario\"", prima, fotografia(true));
+                 m.magaz.basePendente = true;
                  return true;
                }});
   return v;
@@ -529,30 +532,8 @@ void SimulatoreTest::MagazziniInDettaglio(TFormMfat3& d, const std::vector<RigaM
 }
 
 void SimulatoreTest::CalcolaInventario(int anno, bool altriCampi) {
-  const bool due = imp.magazzini == 2;
-  qortest::Script<TFormPnMInv>([anno, due, altriCampi](TFormPnMInv& f) {
-    f.CheckBox_mod.Checked = true;
-    f.RadioGroup1.ItemIndex = due ? 4 : 0;
-    f.OpzioneClick(&f.RadioGroup1);
-    f.RadioGroup2.ItemIndex = 0;
-    f.CheckBox1.Checked = false;
-    f.CheckBox_AggAna.Checked = altriCampi;
-    f.SpinEdit1.Value = anno;
-    if (due) {
-      f.CheckBox3.Checked = true;
-      for (int w : {0, 1}) {
-        f.ComboBox_mmInv.ItemIndex = w;
-        qortest::Rispondi(true, -1);
-        f.BitBtn1.Click();
-      }
-    } else {
-      qortest::Rispondi(true, -1);
-      f.BitBtn1.Click();
-    }
-    if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
-  });
   qortest::Rispondi(true, -1);
-  ApriInventarioMagazzino(0, 0, 0, 0);
+  qortest::CalcolaInventario(anno, altriCampi, imp.magazzini);
   ModalDriver::Reset();
 }
 
@@ -649,36 +630,90 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
     });
   }
   // The program against itself: the load and sale figures the postings keep against what
-  // "Calcola Dati per Inventario" with "Aggiornare anche gli altri campi" rebuilds from the
-  // year's journal on a copy (per warehouse with two: each warehouse's inventory quantity against
-  // its stock too). Only while the figures kept cover the year the journal holds: they run on
-  // across the year's turn, the journal starts anew.
+  // "Calcola Dati per Inventario" with "Aggiornare anche gli altri campi" rebuilds, on a copy, from
+  // the journal of each year the run has (per warehouse with two: each warehouse's inventory
+  // quantity of this year against its stock too). The postings keep the figures running on across
+  // the years' turns, while the rebuild reads one year's journal, and the carried stock is a load
+  // of kind 2 on 1 January of the new journal ("da inventario") that no posting made. So what is
+  // compared is what the journals gained since the figures were last made whole (at the run's
+  // start, or by "Calcola Dati per Inventario" or "Riallinea Magazzino" of one year, which make
+  // them that year's): the loaded and sold quantities and values kept equal what they held then
+  // plus what each year's journal gained since, the carried balances left out; the averages are
+  // the kept value over the kept quantity; the first and last sale the earliest and the latest of
+  // the years from the one they were made whole from. One exception, by name: a sale of an
+  // earlier year posted or cancelled after the figures were made whole from a later year moves the
+  // sale dates by rules of its own ("date di vendita di un anno precedente"), and the dates are
+  // then left alone.
   // Two invariants from one rebuild: the quantities and values, and the first and last sale's
   // dates (apart, so that a fault of one does not hide the other's). The rebuild runs once, when
-  // what it reads changed since the last one that agreed: the year's journal, the kept figures.
+  // what it reads changed since the last one that agreed: the years' journals, the kept figures.
   const int anno = AnnoOggi();
-  std::string impronta = std::to_string(anno) + " " + Impronta(PercorsoPnotaMag(anno, false));
+  const std::vector<int> anni = Anni();
+  std::string impronta = std::to_string(anno);
+  for (int y : anni) impronta += " " + Impronta(PercorsoPnotaMag(y, false));
   for (const auto& [nome, codice] : m.codice) {
     impronta += " " + codice;
     for (const FiguraInventario& x : kFigure) impronta += "|" + Numero(Figura(codice, x));
     if (due)
       for (int w : {1, 2}) impronta += "|" + TestoCampoFisico(codice, CampoMagazzino(w));
   }
-  const bool daRifare = anno == g.annoInizio && impronta != g.inventarioRicalcolato;
+  const bool daRifare = g.basePendente || impronta != g.inventarioRicalcolato;
+  // Each year's figures by "year|item#field"; "#C32" and "#C33" the balances carried into it. A
+  // year whose journal and items' codes are as at the last rebuild keeps what that one gave.
+  std::string codici;
+  for (const auto& [nome, codice] : m.codice) codici += nome + "=" + codice + " ";
   std::optional<std::map<std::string, double>> rifatti;
   auto rifai = [&]() -> const std::map<std::string, double>& {
-    if (!rifatti)
-      rifatti = InCopia([this, anno] { CalcolaInventario(anno); },
-                        [this, due] {
-                          std::map<std::string, double> v;
+    if (rifatti) return *rifatti;
+    std::vector<int> daFare;
+    std::map<int, std::string> impronte;
+    for (int y : anni) {
+      impronte[y] = codici + Impronta(PercorsoPnotaMag(y, false));
+      auto it = g.anniRifatti.find(y);
+      if (y == anno || it == g.anniRifatti.end() || it->second.first != impronte[y]) daFare.push_back(y);
+    }
+    rifatti = InCopia([] {},
+                      [this, due, daFare, anno] {
+                        std::map<std::string, double> v;
+                        for (int y : daFare) {
+                          CalcolaInventario(y);
+                          const std::string a = std::to_string(y) + "|";
                           for (const auto& [nome, codice] : m.codice) {
-                            for (const FiguraInventario& x : kFigure) v[nome + "#" + std::to_string(x.def)] = Figura(codice, x);
-                            if (due)
+                            for (const FiguraInventario& x : kFigure)
+                              v[a + nome + "#" + std::to_string(x.def)] = Figura(codice, x);
+                            if (due && y == anno)
                               for (int w : {1, 2})
-                                v[nome + "#M" + std::to_string(w)] = NumeroCampoFisico(codice, CampoInventarioMagazzino(w));
+                                v[a + nome + "#M" + std::to_string(w)] = NumeroCampoFisico(codice, CampoInventarioMagazzino(w));
                           }
-                          return v;
-                        });
+                          if (!ApriPnotaMag(y, true, false)) continue;
+                          RecMovMag mm;
+                          for (int32_t n = 1; LeggiMovimentoMag(n, mm); ++n) {
+                            if (mm.TipoMov != MovCaricoManuale || TogliSpazi(mm.NumDoc) != "DA_INV" || mm.Giorno != 1 ||
+                                mm.Mese != 1)
+                              continue;
+                            for (const auto& [nome, codice] : m.codice)
+                              if (TogliSpazi(mm.CodArt) == codice) {
+                                v[a + nome + "#C32"] += mm.Qta;
+                                v[a + nome + "#C33"] += mm.Qta * mm.Costo;
+                              }
+                          }
+                          ChiudiPnot(y);
+                        }
+                        v["fine"] = 1;  // the rebuild ran to its end
+                        return v;
+                      });
+    if (!rifatti->count("fine")) return *rifatti;
+    for (int y : anni) {
+      const std::string a = std::to_string(y) + "|";
+      if (std::find(daFare.begin(), daFare.end(), y) == daFare.end()) {
+        for (const auto& [k, x] : g.anniRifatti[y].second) (*rifatti)[k] = x;
+        continue;
+      }
+      std::map<std::string, double> suoi;
+      for (auto it = rifatti->lower_bound(a); it != rifatti->end() && it->first.compare(0, a.size(), a) == 0; ++it)
+        suoi.insert(*it);
+      g.anniRifatti[y] = {impronte[y], suoi};
+    }
     return *rifatti;
   };
   // A purchase delivery note posted to stock and not yet invoiced has its goods in the warehouses
@@ -689,57 +724,118 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
   for (const auto& [k, dd] : m.mag.ddt)
     if (!dd.fatturato)
       for (const auto& [chiave, q] : g.righe[k]) inAttesa[chiave.first][chiave.second] += q;
+  auto rifatta = [&](int y, const std::string& chiave) {
+    const auto& r = rifai();
+    auto it = r.find(std::to_string(y) + "|" + chiave);
+    return it == r.end() ? 0.0 : it->second;
+  };
+  // What a year's journal holds of a figure, its carried balances left out.
+  auto propria = [&](int y, const std::string& nome, int def) {
+    double x = rifatta(y, nome + "#" + std::to_string(def));
+    if (def == 32 || def == 33) x -= rifatta(y, nome + "#C" + std::to_string(def));
+    return x;
+  };
+  // Made whole by the step just run: the kept figures are what this year's journal gives, and the
+  // journals are where the figures count on from.
+  if (daRifare && g.basePendente && rifai().count("fine")) {
+    g.basePendente = false;
+    g.annoBase = anno;
+    g.base.clear();
+    g.baseAnni.clear();
+    for (const auto& [nome, codice] : m.codice) {
+      for (const FiguraInventario& x : kFigure) g.base[nome + "#" + std::to_string(x.def)] = rifatta(anno, nome + "#" + std::to_string(x.def));
+      for (int y : anni)
+        for (int def : {32, 33, 34, 35, 38, 39})
+          g.baseAnni[std::to_string(y) + "|" + nome + "#" + std::to_string(def)] = propria(y, nome, def);
+    }
+  }
+  // A figure as the postings should have kept it.
+  std::function<double(const std::string&, int)> attesa = [&](const std::string& nome, int def) -> double {
+    if (def == 31) return Dividi(attesa(nome, 33), attesa(nome, 32));
+    if (def == 36) return Dividi(attesa(nome, 35), attesa(nome, 34));
+    if (def == 38 || def == 39) {
+      double d = 0;
+      for (int y : anni) {
+        const double x = y >= g.annoBase ? rifatta(y, nome + "#" + std::to_string(def)) : 0;
+        if (x != 0 && (d == 0 || (def == 38 ? x < d : x > d))) d = x;
+      }
+      return d;
+    }
+    double x = g.base[nome + "#" + std::to_string(def)];
+    for (int y : anni) x += propria(y, nome, def) - g.baseAnni[std::to_string(y) + "|" + nome + "#" + std::to_string(def)];
+    return x;
+  };
+  // The exception: the sale dates of a year before the one the figures were made whole from moved.
+  auto dateDiPrima = [&]() {
+    for (const auto& [nome, codice] : m.codice)
+      for (int y : anni)
+        if (y < g.annoBase)
+          for (int def : {38, 39})
+            if (rifatta(y, nome + "#" + std::to_string(def)) != g.baseAnni[std::to_string(y) + "|" + nome + "#" + std::to_string(def)])
+              return true;
+    return false;
+  };
+  // A cent a year of the values' rounding, which each year's rebuild and each posting make.
+  const double tolleranza = kTolleranza + 0.01 * static_cast<double>(anni.size() - 1);
   bool rotto = false;
   auto confronta = [&](const char* invariante, bool date) -> std::optional<Rottura> {
     if (!daRifare) return std::nullopt;
     const auto& r = rifai();
-    if (r.empty()) {
+    if (!r.count("fine")) {
       rotto = true;
       return Rottura{0, invariante, "calcolo non concluso"};
     }
+    if (date && dateDiPrima()) return std::nullopt;  // "date di vendita di un anno precedente"
     for (const auto& [nome, codice] : m.codice) {
-      // "Prezzo Medio Vendita" is the sold value over the sold quantity. Each posting keeps the sold
-      // value to the amounts' decimals, the rebuild sums the journal's unrounded values: the two
-      // values agree within the tolerance, and the averages within that over the quantity (VAT
-      // put back in where prices include it), which a few grams sold make large.
-      const double vendutoQta = std::fabs(NumeroCampoFisico(codice, TrovaCampoDef(ArchArticoli, 34)));
-      auto uno = [&](const std::string& chiave, const std::string& figura, double tenuta) -> std::optional<Rottura> {
-        auto it = r.find(nome + "#" + chiave);
-        const double rifatta = it == r.end() ? NAN : it->second;
-        if (Uguali(tenuta, rifatta)) return std::nullopt;
-        if (chiave == "36" && vendutoQta > 0 && std::fabs(tenuta - rifatta) < kTolleranza * std::max(1.0, 1.25 / vendutoQta))
-          return std::nullopt;
+      // "Costo Medio Storico" and "Prezzo Medio Vendita" are a value over a quantity. Each posting
+      // keeps the value to the amounts' decimals, the rebuild sums the journal's unrounded values:
+      // the values agree within the tolerance, the averages within that over the quantity (VAT put
+      // back in where prices include it), which a few grams make large.
+      auto scarto = [&](int def) {
+        if (def != 31 && def != 36) return tolleranza;
+        const double q = std::fabs(NumeroCampoFisico(codice, TrovaCampoDef(ArchArticoli, def == 31 ? 32 : 34)));
+        return q > 0 ? tolleranza * std::max(1.0, 1.25 / q) : tolleranza;
+      };
+      auto uno = [&](const std::string& figura, double tenuta, double attesa, const std::string& come,
+                     double ammesso) -> std::optional<Rottura> {
+        if (std::fabs(tenuta - attesa) < (date ? 0.5 : ammesso)) return std::nullopt;
         rotto = true;
         auto testo = [date](double x) { return date ? std::to_string(static_cast<long long>(x)) : Numero(x); };
-        return Rottura{0, invariante,
-                       nome + " (" + codice + "): " + figura + " " + testo(tenuta) + ", \"Calcola Dati per Inventario\" " +
-                           testo(rifatta)};
+        return Rottura{0, invariante, nome + " (" + codice + "): " + figura + " " + testo(tenuta) + ", " + come + " " + testo(attesa)};
       };
+      const std::string come = anni.size() == 1 && g.annoBase == anno
+                                   ? "\"Calcola Dati per Inventario\""
+                                   : "\"Calcola Dati per Inventario\" degli anni dal " + std::to_string(g.annoBase) + " (i saldi riportati esclusi)";
       for (const FiguraInventario& x : kFigure)
         if (x.data == date)
-          if (auto b = uno(std::to_string(x.def), x.nome, Figura(codice, x))) return b;
+          if (auto b = uno(x.nome, Figura(codice, x), attesa(nome, x.def), come, scarto(x.def))) return b;
       if (due && !date)
         for (int w : {1, 2})
-          if (auto b = uno("M" + std::to_string(w), "Magazzino " + std::to_string(w),
-                           NumeroCampoFisico(codice, CampoMagazzino(w)) - inAttesa[nome][w]))
+          if (auto b = uno("Magazzino " + std::to_string(w), NumeroCampoFisico(codice, CampoMagazzino(w)) - inAttesa[nome][w],
+                           rifatta(anno, nome + "#M" + std::to_string(w)), "\"Calcola Dati per Inventario\" del magazzino",
+                           tolleranza))
             return b;
     }
     return std::nullopt;
   };
-  // The program against itself: the load and sale figures the postings keep against what
-  // "Calcola Dati per Inventario" with "Aggiornare anche gli altri campi" rebuilds from the
-  // year's journal on a copy (per warehouse with two: each warehouse's inventory quantity against
-  // its stock too). Only while the figures kept cover the year the journal holds: they run on
-  // across the year's turn, the journal starts anew.
   controlla("dati inventario (ricalcolo)", [&] { return confronta("dati inventario (ricalcolo)", false); });
   // The same rebuild: the first and last sale's dates.
   controlla("date di vendita (ricalcolo)", [&] { return confronta("date di vendita (ricalcolo)", true); });
+  if (daRifare && rifatti && rifatti->count("fine")) {
+    // What the realignment and the inventory's computation may be held to: the figures kept are
+    // this year's journal's alone.
+    g.soloAnno = true;
+    for (const auto& [nome, codice] : m.codice)
+      for (const FiguraInventario& x : kFigure)
+        if (std::fabs(Figura(codice, x) - rifatta(anno, nome + "#" + std::to_string(x.def))) >= (x.data ? 0.5 : kTolleranza))
+          g.soloAnno = false;
+  }
   if (daRifare && rifatti && !rotto) g.inventarioRicalcolato = impronta;
 }
 
 void SimulatoreTest::PreparaMagazzini() {
   ModelloMagazzini& g = m.magaz;
-  g.annoInizio = AnnoOggi();
+  g.annoInizio = g.annoBase = AnnoOggi();
   for (const auto& [nome, codice] : m.codice) g.magazzino[nome] = {{1, 0.0}, {2, 0.0}};
   StatoMagazzini = RecStatoMagazzini{};
   if (imp.magazzini < 2) return;

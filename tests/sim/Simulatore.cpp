@@ -36,7 +36,7 @@ std::string Impostazioni::Testo() const {
   o << "impegnato=" << (impegnato ? "si" : "no") << " sommaScontiTestata=" << (sommaSconti ? "si" : "no")
     << " evasione=" << (eliminaConsegnati ? "elimina" : "sottrai") << " registratore=" << registratore
     << " provvigioni=" << provvigioni << " inizio=" << (inizio > 0 ? std::to_string(inizio) + "/12" : "7/1")
-    << " magazzini=" << magazzini;
+    << " magazzini=" << magazzini << " anni=" << anni;
   return o.str();
 }
 
@@ -52,6 +52,9 @@ Impostazioni ImpostazioniDaSeme(uint64_t seme) {
   // Two seeds in three start in December, to meet the year's turn.
   i.inizio = d.Moneta(67) ? d.Intero(12, 28) : 0;
   i.magazzini = d.Intero(1, 2);
+  // Three seeds in five of those starting in December live three years: two turns.
+  const bool tre = d.Moneta(60);
+  i.anni = i.inizio > 0 && tre ? 3 : 2;
   return i;
 }
 

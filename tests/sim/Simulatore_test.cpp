@@ -5,7 +5,8 @@
 // The shop: items I1 to I4 (codes A, B, K, MON at first), clients C1 (agent AG1, 5 %), C2 (agent
 // AG2, 3 %) and C3 (no agent), the agents themselves as elements of the clients archive, one
 // warehouse. Dates come from the test clock, which the steps move forward by drawn days, across
-// the year's turn into the next year when the run starts in December.
+// the year's turn into the next year when the run starts in December (and into the one after
+// for the seeds drawn to live three years).
 //
 // Environment (scripts/simulate sets them): QOR_SIM_SEED one seed to run, QOR_SIM_SECONDS how long
 // to draw new seeds from it, QOR_SIM_STEPS the steps a seed makes, QOR_SIM_OUT a file where a

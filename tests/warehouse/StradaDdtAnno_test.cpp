@@ -35,6 +35,7 @@
 #include "printing/qofattst.h"
 #include "support/DocumentoProva.h"
 #include "support/Finestre.h"
+#include "support/Inventario.h"
 #include "transfers/OrdProva.h"
 #include "transfers/qoTrasfD.h"
 #include "transfers/qoTrasfDForm.h"
@@ -175,25 +176,6 @@ class StradaDdtAnnoTest : public qortest::OrdTest {
     });
     ApriTrasferimento(tipo);
   }
-  // "Calcola Dati per Inventario" of a year into "Quantità Inventario" through its window.
-  static void CalcolaInventario(int anno) {
-    qortest::Script<TFormPnMInv>([anno](TFormPnMInv& f) {
-      f.SpinEdit1.Value = anno;
-      f.BitBtn1.Click();
-    });
-    ApriInventarioMagazzino(0, 0, 0, 0);
-  }
-  // "Riporta Saldi iniziali nel Magazzino" into a year, carrying item `voce` of the quantities.
-  static void RiportaSaldi(int anno, int voce) {
-    qortest::Script<TFormPnMInv>([anno, voce](TFormPnMInv& f) {
-      f.SpinEdit1.Value = anno;
-      f.CheckBox_mod.Checked = true;
-      f.RadioGroup1.ItemIndex = voce;
-      f.OpzioneClick(&f.RadioGroup1);
-      f.BitBtn1.Click();
-    });
-    ApriInventarioMagazzino(1, 0, 0, 0);
-  }
   // "Ricalcola Quantità" of a year into "Quantità Attuale" through its window.
   static void RicalcolaQuantita(int anno) {
     qortest::Script<TFormPnMqIv>([anno](TFormPnMqIv& f) {
@@ -257,7 +239,7 @@ TEST_P(StradaDdtRiportoTest, ADecemberNoteInvoicedInJanuaryIsCountedOnceInTheNew
 
     // 2024's inventory: the journal's 20 and 10, the notes named.
     Oggi(31, 12, 2024);
-    CalcolaInventario(2024);
+    qortest::CalcolaInventario(2024);
     EXPECT_EQ(ValoreSuDisco("A", 40), 20);
     EXPECT_EQ(ValoreSuDisco("B", 40), 10);
     const std::vector<std::string> nominati = MessaggiCon("non ancora fatturati al 31/12/2024");
@@ -267,7 +249,7 @@ TEST_P(StradaDdtRiportoTest, ADecemberNoteInvoicedInJanuaryIsCountedOnceInTheNew
 
     // The carry on 2 January 2025.
     Oggi(2, 1, 2025);
-    RiportaSaldi(2025, c.voce);
+    qortest::RiportaSaldi(2025, c.voce);
     EXPECT_EQ(Riportato("A", true), c.riportoQ_A);
     EXPECT_EQ(Riportato("A", false), c.riportoA_A);
     EXPECT_EQ(Riportato("B", true), c.riportoQ_B);
@@ -295,7 +277,7 @@ TEST_P(StradaDdtRiportoTest, ADecemberNoteInvoicedInJanuaryIsCountedOnceInTheNew
     RicalcolaQuantita(2025);
     EXPECT_EQ(ValoreSuDisco("A", 22), 17);
     EXPECT_EQ(ValoreSuDisco("B", 22), 15);
-    CalcolaInventario(2025);
+    qortest::CalcolaInventario(2025);
     EXPECT_EQ(ValoreSuDisco("A", 40), 17);
     EXPECT_EQ(ValoreSuDisco("B", 40), 15);
   }
@@ -326,7 +308,7 @@ TEST_F(StradaDdtAnnoTest, ASupplierNoteNumberedAsTypedIsCarriedWhateverWindowRan
   ParametriDocumento.NumeroAlfanumerico = false;
 
   Oggi(31, 12, 2024);
-  CalcolaInventario(2024);
+  qortest::CalcolaInventario(2024);
   EXPECT_EQ(ValoreSuDisco("B", 40), 10);
   const std::vector<std::string> nominati = MessaggiCon("non ancora fatturati al 31/12/2024");
   ASSERT_EQ(nominati.size(), 1u);
@@ -334,7 +316,7 @@ TEST_F(StradaDdtAnnoTest, ASupplierNoteNumberedAsTypedIsCarriedWhateverWindowRan
   EXPECT_FALSE(ParametriDocumento.NumeroAlfanumerico) << "the window's own settings are given back";
 
   Oggi(2, 1, 2025);
-  RiportaSaldi(2025, 0);
+  qortest::RiportaSaldi(2025, 0);
   EXPECT_EQ(Riportato("B", true), 15);
   EXPECT_EQ(Riportato("B", false), 10);
 }
