@@ -1344,8 +1344,13 @@ class SimulatoreTest : public qortest::ArchiviTest {
     ModalDriver::Reset();
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
     if (Leggi(1, numero, anno, serie).esiste) return true;
-    // An invoice typed in another series leaves the number window's model (its number stays used).
+    // An invoice of another series leaves the number window's model; the last one of its series
+    // gives its number back, as a deleted last document does.
     m.anag.documenti.erase(nome);
+    if (serie != 0) {
+      auto p = m.anag.prossimo.find(std::to_string(1) + CalcolaLetteraBollettario(serie) + std::to_string(anno));
+      if (p != m.anag.prossimo.end() && p->second == numero + 1) p->second = numero;
+    }
     for (const RigaModello& r : it->second.righe) m.giacenza[r.articolo] += r.quantita;
     // The window undoes every posting the invoice made, its statement and due dates too.
     const int32_t n = Chiave(it->second);
