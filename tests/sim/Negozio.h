@@ -1217,8 +1217,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
       if (r.articolo == articolo) return r.prezzo;
     return PrezzoArticolo(articolo);
   }
-  // The series a transfer's step ticks among those its sources are in (each one in ten times out of
-  // seven, at least one), and the series of the documents it makes ("A" half the times).
+  // The series a transfer's step ticks among those its sources are in (each seven times in ten, at
+  // least one), and the series of the documents it makes ("A" half the times).
   static std::vector<std::string> SerieTrasferimento(Dado& d, const std::set<int>& presenti) {
     std::string da;
     for (int s : presenti)
