@@ -162,6 +162,7 @@ struct RigaModello {
 struct OrdineModello {
   int32_t numero = 0;
   int anno = kAnno;  // a document is its year and its number: numbers start again each year
+  int serie = 0;     // and its series (0 A, 1 B, 2 C): each series numbers on its own
   std::string cliente;
   std::map<std::string, double> dovuto;  // by item: what the client still waits for
   bool aperto = true;
@@ -178,6 +179,7 @@ struct PreventivoModello {
 struct DdtModello {
   int32_t numero = 0;
   int anno = kAnno;
+  int serie = 0;
   std::string cliente;
   double totale = 0, imponibile = 0;  // as the program showed them when it was saved
   bool fatturato = false;
@@ -186,6 +188,7 @@ struct DdtModello {
 struct FatturaModello {
   int32_t numero = 0;
   int anno = kAnno;
+  int serie = 0;
   std::string cliente;
   double totale = 0, imponibile = 0;
   std::string agente;    // as its header names it
@@ -302,10 +305,14 @@ class SimulatoreTest : public qortest::ArchiviTest {
                               {"Quantità Inventario", 12, 40, true, 14, true},
                               {"Inventario Mag. 1", 12, 0, true, 14, true},
                               {"Inventario Mag. 2", 12, 0, true, 14, true},
-                              {"Costo Medio Inventario", 12, 41, true, 14, true}});
+                              {"Costo Medio Inventario", 12, 41, true, 14, true},
+                              // The price a line typed by its code takes (the first price list).
+                              {"Prezzo 1", 9, 6, true, 14, true}});
     a.CodiceRecordMinimo();
     for (const ArticoloIniziale& x : kArticoli) {
-      a.ElementoCampi({x.codice, x.descrizione, "", "", "", ""});
+      std::vector<std::string> valori(23);
+      valori[0] = x.codice, valori[1] = x.descrizione, valori[22] = Importo(x.prezzo);
+      a.ElementoCampi(valori);
       m.codice[x.nome] = x.codice;
       m.giacenza[x.nome] = 0;
     }
@@ -517,30 +524,43 @@ class SimulatoreTest : public qortest::ArchiviTest {
     RecChiaveDoc chiave;
     std::vector<RecRigaLista> righe;
   };
-  // Document n of kind tipo of year anno (0: the accounting year the user works in).
-  static Letto Leggi(TipoDocumento tipo, int32_t n, int anno = 0) {
+  // Document n of kind tipo of year anno (0: the accounting year the user works in) and series
+  // serie; series A is current again afterwards.
+  static Letto Leggi(TipoDocumento tipo, int32_t n, int anno = 0, int serie = 0) {
     DocAttivo.TipoDocAttivo = tipo;
-    ImpostaBollettario(0);
+    ImpostaBollettario(serie);
     DocAttivo.AnnoLavoro = anno ? anno : DocAttivo.AnnoContabile;
     DocAttivo.NumDocAttivo = n;
     AzzeraChiave();
     AzzeraTestata();
     SvuotaRighe();
     Letto l;
-    if (!LeggiDocumento()) return l;
-    l.esiste = ChiaveDoc.CodiceDestinatario > 0;
-    l.testata = TestataDoc;
-    l.chiave = ChiaveDoc;
-    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) l.righe.push_back(r->Riga);
-    SvuotaRighe();
+    if (LeggiDocumento()) {
+      l.esiste = ChiaveDoc.CodiceDestinatario > 0;
+      l.testata = TestataDoc;
+      l.chiave = ChiaveDoc;
+      for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) l.righe.push_back(r->Riga);
+      SvuotaRighe();
+    }
+    ImpostaBollettario(0);
     return l;
   }
+  // A series' letter in the names the simulator gives documents ("FB3t"): none for series A.
+  static std::string LetteraSerie(int serie) { return serie ? std::string(1, CalcolaLetteraBollettario(serie)) : ""; }
+  // The series letters a transfer's step ticks ("AB"), as indices.
+  static std::set<int> SerieDa(const std::string& lettere) {
+    std::set<int> v;
+    for (char c : lettere) v.insert(CalcolaIndiceBollettario(std::string(1, c)));
+    if (v.empty()) v.insert(0);
+    return v;
+  }
   // The last document number of a kind, as the number window would propose the next one less one.
-  static int32_t UltimoNumero(TipoDocumento tipo) {
+  static int32_t UltimoNumero(TipoDocumento tipo, int serie = 0) {
     DocAttivo.TipoDocAttivo = tipo;
-    ImpostaBollettario(0);
+    ImpostaBollettario(serie);
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
     LeggiProssimoNumero();
+    ImpostaBollettario(0);
     return DocAttivo.NumDocAttivo - 1;
   }
   // An agent's statement balance (credit less debit) as the statement holds it.
@@ -839,13 +859,15 @@ class SimulatoreTest : public qortest::ArchiviTest {
     // order against its note.
     v.push_back({"consegna", 7,
                  [this](Dado& d) -> std::optional<Passo> {
-                   std::vector<std::string> aperti;
+                   std::set<int> serie;
                    for (const auto& [k, o] : m.ordini)
-                     if (o.aperto) aperti.push_back(k);
-                   if (aperti.empty()) return std::nullopt;
+                     if (o.aperto) serie.insert(o.serie);
+                   if (serie.empty()) return std::nullopt;
                    const bool parziale = d.Moneta(60);
-                   return Passo{"consegna", {"D" + std::to_string(m.prossimoDdt), parziale ? "parziale" : "intera",
-                                             std::to_string(d.Intero(0, 3)), std::to_string(d.Intero(1, 3))}};
+                   Passo p{"consegna", {"D" + std::to_string(m.prossimoDdt), parziale ? "parziale" : "intera",
+                                        std::to_string(d.Intero(0, 3)), std::to_string(d.Intero(1, 3))}};
+                   for (const std::string& x : SerieTrasferimento(d, serie)) p.arg.push_back(x);
+                   return p;
                  },
                  [this](const Passo& p) { return Consegna(p); }});
     // An open order marked fulfilled with "Ev" in the orders' summary: what it still owed is no
@@ -862,9 +884,11 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    auto it = m.ordini.find(p.arg[0]);
                    if (it == m.ordini.end() || !it->second.aperto) return false;
                    const int32_t numero = it->second.numero;
-                   const int anno = it->second.anno;
-                   qortest::Script<TFormRiepDt>([anno](TFormRiepDt& f) {
+                   const int anno = it->second.anno, serie = it->second.serie;
+                   qortest::Script<TFormRiepDt>([anno, serie](TFormRiepDt& f) {
                      f.RadioButton_Tutti.Checked = true;
+                     f.RadioGroup_Boll.ItemIndex = serie;
+                     f.RadioGroup_BollClick(nullptr);
                      f.SpinEdit_Anno.Value = anno;
                      f.BitBtn_Ok.Click();
                    });
@@ -882,7 +906,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    ApriRiepilogo(3, 1);
                    ModalDriver::Reset();
                    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-                   if (Leggi(3, numero, anno).chiave.Incassato) {
+                   if (Leggi(3, numero, anno, serie).chiave.Incassato) {
                      it->second.aperto = false;
                      it->second.dovuto.clear();
                    }
@@ -890,12 +914,16 @@ class SimulatoreTest : public qortest::ArchiviTest {
                  }});
     // The delivery notes not yet invoiced transferred into invoices, grouped by client.
     v.push_back({"fatturazione", 5,
-                 [this](Dado&) -> std::optional<Passo> {
+                 [this](Dado& d) -> std::optional<Passo> {
+                   std::set<int> serie;
                    for (const auto& [k, dd] : m.ddt)
-                     if (!dd.fatturato) return Passo{"fatturazione", {"F" + std::to_string(m.prossimaFattura)}};
-                   return std::nullopt;
+                     if (!dd.fatturato) serie.insert(dd.serie);
+                   if (serie.empty()) return std::nullopt;
+                   Passo p{"fatturazione", {"F" + std::to_string(m.prossimaFattura)}};
+                   for (const std::string& x : SerieTrasferimento(d, serie)) p.arg.push_back(x);
+                   return p;
                  },
-                 [this](const Passo&) { return Fatturazione(); }});
+                 [this](const Passo& p) { return Fatturazione(p); }});
     // An invoice typed and posted to the warehouse by "Stampa" with "Magazzino" ticked.
     v.push_back({"fattura", 8,
                  [this](Dado& d) {
@@ -922,11 +950,15 @@ class SimulatoreTest : public qortest::ArchiviTest {
                  [this](const Passo& p) {
                    auto it = m.fatture.find(p.arg[0]);
                    if (it == m.fatture.end() || it->second.postata) return false;
-                   // The print of the invoice's own year, last year's too.
+                   // The print of the invoice's own year, last year's too, and its own series.
                    DocAttivo.AnnoLavoro = it->second.anno;
+                   DocAttivo.TipoDocAttivo = 1;
+                   ImpostaBollettario(it->second.serie);
                    qortest::StampaFatturaMagazzino(it->second.numero);
+                   DocAttivo.TipoDocAttivo = 1;
+                   ImpostaBollettario(0);
                    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-                   const Letto l = Leggi(1, it->second.numero, it->second.anno);
+                   const Letto l = Leggi(1, it->second.numero, it->second.anno, it->second.serie);
                    if (l.testata.Aggiornamenti & 1) {
                      it->second.postata = true;
                      for (const RigaModello& r : it->second.righe) m.giacenza[r.articolo] -= r.quantita;
@@ -965,12 +997,21 @@ class SimulatoreTest : public qortest::ArchiviTest {
     v.push_back({"incassa", 5,
                  [this](Dado& d) -> std::optional<Passo> {
                    std::vector<std::string> v;
-                   // One summary shows one year: the invoices of the earliest year still open.
+                   // One summary shows one year of one series: the invoices of the earliest year still
+                   // open, of one of the series they are in.
                    int anno = 0;
                    for (const auto& [k, f] : m.fatture)
                      if (f.postata && !f.incassata && (anno == 0 || f.anno < anno)) anno = f.anno;
+                   std::vector<int> serie;
                    for (const auto& [k, f] : m.fatture)
-                     if (f.postata && !f.incassata && f.anno == anno) v.push_back(k);
+                     if (f.postata && !f.incassata && f.anno == anno &&
+                         std::find(serie.begin(), serie.end(), f.serie) == serie.end())
+                       serie.push_back(f.serie);
+                   if (serie.empty()) return std::nullopt;
+                   std::sort(serie.begin(), serie.end());
+                   const int scelta = serie[static_cast<size_t>(d.Intero(0, static_cast<int>(serie.size()) - 1))];
+                   for (const auto& [k, f] : m.fatture)
+                     if (f.postata && !f.incassata && f.anno == anno && f.serie == scelta) v.push_back(k);
                    if (v.empty()) return std::nullopt;
                    Passo p{"incassa", {}};
                    const int n = d.Intero(1, std::min<int>(3, static_cast<int>(v.size())));
@@ -1004,12 +1045,16 @@ class SimulatoreTest : public qortest::ArchiviTest {
                  [this](const Passo&) { return Conferma(); }});
     // The open orders made straight into invoices (not yet posted: "stampa" posts them).
     v.push_back({"ordinifattura", 3,
-                 [this](Dado&) -> std::optional<Passo> {
+                 [this](Dado& d) -> std::optional<Passo> {
+                   std::set<int> serie;
                    for (const auto& [k, o] : m.ordini)
-                     if (o.aperto) return Passo{"ordinifattura", {"F" + std::to_string(m.prossimaFattura)}};
-                   return std::nullopt;
+                     if (o.aperto) serie.insert(o.serie);
+                   if (serie.empty()) return std::nullopt;
+                   Passo p{"ordinifattura", {"F" + std::to_string(m.prossimaFattura)}};
+                   for (const std::string& x : SerieTrasferimento(d, serie)) p.arg.push_back(x);
+                   return p;
                  },
-                 [this](const Passo&) { return OrdiniInFattura(); }});
+                 [this](const Passo& p) { return OrdiniInFattura(p); }});
     // An order no note has taken from reopened in the detail window, its first line's quantity
     // typed anew, "Salva".
     v.push_back({"correggi", 3,
@@ -1080,9 +1125,11 @@ class SimulatoreTest : public qortest::ArchiviTest {
 
   // A transfer of every document of one kind into another (ImpostazioniTrasf.Tipo), dated today;
   // the numbers of the documents made.
-  // The sources are the documents of year origine (0: this year), the documents made are this year's.
-  std::vector<int32_t> Trasferisci(int tipoTrasf, TipoDocumento destinazione, bool parziale = false, int origine = 0) {
-    const int32_t primo = UltimoNumero(destinazione) + 1;
+  // The sources are the documents of year origine (0: this year) in the series ticked " dai
+  // Bollettari ", the documents made are this year's, in the series chosen " al Bollettario ".
+  std::vector<int32_t> Trasferisci(int tipoTrasf, TipoDocumento destinazione, bool parziale = false, int origine = 0,
+                                   const std::set<int>& sorgenti = {0}, int serie = 0) {
+    const int32_t primo = UltimoNumero(destinazione, serie) + 1;
     int g = 0, me = 0, an = 0;
     DecodificaOggi(g, me, an);
     ImpostazioniTrasf = RecImpostazioniTrasf{};
@@ -1092,12 +1139,23 @@ class SimulatoreTest : public qortest::ArchiviTest {
     ImpostazioniTrasf.DaNumero = 1, ImpostazioniTrasf.ANumero = 99999;
     ImpostazioniTrasf.PrimoNumero = primo;
     ImpostazioniTrasf.Parziale = parziale;
+    for (int b = 0; b < NUM_BOLLETTARI; ++b) ImpostazioniTrasf.Bollettari[b] = sorgenti.count(b) > 0;
+    ImpostazioniTrasf.BollettarioDestinazione = serie;
     qortest::Rispondi(true, -1);
     EseguiTrasferimento(false);
     ModalDriver::Reset();
+    DocAttivo.TipoDocAttivo = destinazione;
+    ImpostaBollettario(0);
     std::vector<int32_t> fatti;
-    for (int32_t n = primo; n <= UltimoNumero(destinazione); ++n)
-      if (Leggi(destinazione, n).esiste) fatti.push_back(n);
+    for (int32_t n = primo; n <= UltimoNumero(destinazione, serie); ++n)
+      if (Leggi(destinazione, n, 0, serie).esiste) fatti.push_back(n);
+    // The numbers a transfer took in a series after the first are the series' own (the number
+    // window's model, sim/NegozioAnagrafiche.cpp).
+    if (serie != 0 && !fatti.empty()) {
+      int32_t& prossimo = m.anag.prossimo[std::to_string(destinazione) + CalcolaLetteraBollettario(serie) +
+                                          std::to_string(AnnoOggi())];
+      prossimo = std::max(prossimo, fatti.back() + 1);
+    }
     return fatti;
   }
   // Lines by item name, as a document holds them.
@@ -1108,19 +1166,21 @@ class SimulatoreTest : public qortest::ArchiviTest {
         if (TogliSpazi(r.Codice) == codice && r.Quantita != 0) v.push_back({nome, r.Quantita, r.Prezzo, r.CategoriaC});
     return v;
   }
-  // An invoice a transfer made, into the model as it stands (not yet posted, as a rule).
-  const FatturaModello& FatturaFatta(int32_t n) {
-    const Letto l = Leggi(1, n);
+  // An invoice a transfer made in series serie, into the model as it stands (not yet posted, as a
+  // rule).
+  const FatturaModello& FatturaFatta(int32_t n, int serie = 0) {
+    const Letto l = Leggi(1, n, 0, serie);
     FatturaModello f;
     f.numero = n;
     f.anno = AnnoOggi();
+    f.serie = serie;
     f.cliente = NomeCliente(l.testata.CodiceDestinatario);
     f.totale = l.testata.TotaleDocumento;
     f.imponibile = l.testata.TotaleImponibile;
     f.agente = TogliSpazi(l.testata.Risposte[3]);
     f.postata = (l.testata.Aggiornamenti & 1) != 0;
     f.righe = RigheLette(l);
-    return m.fatture["F" + std::to_string(n) + "t" + DiAnno(f.anno)] = f;
+    return m.fatture["F" + LetteraSerie(serie) + std::to_string(n) + "t" + DiAnno(f.anno)] = f;
   }
   // What lines bill before any discount: the simulator's own sum.
   static double Valore(const std::vector<RigaModello>& righe) {
@@ -1180,25 +1240,54 @@ class SimulatoreTest : public qortest::ArchiviTest {
     return true;
   }
 
-  bool OrdiniInFattura() {
+  // The price an order's line of an item was typed or transferred at: an order keeps its prices
+  // whatever the item's price list says later.
+  double PrezzoOrdine(const OrdineModello& o, const std::string& articolo) const {
+    for (const RigaModello& r : o.righe)
+      if (r.articolo == articolo) return r.prezzo;
+    return PrezzoArticolo(articolo);
+  }
+  // The series a transfer's step ticks among those its sources are in (each seven times in ten, at
+  // least one), and the series of the documents it makes ("A" half the times).
+  static std::vector<std::string> SerieTrasferimento(Dado& d, const std::set<int>& presenti) {
+    std::string da;
+    for (int s : presenti)
+      if (d.Moneta(70)) da += CalcolaLetteraBollettario(s);
+    if (da.empty()) {
+      auto it = presenti.begin();
+      std::advance(it, d.Intero(0, static_cast<int>(presenti.size()) - 1));
+      da += CalcolaLetteraBollettario(*it);
+    }
+    const int a = d.Intero(0, 3);
+    return {da, std::string(1, CalcolaLetteraBollettario(a < 2 ? 0 : a - 1))};
+  }
+  // The series of a transfer's step (its arguments from primo on): sources and the target.
+  static std::pair<std::set<int>, int> SerieDelPasso(const Passo& p, size_t primo) {
+    return {SerieDa(p.arg.size() > primo ? p.arg[primo] : "A"),
+            p.arg.size() > primo + 1 ? CalcolaIndiceBollettario(p.arg[primo + 1]) : 0};
+  }
+
+  bool OrdiniInFattura(const Passo& p) {
     ++m.prossimaFattura;
+    const auto [sorgenti, serie] = SerieDelPasso(p, 1);
     std::map<std::string, double> attesi;
     std::vector<std::string> presi;
-    const int origine = PrimoAnno(m.ordini, [](const OrdineModello& o) { return o.aperto; });
+    auto prende = [&sorgenti](const OrdineModello& o) { return o.aperto && sorgenti.count(o.serie) > 0; };
+    const int origine = PrimoAnno(m.ordini, prende);
     for (auto& [k, o] : m.ordini)
-      if (o.aperto && o.anno == origine) {
-        for (const auto& [art, q] : o.dovuto) attesi[o.cliente] += q * PrezzoArticolo(art);
+      if (prende(o) && o.anno == origine) {
+        for (const auto& [art, q] : o.dovuto) attesi[o.cliente] += q * PrezzoOrdine(o, art);
         presi.push_back(k);
       }
     if (presi.empty()) return false;
     std::map<std::string, double> fatti;
-    for (int32_t n : Trasferisci(4, 1, false, origine)) {
-      const FatturaModello& f = FatturaFatta(n);
+    for (int32_t n : Trasferisci(4, 1, false, origine, sorgenti, serie)) {
+      const FatturaModello& f = FatturaFatta(n, serie);
       fatti[f.cliente] += f.imponibile;
     }
     for (const std::string& k : presi) {
       OrdineModello& o = m.ordini[k];
-      if (Leggi(3, o.numero, o.anno).chiave.Aggiornamenti == 0) continue;
+      if (Leggi(3, o.numero, o.anno, o.serie).chiave.Aggiornamenti == 0) continue;
       o.aperto = false;
       o.dovuto.clear();
     }
@@ -1220,11 +1309,13 @@ class SimulatoreTest : public qortest::ArchiviTest {
       d.BtnSalva.Click();
     });
     DocAttivo.TipoDocAttivo = 3;
-    ImpostaBollettario(0);
-    DocAttivo.AnnoLavoro = o.anno;  // the order's own year, last year's too
+    ImpostaBollettario(o.serie);
+    DocAttivo.AnnoLavoro = o.anno;  // the order's own year, last year's too, and its own series
     DocAttivo.NumDocAttivo = o.numero;
     StatoTestata.DocumentoInModifica = true;
     const bool salvato = ApriDettaglioDocumento(3, 3, 0, true, true, false, true, false);
+    DocAttivo.TipoDocAttivo = 3;
+    ImpostaBollettario(0);
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
     if (!salvato) return true;
     o.dovuto[o.righe[0].articolo] += quantita - o.righe[0].quantita;
@@ -1237,7 +1328,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
   std::string FigureOrdine(const std::string& nome) {
     std::string t;
     for (const auto& [n, c] : m.codice) t += n + " " + Numero(CampoArticolo(c, 22)) + "/" + Numero(CampoArticolo(c, 47)) + "; ";
-    const Letto l = Leggi(3, m.ordini[nome].numero);
+    const OrdineModello& o = m.ordini[nome];
+    const Letto l = Leggi(3, o.numero, o.anno, o.serie);
     t += "totale " + Numero(l.testata.TotaleDocumento) + " imponibile " + Numero(l.testata.TotaleImponibile) + ";";
     for (const RecRigaLista& r : l.righe) t += " " + TogliSpazi(r.Codice) + " " + Numero(r.Quantita) + "@" + Numero(r.Prezzo);
     return t;
@@ -1257,9 +1349,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
     return true;
   }
 
-  // The key of a document in the books' model: its year and its number.
-  static int32_t Chiave(int anno, int32_t numero) { return anno * 100000 + numero; }
-  static int32_t Chiave(const FatturaModello& f) { return Chiave(f.anno, f.numero); }
+  // The key of a document in the books' model: its year, its series and its number.
+  static int32_t Chiave(int anno, int32_t numero, int serie = 0) { return (anno * 10 + serie) * 100000 + numero; }
+  static int32_t Chiave(const FatturaModello& f) { return Chiave(f.anno, f.numero, f.serie); }
   // Whether a collection was typed on the invoice.
   bool IncassoSu(const FatturaModello& f) const {
     auto i = m.conti.incassato.find(Chiave(f));
@@ -1274,18 +1366,18 @@ class SimulatoreTest : public qortest::ArchiviTest {
       if (m.saldiRiportati.count(cliente + "/" + std::to_string(a))) return true;
     return false;
   }
-  // Invoice n of kind tipo (1 sales, 5 purchases) of year anno deleted through its cancellation
-  // window with its warehouse posting ("Cancella Documento"): whether it is gone.
-  bool CancellaFattura(TipoDocumento tipo, int anno, int32_t numero) {
+  // Invoice n of kind tipo (1 sales, 5 purchases) of year anno and series serie deleted through its
+  // cancellation window with its warehouse posting ("Cancella Documento"): whether it is gone.
+  bool CancellaFattura(TipoDocumento tipo, int anno, int32_t numero, int serie = 0) {
     qortest::Script<TFormFtCanc>([](TFormFtCanc& f) {
       f.CheckBox2_mg.Checked = true;
       f.BitBtn1.Click();
     });
     qortest::Rispondi(true, -1);
-    ApriFinestraCancellaFattura(tipo, false, true, 0, anno, numero);
+    ApriFinestraCancellaFattura(tipo, false, true, serie, anno, numero);
     ModalDriver::Reset();
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-    return !Leggi(tipo, numero, anno).esiste;
+    return !Leggi(tipo, numero, anno, serie).esiste;
   }
   bool Annulla(const std::string& nome) {
     auto it = m.fatture.find(nome);
@@ -1294,7 +1386,16 @@ class SimulatoreTest : public qortest::ArchiviTest {
     // An invoice something was collected on keeps its collection's rows: not a cancellation a
     // shop makes without first cancelling the collection.
     if (IncassoSu(it->second)) return false;
-    if (!CancellaFattura(1, it->second.anno, it->second.numero)) return true;
+    const int32_t numero = it->second.numero;
+    const int anno = it->second.anno, serie = it->second.serie;
+    if (!CancellaFattura(1, anno, numero, serie)) return true;
+    // An invoice of another series leaves the number window's model; the last one of its series
+    // gives its number back, as a deleted last document does.
+    m.anag.documenti.erase(nome);
+    if (serie != 0) {
+      auto p = m.anag.prossimo.find(std::to_string(1) + CalcolaLetteraBollettario(serie) + std::to_string(anno));
+      if (p != m.anag.prossimo.end() && p->second == numero + 1) p->second = numero;
+    }
     for (const RigaModello& r : it->second.righe) m.giacenza[r.articolo] += r.quantita;
     // The window undoes every posting the invoice made, its statement and due dates too.
     const int32_t n = Chiave(it->second);
@@ -1309,15 +1410,17 @@ class SimulatoreTest : public qortest::ArchiviTest {
   bool Consegna(const Passo& p) {
     ++m.prossimoDdt;
     const bool parziale = p.arg[1] == "parziale";
+    const auto [sorgenti, serie] = SerieDelPasso(p, 4);
     std::vector<std::string> aperti;
-    const int origine = PrimoAnno(m.ordini, [](const OrdineModello& o) { return o.aperto; });
+    auto prende = [&sorgenti](const OrdineModello& o) { return o.aperto && sorgenti.count(o.serie) > 0; };
+    const int origine = PrimoAnno(m.ordini, prende);
     for (const auto& [k, o] : m.ordini)
-      if (o.aperto && o.anno == origine) aperti.push_back(k);
+      if (prende(o) && o.anno == origine) aperti.push_back(k);
     if (aperti.empty()) return false;
-    const std::vector<int32_t> fatte = Trasferisci(3, 2, parziale, origine);
+    const std::vector<int32_t> fatte = Trasferisci(3, 2, parziale, origine, sorgenti, serie);
     // The notes made, one per client; which orders each delivers.
     std::map<std::string, int32_t> notaCliente;
-    for (int32_t n : fatte) notaCliente[NomeCliente(Leggi(2, n).testata.CodiceDestinatario)] = n;
+    for (int32_t n : fatte) notaCliente[NomeCliente(Leggi(2, n, 0, serie).testata.CodiceDestinatario)] = n;
     // Delivered per order and item: what each note holds, shared out among its orders in their
     // order (the model's own sharing: the pieces of a note are delivered once).
     const int scelta = std::stoi(p.arg[2]), togli = std::stoi(p.arg[3]);
@@ -1328,8 +1431,13 @@ class SimulatoreTest : public qortest::ArchiviTest {
         if (m.ordini[o].cliente == cliente) suoi.push_back(o);
       // The user types one delivered line down (partial only), as a shop does with what is missing.
       if (parziale && k++ == scelta % static_cast<int>(notaCliente.size())) {
-        Leggi(2, n);
+        DocAttivo.TipoDocAttivo = 2;
+        ImpostaBollettario(serie);
+        DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
         DocAttivo.NumDocAttivo = n;
+        AzzeraChiave();
+        AzzeraTestata();
+        SvuotaRighe();
         LeggiDocumento();
         RecRigaDoc* ultima = nullptr;
         for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
@@ -1340,20 +1448,22 @@ class SimulatoreTest : public qortest::ArchiviTest {
           SalvaDocumento(false);
         }
         SvuotaRighe();
+        ImpostaBollettario(0);
       }
       std::map<std::string, double> consegnato;
-      for (const RecRigaLista& r : Leggi(2, n).righe)
+      for (const RecRigaLista& r : Leggi(2, n, 0, serie).righe)
         for (const auto& [nome, codice] : m.codice)
           if (TogliSpazi(r.Codice) == codice) consegnato[nome] += r.Quantita;
       DdtModello dd;
       dd.numero = n;
       dd.anno = AnnoOggi();
+      dd.serie = serie;
       dd.cliente = cliente;
-      const Letto nota = Leggi(2, n);
+      const Letto nota = Leggi(2, n, 0, serie);
       dd.totale = nota.testata.TotaleDocumento;
       dd.imponibile = nota.testata.TotaleImponibile;
       dd.ordini = suoi;
-      m.ddt["D" + std::to_string(n) + "c" + DiAnno(dd.anno)] = dd;
+      m.ddt["D" + LetteraSerie(serie) + std::to_string(n) + "c" + DiAnno(dd.anno)] = dd;
       for (const std::string& o : suoi) {
         OrdineModello& om = m.ordini[o];
         om.consegnato = true;
@@ -1368,9 +1478,12 @@ class SimulatoreTest : public qortest::ArchiviTest {
           consegnato[art] -= preso;
         }
         const int annoNota = AnnoOggi();
-        qortest::Script<TFormMergDoc>([this, om, n, annoNota](TFormMergDoc& f) {
+        qortest::Script<TFormMergDoc>([this, om, n, annoNota, serie](TFormMergDoc& f) {
           f.RadioGroup_Modo.ItemIndex = imp.eliminaConsegnati ? 0 : 1;
           f.RadioGroup_Doc.ItemIndex = 0;
+          // Each its own series: an order of series B is not series A's of the same number.
+          f.ComboBox_BollOrd.ItemIndex = om.serie;
+          f.ComboBox_BollCons.ItemIndex = serie;
           // Last year's order against this year's note: each its own year.
           f.Edit_AnnoOrd.Text = std::to_string(om.anno);
           f.Edit_AnnoCons.Text = std::to_string(annoNota);
@@ -1389,14 +1502,16 @@ class SimulatoreTest : public qortest::ArchiviTest {
     return true;
   }
 
-  bool Fatturazione() {
+  bool Fatturazione(const Passo& p) {
     ++m.prossimaFattura;
+    const auto [sorgenti, serie] = SerieDelPasso(p, 1);
     std::vector<std::string> note;
-    const int origine = PrimoAnno(m.ddt, [](const DdtModello& dd) { return !dd.fatturato; });
+    auto prende = [&sorgenti](const DdtModello& dd) { return !dd.fatturato && sorgenti.count(dd.serie) > 0; };
+    const int origine = PrimoAnno(m.ddt, prende);
     for (const auto& [k, dd] : m.ddt)
-      if (!dd.fatturato && dd.anno == origine) note.push_back(k);
+      if (prende(dd) && dd.anno == origine) note.push_back(k);
     if (note.empty()) return false;
-    const std::vector<int32_t> fatte = Trasferisci(5, 1, false, origine);
+    const std::vector<int32_t> fatte = Trasferisci(5, 1, false, origine, sorgenti, serie);
     // The notes this run invoiced (a note may wait for a later run), and what they bill.
     // The taxable amounts carry over unchanged; the VAT does not have to: an invoice's VAT is
     // worked out on its own taxable per rate, not summed from its notes' rounded VAT (a cent apart).
@@ -1409,16 +1524,16 @@ class SimulatoreTest : public qortest::ArchiviTest {
     std::map<std::string, double> tolleranza;
     for (const std::string& k : note) {
       DdtModello& dd = m.ddt[k];
-      if (!Leggi(2, dd.numero, dd.anno).chiave.Incassato) continue;
+      if (!Leggi(2, dd.numero, dd.anno, dd.serie).chiave.Incassato) continue;
       dd.fatturato = true;
       attese[dd.cliente] += dd.imponibile;
       totaliNote[dd.cliente] += dd.totale;
-      if (Leggi(2, dd.numero, dd.anno).testata.ScontoForfettario != 0)
+      if (Leggi(2, dd.numero, dd.anno, dd.serie).testata.ScontoForfettario != 0)
         tolleranza[dd.cliente] += tolleranza[dd.cliente] == 0 ? 0.02 : 0.01;
     }
     std::map<std::string, double> fatturato;
     for (int32_t n : fatte) {
-      const FatturaModello& f = FatturaFatta(n);
+      const FatturaModello& f = FatturaFatta(n, serie);
       fatturato[f.cliente] += f.imponibile;
       totaliFatture[f.cliente] += f.totale;
     }
@@ -1530,12 +1645,12 @@ class SimulatoreTest : public qortest::ArchiviTest {
     for (const std::string& k : p.arg) {
       auto it = m.fatture.find(k);
       if (it == m.fatture.end() || it->second.incassata || !it->second.postata) return false;
-      // One summary, one year.
-      if (!scelte.empty() && it->second.anno != scelte[0]->anno) return false;
+      // One summary, one year of one series.
+      if (!scelte.empty() && (it->second.anno != scelte[0]->anno || it->second.serie != scelte[0]->serie)) return false;
       scelte.push_back(&it->second);
     }
     if (scelte.empty()) return false;
-    const int anno = scelte[0]->anno;
+    const int anno = scelte[0]->anno, serie = scelte[0]->serie;
     double totale = 0;
     std::set<std::string> clienti;
     for (FatturaModello* f : scelte) {
@@ -1543,8 +1658,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
       totale += f->totale - m.conti.incassato[Chiave(*f)];
       clienti.insert(f->cliente);
     }
-    qortest::Script<TFormRiepDt>([anno](TFormRiepDt& f) {
+    qortest::Script<TFormRiepDt>([anno, serie](TFormRiepDt& f) {
       f.RadioButton_Tutti.Checked = true;
+      f.RadioGroup_Boll.ItemIndex = serie;
+      f.RadioGroup_BollClick(nullptr);
       f.SpinEdit_Anno.Value = anno;
       f.BitBtn_Ok.Click();
     });
@@ -1580,7 +1697,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     ModalDriver::Reset();
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
     for (FatturaModello* f : scelte) {
-      if (!(Leggi(1, f->numero, f->anno).testata.Incassato)) continue;
+      if (!(Leggi(1, f->numero, f->anno, f->serie).testata.Incassato)) continue;
       f->incassata = true;
       // The agent the invoice names earns, by the commission mode drawn, a percentage of what the
       // client pays without VAT (no gifts, transport or charges are drawn here).
@@ -1662,7 +1779,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
         for (const auto& [k, o] : m.ordini)
           if (o.aperto)
             for (const auto& [art, q] : o.dovuto) dovuto[art] += q;
-        // The orders of the other series (sim/NegozioAnagrafiche.cpp) commit as well.
+        // The orders of the other series of a new client (sim/NegozioAnagrafiche.cpp), which no other
+        // road delivers, commit as well.
         for (const auto& [k, d] : m.anag.documenti)
           for (const auto& [art, q] : d.ordinato) dovuto[art] += q;
         for (const auto& [nome, q] : impegnate) {
@@ -1695,11 +1813,11 @@ class SimulatoreTest : public qortest::ArchiviTest {
     // document is its year and its number, numbers starting again each year.
     controlla("documento del suo anno", [&]() -> std::optional<Rottura> {
       auto guarda = [&](TipoDocumento tipo, const std::string& nome, int32_t numero, int anno,
-                        const std::string& cliente) -> std::optional<Rottura> {
-        const Letto l = Leggi(tipo, numero, anno);
+                        const std::string& cliente, int serie) -> std::optional<Rottura> {
+        const Letto l = Leggi(tipo, numero, anno, serie);
         if (!l.esiste || NomeCliente(l.testata.CodiceDestinatario) != cliente || l.testata.AnnoDoc % 100 != anno % 100)
           return Rottura{0, "documento del suo anno",
-                         nome + " (tipo " + std::to_string(tipo) + " N. " + std::to_string(numero) + " del " +
+                         nome + " (tipo " + std::to_string(tipo) + " N. " + std::to_string(numero) + LetteraSerie(serie) + " del " +
                              std::to_string(anno) + ", " + cliente + "): " +
                              (l.esiste ? "trovato di " + NomeCliente(l.testata.CodiceDestinatario) + " datato " +
                                              std::to_string(l.testata.AnnoDoc)
@@ -1709,13 +1827,13 @@ class SimulatoreTest : public qortest::ArchiviTest {
       // Only the documents still open: the ones the roads may read again.
       for (const auto& [k, o] : m.ordini)
         if (o.aperto)
-          if (auto r = guarda(3, k, o.numero, o.anno, o.cliente)) return r;
+          if (auto r = guarda(3, k, o.numero, o.anno, o.cliente, o.serie)) return r;
       for (const auto& [k, dd] : m.ddt)
         if (!dd.fatturato)
-          if (auto r = guarda(2, k, dd.numero, dd.anno, dd.cliente)) return r;
+          if (auto r = guarda(2, k, dd.numero, dd.anno, dd.cliente, dd.serie)) return r;
       for (const auto& [k, f] : m.fatture)
         if (!f.incassata)
-          if (auto r = guarda(1, k, f.numero, f.anno, f.cliente)) return r;
+          if (auto r = guarda(1, k, f.numero, f.anno, f.cliente, f.serie)) return r;
       DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
       return std::nullopt;
     });
@@ -1879,10 +1997,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
   bool ModificaIncasso(TipoDocumento tipo, const Passo& p);  // "Modifica Inc." / "Modifica Pag." (NegozioConti.cpp)
   bool FatturaFornitore(const Passo& p);    // a purchase invoice posted to the supplier's statement
   // The header of a document collected or paid against what was registered on it.
-  void ControllaIncasso(TipoDocumento tipo, int32_t numero, int anno, double pagato, bool saldo);
+  void ControllaIncasso(TipoDocumento tipo, int32_t numero, int anno, double pagato, bool saldo, int serie = 0);
   // The print pass of a sales invoice or credit note of year anno posting its statement and due
   // dates, and its stock with magazzino: the posting bits its header then holds.
-  uint8_t RegistraStampa(int32_t numero, int anno, bool magazzino);
+  uint8_t RegistraStampa(int32_t numero, int anno, bool magazzino, int serie = 0);
   // A purchase document typed for the supplier in the detail window, which chiudi closes (posting
   // boxes and "Contabilizza", or "Salva"): its number, 0 when not saved (sim/NegozioMagazzino.cpp).
   int32_t DigitaAcquisto(TipoDocumento tipo, const std::vector<RigaModello>& righe,

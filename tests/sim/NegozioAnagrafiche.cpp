@@ -14,9 +14,11 @@
 // "fattura serie", "ddt serie", "ordine serie": an invoice (posted to stock, and maybe to the
 // statement and due dates, from the print window), a delivery note or a customer order typed in
 // series B or C, its number taken from the number window with the series chosen there. An order
-// there commits its items as one of the first series does, and stays open: the other roads deliver
-// and fulfil the first series' orders. The model keeps each series' next number from
-// the documents it typed there; the first series' numbers go on as if these were not there.
+// there commits its items as one of the first series does. A document of one of the shop's clients
+// joins the orders, notes and invoices of the other roads, which transfer, fulfil, post and
+// collect it in its series (sim/Negozio.h, sim/NegozioConti.cpp); a new client's stays here. The
+// model keeps each series' next number from the documents typed or transferred there; the first
+// series' numbers go on as if these were not there.
 #include "archive/qoArcStr.h"
 #include "archive/qoDatPwo.h"
 #include "archive/qoglScad.h"
@@ -426,6 +428,112 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
                  return true;
                }});
 
+  // --- An item's price. -------------------------------------------------------------------------
+
+  // "Prezzo 1" of one of the shop's items typed anew in its window ("Modifica", "Salva"); then an
+  // order typed for a client by the item's code alone (Enter on the code): its line takes the new
+  // price. The documents made before keep their lines and totals as they were.
+  v.push_back({"cambia prezzo", 2,
+               [this](Dado& d) -> std::optional<Passo> {
+                 std::vector<std::string> v;
+                 for (const ArticoloIniziale& a : kArticoli)
+                   if (m.codice.count(a.nome)) v.push_back(a.nome);
+                 if (v.empty()) return std::nullopt;
+                 const std::string a = Scegli(d, v);
+                 return Passo{"cambia prezzo", {a, Numero(d.Intero(4, 400) / 4.0), "O" + std::to_string(m.prossimoOrdine),
+                                                kClienti[d.Intero(0, 2)].nome, std::to_string(d.Intero(1, 6))}};
+               },
+               [this, modifica](const Passo& p) {
+                 if (p.arg.size() < 5 || !m.codice.count(p.arg[0])) return false;
+                 const std::string codice = m.codice[p.arg[0]];
+                 ELEM* e = CercaArticolo(codice, 1);
+                 if (!e) return false;
+                 ++m.prossimoOrdine;
+                 const double prezzo = std::stod(p.arg[1]);
+                 const double quantita = std::stod(p.arg[4]);
+                 // Every document the model keeps, its totals and lines as its files hold them.
+                 auto documenti = [this] {
+                   std::map<std::string, std::string> v;
+                   auto uno = [&](const std::string& k, TipoDocumento tipo, int32_t n, int anno, int serie) {
+                     const Letto l = Leggi(tipo, n, anno, serie);
+                     std::string t = "totale " + Importo(l.testata.TotaleDocumento) + ", imponibile " +
+                                     Importo(l.testata.TotaleImponibile) + ";";
+                     for (const RecRigaLista& r : l.righe)
+                       t += " " + TogliSpazi(r.Codice) + " " + Numero(r.Quantita) + "@" + Numero(r.Prezzo);
+                     v[k] = t;
+                   };
+                   for (const auto& [k, o] : m.ordini) uno(k, 3, o.numero, o.anno, o.serie);
+                   for (const auto& [k, dd] : m.ddt) uno(k, 2, dd.numero, dd.anno, dd.serie);
+                   for (const auto& [k, f] : m.fatture) uno(k, 1, f.numero, f.anno, f.serie);
+                   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+                   return v;
+                 };
+                 const auto prima = documenti();
+                 const std::string chi = p.arg[0] + " (" + codice + ")";
+                 if (!modifica(ArchArticoli, e, 6, Importo(prezzo))) {
+                   m.rotture.push_back({0, "cambio di prezzo", chi + ": la finestra non ha salvato il prezzo " + Importo(prezzo)});
+                   return true;
+                 }
+                 if (!Uguali(CampoArticolo(codice, 6), prezzo))
+                   m.rotture.push_back({0, "cambio di prezzo", chi + ": Prezzo 1 " + Importo(CampoArticolo(codice, 6)) +
+                                                                 ", digitato " + Importo(prezzo)});
+                 const auto dopo = documenti();
+                 for (const auto& [k, t] : prima)
+                   if (dopo.at(k) != t) {
+                     m.rotture.push_back({0, "cambio di prezzo (i documenti fatti restano)",
+                                          k + " dopo il nuovo prezzo di " + chi + ": " + dopo.at(k) + "; prima " + t});
+                     break;
+                   }
+                 // The order typed by the code alone.
+                 clienteNuovo_ = Cliente(p.arg[3]).codice;
+                 testataNuova_ = {};
+                 numeroNuovo_ = 0;
+                 DocAttivo.TipoDocAttivo = 3;
+                 std::string proposto = "(nessuno)";
+                 ModalDriver::Script("TFormMfat3", [&](TForm& f) {
+                   TFormMfat3& d = dynamic_cast<TFormMfat3&>(f);
+                   uint16_t invio = VK_RETURN;
+                   d.JvSg.Cells(colCodice, 1) = codice;
+                   d.JvSg.Row = 1;
+                   d.JvSg.Col = colCodice;
+                   d.JvSgKeyDown(&d.JvSg, invio, TShiftState{});
+                   proposto = TogliSpazi(d.JvSg.Cells(colPrezzo, 1));
+                   // The warehouse the code brings with two warehouses emptied: these roads' lines name
+                   // none (the warehouses' roads model the lines that do).
+                   d.JvSg.Cells(colCatC, 1) = "";
+                   d.JvSg.Cells(colQuantita, 1) = TogliSpazi(FormattaNumero(14, false, quantita));
+                   d.JvSg.Col = colQuantita;
+                   invio = VK_RETURN;
+                   d.JvSgKeyDown(&d.JvSg, invio, TShiftState{});
+                   d.JvSg.Cells(colIva, 1) = "22";
+                   StatoTestata.DocumentoVariato = true;
+                   d.BtnSalva.Click();
+                 });
+                 const bool salvato = ApriDettaglioDocumento(3, 3, 0, false, false, false, true, false);
+                 ModalDriver::Reset();
+                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+                 if (!Uguali(LeggiNumeroOZero(proposto, 12), prezzo))
+                   m.rotture.push_back({0, "cambio di prezzo (riga nuova)",
+                                        "ordine " + p.arg[2] + ", riga di " + chi + " digitata dopo il nuovo prezzo " +
+                                            Importo(prezzo) + ": prezzo proposto " + proposto});
+                 if (!salvato || numeroNuovo_ <= 0) return true;
+                 const Letto l = Leggi(3, numeroNuovo_);
+                 if (!Uguali(l.testata.TotaleImponibile, std::round(quantita * prezzo * 100) / 100))
+                   m.rotture.push_back({0, "cambio di prezzo (riga nuova)",
+                                        "ordine " + p.arg[2] + " di " + Numero(quantita) + " " + chi + " a " + Importo(prezzo) +
+                                            ": imponibile " + Importo(l.testata.TotaleImponibile)});
+                 OrdineModello o;
+                 o.numero = numeroNuovo_;
+                 o.anno = AnnoOggi();
+                 o.cliente = p.arg[3];
+                 for (const RigaModello& r : RigheLette(l)) {
+                   o.righe.push_back(r);
+                   o.dovuto[r.articolo] += r.quantita;
+                 }
+                 m.ordini[p.arg[2]] = o;
+                 return true;
+               }});
+
   // --- Documents in the other series. ----------------------------------------------------------
 
   // Clients and items a document of these roads may name: the shop's and these roads' own.
@@ -494,7 +602,12 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
       f.BitBtn1.Click();
       if (f.ModalResult == mrNone) f.ModalResult = mrOk;
     });
+    // The shop's client: its agent in the header, as the other roads' invoices name it.
     std::function<void(RecTestataDoc&)> intestazione;
+    if (!nuovo && tipo == 1) {
+      const std::string agente = Cliente(cliente).agente;
+      intestazione = [agente](RecTestataDoc& t) { t.Risposte[3] = agente; };
+    }
     if (nuovo) {
       // A client the shop's fixture does not know: the recipient the user picks in the header.
       const int32_t codice = nuovo->codice;
@@ -532,7 +645,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
     if (nuovo) m.anag.elementi[cliente].usato = true;
     for (const RigaModello& r : righe) {
       if (m.anag.elementi.count(r.articolo)) m.anag.elementi[r.articolo].usato = true;
-      if (tipo == 3) doc.ordinato[r.articolo] += r.quantita;
+      if (tipo == 3 && nuovo) doc.ordinato[r.articolo] += r.quantita;
     }
     if (tipo == 1) {
       // The print window on the series and number: "Magazzino", and "Estratto Conto Cliente" and
@@ -576,17 +689,52 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
       }
     }
     m.anag.documenti[p.arg[0]] = doc;
+    if (nuovo) return true;
+    // The shop's client's document among the other roads' ones, by the step's name ("OB3").
+    const Letto l = LeggiSerie(tipo, serie, anno, n);
+    if (tipo == 3) {
+      OrdineModello o;
+      o.numero = n;
+      o.anno = anno;
+      o.serie = serie;
+      o.cliente = cliente;
+      o.righe = righe;
+      for (const RigaModello& r : righe) o.dovuto[r.articolo] += r.quantita;
+      m.ordini[p.arg[0]] = o;
+    } else if (tipo == 2) {
+      DdtModello dd;
+      dd.numero = n;
+      dd.anno = anno;
+      dd.serie = serie;
+      dd.cliente = cliente;
+      dd.totale = l.testata.TotaleDocumento;
+      dd.imponibile = l.testata.TotaleImponibile;
+      m.ddt[p.arg[0]] = dd;
+    } else {
+      FatturaModello f;
+      f.numero = n;
+      f.anno = anno;
+      f.serie = serie;
+      f.cliente = cliente;
+      f.righe = righe;
+      f.totale = l.testata.TotaleDocumento;
+      f.imponibile = l.testata.TotaleImponibile;
+      f.agente = TogliSpazi(l.testata.Risposte[3]);
+      f.postata = doc.scaricato;
+      if (doc.registrato) m.conti.registrata[Chiave(f)] = true;
+      m.fatture[p.arg[0]] = f;
+    }
     return true;
   };
   // An invoice typed in series B or C and posted from the print window.
-  v.push_back({"fattura serie", 3,
+  v.push_back({"fattura serie", 5,
                [disegnaDocumento](Dado& d) { return std::optional<Passo>(disegnaDocumento(1, d)); },
                [documento](const Passo& p) { return documento(1, p); }});
   // A delivery note typed in series B or C.
-  v.push_back({"ddt serie", 2, [disegnaDocumento](Dado& d) { return std::optional<Passo>(disegnaDocumento(2, d)); },
+  v.push_back({"ddt serie", 4, [disegnaDocumento](Dado& d) { return std::optional<Passo>(disegnaDocumento(2, d)); },
                [documento](const Passo& p) { return documento(2, p); }});
   // A customer order typed in series B or C.
-  v.push_back({"ordine serie", 2,
+  v.push_back({"ordine serie", 4,
                [disegnaDocumento](Dado& d) { return std::optional<Passo>(disegnaDocumento(3, d)); },
                [documento](const Passo& p) { return documento(3, p); }});
   return v;

@@ -1,6 +1,7 @@
 // The simulator's roads: statements, the cash journal, due dates, collections and payments, RiBa runs.
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "archive/qoglPnot.h"
 #include "archive/qoglScad.h"
@@ -79,10 +80,12 @@ std::pair<double, bool> Estratto(RecArchivio* a, int32_t codice) {
   return {saldo, movimenti};
 }
 
-// The kind the sales postings give an invoice's due dates.
-std::string TipoScadenze(int32_t numero) {
+// The kind the sales postings give an invoice's due dates: its number, and its series after the
+// first ("E.01 [B]").
+std::string TipoScadenze(int32_t numero, int serie = 0) {
   const std::string n = std::to_string(numero);
-  return "E." + (n.size() == 1 ? "0" + n : n);
+  return "E." + (n.size() == 1 ? "0" + n : n) +
+         (serie ? " [" + std::string(1, CalcolaLetteraBollettario(serie)) + "]" : std::string());
 }
 
 // The supplier's number the simulator types on its purchase invoice FAn ("FA/n") or credit note NFn
@@ -136,10 +139,12 @@ TDateTime CalcolaERiportaSaldo(RecArchivio* a, ELEM* e, TDateTime data) {
   return proposta;
 }
 
-// The summary of the invoices of year anno, every one chosen.
-void RiepilogoTutti(int anno) {
-  qortest::Script<TFormRiepDt>([anno](TFormRiepDt& f) {
+// The summary of the invoices of year anno and series serie, every one chosen.
+void RiepilogoTutti(int anno, int serie = 0) {
+  qortest::Script<TFormRiepDt>([anno, serie](TFormRiepDt& f) {
     f.RadioButton_Tutti.Checked = true;
+    f.RadioGroup_Boll.ItemIndex = serie;
+    f.RadioGroup_BollClick(nullptr);
     f.SpinEdit_Anno.Value = anno;
     f.BitBtn_Ok.Click();
   });
@@ -159,6 +164,23 @@ std::vector<std::string> DelPrimoAnno(const std::vector<std::pair<int, std::stri
   std::vector<std::string> nomi;
   for (const auto& [anno, k] : v)
     if (anno == primo) nomi.push_back(k);
+  return nomi;
+}
+// The names of one summary's documents among v (year, series, name): those of the earliest year,
+// of one of the series they are in, drawn.
+std::vector<std::string> DiUnRiepilogo(Dado& d, const std::vector<std::tuple<int, int, std::string>>& v) {
+  int primo = 0;
+  for (const auto& [anno, serie, k] : v)
+    if (primo == 0 || anno < primo) primo = anno;
+  std::set<int> serie;
+  for (const auto& [anno, s, k] : v)
+    if (anno == primo) serie.insert(s);
+  if (serie.empty()) return {};
+  auto it = serie.begin();
+  std::advance(it, d.Intero(0, static_cast<int>(serie.size()) - 1));
+  std::vector<std::string> nomi;
+  for (const auto& [anno, s, k] : v)
+    if (anno == primo && s == *it) nomi.push_back(k);
   return nomi;
 }
 int RigaRiepilogo(TFormRiepil& f, int32_t numero) {
@@ -212,7 +234,7 @@ bool ConfermaIncasso(TFormIncDoc& w) {
 // in date order, the document's due dates (kind scadenze; of year anno by their description too
 // when annoScadenze, as the sales kind is the number alone) that what it has been paid so far
 // (pagato, this one included; marcato of it marked before) covers, all of them when it is settled.
-// The summary is opened on the document's year anno.
+// The summary is opened on the document's year anno and series serie.
 struct Registrato {
   bool fatto = false;
   int marcate = 0;     // due dates marked paid now
@@ -231,7 +253,8 @@ void Salva(TFormScaden& w) {
   if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
 }
 Registrato RegistraUno(TipoDocumento tipo, int32_t numero, int anno, double importo, bool saldo, const char* codice,
-                       const std::string& scadenze, bool annoScadenze, double pagato, double marcato) {
+                       const std::string& scadenze, bool annoScadenze, double pagato, double marcato,
+                       int serie = 0) {
   Registrato e;
   qortest::Script<TFormIncDoc>([&](TFormIncDoc& w) {
     CompilaIncasso(w, importo, codice);
@@ -253,7 +276,7 @@ Registrato RegistraUno(TipoDocumento tipo, int32_t numero, int anno, double impo
     }
     Salva(w);
   });
-  RiepilogoTutti(anno);
+  RiepilogoTutti(anno, serie);
   BottoneRiga(tipo, numero, &TFormRiepil::BitBtn_RegIncasso, false);
   return e;
 }
@@ -266,7 +289,7 @@ Registrato RegistraUno(TipoDocumento tipo, int32_t numero, int anno, double impo
 // longer covers, and marks every one when the document is settled. marcate and marcato count
 // what it marked less what it unmarked.
 Registrato ModificaUno(TipoDocumento tipo, int32_t numero, int anno, double pagato, bool saldo, bool annulla,
-                       const char* codice, const std::string& scadenze, bool annoScadenze) {
+                       const char* codice, const std::string& scadenze, bool annoScadenze, int serie = 0) {
   Registrato e;
   qortest::Script<TFormIncDoc>([&](TFormIncDoc& w) {
     w.CheckBox1.Checked = true;
@@ -321,8 +344,10 @@ Registrato ModificaUno(TipoDocumento tipo, int32_t numero, int anno, double paga
     Salva(w);
   });
   // Every invoice of the year, collected or not: one collected whole is among them.
-  qortest::Script<TFormRiepDt>([anno](TFormRiepDt& f) {
+  qortest::Script<TFormRiepDt>([anno, serie](TFormRiepDt& f) {
     f.RadioButton_Tutti.Checked = true;
+    f.RadioGroup_Boll.ItemIndex = serie;
+    f.RadioGroup_BollClick(nullptr);
     f.SpinEdit_Anno.Value = anno;
     f.RadioGroup_Incassati.ItemIndex = 0;
     f.AggiornaOpzioni(nullptr);
@@ -338,9 +363,9 @@ Registrato ModificaUno(TipoDocumento tipo, int32_t numero, int anno, double paga
 // The print pass of a sales invoice or credit note ("Effettua solo aggiornamento") with "Estratto
 // Conto" and "Scadenzario Clienti" ticked, and "Magazzino" when asked: the print of the document's
 // own year, last year's too.
-uint8_t SimulatoreTest::RegistraStampa(int32_t numero, int anno, bool magazzino) {
+uint8_t SimulatoreTest::RegistraStampa(int32_t numero, int anno, bool magazzino, int serie) {
   DocAttivo.TipoDocAttivo = 1;
-  ImpostaBollettario(0);
+  ImpostaBollettario(serie);
   DocAttivo.AnnoLavoro = anno;
   // As the print window does when it opens: the kind's own settings, whatever was open before.
   LeggiParametriDocumento(CreaNomeFileSysDoc(1));
@@ -356,8 +381,10 @@ uint8_t SimulatoreTest::RegistraStampa(int32_t numero, int anno, bool magazzino)
   StampaRegistraDocumenti("m.Pdp", true, false, false);
   StatoFattSt.VerboAggiorno = StatoFattSt.SoloAggiornamento = false;
   ModalDriver::Reset();
+  DocAttivo.TipoDocAttivo = 1;
+  ImpostaBollettario(0);
   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-  return Leggi(1, numero, anno).testata.Aggiornamenti;
+  return Leggi(1, numero, anno, serie).testata.Aggiornamenti;
 }
 
 // --- The commission each collection earns. ----------------------------------------------------
@@ -443,7 +470,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
   // The print pass of an invoice, "Magazzino" ticked when its stock is not posted yet.
   auto registra = [this](FatturaModello& f) {
     const bool magazzino = !f.postata;
-    const uint8_t fatti = RegistraStampa(f.numero, f.anno, magazzino);
+    const uint8_t fatti = RegistraStampa(f.numero, f.anno, magazzino, f.serie);
     if (magazzino && (fatti & 1)) {
       f.postata = true;
       for (const RigaModello& r : f.righe) m.giacenza[r.articolo] -= r.quantita;
@@ -529,12 +556,12 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
   // bank's file written from the window.
   v.push_back({"riba", 2,
                [this](Dado& d) -> std::optional<Passo> {
-                 // One summary shows one year: the invoices of the earliest year still open.
-                 std::vector<std::string> v;
-                 const int anno =
-                     PrimoAnno(m.fatture, [this](const FatturaModello& f) { return m.conti.registrata[Chiave(f)] && !f.incassata; });
+                 // One summary shows one year of one series: the invoices of the earliest year still
+                 // open, of one of their series.
+                 std::vector<std::tuple<int, int, std::string>> aperte;
                  for (const auto& [k, f] : m.fatture)
-                   if (m.conti.registrata[Chiave(f)] && !f.incassata && f.anno == anno) v.push_back(k);
+                   if (m.conti.registrata[Chiave(f)] && !f.incassata) aperte.emplace_back(f.anno, f.serie, k);
+                 const std::vector<std::string> v = DiUnRiepilogo(d, aperte);
                  if (v.empty()) return std::nullopt;
                  const int n = d.Intero(1, std::min<int>(3, static_cast<int>(v.size())));
                  std::set<std::string> scelte;
@@ -623,14 +650,15 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                  return true;
                }});
   // The invoices and credit notes posted to the statements and not collected or refunded in full;
-  // the purchase invoices alike. One summary shows one year: those of the earliest year still open.
-  auto fattureAperte = [this] {
-    std::vector<std::pair<int, std::string>> v;
+  // the purchase invoices alike. One summary shows one year of one series: those of the earliest
+  // year still open (the invoices of one of their series).
+  auto fattureAperte = [this](Dado& d) {
+    std::vector<std::tuple<int, int, std::string>> v;
     for (const auto& [k, f] : m.fatture)
-      if (m.conti.registrata[Chiave(f)] && !f.incassata) v.emplace_back(f.anno, k);
+      if (m.conti.registrata[Chiave(f)] && !f.incassata) v.emplace_back(f.anno, f.serie, k);
     for (const auto& [k, nc] : m.conti.note)
-      if (!nc.rimborsata) v.emplace_back(nc.anno, k);
-    return DelPrimoAnno(v);
+      if (!nc.rimborsata) v.emplace_back(nc.anno, 0, k);
+    return DiUnRiepilogo(d, v);
   };
   auto acquistiAperti = [this] {
     std::vector<std::pair<int, std::string>> v;
@@ -654,7 +682,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
   // Several posted invoices, of one client or of several, credit notes among them, collected in one
   // run of the summary ("Incassa documenti"), on the statements and in cash, the commissions ticked.
   v.push_back({"incasso multiplo", 4,
-               [multiplo, fattureAperte](Dado& d) { return multiplo("incasso multiplo", d, fattureAperte()); },
+               [multiplo, fattureAperte](Dado& d) { return multiplo("incasso multiplo", d, fattureAperte(d)); },
                [this](const Passo& p) { return IncassoMultiplo(1, p); }});
   // A credit note refunded from the invoices' summary ("Reg. Incasso", "a Saldo"): on the client's
   // statement, out of the cash; its due dates marked paid.
@@ -922,8 +950,8 @@ bool SimulatoreTest::IncassoDocumento(const Passo& p) {
   const double importo = saldo ? resto : Cent(resto * std::stoi(p.arg[1].substr(7)) / 4);
   if (!saldo && (importo <= 0 || importo >= resto)) return false;
   const double pagato = m.conti.incassato[Chiave(f)] + importo;
-  const Registrato e = RegistraUno(1, f.numero, f.anno, importo, saldo, "E0001", TipoScadenze(f.numero), true, pagato,
-                                   m.conti.pagateImporto[Chiave(f)]);
+  const Registrato e = RegistraUno(1, f.numero, f.anno, importo, saldo, "E0001", TipoScadenze(f.numero, f.serie), true,
+                                   pagato, m.conti.pagateImporto[Chiave(f)], f.serie);
   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   if (!e.fatto) return true;
   m.conti.incassato[Chiave(f)] = pagato;
@@ -935,16 +963,17 @@ bool SimulatoreTest::IncassoDocumento(const Passo& p) {
   if (imp.provvigioni != 0 && !f.agente.empty())
     m.provvigioni[f.agente] += ProvvigioneIncasso(f, saldo ? 1 : pagato / f.totale);
   f.incassata = saldo;
-  ControllaIncasso(1, f.numero, f.anno, pagato, saldo);
+  ControllaIncasso(1, f.numero, f.anno, pagato, saldo, f.serie);
   return true;
 }
 
-void SimulatoreTest::ControllaIncasso(TipoDocumento tipo, int32_t numero, int anno, double pagato, bool saldo) {
-  const Letto l = Leggi(tipo, numero, anno);
+void SimulatoreTest::ControllaIncasso(TipoDocumento tipo, int32_t numero, int anno, double pagato, bool saldo, int serie) {
+  const Letto l = Leggi(tipo, numero, anno, serie);
   if ((l.testata.Incassato != 0) == saldo && Uguali(l.testata.ImportoPagamento, pagato)) return;
   const bool vendita = tipo == 1;
   m.rotture.push_back({0, vendita ? "incasso del documento" : "pagamento del documento",
-                       std::string(vendita ? "fattura " : "fattura di acquisto ") + std::to_string(numero) + " del " +
+                       std::string(vendita ? "fattura " : "fattura di acquisto ") + std::to_string(numero) +
+                           LetteraSerie(serie) + " del " +
                            std::to_string(anno) + ": " + (vendita ? "incassato " : "pagato ") + Importo(l.testata.ImportoPagamento) +
                            (l.testata.Incassato ? " a saldo" : " in acconto") + ", " +
                            (vendita ? "gli incassi registrati " : "i pagamenti registrati ") + Importo(pagato) +
@@ -1017,8 +1046,9 @@ bool SimulatoreTest::ModificaIncasso(TipoDocumento tipo, const Passo& p) {
     nuovo = std::stod(modo.substr(8));
   const bool saldo = !annulla && Uguali(nuovo, totale);
   const char* codice = vendita ? "E0001" : "U0001";
+  const int serie = vendita ? f->serie : 0;
   const Registrato e = ModificaUno(tipo, numero, anno, nuovo, saldo, annulla, codice,
-                                   vendita ? TipoScadenze(numero) : TipoScadenzeAcquisto(p.arg[0]), vendita);
+                                   vendita ? TipoScadenze(numero, serie) : TipoScadenzeAcquisto(p.arg[0]), vendita, serie);
   // A document with a collection recorded offers its change in the summary.
   if (!e.fatto) {
     m.rotture.push_back({0, "modifica dell'incasso",
@@ -1061,6 +1091,7 @@ bool SimulatoreTest::IncassoMultiplo(TipoDocumento tipo, const Passo& p) {
   struct Documento {
     int32_t numero = 0;
     int anno = 0;
+    int serie = 0;
     std::string chi;
     double totale = 0, prima = 0;  // signed (a credit note's negative), and what was collected of it
     FatturaModello* fattura = nullptr;
@@ -1072,22 +1103,23 @@ bool SimulatoreTest::IncassoMultiplo(TipoDocumento tipo, const Passo& p) {
     if (vendite && m.conti.note.count(p.arg[i])) {
       NotaModello& nc = m.conti.note[p.arg[i]];
       if (nc.rimborsata) return false;
-      documenti.push_back({nc.numero, nc.anno, nc.cliente, -nc.totale, 0, nullptr, nullptr, &nc});
+      documenti.push_back({nc.numero, nc.anno, 0, nc.cliente, -nc.totale, 0, nullptr, nullptr, &nc});
     } else if (vendite) {
       auto it = m.fatture.find(p.arg[i]);
       if (it == m.fatture.end() || !m.conti.registrata[Chiave(it->second)] || it->second.incassata) return false;
       FatturaModello& f = it->second;
-      documenti.push_back({f.numero, f.anno, f.cliente, f.totale, m.conti.incassato[Chiave(f)], &f, nullptr, nullptr});
+      documenti.push_back({f.numero, f.anno, f.serie, f.cliente, f.totale, m.conti.incassato[Chiave(f)], &f, nullptr, nullptr});
     } else {
       auto it = m.conti.acquisti.find(p.arg[i]);
       if (it == m.conti.acquisti.end() || !it->second.registrata || it->second.saldata) return false;
       AcquistoModello& a = it->second;
-      documenti.push_back({a.numero, a.anno, "S1", a.nota ? -a.totale : a.totale, a.pagato, nullptr, &a, nullptr});
+      documenti.push_back({a.numero, a.anno, 0, "S1", a.nota ? -a.totale : a.totale, a.pagato, nullptr, &a, nullptr});
     }
-    if (documenti.back().anno != documenti.front().anno) return false;  // one summary, one year
+    // One summary, one year of one series.
+    if (documenti.back().anno != documenti.front().anno || documenti.back().serie != documenti.front().serie) return false;
   }
   if (documenti.size() < 2) return false;
-  const int anno = documenti.front().anno;
+  const int anno = documenti.front().anno, serie = documenti.front().serie;
   // The user adds them by number; the list puts each one whose total shows a minus (a credit note,
   // an invoice of a negative total) first, so that the run starts by what they take off: those last
   // added first, then the others as added.
@@ -1109,7 +1141,7 @@ bool SimulatoreTest::IncassoMultiplo(TipoDocumento tipo, const Passo& p) {
   if (importo <= 0) return false;
   const char* codice = vendite ? "E0001" : "U0001";
   bool registrato = false;
-  RiepilogoTutti(anno);
+  RiepilogoTutti(anno, serie);
   qortest::Script<TFormIncDoc>([&](TFormIncDoc& w) {
     CompilaIncasso(w, importo, codice);
     w.CheckBox4.Checked = p.arg[1] == "unica";
@@ -1159,7 +1191,7 @@ bool SimulatoreTest::IncassoMultiplo(TipoDocumento tipo, const Passo& p) {
       d.acquisto->saldata = intera;
       d.acquisto->giornoPagato = std::floor(m.oggi);
     }
-    ControllaIncasso(tipo, d.numero, d.anno, pagato, intera);
+    ControllaIncasso(tipo, d.numero, d.anno, pagato, intera, d.serie);
   }
   RigaCassa(m.conti, m.oggi, codice, importo);
   return true;
@@ -1215,14 +1247,15 @@ bool SimulatoreTest::RiBa(const Passo& p) {
   for (const std::string& k : p.arg) {
     auto it = m.fatture.find(k);
     if (it == m.fatture.end() || !m.conti.registrata[Chiave(it->second)] || it->second.incassata) return false;
-    if (!scelte.empty() && it->second.anno != scelte[0]->anno) return false;  // one summary, one year
+    // One summary, one year of one series.
+    if (!scelte.empty() && (it->second.anno != scelte[0]->anno || it->second.serie != scelte[0]->serie)) return false;
     scelte.push_back(&it->second);
     dovuto += Cent(it->second.totale - m.conti.incassato[Chiave(it->second)]);
   }
   if (scelte.empty()) return false;
   const std::string nome = dir + "riba" + std::to_string(++m.conti.riba);
   bool creato = false;
-  RiepilogoTutti(scelte[0]->anno);
+  RiepilogoTutti(scelte[0]->anno, scelte[0]->serie);
   qortest::Script<TFormRiepil>([&](TFormRiepil& w) {
     w.PageControl2.ActivePage = &w.TabSheet_RiBa;
     for (FatturaModello* f : scelte) {
@@ -1425,8 +1458,8 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
       LiberaScadenze();
     }
     auto controllaDocumento = [&](TipoDocumento kind, int32_t numero, int anno, const std::string& tipo,
-                                  const std::string& cosa, int segnate) -> std::optional<Rottura> {
-      const Letto l = Leggi(kind, numero, anno);
+                                  const std::string& cosa, int segnate, int serie = 0) -> std::optional<Rottura> {
+      const Letto l = Leggi(kind, numero, anno, serie);
       const double segno = l.testata.NotaCredito ? -1 : 1;
       const double atteso = segno * (l.testata.TotaleDocumento - l.testata.ImportoRitenuta);
       const std::string chi =
@@ -1442,11 +1475,13 @@ void SimulatoreTest::InvariantiConti(const Controlla& controlla) {
                            Importo(l.testata.ImportoPagamento)};
       return std::nullopt;
     };
-    auto annoTipo = [](int32_t numero, int anno) { return TipoScadenze(numero) + "/" + std::to_string(anno); };
+    auto annoTipo = [](int32_t numero, int anno, int serie = 0) {
+      return TipoScadenze(numero, serie) + "/" + std::to_string(anno);
+    };
     for (const auto& [k, f] : m.fatture)
       if (m.conti.registrata[Chiave(f)])
-        if (auto r = controllaDocumento(1, f.numero, f.anno, annoTipo(f.numero, f.anno), "fattura",
-                                        m.conti.pagate[Chiave(f)]))
+        if (auto r = controllaDocumento(1, f.numero, f.anno, annoTipo(f.numero, f.anno, f.serie), "fattura",
+                                        m.conti.pagate[Chiave(f)], f.serie))
           return r;
     for (const auto& [k, nc] : m.conti.note)
       if (auto r = controllaDocumento(1, nc.numero, nc.anno, annoTipo(nc.numero, nc.anno), "nota di credito", nc.pagate))

@@ -143,8 +143,9 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
                  if (interno.op == "stampa" || interno.op == "incassa")
                    for (const std::string& k : interno.arg) {
                      auto it = m.fatture.find(k);
+                     // The print from the window here is of series A.
                      if (it == m.fatture.end() || it->second.postata != (interno.op == "incassa") ||
-                         it->second.incassata)
+                         it->second.incassata || (interno.op == "stampa" && it->second.serie != 0))
                        return false;
                    }
                  const Atteso atteso = AttesoPer(interno, area);

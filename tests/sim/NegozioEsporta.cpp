@@ -128,7 +128,9 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniEsporta() {
   v.push_back({"fatturapa", 3,
                [this](Dado& d) -> std::optional<Passo> {
                  std::vector<std::string> v;
-                 for (const auto& [k, f] : m.fatture) v.push_back(k);
+                 // Series A's: the other series' invoices are not sent out here.
+                 for (const auto& [k, f] : m.fatture)
+                   if (f.serie == 0) v.push_back(k);
                  if (v.empty()) return std::nullopt;
                  return Passo{"fatturapa", {v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))],
                                             d.Moneta(30) ? "2" : "1"}};
@@ -139,7 +141,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniEsporta() {
   v.push_back({"contabilita", 2,
                [this](Dado&) -> std::optional<Passo> {
                  for (const auto& [k, f] : m.fatture)
-                   if (!m.esporta.contabilizzate.count(k)) return Passo{"contabilita", {}};
+                   if (f.serie == 0 && !m.esporta.contabilizzate.count(k)) return Passo{"contabilita", {}};
                  return std::nullopt;
                },
                [this](const Passo&) { return Contabilita(); }});
@@ -287,7 +289,7 @@ std::vector<std::string> SimulatoreTest::DaContabilizzare() const {
   const int anno = DataModello(m.oggi) / 10000;
   for (const auto& [k, f] : m.fatture) {
     auto d = m.esporta.data.find(k);
-    if (d != m.esporta.data.end() && d->second.first == f.numero && d->second.second / 10000 == anno &&
+    if (f.serie == 0 && d != m.esporta.data.end() && d->second.first == f.numero && d->second.second / 10000 == anno &&
         !m.esporta.contabilizzate.count(k))
       v.push_back(k);
   }

@@ -120,7 +120,9 @@ struct DocumentoSerieModello {
   int32_t numero = 0;
   std::string cliente;
   bool scaricato = false, registrato = false;
-  std::map<std::string, double> ordinato;  // an order: by item, what it commits (none of it delivered here)
+  // A new client's order: by item, what it commits (no road delivers it; the shop's clients' orders
+  // are among the other roads' ones).
+  std::map<std::string, double> ordinato;
 };
 struct ModelloAnagrafiche {
   std::map<std::string, ElementoModello> elementi;  // "N1" items, "Q2" clients, "G3" suppliers; C1.. as changed
