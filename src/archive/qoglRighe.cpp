@@ -11,6 +11,7 @@
 #include "archive/qoglFatt.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
+#include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "common/qolibPath.h"
@@ -145,6 +146,45 @@ void MarcaRiferimentiRighe(bool mantieni) {
   for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
     if (r->Riga.DistintaBase > 0) r->Riga.DistintaBase = mantieni ? -r->Riga.DistintaBase : 0;
   }
+}
+
+std::vector<RiferimentoRiga> RiferimentiRighe() {
+  std::vector<RiferimentoRiga> v;
+  std::string nome;
+  std::vector<std::string> numeri;  // the words since the last date
+  bool segue = false;               // the previous reference line was cut
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
+    if (TestoNonVuoto(r->Riga.Codice)) {
+      segue = false;
+      continue;
+    }
+    const std::string& d = r->Riga.Descrizione;
+    size_t i = 0;
+    const size_t p = d.find(" N. ");
+    if (p != std::string::npos) {
+      nome = TogliSpazi(d.substr(0, p));
+      numeri.clear();
+      i = p + 4;
+    } else if (!segue) {
+      continue;
+    }
+    segue = !d.empty() && (d.back() == ' ' || d.size() >= 60);
+    while (i < d.size()) {
+      const size_t fine = std::min(d.find(' ', i), d.size());
+      std::string parola = d.substr(i, fine - i);
+      i = fine + 1;
+      if (!parola.empty() && parola.back() == ';') parola.pop_back();
+      if (parola.empty() || parola == "del") continue;
+      int16_t g = 0, m = 0, a = 0;
+      if (parola.size() == 10 && parola[2] == '/' && parola[5] == '/' && LeggiData(parola, g, m, a)) {
+        for (const std::string& n : numeri) v.push_back({nome, n, parola, g, m, a});
+        numeri.clear();
+      } else {
+        numeri.push_back(parola);
+      }
+    }
+  }
+  return v;
 }
 
 static bool DuplicaDistinta() { return ParametriSys.DistintaBaseDocOk && ParametriSys.DuplicaDistintaOk; }

@@ -77,6 +77,19 @@ bool RigaSenzaPrezzo();
 // number turns negative, otherwise it becomes 0.
 void MarcaRiferimentiRighe(bool mantieni);
 
+// A document named by the reference lines a transfer writes into the document it makes, read back
+// from the current lines: "<name> N. 01 02/B del 10/03/2025; 03 del 11/03/2025;", a line per
+// source, or one text at the end of the detail cut into lines of 60 characters (a cut line ends
+// with a blank or fills the 60, and the text goes on in the next line). Only lines without an item
+// code count.
+struct RiferimentoRiga {
+  std::string Nome;    // the text before " N. ", trimmed: the sources' kind's name
+  std::string Numero;  // the word as written: "01", "02/B", a supplier's "DF1"
+  std::string Data;    // as written: "10/03/2025"
+  int16_t Giorno = 0, Mese = 0, Anno = 0;
+};
+std::vector<RiferimentoRiga> RiferimentiRighe();
+
 // The suspended lines of this station's counter sale and goods loading: line-list files in the
 // program folder. A suspended customer return is told by a mark beside its lines (".rso", the
 // lines' size and CRC-32: "Reso Merce <size> <crc>"); its lines are written aside first (".rsr")

@@ -127,8 +127,7 @@ struct DdtOrigine {
   std::string Testo;  // "01 del 10/03/2025"
 };
 
-// The delivery notes the reference lines of the current invoice name: lines without an item whose
-// text runs "<name> N. 01 02/B del 10/03/2025; 03 del 11/03/2025;".
+// The delivery notes the reference lines of the current invoice name by number ("01", "02/B").
 std::vector<DdtOrigine> DdtDelleRighe() {
   std::vector<DdtOrigine> v;
   const int bollettario = LeggiBollettario();
@@ -139,35 +138,14 @@ std::vector<DdtOrigine> DdtDelleRighe() {
     }
     return -1;
   };
-  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
-    if (TestoNonVuoto(r->Riga.Codice)) continue;
-    const std::string& d = r->Riga.Descrizione;
-    const size_t p = d.find(" N. ");
-    if (p == std::string::npos) continue;
-    std::vector<std::string> numeri;
-    size_t i = p + 4;
-    while (i < d.size()) {
-      const size_t fine = std::min(d.find(' ', i), d.size());
-      std::string parola = d.substr(i, fine - i);
-      i = fine + 1;
-      if (!parola.empty() && parola.back() == ';') parola.pop_back();
-      if (parola.empty() || parola == "del") continue;
-      int16_t g = 0, m = 0, a = 0;
-      if (parola.size() == 10 && parola[2] == '/' && parola[5] == '/' && LeggiData(parola, g, m, a)) {
-        for (const std::string& n : numeri) {
-          const size_t barra = n.find('/');
-          const int b = barra == std::string::npos ? 0 : serie(n.substr(barra + 1));
-          bool errore = false;
-          const int32_t numero = LeggiIntero(n.substr(0, barra), errore);
-          if (!errore && numero > 0 && b >= 0) v.push_back({numero, b, a, n + " del " + parola});
-        }
-        numeri.clear();
-      } else if (std::isdigit(static_cast<unsigned char>(parola[0]))) {
-        numeri.push_back(parola);
-      } else {
-        numeri.clear();
-      }
-    }
+  for (const RiferimentoRiga& r : RiferimentiRighe()) {
+    const std::string& n = r.Numero;
+    if (!std::isdigit(static_cast<unsigned char>(n[0]))) continue;
+    const size_t barra = n.find('/');
+    const int b = barra == std::string::npos ? 0 : serie(n.substr(barra + 1));
+    bool errore = false;
+    const int32_t numero = LeggiIntero(n.substr(0, barra), errore);
+    if (!errore && numero > 0 && b >= 0) v.push_back({numero, b, r.Anno, n + " del " + r.Data});
   }
   ImpostaBollettario(bollettario);
   return v;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <functional>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "archive/qoglFatt.h"
 #include "archive/qoglPnoM.h"
 #include "archive/qoglRegMag.h"
+#include "archive/qoglRighe.h"
 #include "common/qoCartProg.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
@@ -351,9 +353,11 @@ bool CampiMagazzinoUtilizzabili(const RecArchivio* a, const OpzioniInventario& o
   return false;
 }
 
-// The delivery notes of a year, dated up to a day, posted to stock and not yet invoiced: their
-// goods are in the store ("Quantità Attuale" and its movements) and not yet in the journal, which
-// their invoice writes when it comes. What each moved is read back from the year's
+// The delivery notes of a year, dated up to a day, posted to stock and not yet invoiced on that
+// day: their goods are in the store ("Quantità Attuale" and its movements) and not yet in the
+// journal, which their invoice writes when it comes. A note "Trasferisci nelle Fatture" marked
+// counts still when the deferred invoice that names it in its reference lines is dated after the
+// day (December's note invoiced in January). What each moved is read back from the year's
 // current-quantity file, where its posting logged every change of stock (kind 0 for a supplier's
 // note, 3 for a client's) under the note's number and date.
 struct DdtAperti {
@@ -368,6 +372,85 @@ struct DdtAperti {
   }
 };
 
+// The documents of a kind and year in every series (a single-series kind's once), each by its
+// series, number and key, the keys read in one block under the set's shared lock; none of a file
+// missing or held at another station. The kind and series are left set to the last one looked at.
+struct ChiaveSerie {
+  int Bollettario;
+  int32_t Numero;
+  RecChiaveDoc Chiave;
+};
+std::vector<ChiaveSerie> ChiaviDocumenti(TipoDocumento tipo, int anno) {
+  std::vector<ChiaveSerie> v;
+  std::unordered_set<std::string> visti;
+  for (int b = 0; b < NUM_BOLLETTARI; ++b) {
+    DocAttivo.TipoDocAttivo = tipo;
+    ImpostaBollettario(b);
+    DocAttivo.AnnoLavoro = anno;
+    const std::string nome = CreaNomeFileDoc("KEY", false);
+    if (!visti.insert(nome).second || !FileExists(nome) || BloccaDocumentiLettura()) continue;
+    TQorFile f;
+    if (f.OpenRead(nome, DIM_CHIAVE_DOC)) {
+      const int64_t n = f.Size();
+      std::string blocco;
+      if (n > 1) {
+        blocco.assign(static_cast<size_t>(n - 1) * DIM_CHIAVE_DOC, '\0');
+        if (!f.ReadAt(1, blocco.data(), n - 1)) blocco.clear();
+      }
+      for (size_t i = 0; i + DIM_CHIAVE_DOC <= blocco.size(); i += DIM_CHIAVE_DOC) {
+        RecChiaveDoc k;
+        LeggiChiaveRecord(TRecBuf(blocco.substr(i, DIM_CHIAVE_DOC)), k);
+        if (!ChiaveLibera(k)) v.push_back({b, static_cast<int32_t>(i / DIM_CHIAVE_DOC) + 1, k});
+      }
+      f.Close();
+    }
+    SbloccaDocumenti();
+  }
+  return v;
+}
+
+// A delivery note a deferred invoice dated after the day names in its reference lines.
+struct DdtFatturatoDopo {
+  TipoDocumento Tipo;    // of the note
+  int32_t Destinatario;  // the invoice's, the note's own
+  std::string Nome;      // before " N. ", upper case
+  std::string Numero;    // upper case, as written: "01", "01/B", "DF1"
+  int32_t Data;          // ChiaveData of the note's date
+};
+
+// The notes named by the deferred invoices (sales for kind 2, purchases for kind 6; every series)
+// dated after `fine`, from the notes' year to the later of the next one and today's, of the
+// recipients given by the notes' kind. An invoice whose notes moved no stock (sub-type 11) is
+// left out, as is one made with its references in a header answer or none at all: nothing there
+// names its notes whole.
+std::vector<DdtFatturatoDopo> DdtFatturatiDopo(int anno, int32_t fine,
+                                              const std::map<TipoDocumento, std::set<int32_t>>& destinatari) {
+  std::vector<DdtFatturatoDopo> v;
+  // The lines of whatever document is in memory stay as they were.
+  const std::vector<RigaConservata> righe = ConservaRighe();
+  const RecChiaveDoc chiave = ChiaveDoc;
+  const RecTestataDoc testata = TestataDoc;
+  for (const auto& [tipoDdt, chi] : destinatari) {
+    const TipoDocumento tipo = tipoDdt == 6 ? 5 : 1;
+    for (int y = anno; y <= std::max(anno + 1, static_cast<int>(DataOggi.AnnoOggi)); ++y)
+      for (const auto& [b, n, k] : ChiaviDocumenti(tipo, y)) {
+        if (k.DataChiave <= fine || !chi.count(k.CodiceDestinatario)) continue;
+        DocAttivo.TipoDocAttivo = tipo;
+        ImpostaBollettario(b);
+        DocAttivo.AnnoLavoro = y;
+        DocAttivo.NumDocAttivo = n;
+        if (!LeggiDocumento() || TestataDoc.SottoTipo != 10) continue;
+        for (const RiferimentoRiga& r : RiferimentiRighe())
+          v.push_back({tipoDdt, k.CodiceDestinatario, Maiuscolo(r.Nome), Maiuscolo(r.Numero),
+                       ChiaveData(r.Giorno, r.Mese, r.Anno)});
+      }
+  }
+  RimettiRighe(righe);
+  ChiaveDoc = chiave;
+  TestataDoc = testata;
+  return v;
+}
+
 DdtAperti CercaDdtAperti(int anno, int giorno, int mese) {
   DdtAperti esito;
   const int32_t fine = ChiaveData(giorno, mese, anno);
@@ -379,59 +462,73 @@ DdtAperti CercaDdtAperti(int anno, int giorno, int mese) {
   std::vector<Nota> note;
   const TContestoDocSalvato contesto;
   const RecParametriDocumento parametri = ParametriDocumento;
-  std::unordered_set<std::string> visti;
+  // The notes posted to stock by the day, by kind and series; those marked invoiced wait for the
+  // invoices that may show them still open.
+  struct Candidato {
+    TipoDocumento tipo;
+    int bollettario;
+    int32_t numero;
+    bool fatturato;
+  };
+  std::vector<Candidato> candidati;
+  std::map<TipoDocumento, std::set<int32_t>> fatturati;
+  for (const TipoDocumento tipo : {TipoDocumento{2}, TipoDocumento{6}})
+    for (const auto& [b, n, k] : ChiaviDocumenti(tipo, anno)) {
+      if (k.DataChiave <= 0 || k.DataChiave > fine || !ControllaBit(k.Aggiornamenti, BIT_MAGAZZINO)) continue;
+      candidati.push_back({tipo, b, n, k.Incassato != 0});
+      if (k.Incassato != 0) fatturati[tipo].insert(k.CodiceDestinatario);
+    }
+  const std::vector<DdtFatturatoDopo> dopo = fatturati.empty() ? std::vector<DdtFatturatoDopo>{}
+                                                                : DdtFatturatiDopo(anno, fine, fatturati);
   for (const TipoDocumento tipo : {TipoDocumento{2}, TipoDocumento{6}}) {
-    // The posting wrote the number as the kind's own settings form it (a supplier's typed text,
-    // or the number with its zero), not as whatever window ran last.
+    // A transfer names its notes by the name their kind's settings (first series) give, "DdT"
+    // when they give none.
     DocAttivo.TipoDocAttivo = tipo;
+    ImpostaBollettario(0);
     LeggiParametriDocumento(CreaNomeFileSysDoc(tipo));
-    for (int b = 0; b < NUM_BOLLETTARI; ++b) {
+    const std::string nomeTipo = Maiuscolo(TogliSpazi(ParametriDocumento.NomeDocumento));
+    int letto = 0;  // the series whose settings are loaded
+    for (const Candidato& c : candidati) {
+      if (c.tipo != tipo) continue;
       DocAttivo.TipoDocAttivo = tipo;
-      ImpostaBollettario(b);
+      ImpostaBollettario(c.bollettario);
       DocAttivo.AnnoLavoro = anno;
-      const std::string nome = CreaNomeFileDoc("KEY", false);
-      if (!visti.insert(nome).second || !FileExists(nome)) continue;
-      std::vector<int32_t> numeri;
-      if (BloccaDocumentiLettura()) continue;
-      TQorFile f;
-      if (f.OpenRead(nome, DIM_CHIAVE_DOC)) {
-        const int64_t n = f.Size();
-        std::string blocco;
-        if (n > 1) {
-          blocco.assign(static_cast<size_t>(n - 1) * DIM_CHIAVE_DOC, '\0');
-          if (!f.ReadAt(1, blocco.data(), n - 1)) blocco.clear();
-        }
-        for (size_t i = 0; i + DIM_CHIAVE_DOC <= blocco.size(); i += DIM_CHIAVE_DOC) {
-          RecChiaveDoc k;
-          LeggiChiaveRecord(TRecBuf(blocco.substr(i, DIM_CHIAVE_DOC)), k);
-          if (ChiaveLibera(k) || k.DataChiave <= 0 || k.DataChiave > fine) continue;
-          if (k.Incassato != 0 || !ControllaBit(k.Aggiornamenti, BIT_MAGAZZINO)) continue;
-          numeri.push_back(static_cast<int32_t>(i / DIM_CHIAVE_DOC) + 1);
-        }
-        f.Close();
+      // The posting wrote the number as the series' own settings form it (a supplier's typed
+      // text, or the number with its zero), not as whatever window ran last.
+      if (c.bollettario != letto) LeggiParametriDocumento(CreaNomeFileSysDoc(tipo));
+      letto = c.bollettario;
+      DocAttivo.NumDocAttivo = c.numero;
+      if (!LeggiTestataDocumento()) continue;
+      const RecTestataDoc& t = TestataDoc;
+      Nota nota{tipo == 6 ? MovCaricoDifferito : MovVenditaDifferita, {}, t.GiornoDoc, t.MeseDoc, t.AnnoDoc};
+      // A note saved under the other setting (the settings changed since) is still found, and
+      // named by the form that holds a number.
+      std::string numero;
+      std::vector<std::string> riferimenti;  // as a transfer names it, with its series or without
+      for (const bool alfa : {ParametriDocumento.NumeroAlfanumerico, !ParametriDocumento.NumeroAlfanumerico}) {
+        const bool era = ParametriDocumento.NumeroAlfanumerico;
+        ParametriDocumento.NumeroAlfanumerico = alfa;
+        const std::string forma = FormattaNumeroCompleto();
+        const std::string rif = Maiuscolo(TogliTuttiSpazi(LeggiNumeroDocumento()));
+        ParametriDocumento.NumeroAlfanumerico = era;
+        if (numero.empty()) numero = forma;
+        nota.numeri.push_back(Maiuscolo(TogliSpazi(forma.substr(0, std::min<size_t>(forma.size(), 10)))));
+        riferimenti.push_back(rif);
+        riferimenti.push_back(rif + "/" + LeggiLetteraBollettario());
       }
-      SbloccaDocumenti();
-      for (const int32_t n : numeri) {
-        DocAttivo.NumDocAttivo = n;
-        if (!LeggiTestataDocumento()) continue;
-        const RecTestataDoc& t = TestataDoc;
-        Nota nota{tipo == 6 ? MovCaricoDifferito : MovVenditaDifferita, {}, t.GiornoDoc, t.MeseDoc, t.AnnoDoc};
-        // A note saved under the other setting (the settings changed since) is still found, and
-        // named by the form that holds a number.
-        std::string numero;
-        for (const bool alfa : {ParametriDocumento.NumeroAlfanumerico, !ParametriDocumento.NumeroAlfanumerico}) {
-          const bool era = ParametriDocumento.NumeroAlfanumerico;
-          ParametriDocumento.NumeroAlfanumerico = alfa;
-          const std::string forma = FormattaNumeroCompleto();
-          ParametriDocumento.NumeroAlfanumerico = era;
-          if (numero.empty()) numero = forma;
-          nota.numeri.push_back(Maiuscolo(TogliSpazi(forma.substr(0, std::min<size_t>(forma.size(), 10)))));
-        }
-        note.push_back(std::move(nota));
-        esito.Elenco.push_back(std::string(tipo == 6 ? "acquisto" : "vendita") + " N. " + numero + " del " +
-                               FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc) + " (" +
-                               TogliSpazi(t.NomeDestinatario) + ")");
+      if (c.fatturato) {
+        const int32_t data = ChiaveData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+        const bool aperto = std::any_of(dopo.begin(), dopo.end(), [&](const DdtFatturatoDopo& d) {
+          return d.Tipo == tipo && d.Destinatario == ChiaveDoc.CodiceDestinatario && d.Data == data &&
+                 (d.Nome == nomeTipo || d.Nome == "DDT") &&
+                 std::find(riferimenti.begin(), riferimenti.end(), d.Numero) != riferimenti.end();
+        });
+        if (!aperto) continue;
       }
+      note.push_back(std::move(nota));
+      esito.Elenco.push_back(std::string(tipo == 6 ? "acquisto" : "vendita") + " N. " + numero + " del " +
+                             FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc) + " (" +
+                             TogliSpazi(t.NomeDestinatario) + ")");
     }
   }
   ParametriDocumento = parametri;
@@ -840,8 +937,9 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
     saldi.push_back(std::move(m));
     return saldi.back();
   };
-  // Last year's delivery notes posted to stock and not yet invoiced: their goods are in the store
-  // and not in the journal, which their invoice writes. Whichever quantity is carried, the
+  // Last year's delivery notes posted to stock and not yet invoiced on 31 December (those invoiced
+  // since included): their goods are in the store and not in last year's journal; their invoice
+  // writes them into this year's. Whichever quantity is carried, the
   // current-quantity file counts them and the journal does not: the store's quantities ("Quantità
   // Attuale", item 1 or 3) lose them in the journal, the journal's (inventory, initial) gain them
   // in the current-quantity file.
@@ -934,10 +1032,10 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
     ScriviLogDoppio(4, kLogSaldiMagazzino, r + " dei " + FormattaArticoliRicercati(a->PE));
   }
   if (conDdt && !ddt.Elenco.empty() && o.Interattivo)
-    MostraMessaggio("DdT del " + std::to_string(anno - 1) + " movimentati in magazzino e non ancora fatturati: " +
-                    qoPnMInv::ElencoDdtAperti(ddt) + ". Le loro quantità sono riportate nei movimenti della "
-                    "\"Quantità Attuale\" del " + std::to_string(anno) +
-                    " e non nella prima nota magazzino, dove entreranno con le loro fatture.");
+    MostraMessaggio("DdT del " + std::to_string(anno - 1) + " movimentati in magazzino e non ancora fatturati al 31/12/" +
+                    std::to_string(anno - 1) + ": " + qoPnMInv::ElencoDdtAperti(ddt) +
+                    ". Le loro quantità sono riportate nei movimenti della \"Quantità Attuale\" del " +
+                    std::to_string(anno) + " e non nella prima nota magazzino, dove entrano con le loro fatture.");
   SegnalaDatiErrati(errore, "");
   if (fileQuantita && o.Interattivo) MostraMessaggio("Aggiornamento terminato");
   return true;

@@ -287,6 +287,117 @@ INSTANTIATE_TEST_SUITE_P(Casi, StradaDdtRiportoTest,
                          ::testing::Values(Caso{0, false, 17, 20, 15, 10}, Caso{1, false, 17, 20, 15, 10},
                                            Caso{0, true, 17, 20, 15, 10}, Caso{1, true, 17, 20, 15, 10}));
 
+// The carry made again after the note's invoice. A December note posted to stock and invoiced by
+// "Trasferisci nelle Fatture" (which marks it invoiced and names it in the invoice's reference
+// line "<name> N. 01 del 20/12/2024;"), the invoice made in January 2025 or, for the sibling, on 30/12/2024. Steps:
+// the carry of "Quantità Attuale" on 2 January, [the January invoice], the inventory of 2024, the
+// carry of "Quantità Inventario" again, the carry of "Quantità Attuale" again; after each carry
+// "Ricalcola Quantità" of 2025, after each carry made again the inventory of 2025. Figures by hand:
+//   purchase, item B: 10 bought in 2024 (journal and store), 5 by the supplier's note "DF1" of
+//     27/12 (store 15). Invoiced in January: on 31/12 the note was open, the 2024 journal holds 10;
+//     every carry gives the current-quantity file 15 (10 + 5, or the 15 in the store) and the
+//     journal 10 (the inventory's, or 15 less the note's 5), which the invoice brings to 15.
+//     Invoiced in December: the note was closed on 31/12, the 2024 journal holds 15; every carry
+//     gives 15 and 15.
+//   sale, item A: 20 in stock, a note of 3 to client 2 on 20/12 (store 17). Invoiced in January:
+//     journal 2024 20; each carry gives the current-quantity file 17 (20 - 3, or the 17 in the
+//     store), the journal 20 (the inventory's, or 17 plus the note's 3), the invoice taking 3.
+//     Invoiced in December: journal 2024 17; every carry 17 and 17.
+// 2025 in every case: "Ricalcola Quantità" gives the store's 15 or 17, the inventory the same.
+struct CasoFatturato {
+  bool acquisto;
+  bool gennaio;           // invoiced in January 2025, else on 30/12/2024
+  const char* codice;
+  double inventario2024;  // "Quantità Inventario" of 2024
+  double riportoQ, riportoA;  // every carry into the 2025 files (current quantities, journal)
+  double giacenza;        // the store; "Ricalcola Quantità" and the inventory of 2025
+};
+class StradaDdtFatturatoTest : public StradaDdtAnnoTest, public ::testing::WithParamInterface<CasoFatturato> {};
+
+TEST_P(StradaDdtFatturatoTest, ACarryMadeAgainCountsANoteOpenOnTheLastDayOfTheYear) {
+  const CasoFatturato& c = GetParam();
+  const std::string codice = c.codice;
+  ArticoliMagazzino({{{1, "A"}, {3, "Articolo A"}, {4, "PZ"}, {5, "22"}, {22, "20"}, {28, "6"}},
+                     {{1, "B"}, {3, "Articolo B"}, {4, "PZ"}, {5, "22"}, {22, "10"}, {28, "6"}}});
+  Movimento(MovCaricoManuale, 1, 1, 2024, "A", 20, 6);
+  Movimento(MovCaricoImmediato, 2, 2, 2024, "B", 10, 6);
+  if (c.acquisto) {
+    // The supplier's note numbered as typed.
+    ParametriDocumento = RecParametriDocumento{};
+    ParametriDocumento.NumeroAlfanumerico = true;
+    ASSERT_TRUE(ScriviFileParametriDocumento(CreaNomeFileSysDoc(6), "prova"));
+    Documento(6, 1, 27, 12, 2024, 1, "B", 5);
+    ASSERT_TRUE(LeggiDocumento());
+    TestataDoc.NumeroDocTesto = "DF1";
+    ASSERT_TRUE(SalvaTestataDocumento());
+    RegistraAcquisto(6, 1, 2024);
+    ParametriDocumento.NumeroAlfanumerico = false;
+  } else {
+    Documento(2, 1, 20, 12, 2024, 2, "A", 3);
+    Registra(2, 1, 2024);
+  }
+  ASSERT_EQ(ValoreSuDisco(codice, 22), c.giacenza);
+  // The invoice by "Trasferisci nelle Fatture", posted.
+  auto fattura = [&](int g, int m, int a) {
+    Oggi(g, m, a);
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = a;
+    Trasferisci(c.acquisto ? 12 : 5, g, m, a);
+    if (c.acquisto)
+      RegistraAcquisto(5, 1, a);
+    else
+      Registra(1, 1, a);
+    DocAttivo.AnnoLavoro = a;
+    DocAttivo.NumDocAttivo = 1;
+    ASSERT_TRUE(LeggiDocumento());
+    EXPECT_EQ(TestataDoc.SottoTipo, 10);
+    ASSERT_TRUE(ListaRigheDoc.PrimaRigaDoc);
+    const std::string riferimento = ListaRigheDoc.PrimaRigaDoc->Riga.Descrizione;
+    EXPECT_NE(riferimento.find(c.acquisto ? " N. DF1 del 27/12/2024;" : " N. 01 del 20/12/2024;"), std::string::npos)
+        << riferimento;
+    EXPECT_EQ(ValoreSuDisco(codice, 22), c.giacenza) << "the invoice moves no stock";
+  };
+  if (!c.gennaio) fattura(30, 12, 2024);
+  auto riporta = [&](int voce, bool ancora) {
+    SCOPED_TRACE(std::string(ancora ? "carried again, item " : "carried, item ") + std::to_string(voce));
+    ModalDriver::Reset();
+    if (ancora) qortest::Rispondi(true);  // "Saldi già riportati"
+    RiportaSaldi(2025, voce);
+    EXPECT_EQ(Riportato(codice, true), c.riportoQ);
+    EXPECT_EQ(Riportato(codice, false), c.riportoA);
+    // The note is named while it counts.
+    const std::vector<std::string> nominati = MessaggiCon("non ancora fatturati al 31/12/2024");
+    ASSERT_EQ(nominati.size(), c.gennaio ? 1u : 0u);
+    if (c.gennaio)
+      EXPECT_NE(nominati[0].find(c.acquisto ? "acquisto N. DF1 del 27/12/2024 (Fornitore 1)"
+                                            : "vendita N. 01 del 20/12/2024 (Cliente 2)"),
+                std::string::npos)
+          << nominati[0];
+    // The current-quantity file rebuilt gives the store.
+    RicalcolaQuantita(2025);
+    EXPECT_EQ(ValoreSuDisco(codice, 22), c.giacenza);
+  };
+  Oggi(2, 1, 2025);
+  riporta(1, false);
+  if (c.gennaio) fattura(12, 1, 2025);
+
+  // Last year's inventory, then both carries again.
+  Oggi(20, 1, 2025);
+  CalcolaInventario(2024);
+  EXPECT_EQ(ValoreSuDisco(codice, 40), c.inventario2024);
+  riporta(0, true);
+  CalcolaInventario(2025);
+  EXPECT_EQ(ValoreSuDisco(codice, 40), c.giacenza);
+  riporta(1, true);
+  CalcolaInventario(2025);
+  EXPECT_EQ(ValoreSuDisco(codice, 40), c.giacenza);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, StradaDdtFatturatoTest,
+                         ::testing::Values(CasoFatturato{true, true, "B", 10, 15, 10, 15},
+                                           CasoFatturato{true, false, "B", 15, 15, 15, 15},
+                                           CasoFatturato{false, true, "A", 20, 17, 20, 17},
+                                           CasoFatturato{false, false, "A", 17, 17, 17, 17}));
+
 // The supplier's note numbered as the supplier wrote it ("1": purchase documents keep the typed
 // text), posted from its own window, while the inventory and the carry run after a sales window
 // left its own numbering settings loaded. B: 10 bought by invoice in 2024, 5 by the note of 27/12:
