@@ -361,7 +361,7 @@ TEST_P(StradaDdtFatturatoTest, ACarryMadeAgainCountsANoteOpenOnTheLastDayOfTheYe
     SCOPED_TRACE(std::string(ancora ? "carried again, item " : "carried, item ") + std::to_string(voce));
     ModalDriver::Reset();
     if (ancora) qortest::Rispondi(true);  // "Saldi già riportati"
-    RiportaSaldi(2025, voce);
+    qortest::RiportaSaldi(2025, voce);
     EXPECT_EQ(Riportato(codice, true), c.riportoQ);
     EXPECT_EQ(Riportato(codice, false), c.riportoA);
     // The note is named while it counts.
@@ -382,13 +382,13 @@ TEST_P(StradaDdtFatturatoTest, ACarryMadeAgainCountsANoteOpenOnTheLastDayOfTheYe
 
   // Last year's inventory, then both carries again.
   Oggi(20, 1, 2025);
-  CalcolaInventario(2024);
+  qortest::CalcolaInventario(2024);
   EXPECT_EQ(ValoreSuDisco(codice, 40), c.inventario2024);
   riporta(0, true);
-  CalcolaInventario(2025);
+  qortest::CalcolaInventario(2025);
   EXPECT_EQ(ValoreSuDisco(codice, 40), c.giacenza);
   riporta(1, true);
-  CalcolaInventario(2025);
+  qortest::CalcolaInventario(2025);
   EXPECT_EQ(ValoreSuDisco(codice, 40), c.giacenza);
 }
 
