@@ -259,12 +259,20 @@ bool SimulatoreTest::FatturaPA(const Passo& p) {
     std::snprintf(atteso, sizeof atteso, "%04d-%02d-%02d", g / 10000, g / 100 % 100, g % 100);
     if (dataFile != atteso) diverso += " Data " + dataFile + ", la fattura del " + atteso + ";";
   }
+  // Each line as the invoice holds it: a line typed by its code takes the item's description of
+  // that day, which a later change of the item leaves as it was.
   std::map<std::string, double> digitate;
-  for (const RigaModello& r : f.righe) digitate[DescrizioneArticolo(r.articolo)] += r.quantita;
+  for (const RecRigaLista& r : Leggi(1, f.numero, f.anno, f.serie).righe)
+    if (!TogliSpazi(r.Codice).empty()) digitate[TogliSpazi(r.Descrizione)] += r.Quantita;
+  double fattura = 0, modello = 0;
+  for (const auto& [d, q] : digitate) fattura += q;
+  for (const RigaModello& r : f.righe) modello += r.quantita;
+  if (!Uguali(fattura, modello))
+    diverso += " le righe della fattura sommano " + Numero(fattura) + " pezzi, quelle digitate " + Numero(modello) + ";";
   for (const auto& [d, q] : digitate)
-    if (!Uguali(quantita[d], q)) diverso += " " + d + " quantità " + Numero(quantita[d]) + ", digitate " + Numero(q) + ";";
+    if (!Uguali(quantita[d], q)) diverso += " " + d + " quantità " + Numero(quantita[d]) + ", nella fattura " + Numero(q) + ";";
   for (const auto& [d, q] : quantita)
-    if (!digitate.count(d) && !Uguali(q, 0)) diverso += " " + d + " quantità " + Numero(q) + ", nessuna digitata;";
+    if (!digitate.count(d) && !Uguali(q, 0)) diverso += " " + d + " quantità " + Numero(q) + ", non nella fattura;";
   if (!diverso.empty()) m.rotture.push_back({0, "fattura elettronica (valori)", chi + ":" + diverso});
 
   if (p.arg[1] == "2") {
