@@ -794,7 +794,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                  if (!m.conti.incassato.count(k) || !m.conti.giornoIncasso.count(k)) return false;
                  const double prima = m.conti.incassato[k];
                  auto figure = [&] {
-                   const Letto l = Leggi(1, f.numero, f.anno);
+                   const Letto l = Leggi(1, f.numero, f.anno, f.serie);
                    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
                    std::string t = "incassato " + Importo(l.testata.ImportoPagamento) +
                                    (l.testata.Incassato ? " a saldo" : " in acconto") + "; " + f.cliente + " " +
@@ -1077,7 +1077,7 @@ bool SimulatoreTest::ModificaIncasso(TipoDocumento tipo, const Passo& p) {
     if (annulla) a->giornoPagato = 0;
     m.conti.saldo["S1"] += differenza;
   }
-  ControllaIncasso(tipo, numero, anno, nuovo, saldo);
+  ControllaIncasso(tipo, numero, anno, nuovo, saldo, serie);
   return true;
 }
 
