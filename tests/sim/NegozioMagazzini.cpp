@@ -522,9 +522,18 @@ void SimulatoreTest::MagazziniInDettaglio(TFormMfat3& d, const std::vector<RigaM
       d.JvSg.Col = colCodice;
       uint16_t invio = 13;
       d.JvSgKeyDown(&d.JvSg, invio, 0);
-      d.JvSg.Cells(colQuantita, r) = TogliSpazi(FormattaNumero(14, false, x.quantita));
-      d.JvSg.Cells(colPrezzo, r) = Importo(x.prezzo);
-      d.JvSg.Cells(colIva, r) = "22";
+      // Each cell typed and left with Tab, as the user does: the window works the line out again
+      // (a purchase line's cost follows the price typed over the one the item proposed).
+      auto digita = [&](int colonna, const std::string& testo) {
+        d.JvSg.Row = r;
+        d.JvSg.Col = colonna;
+        d.JvSg.Cells(colonna, r) = testo;
+        uint16_t tab = VK_TAB;
+        d.JvSgKeyDown(&d.JvSg, tab, TShiftState{});
+      };
+      digita(colQuantita, TogliSpazi(FormattaNumero(14, false, x.quantita)));
+      digita(colPrezzo, Importo(x.prezzo));
+      digita(colIva, "22");
       ++r;
     }
   }
