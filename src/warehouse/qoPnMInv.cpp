@@ -451,9 +451,8 @@ std::vector<DdtFatturatoDopo> DdtFatturatiDopo(int anno, int32_t fine,
   return v;
 }
 
-DdtAperti CercaDdtAperti(int anno, int giorno, int mese) {
-  DdtAperti esito;
-  const int32_t fine = ChiaveData(giorno, mese, anno);
+// The notes of year anno open on the day fine, added to esito.
+void CercaDdtApertiAnno(int anno, int32_t fine, DdtAperti& esito) {
   struct Nota {
     int tipoMov;
     std::vector<std::string> numeri;  // the forms its posting may have written
@@ -532,9 +531,9 @@ DdtAperti CercaDdtAperti(int anno, int giorno, int mese) {
     }
   }
   ParametriDocumento = parametri;
-  if (note.empty()) return esito;
+  if (note.empty()) return;
   TLettorePnotaMag lettore;
-  if (!lettore.Apri(anno, true)) return esito;
+  if (!lettore.Apri(anno, true)) return;
   const char* dati = nullptr;
   size_t n = 0;
   RecMovMag m;
@@ -552,6 +551,15 @@ DdtAperti CercaDdtAperti(int anno, int giorno, int mese) {
       const std::string codice = Maiuscolo(TogliSpazi(m.CodArt));
       if (sua && !codice.empty()) esito.Quantita[{codice, m.CodProd3}] += m.Qta;
     }
+}
+
+DdtAperti CercaDdtAperti(int anno, int giorno, int mese) {
+  DdtAperti esito;
+  const int32_t fine = ChiaveData(giorno, mese, anno);
+  // A note of an earlier year still open on the day has its goods in the store and in no year's
+  // journal either: every year is read back while its stock files are there.
+  for (int y = anno; y > 0 && (y == anno || FileExists(PercorsoPnotaMag(y, true))); --y)
+    CercaDdtApertiAnno(y, fine, esito);
   return esito;
 }
 

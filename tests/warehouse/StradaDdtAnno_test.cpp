@@ -432,6 +432,52 @@ TEST_F(StradaDdtAnnoTest, ASupplierNoteNumberedAsTypedIsCarriedWhateverWindowRan
   EXPECT_EQ(Riportato("B", false), 10);
 }
 
+// A supplier's note of 27/12/2024 still not invoiced two turns later. B: 10 bought by invoice in
+// 2024, 5 by the note. Carried into 2025 ("Quantità Attuale"): current-quantity file 15, journal
+// 10. Carried into 2026: "Quantità Attuale" gives the current-quantity file 15 and the journal
+// 15 - 5 = 10; the inventory of 2025 (its journal, 10) carried gives the current-quantity file
+// 10 + 5 = 15 and the journal 10. The note is named in each carry into 2026.
+TEST_F(StradaDdtAnnoTest, ANoteOfAnEarlierYearStillOpenIsCountedByEveryLaterCarry) {
+  ArticoliMagazzino({{{1, "B"}, {3, "Articolo B"}, {4, "PZ"}, {5, "22"}, {22, "10"}, {28, "6"}}});
+  Movimento(MovCaricoImmediato, 2, 2, 2024, "B", 10, 6);
+  Documento(6, 1, 27, 12, 2024, 1, "B", 5);
+  RegistraAcquisto(6, 1, 2024);
+  EXPECT_EQ(ValoreSuDisco("B", 22), 15);
+  auto riportato = [](int anno, bool quantita) {
+    double q = 0;
+    if (!ApriPnotaMag(anno, true, quantita)) return -1.0;
+    RecMovMag m;
+    for (int32_t n = 1; LeggiMovimentoMag(n, m); ++n)
+      if (TogliSpazi(m.CodArt) == "B" && TogliSpazi(m.NumDoc) == "DA_INV") q += m.Qta;
+    ChiudiPnot(anno);
+    return q;
+  };
+  Oggi(2, 1, 2025);
+  qortest::RiportaSaldi(2025, 1);
+  EXPECT_EQ(riportato(2025, true), 15);
+  EXPECT_EQ(riportato(2025, false), 10);
+
+  const struct {
+    const char* come;
+    int voce;
+    double quantita, giornale;
+  } casi[] = {{"\"Quantità Attuale\"", 1, 15, 10}, {"the inventory of 2025", 0, 15, 10}};
+  Oggi(2, 1, 2026);
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.come);
+    ModalDriver::Reset();
+    if (c.voce == 0) qortest::CalcolaInventario(2025);
+    if (c.voce == 0) EXPECT_EQ(ValoreSuDisco("B", 40), 10);
+    qortest::Rispondi(true);  // "Saldi già riportati", the second time
+    qortest::RiportaSaldi(2026, c.voce);
+    EXPECT_EQ(riportato(2026, true), c.quantita);
+    EXPECT_EQ(riportato(2026, false), c.giornale);
+    const std::vector<std::string> nominati = MessaggiCon("non ancora fatturati al 31/12/2025");
+    ASSERT_FALSE(nominati.empty());
+    EXPECT_NE(nominati.back().find("del 27/12/2024"), std::string::npos) << nominati.back();
+  }
+}
+
 // The items archive set to 2 warehouses while the fields after "Quantità Attuale" are "Fornitori"
 // and "Data Ultima Fornitura". A sale from warehouse 2 of 3 VITE6 (stock 10, last supply
 // 10/04/2026) and one from warehouse 1 of 4 DADO6 (stock 8, no supplier): "Quantità Attuale" 7 and
