@@ -150,6 +150,13 @@ inline std::string Numero(double x) {
   return o.str();
 }
 inline bool Uguali(double a, double b) { return std::fabs(a - b) < kTolleranza; }
+// The year of the invoice a due date belongs to, from its description ("1/3 F 01 del 20/12/2025
+// Rossi Srl"): the kind "E.01" is the invoice's number only.
+inline int AnnoScadenza(const std::string& descrizione) {
+  const size_t at = descrizione.find(" del ");
+  if (at == std::string::npos || at + 15 > descrizione.size()) return 0;
+  return LeggiInteroOZero(descrizione.substr(at + 11, 4));
+}
 
 // --- The plain model: only sums of what the simulator typed or chose. -------------------------
 

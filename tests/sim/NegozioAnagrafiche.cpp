@@ -858,7 +858,9 @@ void SimulatoreTest::InvariantiAnagrafiche(const Controlla& controlla) {
     ScadenzarioAttivo.CodiceScadenzario = "0001";
     CaricaScadenze();
     std::map<std::string, double> somma;
-    for (RecGSCA* x = ListeScadenze.PrimaScadenza; x; x = x->Psucc) somma[TogliSpazi(x->TIPOSC)] += x->IMPORTO;
+    // Told apart by year too: each year numbers from 1.
+    for (RecGSCA* x = ListeScadenze.PrimaScadenza; x; x = x->Psucc)
+      somma[TogliSpazi(x->TIPOSC) + "/" + std::to_string(AnnoScadenza(x->Annotz))] += x->IMPORTO;
     LiberaScadenze();
     for (const auto& [k, d] : m.anag.documenti) {
       if (!d.registrato) continue;
@@ -867,9 +869,10 @@ void SimulatoreTest::InvariantiAnagrafiche(const Controlla& controlla) {
           "E." + (n.size() == 1 ? "0" + n : n) + " [" + std::string(1, CalcolaLetteraBollettario(d.serie)) + "]";
       const Letto l = LeggiSerie(1, d.serie, d.anno, d.numero);
       const double atteso = l.testata.TotaleDocumento - l.testata.ImportoRitenuta;
-      if (!Uguali(somma[tipo], atteso))
+      const double sommate = somma[tipo + "/" + std::to_string(d.anno)];
+      if (!Uguali(sommate, atteso))
         return Rottura{0, "scadenze dei documenti di serie",
-                       "fattura " + k + " (" + tipo + "): le scadenze sommano " + Importo(somma[tipo]) +
+                       "fattura " + k + " (" + tipo + " del " + std::to_string(d.anno) + "): le scadenze sommano " + Importo(sommate) +
                            ", il totale meno la ritenuta " + Importo(atteso)};
     }
     return std::nullopt;

@@ -149,13 +149,6 @@ void RiepilogoTutti(int anno, int serie = 0) {
     f.BitBtn_Ok.Click();
   });
 }
-// The year of the invoice a due date belongs to, from its description ("1/3 F 01 del 20/12/2025
-// Rossi Srl"): the kind "E.01" is the invoice's number only.
-int AnnoScadenza(const std::string& descrizione) {
-  const size_t at = descrizione.find(" del ");
-  if (at == std::string::npos || at + 15 > descrizione.size()) return 0;
-  return LeggiInteroOZero(descrizione.substr(at + 11, 4));
-}
 // The names of the documents of the earliest year among v (year, name), in v's order.
 std::vector<std::string> DelPrimoAnno(const std::vector<std::pair<int, std::string>>& v) {
   int primo = 0;

@@ -23,7 +23,6 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "support/Inventario.h"
 
 #include "sim/Negozio.h"
 #include "support/TestEnv.h"
@@ -145,27 +144,5 @@ TEST_F(SimulatoreTest, OneSeedTwiceGivesTheSameStepsAndTheSameFiles) {
   }
 }
 
-}  // namespace
-}  // namespace Simulatore_test
-namespace Simulatore_test {
-namespace {
-TEST_F(SimulatoreTest, DiagnosiTmp) {
-  std::vector<Passo> p = {{"acquisto in magazzino", {"AM3", "fattura", "I2:5@1.25,I1:3@2.5", "1,1", "attivo"}}};
-  Esegui(209, 0, &p, true);
-  auto stampa = [&](const char* quando) {
-    for (const char* c : {"A", "B"}) {
-      std::fprintf(stderr, "%s %s:", quando, c);
-      for (int def : {22, 28, 31, 32, 33, 34, 35, 36}) std::fprintf(stderr, " %d=%g", def, CampoArticolo(c, def));
-      std::fprintf(stderr, "\n");
-    }
-  };
-  stampa("tenuti");
-  for (int w : {1, 2}) {
-    qortest::Rispondi(true, -1);
-    qortest::CalcolaInventario(2025, true, w);
-    ModalDriver::Reset();
-    stampa(w == 1 ? "rifatti 1" : "rifatti 2");
-  }
-}
 }  // namespace
 }  // namespace Simulatore_test
