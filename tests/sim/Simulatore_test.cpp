@@ -50,10 +50,10 @@ bool Conosciuta(const Rottura& r) {
   return false;
 }
 
-// The seeds run in CI: the same steps every time.
+// The seeds run in CI: the same steps every time. Seed 11 lives three years within its steps.
 TEST_F(SimulatoreTest, FixedSeedsKeepEveryInvariant) {
   if (std::getenv("QOR_SIM_SEED")) GTEST_SKIP() << "a seed given by hand: SimulatoreTest.Manuale";
-  for (uint64_t seme : {1, 2, 3}) {
+  for (uint64_t seme : {1, 2, 3, 11}) {
     SCOPED_TRACE("seme " + std::to_string(seme));
     const Risultato r = Seme(seme, PassiPerSeme(), [](const Rottura& x) { return !Conosciuta(x); });
     for (const Rottura& x : r.rotture) EXPECT_TRUE(Conosciuta(x)) << r.rapporto;
