@@ -766,26 +766,11 @@ int32_t SimulatoreTest::ProssimoNumero(TipoDocumento tipo, int serie) {
   return n;
 }
 
-// A document of a series and year as its files hold it.
+// A document of a series and year as its files hold it; the document context as it was.
 SimulatoreTest::Letto SimulatoreTest::LeggiSerie(TipoDocumento tipo, int serie, int anno, int32_t n) {
   RecContestoDoc contesto;
   SalvaContestoDoc(contesto);
-  DocAttivo.TipoDocAttivo = tipo;
-  ImpostaBollettario(serie);
-  DocAttivo.AnnoLavoro = anno;
-  DocAttivo.NumDocAttivo = n;
-  AzzeraChiave();
-  AzzeraTestata();
-  SvuotaRighe();
-  Letto l;
-  if (LeggiDocumento()) {
-    l.esiste = ChiaveDoc.CodiceDestinatario > 0;
-    l.testata = TestataDoc;
-    l.chiave = ChiaveDoc;
-    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) l.righe.push_back(r->Riga);
-  }
-  SvuotaRighe();
-  ImpostaBollettario(0);
+  Letto l = Leggi(tipo, n, anno, serie);
   RipristinaContestoDoc(contesto);
   return l;
 }
