@@ -97,6 +97,17 @@ class DataCopiaTest : public qortest::ArchiviTest {
     const timespec t[2] = {{ns / 1000000000, ns % 1000000000}, {ns / 1000000000, ns % 1000000000}};
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), t, 0), 0);
   }
+  // Until the file's change time lies behind the clock the backup reads: a file changed within
+  // the clock's current tick can still change unseen, so a backup rightly keeps no record of it,
+  // and a test that means a file "unchanged since its copy" must not run inside that tick.
+  static void Assestato(const std::string& path) {
+    TFileStamp s;
+    ASSERT_TRUE(FileStamp(path, s));
+    for (int i = 0; i < 10000 && !(StampSettled(s.mtimeNs, FileStampClock()) && StampSettled(s.ctimeNs, FileStampClock()));
+         ++i)
+      usleep(200);
+    ASSERT_TRUE(StampSettled(s.ctimeNs, FileStampClock()));
+  }
 };
 
 // The source written at 10:00:01.345678912 (seconds since the epoch below); its copy as each
@@ -173,6 +184,8 @@ TEST_F(DataCopiaTest, TheDateCheckLeavesOutOnlyAFileUnchangedSinceItsCopyOnEvery
     Tempo(articoli, kT);
     WriteFileBytes(listino, fisso);
     Tempo(listino, kT);
+    Assestato(articoli);
+    Assestato(listino);
   };
   struct Passo {
     const char* supporto;
