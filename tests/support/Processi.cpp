@@ -6,6 +6,7 @@
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/user.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace qortest {
 
@@ -87,6 +89,19 @@ const std::vector<long> kPerNome = {SYS_open,   SYS_openat,   SYS_openat2,   SYS
 const std::vector<long>* g_contate = &kCambiano;
 
 bool Cambia(long numero) { return std::find(g_contate->begin(), g_contate->end(), numero) != g_contate->end(); }
+
+// A call on a descriptor changes a file only when the descriptor is one: the sanitizers probe
+// memory by writing into a pipe of their own, once per type they meet for the first time in a
+// process, and those writes would move every kill point by how much ran before in the process.
+bool SuUnFile(pid_t pid, long numero, unsigned long long fd) {
+  static const long kSuDescrittore[] = {SYS_write,     SYS_pwrite64, SYS_writev, SYS_pwritev,
+                                        SYS_sendfile,  SYS_ftruncate, SYS_fsync, SYS_fdatasync};
+  if (std::find(std::begin(kSuDescrittore), std::end(kSuDescrittore), numero) == std::end(kSuDescrittore)) return true;
+  const std::string percorso = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+  struct stat st{};
+  if (stat(percorso.c_str(), &st) != 0) return true;  // not known: counted, as before
+  return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || S_ISBLK(st.st_mode);
+}
 
 // In the traced child: from here on only the calls that change a file stop it for the tracer
 // (a stop at every call, reads and stats included, costs two task switches each and made the kill
@@ -222,7 +237,7 @@ bool Traccia(const std::function<int()>& corpo, int n, const std::vector<long>& 
       if (evento == PTRACE_EVENT_SECCOMP) {
         user_regs_struct r{};
         ptrace(PTRACE_GETREGS, pid, nullptr, &r);
-        conta = Cambia(static_cast<long>(r.orig_rax));
+        conta = Cambia(static_cast<long>(r.orig_rax)) && SuUnFile(pid, static_cast<long>(r.orig_rax), r.rdi);
       } else if (evento == 0) {
         segnale = WSTOPSIG(st) == SIGSTOP ? 0 : WSTOPSIG(st);
       }
@@ -232,7 +247,7 @@ bool Traccia(const std::function<int()>& corpo, int n, const std::vector<long>& 
       if (entrata) {
         user_regs_struct r{};
         ptrace(PTRACE_GETREGS, pid, nullptr, &r);
-        conta = Cambia(static_cast<long>(r.orig_rax));
+        conta = Cambia(static_cast<long>(r.orig_rax)) && SuUnFile(pid, static_cast<long>(r.orig_rax), r.rdi);
       }
       entrata = !entrata;
     }
