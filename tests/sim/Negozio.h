@@ -106,6 +106,8 @@
 #include "warehouse/qoPnMInvWin.h"
 #include "sim/NegozioGruppi.h"
 
+class TFormDatSys;
+
 namespace Simulatore_test {
 
 using qorsim::Dado;
@@ -2062,14 +2064,19 @@ class SimulatoreTest : public qortest::ArchiviTest {
   std::string TotaliMostrati(TFormMfat3& d);
   static std::string TotaliMemorizzati(const Letto& l);
   bool Correggibile(const std::string& nome);
+  std::vector<RigaModello> RigheCorreggibili(const std::string& nome);
   bool Correzione(const Passo& p);
   bool CopiaSerie(const Passo& p);
+  void DatiDiSistema(const std::string& cosa, const std::function<void(TFormDatSys&)>& cambia);
   void PrezziIvaCompresa(bool si);
+  bool Decimali(const Passo& p);
   bool IvaCompresa(const Passo& p);
   bool Alfanumerico(const Passo& p);
   bool Intatto(const std::string& nome, const std::string& come);
+  std::vector<std::string> DocumentiDellAnno();
   bool AggiornaDettaglio(const Passo& p);
   bool NuovoDaRiepilogo(const Passo& p);
+  bool ListinoPersonale(const Passo& p);
 
   Impostazioni imp;
   Modello m;

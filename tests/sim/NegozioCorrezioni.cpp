@@ -55,10 +55,15 @@
 #include "documents/qobolfatForm.h"
 #include "documents/qonumfat.h"
 #include "documents/qonumfatForm.h"
+#include "archive/qoglLiPe.h"
 #include "documents/qoPrezziRiga.h"
+#include "masterdata/qoRsLiPe.h"
+#include "masterdata/qoRsLiPeForm.h"
 #include "documents/qopAggDetForm.h"
 #include "documents/qoSysFat.h"
 #include "documents/qoSysFatForm.h"
+#include "common/qoArroSc.h"
+#include "common/qoArroScForm.h"
 #include "shell/qoDatSys.h"
 #include "shell/qoDatSysForm.h"
 #include "transfers/qoRiepDtForm.h"
@@ -187,6 +192,11 @@ void SimulatoreTest::PreparaCorrezioni() {
   ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(1)));
   ImpostaBollettario(0);
   CaricaParametriTipo();
+  // The invoices of the first series keep the clients' personal price lists ("Gestire i listini
+  // personalizzati": price and discounts; "Aggiornare": always, at every save).
+  ParametriDocumento.GestisciListiniPers = 4;
+  ParametriDocumento.AggiornaListiniPers = 2;
+  ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(1)));
   // The shop's settings as the steps above set them, in their file: the settings window reads
   // them from there and writes back what it shows.
   ASSERT_TRUE(SalvaParametriSys());
@@ -289,11 +299,13 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCorrezioni() {
                  std::vector<std::string> c;
                  for (const auto& [k, f] : m.fatture)
                    if (Correggibile(k)) c.push_back(k);
+                 for (const auto& [k, n] : m.conti.note)
+                   if (Correggibile(k)) c.push_back(k);
                  if (c.empty()) return std::nullopt;
                  const std::string nome = scegli(d, c);
-                 const FatturaModello& f = m.fatture[nome];
+                 const std::vector<RigaModello> righe = RigheCorreggibili(nome);
                  std::string cambi;
-                 for (size_t i = 0; i < f.righe.size(); ++i) {
+                 for (size_t i = 0; i < righe.size(); ++i) {
                    const std::string r = std::to_string(i);
                    switch (d.Intero(0, 7)) {
                      case 0: cambi += "q" + r + "=" + QuantitaDecimale(d) + ";"; break;
@@ -301,7 +313,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCorrezioni() {
                      case 2: cambi += "i" + r + "=" + (d.Moneta(50) ? "10" : "4") + ";"; break;
                      case 3: cambi += "o" + r + ";"; break;
                      case 4:
-                       if (f.righe.size() > 1) cambi += "r" + r + ";";
+                       if (righe.size() > 1) cambi += "r" + r + ";";
                        break;
                      default: break;
                    }
@@ -331,6 +343,12 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCorrezioni() {
                                                std::to_string(d.Intero(0, 99))}};
                },
                [this](const Passo& p) { return IvaCompresa(p); }});
+  // The decimals of the prices or the quantities changed for a while.
+  v.push_back({"decimali", 2,
+               [](Dado& d) {
+                 return Passo{"decimali", {d.Moneta(50) ? "0" : "8", std::to_string(d.Intero(0, 5)), std::to_string(d.Intero(0, 99))}};
+               },
+               [this](const Passo& p) { return Decimali(p); }});
   // "N. documento alfanumerico" ticked for a series of the invoices.
   v.push_back({"alfanumerico", 3,
                [this](Dado& d) -> std::optional<Passo> {
@@ -342,15 +360,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCorrezioni() {
   // A stored document opened and saved untouched.
   v.push_back({"intatto", 3,
                [this, scegli](Dado& d) -> std::optional<Passo> {
-                 std::vector<std::string> c;
-                 for (const auto& [k, o] : m.ordini)
-                   if (o.anno == AnnoOggi()) c.push_back(k);
-                 for (const auto& [k, x] : m.ddt)
-                   if (x.anno == AnnoOggi()) c.push_back(k);
-                 for (const auto& [k, x] : m.preventivi)
-                   if (x.anno == AnnoOggi()) c.push_back("Q" + k);
-                 for (const auto& [k, f] : m.fatture)
-                   if (f.anno == AnnoOggi()) c.push_back(k);
+                 const std::vector<std::string> c = DocumentiDellAnno();
                  if (c.empty()) return std::nullopt;
                  return Passo{"intatto", {scegli(d, c)}};
                },
@@ -378,24 +388,73 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCorrezioni() {
                                                      kClienti[d.Intero(0, 2)].nome, RigheTesto(RigheCasuali(d, 2))}};
                },
                [this](const Passo& p) { return NuovoDaRiepilogo(p); }});
+  // A client's agreed price fed by an invoice, a credit note for a price allowance, the lists
+  // rebuilt, a new invoice line taking its price from the list.
+  v.push_back({"listino personale", 3,
+               [](Dado& d) {
+                 const char* articoli[] = {"I1", "I2", "I4"};
+                 const std::string a = articoli[d.Intero(0, 2)];
+                 return Passo{"listino personale", {kClienti[d.Intero(0, 2)].nome, a, std::to_string(d.Intero(1, 9)) + ".5",
+                                                    d.Moneta(50) ? "10" : "5", std::to_string(d.Intero(1, 6)),
+                                                    std::to_string(d.Intero(1, 3))}};
+               },
+               [this](const Passo& p) { return ListinoPersonale(p); }});
   return v;
+}
+
+// The orders, notes, quotes ("Q" and their name) and invoices of this year the model keeps.
+std::vector<std::string> SimulatoreTest::DocumentiDellAnno() {
+  std::vector<std::string> c;
+  for (const auto& [k, o] : m.ordini)
+    if (o.anno == AnnoOggi()) c.push_back(k);
+  for (const auto& [k, x] : m.ddt)
+    if (x.anno == AnnoOggi()) c.push_back(k);
+  for (const auto& [k, x] : m.preventivi)
+    if (x.anno == AnnoOggi()) c.push_back("Q" + k);
+  for (const auto& [k, f] : m.fatture)
+    if (f.anno == AnnoOggi()) c.push_back(k);
+  return c;
 }
 
 // A typed invoice of this year the correction road may take: posted, nothing collected nor
 // marked paid on it, its statement not closed.
 bool SimulatoreTest::Correggibile(const std::string& nome) {
+  // A customer's credit note posted to the statement, not refunded nor marked paid.
+  if (auto n = m.conti.note.find(nome); n != m.conti.note.end())
+    return !n->second.rimborsata && n->second.pagate == 0 && n->second.anno == AnnoOggi() &&
+           !SaldoChiusoDopo(n->second.cliente, n->second.anno) && !RigheCorreggibili(nome).empty();
   auto it = m.fatture.find(nome);
   if (it == m.fatture.end()) return false;
   const FatturaModello& f = it->second;
   return f.postata && !f.incassata && !IncassoSu(f) && f.anno == AnnoOggi() && nome.find('t') == std::string::npos &&
          !SaldoChiusoDopo(f.cliente, f.anno) && m.conti.pagate[Chiave(f)] == 0 && !f.righe.empty();
 }
+// The lines of an invoice as the model keeps them; of a credit note, as it holds them.
+std::vector<RigaModello> SimulatoreTest::RigheCorreggibili(const std::string& nome) {
+  if (auto n = m.conti.note.find(nome); n != m.conti.note.end())
+    return RigheLette(Leggi(1, n->second.numero, n->second.anno));
+  auto it = m.fatture.find(nome);
+  return it == m.fatture.end() ? std::vector<RigaModello>{} : it->second.righe;
+}
 
 bool SimulatoreTest::Correzione(const Passo& p) {
   using namespace NegozioCorrezioni;
   if (p.arg.size() < 3 || !Correggibile(p.arg[0])) return false;
-  FatturaModello& f = m.fatture[p.arg[0]];
   const std::string nome = p.arg[0];
+  // A credit note goes the other way: it gives goods and amount back.
+  const bool nota = m.conti.note.count(nome) > 0;
+  const double segno = nota ? -1 : 1;
+  FatturaModello comeNota;
+  if (nota) {
+    const NotaModello& n = m.conti.note[nome];
+    comeNota.numero = n.numero;
+    comeNota.anno = n.anno;
+    comeNota.cliente = n.cliente;
+    comeNota.totale = n.totale;
+    comeNota.righe = RigheCorreggibili(nome);
+    comeNota.postata = (Leggi(1, n.numero, n.anno).testata.Aggiornamenti & 1) != 0;
+  }
+  FatturaModello& f = nota ? comeNota : m.fatture[nome];
   const bool ripubblica = p.arg[2] == "ripubblica";
   // The lines as they become: by the model's line, what changes.
   struct Riga {
@@ -433,7 +492,7 @@ bool SimulatoreTest::Correzione(const Passo& p) {
   for (const Riga& r : aggiunte) finali.push_back(r);
   const int32_t numero = f.numero;
   const int anno = f.anno, serie = f.serie;
-  const bool registrata = m.conti.registrata[Chiave(f)];
+  const bool registrata = nota || m.conti.registrata[Chiave(f)];
   const std::string chi = nome + " (N. " + std::to_string(numero) + LetteraSerie(serie) + " del " + std::to_string(anno) + ")";
 
   // The detail window: the grid rewritten as the lines become, "Salva", "Sì" to every question.
@@ -571,7 +630,7 @@ bool SimulatoreTest::Correzione(const Passo& p) {
     const auto scad = ScadenzeClienti();
     auto it = scad.find(TipoScadenza(numero, serie, anno));
     const double somma = it == scad.end() ? 0 : it->second.first;
-    if (!Uguali(somma, dopoSalva.testata.TotaleDocumento))
+    if (!Uguali(somma, segno * dopoSalva.testata.TotaleDocumento))
       m.rotture.push_back({0, "mostrato = memorizzato = registrato",
                            chi + " corretto e salvato senza domande (" + p.arg[1] + "): il totale salvato " +
                                Importo(dopoSalva.testata.TotaleDocumento) + ", le scadenze registrate " + Importo(somma)});
@@ -605,8 +664,9 @@ bool SimulatoreTest::Correzione(const Passo& p) {
                            chi + " corretto (" + p.arg[1] + ") e cancellato con i suoi aggiornamenti: diverso dall'annullamento della fattura com'era:" + diff});
   }
 
-  // The model: the books follow the corrected invoice, or lose it.
-  for (const RigaModello& r : f.righe) m.giacenza[r.articolo] += r.quantita;
+  // The model: the books follow the corrected document, or lose it.
+  if (f.postata)
+    for (const RigaModello& r : f.righe) m.giacenza[r.articolo] += segno * r.quantita;
   if (ripubblica) {
     const Letto l = Leggi(1, numero, anno, serie);
     f.righe.clear();
@@ -616,33 +676,39 @@ bool SimulatoreTest::Correzione(const Passo& p) {
       if (x.omaggio) r.prezzo = 0;
       f.righe.push_back(r);
     }
-    for (const RigaModello& r : f.righe) m.giacenza[r.articolo] -= r.quantita;
-    if (registrata) m.conti.saldo[f.cliente] += l.testata.TotaleDocumento - f.totale;
+    f.postata = (l.testata.Aggiornamenti & 1) != 0;
+    if (f.postata)
+      for (const RigaModello& r : f.righe) m.giacenza[r.articolo] -= segno * r.quantita;
+    const bool ancora = (l.testata.Aggiornamenti & 2) != 0;
+    if (registrata) m.conti.saldo[f.cliente] -= segno * f.totale;
+    if (registrata && ancora) m.conti.saldo[f.cliente] += segno * l.testata.TotaleDocumento;
     f.totale = l.testata.TotaleDocumento;
     f.imponibile = l.testata.TotaleImponibile;
-    f.postata = (l.testata.Aggiornamenti & 1) != 0;
-    if (!f.postata)
-      for (const RigaModello& r : f.righe) m.giacenza[r.articolo] += r.quantita;
-    if (registrata && !(l.testata.Aggiornamenti & 2)) {
-      m.conti.saldo[f.cliente] -= f.totale;
+    if (nota) {
+      if (ancora)
+        m.conti.note[nome].totale = f.totale;
+      else
+        m.conti.note.erase(nome), m.conti.registrata.erase(Chiave(anno, numero));
+    } else if (registrata && !ancora) {
       m.conti.registrata.erase(Chiave(f));
     }
-  } else {
-    if (Leggi(1, numero, anno, serie).esiste) {
-      // Not deleted: its postings undone all the same (the window's own order).
-      m.rotture.push_back({0, "correzione come una registrazione", chi + ": \"Cancella Documento\" non l'ha cancellata"});
-    }
-    m.anag.documenti.erase(nome);
-    if (serie != 0) {
-      auto q = m.anag.prossimo.find(std::to_string(1) + CalcolaLetteraBollettario(serie) + std::to_string(anno));
-      if (q != m.anag.prossimo.end() && q->second == numero + 1) q->second = numero;
-    }
-    if (registrata) m.conti.saldo[f.cliente] -= f.totale;
-    m.conti.registrata.erase(Chiave(f));
-    m.conti.pagate.erase(Chiave(f));
-    m.conti.pagateImporto.erase(Chiave(f));
-    m.fatture.erase(nome);
+    return true;
   }
+  if (Leggi(1, numero, anno, serie).esiste)
+    m.rotture.push_back({0, "correzione come una registrazione", chi + ": \"Cancella Documento\" non l'ha cancellato"});
+  m.anag.documenti.erase(nome);
+  if (serie != 0) {
+    auto q = m.anag.prossimo.find(std::to_string(1) + CalcolaLetteraBollettario(serie) + std::to_string(anno));
+    if (q != m.anag.prossimo.end() && q->second == numero + 1) q->second = numero;
+  }
+  if (registrata) m.conti.saldo[f.cliente] -= segno * f.totale;
+  m.conti.registrata.erase(Chiave(anno, numero, serie));
+  m.conti.pagate.erase(Chiave(anno, numero, serie));
+  m.conti.pagateImporto.erase(Chiave(anno, numero, serie));
+  if (nota)
+    m.conti.note.erase(nome);
+  else
+    m.fatture.erase(nome);
   return true;
 }
 
@@ -718,13 +784,12 @@ bool SimulatoreTest::CopiaSerie(const Passo& p) {
   return true;
 }
 
-// "Dati di Sistema", "Modifica", "Prezzi di vendita IVA compresa" as asked, "OK": no stored
-// document may change.
-void SimulatoreTest::PrezziIvaCompresa(bool si) {
+// "Dati di Sistema", "Modifica", what cambia does, "OK": no stored document may change.
+void SimulatoreTest::DatiDiSistema(const std::string& cosa, const std::function<void(TFormDatSys&)>& cambia) {
   const std::string prima = FileDocumenti(1) + FileDocumenti(2) + FileDocumenti(3) + FileDocumenti(4);
-  qortest::Script<TFormDatSys>([si](TFormDatSys& f) {
+  qortest::Script<TFormDatSys>([cambia](TFormDatSys& f) {
     f.CheckBox_AttPar.Checked = true;
-    f.CheckBox1.Checked = si;
+    cambia(f);
     f.BitBtn_Ok.Click();
     if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
   });
@@ -736,13 +801,44 @@ void SimulatoreTest::PrezziIvaCompresa(bool si) {
   Cartelle = cartelle;
   ModalDriver::Reset();
   const std::string dopo = FileDocumenti(1) + FileDocumenti(2) + FileDocumenti(3) + FileDocumenti(4);
-  if (ParametriSys.PrezziIvaCompresaOk != si)
-    m.rotture.push_back({0, "impostazioni senza scritture", std::string("\"Prezzi di vendita IVA compresa\" ") +
-                                                               (si ? "spuntato" : "tolto") + ": non preso"});
   if (dopo != prima)
-    m.rotture.push_back({0, "impostazioni senza scritture",
-                         std::string("\"Prezzi di vendita IVA compresa\" ") + (si ? "spuntato" : "tolto") +
-                             ": i file dei documenti sono cambiati"});
+    m.rotture.push_back({0, "impostazioni senza scritture", cosa + ": i file dei documenti sono cambiati"});
+}
+void SimulatoreTest::PrezziIvaCompresa(bool si) {
+  const std::string cosa = std::string("\"Prezzi di vendita IVA compresa\" ") + (si ? "spuntato" : "tolto");
+  DatiDiSistema(cosa, [si](TFormDatSys& f) { f.CheckBox1.Checked = si; });
+  if (ParametriSys.PrezziIvaCompresaOk != si) m.rotture.push_back({0, "impostazioni senza scritture", cosa + ": non preso"});
+}
+
+// The decimals of the prices or the quantities chosen in "Arrotondamenti", a stored document
+// opened and saved untouched, the decimals put back.
+bool SimulatoreTest::Decimali(const Passo& p) {
+  if (p.arg.size() < 3) return false;
+  const int riga = std::stoi(p.arg[0]), cifre = std::stoi(p.arg[1]);
+  int* const codice = riga == 8 ? &ParametriSys.FormatoQuantita : &ParametriSys.FormatoPrezzi;
+  const int prima = *codice;
+  const std::string cosa = std::string("decimali ") + (riga == 8 ? "delle quantità" : "dei prezzi");
+  DatiDiSistema(cosa, [riga, cifre](TFormDatSys& f) {
+    qortest::Script<TFormArroSc>([cifre](TFormArroSc& a) {
+      a.PageControl1.SelectPage(1);
+      a.RadioGroup3.ItemIndex = cifre % std::max(1, a.RadioGroup3.Items.Count());
+      a.BitBtn1.Click();
+    });
+    f.BitBtnArr[static_cast<size_t>(riga)].Click();
+  });
+  const int scelto = *codice;
+  const std::vector<std::string> docs = DocumentiDellAnno();
+  if (!docs.empty())
+    Intatto(docs[static_cast<size_t>(std::stoi(p.arg[2])) % docs.size()],
+            "con i " + cosa + " al codice " + std::to_string(scelto) + " (erano " + std::to_string(prima) + ")");
+  // Put back as they were: the other roads type and read figures with them.
+  DatiDiSistema(cosa + " rimessi", [riga, prima](TFormDatSys& f) {
+    f.CodiciArr[static_cast<size_t>(riga)] = prima;
+    f.EditArr[static_cast<size_t>(riga)].Text = DescriviArrotondamento(prima);
+  });
+  if (*codice != prima)
+    m.rotture.push_back({0, "impostazioni senza scritture", cosa + " rimessi a " + std::to_string(prima) + ": ora " + std::to_string(*codice)});
+  return true;
 }
 
 bool SimulatoreTest::IvaCompresa(const Passo& p) {
@@ -750,13 +846,7 @@ bool SimulatoreTest::IvaCompresa(const Passo& p) {
   if (p.arg.size() < 3) return false;
   PrezziIvaCompresa(true);
   // A stored document left as it was, the one drawn among those of this year.
-  std::vector<std::string> docs;
-  for (const auto& [k, o] : m.ordini)
-    if (o.anno == AnnoOggi()) docs.push_back(k);
-  for (const auto& [k, x] : m.preventivi)
-    if (x.anno == AnnoOggi()) docs.push_back("Q" + k);
-  for (const auto& [k, f] : m.fatture)
-    if (f.anno == AnnoOggi()) docs.push_back(k);
+  const std::vector<std::string> docs = DocumentiDellAnno();
   if (!docs.empty()) Intatto(docs[static_cast<size_t>(std::stoi(p.arg[2])) % docs.size()], "con \"IVA compresa\"");
   // An invoice typed at prices with VAT: what the window shows is what is stored.
   const auto righe = RigheDaTesto(p.arg[1]);
@@ -999,6 +1089,87 @@ bool SimulatoreTest::NuovoDaRiepilogo(const Passo& p) {
   f.imponibile = l.testata.TotaleImponibile;
   f.agente = TogliSpazi(l.testata.Risposte[3]);
   m.fatture[p.arg[0]] = f;
+  return true;
+}
+
+bool SimulatoreTest::ListinoPersonale(const Passo& p) {
+  if (p.arg.size() < 6 || !m.codice.count(p.arg[1])) return false;
+  const std::string& cliente = p.arg[0];
+  const std::string articolo = p.arg[1], codice = m.codice[p.arg[1]];
+  const double prezzo = std::stod(p.arg[2]), sconto = std::stod(p.arg[3]), quantita = std::stod(p.arg[4]);
+  const double abbuono = std::stod(p.arg[5]);
+  const std::string agente = Cliente(cliente).agente;
+  const int32_t codiceCliente = Cliente(cliente).codice;
+  const std::string chi = cliente + ", " + articolo + " a " + Importo(prezzo) + " sconto " + Numero(sconto);
+  // What the client's list holds for the item, through the program's reader.
+  auto listino = [&]() {
+    CaricaListinoPers(codiceCliente, false);
+    const std::string t = TogliSpazi(LeggiPrezzoListinoPers(codice, "")) + " (" + TogliSpazi(LeggiScontiListinoPers(codice, "")) + ")";
+    LiberaListinoPers();
+    return t;
+  };
+  auto atteso = [&](const std::string& letto) {
+    const size_t aperta = letto.find(" (");
+    const double x = LeggiNumeroOZero(letto.substr(0, aperta), 12);
+    const double y = aperta == std::string::npos ? 0 : LeggiNumeroOZero(letto.substr(aperta + 2, letto.size() - aperta - 3), 12);
+    return Uguali(x, prezzo) && Uguali(y, sconto);
+  };
+  // The invoice at the agreed terms.
+  const int32_t n1 = Digita(1, cliente, {{articolo, quantita, prezzo}}, [agente](RecTestataDoc& t) { t.Risposte[3] = agente; },
+                            [sconto](TFormMfat3& d) { d.JvSg.Cells(colSconto, 1) = Numero(sconto); });
+  if (n1 <= 0) return true;
+  m.corr.fuoriModello.push_back({n1, AnnoOggi()});
+  // A credit note for a price allowance on the item.
+  const int32_t nc = Digita(1, cliente, {{articolo, 1, abbuono}}, [](RecTestataDoc& t) { t.NotaCredito = 1; });
+  if (nc > 0) {
+    m.corr.fuoriModello.push_back({nc, AnnoOggi()});
+    if (const std::string l = listino(); !atteso(l))
+      m.rotture.push_back({0, "prezzo proposto (modello)",
+                           chi + ", poi una nota di credito di " + Importo(abbuono) + ": il listino personale dice " + l});
+  }
+  // "Listini Personalizzati" of the invoices of every year, "Azzerare tutti i Listini".
+  const int anno = AnnoOggi();
+  qortest::Script<TFormRsLiPe>([anno](TFormRsLiPe& f) {
+    f.RadioGroup_Tipo.ItemIndex = 0;
+    f.RadioGroup_Bollettario.ItemIndex = 0;
+    f.SpinEdit_DaAnno.Value = kAnno;
+    f.SpinEdit_AAnno.Value = anno;
+    f.CheckBox_Azzera.Checked = true;
+    f.Button_Aggiorna.Click();
+    f.Button_Chiudi.Click();
+    if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+  });
+  qortest::Rispondi(true, -1);
+  ApriListiniPersonalizzati();
+  ModalDriver::Reset();
+  DocAttivo.TipoDocAttivo = 1;
+  ImpostaBollettario(0);
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  CaricaParametriTipo();
+  if (const std::string l = listino(); !atteso(l))
+    m.rotture.push_back({0, "prezzo proposto (modello)",
+                         chi + (nc > 0 ? ", poi una nota di credito di " + Importo(abbuono) : std::string()) +
+                             ", i listini ricostruiti: il listino personale dice " + l});
+  // A new invoice: the item's code typed, the line takes the list's price and discount.
+  std::string proposto;
+  const int32_t n3 = Digita(1, cliente, {}, [agente](RecTestataDoc& t) { t.Risposte[3] = agente; },
+                            [&](TFormMfat3& d) {
+                              d.JvSg.Row = 1;
+                              d.JvSg.Col = colCodice;
+                              d.JvSg.Cells(colCodice, 1) = codice;
+                              CercaCodiceRiga(codice);
+                              d.JvSg.Cells(colQuantita, 1) = Numero(quantita);
+                              if (TestoVuoto(d.JvSg.Cells(colIva, 1))) d.JvSg.Cells(colIva, 1) = "22";
+                              proposto = TogliSpazi(d.JvSg.Cells(colPrezzo, 1)) + " (" + TogliSpazi(d.JvSg.Cells(colSconto, 1)) + ")";
+                              StatoTestata.DocumentoVariato = true;
+                            });
+  if (n3 <= 0) return true;
+  m.corr.fuoriModello.push_back({n3, AnnoOggi()});
+  const Letto l = Leggi(1, n3);
+  if (l.righe.empty() || !Uguali(l.righe[0].Prezzo, prezzo) || !Uguali(l.righe[0].Sconto1, sconto))
+    m.rotture.push_back({0, "prezzo proposto (modello)",
+                         chi + ": la riga nuova digitata col codice propone " + proposto + ", salvata a " +
+                             (l.righe.empty() ? std::string("nulla") : Importo(l.righe[0].Prezzo) + " (" + Numero(l.righe[0].Sconto1) + ")")});
   return true;
 }
 

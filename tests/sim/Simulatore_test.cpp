@@ -126,10 +126,11 @@ TEST_F(SimulatoreTest, OneSeedTwiceGivesTheSameStepsAndTheSameFiles) {
     }
     return v;
   };
-  // Seed 7, and 17 and 35, which between them draw every road of the corrections within their
+  // Seed 7, and 13 and 28, which between them draw every road of the corrections within their
   // steps (a posted invoice corrected, a copy into another series, the settings window, a
-  // document left untouched, the refresh of the lines, "Nuovo doc." from the summary).
-  for (uint64_t seme : {7, 17, 35}) {
+  // document left untouched, the refresh of the lines, "Nuovo doc." from the summary, a personal
+  // price list, the decimals).
+  for (uint64_t seme : {7, 13, 28}) {
     SCOPED_TRACE("seme " + std::to_string(seme));
     const Esito a = Esegui(seme, 25, nullptr, true, false);
     const auto fa = fotografia();
