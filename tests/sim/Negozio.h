@@ -2072,6 +2072,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
   bool Decimali(const Passo& p);
   bool IvaCompresa(const Passo& p);
   bool Alfanumerico(const Passo& p);
+  void NumeroAlfanumerico(int serie, bool si);
+  void CancellaDallaFinestra(int32_t numero, int anno, int serie, bool soloAggiornamenti);
+  void RegistraDiNuovo(int32_t numero, int anno, int serie, bool registrata);
   bool Intatto(const std::string& nome, const std::string& come);
   std::vector<std::string> DocumentiDellAnno();
   bool AggiornaDettaglio(const Passo& p);

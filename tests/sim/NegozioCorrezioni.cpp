@@ -17,13 +17,22 @@
 // opened and left with "Salva" with nothing typed, an invoice typed at prices with VAT, the box
 // unticked again (the other roads' models read prices without VAT).
 // "alfanumerico": "N. documento alfanumerico" ticked for series B or C of the invoices in the
-// kind's parameters window, and left so for the rest of the run.
+// kind's parameters window; an invoice of that series posted before has its postings undone
+// ("Cancella solo gli aggiornamenti") while the box is ticked; the box taken off again and the
+// invoice posted again (the other roads name the series' postings by the numbers as they are
+// without the box). Beside it, in a copy, the same undo without the box.
 // "intatto": a stored order, note, quote or invoice opened and left with "Salva" untouched.
 // "aggiorna dettaglio": an open order opened, its first quantity typed, "Aggiorna i Dati del
 // dettaglio" (Ctrl+D) with "Prezzo" alone ticked, the quantity typed again, Ctrl+D again as the
 // dialog opens, "Salva".
 // "nuovo da riepilogo": the invoices' summary of this year or the one before, a click on a row,
 // "Nuovo doc.", the number window as it proposes, the lines typed, "Salva".
+// "listino personale": the invoices of the first series keep personal price lists (price and
+// discounts, updated at every save); an invoice typed at agreed terms, a credit note for a price
+// allowance on the item, "Listini Personalizzati" with "Azzerare tutti i Listini", a new invoice
+// whose line is typed by the item's code alone.
+// "decimali": the decimals of the prices or of the quantities chosen in "Dati di Sistema"
+// ("Arrotondamenti"), a stored document opened and saved untouched, the decimals put back.
 //
 // The invariants, checked within the step that makes the figures they read:
 // "annullamento esatto": after "Cancella solo gli aggiornamenti" every figure the program keeps
@@ -39,6 +48,9 @@
 // are its total with the sign its series gives.
 // "iva per aliquota": every invoice's stored VAT is, rate by rate, the rate applied to the stored
 // taxable of that rate, rounded once (documents with gift lines, whose VAT has no taxable, aside).
+// "prezzo proposto (modello)": a client's personal price list holds the terms of the client's
+// last invoice for the item (a credit note never feeds it), after its save and after the lists'
+// rebuild, and a line typed by the item's code takes them.
 // "impostazioni senza scritture": a settings window's "OK" changes no stored document.
 // "documento aperto e lasciato": a document opened and saved with nothing typed is written back
 // byte for byte as it was.
@@ -351,10 +363,14 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCorrezioni() {
                [this](const Passo& p) { return Decimali(p); }});
   // "N. documento alfanumerico" ticked for a series of the invoices.
   v.push_back({"alfanumerico", 3,
-               [this](Dado& d) -> std::optional<Passo> {
-                 const std::string s = d.Moneta(50) ? "B" : "C";
-                 if (m.corr.alfanumerico.count(s)) return std::nullopt;
-                 return Passo{"alfanumerico", {s}};
+               [this, scegli](Dado& d) -> std::optional<Passo> {
+                 // A posted invoice of series B or C, when there is one; else the series alone.
+                 std::vector<std::string> c;
+                 for (const auto& [k, f] : m.fatture)
+                   if ((f.serie == 1 || f.serie == 2) && Correggibile(k)) c.push_back(k);
+                 if (c.empty() || d.Moneta(20)) return Passo{"alfanumerico", {d.Moneta(50) ? "B" : "C", "-"}};
+                 const std::string nome = scegli(d, c);
+                 return Passo{"alfanumerico", {LetteraSerie(m.fatture[nome].serie), nome}};
                },
                [this](const Passo& p) { return Alfanumerico(p); }});
   // A stored document opened and saved untouched.
@@ -435,6 +451,50 @@ std::vector<RigaModello> SimulatoreTest::RigheCorreggibili(const std::string& no
     return RigheLette(Leggi(1, n->second.numero, n->second.anno));
   auto it = m.fatture.find(nome);
   return it == m.fatture.end() ? std::vector<RigaModello>{} : it->second.righe;
+}
+
+// The cancellation window on sales invoice n with the boxes it shows: the postings only ("Cancella
+// solo gli aggiornamenti", which the menu opens the window for), or the invoice with them.
+void SimulatoreTest::CancellaDallaFinestra(int32_t numero, int anno, int serie, bool soloAggiornamenti) {
+  qortest::Script<TFormFtCanc>([soloAggiornamenti](TFormFtCanc& w) {
+    // "Visualizza": the invoice's recipient and its postings' boxes, as they are ticked.
+    w.CheckBox8.Checked = true;
+    w.Aggiorna();
+    w.CheckBox2_mg.Checked = true;
+    if (std::getenv("QOR_SIM_TRACE"))
+      std::fprintf(stderr, "cancellazione: %s | %s | %d%d%d%d\n", std::string(w.Label17.Caption).c_str(),
+                   std::string(w.Label1.Caption).c_str(), w.CheckBox2_mg.Checked ? 1 : 0, w.CheckBox1_ec.Checked ? 1 : 0,
+                   w.CheckBox5_pn.Checked ? 1 : 0, w.CheckBox4_sc.Checked ? 1 : 0);
+    if (soloAggiornamenti)
+      w.BitBtn_agg.Click();
+    else
+      w.BitBtn1.Click();
+    if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+  });
+  qortest::Rispondi(true, -1);
+  ApriFinestraCancellaFattura(1, soloAggiornamenti, true, serie, anno, numero);
+  if (std::getenv("QOR_SIM_TRACE"))
+    for (const std::string& q : qortest::Domande()) std::fprintf(stderr, "cancellazione: %s\n", q.c_str());
+  ModalDriver::Reset();
+  DocAttivo.TipoDocAttivo = 1;
+  ImpostaBollettario(0);
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+}
+// The print's postings as the invoice had them: stock, and statement and due dates when it was
+// registered.
+void SimulatoreTest::RegistraDiNuovo(int32_t numero, int anno, int serie, bool registrata) {
+  if (registrata) {
+    RegistraStampa(numero, anno, true, serie);
+  } else {
+    DocAttivo.AnnoLavoro = anno;
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(serie);
+    qortest::StampaFatturaMagazzino(numero);
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  }
+  ModalDriver::Reset();
 }
 
 bool SimulatoreTest::Correzione(const Passo& p) {
@@ -529,49 +589,8 @@ bool SimulatoreTest::Correzione(const Passo& p) {
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
     return salvato;
   };
-  // The cancellation window on the invoice with the boxes it shows: the postings only, or the
-  // invoice with them.
-  auto cancella = [numero, anno, serie](bool soloAggiornamenti) {
-    qortest::Script<TFormFtCanc>([soloAggiornamenti](TFormFtCanc& w) {
-      // "Visualizza": the invoice's recipient and its postings' boxes, as they are ticked.
-      w.CheckBox8.Checked = true;
-      w.Aggiorna();
-      w.CheckBox2_mg.Checked = true;
-      if (std::getenv("QOR_SIM_TRACE"))
-        std::fprintf(stderr, "cancellazione: %s | %s | %d%d%d%d\n", std::string(w.Label17.Caption).c_str(),
-                     std::string(w.Label1.Caption).c_str(), w.CheckBox2_mg.Checked ? 1 : 0, w.CheckBox1_ec.Checked ? 1 : 0,
-                     w.CheckBox5_pn.Checked ? 1 : 0, w.CheckBox4_sc.Checked ? 1 : 0);
-      if (soloAggiornamenti)
-        w.BitBtn_agg.Click();
-      else
-        w.BitBtn1.Click();
-      if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
-    });
-    qortest::Rispondi(true, -1);
-    // The menu opens the window for the postings alone or for the invoice with them.
-    ApriFinestraCancellaFattura(1, soloAggiornamenti, true, serie, anno, numero);
-    if (std::getenv("QOR_SIM_TRACE"))
-      for (const std::string& q : qortest::Domande()) std::fprintf(stderr, "cancellazione: %s\n", q.c_str());
-    ModalDriver::Reset();
-    DocAttivo.TipoDocAttivo = 1;
-    ImpostaBollettario(0);
-    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-  };
-  // The print's postings as the invoice had them: stock, and statement and due dates.
-  auto registra = [this, numero, anno, serie, registrata]() {
-    if (registrata) {
-      RegistraStampa(numero, anno, true, serie);
-    } else {
-      DocAttivo.AnnoLavoro = anno;
-      DocAttivo.TipoDocAttivo = 1;
-      ImpostaBollettario(serie);
-      qortest::StampaFatturaMagazzino(numero);
-      DocAttivo.TipoDocAttivo = 1;
-      ImpostaBollettario(0);
-      DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-    }
-    ModalDriver::Reset();
-  };
+  auto cancella = [this, numero, anno, serie](bool soloAggiornamenti) { CancellaDallaFinestra(numero, anno, serie, soloAggiornamenti); };
+  auto registra = [this, numero, anno, serie, registrata]() { RegistraDiNuovo(numero, anno, serie, registrata); };
 
   // In a copy: the invoice undone as it was posted, then changed and posted (or deleted).
   std::map<std::string, double> annullataInCopia;  // filled in the copy's process only
@@ -865,12 +884,14 @@ bool SimulatoreTest::IvaCompresa(const Passo& p) {
   return true;
 }
 
-bool SimulatoreTest::Alfanumerico(const Passo& p) {
-  if (p.arg.empty() || m.corr.alfanumerico.count(p.arg[0])) return false;
-  const int serie = CalcolaIndiceBollettario(p.arg[0]);
+// "N. documento alfanumerico" of series serie of the invoices ticked or unticked in the kind's
+// parameters window: no stored invoice may change.
+void SimulatoreTest::NumeroAlfanumerico(int serie, bool si) {
+  const std::string cosa = std::string("\"N. documento alfanumerico\" della serie ") + CalcolaLetteraBollettario(serie) +
+                           (si ? " spuntato" : " tolto");
   const std::string prima = FileDocumenti(1);
-  qortest::Script<TFormSysFat>([](TFormSysFat& f) {
-    f.CheckBox1.Checked = true;
+  qortest::Script<TFormSysFat>([si](TFormSysFat& f) {
+    f.CheckBox1.Checked = si;
     f.BitBtn_Ok.Click();
     if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
   });
@@ -879,15 +900,62 @@ bool SimulatoreTest::Alfanumerico(const Passo& p) {
   ImpostaBollettario(serie);
   ApriParametriDocumento(1);
   ModalDriver::Reset();
-  const bool preso = ParametriDocumento.NumeroAlfanumerico;
+  const bool preso = ParametriDocumento.NumeroAlfanumerico == si;
   DocAttivo.TipoDocAttivo = 1;
   ImpostaBollettario(0);
   CaricaParametriTipo();
-  if (!preso) m.rotture.push_back({0, "impostazioni senza scritture", "\"N. documento alfanumerico\" della serie " + p.arg[0] + ": non preso"});
-  if (FileDocumenti(1) != prima)
-    m.rotture.push_back({0, "impostazioni senza scritture",
-                         "\"N. documento alfanumerico\" della serie " + p.arg[0] + ": i file delle fatture sono cambiati"});
-  m.corr.alfanumerico.insert(p.arg[0]);
+  if (!preso) m.rotture.push_back({0, "impostazioni senza scritture", cosa + ": non preso"});
+  if (FileDocumenti(1) != prima) m.rotture.push_back({0, "impostazioni senza scritture", cosa + ": i file delle fatture sono cambiati"});
+}
+
+// The box ticked for a series; an invoice of it posted before has its postings undone ("Cancella
+// solo gli aggiornamenti") while the box is ticked, and posted again once it is taken off (the
+// other roads name the series' postings by the numbers as they are without it).
+bool SimulatoreTest::Alfanumerico(const Passo& p) {
+  using namespace NegozioCorrezioni;
+  if (p.arg.size() < 2) return false;
+  const int serie = CalcolaIndiceBollettario(p.arg[0]);
+  const std::string nome = p.arg[1];
+  const bool annulla = nome != "-";
+  if (annulla && (!Correggibile(nome) || m.conti.note.count(nome) || m.fatture[nome].serie != serie)) return false;
+  std::map<std::string, double> attesa;
+  if (annulla) {
+    const FatturaModello& f = m.fatture[nome];
+    // The undo as it is without the box, in a copy.
+    attesa = InCopia([&] { CancellaDallaFinestra(f.numero, f.anno, f.serie, true); }, [&] { return Libri(); });
+  }
+  NumeroAlfanumerico(serie, true);
+  if (annulla) {
+    const FatturaModello& f = m.fatture[nome];
+    const std::string chi = nome + " (N. " + std::to_string(f.numero) + LetteraSerie(serie) + " del " + std::to_string(f.anno) +
+                            "), registrata prima di \"N. documento alfanumerico\"";
+    CancellaDallaFinestra(f.numero, f.anno, f.serie, true);
+    const std::string d = Differenze(attesa, Libri());
+    const Letto l = Leggi(1, f.numero, f.anno, f.serie);
+    const auto scad = ScadenzeClienti();
+    auto it = scad.find(TipoScadenza(f.numero, f.serie, f.anno));
+    const int rimaste = it == scad.end() ? 0 : it->second.second;
+    if (!d.empty() || (l.testata.Aggiornamenti & 0x0B) != 0 || rimaste != 0)
+      m.rotture.push_back({0, "annullamento esatto",
+                           chi + ", annullata col segno spuntato: segni di registrazione " + std::to_string(l.testata.Aggiornamenti) +
+                               ", " + std::to_string(rimaste) + " scadenze rimaste;" + (d.empty() ? std::string() : " diversa dall'annullamento senza il segno:" + d)});
+  }
+  NumeroAlfanumerico(serie, false);
+  if (annulla) {
+    FatturaModello& f = m.fatture[nome];
+    const bool registrata = m.conti.registrata[Chiave(f)];
+    RegistraDiNuovo(f.numero, f.anno, f.serie, registrata);
+    // What the undo gave back (all it should), the posting takes again.
+    const Letto l = Leggi(1, f.numero, f.anno, f.serie);
+    if (!(l.testata.Aggiornamenti & 1)) {
+      f.postata = false;
+      for (const RigaModello& r : f.righe) m.giacenza[r.articolo] += r.quantita;
+    }
+    if (registrata && !(l.testata.Aggiornamenti & 2)) {
+      m.conti.saldo[f.cliente] -= f.totale;
+      m.conti.registrata.erase(Chiave(f));
+    }
+  }
   return true;
 }
 

@@ -185,7 +185,6 @@ struct CopiaNotaModello {  // a copy saved into the series of the credit notes, 
 };
 struct ModelloCorrezioni {
   std::map<std::string, CopiaNotaModello> note;  // by name ("FD2k")
-  std::set<std::string> alfanumerico;            // series of the invoices with "N. documento alfanumerico"
   int ivaCompresa = 0;                           // invoices typed at prices with VAT
   // Invoices these roads typed that no other road takes: number and year.
   std::vector<std::pair<int32_t, int>> fuoriModello;
