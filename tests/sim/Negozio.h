@@ -75,6 +75,7 @@
 #include "documents/qofattm2.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
+#include "documents/qonumfat.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriCodice.h"
 #include "masterdata/qoinseriForm.h"
@@ -104,6 +105,8 @@
 #include "warehouse/qoPnMInvForm.h"
 #include "warehouse/qoPnMInvWin.h"
 #include "sim/NegozioGruppi.h"
+
+class TFormDatSys;
 
 namespace Simulatore_test {
 
@@ -230,6 +233,7 @@ struct Modello {
   ModelloAnagrafiche anag;
   ModelloMagazzini magaz;
   ModelloEsporta esporta;
+  ModelloCorrezioni corr;
 };
 
 // --- The fixture: one program and data folder, rebuilt for every run. -------------------------
@@ -394,6 +398,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     PreparaAnagrafiche();
     PreparaMagazzini();
     PreparaEsporta();
+    PreparaCorrezioni();
     ModalDriver::Reset();
   }
 
@@ -718,6 +723,17 @@ class SimulatoreTest : public qortest::ArchiviTest {
       ++r;
     }
     StatoTestata.DocumentoVariato = true;
+  }
+  // The program's own number window for the documents typed from now on (its answers scripted by
+  // the road), the number it gave kept for the road: the hook it replaces, to be put back.
+  decltype(RecServiziEntrata::ChiediNumeroDocumento) NumeroDallaFinestra() {
+    auto finto = ServiziEntrata.ChiediNumeroDocumento;
+    ServiziEntrata.ChiediNumeroDocumento = [this](bool mo, bool pr, bool pi, const std::string& g, int32_t d) {
+      if (!ChiediNumeroDocumento(mo, pr, pi, g, d)) return 0;
+      numeroNuovo_ = DocAttivo.NumDocAttivo;
+      return 1;
+    };
+    return finto;
   }
   // A new document of the kind typed in the detail window for the client, its lines, "Salva". The
   // number the program gave it, 0 when it was not saved.
@@ -1103,7 +1119,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                         &SimulatoreTest::OperazioniBanco, &SimulatoreTest::OperazioniCopie,
                         &SimulatoreTest::OperazioniAnagrafiche,
                         &SimulatoreTest::OperazioniMagazzini,
-                        &SimulatoreTest::OperazioniEsporta})
+                        &SimulatoreTest::OperazioniEsporta, &SimulatoreTest::OperazioniCorrezioni})
       for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
     return v;
   }
@@ -1863,6 +1879,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     InvariantiAnagrafiche(controlla);
     InvariantiMagazzini(controlla);
     InvariantiEsporta(controlla);
+    InvariantiCorrezioni(controlla);
     return v;
   }
 
@@ -2040,6 +2057,29 @@ class SimulatoreTest : public qortest::ArchiviTest {
   bool FatturaPA(const Passo& p);  // an invoice sent as an e-invoice (sim/NegozioEsporta.cpp)
   bool Contabilita();              // the month's invoices to the accountant
   std::vector<std::string> DaContabilizzare() const;
+  std::vector<Operazione> OperazioniCorrezioni();  // sim/NegozioCorrezioni.cpp
+  void InvariantiCorrezioni(const Controlla& controlla);
+  void PreparaCorrezioni();
+  std::map<std::string, double> Libri();  // every figure a posting writes, read back
+  std::string TotaliMostrati(TFormMfat3& d);
+  static std::string TotaliMemorizzati(const Letto& l);
+  bool Correggibile(const std::string& nome);
+  std::vector<RigaModello> RigheCorreggibili(const std::string& nome);
+  bool Correzione(const Passo& p);
+  bool CopiaSerie(const Passo& p);
+  void DatiDiSistema(const std::string& cosa, const std::function<void(TFormDatSys&)>& cambia);
+  void PrezziIvaCompresa(bool si);
+  bool Decimali(const Passo& p);
+  bool IvaCompresa(const Passo& p);
+  bool Alfanumerico(const Passo& p);
+  void NumeroAlfanumerico(int serie, bool si);
+  void CancellaDallaFinestra(int32_t numero, int anno, int serie, bool soloAggiornamenti);
+  void RegistraDiNuovo(int32_t numero, int anno, int serie, bool registrata);
+  bool Intatto(const std::string& nome, const std::string& come);
+  std::vector<std::string> DocumentiDellAnno();
+  bool AggiornaDettaglio(const Passo& p);
+  bool NuovoDaRiepilogo(const Passo& p);
+  bool ListinoPersonale(const Passo& p);
 
   Impostazioni imp;
   Modello m;

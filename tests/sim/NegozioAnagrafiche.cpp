@@ -587,12 +587,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
 
     // The number window of the program, the series and year chosen there; the lines typed.
     int32_t proposto = 0;
-    const auto finto = ServiziEntrata.ChiediNumeroDocumento;
-    ServiziEntrata.ChiediNumeroDocumento = [this](bool mo, bool pr, bool pi, const std::string& g, int32_t d) {
-      if (!ChiediNumeroDocumento(mo, pr, pi, g, d)) return 0;
-      numeroNuovo_ = DocAttivo.NumDocAttivo;
-      return 1;
-    };
+    const auto finto = NumeroDallaFinestra();
     qortest::Script<TFormNumFat>([&](TFormNumFat& f) {
       f.SpinEdit2.Value = anno;
       f.SpinEdit2Change(nullptr);

@@ -174,4 +174,22 @@ struct ModelloEsporta {
   std::set<std::string> contabilizzate;  // the invoices handed to the accountant
 };
 
+// Documents corrected after posting, copied into other series, settings changed in a run
+// (sim/NegozioCorrezioni.cpp).
+struct CopiaNotaModello {  // a copy saved into the series of the credit notes, posted at once
+  int32_t numero = 0;
+  int anno = 0;
+  std::string cliente;
+  double totale = 0;  // as its header holds it
+  bool registrata = false;
+};
+struct ModelloCorrezioni {
+  std::map<std::string, CopiaNotaModello> note;  // by name ("FD2k")
+  int ivaCompresa = 0;                           // invoices typed at prices with VAT
+  // Invoices these roads typed that no other road takes: number and year.
+  std::vector<std::pair<int32_t, int>> fuoriModello;
+  // Not the model: the invoices' files the last VAT check that agreed read.
+  std::string improntaIva;
+};
+
 }  // namespace Simulatore_test

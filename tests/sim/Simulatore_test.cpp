@@ -126,21 +126,28 @@ TEST_F(SimulatoreTest, OneSeedTwiceGivesTheSameStepsAndTheSameFiles) {
     }
     return v;
   };
-  const Esito a = Esegui(7, 25, nullptr, true, false);
-  const auto fa = fotografia();
-  const Esito b = Esegui(7, 25, nullptr, true, false);
-  const auto fb = fotografia();
-  ASSERT_EQ(a.passi.size(), b.passi.size());
-  for (size_t i = 0; i < a.passi.size(); ++i) EXPECT_EQ(a.passi[i].Testo(), b.passi[i].Testo()) << i;
-  ASSERT_EQ(fa.size(), fb.size());
-  for (const auto& [k, v] : fa) {
-    auto it = fb.find(k);
-    ASSERT_NE(it, fb.end()) << k;
-    if (v == it->second) continue;
-    size_t i = 0;
-    while (i < v.size() && i < it->second.size() && v[i] == it->second[i]) ++i;
-    ADD_FAILURE() << k << ": the bytes differ from offset " << i << " of " << v.size() << ": "
-                  << v.substr(i > 60 ? i - 60 : 0, 120) << " | " << it->second.substr(i > 60 ? i - 60 : 0, 120);
+  // Seed 7, and 13 and 28, which between them draw every road of the corrections within their
+  // steps (a posted invoice corrected, a copy into another series, the settings window, a
+  // document left untouched, the refresh of the lines, "Nuovo doc." from the summary, a personal
+  // price list, the decimals).
+  for (uint64_t seme : {7, 13, 28}) {
+    SCOPED_TRACE("seme " + std::to_string(seme));
+    const Esito a = Esegui(seme, 25, nullptr, true, false);
+    const auto fa = fotografia();
+    const Esito b = Esegui(seme, 25, nullptr, true, false);
+    const auto fb = fotografia();
+    ASSERT_EQ(a.passi.size(), b.passi.size());
+    for (size_t i = 0; i < a.passi.size(); ++i) EXPECT_EQ(a.passi[i].Testo(), b.passi[i].Testo()) << i;
+    ASSERT_EQ(fa.size(), fb.size());
+    for (const auto& [k, v] : fa) {
+      auto it = fb.find(k);
+      ASSERT_NE(it, fb.end()) << k;
+      if (v == it->second) continue;
+      size_t i = 0;
+      while (i < v.size() && i < it->second.size() && v[i] == it->second[i]) ++i;
+      ADD_FAILURE() << k << ": the bytes differ from offset " << i << " of " << v.size() << ": "
+                    << v.substr(i > 60 ? i - 60 : 0, 120) << " | " << it->second.substr(i > 60 ? i - 60 : 0, 120);
+    }
   }
 }
 
