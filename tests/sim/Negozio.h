@@ -230,6 +230,7 @@ struct Modello {
   ModelloAnagrafiche anag;
   ModelloMagazzini magaz;
   ModelloEsporta esporta;
+  ModelloStrumenti strum;
 };
 
 // --- The fixture: one program and data folder, rebuilt for every run. -------------------------
@@ -394,6 +395,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     PreparaAnagrafiche();
     PreparaMagazzini();
     PreparaEsporta();
+    PreparaStrumenti();
     ModalDriver::Reset();
   }
 
@@ -1103,7 +1105,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                         &SimulatoreTest::OperazioniBanco, &SimulatoreTest::OperazioniCopie,
                         &SimulatoreTest::OperazioniAnagrafiche,
                         &SimulatoreTest::OperazioniMagazzini,
-                        &SimulatoreTest::OperazioniEsporta})
+                        &SimulatoreTest::OperazioniEsporta, &SimulatoreTest::OperazioniStrumenti})
       for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
     return v;
   }
@@ -1863,6 +1865,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     InvariantiAnagrafiche(controlla);
     InvariantiMagazzini(controlla);
     InvariantiEsporta(controlla);
+    InvariantiStrumenti(controlla);
     return v;
   }
 
@@ -2040,6 +2043,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
   bool FatturaPA(const Passo& p);  // an invoice sent as an e-invoice (sim/NegozioEsporta.cpp)
   bool Contabilita();              // the month's invoices to the accountant
   std::vector<std::string> DaContabilizzare() const;
+  std::vector<Operazione> OperazioniStrumenti();  // the program's tools (sim/NegozioStrumenti.cpp)
+  void InvariantiStrumenti(const Controlla& controlla);
+  void PreparaStrumenti();
 
   Impostazioni imp;
   Modello m;

@@ -174,4 +174,16 @@ struct ModelloEsporta {
   std::set<std::string> contabilizzate;  // the invoices handed to the accountant
 };
 
+// The program's own tools on the books: the warehouse journal's edits and rewrite, the statement
+// batch, the bulk change and the imports, "Anticipo Fatture", the cash accounts and the cash
+// journal's saved choices (sim/NegozioStrumenti.cpp).
+struct ModelloStrumenti {
+  // The journal registrations whose date was corrected, as they now read ("code|kind|qty|doc|date"):
+  // no longer the same registration as their current-quantity movement by date.
+  std::set<std::string> dateCorrette;
+  int prossimoArticolo = 1;  // the items these roads made ("Z1", ...)
+  std::set<std::string> propri;  // and those still in the archive
+  std::map<std::string, std::string> lettere;  // cash account -> the group letter "Saldi Totali" gave it
+};
+
 }  // namespace Simulatore_test
