@@ -24,10 +24,24 @@
 // "saldi totali": "Saldi Totali" of the cash journal: an account's group letter typed (A to G),
 // the grid sorted on one of its columns, "Calcola". A letter belongs to its account whatever the
 // grid's order: reopened, every account shows the letter last given to it.
+// "lista conti": in "Lista conti" a cash account added (into the first row without one, or after
+// the last), one of those renamed, or one of those closed ("Cancella"), "OK". The shop's own
+// accounts, which the other roads name, stay as they are.
+// "configurazione": a "Bilancio" (its main account and the other accounts ticked) or a "Ricerca"
+// (its account) stored as a named configuration; "leggi configurazione": one stored before
+// loaded again. A configuration names its accounts: loaded, it shows them, by their names of now,
+// whatever was added or renamed in between (one naming an account closed since is not loaded).
 // "codice ridato": an item made with a stock typed in its window ("Z1"), or an item these roads
 // or the element window's roads made deleted and its code typed again for a new item with a stock
 // of its own: the new item's kept stock and the rebuilds agree from its first day.
 #include "archive/qoglScad.h"
+#include "cashjournal/qpBilanc.h"
+#include "cashjournal/qpBilancForm.h"
+#include "cashjournal/qpConfigPn.h"
+#include "cashjournal/qpconti.h"
+#include "cashjournal/qpcontiForm.h"
+#include "cashjournal/qpricerc.h"
+#include "cashjournal/qpricercForm.h"
 #include "cashjournal/qpsaltot.h"
 #include "cashjournal/qpsaltotForm.h"
 #include "masterdata/qoinseri.h"
@@ -66,6 +80,8 @@ RecMovMag Registrazione(int anno, int32_t n) {
   }
   return m;
 }
+// A day as yyyymmdd: the steps' dates.
+int32_t Giorno8(int giorno, int mese, int anno) { return anno * 10000 + mese * 100 + giorno; }
 std::string ChiaveRegistrazione(const RecMovMag& r) {
   return TogliSpazi(r.CodArt) + "|" + std::to_string(r.TipoMov) + "|" + Numero(r.Qta) + "|" + TogliSpazi(r.NumDoc) + "|" +
          std::to_string(ChiaveData(r.Giorno, r.Mese, r.Anno));
@@ -164,7 +180,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
   };
 
   // "Riscrivi Prima Nota": {"numero"|"data", from, to, kind or "-" (plain rewrite)}.
-  v.push_back({"riscrivi pnm", 3,
+  v.push_back({"riscrivi pnm", 4,
                [this](Dado& d) -> std::optional<Passo> {
                  const std::vector<RecMovMag> g = Giornale(AnnoOggi());
                  const bool perNumero = d.Moneta(50);
@@ -181,11 +197,11 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                    for (int k = d.Intero(0, 2); k > 0 && j + 1 < g.size() && Tagliabile(g[j + 1]); --k) ++j;
                    return Passo{"riscrivi pnm", {"numero", std::to_string(g[i].NumRec), std::to_string(g[j].NumRec)}};
                  }
-                 const int32_t da = ChiaveData(g[i].Giorno, g[i].Mese, g[i].Anno);
+                 const int32_t da = Giorno8(g[i].Giorno, g[i].Mese, g[i].Anno);
                  const TDateTime a = EncodeDate(g[i].Anno, g[i].Mese, g[i].Giorno) + d.Intero(0, 10);
                  int y = 0, me = 0, gi = 0;
                  DecodeDate(a, y, me, gi);
-                 const int32_t fino = y == g[i].Anno ? ChiaveData(gi, me, y) : ChiaveData(31, 12, g[i].Anno);
+                 const int32_t fino = y == g[i].Anno ? Giorno8(gi, me, y) : Giorno8(31, 12, g[i].Anno);
                  return Passo{"riscrivi pnm", {"data", std::to_string(da), std::to_string(fino), std::to_string(g[i].TipoMov)}};
                },
                [this, rifaiFigure](const Passo& p) {
@@ -204,8 +220,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                    int presi = 0;
                    for (const RecMovMag& r : g) {
                      const bool preso = perNumero ? r.NumRec >= da && r.NumRec <= a
-                                                  : r.TipoMov == tipo && ChiaveData(r.Giorno, r.Mese, r.Anno) >= da &&
-                                                        ChiaveData(r.Giorno, r.Mese, r.Anno) <= a;
+                                                  : r.TipoMov == tipo && Giorno8(r.Giorno, r.Mese, r.Anno) >= da &&
+                                                        Giorno8(r.Giorno, r.Mese, r.Anno) <= a;
                      if (!preso || TogliSpazi(r.CodArt).empty()) continue;
                      // Only what a shop cuts and redoes by hand, each registration still its
                      // current-quantity movement's twin.
@@ -260,7 +276,9 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
         if (!TogliSpazi(g[i].CodArt).empty()) v.push_back(i);
       if (v.empty()) return std::nullopt;
       const RecMovMag& r = g[Scegli(d, v)];
-      if (d.Moneta(60)) return Passo{op, {std::to_string(r.NumRec), "data", d.Moneta(50) ? "+1" : "-1"}};
+      // A price or cost typed anew only on what no document's cancellation takes back later (a
+      // counter sale, a manual load): a document's undo takes back what it posted.
+      if (d.Moneta(60) || !Tagliabile(r)) return Passo{op, {std::to_string(r.NumRec), "data", d.Moneta(50) ? "+1" : "-1"}};
       const double base = ControllaVendita(r.TipoMov) ? r.Importo : r.Costo;
       const double nuovo = std::round((base > 0 ? base : 1) * d.Intero(80, 120)) / 100;
       return Passo{op, {std::to_string(r.NumRec), "prezzo", Importo(nuovo)}};
@@ -272,6 +290,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
     const RecMovMag prima = Registrazione(anno, n);
     if (TogliSpazi(prima.CodArt).empty() || prima.NumRec != n) return false;
     const bool data = p.arg[1] == "data";
+    if (!data && !Tagliabile(prima)) return false;
     int gi = prima.Giorno, me = prima.Mese, an = anno;
     if (data) {
       const TDateTime nuova = EncodeDate(anno, prima.Mese, prima.Giorno) + (p.arg[2] == "+1" ? 1 : -1);
@@ -344,7 +363,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
 
   // "codice ridato": {"nuovo", name, code, stock} an item made with its stock typed; {"ridato",
   // old name, new name, stock}: the old item deleted in its window and its code typed again.
-  v.push_back({"codice ridato", 2,
+  v.push_back({"codice ridato", 3,
                [this](Dado& d) -> std::optional<Passo> {
                  std::vector<std::string> v;
                  for (const std::string& k : m.strum.propri) v.push_back(k);
@@ -517,7 +536,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                  MostraSaldiTotali();
                  ModalDriver::Reset();
                  if (conto.empty()) return false;
-                 m.strum.lettere[conto] = p.arg[1];
+                 m.strum.lettere[riga] = p.arg[1];
                  // A record is known by its key: reopened, the window shows each account with the
                  // letter the shop gave it ("A" for the others), whatever the order it was stored in.
                  std::string diverso;
@@ -525,7 +544,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                    for (int r = 1; r < f.JvSg.RowCount; ++r) {
                      const std::string c = TogliSpazi(f.JvSg.Cells(cstConto, r));
                      if (c.empty()) continue;
-                     auto it = m.strum.lettere.find(c);
+                     auto it = m.strum.lettere.find(r);
                      const std::string attesa = it == m.strum.lettere.end() ? "A" : it->second;
                      const std::string letta = TogliSpazi(f.JvSg.Cells(cstGruppo, r));
                      if (letta != attesa && diverso.empty())
@@ -540,8 +559,165 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                  return true;
                }});
 
+  // "lista conti": {"nuovo", name} | {"rinomina", number, name} | {"chiudi", number}.
+  v.push_back({"lista conti", 3,
+               [this](Dado& d) -> std::optional<Passo> {
+                 const std::string nome = "Banca Nuova " + std::to_string(++m.strum.contiDati);
+                 std::vector<std::string> miei;
+                 for (int n : m.strum.contiPropri) miei.push_back(std::to_string(n));
+                 const int k = d.Intero(1, 10);
+                 if (miei.empty() || k <= 5) return Passo{"lista conti", {"nuovo", nome}};
+                 if (k <= 8) return Passo{"lista conti", {"rinomina", Scegli(d, miei), nome}};
+                 return Passo{"lista conti", {"chiudi", Scegli(d, miei)}};
+               },
+               [this](const Passo& p) {
+                 const std::vector<std::string> prima = DescrizioniConti();
+                 int riga = 0;
+                 if (p.arg[0] == "nuovo") {
+                   for (size_t i = 0; i < prima.size() && !riga; ++i)
+                     if (TogliSpazi(prima[i]).empty()) riga = static_cast<int>(i) + 1;
+                   if (!riga) riga = static_cast<int>(prima.size()) + 1;
+                 } else {
+                   riga = std::stoi(p.arg[1]);
+                   if (!m.strum.contiPropri.count(riga)) return false;
+                 }
+                 bool salvato = false;
+                 qortest::Script<TFormpConti>([&](TFormpConti& f) {
+                   if (riga < f.StringGrid1.RowCount) {
+                     f.StringGrid1.Row = riga;
+                     if (p.arg[0] == "chiudi")
+                       f.BitBtn_Cancella.Click();
+                     else
+                       f.StringGrid1.Cells(1, riga) = p.arg.back();
+                     f.Modificato = true;
+                     f.BitBtn_Ok.Click();
+                     salvato = f.ModalResult == mrOk;
+                   }
+                   if (!salvato) {
+                     f.Modificato = false;
+                     f.BitBtn_Annulla.Click();
+                   }
+                 });
+                 qortest::Rispondi(true, -1);
+                 ModificaListaConti();
+                 ModalDriver::Reset();
+                 const std::vector<std::string> dopo = DescrizioniConti();
+                 const std::string letto = riga <= static_cast<int>(dopo.size()) ? TogliSpazi(dopo[static_cast<size_t>(riga - 1)]) : "";
+                 const std::string atteso = p.arg[0] == "chiudi" ? "" : p.arg.back();
+                 if (!salvato || letto != atteso)
+                   m.rotture.push_back({0, "strumento eseguito", "\"Lista conti\", " + p.Testo() + ": il conto N. " +
+                                                                     std::to_string(riga) + " si chiama \"" + letto + "\""});
+                 if (p.arg[0] == "chiudi")
+                   m.strum.contiPropri.erase(riga);
+                 else
+                   m.strum.contiPropri.insert(riga);
+                 if (p.arg[0] == "chiudi") m.strum.contiChiusi.insert(riga);
+                 return true;
+               }});
+
+  // A saved configuration's accounts as the window shows them once it is loaded.
+  auto contiConfigurazione = [](bool bilancio, const std::string& file, bool carica,
+                                const std::function<void(TComboBox&, TCheckListBox*)>& scegli) {
+    std::vector<std::string> v;
+    auto leggi = [&](TComboBox& c, TCheckListBox* altri) {
+      if (scegli) scegli(c, altri);
+      v.push_back(c.Text);
+      if (altri)
+        for (int i = 0; i < altri->Items.Count(); ++i)
+          if (altri->Checked(i)) v.push_back(altri->Items[i]);
+    };
+    if (bilancio) {
+      qortest::Script<TFormpBilanc>([&](TFormpBilanc& f) {
+        if (carica) CaricaConfigBilancio(f, file);
+        leggi(f.ComboBox1, &f.CheckListBox1);
+        if (!carica) SalvaConfigBilancio(f, file);
+        f.BitBtn1.Click();
+        if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+      });
+      MostraBilancio();
+    } else {
+      qortest::Script<TFormpRicerc>([&](TFormpRicerc& f) {
+        if (carica) CaricaConfigRicerca(f, file);
+        leggi(f.ComboBox1, nullptr);
+        if (!carica) SalvaConfigRicerca(f, file);
+        f.BitBtn3.Click();
+        if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+      });
+      ApriRicercaPrimaNota();
+    }
+    ModalDriver::Reset();
+    return v;
+  };
+  // An account's number from its name as the list holds it now (0: none).
+  auto numeroConto = [](const std::string& nome) {
+    const std::vector<std::string> c = DescrizioniConti();
+    for (size_t i = 0; i < c.size(); ++i)
+      if (TogliSpazi(c[i]) == nome && !nome.empty()) return static_cast<int>(i) + 1;
+    return 0;
+  };
+  // "configurazione": {"bilancio"|"ricerca", name, main account's place in the list, the others' places}.
+  v.push_back({"configurazione", 3,
+               [this](Dado& d) -> std::optional<Passo> {
+                 Passo p{"configurazione", {d.Moneta(50) ? "bilancio" : "ricerca", "Conf" + std::to_string(++m.strum.configurazioni),
+                                            std::to_string(d.Intero(0, 7))}};
+                 for (int k = d.Intero(0, 2); k > 0; --k) p.arg.push_back(std::to_string(d.Intero(0, 7)));
+                 return p;
+               },
+               [this, contiConfigurazione, numeroConto](const Passo& p) {
+                 const bool bilancio = p.arg[0] == "bilancio";
+                 const std::string file = dati + p.arg[1] + (bilancio ? EstensioneConfigBilancio : EstensioneConfigRicerca);
+                 const std::vector<std::string> scelti =
+                     contiConfigurazione(bilancio, file, false, [&](TComboBox& c, TCheckListBox* altri) {
+                       c.ItemIndex = std::min(std::stoi(p.arg[2]), c.Items.Count() - 1);
+                       if (!altri) return;
+                       for (size_t i = 3; i < p.arg.size(); ++i) {
+                         const int k = std::min(std::stoi(p.arg[i]), altri->Items.Count() - 1);
+                         if (k >= 0) altri->Checked(k) = true;
+                       }
+                     });
+                 std::vector<int> numeri;
+                 for (const std::string& x : scelti) numeri.push_back(numeroConto(TogliSpazi(x)));
+                 if (numeri.empty() || numeri[0] == 0) return false;
+                 m.strum.salvate[p.arg[1]] = {bilancio ? 1 : 0, numeri};
+                 return true;
+               }});
+  // "leggi configurazione": {name}.
+  v.push_back({"leggi configurazione", 3,
+               [this](Dado& d) -> std::optional<Passo> {
+                 std::vector<std::string> v;
+                 for (const auto& [k, x] : m.strum.salvate) v.push_back(k);
+                 if (v.empty()) return std::nullopt;
+                 return Passo{"leggi configurazione", {Scegli(d, v)}};
+               },
+               [this, contiConfigurazione](const Passo& p) {
+                 auto it = m.strum.salvate.find(p.arg[0]);
+                 if (it == m.strum.salvate.end()) return false;
+                 const bool bilancio = it->second.first == 1;
+                 for (int n : it->second.second)
+                   if (m.strum.contiChiusi.count(n)) return false;
+                 const std::string file = dati + p.arg[0] + (bilancio ? EstensioneConfigBilancio : EstensioneConfigRicerca);
+                 const std::vector<std::string> letti = contiConfigurazione(bilancio, file, true, {});
+                 const std::vector<std::string> conti = DescrizioniConti();
+                 std::string attesi, mostrati;
+                 for (int n : it->second.second) attesi += (attesi.empty() ? "" : ", ") + TogliSpazi(conti[static_cast<size_t>(n - 1)]);
+                 for (const std::string& x : letti) mostrati += (mostrati.empty() ? "" : ", ") + TogliSpazi(x);
+                 // The main account first, the others in the list's order.
+                 auto ordinati = [](const std::string& t) {
+                   std::vector<std::string> v;
+                   std::istringstream s(t);
+                   for (std::string x; std::getline(s, x, ',');) v.push_back(TogliSpazi(x));
+                   if (v.size() > 2) std::sort(v.begin() + 1, v.end());
+                   return v;
+                 };
+                 if (ordinati(attesi) != ordinati(mostrati))
+                   m.rotture.push_back({0, "riferimento per chiave",
+                                        std::string(bilancio ? "\"Bilancio\"" : "\"Ricerca\"") + " configurazione " + p.arg[0] +
+                                            " ricaricata: conti " + mostrati + ", salvata su " + attesi});
+                 return true;
+               }});
+
   // "cancella ec": {client, "fino"|"da", first day (yyyymmdd, "da" only), last day, "riporta"|"no"}.
-  v.push_back({"cancella ec", 3,
+  v.push_back({"cancella ec", 5,
                [this](Dado& d) -> std::optional<Passo> {
                  if (AnnoOggi() <= kAnno) return std::nullopt;
                  std::vector<std::string> chi;
@@ -550,10 +726,10 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                  if (chi.empty()) return std::nullopt;
                  const int anno = d.Intero(kAnno, AnnoOggi() - 1);
                  const int me = d.Intero(1, 12), g = d.Intero(1, 28);
-                 const int32_t fino = d.Moneta(50) ? ChiaveData(31, 12, anno) : ChiaveData(g, me, anno);
+                 const int32_t fino = d.Moneta(50) ? Giorno8(31, 12, anno) : Giorno8(g, me, anno);
                  const std::string cliente = Scegli(d, chi);
                  if (d.Moneta(50)) return Passo{"cancella ec", {cliente, "fino", "-", std::to_string(fino), "-"}};
-                 const int32_t da = ChiaveData(1, d.Intero(1, fino / 100 % 100), anno);
+                 const int32_t da = Giorno8(1, d.Intero(1, fino / 100 % 100), anno);
                  return Passo{"cancella ec", {cliente, "da", std::to_string(da), std::to_string(fino), d.Moneta(60) ? "riporta" : "no"}};
                },
                [this](const Passo& p) {
@@ -573,7 +749,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                    CaricaChiaviEC(ArchClienti, false, false);
                    if (e && CaricaEC(ArchClienti, e))
                      for (const RecMovEstC& r : StatoEstC.ListaEC) {
-                       const int32_t k = ChiaveData(r.Giorno, r.Mese, r.Anno);
+                       const int32_t k = Giorno8(r.Giorno, r.Mese, r.Anno);
                        if (k >= da && k <= a) tolto += r.Dare - r.Avere;
                      }
                    LiberaEC();
