@@ -31,9 +31,23 @@
 // (its account) stored as a named configuration; "leggi configurazione": one stored before
 // loaded again. A configuration names its accounts: loaded, it shows them, by their names of now,
 // whatever was added or renamed in between (one naming an account closed since is not loaded).
+// "modifica campo": the bulk change ("Modifica rapida dell'anagrafica") of "Prezzo 1" of some of
+// the shop's items: a formula on it ("@nn*1,1", the yearly increase), or a progressive number.
+// Each item's price then reads, in the document line's reader, as the change says from what it
+// read before.
+// "aggiorna prezzi": "Aggiorna Prezzi/Dati Articoli" of some of the shop's items from a supplier's
+// price file the simulator writes (fixed columns: code, price), prices written with a decimal
+// point, now and then a blank cell (the price blanked). "importa articoli": "Importa Nuovi
+// Articoli" from such a file, new items with their prices, which join the stock's model. Each
+// price then reads as the file wrote it.
+// "incasso unico": two or three open invoices of one summary, those with an agent first, collected
+// in one run registered as one movement ("unica"), the commissions ticked (as "incasso multiplo"
+// of sim/NegozioConti.cpp, which draws that choice one time in three). "annulla incasso": a
+// collection cancelled ("Cancella Incasso") on an invoice whose due dates were marked paid.
 // "codice ridato": an item made with a stock typed in its window ("Z1"), or an item these roads
 // or the element window's roads made deleted and its code typed again for a new item with a stock
 // of its own: the new item's kept stock and the rebuilds agree from its first day.
+#include "archive/qoParUltProgramma.h"
 #include "archive/qoglScad.h"
 #include "cashjournal/qpBilanc.h"
 #include "cashjournal/qpBilancForm.h"
@@ -44,6 +58,10 @@
 #include "cashjournal/qpricercForm.h"
 #include "cashjournal/qpsaltot.h"
 #include "cashjournal/qpsaltotForm.h"
+#include "masterdata/qoArModR.h"
+#include "masterdata/qoArModRForm.h"
+#include "masterdata/qoImportaDati.h"
+#include "masterdata/qoImportaDatiForm.h"
 #include "masterdata/qoinseri.h"
 #include "printing/qofattstForm.h"
 #include "receivables/qoStEstC.h"
@@ -148,6 +166,9 @@ void SimulatoreTest::PreparaStrumenti() {
   LiberaFinestraCanPnM();
   StatoCanPnM = RecStatoCanPnM{};
   StatoPnotaM = RecStatoPnotaM{};
+  // The item imports remember their settings' file and read it at opening: each run from none.
+  UltArchivi.ArImpoParametri = "ParamImporta";
+  std::filesystem::remove(PercorsoProgramma("ParamImporta.ida"));
   UltConti.pSalTotConti = std::string(102, 'A');
   // A register of its own for the advances, beside the clients' and the suppliers' ones.
   const std::string codici = dati + "GSCACODS.DAT";
@@ -295,7 +316,9 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
     if (data) {
       const TDateTime nuova = EncodeDate(anno, prima.Mese, prima.Giorno) + (p.arg[2] == "+1" ? 1 : -1);
       DecodeDate(nuova, an, me, gi);
-      if (an != anno) return false;  // a date of another year stays in this year's journal
+      // A date of another year stays in this year's journal; one after today is a mistake no
+      // shop makes (the realignment and the inventory read up to today).
+      if (an != anno || nuova > std::floor(m.oggi)) return false;
     }
     const bool vendita = ControllaVendita(prima.TipoMov);
     const char* campo = vendita ? "Importo" : "Costo";
@@ -682,7 +705,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                  return true;
                }});
   // "leggi configurazione": {name}.
-  v.push_back({"leggi configurazione", 3,
+  v.push_back({"leggi configurazione", 5,
                [this](Dado& d) -> std::optional<Passo> {
                  std::vector<std::string> v;
                  for (const auto& [k, x] : m.strum.salvate) v.push_back(k);
@@ -714,6 +737,267 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                                         std::string(bilancio ? "\"Bilancio\"" : "\"Ricerca\"") + " configurazione " + p.arg[0] +
                                             " ricaricata: conti " + mostrati + ", salvata su " + attesi});
                  return true;
+               }});
+
+  // The shop's items still there, by name.
+  auto articoliNegozio = [this] {
+    std::vector<std::string> v;
+    for (const ArticoloIniziale& a : kArticoli)
+      if (m.codice.count(a.nome)) v.push_back(a.nome);
+    return v;
+  };
+  // The search chooses these items (names).
+  auto scegliArticoli = [this](const std::vector<std::string>& nomi) {
+    std::set<std::string> codici;
+    for (const std::string& n : nomi)
+      if (m.codice.count(n)) codici.insert(m.codice[n]);
+    return [codici](RecArchivio* x, const std::string&, bool, bool, bool, bool, bool, bool) {
+      x->PElemtr = nullptr;
+      for (ELEM* e = x->PE; e; e = e->Psucc) {
+        std::string c;
+        LeggiCampoElemento(x, e, TrovaCampoDef(x, 1), c);
+        e->ValidoSel = codici.count(TogliSpazi(c)) > 0;
+        if (e->ValidoSel && !x->PElemtr) x->PElemtr = e;
+      }
+      return x->PElemtr != nullptr;
+    };
+  };
+  auto prezzi = [this](const std::vector<std::string>& nomi) {
+    std::map<std::string, double> v;
+    for (const std::string& n : nomi) v[n] = CampoArticolo(m.codice[n], 6);
+    return v;
+  };
+  // "modifica campo": {"formula"|"progressivo", the items...}.
+  v.push_back({"modifica campo", 3,
+               [articoliNegozio](Dado& d) -> std::optional<Passo> {
+                 const std::vector<std::string> a = articoliNegozio();
+                 if (a.empty()) return std::nullopt;
+                 Passo p{"modifica campo", {d.Moneta(70) ? "formula" : "progressivo"}};
+                 for (const std::string& x : a)
+                   if (d.Moneta(60)) p.arg.push_back(x);
+                 if (p.arg.size() == 1) p.arg.push_back(Scegli(d, a));
+                 return p;
+               },
+               [this, scegliArticoli, prezzi](const Passo& p) {
+                 std::vector<std::string> nomi;
+                 for (size_t i = 1; i < p.arg.size(); ++i)
+                   if (m.codice.count(p.arg[i])) nomi.push_back(p.arg[i]);
+                 if (nomi.empty()) return false;
+                 const bool formula = p.arg[0] == "formula";
+                 const int campo = TrovaCampoDef(ArchArticoli, 6);
+                 const auto prima = prezzi(nomi);
+                 const auto ricerca = ApriRicerca;
+                 ApriRicerca = scegliArticoli(nomi);
+                 qortest::Script<TFormArModR>([&](TFormArModR& w) {
+                   for (const std::string& x : ElencoCampiModifica(ArchArticoli))
+                     if (CampoDaVoce(ArchArticoli, x) == campo) w.ComboBox_Campo.Text = x;
+                   if (formula) {
+                     w.RadioGroup_Tipo.ItemIndex = MrCalcola;
+                     w.RadioButton_Formula.Checked = true;
+                     w.CheckBox_SoloSostituire.Checked = false;
+                     w.Edit_Formula.Text = "@" + FormattaDueCifre(campo) + "*1,1";
+                   } else {
+                     w.RadioGroup_Tipo.ItemIndex = MrProgressivo;
+                     w.CheckBox_CodInterno.Checked = false;
+                     w.CheckBox_CodBarre.Checked = false;
+                     w.Edit_NumIniziale.Text = "10";
+                     w.Edit_Incremento.Text = "5";
+                     w.Edit_LunghMin.Text = "0";
+                   }
+                   w.Button_Modifica.Click();
+                   if (w.ModalResult == mrNone) w.Button_Chiudi.Click();
+                 });
+                 qortest::Rispondi(true, -1);
+                 ApriModificaRapida(ArchArticoli);
+                 ModalDriver::Reset();
+                 ApriRicerca = ricerca;
+                 const auto dopo = prezzi(nomi);
+                 // The progressive numbers go in the list's order: the shop's items in the order
+                 // they were made.
+                 std::vector<std::string> ordine;
+                 for (const ArticoloIniziale& a : kArticoli)
+                   if (dopo.count(a.nome)) ordine.push_back(a.nome);
+                 for (size_t i = 0; i < ordine.size(); ++i) {
+                   const std::string& n = ordine[i];
+                   const double atteso = formula ? std::round(prima.at(n) * 110 + 1e-7) / 100 : 10 + 5 * static_cast<double>(i);
+                   if (std::fabs(dopo.at(n) - atteso) > 0.0051) {
+                     m.rotture.push_back({0, "prezzo come letto", "\"Modifica rapida\" di Prezzo 1 (" +
+                                                                     (formula ? "@" + FormattaDueCifre(campo) + "*1,1" : std::string("progressivo 10 + 5")) +
+                                                                     "): " + n + " (" + m.codice[n] + ") " + Importo(dopo.at(n)) +
+                                                                     ", era " + Importo(prima.at(n)) + ", atteso " + Importo(atteso)});
+                     break;
+                   }
+                 }
+                 return true;
+               }});
+  // A supplier's price file: one line per item, its code in 15 columns and its price in 10,
+  // written with a decimal point ("" a blank cell).
+  auto listino = [](const std::string& file, const std::vector<std::pair<std::string, std::string>>& righe) {
+    std::string t;
+    for (const auto& [codice, prezzo] : righe) {
+      std::string c = codice, x = prezzo;
+      c.resize(15, ' ');
+      x.resize(10, ' ');
+      t += c + x + "\r\n";
+    }
+    qortest::WriteFileBytes(file, t);
+  };
+  auto importa = [this, listino](bool nuovi, const std::vector<std::pair<std::string, std::string>>& righe) {
+    const std::string file = dati + "listino.txt";
+    listino(file, righe);
+    qortest::Script<TFormImportaDati>([&](TFormImportaDati& w) {
+      for (int r = 1; r < w.StringGrid1.RowCount; ++r)
+        for (int c = 2; c < w.StringGrid1.ColCount; ++c) w.StringGrid1.Cells(c, r) = "";
+      w.Edit_File.Text = file;
+      w.RadioGroup_Chiave.ItemIndex = 0;
+      w.CheckBox_Conferma.Checked = false;
+      w.CheckBox_Salta.Checked = false;
+      w.CheckBox_Prefisso.Checked = false;
+      const int c1 = TrovaCampoDef(ArchArticoli, 1), c6 = TrovaCampoDef(ArchArticoli, 6), c3 = TrovaCampoDef(ArchArticoli, 3);
+      for (const auto& [r, da, lung] : std::vector<std::tuple<int, const char*, const char*>>{{c1, "1", "15"}, {c6, "16", "10"}}) {
+        w.StringGrid1.Cells(2, r) = da;
+        w.StringGrid1.Cells(3, r) = lung;
+        w.StringGrid1.Cells(4, r) = "S";
+      }
+      if (nuovi) {
+        // Its description made from its code, as the supplier's file has none.
+        w.StringGrid1.Cells(2, c3) = "1";
+        w.StringGrid1.Cells(3, c3) = "15";
+        w.StringGrid1.Cells(4, c3) = "S";
+      }
+      w.Button_Importa.Click();
+      if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+    });
+    qortest::Rispondi(true, -1);
+    ApriImportaDatiArticoli(ArchArticoli, nuovi);
+    ModalDriver::Reset();
+  };
+  // A price as a supplier writes it: a decimal point, no thousands; "" blank.
+  auto comeFornitore = [](double x) {
+    std::ostringstream o;
+    o << x;
+    return o.str();
+  };
+  auto controllaPrezzi = [this](const std::string& come, const std::vector<std::tuple<std::string, std::string, double>>& attesi) {
+    for (const auto& [nome, scritto, atteso] : attesi) {
+      const double letto = CampoArticolo(m.codice[nome], 6);
+      if (!Uguali(letto, atteso)) {
+        m.rotture.push_back({0, "prezzo come letto", come + ": " + nome + " (" + m.codice[nome] + ") Prezzo 1 letto " +
+                                                         Importo(letto) + ", il listino scrive \"" + scritto + "\""});
+        return;
+      }
+    }
+  };
+  // "aggiorna prezzi": {item, price as written | "-" blank, ...}.
+  v.push_back({"aggiorna prezzi", 3,
+               [articoliNegozio, comeFornitore](Dado& d) -> std::optional<Passo> {
+                 const std::vector<std::string> a = articoliNegozio();
+                 if (a.empty()) return std::nullopt;
+                 Passo p{"aggiorna prezzi", {}};
+                 for (const std::string& x : a)
+                   if (d.Moneta(60)) {
+                     p.arg.push_back(x);
+                     p.arg.push_back(d.Moneta(10) ? "-" : comeFornitore(d.Intero(1, 4000) / (d.Moneta(50) ? 100.0 : 10.0)));
+                   }
+                 if (p.arg.empty()) return std::nullopt;
+                 return p;
+               },
+               [this, scegliArticoli, importa, controllaPrezzi](const Passo& p) {
+                 std::vector<std::string> nomi;
+                 std::vector<std::pair<std::string, std::string>> righe;
+                 std::vector<std::tuple<std::string, std::string, double>> attesi;
+                 for (size_t i = 0; i + 1 < p.arg.size(); i += 2) {
+                   if (!m.codice.count(p.arg[i])) continue;
+                   const std::string scritto = p.arg[i + 1] == "-" ? "" : p.arg[i + 1];
+                   nomi.push_back(p.arg[i]);
+                   righe.push_back({m.codice[p.arg[i]], scritto});
+                   attesi.push_back({p.arg[i], scritto, scritto.empty() ? 0 : std::stod(scritto)});
+                 }
+                 if (nomi.empty()) return false;
+                 const auto ricerca = ApriRicerca;
+                 ApriRicerca = scegliArticoli(nomi);
+                 importa(false, righe);
+                 ApriRicerca = ricerca;
+                 controllaPrezzi("\"Aggiorna Prezzi/Dati Articoli\"", attesi);
+                 return true;
+               }});
+  // "importa articoli": {name, code, price as written | "-", ...} new items.
+  v.push_back({"importa articoli", 2,
+               [this, comeFornitore](Dado& d) -> std::optional<Passo> {
+                 Passo p{"importa articoli", {}};
+                 for (int k = d.Intero(1, 2); k > 0; --k) {
+                   const std::string n = std::to_string(m.strum.prossimoArticolo++);
+                   p.arg.push_back("Z" + n);
+                   p.arg.push_back("ZI" + n);
+                   p.arg.push_back(d.Moneta(15) ? "-" : comeFornitore(d.Intero(1, 4000) / (d.Moneta(50) ? 100.0 : 10.0)));
+                 }
+                 return p;
+               },
+               [this, importa, controllaPrezzi](const Passo& p) {
+                 std::vector<std::pair<std::string, std::string>> righe;
+                 std::vector<std::tuple<std::string, std::string, double>> attesi;
+                 std::vector<std::string> nomi;
+                 for (size_t i = 0; i + 2 < p.arg.size(); i += 3) {
+                   if (m.codice.count(p.arg[i]) || CercaArticolo(p.arg[i + 1], 1)) continue;
+                   const std::string scritto = p.arg[i + 2] == "-" ? "" : p.arg[i + 2];
+                   righe.push_back({p.arg[i + 1], scritto});
+                   nomi.push_back(p.arg[i]);
+                   attesi.push_back({p.arg[i], scritto, scritto.empty() ? 0 : std::stod(scritto)});
+                 }
+                 if (righe.empty()) return false;
+                 importa(true, righe);
+                 for (size_t i = 0; i < nomi.size(); ++i) {
+                   if (!CercaArticolo(righe[i].first, 1)) {
+                     m.rotture.push_back({0, "strumento eseguito", "\"Importa Nuovi Articoli\": " + righe[i].first + " non importato"});
+                     return true;
+                   }
+                   m.codice[nomi[i]] = righe[i].first;
+                   m.giacenza[nomi[i]] = 0;
+                   m.magaz.magazzino[nomi[i]] = {{1, 0.0}, {2, 0.0}};
+                   m.strum.propri.insert(nomi[i]);
+                 }
+                 controllaPrezzi("\"Importa Nuovi Articoli\"", attesi);
+                 return true;
+               }});
+
+  // "incasso unico": {"saldo"|"quarti:n", "unica", invoices...}.
+  v.push_back({"incasso unico", 6,
+               [this](Dado& d) -> std::optional<Passo> {
+                 // The open invoices of the earliest year and first series that has two or more.
+                 std::map<std::pair<int, int>, std::vector<std::string>> gruppi;
+                 for (const auto& [k, f] : m.fatture)
+                   if (m.conti.registrata[Chiave(f)] && !f.incassata) gruppi[{f.anno, f.serie}].push_back(k);
+                 for (auto& [chiave, v] : gruppi) {
+                   if (v.size() < 2) continue;
+                   std::stable_sort(v.begin(), v.end(), [this](const std::string& a, const std::string& b) {
+                     return !m.fatture[a].agente.empty() && m.fatture[b].agente.empty();
+                   });
+                   Passo p{"incasso unico", {d.Moneta(60) ? "saldo" : "quarti:" + std::to_string(d.Intero(1, 3)), "unica"}};
+                   const size_t n = static_cast<size_t>(d.Intero(2, std::min<int>(3, static_cast<int>(v.size()))));
+                   p.arg.insert(p.arg.end(), v.begin(), v.begin() + static_cast<long>(n));
+                   return p;
+                 }
+                 return std::nullopt;
+               },
+               [this](const Passo& p) { return IncassoMultiplo(1, p); }});
+  // "annulla incasso": {invoice, "annulla"}.
+  v.push_back({"annulla incasso", 3,
+               [this](Dado& d) -> std::optional<Passo> {
+                 std::vector<std::string> v;
+                 for (const auto& [k, f] : m.fatture) {
+                   const int32_t c = Chiave(f);
+                   auto i = m.conti.incassato.find(c);
+                   if (i == m.conti.incassato.end() || i->second <= 0 || !m.conti.giornoIncasso.count(c)) continue;
+                   if (f.incassata && !Uguali(i->second, f.totale)) continue;
+                   if (m.conti.pagate[c] > 0) v.push_back(k);
+                 }
+                 if (v.empty()) return std::nullopt;
+                 return Passo{"annulla incasso", {Scegli(d, v), "annulla"}};
+               },
+               [this](const Passo& p) {
+                 auto it = m.fatture.find(p.arg[0]);
+                 if (it == m.fatture.end() || m.conti.pagate[Chiave(it->second)] <= 0) return false;
+                 return ModificaIncasso(1, p);
                }});
 
   // "cancella ec": {client, "fino"|"da", first day (yyyymmdd, "da" only), last day, "riporta"|"no"}.
