@@ -293,8 +293,9 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
     return [this, op](Dado& d) -> std::optional<Passo> {
       const std::vector<RecMovMag> g = Giornale(AnnoOggi());
       std::vector<size_t> v;
+      // Not the stock carried in on 1 January: the turn's, which no user corrects.
       for (size_t i = 0; i < g.size(); ++i)
-        if (!TogliSpazi(g[i].CodArt).empty()) v.push_back(i);
+        if (!TogliSpazi(g[i].CodArt).empty() && TogliSpazi(g[i].NumDoc) != "DA_INV") v.push_back(i);
       if (v.empty()) return std::nullopt;
       const RecMovMag& r = g[Scegli(d, v)];
       // A price or cost typed anew only on what no document's cancellation takes back later (a
@@ -309,7 +310,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
     const int anno = AnnoOggi();
     const int32_t n = std::stoi(p.arg[0]);
     const RecMovMag prima = Registrazione(anno, n);
-    if (TogliSpazi(prima.CodArt).empty() || prima.NumRec != n) return false;
+    if (TogliSpazi(prima.CodArt).empty() || prima.NumRec != n || TogliSpazi(prima.NumDoc) == "DA_INV") return false;
     const bool data = p.arg[1] == "data";
     if (!data && !Tagliabile(prima)) return false;
     int gi = prima.Giorno, me = prima.Mese, an = anno;
