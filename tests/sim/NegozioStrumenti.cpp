@@ -382,8 +382,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
     rifaiFigure(false);
     return true;
   };
-  v.push_back({"modifica pnm", 3, disegnaCorrezione("modifica pnm"), [corregge](const Passo& p) { return corregge(p, false); }});
-  v.push_back({"riga pnm", 2, disegnaCorrezione("riga pnm"), [corregge](const Passo& p) { return corregge(p, true); }});
+  v.push_back({"modifica pnm", 5, disegnaCorrezione("modifica pnm"), [corregge](const Passo& p) { return corregge(p, false); }});
+  v.push_back({"riga pnm", 4, disegnaCorrezione("riga pnm"), [corregge](const Passo& p) { return corregge(p, true); }});
 
   // "codice ridato": {"nuovo", name, code, stock} an item made with its stock typed; {"ridato",
   // old name, new name, stock}: the old item deleted in its window and its code typed again.
@@ -706,7 +706,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                  return true;
                }});
   // "leggi configurazione": {name}.
-  v.push_back({"leggi configurazione", 5,
+  v.push_back({"leggi configurazione", 8,
                [this](Dado& d) -> std::optional<Passo> {
                  std::vector<std::string> v;
                  for (const auto& [k, x] : m.strum.salvate) v.push_back(k);
@@ -962,7 +962,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                }});
 
   // "incasso unico": {"saldo"|"quarti:n", "unica", invoices...}.
-  v.push_back({"incasso unico", 6,
+  v.push_back({"incasso unico", 25,
                [this](Dado& d) -> std::optional<Passo> {
                  // The open invoices of the earliest year and first series that has two or more.
                  std::map<std::pair<int, int>, std::vector<std::string>> gruppi;
@@ -981,28 +981,38 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                  return std::nullopt;
                },
                [this](const Passo& p) { return IncassoMultiplo(1, p); }});
-  // "annulla incasso": {invoice, "annulla"}.
-  v.push_back({"annulla incasso", 3,
+  // "annulla incasso": {invoice, "annulla"} a collection registered before; {invoice, "incassa"}:
+  // an invoice posted to the statement collected whole first ("Incasso Documento", its due dates
+  // marked paid), then its collection cancelled.
+  v.push_back({"annulla incasso", 6,
                [this](Dado& d) -> std::optional<Passo> {
-                 std::vector<std::string> v;
+                 std::vector<std::string> v, nuovi;
                  for (const auto& [k, f] : m.fatture) {
                    const int32_t c = Chiave(f);
                    auto i = m.conti.incassato.find(c);
+                   if (m.conti.registrata[c] && !f.incassata && (i == m.conti.incassato.end() || i->second == 0))
+                     nuovi.push_back(k);
                    if (i == m.conti.incassato.end() || i->second <= 0 || !m.conti.giornoIncasso.count(c)) continue;
                    if (f.incassata && !Uguali(i->second, f.totale)) continue;
                    if (m.conti.pagate[c] > 0) v.push_back(k);
                  }
-                 if (v.empty()) return std::nullopt;
-                 return Passo{"annulla incasso", {Scegli(d, v), "annulla"}};
+                 if (!v.empty()) return Passo{"annulla incasso", {Scegli(d, v), "annulla"}};
+                 if (!nuovi.empty()) return Passo{"annulla incasso", {Scegli(d, nuovi), "incassa"}};
+                 return std::nullopt;
                },
                [this](const Passo& p) {
                  auto it = m.fatture.find(p.arg[0]);
-                 if (it == m.fatture.end() || m.conti.pagate[Chiave(it->second)] <= 0) return false;
-                 return ModificaIncasso(1, p);
+                 if (it == m.fatture.end()) return false;
+                 if (p.arg[1] == "incassa") {
+                   if (it->second.incassata || !m.conti.registrata[Chiave(it->second)]) return false;
+                   IncassoDocumento(Passo{"incasso", {p.arg[0], "saldo"}});
+                 }
+                 if (m.conti.pagate[Chiave(it->second)] <= 0 || !m.conti.giornoIncasso.count(Chiave(it->second))) return true;
+                 return ModificaIncasso(1, Passo{"annulla incasso", {p.arg[0], "annulla"}});
                }});
 
   // "cancella ec": {client, "fino"|"da", first day (yyyymmdd, "da" only), last day, "riporta"|"no"}.
-  v.push_back({"cancella ec", 5,
+  v.push_back({"cancella ec", 9,
                [this](Dado& d) -> std::optional<Passo> {
                  if (AnnoOggi() <= kAnno) return std::nullopt;
                  std::vector<std::string> chi;
