@@ -170,6 +170,9 @@ void SimulatoreTest::PreparaStrumenti() {
   UltArchivi.ArImpoParametri = "ParamImporta";
   std::filesystem::remove(PercorsoProgramma("ParamImporta.ida"));
   UltConti.pSalTotConti = std::string(102, 'A');
+  // What the bulk change and the balance sheet keep for the program's run.
+  AzzeraStatoModificaRapida();
+  StatoBilancio = RecStatoBilancio{};
   // A register of its own for the advances, beside the clients' and the suppliers' ones.
   const std::string codici = dati + "GSCACODS.DAT";
   if (!std::filesystem::exists(codici)) std::filesystem::copy_file(qortest::CartellaArchiviDistribuiti() + "GSCACODS.DAT", codici);
