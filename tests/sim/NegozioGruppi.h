@@ -178,8 +178,9 @@ struct ModelloEsporta {
 // batch, the bulk change and the imports, "Anticipo Fatture", the cash accounts and the cash
 // journal's saved choices (sim/NegozioStrumenti.cpp).
 struct ModelloStrumenti {
-  // The journal registrations whose date was corrected, as they now read ("code|kind|qty|doc|date"):
-  // no longer the same registration as their current-quantity movement by date.
+  // The journal registrations whose date was corrected, as they read before and after
+  // ("code|kind|qty|doc|yyyymmdd"): no longer the same registration as their current-quantity
+  // movement by date.
   std::set<std::string> dateCorrette;
   int prossimoArticolo = 1;  // the items these roads made ("Z1", ...)
   std::set<std::string> propri;  // and those still in the archive

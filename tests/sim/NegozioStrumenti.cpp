@@ -102,7 +102,7 @@ RecMovMag Registrazione(int anno, int32_t n) {
 int32_t Giorno8(int giorno, int mese, int anno) { return anno * 10000 + mese * 100 + giorno; }
 std::string ChiaveRegistrazione(const RecMovMag& r) {
   return TogliSpazi(r.CodArt) + "|" + std::to_string(r.TipoMov) + "|" + Numero(r.Qta) + "|" + TogliSpazi(r.NumDoc) + "|" +
-         std::to_string(ChiaveData(r.Giorno, r.Mese, r.Anno));
+         std::to_string(Giorno8(r.Giorno, r.Mese, r.Anno));
 }
 // A registration a shop may cut from its journal and redo by hand: a counter sale or a manual
 // load, not the stock carried in on 1 January.
@@ -258,6 +258,14 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                      ++presi;
                    }
                    if (presi == 0) return false;
+                   // A registration whose date was corrected in the journal alone, before or after
+                   // the correction within the span: the two files no longer agree on what the span
+                   // holds.
+                   if (!perNumero)
+                     for (const std::string& k : m.strum.dateCorrette) {
+                       const int32_t giorno = std::stoi(k.substr(k.rfind('|') + 1));
+                       if (giorno >= da && giorno <= a) return false;
+                     }
                  }
                  qortest::Script<TFormCanPnM>([&](TFormCanPnM& f) {
                    f.SpinEdit1.Value = anno;
@@ -381,7 +389,10 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                            finestra + ", registrazione " + std::to_string(n) + " (" + TogliSpazi(prima.CodArt) + ", tipo " +
                                std::to_string(prima.TipoMov) + "), " + (data ? "solo la data" : std::string("solo ") + campo) +
                                " digitata:" + diverso});
-    if (data) m.strum.dateCorrette.insert(ChiaveRegistrazione(dopo));
+    if (data) {
+      m.strum.dateCorrette.insert(ChiaveRegistrazione(prima));
+      m.strum.dateCorrette.insert(ChiaveRegistrazione(dopo));
+    }
     rifaiFigure(false);
     return true;
   };
