@@ -234,6 +234,7 @@ struct Modello {
   ModelloMagazzini magaz;
   ModelloEsporta esporta;
   ModelloCorrezioni corr;
+  ModelloStrumenti strum;
 };
 
 // --- The fixture: one program and data folder, rebuilt for every run. -------------------------
@@ -399,6 +400,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     PreparaMagazzini();
     PreparaEsporta();
     PreparaCorrezioni();
+    PreparaStrumenti();
     ModalDriver::Reset();
   }
 
@@ -1119,7 +1121,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
                         &SimulatoreTest::OperazioniBanco, &SimulatoreTest::OperazioniCopie,
                         &SimulatoreTest::OperazioniAnagrafiche,
                         &SimulatoreTest::OperazioniMagazzini,
-                        &SimulatoreTest::OperazioniEsporta, &SimulatoreTest::OperazioniCorrezioni})
+                        &SimulatoreTest::OperazioniEsporta, &SimulatoreTest::OperazioniCorrezioni,
+                        &SimulatoreTest::OperazioniStrumenti})
       for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
     return v;
   }
@@ -1880,6 +1883,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     InvariantiMagazzini(controlla);
     InvariantiEsporta(controlla);
     InvariantiCorrezioni(controlla);
+    InvariantiStrumenti(controlla);
     return v;
   }
 
@@ -2080,6 +2084,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
   bool AggiornaDettaglio(const Passo& p);
   bool NuovoDaRiepilogo(const Passo& p);
   bool ListinoPersonale(const Passo& p);
+  std::vector<Operazione> OperazioniStrumenti();  // the program's tools (sim/NegozioStrumenti.cpp)
+  void InvariantiStrumenti(const Controlla& controlla);
+  void PreparaStrumenti();
 
   Impostazioni imp;
   Modello m;

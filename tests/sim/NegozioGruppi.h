@@ -192,4 +192,24 @@ struct ModelloCorrezioni {
   std::string improntaIva;
 };
 
+// The program's own tools on the books: the warehouse journal's edits and rewrite, the statement
+// batch, the bulk change and the imports, "Anticipo Fatture", the cash accounts and the cash
+// journal's saved choices (sim/NegozioStrumenti.cpp).
+struct ModelloStrumenti {
+  // The journal registrations whose date was corrected, as they read before and after
+  // ("code|kind|qty|doc|yyyymmdd"): no longer the same registration as their current-quantity
+  // movement by date.
+  std::set<std::string> dateCorrette;
+  int prossimoArticolo = 1;  // the items these roads made ("Z1", ...)
+  std::set<std::string> propri;  // and those still in the archive
+  std::map<int, std::string> lettere;  // cash account's number -> the group letter "Saldi Totali" gave it
+  // Cash accounts: those these roads added (by number) and closed, and the names drawn so far.
+  std::set<int> contiPropri, contiChiusi;
+  int contiDati = 0;
+  // Saved configurations by name: kind (1 "Bilancio", 0 "Ricerca") and the accounts they name,
+  // by number (the main one first).
+  std::map<std::string, std::pair<int, std::vector<int>>> salvate;
+  int configurazioni = 0;
+};
+
 }  // namespace Simulatore_test

@@ -373,7 +373,9 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
       f[nome + "#In arrivo"] = CampoArticolo(codice, 49);
       if (imp.magazzini == 2)
         for (int w : {1, 2}) f[nome + "#Magazzino " + std::to_string(w)] = NumeroCampoFisico(codice, CampoMagazzino(w));
-      if (m.magaz.soloAnno)
+      // An item made with its stock typed in its window (sim/NegozioStrumenti.cpp) has a stock no
+      // load brought in, which the realignment's count then loads: its load figures left out by name.
+      if (m.magaz.soloAnno && !m.strum.propri.count(nome))
         for (const FiguraInventario& x : kFigure)
           if ((carichi || (x.def != 31 && x.def != 33)) && !(carichi && x.data)) f[nome + "#" + x.nome] = Figura(codice, x);
     }
