@@ -149,6 +149,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
                        return false;
                    }
                  const Atteso atteso = AttesoPer(interno, area);
+                 // What the model expects refused is no break of the step (the checks below read it).
+                 m.rifiuto = atteso != Atteso::consentita;
                  const auto prima = Fotografia(dati);
                  const auto giacenze = LeggiCampoTutti(22);
                  bool fatto = true;
