@@ -109,6 +109,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
       w.CheckBox13.Checked = true;  // "Consenti Modifica"
       w.CheckBox1_Mag.Checked = true;
       w.CheckBox2_Eco.Checked = w.CheckBox4_Sca.Checked = w.CheckBox5_Pno.Checked = false;
+      // No PDF copy: it needs the print layouts, which this data folder has none of.
+      w.CheckBox14.Checked = false;
       w.BitBtn6.Click();
       if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
     });

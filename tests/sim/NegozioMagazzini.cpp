@@ -785,12 +785,12 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
     return x;
   };
   // The exception: the sale dates of a year before the one the figures were made whole from moved.
-  // Only the items such a sale touched: their earlier year's dates are no longer those the figures
-  // were made whole with.
+  // Only the items such a sale touched: their earlier year's sales (quantity, value or dates) are no
+  // longer those the figures were made whole with.
   auto dateDiPrima = [&](const std::string& nome) {
     for (int y : anni)
       if (y < g.annoBase)
-        for (int def : {38, 39})
+        for (int def : {34, 35, 38, 39})
           if (rifatta(y, nome + "#" + std::to_string(def)) != g.baseAnni[std::to_string(y) + "|" + nome + "#" + std::to_string(def)])
             return true;
     return false;
