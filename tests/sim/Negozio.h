@@ -446,12 +446,6 @@ class SimulatoreTest : public qortest::ArchiviTest {
   std::string FileAnno(int anno) const {
     return qortest::ReadFileBytes(PercorsoPnotaMag(anno, false)) + "\n" + qortest::ReadFileBytes(PercorsoPnotaMag(anno, true));
   }
-  // A posting into an earlier year after the stock was carried (an earlier year's invoice posted or
-  // cancelled after the turn) is not in the carry, and the program says so: "ripetere il calcolo
-  // dell'inventario e il riporto dei saldi". The user does as it says, within the same step, from
-  // the year posted into on: "Calcola Dati per Inventario" of that year into "Quantità Inventario",
-  // then "Riporta Saldi iniziali nel Magazzino" of "Quantità Inventario" into the next, "Sì" to
-  // carrying again; and so on up to this year (each carry changes the next year's journal).
   // The first earlier year whose warehouse files changed since the stock was carried out of it (0:
   // none).
   int PrimoAnnoCambiato() {
@@ -460,6 +454,12 @@ class SimulatoreTest : public qortest::ArchiviTest {
       if (FileAnno(y) != m.anniVecchi[y]) return y;
     return 0;
   }
+  // A posting into an earlier year after the stock was carried (an earlier year's invoice posted or
+  // cancelled after the turn) is not in the carry, and the program says so: "ripetere il calcolo
+  // dell'inventario e il riporto dei saldi". The user does as it says, within the same step, from
+  // the year posted into on: "Calcola Dati per Inventario" of that year into "Quantità Inventario",
+  // then "Riporta Saldi iniziali nel Magazzino" of "Quantità Inventario" into the next, "Sì" to
+  // carrying again; and so on up to this year (each carry changes the next year's journal).
   void RiportoDiNuovo() {
     const int primo = PrimoAnnoCambiato();
     if (!primo) return;

@@ -551,9 +551,12 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                [this](Dado& d) -> std::optional<Passo> {
                  // One summary shows one year of one series: the invoices of the earliest year still
                  // open, of one of their series.
+                 // A bank collects what is still owed: an invoice that owes nothing (a note typed down to
+                 // nothing, invoiced) is not put in a RiBa run, which the program refuses.
                  std::vector<std::tuple<int, int, std::string>> aperte;
                  for (const auto& [k, f] : m.fatture)
-                   if (m.conti.registrata[Chiave(f)] && !f.incassata) aperte.emplace_back(f.anno, f.serie, k);
+                   if (m.conti.registrata[Chiave(f)] && !f.incassata && Cent(f.totale - m.conti.incassato[Chiave(f)]) != 0)
+                     aperte.emplace_back(f.anno, f.serie, k);
                  const std::vector<std::string> v = DiUnRiepilogo(d, aperte);
                  if (v.empty()) return std::nullopt;
                  const int n = d.Intero(1, std::min<int>(3, static_cast<int>(v.size())));

@@ -700,6 +700,11 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
                           if (!ApriPnotaMag(y, true, false)) continue;
                           RecMovMag mm;
                           for (int32_t n = 1; LeggiMovimentoMag(n, mm); ++n) {
+                            // Loads from production: the inventory's average counts them, the load
+                            // figures do not.
+                            if (mm.TipoMov == MovCaricoProduzione)
+                              for (const auto& [nome, codice] : m.codice)
+                                if (TogliSpazi(mm.CodArt) == codice) v[a + nome + "#P"] += std::fabs(mm.Qta);
                             if (mm.TipoMov != MovCaricoManuale || TogliSpazi(mm.NumDoc) != "DA_INV" || mm.Giorno != 1 ||
                                 mm.Mese != 1)
                               continue;
@@ -831,14 +836,15 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
           if (auto b = uno(x.nome, Figura(codice, x), attesa(nome, x.def), come, scarto(x.def))) return b;
       // With one warehouse: "Quantità Inventario" is the stock less what open purchase notes brought,
       // "Costo Medio Inventario" the value loaded in the year (the carried stock at its cost) over
-      // the quantity, when the year loaded any.
+      // the quantity, when the year loaded any and made none in production.
       if (!due && !date) {
         if (auto b = uno("Quantità Inventario", rifatta(anno, nome + "#40"),
                          NumeroCampoFisico(codice, TrovaCampoDef(ArchArticoli, 22)) - inAttesaTutti[nome],
                          "la Quantità Attuale meno i DdT di acquisto aperti", tolleranza))
           return b;
-        // A year that loaded nothing leaves the average as it was.
-        if (rifatta(anno, nome + "#32") != 0)
+        // A year that loaded nothing leaves the average as it was; one that made the item in
+        // production counts what it made at its cost, which the load figures leave out.
+        if (rifatta(anno, nome + "#32") != 0 && rifatta(anno, nome + "#P") == 0)
           if (auto b = uno("Costo Medio Inventario", rifatta(anno, nome + "#41"),
                            Dividi(rifatta(anno, nome + "#33"), rifatta(anno, nome + "#32")),
                            "il valore caricato nell'anno sulla quantità", scarto(31)))
