@@ -551,8 +551,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                [this](Dado& d) -> std::optional<Passo> {
                  // One summary shows one year of one series: the invoices of the earliest year still
                  // open, of one of their series.
-                 // A bank collects what is still owed: an invoice that owes nothing (a note typed down to
-                 // nothing, invoiced) is not put in a RiBa run, which the program refuses.
+                 // A bank collects what is still owed: an invoice that owes nothing is not put in a RiBa
+                 // run (the program refuses a run of nothing).
                  std::vector<std::tuple<int, int, std::string>> aperte;
                  for (const auto& [k, f] : m.fatture)
                    if (m.conti.registrata[Chiave(f)] && !f.incassata && Cent(f.totale - m.conti.incassato[Chiave(f)]) != 0)
