@@ -9,6 +9,7 @@
 #include "archive/qoglPnot.h"
 #include "archive/qoglRegMag.h"
 #include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"

@@ -57,6 +57,7 @@
 #include "archive/qoglTot.h"
 #include "cashjournal/qoPnotCombo.h"
 #include "common/qoCartProg.h"
+#include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qsLegStrForm.h"
@@ -225,6 +226,12 @@ struct Modello {
   // were made from (their input files, the codes, the figures kept).
   std::string improntaGiacenze, improntaImpegnate;
   std::vector<Rottura> rotture;  // value-carried checks failed inside the step
+  // The step's refusal, or that it finds nothing to do, is what the model expects (a user without
+  // the right, no row to change): a step that writes nothing, or an error box, is then no break.
+  bool rifiuto = false;
+  // Error boxes the model expects of the step (a part of their text): the company's data asked for
+  // by the first export to the accountant, the carry a posting into an earlier year asks to redo.
+  std::vector<std::string> erroriAttesi;
   // What each group of roads keeps (sim/NegozioGruppi.h).
   ModelloMagazzino mag;
   ModelloConti conti;
@@ -446,6 +453,14 @@ class SimulatoreTest : public qortest::ArchiviTest {
   std::string FileAnno(int anno) const {
     return qortest::ReadFileBytes(PercorsoPnotaMag(anno, false)) + "\n" + qortest::ReadFileBytes(PercorsoPnotaMag(anno, true));
   }
+  // The first earlier year whose warehouse files changed since the stock was carried out of it (0:
+  // none).
+  int PrimoAnnoCambiato() {
+    if (m.riporti.empty() || m.riporti.back() != AnnoOggi()) return 0;
+    for (int y = kAnno; y < AnnoOggi(); ++y)
+      if (FileAnno(y) != m.anniVecchi[y]) return y;
+    return 0;
+  }
   // A posting into an earlier year after the stock was carried (an earlier year's invoice posted or
   // cancelled after the turn) is not in the carry, and the program says so: "ripetere il calcolo
   // dell'inventario e il riporto dei saldi". The user does as it says, within the same step, from
@@ -453,12 +468,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
   // then "Riporta Saldi iniziali nel Magazzino" of "Quantità Inventario" into the next, "Sì" to
   // carrying again; and so on up to this year (each carry changes the next year's journal).
   void RiportoDiNuovo() {
-    if (m.riporti.empty() || m.riporti.back() != AnnoOggi()) return;
-    const int anno = AnnoOggi();
-    int primo = 0;
-    for (int y = kAnno; y < anno && !primo; ++y)
-      if (FileAnno(y) != m.anniVecchi[y]) primo = y;
+    const int primo = PrimoAnnoCambiato();
     if (!primo) return;
+    const int anno = AnnoOggi();
     for (int y = primo; y < anno; ++y) {
       // "Quantità Inventario"; with two warehouses each warehouse's, carried per warehouse as at
       // the turn ("Q. da Inventario dei diversi Magazzini").
@@ -791,6 +803,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
     int peso;
     std::function<std::optional<Passo>(Dado&)> disegna;
     std::function<bool(const Passo&)> esegui;
+    // A save, posting or collection: a step that writes nothing in the data folder is a break.
+    bool scrive = true;
   };
 
   std::vector<Operazione> Operazioni() {
@@ -812,7 +826,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     };
     v.push_back({"giorni", 6,
                  [](Dado& d) { return Passo{"giorni", {std::to_string(d.Moneta(30) ? d.Intero(10, 20) : d.Intero(1, 9))}}; },
-                 passano});
+                 passano, false});
     // With three years: the months go by, up to a day of this year's December, or from December
     // into the first weeks of the next year (its turn), so that a run of forty steps lives in three
     // years with documents of the first still open in the third.
@@ -825,7 +839,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    const int giorni = std::max(1, static_cast<int>(std::floor(verso) - std::floor(m.oggi)));
                    return Passo{"mesi", {std::to_string(giorni)}};
                  },
-                 passano});
+                 passano, false});
     // A customer order typed.
     v.push_back({"ordine", 10,
                  [this](Dado& d) {
@@ -836,7 +850,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    ++m.prossimoOrdine;
                    const auto righe = RigheDaTesto(p.arg[2]);
                    const int32_t n = Digita(3, p.arg[1], righe);
-                   if (n <= 0) return true;
+                   if (n <= 0) return NonFatto("l'ordine non è stato salvato");
                    OrdineModello o;
                    o.numero = n;
                    o.anno = AnnoOggi();
@@ -868,7 +882,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                      else
                        t.ScontoForfettario = std::stod(sconto);
                    });
-                   if (n <= 0) return true;
+                   if (n <= 0) return NonFatto("il DdT non è stato salvato");
                    DdtModello dd;
                    dd.numero = n;
                    dd.anno = AnnoOggi();
@@ -960,7 +974,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    const auto righe = RigheDaTesto(p.arg[2]);
                    const std::string agente = Cliente(p.arg[1]).agente;
                    const int32_t n = Digita(1, p.arg[1], righe, [agente](RecTestataDoc& t) { t.Risposte[3] = agente; });
-                   if (n > 0) StampaFatturaDigitata(p.arg[0], n, p.arg[1], righe);
+                   if (n <= 0) return NonFatto("la fattura non è stata salvata");
+                   StampaFatturaDigitata(p.arg[0], n, p.arg[1], righe);
                    return true;
                  }});
     // An invoice made by the transfer posted to the warehouse ("Stampa", "Magazzino").
@@ -984,10 +999,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    ImpostaBollettario(0);
                    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
                    const Letto l = Leggi(1, it->second.numero, it->second.anno, it->second.serie);
-                   if (l.testata.Aggiornamenti & 1) {
-                     it->second.postata = true;
-                     for (const RigaModello& r : it->second.righe) m.giacenza[r.articolo] -= r.quantita;
-                   }
+                   if (!(l.testata.Aggiornamenti & 1)) return NonFatto("\"Stampa\" non ha scaricato la fattura dal magazzino");
+                   it->second.postata = true;
+                   for (const RigaModello& r : it->second.righe) m.giacenza[r.articolo] -= r.quantita;
                    return true;
                  }});
     // A sale at the counter posted with "Aggiorna".
@@ -1057,7 +1071,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    ++m.prossimoPreventivo;
                    const auto righe = RigheDaTesto(p.arg[2]);
                    const int32_t n = Digita(4, p.arg[1], righe);
-                   if (n > 0) m.preventivi[p.arg[0]] = {n, AnnoOggi(), p.arg[1], righe, false};
+                   if (n <= 0) return NonFatto("il preventivo non è stato salvato");
+                   m.preventivi[p.arg[0]] = {n, AnnoOggi(), p.arg[1], righe, false};
                    return true;
                  }});
     // The quotes not yet transferred made into customer orders.
@@ -1127,6 +1142,33 @@ class SimulatoreTest : public qortest::ArchiviTest {
     return v;
   }
 
+  // A save, posting or collection the step drew that the program did not make (or a transfer that
+  // left a source it took unmarked): a break, unless the model expects the refusal. True, as a
+  // step that ran.
+  bool NonFatto(const std::string& cosa) {
+    if (!m.rifiuto) m.rotture.push_back({0, "passo senza effetto", cosa});
+    return true;
+  }
+  // What tells whether a step wrote anything in the data folder: each file's name, size and time
+  // (the logs that record an attempt by design and the windows' last choices left out).
+  std::string ImprontaDati() const {
+    std::string t;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(dati, ec); it != std::filesystem::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (ec) break;
+      if (!it->is_regular_file(ec)) continue;
+      const std::string nome = it->path().filename().string();
+      const std::string est = nome.size() > 4 ? nome.substr(nome.size() - 4) : "";
+      if (est == ".log" || est == ".LOG" || nome == "QorLog.dat" || nome.rfind("qouMulti.", 0) == 0) continue;
+      t += it->path().string() + " " + std::to_string(it->file_size(ec)) + " " +
+           std::to_string(it->last_write_time(ec).time_since_epoch().count()) + "\n";
+    }
+    return t;
+  }
+  // The error boxes shown so far ("Errore: ..."): the program keeps each in its error log.
+  static std::string LogErrori() { return qortest::ReadFileBytes(PercorsoLogErrori()); }
+
   // --- Operations in full. --------------------------------------------------------------------
 
   // Invoice n, typed for the client with these lines, posted to the warehouse by "Stampa" with
@@ -1146,6 +1188,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
     f.postata = (l.testata.Aggiornamenti & 1) != 0;
     if (f.postata)
       for (const RigaModello& r : righe) m.giacenza[r.articolo] -= r.quantita;
+    else
+      NonFatto(nome + ": \"Stampa\" non ha scaricato la fattura dal magazzino");
     m.fatture[nome] = f;
   }
 
@@ -1260,8 +1304,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
       m.ordini["O" + std::to_string(n) + "p" + DiAnno(o.anno)] = o;
     }
     // A quote or an order the transfer took carries the transfer's mark in its postings' byte.
-    for (const std::string& k : presi)
+    for (const std::string& k : presi) {
       m.preventivi[k].trasferito = Leggi(4, m.preventivi[k].numero, origine).chiave.Aggiornamenti != 0;
+      if (!m.preventivi[k].trasferito) NonFatto(k + " non è stato trasferito in un ordine");
+    }
     ConfrontaValori("valore del trasferimento preventivo -> ordine", "ordini", attesi, fatti);
     return true;
   }
@@ -1313,7 +1359,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
     }
     for (const std::string& k : presi) {
       OrdineModello& o = m.ordini[k];
-      if (Leggi(3, o.numero, o.anno, o.serie).chiave.Aggiornamenti == 0) continue;
+      if (Leggi(3, o.numero, o.anno, o.serie).chiave.Aggiornamenti == 0) {
+        NonFatto(k + " non è stato trasferito in una fattura");
+        continue;
+      }
       o.aperto = false;
       o.dovuto.clear();
     }
@@ -1343,7 +1392,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     DocAttivo.TipoDocAttivo = 3;
     ImpostaBollettario(0);
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-    if (!salvato) return true;
+    if (!salvato) return NonFatto(nome + " corretto non è stato salvato");
     o.dovuto[o.righe[0].articolo] += quantita - o.righe[0].quantita;
     o.righe[0].quantita = quantita;
     return true;
@@ -1414,7 +1463,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     if (IncassoSu(it->second)) return false;
     const int32_t numero = it->second.numero;
     const int anno = it->second.anno, serie = it->second.serie;
-    if (!CancellaFattura(1, anno, numero, serie)) return true;
+    if (!CancellaFattura(1, anno, numero, serie)) return NonFatto(nome + " non è stata cancellata");
     // An invoice of another series leaves the number window's model; the last one of its series
     // gives its number back, as a deleted last document does.
     m.anag.documenti.erase(nome);
@@ -1443,10 +1492,23 @@ class SimulatoreTest : public qortest::ArchiviTest {
     for (const auto& [k, o] : m.ordini)
       if (prende(o) && o.anno == origine) aperti.push_back(k);
     if (aperti.empty()) return false;
+    // What the orders still owe, at the prices they were typed or transferred at: what the notes
+    // must bill, per client, before the user types a line down.
+    std::map<std::string, double> attesi;
+    for (const std::string& k : aperti)
+      for (const auto& [art, q] : m.ordini[k].dovuto) attesi[m.ordini[k].cliente] += q * PrezzoOrdine(m.ordini[k], art);
+    for (auto& [c, v] : attesi) v = std::round(v * 100) / 100;
     const std::vector<int32_t> fatte = Trasferisci(3, 2, parziale, origine, sorgenti, serie);
     // The notes made, one per client; which orders each delivers.
     std::map<std::string, int32_t> notaCliente;
-    for (int32_t n : fatte) notaCliente[NomeCliente(Leggi(2, n, 0, serie).testata.CodiceDestinatario)] = n;
+    std::map<std::string, double> fatti;
+    for (int32_t n : fatte) {
+      const Letto l = Leggi(2, n, 0, serie);
+      notaCliente[NomeCliente(l.testata.CodiceDestinatario)] = n;
+      fatti[NomeCliente(l.testata.CodiceDestinatario)] += l.testata.TotaleImponibile;
+    }
+    ConfrontaValori("valore del trasferimento ordine -> DdT", "DdT", attesi, fatti);
+    if (fatte.empty()) NonFatto("il trasferimento degli ordini non ha fatto alcun DdT");
     // Delivered per order and item: what each note holds, shared out among its orders in their
     // order (the model's own sharing: the pieces of a note are delivered once).
     const int scelta = std::stoi(p.arg[2]), togli = std::stoi(p.arg[3]);
@@ -1550,7 +1612,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
     std::map<std::string, double> tolleranza;
     for (const std::string& k : note) {
       DdtModello& dd = m.ddt[k];
-      if (!Leggi(2, dd.numero, dd.anno, dd.serie).chiave.Incassato) continue;
+      if (!Leggi(2, dd.numero, dd.anno, dd.serie).chiave.Incassato) {
+        NonFatto(k + " non è stato trasferito in una fattura");
+        continue;
+      }
       dd.fatturato = true;
       attese[dd.cliente] += dd.imponibile;
       totaliNote[dd.cliente] += dd.totale;
@@ -1563,6 +1628,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
       fatturato[f.cliente] += f.imponibile;
       totaliFatture[f.cliente] += f.totale;
     }
+    // Both ways: an invoice made for a client none of whose notes the transfer marked is a break too.
+    for (const auto& [cliente, fatto] : fatturato) attese.emplace(cliente, 0.0);
     for (const auto& [cliente, totale] : attese)
       if (std::fabs(fatturato[cliente] - totale) > tolleranza[cliente] + kTolleranza)
         m.rotture.push_back({0, "valore del trasferimento DdT -> fattura",
@@ -1608,7 +1675,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     ApriVenditaDettaglio(true);
     ModalDriver::Reset();
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-    if (!fatto) return true;
+    if (!fatto) return NonFatto(sospendi ? "la vendita non è stata sospesa" : "la vendita non è stata registrata");
     if (sospendi) {
       m.sospesa = tutte;
       m.haSospesa = true;
@@ -1641,7 +1708,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
     const std::vector<std::string> prima = CampiArticolo(vecchio);
     ApriElemento(ArchArticoli, CercaArticolo(vecchio, 1), ModoElemModifica, false);
     ModalDriver::Reset();
-    if (salvato && CercaArticolo(nuovo, 1)) {
+    if (!salvato || !CercaArticolo(nuovo, 1)) return NonFatto(nome + " non è stato ricodificato in " + nuovo);
+    {
       m.codice[nome] = nuovo;
       // A recode changes no figure but the code.
       const std::vector<std::string> dopo = CampiArticolo(nuovo);
@@ -1723,7 +1791,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
     ModalDriver::Reset();
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
     for (FatturaModello* f : scelte) {
-      if (!(Leggi(1, f->numero, f->anno, f->serie).testata.Incassato)) continue;
+      if (!(Leggi(1, f->numero, f->anno, f->serie).testata.Incassato)) {
+        NonFatto("fattura " + std::to_string(f->numero) + " del " + std::to_string(f->anno) + " non incassata");
+        continue;
+      }
       f->incassata = true;
       // The agent the invoice names earns, by the commission mode drawn, a percentage of what the
       // client pays without VAT (no gifts, transport or charges are drawn here).
@@ -1777,12 +1848,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
                              ", i movimenti fatti danno " + Numero(q)};
       return std::nullopt;
     });
-    // The program against itself: "Ricalcola Quantità".
-    // Not with two warehouses after the turn, by name: the carry per warehouse brings only what the
-    // warehouses hold (not what lines naming none moved), and "giacenza per magazzino (ricalcolo)"
-    // checks what it carried.
+    // The program against itself: "Ricalcola Quantità", with one warehouse or two, before the
+    // turn and after it.
     controlla("giacenza (ricalcolo)", [&]() -> std::optional<Rottura> {
-      if (imp.magazzini == 2 && !m.riporti.empty()) return std::nullopt;
       const std::string letto = impronta(qortest::ReadFileBytes(PercorsoPnotaMag(AnnoOggi(), true)), tenute);
       if (letto == m.improntaGiacenze) return std::nullopt;
       const auto ricalcolate = GiacenzeRicalcolate();
@@ -1863,14 +1931,15 @@ class SimulatoreTest : public qortest::ArchiviTest {
       DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
       return std::nullopt;
     });
-    // A collection moves each collected invoice's commission to its agent.
+    // A collection moves each collected invoice's commission to its agent: a credit of the agent's
+    // (a refund's commission taken back is a debit), so the statement's credit less debit.
     controlla("provvigioni dell'agente", [&]() -> std::optional<Rottura> {
       for (const AgenteIniziale& a : kAgenti) {
         const double saldo = SaldoAgente(a);
         const double atteso = m.provvigioni[a.codice];
-        if (!Uguali(std::fabs(saldo), atteso))
+        if (!Uguali(saldo, atteso))
           return Rottura{0, "provvigioni dell'agente",
-                         std::string(a.codice) + ": estratto conto " + Importo(std::fabs(saldo)) +
+                         std::string(a.codice) + ": estratto conto (avere meno dare) " + Importo(saldo) +
                              ", provvigioni delle fatture incassate " + Importo(atteso)};
       }
       return std::nullopt;
@@ -1918,8 +1987,29 @@ class SimulatoreTest : public qortest::ArchiviTest {
         if (!scelto) continue;
         p = *scelto;
       }
+      m.rifiuto = false;
+      m.erroriAttesi.clear();
+      const std::string datiPrima = controlli && op->scrive ? ImprontaDati() : "";
+      const size_t erroriPrima = controlli ? LogErrori().size() : 0;
       if (!op->esegui(p)) continue;  // an element the step names no longer exists
       ModalDriver::Reset();
+      if (controlli && !m.rifiuto) {
+        // A save, posting or collection drawn writes something; an error box breaks the step
+        // unless the model expects the refusal.
+        if (op->scrive && ImprontaDati() == datiPrima)
+          m.rotture.push_back({0, "passo senza effetto", p.Testo() + ": nessun file dei dati è cambiato"});
+        // The program asks for the carry again after a posting into a year already carried.
+        if (PrimoAnnoCambiato()) m.erroriAttesi.push_back("sono già stati riportati e non comprendono");
+        std::istringstream nuovi(LogErrori().substr(std::min(erroriPrima, LogErrori().size())));
+        for (std::string riga; std::getline(nuovi, riga);) {
+          bool attesa = false;
+          for (const std::string& a : m.erroriAttesi) attesa = attesa || riga.find(a) != std::string::npos;
+          if (!attesa && !TogliSpazi(riga).empty()) {
+            m.rotture.push_back({0, "finestra di errore", p.Testo() + ": " + riga});
+            break;
+          }
+        }
+      }
       RiportoDiNuovo();
       e.passi.push_back(p);
       if (std::getenv("QOR_SIM_TRACE")) std::fprintf(stderr, "passo %zu: %s | %s\n", e.passi.size(), p.Testo().c_str(), Stato().c_str());

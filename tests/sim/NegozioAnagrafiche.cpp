@@ -409,6 +409,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
                      (!m.anag.elementi.count(interno.arg[0]) || !m.anag.elementi[interno.arg[0]].proprio))
                    return false;
                  const int area = TrovaModuloAnagrafica(Archivio(arch)->TipoArc7);
+                 m.rifiuto = true;  // refused by the model: the check below reads that nothing changed
                  const auto prima = FileDati(dati);
                  const size_t elementi = static_cast<size_t>(ContaElementi(Archivio(arch)->PE));
                  qortest::UtenteConAccessi({{area, p.arg[0][0]}});
@@ -516,7 +517,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
                    m.rotture.push_back({0, "cambio di prezzo (riga nuova)",
                                         "ordine " + p.arg[2] + ", riga di " + chi + " digitata dopo il nuovo prezzo " +
                                             Importo(prezzo) + ": prezzo proposto " + proposto});
-                 if (!salvato || numeroNuovo_ <= 0) return true;
+                 if (!salvato || numeroNuovo_ <= 0) return NonFatto("ordine " + p.arg[2] + " non salvato");
                  const Letto l = Leggi(3, numeroNuovo_);
                  if (!Uguali(l.testata.TotaleImponibile, std::round(quantita * prezzo * 100) / 100))
                    m.rotture.push_back({0, "cambio di prezzo (riga nuova)",
@@ -621,7 +622,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
       m.rotture.push_back({0, "numerazione dei bollettari (modello)",
                            chi + ": la finestra del numero propone " + std::to_string(proposto) + ", il modello " +
                                std::to_string(atteso)});
-    if (n <= 0) return true;
+    if (n <= 0) return NonFatto(chi + " non salvato");
     if (n != proposto)
       m.rotture.push_back({0, "numerazione dei bollettari (modello)",
                            chi + ": salvata col numero " + std::to_string(n) + ", proposto " + std::to_string(proposto)});
@@ -659,6 +660,9 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
         w.CheckBox1_Mag.Checked = true;
         w.CheckBox2_Eco.Checked = w.CheckBox4_Sca.Checked = estratto;
         w.CheckBox5_Pno.Checked = false;
+        // No PDF copy: it needs the print layouts, which this data folder has none of (printing is
+        // not simulated).
+        w.CheckBox14.Checked = false;
         w.BitBtn6.Click();
         if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
       });

@@ -330,6 +330,8 @@ bool SimulatoreTest::VenditaBanco(const Passo& p) {
 
   // The serial registers print digits only: a line brought back is refused, nothing posted.
   const bool rifiutata = scontrino && negativa && tipo <= 1;
+  // The refusal the model expects: its error box, and nothing written.
+  if (rifiutata) m.rifiuto = true;
   const std::string nome = p.arg[0];
   if (!registrata) {
     if (!rifiutata)

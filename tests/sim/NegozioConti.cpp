@@ -491,7 +491,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                    t.Risposte[3] = agente;
                    t.CodiceScadenze = codice;
                  });
-                 if (n <= 0) return true;
+                 if (n <= 0) return NonFatto("la fattura " + p.arg[0] + " non è stata salvata");
                  FatturaModello f;
                  f.numero = n;
                  f.anno = AnnoOggi();
@@ -551,9 +551,12 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                [this](Dado& d) -> std::optional<Passo> {
                  // One summary shows one year of one series: the invoices of the earliest year still
                  // open, of one of their series.
+                 // A bank collects what is still owed: an invoice that owes nothing is not put in a RiBa
+                 // run (the program refuses a run of nothing).
                  std::vector<std::tuple<int, int, std::string>> aperte;
                  for (const auto& [k, f] : m.fatture)
-                   if (m.conti.registrata[Chiave(f)] && !f.incassata) aperte.emplace_back(f.anno, f.serie, k);
+                   if (m.conti.registrata[Chiave(f)] && !f.incassata && Cent(f.totale - m.conti.incassato[Chiave(f)]) != 0)
+                     aperte.emplace_back(f.anno, f.serie, k);
                  const std::vector<std::string> v = DiUnRiepilogo(d, aperte);
                  if (v.empty()) return std::nullopt;
                  const int n = d.Intero(1, std::min<int>(3, static_cast<int>(v.size())));
@@ -635,11 +638,16 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                  qortest::Rispondi(true, -1);
                  ApriModificaRegistrazioni("", true, 0);
                  ModalDriver::Reset();
-                 if (!fatta) return true;
+                 if (!fatta) return NonFatto("\"Modifica rapida\" non ha modificato le registrazioni");
+                 int trovate = 0;
                  for (ModelloConti::RigaCassa& r : m.conti.cassa)
                    if (r.anno == a && r.codice == p.arg[0] && r.mese >= dalMese &&
-                       (r.mese < me || (r.mese == me && r.giorno <= g)))
+                       (r.mese < me || (r.mese == me && r.giorno <= g))) {
                      r.codice = p.arg[1];
+                     ++trovate;
+                   }
+                 // No row of that code in the months: nothing to change, as the model expects.
+                 if (trovate == 0) m.rifiuto = true;
                  return true;
                }});
   // The invoices and credit notes posted to the statements and not collected or refunded in full;
@@ -874,7 +882,7 @@ bool SimulatoreTest::FatturaFornitore(const Passo& p) {
         t.CodiceScadenze = codice;
         t.NotaCredito = nota ? 1 : 0;
       });
-  if (n <= 0) return true;
+  if (n <= 0) return NonFatto("la fattura di acquisto " + p.arg[0] + " non è stata salvata");
   const Letto l = Leggi(5, n);
   const uint8_t fatti = l.testata.Aggiornamenti;
   if (fatti & 1)
@@ -1226,7 +1234,7 @@ bool SimulatoreTest::MovimentoLibero(int tipo, const std::string& chi, double im
   ApriRicerca = ricerca;
   DocAttivo.TipoDocAttivo = 1;
   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-  if (!fatto) return true;
+  if (!fatto) return NonFatto("il movimento non è stato registrato");
   int g = 0, me = 0, an = 0;
   DecodificaOggi(g, me, an);
   m.conti.saldo[chi] += avere ? -importo : importo;

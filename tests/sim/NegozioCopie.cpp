@@ -109,6 +109,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
       w.CheckBox13.Checked = true;  // "Consenti Modifica"
       w.CheckBox1_Mag.Checked = true;
       w.CheckBox2_Eco.Checked = w.CheckBox4_Sca.Checked = w.CheckBox5_Pno.Checked = false;
+      // No PDF copy: it needs the print layouts, which this data folder has none of.
+      w.CheckBox14.Checked = false;
       w.BitBtn6.Click();
       if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
     });
@@ -149,6 +151,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
                        return false;
                    }
                  const Atteso atteso = AttesoPer(interno, area);
+                 // What the model expects refused is no break of the step (the checks below read it).
+                 m.rifiuto = atteso != Atteso::consentita;
                  const auto prima = Fotografia(dati);
                  const auto giacenze = LeggiCampoTutti(22);
                  bool fatto = true;

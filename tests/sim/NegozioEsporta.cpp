@@ -323,6 +323,9 @@ bool SimulatoreTest::Contabilita() {
     for (const auto& [numero, nome] : numeri)
       for (int r = 1; r < f.JvSg.RowCount; ++r)
         if (LeggiInteroOZero(TogliSpazi(f.JvSg.Cells(1, r))) == numero) {
+          // The first export asks for the company's data, which the shop types then.
+          if (!m.esporta.datiDitta) m.erroriAttesi.push_back("Inserire i parametri Ditta");
+          m.esporta.datiDitta = true;
           qortest::Script<TFormContab>([&](TFormContab& c) {
             ++finestre;
             // The company's data, typed the first time (the window opens on them while missing).

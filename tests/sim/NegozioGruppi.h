@@ -172,6 +172,7 @@ struct ModelloEsporta {
   // Invoice name -> its number and the day (yyyymmdd) of the step that made it.
   std::map<std::string, std::pair<int32_t, int>> data;
   std::set<std::string> contabilizzate;  // the invoices handed to the accountant
+  bool datiDitta = false;                // the company's data typed in the export window
 };
 
 // Documents corrected after posting, copied into other series, settings changed in a run

@@ -163,7 +163,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
                  ApriCaricoProdotti(2);
                  ModalDriver::Reset();
                  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-                 if (!fatto) return true;
+                 if (!fatto) return NonFatto("lo spostamento non è stato registrato");
                  g.magazzino[nome][da] -= q;
                  g.magazzino[nome][a] += q;
                  // The move carries its quantity unchanged: the total stays, the two warehouses
@@ -276,7 +276,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
                        if (fattura) t.Risposte[3] = agente;
                      },
                      [this, righe, via](TFormMfat3& d) { MagazziniInDettaglio(d, righe, via); });
-                 if (n <= 0) return true;
+                 if (n <= 0) return NonFatto(p.arg[0] + " non è stato salvato");
                  if (fattura) {
                    StampaFatturaDigitata(p.arg[0], n, cliente, righe);
                    return true;
@@ -325,7 +325,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
                        t.SottoTipo = 3;  // "Fattura Immediata": it brings the goods
                        t.NumeroDocTesto = numero;
                      });
-                 if (n <= 0) return true;
+                 if (n <= 0) return NonFatto(p.arg[0] + " non è stato salvato");
                  const Letto l = Leggi(tipo, n);
                  if (l.esiste && (l.testata.Aggiornamenti & 1) != 0)
                    for (const RigaModello& r : righe) {
@@ -692,13 +692,21 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
                           for (const auto& [nome, codice] : m.codice) {
                             for (const FiguraInventario& x : kFigure)
                               v[a + nome + "#" + std::to_string(x.def)] = Figura(codice, x);
-                            if (due && y == anno)
+                            // The inventory's own figures: "Quantità Inventario" and "Costo Medio
+                            // Inventario", with two warehouses each warehouse's quantity.
+                            for (int def : {40, 41}) v[a + nome + "#" + std::to_string(def)] = NumeroCampoFisico(codice, TrovaCampoDef(ArchArticoli, def));
+                            if (due)
                               for (int w : {1, 2})
                                 v[a + nome + "#M" + std::to_string(w)] = NumeroCampoFisico(codice, CampoInventarioMagazzino(w));
                           }
                           if (!ApriPnotaMag(y, true, false)) continue;
                           RecMovMag mm;
                           for (int32_t n = 1; LeggiMovimentoMag(n, mm); ++n) {
+                            // Loads from production: the inventory's average counts them, the load
+                            // figures do not.
+                            if (mm.TipoMov == MovCaricoProduzione)
+                              for (const auto& [nome, codice] : m.codice)
+                                if (TogliSpazi(mm.CodArt) == codice) v[a + nome + "#P"] += std::fabs(mm.Qta);
                             if (mm.TipoMov != MovCaricoManuale || TogliSpazi(mm.NumDoc) != "DA_INV" || mm.Giorno != 1 ||
                                 mm.Mese != 1)
                               continue;
@@ -735,6 +743,13 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
   for (const auto& [k, dd] : m.mag.ddt)
     if (!dd.fatturato)
       for (const auto& [chiave, q] : g.righe[k]) inAttesa[chiave.first][chiave.second] += q;
+  // And with one warehouse: what each open purchase note brought, as its lines hold it.
+  std::map<std::string, double> inAttesaTutti;
+  if (!due)
+    for (const auto& [k, dd] : m.mag.ddt)
+      if (!dd.fatturato)
+        for (const RigaModello& r : RigheLette(Leggi(6, dd.numero, dd.anno))) inAttesaTutti[r.articolo] += r.quantita;
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   auto rifatta = [&](int y, const std::string& chiave) {
     const auto& r = rifai();
     auto it = r.find(std::to_string(y) + "|" + chiave);
@@ -777,13 +792,14 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
     return x;
   };
   // The exception: the sale dates of a year before the one the figures were made whole from moved.
-  auto dateDiPrima = [&]() {
-    for (const auto& [nome, codice] : m.codice)
-      for (int y : anni)
-        if (y < g.annoBase)
-          for (int def : {38, 39})
-            if (rifatta(y, nome + "#" + std::to_string(def)) != g.baseAnni[std::to_string(y) + "|" + nome + "#" + std::to_string(def)])
-              return true;
+  // Only the items such a sale touched: their earlier year's sales (quantity, value or dates) are no
+  // longer those the figures were made whole with.
+  auto dateDiPrima = [&](const std::string& nome) {
+    for (int y : anni)
+      if (y < g.annoBase)
+        for (int def : {34, 35, 38, 39})
+          if (rifatta(y, nome + "#" + std::to_string(def)) != g.baseAnni[std::to_string(y) + "|" + nome + "#" + std::to_string(def)])
+            return true;
     return false;
   };
   // A cent a year of the values' rounding, which each year's rebuild and each posting make.
@@ -796,8 +812,8 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
       rotto = true;
       return Rottura{0, invariante, "calcolo non concluso"};
     }
-    if (date && dateDiPrima()) return std::nullopt;  // "date di vendita di un anno precedente"
     for (const auto& [nome, codice] : m.codice) {
+      if (date && dateDiPrima(nome)) continue;  // "date di vendita di un anno precedente"
       // "Costo Medio Storico" and "Prezzo Medio Vendita" are a value over a quantity. Each posting
       // keeps the value to the amounts' decimals, the rebuild sums the journal's unrounded values:
       // the values agree within the tolerance, the averages within that over the quantity (VAT put
@@ -820,6 +836,22 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
       for (const FiguraInventario& x : kFigure)
         if (x.data == date)
           if (auto b = uno(x.nome, Figura(codice, x), attesa(nome, x.def), come, scarto(x.def))) return b;
+      // With one warehouse: "Quantità Inventario" is the stock less what open purchase notes brought,
+      // "Costo Medio Inventario" the value loaded in the year (the carried stock at its cost) over
+      // the quantity, when the year loaded any and made none in production.
+      if (!due && !date) {
+        if (auto b = uno("Quantità Inventario", rifatta(anno, nome + "#40"),
+                         NumeroCampoFisico(codice, TrovaCampoDef(ArchArticoli, 22)) - inAttesaTutti[nome],
+                         "la Quantità Attuale meno i DdT di acquisto aperti", tolleranza))
+          return b;
+        // A year that loaded nothing leaves the average as it was; one that made the item in
+        // production counts what it made at its cost, which the load figures leave out.
+        if (rifatta(anno, nome + "#32") != 0 && rifatta(anno, nome + "#P") == 0)
+          if (auto b = uno("Costo Medio Inventario", rifatta(anno, nome + "#41"),
+                           Dividi(rifatta(anno, nome + "#33"), rifatta(anno, nome + "#32")),
+                           "il valore caricato nell'anno sulla quantità", scarto(31)))
+            return b;
+      }
       if (due && !date)
         for (int w : {1, 2})
           if (auto b = uno("Magazzino " + std::to_string(w), NumeroCampoFisico(codice, CampoMagazzino(w)) - inAttesa[nome][w],
@@ -830,6 +862,27 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
     return std::nullopt;
   };
   controlla("dati inventario (ricalcolo)", [&] { return confronta("dati inventario (ricalcolo)", false); });
+  // The balances each turn carried into a year's journal ("DA_INV" of 1 January) against what the
+  // year before ended with: its journal's inventory quantity, as "Calcola Dati per Inventario"
+  // rebuilds it (with two warehouses the two warehouses' quantities).
+  controlla("saldi riportati (ricalcolo)", [&]() -> std::optional<Rottura> {
+    if (!daRifare) return std::nullopt;
+    if (!rifai().count("fine")) return Rottura{0, "saldi riportati (ricalcolo)", "calcolo non concluso"};
+    for (int y : anni) {
+      if (y == kAnno || std::find(m.riporti.begin(), m.riporti.end(), y) == m.riporti.end()) continue;
+      for (const auto& [nome, codice] : m.codice) {
+        const double riportato = rifatta(y, nome + "#C32");
+        const double finale = due ? rifatta(y - 1, nome + "#M1") + rifatta(y - 1, nome + "#M2") : rifatta(y - 1, nome + "#40");
+        if (!Uguali(riportato, finale)) {
+          rotto = true;
+          return Rottura{0, "saldi riportati (ricalcolo)",
+                         nome + " (" + codice + "): riportato nel giornale del " + std::to_string(y) + " " + Numero(riportato) +
+                             ", \"Calcola Dati per Inventario\" del " + std::to_string(y - 1) + " " + Numero(finale)};
+        }
+      }
+    }
+    return std::nullopt;
+  });
   // The same rebuild: the first and last sale's dates.
   controlla("date di vendita (ricalcolo)", [&] { return confronta("date di vendita (ricalcolo)", true); });
   if (daRifare && rifatti && rifatti->count("fine")) {

@@ -97,7 +97,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
                  ++g.prossimoOrdine;
                  const auto righe = RigheDaTesto(p.arg[1]);
                  const int32_t n = digitaAcquisto(7, righe, false);
-                 if (n <= 0) return true;
+                 if (n <= 0) return NonFatto("l'ordine fornitore non è stato salvato");
                  OrdineFornitoreModello o;
                  o.numero = n;
                  o.anno = AnnoOggi();
@@ -254,7 +254,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
                    t.SottoTipo = 3;  // "Fattura Immediata": it brings the goods
                    t.NumeroDocTesto = numero;
                  });
-                 if (n <= 0) return true;
+                 if (n <= 0) return NonFatto(p.arg[0] + " non è stato salvato");
                  if (postato(tipo, n))
                    for (const RigaModello& r : righe) m.giacenza[r.articolo] += r.quantita;
                  if (ddt) g.ddt[p.arg[0]] = {n, Leggi(6, n).testata.TotaleImponibile, false, AnnoOggi()};
@@ -276,7 +276,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
                    t.NotaCredito = 1;
                    t.CodiceScadenze = codice;
                  });
-                 if (n <= 0) return true;
+                 if (n <= 0) return NonFatto("la nota di credito non è stata salvata");
                  const double totale = Leggi(1, n).testata.TotaleDocumento;
                  const int anno = AnnoOggi();
                  const uint8_t fatti = RegistraStampa(n, anno, true);

@@ -50,14 +50,25 @@ bool Conosciuta(const Rottura& r) {
   return false;
 }
 
-// The seeds run in CI: the same steps every time. Seed 11 lives three years within its steps.
-TEST_F(SimulatoreTest, FixedSeedsKeepEveryInvariant) {
-  if (std::getenv("QOR_SIM_SEED")) GTEST_SKIP() << "a seed given by hand: SimulatoreTest.Manuale";
-  for (uint64_t seme : {1, 2, 3, 11}) {
-    SCOPED_TRACE("seme " + std::to_string(seme));
-    const Risultato r = Seme(seme, PassiPerSeme(), [](const Rottura& x) { return !Conosciuta(x); });
+// The seeds run in CI: the same steps every time. Together they draw every operation at least once
+// in their 25 steps (docs/simulator.md says how they were chosen); seed 11 lives three years. Two
+// tests, so that CI's two shards of this folder share them. seme runs one seed.
+template <class F>
+void SemiFissi(std::initializer_list<uint64_t> semi, F seme) {
+  for (uint64_t s : semi) {
+    SCOPED_TRACE("seme " + std::to_string(s));
+    const auto r = seme(s);
     for (const Rottura& x : r.rotture) EXPECT_TRUE(Conosciuta(x)) << r.rapporto;
   }
+}
+TEST_F(SimulatoreTest, FixedSeedsKeepEveryInvariant) {
+  if (std::getenv("QOR_SIM_SEED")) GTEST_SKIP() << "a seed given by hand: SimulatoreTest.Manuale";
+  SemiFissi({1, 2, 3, 11}, [this](uint64_t s) { return Seme(s, PassiPerSeme(), [](const Rottura& x) { return !Conosciuta(x); }); });
+}
+TEST_F(SimulatoreTest, FixedSeedsOfTheRareRoadsKeepEveryInvariant) {
+  if (std::getenv("QOR_SIM_SEED")) GTEST_SKIP() << "a seed given by hand: SimulatoreTest.Manuale";
+  SemiFissi({13, 31, 22, 35, 27, 42, 17, 23, 26},
+            [this](uint64_t s) { return Seme(s, PassiPerSeme(), [](const Rottura& x) { return !Conosciuta(x); }); });
 }
 
 // scripts/simulate: one seed (QOR_SIM_SEED), or seeds from it for QOR_SIM_SECONDS; every invariant
