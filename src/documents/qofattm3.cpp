@@ -1033,10 +1033,14 @@ struct ContestoEntrata {
   bool Testata2NelDettaglio = false;
 };
 
-// What a posting took from a line: a change there leaves the posting behind.
+// What the postings read from a line (the stock and the sold figures, the totals behind the
+// statement, the due dates and the cash rows): a change there leaves the posting behind. The
+// VAT code and the gift mark change the totals; the warehouse, where the stock moved.
 struct RigaAggiornata {
   std::string Codice;
-  double Quantita, Prezzo, Sconto1, Sconto2, Sconto3;
+  double Quantita, Prezzo, Sconto1, Sconto2, Sconto3, CodiceIva;
+  bool Omaggio;
+  int32_t Magazzino;
   bool operator==(const RigaAggiornata&) const = default;
 };
 
@@ -1044,7 +1048,8 @@ std::vector<RigaAggiornata> RigheAggiornate() {
   std::vector<RigaAggiornata> v;
   for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
     const RecRigaLista& l = r->Riga;
-    v.push_back({TogliSpazi(l.Codice), l.Quantita, l.Prezzo, l.Sconto1, l.Sconto2, l.Sconto3});
+    v.push_back({TogliSpazi(l.Codice), l.Quantita, l.Prezzo, l.Sconto1, static_cast<double>(l.Sconto2),
+                 static_cast<double>(l.Sconto3), l.CodiceIva, RigaOmaggio(l.Descrizione), l.CategoriaC});
   }
   return v;
 }
@@ -1167,6 +1172,8 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
     ChiaveDoc.RecordTestata = NESSUN_RECORD;
     ChiaveDoc.RecordRiga = NESSUN_RECORD;
     LeggiProssimoNumero();
+    // Another series or kind: its settings from here on (numbering, credit notes).
+    if (modo != SALVA_NUOVO) CaricaParametriTipo();
     // An exported copy outside the current year keeps its dates.
     const bool impostaDate = !esportato || DocAttivo.AnnoLavoro == DataOggi.AnnoOggi;
     if (s.InizializzaTestataNuova) {
@@ -1178,6 +1185,16 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
         TestataDoc.GiornoDoc = static_cast<uint16_t>(DataOggi.GiornoOggi);
         TestataDoc.MeseDoc = static_cast<uint16_t>(DataOggi.MeseOggi);
         TestataDoc.AnnoDoc = static_cast<uint16_t>(DataOggi.AnnoOggi);
+      }
+    }
+    // A copy into another series or kind is a document of that series: a credit note (or return
+    // note) where its documents are, an invoice (or delivery note) where they are not, as one
+    // typed new there. A copy within the series keeps what it was.
+    if (modo != SALVA_NUOVO) {
+      const uint8_t nota = ParametriDocumento.NotaDiCredito ? 1 : 0;
+      if (TestataDoc.NotaCredito != nota) {
+        TestataDoc.NotaCredito = nota;
+        TestataDoc.NomeDocumento = CopiaTesto(ParametriDocumento.NomeDocumento, 1, 20);
       }
     }
     if (esportato) {
