@@ -5,6 +5,8 @@
 #include "documents/qofattm3.h"
 #include "documents/qoCancDc.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -1029,9 +1031,32 @@ void ImpegnatoRigheSalvate(bool togli) {
 struct ContestoEntrata {
   TipoDocumento Tipo = 1;
   RecContestoDoc Letto;  // the document as read: a save in place goes there
+  RecTestataDoc TestataLetta;  // its header as the files hold it, before any recomputation
   bool DocAperto = true;
   bool Testata2NelDettaglio = false;
 };
+
+// The figures the totals compute, as the header read from the files holds them.
+void RipristinaTotaliLetti(const RecTestataDoc& l) {
+  RecTestataDoc& t = TestataDoc;
+  std::copy(std::begin(l.CodiceIva), std::end(l.CodiceIva), std::begin(t.CodiceIva));
+  std::copy(std::begin(l.ImponibileIva), std::end(l.ImponibileIva), std::begin(t.ImponibileIva));
+  t.ImportoContributo = l.ImportoContributo;
+  t.ImportoRitenuta = l.ImportoRitenuta;
+  t.IvaContributo = l.IvaContributo;
+  t.PesoTotale = l.PesoTotale;
+  t.Sconto1 = l.Sconto1;
+  t.SpeseBolli = l.SpeseBolli;
+  t.SpeseVarie = l.SpeseVarie;
+  t.TotaleDocumento = l.TotaleDocumento;
+  t.TotaleEsente = l.TotaleEsente;
+  t.TotaleImponibile = l.TotaleImponibile;
+  t.TotaleIva = l.TotaleIva;
+  t.TotaleMerce = l.TotaleMerce;
+  t.TotaleNegativi = l.TotaleNegativi;
+  t.TotaleSconti = l.TotaleSconti;
+  t.TrasportoCalcolato = l.TrasportoCalcolato;
+}
 
 // What the postings read from a line (the stock and the sold figures, the totals behind the
 // statement, the due dates and the cash rows): a change there leaves the posting behind. The
@@ -1214,7 +1239,13 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
     ChiaveDoc.DataChiave = ChiaveData(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc);
     impegna();
   }
-  if (StatoTestata.DocumentoModificabile || nuovaCopia) CalcolaTotaliDocumento();
+  // A stored document left with nothing typed goes back as it was read: settings changed since
+  // (prices VAT included, decimals) never recompute what was issued.
+  const bool intatto = !nuovaCopia && !e.DocNuovo && !StatoTestata.DocumentoVariato;
+  if (intatto)
+    RipristinaTotaliLetti(c.TestataLetta);
+  else if (StatoTestata.DocumentoModificabile || nuovaCopia)
+    CalcolaTotaliDocumento();
   if (nuovaCopia) MarcaRiferimentiRighe(ParametriSys.DuplicaDistintaOk);
   if (!nuovaCopia) RipristinaContestoDoc(c.Letto);
 
@@ -1360,6 +1391,7 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
   ImpostaDettaglioDocumento();
   if (s.MostraTestataDocumento) s.MostraTestataDocumento();
   if (s.AggiornaModificabilita) s.AggiornaModificabilita();
+  c.TestataLetta = TestataDoc;
   if (StatoTestata.DocumentoModificabile) CalcolaTotaliDocumento();
   if (s.CaricaTestata2) s.CaricaTestata2();
   // The lines as the files hold them (none for a new document).
