@@ -441,17 +441,25 @@ TEST_F(DdtCanMovimentiTest, AChangedVatCodeOrGiftMarkOnAPostedInvoiceAsksFirst) 
   }
 }
 
-// Invoice 1 copied with "Salva su altro Bollettario" into series B, whose documents are credit
-// notes, and posted: a credit note, as one typed new there. Both posted, the goods are back
-// (100/50/20), the client owes nothing and the copy's due dates and cash rows are those of the
-// credit note typed new: 82,67 82,67 82,66 taken back.
-TEST_F(DdtCanMovimentiTest, ACopyIntoACreditNoteSeriesIsACreditNote) {
+// A document saved with "Salva su altro Bollettario" into another series takes that series'
+// credit-note setting, as one typed new there: invoice 1 into series B, whose documents are credit
+// notes, is a credit note; a credit note of series B into series A is an invoice. The source and
+// its copy both posted, the goods are back (100/50/20), the client owes nothing, and the due
+// dates (82,67 82,67 82,66 each way) and the cash rows cancel out, as with the credit note
+// typed new in series B.
+TEST_F(DdtCanMovimentiTest, ACopyIntoAnotherSeriesTakesThatSeriesCreditNoteSetting) {
   enum Come { Copiata, NuovaNellaSerie };
   struct Caso {
     const char* nome;
+    int origine, copia;  // series: A (0) invoices, B (1) credit notes
     Come come;
+    std::vector<std::string> giacenzaOrigine;  // after the source's posting
   };
-  const Caso casi[] = {{"saved into series B", Copiata}, {"typed new in series B", NuovaNellaSerie}};
+  const Caso casi[] = {
+      {"invoice saved into series B", 0, 1, Copiata, {"90,00", "45,00", "18,00", "30,00"}},
+      {"credit note typed new in series B", 0, 1, NuovaNellaSerie, {"90,00", "45,00", "18,00", "30,00"}},
+      {"credit note saved into series A", 1, 0, Copiata, {"110,00", "55,00", "22,00", "30,00"}},
+  };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
     TearDown();
@@ -467,38 +475,45 @@ TEST_F(DdtCanMovimentiTest, ACopyIntoACreditNoteSeriesIsACreditNote) {
     ParametriDocumento.NotaDiCredito = true;
     ParametriDocumento.NomeDocumento = "Nota di Credito";
     ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(1)));
-    ImpostaBollettario(0);
-    CaricaParametriTipo();
-    Documento(1);
-    Stampa(1);
+    auto comeNellaSerie = [](int serie) {
+      // Flag and name a document typed new in the series takes (series B's credit notes).
+      ImpostaBollettario(serie);
+      CaricaParametriTipo();
+      ASSERT_GE(Aggiornamenti(), 0);
+      TestataDoc.NotaCredito = serie == 1 ? 1 : 0;
+      TestataDoc.NomeDocumento = serie == 1 ? "Nota di Credito" : "";
+      ASSERT_TRUE(SalvaTestataDocumento());
+    };
+    Documento(1, c.origine);
+    comeNellaSerie(c.origine);
+    Stampa(1, c.origine);
+    EXPECT_EQ(Magazzino(), c.giacenzaOrigine);
     if (c.come == Copiata) {
+      ImpostaBollettario(c.origine);
+      CaricaParametriTipo();
       PreparaDettaglio();
       ServiziEntrata.ScegliBollettario = ScegliBollettario;
       DocAttivo.NumDocAttivo = 1;
       StatoTestata.DocumentoInModifica = true;
       ModalDriver::Script("TFormMfat3", [](TForm& f) { dynamic_cast<TFormMfat3&>(f).SalvaBollettario1->Click(); });
-      ModalDriver::Script("TFormBolFat", [](TForm& f) {
+      ModalDriver::Script("TFormBolFat", [&c](TForm& f) {
         TFormBolFat& b = dynamic_cast<TFormBolFat&>(f);
-        b.RadioGroup1.ItemIndex = 1;
+        b.RadioGroup1.ItemIndex = c.copia;
         b.BitBtn1.Click();
       });
       ApriDettaglioDocumento(1, 3, 0, true, true, false, true, false);
       EXPECT_EQ(EntrataDoc.EsitoSalvataggioDoc, 2);
       ModalDriver::Reset();
     } else {
-      Documento(1, 1);
-      DocAttivo.NumDocAttivo = 1;
-      ASSERT_TRUE(Aggiornamenti() >= 0);
-      TestataDoc.NotaCredito = 1;
-      TestataDoc.NomeDocumento = "Nota di Credito";
-      ASSERT_TRUE(SalvaTestataDocumento());
+      Documento(1, c.copia);
+      comeNellaSerie(c.copia);
     }
-    ImpostaBollettario(1);
+    ImpostaBollettario(c.copia);
     CaricaParametriTipo();
     EXPECT_GE(Aggiornamenti(), 0);
-    EXPECT_EQ(TestataDoc.NotaCredito, 1);
-    EXPECT_EQ(TogliSpazi(TestataDoc.NomeDocumento), "Nota di Credito");
-    Stampa(1, 1);
+    EXPECT_EQ(TestataDoc.NotaCredito, c.copia == 1 ? 1 : 0);
+    if (c.copia == 1) EXPECT_EQ(TogliSpazi(TestataDoc.NomeDocumento), "Nota di Credito");
+    Stampa(1, c.copia);
     EXPECT_EQ(Magazzino(), (std::vector<std::string>{"100,00", "50,00", "20,00", "30,00"}));
     EXPECT_EQ(Saldo(), "0,00");
     std::vector<std::string> scadenze = Scadenze();
