@@ -55,13 +55,13 @@
 #include "support/DocumentoProva.h"
 #include "support/Finestre.h"
 #include "support/Processi.h"
+#include "support/RegistrazioniProva.h"
 #include "support/TestEnv.h"
 #include "warehouse/qoCanPnM.h"
 
 namespace qoddtcanmovimenti_test {
 
 constexpr int kAnno = 2025;
-const std::string kPnot = std::string(QOR_TEST_DATA_DIR) + "/archive/pnot/";
 const char* const kArticoli[4] = {"A1", "B2", "C3", "D4"};
 
 class DdtCanMovimentiTest : public qortest::ArchiviTest {
@@ -69,17 +69,10 @@ class DdtCanMovimentiTest : public qortest::ArchiviTest {
   void SetUp() override {
     ArchiviTest::SetUp();
     dati_ = dati;
-    Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag = Cartelle.CartellaArchivi = Cartelle.CartellaEstC =
-        Cartelle.CartellaScadenze = Cartelle.CartellaPrimaNota = dati;
-    ASSERT_TRUE(CopyFile(kPnot + "Conti.Dat", dati + "Conti.Dat"));
+    ASSERT_TRUE(qortest::CartelleRegistrazioni(dati));
     DocAttivo.TipoDocAttivo = 1;
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = kAnno;
     ImpostaBollettario(0);
-    PrimaNota.SchedaUnicaOk = false;
-    ParametriSys.AggiornaContoPnotaOk = false;
-    ParametriSys.AggiornaAnagDaEstC = 0;
-    ParametriSys.ScadenzeInEstrattiOk = false;
-    ParametriSys.RiBaNelleScadenze = false;
     ParametriSys.IvaOmaggiOk = true;
     hook_ = CancellaMovimentiDocMag;
     CancellaMovimentiDocMag = CancellaMovimentiDocumentoMag;
@@ -241,16 +234,7 @@ class DdtCanMovimentiTest : public qortest::ArchiviTest {
     for (int i = 0; i < 4; ++i) v.push_back(Articolo(i, 34) + "/" + Articolo(i, 35));
     return v;
   }
-  // Dare - Avere of Rossi's statement.
-  static std::string Saldo() {
-    const std::string b = qortest::ReadFileBytes(dati_ + "EstCon1.ARC");
-    double s = 0;
-    for (size_t i = 0; i + DIM_MOV_ESTC <= b.size(); i += DIM_MOV_ESTC) {
-      const RecMovEstC m = DecodificaMovimentoEC(b.substr(i, DIM_MOV_ESTC));
-      if (m.Stato != 'A' && m.Proprietario == 1) s += m.Dare - m.Avere;
-    }
-    return FormattaNumero(12, false, s);
-  }
+  static std::string Saldo() { return qortest::SaldoCliente(dati_, 1); }
   static std::vector<std::string> Scadenze() {
     ScadenzarioAttivo.CodiceScadenzario = "0001";
     std::vector<std::string> v;
@@ -261,18 +245,7 @@ class DdtCanMovimentiTest : public qortest::ArchiviTest {
     return v;
   }
   // The sum of the March card of an account (03 the invoices' totals).
-  static std::string Conto(int conto) {
-    char nome[32];
-    std::snprintf(nome, sizeof nome, "M03%05d.25", conto);
-    const std::vector<std::string> l = qortest::ReadLines(dati_ + nome);
-    double s = 0;
-    for (size_t i = 0; i + 3 < l.size(); i += 4) {
-      double x = 0;
-      std::sscanf(l[i + 1].c_str(), "%lf", &x);
-      s += x;
-    }
-    return FormattaNumero(12, false, s);
-  }
+  static std::string Conto(int conto) { return qortest::SommaScheda(dati_, conto, 3, kAnno); }
   // The movements of the year's journal (or current-quantity file) of Rossi.
   static int Movimenti(bool quantita) {
     int n = 0;
