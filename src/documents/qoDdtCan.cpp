@@ -35,6 +35,9 @@ bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGi
   // current-quantity file of a delivery note, which writes no journal), found under the reference
   // they were written with whatever the numbering says now. The lines as they stand may have been
   // changed since.
+  // Read and given back in one posting, so no other station's posting falls in between.
+  TRegistrazione reg("Cancellazione del magazzino del documento N. " + std::to_string(DocAttivo.NumDocAttivo));
+  if (!reg.Attiva()) return false;
   const int anno = TestataDoc.AnnoDoc;
   const bool daQuantita = !scriviGiornale;
   std::string riferimento;
@@ -50,6 +53,7 @@ bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGi
       letti.Letto = false;
     }
     if (!letti.Letto) {
+      reg.Annulla();
       MostraErrore("Movimenti di magazzino del documento non leggibili: aggiornamenti non cancellati");
       return false;
     }
@@ -63,8 +67,6 @@ bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGi
   // No movement of it anywhere (its year's files rebuilt or removed since): the lines are the
   // only record left of what it posted.
   const bool daRighe = !righe;
-  TRegistrazione reg("Cancellazione del magazzino del documento N. " + std::to_string(DocAttivo.NumDocAttivo));
-  if (!reg.Attiva()) return false;
   bool registrato = false;
   try {
     ArgRegistraMag arg = ArgomentiMagazzinoDoc(tipoMov, aggiornaGiacenza, scriviGiornale,
