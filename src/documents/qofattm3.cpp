@@ -1036,6 +1036,15 @@ struct ContestoEntrata {
   bool Testata2NelDettaglio = false;
 };
 
+// The lines to save are those the document was read with, every one as stored.
+bool RigheComeLette() {
+  const std::vector<RecRigaLista>& lette = qofattm3::F().RigheLette;
+  size_t i = 0;
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc, ++i)
+    if (i >= lette.size() || !(r->Riga == lette[i])) return false;
+  return i == lette.size();
+}
+
 // The figures the totals compute, as the header read from the files holds them.
 void RipristinaTotaliLetti(const RecTestataDoc& l) {
   RecTestataDoc& t = TestataDoc;
@@ -1241,7 +1250,7 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
   }
   // A stored document left with nothing typed goes back as it was read: settings changed since
   // (prices VAT included, decimals) never recompute what was issued.
-  const bool intatto = !nuovaCopia && !e.DocNuovo && !StatoTestata.DocumentoVariato;
+  const bool intatto = !nuovaCopia && !e.DocNuovo && !StatoTestata.DocumentoVariato && RigheComeLette();
   if (intatto)
     RipristinaTotaliLetti(c.TestataLetta);
   else if (StatoTestata.DocumentoModificabile || nuovaCopia)
