@@ -437,6 +437,27 @@ std::string FormattaNumeroCompleto() {
   return TogliSpazi(testo);
 }
 
+std::string ConAltraNumerazione(const std::function<std::string()>& f) {
+  const bool era = ParametriDocumento.NumeroAlfanumerico;
+  ParametriDocumento.NumeroAlfanumerico = !era;
+  std::string r;
+  try {
+    r = f();
+  } catch (...) {
+    ParametriDocumento.NumeroAlfanumerico = era;
+    throw;
+  }
+  ParametriDocumento.NumeroAlfanumerico = era;
+  return r;
+}
+
+std::vector<std::string> RiferimentiRegistrazioneDoc() {
+  std::vector<std::string> v = {FormattaNumeroCompleto()};
+  const std::string altro = ConAltraNumerazione([] { return FormattaNumeroCompleto(); });
+  if (altro != v.front()) v.push_back(altro);
+  return v;
+}
+
 std::string FormattaRiferimentoDoc(const std::string& nomeTipo, const std::string& numero, const std::string& data) {
   std::string n = numero;
   if (n.size() == 1 && n[0] >= '0' && n[0] <= '9') n = "0" + n;

@@ -8,7 +8,9 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "archive/qoParDoc.h"
 #include "platform/gfx/GfxTypes.h"
@@ -232,6 +234,14 @@ std::string SuffissoNumeroEmesso();
 // The number for window captions, with the series and a differing progressive in brackets,
 // within 15 characters.
 std::string FormattaNumeroCompleto();
+// The references a posting of the current document may have been written under (its warehouse
+// movements, its due dates): FormattaNumeroCompleto with the numbering in force, then with the
+// other one, "N. documento alfanumerico" having been ticked or unticked since. One text when both
+// read alike.
+std::vector<std::string> RiferimentiRegistrazioneDoc();
+// What f gives with the other numbering of the series ("N. documento alfanumerico" the other way):
+// the text a posting made before the box changed was written with.
+std::string ConAltraNumerazione(const std::function<std::string()>& f);
 // "F.07/B di 03/02/2024 ": first letter of the kind name, the number, the series suffix, the date.
 std::string FormattaRiferimentoDoc(const std::string& nomeTipo, const std::string& numero, const std::string& data);
 // The document's reference in the cash-journal annotations, the same for the posting and its

@@ -421,26 +421,28 @@ class TMovimentoMagazzino {
     RecRigaLista& r = l.Riga;
     const bool vendita = ControllaVendita(k);
     const bool carico = ControllaCarico(k);
+    const bool registrati = arg_.ValoriRegistrati;
     double lordo = r.Prezzo;
-    double sconto = CalcolaFattoreSconto(r.Sconto1, r.Sconto2, r.Sconto3) * lordo;
+    double sconto = registrati ? lordo : CalcolaFattoreSconto(r.Sconto1, r.Sconto2, r.Sconto3) * lordo;
     // A load costs what was paid: net of the document's own discounts too.
-    if (carico && NumeroNonZero(arg_.FattoreScontoDoc)) sconto *= arg_.FattoreScontoDoc;
+    if (carico && !registrati && NumeroNonZero(arg_.FattoreScontoDoc)) sconto *= arg_.FattoreScontoDoc;
     double netto = sconto;
     const double fattoreIva = CalcolaFattoreIva(r.CodiceIva);
-    if ((vendita && ParametriSys.PrezziIvaCompresaOk) || (!vendita && ParametriSys.CostiIvaCompresaOk)) {
+    if (!registrati &&
+        ((vendita && ParametriSys.PrezziIvaCompresaOk) || (!vendita && ParametriSys.CostiIvaCompresaOk))) {
       netto = Dividi(sconto, fattoreIva);
       lordo = Dividi(lordo, fattoreIva);
     }
     // A sale is worth what the client pays for the line: net of the document's own discounts,
     // nothing for a line given away. The same for the item's sold value and the journal.
-    if (vendita) {
+    if (vendita && !registrati) {
       if (RigaOmaggio(r.Descrizione))
         netto = 0;
       else if (NumeroNonZero(arg_.FattoreScontoDoc))
         netto *= arg_.FattoreScontoDoc;
     }
     LeggiAnagrafica(a_, articolo->NUM_REC, testo_);
-    if (carico) {
+    if (carico && !registrati) {
       const double c = LeggiNumeroCampo(69);
       if (NumeroNonZero(c)) {
         r.Quantita *= c;
@@ -623,16 +625,36 @@ RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg) {
   return esito;
 }
 
-bool ArticoliRegolaPrecedente(int anno, int tipo, const std::string& numDoc, const std::string& nome, bool quantita) {
-  // Only a line whose code names no item may have been posted otherwise by an earlier version.
-  std::vector<RecRigaDoc*> dubbie;
-  for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
-    if (!CercaArticolo(r->Riga.Codice, 1)) dubbie.push_back(r);
-  if (dubbie.empty() || !FileExists(PercorsoPnotaMag(anno, quantita))) return true;
-  // Code and description of the lines posted without the mark, as the movements hold them.
-  std::set<std::pair<std::string, std::string>> precedenti;
+RecRigaDoc* RigheMovimentiDoc::Collega() {
+  RecRigaDoc* prec = nullptr;
+  for (RecRigaDoc& r : Righe) {
+    r.Pprec = prec;
+    r.Psucc = nullptr;
+    if (prec) prec->Psucc = &r;
+    prec = &r;
+  }
+  return Righe.empty() ? nullptr : &Righe.front();
+}
+
+RigheMovimentiDoc LeggiRigheMovimentiDoc(int anno, int tipo, const std::string& numDoc, const std::string& nome,
+                                         bool quantita, RecRigaDoc* righeDoc) {
+  RigheMovimentiDoc esito;
+  // The item each stored line of the document was saved with, by the code and description the
+  // movement holds of it: an item recoded without its movements keeps what its lines took.
+  std::map<std::pair<std::string, std::string>, ELEM*> salvati;
+  for (RecRigaDoc* r = righeDoc; r; r = r->Psucc) {
+    RecRigaDoc copia = qoglRegMag::TMovimentoMagazzino::Copia(*r);
+    if (ELEM* e = ArticoloSalvatoRiga(copia))
+      salvati.emplace(std::pair{TogliSpazi(qoglRegMag::Taglia(r->Riga.Codice, 15)),
+                                TogliSpazi(qoglRegMag::Taglia(r->Riga.Descrizione, 72))},
+                      e);
+  }
+  if (!FileExists(PercorsoPnotaMag(anno, quantita))) return esito;
   TLettorePnotaMag lettore;
-  if (!lettore.Apri(anno, quantita)) return false;
+  if (!lettore.Apri(anno, quantita)) {
+    esito.Letto = false;
+    return esito;
+  }
   const char* dati = nullptr;
   size_t n = 0;
   RecMovMag m;
@@ -641,17 +663,36 @@ bool ArticoliRegolaPrecedente(int anno, int tipo, const std::string& numDoc, con
       const TVistaMovMag v(dati + i * DIM_MOV_MAG);
       if (v.TipoMov() != tipo) continue;
       v.Leggi(m);
-      if (m.RegolaArticolo == kRegolaArticoloEsatta || !MovimentoDelDocumento(m, tipo, numDoc, nome)) continue;
-      precedenti.emplace(TogliSpazi(m.CodArt), TogliSpazi(m.DescrArt));
+      if (m.Stato == 'A' || !MovimentoDelDocumento(m, tipo, numDoc, nome)) continue;
+      RecRigaDoc r;
+      AzzeraRiga(&r);
+      r.Riga.Codice = qoglRegMag::Taglia(m.CodArt, 15);
+      r.Riga.Descrizione = qoglRegMag::Taglia(m.DescrArt, 60);
+      r.Riga.UnitaMisura = m.UnMis;
+      // The current-quantity file holds the change of the stock: an unload took the goods out.
+      r.Riga.Quantita = quantita && ControllaScarico(tipo) ? -m.Qta : m.Qta;
+      r.Riga.Prezzo = quantita ? 0 : (ControllaVendita(tipo) ? m.Importo : m.Costo);
+      r.Riga.Costo = quantita ? 0 : m.Costo;
+      r.Riga.CategoriaA = m.CodProd1;
+      r.Riga.CategoriaB = m.CodProd2;
+      r.Riga.CategoriaC = m.CodProd3;
+      r.Riga.CategoriaMerc = m.CodProd0;
+      // The item the posting moved: the movement holds its code of that day (a recoding rewrites
+      // the files); earlier versions took a line naming no item for the first item whose
+      // description began with it.
+      const auto salvato = salvati.find({TogliSpazi(m.CodArt), TogliSpazi(m.DescrArt)});
+      r.Articolo = salvato != salvati.end() ? salvato->second : CercaArticolo(TogliSpazi(r.Riga.Codice), 1);
+      // A code that names no item: the catch-all took the line, or an earlier version the first
+      // item whose description began with it.
+      if (!r.Articolo)
+        r.Articolo = m.RegolaArticolo == kRegolaArticoloEsatta ? CercaArticolo(kArticoloNonInMagazzino, 1)
+                                                               : ArticoloRigaRegolaPrecedente(r);
+      if (!r.Articolo || NumeroZero(r.Riga.Quantita)) continue;
+      esito.Righe.push_back(r);
     }
   }
   lettore.Chiudi();
-  for (RecRigaDoc* r : dubbie) {
-    const std::string codice = TogliSpazi(qoglRegMag::Taglia(r->Riga.Codice, 15));
-    const std::string descrizione = TogliSpazi(qoglRegMag::Taglia(r->Riga.Descrizione, 72));
-    if (precedenti.count({codice, descrizione})) r->Articolo = ArticoloRigaRegolaPrecedente(*r);
-  }
-  return true;
+  return esito;
 }
 
 RisultatoMagazzino RegistraMagazzinoRighe(RecRigaDoc* primaRiga, const std::string& nominativo,

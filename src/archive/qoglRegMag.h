@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "archive/qoglRighe.h"
+
 struct RecArchivio;
 struct RecRigaDoc;
 
@@ -63,6 +65,10 @@ struct ArgRegistraMag {
   // The undo of a sales posting (Negativo the reverse of the posting's, without
   // PrimaRegistrazione): the sold quantity and value lose what that posting added.
   bool AnnullaVenduto = false;
+  // The lines are a posting's own movements read back (LeggiRigheMovimentiDoc): quantities in
+  // stock units and prices as the net value of a unit the posting counted, so that no discount,
+  // VAT, document discount, conversion factor or gift rule applies to them again.
+  bool ValoriRegistrati = false;
   // The document's own discounts (header and flat) as the totals apply them to every line: the
   // costs of a load are net of them; "Costo senza Sconto" stays gross.
   double FattoreScontoDoc = 1;
@@ -99,14 +105,23 @@ constexpr int EsplosioniMassimeMag = 100;
 
 RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg);
 
-// Before a document's posting is given back. Earlier versions posted a line whose code names no
-// item on the first item whose description began with the line's, and marked none of their
-// movements (RecMovMag::RegolaArticolo): each line of the current list whose code names no item
-// and which such a movement of the document holds (same code and description, as posted) gets
-// that item again, so the goods go back where they were taken from. The movements read are those
-// of the year's current-quantity file (quantita: the posting moved the stock) or journal, of kind
-// tipo, document numDoc and name nome. False when the file is there but could not be read.
-bool ArticoliRegolaPrecedente(int anno, int tipo, const std::string& numDoc, const std::string& nome, bool quantita);
+// What a document's warehouse posting wrote, read back from its own movements of kind tipo,
+// document numDoc and name nome in the journal of year anno (or, with quantita, in its
+// current-quantity file, which a delivery note's posting alone writes): one line per movement,
+// with the item the posting moved, the quantity with the posting's sign (stock units), the
+// warehouse and categories, and as price the net value of a unit (the journal's sale price, or
+// its cost for a load; 0 from the current-quantity file). An undo posts these back, never the
+// document's lines as they are now. Letto false when the file is there but could not be read.
+struct RigheMovimentiDoc {
+  std::vector<RecRigaDoc> Righe;
+  bool Letto = true;
+  // The lines linked in file order (Psucc); nullptr when none.
+  RecRigaDoc* Collega();
+};
+// righeDoc: the document's stored lines, whose items (the ones they were saved with) the movements
+// of the same code and description go back to.
+RigheMovimentiDoc LeggiRigheMovimentiDoc(int anno, int tipo, const std::string& numDoc, const std::string& nome,
+                                         bool quantita, RecRigaDoc* righeDoc = nullptr);
 
 // After a sale's movements of year anno have left the journal (its posting given back): the first
 // and last sale's dates of the items of the lines, taken again from the sales the journal still

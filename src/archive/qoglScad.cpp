@@ -865,6 +865,32 @@ RatePagateDocumento LeggiRatePagateDocumento(const std::string& nome, const std:
   return r;
 }
 
+std::string NumeroScadenzeDocumento(const std::string& nome, const std::vector<std::string>& numeri, int giornoDoc,
+                                    int meseDoc, int annoDoc, int registro) {
+  if (numeri.empty()) return {};
+  if (numeri.size() == 1) return numeri.front();
+  ScadenzarioAttivo.CodiceScadenzario = FormattaQuattroCifre(qoglScad::RegistroValido(registro));
+  const std::string percorso = PercorsoScadenzario(ScadenzarioAttivo.CodiceScadenzario);
+  if (percorso.empty() || !FileExists(percorso)) return numeri.front();
+  TBlocchiSchede blocco;
+  if (!blocco.Prendi(percorso, qoglScad::kEtichettaBlocco)) return numeri.front();
+  std::string trovato = numeri.front();
+  bool errore = false;
+  if (qoglScad::CaricaScadenzeErrore(errore) && !errore) {
+    for (const std::string& n : numeri) {
+      const qoglScad::ScadenzaDelDocumento delDocumento(nome, n, giornoDoc, meseDoc, annoDoc);
+      bool c = false;
+      for (const RecGSCA* s = ListeScadenze.PrimaScadenza; s && !c; s = s->Psucc) c = delDocumento(*s);
+      if (c) {
+        trovato = n;
+        break;
+      }
+    }
+  }
+  LiberaScadenze();
+  return trovato;
+}
+
 EsitoCancellaScadenze CancellaScadenzeDocumento(const std::string& nome, const std::string& numero, int giornoDoc,
                                                 int meseDoc, int annoDoc, int registro, bool tieniPagate) {
   ScadenzarioAttivo.CodiceScadenzario = FormattaQuattroCifre(qoglScad::RegistroValido(registro));

@@ -219,6 +219,11 @@ bool RegistraScadenzeTestata(const RecTestataDoc& testata, const std::string& nu
 // the name (case ignored), under the register's named lock; CodiceScadenzario becomes that
 // register and the list is freed afterwards. Occupato: the register is held at another station;
 // NonScritte: it could not be read whole or written back. Either way nothing was removed.
+// Of the numbers a document's due dates may have been written under (the references of
+// RiferimentiRegistrazioneDoc), the first under which the register holds due dates of the
+// document; the first number when none does or the register cannot be read.
+std::string NumeroScadenzeDocumento(const std::string& nome, const std::vector<std::string>& numeri, int giornoDoc,
+                                    int meseDoc, int annoDoc, int registro);
 enum class EsitoCancellaScadenze { Tolte, NonTrovate, Occupato, NonScritte };
 // tieniPagate: the instalments marked paid stay (a correction posts the rest again).
 EsitoCancellaScadenze CancellaScadenzeDocumento(const std::string& nome, const std::string& numero, int giornoDoc,

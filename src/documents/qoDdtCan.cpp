@@ -29,28 +29,66 @@
 
 bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGiornale, bool immediatoComeDifferito,
                                bool conQuantita, uint8_t tolti, bool annullaCosti) {
-  const std::string riferimento = FormattaNumeroCompleto().substr(0, 10);
   const std::string nome = TestataDoc.NomeDestinatario.substr(0, 48);
   const uint8_t prima = TestataDoc.Aggiornamenti;
+  // What goes back is what the posting wrote: its own movements (the journal, or the
+  // current-quantity file of a delivery note, which writes no journal), found under the reference
+  // they were written with whatever the numbering says now. The lines as they stand may have been
+  // changed since.
+  // Read and given back in one posting, so no other station's posting falls in between.
   TRegistrazione reg("Cancellazione del magazzino del documento N. " + std::to_string(DocAttivo.NumDocAttivo));
   if (!reg.Attiva()) return false;
+  const int anno = TestataDoc.AnnoDoc;
+  const bool daQuantita = !scriviGiornale;
+  std::string riferimento;
+  RigheMovimentiDoc movimenti;
+  for (const std::string& r : RiferimentiRegistrazioneDoc()) {
+    const std::string rif = r.substr(0, 10);
+    if (riferimento.empty()) riferimento = rif;
+    RigheMovimentiDoc letti;
+    try {
+      letti = LeggiRigheMovimentiDoc(anno, tipoMov, rif, nome, daQuantita, ListaRigheDoc.PrimaRigaDoc);
+    } catch (const EInOutError& e) {
+      ScriviLogDebug("AnnullaMagazzinoDocumento " + rif, e.ErrorCode);
+      letti.Letto = false;
+    }
+    if (!letti.Letto) {
+      reg.Annulla();
+      MostraErrore("Movimenti di magazzino del documento non leggibili: aggiornamenti non cancellati");
+      return false;
+    }
+    if (!letti.Righe.empty()) {
+      riferimento = rif;
+      movimenti = std::move(letti);
+      break;
+    }
+  }
+  RecRigaDoc* righe = movimenti.Collega();
+  // No movement of it anywhere (its year's files rebuilt or removed since): the lines are the
+  // only record left of what it posted.
+  const bool daRighe = !righe;
   bool registrato = false;
   try {
-    ArgRegistraMag arg = ArgomentiMagazzinoDoc(tipoMov, aggiornaGiacenza, scriviGiornale, TestataDoc.NotaCredito == 0,
-                                               immediatoComeDifferito);
+    ArgRegistraMag arg = ArgomentiMagazzinoDoc(tipoMov, aggiornaGiacenza, scriviGiornale,
+                                               !daRighe || TestataDoc.NotaCredito == 0, immediatoComeDifferito);
+    arg.NumDoc = riferimento;
+    if (!daRighe) {
+      // Each movement holds the posting's own sign and net value: posted back with the opposite
+      // sign.
+      arg.PrimaRiga = righe;
+      arg.ValoriRegistrati = true;
+      arg.FattoreScontoDoc = 1;
+    }
     arg.AnnullaCosti = annullaCosti;
     arg.AnnullaVenduto = true;
-    // The goods go back to the items the posting took them from, also when an earlier version
-    // posted it: its movements tell (what moved the stock, else the journal).
-    registrato = ArticoliRegolaPrecedente(TestataDoc.AnnoDoc, tipoMov, riferimento, nome, aggiornaGiacenza) &&
-                 RegistraMagazzinoRighe(arg).Registrato();
+    registrato = RegistraMagazzinoRighe(arg).Registrato();
     // A removal that finds nothing says so and the rest still stands; a document that wrote no
     // journal (a delivery note) has none to miss.
     if (registrato && CancellaMovimentiDocMag)
-      CancellaMovimentiDocMag(TestataDoc.AnnoDoc, tipoMov, riferimento, nome, conQuantita, scriviGiornale);
+      CancellaMovimentiDocMag(anno, tipoMov, riferimento, nome, conQuantita, scriviGiornale);
     // The sale dates the removed movements gave the items go with them.
     if (registrato && scriviGiornale && ControllaVendita(tipoMov))
-      RipristinaDateVendita(TestataDoc.AnnoDoc, ListaRigheDoc.PrimaRigaDoc);
+      RipristinaDateVendita(anno, daRighe ? ListaRigheDoc.PrimaRigaDoc : righe);
   } catch (const EInOutError& e) {
     // A write the posting could not keep: nothing of it stays.
     ScriviLogDebug("AnnullaMagazzinoDocumento " + riferimento, e.ErrorCode);

@@ -12,16 +12,22 @@
 void ApriFinestraCancellaDdt(TipoDocumento tipo, bool soloAggiornamenti, bool preimpostato, int bollettario, int anno,
                              int32_t numero);
 
-// The warehouse undo shared with the invoices, as one posting (qoRegistraz.h): the current
-// document's lines posted back with the opposite sign, its movements of kind tipoMov removed from
-// the journal of the document's year (and its current-quantity file with conQuantita), and its
-// header written with the bits of tolti cleared. Killed, cut by a full disk or by a power cut, all
-// of it stays or none: a retry finds the bits as the stock stands, so the stock never comes back
-// twice. A miss in removing the movements is reported by the removal itself and does not keep the
-// bits. False, the header in memory as it was, when the stock could not be posted back or the
-// posting did not go through (the posting tells why). A document that wrote no journal
-// (scriviGiornale off) has no missing journal records to report. With annullaCosti (the undo of
-// a purchase invoice's posting) the items' loads, averages and last cost lose what it added.
+// The warehouse undo shared with the invoices, as one posting (qoRegistraz.h): what the current
+// document's posting moved, read back from its own movements (LeggiRigheMovimentiDoc: the journal
+// with scriviGiornale, else the current-quantity file), posted back with the opposite sign, those
+// movements of kind tipoMov removed from the journal of the document's year (and its
+// current-quantity file with conQuantita), and its header written with the bits of tolti cleared.
+// The lines as they are now play no part (unless no movement of the document is left anywhere,
+// its year's files rebuilt or removed since): a document changed after its posting gives back
+// what was taken. The movements are found under the reference they were written with, whichever
+// numbering the series has now. Killed, cut by a full disk or by a power cut, all of it stays or
+// none: a retry finds the bits as the stock stands, so the stock never comes back twice. A miss
+// in removing the movements is reported by the removal itself and does not keep the bits. False,
+// the header in memory as it was, when the movements could not be read, the stock could not be
+// posted back or the posting did not go through (the posting tells why). A document that wrote
+// no journal (scriviGiornale off) has no missing journal records to report. With annullaCosti
+// (the undo of a purchase invoice's posting) the items' loads, averages and last cost lose what
+// it added.
 bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGiornale, bool immediatoComeDifferito,
                                bool conQuantita, uint8_t tolti, bool annullaCosti = false);
 

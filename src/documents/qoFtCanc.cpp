@@ -238,7 +238,6 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
   };
   if (annulla) {
     if (Screen) Screen->SetCursor(crHourGlass);
-    const std::string riferimento = FormattaNumeroCompleto();
     const int st = TestataDoc.SottoTipo;
     if (scelta.Magazzino) {
       const bool giacenza = st == 1 || st == 3 || st == 11;
@@ -279,6 +278,10 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
     // A due-date code of 300 means the invoice made no due dates.
     if (scelta.Scadenzario && TestataDoc.CodiceScadenze != 300) {
       const int registro = qoFtCanc::VenditaCanc() ? 1 : ParametriDocumento.ScadenzarioFornitori;
+      // Found under the number they were written with, whichever numbering the series has now.
+      const std::string riferimento =
+          NumeroScadenzeDocumento(TestataDoc.NomeDestinatario, RiferimentiRegistrazioneDoc(), TestataDoc.GiornoDoc,
+                                  TestataDoc.MeseDoc, TestataDoc.AnnoDoc, registro);
       // Instalments marked paid are the user's record of what came in: never dropped unasked. A
       // correction keeps them and posts only the rest again; a deletion takes them too.
       const RatePagateDocumento pagate = LeggiRatePagateDocumento(TestataDoc.NomeDestinatario, riferimento,
@@ -332,6 +335,8 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
                                              TestataDoc.NomeDestinatario);
         if (baseVecchia == base) baseVecchia.clear();
       }
+      std::string altraBase = ConAltraNumerazione([] { return RiferimentoPrimaNota(); });
+      if (altraBase == base || altraBase == baseVecchia) altraBase.clear();
       const double segno = TestataDoc.NotaCredito != 0 ? -1 : 1;
       const std::array<double, 3> importi =
           acquisto ? std::array<double, 3>{(TestataDoc.TotaleImponibile +
@@ -346,12 +351,17 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
         const int conto = LeggiInteroAvvisa(r.Conto.substr(0, 3));
         const char* suffisso = qoFtCanc::kSuffissiRigheCanc[i];
         EsitoCancellaReg e = CancellaRegistrazioneEsito(g, m, a, conto, r.Codice, base + suffisso);
-        if (e == EsitoCancellaReg::NonTrovata && !baseVecchia.empty())
-          e = CancellaRegistrazioneImporto(g, m, a, conto, r.Codice, baseVecchia + suffisso, importi[i]);
+        // Posted before "N. documento alfanumerico" was ticked or unticked: under the other number.
+        std::string cercata = base;
+        for (const std::string* altra : {&altraBase, &baseVecchia})
+          if (e == EsitoCancellaReg::NonTrovata && !altra->empty()) {
+            cercata = *altra;
+            e = CancellaRegistrazioneImporto(g, m, a, conto, r.Codice, cercata + suffisso, importi[i]);
+          }
         if (e == EsitoCancellaReg::Tolta) continue;
         tutte = false;
         if (e == EsitoCancellaReg::Ambigua)
-          MostraErrore("Reg. sul conto \"" + r.Conto + "\": più registrazioni \"" + TogliSpazi(baseVecchia) + " " +
+          MostraErrore("Reg. sul conto \"" + r.Conto + "\": più registrazioni \"" + TogliSpazi(cercata) + " " +
                        suffisso + "\" dello stesso importo; nessuna cancellata, cancellarla a mano");
         else if (e == EsitoCancellaReg::Occupata)
           MostraErrore("Reg. sul conto \"" + r.Conto + "\": " + MessaggioOccupato("Prima Nota Contabile"));

@@ -572,7 +572,8 @@ void AggiornaRigheDaArticoli() {
   if (!FinestraDettaglio() || !StatoTestata.DocumentoModificabile || !ArchArticoli) return;
   const int n = ContaRigheUsate();
   if (n == 0) return;
-  std::string scelta;
+  // The choice is a kept preference, shared with the counter sale and the goods loading.
+  std::string& scelta = UltFattm3.Fattm3Val11;
   if (!ScegliDatiDaAggiornare(VociDatiDaAggiornare(), scelta)) return;
   auto si = [&](size_t i) { return i >= scelta.size() || scelta[i] == 'S'; };
   StatoTestata.DocumentoVariato = true;

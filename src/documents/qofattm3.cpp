@@ -5,6 +5,8 @@
 #include "documents/qofattm3.h"
 #include "documents/qoCancDc.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -1029,14 +1031,50 @@ void ImpegnatoRigheSalvate(bool togli) {
 struct ContestoEntrata {
   TipoDocumento Tipo = 1;
   RecContestoDoc Letto;  // the document as read: a save in place goes there
+  RecTestataDoc TestataLetta;  // its header as the files hold it, before any recomputation
   bool DocAperto = true;
   bool Testata2NelDettaglio = false;
 };
 
-// What a posting took from a line: a change there leaves the posting behind.
+// The lines to save are those the document was read with, every one as stored.
+bool RigheComeLette() {
+  const std::vector<RecRigaLista>& lette = qofattm3::F().RigheLette;
+  size_t i = 0;
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc, ++i)
+    if (i >= lette.size() || !(r->Riga == lette[i])) return false;
+  return i == lette.size();
+}
+
+// The figures the totals compute, as the header read from the files holds them.
+void RipristinaTotaliLetti(const RecTestataDoc& l) {
+  RecTestataDoc& t = TestataDoc;
+  std::copy(std::begin(l.CodiceIva), std::end(l.CodiceIva), std::begin(t.CodiceIva));
+  std::copy(std::begin(l.ImponibileIva), std::end(l.ImponibileIva), std::begin(t.ImponibileIva));
+  t.ImportoContributo = l.ImportoContributo;
+  t.ImportoRitenuta = l.ImportoRitenuta;
+  t.IvaContributo = l.IvaContributo;
+  t.PesoTotale = l.PesoTotale;
+  t.Sconto1 = l.Sconto1;
+  t.SpeseBolli = l.SpeseBolli;
+  t.SpeseVarie = l.SpeseVarie;
+  t.TotaleDocumento = l.TotaleDocumento;
+  t.TotaleEsente = l.TotaleEsente;
+  t.TotaleImponibile = l.TotaleImponibile;
+  t.TotaleIva = l.TotaleIva;
+  t.TotaleMerce = l.TotaleMerce;
+  t.TotaleNegativi = l.TotaleNegativi;
+  t.TotaleSconti = l.TotaleSconti;
+  t.TrasportoCalcolato = l.TrasportoCalcolato;
+}
+
+// What the postings read from a line (the stock and the sold figures, the totals behind the
+// statement, the due dates and the cash rows): a change there leaves the posting behind. The
+// VAT code and the gift mark change the totals; the warehouse, where the stock moved.
 struct RigaAggiornata {
   std::string Codice;
-  double Quantita, Prezzo, Sconto1, Sconto2, Sconto3;
+  double Quantita, Prezzo, Sconto1, Sconto2, Sconto3, CodiceIva;
+  bool Omaggio;
+  int32_t Magazzino;
   bool operator==(const RigaAggiornata&) const = default;
 };
 
@@ -1044,7 +1082,8 @@ std::vector<RigaAggiornata> RigheAggiornate() {
   std::vector<RigaAggiornata> v;
   for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
     const RecRigaLista& l = r->Riga;
-    v.push_back({TogliSpazi(l.Codice), l.Quantita, l.Prezzo, l.Sconto1, l.Sconto2, l.Sconto3});
+    v.push_back({TogliSpazi(l.Codice), l.Quantita, l.Prezzo, l.Sconto1, static_cast<double>(l.Sconto2),
+                 static_cast<double>(l.Sconto3), l.CodiceIva, RigaOmaggio(l.Descrizione), l.CategoriaC});
   }
   return v;
 }
@@ -1167,6 +1206,8 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
     ChiaveDoc.RecordTestata = NESSUN_RECORD;
     ChiaveDoc.RecordRiga = NESSUN_RECORD;
     LeggiProssimoNumero();
+    // Another series or kind: its settings from here on (numbering, credit notes).
+    if (modo != SALVA_NUOVO) CaricaParametriTipo();
     // An exported copy outside the current year keeps its dates.
     const bool impostaDate = !esportato || DocAttivo.AnnoLavoro == DataOggi.AnnoOggi;
     if (s.InizializzaTestataNuova) {
@@ -1178,6 +1219,16 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
         TestataDoc.GiornoDoc = static_cast<uint16_t>(DataOggi.GiornoOggi);
         TestataDoc.MeseDoc = static_cast<uint16_t>(DataOggi.MeseOggi);
         TestataDoc.AnnoDoc = static_cast<uint16_t>(DataOggi.AnnoOggi);
+      }
+    }
+    // A copy into another series or kind is a document of that series: a credit note (or return
+    // note) where its documents are, an invoice (or delivery note) where they are not, as one
+    // typed new there. A copy within the series keeps what it was.
+    if (modo != SALVA_NUOVO) {
+      const uint8_t nota = ParametriDocumento.NotaDiCredito ? 1 : 0;
+      if (TestataDoc.NotaCredito != nota) {
+        TestataDoc.NotaCredito = nota;
+        TestataDoc.NomeDocumento = CopiaTesto(ParametriDocumento.NomeDocumento, 1, 20);
       }
     }
     if (esportato) {
@@ -1197,7 +1248,13 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
     ChiaveDoc.DataChiave = ChiaveData(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc);
     impegna();
   }
-  if (StatoTestata.DocumentoModificabile || nuovaCopia) CalcolaTotaliDocumento();
+  // A stored document left with nothing typed goes back as it was read: settings changed since
+  // (prices VAT included, decimals) never recompute what was issued.
+  const bool intatto = !nuovaCopia && !e.DocNuovo && !StatoTestata.DocumentoVariato && RigheComeLette();
+  if (intatto)
+    RipristinaTotaliLetti(c.TestataLetta);
+  else if (StatoTestata.DocumentoModificabile || nuovaCopia)
+    CalcolaTotaliDocumento();
   if (nuovaCopia) MarcaRiferimentiRighe(ParametriSys.DuplicaDistintaOk);
   if (!nuovaCopia) RipristinaContestoDoc(c.Letto);
 
@@ -1343,6 +1400,7 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
   ImpostaDettaglioDocumento();
   if (s.MostraTestataDocumento) s.MostraTestataDocumento();
   if (s.AggiornaModificabilita) s.AggiornaModificabilita();
+  c.TestataLetta = TestataDoc;
   if (StatoTestata.DocumentoModificabile) CalcolaTotaliDocumento();
   if (s.CaricaTestata2) s.CaricaTestata2();
   // The lines as the files hold them (none for a new document).

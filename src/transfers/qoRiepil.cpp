@@ -1097,6 +1097,10 @@ void TFormRiepil::BitBtn_StampaClick(TObject*) {
 void TFormRiepil::BitBtn_NuovoClick(TObject*) {
   RecContestoDoc contesto;
   SalvaContestoDoc(contesto);
+  // A new document goes in the accounting year, as from the menu, whatever row (and year) was
+  // clicked; the number window still lets the user choose another.
+  if (DocAttivo.AnnoContabile <= 0) DocAttivo.AnnoContabile = DataOggi.AnnoOggi;
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   ApriDettaglioRipeti(contesto.Tipo, 1, 0, false, false, false, false, false);
   RipristinaContestoDoc(contesto);
   RicostruireRegistro = true;

@@ -184,10 +184,12 @@ void TFormRiepil::MostraAnalisi(const double mesi[3][12]) {
       for (int m = (k - 1) * mesiPeriodo; m < k * mesiPeriodo; ++m) periodo += mesi[riga][m];
       progressivo += periodo;
       const double x = valori == 0 ? periodo : valori == 2 ? progressivo : Dividi(progressivo, k);
-      g.Cells(k, riga + 1) = qoRiepilTot::Importo(x);
+      // Grouped rows have no date: months that miss them would not add up to the totals.
+      g.Cells(k, riga + 1) = RigheDocumenti ? qoRiepilTot::Importo(x) : std::string();
     }
   }
   g.ColWidths(0) = 70;
+  GroupBox_Analisi.Caption = RigheDocumenti ? " Analisi " : " Analisi: le righe raggruppate non hanno data ";
 }
 
 void TFormRiepil::CambioAnalisi(TObject*) { CalcolaTotaliRiepilogo(); }

@@ -853,7 +853,8 @@ bool EseguiTrasferimento(bool selezione) {
       }
       // The source's exported mark too: a duplicated invoice has not been sent to the accounts yet.
       AzzeraSegniTestata(TestataDoc);
-      TestataDoc.NotaCredito = 0;
+      // A credit-note (or return-note) series makes credit notes of what it receives.
+      TestataDoc.NotaCredito = ParametriDocumento.NotaDiCredito ? 1 : 0;
       TestataDoc.GiornoPag = TestataDoc.MesePag = TestataDoc.AnnoPag = 0;
       TestataDoc.FaseLavorazione = 0;
       TestataDoc.SpeseTrasporto = trasporto;

@@ -52,30 +52,23 @@
 #include "support/Finestre.h"
 #include "support/Postazioni.h"
 #include "support/Processi.h"
+#include "support/RegistrazioniProva.h"
 #include "support/TestEnv.h"
 #include "warehouse/qoCanPnM.h"
 
 namespace qoftcorrezione_test {
 
 constexpr int kAnno = 2025;
-const std::string kPnot = std::string(QOR_TEST_DATA_DIR) + "/archive/pnot/";
 
 class FtCorrezioneTest : public qortest::ArchiviTest {
  protected:
   void SetUp() override {
     ArchiviTest::SetUp();
     dati_ = dati;
-    Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag = Cartelle.CartellaArchivi = Cartelle.CartellaEstC =
-        Cartelle.CartellaScadenze = Cartelle.CartellaPrimaNota = dati;
-    ASSERT_TRUE(CopyFile(kPnot + "Conti.Dat", dati + "Conti.Dat"));
+    ASSERT_TRUE(qortest::CartelleRegistrazioni(dati));
     DocAttivo.TipoDocAttivo = 1;
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = kAnno;
     ImpostaBollettario(0);
-    PrimaNota.SchedaUnicaOk = false;
-    ParametriSys.AggiornaContoPnotaOk = false;
-    ParametriSys.AggiornaAnagDaEstC = 0;
-    ParametriSys.ScadenzeInEstrattiOk = false;
-    ParametriSys.RiBaNelleScadenze = false;
     hook_ = CancellaMovimentiDocMag;
     CancellaMovimentiDocMag = CancellaMovimentiDocumentoMag;
     qortest::ArchivioProva a("ARTICOLI", AArticoli78,
@@ -228,15 +221,7 @@ class FtCorrezioneTest : public qortest::ArchiviTest {
     return v;
   }
   // Dare - Avere of the client's statement.
-  static std::string Saldo(int cliente = 1) {
-    const std::string b = qortest::ReadFileBytes(dati_ + "EstCon1.ARC");
-    double s = 0;
-    for (size_t i = 0; i + DIM_MOV_ESTC <= b.size(); i += DIM_MOV_ESTC) {
-      const RecMovEstC m = DecodificaMovimentoEC(b.substr(i, DIM_MOV_ESTC));
-      if (m.Stato != 'A' && m.Proprietario == cliente) s += m.Dare - m.Avere;
-    }
-    return FormattaNumero(12, false, s);
-  }
+  static std::string Saldo(int cliente = 1) { return qortest::SaldoCliente(dati_, cliente); }
   // "amount P" (paid) or "amount -" of each due date of the sales register, in file order.
   static std::vector<std::string> Scadenze() {
     ScadenzarioAttivo.CodiceScadenzario = "0001";
@@ -248,18 +233,7 @@ class FtCorrezioneTest : public qortest::ArchiviTest {
     return v;
   }
   // The sum of the March card of an account (04 taxable, 02 VAT, 03 total).
-  static std::string Conto(int conto) {
-    char nome[32];
-    std::snprintf(nome, sizeof nome, "M03%05d.25", conto);
-    const std::vector<std::string> l = qortest::ReadLines(dati_ + nome);
-    double s = 0;
-    for (size_t i = 0; i + 3 < l.size(); i += 4) {
-      double x = 0;
-      std::sscanf(l[i + 1].c_str(), "%lf", &x);
-      s += x;
-    }
-    return FormattaNumero(12, false, s);
-  }
+  static std::string Conto(int conto) { return qortest::SommaScheda(dati_, conto, 3, kAnno); }
   // Predefined field n of A1 as its record file holds it.
   static std::string TestoArticolo(int n) {
     std::string t, c;

@@ -34,6 +34,7 @@
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Altri.h"
 #include "documents/qofattm3Form.h"
+#include "documents/qopAggDetForm.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
 #include "masterdata/qoRicer.h"
@@ -758,6 +759,47 @@ TEST_F(PrezziRigaTest, BillOfMaterialsCostAndPriceFollowTheirOwnOptions) {
     EXPECT_EQ(C(colPrezzo, 1), c.prezzo) << c.usaCosto << c.usaPrezzo << c.costo;
     EXPECT_FALSE(TestoVuoto(C(colDistinta, 1)));
   }
+}
+
+// "Aggiorna i Dati del dettaglio" (Ctrl+D) keeps the user's choice in the preferences, as the
+// counter sale and the goods loading do: A1 7 and B2 3 refreshed with "Prezzo" alone, A1 typed
+// 12, the second refresh opens with "Prezzo" alone ticked and leaves 12 and 3.
+TEST_F(PrezziRigaTest, TheLineRefreshKeepsTheChoiceOfTheLastTime) {
+  UltFattm3.Fattm3Val11.clear();
+  Digita(colCodice, 1, "A1");
+  Digita(colQuantita, 1, "7");
+  Digita(colCodice, 2, "B2");
+  Digita(colQuantita, 2, "3");
+  TMenuItem* voce = F().Articoli1->Find("Aggiorna i Dati del dettaglio");
+  ASSERT_NE(voce, nullptr);
+  EXPECT_EQ(voce->ShortCut, ShortCut('D', scCtrl));
+  struct Passo {
+    const char* quantitaA1;  // typed before the refresh, nullptr none
+    bool soloPrezzo;         // the user leaves only "Prezzo" ticked; otherwise "Aggiorna" as shown
+    std::string spunteAperte;
+    std::string quantita1, quantita2;
+  };
+  const Passo passi[] = {
+      {nullptr, true, "SSSSSSSSSS", "7", "3"},
+      {"12", false, "NNSNNNNNNN", "12", "3"},
+  };
+  for (const Passo& p : passi) {
+    SCOPED_TRACE(p.spunteAperte);
+    if (p.quantitaA1) Digita(colQuantita, 1, p.quantitaA1);
+    std::string aperte;
+    qortest::Script<TFormpAggDet>([&](TFormpAggDet& d) {
+      for (int i = 0; i < d.CheckListBox1.Items.Count(); ++i) {
+        aperte += d.CheckListBox1.Checked(i) ? "S" : "N";
+        if (p.soloPrezzo) d.CheckListBox1.Checked(i) = i == 2;
+      }
+      d.ButtonAggiorna.Click();
+    });
+    voce->Click();
+    EXPECT_EQ(aperte.substr(0, 10), p.spunteAperte);
+    EXPECT_EQ(LeggiNumeroOZero(C(colQuantita, 1), ParametriSys.FormatoQuantita), std::stod(p.quantita1));
+    EXPECT_EQ(LeggiNumeroOZero(C(colQuantita, 2), ParametriSys.FormatoQuantita), std::stod(p.quantita2));
+  }
+  EXPECT_EQ(UltFattm3.Fattm3Val11.substr(0, 4), "NNSN");
 }
 
 }  // namespace qoPrezziRiga_test

@@ -333,4 +333,69 @@ TEST_F(PercorsoImpostazioniTest, AVatCodeNotInTheTableIsRefusedOnTypedLinesOnly)
   EXPECT_NEAR(l.testata.TotaleDocumento, 27.20, 1e-9);
 }
 
+// "Prezzi di vendita IVA compresa" switched on in the settings window after a quote of
+// 100,00 + 22,00 = 122,00 was issued (one line 1 x 100,00 at 22 %): opened with "Modifica" and
+// left with "Salva" or "Salva ed Esci", nothing typed, the file still holds 100,00 / 22,00 /
+// 122,00 and the line's price 100,00 (recomputed with the new setting it would read 100,00
+// VAT included: 81,97 + 18,03).
+TEST_F(PercorsoImpostazioniTest, VatIncludedPricesSwitchedOnNeverRewriteAnUntouchedDocument) {
+  struct Caso {
+    const char* nome;
+    bool esci;  // "Salva ed Esci", else "Salva"
+  };
+  const Caso casi[] = {{"Salva ed Esci", true}, {"Salva", false}};
+  int32_t numero = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ParametriSys.PrezziIvaCompresaOk = false;
+    DocAttivo.TipoDocAttivo = 4;
+    ImpostaBollettario(0);
+    CaricaParametriTipo();
+    DocAttivo.AnnoLavoro = 2024;
+    DocAttivo.NumDocAttivo = ++numero;
+    AzzeraChiave();
+    AzzeraTestata();
+    TestataDoc.NomeDestinatario = "Cliente 1";
+    TestataDoc.CodiceDestinatario = ChiaveDoc.CodiceDestinatario = 1;
+    TestataDoc.NumeroDoc = numero;
+    TestataDoc.GiornoDoc = 10, TestataDoc.MeseDoc = 3, TestataDoc.AnnoDoc = 2024;
+    ChiaveDoc.DataChiave = ChiaveData(10, 3, 2024);
+    SvuotaRighe();
+    RecRigaDoc* n = NuovaRiga();
+    n->Riga.Descrizione = "Mortadella";
+    n->Riga.Quantita = 1;
+    n->Riga.Prezzo = 100;
+    n->Riga.CodiceIva = 22;
+    AccodaRiga(n);
+    CalcolaTotaliDocumento();
+    ASSERT_TRUE(SalvaDocumento(true));
+    AggiornaUltimoNumero();
+
+    qortest::Script<TFormDatSys>([](TFormDatSys& f) {
+      f.CheckBox1.Checked = true;  // "Prezzi di vendita IVA compresa"
+      f.BitBtn_Ok.Click();
+    });
+    ApriDatiSistema(false, true);
+    ASSERT_TRUE(ParametriSys.PrezziIvaCompresaOk);
+
+    DocAttivo.NumDocAttivo = numero;
+    StatoTestata.DocumentoInModifica = true;
+    qortest::Script<TFormMfat3>([&c](TFormMfat3& f) {
+      if (c.esci)
+        f.SalvaEsci1->Click();
+      else
+        f.BtnSalva.Click();
+    });
+    ApriDettaglioDocumento(4, 3, 0, true, true, false, true, false);
+    ModalDriver::Reset();
+    const Letto l = Leggi(4, numero);
+    ASSERT_TRUE(l.esiste);
+    ASSERT_EQ(l.righe.size(), 1u);
+    EXPECT_EQ(l.righe[0].Prezzo, 100);
+    EXPECT_EQ(FormattaNumero(12, false, l.testata.TotaleImponibile), "100,00");
+    EXPECT_EQ(FormattaNumero(12, false, l.testata.TotaleIva), "22,00");
+    EXPECT_EQ(FormattaNumero(12, false, l.testata.TotaleDocumento), "122,00");
+  }
+}
+
 }  // namespace percorsoimpostazioni_test

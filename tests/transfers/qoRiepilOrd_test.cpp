@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/qonumfatForm.h"
 #include "transfers/RiepilProva.h"
 
 namespace {
@@ -121,6 +122,92 @@ TEST_F(RiepilOrdTest, GroupingByName) {
     f.BitBtn_Raggruppa.Click();
     EXPECT_EQ(Colonna(f, 1, 2), (std::vector<std::string>{"1+4+7", "2+3+5+6"}));
   });
+}
+
+// Grouped rows have no date: the analysis by period is left blank and says why, never months that
+// miss them beside totals that count them. ROSSI 1 (January 400,00) and 3 (March 281,00) grouped,
+// Bianchi's 2 (December 226,00) alone: grand total 907,00, no month shown.
+TEST_F(RiepilOrdTest, GroupedRowsLeaveThePeriodAnalysisBlank) {
+  Documenti(2, {{1, Totale(400, 10, 1), 2, "ROSSI"}, {2, Totale(226, 10, 12), 1, "Bianchi"},
+                {3, Totale(281, 10, 3), 2, "ROSSI"}});
+  Riepilogo(2, 1, [&](TFormRiepil& f) {
+    auto analisi = [&f] {
+      std::string v;
+      for (int c = 1; c < f.JvSg_Analisi.ColCount; ++c) v += std::string(f.JvSg_Analisi.Cells(c, 3)) + "|";
+      return v;
+    };
+    struct Passo {
+      bool raggruppa;
+      std::string totale, analisi, titolo;
+    };
+    const Passo passi[] = {
+        {false, "907,00", "400,00||281,00|||||||||226,00|", " Analisi "},
+        {true, "907,00", "||||||||||||", " Analisi: le righe raggruppate non hanno data "},
+    };
+    for (const Passo& p : passi) {
+      if (p.raggruppa) f.BitBtn_Raggruppa.Click();
+      EXPECT_EQ(std::string(f.Label_TotTot.Caption), p.totale);
+      EXPECT_EQ(analisi(), p.analisi);
+      EXPECT_EQ(std::string(f.GroupBox_Analisi.Caption), p.titolo);
+    }
+  });
+}
+
+// "Nuovo doc." after a click on last year's row opens the number window on the accounting year,
+// as the menu's "Nuova" does: today 20/02/2024, invoices 1 and 2 of 2023 and 1 and 2 of 2024
+// listed from 01/11/2023 to 29/02/2024, a click on 2/2023: the window proposes 2024 / 3. The
+// summary's own year comes back after.
+TEST_F(RiepilOrdTest, ANewDocumentFromTheSummaryGoesInTheAccountingYear) {
+  SetClock(EncodeDate(2024, 2, 20));
+  AggiornaDataOggi();
+  struct Giorno {
+    int anno, numero, giorno, mese;
+  };
+  for (const Giorno& g : {Giorno{2023, 1, 10, 11}, Giorno{2023, 2, 10, 12}, Giorno{2024, 1, 10, 1},
+                          Giorno{2024, 2, 10, 2}}) {
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = g.anno;
+    ASSERT_TRUE(qortest::DocumentoProva(g.numero)
+                    .Destinatario(1, "Cliente 1")
+                    .NumeroStampato()
+                    .Data(g.giorno, g.mese, g.anno)
+                    .Riga({"A", 1, 100})
+                    .Salva());
+  }
+  DocAttivo.AnnoContabile = DocAttivo.AnnoLavoro = 2024;
+  struct Caso {
+    const char* riga;  // the row clicked: its date
+    int anno, numero;  // proposed by the number window
+  };
+  const Caso casi[] = {{"10/12/2023", 2024, 3}, {"10/01/2024", 2024, 3}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.riga);
+    int anno = 0, numero = 0, annoDopo = 0;
+    Riepilogo(
+        1, 1,
+        [&](TFormRiepil& f) {
+          for (int r = 1; r < f.JvSg.RowCount; ++r)
+            if (std::string(f.JvSg.Cells(2, r)) == c.riga) f.JvSg.Row = r;
+          f.JvSgClick();
+          const int annoRiga = DocAttivo.AnnoLavoro;
+          qortest::Script<TFormNumFat>([&](TFormNumFat& n) {
+            anno = n.SpinEdit2.Value;
+            numero = n.SpinEdit1.Value;
+            n.BitBtn2.Click();
+          });
+          f.BitBtn_Nuovo.Click();
+          annoDopo = DocAttivo.AnnoLavoro;
+          EXPECT_EQ(annoDopo, annoRiga);
+        },
+        [](TFormRiepDt& d) {
+          d.RadioButton_DaData.Checked = true;
+          d.DateTimePicker1.Date = EncodeDate(2023, 11, 1);
+          d.DateTimePicker2.Date = EncodeDate(2024, 2, 29);
+        });
+    EXPECT_EQ(anno, c.anno);
+    EXPECT_EQ(numero, c.numero);
+  }
 }
 
 }  // namespace

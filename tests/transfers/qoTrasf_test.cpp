@@ -829,4 +829,37 @@ TEST_F(TrasfLottiTest, APowerCutKeepsOrLosesWholeBatches) {
   EXPECT_GT(forzate, 0);
 }
 
+// A transfer into a series whose documents are credit notes ("Nota di Credito" in its parameters)
+// makes credit notes, as a document typed new there; into the invoices' series, invoices.
+TEST_F(TrasfTest, ATransferIntoACreditNoteSeriesMakesCreditNotes) {
+  DocAttivo.TipoDocAttivo = 1;
+  ImpostaBollettario(1);
+  CaricaParametriTipo();
+  ParametriDocumento.NotaDiCredito = true;
+  ParametriDocumento.NomeDocumento = "Nota di Credito";
+  ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(1)));
+  struct Caso {
+    int32_t ddt;
+    int serie;
+    uint8_t nota;
+  };
+  const Caso casi[] = {{12, 1, 1}, {13, 0, 0}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.serie);
+    Documento({c.ddt, 7, 1});
+    ModalDriver::Reset();
+    ImpostazioniTrasf.DaNumero = ImpostazioniTrasf.ANumero = c.ddt;
+    ImpostazioniTrasf.BollettarioDestinazione = c.serie;
+    ImpostazioniTrasf.PrimoNumero = 1;
+    ASSERT_TRUE(EseguiTrasferimento(false));
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(c.serie);
+    DocAttivo.AnnoLavoro = 2024;
+    DocAttivo.NumDocAttivo = 1;
+    ASSERT_TRUE(LeggiDocumento());
+    EXPECT_EQ(ChiaveDoc.CodiceDestinatario, 7);
+    EXPECT_EQ(TestataDoc.NotaCredito, c.nota);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,55 @@
+#include "support/RegistrazioniProva.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "archive/qoParSys.h"
+#include "archive/qoglEstC.h"
+#include "archive/qoglPnot.h"
+#include "common/qoGlobal.h"
+#include "common/qolibNum.h"
+#include "platform/os/QorFile.h"
+#include "support/TestEnv.h"
+
+namespace qortest {
+
+bool CartelleRegistrazioni(const std::string& dati) {
+  Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag = Cartelle.CartellaArchivi = Cartelle.CartellaEstC =
+      Cartelle.CartellaScadenze = Cartelle.CartellaPrimaNota = dati;
+  const bool copiato =
+      CopyFile(std::string(QOR_TEST_DATA_DIR) + "/archive/pnot/Conti.Dat", dati + "Conti.Dat");
+  EXPECT_TRUE(copiato);
+  PrimaNota.SchedaUnicaOk = false;
+  ParametriSys.AggiornaContoPnotaOk = false;
+  ParametriSys.AggiornaAnagDaEstC = 0;
+  ParametriSys.ScadenzeInEstrattiOk = false;
+  ParametriSys.RiBaNelleScadenze = false;
+  return copiato;
+}
+
+std::string SaldoCliente(const std::string& dati, int32_t cliente) {
+  const std::string b = ReadFileBytes(dati + "EstCon1.ARC");
+  double s = 0;
+  for (size_t i = 0; i + DIM_MOV_ESTC <= b.size(); i += DIM_MOV_ESTC) {
+    const RecMovEstC m = DecodificaMovimentoEC(b.substr(i, DIM_MOV_ESTC));
+    if (m.Stato != 'A' && m.Proprietario == cliente) s += m.Dare - m.Avere;
+  }
+  return FormattaNumero(12, false, s);
+}
+
+std::string SommaScheda(const std::string& dati, int conto, int mese, int anno) {
+  char nome[32];
+  std::snprintf(nome, sizeof nome, "M%02d%05d.%02d", mese, conto, anno % 100);
+  const std::vector<std::string> l = ReadLines(dati + nome);
+  double s = 0;
+  for (size_t i = 0; i + 3 < l.size(); i += 4) {
+    double x = 0;
+    std::sscanf(l[i + 1].c_str(), "%lf", &x);
+    s += x;
+  }
+  return FormattaNumero(12, false, s);
+}
+
+}  // namespace qortest

@@ -1,0 +1,21 @@
+#pragma once
+// The data folder of the tests that post sales documents and read back what the postings wrote:
+// every working folder in it with the shipped cash accounts, and the statement and cash cards
+// read from the files.
+#include <cstdint>
+#include <string>
+
+namespace qortest {
+
+// Documents, journals, archives, statements, due dates and cash journal all in dati, the cash
+// accounts "Conti.Dat" of the test data; separate cards per account, no statement update of the
+// archives, no due dates in the statements or bank receipts among them. False, with a test
+// failure, when the accounts could not be copied.
+bool CartelleRegistrazioni(const std::string& dati);
+// Dare - Avere of the living statement movements of client `cliente` in dati's "EstCon1.ARC".
+std::string SaldoCliente(const std::string& dati, int32_t cliente);
+// The sum of the amounts on the card of account `conto` for month `mese` of year `anno` (two
+// digits of the card's name).
+std::string SommaScheda(const std::string& dati, int conto, int mese, int anno);
+
+}  // namespace qortest
