@@ -157,6 +157,14 @@ void TFormMfat3::SbloccaDoc1Click(TObject*) {
 // ---------------------------------------------------------------------------------------------
 // Keys
 
+double TFormMfat3::IvaRigaNuova() const { return IvaDestinatario > 0 ? IvaDestinatario : ParametriSys.IvaDefault; }
+
+void TFormMfat3::JvSgSelectCell(TObject*, int ACol, int ARow, bool&) {
+  if (ACol != colIva) return;
+  RigaIvaEntrata = ARow;
+  IvaEntrata = CellaDett(colIva, ARow);
+}
+
 void TFormMfat3::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
   const int c = JvSg.Col, r = JvSg.Row;
   if (Key != VK_RETURN && Key != VK_TAB) {
@@ -191,14 +199,28 @@ void TFormMfat3::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
       const std::string iva = RiformattaNumero(CellaDett(c, r), OpzioniComuni.FormatoPercentuali, true);
       double codice = 0;
       if (ConvertiTestoNumero(iva, codice, OpzioniComuni.FormatoPercentuali) && !AliquotaInTabella(codice)) {
-        // Refused where it is typed: the cell is emptied and the cursor stays on it.
+        // Refused where it is typed: the cell gets back the code it held (a blank cell the code
+        // a new line gets) and the cursor stays on it.
         MostraErrore(MessaggioIvaFuoriTabella(iva));
-        JvSg.Cells(c, r) = "";
+        std::string prima = RigaIvaEntrata == r ? IvaEntrata : std::string();
+        double v = 0;
+        if (ConvertiTestoNumero(TogliSpazi(prima), v, OpzioniComuni.FormatoPercentuali) && !AliquotaInTabella(v))
+          prima.clear();
+        if (TestoVuoto(prima) && CheckBoxIva.Checked) {
+          const double nuova = IvaRigaNuova();
+          if (nuova != 0) prima = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, nuova);
+        }
+        JvSg.Cells(c, r) = prima;
+        if (TestoVuoto(prima))
+          RigheIvaRifiutata.insert(r);
+        else
+          RigheIvaRifiutata.erase(r);
         AggiornaImportoRiga(r);
         AggiornaDettaglio(true);
         return;
       }
       JvSg.Cells(c, r) = iva;
+      RigheIvaRifiutata.erase(r);  // a code the user chose, 0 included
       break;
     }
     case colImporto: RicalcolaDaImporto(r); break;
@@ -218,7 +240,7 @@ void TFormMfat3::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
   bool ivaMessa = false;
   if (CheckBoxIva.Checked && TestoVuoto(CellaDett(colIva, r)) && !TestoVuoto(CellaDett(colQuantita, r)) &&
       !TestoVuoto(CellaDett(colDescrizione, r))) {
-    const double iva = IvaDestinatario > 0 ? IvaDestinatario : ParametriSys.IvaDefault;
+    const double iva = IvaRigaNuova();
     if (iva != 0) {
       JvSg.Cells(colIva, r) = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, iva);
       ivaMessa = true;

@@ -187,6 +187,49 @@ TEST_F(EntrataTest, TheEntryLoadsTheClientsPersonalListWhenListsAreManaged) {
   LiberaListinoPers();
 }
 
+// Documents that keep personal lists always: the invoice to Rossi A1 2 x 7,50 less 10 % sets
+// A1 7,50 (10); a credit note for an allowance of A1 1 x 2,00 saved afterwards leaves it so, and
+// so does a return delivery note; the next invoice's price is 7,50 less 10 %.
+TEST_F(EntrataTest, ACreditNoteNeverRewritesTheClientsAgreedPrice) {
+  struct Caso {
+    const char* nome;
+    TipoDocumento tipo;
+  } casi[] = {{"credit note", 1}, {"return delivery note", 2}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    for (TipoDocumento tipo : {c.tipo, TipoDocumento(1)}) {
+      DocAttivo.TipoDocAttivo = tipo;
+      ParametriDocumento.GestisciListiniPers = 1;
+      ParametriDocumento.AggiornaListiniPers = 2;
+      ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(tipo)));
+    }
+    LiberaListinoPers();
+    ASSERT_TRUE(SalvaListinoPers(1));  // no list yet
+    Dettaglio([](TFormMfat3& d) {
+      Scrivi(d, 1, "A1", "2", "7,50");
+      d.JvSg.Cells(colSconto, 1) = "10";
+      d.BtnSalva.Click();
+    });
+    ASSERT_TRUE(Nuovo(1));
+    Dettaglio([](TFormMfat3& d) {
+      TestataDoc.NotaCredito = 1;  // the header's box
+      Scrivi(d, 1, "A1", "1", "2");
+      d.BtnSalva.Click();
+    });
+    ASSERT_TRUE(Nuovo(c.tipo));
+    std::string prezzo, sconti;
+    Dettaglio([&](TFormMfat3& d) {
+      prezzo = LeggiPrezzoListinoPers("A1", "");
+      sconti = LeggiScontiListinoPers("A1", "");
+      d.BtnAnnulla.Click();
+    });
+    Nuovo(1);
+    EXPECT_EQ(prezzo, "7,50");
+    EXPECT_EQ(sconti, "10");
+  }
+  LiberaListinoPers();
+}
+
 TEST_F(EntrataTest, StepCodesOfTheDetailWindow) {
   struct Caso {
     const char* nome;
