@@ -220,6 +220,8 @@ class TFormMfat3 : public TForm {
   std::set<int> RigheIvaRifiutata;
   // The VAT code a blank VAT cell of a new line gets: the recipient's, else the default VAT.
   double IvaRigaNuova() const;
+  // The marks above follow a row deleted (passo -1) or inserted (+1) at r0.
+  void SpostaRigheIvaRifiutata(int r0, int passo);
   // The last action inserted an item (Enter from the code then goes to the description).
   bool UltimoInserito = false;
   // Length of the description when the key before was released (a beep only when it grew).

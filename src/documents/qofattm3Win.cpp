@@ -282,9 +282,21 @@ void TFormMfat3::JvSgKeyUp(TObject*, uint16_t& Key, TShiftState) {
 // ---------------------------------------------------------------------------------------------
 // Row commands
 
+void TFormMfat3::SpostaRigheIvaRifiutata(int r0, int passo) {
+  std::set<int> spostate;
+  for (int r : RigheIvaRifiutata)
+    if (r < r0)
+      spostate.insert(r);
+    else if (passo > 0 || r > r0)
+      spostate.insert(r + passo);
+  RigheIvaRifiutata = std::move(spostate);
+  RigaIvaEntrata = -1;
+}
+
 void TFormMfat3::CancellaRiga1Click(TObject*) {
   if (!StatoTestata.DocumentoModificabile) return;
   const int r0 = JvSg.Row;
+  SpostaRigheIvaRifiutata(r0, -1);
   for (int r = r0; r + 1 < JvSg.RowCount; ++r) JvSg.SetRowCells(r, JvSg.Rows(r + 1));
   JvSg.SetRowCells(JvSg.RowCount - 1, std::vector<std::string>(NUM_COLONNE_DETTAGLIO));
   RinumeraRighe(JvSg, r0);
@@ -295,6 +307,7 @@ void TFormMfat3::CancellaRiga1Click(TObject*) {
 void TFormMfat3::InserisciRiga1Click(TObject*) {
   if (!StatoTestata.DocumentoModificabile) return;
   const int r0 = JvSg.Row;
+  SpostaRigheIvaRifiutata(r0, 1);
   // Room is made near the end so the last used row is never pushed out.
   if (ContaRigheUsate() + 15 >= JvSg.RowCount) JvSg.RowCount = JvSg.RowCount + 150;
   for (int r = JvSg.RowCount - 1; r > r0; --r) JvSg.SetRowCells(r, JvSg.Rows(r - 1));
@@ -306,6 +319,8 @@ void TFormMfat3::InserisciRiga1Click(TObject*) {
 
 void TFormMfat3::AzzeraTutto1Click(TObject*) {
   if (!StatoTestata.DocumentoModificabile || !ConfermaCancellaRighe()) return;
+  RigheIvaRifiutata.clear();
+  RigaIvaEntrata = -1;
   for (int r = 1; r < JvSg.RowCount; ++r) JvSg.SetRowCells(r, std::vector<std::string>(NUM_COLONNE_DETTAGLIO));
   RinumeraRighe(JvSg, 1);
   StatoTestata.DocumentoVariato = true;

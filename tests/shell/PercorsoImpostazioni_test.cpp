@@ -343,7 +343,8 @@ TEST_F(PercorsoImpostazioniTest, AVatCodeNotInTheTableIsRefusedOnTypedLinesOnly)
 // A "50" typed over a line's VAT code is refused on Enter and the cell gets back what it held
 // (22, or the recipient's 10 on a new line): "Salva ed Esci" stores 10,00 + 2,20 = 12,20 (or
 // 10,00 + 1,00). With nothing to go back to (no recipient code, no default VAT) the blank cell is
-// no exemption the user chose: the save names the row; a 0 typed then saves exempt, 10,00.
+// no exemption the user chose: the save names the row, also after a row was inserted above it;
+// a 0 typed then saves exempt, 10,00.
 TEST_F(PercorsoImpostazioniTest, ARefusedVatCellGetsBackItsCodeAndNeverSavesAsExempt) {
   ASSERT_TRUE(CopyFile(std::string(QOR_RESOURCES_DIR) + "/Archivi/AliqIva.tab", dati + "AliqIva.tab"));
   delete ArchArticoli;
@@ -357,10 +358,12 @@ TEST_F(PercorsoImpostazioniTest, ARefusedVatCellGetsBackItsCodeAndNeverSavesAsEx
     const char* dopoInvio;  // the cell after "50" and Enter
     bool rifiutato;         // the save names the row; "0" is typed then
     double iva, totale;
+    bool inserita = false;  // a row inserted above it before the save
   } casi[] = {
       {"line at 22", "22", 0, "22", false, 22, 12.20},
       {"new line of a client at 10", "", 10, "10", false, 10, 11.00},
       {"nothing to go back to", "", 0, "", true, 0, 10.00},
+      {"nothing to go back to, a row inserted above", "", 0, "", true, 0, 10.00, true},
   };
   int32_t numero = 10;
   for (const auto& c : casi) {
@@ -370,8 +373,9 @@ TEST_F(PercorsoImpostazioniTest, ARefusedVatCellGetsBackItsCodeAndNeverSavesAsEx
     SalvaFatturaUnaRiga(++numero, "X1", "Nuova", 22);
     StatoTestata.DocumentoInModifica = true;
     std::string dopoInvio;
+    const int riga = c.inserita ? 2 : 1;
     const std::string rifiuto =
-        "Errore: Riga 1: il codice IVA digitato non è nella tabella IVA e la riga non ne ha un altro. Indicare il "
+        "Errore: Riga " + std::to_string(riga) + ": il codice IVA digitato non è nella tabella IVA e la riga non ne ha un altro. Indicare il "
         "codice IVA della riga (0 se è esente). Documento non salvato.";
     qortest::Script<TFormMfat3>([&](TFormMfat3& f) {
       f.IvaDestinatario = c.destinatario;
@@ -382,14 +386,15 @@ TEST_F(PercorsoImpostazioniTest, ARefusedVatCellGetsBackItsCodeAndNeverSavesAsEx
       uint16_t invio = VK_RETURN;
       f.JvSgKeyDown(nullptr, invio, TShiftState{});
       dopoInvio = f.JvSg.Cells(colIva, 1);
+      if (c.inserita) f.InserisciRiga1Click(nullptr);
       StatoTestata.DocumentoVariato = true;
       f.SalvaEsci1->Click();
     });
     if (c.rifiutato)
       qortest::Script<TFormMfat3>([&](TFormMfat3& f) {
-        f.JvSg.Row = 1;
+        f.JvSg.Row = riga;
         f.JvSg.Col = colIva;
-        f.JvSg.Cells(colIva, 1) = "0";
+        f.JvSg.Cells(colIva, riga) = "0";
         uint16_t invio = VK_RETURN;
         f.JvSgKeyDown(nullptr, invio, TShiftState{});
         f.SalvaEsci1->Click();
@@ -404,8 +409,9 @@ TEST_F(PercorsoImpostazioniTest, ARefusedVatCellGetsBackItsCodeAndNeverSavesAsEx
         c.rifiutato ? std::vector<std::string>{messaggio, rifiuto} : std::vector<std::string>{messaggio};
     EXPECT_EQ(qortest::Domande(), attese);
     const Letto l = Leggi(1, numero);
-    ASSERT_EQ(l.righe.size(), 1u);
-    EXPECT_EQ(l.righe[0].CodiceIva, c.iva);
+    ASSERT_EQ(l.righe.size(), c.inserita ? 2u : 1u) << "the inserted row is kept empty";
+    EXPECT_EQ(TogliSpazi(l.righe.back().Descrizione), "Nuova");
+    EXPECT_EQ(l.righe.back().CodiceIva, c.iva);
     EXPECT_NEAR(l.testata.TotaleDocumento, c.totale, 1e-9);
   }
 }
