@@ -82,9 +82,44 @@ std::string MessaggioIvaFuoriTabella(const std::string& codice) {
          " non è nella tabella IVA: non è stato scritto. Sceglierne uno della tabella o aggiungerlo prima alla tabella.";
 }
 
-bool CodiceIvaAmmesso(const RecArchivio* archivio, int campo, const std::string& valore) {
-  if (!CampoCodiceIva(archivio, campo) || TestoVuoto(valore)) return true;
+namespace qoTabArc {
+// A VAT cell's or field's text the table holds: a number among its codes (0 included); a blank or
+// a text ("N") is no code to refuse here.
+bool TestoIvaInTabella(const std::string& testo, bool vuotoAmmesso) {
+  const std::string t = TogliSpazi(testo);
+  if (t.empty()) return vuotoAmmesso;
   double v = 0;
-  if (!ConvertiTestoNumero(TogliSpazi(valore), v, OpzioniComuni.FormatoPercentuali)) return true;
+  if (!ConvertiTestoNumero(t, v, OpzioniComuni.FormatoPercentuali)) return vuotoAmmesso;
   return AliquotaInTabella(v);
+}
+}  // namespace qoTabArc
+
+std::string RifiutoIvaElemento(const std::string& valore, const std::string& elemento) {
+  if (qoTabArc::TestoIvaInTabella(valore, true)) return "";
+  return "Il codice IVA " + TogliSpazi(valore) + " (" + elemento + ") non è nella tabella IVA";
+}
+
+std::string NomeElementoIva(const RecArchivio* archivio, const std::string& record) {
+  std::string codice, descrizione;
+  const int primo = TrovaCampoDef(archivio, 1);
+  if (primo > 0) EstraiCampoRecordTrim(archivio, record, primo, codice);
+  const int descr = archivio && archivio->TipoArc7 == AArticoli78 ? TrovaCampoDef(archivio, 3) : 0;
+  if (descr > 0) EstraiCampoRecordTrim(archivio, record, descr, descrizione);
+  const Tarchivio tipo = archivio ? archivio->TipoArc7 : AArticoli78;
+  std::string nome = tipo == AArticoli78 ? "articolo" : tipo == AClienti7 ? "cliente" : tipo == AFornitori7 ? "fornitore" : "elemento";
+  if (!codice.empty()) nome += " " + codice;
+  if (!descrizione.empty()) nome += " \"" + descrizione + "\"";
+  return nome;
+}
+
+bool CodiceIvaTestoAmmesso(const std::string& testo) { return qoTabArc::TestoIvaInTabella(testo, true); }
+
+std::string IvaDaRipristinare(const std::string& prima, const std::string& ripiego) {
+  if (qoTabArc::TestoIvaInTabella(prima, false)) return prima;
+  if (qoTabArc::TestoIvaInTabella(ripiego, false)) return ripiego;
+  return "";
+}
+
+bool CodiceIvaAmmesso(const RecArchivio* archivio, int campo, const std::string& valore) {
+  return !CampoCodiceIva(archivio, campo) || qoTabArc::TestoIvaInTabella(valore, true);
 }

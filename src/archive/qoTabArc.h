@@ -37,6 +37,19 @@ std::string MessaggioIvaFuoriTabella(const std::string& codice);
 // False when the archive's field is its VAT code (items, clients, suppliers) and the value is a
 // number AliquotaInTabella refuses; a blank or a text ("N": no VAT) is for the field's own rules.
 bool CodiceIvaAmmesso(const RecArchivio* archivio, int campo, const std::string& valore);
+// The same for an element: the start of the message naming it (NomeElementoIva) when its VAT
+// field holds a number AliquotaInTabella refuses, to which each road adds what it did not do;
+// empty when the code may be used. Every road that stores an
+// element's VAT code or charges it (bulk change, imports, counter sale, goods loading) asks here.
+std::string RifiutoIvaElemento(const std::string& valore, const std::string& elemento);
+// An element as a refusal names it: the archive's element name, its first field (code or name)
+// and, for items, the description.
+std::string NomeElementoIva(const RecArchivio* archivio, const std::string& record);
+// A VAT cell's text that may stay: blank, a text, or a number the table holds.
+bool CodiceIvaTestoAmmesso(const std::string& testo);
+// The text a refused VAT cell of a grid gets back: `prima`, what it held when the cursor came to
+// it, when that is a code the table holds; else `ripiego` when that is; else blank.
+std::string IvaDaRipristinare(const std::string& prima, const std::string& ripiego);
 // Opens that same table for a choice starting from testo; the chosen entry, testo when nothing was
 // chosen or the field has no table.
 std::string ScegliCodiceIva(const std::string& testo);

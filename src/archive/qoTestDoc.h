@@ -96,7 +96,12 @@ struct RecTestataDoc {
   // Given when the document is saved as new and kept by its corrections, so that another document
   // later given its number is told from it; 0 (as earlier versions write it): not known.
   uint32_t IdentitaDoc = 0;
-  // (47 reserved bytes at 2930 are not kept in memory)
+  // With prices including VAT a slot's VAT is what its prices add up to less its taxable amount,
+  // which the rate times the taxable amount may miss by a cent: then it is kept here, marked by
+  // IvaSlotScorporata (0, as earlier versions write it: the rate times the taxable amount).
+  double IvaSlot[NUM_SLOT_IVA] = {};
+  uint8_t IvaSlotScorporata = 0;
+  // (14 reserved bytes at 2963 are not kept in memory)
   int32_t Progressivo2 = 0;           // progressive again: the check against the key
   char Stato = 'A';                   // 'N' valid, 'A' cancelled or empty
 };
@@ -179,7 +184,9 @@ inline constexpr CampoRecord<RecTestataDoc> kCampiTestataDoc[] = {
     Campo<&RecTestataDoc::FaseLavorazione>(2905),             // u8
     Riservato<RecTestataDoc>(2906, 20),                       // the completeness mark (qoglDoc.h)
     Campo<&RecTestataDoc::IdentitaDoc>(2926),                 // u32, 0 unknown
-    Riservato<RecTestataDoc>(2930, 47),                       // 47 bytes, always zeros
+    Serie<&RecTestataDoc::IvaSlot>(2930, 8),                  // f64 x NUM_SLOT_IVA
+    Campo<&RecTestataDoc::IvaSlotScorporata>(2962),           // u8
+    Riservato<RecTestataDoc>(2963, 14),                       // 14 bytes, always zeros
     Campo<&RecTestataDoc::Progressivo2>(2977),                // i32
     Campo<&RecTestataDoc::Stato>(2981),                       // char
 };

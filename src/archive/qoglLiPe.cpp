@@ -7,6 +7,7 @@
 #include "archive/qoArcEle.h"
 #include "archive/qoCatena.h"
 #include "archive/qoParDoc.h"
+#include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglRighe.h"
 #include "archive/qoglTot.h"
@@ -337,6 +338,9 @@ bool UnisciRigaDocumento(const RecRigaDoc* riga, int giorno, int mese, int anno)
 void AggiornaListinoPersDoc(int32_t cliente, int giorno, int mese, int anno) {
   const int opzione = ParametriDocumento.AggiornaListiniPers;
   if (opzione != 1 && opzione != 2) return;
+  // A credit note (or a return) gives back an amount, it does not agree a price: the client's
+  // terms stay those of the sales. Saving and the rebuild both come through here.
+  if (TestataDoc.NotaCredito) return;
   const std::string nome = CreaNomeFileElemento("LisPer", AClienti7, cliente);
   if (!BloccaFileArchivio(nome, "Listini Personalizzati")) return;
   CaricaListinoPers(cliente, false);

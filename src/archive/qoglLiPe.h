@@ -123,7 +123,8 @@ bool SalvaListinoPers(int32_t cliente);
 
 // The client's list updated from the current document's lines (ListaRigheDoc) by the kind's
 // option "Aggiornare i listini personalizzati" (ParametriDocumento.AggiornaListiniPers): 0 never,
-// 1 when the client has a list, 2 always. Newer stored terms than the document's date stay.
+// 1 when the client has a list, 2 always. Newer stored terms than the document's date stay; a
+// credit note or a return (TestataDoc.NotaCredito) changes nothing.
 void AggiornaListinoPersDoc(int32_t cliente, int giorno, int mese, int anno);
 
 // An item code as the lists hold it: its first 15 characters, upper-cased.

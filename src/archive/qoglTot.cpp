@@ -28,6 +28,14 @@ double TotaleOmaggi = 0;
 // "L'IVA per i prodotti omaggio", not billed, as gifts at a rate are not.
 double TotaleOmaggiEsenti = 0;
 bool TroppeAliquote = false;
+// What each slot gathers in one run: amounts without VAT (the charges, and the lines where prices
+// exclude it) and, where prices include VAT, the lines' amounts with it, which are split into
+// taxable amount and VAT once per slot (CalcolaTotaliIva), so that the document bills to the cent
+// what its prices add up to.
+double NettoSlot[NUM_SLOT_IVA] = {};
+double ConIvaSlot[NUM_SLOT_IVA] = {};
+// The amount CalcolaRigaTotali is adding is a line's with VAT.
+bool LordoConIva = false;
 // What the last run left out first, for the message that names it.
 RecAliquotaEsclusa Esclusa;
 
@@ -158,6 +166,14 @@ void ScorporaIva(bool applica, double& importo, double codiceIva) {
   if (applica) importo = Dividi(importo, CalcolaFattoreIva(codiceIva));
 }
 
+RecScorporoIva ScorporaImportoIva(double conIva, double codiceIva) {
+  const int fmt = ParametriSys.FormatoImporti;
+  RecScorporoIva r;
+  r.Imponibile = ArrotondaCodice(fmt, Dividi(conIva, CalcolaFattoreIva(codiceIva)));
+  r.Iva = ArrotondaCodice(fmt, ArrotondaCodice(fmt, conIva) - r.Imponibile);
+  return r;
+}
+
 int LeggiDecimaliPrezzo() { return DocumentoAcquisto() ? ParametriSys.FormatoCosti : ParametriSys.FormatoPrezzi; }
 int LeggiDecimaliImporti() { return ParametriSys.FormatoImportiDoc; }
 
@@ -196,10 +212,12 @@ std::string CalcolaColliRiga(const std::string& quantita, const std::string& pez
 void CalcolaRigaTotali(bool omaggio, double codiceIva, double fattoreDoc, double fattoreRiga, double lordo) {
   RecTestataDoc& t = TestataDoc;
   if (std::fabs(lordo) < 9e-7) return;
-  if (lordo < 0) t.TotaleNegativi += std::fabs(lordo);
+  // Discounts and negative amounts are told without VAT, as the taxable amounts they sit beside.
+  const double fattoreIva = LordoConIva ? CalcolaFattoreIva(codiceIva) : 1;
+  if (lordo < 0) t.TotaleNegativi += Dividi(std::fabs(lordo), fattoreIva);
   const int fmt = ParametriSys.FormatoImportiDoc;
-  t.TotaleSconti += Arrotonda(fmt, lordo * (1 - fattoreRiga));
-  if (fattoreDoc != 1) t.TotaleSconti += Arrotonda(fmt, lordo * fattoreRiga * (1 - fattoreDoc));
+  t.TotaleSconti += Arrotonda(fmt, Dividi(lordo * (1 - fattoreRiga), fattoreIva));
+  if (fattoreDoc != 1) t.TotaleSconti += Arrotonda(fmt, Dividi(lordo * fattoreRiga * (1 - fattoreDoc), fattoreIva));
   const double netto = Arrotonda(fmt, lordo * fattoreRiga * fattoreDoc);
   if (codiceIva != 0) {
     int slot = -1;
@@ -215,9 +233,9 @@ void CalcolaRigaTotali(bool omaggio, double codiceIva, double fattoreDoc, double
       TroppeAliquote = true;
       return;
     }
-    if (omaggio) TotaleOmaggi += netto;
+    if (omaggio) TotaleOmaggi += LordoConIva ? Arrotonda(fmt, Dividi(netto, fattoreIva)) : netto;
     t.CodiceIva[slot] = codiceIva;
-    t.ImponibileIva[slot] += netto;
+    (LordoConIva ? ConIvaSlot : NettoSlot)[slot] += netto;
   } else {
     if (omaggio) TotaleOmaggiEsenti += netto;
     t.TotaleEsente += netto;
@@ -227,6 +245,7 @@ void CalcolaRigaTotali(bool omaggio, double codiceIva, double fattoreDoc, double
 double CalcolaIvaSlot(int i) {
   if (i < 1 || i > NUM_SLOT_IVA) return 0;
   const RecTestataDoc& t = TestataDoc;
+  if (t.IvaSlotScorporata) return t.IvaSlot[i - 1];
   // A document total, rounded whatever "Troncare" says (see CalcolaTotaliIva).
   return ArrotondaCodice(ParametriSys.FormatoImporti,
                          CalcolaAliquotaEffettiva(t.CodiceIva[i - 1]) / 100 * t.ImponibileIva[i - 1]);
@@ -270,7 +289,19 @@ void CalcolaTotaliIva() {
   // collection is then the amount every window and print shows.
   const int fmt = ParametriSys.FormatoImporti;
   const auto totale = [fmt](double x) { return ArrotondaCodice(fmt, x); };
-  for (double& x : t.ImponibileIva) x = totale(x);
+  t.IvaSlotScorporata = 0;
+  for (int i = 0; i < NUM_SLOT_IVA; ++i) {
+    t.ImponibileIva[i] = totale(NettoSlot[i]);
+    t.IvaSlot[i] = 0;
+    if (NumeroNonZero(ConIvaSlot[i])) t.IvaSlotScorporata = 1;
+  }
+  if (t.IvaSlotScorporata) {
+    for (int i = 0; i < NUM_SLOT_IVA; ++i) {
+      const RecScorporoIva s = ScorporaImportoIva(ConIvaSlot[i], t.CodiceIva[i]);
+      t.IvaSlot[i] = s.Iva + totale(CalcolaAliquotaEffettiva(t.CodiceIva[i]) / 100 * t.ImponibileIva[i]);
+      t.ImponibileIva[i] += s.Imponibile;
+    }
+  }
   t.TotaleImponibile = 0;
   t.TotaleIva = 0;
   for (int i = 1; i <= NUM_SLOT_IVA; ++i) {
@@ -298,14 +329,10 @@ double FattoreScontoTestata(bool applicaSconto1) {
   return f;
 }
 
-// A line's quantity times its price net of VAT where prices include it, as the totals take it.
-// Quantity and price enter as stored: they were rounded to the formats in force when they were
-// set, and a narrower format chosen later must not change what a document already says. Only a
-// price the VAT is taken out of is a new figure, rounded as a price.
-double LordoRiga(const RecRigaLista& l, int fmtPrezzo) {
-  if (!PrezziConIvaDoc()) return l.Quantita * l.Prezzo;
-  return l.Quantita * Arrotonda(fmtPrezzo, Dividi(l.Prezzo, CalcolaFattoreIva(l.CodiceIva)));
-}
+// A line's quantity times its price as stored (with VAT where prices include it): they were
+// rounded to the formats in force when they were set, and a narrower format chosen later must not
+// change what a document already says.
+double LordoRiga(const RecRigaLista& l) { return l.Quantita * l.Prezzo; }
 }  // namespace qoglTot
 
 double FattoreScontoDocumento() {
@@ -317,13 +344,15 @@ RecOmaggiDoc CalcolaOmaggiDocumento() {
   RecOmaggiDoc o;
   if (!ParametriSys.IvaOmaggiOk) return o;
   const double fattoreDoc = FattoreScontoDocumento();
-  const int fmt = ParametriSys.FormatoImportiDoc, fmtPrezzo = LeggiDecimaliPrezzo();
+  const int fmt = ParametriSys.FormatoImportiDoc;
+  const bool conIva = PrezziConIvaDoc();
   for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
     const RecRigaLista& l = r->Riga;
     if (!NumeroNonZero(l.Prezzo) || !RigaOmaggio(l.Descrizione)) continue;
-    // As CalcolaRigaTotali takes the line's net amount into its slot.
-    const double netto =
-        Arrotonda(fmt, qoglTot::LordoRiga(l, fmtPrezzo) * CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3) * fattoreDoc);
+    // As CalcolaRigaTotali takes the line's net amount into its slot and out of the taxable total.
+    double netto =
+        Arrotonda(fmt, qoglTot::LordoRiga(l) * CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3) * fattoreDoc);
+    if (conIva && l.CodiceIva != 0) netto = Arrotonda(fmt, Dividi(netto, CalcolaFattoreIva(l.CodiceIva)));
     (l.CodiceIva != 0 ? o.Iva : o.Esenti) += netto;
   }
   return o;
@@ -339,6 +368,7 @@ bool CalcolaTotaliRighe(bool applicaSconto1) {
   for (int i = 0; i < NUM_SLOT_IVA; ++i) {
     t.CodiceIva[i] = 0;
     t.ImponibileIva[i] = 0;
+    NettoSlot[i] = ConIvaSlot[i] = 0;
   }
   t.TotaleEsente = t.TotaleSconti = t.TotaleMerce = t.ImportoContributo = t.TotaleNegativi = t.ImportoRitenuta = 0;
   t.PesoTotale = 0;
@@ -348,15 +378,17 @@ bool CalcolaTotaliRighe(bool applicaSconto1) {
 
   const double fattoreDoc = qoglTot::FattoreScontoTestata(applicaSconto1);
 
-  const int fmtPrezzo = LeggiDecimaliPrezzo();
+  const bool conIva = PrezziConIvaDoc();
   double peso = 0;
   int numeroRiga = 0;
   for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
     ++numeroRiga;
     const RecRigaLista& l = r->Riga;
     if (NumeroNonZero(l.Prezzo)) {
+      LordoConIva = conIva;
       CalcolaRigaTotali(RigaOmaggio(l.Descrizione), l.CodiceIva, fattoreDoc,
-                        CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3), qoglTot::LordoRiga(l, fmtPrezzo));
+                        CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3), qoglTot::LordoRiga(l));
+      LordoConIva = false;
       NotaEsclusa(numeroRiga, l.CodiceIva, nullptr);
     }
     if (pesi || contributo) {
@@ -450,6 +482,21 @@ bool CalcolaTotaliDocumento() {
     }
   }
   return ok;
+}
+
+void RiprendiIvaSlot() {
+  RecTestataDoc& t = TestataDoc;
+  if (t.IvaSlotScorporata || t.ModoTotali == 1 || !PrezziConIvaDoc()) return;
+  const RecTestataDoc letta = t;
+  CalcolaTotaliDocumento();
+  const RecTestataDoc calcolata = t;
+  t = letta;
+  if (!calcolata.IvaSlotScorporata || std::fabs(calcolata.TotaleIva - letta.TotaleIva) >= 0.005) return;
+  for (int i = 0; i < NUM_SLOT_IVA; ++i)
+    if (calcolata.CodiceIva[i] != letta.CodiceIva[i] || std::fabs(calcolata.ImponibileIva[i] - letta.ImponibileIva[i]) >= 0.005)
+      return;
+  for (int i = 0; i < NUM_SLOT_IVA; ++i) t.IvaSlot[i] = calcolata.IvaSlot[i];
+  t.IvaSlotScorporata = 1;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -31,6 +31,10 @@ RecOmaggiDoc CalcolaOmaggiDocumento();
 void CalcolaRigaTotali(bool omaggio, double codiceIva, double fattoreDoc, double fattoreRiga, double lordo);
 void CalcolaTotaliIva();
 double CalcolaIvaSlot(int i);
+// A header that came without each rate's VAT (a document exchange file) while prices include VAT:
+// the VAT of its slots taken again from its lines, when they give the header's own slots and VAT
+// total; its totals stay as they came.
+void RiprendiIvaSlot();
 double CalcolaIvaAliquota(int i);
 double CalcolaArrotondamentoCentesimo(int modo, double totale, double totaleIva);
 int CodificaModoTotali(bool bloccato, bool opzioneCentesimo, bool seconda);
@@ -54,6 +58,12 @@ double CalcolaImportoRiga(const RecRigaDoc* riga);
 bool PrezziConIva(bool vendita);
 bool PrezziConIvaDoc();
 void ScorporaIva(bool applica, double& importo, double codiceIva);
+// An amount with VAT at a VAT code split into its taxable amount, rounded to the totals' format,
+// and its VAT, the rest: what a document or a sale with prices including VAT bills per rate.
+struct RecScorporoIva {
+  double Imponibile = 0, Iva = 0;
+};
+RecScorporoIva ScorporaImportoIva(double conIva, double codiceIva);
 int LeggiDecimaliPrezzo();
 int LeggiDecimaliImporti();
 std::string FormattaAliquotaIva(double aliquota);

@@ -435,6 +435,7 @@ constexpr RigaFinestra<F> kControlli[] = {
           g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
         })
         .Al<&TStringGrid::OnKeyDown, &F::JvSgKeyDown>()
+        .Al<&TStringGrid::OnSelectCell, &F::JvSgSelectCell>()
         .Al<&TControl::OnDblClick, &F::JvSgDblClick>()
         .Clic<&F::JvSgClick>()
         .Al<&TStringGrid::OnDrawCell, &F::JvSgDrawCell>(),
@@ -968,6 +969,12 @@ void TFormCarPro::FormCloseQuery(TObject*, bool& CanClose) {
     return;
   }
   CanClose = ChiediSiNo("Confermi uscita senza aggiornare");
+}
+
+void TFormCarPro::JvSgSelectCell(TObject*, int ACol, int ARow, bool&) {
+  if (ACol != ccIva) return;
+  RigaIvaEntrata = ARow;
+  IvaEntrata = static_cast<const TStringGrid&>(JvSg).Cells(ccIva, ARow);
 }
 
 void TFormCarPro::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState) {

@@ -192,6 +192,10 @@ class TFormCarPro : public TForm {
   bool Riempimento = false;           // the controls are being filled: their handlers do nothing
   RecTotaliVendita Totali;            // the loading's totals (ConversioniLire the Euro-Lire count)
   std::string UltimoCodiceNota;       // the item whose notes were last shown
+  // The VAT cell's text when the cursor came to it (its row; -1 none): what a refused code gives
+  // way to.
+  int RigaIvaEntrata = -1;
+  std::string IvaEntrata;
   std::string CodiciInseriti;         // codes put into rows, each followed by a bar
   int VersioneCategorieViste = -1;    // the categories' version the lists were built from
 
@@ -203,6 +207,7 @@ class TFormCarPro : public TForm {
 
   void FormCloseQuery(TObject*, bool& CanClose);
   void JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift);
+  void JvSgSelectCell(TObject*, int ACol, int ARow, bool& CanSelect);
   void JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void JvSgClick(TObject*);
   void CheckBoxVisibilitaClick(TObject*);

@@ -116,6 +116,10 @@ std::string QuantitaNuovaRiga(const ELEM* e) {
 
 int RiempiRigaArticoloCarico(TFormCarPro& f, int r, const ELEM* e) {
   TStringGrid& g = f.JvSg;
+  if (!IvaArticoloAmmessa(e)) {
+    if (TestoVuoto(qoCarProPrz::Cella(f, ccDescrizione, r))) g.Cells(ccCodice, r) = "";
+    return r;
+  }
   AllungaGrigliaCarico(f, r);
   const bool esistente =
       !TestoVuoto(qoCarProPrz::Cella(f, ccCodice, r)) && !TestoVuoto(qoCarProPrz::Cella(f, ccDescrizione, r));
@@ -246,7 +250,10 @@ void ConfermaCellaCarico(TFormCarPro& f) {
       RicalcolaCelleDaImporto(g, r, modo, ParametriSys.FormatoCosti, errore);
       break;
     }
-    case ccIva: qoCarProPrz::Riformatta(f, c, r, OpzioniComuni.FormatoPercentuali); break;
+    case ccIva:
+      qoCarProPrz::Riformatta(f, c, r, OpzioniComuni.FormatoPercentuali);
+      ControllaCellaIvaRiga(g, c, r, f.RigaIvaEntrata == r ? f.IvaEntrata : std::string(), qoCarProPrz::ArticoloRiga(f, r));
+      break;
     case ccCatMerce:
     case ccCatA:
     case ccCatB:
@@ -280,7 +287,8 @@ void AggiornaDatiCarico(TFormCarPro& f) {
     if (si(1)) g.Cells(ccQuantita, r) = qoCarProPrz::QuantitaNuovaRiga(e);
     if (si(2)) g.Cells(ccCosto, r) = RiformattaNumero(CostoArticolo(f, e, true), ParametriSys.FormatoCosti, true);
     if (si(3)) g.Cells(ccSconto, r) = ScontoInizialeCarico(f, e);
-    if (si(4)) g.Cells(ccIva, r) = RiformattaNumero(CampoArticolo(e, 5), OpzioniComuni.FormatoPercentuali, true);
+    if (si(4) && IvaArticoloAmmessa(e))
+      g.Cells(ccIva, r) = RiformattaNumero(CampoArticolo(e, 5), OpzioniComuni.FormatoPercentuali, true);
     if (si(5)) g.Cells(ccUnita, r) = CampoArticolo(e, 4);
     for (int k = 0; k < 4; ++k)
       if (si(6 + static_cast<size_t>(k))) g.Cells(ccCatMerce + k, r) = qoCarProPrz::CategoriaArticolo(e, kCampi[k], kTipi[k]);

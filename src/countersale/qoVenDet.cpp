@@ -569,6 +569,7 @@ constexpr RigaFinestra<F> kControlli[] = {
           g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
         })
         .Al<&TStringGrid::OnKeyDown, &F::JvSgKeyDown>()
+        .Al<&TStringGrid::OnSelectCell, &F::JvSgSelectCell>()
         .Al<&TControl::OnDblClick, &F::JvSgDblClick>()
         .Clic<&F::JvSgClick>()
         .Al<&TStringGrid::OnDrawCell, &F::JvSgDrawCell>(),
@@ -931,6 +932,12 @@ void TFormVenDet::FormClose(TObject*, TCloseAction&) {
   LasciaAspettoTouch(*this);
   if (CheckBox_Foto.Visible) UltVenDet.VenDetFotoOk = CheckBox_Foto.Checked;
   if (NumeroMagazzini() > 1) UltVenDet.VenDetVal9 = LeggiCodiceMagazzinoAttivo();
+}
+
+void TFormVenDet::JvSgSelectCell(TObject*, int ACol, int ARow, bool&) {
+  if (ACol != cvIva) return;
+  RigaIvaEntrata = ARow;
+  IvaEntrata = static_cast<const TStringGrid&>(JvSg).Cells(cvIva, ARow);
 }
 
 void TFormVenDet::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState) {

@@ -231,6 +231,10 @@ class TFormVenDet : public TForm {
   // The prices the user typed, by row: the row's code and the price as typed. While the row still
   // holds both, typing its quantity keeps that price ("Aggiorna Prezzi x Quantità" replaces it).
   std::map<int, std::pair<std::string, std::string>> PrezziDigitati;
+  // The VAT cell's text when the cursor came to it (its row; -1 none): what a refused code gives
+  // way to.
+  int RigaIvaEntrata = -1;
+  std::string IvaEntrata;
   bool PrimoTasto = true;           // the next key replaces the cell (a cell was just chosen)
   int VersioneCategorieViste = -1;  // the categories' version the lists were built from
   int ModoCambioImporto = 0;        // a typed amount changes: 0 nothing, 1 the discount, 2 the price
@@ -293,6 +297,7 @@ class TFormVenDet : public TForm {
   void OpzioneClick(TObject* Sender);
   void OpzioneMouseMove(TObject* Sender, TShiftState, int, int);
   void JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift);
+  void JvSgSelectCell(TObject*, int ACol, int ARow, bool& CanSelect);
   void JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void ComboBox_RifChange(TObject*);
   void Edit1Exit(TObject*);

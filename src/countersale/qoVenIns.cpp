@@ -65,6 +65,11 @@ bool CercaParte(const std::string& testo, bool perCodice) {
 
 int RiempiRigaArticolo(TFormVenDet& f, int r, const ELEM* e) {
   TStringGrid& g = f.JvSg;
+  if (!IvaArticoloAmmessa(e)) {
+    // The code typed for it goes too: the row charges nothing.
+    if (TestoVuoto(qoVenIns::Cella(f, cvDescrizione, r))) g.Cells(cvCodice, r) = "";
+    return r;
+  }
   AllungaGrigliaVendita(f, r);
   const bool esistente =
       !TestoVuoto(qoVenIns::Cella(f, cvCodice, r)) && !TestoVuoto(qoVenIns::Cella(f, cvDescrizione, r));
@@ -206,9 +211,13 @@ void ConfermaCella(TFormVenDet& f, bool avanza, bool rigaSuccessiva) {
       f.PrezziDigitati[r] = {TogliSpazi(qoVenIns::Cella(f, cvCodice, r)), TogliSpazi(qoVenIns::Cella(f, cvPrezzo, r))};
       break;
     case cvImporto: RicalcolaDaImporto(f, r); break;
-    case cvIva:
+    case cvIva: {
       qoVenIns::Riformatta(f, c, r, OpzioniComuni.FormatoPercentuali);
+      const std::string codice = TogliSpazi(qoVenIns::Cella(f, cvCodice, r));
+      ControllaCellaIvaRiga(g, c, r, f.RigaIvaEntrata == r ? f.IvaEntrata : std::string(),
+                            codice.empty() ? nullptr : CercaArticolo(codice, 1));
       break;
+    }
     case cvCatMerce:
     case cvCatA:
     case cvCatB:
@@ -294,7 +303,8 @@ void AggiornaDatiRighe(TFormVenDet& f) {
           RiformattaNumero(PrezzoArticolo(e, qoVenIns::Cella(f, cvQuantita, r), true, tabella), LeggiDecimaliPrezzo(), true);
     }
     if (si(3)) g.Cells(cvSconto, r) = ScontoIniziale(e);
-    if (si(4)) g.Cells(cvIva, r) = RiformattaNumero(CampoArticolo(e, 5), OpzioniComuni.FormatoPercentuali, true);
+    if (si(4) && IvaArticoloAmmessa(e))
+      g.Cells(cvIva, r) = RiformattaNumero(CampoArticolo(e, 5), OpzioniComuni.FormatoPercentuali, true);
     if (si(5)) g.Cells(cvUnita, r) = CampoArticolo(e, 4);
     for (int k = 0; k < 4; ++k)
       if (si(6 + static_cast<size_t>(k)))

@@ -8,6 +8,7 @@
 
 #include "archive/qoParSys.h"
 #include "archive/qoParUltVendite.h"
+#include "archive/qoTabArc.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglTot.h"
 #include "common/qoDomand.h"
@@ -160,35 +161,69 @@ void RicalcolaDaImporto(TFormVenDet& f, int r) {
   SegnalaDatiErrati(errore, "");
 }
 
+bool IvaArticoloAmmessa(const ELEM* e) {
+  if (!e || !ArchArticoli) return true;
+  const std::string rifiuto = RifiutoIvaElemento(CampoArticolo(e, 5), NomeElementoIva(ArchArticoli, e->STR_ELEM.s));
+  if (rifiuto.empty()) return true;
+  MostraErrore(rifiuto + ": la riga non è stata inserita. Correggere il codice IVA dell'articolo o aggiungerlo prima "
+                         "alla tabella IVA.");
+  return false;
+}
+
+void ControllaCellaIvaRiga(TStringGrid& g, int c, int r, const std::string& prima, const ELEM* e) {
+  const std::string iva = static_cast<const TStringGrid&>(g).Cells(c, r);
+  if (CodiceIvaTestoAmmesso(iva)) return;
+  MostraErrore(MessaggioIvaFuoriTabella(iva));
+  const std::string articolo = e ? RiformattaNumero(CampoArticolo(e, 5), OpzioniComuni.FormatoPercentuali, true) : std::string();
+  g.Cells(c, r) = IvaDaRipristinare(prima, articolo);
+}
+
 void SommaTotaliCelle(TStringGrid& g, int n, int fmtPrezzo, bool ivaCompresa, bool reso, RecTotaliVendita& t,
                       bool& errore) {
   const TStringGrid& c = g;
   t.TotImponibile = t.TotImposta = t.TotEsente = t.TotSconto = 0;
-  for (int k = 0; k < NUM_SLOT_IVA; ++k) t.CodiceIva[k] = t.ImponibileIva[k] = 0;
+  for (int k = 0; k < NUM_SLOT_IVA; ++k) t.CodiceIva[k] = t.ImponibileIva[k] = t.IvaSlot[k] = 0;
+  t.IvaScorporata = false;
+  // With prices including VAT, each slot's amounts with VAT, split once per rate below: the sale
+  // then charges, to the cent, what its prices add up to.
+  double conIvaSlot[NUM_SLOT_IVA] = {};
   for (int r = 1; r <= n; ++r) {
     CalcolaImportoCelle(g, r, fmtPrezzo, errore);
     const double q = LeggiNumero(c.Cells(cvQuantita, r), ParametriSys.FormatoQuantita, errore);
     const double p = LeggiNumero(c.Cells(cvPrezzo, r), fmtPrezzo, errore);
     const double iva = LeggiNumero(c.Cells(cvIva, r), OpzioniComuni.FormatoPercentuali, errore);
-    double lordo = p * q;
-    if (ivaCompresa) lordo = Dividi(lordo, CalcolaFattoreIva(iva));
+    const double conIva = p * q;
+    const double lordo = ivaCompresa ? Dividi(conIva, CalcolaFattoreIva(iva)) : conIva;
     const double fattore = CalcolaFattoreScontoTesto(c.Cells(cvDescrizione, r), c.Cells(cvSconto, r));
     t.TotSconto += lordo * (1 - fattore);
     double netto = lordo * fattore;
     if (!NumeroNonZero(netto)) continue;
     if (reso) netto = -netto;
     if (NumeroNonZero(iva)) {
-      t.TotImponibile += netto;
-      t.TotImposta += netto * CalcolaAliquotaEffettiva(iva) / 100;
-      for (int k = 0; k < NUM_SLOT_IVA; ++k)
-        if (t.CodiceIva[k] == iva || t.CodiceIva[k] == 0) {
-          t.CodiceIva[k] = iva;
-          t.ImponibileIva[k] += netto;
-          break;
-        }
+      int slot = -1;
+      for (int k = 0; k < NUM_SLOT_IVA && slot < 0; ++k)
+        if (t.CodiceIva[k] == iva || t.CodiceIva[k] == 0) slot = k;
+      if (slot >= 0) t.CodiceIva[slot] = iva;
+      if (slot >= 0 && ivaCompresa) {
+        conIvaSlot[slot] += (reso ? -conIva : conIva) * fattore;
+      } else {
+        // A fifth code has no slot of the form's summary, but is charged all the same.
+        if (slot >= 0) t.ImponibileIva[slot] += netto;
+        t.TotImponibile += netto;
+        t.TotImposta += netto * CalcolaAliquotaEffettiva(iva) / 100;
+      }
     } else {
       t.TotEsente += netto;
     }
+  }
+  if (!ivaCompresa) return;
+  t.IvaScorporata = true;
+  for (int k = 0; k < NUM_SLOT_IVA; ++k) {
+    const RecScorporoIva s = ScorporaImportoIva(conIvaSlot[k], t.CodiceIva[k]);
+    t.ImponibileIva[k] = s.Imponibile;
+    t.IvaSlot[k] = s.Iva;
+    t.TotImponibile += s.Imponibile;
+    t.TotImposta += s.Iva;
   }
 }
 

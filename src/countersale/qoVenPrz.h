@@ -23,10 +23,12 @@ extern int ListinoCorrente;
 
 // The sale's totals (TotImponibile + TotImposta + TotEsente is the total), and the taxable amount
 // by VAT code in the order the codes first come, four at most as in a document's totals (a
-// printed form's VAT summary).
+// printed form's VAT summary). With prices including VAT each code's amounts are split into
+// taxable amount and VAT once (IvaScorporata, IvaSlot the VAT of each code).
 struct RecTotaliVendita {
   double TotImponibile = 0, TotImposta = 0, TotEsente = 0, TotSconto = 0;
-  double CodiceIva[NUM_SLOT_IVA] = {}, ImponibileIva[NUM_SLOT_IVA] = {};
+  double CodiceIva[NUM_SLOT_IVA] = {}, ImponibileIva[NUM_SLOT_IVA] = {}, IvaSlot[NUM_SLOT_IVA] = {};
+  bool IvaScorporata = false;
   int ConversioniLire = 0;  // +1 for each conversion to Euro, -1 for each to Lire
 };
 extern RecTotaliVendita TotaliVendita;
@@ -49,6 +51,14 @@ void CalcolaImportoCelle(TStringGrid& g, int r, int fmtPrezzo, bool& errore);
 void RicalcolaCelleDaImporto(TStringGrid& g, int r, int modo, int fmtPrezzo, bool& errore);
 // Every amount of rows 1 to n again and the four totals into t: ivaCompresa prices include VAT,
 // reso turns every net amount's sign.
+// A line of item e (the counter sale's or the goods loading's): false, with the item named, when
+// its VAT code is one the VAT table does not hold; such a line is not made, so the item is never
+// charged at that code nor at another one unasked.
+bool IvaArticoloAmmessa(const ELEM* e);
+// A typed VAT cell of a grid, once reformatted: refused with the code named when the VAT table
+// does not hold it; the cell then gets back `prima` (what it held when the cursor came to it),
+// else the code of its item e, else nothing.
+void ControllaCellaIvaRiga(TStringGrid& g, int c, int r, const std::string& prima, const ELEM* e);
 void SommaTotaliCelle(TStringGrid& g, int n, int fmtPrezzo, bool ivaCompresa, bool reso, RecTotaliVendita& t,
                       bool& errore);
 // Row r's amount (quantity x price x discount factor) into its cell, blank for zero; false when

@@ -101,7 +101,9 @@ bool StampaVenditaModello(TFormVenDet& f, bool anteprima, bool pdf) {
   for (int k = 0; k < NUM_SLOT_IVA; ++k) {
     t.CodiceIva[k] = tot.CodiceIva[k];
     t.ImponibileIva[k] = tot.ImponibileIva[k];
+    t.IvaSlot[k] = tot.IvaSlot[k];
   }
+  t.IvaSlotScorporata = tot.IvaScorporata ? 1 : 0;
   RigheDaGriglia(f, false);
   StampaModelloStato.NumeroCopie = std::max(1, ParametriDettaglio.NumCopie);
   // A layout that could not be printed is told by the driver, and is no print: nothing follows it.

@@ -185,6 +185,8 @@ bool ScegliDestinatarioDocumento(RecArchivio* archivio, bool& nuovoDestinatario,
       t.Sconto2 = 0;
       t.Sconto3 = 0;
       for (double& imponibile : t.ImponibileIva) imponibile = 0;
+      for (double& iva : t.IvaSlot) iva = 0;
+      t.IvaSlotScorporata = 0;
       t.TotaleEsente = 0;
       t.ImportoRitenuta = 0;
       t.ImportoContributo = 0;

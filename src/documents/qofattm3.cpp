@@ -153,6 +153,17 @@ void TieniValoriNonToccati(int r, const std::vector<bool>& prese, RecRigaLista& 
 // The lines the document was read with keep theirs (they open, print and post as they were).
 bool RifiutaIvaFuoriTabella() {
   TFormMfat3& f = F();
+  // A refused code left a blank cell the user never chose: that line is no exempt line.
+  for (int r : f.RigheIvaRifiutata) {
+    if (r >= f.JvSg.RowCount || (TestoVuoto(Cella(colCodice, r)) && TestoVuoto(Cella(colDescrizione, r)))) continue;
+    if (NumeroNonZero(LeggiNumeroOZero(Cella(colIva, r), OpzioniComuni.FormatoPercentuali))) continue;
+    f.JvSg.Row = r;
+    f.JvSg.Col = colIva;
+    MostraErrore("Riga " + std::to_string(r) +
+                 ": il codice IVA digitato non è nella tabella IVA e la riga non ne ha un altro. Indicare il codice "
+                 "IVA della riga (0 se è esente). Documento non salvato.");
+    return true;
+  }
   std::optional<TabellaCodici> aliquote;  // read at the first code to check
   std::vector<bool> prese(f.RigheLette.size(), false);
   int riga = 0;
@@ -274,6 +285,7 @@ constexpr auto kBarra = std::to_array<RigaFinestra<F>>({
         })
         .Al<&TStringGrid::OnKeyDown, &F::JvSgKeyDown>()
         .Al<&TStringGrid::OnKeyUp, &F::JvSgKeyUp>()
+        .Al<&TStringGrid::OnSelectCell, &F::JvSgSelectCell>()
         .Al<&TStringGrid::OnDrawCell, &F::JvSgDrawCell>(),
 });
 
@@ -804,6 +816,8 @@ void CaricaGrigliaDettaglio() {
   }
   const bool costiVisibili = qofattm3::VediCosti();
   f.RigheCaricate.clear();
+  f.RigheIvaRifiutata.clear();
+  f.RigaIvaEntrata = -1;
   int r = 1;
   for (RecRigaDoc* riga = ListaRigheDoc.PrimaRigaDoc; riga; riga = riga->Psucc, ++r) {
     RecRigaLista& l = riga->Riga;

@@ -3,6 +3,7 @@
 // start-up and shown by the document entry for every document; it never saves: its buttons leave
 // a step code in EntrataDoc.PassoDettaglio and close it.
 #include "documents/qoCelleRiga.h"
+#include <set>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,17 @@ class TFormMfat3 : public TForm {
   int ColonnaFine = 6;
   // The recipient's VAT code for new lines (0: the default VAT of the settings).
   double IvaDestinatario = 0;
+  // The VAT cell's text when the cursor came to it (its row; -1 none): what a refused code gives
+  // way to.
+  int RigaIvaEntrata = -1;
+  std::string IvaEntrata;
+  // Rows whose typed VAT code was refused with nothing to go back to: their blank cell is no
+  // exemption the user chose, and the save asks for a code.
+  std::set<int> RigheIvaRifiutata;
+  // The VAT code a blank VAT cell of a new line gets: the recipient's, else the default VAT.
+  double IvaRigaNuova() const;
+  // The marks above follow a row deleted (passo -1) or inserted (+1) at r0.
+  void SpostaRigheIvaRifiutata(int r0, int passo);
   // The last action inserted an item (Enter from the code then goes to the description).
   bool UltimoInserito = false;
   // Length of the description when the key before was released (a beep only when it grew).
@@ -245,6 +257,7 @@ class TFormMfat3 : public TForm {
   void CheckBoxTotaleCompletoClick(TObject* Sender);
   void EditTotaliExit(TObject* Sender);
   void JvSgKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void JvSgSelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);
   void JvSgKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void BtnOrdinaClick(TObject* Sender);
   void CancellaRiga1Click(TObject* Sender);

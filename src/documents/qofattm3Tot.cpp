@@ -176,6 +176,8 @@ void CalcolaTotaliGriglia() {
   const bool conIva = PrezziConIvaDoc();
   const bool modificabile = StatoTestata.DocumentoModificabile, acquisto = DocumentoAcquisto();
   TStringGrid& g = qofattm3Tot::G();
+  // With prices including VAT: each VAT code's amounts with VAT, which the client pays.
+  std::vector<std::pair<double, double>> conIvaPerCodice;
   for (int r = 1; r <= n; ++r) {
     // The row's amount cell as AggiornaImportoRiga writes it, from one reading of the row.
     const qofattm3Tot::LetturaRiga& l = qofattm3Tot::LeggiRiga(r);
@@ -186,6 +188,14 @@ void CalcolaTotaliGriglia() {
       if (acquisto && !v.Omaggio) g.Cells(colCosto, r) = FormattaNumero(ParametriSys.FormatoCosti, true, v.Prezzo * v.Fattore);
     }
     double lordo = v.Prezzo * v.Quantita;
+    if (conIva && !v.Omaggio && NumeroNonZero(v.Iva)) {
+      // Split per rate below, as the document's totals do.
+      t.TotaleSconto += Dividi(lordo * (1 - v.Fattore), CalcolaFattoreIva(v.Iva));
+      auto it = std::find_if(conIvaPerCodice.begin(), conIvaPerCodice.end(), [&](const auto& p) { return p.first == v.Iva; });
+      if (it == conIvaPerCodice.end()) it = conIvaPerCodice.insert(conIvaPerCodice.end(), {v.Iva, 0.0});
+      it->second += lordo * v.Fattore;
+      continue;
+    }
     if (conIva) lordo = Dividi(lordo, CalcolaFattoreIva(v.Iva));
     t.TotaleSconto += lordo * (1 - v.Fattore);
     const double netto = lordo * v.Fattore;
@@ -193,6 +203,11 @@ void CalcolaTotaliGriglia() {
       t.TotaleImposta += netto * CalcolaAliquotaEffettiva(v.Iva) / 100;
     else
       SommaPerAliquota(v.Iva, netto);
+  }
+  for (const auto& [codice, conIvaCodice] : conIvaPerCodice) {
+    const RecScorporoIva s = ScorporaImportoIva(conIvaCodice, codice);
+    t.TotaleImponibile += s.Imponibile;
+    t.TotaleImposta += s.Iva;
   }
   RecTestataDoc& h = TestataDoc;
   if (NumeroNonZero(h.SpeseTrasporto)) {

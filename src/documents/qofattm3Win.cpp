@@ -157,6 +157,14 @@ void TFormMfat3::SbloccaDoc1Click(TObject*) {
 // ---------------------------------------------------------------------------------------------
 // Keys
 
+double TFormMfat3::IvaRigaNuova() const { return IvaDestinatario > 0 ? IvaDestinatario : ParametriSys.IvaDefault; }
+
+void TFormMfat3::JvSgSelectCell(TObject*, int ACol, int ARow, bool&) {
+  if (ACol != colIva) return;
+  RigaIvaEntrata = ARow;
+  IvaEntrata = CellaDett(colIva, ARow);
+}
+
 void TFormMfat3::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
   const int c = JvSg.Col, r = JvSg.Row;
   if (Key != VK_RETURN && Key != VK_TAB) {
@@ -191,14 +199,28 @@ void TFormMfat3::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
       const std::string iva = RiformattaNumero(CellaDett(c, r), OpzioniComuni.FormatoPercentuali, true);
       double codice = 0;
       if (ConvertiTestoNumero(iva, codice, OpzioniComuni.FormatoPercentuali) && !AliquotaInTabella(codice)) {
-        // Refused where it is typed: the cell is emptied and the cursor stays on it.
+        // Refused where it is typed: the cell gets back the code it held (a blank cell the code
+        // a new line gets) and the cursor stays on it.
         MostraErrore(MessaggioIvaFuoriTabella(iva));
-        JvSg.Cells(c, r) = "";
+        std::string prima = RigaIvaEntrata == r ? IvaEntrata : std::string();
+        double v = 0;
+        if (ConvertiTestoNumero(TogliSpazi(prima), v, OpzioniComuni.FormatoPercentuali) && !AliquotaInTabella(v))
+          prima.clear();
+        if (TestoVuoto(prima) && CheckBoxIva.Checked) {
+          const double nuova = IvaRigaNuova();
+          if (nuova != 0) prima = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, nuova);
+        }
+        JvSg.Cells(c, r) = prima;
+        if (TestoVuoto(prima))
+          RigheIvaRifiutata.insert(r);
+        else
+          RigheIvaRifiutata.erase(r);
         AggiornaImportoRiga(r);
         AggiornaDettaglio(true);
         return;
       }
       JvSg.Cells(c, r) = iva;
+      RigheIvaRifiutata.erase(r);  // a code the user chose, 0 included
       break;
     }
     case colImporto: RicalcolaDaImporto(r); break;
@@ -218,7 +240,7 @@ void TFormMfat3::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
   bool ivaMessa = false;
   if (CheckBoxIva.Checked && TestoVuoto(CellaDett(colIva, r)) && !TestoVuoto(CellaDett(colQuantita, r)) &&
       !TestoVuoto(CellaDett(colDescrizione, r))) {
-    const double iva = IvaDestinatario > 0 ? IvaDestinatario : ParametriSys.IvaDefault;
+    const double iva = IvaRigaNuova();
     if (iva != 0) {
       JvSg.Cells(colIva, r) = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, iva);
       ivaMessa = true;
@@ -260,9 +282,21 @@ void TFormMfat3::JvSgKeyUp(TObject*, uint16_t& Key, TShiftState) {
 // ---------------------------------------------------------------------------------------------
 // Row commands
 
+void TFormMfat3::SpostaRigheIvaRifiutata(int r0, int passo) {
+  std::set<int> spostate;
+  for (int r : RigheIvaRifiutata)
+    if (r < r0)
+      spostate.insert(r);
+    else if (passo > 0 || r > r0)
+      spostate.insert(r + passo);
+  RigheIvaRifiutata = std::move(spostate);
+  RigaIvaEntrata = -1;
+}
+
 void TFormMfat3::CancellaRiga1Click(TObject*) {
   if (!StatoTestata.DocumentoModificabile) return;
   const int r0 = JvSg.Row;
+  SpostaRigheIvaRifiutata(r0, -1);
   for (int r = r0; r + 1 < JvSg.RowCount; ++r) JvSg.SetRowCells(r, JvSg.Rows(r + 1));
   JvSg.SetRowCells(JvSg.RowCount - 1, std::vector<std::string>(NUM_COLONNE_DETTAGLIO));
   RinumeraRighe(JvSg, r0);
@@ -273,6 +307,7 @@ void TFormMfat3::CancellaRiga1Click(TObject*) {
 void TFormMfat3::InserisciRiga1Click(TObject*) {
   if (!StatoTestata.DocumentoModificabile) return;
   const int r0 = JvSg.Row;
+  SpostaRigheIvaRifiutata(r0, 1);
   // Room is made near the end so the last used row is never pushed out.
   if (ContaRigheUsate() + 15 >= JvSg.RowCount) JvSg.RowCount = JvSg.RowCount + 150;
   for (int r = JvSg.RowCount - 1; r > r0; --r) JvSg.SetRowCells(r, JvSg.Rows(r - 1));
@@ -284,6 +319,8 @@ void TFormMfat3::InserisciRiga1Click(TObject*) {
 
 void TFormMfat3::AzzeraTutto1Click(TObject*) {
   if (!StatoTestata.DocumentoModificabile || !ConfermaCancellaRighe()) return;
+  RigheIvaRifiutata.clear();
+  RigaIvaEntrata = -1;
   for (int r = 1; r < JvSg.RowCount; ++r) JvSg.SetRowCells(r, std::vector<std::string>(NUM_COLONNE_DETTAGLIO));
   RinumeraRighe(JvSg, 1);
   StatoTestata.DocumentoVariato = true;

@@ -305,12 +305,49 @@ ChiaveRiepilogo Chiave(double codiceIva) {
           zero ? NaturaDescrizione(DescrizioneIva(codiceIva), resto) : std::string()};
 }
 
-// A line amount as the totals count it: quantity x unit price (without VAT, at the price's
-// decimals) x the line's discounts, at the amounts' decimals.
+// A line's unit price without VAT: where prices include VAT, as it comes out of the price, with
+// all its decimals (the file writes as many as its total needs, PrezzoUnitarioXml).
 double PrezzoNetto(const RecRigaLista& l) {
   double prezzo = l.Prezzo;
-  if (PrezziConIvaDoc()) prezzo = ArrotondaNumero(LeggiDecimaliPrezzo(), Dividi(prezzo, CalcolaFattoreIva(l.CodiceIva)));
+  if (PrezziConIvaDoc()) prezzo = Dividi(prezzo, CalcolaFattoreIva(l.CodiceIva));
   return prezzo;
+}
+
+// A line's amount with VAT after its own discounts and the document's factor (prices including
+// VAT), as the totals put it in its rate's slot.
+double ConIvaRiga(const RecRigaLista& l, double fattoreDoc) {
+  return ArrotondaNumero(ParametriSys.FormatoImportiDoc,
+                         l.Quantita * l.Prezzo * CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3) * fattoreDoc);
+}
+
+// A line's "PrezzoTotale": its amount without VAT. Where prices include VAT, the part of its
+// amount with VAT that is taxable, split as the totals split each rate.
+double TotaleRigaXml(const RecRigaLista& l) {
+  if (!PrezziConIvaDoc())
+    return ArrotondaNumero(ParametriSys.FormatoImportiDoc,
+                           l.Quantita * l.Prezzo * CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3));
+  return ScorporaImportoIva(ConIvaRiga(l, 1), l.CodiceIva).Imponibile;
+}
+
+// The unit price as the file writes it, at the fewest decimals (2 to the 8 the format allows) at
+// which it, times the quantity as written and less the discounts written (none when sconti is
+// null), gives the line's total to the cent, as the exchange system checks it; empty when no
+// number of decimals does.
+std::string PrezzoUnitarioXml(double prezzo, double quantita, const RecRigaLista* sconti, double totale) {
+  const double q = Letto(FormattaDecimaliXml(quantita));
+  for (int decimali = 2; decimali <= 8; ++decimali) {
+    const double scala = std::pow(10.0, decimali);
+    const std::string testo = FormattaDecimaliXml(std::nearbyint(prezzo * scala) / scala);
+    double x = Letto(testo) * q;
+    if (sconti)
+      for (double sc : {sconti->Sconto1, static_cast<double>(sconti->Sconto2), static_cast<double>(sconti->Sconto3)}) {
+        if (NumeroZero(sc)) continue;
+        const double p = Letto(FormattaNumeroXml(12, false, std::fabs(sc))) / 100;
+        x *= sc >= 0 ? 1 - p : 1 + p;
+      }
+    if (std::fabs(x - totale) <= 0.005 + 1e-9) return testo;
+  }
+  return "";
 }
 
 // The VAT code a line carries when it has none of its own (a line of description only): the first
@@ -386,7 +423,7 @@ CalcoloRiga CalcolaRiga(const RecRigaDoc& r, double importo, double codiceRiferi
   c.Fattore = CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3);
   c.Prezzo = PrezzoNetto(l);
   c.Quantita = l.Quantita;
-  const double totale = c.Prezzato ? ArrotondaNumero(ParametriSys.FormatoImportiDoc, c.Quantita * c.Prezzo * c.Fattore) : 0;
+  const double totale = c.Prezzato ? TotaleRigaXml(l) : 0;
   // A return (negative quantity): the quantity as a number of pieces, the price with the sign.
   if (c.Quantita < 0) {
     c.Quantita = -c.Quantita;
@@ -420,8 +457,20 @@ void ScriviRighe(TFormDocXml& f, RecSommeRighe& somme) {
     const CalcoloRiga c = CalcolaRiga(*r, r->Importo, codiceRiferimento);
     const bool scontato = NumeroNonZero(l.Sconto1) || l.Sconto2 != 0 || l.Sconto3 != 0;
     // Percentages have two decimals in the file: when those would not give the total, the line
-    // carries its net unit price and the discount goes into its other data.
-    const bool nettoRiga = c.Prezzato && scontato && !ScontiTornano(c.Prezzo, c.Quantita, l, Letto(c.PrezzoTotale));
+    // carries its net unit price and the discount goes into its other data. A unit price taken
+    // out of a price with VAT carries the decimals its total needs.
+    const bool conIva = PrezziConIvaDoc();
+    std::string prezzoUnitario =
+        conIva && c.Prezzato ? PrezzoUnitarioXml(c.Prezzo, c.Quantita, scontato ? &l : nullptr, Letto(c.PrezzoTotale))
+                             : FormattaDecimaliXml(c.Prezzo);
+    const bool nettoRiga = c.Prezzato && scontato &&
+                           (conIva ? prezzoUnitario.empty() : !ScontiTornano(c.Prezzo, c.Quantita, l, Letto(c.PrezzoTotale)));
+    if (nettoRiga) {
+      prezzoUnitario = conIva ? PrezzoUnitarioXml(c.Prezzo * c.Fattore, c.Quantita, nullptr, Letto(c.PrezzoTotale)) : "";
+      if (prezzoUnitario.empty()) prezzoUnitario = FormattaDecimaliXml(c.Prezzo * c.Fattore);
+    } else if (prezzoUnitario.empty()) {
+      prezzoUnitario = FormattaDecimaliXml(c.Prezzo);
+    }
 
     ApriBloccoXml(6, "<DettaglioLinee>", "2.2.1");
     ScriviDatoObbligatorio(8, "NumeroLinea", std::to_string(++somme.Numero), 1, 4);
@@ -438,7 +487,7 @@ void ScriviRighe(TFormDocXml& f, RecSommeRighe& somme) {
     if (c.Prezzato || NumeroNonZero(c.Quantita))
       ScriviDatoFacoltativo(8, "Quantita", FormattaDecimaliXml(c.Quantita), 4, 21);
     ScriviDatoFacoltativo(8, "UnitaMisura", l.UnitaMisura, 1, 10);
-    ScriviDatoObbligatorio(8, "PrezzoUnitario", FormattaDecimaliXml(nettoRiga ? c.Prezzo * c.Fattore : c.Prezzo), 4, 21);
+    ScriviDatoObbligatorio(8, "PrezzoUnitario", prezzoUnitario, 4, 21);
     if (!nettoRiga) {
       ScriviScontoMaggiorazione(8, l.Sconto1, "2.2.1.10");
       ScriviScontoMaggiorazione(8, l.Sconto2, "2.2.1.10");
@@ -479,20 +528,31 @@ std::vector<LineaDocumento> LineeDocumento() {
     fattoreDoc = CalcolaFattoreSconto(NumeroZero(t.ScontoForfettario) ? t.Sconto1 : 0, t.Sconto2, t.Sconto3);
   if (NumeroNonZero(t.ScontoForfettario)) fattoreDoc *= 1 - t.Sconto1 / 100;
   if (fattoreDoc != 1) {
-    // What the header discount takes from each VAT code, line by line as the totals round it.
-    std::vector<std::pair<double, double>> perCodice;
+    // What the header discount takes from each VAT code, line by line as the totals round it;
+    // where prices include VAT, the taxable part of each code's amounts with VAT with the
+    // discount less that without it, as the totals split each rate.
+    const bool conIva = PrezziConIvaDoc();
+    struct PerCodice {
+      double Codice = 0, Sconto = 0, ConIvaScontato = 0, ConIva = 0;
+    };
+    std::vector<PerCodice> perCodice;
     for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
       const RecRigaLista& l = r->Riga;
       if (NumeroZero(l.Prezzo)) continue;
+      auto it = std::find_if(perCodice.begin(), perCodice.end(), [&](const PerCodice& p) { return p.Codice == l.CodiceIva; });
+      if (it == perCodice.end()) it = perCodice.insert(perCodice.end(), PerCodice{l.CodiceIva});
+      if (conIva) {
+        it->ConIvaScontato += ConIvaRiga(l, fattoreDoc);
+        it->ConIva += ConIvaRiga(l, 1);
+        continue;
+      }
       const double lordo = l.Quantita * PrezzoNetto(l);
       const double fr = CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3);
-      const double sconto = ArrotondaNumero(fmt, lordo * fr * fattoreDoc) - ArrotondaNumero(fmt, lordo * fr);
-      auto it = std::find_if(perCodice.begin(), perCodice.end(), [&](const auto& p) { return p.first == l.CodiceIva; });
-      if (it == perCodice.end())
-        perCodice.emplace_back(l.CodiceIva, sconto);
-      else
-        it->second += sconto;
+      it->Sconto += ArrotondaNumero(fmt, lordo * fr * fattoreDoc) - ArrotondaNumero(fmt, lordo * fr);
     }
+    if (conIva)
+      for (PerCodice& p : perCodice)
+        p.Sconto = ScorporaImportoIva(p.ConIvaScontato, p.Codice).Imponibile - ScorporaImportoIva(p.ConIva, p.Codice).Imponibile;
     const std::string testo =
         TestoScontiTestata({t.Sconto1, static_cast<double>(t.Sconto2), static_cast<double>(t.Sconto3)});
     const bool maggiorazione = fattoreDoc > 1;
@@ -500,8 +560,8 @@ std::vector<LineaDocumento> LineeDocumento() {
         NumeroNonZero(t.ScontoForfettario) ? "Sconto forfettario"
         : maggiorazione ? "Maggiorazione su documento " + (testo.rfind('-', 0) == 0 ? testo.substr(1) : testo) + "%"
                         : "Sconto su documento " + testo + "%";
-    for (const auto& [codice, sconto] : perCodice)
-      if (std::fabs(sconto) >= 0.005) v.push_back({maggiorazione ? "" : "SC", descrizione, sconto, codice});
+    for (const PerCodice& p : perCodice)
+      if (std::fabs(p.Sconto) >= 0.005) v.push_back({maggiorazione ? "" : "SC", descrizione, p.Sconto, p.Codice});
   }
   if (NumeroNonZero(t.TrasportoCalcolato))
     v.push_back({"AC", "Spese di trasporto", ArrotondaNumero(fmt, t.TrasportoCalcolato), t.IvaTrasporto});

@@ -14,6 +14,7 @@
 #include "archive/qoglDocTesto.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
 #include "common/HelpHtml.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
@@ -138,6 +139,8 @@ bool ImportaDocumento(TFormImpDoc& f) {
       if (archivio->PCoda && archivio->PCoda != ultimo) TestataDoc.CodiceDestinatario = archivio->PCoda->CodiceInt;
     }
   }
+  // The file carries each rate's taxable amount, not its VAT.
+  RiprendiIvaSlot();
   // The document in both sets and the raised last number are one posting: killed, cut by a full
   // disk or by a power cut, the import is there whole or not at all, so importing the file again
   // never saves the same document a second time under the next number.

@@ -8,6 +8,7 @@
 #include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
 #include "archive/qoArcVal.h"
+#include "archive/qoTabArc.h"
 #include "archive/qoglPnoM.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
@@ -318,6 +319,10 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
         ++esito.NonEntrati;
         continue;
       }
+      if (!CodiceIvaAmmesso(a, campo, v)) {
+        esito.IvaRifiutate.push_back(RifiutoIvaElemento(v, NomeElementoIva(a, testo)));
+        continue;
+      }
       ScriviCampo(a, testo, v, campo);
       AggiornaElemento(a, e, testo);
       ++esito.Modificati;
@@ -345,6 +350,14 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
     fine += "\n" + std::to_string(esito.NonEntrati) + " elementi lasciati invariati: il valore non entra nel campo \"" +
             a->DatiCampi[static_cast<size_t>(campo)].NomeCampo + "\", lungo " +
             std::to_string(a->DatiCampi[static_cast<size_t>(campo)].LunghCampo) + " caratteri. " + kComeAllargareCampo;
+  if (!esito.IvaRifiutate.empty()) {
+    // Each named, the first ones: a code the firm's table lacks would be charged at its number.
+    fine += "\n" + std::to_string(esito.IvaRifiutate.size()) + " elementi lasciati invariati:";
+    constexpr size_t kNominati = 20;
+    for (size_t i = 0; i < esito.IvaRifiutate.size() && i < kNominati; ++i) fine += "\n" + esito.IvaRifiutate[i];
+    if (esito.IvaRifiutate.size() > kNominati)
+      fine += "\n... e altri " + std::to_string(esito.IvaRifiutate.size() - kNominati);
+  }
   MostraMessaggio(fine);
   return true;
 }

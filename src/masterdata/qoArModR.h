@@ -56,6 +56,7 @@ struct EsitoModRapida {
   int Modificati = 0;
   int Falliti = 0;  // formula errors passed over: left unchanged
   int NonEntrati = 0;  // a value (or a word moved back) wider than its field: left unchanged
+  std::vector<std::string> IvaRifiutate;  // a VAT code outside the VAT table: left unchanged, named
   bool Interrotta = false;
 };
 bool EseguiModificaRapida(RecArchivio* archivio, const RecModRapida& m, EsitoModRapida& esito);

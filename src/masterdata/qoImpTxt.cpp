@@ -7,6 +7,7 @@
 #include "archive/qoArcFile.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoArcVal.h"
+#include "archive/qoTabArc.h"
 #include "archive/qoParUlt.h"
 #include "archive/qoRecTab.h"
 #include "common/qoDataOra.h"
@@ -452,7 +453,7 @@ void TImportazione::InserisciElementoImportato() {
     }
   }
   // An element whose key was left out would be one with a blank key, made again at every run.
-  if (ErroreNumerico || Stop || tuttiVuoti || chiaveLasciata) return;
+  if (ErroreNumerico || Stop || tuttiVuoti || chiaveLasciata || !IvaAmmessaImportata()) return;
   int32_t codice = CalcolaCodiceInterno(a_);
   const int32_t numRec = AggiungiAnagrafica(a_, testo_, codice);
   if (numRec < 0) {
@@ -480,9 +481,22 @@ void TImportazione::AggiornaElementoImportato(ELEM* e) {
   RileggiTestoElemento(a_, e, testo_);
   for (int r = 1; r <= MaxLetto; ++r)
     if (Letto[r]) ScriviValoreImportato(r, EstraiValoreRiga(r));
-  if (ErroreNumerico) return;
+  if (ErroreNumerico || !IvaAmmessaImportata()) return;
   SalvaElemento(a_, e, testo_);
   ++Aggiornati;
+}
+
+bool TImportazione::IvaAmmessaImportata() {
+  for (int campo = 1; campo <= a_->Arita; ++campo) {
+    if (!CampoCodiceIva(a_, campo)) continue;
+    std::string v;
+    EstraiCampoRecordTrim(a_, testo_, campo, v);
+    const std::string rifiuto = RifiutoIvaElemento(v, NomeElementoIva(a_, testo_));
+    if (rifiuto.empty()) continue;
+    IvaRifiutate.push_back("Riga " + std::to_string(LetteRighe) + ": " + rifiuto);
+    return false;
+  }
+  return true;
 }
 
 bool TImportazione::ScriviValoreImportato(int r, const std::string& v) {
@@ -574,6 +588,19 @@ bool LeggiRecordImport(const std::vector<std::string>& righe, size_t& pos, const
   return true;
 }
 
+std::string TestoRigheLasciate(const std::vector<std::string>& righe, const std::string& titolo,
+                               const std::string& perche) {
+  if (righe.empty()) return {};
+  constexpr size_t kMostrate = 10;
+  std::string testo = "\n" + perche + ": " + std::to_string(righe.size()) +
+                      (righe.size() == 1 ? " riga non importata" : " righe non importate") +
+                      " (nessun dato della riga è stato scritto):";
+  for (size_t i = 0; i < righe.size() && i < kMostrate; ++i) testo += "\n" + righe[i];
+  if (righe.size() > kMostrate) testo += "\n...";
+  for (const std::string& r : righe) ScriviLogArchivio(1, titolo + ": " + r);
+  return testo;
+}
+
 std::string TestoValoriNonEntrati(const std::vector<std::string>& nonEntrati, const std::string& titolo) {
   if (nonEntrati.empty()) return {};
   constexpr size_t kMostrati = 10;
@@ -642,6 +669,7 @@ void TImportazione::ImportaAggiorna() {
   CHIUDI_ARC_REC(a_);
   if (grande_) ChiudiAttesa();
   if (moltoGrande_ && Inseriti > 0) CaricaArchivio(a_, a_->NOME_ARCH7, false, true);
-  MostraMessaggio("Operazione Terminata" + TestoValoriNonEntrati(NonEntrati, Caption));
+  MostraMessaggio("Operazione Terminata" + TestoValoriNonEntrati(NonEntrati, Caption) +
+                  TestoRigheLasciate(IvaRifiutate, Caption, "Codici IVA fuori dalla tabella IVA"));
   ScriviLogArchivio(1, Caption);
 }

@@ -40,6 +40,10 @@ constexpr int DelimitatoreInvio = 11;
 // The closing lines naming the values an import left out (the first ten), each also written to the
 // master-data log under titolo; empty when none was left out.
 std::string TestoValoriNonEntrati(const std::vector<std::string>& nonEntrati, const std::string& titolo);
+// The lines an import left out whole, for the end of the run: the reason, their number, the first
+// ten (the archive log keeps them all).
+std::string TestoRigheLasciate(const std::vector<std::string>& righe, const std::string& titolo,
+                               const std::string& perche);
 
 // One cell row of the field table: columns 0 "N", 1 name, 2 "L.C.", 3 position, 4 length,
 // 5 read/update S/N, 6 initialise S/N, 7 constant.
@@ -142,11 +146,16 @@ class TImportazione {
   // The values left out because they are wider than their field (the field keeps its former
   // value, empty on an insertion): the line of the file and the message, told at the end.
   std::vector<std::string> NonEntrati;
+  // The lines left out whole for a VAT code the VAT table does not hold: the line and the element.
+  std::vector<std::string> IvaRifiutate;
   bool ErroreNumerico = false, ContinuaErrori = false, Stop = false;
   bool Letto[MaxCampiArchivio + 1] = {}, Iniz[MaxCampiArchivio + 1] = {}, Prezzo[MaxCampiArchivio + 1] = {};
   int MaxLetto = 0, MaxLettoIniz = 0, CampoChiave = 0, CampoNome = 0;
 
  private:
+  // False, with the line listed in IvaRifiutate, when the element as built holds a VAT code the
+  // VAT table does not: nothing of it is written.
+  bool IvaAmmessaImportata();
   void Prepara();
   void IndicizzaChiavi();
   void RigaRisultato(const std::string& nome);

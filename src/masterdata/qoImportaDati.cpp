@@ -9,6 +9,7 @@
 #include "archive/qoDatPwo.h"
 #include "archive/qoParUlt.h"
 #include "archive/qoServAnag.h"
+#include "archive/qoTabArc.h"
 #include "common/HelpHtml.h"
 #include "common/qoCartProg.h"
 #include "common/qoCornice.h"
@@ -253,6 +254,17 @@ bool TImportaArticoli::NumeriLeggibili(const std::vector<std::string>& valori, c
   return true;
 }
 
+bool TImportaArticoli::IvaAmmessa(const std::vector<std::string>& valori, const std::string& elemento) {
+  for (size_t r = 1; r < valori.size() && static_cast<int>(r) <= a_->Arita; ++r) {
+    if (!CampoCodiceIva(a_, static_cast<int>(r))) continue;
+    const std::string rifiuto = RifiutoIvaElemento(ValoreDaScrivere(a_, static_cast<int>(r), valori[r]), elemento);
+    if (rifiuto.empty()) continue;
+    IvaRifiutate.push_back("Riga " + std::to_string(Contatore) + ": " + rifiuto);
+    return false;
+  }
+  return true;
+}
+
 void TImportaArticoli::Inserisci(const std::string& chiave) {
   CreaRigaVuota(testo_, false);
   const int campi = std::min(static_cast<int>(p_.Campi.size()) - 1, a_->Arita);
@@ -267,6 +279,12 @@ void TImportaArticoli::Inserisci(const std::string& chiave) {
       v = p_.Campi[r][6];
   }
   if (ErroreNumerico || !NumeriLeggibili(valori, chiave)) return;
+  const std::string descrizione = CampoDescrizione > 0 && CampoDescrizione <= campi
+                                      ? TogliSpazi(valori[static_cast<size_t>(CampoDescrizione)])
+                                      : std::string();
+  if (!IvaAmmessa(valori, "articolo " + TogliSpazi(chiave) +
+                              (descrizione.empty() ? std::string() : " \"" + descrizione + "\"")))
+    return;
   bool codiceLasciato = false;
   for (int r = 1; r <= campi; ++r) {
     const std::string& v = valori[static_cast<size_t>(r)];
@@ -303,6 +321,7 @@ void TImportaArticoli::Aggiorna(ELEM* e, const std::string& chiave) {
     if (letto_[r]) valori[static_cast<size_t>(r)] = ValoreCampo(r);
   if (ErroreNumerico || !NumeriLeggibili(valori, chiave)) return;
   RileggiTestoElemento(a_, e, testo_);
+  if (!IvaAmmessa(valori, NomeElementoIva(a_, testo_))) return;
   for (int r = 1; r <= campi; ++r)
     if (letto_[r]) ScriviValore(r, valori[static_cast<size_t>(r)]);
   SalvaElemento(a_, e, testo_);
@@ -350,15 +369,7 @@ namespace qoImportaDati {
 // The lines left out for a value that is not a number, as the end of the run tells them (and the
 // archive log keeps them all).
 std::string TestoNonNumerici(const std::vector<std::string>& righe, const std::string& titolo) {
-  if (righe.empty()) return {};
-  constexpr size_t kMostrate = 10;
-  std::string testo = "\nErrori numerici: " + std::to_string(righe.size()) +
-                      (righe.size() == 1 ? " riga non importata" : " righe non importate") +
-                      " (nessun dato della riga è stato scritto):";
-  for (size_t i = 0; i < righe.size() && i < kMostrate; ++i) testo += "\n" + righe[i];
-  if (righe.size() > kMostrate) testo += "\n...";
-  for (const std::string& r : righe) ScriviLogArchivio(1, titolo + ": " + r);
-  return testo;
+  return TestoRigheLasciate(righe, titolo, "Errori numerici");
 }
 
 using F = TFormImportaDati;
@@ -501,9 +512,10 @@ void TFormImportaDati::Button_ImportaClick(TObject*) {
     Repaint();
   };
   imp.Esegui();
-  if (!imp.NonEntrati.empty() || !imp.NonNumerici.empty())
+  if (!imp.NonEntrati.empty() || !imp.NonNumerici.empty() || !imp.IvaRifiutate.empty())
     MostraMessaggio("Operazione Terminata" + TestoValoriNonEntrati(imp.NonEntrati, Caption) +
-                    qoImportaDati::TestoNonNumerici(imp.NonNumerici, Caption));
+                    qoImportaDati::TestoNonNumerici(imp.NonNumerici, Caption) +
+                    TestoRigheLasciate(imp.IvaRifiutate, Caption, "Codici IVA fuori dalla tabella IVA"));
   // Written whether the run ended or was stopped.
   SalvaParIda(Percorso(), p);
   ModalResult = mrOk;

@@ -64,6 +64,9 @@ class TImportaArticoli {
   std::vector<std::string> NonEntrati;
   // The lines left out whole because a numeric field's value is not a number: the line and why.
   std::vector<std::string> NonNumerici;
+  // The lines left out whole because they give a VAT code the VAT table does not hold: the line
+  // and the element.
+  std::vector<std::string> IvaRifiutate;
   bool ErroreNumerico = false, Stop = false;
   int CampoChiave = 0, CampoAltroCodice = 0, CampoDescrizione = 0;
 
@@ -75,6 +78,9 @@ class TImportaArticoli {
   // False, with the line listed in NonNumerici, when a value of valori (by field) meant for a
   // numeric field does not read as a number.
   bool NumeriLeggibili(const std::vector<std::string>& valori, const std::string& chiave);
+  // False, with the line listed in IvaRifiutate, when the VAT code among valori is not in the
+  // VAT table; elemento names the item the line is for.
+  bool IvaAmmessa(const std::vector<std::string>& valori, const std::string& elemento);
   void Aggiorna(ELEM* e, const std::string& chiave);
   bool Conferma();
 

@@ -399,6 +399,8 @@ inline constexpr CampoRecord<RecTestataDoc> kCampiRegistro[] = {
     Campo<&RecTestataDoc::AnnoCompetenza>(2855),
     Campo<&RecTestataDoc::ModoTotali>(2887),
     Campo<&RecTestataDoc::FaseLavorazione>(2905),
+    Serie<&RecTestataDoc::IvaSlot>(2930, 8),
+    Campo<&RecTestataDoc::IvaSlotScorporata>(2962),
 };
 static_assert(SottoinsiemeTabellaRecord(kCampiRegistro, kCampiTestataDoc));
 static_assert(SottoinsiemeTabellaRecord(kCampiElenco, kCampiTestataDoc));

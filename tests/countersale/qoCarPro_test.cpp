@@ -4,6 +4,7 @@
 #include "countersale/qoCarPro.h"
 
 #include "countersale/BancoProva.h"
+#include "archive/qoTabArc.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,36 @@ class CarProTest : public qortest::BancoTest {
     return false;
   }
 };
+
+// The goods loading charges the same VAT codes as the sale: an item that holds 50 (stored before
+// codes were checked) makes no row and is named; a "2" typed in a row's VAT cell is refused and
+// the cell gets back its 22; a 10 is taken. Totals of 2 x 10,00 at 22 %: 20,00 + 4,40.
+TEST_F(CarProTest, AVatCodeOutsideTheTableIsNeverLoaded) {
+  ASSERT_FALSE(AliquotaInTabella(50));
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "P50"}, {3, "Penne"}, {28, "10"}, {5, "50"}});
+  Apri(0, [&](TFormCarPro& f) {
+    const auto digita = [&](int c, int r, const std::string& testo) {
+      ModalDriver::Reset();
+      f.JvSg.Row = r;
+      f.JvSg.Col = c;
+      f.JvSg.Cells(c, r) = testo;
+      ConfermaCellaCarico(f);
+    };
+    digita(ccCodice, 1, "P50");
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCodice, 1)), "");
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccIva, 1)), "");
+    EXPECT_TRUE(Mostrato("Il codice IVA 50 (articolo P50 \"Penne\") non è nella tabella IVA: la riga non è stata inserita."));
+    Riga(f, 1, "A2", "2", "10", "22");
+    digita(ccIva, 1, "2");
+    EXPECT_TRUE(Mostrato("Il codice IVA 2 non è nella tabella IVA"));
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccIva, 1)), "22");
+    EXPECT_NEAR(f.Totali.TotImponibile, 20, 1e-9);
+    EXPECT_NEAR(f.Totali.TotImposta, 4.4, 1e-9);
+    digita(ccIva, 1, "10");
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccIva, 1)), "10");
+    EXPECT_FALSE(Mostrato("non è nella tabella IVA"));
+  });
+}
 
 TEST_F(CarProTest, EachModeHasItsCaptionsAndListZeroBecomesTheLastCost) {
   struct Caso {

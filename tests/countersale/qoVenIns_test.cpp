@@ -59,6 +59,48 @@ class VenInsTest : public qortest::BancoTest {
   std::unique_ptr<TFormVenDet> f;
 };
 
+// The firm's VAT table (22, 10, 5, 4 ...): an item that holds 50 (stored before codes were
+// checked) makes no line and is named, so it is charged neither at 50 nor at another rate; an
+// item at 22 of 10,00 is 10,00 + 2,20 = 12,20; a second one whose VAT cell is typed "2" is
+// refused there and the cell gets back its 22: 20,00 + 4,40 = 24,40.
+TEST_F(VenInsTest, AVatCodeOutsideTheTableIsNeverCharged) {
+  ParametriSys.PrezziIvaCompresaOk = false;
+  ASSERT_FALSE(AliquotaInTabella(50));
+  ASSERT_FALSE(AliquotaInTabella(2));
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "P50"}, {3, "Penne"}, {6, "10"}, {5, "50"}});
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "P22"}, {3, "Matite"}, {6, "10"}, {5, "22"}});
+  struct Passo {
+    const char* nome;
+    int colonna, riga;
+    const char* testo;
+    const char* iva;  // the row's VAT cell afterwards
+    double imponibile, imposta;
+    const char* messaggio;  // the box shown, none when empty
+  } passi[] = {
+      {"item at 50", cvCodice, 1, "P50", "", 0, 0,
+       "Il codice IVA 50 (articolo P50 \"Penne\") non è nella tabella IVA: la riga non è stata inserita."},
+      {"item at 22", cvCodice, 1, "P22", "22", 10, 2.2, ""},
+      {"second item at 22", cvCodice, 2, "P22", "22", 20, 4.4, ""},
+      {"VAT typed 2", cvIva, 2, "2", "22", 20, 4.4, "Il codice IVA 2 non è nella tabella IVA"},
+      {"VAT typed 10", cvIva, 2, "10", "10", 20, 3.2, ""},
+  };
+  for (const Passo& p : passi) {
+    SCOPED_TRACE(p.nome);
+    ModalDriver::Reset();
+    Digita(p.colonna, p.riga, p.testo);
+    EXPECT_EQ(C(cvIva, p.riga), p.iva);
+    EXPECT_NEAR(TotaliVendita.TotImponibile, p.imponibile, 1e-9);
+    EXPECT_NEAR(TotaliVendita.TotImposta, p.imposta, 1e-9);
+    if (*p.messaggio) {
+      ASSERT_EQ(Messaggi().size(), 1u);
+      EXPECT_NE(Messaggi()[0].find(p.messaggio), std::string::npos) << Messaggi()[0];
+    } else {
+      EXPECT_TRUE(Messaggi().empty());
+    }
+  }
+  EXPECT_EQ(C(cvCodice, 1), "P22");
+}
+
 TEST_F(VenInsTest, PlusCopiesTheRowAboveButNotInRowOne) {
   Digita(cvQuantita, 2, "3");
   Digita(cvQuantita, 3, "+");

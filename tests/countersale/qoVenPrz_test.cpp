@@ -185,6 +185,11 @@ TEST_F(VenPrzTest, TotalsWithVatExemptReturnsAndDiscounts) {
     double imponibile, imposta, esente, sconto;
   } casi[] = {
       {true, false, {{"1", "12,2", "", "22"}}, 10, 2.2, 0, 0},
+      // Prices with VAT split once per rate: the sale charges what they add up to (10,01 is
+      // 8,20 + 1,81; 100,00 at 22 % and 9,99 at 10 % are 91,05 + 18,94 = 109,99).
+      {true, false, {{"1", "10,01", "", "22"}}, 8.2, 1.81, 0, 0},
+      {true, false, {{"10", "10", "", "22"}, {"3", "3,33", "", "10"}}, 91.05, 18.94, 0, 0},
+      {true, true, {{"1", "10,01", "", "22"}}, -8.2, -1.81, 0, 0},
       {false, false, {{"1", "10", "", "122"}}, 10, 2.2, 0, 0},  // code 122 counts 22 %
       {false, false, {{"2", "10", "", "0"}}, 0, 0, 20, 0},
       {false, false, {{"2", "10", "10", "22"}, {"1", "5", "", ""}}, 18, 3.96, 5, 2},

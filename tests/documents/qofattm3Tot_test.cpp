@@ -7,6 +7,7 @@
 #include "archive/qoTestDoc.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
@@ -122,6 +123,65 @@ TEST_F(TotaliTest, QuickTotalsByVatCase) {
     EXPECT_NEAR(TotaliGriglia.TotaleEsente, c.esente, 1e-6);
     EXPECT_NEAR(TotaliGriglia.TotaleRitenuta, c.ritenuta, 1e-6);
   }
+}
+
+// With prices (or purchase costs) including VAT, both ways of totalling split each rate's amounts
+// with VAT once: the document bills to the cent what its prices add up to. Hand figures: 100,00 at
+// 22 % is 81,97 + 18,03, 9,99 at 10 % is 9,08 + 0,91; 10,01 at 22 % is 8,20 + 1,81 (8,20 x 22 %
+// would be 1,80); 2 x 12,20 less 10 % is 21,96 (18,00 + 3,96), and less 5 % on the document
+// 20,86 (17,10 + 3,76), which only the complete total applies.
+TEST_F(TotaliTest, PricesWithVatBillWhatThePricesAddUpTo) {
+  struct Caso {
+    const char* nome;
+    int tipo;
+    bool completo;
+    std::vector<Riga> righe;
+    const char *imponibile, *imposta, *totale;
+    double sconto1 = 0;
+  } casi[] = {
+      {"invoice, quick", 1, false, {{"A1", "10", "", "10", "22"}, {"B2", "3", "", "3,33", "10"}}, "91,05", "18,94", "109,99"},
+      {"invoice, complete", 1, true, {{"A1", "10", "", "10", "22"}, {"B2", "3", "", "3,33", "10"}}, "91,05", "18,94", "109,99"},
+      {"one line, quick", 1, false, {{"A1", "1", "", "10,01", "22"}}, "8,20", "1,81", "10,01"},
+      {"one line, complete", 1, true, {{"A1", "1", "", "10,01", "22"}}, "8,20", "1,81", "10,01"},
+      {"purchase invoice, complete", 5, true, {{"A1", "1", "", "10,01", "22"}}, "8,20", "1,81", "10,01"},
+      {"purchase delivery note, quick", 6, false, {{"A1", "10", "", "10", "22"}, {"B2", "3", "", "3,33", "10"}}, "91,05", "18,94", "109,99"},
+      {"discounts, quick", 1, false, {{"A1", "2", "10", "12,20", "22"}}, "18,00", "3,96", "21,96", 5},
+      {"discounts, complete", 1, true, {{"A1", "2", "10", "12,20", "22"}}, "17,10", "3,76", "20,86", 5},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    AzzeraTestata();
+    ParametriSys = RecParametriSys{};
+    ParametriDocumento = RecParametriDocumento{};
+    ParametriSys.PrezziIvaCompresaOk = ParametriSys.CostiIvaCompresaOk = true;
+    ParametriSys.SommaScontiTestataOk = true;
+    DocAttivo.TipoDocAttivo = c.tipo;
+    TestataDoc.Sconto1 = c.sconto1;
+    F().CheckBoxTotaleCompleto.Checked = c.completo;
+    G().ClearCells();
+    for (size_t i = 0; i < c.righe.size(); ++i) {
+      const int r = static_cast<int>(i) + 1;
+      G().Cells(colCodice, r) = c.righe[i].descrizione;
+      G().Cells(colDescrizione, r) = c.righe[i].descrizione;
+      G().Cells(colQuantita, r) = c.righe[i].quantita;
+      G().Cells(colSconto, r) = c.righe[i].sconto;
+      G().Cells(colPrezzo, r) = c.righe[i].prezzo;
+      G().Cells(colIva, r) = c.righe[i].iva;
+    }
+    AggiornaTotali();
+    EXPECT_EQ(std::string(F().LabelValImponibile.Caption), c.imponibile);
+    EXPECT_EQ(std::string(F().LabelValImposta.Caption), c.imposta);
+    EXPECT_EQ(std::string(F().LabelValTotale.Caption), c.totale);
+    if (!c.completo) continue;
+    // What is saved and posted: the header, and the VAT of its slot as printed and sent.
+    EXPECT_NEAR(TestataDoc.TotaleImponibile, Numero(c.imponibile), 1e-9);
+    EXPECT_NEAR(TestataDoc.TotaleIva, Numero(c.imposta), 1e-9);
+    EXPECT_NEAR(TestataDoc.TotaleDocumento, Numero(c.totale), 1e-9);
+    double iva = 0;
+    for (int i = 1; i <= NUM_SLOT_IVA; ++i) iva += CalcolaIvaAliquota(i);
+    EXPECT_NEAR(iva, Numero(c.imposta), 1e-9);
+  }
+  DocAttivo.TipoDocAttivo = 1;
 }
 
 TEST_F(TotaliTest, GiftLineShowsNoAmountAndNegativeContributionIsSubtractedFromTheShownTotal) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 
 #include "archive/qoArcCar.h"
 #include "archive/qoArcDef.h"
@@ -183,6 +184,85 @@ TEST_F(EntrataTest, TheEntryLoadsTheClientsPersonalListWhenListsAreManaged) {
     Nuovo(1);
     EXPECT_EQ(propria, c.propria);
     EXPECT_FALSE(altrui) << "client 2's price offered on client 1's document";
+  }
+  LiberaListinoPers();
+}
+
+// Typed with prices (purchase costs) including VAT and saved: the stored header bills what the
+// prices add up to, and its VAT by rate, read back as prints, registers and the e-invoice read it,
+// is the split one. 10 x 10,00 at 22 % and 3 x 3,33 at 10 %: 81,97 + 18,03 and 9,08 + 0,91,
+// 91,05 + 18,94 = 109,99 (not 91,09 + 18,95 = 110,04); 1 x 10,01 at 22 %: 8,20 + 1,81.
+TEST_F(EntrataTest, PricesWithVatAreSavedAsTheyAddUp) {
+  struct Caso {
+    const char* nome;
+    TipoDocumento tipo;
+    std::vector<std::array<const char*, 4>> righe;  // code, quantity, price, VAT
+    double imponibile, iva, totale;
+    std::vector<double> ivaSlot;
+  } casi[] = {
+      {"invoice", 1, {{"A1", "10", "10", "22"}, {"B2", "3", "3,33", "10"}}, 91.05, 18.94, 109.99, {18.03, 0.91}},
+      {"one line", 1, {{"A1", "1", "10,01", "22"}}, 8.20, 1.81, 10.01, {1.81}},
+      {"purchase invoice", 5, {{"A1", "1", "10,01", "22"}}, 8.20, 1.81, 10.01, {1.81}},
+  };
+  ParametriSys.PrezziIvaCompresaOk = ParametriSys.CostiIvaCompresaOk = true;
+  numero = 10;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ++numero;
+    Dettaglio([&](TFormMfat3& d) {
+      for (size_t i = 0; i < c.righe.size(); ++i)
+        Scrivi(d, static_cast<int>(i) + 1, c.righe[i][0], c.righe[i][1], c.righe[i][2], c.righe[i][3]);
+      d.BtnSalva.Click();
+    });
+    ASSERT_TRUE(Nuovo(c.tipo));
+    DocAttivo.TipoDocAttivo = c.tipo;
+    ASSERT_TRUE(Leggi(numero));
+    EXPECT_NEAR(TestataDoc.TotaleImponibile, c.imponibile, 1e-9);
+    EXPECT_NEAR(TestataDoc.TotaleIva, c.iva, 1e-9);
+    EXPECT_NEAR(TestataDoc.TotaleDocumento, c.totale, 1e-9);
+    for (size_t i = 0; i < c.ivaSlot.size(); ++i) EXPECT_NEAR(CalcolaIvaAliquota(static_cast<int>(i) + 1), c.ivaSlot[i], 1e-9);
+  }
+}
+
+// Documents that keep personal lists always: the invoice to Rossi A1 2 x 7,50 less 10 % sets
+// A1 7,50 (10); a credit note for an allowance of A1 1 x 2,00 saved afterwards leaves it so, and
+// so does a return delivery note; the next invoice's price is 7,50 less 10 %.
+TEST_F(EntrataTest, ACreditNoteNeverRewritesTheClientsAgreedPrice) {
+  struct Caso {
+    const char* nome;
+    TipoDocumento tipo;
+  } casi[] = {{"credit note", 1}, {"return delivery note", 2}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    for (TipoDocumento tipo : {c.tipo, TipoDocumento(1)}) {
+      DocAttivo.TipoDocAttivo = tipo;
+      ParametriDocumento.GestisciListiniPers = 1;
+      ParametriDocumento.AggiornaListiniPers = 2;
+      ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(tipo)));
+    }
+    LiberaListinoPers();
+    ASSERT_TRUE(SalvaListinoPers(1));  // no list yet
+    Dettaglio([](TFormMfat3& d) {
+      Scrivi(d, 1, "A1", "2", "7,50");
+      d.JvSg.Cells(colSconto, 1) = "10";
+      d.BtnSalva.Click();
+    });
+    ASSERT_TRUE(Nuovo(1));
+    Dettaglio([](TFormMfat3& d) {
+      TestataDoc.NotaCredito = 1;  // the header's box
+      Scrivi(d, 1, "A1", "1", "2");
+      d.BtnSalva.Click();
+    });
+    ASSERT_TRUE(Nuovo(c.tipo));
+    std::string prezzo, sconti;
+    Dettaglio([&](TFormMfat3& d) {
+      prezzo = LeggiPrezzoListinoPers("A1", "");
+      sconti = LeggiScontiListinoPers("A1", "");
+      d.BtnAnnulla.Click();
+    });
+    Nuovo(1);
+    EXPECT_EQ(prezzo, "7,50");
+    EXPECT_EQ(sconti, "10");
   }
   LiberaListinoPers();
 }

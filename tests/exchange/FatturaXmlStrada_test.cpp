@@ -414,6 +414,37 @@ TEST_F(StradaFatturaXmlTest, InvoicesAsAUserMakesThem) {
        .impostazioni = [] { ParametriSys.PrezziIvaCompresaOk = true; },
        .righe = {{"Articolo", 1, 122, 22}, {"Altro", 3, 9.99, 22}, {"Libro", 1, 10.4, 4}},
        .presenti = {"<PrezzoUnitario>100.00</PrezzoUnitario>"}},
+      // Each rate's amounts with VAT split once: 100,00 at 22 % is 81,97 + 18,03 and 9,99 at 10 %
+      // 9,08 + 0,91, the invoice 109,99 as the prices add up; each unit price with the decimals
+      // that give its line's total (8,197 x 10 = 81,97; 3,027 x 3 = 9,081).
+      {.nome = "prezzi IVA compresa, il totale dei prezzi",
+       .cliente = Azienda(),
+       .impostazioni = [] { ParametriSys.PrezziIvaCompresaOk = true; },
+       .righe = {{"A1", 10, 10, 22}, {"B2", 3, 3.33, 10}},
+       .presenti = {"<PrezzoUnitario>8.197</PrezzoUnitario>", "<PrezzoTotale>81.97</PrezzoTotale>",
+                    "<PrezzoUnitario>3.027</PrezzoUnitario>", "<PrezzoTotale>9.08</PrezzoTotale>",
+                    "<ImponibileImporto>81.97</ImponibileImporto>", "<Imposta>18.03</Imposta>",
+                    "<ImponibileImporto>9.08</ImponibileImporto>", "<Imposta>0.91</Imposta>",
+                    "<ImportoTotaleDocumento>109.99</ImportoTotaleDocumento>"},
+       .assenti = {"<PrezzoUnitario>8.20</PrezzoUnitario>", "<ImportoTotaleDocumento>110.04</ImportoTotaleDocumento>"}},
+      // 10,01 at 22 %: 8,20 taxable and 1,81 VAT (the rate on 8,20 would give 1,80).
+      {.nome = "prezzi IVA compresa, una riga",
+       .cliente = Azienda(),
+       .impostazioni = [] { ParametriSys.PrezziIvaCompresaOk = true; },
+       .righe = {{"A1", 1, 10.01, 22}},
+       .presenti = {"<PrezzoUnitario>8.20</PrezzoUnitario>", "<ImponibileImporto>8.20</ImponibileImporto>",
+                    "<Imposta>1.81</Imposta>", "<ImportoTotaleDocumento>10.01</ImportoTotaleDocumento>"}},
+      // 2 x 12,20 less 10 % is 21,96 with VAT, 18,00 of it taxable (10,00 x 2 less 10 %); less
+      // 5 % on the document 20,86 with VAT: 17,10 taxable, 3,76 VAT, so the document's discount
+      // line takes 0,90 off.
+      {.nome = "prezzi IVA compresa con sconti",
+       .cliente = Azienda(),
+       .impostazioni = [] { ParametriSys.PrezziIvaCompresaOk = true; ParametriSys.SommaScontiTestataOk = true; },
+       .righe = {{"A1", 2, 12.2, 22, 10}},
+       .testata = [](RecTestataDoc& t) { t.Sconto1 = 5; },
+       .presenti = {"<PrezzoUnitario>10.00</PrezzoUnitario>", "<PrezzoTotale>18.00</PrezzoTotale>",
+                    "<PrezzoTotale>-0.90</PrezzoTotale>", "<ImponibileImporto>17.10</ImponibileImporto>",
+                    "<Imposta>3.76</Imposta>", "<ImportoTotaleDocumento>20.86</ImportoTotaleDocumento>"}},
       {.nome = "bollo su fattura esente",
        .cliente = Azienda(),
        .righe = {{"Prestazione sanitaria", 1, 200, 1000}},

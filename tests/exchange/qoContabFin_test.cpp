@@ -187,6 +187,25 @@ TEST_F(ContabFinTest, ASaleIsProposedExportedAndMarked) {
   EXPECT_EQ(t.ParteFissa, "03/");
 }
 
+// With prices including VAT the accountant gets the VAT the invoice billed: 1 x 10,01 at 22 % is
+// 8,20 of revenue and 1,81 of VAT against 10,01 from the client (the rate on 8,20 would give
+// 1,80, and the entry would not balance).
+TEST_F(ContabFinTest, PricesWithVatGiveTheVatTheInvoiceBilled) {
+  ParametriSys.PrezziIvaCompresaOk = true;
+  qortest::DocumentoProva d(12);
+  d.Destinatario(1, "Rossi Mario").NumeroStampato().Data(10, 2, 2024);
+  d.Riga({.codice = "A1", .quantita = 1, .prezzo = 10.01, .descrizione = "A1", .iva = 22});
+  ASSERT_TRUE(d.Totali().Salva());
+  Esporta([](TFormContab& f) {
+    EXPECT_EQ(f.Imponibile[0].Text, "8,20");
+    EXPECT_EQ(f.Imposta[0].Text, "1,81");
+    EXPECT_EQ(f.Importo[2].Text, "8,20");
+    f.ContoAvere[2].Text = "04/01";
+    EXPECT_FALSE(f.Label_Sbil.Visible) << "10,01 = 8,20 + 1,81";
+    f.ModalResult = mrCancel;
+  });
+}
+
 // Invoice 12 of series A and invoice 12 of series B of one year go to the accountant as two
 // numbers: the document number as issued ("12", "12/B", as the e-invoice's), the protocol the
 // number alone in its zero-filled field.

@@ -2,6 +2,8 @@
 // new document, several in succession, and the files that must import nothing.
 #include <gtest/gtest.h>
 
+#include "archive/qoglTot.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "archive/qoglDoc.h"
 #include "archive/qoglDocTesto.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoglTot.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
@@ -157,6 +160,30 @@ TEST_F(ImpDocTest, ASalesInvoiceGetsTheNextNumber) {
   EXPECT_EQ(t.NumeroDocTesto, "41");
   EXPECT_EQ(t.CodiceDestinatario, 1) << "found by VAT number";
   EXPECT_EQ(t.GiornoDoc, 20) << "aggiornare con la data";
+}
+
+// With prices including VAT the exchange file carries each rate's taxable amount but not its VAT:
+// the imported invoice of 1 x 10,01 at 22 % keeps 8,20 + 1,81 = 10,01 and its rate's VAT is 1,81
+// again (the rate on 8,20 would give 1,80).
+TEST_F(ImpDocTest, AnInvoiceWithPricesWithVatKeepsItsVatByRate) {
+  ParametriSys.PrezziIvaCompresaOk = true;
+  DocAttivo.TipoDocAttivo = 1;
+  qortest::DocumentoProva(40)
+      .Destinatario(1, "Rossi Mario")
+      .NumeroStampato()
+      .Data(3, 4, 2024)
+      .Testata([](RecTestataDoc& t) { t.PartitaIva = "12345670017"; })
+      .Riga({.codice = "A1", .quantita = 1, .prezzo = 10.01, .descrizione = "A1", .iva = 22})
+      .Totali()
+      .Salva();
+  const std::string p = dati + "doc.ED1";
+  SalvaDocumentoTesto(ArchClienti, p);
+  ImportaUno(1, p);
+  const RecTestataDoc t = Testata(1, 41);
+  EXPECT_NEAR(t.TotaleImponibile, 8.20, 1e-9);
+  EXPECT_NEAR(t.TotaleIva, 1.81, 1e-9);
+  EXPECT_NEAR(t.TotaleDocumento, 10.01, 1e-9);
+  EXPECT_NEAR(CalcolaIvaAliquota(1), 1.81, 1e-9);
 }
 
 // The other copy's marks are its own: here the document arrives printed by nobody, posted nowhere,

@@ -1,12 +1,16 @@
 // Bulk change of a field over the chosen elements of real archives.
 #include "masterdata/qoArModR.h"
 
+#include "archive/qoTabArc.h"
+
 #include <gtest/gtest.h>
 
 #include "InserProva.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoArcVal.h"
+#include "archive/qoTabArc.h"
+#include "platform/os/QorFile.h"
 #include "common/qolibDate.h"
 #include "archive/qoglPnoM.h"
 #include "common/qoDomandForm.h"
@@ -44,6 +48,18 @@ class ModRapidaTest : public InserProva {
     m.Tipo = tipo;
     m.Campo = TrovaCampoDef(a, def);
     return m;
+  }
+  // The bulk change of the VAT code (predefined 5) by a constant or a formula over the chosen
+  // elements.
+  static EsitoModRapida CambiaIva(RecArchivio* a, bool comeFormula, const std::string& valore) {
+    RecModRapida m = Modifica(a, comeFormula ? MrCalcola : MrCostante, 5);
+    m.Costante = valore;
+    m.FormulaOk = comeFormula;
+    m.Formula = valore;
+    ModalDriver::Reset();
+    EsitoModRapida esito;
+    EXPECT_TRUE(EseguiModificaRapida(a, m, esito));
+    return esito;
   }
   static std::string UltimoMessaggio() {
     const auto s = ModalDriver::ShownOf("TFormDomand");
@@ -392,13 +408,7 @@ TEST_F(ModRapidaTest, AVatCodeIsWrittenAsItsDigitsOrTheElementStaysUnchanged) {
     for (int n = iva + 1; n <= a->Arita; ++n) a->DatiCampi[static_cast<size_t>(n)].InizioCampo += spostamento;
     for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = false;
     ELEM* e = Aggiungi(a, {{1, "MON"}, {3, "Monitor"}, {5, "20"}});
-    RecModRapida m = Modifica(a, c.comeFormula ? MrCalcola : MrCostante, 5);
-    m.Costante = c.valore;
-    m.FormulaOk = c.comeFormula;
-    m.Formula = c.valore;
-    ModalDriver::Reset();
-    EsitoModRapida esito;
-    ASSERT_TRUE(EseguiModificaRapida(a, m, esito));
+    const EsitoModRapida esito = CambiaIva(a, c.comeFormula, c.valore);
     const bool invariato = std::string(c.atteso) == "20";
     EXPECT_EQ(SuDisco(a, e, 5), c.atteso);
     EXPECT_EQ(SuDisco(a, e, 1), "MON");
@@ -411,6 +421,44 @@ TEST_F(ModRapidaTest, AVatCodeIsWrittenAsItsDigitsOrTheElementStaysUnchanged) {
                         : "Trasformazione archivio terminata");
     def.LunghCampo -= spostamento;
     for (int n = iva + 1; n <= a->Arita; ++n) a->DatiCampi[static_cast<size_t>(n)].InizioCampo -= spostamento;
+  }
+}
+
+// With the firm's VAT table (22, 10, 5, 4 ...) the bulk change writes no code the table lacks:
+// a constant 50, or a formula giving 50, leaves every chosen item whole and names each at the
+// end; a code of the table is written.
+TEST_F(ModRapidaTest, AVatCodeOutsideTheTableLeavesEveryElementWholeAndNamed) {
+  RecArchivio* a = ArchArticoli;
+  CopyFile(std::string(QOR_RESOURCES_DIR) + "/Archivi/AliqIva.tab", dati + "AliqIva.tab");
+  const int iva = TrovaCampoDef(a, 5);
+  a->DatiCampi[static_cast<size_t>(iva)].NFTAB = "AliqIva";
+  ASSERT_FALSE(AliquotaInTabella(50));
+  const std::string formula = "@" + FormattaDueCifre(iva);
+  const struct {
+    const char* nome;
+    bool comeFormula;
+    std::string valore;
+    const char *monitor, *tastiera;  // each item's code afterwards
+    std::string messaggio;
+  } casi[] = {
+      {"constant 50", false, "50", "22", "10",
+       "Trasformazione archivio terminata\n2 elementi lasciati invariati:\n"
+       "Il codice IVA 50 (articolo MON \"Monitor\") non è nella tabella IVA\n"
+       "Il codice IVA 50 (articolo TAS \"Tastiera\") non è nella tabella IVA"},
+      {"formula refused for one", true, formula + "-6", "22", "4",
+       "Trasformazione archivio terminata\n1 elementi lasciati invariati:\n"
+       "Il codice IVA 16 (articolo MON \"Monitor\") non è nella tabella IVA"},
+      {"constant 4", false, "4", "4", "4", "Trasformazione archivio terminata"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = false;
+    ELEM* mon = Aggiungi(a, {{1, "MON"}, {3, "Monitor"}, {5, "22"}});
+    ELEM* tas = Aggiungi(a, {{1, "TAS"}, {3, "Tastiera"}, {5, "10"}});
+    CambiaIva(a, c.comeFormula, c.valore);
+    EXPECT_EQ(SuDisco(a, mon, 5), c.monitor);
+    EXPECT_EQ(SuDisco(a, tas, 5), c.tastiera);
+    EXPECT_EQ(UltimoMessaggio(), c.messaggio);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 #include "masterdata/qoImpTxtForm.h"
+#include "archive/qoTabArc.h"
 #include "shell/qoArchDt.h"
 #include "shell/qoArchDtForm.h"
 #include "shell/qoArchst.h"
@@ -64,6 +65,21 @@ class ImpTxtTest : public InserProva {
   // A new element with these predefined fields, on disk and at the end of the list.
   static ELEM* Aggiungi(RecArchivio* a, const std::vector<std::pair<int, std::string>>& campi) {
     return AggiungiElementoProva(a, campi);
+  }
+  // Lines "description;VAT code" imported (nuovi) or updating the chosen elements by description.
+  std::unique_ptr<TImportazione> ImportaIva(RecArchivio* a, bool nuovi, const std::vector<std::string>& righe) {
+    const int iva = TrovaCampoDef(a, 5);
+    RecParImp p = Parametri(a, nuovi);
+    p.Delimitatore = 3;
+    p.Chiave = 1;  // "Descrizione"
+    Leggi(a, p, 3, 1);
+    p.Campi[iva][3] = "2";  // the length stays the field's own
+    p.Campi[iva][5] = "S";
+    p.NomeFileDati = Dati(righe);
+    ModalDriver::Reset();
+    auto imp = std::make_unique<TImportazione>(a, p, nuovi, static_cast<int>(righe.size()));
+    imp->ImportaAggiorna();
+    return imp;
   }
   static int Conta(RecArchivio* a, int d, const std::string& v) {
     int n = 0;
@@ -326,19 +342,7 @@ TEST_F(ImpTxtTest, AValueWiderThanItsFieldIsLeftOutAndTheFormerOneKept) {
   const int iva = TrovaCampoDef(a, 5);
   ASSERT_GT(iva, 0);
   ASSERT_EQ(a->DatiCampi[iva].LunghCampo, 4);
-  const auto importa = [&](bool nuovi, const std::vector<std::string>& righe) {
-    RecParImp p = Parametri(a, nuovi);
-    p.Delimitatore = 3;
-    p.Chiave = 1;  // "Descrizione"
-    Leggi(a, p, 3, 1);
-    p.Campi[iva][3] = "2";  // the length stays the field's own
-    p.Campi[iva][5] = "S";
-    p.NomeFileDati = Dati(righe);
-    ModalDriver::Reset();
-    auto imp = std::make_unique<TImportazione>(a, p, nuovi, static_cast<int>(righe.size()));
-    imp->ImportaAggiorna();
-    return imp;
-  };
+  const auto importa = [&](bool nuovi, const std::vector<std::string>& righe) { return ImportaIva(a, nuovi, righe); };
   // A new installation's 4 characters.
   auto imp = importa(true, {"Servizio esente;1000", "Ricambio;22", "Strano;22000"});
   EXPECT_EQ(Campo(a, Trova(a, 3, "Servizio esente"), 5), "1000");
@@ -365,6 +369,32 @@ TEST_F(ImpTxtTest, AValueWiderThanItsFieldIsLeftOutAndTheFormerOneKept) {
   imp = importa(false, {"Visita;10"});
   EXPECT_EQ(Campo(a, e, 5), "10");
   EXPECT_TRUE(imp->NonEntrati.empty());
+}
+
+// A VAT code the firm's table (22, 10, 5, 4 ...) lacks never gets in: a new item at 50 or 2 is not
+// made, an item updated with 50 keeps its 22; each line is named at the end of the run.
+TEST_F(ImpTxtTest, AVatCodeOutsideTheTableWritesNothingOfItsElement) {
+  RecArchivio* a = ArchArticoli;
+  ASSERT_FALSE(AliquotaInTabella(50));
+  const auto importa = [&](bool nuovi, const std::vector<std::string>& righe) { return ImportaIva(a, nuovi, righe); };
+  auto imp = importa(true, {"Penne;50", "Matite;22", "Gomme;2"});
+  EXPECT_EQ(Trova(a, 3, "Penne"), nullptr);
+  EXPECT_EQ(Trova(a, 3, "Gomme"), nullptr);
+  ASSERT_NE(Trova(a, 3, "Matite"), nullptr);
+  EXPECT_EQ(imp->IvaRifiutate, (std::vector<std::string>{
+                                   "Riga 1: Il codice IVA 50 (articolo \"Penne\") non è nella tabella IVA",
+                                   "Riga 3: Il codice IVA 2 (articolo \"Gomme\") non è nella tabella IVA"}));
+  const std::string fine = ModalDriver::ShownOf("TFormDomand").back().Text;
+  EXPECT_NE(fine.find("Codici IVA fuori dalla tabella IVA: 2 righe non importate (nessun dato della riga è stato scritto):\n"
+                      "Riga 1: Il codice IVA 50"),
+            std::string::npos)
+      << fine;
+  ImpostaValidoSel(a->PE, true);
+  imp = importa(false, {"Matite;50"});
+  EXPECT_EQ(Campo(a, Trova(a, 3, "Matite"), 5), "22");
+  EXPECT_EQ(imp->IvaRifiutate,
+            (std::vector<std::string>{"Riga 1: Il codice IVA 50 (articolo \"Matite\") non è nella tabella IVA"}));
+  EXPECT_EQ(imp->Aggiornati, 0);
 }
 
 // A key wider than its field (a 16-character code in the 15-character "Codice Articolo", as a METEL

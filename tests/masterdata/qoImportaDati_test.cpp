@@ -8,6 +8,7 @@
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoParUlt.h"
+#include "archive/qoTabArc.h"
 #include "common/qoCartProg.h"
 #include "common/qoDomandForm.h"
 #include "common/qolibTxt.h"
@@ -219,6 +220,47 @@ TEST_F(ImportaDatiTest, AValueThatDoesNotFitIsLeftOutAndACodeThatDoesNotFitMakes
   EXPECT_NE(imp->NonEntrati[2].find("Riga 3: Il valore \"1000\" (4 caratteri) non entra nel campo \"IVA\", lungo 2"),
             std::string::npos) << imp->NonEntrati[2];
   EXPECT_NE(imp->NonEntrati[3].find("Riga 5: Il valore \"200\" (3 caratteri)"), std::string::npos);
+}
+
+// A VAT code the firm's table (22, 10, 5, 4 ...) lacks never gets in: a new item at 50 or 2 is not
+// made, an existing item given 50 keeps its 22 and its old price; each line is named, and the
+// window's closing message lists them.
+TEST_F(ImportaDatiTest, AVatCodeOutsideTheTableWritesNothingOfItsItem) {
+  RecArchivio* a = ArchArticoli;
+  ASSERT_FALSE(AliquotaInTabella(50));
+  ASSERT_FALSE(AliquotaInTabella(2));
+  ELEM* vecchio = Aggiungi(a, {{1, "OLD"}, {3, "Vecchio"}, {5, "22"}, {6, "5"}});
+  // Code 1-10, description 11-20, VAT 21-25, price 26-33.
+  const std::string file = Dati({"P50       Penne     50   10", "P22       Matite    22   10",
+                                 "P2        Gomme     2    10", "OLD       Vecchio   50   9"});
+  const struct {
+    bool importa;
+    std::vector<std::string> rifiutate;
+  } casi[] = {
+      {true,
+       {"Riga 1: Il codice IVA 50 (articolo P50 \"Penne\") non è nella tabella IVA",
+        "Riga 3: Il codice IVA 2 (articolo P2 \"Gomme\") non è nella tabella IVA"}},
+      {false, {"Riga 4: Il codice IVA 50 (articolo OLD \"Vecchio\") non è nella tabella IVA"}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.importa ? "Importa" : "Aggiorna");
+    RecParIda p = Parametri(c.importa, 0);
+    Leggi(p, 1, 1, 10);
+    Leggi(p, 3, 11, 10);
+    Leggi(p, 5, 21, 5);
+    Leggi(p, 6, 26, 8);
+    p.NomeFileDati = file;
+    for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = true;
+    TImportaArticoli imp(a, p, c.importa);
+    EXPECT_TRUE(imp.Esegui());
+    EXPECT_EQ(imp.IvaRifiutate, c.rifiutate);
+  }
+  EXPECT_EQ(Trova(a, 1, "P50"), nullptr);
+  EXPECT_EQ(Trova(a, 1, "P2"), nullptr);
+  ASSERT_NE(Trova(a, 1, "P22"), nullptr);
+  EXPECT_EQ(Campo(a, Trova(a, 1, "P22"), 5), "22");
+  EXPECT_EQ(Campo(a, vecchio, 5), "22");
+  EXPECT_EQ(Campo(a, vecchio, 6), "5");
 }
 
 // The same fixed-width price list saved in the code page, in UTF-8 and in UTF-8 with a byte-order

@@ -179,6 +179,34 @@ TEST_F(RsLiPeTest, ClearingInAlwaysModeGivesEveryClientOfTheRangeAList) {
   EXPECT_EQ(esito.Letti, 3);
 }
 
+// A credit note gives back an amount and agrees no price: the rebuild takes the client's terms
+// from the invoices only (A1 7,50 less 10 %, not the 2,00 of the allowance made later), with
+// and without clearing.
+TEST_F(RsLiPeTest, CreditNotesNeverFeedTheRebuild) {
+  const int32_t rossi = Cliente("Rossi");
+  Parametri(1, 0, 2);
+  auto documento = [&](int32_t n, int giorno, bool notaCredito, double quantita, double prezzo, double sconto) {
+    qortest::DocumentoProva d(n);
+    d.Destinatario(rossi).NumeroStampato().Data(giorno, 3, 2024);
+    d.Testata([=](RecTestataDoc& t) { t.NotaCredito = notaCredito ? 1 : 0; });
+    d.Riga({.codice = "A1", .quantita = quantita, .prezzo = prezzo, .iva = 22, .sconto1 = sconto});
+    ASSERT_TRUE(d.Salva());
+  };
+  documento(1, 5, false, 2, 7.5, 10);
+  documento(2, 6, true, 1, 2, 0);
+  for (bool azzera : {true, false}) {
+    SCOPED_TRACE(azzera ? "cleared" : "merged");
+    EsitoRsLiPe esito;
+    ASSERT_TRUE(AggiornaListiniDaDocumenti(Scelta(2024, 2024, azzera), esito, nullptr));
+    CaricaListinoPers(rossi, false);
+    ASSERT_NE(TrovaRigaListinoPers("A1"), nullptr);
+    EXPECT_EQ(LeggiPrezzoListinoPers("A1", ""), "7,50");
+    EXPECT_EQ(LeggiScontiListinoPers("A1", ""), "10");
+    EXPECT_EQ(FormattaPrezzoListinoPers("A1"), "7,50 05/03/2024 (10)");
+    LiberaListinoPers();
+  }
+}
+
 // "agg. in stampa": a document never posted does not count; mode 0 and a reversed range run
 // nothing.
 TEST_F(RsLiPeTest, PostedOnlyOptionSkipsDocumentsNeverPostedAndModeZeroRunsNothing) {

@@ -170,6 +170,32 @@ class PercorsoImpostazioniTest : public qortest::TrasfTest {
     EXPECT_NEAR(l.testata.TotaleDocumento, kTotale, 1e-9);
   }
 
+  // Invoice n of Cliente 1 stored with one line of 1 x 10,00 at the VAT code, its totals computed.
+  static void SalvaFatturaUnaRiga(int32_t n, const char* codice, const char* descrizione, double iva) {
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(0);
+    CaricaParametriTipo();
+    DocAttivo.NumDocAttivo = n;
+    AzzeraChiave();
+    AzzeraTestata();
+    TestataDoc.NomeDestinatario = "Cliente 1";
+    TestataDoc.CodiceDestinatario = ChiaveDoc.CodiceDestinatario = 1;
+    TestataDoc.NumeroDoc = n;
+    TestataDoc.GiornoDoc = 10, TestataDoc.MeseDoc = 3, TestataDoc.AnnoDoc = 2024;
+    ChiaveDoc.DataChiave = ChiaveData(10, 3, 2024);
+    SvuotaRighe();
+    RecRigaDoc* r = NuovaRiga();
+    r->Riga.Codice = codice;
+    r->Riga.Descrizione = descrizione;
+    r->Riga.Quantita = 1;
+    r->Riga.Prezzo = 10;
+    r->Riga.CodiceIva = iva;
+    AccodaRiga(r);
+    CalcolaTotaliDocumento();
+    ASSERT_TRUE(SalvaDocumento(true));
+    AggiornaUltimoNumero();
+  }
+
   // The line amounts the print takes and the totals of a recomputation, with the lines loaded.
   static void Ristampa(TipoDocumento tipo, int32_t numero, const char* nome) {
     SCOPED_TRACE(nome);
@@ -259,26 +285,7 @@ TEST_F(PercorsoImpostazioniTest, AVatCodeNotInTheTableIsRefusedOnTypedLinesOnly)
 
   // Stored with code 50 by an earlier version: opened and saved as it is.
   DocAttivo.TipoDocAttivo = 1;
-  ImpostaBollettario(0);
-  CaricaParametriTipo();
-  DocAttivo.NumDocAttivo = 5;
-  AzzeraChiave();
-  AzzeraTestata();
-  TestataDoc.NomeDestinatario = "Cliente 1";
-  TestataDoc.CodiceDestinatario = ChiaveDoc.CodiceDestinatario = 1;
-  TestataDoc.NumeroDoc = 5;
-  TestataDoc.GiornoDoc = 10, TestataDoc.MeseDoc = 3, TestataDoc.AnnoDoc = 2024;
-  ChiaveDoc.DataChiave = ChiaveData(10, 3, 2024);
-  SvuotaRighe();
-  RecRigaDoc* n = NuovaRiga();
-  n->Riga.Descrizione = "Vecchia";
-  n->Riga.Quantita = 1;
-  n->Riga.Prezzo = 10;
-  n->Riga.CodiceIva = 50;
-  AccodaRiga(n);
-  CalcolaTotaliDocumento();
-  ASSERT_TRUE(SalvaDocumento(true));
-  AggiornaUltimoNumero();
+  SalvaFatturaUnaRiga(5, "", "Vecchia", 50);
   ModalDriver::Reset();
   RiapriESalva({1, 5, false, "stored with 50"});
   EXPECT_TRUE(qortest::Domande().empty());
@@ -395,6 +402,80 @@ TEST_F(PercorsoImpostazioniTest, VatIncludedPricesSwitchedOnNeverRewriteAnUntouc
     EXPECT_EQ(FormattaNumero(12, false, l.testata.TotaleImponibile), "100,00");
     EXPECT_EQ(FormattaNumero(12, false, l.testata.TotaleIva), "22,00");
     EXPECT_EQ(FormattaNumero(12, false, l.testata.TotaleDocumento), "122,00");
+
+// A "50" typed over a line's VAT code is refused on Enter and the cell gets back what it held
+// (22, or the recipient's 10 on a new line): "Salva ed Esci" stores 10,00 + 2,20 = 12,20 (or
+// 10,00 + 1,00). With nothing to go back to (no recipient code, no default VAT) the blank cell is
+// no exemption the user chose: the save names the row, also after a row was inserted above it;
+// a 0 typed then saves exempt, 10,00.
+TEST_F(PercorsoImpostazioniTest, ARefusedVatCellGetsBackItsCodeAndNeverSavesAsExempt) {
+  ASSERT_TRUE(CopyFile(std::string(QOR_RESOURCES_DIR) + "/Archivi/AliqIva.tab", dati + "AliqIva.tab"));
+  delete ArchArticoli;
+  ArchArticoli = qortest::ArchivioProva("ARTICOLI", AArticoli78, {{"Codice", 10, 1}, {"Aliquota IVA", 5, 5}}).Carica();
+  ASSERT_NE(ArchArticoli, nullptr);
+  ArchArticoli->DatiCampi[static_cast<size_t>(TrovaCampoDef(ArchArticoli, CampoDefAliquotaIva))].NFTAB = "AliqIva";
+  const struct {
+    const char* nome;
+    const char* prima;      // the VAT cell when the cursor comes to it
+    double destinatario;    // the recipient's VAT code for new lines (0 none)
+    const char* dopoInvio;  // the cell after "50" and Enter
+    bool rifiutato;         // the save names the row; "0" is typed then
+    double iva, totale;
+    bool inserita = false;  // a row inserted above it before the save
+  } casi[] = {
+      {"line at 22", "22", 0, "22", false, 22, 12.20},
+      {"new line of a client at 10", "", 10, "10", false, 10, 11.00},
+      {"nothing to go back to", "", 0, "", true, 0, 10.00},
+      {"nothing to go back to, a row inserted above", "", 0, "", true, 0, 10.00, true},
+  };
+  int32_t numero = 10;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ModalDriver::Reset();
+    DocAttivo.AnnoLavoro = 2024;
+    SalvaFatturaUnaRiga(++numero, "X1", "Nuova", 22);
+    StatoTestata.DocumentoInModifica = true;
+    std::string dopoInvio;
+    const int riga = c.inserita ? 2 : 1;
+    const std::string rifiuto =
+        "Errore: Riga " + std::to_string(riga) + ": il codice IVA digitato non è nella tabella IVA e la riga non ne ha un altro. Indicare il "
+        "codice IVA della riga (0 se è esente). Documento non salvato.";
+    qortest::Script<TFormMfat3>([&](TFormMfat3& f) {
+      f.IvaDestinatario = c.destinatario;
+      f.JvSg.Cells(colIva, 1) = c.prima;
+      f.JvSg.Row = 1;
+      f.JvSg.Col = colIva;
+      f.JvSg.Cells(colIva, 1) = "50";
+      uint16_t invio = VK_RETURN;
+      f.JvSgKeyDown(nullptr, invio, TShiftState{});
+      dopoInvio = f.JvSg.Cells(colIva, 1);
+      if (c.inserita) f.InserisciRiga1Click(nullptr);
+      StatoTestata.DocumentoVariato = true;
+      f.SalvaEsci1->Click();
+    });
+    if (c.rifiutato)
+      qortest::Script<TFormMfat3>([&](TFormMfat3& f) {
+        f.JvSg.Row = riga;
+        f.JvSg.Col = colIva;
+        f.JvSg.Cells(colIva, riga) = "0";
+        uint16_t invio = VK_RETURN;
+        f.JvSgKeyDown(nullptr, invio, TShiftState{});
+        f.SalvaEsci1->Click();
+      });
+    ApriDettaglioDocumento(1, 3, 0, true, true, false, true, false);
+    EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+    EXPECT_EQ(dopoInvio, c.dopoInvio);
+    const std::string messaggio =
+        "Errore: Il codice IVA 50 non è nella tabella IVA: non è stato scritto. Sceglierne uno della tabella o "
+        "aggiungerlo prima alla tabella.";
+    const std::vector<std::string> attese =
+        c.rifiutato ? std::vector<std::string>{messaggio, rifiuto} : std::vector<std::string>{messaggio};
+    EXPECT_EQ(qortest::Domande(), attese);
+    const Letto l = Leggi(1, numero);
+    ASSERT_EQ(l.righe.size(), c.inserita ? 2u : 1u) << "the inserted row is kept empty";
+    EXPECT_EQ(TogliSpazi(l.righe.back().Descrizione), "Nuova");
+    EXPECT_EQ(l.righe.back().CodiceIva, c.iva);
+    EXPECT_NEAR(l.testata.TotaleDocumento, c.totale, 1e-9);
   }
 }
 

@@ -64,6 +64,7 @@ bool DocumentoProva::Salva() const {
     d->Riga.Prezzo = r.prezzo;
     d->Riga.Descrizione = r.descrizione;
     d->Riga.CodiceIva = r.iva;
+    d->Riga.Sconto1 = r.sconto1;
     AccodaRiga(d);
   }
   if (totali_) CalcolaTotaliDocumento();

@@ -17,6 +17,7 @@ struct RigaDocProva {
   double prezzo = 0;
   std::string descrizione = "";
   double iva = 0;
+  double sconto1 = 0;  // the line's first discount, percent
 };
 
 // Document `numero` of the current kind, series and year (DocAttivo): the header starts empty,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/qoParMul.h"
+#include "archive/qoParSys.h"
 #include "archive/qoglTot.h"
 #include "common/qoAntSt.h"
 #include "common/qoAntStForm.h"
@@ -143,6 +144,35 @@ TEST_F(RiepilRegTest, EveryRateKeepsItsOwnTotals) {
       EXPECT_EQ(std::string(g.Cells(6, totali + i)), FormattaAliquotaIva(i)) << i;
       EXPECT_EQ(std::string(g.Cells(7, totali + i)), "100,00") << i;
     }
+  });
+}
+
+// With prices including VAT the register lists each rate's VAT as the invoice billed it: 1 x 10,01
+// at 22 % is 8,20 + 1,81 (the rate on 8,20 would give 1,80); 10 x 10,00 at 22 % and 3 x 3,33 at
+// 10 % are 81,97 + 18,03 and 9,08 + 0,91.
+TEST_F(RiepilRegTest, PricesWithVatListTheVatTheInvoiceBilled) {
+  ParametriSys.PrezziIvaCompresaOk = true;
+  DocAttivo.TipoDocAttivo = 1;
+  ImpostaBollettario(0);
+  const std::vector<std::vector<qortest::RigaDocProva>> fatture = {
+      {{.codice = "A1", .quantita = 1, .prezzo = 10.01, .descrizione = "A1", .iva = 22}},
+      {{.codice = "A1", .quantita = 10, .prezzo = 10, .descrizione = "A1", .iva = 22},
+       {.codice = "B2", .quantita = 3, .prezzo = 3.33, .descrizione = "B2", .iva = 10}}};
+  int32_t n = 0;
+  for (const auto& righe : fatture) {
+    qortest::DocumentoProva p(++n);
+    p.Destinatario(1, "Cliente 1").NumeroStampato().Data(10, 3, 2024);
+    for (const auto& r : righe) p.Riga(r);
+    ASSERT_TRUE(p.Totali().Salva());
+  }
+  Riepilogo(1, 2, [&](TFormRiepil& f) {
+    const TStringGrid& g = f.JvSg3;
+    EXPECT_EQ(Riga(g, 1)[7], "8,20");
+    EXPECT_EQ(Riga(g, 1)[8], "1,81");
+    EXPECT_EQ(Riga(g, 2)[7], "81,97");
+    EXPECT_EQ(Riga(g, 2)[8], "18,03");
+    EXPECT_EQ(Riga(g, 3)[7], "9,08");
+    EXPECT_EQ(Riga(g, 3)[8], "0,91");
   });
 }
 
