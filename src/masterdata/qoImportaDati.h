@@ -64,6 +64,9 @@ class TImportaArticoli {
   std::vector<std::string> NonEntrati;
   // The lines left out whole because a numeric field's value is not a number: the line and why.
   std::vector<std::string> NonNumerici;
+  // The numeric values (prices) an empty cell of the list blanked: the line, the key, the field
+  // and the value it held.
+  std::vector<std::string> Svuotati;
   bool ErroreNumerico = false, Stop = false;
   int CampoChiave = 0, CampoAltroCodice = 0, CampoDescrizione = 0;
 

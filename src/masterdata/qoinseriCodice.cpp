@@ -223,9 +223,9 @@ std::string ElencoTesti(const std::vector<std::string>& v) {
   return s;
 }
 
-// The question's text, naming what will be changed.
-std::string TestoDomanda(const std::string& vecchio, const std::string& nuovo, const UsiCodiceArticolo& usi) {
-  std::string t = "Il codice articolo \"" + vecchio + "\" è usato in:";
+// Where a code is at work, one line each.
+std::string ElencoUsi(const UsiCodiceArticolo& usi) {
+  std::string t;
   if (!usi.Anni.empty()) t += "\n- Magazzino (movimenti e quantità attuale) degli anni " + ElencoAnni(usi.Anni);
   if (!usi.Clienti.empty()) t += "\n- Listini personalizzati di " + std::to_string(usi.Clienti.size()) + " clienti";
   if (!usi.Documenti.empty()) {
@@ -243,7 +243,13 @@ std::string TestoDomanda(const std::string& vecchio, const std::string& nuovo, c
     for (const std::string& p : usi.Sospese) nomi.push_back(EstraiNomeFile(p));
     t += "\n- Vendite, scarichi o carichi sospesi su questa postazione: " + ElencoTesti(nomi);
   }
-  return t + "\nSostituire il codice con \"" + nuovo + "\" in tutti prima di salvare l'articolo?";
+  return t;
+}
+
+// The question's text, naming what will be changed.
+std::string TestoDomanda(const std::string& vecchio, const std::string& nuovo, const UsiCodiceArticolo& usi) {
+  return "Il codice articolo \"" + vecchio + "\" è usato in:" + ElencoUsi(usi) + "\nSostituire il codice con \"" +
+         nuovo + "\" in tutti prima di salvare l'articolo?";
 }
 
 // Everything the carry writes, taken before anything changes, and let go at the end.
@@ -359,12 +365,44 @@ UsiCodiceArticolo CercaUsiCodiceArticolo(const std::string& vecchio, const ELEM*
   return usi;
 }
 
+std::string CodiceArticoloOccupato(const std::string& codiceTesto) {
+  using namespace qoinseriCodice;
+  const std::string codice = TogliSpazi(codiceTesto);
+  // An item's own code is the duplicate control's.
+  if (codice.empty() || CercaArticolo(codice, 1)) return {};
+  const UsiCodiceArticolo usi = CercaUsiCodiceArticolo(codice, nullptr);
+  if (usi.Vuoto()) return {};
+  // Naming the documents makes each the current one for a moment.
+  TDocumentoConservato conservato;
+  return "Il codice articolo \"" + codice + "\" è ancora usato da un articolo cancellato in:" + ElencoUsi(usi) +
+         "\nUn nuovo articolo con questo codice ne prenderebbe i movimenti, le quantità e i prezzi: usare un altro "
+         "codice.";
+}
+
+std::string UsiCodiceCancellato(const std::string& codiceTesto, const ELEM* articolo) {
+  using namespace qoinseriCodice;
+  const std::string codice = TogliSpazi(codiceTesto);
+  if (codice.empty() || !articolo) return {};
+  const UsiCodiceArticolo usi = CercaUsiCodiceArticolo(codice, articolo);
+  if (usi.Vuoto()) return {};
+  // Naming the documents makes each the current one for a moment.
+  TDocumentoConservato conservato;
+  return "Del codice articolo \"" + codice + "\" restano:" + ElencoUsi(usi) +
+         "\nFinché restano, il codice non può essere dato a un nuovo articolo.";
+}
+
 bool RiportaCodiceArticolo(const std::string& vecchioTesto, const std::string& nuovoTesto, const ELEM* articolo) {
   using namespace qoinseriCodice;
   const std::string vecchio = TogliSpazi(vecchioTesto), nuovo = TogliSpazi(nuovoTesto);
   if (vecchio.empty() || vecchio == nuovo || !articolo) return true;
-  const UsiCodiceArticolo usi = CercaUsiCodiceArticolo(vecchio, articolo);
   const std::string dove = "Codice articolo non modificato (resta \"" + vecchio + "\"): ";
+  // The history a deleted item left on the new code would become this item's.
+  const std::string occupato = CodiceArticoloOccupato(nuovo);
+  if (!occupato.empty()) {
+    MostraErrore(dove + occupato);
+    return false;
+  }
+  const UsiCodiceArticolo usi = CercaUsiCodiceArticolo(vecchio, articolo);
   if (!usi.Occupati.empty()) {
     MostraErrore(dove + "in uso su un'altra postazione " + ElencoTesti(usi.Occupati));
     return false;

@@ -52,3 +52,11 @@ UsiCodiceArticolo CercaUsiCodiceArticolo(const std::string& vecchio, const ELEM*
 // another item's, or when anything was busy at another station (told, naming it) or could not
 // be written.
 bool RiportaCodiceArticolo(const std::string& vecchio, const std::string& nuovo, const ELEM* articolo);
+
+// The code of a new item, or the new code of an item: the text that refuses it while an item
+// deleted before still has movements in a year kept, open documents, personal prices or suspended
+// sales under it (the rebuilds would give them to the new item); empty when the code is free or
+// is a live item's (which the duplicate control looks after).
+std::string CodiceArticoloOccupato(const std::string& codice);
+// What stays under an item's code once it is deleted (empty when nothing): said at the deletion.
+std::string UsiCodiceCancellato(const std::string& codice, const ELEM* articolo);
