@@ -26,6 +26,7 @@
 #include "archive/qoglArch.h"
 #include "common/qoFileImport.h"
 #include "masterdata/qoImpCampi.h"
+#include "masterdata/qoinseriCodice.h"
 
 inline constexpr const char* VersioneParImp = "VersZOZ_30.09_2003";
 inline constexpr const char* FineDatiParImp = "##FineDatiParImp##";
@@ -40,6 +41,8 @@ constexpr int DelimitatoreInvio = 11;
 // The closing lines naming the values an import left out (the first ten), each also written to the
 // master-data log under titolo; empty when none was left out.
 std::string TestoValoriNonEntrati(const std::vector<std::string>& nonEntrati, const std::string& titolo);
+// The new items an import left out for their code, as the end of the run tells them.
+std::string TestoCodiciOccupati(const std::vector<std::string>& righe, const std::string& titolo);
 
 // One cell row of the field table: columns 0 "N", 1 name, 2 "L.C.", 3 position, 4 length,
 // 5 read/update S/N, 6 initialise S/N, 7 constant.
@@ -142,6 +145,8 @@ class TImportazione {
   // The values left out because they are wider than their field (the field keeps its former
   // value, empty on an insertion): the line of the file and the message, told at the end.
   std::vector<std::string> NonEntrati;
+  // New items left out because their code is a deleted item's still at work: the line and why.
+  std::vector<std::string> CodiciOccupati;
   bool ErroreNumerico = false, ContinuaErrori = false, Stop = false;
   bool Letto[MaxCampiArchivio + 1] = {}, Iniz[MaxCampiArchivio + 1] = {}, Prezzo[MaxCampiArchivio + 1] = {};
   int MaxLetto = 0, MaxLettoIniz = 0, CampoChiave = 0, CampoNome = 0;
@@ -172,6 +177,7 @@ class TImportazione {
   // first element of each key; nil for an element not kept in memory.
   std::unordered_map<std::string, ELEM*> chiavi_;
   bool indicizzato_ = false;
+  TCodiciOccupati occupati_;
 };
 
 // The number of the key field of a choice, for the archive's kind (predefined numbers).

@@ -286,6 +286,13 @@ void TImportaArticoli::Inserisci(const std::string& chiave) {
   }
   // A code that is cut is another item's code, or a blank one.
   if (ErroreNumerico || Stop || codiceLasciato) return;
+  std::string codiceArticolo;
+  EstraiCampoDef(a_, testo_, 1, codiceArticolo);
+  const std::string rifiuto = occupati_.Rifiuta(codiceArticolo);
+  if (!rifiuto.empty()) {
+    CodiciOccupati.push_back("Riga " + std::to_string(Contatore) + " (" + TogliSpazi(chiave) + "): " + rifiuto);
+    return;
+  }
   int32_t codice = CalcolaCodiceInterno(a_);
   const int32_t numRec = AggiungiAnagrafica(a_, testo_, codice);
   if (numRec < 0) {
@@ -530,10 +537,11 @@ void TFormImportaDati::Button_ImportaClick(TObject*) {
     Repaint();
   };
   imp.Esegui();
-  if (!imp.NonEntrati.empty() || !imp.NonNumerici.empty() || !imp.Svuotati.empty())
+  if (!imp.NonEntrati.empty() || !imp.NonNumerici.empty() || !imp.Svuotati.empty() || !imp.CodiciOccupati.empty())
     MostraMessaggio("Operazione Terminata" + TestoValoriNonEntrati(imp.NonEntrati, Caption) +
                     qoImportaDati::TestoNonNumerici(imp.NonNumerici, Caption) +
-                    qoImportaDati::TestoSvuotati(imp.Svuotati, Caption));
+                    qoImportaDati::TestoSvuotati(imp.Svuotati, Caption) +
+                    TestoCodiciOccupati(imp.CodiciOccupati, Caption));
   // Written whether the run ended or was stopped.
   SalvaParIda(Percorso(), p);
   ModalResult = mrOk;

@@ -391,6 +391,72 @@ std::string UsiCodiceCancellato(const std::string& codiceTesto, const ELEM* arti
          "\nFinché restano, il codice non può essere dato a un nuovo articolo.";
 }
 
+std::set<std::string> CodiciArticoloOccupati() {
+  using namespace qoinseriCodice;
+  std::set<std::string> codici;
+  // The journals and current quantities of every year kept.
+  for (int anno = kPrimoAnno; anno <= UltimoAnno(); ++anno)
+    for (bool quantita : {false, true}) {
+      if (!FileExists(PercorsoPnotaMag(anno, quantita))) continue;
+      TLettorePnotaMag lettore;
+      if (!lettore.Apri(anno, quantita)) continue;
+      try {
+        const char* dati = nullptr;
+        size_t n = 0;
+        while (lettore.Prossimo(dati, n))
+          for (size_t i = 0; i < n; ++i) codici.insert(TogliSpazi(std::string(TVistaMovMag(dati + i * DIM_MOV_MAG).CodArt())));
+      } catch (const EInOutError& e) {
+        ScriviLogDebug("CodiciArticoloOccupati " + PercorsoPnotaMag(anno, quantita), e.ErrorCode);
+      }
+    }
+  // The personal lists' lines.
+  std::vector<TRecBuf> righe;
+  if (ArchClienti && FileExists(PercorsoListinoPers("DTT")) &&
+      LeggiRecordFile(PercorsoListinoPers("DTT"), DIM_LISTINO_PERS, righe)) {
+    RecListinoPers l;
+    for (size_t n = 1; n < righe.size(); ++n) {
+      LeggiListinoPersRecord(righe[n], l);
+      if (l.Stato == 'N') codici.insert(TogliSpazi(NormalizzaCodiceListinoPers(l.Codice)));
+    }
+  }
+  // The lines of open documents whose item is gone.
+  {
+    TDocumentoConservato conservato;
+    for (TipoDocumento tipo = 1; tipo <= 7; ++tipo) {
+      DocAttivo.TipoDocAttivo = tipo;
+      for (int serie = 0; serie < NUM_BOLLETTARI; ++serie) {
+        ImpostaBollettario(serie);
+        for (int anno = kPrimoAnno; anno <= UltimoAnno(); ++anno) {
+          DocAttivo.AnnoLavoro = anno;
+          std::vector<RecChiaveDoc> chiavi;
+          if (!FileExists(CreaNomeFileDoc("KEY", false)) || !LeggiChiaviSet(chiavi)) continue;
+          for (size_t n = 1; n < chiavi.size(); ++n) {
+            if (ChiaveLibera(chiavi[n]) || !DocumentoAperto(tipo, chiavi[n])) continue;
+            DocAttivo.NumDocAttivo = static_cast<int32_t>(n);
+            if (!LeggiDocumentoCorrente()) continue;
+            for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
+              if (!LeggiArticoloRiga(r)) codici.insert(TogliSpazi(r->Riga.Codice));
+            SvuotaRighe();
+          }
+        }
+      }
+    }
+  }
+  // A live item's code is the duplicate control's.
+  for (auto it = codici.begin(); it != codici.end();)
+    it = it->empty() || CercaArticolo(*it, 1) ? codici.erase(it) : std::next(it);
+  return codici;
+}
+
+std::string TCodiciOccupati::Rifiuta(const std::string& codiceTesto) {
+  const std::string codice = TogliSpazi(codiceTesto);
+  if (codice.empty()) return {};
+  if (!codici_) codici_ = CodiciArticoloOccupati();
+  if (!codici_->count(codice) && !codici_->count(TogliSpazi(NormalizzaCodiceListinoPers(codice)))) return {};
+  return "il codice articolo \"" + codice + "\" è ancora usato da un articolo cancellato (movimenti di magazzino, "
+         "listini personalizzati o documenti aperti): l'articolo non è stato creato, il nuovo ne prenderebbe la storia.";
+}
+
 bool RiportaCodiceArticolo(const std::string& vecchioTesto, const std::string& nuovoTesto, const ELEM* articolo) {
   using namespace qoinseriCodice;
   const std::string vecchio = TogliSpazi(vecchioTesto), nuovo = TogliSpazi(nuovoTesto);

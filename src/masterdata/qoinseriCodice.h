@@ -18,6 +18,8 @@
 // is left.
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,3 +62,17 @@ bool RiportaCodiceArticolo(const std::string& vecchio, const std::string& nuovo,
 std::string CodiceArticoloOccupato(const std::string& codice);
 // What stays under an item's code once it is deleted (empty when nothing): said at the deletion.
 std::string UsiCodiceCancellato(const std::string& codice, const ELEM* articolo);
+// The codes a deleted item left at work (movements of the years kept, personal lists, lines of
+// open documents whose item is gone), gathered in one pass for a run that makes many items (the
+// imports); a code a live item has is not among them.
+std::set<std::string> CodiciArticoloOccupati();
+// The same check for a run that makes many items (the imports): the codes gathered once, at the
+// run's first new item.
+class TCodiciOccupati {
+ public:
+  // The words that refuse a new item's code (empty when it is free).
+  std::string Rifiuta(const std::string& codice);
+
+ private:
+  std::optional<std::set<std::string>> codici_;
+};

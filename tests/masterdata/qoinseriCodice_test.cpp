@@ -51,6 +51,7 @@
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 #include "masterdata/qoinseri.h"
+#include "masterdata/qoImportaDati.h"
 #include "masterdata/qoinseriCodice.h"
 #include "masterdata/qoinseriForm.h"
 #include "masterdata/qoinseriOp.h"
@@ -611,6 +612,34 @@ TEST_F(CodiceArticoloTest, ADeletedItemsCodeIsNotGivenToANewItemWhileItsHistoryS
   Ricalcola();
   EXPECT_EQ(Giacenza("MON2"), 0);
   EXPECT_EQ(Impegnato("MON2"), 0);
+}
+
+// The import of new items ("Importa Articoli") after MON was deleted: the line of MON makes no
+// item and is named at the end of the run, the line of NEW1 makes its item.
+TEST_F(CodiceArticoloTest, AnImportMakesNoItemUnderADeletedItemsCodeStillAtWork) {
+  VenditaEOrdine();
+  Cancella("MON");
+  ASSERT_EQ(CercaArticolo("MON", 1), nullptr);
+  RecParIda p;
+  InizializzaCampiIda(ArchArticoli, p, true);
+  p.Chiave = 0;
+  for (const auto& [d, da, lung] : {std::tuple{1, "1", "10"}, std::tuple{3, "11", "20"}}) {
+    const int r = TrovaCampoDef(ArchArticoli, d);
+    p.Campi[static_cast<size_t>(r)][2] = da;
+    p.Campi[static_cast<size_t>(r)][3] = lung;
+    p.Campi[static_cast<size_t>(r)][4] = "S";
+  }
+  p.NomeFileDati = dati + "nuovi.txt";
+  qortest::WriteFileBytes(p.NomeFileDati, qortest::JoinLines({"MON       MONITOR 27", "NEW1      TASTIERA"}));
+  TImportaArticoli imp(ArchArticoli, p, true);
+  ASSERT_TRUE(imp.Esegui());
+  EXPECT_EQ(imp.Inseriti, 1);
+  EXPECT_EQ(CercaArticolo("MON", 1), nullptr);
+  EXPECT_NE(CercaArticolo("NEW1", 1), nullptr);
+  EXPECT_EQ(imp.CodiciOccupati,
+            std::vector<std::string>{"Riga 1 (MON): il codice articolo \"MON\" è ancora usato da un articolo cancellato "
+                                     "(movimenti di magazzino, listini personalizzati o documenti aperti): l'articolo "
+                                     "non è stato creato, il nuovo ne prenderebbe la storia."});
 }
 
 }  // namespace qoinseriCodice_test
