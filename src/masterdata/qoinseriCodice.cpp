@@ -179,7 +179,10 @@ bool LeggiDocumentoCorrente() {
   return LeggiDocumento() && ChiaveDoc.Stato == 'N';
 }
 
-void CercaDocumenti(const std::string& vecchio, const ELEM* articolo, UsiCodiceArticolo& usi) {
+// Every open document of every kind, series and year, read in turn as the current document (its
+// lines in ListaRigheDoc); occupato gets what could not be read.
+void PerOgniDocumentoAperto(const std::function<void(const RecContestoDoc&)>& documento,
+                            const std::function<void(const std::string&)>& occupato) {
   for (TipoDocumento tipo = 1; tipo <= 7; ++tipo) {
     DocAttivo.TipoDocAttivo = tipo;
     for (int serie = 0; serie < NUM_BOLLETTARI; ++serie) {
@@ -189,26 +192,34 @@ void CercaDocumenti(const std::string& vecchio, const ELEM* articolo, UsiCodiceA
         if (!FileExists(CreaNomeFileDoc("KEY", false))) continue;
         std::vector<RecChiaveDoc> chiavi;
         if (!LeggiChiaviSet(chiavi)) {
-          usi.Occupati.push_back(LeggiNomeTipoDoc() + FormattaSuffissoBollettario() + " del " + std::to_string(anno));
+          occupato(LeggiNomeTipoDoc() + FormattaSuffissoBollettario() + " del " + std::to_string(anno));
           continue;
         }
         for (size_t n = 1; n < chiavi.size(); ++n) {
           if (ChiaveLibera(chiavi[n]) || !DocumentoAperto(tipo, chiavi[n])) continue;
           DocAttivo.NumDocAttivo = static_cast<int32_t>(n);
           if (!LeggiDocumentoCorrente()) {
-            usi.Occupati.push_back(NomeDocumento());
+            occupato(NomeDocumento());
             continue;
           }
-          for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
-            if (RigaDellArticolo(r, vecchio, articolo)) {
-              usi.Documenti.push_back({tipo, anno, serie, static_cast<int32_t>(n)});
-              break;
-            }
+          documento({tipo, anno, serie, static_cast<int32_t>(n)});
           SvuotaRighe();
         }
       }
     }
   }
+}
+
+void CercaDocumenti(const std::string& vecchio, const ELEM* articolo, UsiCodiceArticolo& usi) {
+  PerOgniDocumentoAperto(
+      [&](const RecContestoDoc& d) {
+        for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
+          if (RigaDellArticolo(r, vecchio, articolo)) {
+            usi.Documenti.push_back(d);
+            break;
+          }
+      },
+      [&](const std::string& nome) { usi.Occupati.push_back(nome); });
 }
 
 std::string ElencoAnni(const std::vector<int>& anni) {
@@ -422,25 +433,12 @@ std::set<std::string> CodiciArticoloOccupati() {
   // The lines of open documents whose item is gone.
   {
     TDocumentoConservato conservato;
-    for (TipoDocumento tipo = 1; tipo <= 7; ++tipo) {
-      DocAttivo.TipoDocAttivo = tipo;
-      for (int serie = 0; serie < NUM_BOLLETTARI; ++serie) {
-        ImpostaBollettario(serie);
-        for (int anno = kPrimoAnno; anno <= UltimoAnno(); ++anno) {
-          DocAttivo.AnnoLavoro = anno;
-          std::vector<RecChiaveDoc> chiavi;
-          if (!FileExists(CreaNomeFileDoc("KEY", false)) || !LeggiChiaviSet(chiavi)) continue;
-          for (size_t n = 1; n < chiavi.size(); ++n) {
-            if (ChiaveLibera(chiavi[n]) || !DocumentoAperto(tipo, chiavi[n])) continue;
-            DocAttivo.NumDocAttivo = static_cast<int32_t>(n);
-            if (!LeggiDocumentoCorrente()) continue;
-            for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
-              if (!LeggiArticoloRiga(r)) codici.insert(TogliSpazi(r->Riga.Codice));
-            SvuotaRighe();
-          }
-        }
-      }
-    }
+    PerOgniDocumentoAperto(
+        [&](const RecContestoDoc&) {
+          for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
+            if (!LeggiArticoloRiga(r)) codici.insert(TogliSpazi(r->Riga.Codice));
+        },
+        [](const std::string&) {});
   }
   // A live item's code is the duplicate control's.
   for (auto it = codici.begin(); it != codici.end();)
