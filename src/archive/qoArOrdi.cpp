@@ -50,6 +50,8 @@ void Scambia(ELEM* a, ELEM* b) {
   std::swap(a->CodiceInt, b->CodiceInt);
   std::swap(a->NUM_REC, b->NUM_REC);
   std::swap(a->STR_ELEM.s, b->STR_ELEM.s);
+  // The cached number of the automatic code belongs to the text.
+  std::swap(a->NumCodAuto, b->NumCodAuto);
 }
 
 std::string DurataTrascorsa(double secondi) {

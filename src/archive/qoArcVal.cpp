@@ -1,5 +1,6 @@
 #include "archive/qoArcVal.h"
 
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
 
@@ -14,6 +15,7 @@
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibEspr.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibParole.h"
 #include "common/qolibTxt.h"
 
@@ -67,10 +69,7 @@ std::string ValutaFormula(const RecArchivio* archivio, int campo, const std::str
     const std::string token = "[" + Maiuscolo(qoArcVal::Campo(archivio, k).NomeCampo) + "]";
     if (f.find(token) == std::string::npos) continue;
     std::string v = valoreCampo(k);
-    if (qoArcVal::Campo(archivio, k).NUMOK == 1) {
-      v = NormalizzaSeparatori(v);
-      if (TestoVuoto(v)) v = "0";
-    }
+    if (qoArcVal::Campo(archivio, k).NUMOK == 1) v = NumeroPerFormula(v);
     f = qoArcVal::SostituisciUnaVolta(f, token, v);
   }
   if (TestoVuoto(f)) return f;
@@ -91,6 +90,23 @@ std::string ValutaFormula(const RecArchivio* archivio, int campo, const std::str
   if (errore != 0) return f;
   if (soloPositivo && !(x > 0)) return vecchio;
   return FormattaNumero(qoArcVal::Campo(archivio, campo).ARRNM, true, x);
+}
+
+std::string NumeroPerFormula(const std::string& testo) {
+  const std::string t = TogliSpazi(testo);
+  if (TestoVuoto(t)) return "0";
+  // Read as the documents and the searches read a stored number ("1.234,50" and "1 234,50" with
+  // their thousands marks, a supplier's "12.50" with its decimal point), then handed on in the
+  // one form the expression reads the same under every setting: plain digits and a comma.
+  double x = 0;
+  if (!ConvertiTestoNumero(t, x, 26)) return NormalizzaSeparatori(t);
+  char cifre[128];
+  const auto [fine, ec] = std::to_chars(cifre, cifre + sizeof cifre, std::fabs(x), std::chars_format::fixed);
+  if (ec != std::errc()) return NormalizzaSeparatori(t);
+  std::string v(cifre, fine);
+  for (char& c : v)
+    if (c == '.') c = ',';
+  return x < 0 ? "(-" + v + ")" : v;
 }
 
 bool FormulaDaCalcolare(const std::string& formula, bool campoVuoto) {
@@ -224,7 +240,6 @@ void SalvaElementoUnito(RecArchivio* archivio, ELEM* elem, std::string& testo, c
     MostraErrore("Elemento nullo I°");
     return;
   }
-  elem->NumCodAuto = -1;
   if (!ApriArchivio(archivio, true, false)) {
     RicalcolaFormule(archivio, testo);
     CambiaTestoElemento(archivio, elem, testo);
@@ -547,18 +562,24 @@ void AvanzaCodiceEan(double& x) {
   x += 1;
 }
 
-bool CalcolaCodBarAuto(RecArchivio* archivio, double& ultimo) {
-  const auto entro = [](double v) {
-    return (v >= 10000000.0 && v <= 99999998.0) || (v >= 1000000000000.0 && v <= 9999999999998.0);
-  };
-  if (!archivio || !qoArcVal::CampoValido(archivio, archivio->DAT.NumCCodBarAuto) || !entro(ultimo)) return false;
+bool ContatoreCodBarEan(double ultimo) {
+  return (ultimo >= 10000000.0 && ultimo <= 99999998.0) || (ultimo >= 1000000000000.0 && ultimo <= 9999999999998.0);
+}
+
+bool AvanzaCodBarCondiviso(RecArchivio* archivio, double& ultimo) {
+  if (!archivio || !ContatoreCodBarEan(ultimo)) return false;
   if (Rete.MultiUtenteOk) {
     // Another station may have given codes since this one read the options.
     LoadDatiArchMulti(archivio);
-    if (entro(archivio->DAT.UltimoCodBar)) ultimo = archivio->DAT.UltimoCodBar;
+    if (ContatoreCodBarEan(archivio->DAT.UltimoCodBar)) ultimo = archivio->DAT.UltimoCodBar;
   }
   AvanzaCodiceEan(ultimo);
   return ControllaEanNumero(ultimo);
+}
+
+bool CalcolaCodBarAuto(RecArchivio* archivio, double& ultimo) {
+  if (!archivio || !qoArcVal::CampoValido(archivio, archivio->DAT.NumCCodBarAuto)) return false;
+  return AvanzaCodBarCondiviso(archivio, ultimo);
 }
 
 bool CorreggiCodiciDoppi(RecArchivio* archivio) {

@@ -29,6 +29,9 @@ std::string FormattaTestoCampo(const RecArchivio* archivio, const std::string& v
 // field evaluates the expression (the substituted text itself on a syntax error).
 std::string ValutaFormula(const RecArchivio* archivio, int campo, const std::string& vecchio, std::string formula,
                           bool numerico, const std::function<std::string(int)>& valoreCampo);
+// A stored number's text as a formula's expression reads it, read as every other reader of
+// stored numbers reads it; a blank text is 0.
+std::string NumeroPerFormula(const std::string& testo);
 // A formula is computed when it names a field; one that begins with "#" only into an empty field.
 bool FormulaDaCalcolare(const std::string& formula, bool campoVuoto);
 // A new value counts as a change unless it equals the old one or the two are empty and "0".
@@ -100,6 +103,13 @@ double CalcolaCodiceAutomatico(RecArchivio* archivio, int lunghezzaMassima);
 bool ControllaEan(const std::string& testo);
 bool ControllaEanNumero(double x);
 void AvanzaCodiceEan(double& x);
+// A counter of the barcodes in the EAN ranges (8 or 13 digits): the codes after it are EANs.
+bool ContatoreCodBarEan(double ultimo);
+// The next barcode after ultimo, the shared counter read again first in network use (another
+// station may have given codes); false, with nothing to give, for a counter outside the EAN
+// ranges. The caller stores it as the archive's counter and writes it back.
+bool AvanzaCodBarCondiviso(RecArchivio* archivio, double& ultimo);
+// The same for the archive's automatic barcode field; false when it has none.
 bool CalcolaCodBarAuto(RecArchivio* archivio, double& ultimo);
 // Gives a new internal code to every element that repeats the code of an earlier one, with a line
 // in the archive error list; true when any was found.

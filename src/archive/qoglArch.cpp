@@ -129,6 +129,8 @@ void CambiaTestoElemento(RecArchivio* archivio, ELEM* elem, const std::string& t
   if (elem->STR_ELEM.s == testo) return;
   IndiceElementoTolto(archivio, elem);
   elem->STR_ELEM.s = testo;
+  // The next automatic code is read from the texts: a cached number of the old text would stand.
+  elem->NumCodAuto = -1;
   IndiceElementoRimesso(archivio, elem);
 }
 
@@ -229,7 +231,9 @@ void LeggiTestoElemento(const RecArchivio* archivio, const ELEM* elem, std::stri
 void ImpostaTestoElemento(ELEM*& elem, const std::string& testo) { ImpostaTestoElementoDiretto(elem, testo); }
 
 void ImpostaTestoElementoDiretto(ELEM* elem, const std::string& testo) {
-  if (elem) elem->STR_ELEM.s = testo;
+  if (!elem) return;
+  elem->STR_ELEM.s = testo;
+  elem->NumCodAuto = -1;
 }
 
 // ---------------------------------------------------------------------------------------------

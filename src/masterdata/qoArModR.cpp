@@ -48,6 +48,13 @@ int CodiceFormato(const RecArchivio* a, int n) { return a->DatiCampi[n].NUMOK ==
 std::string RiempiMinimo(const std::string& s, int minimo) {
   return static_cast<int>(s.size()) < minimo ? std::string(minimo - s.size(), '0') + s : s;
 }
+
+// Only EANs are given, as the element window gives them.
+void ContatoreNonEan(double ultimo) {
+  MostraErrore("Nessun codice a barre assegnato: l'ultimo codice a barre dell'archivio (" + FormattaNumero(0, false, ultimo) +
+               ") non è un codice EAN a 8 o 13 cifre, quindi i codici successivi non sarebbero validi. "
+               "Impostarlo nei parametri dell'archivio.");
+}
 }  // namespace
 }  // namespace qoArModR
 
@@ -108,12 +115,8 @@ std::string SostituisciCampiFormula(const RecArchivio* a, const std::string& tes
     const std::string cifre = formula.substr(i + 1, j - i - 1);
     const int n = cifre.size() >= 2 && cifre.size() <= 3 ? std::stoi(cifre) : 0;
     if (n >= 1 && n <= a->Arita && cifre == FormattaDueCifre(n)) {
-      std::string v = qoArModR::CampoTesto(a, testo, n);
-      if (calcola) {
-        v = TogliCarattere('.', v);
-        if (v.empty()) v = "0";
-      }
-      out += v;
+      const std::string v = qoArModR::CampoTesto(a, testo, n);
+      out += calcola ? NumeroPerFormula(v) : v;
     } else {
       out += formula.substr(i, j - i);
     }
@@ -193,6 +196,14 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
       break;
     default: break;
   }
+  const bool codiciBarre = m.Tipo == MrProgressivo && m.CodiceBarre && !m.CodiceInterno;
+  if (codiciBarre) {
+    if (Rete.MultiUtenteOk) LoadDatiArchMulti(a);
+    if (!ContatoreCodBarEan(a->DAT.UltimoCodBar)) {
+      qoArModR::ContatoreNonEan(a->DAT.UltimoCodBar);
+      return false;
+    }
+  }
   const int selezionati = ContaValidoSel(a->PElemtr);
   ScriviLogArchivio(1, m.Caption + " - " + m.CaptionTipo);
   if (!ApriArchivio(a, true, false)) return false;
@@ -219,8 +230,17 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
           if (m.CodiceInterno) {
             v = qoArModR::RiempiMinimo(FormattaNumero(formato, true, e->CodiceInt), minimo);
           } else if (m.CodiceBarre) {
-            AvanzaCodiceEan(a->DAT.UltimoCodBar);
-            v = FormattaNumero(0, true, a->DAT.UltimoCodBar);
+            // Read again and written back at each code, as the element window does: another
+            // station's codes are never given twice.
+            double ultimo = a->DAT.UltimoCodBar;
+            if (!AvanzaCodBarCondiviso(a, ultimo)) {
+              qoArModR::ContatoreNonEan(a->DAT.UltimoCodBar);
+              continua = false;
+              continue;
+            }
+            a->DAT.UltimoCodBar = ultimo;
+            if (Rete.MultiUtenteOk) SaveDatiArchMulti(a);
+            v = FormattaNumero(0, true, ultimo);
           } else {
             numero += incremento;
             v = qoArModR::RiempiMinimo(FormattaNumero(formato, true, numero), minimo);
@@ -342,7 +362,7 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
   }
   CHIUDI_ARC_REC(a);
   ChiudiAttesa();
-  if (m.Tipo == MrProgressivo && m.CodiceBarre && !m.CodiceInterno) SaveDatiArchMulti(a);
+  if (codiciBarre && !Rete.MultiUtenteOk) SaveDatiArchMulti(a);
   std::string fine = "Trasformazione archivio terminata";
   if (esito.Falliti > 0)
     fine += "\n" + std::to_string(esito.Falliti) + " elementi lasciati invariati per errore nella formula";

@@ -454,6 +454,15 @@ void TImportazione::InserisciElementoImportato() {
   }
   // An element whose key was left out would be one with a blank key, made again at every run.
   if (ErroreNumerico || Stop || tuttiVuoti || chiaveLasciata || !IvaAmmessaImportata()) return;
+  if (a_ == ArchArticoli && a_->TipoArc7 == AArticoli78) {
+    std::string codice;
+    EstraiCampoDef(a_, testo_, 1, codice);
+    const std::string rifiuto = occupati_.Rifiuta(codice);
+    if (!rifiuto.empty()) {
+      CodiciOccupati.push_back("Riga " + std::to_string(LetteRighe) + ": " + rifiuto);
+      return;
+    }
+  }
   int32_t codice = CalcolaCodiceInterno(a_);
   const int32_t numRec = AggiungiAnagrafica(a_, testo_, codice);
   if (numRec < 0) {
@@ -613,6 +622,16 @@ std::string TestoValoriNonEntrati(const std::vector<std::string>& nonEntrati, co
 }
 
 
+std::string TestoCodiciOccupati(const std::vector<std::string>& righe, const std::string& titolo) {
+  if (righe.empty()) return {};
+  std::string testo = "\n" + std::to_string(righe.size()) + " articoli non creati:";
+  for (const std::string& r : righe) {
+    testo += "\n" + r;
+    ScriviLogArchivio(1, titolo + ": " + r);
+  }
+  return testo;
+}
+
 void TImportazione::ImportaAggiorna() {
   if (!a_ || TestoVuoto(p_.NomeFileDati)) return;
   if (Rete.MultiUtenteOk) MostraAttenzione("Controllare che nessun altro utente stia utilizzando il programma");
@@ -670,6 +689,7 @@ void TImportazione::ImportaAggiorna() {
   if (grande_) ChiudiAttesa();
   if (moltoGrande_ && Inseriti > 0) CaricaArchivio(a_, a_->NOME_ARCH7, false, true);
   MostraMessaggio("Operazione Terminata" + TestoValoriNonEntrati(NonEntrati, Caption) +
-                  TestoRigheLasciate(IvaRifiutate, Caption, "Codici IVA fuori dalla tabella IVA"));
+                  TestoRigheLasciate(IvaRifiutate, Caption, "Codici IVA fuori dalla tabella IVA") +
+                  TestoCodiciOccupati(CodiciOccupati, Caption));
   ScriviLogArchivio(1, Caption);
 }

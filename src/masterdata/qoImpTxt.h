@@ -26,6 +26,7 @@
 #include "archive/qoglArch.h"
 #include "common/qoFileImport.h"
 #include "masterdata/qoImpCampi.h"
+#include "masterdata/qoinseriCodice.h"
 
 inline constexpr const char* VersioneParImp = "VersZOZ_30.09_2003";
 inline constexpr const char* FineDatiParImp = "##FineDatiParImp##";
@@ -44,6 +45,8 @@ std::string TestoValoriNonEntrati(const std::vector<std::string>& nonEntrati, co
 // ten (the archive log keeps them all).
 std::string TestoRigheLasciate(const std::vector<std::string>& righe, const std::string& titolo,
                                const std::string& perche);
+// The new items an import left out for their code, as the end of the run tells them.
+std::string TestoCodiciOccupati(const std::vector<std::string>& righe, const std::string& titolo);
 
 // One cell row of the field table: columns 0 "N", 1 name, 2 "L.C.", 3 position, 4 length,
 // 5 read/update S/N, 6 initialise S/N, 7 constant.
@@ -148,6 +151,8 @@ class TImportazione {
   std::vector<std::string> NonEntrati;
   // The lines left out whole for a VAT code the VAT table does not hold: the line and the element.
   std::vector<std::string> IvaRifiutate;
+  // New items left out because their code is a deleted item's still at work: the line and why.
+  std::vector<std::string> CodiciOccupati;
   bool ErroreNumerico = false, ContinuaErrori = false, Stop = false;
   bool Letto[MaxCampiArchivio + 1] = {}, Iniz[MaxCampiArchivio + 1] = {}, Prezzo[MaxCampiArchivio + 1] = {};
   int MaxLetto = 0, MaxLettoIniz = 0, CampoChiave = 0, CampoNome = 0;
@@ -181,6 +186,7 @@ class TImportazione {
   // first element of each key; nil for an element not kept in memory.
   std::unordered_map<std::string, ELEM*> chiavi_;
   bool indicizzato_ = false;
+  TCodiciOccupati occupati_;
 };
 
 // The number of the key field of a choice, for the archive's kind (predefined numbers).

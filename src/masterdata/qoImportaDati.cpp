@@ -41,6 +41,15 @@ void SaltaFine(TQorTextFile& f) {
     if (TogliSpazi(s) == FineDatiIda) return;
 }
 bool Si(const std::string& s) { return !s.empty() && (s[0] == 'S' || s[0] == 's'); }
+
+// A number of the list written as the field writes its numbers ("12.50" as 12,50), as the
+// archive import and the element window store them; a VAT code and any other text as they come.
+std::string NelFormatoDelCampo(const RecArchivio* a, int r, const std::string& valore) {
+  if (r < 1 || r > a->Arita || a->DatiCampi[r].NUMOK != 1 || CampoCodiceIva(a, r)) return valore;
+  double x = 0;
+  if (!ConvertiNumeroSemplice(FiltraAscii(TogliSpazi(valore)), x, 26) || !ValoreLeggibile(26, x)) return valore;
+  return FormattaNumero(a->DatiCampi[r].ARRNM, true, x);
+}
 }  // namespace
 }  // namespace qoImportaDati
 
@@ -230,7 +239,7 @@ bool TImportaArticoli::Conferma() {
 }
 
 bool TImportaArticoli::ScriviValore(int r, const std::string& valore) {
-  const std::string v = ValoreDaScrivere(a_, r, valore);
+  const std::string v = ValoreDaScrivere(a_, r, qoImportaDati::NelFormatoDelCampo(a_, r, valore));
   if (ValoreEntraNelCampo(a_, r, v)) {
     ScriviCampo(a_, testo_, v, r);
     return true;
@@ -295,6 +304,13 @@ void TImportaArticoli::Inserisci(const std::string& chiave) {
   }
   // A code that is cut is another item's code, or a blank one.
   if (ErroreNumerico || Stop || codiceLasciato) return;
+  std::string codiceArticolo;
+  EstraiCampoDef(a_, testo_, 1, codiceArticolo);
+  const std::string rifiuto = occupati_.Rifiuta(codiceArticolo);
+  if (!rifiuto.empty()) {
+    CodiciOccupati.push_back("Riga " + std::to_string(Contatore) + " (" + TogliSpazi(chiave) + "): " + rifiuto);
+    return;
+  }
   int32_t codice = CalcolaCodiceInterno(a_);
   const int32_t numRec = AggiungiAnagrafica(a_, testo_, codice);
   if (numRec < 0) {
@@ -322,8 +338,17 @@ void TImportaArticoli::Aggiorna(ELEM* e, const std::string& chiave) {
   if (ErroreNumerico || !NumeriLeggibili(valori, chiave)) return;
   RileggiTestoElemento(a_, e, testo_);
   if (!IvaAmmessa(valori, NomeElementoIva(a_, testo_))) return;
-  for (int r = 1; r <= campi; ++r)
-    if (letto_[r]) ScriviValore(r, valori[static_cast<size_t>(r)]);
+  std::string prima, dopo;
+  for (int r = 1; r <= campi; ++r) {
+    if (!letto_[r]) continue;
+    EstraiCampoRecordTrim(a_, testo_, r, prima);
+    if (!ScriviValore(r, valori[static_cast<size_t>(r)])) continue;
+    EstraiCampoRecordTrim(a_, testo_, r, dopo);
+    // A blank cell blanks the price: the end of the run names it, as it is no update.
+    if (a_->DatiCampi[r].NUMOK == 1 && !prima.empty() && dopo.empty())
+      Svuotati.push_back("Riga " + std::to_string(Contatore) + " (" + TogliSpazi(chiave) + "): \"" +
+                         a_->DatiCampi[r].NomeCampo + "\" " + prima + " -> vuoto");
+  }
   SalvaElemento(a_, e, testo_);
   ++Aggiornati;
 }
@@ -370,6 +395,17 @@ namespace qoImportaDati {
 // archive log keeps them all).
 std::string TestoNonNumerici(const std::vector<std::string>& righe, const std::string& titolo) {
   return TestoRigheLasciate(righe, titolo, "Errori numerici");
+}
+
+// The values blanked by an empty cell of the list, every one named (the archive log keeps them too).
+std::string TestoSvuotati(const std::vector<std::string>& righe, const std::string& titolo) {
+  if (righe.empty()) return {};
+  std::string testo = "\nValori cancellati da una cella vuota del file: " + std::to_string(righe.size());
+  for (const std::string& r : righe) {
+    testo += "\n" + r;
+    ScriviLogArchivio(1, titolo + ": " + r);
+  }
+  return testo;
 }
 
 using F = TFormImportaDati;
@@ -512,10 +548,13 @@ void TFormImportaDati::Button_ImportaClick(TObject*) {
     Repaint();
   };
   imp.Esegui();
-  if (!imp.NonEntrati.empty() || !imp.NonNumerici.empty() || !imp.IvaRifiutate.empty())
+  if (!imp.NonEntrati.empty() || !imp.NonNumerici.empty() || !imp.IvaRifiutate.empty() || !imp.Svuotati.empty() ||
+      !imp.CodiciOccupati.empty())
     MostraMessaggio("Operazione Terminata" + TestoValoriNonEntrati(imp.NonEntrati, Caption) +
                     qoImportaDati::TestoNonNumerici(imp.NonNumerici, Caption) +
-                    TestoRigheLasciate(imp.IvaRifiutate, Caption, "Codici IVA fuori dalla tabella IVA"));
+                    TestoRigheLasciate(imp.IvaRifiutate, Caption, "Codici IVA fuori dalla tabella IVA") +
+                    qoImportaDati::TestoSvuotati(imp.Svuotati, Caption) +
+                    TestoCodiciOccupati(imp.CodiciOccupati, Caption));
   // Written whether the run ended or was stopped.
   SalvaParIda(Percorso(), p);
   ModalResult = mrOk;

@@ -19,6 +19,7 @@
 
 #include "archive/qoglArch.h"
 #include "masterdata/qoImpCampi.h"
+#include "masterdata/qoinseriCodice.h"
 
 inline constexpr const char* FineDatiIda = "#Fine#";
 constexpr int ColonneImportaArt = 7, ColonneAggiornaArt = 5;
@@ -67,6 +68,11 @@ class TImportaArticoli {
   // The lines left out whole because they give a VAT code the VAT table does not hold: the line
   // and the element.
   std::vector<std::string> IvaRifiutate;
+  // The numeric values (prices) an empty cell of the list blanked: the line, the key, the field
+  // and the value it held.
+  std::vector<std::string> Svuotati;
+  // New items left out because their code is a deleted item's still at work: the line and why.
+  std::vector<std::string> CodiciOccupati;
   bool ErroreNumerico = false, Stop = false;
   int CampoChiave = 0, CampoAltroCodice = 0, CampoDescrizione = 0;
 
@@ -92,6 +98,7 @@ class TImportaArticoli {
   std::vector<int> campiChiave_;  // the fields searched, in order
   std::vector<std::unordered_map<std::string, ELEM*>> indici_;
   bool indicizzato_ = false;
+  TCodiciOccupati occupati_;
 };
 
 // Opens the window "Importa Dati Articoli" on the items archive.

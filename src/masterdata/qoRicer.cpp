@@ -1087,6 +1087,13 @@ void TFormRicer::Button_ColonneDefaultClick(TObject*) { LarghezzeColonneDefault(
 void TFormRicer::Cerca(bool suArchivio, bool completa, bool mostraTutti, bool conAggiunte) {
   if (qoRicer::S().ConfermatoOk || !qoRicer::Arch()) return;
   LeggiCondizioni();
+  // A line left without its field (a saved search whose field is gone) would find nothing, or
+  // everything: the user chooses the field first.
+  for (size_t i = 0; !mostraTutti && i < 3; ++i)
+    if (LineaRicercaInUso(RicercaCond.Condizioni, i) && RicercaCond.Condizioni.Linee[i].Campo.empty()) {
+      MostraErrore("Scegliere il campo della riga " + std::to_string(i + 1) + " della ricerca");
+      return;
+    }
   EseguiRicerca(suArchivio, completa, mostraTutti, conAggiunte);
   // The remembered texts may have a new first entry.
   if (completa) {

@@ -808,6 +808,29 @@ constexpr RigaRecord<CondizioniRicerca> RigaCondizione() {
   return RigheAccesso<CondizioniRicerca>(&PuntaLinea<L, &LineaRicerca::Condizione>, 0, 0, TipoRiga::Intero)
       .Limiti(0, NumCondizioniRicerca - 1);
 }
+// The predefined number of the field of a caption (0 when it has none): the field's name may
+// change ("Personalizza Categorie" renames the category fields), its number does not.
+int NumeroDefCampo(const RecArchivio* a, const std::string& campo) {
+  const int n = a ? CampoDaDidascalia(a, campo) : 0;
+  for (int d = 1; n > 0 && d <= MaxCampoDef; ++d)
+    if (TrovaCampoDef(a, d) == n) return d;
+  return 0;
+}
+template <size_t L>
+void LeggiCampoDef(CondizioniRicerca& c, const std::string& riga, bool&) {
+  bool errore = false;
+  const int d = TestoVuoto(riga) ? 0 : LeggiIntero(TogliSpazi(riga), errore);
+  c.Linee[L].CampoDef = errore || d < 0 || d > MaxCampoDef ? 0 : d;
+}
+template <size_t L>
+std::string ScriviCampoDef(const CondizioniRicerca& c) {
+  const int d = NumeroDefCampo(RicercaCond.Archivio, c.Linee[L].Campo);
+  return d > 0 ? std::to_string(d) : std::string();
+}
+template <size_t L>
+constexpr RigaRecord<CondizioniRicerca> RigaCampoDef() {
+  return RigaPropria<CondizioniRicerca>(&LeggiCampoDef<L>, &ScriviCampoDef<L>);
+}
 void IgnoraRiga(CondizioniRicerca&, const std::string&, bool&) {}
 std::string RigaVuota(const CondizioniRicerca&) { return {}; }
 std::string RigaMarca(const CondizioniRicerca&) { return kMarcaParametriRicerca; }
@@ -829,10 +852,12 @@ constexpr RigaRecord<CondizioniRicerca> kRigheParametri[] = {
     RigaSiNo<&CondizioniRicerca::SecondaCondizioneOk>(),                          // 14
     RigaSiNo<&CondizioniRicerca::TerzaCondizioneOk>(),                            // 15
     RigaSiNo<&CondizioniRicerca::SoloLettereNumeri>(),                            // 16
-    // Twenty empty lines kept for later values, then the marker.
+    // The predefined numbers of the three lines' fields (empty for none) in the first of the
+    // twenty lines kept for later values (an earlier version leaves them empty and skips them),
+    // then the marker.
+    RigaCampoDef<0>(), RigaCampoDef<1>(), RigaCampoDef<2>(),
     RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota), RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota),
-    RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota), RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota),
-    RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota), RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota),
+    RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota),
     RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota), RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota),
     RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota), RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota),
     RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota), RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota),
@@ -851,6 +876,10 @@ std::string TestoParametriRicerca() {
 }
 
 }  // namespace qoRicerCond
+
+bool LineaRicercaInUso(const CondizioniRicerca& c, size_t linea) {
+  return linea == 0 || (linea == 1 && c.SecondaCondizioneOk) || (linea == 2 && c.SecondaCondizioneOk && c.TerzaCondizioneOk);
+}
 
 void SalvaParametriRicerca(const std::string& file) {
   if (TestoVuoto(file)) return;
@@ -877,12 +906,28 @@ void CaricaParametriRicerca(const std::string& file) {
     return;
   }
   f.Close();
-  // A caption names the field of that caption; none when the archive has no such field.
-  if (RicercaCond.Archivio)
-    for (LineaRicerca& linea : c.Linee)
-      if (PosizioneCampoRicerca(RicercaCond.Archivio, linea.Campo) < 0) linea.Campo.clear();
+  // A caption names the field of that caption, else the field of the predefined number saved
+  // with it (renamed since); a line in use whose field is gone is named and left without a field,
+  // which the search window does not search on.
+  std::string mancanti;
+  if (const RecArchivio* a = RicercaCond.Archivio)
+    for (size_t i = 0; i < c.Linee.size(); ++i) {
+      LineaRicerca& linea = c.Linee[i];
+      if (linea.Campo.empty() || PosizioneCampoRicerca(a, linea.Campo) >= 0) continue;
+      const int n = TrovaCampoDef(a, linea.CampoDef);
+      if (linea.CampoDef > 0 && n > 0 && PosizioneCampoRicerca(a, a->DatiCampi[static_cast<size_t>(n)].NomeCampo) >= 0) {
+        linea.Campo = a->DatiCampi[static_cast<size_t>(n)].NomeCampo;
+        continue;
+      }
+      if (LineaRicercaInUso(c, i))
+        mancanti += "\nriga " + std::to_string(i + 1) + ": campo \"" + linea.Campo + "\"";
+      linea.Campo.clear();
+    }
   RicercaCond.Condizioni = c;
   SegnalaDatiErrati(l.Errore, file);
+  if (!mancanti.empty())
+    MostraAttenzione("La ricerca memorizzata usa campi che non esistono più nell'archivio:" + mancanti +
+                     "\nScegliere il campo di ogni riga indicata prima di eseguire la ricerca.");
   if (AggiornaLineeRicerca) AggiornaLineeRicerca();
 }
 

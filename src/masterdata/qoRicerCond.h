@@ -55,6 +55,9 @@ struct LineaRicerca {
   std::string Campo = kTuttiICampi;  // the field list's caption; empty: no field chosen
   int Condizione = CondContengono;   // index in VociCondizioneRicerca
   std::string Testo;
+  // As a parameters file read it: the predefined number of the line's field when it was saved (0
+  // none, or a file saved before the number was kept), which finds the field again once renamed.
+  int CampoDef = 0;
 };
 
 // The window's search state: exactly what a parameters file holds.
@@ -182,6 +185,8 @@ void PassoStorico(bool indietro);
 // ---------------------------------------------------------------------------------------------
 // Parameter files
 
+// Line 1 always; line 2 when switched on, line 3 when both are.
+bool LineaRicercaInUso(const CondizioniRicerca& c, size_t linea);
 void SalvaParametriRicerca(const std::string& file);
 void CaricaParametriRicerca(const std::string& file);
 // Extension of the named parameter files of an archive kind: "~12" clients, "~13" suppliers,

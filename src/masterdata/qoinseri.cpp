@@ -839,6 +839,15 @@ bool TFormInser::SalvaDati(bool segnala, bool comeNuovo) {
       RegistraVariazioneQta(9, DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi, "", qtaPrima, qtaDopo,
                             campoDef(1), campoDef(3), campoDef(4), "", "Modifica Anagrafica");
   } else if (ModoInserisci) {
+    // A deleted item's code still at work would hand its history to the new item.
+    if (magazzino && a == ArchArticoli) {
+      const std::string occupato = CodiceArticoloOccupato(campoDef(1));
+      if (!occupato.empty()) {
+        MostraErrore(occupato);
+        Modificato = true;
+        return false;
+      }
+    }
     const int k = a->DAT.CAMPO_EL_CONTR;
     if (qoinseri::CampoOk(a, k)) {
       std::string valore;
@@ -926,6 +935,13 @@ bool TFormInser::CancellaElementoCorrente(bool massa) {
     LeggiCampoDefElemento(a, e, 1, nome);
     ScriviLogArchivio(1, Caption + ": " + TogliSpazi(nome));
   }
+  // What stays under an item's code is told: its code cannot go to a new item meanwhile.
+  std::string restano;
+  if (!massa && a == ArchArticoli && a->TipoArc7 == AArticoli78) {
+    std::string codice;
+    LeggiCampoDefElemento(a, e, 1, codice);
+    restano = UsiCodiceCancellato(codice, e);
+  }
   bool fatto = false;
   try {
     fatto = CancellaElemento(a, e);
@@ -941,6 +957,7 @@ bool TFormInser::CancellaElementoCorrente(bool massa) {
   e->ValidoSel = e->ValidoGrd = false;
   if (a->NUM_EL_ARCH > 0) --a->NUM_EL_ARCH;
   ElementoCorrente = nullptr;
+  if (!restano.empty()) MostraAttenzione(restano);
   return true;
 }
 

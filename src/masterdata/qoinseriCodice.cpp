@@ -179,7 +179,10 @@ bool LeggiDocumentoCorrente() {
   return LeggiDocumento() && ChiaveDoc.Stato == 'N';
 }
 
-void CercaDocumenti(const std::string& vecchio, const ELEM* articolo, UsiCodiceArticolo& usi) {
+// Every open document of every kind, series and year, read in turn as the current document (its
+// lines in ListaRigheDoc); occupato gets what could not be read.
+void PerOgniDocumentoAperto(const std::function<void(const RecContestoDoc&)>& documento,
+                            const std::function<void(const std::string&)>& occupato) {
   for (TipoDocumento tipo = 1; tipo <= 7; ++tipo) {
     DocAttivo.TipoDocAttivo = tipo;
     for (int serie = 0; serie < NUM_BOLLETTARI; ++serie) {
@@ -189,26 +192,34 @@ void CercaDocumenti(const std::string& vecchio, const ELEM* articolo, UsiCodiceA
         if (!FileExists(CreaNomeFileDoc("KEY", false))) continue;
         std::vector<RecChiaveDoc> chiavi;
         if (!LeggiChiaviSet(chiavi)) {
-          usi.Occupati.push_back(LeggiNomeTipoDoc() + FormattaSuffissoBollettario() + " del " + std::to_string(anno));
+          occupato(LeggiNomeTipoDoc() + FormattaSuffissoBollettario() + " del " + std::to_string(anno));
           continue;
         }
         for (size_t n = 1; n < chiavi.size(); ++n) {
           if (ChiaveLibera(chiavi[n]) || !DocumentoAperto(tipo, chiavi[n])) continue;
           DocAttivo.NumDocAttivo = static_cast<int32_t>(n);
           if (!LeggiDocumentoCorrente()) {
-            usi.Occupati.push_back(NomeDocumento());
+            occupato(NomeDocumento());
             continue;
           }
-          for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
-            if (RigaDellArticolo(r, vecchio, articolo)) {
-              usi.Documenti.push_back({tipo, anno, serie, static_cast<int32_t>(n)});
-              break;
-            }
+          documento({tipo, anno, serie, static_cast<int32_t>(n)});
           SvuotaRighe();
         }
       }
     }
   }
+}
+
+void CercaDocumenti(const std::string& vecchio, const ELEM* articolo, UsiCodiceArticolo& usi) {
+  PerOgniDocumentoAperto(
+      [&](const RecContestoDoc& d) {
+        for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
+          if (RigaDellArticolo(r, vecchio, articolo)) {
+            usi.Documenti.push_back(d);
+            break;
+          }
+      },
+      [&](const std::string& nome) { usi.Occupati.push_back(nome); });
 }
 
 std::string ElencoAnni(const std::vector<int>& anni) {
@@ -223,9 +234,9 @@ std::string ElencoTesti(const std::vector<std::string>& v) {
   return s;
 }
 
-// The question's text, naming what will be changed.
-std::string TestoDomanda(const std::string& vecchio, const std::string& nuovo, const UsiCodiceArticolo& usi) {
-  std::string t = "Il codice articolo \"" + vecchio + "\" è usato in:";
+// Where a code is at work, one line each.
+std::string ElencoUsi(const UsiCodiceArticolo& usi) {
+  std::string t;
   if (!usi.Anni.empty()) t += "\n- Magazzino (movimenti e quantità attuale) degli anni " + ElencoAnni(usi.Anni);
   if (!usi.Clienti.empty()) t += "\n- Listini personalizzati di " + std::to_string(usi.Clienti.size()) + " clienti";
   if (!usi.Documenti.empty()) {
@@ -243,7 +254,13 @@ std::string TestoDomanda(const std::string& vecchio, const std::string& nuovo, c
     for (const std::string& p : usi.Sospese) nomi.push_back(EstraiNomeFile(p));
     t += "\n- Vendite, scarichi o carichi sospesi su questa postazione: " + ElencoTesti(nomi);
   }
-  return t + "\nSostituire il codice con \"" + nuovo + "\" in tutti prima di salvare l'articolo?";
+  return t;
+}
+
+// The question's text, naming what will be changed.
+std::string TestoDomanda(const std::string& vecchio, const std::string& nuovo, const UsiCodiceArticolo& usi) {
+  return "Il codice articolo \"" + vecchio + "\" è usato in:" + ElencoUsi(usi) + "\nSostituire il codice con \"" +
+         nuovo + "\" in tutti prima di salvare l'articolo?";
 }
 
 // Everything the carry writes, taken before anything changes, and let go at the end.
@@ -359,12 +376,97 @@ UsiCodiceArticolo CercaUsiCodiceArticolo(const std::string& vecchio, const ELEM*
   return usi;
 }
 
+std::string CodiceArticoloOccupato(const std::string& codiceTesto) {
+  using namespace qoinseriCodice;
+  const std::string codice = TogliSpazi(codiceTesto);
+  // An item's own code is the duplicate control's.
+  if (codice.empty() || CercaArticolo(codice, 1)) return {};
+  const UsiCodiceArticolo usi = CercaUsiCodiceArticolo(codice, nullptr);
+  if (usi.Vuoto()) return {};
+  // Naming the documents makes each the current one for a moment.
+  TDocumentoConservato conservato;
+  return "Il codice articolo \"" + codice + "\" è ancora usato da un articolo cancellato in:" + ElencoUsi(usi) +
+         "\nUn nuovo articolo con questo codice ne prenderebbe i movimenti, le quantità e i prezzi: usare un altro "
+         "codice.";
+}
+
+std::string UsiCodiceCancellato(const std::string& codiceTesto, const ELEM* articolo) {
+  using namespace qoinseriCodice;
+  const std::string codice = TogliSpazi(codiceTesto);
+  if (codice.empty() || !articolo) return {};
+  const UsiCodiceArticolo usi = CercaUsiCodiceArticolo(codice, articolo);
+  if (usi.Vuoto()) return {};
+  // Naming the documents makes each the current one for a moment.
+  TDocumentoConservato conservato;
+  return "Del codice articolo \"" + codice + "\" restano:" + ElencoUsi(usi) +
+         "\nFinché restano, il codice non può essere dato a un nuovo articolo.";
+}
+
+std::set<std::string> CodiciArticoloOccupati() {
+  using namespace qoinseriCodice;
+  std::set<std::string> codici;
+  // The journals and current quantities of every year kept.
+  for (int anno = kPrimoAnno; anno <= UltimoAnno(); ++anno)
+    for (bool quantita : {false, true}) {
+      if (!FileExists(PercorsoPnotaMag(anno, quantita))) continue;
+      TLettorePnotaMag lettore;
+      if (!lettore.Apri(anno, quantita)) continue;
+      try {
+        const char* dati = nullptr;
+        size_t n = 0;
+        while (lettore.Prossimo(dati, n))
+          for (size_t i = 0; i < n; ++i) codici.insert(TogliSpazi(std::string(TVistaMovMag(dati + i * DIM_MOV_MAG).CodArt())));
+      } catch (const EInOutError& e) {
+        ScriviLogDebug("CodiciArticoloOccupati " + PercorsoPnotaMag(anno, quantita), e.ErrorCode);
+      }
+    }
+  // The personal lists' lines.
+  std::vector<TRecBuf> righe;
+  if (ArchClienti && FileExists(PercorsoListinoPers("DTT")) &&
+      LeggiRecordFile(PercorsoListinoPers("DTT"), DIM_LISTINO_PERS, righe)) {
+    RecListinoPers l;
+    for (size_t n = 1; n < righe.size(); ++n) {
+      LeggiListinoPersRecord(righe[n], l);
+      if (l.Stato == 'N') codici.insert(TogliSpazi(NormalizzaCodiceListinoPers(l.Codice)));
+    }
+  }
+  // The lines of open documents whose item is gone.
+  {
+    TDocumentoConservato conservato;
+    PerOgniDocumentoAperto(
+        [&](const RecContestoDoc&) {
+          for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
+            if (!LeggiArticoloRiga(r)) codici.insert(TogliSpazi(r->Riga.Codice));
+        },
+        [](const std::string&) {});
+  }
+  // A live item's code is the duplicate control's.
+  for (auto it = codici.begin(); it != codici.end();)
+    it = it->empty() || CercaArticolo(*it, 1) ? codici.erase(it) : std::next(it);
+  return codici;
+}
+
+std::string TCodiciOccupati::Rifiuta(const std::string& codiceTesto) {
+  const std::string codice = TogliSpazi(codiceTesto);
+  if (codice.empty()) return {};
+  if (!codici_) codici_ = CodiciArticoloOccupati();
+  if (!codici_->count(codice) && !codici_->count(TogliSpazi(NormalizzaCodiceListinoPers(codice)))) return {};
+  return "il codice articolo \"" + codice + "\" è ancora usato da un articolo cancellato (movimenti di magazzino, "
+         "listini personalizzati o documenti aperti): l'articolo non è stato creato, il nuovo ne prenderebbe la storia.";
+}
+
 bool RiportaCodiceArticolo(const std::string& vecchioTesto, const std::string& nuovoTesto, const ELEM* articolo) {
   using namespace qoinseriCodice;
   const std::string vecchio = TogliSpazi(vecchioTesto), nuovo = TogliSpazi(nuovoTesto);
   if (vecchio.empty() || vecchio == nuovo || !articolo) return true;
-  const UsiCodiceArticolo usi = CercaUsiCodiceArticolo(vecchio, articolo);
   const std::string dove = "Codice articolo non modificato (resta \"" + vecchio + "\"): ";
+  // The history a deleted item left on the new code would become this item's.
+  const std::string occupato = CodiceArticoloOccupato(nuovo);
+  if (!occupato.empty()) {
+    MostraErrore(dove + occupato);
+    return false;
+  }
+  const UsiCodiceArticolo usi = CercaUsiCodiceArticolo(vecchio, articolo);
   if (!usi.Occupati.empty()) {
     MostraErrore(dove + "in uso su un'altra postazione " + ElencoTesti(usi.Occupati));
     return false;

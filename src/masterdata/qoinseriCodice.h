@@ -18,6 +18,8 @@
 // is left.
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,3 +54,25 @@ UsiCodiceArticolo CercaUsiCodiceArticolo(const std::string& vecchio, const ELEM*
 // another item's, or when anything was busy at another station (told, naming it) or could not
 // be written.
 bool RiportaCodiceArticolo(const std::string& vecchio, const std::string& nuovo, const ELEM* articolo);
+
+// The code of a new item, or the new code of an item: the text that refuses it while an item
+// deleted before still has movements in a year kept, open documents, personal prices or suspended
+// sales under it (the rebuilds would give them to the new item); empty when the code is free or
+// is a live item's (which the duplicate control looks after).
+std::string CodiceArticoloOccupato(const std::string& codice);
+// What stays under an item's code once it is deleted (empty when nothing): said at the deletion.
+std::string UsiCodiceCancellato(const std::string& codice, const ELEM* articolo);
+// The codes a deleted item left at work (movements of the years kept, personal lists, lines of
+// open documents whose item is gone), gathered in one pass for a run that makes many items (the
+// imports); a code a live item has is not among them.
+std::set<std::string> CodiciArticoloOccupati();
+// The same check for a run that makes many items (the imports): the codes gathered once, at the
+// run's first new item.
+class TCodiciOccupati {
+ public:
+  // The words that refuse a new item's code (empty when it is free).
+  std::string Rifiuta(const std::string& codice);
+
+ private:
+  std::optional<std::set<std::string>> codici_;
+};

@@ -18,6 +18,9 @@
 #include "common/qolibTxt.h"
 #include "platform/ui/Forms.h"
 #include "support/ArchivioProva.h"
+#include "support/ModificaRapida.h"
+#include "support/Postazioni.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -198,7 +201,7 @@ TEST_F(ModRapidaTest, FormulaReferencesAndErrors) {
   std::string t;
   LeggiTestoElemento(a, e, t);
   const std::string ref = "@" + FormattaDueCifre(prezzo1);
-  EXPECT_EQ(SostituisciCampiFormula(a, t, ref + "*2", true), "1234,50*2");
+  EXPECT_EQ(SostituisciCampiFormula(a, t, ref + "*2", true), "1234,5*2");
   EXPECT_EQ(SostituisciCampiFormula(a, t, ref + "*2", false), "1.234,50*2");
   EXPECT_EQ(SostituisciCampiFormula(a, t, "@" + FormattaDueCifre(prezzo2) + "+1", true), "0+1");
   // "@10" is not read inside "@100" (a field number past the archive stays as written).
@@ -322,6 +325,7 @@ TEST_F(ModRapidaTest, BarcodeProgressiveStoresTheLastCode) {
   ASSERT_TRUE(CaricaArchivio(a, a->NOME_ARCH7, false, true));
   EXPECT_EQ(a->DAT.UltimoCodBar, x);
 }
+
 
 }  // namespace
 }  // namespace qortest
@@ -515,6 +519,137 @@ TEST_F(ModRapidaTest, AValueThatDoesNotFitLeavesTheWholeElementAsItWas) {
   EXPECT_EQ(Stato(lungo1), "AAAAAAAAAAAAAAA|Confezione da dodici||1.234,50");
   EXPECT_EQ(Stato(lungo2), "AAAAAAAAAAAAAAB|singolo|Pezzo|12 350,00");
   EXPECT_EQ(Stato(corto), "OLD-MON||Monitor|150,00");
+}
+
+
+// Codes given in bulk are counted by the element window: after the bulk gave 00005 and 00006 it
+// proposes 00007, and with the duplicate control on the proposal is stored with no question.
+TEST_F(ModRapidaTest, TheElementWindowProposesTheCodeAfterThoseGivenInBulk) {
+  RecArchivio* a = ArchArticoli;
+  ASSERT_EQ(a->PE, nullptr);
+  const int codice = TrovaCampoDef(a, 1);
+  for (const char* c : {"00001", "00002", "00003", "00004"}) AggiungiElementoProva(a, {{1, c}, {3, "Vecchio"}});
+  ELEM* vite = Aggiungi(a, {{3, "Vite"}});
+  ELEM* dado = Aggiungi(a, {{3, "Dado"}});
+  a->DAT.NUMC_CODICE_AUT = codice;
+  a->DAT.LUNG_CODICE_AUT = 5;
+  a->DAT.InserCodAutoOk = true;
+  // The window counts the codes once (and keeps each element's number).
+  TFormInser& f = Apri(a, ModoElemInserisci);
+  ControlliCampo::AssegnaCodiciAutomatici(f);
+  EXPECT_EQ(Valore(f, codice), "00005");
+
+  ModificaDaFinestra(a, 1, MrProgressivo, [](TFormArModR& w) {
+    w.Edit_NumIniziale.Text = "5";
+    w.Edit_Incremento.Text = "1";
+    w.Edit_LunghMin.Text = "5";
+  });
+  EXPECT_EQ(SuDisco(a, vite, 1), "00005");
+  EXPECT_EQ(SuDisco(a, dado, 1), "00006");
+
+  a->DAT.CAMPO_EL_CONTR = codice;
+  a->DAT.ContrDuplFinalOk = true;
+  ModalDriver::Reset();
+  TFormInser& g = Apri(a, ModoElemInserisci);
+  ControlliCampo::AssegnaCodiciAutomatici(g);
+  EXPECT_EQ(Valore(g, codice), "00007");
+  Digita(g, TrovaCampoDef(a, 3), "Bullone");
+  g.BitBtn1Click(nullptr);
+  EXPECT_EQ(Mostrati("duplicato"), 0);
+  ASSERT_NE(CercaArticolo("00007", 1), nullptr);
+  EXPECT_EQ(Campo(a, CercaArticolo("00007", 1), 3), "Bullone");
+}
+
+// "Progressivo" with "Codice a Barre" at two stations on one folder: station 1 (another process)
+// gives 80012344 and 80012351 from the counter 80012337 that both read at start; station 2's
+// bulk then gives 80012368 and 80012375, and the shared counter reads 80012375.
+TEST_F(ModRapidaTest, BulkBarcodesAtTwoStationsAreNeverGivenTwice) {
+  RecArchivio* a = ArchArticoli;
+  a->DAT.UltimoCodBar = a->DAT.PrecCodBar = 80012337;
+  ASSERT_TRUE(SaveDatiArchMulti(a));
+  ELEM* uno = Aggiungi(a, {{1, "S1A"}});
+  ELEM* due = Aggiungi(a, {{1, "S1B"}});
+  ELEM* tre = Aggiungi(a, {{1, "S2A"}});
+  ELEM* quattro = Aggiungi(a, {{1, "S2B"}});
+  ASSERT_TRUE(qortest::ApriRete(2, 3));
+  const auto barre = [&](const std::vector<ELEM*>& scelti) {
+    for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = false;
+    for (ELEM* e : scelti) e->ValidoSel = true;
+    ModificaDaFinestra(a, 2, MrProgressivo, [](TFormArModR& w) { w.CheckBox_CodBarre.Checked = true; });
+  };
+  const pid_t stazione1 = qortest::AvviaPostazione(1, [&] {
+    barre({uno, due});
+    return SuDisco(a, uno, 2) == "80012344" && SuDisco(a, due, 2) == "80012351" ? 0 : 1;
+  });
+  EXPECT_EQ(qortest::EsitoFiglio(stazione1), 0);
+  EXPECT_EQ(a->DAT.UltimoCodBar, 80012337);  // this station's copy, read before
+  barre({tre, quattro});
+  EXPECT_EQ(SuDisco(a, uno, 2), "80012344");
+  EXPECT_EQ(SuDisco(a, due, 2), "80012351");
+  EXPECT_EQ(SuDisco(a, tre, 2), "80012368");
+  EXPECT_EQ(SuDisco(a, quattro, 2), "80012375");
+  RecArchivio letto;
+  letto.NOME_ARCH7 = a->NOME_ARCH7;
+  LoadDatiArchMulti(&letto);
+  EXPECT_EQ(letto.DAT.UltimoCodBar, 80012375);
+  qortest::ChiudiRete();
+}
+
+// A counter outside the EAN ranges gives no barcode: nothing is written and the user is told why.
+TEST_F(ModRapidaTest, ACounterOutsideTheEanRangesWritesNoBarcode) {
+  RecArchivio* a = ArchArticoli;
+  ELEM* e = Aggiungi(a, {{1, "B1"}, {2, "prima"}});
+  for (double contatore : {0.0, 1234567.0}) {
+    SCOPED_TRACE(contatore);
+    a->DAT.UltimoCodBar = a->DAT.PrecCodBar = contatore;
+    ASSERT_TRUE(SaveDatiArchMulti(a));
+    ModalDriver::Reset();
+    ModificaDaFinestra(a, 2, MrProgressivo, [](TFormArModR& w) { w.CheckBox_CodBarre.Checked = true; });
+    EXPECT_EQ(SuDisco(a, e, 2), "prima");
+    EXPECT_EQ(a->DAT.UltimoCodBar, contatore);
+    EXPECT_EQ(Errori("Nessun codice a barre assegnato: l'ultimo codice a barre dell'archivio (" +
+                     FormattaNumero(0, false, contatore) +
+                     ") non è un codice EAN a 8 o 13 cifre, quindi i codici successivi non sarebbero validi. "
+                     "Impostarlo nei parametri dell'archivio."),
+              1);
+    EXPECT_EQ(Mostrati("Trasformazione archivio terminata"), 0);
+  }
+}
+
+// Prices written with a decimal point, stored before the price update wrote them in the field's
+// own format, and those written with a comma: the yearly +10 % reads each as the documents, the
+// search and the formula fields read it. "Prezzo 2" is a formula field (Prezzo 1 x 1,22).
+//   12.50 -> 13,75 (16,78)   3.5 -> 3,85 (4,70)   0.99 -> 1,09 (1,33)
+//   1.234,50 -> 1 357,95     9,90 -> 10,89
+TEST_F(ModRapidaTest, TheBulkFormulaReadsAPriceWrittenWithAPointAsEveryReaderDoes) {
+  RecArchivio* a = ArchArticoli;
+  const int p1 = TrovaCampoDef(a, 6), p2 = TrovaCampoDef(a, 7);
+  ASSERT_GT(p2, 0);
+  a->DatiCampi[static_cast<size_t>(p2)].LFORM = "[" + a->DatiCampi[static_cast<size_t>(p1)].NomeCampo + "]*1,22";
+  const struct {
+    const char* prima;
+    const char* dopo;
+    const char* prezzo2;
+  } casi[] = {
+      {"12.50", "13,75", "16,78"},  {"3.5", "3,85", "4,70"},     {"0.99", "1,09", "1,33"},
+      {"1.234,50", "1 357,95", "1 656,70"}, {"9,90", "10,89", "13,29"},
+  };
+  std::vector<ELEM*> elementi;
+  for (const auto& c : casi) {
+    // Stored as the price update stored it before: the text as the list had it.
+    ELEM* e = Aggiungi(a, {{1, std::string("P") + c.prima}, {6, c.prima}});
+    ASSERT_EQ(SuDisco(a, e, 6), c.prima);
+    elementi.push_back(e);
+  }
+  ModificaDaFinestra(a, 6, MrCalcola, [&](TFormArModR& w) {
+    w.RadioButton_Formula.Checked = true;
+    w.Edit_Formula.Text = "@" + FormattaDueCifre(p1) + "*1,1";
+  });
+  for (size_t i = 0; i < elementi.size(); ++i) {
+    SCOPED_TRACE(casi[i].prima);
+    EXPECT_EQ(SuDisco(a, elementi[i], 6), casi[i].dopo);
+    EXPECT_EQ(SuDisco(a, elementi[i], 7), casi[i].prezzo2);
+  }
 }
 
 }  // namespace

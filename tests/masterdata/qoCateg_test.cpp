@@ -12,6 +12,11 @@
 #include "masterdata/qoCategForm.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoinizia.h"
+#include "common/qoScNfilForm.h"
+#include "masterdata/qoRicer.h"
+#include "masterdata/qoRicerCond.h"
+#include "masterdata/qoRicerForm.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -182,6 +187,95 @@ TEST_F(CategTest, TheWindowIsRefusedWithoutTheRightToChangeTheAnalysisData) {
   }
   AzzeraUtenti();
   Accesso = RecAccesso{};
+}
+
+}  // namespace
+
+namespace {
+
+// A search on the items' "Categoria A" saved under a name, then the kind renamed "Linea" in
+// "Personalizza Categorie" (which renames the field): the saved search, loaded, stands on "Linea"
+// and finds P04, P06 and P07 again. A search saved before the field's number was kept says, when
+// loaded, that line 1's field is gone, and "Ricerca su archivio" asks for the field first.
+TEST_F(CategTest, ASavedSearchFindsItsCategoryFieldAfterTheKindIsRenamed) {
+  ASSERT_TRUE(CaricaArchiviTipo(AArticoli78));
+  RecArchivio* a = ArchArticoli;
+  const int campo = TrovaCampoDef(a, CampoDefCategoria(3));
+  ASSERT_GT(campo, 0);
+  for (const char* c : {"P01", "P02", "P03", "P04", "P05", "P06", "P07"}) {
+    const bool due = std::string(c) == "P04" || std::string(c) == "P06" || std::string(c) == "P07";
+    qortest::AggiungiElementoProva(a, {{1, c}, {3, std::string("Pezzo ") + c}, {CampoDefCategoria(3), due ? "2" : "1"}});
+  }
+  CreaFinestraRicerca();
+  const auto trovati = [a] {
+    std::string r, c;
+    for (ELEM* e = a->PE; e; e = e->Psucc)
+      if (e->ValidoGrd) {
+        LeggiCampoElementoTrim(a, e, TrovaCampoDef(a, 1), c);
+        r += (r.empty() ? "" : ",") + c;
+      }
+    return r;
+  };
+  const auto cerca = [&](const std::function<void(TFormRicer&)>& prima, const std::string& nome, bool memorizza) {
+    for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoGrd = false;
+    qortest::Script<TFormRicer>([&](TFormRicer& r) {
+      prima(r);
+      qortest::Script<TFormScNfil>([&](TFormScNfil& n) {
+        n.Edit1.Text = nome;
+        n.BitBtn_Ok.Click();
+      });
+      if (memorizza) {
+        r.Button_Memorizza.Click();
+      } else {
+        r.Button_Richiama.Click();
+      }
+      r.Button_CercaArchivio.Click();
+      r.Button_Annulla.Click();
+    });
+    ApriRicerca(a, "Articoli", false, true, false, false, false, false);
+  };
+  const std::string nome = a->DatiCampi[static_cast<size_t>(campo)].NomeCampo;
+  ASSERT_EQ(nome, "Categoria A");
+  cerca([&](TFormRicer& r) {
+    const int pos = r.ComboBox_Campo1.Items.IndexOf(nome);
+    ASSERT_GE(pos, 0);
+    r.ImpostaPrimaRiga(pos, CondIniziano, "2");
+  }, "cat2", true);
+  EXPECT_EQ(trovati(), "P04,P06,P07");
+
+  qortest::Script<TFormCateg>([](TFormCateg& c) {
+    c.Edit1.Text = "Linea";
+    c.Button_Ok.Click();
+  });
+  ApriFinestraCategorie(3);
+  ASSERT_EQ(a->DatiCampi[static_cast<size_t>(campo)].NomeCampo, "Linea");
+  ModalDriver::Reset();
+  cerca([&](TFormRicer& r) { r.ImpostaPrimaRiga(0, CondContengono, "x"); }, "cat2", false);
+  EXPECT_EQ(trovati(), "P04,P06,P07");
+  EXPECT_TRUE(qortest::Domande().empty()) << qortest::Domande()[0];
+  EXPECT_EQ(RicercaCond.Condizioni.Linee[0].Campo, "Linea");
+
+  // The same search as an earlier version saved it: the lines after the sixteenth left empty.
+  const auto salvata = qortest::ReadLines(dir + "Cat2.~14");
+  ASSERT_EQ(salvata.size(), 37u);
+  EXPECT_EQ(salvata[16], std::to_string(CampoDefCategoria(3)));
+  std::vector<std::string> vecchia(salvata.begin(), salvata.begin() + 16);
+  vecchia[5] = "Categoria A";
+  for (int i = 0; i < 20; ++i) vecchia.push_back("");
+  vecchia.push_back("ScNfilVx9Ukj");
+  ASSERT_TRUE(DeleteFile(dir + "Cat2.~14"));
+  qortest::WriteFileBytes(dir + "Vecchia.~14", qortest::JoinLines(vecchia));
+  ModalDriver::Reset();
+  cerca([&](TFormRicer& r) { r.ImpostaPrimaRiga(0, CondContengono, ""); }, "Vecchia", false);
+  // No search ran: the grid stays as the window opened it, on the whole archive.
+  EXPECT_EQ(trovati(), "P01,P02,P03,P04,P05,P06,P07");
+  EXPECT_EQ(qortest::Domande(),
+            (std::vector<std::string>{
+                "Attenzione: La ricerca memorizzata usa campi che non esistono più nell'archivio:\nriga 1: campo "
+                "\"Categoria A\"\nScegliere il campo di ogni riga indicata prima di eseguire la ricerca.",
+                "Errore: Scegliere il campo della riga 1 della ricerca"}));
+  LiberaFinestraRicerca();
+  AzzeraStatoRicerca();
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 #include "shell/qoArchst.h"
 #include "platform/ui/Forms.h"
 #include "support/ArchivioProva.h"
+#include "masterdata/qoArModR.h"
+#include "masterdata/qoArModRForm.h"
+#include "support/ModificaRapida.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -314,7 +317,7 @@ TEST_F(ImportaDatiTest, AUtf8ListGivesTheSameItemsAsTheCodePageOne) {
     EXPECT_EQ(Campo(a, acc, 3), "Perch\xE8 s\xEC \x80");
     EXPECT_EQ(Campo(a, acc, 6), "99,90");
     EXPECT_EQ(Campo(a, caf, 3), "Caff\xE8 d'orzo");
-    EXPECT_EQ(Campo(a, caf, 6), "1.234,50");
+    EXPECT_EQ(Campo(a, caf, 6), "1 234,50");
     // "Aggiorna prezzi" of the chosen item from the same kind of file.
     testo = c.prima + (c.utf8 ? utf8(riga("ACC" + n, "Perch\xE8 s\xEC \x80", "109,90")) : riga("ACC" + n, "Perch\xE8 s\xEC \x80", "109,90")) + "\r\n";
     WriteFileBytes(dir + "listino.txt", testo);
@@ -408,7 +411,7 @@ TEST_F(LayoutSalvatoTest, TheUpdateWritesThePricesAfterAFieldIsAddedOrRenamed) {
   });
   EXPECT_TRUE(e.domande.empty()) << e.domande[0];
   EXPECT_TRUE(e.chiusa);
-  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"10,0 / 22", "18,5 / 4", "55,0 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"10,00 / 22", "18,50 / 4", "55,00 / 1000"}));
   // Each row's group: from, length, S/N, nine "0", the field's name, the marker (14 lines).
   const auto l = ReadLines(dir + "Listino.ida");
   ASSERT_EQ(l.size(), 69u + 14u * static_cast<size_t>(n) + 31u);
@@ -427,17 +430,17 @@ TEST_F(LayoutSalvatoTest, TheUpdateWritesThePricesAfterAFieldIsAddedOrRenamed) {
   EXPECT_EQ(e.segnate, std::vector<int>{7});
   EXPECT_EQ(e.domande, std::vector<std::string>{domanda});
   EXPECT_FALSE(e.chiusa);
-  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"10,0 / 22", "18,5 / 4", "55,0 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"10,00 / 22", "18,50 / 4", "55,00 / 1000"}));
   // Answered Si: the prices, not the VAT codes.
   e = Mese({"11,0", "19,5", "57,5"}, true);
   EXPECT_EQ(e.domande, std::vector<std::string>{domanda});
   EXPECT_TRUE(e.chiusa);
-  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"11,0 / 22", "19,5 / 4", "57,5 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"11,00 / 22", "19,50 / 4", "57,50 / 1000"}));
   // The layout the run saved again: no question, no mark.
   e = Mese({"12,0", "20,5", "58,5"}, true);
   EXPECT_TRUE(e.domande.empty()) << e.domande[0];
   EXPECT_TRUE(e.segnate.empty());
-  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"12,0 / 22", "20,5 / 4", "58,5 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"12,00 / 22", "20,50 / 4", "58,50 / 1000"}));
 
   // "Prezzo 1" renamed "Prezzo listino" in "Rinomina campi": the row stays on its field, marked.
   qortest::Script<TFormArchDt>([](TFormArchDt& w) {
@@ -451,10 +454,10 @@ TEST_F(LayoutSalvatoTest, TheUpdateWritesThePricesAfterAFieldIsAddedOrRenamed) {
   EXPECT_EQ(e.domande,
             std::vector<std::string>{Domanda("\"Prezzo 1\" (riga 7): nessun campo con questo nome, resta sul campo 7 "
                                              "\"Prezzo listino\"")});
-  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"13,0 / 22", "21,5 / 4", "59,5 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"13,00 / 22", "21,50 / 4", "59,50 / 1000"}));
   e = Mese({"14,0", "22,5", "60,5"}, true);
   EXPECT_TRUE(e.domande.empty()) << e.domande[0];
-  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"14,0 / 22", "22,5 / 4", "60,5 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"14,00 / 22", "22,50 / 4", "60,50 / 1000"}));
 }
 
 // Layouts an earlier version saved (a "0" where the names now go) still read: by position when
@@ -466,7 +469,7 @@ TEST_F(LayoutSalvatoTest, AnEarlierVersionsLayoutStillReads) {
   Esito e = Mese({"11,0", "19,5", "57,5"}, true);
   EXPECT_TRUE(e.domande.empty()) << e.domande[0];
   EXPECT_TRUE(e.segnate.empty());
-  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"11,0 / 22", "19,5 / 4", "57,5 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"11,00 / 22", "19,50 / 4", "57,50 / 1000"}));
 
   // Saved before "Marca" was added: by position "Prezzo 1" would be the VAT code's row.
   AggiungiMarca();
@@ -476,7 +479,7 @@ TEST_F(LayoutSalvatoTest, AnEarlierVersionsLayoutStillReads) {
   EXPECT_EQ(e.domande, std::vector<std::string>{Domanda(
                            "Riga 1 (salvata senza il nome del campo), resta sul campo 1 \"Codice Articolo\"\r\n"
                            "Riga 6 (salvata senza il nome del campo), resta sul campo 6 \"IVA\"")});
-  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"11,0 / 22", "19,5 / 4", "57,5 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"11,00 / 22", "19,50 / 4", "57,50 / 1000"}));
   // The user moves the row to "Prezzo 1" and saves: the layout now has its names.
   e = Mese({"12,0", "20,5", "58,5"}, true, [](TFormImportaDati& w) {
     for (int c = 2; c <= 4; ++c) {
@@ -487,7 +490,7 @@ TEST_F(LayoutSalvatoTest, AnEarlierVersionsLayoutStillReads) {
     EXPECT_EQ(w.StringGrid1.Cells(0, 6), "6");
   });
   EXPECT_TRUE(e.domande.empty()) << e.domande[0];
-  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"12,0 / 22", "20,5 / 4", "58,5 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"12,00 / 22", "20,50 / 4", "58,50 / 1000"}));
 }
 
 // "Aggiorna prezzi" from a list holding prices that are not numbers: such a line writes nothing
@@ -509,7 +512,7 @@ TEST_F(LayoutSalvatoTest, APriceThatIsNotANumberLeavesItsLineOutAndIsNamed) {
                    }
                  });
   EXPECT_TRUE(e.chiusa);
-  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"10,00 / 22", "19,5 / 4", "55,00 / 1000"}));
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"10,00 / 22", "19,50 / 4", "55,00 / 1000"}));
   const auto descrizione = [](const char* codice) {
     std::string s;
     for (ELEM* x = ArchArticoli->PE; x; x = x->Psucc) {
@@ -543,6 +546,32 @@ TEST_F(LayoutSalvatoTest, APriceThatIsNotANumberLeavesItsLineOutAndIsNamed) {
   EXPECT_EQ(Trova(ArchArticoli, 1, "NUOVO2"), nullptr);
   EXPECT_EQ(imp.NonNumerici,
             std::vector<std::string>{"Riga 2 (NUOVO2): il valore \"sette\" del campo \"Prezzo 1\" non è un numero"});
+}
+
+
+// A supplier's list with decimal points and a blank cell, loaded by "Aggiorna prezzi": the prices
+// are stored as the field writes them (as "Importa Dati" and the element window store them), the
+// blanked price is named at the end of the run, and the yearly +10 % bulk change then gives
+//   MON 12.50 -> 12,50 -> 13,75   LIB 3.5 -> 3,50 -> 3,85   ESE 55,00 -> blank (named) -> blank
+TEST_F(LayoutSalvatoTest, PricesWithAPointAreStoredAsTheFieldWritesThemAndABlankedOneIsNamed) {
+  Esito e = Mese({"12.50", "3.5", ""}, true, [&](TFormImportaDati& w) {
+    w.Edit_File.Text = dir + "listino.txt";
+    for (const auto& [riga, da, lung] : {std::tuple{1, "1", "10"}, std::tuple{6, "11", "10"}}) {
+      w.StringGrid1.Cells(2, riga) = da;
+      w.StringGrid1.Cells(3, riga) = lung;
+      w.StringGrid1.Cells(4, riga) = "S";
+    }
+  });
+  EXPECT_TRUE(e.chiusa);
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"12,50 / 22", "3,50 / 4", " / 1000"}));
+  EXPECT_EQ(e.domande, std::vector<std::string>{"Operazione Terminata\nValori cancellati da una cella vuota del file: 1\n"
+                                                "Riga 3 (ESE): \"Prezzo 1\" 55,00 -> vuoto"});
+  for (ELEM* x = ArchArticoli->PE; x; x = x->Psucc) x->ValidoSel = true;
+  ModificaDaFinestra(ArchArticoli, 6, MrCalcola, [](TFormArModR& w) {
+    w.RadioButton_Formula.Checked = true;
+    w.Edit_Formula.Text = "@06*1,1";
+  });
+  EXPECT_EQ(PrezziEIva(), (std::vector<std::string>{"13,75 / 22", "3,85 / 4", " / 1000"}));
 }
 
 }  // namespace

@@ -51,6 +51,7 @@
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 #include "masterdata/qoinseri.h"
+#include "masterdata/qoImportaDati.h"
 #include "masterdata/qoinseriCodice.h"
 #include "masterdata/qoinseriForm.h"
 #include "masterdata/qoinseriOp.h"
@@ -279,6 +280,32 @@ class CodiceArticoloTest : public qortest::ArchiviTest {
     ModalDriver::Reset();
   }
   static std::vector<std::string> Domande() { return qortest::Domande(); }
+  // The item deleted in its window ("Cancella").
+  static void Cancella(const std::string& codice) {
+    qortest::Script<TFormInser>([](TFormInser& f) { f.BitBtn1.Click(); });
+    ApriElemento(ArchArticoli, CercaArticolo(codice, 1), ModoElemCancella, false);
+  }
+  // A new item typed in the item window and saved; true when it was stored (a refused save leaves
+  // the window open, then closed without saving).
+  static bool InserisciSeAccettato(const std::string& codice, const std::string& descrizione) {
+    bool salvato = false;
+    qortest::Script<TFormInser>([&](TFormInser& f) {
+      for (const auto& [d, v] : {std::pair<int, std::string>{1, codice}, {3, descrizione}}) {
+        const int r = f.RigaCampo(TrovaCampoDef(ArchArticoli, d));
+        ASSERT_GE(r, 0);
+        f.StringGridk2.Row = r;
+        f.StringGridk2.Cells(2, r) = v;
+      }
+      f.BitBtn1.Click();
+      salvato = f.ModalResult == mrOk;
+      if (!salvato) {
+        qortest::Rispondi(false);  // "Salvare le modifiche": No
+        f.BitBtn2.Click();
+      }
+    });
+    InserisciElemento(ArchArticoli, false, false, false, false);
+    return salvato;
+  }
 
   int32_t numero_ = 1;
 };
@@ -537,6 +564,82 @@ TEST_F(CodiceArticoloTest, AKitLaunchedAfterItsComponentWasRecodedPostsUnderTheN
     EXPECT_EQ(Giacenza("MON24"), c.mon24);
     EXPECT_EQ(Giacenza("MON"), c.mon);
   }
+}
+
+// MON deleted after its sale and with its order open: the deletion says what stays under the
+// code, and while it stays a new item cannot take MON (in the item window, nor by recoding VT): it
+// would inherit 9 in stock, 2 committed and Rossi's 90,00. Another code goes in, and "Ricalcola
+// Quantità" agrees with what the new item keeps:
+//   code typed   stored   after "Ricalcola Quantità" (kept: blank)
+//   MON          no       -
+//   MON2         yes      0
+TEST_F(CodiceArticoloTest, ADeletedItemsCodeIsNotGivenToANewItemWhileItsHistoryStays) {
+  VenditaEOrdine();
+  Cancella("MON");
+  ASSERT_EQ(CercaArticolo("MON", 1), nullptr);
+  const std::string usi =
+      "\n- Magazzino (movimenti e quantità attuale) degli anni 2025\n- Listini personalizzati di 1 clienti\n"
+      "- Documenti non ancora evasi o registrati: Ordini Clienti N. 2 del 2025";
+  ASSERT_EQ(Domande().size(), 1u);
+  EXPECT_EQ(Domande()[0], "Attenzione: Del codice articolo \"MON\" restano:" + usi +
+                              "\nFinché restano, il codice non può essere dato a un nuovo articolo.");
+  const std::string rifiuto = "Il codice articolo \"MON\" è ancora usato da un articolo cancellato in:" + usi +
+                              "\nUn nuovo articolo con questo codice ne prenderebbe i movimenti, le quantità e i "
+                              "prezzi: usare un altro codice.";
+  const struct {
+    const char* codice;
+    bool salvato;
+  } casi[] = {{"MON", false}, {"MON2", true}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.codice);
+    ModalDriver::Reset();
+    EXPECT_EQ(InserisciSeAccettato(c.codice, "MONITOR 27"), c.salvato);
+    EXPECT_EQ(CercaArticolo(c.codice, 1) != nullptr, c.salvato);
+    const std::vector<std::string> attese =
+        c.salvato ? std::vector<std::string>{} : std::vector<std::string>{"Errore: " + rifiuto, "Salvare le modifiche"};
+    EXPECT_EQ(Domande(), attese);
+  }
+  // VT recoded to MON: refused the same way, VT keeps its code.
+  ModalDriver::Reset();
+  Ricodifica("VT", "MON");
+  EXPECT_NE(CercaArticolo("VT", 1), nullptr);
+  EXPECT_EQ(CercaArticolo("MON", 1), nullptr);
+  ASSERT_FALSE(Domande().empty());
+  EXPECT_EQ(Domande()[0], "Errore: Codice articolo non modificato (resta \"VT\"): " + rifiuto);
+
+  EXPECT_EQ(Giacenza("MON2"), 0);
+  ModalDriver::Reset();
+  Ricalcola();
+  EXPECT_EQ(Giacenza("MON2"), 0);
+  EXPECT_EQ(Impegnato("MON2"), 0);
+}
+
+// The import of new items ("Importa Articoli") after MON was deleted: the line of MON makes no
+// item and is named at the end of the run, the line of NEW1 makes its item.
+TEST_F(CodiceArticoloTest, AnImportMakesNoItemUnderADeletedItemsCodeStillAtWork) {
+  VenditaEOrdine();
+  Cancella("MON");
+  ASSERT_EQ(CercaArticolo("MON", 1), nullptr);
+  RecParIda p;
+  InizializzaCampiIda(ArchArticoli, p, true);
+  p.Chiave = 0;
+  for (const auto& [d, da, lung] : {std::tuple{1, "1", "10"}, std::tuple{3, "11", "20"}}) {
+    const int r = TrovaCampoDef(ArchArticoli, d);
+    p.Campi[static_cast<size_t>(r)][2] = da;
+    p.Campi[static_cast<size_t>(r)][3] = lung;
+    p.Campi[static_cast<size_t>(r)][4] = "S";
+  }
+  p.NomeFileDati = dati + "nuovi.txt";
+  qortest::WriteFileBytes(p.NomeFileDati, qortest::JoinLines({"MON       MONITOR 27", "NEW1      TASTIERA"}));
+  TImportaArticoli imp(ArchArticoli, p, true);
+  ASSERT_TRUE(imp.Esegui());
+  EXPECT_EQ(imp.Inseriti, 1);
+  EXPECT_EQ(CercaArticolo("MON", 1), nullptr);
+  EXPECT_NE(CercaArticolo("NEW1", 1), nullptr);
+  EXPECT_EQ(imp.CodiciOccupati,
+            std::vector<std::string>{"Riga 1 (MON): il codice articolo \"MON\" è ancora usato da un articolo cancellato "
+                                     "(movimenti di magazzino, listini personalizzati o documenti aperti): l'articolo "
+                                     "non è stato creato, il nuovo ne prenderebbe la storia."});
 }
 
 }  // namespace qoinseriCodice_test

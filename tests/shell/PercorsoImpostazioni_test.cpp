@@ -402,6 +402,8 @@ TEST_F(PercorsoImpostazioniTest, VatIncludedPricesSwitchedOnNeverRewriteAnUntouc
     EXPECT_EQ(FormattaNumero(12, false, l.testata.TotaleImponibile), "100,00");
     EXPECT_EQ(FormattaNumero(12, false, l.testata.TotaleIva), "22,00");
     EXPECT_EQ(FormattaNumero(12, false, l.testata.TotaleDocumento), "122,00");
+  }
+}
 
 // A "50" typed over a line's VAT code is refused on Enter and the cell gets back what it held
 // (22, or the recipient's 10 on a new line): "Salva ed Esci" stores 10,00 + 2,20 = 12,20 (or
