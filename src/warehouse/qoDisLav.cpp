@@ -206,6 +206,52 @@ RecMaxProduzione CalcolaMaxProduzione(const RecDistintaLavorazione& d) {
   return m;
 }
 
+RecMaxProduzione CalcolaMaxProduzioneGiacenza(RecRigaDoc* prima) {
+  std::vector<std::pair<RecRigaDoc*, double>> base;
+  for (RecRigaDoc* r = prima; r; r = r->Psucc) base.push_back({r, r->Riga.Quantita});
+  RecMaxProduzione m;
+  // The first code short when the lines are made `volte` times ("" when none is).
+  bool vuoto = true;
+  auto manca = [&](double volte) {
+    for (auto& [r, q] : base) r->Riga.Quantita = q * volte;
+    RecDistintaLavorazione d;
+    EsplodiRighe(prima, true, false, d);
+    vuoto = d.Fabbisogni.empty();
+    for (const auto& [codice, f] : d.Fabbisogni) {
+      if (!f.Articolo) continue;
+      const double a = ArrotondaNumero(ParametriSys.FormatoQuantita, NumeroCampoArticolo(f.Articolo, 22));
+      if (f.Quantita > a + 1e-9) return codice;
+    }
+    return std::string();
+  };
+  std::string corto = manca(1);
+  m.Vuoto = vuoto;
+  if (!m.Vuoto && corto.empty()) {
+    // Doubled while it can be made, then halved between the last that can and the first that
+    // cannot: the requirements grow with the times made.
+    constexpr double kLimite = 1e10;
+    double si = 1, no = 2;
+    while (no <= kLimite && (corto = manca(no)).empty()) si = no, no *= 2;
+    if (no > kLimite) {
+      si = kLimite;
+      corto.clear();
+    } else {
+      while (no - si > 1) {
+        const double mezzo = std::floor((si + no) / 2);
+        const std::string c = manca(mezzo);
+        if (c.empty())
+          si = mezzo;
+        else
+          no = mezzo, corto = c;
+      }
+    }
+    m.Massimo = si;
+  }
+  m.Limitante = corto;
+  for (auto& [r, q] : base) r->Riga.Quantita = q;
+  return m;
+}
+
 std::string RecMaxProduzione::Testo() const {
   if (Vuoto) return "-";
   return FormattaNumero(1, false, Massimo - 0.4999);
