@@ -42,8 +42,8 @@ namespace qoDisLav {
 
 class TEsplosione {
  public:
-  TEsplosione(bool usaGiacenza, bool esplosione, RecDistintaLavorazione& d)
-      : usaGiacenza_(usaGiacenza), esplosione_(esplosione), d_(d) {}
+  TEsplosione(bool usaGiacenza, bool esplosione, RecDistintaLavorazione& d, bool avvisa = true)
+      : usaGiacenza_(usaGiacenza), esplosione_(esplosione), avvisa_(avvisa), d_(d) {}
 
   void Esplodi(RecRigaDoc* prima) {
     for (RecRigaDoc* r = prima; r; r = r->Psucc) {
@@ -52,7 +52,7 @@ class TEsplosione {
       // A bill that holds its own product would run to the depth limit and lose lines silently.
       std::string circolare;
       if (CercaDistintaCircolare(articolo, r->Riga.DistintaBase, circolare)) {
-        MostraErrore("La distinta base dell'articolo " + TogliSpazi(circolare) + " contiene l'articolo stesso");
+        if (avvisa_) MostraErrore("La distinta base dell'articolo " + TogliSpazi(circolare) + " contiene l'articolo stesso");
         d_.Circolari.push_back(TogliSpazi(r->Riga.Codice));
         continue;
       }
@@ -65,6 +65,7 @@ class TEsplosione {
  private:
   bool usaGiacenza_;
   bool esplosione_;
+  bool avvisa_;
   RecDistintaLavorazione& d_;
   int prodotto_ = 0;
   std::unordered_map<const ELEM*, double> giacenza_;
@@ -215,7 +216,8 @@ RecMaxProduzione CalcolaMaxProduzioneGiacenza(RecRigaDoc* prima) {
   auto manca = [&](double volte) {
     for (auto& [r, q] : base) r->Riga.Quantita = q * volte;
     RecDistintaLavorazione d;
-    EsplodiRighe(prima, true, false, d);
+    // A bill that holds its own product is told once, by the first explosion.
+    qoDisLav::TEsplosione(true, false, d, volte == 1).Esplodi(prima);
     vuoto = d.Fabbisogni.empty();
     for (const auto& [codice, f] : d.Fabbisogni) {
       if (!f.Articolo) continue;

@@ -724,6 +724,23 @@ TEST_F(DisLavWinTest, MaximumProductionWithStockCountsTheSemiFinishedGoodsOnTheS
   SetUp();
 }
 
+// A bill that holds its own product, "Max produzione" with stock: the product is left out and told
+// once by the work order and once by the maximum, however many times the maximum explodes it.
+TEST_F(DisLavWinTest, MaximumProductionWithStockTellsASelfContainingBillOnce) {
+  Articolo("K", 10);
+  Articolo("P", 0);
+  Distinta("P", {{"P", 1, 0}, {"K", 1, 0}});
+  TFormDisLav f;
+  f.StringGrid1.Cells(1, 1) = "P";
+  f.StringGrid1.Cells(3, 1) = "1";
+  f.CheckBox1.Checked = true;
+  f.CalcolaDistintaLavorazione();
+  int dette = 0;
+  for (const std::string& d : qortest::Domande()) dette += d.find("contiene l'articolo stesso") != std::string::npos;
+  EXPECT_EQ(dette, 2);
+  EXPECT_EQ(f.Label_max.Caption, "-");
+}
+
 // "Sospendi" keeps the work list for the next opening, which takes it back once.
 TEST_F(DisLavWinTest, SuspendedListTakenBackAndDeleted) {
   Articolo("P", 0);
