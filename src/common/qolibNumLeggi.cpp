@@ -200,6 +200,13 @@ std::string ControllaNumeroCodice(const std::string& testo, int codice) {
   return FormattaNumero(codice, vuotoSeZero, v);
 }
 
+double LeggiNumeroSeDigitato(const std::string& testo, double memorizzato, int codice, bool vuotoSeZero,
+                             bool& errore) {
+  const std::string t = TogliSpazi(testo);
+  if (t == TogliSpazi(FormattaNumero(codice, vuotoSeZero, memorizzato))) return memorizzato;
+  return t.empty() ? 0.0 : LeggiNumero(t, codice, errore);
+}
+
 std::string RiformattaNumero(const std::string& testo, int codice, bool vuotoSeZero) {
   bool errore = false;
   double v = LeggiNumero(testo, codice, errore);

@@ -13,6 +13,11 @@ bool ValoreLeggibile(int codice, double valore);
 // The value, or 0 with errore set (never cleared, so one flag collects several fields).
 double LeggiNumero(const std::string& testo, int codice, bool& errore);
 double LeggiNumeroOZero(const std::string& testo, int codice);
+// A stored figure shown in a field or cell as FormattaNumero(codice, vuotoSeZero, memorizzato):
+// while its text is still the one shown (the user did not type it), the stored value, never
+// what the rounded text reads; a text typed is read (empty: 0), errore set as LeggiNumero does.
+double LeggiNumeroSeDigitato(const std::string& testo, double memorizzato, int codice, bool vuotoSeZero,
+                             bool& errore);
 double LeggiNumeroAvvisa(const std::string& testo, int codice);
 int LeggiIntero(const std::string& testo, bool& errore);
 int LeggiInteroOZero(const std::string& testo);

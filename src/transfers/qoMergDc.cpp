@@ -124,8 +124,9 @@ std::string CodiceArticolo(const RecRigaLista& r) { return TogliSpazi(r.Codice);
 //  12 u8 order kind  13 u8 order series  14 u16 order year  16 i32 order progressive
 //  20 s15 item code  36 f64 pieces taken  44 (4 bytes, zero)
 constexpr int kDimPreso = 48;
-// The file lies in the shared folder: read only this far.
-constexpr int64_t kMassimoPresi = 100000;
+// Read a block of records at a time: the file grows by every netting of the year, and a record
+// left unread would let its pieces be netted again.
+constexpr int64_t kPresiBlocco = 4096;
 
 struct Consegna {
   int32_t progressivo = 0, dataChiave = 0, destinatario = 0;
@@ -136,13 +137,21 @@ PerArticolo PresiDaConsegna(const Consegna& c) {
   PerArticolo presi;
   TQorFile f;
   if (!f.OpenRead(CreaNomeFileDoc("EVS", false), kDimPreso)) return presi;
-  const int64_t n = std::min(f.Size(), kMassimoPresi);
+  // Every whole record (a record cut short at the end is not one), in blocks: the memory used does
+  // not grow with the file, and the records of this delivery are few.
+  std::string blocco(static_cast<size_t>(kPresiBlocco) * kDimPreso, '\0');
   TRecBuf b(kDimPreso);
-  for (int64_t i = 0; i < n && f.Read(b.Data()); ++i) {
-    if (b.I32(0) != c.progressivo || b.I32(4) != c.dataChiave || b.I32(8) != c.destinatario) continue;
-    const double q = b.F64(36);
-    if (!std::isfinite(q) || q <= 0 || q > 1e12) continue;
-    presi[TogliSpazi(b.Str(20, 15))] += q;
+  for (;;) {
+    const int64_t letti = f.ReadSome(blocco.data(), kPresiBlocco);
+    if (letti <= 0) break;
+    for (int64_t i = 0; i < letti; ++i) {
+      const char* p = blocco.data() + i * kDimPreso;
+      std::copy(p, p + kDimPreso, b.Data());
+      if (b.I32(0) != c.progressivo || b.I32(4) != c.dataChiave || b.I32(8) != c.destinatario) continue;
+      const double q = b.F64(36);
+      if (!std::isfinite(q) || q <= 0 || q > 1e12) continue;
+      presi[TogliSpazi(b.Str(20, 15))] += q;
+    }
   }
   f.Close();
   return presi;

@@ -12,6 +12,7 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglProd.h"
+#include "archive/qoglRegMag.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
@@ -241,7 +242,37 @@ bool DaTrasformare(const char* p, const OpzioniRiscritturaMag& o) {
 
 void AggiornaAnalisi(RecMovMag& m, const OpzioniRiscritturaMag& o, CacheRiscrittura& cache);
 
+// The registrations of the other file still to be matched, each taken by the first movement that
+// records the same posting.
+class Corrispondenze {
+ public:
+  explicit Corrispondenze(const std::vector<RecMovMag>* v) {
+    if (v) voci_.assign(v->begin(), v->end());
+  }
+  bool Prendi(const RecMovMag& m) {
+    for (size_t i = 0; i < voci_.size(); ++i)
+      if (StessaRegistrazioneMag(voci_[i], m)) {
+        voci_.erase(voci_.begin() + static_cast<std::ptrdiff_t>(i));
+        return true;
+      }
+    return false;
+  }
+
+ private:
+  std::vector<RecMovMag> voci_;
+};
+
 }  // namespace qoCanPnM
+
+bool StessaRegistrazioneMag(const RecMovMag& giornale, const RecMovMag& quantita) {
+  if (ConvertiTipoDifferito(giornale.TipoMov, true) != ConvertiTipoDifferito(quantita.TipoMov, true)) return false;
+  if (giornale.Giorno != quantita.Giorno || giornale.Mese != quantita.Mese || giornale.Anno != quantita.Anno)
+    return false;
+  if (TogliSpazi(giornale.NumDoc) != TogliSpazi(quantita.NumDoc) || TogliSpazi(giornale.CodArt) != TogliSpazi(quantita.CodArt))
+    return false;
+  const double variazione = ControllaScarico(giornale.TipoMov) ? -giornale.Qta : giornale.Qta;
+  return std::fabs(variazione - quantita.Qta) <= 1e-9 * std::max(1.0, std::fabs(variazione));
+}
 
 bool FiltraCancellazioneMov(const RecMovMag& m, const OpzioniRiscritturaMag& o) {
   const std::string doc = TogliSpazi(m.NumDoc);
@@ -355,6 +386,7 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
       std::vector<Tenuto> tenuti;
       tenuti.reserve(static_cast<size_t>(std::max<int64_t>(totale, 1)));
       RecMovMag m;
+      qoCanPnM::Corrispondenze uguali(op.StesseRegistrazioni);
       const bool condizioni = op.ConTipo || op.ConData || op.ConNumero || op.ConCodice || op.ConDocumento;
       for (int64_t n = 1; n < totale; ++n) {
         const char* p = dati + n * DIM_MOV_MAG;
@@ -366,18 +398,29 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
             ++esito.Eliminate;
             continue;
           }
+        } else if (op.StesseRegistrazioni) {
+          TVistaMovMag(p).Leggi(m);
+          if (uguali.Prendi(m)) {
+            ++esito.Eliminate;
+            continue;
+          }
         } else if (elimina) {
           bool via = true;
-          if (condizioni) {
+          if (condizioni || op.SoloElenco) {
             TVistaMovMag(p).Leggi(m);
-            via = FiltraCancellazioneMov(m, op);
+            if (condizioni) via = FiltraCancellazioneMov(m, op);
           }
           if (via) {
             ++esito.Eliminate;
+            if (op.SoloElenco) esito.Eliminati.push_back(m);
             continue;
           }
         }
         tenuti.push_back({n, NumeroDocumentoMov(doc.substr(0, std::min<size_t>(doc.size(), 9)))});
+      }
+      if (op.SoloElenco) {
+        sblocca();
+        return esito;
       }
       if (op.Documento && esito.Eliminate == 0) {
         // Nothing of the document: the file stays as it is.

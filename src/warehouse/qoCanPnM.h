@@ -66,6 +66,7 @@ void ConvertiPnotaMagAnni();
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // What a rewrite does beyond dropping blanks, ordering and renumbering.
 struct OpzioniRiscritturaMag {
@@ -106,6 +107,14 @@ struct OpzioniRiscritturaMag {
   // A change that moved movements is told when the next year's balances were already carried
   // from this one; a caller that rewrites every year alike (the next one too) tells nothing.
   bool AvvisaSaldi = true;
+  // With it nothing is written: the run only tells, in EsitoRiscritturaMag::Eliminati, which
+  // registrations its deletion would take.
+  bool SoloElenco = false;
+  // The registrations of the other file of the year that go: each deletes, one for one, the first
+  // still unmatched registration with the same date, kind, document, item and quantity (the two
+  // files number their records apart, so record numbers never match them); the conditions above
+  // are then not looked at.
+  const std::vector<RecMovMag>* StesseRegistrazioni = nullptr;
   // Progress: done of total (total three times the records); empty: none shown.
   std::function<void(int64_t fatto, int64_t totale)> Avanzamento;
 };
@@ -114,7 +123,12 @@ struct EsitoRiscritturaMag {
   bool Riscritto = false;   // the new file is in place
   int64_t Eliminate = 0;    // registrations deleted (blanks not counted)
   bool CostoErrato = false; // a "Costo Ultimo" did not read (0 written, reported at the end)
+  std::vector<RecMovMag> Eliminati;  // with SoloElenco, what the deletion would take
 };
+// Whether a journal registration and a current-quantity movement record the same posting: same
+// date, kind (an immediate kind the same as its deferred one), trimmed document and item, and a
+// quantity the current-quantity file keeps signed (unloads negative).
+bool StessaRegistrazioneMag(const RecMovMag& giornale, const RecMovMag& quantita);
 
 // The rewrite of one file of the year. A failure to write leaves the year's file as it was
 // ("Errore nella riscrittura di " + path); a cost that did not read is reported at the end as

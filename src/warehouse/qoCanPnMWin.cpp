@@ -340,12 +340,34 @@ bool EseguiRiscritturaPnotaMag() {
     if (Application) Application->ProcessMessages();
   };
   bool ok = true;
+  // Record numbers are the journal's own: the current-quantity file, which also holds changes by
+  // hand, numbers its records apart. By number, it loses the same registrations the journal
+  // loses, found by what they record; the whole run holds the year's slot, so that nothing is
+  // posted between the reading of the journal and the two rewrites.
+  OpzioniRiscritturaMag oq = o;
+  std::vector<RecMovMag> delGiornale;
+  const int slot = SlotPnotaMag(anno);
+  const bool perNumero = o.Elimina && o.ConNumero;
+  if (perNumero) {
+    if (BloccaArchivio(slot, false)) {
+      f.ProgressBar1.Visible = false;
+      if (Screen) Screen->SetCursor(crDefault);
+      return false;
+    }
+    o.SlotPreso = oq.SlotPreso = true;
+    OpzioniRiscritturaMag elenco = o;
+    elenco.SoloElenco = true;
+    elenco.Avanzamento = nullptr;
+    delGiornale = RiscriviFilePnotaMag(anno, false, elenco).Eliminati;
+    oq.StesseRegistrazioni = &delGiornale;
+  }
   for (bool quantita : {true, false}) {
-    const EsitoRiscritturaMag e = RiscriviFilePnotaMag(anno, quantita, o);
+    const EsitoRiscritturaMag e = RiscriviFilePnotaMag(anno, quantita, quantita ? oq : o);
     s.Eliminate += e.Eliminate;
     s.Trovato = s.Trovato || e.Eliminate > 0;
     ok = ok && (e.Riscritto || !FileExists(PercorsoPnotaMag(anno, quantita)));
   }
+  if (perNumero) SbloccaArchivio(slot, true, false);
   f.ProgressBar1.Visible = false;
   if (Screen) Screen->SetCursor(crDefault);
   if (s.Eliminate > 0)

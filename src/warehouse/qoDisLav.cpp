@@ -42,8 +42,8 @@ namespace qoDisLav {
 
 class TEsplosione {
  public:
-  TEsplosione(bool usaGiacenza, bool esplosione, RecDistintaLavorazione& d)
-      : usaGiacenza_(usaGiacenza), esplosione_(esplosione), d_(d) {}
+  TEsplosione(bool usaGiacenza, bool esplosione, RecDistintaLavorazione& d, bool avvisa = true)
+      : usaGiacenza_(usaGiacenza), esplosione_(esplosione), avvisa_(avvisa), d_(d) {}
 
   void Esplodi(RecRigaDoc* prima) {
     for (RecRigaDoc* r = prima; r; r = r->Psucc) {
@@ -52,7 +52,7 @@ class TEsplosione {
       // A bill that holds its own product would run to the depth limit and lose lines silently.
       std::string circolare;
       if (CercaDistintaCircolare(articolo, r->Riga.DistintaBase, circolare)) {
-        MostraErrore("La distinta base dell'articolo " + TogliSpazi(circolare) + " contiene l'articolo stesso");
+        if (avvisa_) MostraErrore("La distinta base dell'articolo " + TogliSpazi(circolare) + " contiene l'articolo stesso");
         d_.Circolari.push_back(TogliSpazi(r->Riga.Codice));
         continue;
       }
@@ -65,6 +65,7 @@ class TEsplosione {
  private:
   bool usaGiacenza_;
   bool esplosione_;
+  bool avvisa_;
   RecDistintaLavorazione& d_;
   int prodotto_ = 0;
   std::unordered_map<const ELEM*, double> giacenza_;
@@ -203,6 +204,53 @@ RecMaxProduzione CalcolaMaxProduzione(const RecDistintaLavorazione& d) {
       m.Limitante = codice;
     }
   }
+  return m;
+}
+
+RecMaxProduzione CalcolaMaxProduzioneGiacenza(RecRigaDoc* prima) {
+  std::vector<std::pair<RecRigaDoc*, double>> base;
+  for (RecRigaDoc* r = prima; r; r = r->Psucc) base.push_back({r, r->Riga.Quantita});
+  RecMaxProduzione m;
+  // The first code short when the lines are made `volte` times ("" when none is).
+  bool vuoto = true;
+  auto manca = [&](double volte) {
+    for (auto& [r, q] : base) r->Riga.Quantita = q * volte;
+    RecDistintaLavorazione d;
+    // A bill that holds its own product is told once, by the first explosion.
+    qoDisLav::TEsplosione(true, false, d, volte == 1).Esplodi(prima);
+    vuoto = d.Fabbisogni.empty();
+    for (const auto& [codice, f] : d.Fabbisogni) {
+      if (!f.Articolo) continue;
+      const double a = ArrotondaNumero(ParametriSys.FormatoQuantita, NumeroCampoArticolo(f.Articolo, 22));
+      if (f.Quantita > a + 1e-9) return codice;
+    }
+    return std::string();
+  };
+  std::string corto = manca(1);
+  m.Vuoto = vuoto;
+  if (!m.Vuoto && corto.empty()) {
+    // Doubled while it can be made, then halved between the last that can and the first that
+    // cannot: the requirements grow with the times made.
+    constexpr double kLimite = 1e10;
+    double si = 1, no = 2;
+    while (no <= kLimite && (corto = manca(no)).empty()) si = no, no *= 2;
+    if (no > kLimite) {
+      si = kLimite;
+      corto.clear();
+    } else {
+      while (no - si > 1) {
+        const double mezzo = std::floor((si + no) / 2);
+        const std::string c = manca(mezzo);
+        if (c.empty())
+          si = mezzo;
+        else
+          no = mezzo, corto = c;
+      }
+    }
+    m.Massimo = si;
+  }
+  m.Limitante = corto;
+  for (auto& [r, q] : base) r->Riga.Quantita = q;
   return m;
 }
 

@@ -54,6 +54,11 @@ struct RecMaxProduzione {
   std::string TestoLimitante() const;  // "Art. sottosc. " + code, or ""
 };
 RecMaxProduzione CalcolaMaxProduzione(const RecDistintaLavorazione& d);
+// The same with the stock used as the work order uses it: the largest whole number of times the
+// lines (from prima, their quantities restored afterwards) can be made with every requirement of
+// their explosion with stock (semi-finished goods taken from the shelf first) within the stock;
+// the limiting code is the one short at one time more.
+RecMaxProduzione CalcolaMaxProduzioneGiacenza(RecRigaDoc* prima);
 
 // Quantities shown in packages: p pieces each (p <= 0: in units); decimals or rounded up.
 std::string FormattaConfezioni(double valore, double pezzi, bool decimali);

@@ -418,15 +418,22 @@ void TFormDisLav::CalcolaDistintaLavorazione(TObject*) {
   Button_stDist.Enabled = r > 1;
   if (CheckBox1.Checked && d.Fabbisogni.empty() && mancanti.empty())
     MostraMessaggio("Viene utilizzata la quantità esistente in magazzino");
-  // The maximum production, exploded without stock.
+  // The maximum production: with "Produrre considerando la Quantità esistente" what the stock
+  // makes as the work order itself uses it (semi-finished goods on the shelf count), else the
+  // components' stock against the bill exploded down to them.
   int conCodice = 0;
   for (int i = 1; i <= UltimaRiga(); ++i)
     if (TestoNonVuoto(StringGrid1.Cells(1, i))) ++conCodice;
   GroupBox_max.Caption = conCodice < 2 ? " Max produzione dell'articolo " : " Max produzione dell'ordine ";
   LeggiRigheProduzione(true);
-  RecDistintaLavorazione m;
-  EsplodiRighe(ListaRigheDoc.PrimaRigaDoc, false, false, m);
-  const RecMaxProduzione max = CalcolaMaxProduzione(m);
+  RecMaxProduzione max;
+  if (CheckBox1.Checked) {
+    max = CalcolaMaxProduzioneGiacenza(ListaRigheDoc.PrimaRigaDoc);
+  } else {
+    RecDistintaLavorazione m;
+    EsplodiRighe(ListaRigheDoc.PrimaRigaDoc, false, false, m);
+    max = CalcolaMaxProduzione(m);
+  }
   Label_max.Caption = max.Testo();
   Label_sottosc.Caption = max.TestoLimitante();
   SpinEdit2.Value = SpinEdit2.Value + 1;

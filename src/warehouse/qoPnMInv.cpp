@@ -9,6 +9,8 @@
 #include <string_view>
 #include <functional>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -355,15 +357,35 @@ bool CampiMagazzinoUtilizzabili(const RecArchivio* a, const OpzioniInventario& o
 
 // The delivery notes of a year, dated up to a day, posted to stock and not yet invoiced on that
 // day: their goods are in the store ("Quantità Attuale" and its movements) and not yet in the
-// journal, which their invoice writes when it comes. A note "Trasferisci nelle Fatture" marked
+// journal, which their invoice writes when it comes. A note counts while it is not marked
+// invoiced (the mark "Trasferisci nelle Fatture" sets, or the carry's question); a marked note
 // counts still when the deferred invoice that names it in its reference lines is dated after the
 // day (December's note invoiced in January). What each moved is read back from the year's
 // current-quantity file, where its posting logged every change of stock (kind 0 for a supplier's
 // note, 3 for a client's) under the note's number and date.
+struct DdtAperto {
+  TipoDocumento Tipo = 2;  // 2 the client's note, 6 the supplier's
+  int Bollettario = 0;
+  int Anno = 0;
+  int32_t Numero = 0;      // its progressive
+  bool Segnato = false;    // marked invoiced: open by a later invoice
+  std::string Testo;       // "vendita N. 1 del 20/12/2024 (Cliente 2)"
+  // What it moved in the store, by item code (upper case) and warehouse: + in, - out.
+  std::map<std::pair<std::string, int32_t>, double> Mosso;
+};
 struct DdtAperti {
-  std::vector<std::string> Elenco;  // "vendita N. 1 del 20/12/2024 (Cliente 2)"
-  // What they moved in the store, by item code (upper case) and warehouse: + in, - out.
+  std::vector<DdtAperto> Note;
+  std::vector<std::string> Elenco;
   std::map<std::pair<std::string, int32_t>, double> Quantita;
+  // The list and the sums from the notes.
+  void Somma() {
+    Elenco.clear();
+    Quantita.clear();
+    for (const DdtAperto& d : Note) {
+      Elenco.push_back(d.Testo);
+      for (const auto& [chi, q] : d.Mosso) Quantita[chi] += q;
+    }
+  }
   double Di(const std::string& codice, int32_t magazzino) const {
     double q = 0;
     for (auto it = Quantita.lower_bound({codice, INT32_MIN}); it != Quantita.end() && it->first.first == codice; ++it)
@@ -372,17 +394,14 @@ struct DdtAperti {
   }
 };
 
-// The documents of a kind and year in every series (a single-series kind's once), each by its
-// series, number and key, the keys read in one block under the set's shared lock; none of a file
-// missing or held at another station. The kind and series are left set to the last one looked at.
-struct ChiaveSerie {
-  int Bollettario;
-  int32_t Numero;
-  RecChiaveDoc Chiave;
-};
-std::vector<ChiaveSerie> ChiaviDocumenti(TipoDocumento tipo, int anno) {
-  std::vector<ChiaveSerie> v;
+// The documents of a kind and year in every series (a single-series kind's once), each handed to
+// `visita` with its series, number and key, the keys read in one block under the set's shared
+// lock; none of a file missing or held at another station. The kind and series are left set to
+// the last one looked at.
+void VisitaChiaviDocumenti(TipoDocumento tipo, int anno,
+                           const std::function<void(int, int32_t, const RecChiaveDoc&)>& visita) {
   std::unordered_set<std::string> visti;
+  std::string blocco;
   for (int b = 0; b < NUM_BOLLETTARI; ++b) {
     DocAttivo.TipoDocAttivo = tipo;
     ImpostaBollettario(b);
@@ -392,20 +411,36 @@ std::vector<ChiaveSerie> ChiaviDocumenti(TipoDocumento tipo, int anno) {
     TQorFile f;
     if (f.OpenRead(nome, DIM_CHIAVE_DOC)) {
       const int64_t n = f.Size();
-      std::string blocco;
+      blocco.clear();
       if (n > 1) {
-        blocco.assign(static_cast<size_t>(n - 1) * DIM_CHIAVE_DOC, '\0');
+        blocco.resize(static_cast<size_t>(n - 1) * DIM_CHIAVE_DOC);
         if (!f.ReadAt(1, blocco.data(), n - 1)) blocco.clear();
       }
+      TRecBuf r(DIM_CHIAVE_DOC);
+      RecChiaveDoc k;
       for (size_t i = 0; i + DIM_CHIAVE_DOC <= blocco.size(); i += DIM_CHIAVE_DOC) {
-        RecChiaveDoc k;
-        LeggiChiaveRecord(TRecBuf(blocco.substr(i, DIM_CHIAVE_DOC)), k);
-        if (!ChiaveLibera(k)) v.push_back({b, static_cast<int32_t>(i / DIM_CHIAVE_DOC) + 1, k});
+        std::copy_n(blocco.data() + i, DIM_CHIAVE_DOC, r.Data());
+        LeggiChiaveRecord(r, k);
+        if (!ChiaveLibera(k)) visita(b, static_cast<int32_t>(i / DIM_CHIAVE_DOC) + 1, k);
       }
       f.Close();
     }
     SbloccaDocumenti();
   }
+}
+
+// The keys of the documents `scegli` takes, with their series and numbers.
+struct ChiaveSerie {
+  int Bollettario;
+  int32_t Numero;
+  RecChiaveDoc Chiave;
+};
+std::vector<ChiaveSerie> ChiaviScelte(TipoDocumento tipo, int anno,
+                                      const std::function<bool(const RecChiaveDoc&)>& scegli) {
+  std::vector<ChiaveSerie> v;
+  VisitaChiaviDocumenti(tipo, anno, [&](int b, int32_t n, const RecChiaveDoc& k) {
+    if (scegli(k)) v.push_back({b, n, k});
+  });
   return v;
 }
 
@@ -425,6 +460,7 @@ struct DdtFatturatoDopo {
 // names its notes whole.
 std::vector<DdtFatturatoDopo> DdtFatturatiDopo(int anno, int32_t fine,
                                               const std::map<TipoDocumento, std::set<int32_t>>& destinatari) {
+  if (destinatari.empty()) return {};
   std::vector<DdtFatturatoDopo> v;
   // The lines of whatever document is in memory stay as they were.
   const std::vector<RigaConservata> righe = ConservaRighe();
@@ -433,8 +469,9 @@ std::vector<DdtFatturatoDopo> DdtFatturatiDopo(int anno, int32_t fine,
   for (const auto& [tipoDdt, chi] : destinatari) {
     const TipoDocumento tipo = tipoDdt == 6 ? 5 : 1;
     for (int y = anno; y <= std::max(anno + 1, static_cast<int>(DataOggi.AnnoOggi)); ++y)
-      for (const auto& [b, n, k] : ChiaviDocumenti(tipo, y)) {
-        if (k.DataChiave <= fine || !chi.count(k.CodiceDestinatario)) continue;
+      for (const auto& [b, n, k] : ChiaviScelte(tipo, y, [&](const RecChiaveDoc& k) {
+             return k.DataChiave > fine && chi.count(k.CodiceDestinatario) > 0;
+           })) {
         DocAttivo.TipoDocAttivo = tipo;
         ImpostaBollettario(b);
         DocAttivo.AnnoLavoro = y;
@@ -451,34 +488,30 @@ std::vector<DdtFatturatoDopo> DdtFatturatiDopo(int anno, int32_t fine,
   return v;
 }
 
-// The notes of year anno open on the day fine, added to esito.
-void CercaDdtApertiAnno(int anno, int32_t fine, DdtAperti& esito) {
+// A note posted to stock by the day, found by its key.
+struct CandidatoDdt {
+  TipoDocumento tipo;
+  int bollettario;
+  int anno;
+  int32_t numero;
+  bool fatturato;
+  int32_t destinatario, data;
+};
+
+// The notes of the candidates of year anno open on the day fine (dopo: the invoices dated after it
+// that name notes), added to esito with what each moved, read from that year's current-quantity
+// file once.
+void CercaDdtApertiAnno(int anno, const std::vector<CandidatoDdt>& candidati,
+                        const std::vector<DdtFatturatoDopo>& dopo, DdtAperti& esito) {
   struct Nota {
     int tipoMov;
     std::vector<std::string> numeri;  // the forms its posting may have written
     int g, m, a;
+    size_t indice;                    // in esito.Note
   };
   std::vector<Nota> note;
   const TContestoDocSalvato contesto;
   const RecParametriDocumento parametri = ParametriDocumento;
-  // The notes posted to stock by the day, by kind and series; those marked invoiced wait for the
-  // invoices that may show them still open.
-  struct Candidato {
-    TipoDocumento tipo;
-    int bollettario;
-    int32_t numero;
-    bool fatturato;
-  };
-  std::vector<Candidato> candidati;
-  std::map<TipoDocumento, std::set<int32_t>> fatturati;
-  for (const TipoDocumento tipo : {TipoDocumento{2}, TipoDocumento{6}})
-    for (const auto& [b, n, k] : ChiaviDocumenti(tipo, anno)) {
-      if (k.DataChiave <= 0 || k.DataChiave > fine || !ControllaBit(k.Aggiornamenti, BIT_MAGAZZINO)) continue;
-      candidati.push_back({tipo, b, n, k.Incassato != 0});
-      if (k.Incassato != 0) fatturati[tipo].insert(k.CodiceDestinatario);
-    }
-  const std::vector<DdtFatturatoDopo> dopo = fatturati.empty() ? std::vector<DdtFatturatoDopo>{}
-                                                                : DdtFatturatiDopo(anno, fine, fatturati);
   for (const TipoDocumento tipo : {TipoDocumento{2}, TipoDocumento{6}}) {
     // A transfer names its notes by the name their kind's settings (first series) give, "DdT"
     // when they give none.
@@ -487,8 +520,8 @@ void CercaDdtApertiAnno(int anno, int32_t fine, DdtAperti& esito) {
     LeggiParametriDocumento(CreaNomeFileSysDoc(tipo));
     const std::string nomeTipo = Maiuscolo(TogliSpazi(ParametriDocumento.NomeDocumento));
     int letto = 0;  // the series whose settings are loaded
-    for (const Candidato& c : candidati) {
-      if (c.tipo != tipo) continue;
+    for (const CandidatoDdt& c : candidati) {
+      if (c.tipo != tipo || c.anno != anno) continue;
       DocAttivo.TipoDocAttivo = tipo;
       ImpostaBollettario(c.bollettario);
       DocAttivo.AnnoLavoro = anno;
@@ -499,7 +532,7 @@ void CercaDdtApertiAnno(int anno, int32_t fine, DdtAperti& esito) {
       DocAttivo.NumDocAttivo = c.numero;
       if (!LeggiTestataDocumento()) continue;
       const RecTestataDoc& t = TestataDoc;
-      Nota nota{tipo == 6 ? MovCaricoDifferito : MovVenditaDifferita, {}, t.GiornoDoc, t.MeseDoc, t.AnnoDoc};
+      Nota nota{tipo == 6 ? MovCaricoDifferito : MovVenditaDifferita, {}, t.GiornoDoc, t.MeseDoc, t.AnnoDoc, 0};
       // A note saved under the other setting (the settings changed since) is still found, and
       // named by the form that holds a number.
       std::string numero;
@@ -524,10 +557,17 @@ void CercaDdtApertiAnno(int anno, int32_t fine, DdtAperti& esito) {
         });
         if (!aperto) continue;
       }
+      nota.indice = esito.Note.size();
+      DdtAperto d;
+      d.Tipo = tipo;
+      d.Bollettario = c.bollettario;
+      d.Anno = anno;
+      d.Numero = c.numero;
+      d.Segnato = c.fatturato;
+      d.Testo = std::string(tipo == 6 ? "acquisto" : "vendita") + " N. " + numero + " del " +
+                FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc) + " (" + TogliSpazi(t.NomeDestinatario) + ")";
+      esito.Note.push_back(std::move(d));
       note.push_back(std::move(nota));
-      esito.Elenco.push_back(std::string(tipo == 6 ? "acquisto" : "vendita") + " N. " + numero + " del " +
-                             FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc) + " (" +
-                             TogliSpazi(t.NomeDestinatario) + ")");
     }
   }
   ParametriDocumento = parametri;
@@ -544,12 +584,12 @@ void CercaDdtApertiAnno(int anno, int32_t fine, DdtAperti& esito) {
       if (tipo != MovCaricoDifferito && tipo != MovVenditaDifferita) continue;
       mv.v.Leggi(m);
       const std::string numero = Maiuscolo(TogliSpazi(m.NumDoc));
-      const bool sua = std::any_of(note.begin(), note.end(), [&](const Nota& d) {
+      const auto sua = std::find_if(note.begin(), note.end(), [&](const Nota& d) {
         return d.tipoMov == tipo && std::find(d.numeri.begin(), d.numeri.end(), numero) != d.numeri.end() &&
                d.g == m.Giorno && d.m == m.Mese && d.a == m.Anno;
       });
       const std::string codice = Maiuscolo(TogliSpazi(m.CodArt));
-      if (sua && !codice.empty()) esito.Quantita[{codice, m.CodProd3}] += m.Qta;
+      if (sua != note.end() && !codice.empty()) esito.Note[sua->indice].Mosso[{codice, m.CodProd3}] += m.Qta;
     }
 }
 
@@ -557,9 +597,39 @@ DdtAperti CercaDdtAperti(int anno, int giorno, int mese) {
   DdtAperti esito;
   const int32_t fine = ChiaveData(giorno, mese, anno);
   // A note of an earlier year still open on the day has its goods in the store and in no year's
-  // journal either: every year is read back while its stock files are there.
-  for (int y = anno; y > 0 && (y == anno || FileExists(PercorsoPnotaMag(y, true))); --y)
-    CercaDdtApertiAnno(y, fine, esito);
+  // journal either: every year is looked at while its stock files are there. Each file is read
+  // once: the notes' keys of every year first, then the invoices dated after the day for all of
+  // them, then the headers and the current-quantity file only of the years with a note to count.
+  // The notes not marked invoiced are candidates; the marked ones wait for the later invoices.
+  std::vector<CandidatoDdt> candidati, segnati;
+  std::vector<int> anni;
+  std::map<TipoDocumento, std::set<int32_t>> fatturati;
+  {
+    const TContestoDocSalvato contesto;
+    for (int y = anno; y > 0 && (y == anno || FileExists(PercorsoPnotaMag(y, true))); --y) {
+      anni.push_back(y);
+      for (const TipoDocumento tipo : {TipoDocumento{2}, TipoDocumento{6}})
+        VisitaChiaviDocumenti(tipo, y, [&](int b, int32_t n, const RecChiaveDoc& k) {
+          if (k.DataChiave <= 0 || k.DataChiave > fine || !ControllaBit(k.Aggiornamenti, BIT_MAGAZZINO)) return;
+          (k.Incassato != 0 ? segnati : candidati)
+              .push_back({tipo, b, y, n, k.Incassato != 0, k.CodiceDestinatario, k.DataChiave});
+          if (k.Incassato != 0) fatturati[tipo].insert(k.CodiceDestinatario);
+        });
+    }
+  }
+  const std::vector<DdtFatturatoDopo> dopo = DdtFatturatiDopo(anno, fine, fatturati);
+  // A marked note is looked at only when a later invoice names a note of its recipient and date:
+  // the others were invoiced by the day.
+  if (!dopo.empty()) {
+    std::set<std::tuple<TipoDocumento, int32_t, int32_t>> nominati;
+    for (const DdtFatturatoDopo& d : dopo) nominati.insert({d.Tipo, d.Destinatario, d.Data});
+    for (const CandidatoDdt& c : segnati)
+      if (nominati.count({c.tipo, c.destinatario, c.data})) candidati.push_back(c);
+  }
+  for (const int y : anni)
+    if (std::any_of(candidati.begin(), candidati.end(), [y](const CandidatoDdt& c) { return c.anno == y; }))
+      CercaDdtApertiAnno(y, candidati, dopo, esito);
+  esito.Somma();
   return esito;
 }
 
@@ -607,7 +677,72 @@ std::unordered_map<std::string, RettificheGiorno> RettificheDopo(int anno, int32
   return r;
 }
 
+// The carry's question on the notes it is about to count as open that nobody marked invoiced
+// (an invoice typed by hand sets no mark): the user confirms them, or marks those already
+// invoiced with the mark a transfer sets (so no later carry counts them again), or stops before
+// anything is written. False when stopped.
+bool ConfermaDdtAperti(int anno, DdtAperti& ddt) {
+  std::vector<size_t> liberi;
+  for (size_t i = 0; i < ddt.Note.size(); ++i)
+    if (!ddt.Note[i].Segnato) liberi.push_back(i);
+  if (liberi.empty()) return true;
+  const std::string chiuso = std::to_string(anno - 1);
+  std::string elenco;
+  for (size_t i : liberi) elenco = UnisciConSeparatore(elenco, ", ", ddt.Note[i].Testo);
+  const int r = ChiediDomanda(
+      "Riporto Saldi Magazzino",
+      "I seguenti DdT del " + chiuso + ", movimentati in magazzino, non sono segnati come fatturati: " + elenco +
+          ". Vengono contati come ancora da fatturare al 31/12/" + chiuso +
+          ": confermi? (No: indica quelli già fatturati; Annulla: nessun saldo riportato, i DdT si possono "
+          "segnare come \"Trasferito\" nella loro finestra)",
+      false, true);
+  if (r == 0) return false;
+  if (r == 1) return true;
+  std::vector<size_t> fatturati;
+  bool tutti = false;
+  for (size_t i : liberi) {
+    int risposta = 1;
+    if (!tutti)
+      risposta = ChiediDomanda("Riporto Saldi Magazzino",
+                               "Il DdT " + ddt.Note[i].Testo + " è già stato fatturato nel " + chiuso +
+                                   "? (Si: viene segnato come fatturato e non è contato)",
+                               true, true);
+    if (risposta == 0) return false;
+    if (risposta == 3) tutti = true;
+    if (risposta != 2) fatturati.push_back(i);
+  }
+  // The marks written a file set (kind, series and year) at a time, as a transfer writes them.
+  std::map<std::tuple<TipoDocumento, int, int>, std::vector<int32_t>> perSet;
+  for (size_t i : fatturati) {
+    const DdtAperto& d = ddt.Note[i];
+    perSet[{d.Tipo, d.Bollettario, d.Anno}].push_back(d.Numero);
+  }
+  {
+    const TContestoDocSalvato contesto;
+    for (const auto& [set, numeri] : perSet) {
+      DocAttivo.TipoDocAttivo = std::get<0>(set);
+      ImpostaBollettario(std::get<1>(set));
+      DocAttivo.AnnoLavoro = std::get<2>(set);
+      DocAttivo.NumDocAttivo = numeri.front();
+      if (!SalvaTestateDocumenti(numeri, [](RecChiaveDoc& k, RecTestataDoc& h) { h.Incassato = k.Incassato = 1; }))
+        return false;
+    }
+  }
+  std::vector<DdtAperto> restano;
+  for (size_t i = 0; i < ddt.Note.size(); ++i)
+    if (std::find(fatturati.begin(), fatturati.end(), i) == fatturati.end()) restano.push_back(std::move(ddt.Note[i]));
+  ddt.Note = std::move(restano);
+  ddt.Somma();
+  return true;
+}
+
 }  // namespace
+
+// The carry into one file; ddt, when given, holds the notes open at the end of the year closed,
+// found (and, from the window, confirmed) once for both files.
+bool RiportaSaldiFileDdt(const OpzioniInventario& o, bool fileQuantita, TProgressBar* barra,
+                         std::optional<DdtAperti>* ddtComune);
+
 }  // namespace qoPnMInv
 
 
@@ -879,6 +1014,11 @@ bool RicalcolaQtaDaMovimenti(const OpzioniInventario& o, bool negato, TProgressB
 }
 
 bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBar* barra) {
+  return qoPnMInv::RiportaSaldiFileDdt(o, fileQuantita, barra, nullptr);
+}
+
+bool qoPnMInv::RiportaSaldiFileDdt(const OpzioniInventario& o, bool fileQuantita, TProgressBar* barra,
+                                   std::optional<DdtAperti>* ddtComune) {
   RecArchivio* a = ArchArticoli;
   if (!a) return false;
   const int anno = o.Anno;
@@ -954,7 +1094,16 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
   const bool quantitaNegozio = o.Quantita == 1 || o.Quantita == 3;
   const bool conDdt = !o.Riallineamento && fileQuantita != quantitaNegozio;
   qoPnMInv::DdtAperti ddt;
-  if (conDdt) ddt = qoPnMInv::CercaDdtAperti(anno - 1, 31, 12);
+  if (ddtComune && !o.Riallineamento) {
+    // Found before the first file is written, and asked about from the window.
+    if (!ddtComune->has_value()) {
+      *ddtComune = qoPnMInv::CercaDdtAperti(anno - 1, 31, 12);
+      if (o.Interattivo && !qoPnMInv::ConfermaDdtAperti(anno, **ddtComune)) return fallito();
+    }
+    if (conDdt) ddt = **ddtComune;
+  } else if (conDdt) {
+    ddt = qoPnMInv::CercaDdtAperti(anno - 1, 31, 12);
+  }
   const double segnoDdt = fileQuantita ? 1 : -1;
   // One balance: nothing for zero, nor for a negative quantity unless asked.
   auto saldo = [&](const std::string& testo, const std::string& codice, int campo, double costo, int32_t magazzino) {
@@ -1050,6 +1199,7 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
 }
 
 bool RiportaSaldiMagazzino(const OpzioniInventario& o, TProgressBar* barra) {
-  if (!RiportaSaldiFile(o, false, barra)) return false;
-  return RiportaSaldiFile(o, true, barra);
+  std::optional<qoPnMInv::DdtAperti> ddt;
+  if (!qoPnMInv::RiportaSaldiFileDdt(o, false, barra, &ddt)) return false;
+  return qoPnMInv::RiportaSaldiFileDdt(o, true, barra, &ddt);
 }

@@ -66,7 +66,10 @@ bool RicalcolaQtaDaMovimenti(const OpzioniInventario& o, bool negato, TProgressB
 // The carry into the journal (fileQuantita off) or the current-quantity file of o.Anno. True
 // when it ran to the end (balances written, or none to write).
 bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBar* barra = nullptr);
-// Journal, then current-quantity file; the second only when the first ran.
+// Journal, then current-quantity file; the second only when the first ran. The delivery notes
+// open at the end of the year closed are found once for both; run from the window (Interattivo),
+// before anything is written, those not marked invoiced are named and the user confirms them,
+// marks those already invoiced (as a transfer marks its sources) or stops the carry.
 bool RiportaSaldiMagazzino(const OpzioniInventario& o, TProgressBar* barra = nullptr);
 
 // The average daily sale: sold / days from the first sale to the end date, a first sale on the

@@ -250,8 +250,10 @@ EsitoRotazione Elabora(const OpzioniRotazione& o, RigheRotazione& righe, bool& r
     c[4] = Mostra(rotQ, fp);
     double giacGG = Dividi(nn, rotQ);
     c[5] = Cella(giacGG, fp);
-    double costo = Dividi(carV, carQ);
-    c[9] = Cella(costo, fv);
+    // The average cost is shown rounded; the stock's value, the margin and the mark-up weigh the
+    // goods at its exact value (a cost of 0,0149 is not 0,01).
+    const double costo = Dividi(carV, carQ);
+    c[9] = Mostra(costo, fv);
     double inv = giac * costo;
     c[10] = Cella(inv, fv);
     double marg = venV - carV + inv;

@@ -209,10 +209,9 @@ void CaricaMovimentoModifica(TFormPnMmod& f) {
 bool SalvaMovimentoModifica(TFormPnMmod& f) {
   RecMovMag m = f.Mov;
   bool errore = false;
-  for (const qoPnMmod::CampoNumero& c : qoPnMmod::kNumeri) {
-    const std::string t = TogliSpazi((f.*c.Testo).Text);
-    m.*c.Valore = t.empty() ? 0.0 : LeggiNumero(t, c.Codice(), errore);
-  }
+  // Only the figures typed are read back: the others keep their stored decimals.
+  for (const qoPnMmod::CampoNumero& c : qoPnMmod::kNumeri)
+    m.*c.Valore = LeggiNumeroSeDigitato((f.*c.Testo).Text, f.Mov.*c.Valore, c.Codice(), true, errore);
   // A number that does not read stops the save before anything is written or logged.
   if (errore) {
     SegnalaDatiErrati(true, "nei dati P.N.");

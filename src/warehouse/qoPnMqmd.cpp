@@ -169,10 +169,9 @@ void CaricaMovimentoQta(TFormPnMqmd& f) {
 bool SalvaMovimentoQta(TFormPnMqmd& f) {
   RecMovMag m = f.Mov;
   bool errore = false;
-  for (const qoPnMqmd::CampoNumero& c : qoPnMqmd::kNumeri) {
-    const std::string t = TogliSpazi((f.*c.Testo).Text);
-    m.*c.Valore = t.empty() ? 0.0 : LeggiNumero(t, ParametriSys.FormatoQuantita, errore);
-  }
+  // Only the figures typed are read back: the others keep their stored decimals.
+  for (const qoPnMqmd::CampoNumero& c : qoPnMqmd::kNumeri)
+    m.*c.Valore = LeggiNumeroSeDigitato((f.*c.Testo).Text, f.Mov.*c.Valore, ParametriSys.FormatoQuantita, true, errore);
   // A number that does not read stops the save before anything is written or logged.
   if (errore) {
     SegnalaDatiErrati(true, "nei movimenti");

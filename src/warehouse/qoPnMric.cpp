@@ -496,26 +496,23 @@ void ModificaRegistrazioneRicerca(TFormPnMric& f) {
     MostraErrore("N. di prima nota non corretto");
     return;
   }
-  if (!ApriModificaMovimentoMag(numero, anno)) return;
-  // The row's old values out of the totals, the movement as it now stands in.
-  auto numeroCella = [&](int c, int codice) {
-    bool e = false;
-    const std::string t = TogliSpazi(g.Cells(c, r));
-    return t.empty() ? 0.0 : LeggiNumero(t, codice, e);
-  };
-  const int tipo = std::max(0, qoPnMric::PrimoNumeroCella(TogliSpazi(g.Cells(ColPmTipo, r)).substr(0, 1)));
-  AccumulaTotaliRicerca(tipo, -numeroCella(ColPmQta, ParametriSys.FormatoQuantita),
-                        numeroCella(ColPmPrezzo, ParametriSys.FormatoPrezzi),
-                        numeroCella(ColPmCosto, ParametriSys.FormatoCosti),
-                        numeroCella(ColPmSconto, OpzioniComuni.FormatoPercentuali));
-  RecMovMag m;
-  if (ApriPnotaMag(anno, true, false)) {
-    try {
-      LeggiMovimentoMag(numero, m);
-    } catch (const EInOutError&) {
+  // The movement as stored, before and after the edit: the totals take out what it held and take
+  // in what it holds, never the figures as the row shows them rounded.
+  auto leggi = [&] {
+    RecMovMag m;
+    if (ApriPnotaMag(anno, true, false)) {
+      try {
+        LeggiMovimentoMag(numero, m);
+      } catch (const EInOutError&) {
+      }
+      ChiudiPnot(anno);
     }
-    ChiudiPnot(anno);
-  }
+    return m;
+  };
+  const RecMovMag prima = leggi();
+  if (!ApriModificaMovimentoMag(numero, anno)) return;
+  AccumulaTotaliRicerca(prima.TipoMov, -prima.Qta, prima.Importo, prima.Costo, prima.Sconto);
+  const RecMovMag m = leggi();
   std::vector<std::string> celle = CelleRigaRicerca(m);
   celle[ColRicProgr] = g.Cells(ColRicProgr, r);
   g.SetRowCells(r, celle);

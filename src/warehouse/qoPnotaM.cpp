@@ -532,11 +532,25 @@ bool SalvaRigaPnotaMag(TFormPnotaM& f) {
   // Everything read first: a number or date that does not read stops the save before anything
   // is written or logged, and the grid keeps what was typed.
   bool errore = false;
+  const int32_t numRec = LeggiIntero(TogliCarattere(' ', TogliCarattere('.', g.Cells(ColPmNumero, r))), errore);
+  const int anno = StatoPnotaM.AnnoMostrato;
+  // The row's registration as stored: what the grid does not show (the posting's item rule) is
+  // kept, and the figures not typed keep their decimals.
   RecMovMag m;
-  m.NumRec = LeggiIntero(TogliCarattere(' ', TogliCarattere('.', g.Cells(ColPmNumero, r))), errore);
+  if (!errore && numRec > 0 && ApriPnotaMag(anno, true, false)) {
+    try {
+      if (numRec < ContaRecordPnotaMag() && !LeggiMovimentoMag(numRec, m)) m = RecMovMag{};
+    } catch (const EInOutError& e) {
+      ScriviLogDebug("SalvaRigaPnotaMag", e.ErrorCode);
+      ChiudiPnot(anno);
+      return false;
+    }
+    ChiudiPnot(anno);
+  }
+  const RecMovMag salvato = m;
+  m.NumRec = numRec;
   int16_t giorno = 0, mese = 0, annoData = 0;
   if (!LeggiData(g.Cells(ColPmData, r), giorno, mese, annoData)) errore = true;
-  const int anno = StatoPnotaM.AnnoMostrato;
   // A typed day the calendar lacks (31/02) would be stored as such and sorted and shown wrongly.
   if (!TestoVuoto(g.Cells(ColPmData, r)) && (mese < 1 || mese > 12 || giorno < 1 || giorno > GiorniMese(mese, anno)))
     errore = true;
@@ -548,14 +562,13 @@ bool SalvaRigaPnotaMag(TFormPnotaM& f) {
   m.UnMis = std::string(g.Cells(ColPmUm, r)).substr(0, 2);
   const std::string tipo = TogliSpazi(std::string(g.Cells(ColPmTipo, r)).substr(0, 2));
   m.TipoMov = static_cast<uint16_t>(tipo.empty() ? 0 : LeggiIntero(tipo, errore));
-  auto numero = [&](int c, int codice) {
-    const std::string t = TogliSpazi(g.Cells(c, r));
-    return t.empty() ? 0.0 : LeggiNumero(t, codice, errore);
+  auto numero = [&](int c, double memorizzato, int codice) {
+    return LeggiNumeroSeDigitato(g.Cells(c, r), memorizzato, codice, true, errore);
   };
-  m.Qta = numero(ColPmQta, ParametriSys.FormatoQuantita);
-  m.Importo = ControllaVendita(m.TipoMov) ? numero(ColPmPrezzo, ParametriSys.FormatoPrezzi) : 0;
-  m.Costo = numero(ColPmCosto, ParametriSys.FormatoCosti);
-  m.Sconto = numero(ColPmSconto, OpzioniComuni.FormatoPercentuali);
+  m.Qta = numero(ColPmQta, salvato.Qta, ParametriSys.FormatoQuantita);
+  m.Importo = ControllaVendita(m.TipoMov) ? numero(ColPmPrezzo, salvato.Importo, ParametriSys.FormatoPrezzi) : 0;
+  m.Costo = numero(ColPmCosto, salvato.Costo, ParametriSys.FormatoCosti);
+  m.Sconto = numero(ColPmSconto, salvato.Sconto, OpzioniComuni.FormatoPercentuali);
   m.NumDoc = std::string(g.Cells(ColPmDoc, r)).substr(0, 10);
   m.Nominativo = std::string(g.Cells(ColPmNome, r)).substr(0, 48);
   int32_t* cat[7] = {&m.CodProd0, &m.CodProd1, &m.CodProd2, &m.CodProd3, &m.CodCli1, &m.CodCli2, &m.CodCli3};
@@ -569,6 +582,8 @@ bool SalvaRigaPnotaMag(TFormPnotaM& f) {
     SegnalaDatiErrati(true, "nei dati P.N.");
     return false;
   }
+  // A registration blanked from the grid names no item, so no rule for finding one.
+  if (TogliSpazi(m.CodArt).empty()) m.RegolaArticolo = 0;
   const std::string codice = m.CodArt, descr = m.DescrArt;
   if (!RiscriviMovimentoMag(m, false)) return false;
   ScriviLogArchivio(4, "Mod. " + f.Caption + " -> " + std::to_string(anno) + " Art. " + codice + " - " + descr);

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "archive/qoParUltVendite.h"
+#include "archive/qoRecBuf.h"
 #include "archive/qoglFatt.h"
 #include "common/qoRegistraz.h"
 #include "platform/os/QorFile.h"
@@ -149,6 +150,53 @@ TEST_F(MergDcTest, PartialTransfersAndFulfilmentsLeaveWhatTheOpenOrdersHold) {
       EXPECT_EQ(ValoreSuDisco("A", c.campo), g.dopoEvasione);
     }
     EXPECT_EQ(qortest::Domande().back(), "Consegna ultimata");
+  }
+}
+
+// Two orders of 100 A for client 1, one DdT of 50 A that delivered the first; the DdTs' record of
+// what the nettings took already holds the records of a busy year (other DdTs), some of them
+// written today's way with a record cut short at the end. "Evasione Parziale" of the first order
+// with the DdT, then of the second with the same DdT: by hand the first keeps 50, the second 100
+// (the DdT's 50 pieces are the first's), however many records come before.
+TEST_F(MergDcTest, TheSecondOrderKeepsItsPiecesHoweverLongTheRecordOfNettingsIs) {
+  const struct {
+    int64_t record;
+    bool tronco;  // a record cut short at the end (a netting killed while it wrote)
+  } casi[] = {{99990, false}, {100000, false}, {150000, true}};
+  int32_t n = 0;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.record);
+    ++n;  // the orders 2n - 1 and 2n, the DdT n
+    Documento(3, 2 * n - 1, 1, {{"A", 100}});
+    Documento(3, 2 * n, 1, {{"A", 100}});
+    Documento(2, n, 1, {{"A", 50}});
+    // The file beside the DdTs of 2024, first series: other deliveries' records.
+    DocAttivo.TipoDocAttivo = 2;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+    std::string altri;
+    TRecBuf b(48);
+    for (int64_t i = 0; i < c.record; ++i) {
+      b.SetI32(0, static_cast<int32_t>(1000 + i % 500));
+      b.SetI32(4, 0);
+      b.SetI32(8, 1);
+      b.SetU8(12, 3);
+      b.SetU16(14, 2024);
+      b.SetI32(16, static_cast<int32_t>(1000 + i % 500));
+      b.SetStr(20, 15, "A");
+      b.SetF64(36, 1);
+      altri += b.Bytes();
+    }
+    if (c.tronco) altri += b.Bytes().substr(0, 20);
+    const std::string file = CreaNomeFileDoc("EVS", false);
+    qortest::WriteFileBytes(file, altri);
+    ModalDriver::Reset();
+    Evadi(2 * n - 1, n);
+    EXPECT_EQ(RigheOrdine(2 * n - 1), (Righe{{{"A", 50}}}));
+    ModalDriver::Reset();
+    Evadi(2 * n, n);
+    EXPECT_EQ(RigheOrdine(2 * n), (Righe{{{"A", 100}}})) << "the DdT's pieces went to the first order";
+    ModalDriver::Reset();
   }
 }
 

@@ -42,166 +42,12 @@
 #include "warehouse/qoPnMInv.h"
 #include "warehouse/qoPnMInvForm.h"
 #include "warehouse/qoPnMInvWin.h"
+#include "warehouse/StradaMagProva.h"
 
 namespace StradaDdtAnno_test {
 namespace {
 
-class StradaDdtAnnoTest : public qortest::OrdTest {
- protected:
-  void SetUp() override {
-    OrdTest::SetUp();
-    Cartelle.CartellaPnotaMag = dati;
-    ParametriSys.GestImpegnatoOk = false;
-    ParametriSys.RicercaArticoliMagOk = false;
-    ParametriSys.FormatoQuantita = 14;
-    AzzeraStatoFattSt();
-    for (TipoDocumento t : {1, 2, 5, 6}) {
-      DocAttivo.TipoDocAttivo = t;
-      Bollettari[LeggiIndiceTipoDoc()].BollettarioUnicoOk = true;
-    }
-    Oggi(1, 12, 2024);
-  }
-  void TearDown() override {
-    ResetClock();
-    OrdTest::TearDown();
-  }
-  static void Oggi(int g, int m, int a) {
-    SetClock(EncodeDate(a, m, g) + EncodeTime(9, 0, 0, 0));
-    AggiornaDataOggi();
-  }
-  // Items by predefined fields: 1 code, 3 description, 4 unit, 5 VAT, 16-19 categories, 22
-  // "Quantità Attuale", 23 "Fornitori", 24 "Data Ultima Fornitura", 28 last cost, 40 inventory
-  // quantity, 41 its average cost; in this physical order, so 23 and 24 follow 22.
-  void ArticoliMagazzino(const std::vector<qortest::ArticoloProva>& articoli) {
-    RecArchivio nomi;
-    nomi.TipoArc7 = AArticoli78;
-    CaricaNomiCampiDef(&nomi);
-    std::vector<qortest::CampoProva> campi;
-    for (auto [def, lungh, numero, formato] :
-         {std::tuple{1, 10, false, 0}, {3, 30, false, 0}, {4, 4, false, 0}, {5, 4, true, 14}, {16, 4, true, 14},
-          {17, 4, true, 14}, {18, 4, true, 14}, {19, 4, true, 14}, {22, 10, true, 14}, {23, 20, false, 0},
-          {24, 10, false, 0}, {28, 10, true, 14}, {40, 10, true, 14}, {41, 10, true, 14}})
-      campi.push_back({nomi.NomeCampiDef[static_cast<size_t>(def)], lungh, def, numero, formato});
-    Archivi();
-    qortest::ArchivioProva a("ARTICOLI", AArticoli78, campi);
-    a.CodiceRecordMinimo();
-    for (const qortest::ArticoloProva& art : articoli) {
-      std::vector<std::string> v;
-      for (const qortest::CampoProva& c : campi) v.push_back(art.count(c.def) ? art.at(c.def) : "");
-      a.ElementoCampi(v);
-    }
-    ASSERT_TRUE(a.Scrivi());
-    CaricaArchiviTipoInterno(AArtCliFor7, true);
-    ASSERT_TRUE(CaricaArchiviTipo(AArtCliFor7));
-    // The 24 "Data Ultima Fornitura" field is a date.
-    ArchArticoli->DatiCampi[static_cast<size_t>(TrovaCampoDef(ArchArticoli, 24))].NUMOK = 2;
-  }
-  static std::string Testo(const std::string& codice, int def) {
-    std::string v;
-    LeggiCampoDefElemento(ArchArticoli, CercaArticolo(codice, 1), def, v);
-    return TogliSpazi(v);
-  }
-  // A movement written into both files of its year, as a posting writes them (the starting stock).
-  static void Movimento(int tipo, int g, int m, int y, const std::string& cod, double qta, double costo) {
-    for (bool quantita : {false, true}) {
-      RecMovMag r;
-      r.TipoMov = static_cast<uint16_t>(tipo);
-      r.Giorno = static_cast<uint16_t>(g), r.Mese = static_cast<uint16_t>(m), r.Anno = static_cast<uint16_t>(y);
-      r.CodArt = cod;
-      r.DescrArt = "Articolo " + cod;
-      r.Qta = qta;
-      r.Costo = costo;
-      r.NumDoc = "INIZIO";
-      ASSERT_TRUE(ScriviMovimentoMag(r, quantita));
-    }
-  }
-  // Document `numero` of kind tipo, year a, sub-type sottoTipo, one line of `codice`.
-  static void Documento(TipoDocumento tipo, int32_t numero, int g, int m, int a, int32_t destinatario,
-                        const std::string& codice, double quantita, int sottoTipo = 0, int magazzino = 0) {
-    DocAttivo.TipoDocAttivo = tipo;
-    ImpostaBollettario(0);
-    DocAttivo.AnnoLavoro = a;
-    qortest::DocumentoProva p(numero);
-    const std::string nome = (tipo >= 5 ? "Fornitore " : "Cliente ") + std::to_string(destinatario);
-    p.Destinatario(destinatario, nome).NumeroStampato().Data(g, m, a);
-    p.Testata([sottoTipo](RecTestataDoc& t) { t.SottoTipo = static_cast<uint8_t>(sottoTipo); });
-    p.Riga({codice, quantita, 10, "Articolo " + codice, 22});
-    ASSERT_TRUE(p.Salva());
-    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) r->Riga.CategoriaC = magazzino;
-    ASSERT_TRUE(CalcolaTotaliDocumento());
-    ASSERT_TRUE(SalvaDocumento(false));
-  }
-  // The print window's posting pass on a sales document: stock only, nothing printed.
-  static void Registra(TipoDocumento tipo, int32_t numero, int a) {
-    DocAttivo.TipoDocAttivo = tipo;
-    ImpostaBollettario(0);
-    DocAttivo.AnnoLavoro = a;
-    RecScelteStampaDoc& s = StatoFattSt.Scelte;
-    s.Magazzino = true;
-    s.EstrattoConto = s.PrimaNota = s.Scadenzario = false;
-    s.Singolo = true;
-    s.Numero = numero;
-    StatoFattSt.VerboAggiorno = StatoFattSt.SoloAggiornamento = true;
-    ASSERT_TRUE(StampaRegistraDocumenti("Documento.Pdp", true, false, false));
-  }
-  // A purchase document's stock posting as the detail window's "Magazzino" makes it (the same
-  // arguments), with the posting bit then saved in its header.
-  static void RegistraAcquisto(TipoDocumento tipo, int32_t numero, int a) {
-    DocAttivo.TipoDocAttivo = tipo;
-    ImpostaBollettario(0);
-    DocAttivo.AnnoLavoro = a;
-    DocAttivo.NumDocAttivo = numero;
-    ASSERT_TRUE(LeggiDocumento());
-    const int s = TestataDoc.SottoTipo;
-    const bool carico = tipo == 6 || s == 1 || s == 3 || s == 11;
-    const bool fattura = tipo == 5 && s > 1;
-    const bool movimento = s > 1 && tipo != 6 && s != 10;
-    ArgRegistraMag arg = ArgomentiMagazzinoDoc(movimento ? 1 : 0, carico, fattura, false, s == 10);
-    arg.PrimaRegistrazione = true;
-    ASSERT_TRUE(RegistraMagazzinoRighe(arg).Registrato());
-    TestataDoc.Aggiornamenti = ChiaveDoc.Aggiornamenti = static_cast<uint8_t>(ValoreBit(true, BIT_MAGAZZINO));
-    ASSERT_TRUE(SalvaTestataDocumento());
-  }
-  // "Trasferisci nelle Fatture" (transfer kind tipo) from the notes of 2024, dated g/m/a.
-  static void Trasferisci(int tipo, int g, int m, int a) {
-    qortest::Script<TFormTrasfD>([&](TFormTrasfD& f) {
-      f.SpinEdit4.Value = 2024;
-      f.CheckBox1.Checked = true;
-      f.SpinEdit1.Value = 1;
-      f.SpinEdit2.Value = 99;
-      f.DateTimePicker3.Date = CodificaData(g, m, a);
-      f.DateTimePicker3Change(nullptr);
-      qortest::Rispondi(true);
-      f.BitBtn1.Click();
-    });
-    ApriTrasferimento(tipo);
-  }
-  // "Ricalcola Quantità" of a year into "Quantità Attuale" through its window.
-  static void RicalcolaQuantita(int anno) {
-    qortest::Script<TFormPnMqIv>([anno](TFormPnMqIv& f) {
-      f.SpinEdit1.Value = anno;
-      qortest::Rispondi(true);
-      f.BitBtn1.Click();
-    });
-    CalcolaQtaAttuale(0, 0);
-  }
-  // What the carry brought into a 2025 file (current quantities or the journal) for an item.
-  static double Riportato(const std::string& codice, bool quantita) {
-    double q = 0;
-    if (!ApriPnotaMag(2025, true, quantita)) return -1.0;
-    RecMovMag m;
-    for (int32_t n = 1; LeggiMovimentoMag(n, m); ++n)
-      if (TogliSpazi(m.CodArt) == codice && TogliSpazi(m.NumDoc) == "DA_INV") q += m.Qta;
-    ChiudiPnot(2025);
-    return q;
-  }
-  static std::vector<std::string> MessaggiCon(const std::string& parte) {
-    std::vector<std::string> v;
-    for (const std::string& d : qortest::Domande())
-      if (d.find(parte) != std::string::npos) v.push_back(d);
-    return v;
-  }
-};
+using StradaDdtAnnoTest = qortest::StradaMagTest;
 
 // A December delivery note invoiced in January; the balances carried on 2 January, before the
 // invoice. Figures by hand:
@@ -224,16 +70,7 @@ class StradaDdtRiportoTest : public StradaDdtAnnoTest, public ::testing::WithPar
 TEST_P(StradaDdtRiportoTest, ADecemberNoteInvoicedInJanuaryIsCountedOnceInTheNewYear) {
   const Caso& c = GetParam();
   {
-    ArticoliMagazzino({{{1, "A"}, {3, "Articolo A"}, {4, "PZ"}, {5, "22"}, {22, "20"}, {28, "6"}},
-                       {{1, "B"}, {3, "Articolo B"}, {4, "PZ"}, {5, "22"}, {22, "10"}, {28, "6"}}});
-    Movimento(MovCaricoManuale, 1, 1, 2024, "A", 20, 6);
-    Movimento(MovCaricoImmediato, 2, 2, 2024, "B", 10, 6);
-
-    // December: the client's note of 3 (A: store 17) and the supplier's note of 5 (B: store 15).
-    Documento(2, 1, 20, 12, 2024, 2, "A", 3);
-    Registra(2, 1, 2024);
-    Documento(6, 1, 27, 12, 2024, 1, "B", 5);
-    RegistraAcquisto(6, 1, 2024);
+    NoteDiDicembre();
     EXPECT_EQ(ValoreSuDisco("A", 22), 17);
     EXPECT_EQ(ValoreSuDisco("B", 22), 15);
 
@@ -247,8 +84,9 @@ TEST_P(StradaDdtRiportoTest, ADecemberNoteInvoicedInJanuaryIsCountedOnceInTheNew
     EXPECT_NE(nominati[0].find("vendita N. 01 del 20/12/2024 (Cliente 2)"), std::string::npos) << nominati[0];
     EXPECT_NE(nominati[0].find("acquisto N. 01 del 27/12/2024 (Fornitore 1)"), std::string::npos) << nominati[0];
 
-    // The carry on 2 January 2025.
+    // The carry on 2 January 2025: the notes are still to invoice.
     Oggi(2, 1, 2025);
+    qortest::Rispondi(true);
     qortest::RiportaSaldi(2025, c.voce);
     EXPECT_EQ(Riportato("A", true), c.riportoQ_A);
     EXPECT_EQ(Riportato("A", false), c.riportoA_A);
@@ -360,7 +198,8 @@ TEST_P(StradaDdtFatturatoTest, ACarryMadeAgainCountsANoteOpenOnTheLastDayOfTheYe
   auto riporta = [&](int voce, bool ancora) {
     SCOPED_TRACE(std::string(ancora ? "carried again, item " : "carried, item ") + std::to_string(voce));
     ModalDriver::Reset();
-    if (ancora) qortest::Rispondi(true);  // "Saldi già riportati"
+    // "Saldi già riportati"; at the first carry, the note not yet invoiced is still to invoice.
+    if (ancora || c.gennaio) qortest::Rispondi(true);
     qortest::RiportaSaldi(2025, voce);
     EXPECT_EQ(Riportato(codice, true), c.riportoQ);
     EXPECT_EQ(Riportato(codice, false), c.riportoA);
@@ -427,6 +266,7 @@ TEST_F(StradaDdtAnnoTest, ASupplierNoteNumberedAsTypedIsCarriedWhateverWindowRan
   EXPECT_FALSE(ParametriDocumento.NumeroAlfanumerico) << "the window's own settings are given back";
 
   Oggi(2, 1, 2025);
+  qortest::Rispondi(true);  // the note is still to invoice
   qortest::RiportaSaldi(2025, 0);
   EXPECT_EQ(Riportato("B", true), 15);
   EXPECT_EQ(Riportato("B", false), 10);
@@ -453,6 +293,7 @@ TEST_F(StradaDdtAnnoTest, ANoteOfAnEarlierYearStillOpenIsCountedByEveryLaterCarr
     return q;
   };
   Oggi(2, 1, 2025);
+  qortest::Rispondi(true);  // the note is still to invoice
   qortest::RiportaSaldi(2025, 1);
   EXPECT_EQ(riportato(2025, true), 15);
   EXPECT_EQ(riportato(2025, false), 10);
@@ -468,7 +309,8 @@ TEST_F(StradaDdtAnnoTest, ANoteOfAnEarlierYearStillOpenIsCountedByEveryLaterCarr
     ModalDriver::Reset();
     if (c.voce == 0) qortest::CalcolaInventario(2025);
     if (c.voce == 0) EXPECT_EQ(ValoreSuDisco("B", 40), 10);
-    qortest::Rispondi(true);  // "Saldi già riportati", the second time
+    // The note still to invoice; "Saldi già riportati" the second time.
+    qortest::Rispondi(true, c.voce == 1 ? 1 : 2);
     qortest::RiportaSaldi(2026, c.voce);
     EXPECT_EQ(riportato(2026, true), c.quantita);
     EXPECT_EQ(riportato(2026, false), c.giornale);
@@ -477,6 +319,101 @@ TEST_F(StradaDdtAnnoTest, ANoteOfAnEarlierYearStillOpenIsCountedByEveryLaterCarr
     EXPECT_NE(nominati.back().find("del 27/12/2024"), std::string::npos) << nominati.back();
   }
 }
+
+// December's notes invoiced in December by deferred invoices typed by hand (one plain line of the
+// item, no reference line, so no mark on the notes): the carry names the notes it is about to count
+// as open before it writes anything, and the user marks them invoiced there. By hand:
+//   purchase, item B: 10 bought in 2024, 5 by the supplier's note of 27/12 and its invoice of
+//     30/12: store 15, journal 15, inventory 15.
+//   sale, item A: 20 in stock, 3 by the note to client 2 of 20/12 and its invoice of 30/12: store
+//     17, journal 17, inventory 17.
+// Marked invoiced, no note is open: every carry, of "Quantità Inventario" or of "Quantità
+// Attuale", into 2025 and again into 2026, brings 15 and 17 into both files; "Ricalcola
+// Quantità" and the inventory of the new year give 15 and 17; the carry into 2026 names no note.
+// Stopped at the question: nothing of 2025 is written.
+struct CasoMarcati {
+  const char* nome;
+  int voce;                  // 0 "Quantità Inventario", 1 "Quantità Attuale"
+  std::vector<int> bottoni;  // the answers: 1 Si, 2 No, 3 Tutti, 4 Annulla
+};
+class StradaDdtMarcatiTest : public StradaDdtAnnoTest, public ::testing::WithParamInterface<CasoMarcati> {};
+
+TEST_P(StradaDdtMarcatiTest, NotesInvoicedByHandAreMarkedAtTheCarryAndNotCountedAgain) {
+  const CasoMarcati& c = GetParam();
+  {
+    NoteDiDicembre();
+    // The deferred invoices typed by hand on 30/12.
+    Oggi(30, 12, 2024);
+    Documento(1, 1, 30, 12, 2024, 2, "A", 3, 10);
+    Registra(1, 1, 2024);
+    Documento(5, 1, 30, 12, 2024, 1, "B", 5, 2);
+    RegistraAcquisto(5, 1, 2024);
+    EXPECT_EQ(ValoreSuDisco("A", 22), 17);
+    EXPECT_EQ(ValoreSuDisco("B", 22), 15);
+
+    Oggi(2, 1, 2025);
+    if (c.voce == 0) qortest::CalcolaInventario(2024);
+    ModalDriver::Reset();
+    for (int b : c.bottoni) qortest::RispondiBottone(b);
+    qortest::RiportaSaldi(2025, c.voce);
+    const std::vector<std::string> domande = MessaggiCon("non sono segnati come fatturati");
+    ASSERT_EQ(domande.size(), 1u);
+    EXPECT_NE(domande[0].find("vendita N. 01 del 20/12/2024 (Cliente 2)"), std::string::npos) << domande[0];
+    EXPECT_NE(domande[0].find("acquisto N. 01 del 27/12/2024 (Fornitore 1)"), std::string::npos) << domande[0];
+    if (c.bottoni.front() == 4) {
+      EXPECT_FALSE(FileExists(PercorsoPnotaMag(2025, false)));
+      EXPECT_FALSE(FileExists(PercorsoPnotaMag(2025, true)));
+      CaricaParametriMulti();
+      EXPECT_FALSE(AnnoInElencoRiportati(ParametriMulti.AnniSaldiRiportati, 2025));
+      return;
+    }
+    // The notes carry the mark a transfer sets, in their keys and headers.
+    for (TipoDocumento t : {2, 6}) {
+      DocAttivo.TipoDocAttivo = t;
+      ImpostaBollettario(0);
+      DocAttivo.AnnoLavoro = 2024;
+      DocAttivo.NumDocAttivo = 1;
+      ASSERT_TRUE(LeggiDocumento());
+      EXPECT_EQ(TestataDoc.Incassato, 1) << t;
+      EXPECT_EQ(ChiaveDoc.Incassato, 1) << t;
+    }
+    for (int anno : {2025, 2026}) {
+      SCOPED_TRACE(anno);
+      if (anno == 2026) {
+        Oggi(2, 1, 2026);
+        if (c.voce == 0) qortest::CalcolaInventario(2025);
+        ModalDriver::Reset();
+        qortest::RiportaSaldi(2026, c.voce);
+        EXPECT_TRUE(MessaggiCon("non sono segnati come fatturati").empty());
+        EXPECT_TRUE(MessaggiCon("non ancora fatturati").empty());
+      }
+      auto riportato = [anno](const std::string& codice, bool quantita) {
+        double q = 0;
+        if (!ApriPnotaMag(anno, true, quantita)) return -1.0;
+        RecMovMag m;
+        for (int32_t n = 1; LeggiMovimentoMag(n, m); ++n)
+          if (TogliSpazi(m.CodArt) == codice && TogliSpazi(m.NumDoc) == "DA_INV") q += m.Qta;
+        ChiudiPnot(anno);
+        return q;
+      };
+      EXPECT_EQ(riportato("A", true), 17);
+      EXPECT_EQ(riportato("A", false), 17);
+      EXPECT_EQ(riportato("B", true), 15);
+      EXPECT_EQ(riportato("B", false), 15);
+      RicalcolaQuantita(anno);
+      EXPECT_EQ(ValoreSuDisco("A", 22), 17);
+      EXPECT_EQ(ValoreSuDisco("B", 22), 15);
+      qortest::CalcolaInventario(anno);
+      EXPECT_EQ(ValoreSuDisco("A", 40), 17);
+      EXPECT_EQ(ValoreSuDisco("B", 40), 15);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, StradaDdtMarcatiTest,
+                         ::testing::Values(CasoMarcati{"inventory carried, both marked with Tutti", 0, {2, 3}},
+                                           CasoMarcati{"current quantity carried, each marked with Si", 1, {2, 1, 1}},
+                                           CasoMarcati{"stopped at the question", 1, {4}}));
 
 // The items archive set to 2 warehouses while the fields after "Quantità Attuale" are "Fornitori"
 // and "Data Ultima Fornitura". A sale from warehouse 2 of 3 VITE6 (stock 10, last supply

@@ -671,6 +671,76 @@ TEST_F(DisLavWinTest, WorkOrderPackagesAndOrderList) {
   EXPECT_NEAR(ListaRigheDoc.PrimaRigaDoc->Riga.Quantita, 30, 1e-9);
 }
 
+// "Max produzione" of one product with "Produrre considerando la Quantità esistente": the
+// semi-finished goods on the shelf are used before they are made, as in the work order. By hand:
+//   P = 2 S + 1 K, S = 3 K + 1 R. Stock S 1, K 10, R 1: one P takes the S on the shelf and makes
+//     one (3 K, 1 R): K 1 + 3 = 4, R 1: 1 made; two would need K 2 + 9 = 11. With S 3: two P take
+//     the 3 S and make one: K 2 + 3 = 5, R 1: 2; three need K 3 + 9 = 12. Unticked, as the bill
+//     exploded down to its components: K 7, R 2 a P, R 1 in stock: 0, R short.
+//   P = 1 S + 2 T, S = 2 K, T = 1 K + 1 R; stock S 2, T 0, K 9, R 20: k P take min(k, 2) S and make
+//     the rest (2 K each) and make 2k T (1 K, 1 R each): K = 2k + 2 (k - 2): 3 P take K 8, 4 take
+//     12. Unticked: K 2 + 2 = 4 a P: 9 / 4 = 2.
+TEST_F(DisLavWinTest, MaximumProductionWithStockCountsTheSemiFinishedGoodsOnTheShelf) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::pair<std::string, double>> giacenze;
+    bool secondaForma;
+    bool conGiacenza;
+    const char* massimo;
+    const char* limitante;
+  } casi[] = {
+      {"S 1 in stock", {{"S", 1}, {"K", 10}, {"R", 1}}, false, true, "1", "Art. sottosc. K"},
+      {"S 3 in stock", {{"S", 3}, {"K", 10}, {"R", 1}}, false, true, "2", "Art. sottosc. K"},
+      {"unticked", {{"S", 1}, {"K", 10}, {"R", 1}}, false, false, "0", "Art. sottosc. R"},
+      {"second shape", {{"S", 2}, {"T", 0}, {"K", 9}, {"R", 20}}, true, true, "3", "Art. sottosc. K"},
+      {"second shape, unticked", {{"S", 2}, {"T", 0}, {"K", 9}, {"R", 20}}, true, false, "2", "Art. sottosc. K"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    for (const auto& [codice, q] : c.giacenze) Articolo(codice, q);
+    Articolo("P", 0);
+    if (c.secondaForma) {
+      Distinta("S", {{"K", 2, 0}});
+      Distinta("T", {{"K", 1, 0}, {"R", 1, 0}});
+      Distinta("P", {{"S", 1, 0}, {"T", 2, 0}});
+    } else {
+      Distinta("S", {{"K", 3, 0}, {"R", 1, 0}});
+      Distinta("P", {{"S", 2, 0}, {"K", 1, 0}});
+    }
+    TFormDisLav f;
+    f.StringGrid1.Cells(1, 1) = "P";
+    f.StringGrid1.Cells(2, 1) = "Prodotto P";
+    f.StringGrid1.Cells(3, 1) = "1";
+    f.CheckBox1.Checked = c.conGiacenza;  // "Produrre considerando la Quantità esistente"
+    qortest::Rispondi(true, -1);
+    f.CalcolaDistintaLavorazione();
+    EXPECT_EQ(f.GroupBox_max.Caption, " Max produzione dell'articolo ");
+    EXPECT_EQ(f.Label_max.Caption, c.massimo);
+    EXPECT_EQ(f.Label_sottosc.Caption, c.limitante);
+    ModalDriver::Reset();
+    TearDown();
+  }
+  SetUp();
+}
+
+// A bill that holds its own product, "Max produzione" with stock: the product is left out and told
+// once by the work order and once by the maximum, however many times the maximum explodes it.
+TEST_F(DisLavWinTest, MaximumProductionWithStockTellsASelfContainingBillOnce) {
+  Articolo("K", 10);
+  Articolo("P", 0);
+  Distinta("P", {{"P", 1, 0}, {"K", 1, 0}});
+  TFormDisLav f;
+  f.StringGrid1.Cells(1, 1) = "P";
+  f.StringGrid1.Cells(3, 1) = "1";
+  f.CheckBox1.Checked = true;
+  f.CalcolaDistintaLavorazione();
+  int dette = 0;
+  for (const std::string& d : qortest::Domande()) dette += d.find("contiene l'articolo stesso") != std::string::npos;
+  EXPECT_EQ(dette, 2);
+  EXPECT_EQ(f.Label_max.Caption, "-");
+}
+
 // "Sospendi" keeps the work list for the next opening, which takes it back once.
 TEST_F(DisLavWinTest, SuspendedListTakenBackAndDeleted) {
   Articolo("P", 0);

@@ -153,7 +153,7 @@ TEST_F(PnMRotTest, EvenMonthlySalesFromALoad) {
 //      61 - 200 + 160 = 21, 34,43 % (34,4); profitability 0,38125·34,426 = 13,125 (from the shown
 //      0,4·34,4: 13,8).
 //   E: loads 3 @ 2,00 and 1 @ 2,61 (cost 8,61/4 = 2,1525, shown 2,15), 2 sold: the stock's value
-//      stays 2 · 2,15 = 4,30 as before.
+//      is 2 · 2,1525 = 4,305, shown 4,31 (the cost is rounded only where it is shown).
 // "Media" of B alone: rotation (200 - 170)/170 = 0,176 (0,2), days 363/0,17647 = 2.057,0; value
 // rotation 45/170 = 0,265 (0,3), margin 15/45 = 33,3 %, profitability 0,2647·33,33 = 8,8 (from
 // the shown 0,3·33,3: 10,0).
@@ -189,7 +189,7 @@ TEST_F(PnMRotTest, FiguresFromRatiosAreNotRoundedTwice) {
   }
   const int e = Riga(r, "E");
   EXPECT_EQ(TogliSpazi(r[e][kCosto]), "2,15");
-  EXPECT_EQ(TogliSpazi(r[e][kInv]), "4,30");
+  EXPECT_EQ(TogliSpazi(r[e][kInv]), "4,31");
 
   Carica({"B"});
   const RigheRotazione solo = Calcola(Anno(2025));
@@ -395,6 +395,58 @@ TEST(PnMRotAspetto, CellColoursAndSides) {
     EXPECT_EQ(a.Sfondo, c.sfondoAtteso) << c.titolo << " " << c.etichetta;
     EXPECT_EQ(a.Destra, c.destra) << c.colonna;
   }
+}
+
+// Through the window, every column: the stock is valued at the exact average cost, which is only
+// shown rounded. By hand:
+//   VITE: 10.000 loaded at 0,0149 (149,00), 2.000 sold at 0,05 (100,00): average 0,0149 shown
+//     0,01; stock 8.000, "Inventario" 8.000 x 0,0149 = 119,20; "Margine" 100 - 149 + 119,20 =
+//     70,20, 70,2 %; "Ricarico %" (100 - 2.000 x 0,0149) / 29,80 = 235,6 %.
+//   DADO: 1 at 10,00, 1 at 10,00 and 1 at 10,01 loaded, none sold: average 10,003333 shown 10,00;
+//     "Inventario" 30,01; "Margine" -30,01 + 30,01 = 0.
+TEST_F(PnMRotTest, TheStockIsValuedAtTheExactAverageCostShownRounded) {
+  Carica({"VITE", "DADO"});
+  Mov(MovCaricoManuale, 10, 1, 2025, "VITE", 10000, 0, 0.0149);
+  Mov(MovVenditaManuale, 20, 1, 2025, "VITE", 2000, 0.05, 0);
+  for (int g : {11, 12}) Mov(MovCaricoManuale, g, 1, 2025, "DADO", 1, 0, 10);
+  Mov(MovCaricoManuale, 13, 1, 2025, "DADO", 1, 0, 10.01);
+  ApriRicerca = [](RecArchivio* ar, const std::string&, bool, bool, bool, bool, bool, bool) {
+    ar->PElemtr = ar->PE;
+    return true;
+  };
+  struct Caso {
+    const char* codice;
+    const char* costo;
+    const char* inventario;
+    const char* margine;
+    const char* margineP;
+    const char* ricarico;
+  } casi[] = {{"VITE", "0,01", "119,20", "70,20", "70,2 %", "235,6 %"}, {"DADO", "10,00", "30,01", "", "", ""}};
+  qortest::Script<TFormPnMRot>([&](TFormPnMRot& f) {
+    f.SpinEdit1.Value = 2025;
+    f.RadioButton7.Checked = true;
+    f.Button_Calcola.Click();
+    ASSERT_TRUE(f.Risultati);
+    auto colonna = [&f](const std::string& titolo) {
+      for (int c = 0; c < f.JvSg.ColCount; ++c)
+        if (f.JvSg.Cells(c, 0) == titolo) return c;
+      ADD_FAILURE() << titolo;
+      return 0;
+    };
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(c.codice);
+      int r = 1;
+      while (r < f.JvSg.RowCount && f.JvSg.Cells(1, r) != c.codice) ++r;
+      ASSERT_LT(r, f.JvSg.RowCount);
+      EXPECT_EQ(TogliSpazi(f.JvSg.Cells(colonna("Costo Medio"), r)), c.costo);
+      EXPECT_EQ(TogliSpazi(f.JvSg.Cells(colonna("Inventario"), r)), c.inventario);
+      EXPECT_EQ(TogliSpazi(f.JvSg.Cells(colonna("Margine"), r)), c.margine);
+      EXPECT_EQ(TogliSpazi(f.JvSg.Cells(colonna("Margine %"), r)), c.margineP);
+      EXPECT_EQ(TogliSpazi(f.JvSg.Cells(colonna("Ricarico %"), r)), c.ricarico);
+    }
+    f.Button_Chiudi.Click();
+  });
+  CalcolaRotazioneMagazzino();
 }
 
 TEST_F(PnMRotTest, AColumnsHelpNoteShowsBesideTheGrid) {
