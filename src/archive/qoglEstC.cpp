@@ -15,6 +15,7 @@
 #include "archive/qoParSys.h"
 #include "archive/qoRecBuf.h"
 #include "archive/qoRecTab.h"
+#include "archive/qoglFatt.h"
 #include "archive/qoglPnot.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
@@ -946,16 +947,22 @@ void AggiornaCampiEC(RecArchivio* archivio, ELEM* elem) {
   double precedente = 0, corrente = 0, totale = 0, avere = 0, dare = 0, ultimoImporto = 0;
   int32_t primaData = 0, ultimaData = 0;
   const RecMovEstC* ultimo = nullptr;
+  // Turnover is what the documents' own postings wrote (their texts begin "Ns " for a client,
+  // "V/s " for a supplier): invoices less credit notes. A collection, a returned bank receipt and
+  // its charges, a re-debit or a carried balance line is neither turnover nor a supply.
+  const std::string inizio = clienti ? InizioMovimentoCliente : InizioMovimentoFornitore;
   for (const RecMovEstC& m : StatoEstC.ListaEC) {
-    const double fatturato = clienti ? m.Dare : m.Avere;
     const int32_t d = CompattaData(m.Giorno, m.Mese, m.Anno);
     avere += m.Avere;
     dare += m.Dare;
+    if (m.Descrizione.rfind(inizio, 0) != 0) continue;
+    const double fatturato = clienti ? m.Dare - m.Avere : m.Avere - m.Dare;
     if (NumeroZero(fatturato)) continue;
     if (d >= inizioPrec && d <= finePrec) precedente += fatturato;
     if (d >= inizioCorr) corrente += fatturato;
     totale += fatturato;
-    if (!ultimo || d >= ultimaData) {
+    // The last supply is the latest invoice, not a credit note.
+    if (fatturato > 0 && (!ultimo || d >= ultimaData)) {
       ultimo = &m;
       ultimaData = d;
       ultimoImporto = fatturato;

@@ -471,6 +471,7 @@ std::string RiferimentoPrimaNota(const RecTestataDoc& t) {
 std::string RiferimentoPrimaNota() { return RiferimentoPrimaNota(TestataDoc); }
 
 const char* const InizioMovimentoCliente = "Ns ";
+const char* const InizioMovimentoFornitore = "V/s ";
 
 std::string DescrizioneMovimentoCliente(const std::string& nomeDocumento, bool notaCredito) {
   if (!TestoVuoto(nomeDocumento)) return (InizioMovimentoCliente + TogliSpazi(nomeDocumento)).substr(0, 23);

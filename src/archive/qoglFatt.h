@@ -252,6 +252,8 @@ std::string RiferimentoPrimaNota();
 // "Ns Nota di Credito" / "Ns Fattura". Every one starts with InizioMovimentoCliente.
 std::string DescrizioneMovimentoCliente(const std::string& nomeDocumento, bool notaCredito);
 extern const char* const InizioMovimentoCliente;
+// The start of every statement text of a purchase invoice or credit note.
+extern const char* const InizioMovimentoFornitore;
 // The taxable amount, VAT and total a sales invoice posts to the cash journal (negative for a
 // credit note).
 std::array<double, 3> ImportiPrimaNotaVendita(const RecTestataDoc& t);

@@ -300,6 +300,169 @@ std::vector<std::string> DescrizioniConti() {
   return d;
 }
 
+// ---------------------------------------------------------------------------------------------
+// What became of the accounts' names
+
+namespace qoglPnot {
+std::string PercorsoStorico() { return Nella("ContiStorico.Dat"); }
+std::string Chiave(const std::string& nome) { return Maiuscolo(TogliSpazi(nome)); }
+std::string Campo(const std::string& testo) { return SostituisciTesto(TogliControlloESpazi(testo), "|", " "); }
+}  // namespace qoglPnot
+
+std::vector<RecEventoConto> LeggiStoricoConti() {
+  std::vector<RecEventoConto> eventi;
+  for (const std::string& riga : qoglPnot::LeggiRigheFile(qoglPnot::PercorsoStorico())) {
+    std::string resto = riga;
+    const std::string tipo = TogliSpazi(EstraiParte(resto, '|'));
+    RecEventoConto e;
+    e.Cancellato = tipo == "C";
+    bool errore = false;
+    e.Numero = LeggiIntero(TogliSpazi(EstraiParte(resto, '|')), errore);
+    e.Vecchio = TogliSpazi(EstraiParte(resto, '|'));
+    e.Nuovo = TogliSpazi(EstraiParte(resto, '|'));
+    if ((tipo != "C" && tipo != "R") || errore || e.Numero < 1 || e.Vecchio.empty()) continue;
+    eventi.push_back(e);
+  }
+  return eventi;
+}
+
+bool AccodaStoricoConti(const std::vector<RecEventoConto>& eventi) {
+  if (eventi.empty()) return true;
+  std::string testo;
+  for (const std::string& riga : qoglPnot::LeggiRigheFile(qoglPnot::PercorsoStorico()))
+    if (!TestoVuoto(riga)) testo += riga + "\r\n";
+  for (const RecEventoConto& e : eventi) {
+    testo += std::string(e.Cancellato ? "C" : "R") + "|" + FormattaDueCifre(e.Numero) + "|" + qoglPnot::Campo(e.Vecchio);
+    if (!e.Cancellato) testo += "|" + qoglPnot::Campo(e.Nuovo);
+    testo += "\r\n";
+  }
+  return WriteWholeFile(qoglPnot::PercorsoStorico(), testo);
+}
+
+int NumeroContoDescrizione(const std::string& descrizione) {
+  const std::string chiave = qoglPnot::Chiave(descrizione);
+  if (chiave.empty()) return 0;
+  const std::vector<std::string> conti = DescrizioniConti();
+  for (size_t i = 0; i < conti.size(); ++i)
+    if (qoglPnot::Chiave(conti[i]) == chiave) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+std::string TestoNumeriConti(const std::vector<int>& numeri) {
+  std::string t = "#";
+  for (size_t i = 0; i < numeri.size(); ++i) t += (i ? "," : "") + FormattaDueCifre(numeri[i]);
+  return t;
+}
+
+bool LeggiNumeriConti(const std::string& riga, std::vector<int>& numeri) {
+  numeri.clear();
+  std::string resto = TogliSpazi(riga);
+  if (resto.empty() || resto[0] != '#') return false;
+  resto.erase(0, 1);
+  while (!TogliSpazi(resto).empty()) {
+    bool errore = false;
+    const int n = LeggiIntero(TogliSpazi(EstraiParte(resto, ',')), errore);
+    if (!errore && n >= 1) numeri.push_back(n);
+  }
+  return true;
+}
+
+std::vector<int> NumeriContiVoci(const std::vector<std::string>& voci) {
+  std::vector<int> numeri;
+  for (const std::string& v : voci) numeri.push_back(NumeroContoDescrizione(v));
+  return numeri;
+}
+
+int VoceContoNumero(const std::vector<std::string>& voci, int n) {
+  if (n < 1) return -1;
+  const std::vector<int> numeri = NumeriContiVoci(voci);
+  for (size_t i = 0; i < numeri.size(); ++i)
+    if (numeri[i] == n) return static_cast<int>(i);
+  return -1;
+}
+
+std::string TestoContiSpuntati(const std::vector<std::string>& voci, const std::vector<bool>& spunte) {
+  std::vector<int> spuntati;
+  const std::vector<int> numeri = NumeriContiVoci(voci);
+  for (size_t i = 0; i < numeri.size() && i < spunte.size(); ++i) {
+    if (!spunte[i]) continue;
+    if (numeri[i] <= 0) return {};
+    spuntati.push_back(numeri[i]);
+  }
+  return TestoNumeriConti(spuntati);
+}
+
+std::vector<bool> SpunteContiNumeri(const std::vector<std::string>& voci, const std::vector<int>& numeri,
+                                    std::vector<int>& mancanti) {
+  const std::vector<int> delleVoci = NumeriContiVoci(voci);
+  std::vector<bool> spunte;
+  for (int n : delleVoci) spunte.push_back(n > 0 && std::find(numeri.begin(), numeri.end(), n) != numeri.end());
+  for (int n : numeri)
+    if (std::find(delleVoci.begin(), delleVoci.end(), n) == delleVoci.end()) mancanti.push_back(n);
+  return spunte;
+}
+
+std::string AvvisoContiMancanti(const std::vector<int>& mancanti) {
+  std::vector<int> numeri = mancanti;
+  std::sort(numeri.begin(), numeri.end());
+  numeri.erase(std::unique(numeri.begin(), numeri.end()), numeri.end());
+  std::string elenco;
+  for (int n : numeri) elenco += (elenco.empty() ? "N. " : ", N. ") + FormattaDueCifre(n);
+  return "La configurazione indica conti che non sono più nella lista dei conti: " + elenco;
+}
+
+int NumeroContoNominato(const std::string& nome) {
+  const std::string chiave = qoglPnot::Chiave(nome);
+  if (chiave.empty()) return 0;
+  const std::vector<std::string> conti = DescrizioniConti();
+  if (const int n = NumeroContoDescrizione(nome); n > 0) return n;
+  // Followed through its renames, each from the latest time the name was given up.
+  const std::vector<RecEventoConto> eventi = LeggiStoricoConti();
+  std::string cercato = chiave;
+  size_t da = 0;
+  for (int passi = 0; passi < 200; ++passi) {
+    // The first time: the latest event that gave the name up; then the next one in the chain.
+    size_t trovato = eventi.size();
+    for (size_t i = da; i < eventi.size(); ++i)
+      if (qoglPnot::Chiave(eventi[i].Vecchio) == cercato) {
+        trovato = i;
+        if (passi > 0) break;
+      }
+    if (trovato == eventi.size()) return 0;
+    const RecEventoConto& e = eventi[trovato];
+    if (e.Cancellato) return 0;
+    const int n = e.Numero;
+    // The new name is what the account is called now, unless it changed again later.
+    cercato = qoglPnot::Chiave(e.Nuovo);
+    da = trovato + 1;
+    if (static_cast<size_t>(n) <= conti.size() && qoglPnot::Chiave(conti[static_cast<size_t>(n) - 1]) == cercato) {
+      for (size_t i = da; i < eventi.size(); ++i)
+        if (eventi[i].Cancellato && eventi[i].Numero == n) return 0;
+      return n;
+    }
+  }
+  return 0;
+}
+
+bool NomeContoCancellato(const std::string& nome) {
+  if (NumeroContoNominato(nome) > 0) return false;
+  const std::string chiave = qoglPnot::Chiave(nome);
+  for (const RecEventoConto& e : LeggiStoricoConti())
+    if (e.Cancellato && qoglPnot::Chiave(e.Vecchio) == chiave) return true;
+  return false;
+}
+
+bool ContoNominatoCancellato(int n, const std::string& nome) {
+  const std::string chiave = qoglPnot::Chiave(nome);
+  bool cancellato = false;
+  for (const RecEventoConto& e : LeggiStoricoConti()) {
+    if (e.Numero != n) continue;
+    if (e.Cancellato && qoglPnot::Chiave(e.Vecchio) == chiave) cancellato = true;
+    if (!e.Cancellato && qoglPnot::Chiave(e.Nuovo) == chiave) cancellato = false;
+  }
+  return cancellato;
+}
+
 std::string CercaCodiceConto(const std::string& descrizione) {
   if (TestoVuoto(descrizione)) return {};
   for (const qoglPnot::RecConto& c : qoglPnot::LeggiConti())

@@ -104,6 +104,51 @@ std::string CercaCodiceConto(const std::string& descrizione);
 std::vector<std::string> DescrizioniConti();
 char LeggiTipoContoNumero(int n);  // C for n of 100 or more without reading
 void ImpostaContoAttivo(const std::string& descrizione);
+
+// The number of the account holding that description now (trimmed, case ignored); 0 when none.
+int NumeroContoDescrizione(const std::string& descrizione);
+// Saved configurations name accounts by their numbers: "#" followed by two-digit numbers
+// separated by "," ("#" alone for none). Reading gives false for a line not of that form (a
+// configuration saved before, which named list positions).
+std::string TestoNumeriConti(const std::vector<int>& numeri);
+bool LeggiNumeriConti(const std::string& riga, std::vector<int>& numeri);
+// For each item of an account list (descriptions), its account number (0 when none).
+std::vector<int> NumeriContiVoci(const std::vector<std::string>& voci);
+// The item of the list holding account n; -1 when none.
+int VoceContoNumero(const std::vector<std::string>& voci, int n);
+// The ticked items of an account list as a configuration line names them; empty when a ticked
+// item names no account (its position alone is kept then).
+std::string TestoContiSpuntati(const std::vector<std::string>& voci, const std::vector<bool>& spunte);
+// The ticks of a list's items for the accounts named; those no item holds are added to mancanti.
+std::vector<bool> SpunteContiNumeri(const std::vector<std::string>& voci, const std::vector<int>& numeri,
+                                    std::vector<int>& mancanti);
+// What a configuration loading says of accounts it names that are no longer in the list.
+std::string AvvisoContiMancanti(const std::vector<int>& mancanti);
+
+// What became of the accounts' names: "ContiStorico.Dat" beside "Conti.Dat", one line per event
+// written by the account list when it saves, oldest first: "R|nn|old name|new name" for a renamed
+// account, "C|nn|name" for one deleted (its number may later hold another account). Texts that
+// name an account by its description (the kinds of payment in tables, in master records, in the
+// remembered defaults) find their account through it, so a rename moves nothing and a deletion
+// leaves them without an account.
+struct RecEventoConto {
+  bool Cancellato = false;
+  int Numero = 0;
+  std::string Vecchio, Nuovo;
+};
+std::vector<RecEventoConto> LeggiStoricoConti();
+bool AccodaStoricoConti(const std::vector<RecEventoConto>& eventi);
+// The account a text names by its description: the account holding that name now (trimmed, case
+// ignored), else the account it was renamed from it, unless that account was deleted since.
+// 0 when none: never known, or deleted.
+int NumeroContoNominato(const std::string& nome);
+// True when the ledger says the account nome of number n was deleted (its number may hold another
+// account now), and not renamed to since.
+bool ContoNominatoCancellato(int n, const std::string& nome);
+// True when a text naming that account names one the list deleted (no account holds or took its
+// name since): it is left without an account.
+bool NomeContoCancellato(const std::string& nome);
+
 void SalvaContoAttivo(TSaveContoAttivo& copia);
 void RipristinaContoAttivo(const TSaveContoAttivo& copia);
 

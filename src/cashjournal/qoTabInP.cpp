@@ -215,23 +215,60 @@ void ScomponiRigaIncassi(const std::string& riga, std::string& descrizione, std:
 // ---------------------------------------------------------------------------------------------
 // Renamed accounts
 
+// Cells naming an account the list renamed or deleted, whatever copy of "Conti.Dat" the table had
+// (or none yet): a renamed account is named as it is called now; a deleted one is emptied with its
+// code. True when a cell changed.
+bool SeguiStoricoConti(TStringGrid& g) {
+  using namespace qoTabInP;
+  if (LeggiStoricoConti().empty()) return false;
+  const std::vector<std::string> conti = DescrizioniConti();
+  bool cambiato = false;
+  for (int r = 1; r < g.RowCount; ++r)
+    for (int c : {kConto1, kConto2}) {
+      const std::string cella = TogliSpazi(g.Cells(c, r));
+      if (cella.empty() || NumeroContoDescrizione(cella) > 0) continue;
+      const int n = NumeroContoNominato(cella);
+      if (n > 0 && static_cast<size_t>(n) <= conti.size()) {
+        g.Cells(c, r) = TogliSpazi(conti[static_cast<size_t>(n) - 1]);
+        cambiato = true;
+      } else if (NomeContoCancellato(cella)) {
+        g.Cells(c, r) = g.Cells(c + 1, r) = "";
+        cambiato = true;
+      }
+    }
+  return cambiato;
+}
+
 bool ControllaContiPrecedenti(TStringGrid& g, const std::string& nomeTabella) {
   using namespace qoTabInP;
   const std::string precedenti = PercorsoPrecedenti(nomeTabella);
   if (!FileExists(precedenti)) {
     if (FileExists(PercorsoConti())) CopiaFileTesto(PercorsoConti(), precedenti);
-    return false;
+    return SeguiStoricoConti(g);
   }
   std::vector<std::string> vecchi, nuovi;
   if (!LeggiDescrizioni(precedenti, vecchi) || !LeggiDescrizioni(PercorsoConti(), nuovi)) return false;
   std::vector<std::pair<std::string, std::string>> rinominati;
+  std::vector<std::string> cancellati;
   for (size_t i = 0; i < vecchi.size(); ++i) {
     const std::string nuovo = i < nuovi.size() ? nuovi[i] : std::string();
-    if (!vecchi[i].empty() && vecchi[i] != nuovo) rinominati.emplace_back(vecchi[i], nuovo);
+    if (vecchi[i].empty() || vecchi[i] == nuovo) continue;
+    // A place now holding another account after a deletion is not a rename.
+    if (!nuovo.empty() && ContoNominatoCancellato(static_cast<int>(i) + 1, vecchi[i]))
+      cancellati.push_back(vecchi[i]);
+    else
+      rinominati.emplace_back(vecchi[i], nuovo);
   }
-  if (rinominati.empty()) return false;
+  if (rinominati.empty() && cancellati.empty()) return SeguiStoricoConti(g);
   bool cambiato = false;
   for (int r = 1; r < g.RowCount; ++r) {
+    for (int c : {kConto1, kConto2}) {
+      const std::string cella = TogliSpazi(g.Cells(c, r));
+      if (cella.empty() || std::find(cancellati.begin(), cancellati.end(), cella) == cancellati.end()) continue;
+      g.Cells(c, r) = g.Cells(c + 1, r) = "";
+      cambiato = true;
+    }
+    if (rinominati.empty()) continue;
     const std::string descr = RinominaNelTesto(g.Cells(kDescr, r), rinominati);
     if (descr != g.Cells(kDescr, r)) {
       g.Cells(kDescr, r) = descr;
@@ -249,7 +286,34 @@ bool ControllaContiPrecedenti(TStringGrid& g, const std::string& nomeTabella) {
     }
   }
   CopiaFileTesto(PercorsoConti(), precedenti);
-  return cambiato;
+  return SeguiStoricoConti(g) || cambiato;
+}
+
+std::vector<std::string> TipiIncassiConConto(const std::string& descrizione) {
+  const std::string conto = Maiuscolo(TogliSpazi(descrizione));
+  if (conto.empty()) return {};
+  std::vector<std::string> tabelle = {"TpIncass", "TpPagame"};
+  const std::string coda = "_Conti_Prec.Dat";
+  for (const TFileInfo& f : ListFolder(Cartelle.CartellaPrimaNota, "*" + coda, lfFiles)) {
+    if (f.Name.size() <= coda.size()) continue;
+    const std::string base = f.Name.substr(0, f.Name.size() - coda.size());
+    if (std::none_of(tabelle.begin(), tabelle.end(), [&](const std::string& t) { return Maiuscolo(t) == Maiuscolo(base); }))
+      tabelle.push_back(base);
+  }
+  std::vector<std::string> tipi;
+  for (const std::string& t : tabelle) {
+    TQorTextFile f;
+    if (!f.OpenRead(UnisciPercorso(Cartelle.CartellaArchivi, t + ".tab"))) continue;
+    std::string riga, commento;
+    while (f.ReadLine(riga)) {
+      f.ReadLine(commento);
+      std::string d, c1, m1, c2, m2;
+      ScomponiRigaIncassi(riga, d, c1, m1, c2, m2);
+      if (Maiuscolo(c1) != conto && Maiuscolo(c2) != conto) continue;
+      if (std::find(tipi.begin(), tipi.end(), d) == tipi.end()) tipi.push_back(d);
+    }
+  }
+  return tipi;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 // "Conti.Dat" since the last one: "<table>_Conti_Prec.Dat" in the cash-journal folder is the copy
 // of "Conti.Dat" taken then.
 #include <string>
+#include <vector>
 
 class TStringGrid;
 
@@ -20,8 +21,14 @@ void ScomponiRigaIncassi(const std::string& riga, std::string& descrizione, std:
                          std::string& conto2, std::string& codice2);
 
 // Follows renamed accounts in the grid of a table (columns as in the window): true when a cell
-// changed, so the table must be saved. The copy of "Conti.Dat" is taken or refreshed.
+// changed, so the table must be saved. The copy of "Conti.Dat" is taken or refreshed. An account
+// the list deleted is no rename, even when another account now stands in its place: its cells
+// (with their codes) are emptied and the descriptions are left alone.
 bool ControllaContiPrecedenti(TStringGrid& griglia, const std::string& nomeTabella);
+// The descriptions of the kinds, in the tables of collections and payments ("TpIncass.tab",
+// "TpPagame.tab" and every table opened since, known by its copy of "Conti.Dat"), whose account 1
+// or 2 is the account of that description; each once, in table order.
+std::vector<std::string> TipiIncassiConConto(const std::string& descrizione);
 
 // "Tabella " + titolo on the table named tabella. With scegli a row can be chosen: on "OK" testo
 // becomes its text (its comment when the text is blank or "Riporta commento" is ticked) and the

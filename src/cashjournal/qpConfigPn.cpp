@@ -1,13 +1,16 @@
 // Named configurations of the balance sheet and of the search (see qpConfigPn.h).
 #include "cashjournal/qpConfigPn.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "archive/qoArcFile.h"
+#include "archive/qoglPnot.h"
 #include "cashjournal/qpBilancForm.h"
 #include "cashjournal/qpricercForm.h"
 #include "common/qoCartProg.h"
+#include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoScNfil.h"
 #include "common/qolibNumLeggi.h"
@@ -18,8 +21,10 @@
 namespace qpConfigPn {
 namespace {
 
-constexpr int kRigheBilancio = 20, kVuoteBilancio = 90;
-constexpr int kRigheRicerca = 19, kVuoteRicerca = 60;
+// The lines after the positions name the accounts by their numbers (a list position moves as soon
+// as an account is added); the positions stay written for copies of the program that read them.
+constexpr int kRigheBilancio = 22, kVuoteBilancio = 88;
+constexpr int kRigheRicerca = 20, kVuoteRicerca = 59;
 
 std::string Spunta(bool v) { return v ? "1" : "0"; }
 // Only an exact "0" clears a box: a short file's missing lines read ticked.
@@ -35,6 +40,42 @@ int LeggiNumero(const std::string& r, bool& errore) {
 }
 
 std::string Testo(const std::string& t) { return PulisciTesto(t); }
+
+std::vector<std::string> Voci(const TStrings& s) {
+  std::vector<std::string> v;
+  for (int i = 0; i < s.Count(); ++i) v.push_back(s[i]);
+  return v;
+}
+
+// The account of a list's item, as a configuration line names it ("#" alone for none); empty when
+// the item names no account of the list of accounts (its position alone is kept then).
+std::string NumeroScelto(const TComboBox& c) {
+  const int i = c.ItemIndex;
+  if (i < 0 || i >= c.Items.Count()) return TestoNumeriConti({});
+  const int n = NumeroContoDescrizione(c.Items[i]);
+  return n > 0 ? TestoNumeriConti({n}) : std::string();
+}
+
+std::string NumeriSpuntati(TCheckListBox& c) {
+  std::vector<bool> spunte;
+  for (int i = 0; i < c.Items.Count(); ++i) spunte.push_back(c.Checked(i));
+  return TestoContiSpuntati(Voci(c.Items), spunte);
+}
+
+// The list's item of the account a configuration line names: true when the line names accounts by
+// number (else the position read before stands); an account no longer in the list leaves none
+// chosen and goes into mancanti.
+bool ScegliNumero(TComboBox& c, const std::string& riga, std::vector<int>& mancanti) {
+  std::vector<int> numeri;
+  if (!LeggiNumeriConti(riga, numeri)) return false;
+  c.ItemIndex = -1;
+  if (numeri.empty()) return true;
+  const int i = VoceContoNumero(Voci(c.Items), numeri[0]);
+  if (i < 0) mancanti.push_back(numeri[0]);
+  c.ItemIndex = i;
+  if (i < 0) c.Text = "";
+  return true;
+}
 
 }  // namespace
 }  // namespace qpConfigPn
@@ -62,6 +103,8 @@ bool SalvaConfigBilancio(const TFormpBilanc& f0, const std::string& file) {
   v.push_back(Spunta(f.RadioButton_anno.Checked));
   v.push_back(Spunta(f.RadioButton_dal.Checked));
   v.push_back(std::to_string(f.SpinEdit_anno.Value()));
+  v.push_back(NumeroScelto(f.ComboBox1));
+  v.push_back(NumeriSpuntati(f.CheckListBox1));
   return SalvaConfigurazioneRighe(file, v, kVuoteBilancio);
 }
 
@@ -90,8 +133,15 @@ bool CaricaConfigBilancio(TFormpBilanc& f, const std::string& file) {
   f.RadioButton_anno.Checked = LeggiSpunta(v[17]);
   f.RadioButton_dal.Checked = LeggiSpunta(v[18]);
   f.SpinEdit_anno.Value = LeggiNumero(v[19], errore);
+  std::vector<int> mancanti, spuntati;
+  ScegliNumero(f.ComboBox1, v[20], mancanti);
+  if (LeggiNumeriConti(v[21], spuntati)) {
+    const std::vector<bool> spunte = SpunteContiNumeri(Voci(f.CheckListBox1.Items), spuntati, mancanti);
+    for (int i = 0; i < f.CheckListBox1.Items.Count(); ++i) f.CheckListBox1.Checked(i) = spunte[static_cast<size_t>(i)];
+  }
   f.VisibilitaControlli();
   SegnalaDatiErrati(errore, file);
+  if (!mancanti.empty()) MostraAttenzione(AvvisoContiMancanti(mancanti));
   return true;
 }
 
@@ -110,6 +160,7 @@ bool SalvaConfigRicerca(const TFormpRicerc& f0, const std::string& file) {
   v.push_back(Spunta(f.RadioButton_anno.Checked));
   v.push_back(Spunta(f.RadioButton_dal.Checked));
   v.push_back(std::to_string(f.SpinEdit_anno.Value()));
+  v.push_back(NumeroScelto(f.ComboBox1));
   return SalvaConfigurazioneRighe(file, v, kVuoteRicerca);
 }
 
@@ -131,8 +182,11 @@ bool CaricaConfigRicerca(TFormpRicerc& f, const std::string& file) {
   f.RadioButton_anno.Checked = LeggiSpunta(v[i++]);
   f.RadioButton_dal.Checked = LeggiSpunta(v[i++]);
   f.SpinEdit_anno.Value = LeggiNumero(v[i++], errore);
+  std::vector<int> mancanti;
+  ScegliNumero(f.ComboBox1, v[i++], mancanti);
   f.VisibilitaPeriodo();
   SegnalaDatiErrati(errore, file);
+  if (!mancanti.empty()) MostraAttenzione(AvvisoContiMancanti(mancanti));
   return true;
 }
 

@@ -2,6 +2,9 @@
 // Named configurations of the balance sheet ("~04") and of the cash-journal search ("~11"): the
 // state of the windows' controls, one value a line, a block of empty lines and the marker line.
 // Loading only sets the controls; the result changes with the next calculation or search.
+// Accounts are named by their numbers after the lines of the list positions, which older copies
+// wrote and read; a file without those lines is read by position as it always was, and an account
+// the file names that is no longer in the list is said once the file is read.
 #include <string>
 
 class TFormpBilanc;

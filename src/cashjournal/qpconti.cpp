@@ -9,6 +9,7 @@
 
 #include "archive/qoDatPwo.h"
 #include "archive/qoglPnot.h"
+#include "cashjournal/qoTabInP.h"
 #include "cashjournal/qpcontiForm.h"
 #include "common/HelpHtml.h"
 #include "common/qoAntSt.h"
@@ -84,6 +85,32 @@ int AnnoEstensione(const std::string& nome) {
 }
 
 }  // namespace
+
+void RicordaNomi(TFormpConti& f) {
+  const TStringGrid& g = f.StringGrid1;
+  f.Caricati.assign(static_cast<size_t>(g.RowCount), std::string());
+  f.Cancellati.assign(static_cast<size_t>(g.RowCount), false);
+  for (int r = 1; r < g.RowCount; ++r) f.Caricati[static_cast<size_t>(r)] = TogliSpazi(g.Cells(kColDescr, r));
+}
+
+// What the save does to each account's name: renamed in place, or deleted (by "Cancella", or its
+// description wiped); a description typed into a deleted row is a new account, not a rename.
+std::vector<RecEventoConto> EventiNomi(const TFormpConti& f) {
+  std::vector<RecEventoConto> eventi;
+  const TStringGrid& g = f.StringGrid1;
+  for (int r = 1; r < g.RowCount && r < static_cast<int>(f.Caricati.size()); ++r) {
+    const std::string& vecchio = f.Caricati[static_cast<size_t>(r)];
+    if (vecchio.empty()) continue;
+    const std::string nuovo = TogliSpazi(g.Cells(kColDescr, r));
+    const bool cancellato = r < static_cast<int>(f.Cancellati.size()) && f.Cancellati[static_cast<size_t>(r)];
+    if (cancellato || nuovo.empty())
+      eventi.push_back({true, r, vecchio, ""});
+    else if (nuovo != vecchio)
+      eventi.push_back({false, r, vecchio, nuovo});
+  }
+  return eventi;
+}
+
 }  // namespace qpconti
 
 std::vector<std::string> MesiConMovimentiConto(int n) {
@@ -138,6 +165,14 @@ std::string AvvisoMovimentiConto(int n, const std::string& descrizione, const st
          ": un conto scritto in seguito in questa riga li mostrerà come suoi.";
 }
 
+std::string AvvisoTipiConto(int n, const std::string& descrizione, const std::vector<std::string>& tipi) {
+  std::string elenco;
+  for (const std::string& t : tipi) elenco += (elenco.empty() ? "" : ", ") + ("\"" + t + "\"");
+  return "Il conto N. " + FormattaDueCifre(n) + " \"" + TogliSpazi(descrizione) + "\" è indicato nei tipi di incasso e " +
+         "pagamento " + elenco + ": cancellando il conto restano senza conto, anche se in seguito si scrive un altro " +
+         "conto in questa riga.";
+}
+
 char LetteraTipoConto(int codici, bool schedaUnica) {
   switch (codici) {
     case 1: return schedaUnica ? 'N' : 'B';
@@ -180,6 +215,7 @@ void TFormpConti::CaricaConti() {
   }
   for (int r = 1; r < g.RowCount && r < static_cast<int>(Svuotate.size()); ++r)
     Svuotate[static_cast<size_t>(r)] = TestoVuoto(g.Cells(qpconti::kColDescr, r));
+  qpconti::RicordaNomi(*this);
 }
 
 void TFormpConti::MostraTipoRiga() {
@@ -262,8 +298,13 @@ void TFormpConti::CancellaClick(TObject*) {
   if (!TestoVuoto(descrizione)) {
     const std::vector<std::string> mesi = MesiConMovimentiConto(r);
     if (!mesi.empty() && !ChiediSiNo(AvvisoMovimentiConto(r, descrizione, mesi) + " Cancellare il conto")) return;
+    // The kinds of payment that name it lose their account: said here, where it is decided.
+    const std::vector<std::string> tipi = TipiIncassiConConto(descrizione);
+    if (!tipi.empty() && !ChiediSiNo(AvvisoTipiConto(r, descrizione, tipi) + " Cancellare il conto")) return;
   }
   if (r < static_cast<int>(Svuotate.size())) Svuotate[static_cast<size_t>(r)] = true;
+  if (r < static_cast<int>(Cancellati.size()) && !TestoVuoto(Caricati[static_cast<size_t>(r)]))
+    Cancellati[static_cast<size_t>(r)] = true;
   for (int c = 0; c < StringGrid1.ColCount; ++c) StringGrid1.Cells(c, r) = "";
   Modificato = true;
   MostraTipoRiga();
@@ -306,6 +347,9 @@ bool SalvaListaConti(TFormpConti& f) {
     MostraErrore("Nel salvataggio dei conti");
     return false;
   }
+  // Texts that name an account by its description follow a rename and lose a deleted account.
+  AccodaStoricoConti(qpconti::EventiNomi(f));
+  qpconti::RicordaNomi(f);
   f.Modificato = false;
   // Asked once: the rows now hold their accounts.
   for (int r = 1; r < static_cast<int>(f.Svuotate.size()); ++r)

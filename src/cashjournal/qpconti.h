@@ -24,3 +24,6 @@ std::vector<std::string> MesiConMovimentiConto(int n);
 // What "Cancella" and a save say of account n's movements in those months: they stay under its
 // number, and an account written later in its row shows them.
 std::string AvvisoMovimentiConto(int n, const std::string& descrizione, const std::vector<std::string>& mesi);
+// What "Cancella" says of the kinds of payment (tables of collections and payments) that name
+// account n: they lose their account, even when another account is written later in its row.
+std::string AvvisoTipiConto(int n, const std::string& descrizione, const std::vector<std::string>& tipi);

@@ -37,6 +37,10 @@ class TFormpConti : public TForm {
   // Per row: empty when the list was read, or emptied since by "Cancella" (a description typed
   // there is a new account on the old number's files).
   std::vector<bool> Svuotate;
+  // Per row: the description as last read or saved, and whether "Cancella" deleted that account
+  // since; the save tells the ledger of names which accounts were renamed and which deleted.
+  std::vector<std::string> Caricati;
+  std::vector<bool> Cancellati;
   std::string FlagStampa;
 
   // Reads "Conti.Dat" into the grid.

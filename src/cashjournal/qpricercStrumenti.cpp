@@ -63,6 +63,18 @@ class Avanzamento {
 }  // namespace
 }  // namespace qpricercStrumenti
 
+// The running balance of the rows found, from their receipts and payments in grid order (the
+// search starts it from 0): after rows were grouped, hidden or taken out, it is that of the rows
+// left, and the average balance is computed from it.
+void RicalcolaSaldiRicerca(TFormpRicerc& f, bool& errore) {
+  using namespace qpricercStrumenti;
+  double saldo = 0;
+  for (int r = 1; r <= StatoRicercaPn.Trovate && r < f.JvSg.RowCount; ++r) {
+    saldo += Valore(Cella(f, crEntrate, r), errore) - Valore(Cella(f, crUscite, r), errore);
+    f.JvSg.Cells(crSaldo, r) = Importo(saldo);
+  }
+}
+
 int UltimaRigaRicerca(const TFormpRicerc& f) {
   for (int r = f.JvSg.RowCount - 1; r >= 1; --r)
     if (!TestoVuoto(f.JvSg.Cells(crCodice, r))) return r;
@@ -98,23 +110,21 @@ void RaggruppaRicerca(TFormpRicerc& f, int taglio) {
       }
     }
   }
-  double saldo = 0;
   int r = 1;
   for (const Gruppo& gr : gruppi) {
-    saldo += Valore(gr.Entrate, errore) - Valore(gr.Uscite, errore);
     std::vector<std::string> riga(kColonneRicerca);
     riga[crData] = gr.Data;
     riga[crCodice] = "*";
     riga[crAnnotazione] = taglio == 0 ? NomeGiornoData(gr.Data) : "*";
     riga[crEntrate] = gr.Entrate;
     riga[crUscite] = gr.Uscite;
-    riga[crSaldo] = Importo(saldo);
     riga[crProgressivo] = "*";
     riga[crOrdinale] = std::to_string(r);
     g.SetRowCells(r++, riga);
   }
   for (; r <= b; ++r) g.SetRowCells(r, {});
   StatoRicercaPn.Trovate = UltimaRigaRicerca(f);
+  RicalcolaSaldiRicerca(f, errore);
   CalcolaTotaliRicerca(f);
   SegnalaDatiErrati(errore, "");
   f.GroupBox2.Visible = false;
@@ -127,6 +137,8 @@ void NascondiRigaRicerca(TFormpRicerc& f) {
   for (int r = riga; r < g.RowCount - 1; ++r) g.SetRowCells(r, g.Rows(r + 1));
   g.SetRowCells(g.RowCount - 1, {});
   if (riga <= StatoRicercaPn.Trovate) --StatoRicercaPn.Trovate;
+  bool errore = false;  // a bad cell is said by the totals
+  RicalcolaSaldiRicerca(f, errore);
   CalcolaTotaliRicerca(f);
 }
 
@@ -143,6 +155,8 @@ void EliminaCodiceRicerca(TFormpRicerc& f) {
   }
   for (int r = scritte; r <= n; ++r) g.SetRowCells(r, {});
   StatoRicercaPn.Trovate = scritte - 1;
+  bool errore = false;  // a bad cell is said by the totals
+  RicalcolaSaldiRicerca(f, errore);
   CalcolaTotaliRicerca(f);
 }
 

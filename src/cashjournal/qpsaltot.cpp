@@ -97,6 +97,14 @@ constexpr const char* kTitoli[kColonneSaldiTotali] = {"", "Conto", "Entrate", "U
 // The row's group: the first character of its cell with "A" behind, blanks trimmed.
 char LetteraRiga(const std::string& cella) { return PrimoCarattere(TogliSpazi(cella + "A")); }
 
+// The account of a grid row: the number in its first column, which a sort carries with the row;
+// the row's place when that cell does not read as an account number.
+int ContoRiga(const TStringGrid& g, int r) {
+  bool errore = false;
+  const int n = LeggiIntero(TogliSpazi(g.Cells(cstNumero, r)), errore);
+  return !errore && n >= 1 && n <= 99 ? n : r;
+}
+
 }  // namespace
 }  // namespace qpsaltot
 
@@ -166,8 +174,9 @@ void TFormpSalTot::Calcola() {
     if (TestoVuoto(conto)) continue;
     AggiornaAttesa(conto, r, Righe);
     double entrate = 0, uscite = 0;
-    if (Unica[static_cast<size_t>(r)]) {
-      CaricaScheda(PercorsoSchedaUnica(r), true);
+    const int n = qpsaltot::ContoRiga(JvSg, r);
+    if (Unica[static_cast<size_t>(n)]) {
+      CaricaScheda(PercorsoSchedaUnica(n), true);
       for (const RecMovPnota& m : PrimaNota.ListaMovPnota) {
         if (m.DataCompatta > limite) continue;
         if (CheckBox1.Checked && m.DataCompatta < inizio) continue;
@@ -176,7 +185,7 @@ void TFormpSalTot::Calcola() {
       LiberaScheda();
     } else {
       PrimaNota.SchedaUnicaOk = false;
-      const std::string numero = FormattaDueCifre(r);
+      const std::string numero = FormattaDueCifre(n);
       RicalcolaSaldiConto(numero, anno);
       CaricaSaldi(numero, anno);
       entrate = SommaEntrateMesi(mese);
@@ -219,8 +228,9 @@ void TFormpSalTot::CalcolaGruppi() {
 void TFormpSalTot::BitBtn1Click(TObject*) {
   std::string& lettere = UltConti.pSalTotConti;
   lettere.resize(100, ' ');
+  // Each letter stored at its account's place, whatever order the grid was sorted in.
   for (int r = 1; r <= 99; ++r)
-    lettere[static_cast<size_t>(r - 1)] = (Maiuscolo(TogliSpazi(JvSg.Cells(cstGruppo, r))) + ".")[0];
+    lettere[static_cast<size_t>(qpsaltot::ContoRiga(JvSg, r) - 1)] = (Maiuscolo(TogliSpazi(JvSg.Cells(cstGruppo, r))) + ".")[0];
   Riempi();
   Calcola();
 }

@@ -142,7 +142,6 @@ void ScomponiImpostazioniContabili(const std::string& testo, ImpostazioniContabi
   qoContAcq::LeggiSiNo(campi[base + 4], imp.Magazzino);
 }
 
-const char* const InizioMovimentoFornitore = "V/s ";
 
 std::string DescrizioneMovimentoFornitore(const std::string& numeroFornitore, bool notaCredito,
                                           const std::string& scadenze) {

@@ -80,8 +80,6 @@ void ScomponiImpostazioniContabili(const std::string& testo, ImpostazioniContabi
 // or "V/s Fattura"; the due dates in " [...]" when given and not a credit note.
 std::string DescrizioneMovimentoFornitore(const std::string& numeroFornitore, bool notaCredito,
                                           const std::string& scadenze);
-// The start of every statement text of a purchase invoice.
-extern const char* const InizioMovimentoFornitore;
 // "Contabilizza doc. (M/E/P/S)" with the letters of the ticked boxes.
 std::string DidascaliaContabilizza(bool mag, bool ec, bool pn, bool sc);
 // The reference earlier versions wrote for a purchase invoice: "<first letter of the kind's

@@ -36,9 +36,14 @@ constexpr int kRigheAnticipo = 24;
 constexpr int kAreaScadenze = 14;  // access area "Scadenze"
 constexpr int kRata = 0, kGiorno = 1, kData = 2, kImporto = 3, kPagato = 4;
 
-// The codes of the registers in the order the list shows them.
+// The codes of the registers in the order the list shows them, and the invoice whose instalments
+// the grid holds: "Calcola" and "Riporta Scadenze" work on that invoice, whatever document the
+// window read since.
 struct RecStatoAnticipo {
   std::vector<int32_t> Codici;
+  bool Fattura = false;  // the grid was computed for the invoice below
+  RecTestataDoc Testata;
+  std::string Numero;
 };
 RecStatoAnticipo Stato;
 
@@ -93,12 +98,24 @@ namespace qofattstAnticipo {
 QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoAnticipo);
 }  // namespace qofattstAnticipo
 
+// Every row of the grid emptied: what it showed belonged to another computation.
+static void SvuotaRateAnticipo(TFormFattSt& f) {
+  TStringGrid& g = f.StringGrid2;
+  for (int r = 1; r < g.RowCount; ++r)
+    for (int c = 0; c < g.ColCount; ++c) g.Cells(c, r) = "";
+}
+
 void PreparaAnticipo(TFormFattSt& f) {
   using namespace qofattstAnticipo;
   if (!f.AnticipoCaricato) CaricaScadenzari(f);
+  Stato.Fattura = false;
+  SvuotaRateAnticipo(f);
   DocAttivo.AnnoLavoro = f.SpinEdit5.Value;
   PassiStampaDoc.LeggiDocumentoStampa(f.SpinEdit4.Value);
-  const RecTestataDoc& t = TestataDoc;
+  Stato.Testata = TestataDoc;
+  Stato.Numero = FormattaNumeroCompleto();
+  Stato.Fattura = true;
+  const RecTestataDoc& t = Stato.Testata;
   f.Edit1.Text = t.CodiceScadenze == 0 ? std::string() : std::to_string(t.CodiceScadenze);
   f.LabelAntNome.Caption = TogliSpazi(t.NomeDestinatario);
   f.LabelAntFattura.Caption =
@@ -112,9 +129,11 @@ void CalcolaRateAnticipo(TFormFattSt& f) {
   TStringGrid& g = f.StringGrid2;
   const char* titoli[5] = {"Rata", "", "Data", "Importo", "P"};
   for (int c = 0; c < 5; ++c) g.Cells(c, 0) = titoli[c];
-  const RecTestataDoc& t = TestataDoc;
-  const std::string codiceTesto = TogliSpazi(f.Edit1.Text);
-  const int32_t codice = TestoNumerico(codiceTesto) && codiceTesto.size() < 9 ? std::stoi(codiceTesto) : 0;
+  SvuotaRateAnticipo(f);
+  if (!Stato.Fattura) return;
+  const RecTestataDoc& t = Stato.Testata;
+  // A blank or unreadable code is code 0: one instalment at the invoice date.
+  const int32_t codice = std::max(0, LeggiInteroOZero(TogliSpazi(f.Edit1.Text)));
   int rate = 0;
   std::string importoRata, date;
   bool ultima = false;
@@ -139,23 +158,32 @@ void CalcolaRateAnticipo(TFormFattSt& f) {
 
 void RiportaScadenzeAnticipo(TFormFattSt& f) {
   using namespace qofattstAnticipo;
+  // Only rows computed for the invoice the tab names are written, and under that invoice.
+  if (!Stato.Fattura) return;
   const int32_t registro = RegistroAnticipo(f);
   if (registro <= 0) return;
-  const RecTestataDoc& t = TestataDoc;
+  const RecTestataDoc& t = Stato.Testata;
   const double segno = t.NotaCredito ? -1 : 1;
   const int32_t dataPagamento = t.Incassato ? CompattaDataValida(t.GiornoPag, t.MesePag, t.AnnoPag) : 0;
-  const std::string numero = FormattaNumeroCompleto();
-  int riportate = 0;
-  for (int r = 1; r <= kRigheAnticipo; ++r) {
+  struct Rata {
     int g = 0, m = 0, a = 0;
-    if (!DataValida(f.StringGrid2.Cells(kData, r), g, m, a)) continue;
-    const double importo = LeggiNumeroAvvisa(f.StringGrid2.Cells(kImporto, r), ParametriSys.FormatoImportiScad);
-    ++riportate;
-    RegistraScadenzeDocumento(t.NomeDestinatario, numero, "", "", importo * segno, t.GiornoDoc, t.MeseDoc, t.AnnoDoc, g,
-                              m, a, false, ControllaPagato(f.StringGrid2.Cells(kPagato, r)), 0, registro, riportate,
-                              dataPagamento);
+    double importo = 0;
+    bool pagato = false;
+  };
+  std::vector<Rata> rate;
+  for (int r = 1; r <= kRigheAnticipo; ++r) {
+    Rata x;
+    if (!DataValida(f.StringGrid2.Cells(kData, r), x.g, x.m, x.a)) continue;
+    x.importo = LeggiNumeroAvvisa(f.StringGrid2.Cells(kImporto, r), ParametriSys.FormatoImportiScad);
+    x.pagato = ControllaPagato(f.StringGrid2.Cells(kPagato, r));
+    rate.push_back(x);
   }
-  if (riportate > 0) MostraMessaggio("Le Scadenze sono state riportate");
+  // Each row annotated as its place among the rows written: "1/3", "2/3", "3/3".
+  int n = 0;
+  for (const Rata& x : rate)
+    RegistraRataDocumento(t.NomeDestinatario, Stato.Numero, x.importo * segno, t.GiornoDoc, t.MeseDoc, t.AnnoDoc, x.g,
+                          x.m, x.a, false, x.pagato, registro, ++n, static_cast<int>(rate.size()), dataPagamento);
+  if (n > 0) MostraMessaggio("Le Scadenze sono state riportate");
 }
 
 void TFormFattSt::TabAnticipoShow(TObject*) { PreparaAnticipo(*this); }

@@ -63,7 +63,7 @@ void VistaAnnoEC(TFormEstCon& f);
 bool CalcolaTotaliAnnoEC(TFormEstCon& f);
 void CaricaGrigliaAnnoEC(TFormEstCon& f);
 void AggiungiRigaAnnoEC(TFormEstCon& f, const RecMovEstC& m);
-void AnnotaImportoEffettivoEC(RecMovEstC& m);
+void AnnotaImportoEffettivoEC(RecMovEstC& m, double importo);
 void VociAnnoEC(TFormEstCon& f);
 void EseguiRiportoSaldoEC(TFormEstCon& f);
 // Removes the registrations up to the date (all, or only their Dare (modo 1) or Avere (modo 2));

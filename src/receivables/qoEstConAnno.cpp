@@ -55,13 +55,14 @@ bool CalcolaTotaliAnnoEC(TFormEstCon& f) {
   std::fill(std::begin(f.T2), std::end(f.T2), 0.0);
   std::fill(std::begin(f.T3), std::end(f.T3), 0.0);
   double s = 0;
+  // What is owed stands in Dare for a client and in Avere for a supplier; the other side pays it.
   for (const RecMovEstC& m : StatoEstC.ListaEC) {
     const int i = qoEstConAnno::Eta(m);
     if (i < 0) continue;  // later years are left out
-    f.T1[i] += m.Dare;
+    f.T1[i] += f.Clienti ? m.Dare : m.Avere;
     f.T2[i] += m.Dare;
     f.T3[i] += m.Avere;
-    s += m.Avere;
+    s += f.Clienti ? m.Avere : m.Dare;
   }
   // The credits pay the oldest years first.
   for (int i = 11; i >= 0 && s > 0; --i) {
@@ -87,7 +88,7 @@ void VociAnnoEC(TFormEstCon& f) {
   for (int i = 0; i < 12; ++i) {
     double x = 0;
     switch (vista) {
-      case 0: x = -f.T1[i]; break;
+      case 0: x = f.Clienti ? -f.T1[i] : f.T1[i]; break;
       case 1: x = -f.T2[i]; break;
       case 2: x = f.T3[i]; break;
       default: x = f.T3[i] - f.T2[i]; break;
@@ -135,10 +136,10 @@ void AggiungiRigaAnnoEC(TFormEstCon& f, const RecMovEstC& m) {
   f.AnnoModifiche = g.Modifiche();
 }
 
-void AnnotaImportoEffettivoEC(RecMovEstC& m) {
+void AnnotaImportoEffettivoEC(RecMovEstC& m, double importo) {
   const std::string testo = " (Importo effettivo = ";
   if (m.Descrizione.find(testo) != std::string::npos) return;
-  m.Descrizione = (m.Descrizione + testo + FormattaNumero(qoEstConAnno::FormatoEC(), false, m.Avere) + ")").substr(0, 72);
+  m.Descrizione = (m.Descrizione + testo + FormattaNumero(qoEstConAnno::FormatoEC(), false, importo) + ")").substr(0, 72);
 }
 
 void CaricaGrigliaAnnoEC(TFormEstCon& f) {
@@ -155,51 +156,54 @@ void CaricaGrigliaAnnoEC(TFormEstCon& f) {
       if (anno(m)) AggiungiRigaAnnoEC(f, m);
   } else {
     double a = 0, b = 0;
+    // The side that owes (Dare for a client, Avere for a supplier) and the side that pays.
+    const auto dovuto = [&](RecMovEstC& m) -> double& { return f.Clienti ? m.Dare : m.Avere; };
+    const auto pagato = [&](RecMovEstC& m) -> double& { return f.Clienti ? m.Avere : m.Dare; };
     // Netting: each movement keeps only the difference of its two sides.
     for (RecMovEstC& m : StatoEstC.ListaEC) {
-      if (m.Dare >= m.Avere) {
-        m.Dare -= m.Avere;
-        m.Avere = 0;
+      if (dovuto(m) >= pagato(m)) {
+        dovuto(m) -= pagato(m);
+        pagato(m) = 0;
       } else {
-        m.Avere -= m.Dare;
-        m.Dare = 0;
+        pagato(m) -= dovuto(m);
+        dovuto(m) = 0;
       }
-      if (NumeroZero(m.Dare)) continue;
+      if (NumeroZero(dovuto(m))) continue;
       if (anno(m)) {
         AggiungiRigaAnnoEC(f, m);
-        a += m.Dare;
+        a += dovuto(m);
       } else if (prima(m)) {
-        b += m.Dare;
+        b += dovuto(m);
       }
     }
     // Matching: the payments settle the older debit first, then this year's.
     for (RecMovEstC& m : StatoEstC.ListaEC) {
-      if (NumeroZero(m.Avere)) continue;
+      if (NumeroZero(pagato(m))) continue;
       if (NumeroNonZero(b)) {
-        if (b > m.Avere) {
-          b -= m.Avere;
-          m.Avere = 0;
+        if (b > pagato(m)) {
+          b -= pagato(m);
+          pagato(m) = 0;
         } else {
-          if (std::fabs(b - m.Avere) > 0.005) AnnotaImportoEffettivoEC(m);
-          m.Avere -= b;
+          if (std::fabs(b - pagato(m)) > 0.005) AnnotaImportoEffettivoEC(m, pagato(m));
+          pagato(m) -= b;
           b = 0;
         }
       }
-      if (NumeroNonZero(m.Avere) && NumeroZero(b) && NumeroNonZero(a)) {
-        if (a > m.Avere) {
-          a -= m.Avere;
+      if (NumeroNonZero(pagato(m)) && NumeroZero(b) && NumeroNonZero(a)) {
+        if (a > pagato(m)) {
+          a -= pagato(m);
           AggiungiRigaAnnoEC(f, m);
-          m.Avere = 0;
+          pagato(m) = 0;
         } else {
-          if (std::fabs(a - m.Avere) > 0.005) AnnotaImportoEffettivoEC(m);
+          if (std::fabs(a - pagato(m)) > 0.005) AnnotaImportoEffettivoEC(m, pagato(m));
           RecMovEstC parte = m;
-          parte.Avere = a;
+          pagato(parte) = a;
           AggiungiRigaAnnoEC(f, parte);
-          m.Avere -= a;
+          pagato(m) -= a;
           a = 0;
         }
       }
-      if (NumeroNonZero(m.Avere) && NumeroZero(a) && NumeroZero(b) && y == DataOggi.AnnoOggi &&
+      if (NumeroNonZero(pagato(m)) && NumeroZero(a) && NumeroZero(b) && y == DataOggi.AnnoOggi &&
           f.RadioGroup_Anno.ItemIndex == 0) {
         AggiungiRigaAnnoEC(f, m);
       }

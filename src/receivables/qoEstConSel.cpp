@@ -32,8 +32,14 @@ void RiportaSaldo(const RecSceltaEC& s) {
   auto it = std::find_if(lista.begin(), lista.end(), Marcato);
   if (it == lista.end()) it = lista.insert(lista.begin(), RecMovEstC{});
   RecMovEstC& r = *it;
-  r.Giorno = static_cast<uint16_t>(s.DaG), r.Mese = static_cast<uint16_t>(s.DaM), r.Anno = static_cast<uint16_t>(s.DaA);
-  r.ChiaveData = ChiaveData(s.DaG, s.DaM, s.DaA);
+  // Dated at the start of the period kept, or, for a deletion up to a date, on that date.
+  int g = s.DaG, me = s.DaM, a = s.DaA;
+  if (s.Periodo == RecSceltaEC::kFino)
+    g = s.FinoG, me = s.FinoM, a = s.FinoA;
+  else if (s.Periodo == RecSceltaEC::kOdierna)
+    g = DataOggi.GiornoOggi, me = DataOggi.MeseOggi, a = DataOggi.AnnoOggi;
+  r.Giorno = static_cast<uint16_t>(g), r.Mese = static_cast<uint16_t>(me), r.Anno = static_cast<uint16_t>(a);
+  r.ChiaveData = ChiaveData(g, me, a);
   r.Descrizione = "Saldo precedente";
   r.Operazione.clear();
   r.Avere = st.CarryAvere;

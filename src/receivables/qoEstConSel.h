@@ -12,10 +12,12 @@
 struct RecSceltaEC {
   // Dates: "intero  Estratto Conto", "alla data odierna ", "fino alla data ...", "da data ...".
   enum { kIntero, kOdierna, kFino, kDaData } Periodo = kIntero;
-  int DaG = 0, DaM = 0, DaA = 0;        // DateTimePicker1 (also the date of the carried line)
+  int DaG = 0, DaM = 0, DaA = 0;        // DateTimePicker1 (also the date of a carried line)
   int AG = 0, AM = 0, AA = 0;           // DateTimePicker2
   int FinoG = 0, FinoM = 0, FinoA = 0;  // DateTimePicker3
-  bool RiportaSaldo = false;            // "riporta saldo precedente", visible and ticked
+  // "riporta saldo precedente", visible and ticked; always for a deletion up to a date, whose
+  // carried line stands on that date.
+  bool RiportaSaldo = false;
   // Side or description: "tutti", "in Dare", "in Avere", "con descr." with its text.
   enum { kTutti, kInDare, kInAvere, kConDescr } Lato = kTutti;
   std::string Testo;

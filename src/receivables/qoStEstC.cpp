@@ -385,7 +385,10 @@ RecSceltaEC LeggiSceltaEC(const TFormStEstC& f) {
   Data(f.DateTimePicker1.Date, s.DaG, s.DaM, s.DaA);
   Data(f.DateTimePicker2.Date, s.AG, s.AM, s.AA);
   Data(f.DateTimePicker3.Date, s.FinoG, s.FinoM, s.FinoA);
-  s.RiportaSaldo = f.CheckBox1.Visible && f.CheckBox1.Checked;
+  // A deletion of everything up to a date (or up to today) always carries what it deletes: the
+  // statement's balance is what the client owes before and after.
+  const bool finoA = s.Periodo == RecSceltaEC::kFino || s.Periodo == RecSceltaEC::kOdierna;
+  s.RiportaSaldo = (f.CheckBox1.Visible && f.CheckBox1.Checked) || (f.Operazione == opCancellaEC && finoA);
   s.Lato = static_cast<decltype(s.Lato)>(std::clamp(static_cast<int>(f.RadioGroup3.ItemIndex), 0, 3));
   s.Testo = Maiuscolo(f.Edit3.Text());
   s.SerieDisponibili = f.GroupBox_Boll.Visible;

@@ -9,6 +9,7 @@
 #include "archive/qoTabArc.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglPnot.h"
+#include "common/qoDomand.h"
 #include "common/qoMessagg.h"
 #include "common/qoNonDisp.h"
 #include "common/qolibNum.h"
@@ -47,6 +48,24 @@ void Seleziona(TComboBox& c, const std::string& testo) {
       c.ItemIndex = i;
       return;
     }
+}
+
+// The account a kind names, found through what became of its name (a rename moves nothing):
+// selected, or the list left without an account when that account is gone. False then.
+bool ScegliContoNominato(TComboBox& c, const std::string& nome) {
+  const int n = NumeroContoNominato(nome);
+  if (n > 0) {
+    Seleziona(c, DescrizioneConto(n));
+    if (c.ItemIndex >= 0) return true;
+  }
+  c.ItemIndex = -1;
+  c.Text = "";
+  return false;
+}
+
+void AvvisaContoMancante(const std::string& tipo, const std::string& conto) {
+  MostraAttenzione("Il conto \"" + TogliSpazi(conto) + "\" di \"" + TogliSpazi(tipo) +
+                   "\" non esiste più: scegliere il conto di prima nota");
 }
 
 }  // namespace
@@ -109,14 +128,18 @@ std::string ApplicaTipoPagamento(RigheConti& r, const std::string& testo) {
   using namespace qoTipiPag;
   r.UltimoTipo = testo;
   const RecTipoPagamento t = ScomponiTipoPagamento(testo);
-  if (!TogliSpazi(t.Parti[0]).empty() && r.Conto1) {
-    Seleziona(*r.Conto1, t.Parti[0]);
+  r.TipoInAttesa.clear();
+  if (!TogliSpazi(t.Parti[0]).empty() && r.Conto1 && r.Conto1->Items.Count() == 0 && r.Conto2 &&
+      ServiziPrimaNota.CaricaComboConti) {
+    r.TipoInAttesa = testo;
+  } else if (!TogliSpazi(t.Parti[0]).empty() && r.Conto1) {
+    if (!ScegliContoNominato(*r.Conto1, t.Parti[0])) AvvisaContoMancante(t.Tipo, t.Parti[0]);
     ImpostaContoRiga(r, 1);
     if (!TogliSpazi(t.Parti[1]).empty() && r.Codice1) r.Codice1->Text = TogliSpazi(t.Parti[1]);
     AggiornaEtichettaRiga(r, 1);
     if (!TogliSpazi(t.Parti[2]).empty() && r.Secondo) r.Secondo->Checked = true;
     if (r.Secondo && r.Secondo->Checked && !TogliSpazi(t.Parti[2]).empty() && r.Conto2) {
-      Seleziona(*r.Conto2, t.Parti[2]);
+      if (!ScegliContoNominato(*r.Conto2, t.Parti[2])) AvvisaContoMancante(t.Tipo, t.Parti[2]);
       ImpostaContoRiga(r, 2);
       if (!TogliSpazi(t.Parti[3]).empty() && r.Codice2) r.Codice2->Text = TogliSpazi(t.Parti[3]);
       AggiornaEtichettaRiga(r, 2);
@@ -147,6 +170,7 @@ void CaricaContiRighe(RigheConti& r, bool incassi) {
   if (r.Codice2) r.Codice2->Text = *m.Codice2;
   AggiornaEtichettaRiga(r, 1);
   AggiornaEtichettaRiga(r, 2);
+  if (!r.TipoInAttesa.empty()) ApplicaTipoPagamento(r, r.TipoInAttesa);
 }
 
 std::string TestoTipoCompleto(const RigheConti& r) {
@@ -168,13 +192,4 @@ void MemorizzaContiRighe(const RigheConti& r, bool incassi) {
   if (r.Conto2) *m.Conto2 = NumeroContoDescrizione(r.Conto2->Text);
   if (r.Codice1) *m.Codice1 = TogliSpazi(r.Codice1->Text);
   if (r.Codice2) *m.Codice2 = TogliSpazi(r.Codice2->Text);
-}
-
-int NumeroContoDescrizione(const std::string& descrizione) {
-  if (TogliSpazi(descrizione).empty()) return 0;
-  const std::vector<std::string> conti = DescrizioniConti();
-  for (size_t i = 0; i < conti.size(); ++i)
-    if (!TogliSpazi(conti[i]).empty() && Maiuscolo(TogliSpazi(conti[i])) == Maiuscolo(TogliSpazi(descrizione)))
-      return static_cast<int>(i) + 1;
-  return 0;
 }

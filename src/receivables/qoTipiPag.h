@@ -56,6 +56,9 @@ struct RigheConti {
   std::function<void(const std::string&)> ScriviImporto2;
   TLabel* Etichetta2 = nullptr;
   std::string UltimoTipo;  // the last kind text applied
+  // A kind applied before the account lists were filled: applied once they are, over the side's
+  // remembered accounts (the kind names the account it was set for).
+  std::string TipoInAttesa;
 };
 
 // Applies a kind text: accounts and codes from its brackets (account 2 and code 2 only after an
@@ -76,5 +79,3 @@ std::string TestoTipoCompleto(const RigheConti& r);
 void MemorizzaContiRighe(const RigheConti& r, bool incassi);
 // The account made active when its row changes.
 void ImpostaContoRiga(RigheConti& r, int riga);
-// The cash-journal account number of an account description; 0 when none.
-int NumeroContoDescrizione(const std::string& descrizione);

@@ -295,8 +295,19 @@ std::vector<std::string> PeriodiTolti() {
   const int kind = StatoAnalisiPnota.Raggruppamento;
   if (kind < rpQuindicina || kind > rpAnno) return v;
   const bool anno4 = StatoAnalisiPnota.Anno4;
-  for (int s = 1; s <= StatoAnalisiPnota.RigheTolte; ++s)
-    v.push_back(EtichettaPeriodoPnota(kind, s, StatoAnalisiPnota.MeseDa, StatoAnalisiPnota.AnnoDa, anno4));
+  // Counted from January of the first year, not from the first month asked: a period that starts
+  // in November has ten months of its year before it, and each chart series is one calendar year.
+  const int mese0 = StatoAnalisiPnota.MeseDa;
+  int prima = 0;
+  switch (kind) {
+    case rpQuindicina: prima = 2 * (mese0 - 1); break;
+    case rpMese: prima = mese0 - 1; break;
+    case rpTrimestre: prima = qopStat::Trimestre(mese0) - 1; break;
+    case rpSemestre: prima = qopStat::Semestre(mese0) - 1; break;
+    default: break;
+  }
+  for (int s = 1; s <= prima + StatoAnalisiPnota.RigheTolte; ++s)
+    v.push_back(EtichettaPeriodoPnota(kind, s, 1, StatoAnalisiPnota.AnnoDa, anno4));
   return v;
 }
 

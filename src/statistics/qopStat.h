@@ -79,7 +79,8 @@ std::string EtichettaPeriodoPnota(int kind, int slot, int mese0, int anno0, bool
 bool EseguiCalcoloAnalisiPnota(const ParametriAnalisiPnota& p);
 // The grid from the table; with "Saldo tot." every value that is not zero becomes the running sum.
 void MostraRisultatiAnalisi(TStringGrid& g, int valore);
-// The period labels dropped before the first result (for multi-series charts by period).
+// The periods of the first year before the first result, from January (for multi-series charts
+// by period, each series a calendar year).
 std::vector<std::string> PeriodiTolti();
 
 // The window "Analisi dati" ("Analisi" > "Prima Nota Contabile", "P. nota" > "Grafici"): access

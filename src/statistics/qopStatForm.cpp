@@ -472,7 +472,13 @@ bool TFormpStat::SalvaConfigurazione(const std::string& nome) const {
                 static_cast<int>(SpinEdit_m2.Value), static_cast<int>(SpinEdit1.Value),
                 static_cast<int>(SpinEdit2.Value)})
     r.push_back(std::to_string(v));
-  return SalvaRigheConfigurazione(nome, std::move(r), 90, qopStatForm::kFine);
+  // The accounts by their numbers: a position in the list moves when an account is added. The
+  // ticks by position above stay for copies of the program that read them.
+  std::vector<std::string> voci;
+  std::vector<bool> spunte;
+  for (int i = 0; i < CheckListBox1.Items.Count(); ++i) voci.push_back(CheckListBox1.Items[i]), spunte.push_back(CheckListBox1.Checked(i));
+  r.push_back(TestoContiSpuntati(voci, spunte));
+  return SalvaRigheConfigurazione(nome, std::move(r), 89, qopStatForm::kFine);
 }
 
 void TFormpStat::CaricaConfigurazione(const std::string& nome) {
@@ -515,10 +521,19 @@ void TFormpStat::CaricaConfigurazione(const std::string& nome) {
   SpinEdit_m2.Value = numero(34);
   SpinEdit1.Value = numero(35);
   SpinEdit2.Value = numero(36);
+  // A file that names the accounts by number (line 37) is read so; an older one by position.
+  std::vector<int> numeri, mancanti;
+  if (LeggiNumeriConti(riga(37), numeri)) {
+    std::vector<std::string> voci;
+    for (int i = 0; i < CheckListBox1.Items.Count(); ++i) voci.push_back(CheckListBox1.Items[i]);
+    const std::vector<bool> spunte = SpunteContiNumeri(voci, numeri, mancanti);
+    for (int i = 0; i < CheckListBox1.Items.Count(); ++i) CheckListBox1.Checked(i) = spunte[static_cast<size_t>(i)];
+  }
   AggiornaVisibilita();
   AggiornaModo();
   AggiornaEsclusione();
   SegnalaDatiErrati(errore, nome);
+  if (!mancanti.empty()) MostraAttenzione(AvvisoContiMancanti(mancanti));
 }
 
 void TFormpStat::MemorizzaClick(TObject*) {

@@ -740,10 +740,12 @@ TEST_F(EstCTest, CompactionKeepsEveryStatementAcrossBlocks) {
 TEST_F(EstCTest, SummaryFieldsOfTheMasterRecord) {
   SetClock(EncodeDate(2025, 6, 15));
   AggiornaDataOggi();
-  auto mov = [](int g, int m, int y, double dare, double avere, const char* op, int32_t prog) {
+  // An invoice's own posting writes "Ns ..." on a client's statement, "V/s ..." on a supplier's.
+  const char* documento = "Ns Fattura";
+  auto mov = [&](int g, int m, int y, double dare, double avere, const char* op, int32_t prog) {
     RecMovEstC r;
     r.Giorno = g, r.Mese = m, r.Anno = y, r.Dare = dare, r.Avere = avere, r.Operazione = op, r.Progressivo = prog;
-    r.Descrizione = "x";
+    r.Descrizione = (dare > 0) == (std::string(documento) == "Ns Fattura") ? documento : "Pagamento";
     return r;
   };
   auto carica = [&] {
@@ -789,9 +791,52 @@ TEST_F(EstCTest, SummaryFieldsOfTheMasterRecord) {
   Elemento(20, "x");
   ParametriSys.AggiornaAnagDaEstC = 1;
   a.TipoArc7 = AFornitori7;
+  documento = "V/s Fattura";
   carica();
   AggiornaCampiEC(&a, E(8));
   EXPECT_EQ(Campo(E(8), 12), f(120));
+  LiberaEC();
+  ResetClock();
+}
+
+// Turnover counts the documents' own movements, invoices less credit notes; collections, a
+// returned bank receipt re-debited with its charges are neither turnover nor the last supply.
+TEST_F(EstCTest, TurnoverIsInvoicesLessCreditNotes) {
+  SetClock(EncodeDate(2026, 5, 4));
+  AggiornaDataOggi();
+  ParametriSys.AggiornaAnagDaEstC = 2;
+  ParametriSys.SaldoAvereMenoDareOk = true;
+  const auto f = [](double x) { return FormattaNumero(ParametriSys.FormatoImportiEstC, false, x); };
+  auto mov = [](int g, int m, int y, const char* descr, double dare, double avere, const char* op) {
+    RecMovEstC r;
+    r.Giorno = g, r.Mese = m, r.Anno = y, r.Descrizione = descr, r.Dare = dare, r.Avere = avere, r.Operazione = op;
+    return r;
+  };
+  struct Caso {
+    const char* nome;
+    std::vector<RecMovEstC> movimenti;
+    std::string precedente, attuale, complessivo, ultima, importoUltima;
+  };
+  const Caso casi[] = {
+      {"Rossi",
+       {mov(10, 3, 2025, "Ns Fattura", 1500, 0, "01"), mov(20, 6, 2025, "Ns Fattura", 600, 0, "02"),
+        mov(30, 6, 2025, "Ns Nota di Credito", 0, 100, "03"), mov(15, 7, 2025, "Incasso doc. 01", 0, 1000, "01")},
+       f(2000), "", f(2000), "20/06/2025-02", f(600)},
+      {"Bianchi",
+       {mov(16, 12, 2025, "Ns Fattura", 800, 0, "07"), mov(10, 1, 2026, "Incasso RiBa doc. 07", 0, 800, "07"),
+        mov(20, 1, 2026, "RiBa insoluta doc. 07", 800, 0, "07"), mov(20, 1, 2026, "Spese insoluto", 5, 0, "")},
+       f(800), "", f(800), "16/12/2025-07", f(800)},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    StatoEstC.ListaEC = c.movimenti;
+    AggiornaCampiEC(&a, E(7));
+    EXPECT_EQ(Campo(E(7), 11), c.precedente);
+    EXPECT_EQ(Campo(E(7), 12), c.attuale);
+    EXPECT_EQ(Campo(E(7), 15), c.complessivo);
+    EXPECT_EQ(Campo(E(7), 16), c.ultima);
+    EXPECT_EQ(Campo(E(7), 17), c.importoUltima);
+  }
   LiberaEC();
   ResetClock();
 }

@@ -5,11 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "archive/qoArcFile.h"
+#include "cashjournal/PrimaNotaProva.h"
+#include "cashjournal/qoPnotCombo.h"
+#include "cashjournal/qpBilanc.h"
 #include "cashjournal/qpBilancForm.h"
+#include "cashjournal/qpricerc.h"
 #include "cashjournal/qpricercForm.h"
 #include "platform/os/Clock.h"
 #include "support/Finestre.h"
@@ -154,6 +161,108 @@ TEST_F(ConfigPnTest, BoxesAreClearOnlyOnExactlyZeroAndBadNumbersAreReported) {
   ASSERT_TRUE(CaricaConfigRicerca(g, file));
   ASSERT_EQ(qortest::Domande().size(), prima + 1);
   EXPECT_NE(qortest::Domande().back().find("Dati numerici errati in: " + file), std::string::npos);
+}
+
+// Configurations stored in the windows on Cassa and Banca Sella, loaded after "Banca Popolare" was
+// added (and sorts before them): the same accounts, by their numbers. A file stored before names
+// positions and still loads so; an account since deleted is said.
+class ConfigContiTest : public ConfigPnTest {
+ protected:
+  void SetUp() override {
+    ConfigPnTest::SetUp();
+    pn = std::make_unique<qortest::PrimaNotaProva>(dati);
+    pn->Conti({{"C0001", "Cassa"}, {"B0002", "Banca Sella"}});
+    pn->Codici("CodCassa.cmv", {{"E0001", "Vendite"}, {"U0001", "Acquisti"}});
+    pn->Codici("CodBanca.cmv", {{"E0001", "Bonifici"}, {"U0001", "Pagamenti"}});
+    qortest::PrimaNotaProva::Attiva("01", "Cassa", 'C', 1, 2024);
+    pn->Movimenti("02", {{2, 1, 2024, "E0001", 100}, {3, 1, 2024, "U0001", 5}, {4, 1, 2024, "E0001", 500},
+                         {5, 1, 2024, "U0001", 10}});
+    pn->Movimenti("01", {{2, 1, 2024, "E0001", 1450}});
+  }
+  std::unique_ptr<qortest::PrimaNotaProva> pn;
+};
+
+TEST_F(ConfigContiTest, AccountsComeBackByNumberAfterAnAccountIsAdded) {
+  const std::string bilancio = dati + "b.~04", ricerca = dati + "r.~11";
+  qortest::Script<TFormpBilanc>([&](TFormpBilanc& f) {
+    TrovaVoceCombo("Cassa", f.ComboBox1);
+    for (int i = 0; i < f.CheckListBox1.Items.Count(); ++i)
+      f.CheckListBox1.Checked(i) = f.CheckListBox1.Items[i] == "Banca Sella";
+    ASSERT_TRUE(SalvaConfigBilancio(f, bilancio));
+    f.BitBtn1.Click();
+  });
+  MostraBilancio();
+  qortest::Script<TFormpRicerc>([&](TFormpRicerc& f) {
+    TrovaVoceCombo("Banca Sella", f.ComboBox1);
+    ASSERT_TRUE(SalvaConfigRicerca(f, ricerca));
+    f.BitBtn3.Click();
+  });
+  ApriRicercaPrimaNota();
+  pn->Conti({{"C0001", "Cassa"}, {"B0002", "Banca Sella"}, {"B0003", "Banca Popolare"}});
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    std::string principale, spuntati, cercato;
+    int trovate;  // -1: no account, not searched
+    std::vector<std::string> domande;
+  };
+  const std::string avvisoSella = "Attenzione: La configurazione indica conti che non sono più nella lista dei conti: N. 02";
+  const Caso casi[] = {
+      {"per numero", [] {}, "Cassa", "Banca Sella", "Banca Sella", 4, {}},
+      // Stored before: positions of the list as it was ("Banca Sella", "Cassa").
+      {"per posizione, come prima",
+       [&] {
+         for (const std::string& file : {bilancio, ricerca}) {
+           std::vector<std::string> r = Righe(file);
+           r[file == bilancio ? 20 : 19] = "";
+           if (file == bilancio) r[21] = "";
+           Scrivi(file, r);
+         }
+       },
+       "Banca Sella", "Banca Popolare", "Banca Popolare", 0, {}},
+      {"conto cancellato",
+       [&] {
+         pn->Conti({{"C0001", "Cassa"}, {"C0002", ""}, {"B0003", "Banca Popolare"}});
+         ASSERT_TRUE(SalvaConfigurazioneRighe(bilancio, {"1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "1", "", "0",
+                                                         "41640", "42004", "", "", "1", "0", "2024", "#02", "#01,02"},
+                                              88));
+         std::vector<std::string> r = Righe(ricerca);
+         r[19] = "#02";
+         Scrivi(ricerca, r);
+       },
+       "", "Cassa", "", -1, {avvisoSella}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    c.prepara();
+    ModalDriver::Reset();
+    qortest::Script<TFormpBilanc>([&](TFormpBilanc& f) {
+      ASSERT_TRUE(CaricaConfigBilancio(f, bilancio));
+      EXPECT_EQ(std::string(f.ComboBox1.Text), c.principale);
+      std::string spuntati;
+      for (int i = 0; i < f.CheckListBox1.Items.Count(); ++i)
+        if (f.CheckListBox1.Checked(i)) spuntati += (spuntati.empty() ? "" : ",") + f.CheckListBox1.Items[i];
+      EXPECT_EQ(spuntati, c.spuntati);
+      f.BitBtn1.Click();
+    });
+    MostraBilancio();
+    EXPECT_EQ(qortest::Domande(), c.domande);
+    ModalDriver::Reset();
+    qortest::Script<TFormpRicerc>([&](TFormpRicerc& f) {
+      ASSERT_TRUE(CaricaConfigRicerca(f, ricerca));
+      EXPECT_EQ(std::string(f.ComboBox1.Text), c.cercato);
+      if (c.trovate >= 0) {
+        f.SpinEdit_anno.Value = 2024;
+        f.BitBtn1.Click();
+        EXPECT_EQ(StatoRicercaPn.Trovate, c.trovate);
+      }
+      f.BitBtn3.Click();
+    });
+    ApriRicercaPrimaNota();
+    if (!c.domande.empty()) {
+      EXPECT_EQ(qortest::Domande().front(), c.domande.front());
+    }
+  }
 }
 
 TEST_F(ConfigPnTest, MissingFileSetsNothing) {

@@ -18,7 +18,9 @@
 #include "common/qoGlobal.h"
 #include "common/qoServStampa.h"
 #include "common/qolibNum.h"
+#include "common/qolibDate.h"
 #include "common/qolibTxt.h"
+#include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/Finestre.h"
@@ -121,6 +123,44 @@ TEST_F(StrumentiRicercaTest, HidingARowAndRemovingACode) {
     EXPECT_EQ(Colonna(f, crCodice), (std::vector<std::string>{"U0001"}));
     EXPECT_EQ(f.Label4.Caption, "Trovate 1 reg.");
   });
+}
+
+// "Elimina cod." and "Nascondi riga" leave the running balance of the rows left, from which the
+// total and the average balance follow. Today is 10/02/2024, ten days after the last row.
+TEST_F(StrumentiRicercaTest, RemovingOrHidingRowsRunsTheBalanceAgain) {
+  SetClock(EncodeDate(2024, 2, 10) + EncodeTime(9, 0, 0, 0));
+  AggiornaDataOggi();
+  pn->Movimenti("01", {{1, 1, 2024, "E0001", 100, "a", 1}, {11, 1, 2024, "U0003", 40, "b", 2},
+                       {21, 1, 2024, "E0001", 200, "c", 3}, {31, 1, 2024, "U0001", 20, "d", 4}});
+  struct Caso {
+    const char* nome;
+    bool elimina;  // "Elimina cod." U0003, else "Nascondi riga" on row 3
+    std::vector<std::string> saldi;
+    std::string entrate, uscite, medio;
+  } casi[] = {
+      // 20 days at 100, 10 at 300: 5 000 / 30; with 10 more days at 280: 7 800 / 40.
+      {"elimina cod.", true, {I(100), I(300), I(280)}, I(300), I(20), "Saldo medio 166,67 (195,00)"},
+      // 10 days at 100, 20 at 60: 2 200 / 30; with 10 more days at 40: 2 600 / 40.
+      {"nascondi riga", false, {I(100), I(60), I(40)}, I(100), I(60), "Saldo medio 73,33 (65,00)"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Cerca([&](TFormpRicerc& f) {
+      ASSERT_EQ(StatoRicercaPn.Trovate, 4);
+      if (c.elimina) {
+        f.Edit_ElCod.Text = "U0003";
+        f.SpeedButton4.Click();
+      } else {
+        f.JvSg.Row = 3;
+        f.SpeedButton2.Click();
+      }
+      EXPECT_EQ(Colonna(f, crSaldo), c.saldi);
+      EXPECT_EQ(f.JvSg.Cells(crEntrate, 4), c.entrate);
+      EXPECT_EQ(f.JvSg.Cells(crUscite, 4), c.uscite);
+      EXPECT_EQ(f.Label2.Caption, c.medio);
+    });
+  }
+  ResetClock();
 }
 
 TEST_F(StrumentiRicercaTest, SortingDataGoesByNumberAndTheDirectionFollowsTheColumn) {

@@ -104,6 +104,38 @@ TEST_F(SaldiTotaliTest, GroupLettersTypedEmptiedAndKept) {
   Apri([&](TFormpSalTot& f) { EXPECT_EQ(f.JvSg.Cells(cstGruppo, 3), "."); });
 }
 
+// "Banca" in group B; the grid sorted by a column, then "Calcola": the letters stay with their
+// accounts (A: Cassa 70 + Carta 5; B: Banca 50), stored and found again on reopening.
+TEST_F(SaldiTotaliTest, GroupLettersFollowTheirAccountsWhateverTheOrder) {
+  struct Caso {
+    const char* nome;
+    int colonna;
+    bool crescente;
+  } casi[] = {
+      {"per conto", cstConto, true}, {"per gruppo", cstGruppo, true}, {"per uscite", cstUscite, true},
+      {"per numero, decrescente", cstNumero, false}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    UltConti.pSalTotConti.clear();
+    Apri([&](TFormpSalTot& f) {
+      f.JvSg.SelectCell(cstGruppo, 2);
+      f.JvSg.EditCell(cstGruppo, 2, "B");
+      f.JvSg.KeyDown(VK_RETURN);
+      f.JvSg.SelectCell(c.colonna, 1);
+      (c.crescente ? f.Button_ordCre : f.Button_ordDec).Click();
+      f.BitBtn1.Click();
+      EXPECT_EQ(std::string(f.Label6.Caption), I(75));
+      EXPECT_EQ(std::string(f.Label7.Caption), I(50));
+    });
+    EXPECT_EQ(UltConti.pSalTotConti.substr(0, 3), "ABA");
+    Apri([&](TFormpSalTot& f) {
+      EXPECT_EQ(f.JvSg.Cells(cstGruppo, 2), "B");
+      EXPECT_EQ(std::string(f.Label6.Caption), I(75));
+      EXPECT_EQ(std::string(f.Label7.Caption), I(50));
+    });
+  }
+}
+
 TEST_F(SaldiTotaliTest, PrintoutFourteenWithTheGroupTotalsAsNotes) {
   ParametriStampaGriglia visti;
   std::vector<std::string> note;

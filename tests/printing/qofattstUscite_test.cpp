@@ -2,6 +2,7 @@
 // run and tab, the advance due dates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <functional>
@@ -469,6 +470,74 @@ TEST_F(AnticipoTest, InstalmentsOfTheInvoiceWithTheirWeekdays) {
     f.Button3.Click();
     EXPECT_EQ(Colonna(f, 3, 3), (std::vector<std::string>{"50,00", "50,00", ""}));
   });
+}
+
+// Invoices whose payment code is 0 (in the header, or the code blanked or mistyped on the tab)
+// and one of three instalments, shown one after the other in one window: each computation holds
+// that invoice's rows only, and "Riporta Scadenze" writes them under that invoice, "n/N".
+TEST_F(AnticipoTest, EachInvoiceItsOwnRowsWrittenUnderItsNumberAsNofN) {
+  struct Fattura {
+    int32_t numero, codice;
+    double totale;
+  };
+  // 8: 1.220,00 in three monthly instalments; 7: 610,00 with code 0; 9: 500,00 with code 3.
+  const Fattura fatture[] = {{8, 3, 1220}, {7, 0, 610}, {9, 3, 500}};
+  PassiStampaDoc.LeggiDocumentoStampa = [&](int32_t n) {
+    Documento(n);
+    TestataDoc.NomeDestinatario = "Rossi Mario";
+    TestataDoc.GiornoDoc = 15, TestataDoc.MeseDoc = 1, TestataDoc.AnnoDoc = 2026;
+    for (const Fattura& x : fatture)
+      if (x.numero == n) TestataDoc.TotaleDocumento = x.totale, TestataDoc.CodiceScadenze = x.codice;
+  };
+  struct Caso {
+    int32_t numero;
+    const char* codiceBattuto;  // nullptr: the code as the tab shows it
+    const char* codiceMostrato;
+    std::vector<std::string> date, importi;
+  } casi[] = {
+      {8, nullptr, "3", {"15/02/2026", "15/03/2026", "15/04/2026"}, {"406,67", "406,67", "406,66"}},
+      {7, nullptr, "", {"15/01/2026"}, {"610,00"}},
+      {9, "", "", {"15/01/2026"}, {"500,00"}},
+      {9, "abc", "abc", {"15/01/2026"}, {"500,00"}},
+      {9, " 0 ", " 0 ", {"15/01/2026"}, {"500,00"}},
+  };
+  std::vector<std::string> attese;
+  Apri(1, 8, 1, [&](TFormFattSt& f) {
+    f.RadioGroup2.ItemIndex = 1;  // "manuale": "Calcola" recomputes from the code typed
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(std::to_string(c.numero) + " " + (c.codiceBattuto ? c.codiceBattuto : "-"));
+      f.PageControl1.ActivePage = &f.TabDocumento;
+      f.SpinEdit4.Value = c.numero;
+      f.PageControl1.ActivePage = &f.TabAnticipo;
+      if (c.codiceBattuto) {
+        f.Edit1.Text = c.codiceBattuto;
+        f.Button3.Click();
+      }
+      EXPECT_EQ(f.Edit1.Text, c.codiceMostrato);
+      std::vector<std::string> date = c.date, importi = c.importi;
+      date.resize(4), importi.resize(4);
+      EXPECT_EQ(Colonna(f, 2, 4), date);
+      EXPECT_EQ(Colonna(f, 3, 4), importi);
+      // Another document read by the window meanwhile changes nothing of what is written.
+      PassiStampaDoc.LeggiDocumentoStampa(1);
+      f.JvXPButton1.Click();
+      const std::string n = c.numero < 10 ? "0" + std::to_string(c.numero) : std::to_string(c.numero);
+      for (size_t i = 0; i < c.date.size(); ++i)
+        attese.push_back(c.date[i] + " " + c.importi[i] + " " + std::to_string(i + 1) + "/" +
+                         std::to_string(c.date.size()) + " F " + n + " del 15/01/2026 Rossi Mario");
+    }
+  });
+  ScadenzarioAttivo.CodiceScadenzario = "0005";
+  ASSERT_TRUE(CaricaScadenze());
+  std::vector<std::string> righe;
+  for (RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc)
+    righe.push_back(FormattaData(s->SG, s->SM, s->SA) + " " + FormattaNumero(12, false, s->IMPORTO) + " " + s->Annotz);
+  std::sort(righe.begin(), righe.end());
+  std::sort(attese.begin(), attese.end());
+  EXPECT_EQ(righe, attese);
+  const std::vector<std::string> messaggi = Messaggi();
+  EXPECT_TRUE(std::none_of(messaggi.begin(), messaggi.end(),
+                           [](const std::string& m) { return m.find("Errore") != std::string::npos; }));
 }
 
 TEST_F(AnticipoTest, EnterOnAnEmptyDateTakesTodayAndMovesOn) {

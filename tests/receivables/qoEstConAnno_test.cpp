@@ -125,6 +125,51 @@ TEST_F(EstConAnnoTest, OpenItemsOfThreeYears) {
   EXPECT_EQ(f.JvSg.Cells(ecAvere, 3), "120,00");
 }
 
+// The open items of a supplier owe in Avere and pay in Dare, as a client's the other way round:
+// the same figures on the mirrored sides give the same open items, each row once.
+TEST_F(EstConAnnoTest, OpenItemsTakeTheStatementsSide) {
+  struct Caso {
+    bool clienti;
+    std::vector<Mov> movimenti;
+    std::string voce2026, voce2025;
+    std::vector<std::string> righe2026, righe2025;
+  };
+  const Caso casi[] = {
+      {false,
+       {{10, 3, 2025, "Fattura 1", 0, 700}, {15, 6, 2025, "Pagamento", 300, 0}, {10, 1, 2026, "Fattura 2", 0, 300}},
+       "2026 [300,00]", "2025 [400,00]",
+       {"10/01/2026 Fattura 2 /300,00"},
+       {"10/03/2025 Fattura 1 /700,00", "15/06/2025 Pagamento 300,00/"}},
+      {true,
+       {{10, 3, 2025, "Fattura 1", 700, 0}, {15, 6, 2025, "Incasso", 0, 300}, {10, 1, 2026, "Fattura 2", 300, 0}},
+       "2026 [-300,00]", "2025 [-400,00]",
+       {"10/01/2026 Fattura 2 300,00/"},
+       {"10/03/2025 Fattura 1 700,00/", "15/06/2025 Incasso /300,00"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.clienti ? "cliente" : "fornitore");
+    TFormEstCon f;
+    Apri(f, c.movimenti);
+    f.Clienti = c.clienti;
+    f.RadioGroup_VisSaldo.ItemIndex = 0;  // "le Partite Aperte"
+    f.PageControl2.ActivePage = &f.TabSheet_Anno;
+    EXPECT_EQ(f.RadioGroup_Anno.Items[0], c.voce2026);
+    EXPECT_EQ(f.RadioGroup_Anno.Items[1], c.voce2025);
+    const auto righe = [&] {
+      const TStringGrid& g = f.JvSg2;
+      std::vector<std::string> v;
+      for (int r = 1; r < g.RowCount && !g.Cells(ecOperazione, r).empty(); ++r)
+        v.push_back(g.Cells(ecData, r) + " " + g.Cells(ecOperazione, r) + " " + g.Cells(ecDare, r) + "/" +
+                    g.Cells(ecAvere, r));
+      return v;
+    };
+    f.RadioGroup_Anno.ItemIndex = 0;
+    EXPECT_EQ(righe(), c.righe2026);
+    f.RadioGroup_Anno.ItemIndex = 1;
+    EXPECT_EQ(righe(), c.righe2025);
+  }
+}
+
 TEST_F(EstConAnnoTest, YearCaptionsByView) {
   TFormEstCon f;
   Apri(f, {{10, 1, 2026, "Fattura", 100, 0}, {11, 1, 2026, "Acconto", 0, 40}});

@@ -121,15 +121,16 @@ TEST_F(EstConSelTest, SelectionForDeleting) {
   };
   const Caso casi[] = {
       {"tutte con riporto", RecSceltaEC::kTutti, true, "",
-       {"01/01/2026 Saldo precedente 160,00/54,00", "10/04/2026 Aprile 70,00/"}, 5},
+       {"31/03/2026 Saldo precedente 160,00/54,00", "10/04/2026 Aprile 70,00/"}, 5},
       {"con descr. vuota: nessuna", RecSceltaEC::kConDescr, false, "", kMarzo.empty() ? std::vector<std::string>{} :
        std::vector<std::string>{"10/02/2026 Febbraio 100,00/", "15/02/2026 Incasso feb /30,00",
                                 "05/03/2026 Fattura 50,00/", "20/03/2026 Incasso /20,00", "25/03/2026 Misto 10,00/4,00",
                                 "10/04/2026 Aprile 70,00/"}, 0},
       // Only the Avere goes, and nothing is emptied but the payments: the mixed movement keeps its
       // Dare and the carried line, where the first emptied movement was, holds every Avere taken.
+      // A deletion up to a date carries on that date.
       {"in avere con riporto", RecSceltaEC::kInAvere, true, "",
-       {"10/02/2026 Febbraio 100,00/", "01/01/2026 Saldo precedente /54,00", "05/03/2026 Fattura 50,00/",
+       {"10/02/2026 Febbraio 100,00/", "31/03/2026 Saldo precedente /54,00", "05/03/2026 Fattura 50,00/",
         "25/03/2026 Misto 10,00/", "10/04/2026 Aprile 70,00/"}, 2},
   };
   for (const Caso& c : casi) {
@@ -148,7 +149,7 @@ TEST_F(EstConSelTest, SelectionForDeleting) {
   s.Lato = RecSceltaEC::kInAvere;
   s.RiportaSaldo = true;
   SelezionaMovimentiEC(s, kOperazioneCancellaEC);
-  EXPECT_EQ(Righe(), (std::vector<std::string>{"01/01/2026 Saldo precedente /40,00", "10/02/2026 Misto 100,00/",
+  EXPECT_EQ(Righe(), (std::vector<std::string>{"31/03/2026 Saldo precedente /40,00", "10/02/2026 Misto 100,00/",
                                                "10/04/2026 Aprile 70,00/"}));
 }
 

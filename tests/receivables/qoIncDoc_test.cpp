@@ -17,6 +17,8 @@
 #include "archive/qoglFatt.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/qoPnotCombo.h"
+#include "cashjournal/qpconti.h"
+#include "cashjournal/qpcontiForm.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "platform/os/Clock.h"
@@ -297,6 +299,37 @@ TEST_F(IncDocTest, DefaultKeepsTheKindWithItsAccountAndCode) {
 }
 
 // The receipt of the posting's receipts and the counterpart's unpaid due dates open from here.
+// The remembered default kind names "Banca Intesa", renamed in "Lista conti" since: the
+// collection of 1.200,00 goes on that bank's card under its new name, not on the cash.
+TEST_F(IncDocTest, TheDefaultKindFollowsItsRenamedBank) {
+  UltIncDoc.IncDocDescrIncasso = "Bonifico [Banca Intesa] [E0001]";
+  UltIncDoc.IncDocVal1 = 1;  // the cash remembered as the last account used
+  qortest::Script<TFormpConti>([](TFormpConti& f) {
+    f.StringGrid1.Cells(1, 2) = "Intesa Sanpaolo";
+    f.BitBtn_Ok.Click();
+  });
+  ASSERT_TRUE(ModificaListaConti());
+  Fattura(12, 1200);
+  ModalDriver::Reset();
+  qortest::Rispondi(true, 3);  // the client's first statement
+  std::string conto;
+  const bool ok = Apri(Uno(12, "1 200,00"), [&](TFormIncDoc& f) {
+    f.CheckBox1.Checked = true;
+    f.CheckBox_pn1.Checked = true;
+    f.AggiornaLayout();
+    conto = f.ComboBox_pn1.Text;
+    f.BitBtn1.Click();
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(conto, "Intesa Sanpaolo");
+  const Righe banca = qortest::ReadLines(dati + "M0300002.24");
+  ASSERT_EQ(banca.size(), 4u);
+  double importo = 0;
+  sscanf(banca[1].c_str(), "%lf", &importo);
+  EXPECT_DOUBLE_EQ(importo, 1200);
+  EXPECT_FALSE(FileExists(dati + "M0300001.24")) << "nothing on the cash";
+}
+
 TEST_F(IncDocTest, ReceiptAndDueDatesOpenFromTheWindow) {
   Fattura(12, 100);
   std::string ricevuta, scelta;

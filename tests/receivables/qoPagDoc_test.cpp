@@ -21,6 +21,10 @@
 #include "common/qoGlobMu.h"
 #include "common/qoRegistraz.h"
 #include "cashjournal/qoPnotCombo.h"
+#include "cashjournal/qoTabInP.h"
+#include "cashjournal/qoTabInPForm.h"
+#include "cashjournal/qpconti.h"
+#include "cashjournal/qpcontiForm.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "common/qolibTxt.h"
@@ -319,6 +323,122 @@ TEST_F(PagDocTest, TheTableOfKindsOfEachSide) {
   f.Button1.Click();
   EXPECT_EQ(f.Edit3.Text, "Contanti");
   EXPECT_EQ(qortest::Domande().back(), "Funzione non ancora disponibile");
+}
+
+// A kind of payment kept in a client's or supplier's record stays on the account it was set for:
+// renamed in "Lista conti", it follows; deleted there (the question names the kinds that lose it)
+// and another account typed into its row, the kind has no account and the window says so.
+class TipoNelRecordTest : public PagDocTest {
+ protected:
+  void SetUp() override {
+    PagDocTest::SetUp();
+    delete ArchClienti;
+    delete ArchFornitori;
+    qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Nome", 30, 1}, {"Pagamento", 60, 40}});
+    c.CodiceRecord(5).NumeroArchivio(1);
+    c.ElementoCampi({"Rossi", "Bonifico [Banca Intesa] [E0001]"});
+    ArchClienti = c.InMemoria();
+    qortest::ArchivioProva fo("FORNITORI", AFornitori7, {{"Nome", 30, 1}, {"Pagamento", 60, 40}});
+    fo.CodiceRecord(5).NumeroArchivio(2);
+    fo.ElementoCampi({"Verdi", "Bonifico [Banca Sella] [U0003]"});
+    ArchFornitori = fo.InMemoria();
+    ArchClienti->DAT.NcIncPag = ArchFornitori->DAT.NcIncPag = 40;
+    // The table of payment kinds names the same bank.
+    Cartelle.CartellaArchivi = dati;
+    WriteWholeFile(dati + "TpPagame.tab", "Bonifico [Banca Sella] [U0003]\r\n\r\nContanti [Cassa] [U0001]\r\n\r\n");
+    RegistraServiziTabellaIncassi();
+  }
+  // "Lista conti": each row given its new description ("" after "Cancella").
+  static void ListaConti(const std::vector<std::pair<int, std::string>>& righe, const std::vector<bool>& risposte) {
+    ModalDriver::Reset();
+    for (bool r : risposte) qortest::Rispondi(r);
+    qortest::Script<TFormpConti>([&](TFormpConti& f) {
+      for (const auto& [riga, nuovo] : righe) {
+        f.StringGrid1.Row = riga;
+        if (nuovo.empty()) {
+          f.BitBtn_Cancella.Click();
+        } else {
+          f.StringGrid1.Cells(1, riga) = nuovo;
+        }
+      }
+      f.BitBtn_Ok.Click();
+    });
+    ASSERT_TRUE(ModificaListaConti());
+  }
+};
+
+TEST_F(TipoNelRecordTest, RenamedFollowsDeletedAndRetypedIsNeverTaken) {
+  struct Caso {
+    const char* nome;
+    int tipo;  // 1 client Rossi, 2 supplier Verdi
+    std::vector<std::pair<int, std::string>> lista;  // "Lista conti" edits, in order
+    std::vector<bool> risposte;
+    std::vector<std::string> domandeLista;
+    const char* contoMostrato;
+    const char* importo;
+    // In the posting window, in order: the word on the missing account, "Conto di prima nota non
+    // definito, continuo ", the questions that create the statement's files.
+    std::vector<bool> risposteFinestra;
+    int scheda;  // the card that receives the amount (0 none)
+  };
+  const std::string avvisoSella =
+      "Il conto N. 03 \"Banca Sella\" è indicato nei tipi di incasso e pagamento \"Bonifico\": cancellando il conto "
+      "restano senza conto, anche se in seguito si scrive un altro conto in questa riga. Cancellare il conto";
+  const Caso casi[] = {
+      {"rinominato", 1, {{2, "Intesa Sanpaolo"}}, {}, {}, "Intesa Sanpaolo", "300", {true, true, true}, 2},
+      {"cancellato e riscritto", 2, {{3, ""}, {3, "Carta prepagata"}}, {true}, {avvisoSella}, "", "250", {true, false}, 0},
+      // Answered "Si": posted on no account, the statement alone.
+      {"cancellato, si continua", 2, {}, {}, {}, "", "250", {true, true, true, true, true}, 0},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    if (!c.lista.empty()) {
+      ListaConti(c.lista, c.risposte);
+      EXPECT_EQ(qortest::Domande(), c.domandeLista);
+    }
+    ModalDriver::Reset();
+    for (bool r : c.risposteFinestra) qortest::Rispondi(r);
+    std::string mostrato = "-";
+    const size_t prima = Scheda(3).size() + Scheda(2).size() + Scheda(1).size();
+    Registra(c.tipo, [&](TFormPagDoc& f) {
+      f.CheckBox_pn1.Checked = true;
+      f.AggiornaLayout();
+      mostrato = f.ComboBox_pn1.Text;
+      f.Edit2.Text = c.importo;
+      f.Edit2Exit(nullptr);
+      f.BitBtn1.Click();
+      if (!f.Confermato) f.BitBtn2.Click();
+    });
+    EXPECT_EQ(mostrato, c.contoMostrato);
+    const size_t dopo = Scheda(3).size() + Scheda(2).size() + Scheda(1).size();
+    if (c.scheda > 0) {
+      ASSERT_FALSE(Scheda(c.scheda).empty());
+      const std::string riga = Scheda(c.scheda).back();
+      EXPECT_EQ(riga.substr(0, riga.find('|')), std::string(c.importo) + ".00");
+      EXPECT_EQ(dopo, prima + 1);
+    } else {
+      EXPECT_EQ(dopo, prima) << "nothing on any card, least of all on \"Carta prepagata\"";
+    }
+    if (c.tipo == 2) {
+      const auto d = qortest::Domande();
+      EXPECT_NE(std::find(d.begin(), d.end(),
+                          "Attenzione: Il conto \"Banca Sella\" di \"Bonifico\" non esiste più: scegliere il conto "
+                          "di prima nota"),
+                d.end());
+    }
+  }
+  // The kinds table, opened again, no longer gives the deleted bank's row to "Carta prepagata".
+  ModalDriver::Reset();
+  qortest::Script<TFormTabInP>([](TFormTabInP& f) { f.BitBtn_Annulla.Click(); });
+  std::string testo;
+  ScegliTabellaIncassi("Tipi di Pagamenti", "TpPagame.tab", testo, false, false);
+  const auto righe = qortest::ReadLines(dati + "TpPagame.tab");
+  ASSERT_FALSE(righe.empty());
+  EXPECT_EQ(righe[0], "Bonifico");
+  // What was stored in the records is as it was: only what it resolves to changed.
+  std::string campo;
+  LeggiCampoElemento(ArchFornitori, ArchFornitori->PE, TrovaCampoDef(ArchFornitori, 40), campo);
+  EXPECT_EQ(TogliSpazi(campo), "Bonifico [Banca Sella] [U0003]");
 }
 
 TEST_F(PagDocTest, AConversionIsConfirmedAtOk) {

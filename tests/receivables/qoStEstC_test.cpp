@@ -242,6 +242,72 @@ TEST_F(StEstCTest, DeletingAPeriodCarriesItsBalanceOnOneLine) {
   }
 }
 
+// A deletion of everything up to a date (or up to today) keeps what each client owes: what it
+// deletes is carried on one "Saldo precedente" line on that date, with the box or without it.
+TEST_F(StEstCTest, DeletingUpToADateKeepsWhatEachClientOwes) {
+  struct Caso {
+    const char* periodo;
+    bool spunta;  // "riporta saldo precedente" as left in the preferences
+    std::vector<std::string> rossi, bianchi;
+    double saldoRossi, saldoBianchi;
+  };
+  const Caso casi[] = {
+      {"fino", false,
+       {"31/12 Saldo precedente 1 200,00/", "15/2 Incasso /100,00"},
+       {"31/12 Saldo precedente 800,00/", "20/1 Spese RiBa insoluta 5,00/", "20/6 Fattura 9 300,00/"},
+       1100, 1105},
+      {"fino", true,
+       {"31/12 Saldo precedente 1 200,00/", "15/2 Incasso /100,00"},
+       {"31/12 Saldo precedente 800,00/", "20/1 Spese RiBa insoluta 5,00/", "20/6 Fattura 9 300,00/"},
+       1100, 1105},
+      // Today is 04/05/2026: everything before goes into the line, the June invoice stays.
+      {"oggi", false,
+       {"4/5 Saldo precedente 1 200,00/100,00"},
+       {"4/5 Saldo precedente 805,00/", "20/6 Fattura 9 300,00/"},
+       1100, 1105},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.periodo) + (c.spunta ? " spunta" : ""));
+    Salva(1, {{10, 11, 2025, "Fattura 1", 1200, 0}, {15, 2, 2026, "Incasso", 0, 100}});
+    Salva(2, {{16, 12, 2025, "Fattura 4", 800, 0},
+              {20, 1, 2026, "Spese RiBa insoluta", 5, 0},
+              {20, 6, 2026, "Fattura 9", 300, 0}});
+    UltStEstC.StEstCSaldoPrecOk = c.spunta;
+    ModalDriver::Reset();
+    Scegli({1, 2});
+    qortest::Script<TFormStEstC>([&](TFormStEstC& f) {
+      f.RadioGroup4.ItemIndex = 1;
+      if (std::string(c.periodo) == "fino") {
+        f.RadioButton3.Checked = true;
+        f.DateTimePicker3.Date = EncodeDate(2025, 12, 31);
+      } else {
+        f.RadioButton1b.Checked = true;
+      }
+      f.BitBtn1.Click();
+    });
+    qortest::Rispondi(true);
+    ApriStampaEstrattoConto(opCancellaEC, ArchClienti);
+    EXPECT_TRUE(Mostrato("Confermi Cancellazione E/C"));
+    auto saldo = [](int32_t codice) {
+      CaricaChiaviEC(ArchClienti, false, false);
+      EXPECT_TRUE(CaricaEC(ArchClienti, E(codice)));
+      double d = 0;
+      for (const RecMovEstC& m : StatoEstC.ListaEC) d += m.Dare - m.Avere;
+      LiberaEC();
+      return d;
+    };
+    auto ordinato = [](std::vector<std::string> v) {
+      std::sort(v.begin(), v.end());
+      return v;
+    };
+    EXPECT_EQ(ordinato(Letto(1)), ordinato(c.rossi));
+    EXPECT_EQ(ordinato(Letto(2)), ordinato(c.bianchi));
+    EXPECT_NEAR(saldo(1), c.saldoRossi, 1e-9);
+    EXPECT_NEAR(saldo(2), c.saldoBianchi, 1e-9);
+    ModalDriver::Reset();
+  }
+}
+
 // A station that has a statement open in its window holds its lock: the deletion passes it over,
 // deletes the others and says which it left.
 TEST_F(StEstCTest, DeletingSkipsAStatementOpenAtAnotherStation) {

@@ -246,6 +246,45 @@ TEST_F(AnalisiPnota, WindowRunsTheAnalysisAndDrawsTwoYearsByMonth) {
   EXPECT_EQ(UltPnot.PnotNumeroConto, "01");
 }
 
+// A multiple bar chart by month over a period that starts in November: each series is one
+// calendar year, November and December in "2025", January in "2026".
+TEST_F(AnalisiPnota, MultipleChartByMonthKeepsEachSeriesToItsYear) {
+  Movimenti({{10, 11, 2025, "E0001", 250}, {10, 12, 2025, "E0001", 500}, {10, 1, 2026, "E0001", 1000}});
+  struct Caso {
+    int giorno, mese;  // the start of the period, to 31/01/2026 (October has no movement)
+  } casi[] = {{1, 11}, {1, 10}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.mese));
+    bool grafico = false;
+    qortest::Script<TFormGtot>([&](TFormGtot& g) {
+      grafico = true;
+      ASSERT_GE(g.Series.size(), 2u);
+      EXPECT_EQ(g.Series[0]->Title, "2025");
+      EXPECT_EQ(g.Series[1]->Title, "2026");
+      ASSERT_EQ(g.Series[0]->Count(), 12);
+      EXPECT_EQ(g.Series[0]->Points()[10].Label, "Nov");
+      EXPECT_EQ(g.Series[0]->Points()[10].Value, 250);
+      EXPECT_EQ(g.Series[0]->Points()[11].Label, "Dic");
+      EXPECT_EQ(g.Series[0]->Points()[11].Value, 500);
+      ASSERT_GE(g.Series[1]->Count(), 1);
+      EXPECT_EQ(g.Series[1]->Points()[0].Label, "Gen");
+      EXPECT_EQ(g.Series[1]->Points()[0].Value, 1000);
+      g.BitBtn2.Click();
+    });
+    qortest::Script<TFormpStat>([&](TFormpStat& f) {
+      f.DateTimePicker1.Date = CodificaData(c.giorno, c.mese, 2025);
+      f.DateTimePicker2.Date = CodificaData(31, 1, 2026);
+      f.RadioGroup2.ItemIndex = rpMese;
+      f.CheckBox9.Checked = true;
+      f.BitBtn3.Click();
+      f.Grafico(6);
+      f.BitBtn2.Click();
+    });
+    ApriAnalisiPrimaNota();
+    EXPECT_TRUE(grafico);
+  }
+}
+
 // The window opens only with the rights to areas 13 "Prima Nota" and 15 "Analisi Dati": each
 // refusal shows its message and leaves the active account as it was.
 TEST_F(AnalisiPnota, AccessAreasThirteenAndFifteen) {
@@ -334,6 +373,7 @@ TEST_F(AnalisiPnota, ConfigurationRoundTripTicksAccountsByPosition) {
   const auto righe = qortest::ReadLines(nome);
   ASSERT_EQ(righe.size(), 36u + 90u + 1u);
   EXPECT_EQ(righe[16], "NS");
+  EXPECT_EQ(righe[36], "#02") << "the ticked account by its number";
   EXPECT_EQ(righe[17], std::to_string(static_cast<long long>(CodificaData(3, 4, 2021))));
   EXPECT_EQ(righe.back(), "ScNfilVx9Ukj");
   TFormpStat g;
