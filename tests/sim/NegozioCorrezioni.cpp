@@ -356,11 +356,12 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCorrezioni() {
                },
                [this](const Passo& p) { return IvaCompresa(p); }});
   // The decimals of the prices or the quantities changed for a while.
+  // Settings alone: a step that leaves the data folder as it was is what it must do.
   v.push_back({"decimali", 2,
                [](Dado& d) {
                  return Passo{"decimali", {d.Moneta(50) ? "0" : "8", std::to_string(d.Intero(0, 5)), std::to_string(d.Intero(0, 99))}};
                },
-               [this](const Passo& p) { return Decimali(p); }});
+               [this](const Passo& p) { return Decimali(p); }, false});
   // "N. documento alfanumerico" ticked for a series of the invoices.
   v.push_back({"alfanumerico", 3,
                [this, scegli](Dado& d) -> std::optional<Passo> {
@@ -392,6 +393,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCorrezioni() {
                },
                [this](const Passo& p) { return AggiornaDettaglio(p); }});
   // "Nuovo doc." from the invoices' summary after a click on a row of this year or the last.
+  // Not held to write: after a click on a row whose document keeps its recipient the program opens
+  // the header window, which this road does not type (its own check, the year proposed, still runs).
   v.push_back({"nuovo da riepilogo", 5,
                [this](Dado& d) -> std::optional<Passo> {
                  std::set<int> anni;
@@ -403,7 +406,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCorrezioni() {
                  return Passo{"nuovo da riepilogo", {"F" + std::to_string(m.prossimaFattura), std::to_string(anno),
                                                      kClienti[d.Intero(0, 2)].nome, RigheTesto(RigheCasuali(d, 2))}};
                },
-               [this](const Passo& p) { return NuovoDaRiepilogo(p); }});
+               [this](const Passo& p) { return NuovoDaRiepilogo(p); }, false});
   // A client's agreed price fed by an invoice, a credit note for a price allowance, the lists
   // rebuilt, a new invoice line taking its price from the list.
   v.push_back({"listino personale", 3,
@@ -1114,14 +1117,21 @@ bool SimulatoreTest::NuovoDaRiepilogo(const Passo& p) {
     f.SpinEdit_Anno.Value = anno;
     f.BitBtn_Ok.Click();
   });
-  qortest::Script<TFormRiepil>([riga](TFormRiepil& f) {
-    for (int r = 1; r < f.JvSg.RowCount; ++r)
-      if (LeggiInteroOZero(TogliSpazi(f.JvSg.Cells(1, r))) == riga) {
-        f.JvSg.Row = r;
-        f.JvSgClick();
-        f.BitBtn_Nuovo.Click();
-        break;
-      }
+  // The row of the model's invoice, else the first the summary lists (any row of that year is the
+  // click the road means); none listed: the step is dropped, as one naming no element.
+  bool cliccata = false;
+  qortest::Script<TFormRiepil>([riga, &cliccata](TFormRiepil& f) {
+    int scelta = 0;
+    for (int r = 1; r < f.JvSg.RowCount && scelta == 0; ++r)
+      if (LeggiInteroOZero(TogliSpazi(f.JvSg.Cells(1, r))) == riga) scelta = r;
+    for (int r = 1; r < f.JvSg.RowCount && scelta == 0; ++r)
+      if (LeggiInteroOZero(TogliSpazi(f.JvSg.Cells(1, r))) > 0) scelta = r;
+    if (scelta > 0) {
+      f.JvSg.Row = scelta;
+      f.JvSgClick();
+      f.BitBtn_Nuovo.Click();
+      cliccata = true;
+    }
     f.BitBtn_Chiudi.Click();
   });
   qortest::Rispondi(true, -1);
@@ -1134,6 +1144,10 @@ bool SimulatoreTest::NuovoDaRiepilogo(const Passo& p) {
   ImpostaBollettario(0);
   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   const int32_t n = numeroNuovo_;
+  if (!cliccata) {
+    --m.prossimaFattura;
+    return false;
+  }
   if (annoProposto != 0 && annoProposto != DocAttivo.AnnoContabile)
     m.rotture.push_back({0, "documento del suo anno",
                          "\"Nuovo doc.\" dal riepilogo delle fatture del " + std::to_string(anno) + " dopo un clic sulla N. " +
@@ -1258,8 +1272,17 @@ void SimulatoreTest::InvariantiCorrezioni(const Controlla& controlla) {
       std::string t;
       for (int i = 0; i < NUM_SLOT_IVA; ++i) {
         if (NumeroZero(l.testata.CodiceIva[i]) || NumeroZero(l.testata.ImponibileIva[i])) continue;
-        const double lordo = l.testata.ImponibileIva[i] * CalcolaAliquotaEffettiva(l.testata.CodiceIva[i]);
-        const double x = std::copysign(std::floor(std::fabs(lordo) + 0.5 + 1e-6), lordo) / 100;
+        const double aliquota = CalcolaAliquotaEffettiva(l.testata.CodiceIva[i]);
+        const double lordo = l.testata.ImponibileIva[i] * aliquota;
+        double x = std::copysign(std::floor(std::fabs(lordo) + 0.5 + 1e-6), lordo) / 100;
+        if (l.testata.IvaSlotScorporata) {
+          // Prices with VAT: the rate's taxable is what its lines add up to (taxable + VAT kept
+          // for the rate) divided by 1 + rate, rounded once; its VAT is the rest.
+          const double somma = l.testata.ImponibileIva[i] + l.testata.IvaSlot[i];
+          const double q = somma * 100 / (100 + aliquota) * 100;
+          const double scorporato = std::copysign(std::floor(std::fabs(q) + 0.5 + 1e-6), q) / 100;
+          x = Uguali(scorporato, l.testata.ImponibileIva[i]) ? l.testata.IvaSlot[i] : NAN;
+        }
         iva += x;
         imponibile += l.testata.ImponibileIva[i];
         t += " " + Numero(l.testata.CodiceIva[i]) + "%: " + Importo(l.testata.ImponibileIva[i]) + " -> " + Importo(x) + ";";

@@ -548,6 +548,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                }});
 
   // "saldi totali": {row of the account at opening, letter, column sorted, "crescente"|"decrescente"}.
+  // The letters live with the station's settings, not in the data folder.
   v.push_back({"saldi totali", 3,
                [](Dado& d) -> std::optional<Passo> {
                  return Passo{"saldi totali", {std::to_string(d.Intero(1, 4)), std::string(1, static_cast<char>('A' + d.Intero(0, 6))),
@@ -595,7 +596,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                  ModalDriver::Reset();
                  if (!diverso.empty()) m.rotture.push_back({0, "riferimento per chiave", diverso});
                  return true;
-               }});
+               }, false});
 
   // "lista conti": {"nuovo", name} | {"rinomina", number, name} | {"chiudi", number}.
   v.push_back({"lista conti", 3,
@@ -720,6 +721,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                  return true;
                }});
   // "leggi configurazione": {name}.
+  // A reading: it writes nothing in the data folder.
   v.push_back({"leggi configurazione", 8,
                [this](Dado& d) -> std::optional<Passo> {
                  std::vector<std::string> v;
@@ -752,7 +754,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                                         std::string(bilancio ? "\"Bilancio\"" : "\"Ricerca\"") + " configurazione " + p.arg[0] +
                                             " ricaricata: conti " + mostrati + ", salvata su " + attesi});
                  return true;
-               }});
+               }, false});
 
   // The shop's items still there, by name.
   auto articoliNegozio = [this] {

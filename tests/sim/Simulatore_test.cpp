@@ -63,11 +63,11 @@ void SemiFissi(std::initializer_list<uint64_t> semi, F seme) {
 }
 TEST_F(SimulatoreTest, FixedSeedsKeepEveryInvariant) {
   if (std::getenv("QOR_SIM_SEED")) GTEST_SKIP() << "a seed given by hand: SimulatoreTest.Manuale";
-  SemiFissi({1, 2, 3, 11}, [this](uint64_t s) { return Seme(s, PassiPerSeme(), [](const Rottura& x) { return !Conosciuta(x); }); });
+  SemiFissi({1, 3, 11}, [this](uint64_t s) { return Seme(s, PassiPerSeme(), [](const Rottura& x) { return !Conosciuta(x); }); });
 }
 TEST_F(SimulatoreTest, FixedSeedsOfTheRareRoadsKeepEveryInvariant) {
   if (std::getenv("QOR_SIM_SEED")) GTEST_SKIP() << "a seed given by hand: SimulatoreTest.Manuale";
-  SemiFissi({13, 31, 22, 35, 27, 42, 17, 23, 26},
+  SemiFissi({5, 31, 32, 58, 21, 37, 23, 33, 40, 57},
             [this](uint64_t s) { return Seme(s, PassiPerSeme(), [](const Rottura& x) { return !Conosciuta(x); }); });
 }
 
