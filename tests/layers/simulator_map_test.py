@@ -45,8 +45,8 @@ int main() { TQorFile f; return SalvaScheda(f) && SalvaSaldi(f) && ScriviLogFile
 
 def load_script():
     loader = importlib.machinery.SourceFileLoader("simulator_map", SCRIPT)
-    spec = importlib.util.spec_from_loader("simulator_map", loader)
-    module = importlib.util.module_from_spec(spec)
+    descrittore = importlib.util.spec_from_loader("simulator_map", loader)
+    module = importlib.util.module_from_spec(descrittore)
     loader.exec_module(module)
     return module
 
