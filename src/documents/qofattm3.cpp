@@ -1064,6 +1064,8 @@ void RipristinaTotaliLetti(const RecTestataDoc& l) {
   RecTestataDoc& t = TestataDoc;
   std::copy(std::begin(l.CodiceIva), std::end(l.CodiceIva), std::begin(t.CodiceIva));
   std::copy(std::begin(l.ImponibileIva), std::end(l.ImponibileIva), std::begin(t.ImponibileIva));
+  std::copy(std::begin(l.IvaSlot), std::end(l.IvaSlot), std::begin(t.IvaSlot));
+  t.IvaSlotScorporata = l.IvaSlotScorporata;
   t.ImportoContributo = l.ImportoContributo;
   t.ImportoRitenuta = l.ImportoRitenuta;
   t.IvaContributo = l.IvaContributo;

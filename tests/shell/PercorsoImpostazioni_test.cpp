@@ -402,6 +402,9 @@ TEST_F(PercorsoImpostazioniTest, VatIncludedPricesSwitchedOnNeverRewriteAnUntouc
     EXPECT_EQ(FormattaNumero(12, false, l.testata.TotaleImponibile), "100,00");
     EXPECT_EQ(FormattaNumero(12, false, l.testata.TotaleIva), "22,00");
     EXPECT_EQ(FormattaNumero(12, false, l.testata.TotaleDocumento), "122,00");
+    // Nor does the VAT each rate keeps for prints, registers and the e-invoice follow the switch.
+    EXPECT_EQ(l.testata.IvaSlotScorporata, 0);
+    EXPECT_EQ(l.testata.IvaSlot[0], 0);
   }
 }
 

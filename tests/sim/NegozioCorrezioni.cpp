@@ -1282,6 +1282,7 @@ void SimulatoreTest::InvariantiCorrezioni(const Controlla& controlla) {
           const double q = somma * 100 / (100 + aliquota) * 100;
           const double scorporato = std::copysign(std::floor(std::fabs(q) + 0.5 + 1e-6), q) / 100;
           x = Uguali(scorporato, l.testata.ImponibileIva[i]) ? l.testata.IvaSlot[i] : NAN;
+          t += " (prezzi con IVA: IVA dell'aliquota " + Importo(l.testata.IvaSlot[i]) + ")";
         }
         iva += x;
         imponibile += l.testata.ImponibileIva[i];
