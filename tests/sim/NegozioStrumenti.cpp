@@ -413,8 +413,10 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                  return Passo{"codice ridato", {"ridato", Scegli(d, v), nome, q}};
                },
                [this](const Passo& p) {
-                 auto inserisci = [this](const std::string& nome, const std::string& codice, const std::string& q) {
+                 auto inserisci = [this](const std::string& nome, const std::string& codice, const std::string& q,
+                                         bool ridato = false) {
                    const ELEM* ultimo = TrovaUltimoElemento(ArchArticoli->PE);
+                   const size_t errori = LogErrori().size();
                    qortest::Script<TFormInser>([&](TFormInser& f) {
                      f.CheckBox4.Checked = false;
                      for (const auto& [def, valore] :
@@ -433,6 +435,16 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                    ModalDriver::Reset();
                    const ELEM* e = TrovaUltimoElemento(ArchArticoli->PE);
                    if (e == ultimo || !e || !CercaArticolo(codice, 1)) {
+                     // A deleted item's code is refused while its history (journals, open documents,
+                     // personal lists) stays under it: the new item would take that history over.
+                     const std::string nuovi = LogErrori().substr(std::min(errori, LogErrori().size()));
+                     if (ridato && nuovi.find("ancora usat") != std::string::npos) {
+                       // The message and the lines naming what stays under the code.
+                       std::istringstream righe(nuovi);
+                       for (std::string r; std::getline(righe, r);)
+                         if (!TogliSpazi(r).empty()) m.erroriAttesi.push_back(r);
+                       return;
+                     }
                      m.rotture.push_back({0, "strumento eseguito", "nuovo articolo " + nome + " (" + codice + "): non inserito"});
                      return;
                    }
@@ -480,7 +492,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                  m.giacenza.erase(vecchio);
                  m.strum.propri.erase(vecchio);
                  if (el != m.anag.elementi.end()) el->second.esiste = false;
-                 inserisci(p.arg[2], codice, p.arg[3]);
+                 inserisci(p.arg[2], codice, p.arg[3], true);
                  return true;
                }});
   // "anticipo": {invoice, "-" (the header's code) | a code typed ("0", "vuoto")}.
