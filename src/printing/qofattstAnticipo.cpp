@@ -111,7 +111,19 @@ void PreparaAnticipo(TFormFattSt& f) {
   Stato.Fattura = false;
   SvuotaRateAnticipo(f);
   DocAttivo.AnnoLavoro = f.SpinEdit5.Value;
+  // A document that cannot be read leaves the header as the last read left it: the tab would then
+  // compute, and write, another invoice's rows under the number shown. It computes none.
+  const RecTestataDoc letta = TestataDoc;
+  AzzeraTestata();
   PassiStampaDoc.LeggiDocumentoStampa(f.SpinEdit4.Value);
+  if (TestataDoc.NumeroDoc != f.SpinEdit4.Value) {
+    TestataDoc = letta;
+    f.Edit1.Text = "";
+    f.LabelAntNome.Caption = "";
+    f.LabelAntFattura.Caption = "Fattura N° " + std::to_string(f.SpinEdit4.Value) + " non trovata";
+    f.LabelAntTotale.Caption = "";
+    return;
+  }
   Stato.Testata = TestataDoc;
   Stato.Numero = FormattaNumeroCompleto();
   Stato.Fattura = true;

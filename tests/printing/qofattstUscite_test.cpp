@@ -540,6 +540,28 @@ TEST_F(AnticipoTest, EachInvoiceItsOwnRowsWrittenUnderItsNumberAsNofN) {
                            [](const std::string& m) { return m.find("Errore") != std::string::npos; }));
 }
 
+// A number the window cannot read (not in that year, or held elsewhere) after an invoice it did:
+// the read leaves the header as it was, and the tab computes and writes nothing rather than the
+// earlier invoice's rows under this number.
+TEST_F(AnticipoTest, AnInvoiceThatCannotBeReadGetsNoRowsNotTheLastOnes) {
+  PassiStampaDoc.LeggiDocumentoStampa = [](int32_t n) {
+    if (n == 7) Documento(n);  // 12 is not there: the header stays as it was
+  };
+  Apri(1, 7, 1, [&](TFormFattSt& f) {
+    f.PageControl1.ActivePage = &f.TabAnticipo;
+    EXPECT_EQ(Colonna(f, 3, 4), (std::vector<std::string>{"33,33", "33,33", "33,34", ""}));
+    f.PageControl1.ActivePage = &f.TabDocumento;
+    f.SpinEdit4.Value = 12;
+    f.PageControl1.ActivePage = &f.TabAnticipo;
+    EXPECT_EQ(Colonna(f, 3, 4), (std::vector<std::string>(4, "")));
+    EXPECT_EQ(f.LabelAntFattura.Caption, "Fattura N° 12 non trovata");
+    f.JvXPButton1.Click();
+  });
+  ScadenzarioAttivo.CodiceScadenzario = "0005";
+  CaricaScadenze();
+  EXPECT_EQ(ListeScadenze.PrimaScadenza, nullptr);
+}
+
 TEST_F(AnticipoTest, EnterOnAnEmptyDateTakesTodayAndMovesOn) {
   SetClock(EncodeDate(2024, 5, 6) + EncodeTime(10, 0, 0, 0));  // a Monday
   AggiornaDataOggi();
