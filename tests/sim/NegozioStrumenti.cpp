@@ -510,7 +510,14 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                  const FatturaModello& fa = it->second;
                  const Letto l = Leggi(1, fa.numero, fa.anno, fa.serie);
                  if (!l.esiste) return false;
-                 const size_t prima = Registro(kRegistroAnticipi).size();
+                 // The register as it stood: it lists its rows by date, so the rows this step
+                 // writes are those not there before, wherever they fall in the list.
+                 std::multiset<std::string> prima;
+                 const auto chiave = [](const RecGSCA& r) {
+                   return std::to_string(r.SA) + "/" + std::to_string(r.SM) + "/" + std::to_string(r.SG) + " " +
+                          Importo(r.IMPORTO) + " " + TogliSpazi(r.Annotz);
+                 };
+                 for (const RecGSCA& r : Registro(kRegistroAnticipi)) prima.insert(chiave(r));
                  std::string errore;
                  bool visto = false;
                  qortest::Script<TFormFattSt>([&](TFormFattSt& f) {
@@ -540,22 +547,28 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                  DocAttivo.TipoDocAttivo = 1;
                  ImpostaBollettario(0);
                  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-                 const std::vector<RecGSCA> dopo = Registro(kRegistroAnticipi);
                  double somma = 0;
                  std::string righe;
-                 for (size_t i = prima; i < dopo.size(); ++i) {
-                   somma += dopo[i].IMPORTO;
-                   righe += " \"" + TogliSpazi(dopo[i].Annotz) + "\" " + Importo(dopo[i].IMPORTO);
+                 size_t nuove = 0;
+                 for (const RecGSCA& r : Registro(kRegistroAnticipi)) {
+                   const auto it = prima.find(chiave(r));
+                   if (it != prima.end()) {
+                     prima.erase(it);
+                     continue;
+                   }
+                   ++nuove;
+                   somma += r.IMPORTO;
+                   righe += " \"" + TogliSpazi(r.Annotz) + "\" " + Importo(r.IMPORTO);
                  }
                  const double totale = l.testata.TotaleDocumento;
-                 if (!visto || !errore.empty() || dopo.size() <= prima || !Uguali(somma, totale))
+                 if (!visto || !errore.empty() || nuove == 0 || !Uguali(somma, totale))
                    m.rotture.push_back({0, "anticipo della fattura",
                                         p.arg[0] + " (N. " + std::to_string(fa.numero) + LetteraSerie(fa.serie) + " del " +
                                             std::to_string(fa.anno) + ", totale " + Importo(totale) + ", codice " +
                                             (p.arg[1] == "-" ? std::to_string(l.testata.CodiceScadenze) + " della testata"
                                                              : "digitato " + p.arg[1]) +
                                             "): " + (errore.empty() ? "" : errore + "; ") + "scadenze riportate " +
-                                            std::to_string(dopo.size() - prima) + " per " + Importo(somma) + righe});
+                                            std::to_string(nuove) + " per " + Importo(somma) + righe});
                  return true;
                }});
 
