@@ -64,18 +64,10 @@ namespace qoddtcanmovimenti_test {
 constexpr int kAnno = 2025;
 const char* const kArticoli[4] = {"A1", "B2", "C3", "D4"};
 
-class DdtCanMovimentiTest : public qortest::ArchiviTest {
+class DdtCanMovimentiTest : public qortest::RegistrazioniTest {
  protected:
-  void SetUp() override {
-    ArchiviTest::SetUp();
-    dati_ = dati;
-    ASSERT_TRUE(qortest::CartelleRegistrazioni(dati));
-    DocAttivo.TipoDocAttivo = 1;
-    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = kAnno;
-    ImpostaBollettario(0);
-    ParametriSys.IvaOmaggiOk = true;
-    hook_ = CancellaMovimentiDocMag;
-    CancellaMovimentiDocMag = CancellaMovimentiDocumentoMag;
+  DdtCanMovimentiTest() : RegistrazioniTest(kAnno) {}
+  RecArchivio* Articoli() override {
     qortest::ArchivioProva a("ARTICOLI", AArticoli78,
                              {{"Codice", 15, 1},
                               {"Descrizione", 40, 3},
@@ -88,29 +80,11 @@ class DdtCanMovimentiTest : public qortest::ArchiviTest {
     a.ElementoCampi({"B2", "Dadi", "50", "", "", "", ""});
     a.ElementoCampi({"C3", "Bulloni", "20", "", "", "", ""});
     a.ElementoCampi({"D4", "Rondelle", "30", "", "", "", ""});
-    ArchArticoli = a.InMemoria();
-    qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Ragione Sociale", 30, 1}});
-    c.CodiceRecord(5).NumeroArchivio(1);
-    c.ElementoCampi({"Rossi"});
-    ArchClienti = c.InMemoria();
-    ArchFornitori = qortest::ArchivioProva("FORNITOR", AFornitori7, {{"Ragione Sociale", 30, 1}})
-                        .ElementoCampi({"Verdi"})
-                        .InMemoria();
-    PassiStampaDoc.StampanteDisponibile = [] { return true; };
-    PassiStampaDoc.StampaModello = [](const std::string&) { return true; };
+    return a.InMemoria();
   }
-  void TearDown() override {
-    CancellaMovimentiDocMag = hook_;
-    LiberaFinestraDettaglio();
-    LiberaFinestraTestata();
-    LiberaFinestraTestata2();
-    LiberaFinestraAttesa();
-    LiberaEC();
-    delete ArchArticoli;
-    delete ArchClienti;
-    delete ArchFornitori;
-    ArchArticoli = ArchClienti = ArchFornitori = nullptr;
-    ArchiviTest::TearDown();
+  void SetUp() override {
+    RegistrazioniTest::SetUp();
+    ParametriSys.IvaOmaggiOk = true;
   }
 
   // Document 1 of the kind (1 immediate invoice, 2 delivery note) of Rossi dated 10/03/2025 with
@@ -277,8 +251,6 @@ class DdtCanMovimentiTest : public qortest::ArchiviTest {
     return FormattaNumero(12, false, TestataDoc.TotaleDocumento);
   }
 
-  static inline std::string dati_;
-  TCancellaMovimentiDocMag hook_;
 };
 
 // The user's road: posted by the print window, corrected in the detail window with "Sì" to "Salvo

@@ -60,17 +60,10 @@ namespace qoftcorrezione_test {
 
 constexpr int kAnno = 2025;
 
-class FtCorrezioneTest : public qortest::ArchiviTest {
+class FtCorrezioneTest : public qortest::RegistrazioniTest {
  protected:
-  void SetUp() override {
-    ArchiviTest::SetUp();
-    dati_ = dati;
-    ASSERT_TRUE(qortest::CartelleRegistrazioni(dati));
-    DocAttivo.TipoDocAttivo = 1;
-    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = kAnno;
-    ImpostaBollettario(0);
-    hook_ = CancellaMovimentiDocMag;
-    CancellaMovimentiDocMag = CancellaMovimentiDocumentoMag;
+  FtCorrezioneTest() : RegistrazioniTest(kAnno) {}
+  RecArchivio* Articoli() override {
     qortest::ArchivioProva a("ARTICOLI", AArticoli78,
                              {{"Codice", 15, 1},
                               {"Descrizione", 40, 3},
@@ -82,30 +75,7 @@ class FtCorrezioneTest : public qortest::ArchiviTest {
                               {"Data Prima Vendita", 10, 38},
                               {"Data Ultima Vendita", 10, 39}});
     a.ElementoCampi({"A1", "Viti", "100", "", "", "", "", primaVendita_, ultimaVendita_});
-    ArchArticoli = a.InMemoria();
-    qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Ragione Sociale", 30, 1}});
-    c.CodiceRecord(5).NumeroArchivio(1);
-    c.ElementoCampi({"Rossi"});
-    c.ElementoCampi({"Bianchi"});
-    ArchClienti = c.InMemoria();
-    ArchFornitori = qortest::ArchivioProva("FORNITOR", AFornitori7, {{"Ragione Sociale", 30, 1}})
-                        .ElementoCampi({"Verdi"})
-                        .InMemoria();
-    PassiStampaDoc.StampanteDisponibile = [] { return true; };
-    PassiStampaDoc.StampaModello = [](const std::string&) { return true; };
-  }
-  void TearDown() override {
-    CancellaMovimentiDocMag = hook_;
-    LiberaFinestraDettaglio();
-    LiberaFinestraTestata();
-    LiberaFinestraTestata2();
-    LiberaFinestraAttesa();
-    LiberaEC();
-    delete ArchArticoli;
-    delete ArchClienti;
-    delete ArchFornitori;
-    ArchArticoli = ArchClienti = ArchFornitori = nullptr;
-    ArchiviTest::TearDown();
+    return a.InMemoria();
   }
 
   // Sales invoice n of client (1 Rossi, 2 Bianchi) dated 10/03/2025: one line of A1, quantity x
@@ -323,10 +293,8 @@ class FtCorrezioneTest : public qortest::ArchiviTest {
     return ListaRigheDoc.PrimaRigaDoc ? ListaRigheDoc.PrimaRigaDoc->Riga.Quantita : -1;
   }
 
-  static inline std::string dati_;
   // A1's first and last sale's dates when the fixture is made.
   static inline std::string primaVendita_, ultimaVendita_;
-  TCancellaMovimentiDocMag hook_;
 };
 
 

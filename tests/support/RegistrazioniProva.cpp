@@ -5,11 +5,20 @@
 #include <cstdio>
 #include <vector>
 
+#include "archive/qoArcRec.h"
 #include "archive/qoParSys.h"
+#include "archive/qoglDoc.h"
 #include "archive/qoglEstC.h"
 #include "archive/qoglPnot.h"
 #include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
 #include "common/qolibNum.h"
+#include "documents/qoFattm1.h"
+#include "documents/qofattm2.h"
+#include "documents/qofattm3.h"
+#include "printing/qofattst.h"
+#include "support/ArchivioProva.h"
+#include "warehouse/qoCanPnM.h"
 #include "platform/os/QorFile.h"
 #include "support/TestEnv.h"
 
@@ -50,6 +59,40 @@ std::string SommaScheda(const std::string& dati, int conto, int mese, int anno) 
     s += x;
   }
   return FormattaNumero(12, false, s);
+}
+
+void RegistrazioniTest::SetUp() {
+  ArchiviTest::SetUp();
+  dati_ = dati;
+  ASSERT_TRUE(CartelleRegistrazioni(dati));
+  DocAttivo.TipoDocAttivo = 1;
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = anno_;
+  ImpostaBollettario(0);
+  hook_ = CancellaMovimentiDocMag;
+  CancellaMovimentiDocMag = CancellaMovimentiDocumentoMag;
+  ArchArticoli = Articoli();
+  ArchivioProva c("CLIENTI", AClienti7, {{"Ragione Sociale", 30, 1}});
+  c.CodiceRecord(5).NumeroArchivio(1);
+  c.ElementoCampi({"Rossi"});
+  c.ElementoCampi({"Bianchi"});
+  ArchClienti = c.InMemoria();
+  ArchFornitori = ArchivioProva("FORNITOR", AFornitori7, {{"Ragione Sociale", 30, 1}}).ElementoCampi({"Verdi"}).InMemoria();
+  PassiStampaDoc.StampanteDisponibile = [] { return true; };
+  PassiStampaDoc.StampaModello = [](const std::string&) { return true; };
+}
+
+void RegistrazioniTest::TearDown() {
+  CancellaMovimentiDocMag = hook_;
+  LiberaFinestraDettaglio();
+  LiberaFinestraTestata();
+  LiberaFinestraTestata2();
+  LiberaFinestraAttesa();
+  LiberaEC();
+  delete ArchArticoli;
+  delete ArchClienti;
+  delete ArchFornitori;
+  ArchArticoli = ArchClienti = ArchFornitori = nullptr;
+  ArchiviTest::TearDown();
 }
 
 }  // namespace qortest

@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "documents/qoCancDc.h"
+#include "support/TestEnv.h"
+
+struct RecArchivio;
+
 namespace qortest {
 
 // Documents, journals, archives, statements, due dates and cash journal all in dati, the cash
@@ -17,5 +22,21 @@ std::string SaldoCliente(const std::string& dati, int32_t cliente);
 // The sum of the amounts on the card of account `conto` for month `mese` of year `anno` (two
 // digits of the card's name).
 std::string SommaScheda(const std::string& dati, int conto, int mese, int anno);
+
+// A data folder set up as above for sales documents of year `anno`, series A of the immediate
+// invoices active, the warehouse undo finding the postings' own movements; clients Rossi (1) and
+// Bianchi (2), supplier Verdi, a printer that prints. The items archive is the test's own.
+class RegistrazioniTest : public ArchiviTest {
+ protected:
+  explicit RegistrazioniTest(int anno) : anno_(anno) {}
+  virtual RecArchivio* Articoli() = 0;
+  void SetUp() override;
+  void TearDown() override;
+  static inline std::string dati_;
+
+ private:
+  int anno_;
+  TCancellaMovimentiDocMag hook_;
+};
 
 }  // namespace qortest
