@@ -2174,6 +2174,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
   bool AggiornaDettaglio(const Passo& p);
   bool NuovoDaRiepilogo(const Passo& p);
   bool ListinoPersonale(const Passo& p);
+  static bool CancellaElemento(RecArchivio* a, ELEM* e);  // the archive's "Cancella" (sim/NegozioAnagrafiche.cpp)
   std::vector<Operazione> OperazioniStrumenti();  // the program's tools (sim/NegozioStrumenti.cpp)
   void InvariantiStrumenti(const Controlla& controlla);
   void PreparaStrumenti();

@@ -197,25 +197,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
     ModalDriver::Reset();
     return salvato;
   };
-  // The archive's "Cancella": the element chosen in the search, "Cancella" in its window.
-  auto cancella = [](RecArchivio* a, ELEM* e) {
-    const auto ricerca = ApriRicerca;
-    ApriRicerca = [e](RecArchivio* x, const std::string&, bool, bool, bool, bool, bool, bool) {
-      for (ELEM* y = x->PE; y; y = y->Psucc) y->ValidoSel = y == e;
-      x->PElemtr = e;
-      return true;
-    };
-    qortest::Script<TFormInser>([](TFormInser& f) {
-      f.BitBtn1.Click();
-      if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
-    });
-    qortest::Rispondi(true, -1);
-    const int32_t codice = e->CodiceInt;
-    ModificaElementi(a, ModoElemCancella);
-    ModalDriver::Reset();
-    ApriRicerca = ricerca;
-    return !TrovaElementoCodice(a->PE, codice);
-  };
+  const auto cancella = &SimulatoreTest::CancellaElemento;
   // The element a name stands for now: one of these roads' own, or of the shop's from the start.
   auto trova = [this](const std::string& nome) -> std::pair<char, ELEM*> {
     auto it = m.anag.elementi.find(nome);
@@ -879,6 +861,27 @@ void SimulatoreTest::InvariantiAnagrafiche(const Controlla& controlla) {
     }
     return std::nullopt;
   });
+}
+
+// The archive's "Cancella": the element chosen in the search, "Cancella" in its window. True when
+// the element is gone.
+bool SimulatoreTest::CancellaElemento(RecArchivio* a, ELEM* e) {
+  const auto ricerca = ApriRicerca;
+  ApriRicerca = [e](RecArchivio* x, const std::string&, bool, bool, bool, bool, bool, bool) {
+    for (ELEM* y = x->PE; y; y = y->Psucc) y->ValidoSel = y == e;
+    x->PElemtr = e;
+    return true;
+  };
+  qortest::Script<TFormInser>([](TFormInser& f) {
+    f.BitBtn1.Click();
+    if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+  });
+  qortest::Rispondi(true, -1);
+  const int32_t codice = e->CodiceInt;
+  ModificaElementi(a, ModoElemCancella);
+  ModalDriver::Reset();
+  ApriRicerca = ricerca;
+  return !TrovaElementoCodice(a->PE, codice);
 }
 
 }  // namespace Simulatore_test

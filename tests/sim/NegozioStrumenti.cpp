@@ -468,23 +468,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                  const std::string codice = it->second;
                  ELEM* e = CercaArticolo(codice, 1);
                  if (!e) return false;
-                 // The archive's "Cancella": the element chosen in the search, "Cancella" in its window.
-                 const auto ricerca = ApriRicerca;
-                 ApriRicerca = [e](RecArchivio* x, const std::string&, bool, bool, bool, bool, bool, bool) {
-                   for (ELEM* y = x->PE; y; y = y->Psucc) y->ValidoSel = y == e;
-                   x->PElemtr = e;
-                   return true;
-                 };
-                 qortest::Script<TFormInser>([](TFormInser& f) {
-                   f.BitBtn1.Click();
-                   if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
-                 });
-                 qortest::Rispondi(true, -1);
-                 const int32_t interno = e->CodiceInt;
-                 ModificaElementi(ArchArticoli, ModoElemCancella);
-                 ModalDriver::Reset();
-                 ApriRicerca = ricerca;
-                 if (TrovaElementoCodice(ArchArticoli->PE, interno)) {
+                 if (!CancellaElemento(ArchArticoli, e)) {
                    m.rotture.push_back({0, "strumento eseguito", vecchio + " (" + codice + "): la cancellazione non è riuscita"});
                    return true;
                  }
