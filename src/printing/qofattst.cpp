@@ -17,6 +17,7 @@
 #include "archive/qoglDoc.h"
 #include "archive/qoglEstC.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoglLiPe.h"
 #include "documents/qoContAcq.h"
 #include "archive/qoglPnot.h"
 #include "archive/qoglRegMag.h"
@@ -51,15 +52,18 @@ std::string NumeroConto(const std::string& voce) { return TogliSpazi(voce.substr
 
 std::string Tronca(const std::string& t, size_t n) { return t.size() > n ? t.substr(0, n) : t; }
 
+ELEM* Cliente() { return ArchClienti ? TrovaElementoCodice(ArchClienti->PE, TestataDoc.CodiceDestinatario) : nullptr; }
+
 void LeggiDocumentoPredefinito(int32_t n) {
   DocAttivo.NumDocAttivo = n;
   LeggiDocumento();
   const bool vendita = DocAttivo.TipoDocAttivo <= 4;
   RecArchivio* a = vendita ? ArchClienti : ArchFornitori;
   if (a) CercaDestinatario(a, TestataDoc.CodiceDestinatario, false);
+  // A kind set to feed the personal price lists at print time does it here, not at the save.
+  if (vendita && ParametriDocumento.AggListiniInStampa && ParametriDocumento.AggiornaListiniPers > 0 && Cliente())
+    AggiornaListinoPersDoc(TestataDoc.CodiceDestinatario, TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc);
 }
-
-ELEM* Cliente() { return ArchClienti ? TrovaElementoCodice(ArchClienti->PE, TestataDoc.CodiceDestinatario) : nullptr; }
 
 std::string ElencoNumeri(const std::vector<int32_t>& numeri) {
   std::string t;

@@ -28,6 +28,7 @@
 #include "archive/qoglDoc.h"
 #include "archive/qoglEstC.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoglLiPe.h"
 #include "archive/qoglPnoM.h"
 #include "archive/qoglPnot.h"
 #include "archive/qoglRighe.h"
@@ -738,6 +739,38 @@ TEST_F(FtCorrezioneTest, SavingAPostedInvoiceWithChangedLinesAsksFirst) {
   Risalva(2, "7");
   EXPECT_FALSE(Detto("già aggiornato")) << TutteLeDomande();
   EXPECT_EQ(Quantita(2), 7);
+}
+
+// A kind set to feed the clients' personal price lists "agg. in stampa" feeds them when the
+// invoice is printed (the save leaves them to the print); without that box the print leaves them
+// alone, and a credit note never feeds them. Invoice 1: 6 x 8,00 of A1 for Rossi.
+TEST_F(FtCorrezioneTest, APrintFeedsThePersonalPriceListOnlyWhenTheKindSaysSo) {
+  struct Caso {
+    const char* nome;
+    bool inStampa;
+    bool nota;
+    std::string prezzo;  // A1 in Rossi's list after the print ("" none)
+  } casi[] = {
+      {"fed at print", true, false, "8,00"},
+      {"fed at the save, not at print", false, false, ""},
+      {"a credit note printed", true, true, ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    DocAttivo.TipoDocAttivo = 1;
+    ParametriDocumento.GestisciListiniPers = 1;
+    ParametriDocumento.AggiornaListiniPers = 2;
+    ParametriDocumento.AggListiniInStampa = c.inStampa;
+    ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(1)));
+    Fattura(1, 6, 8, 1, 0, [&](RecTestataDoc& t) { t.NotaCredito = c.nota ? 1 : 0; });
+    Stampa(1);
+    LiberaListinoPers();
+    CaricaListinoPers(1, false);
+    EXPECT_EQ(LeggiPrezzoListinoPers("A1", ""), c.prezzo);
+    LiberaListinoPers();
+  }
 }
 
 }  // namespace qoftcorrezione_test
