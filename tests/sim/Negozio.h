@@ -2211,6 +2211,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
   bool ModificaCampoElemento(RecArchivio* a, ELEM* e, int def, const std::string& valore);
   int32_t FatturaListino(const std::string& cliente, std::vector<RigaModello>& righe);
   bool FatturaAlListino(const std::string& nome, const std::string& cliente, std::vector<RigaModello> righe);
+  bool VenditaTabellata(const std::string& nome, std::vector<RigaModello> righe);
   bool VenditaKit(const Passo& p);
   bool AnnullaKit(const Passo& p);
 

@@ -13,8 +13,8 @@
 // on the code, the quantity typed, Enter): the line proposes the price of the client's list.
 // "tabella prezzi": the item TQ (sold by the metre) given a price table by quantity from its
 // window (the table button, "Modifica", the table typed, "Seleziona", "Salva"); an invoice of
-// series B with a line of TQ just below a step and one on it: each takes the step's price,
-// whatever list the client names.
+// series B, or a sale at the counter, with a line of TQ just below a step and one on it: each
+// takes the step's price, whatever list the client names.
 // "kit": the kit KP (its bill stored by sim/NegozioMagazzino.cpp: 2 I1 and 3 I2) sold on an
 // invoice posted by the print ("Magazzino") or at the counter ("Aggiorna"). What the kit's stock
 // does not cover is produced on the fly: the kit loaded, its components unloaded. The invoice's
@@ -24,7 +24,7 @@
 // The checks, within the step:
 // "prezzo proposto (modello)": each line typed by its code proposes, and is saved at, the price
 // the model says: the table's for the line's quantity, else the client's list's as last typed;
-// the invoice's taxable is what its lines bill.
+// the invoice's taxable is what its lines bill. The counter's lines propose the table's price.
 // "prezzo come letto": a price or a list typed in a window reads back as typed.
 // "annullamento esatto": a kit invoice posted and undone at once leaves every figure the program
 // keeps as it was before the posting.
@@ -134,6 +134,30 @@ double PrezzoModello(const ModelloListini& l, const std::string& articolo, doubl
   return p == it->second.end() ? 0 : p->second;
 }
 
+// A grid's columns a line typed by its code goes through.
+struct ColonneDigitate {
+  int codice, quantita, magazzino, prezzo, iva;
+};
+// Row r of a window's lines typed as a user does: the item's code and Enter, the quantity and
+// Enter; the line names no warehouse (the warehouses' roads model the lines that do), its VAT the
+// shop's rate when the item gave none. The price the line shows then.
+template <class Finestra>
+double DigitaPerCodice(Finestra& f, int r, const std::string& codice, double quantita, const ColonneDigitate& c) {
+  uint16_t invio = VK_RETURN;
+  f.JvSg.Cells(c.codice, r) = codice;
+  f.JvSg.Row = r;
+  f.JvSg.Col = c.codice;
+  f.JvSgKeyDown(&f.JvSg, invio, TShiftState{});
+  f.JvSg.Cells(c.magazzino, r) = "";
+  f.JvSg.Cells(c.quantita, r) = TogliSpazi(FormattaNumero(14, false, quantita));
+  f.JvSg.Row = r;
+  f.JvSg.Col = c.quantita;
+  invio = VK_RETURN;
+  f.JvSgKeyDown(&f.JvSg, invio, TShiftState{});
+  if (TestoVuoto(f.JvSg.Cells(c.iva, r))) f.JvSg.Cells(c.iva, r) = "22";
+  return LeggiNumeroOZero(TogliSpazi(f.JvSg.Cells(c.prezzo, r)), 12);
+}
+
 std::string Scaglioni(const std::vector<std::pair<double, double>>& v) {
   std::string t;
   for (const auto& [q, p] : v) t += (t.empty() ? "" : ",") + Numero(q) + ":" + Numero(p);
@@ -183,20 +207,8 @@ int32_t SimulatoreTest::FatturaListino(const std::string& cliente, std::vector<R
     TFormMfat3& d = dynamic_cast<TFormMfat3&>(f);
     int r = 1;
     for (RigaModello& x : righe) {
-      uint16_t invio = VK_RETURN;
-      d.JvSg.Cells(colCodice, r) = m.codice[x.articolo];
-      d.JvSg.Row = r;
-      d.JvSg.Col = colCodice;
-      d.JvSgKeyDown(&d.JvSg, invio, TShiftState{});
-      // These lines name no warehouse (the warehouses' roads model the lines that do).
-      d.JvSg.Cells(colCatC, r) = "";
-      d.JvSg.Cells(colQuantita, r) = TogliSpazi(FormattaNumero(14, false, x.quantita));
-      d.JvSg.Row = r;
-      d.JvSg.Col = colQuantita;
-      invio = VK_RETURN;
-      d.JvSgKeyDown(&d.JvSg, invio, TShiftState{});
-      x.prezzo = LeggiNumeroOZero(TogliSpazi(d.JvSg.Cells(colPrezzo, r)), 12);
-      if (TestoVuoto(d.JvSg.Cells(colIva, r))) d.JvSg.Cells(colIva, r) = "22";
+      x.prezzo = DigitaPerCodice(d, r, m.codice[x.articolo], x.quantita,
+                                 {colCodice, colQuantita, colCatC, colPrezzo, colIva});
       ++r;
     }
     StatoTestata.DocumentoVariato = true;
@@ -255,6 +267,47 @@ bool SimulatoreTest::FatturaAlListino(const std::string& nome, const std::string
     m.rotture.push_back({0, "prezzo proposto (modello)",
                          chi + ": imponibile " + Importo(l.testata.TotaleImponibile) + ", le righe al modello " +
                              Importo(imponibile)});
+  return true;
+}
+
+// A sale at the counter of lines typed by the items' codes (Enter on the code, the quantity typed,
+// Enter), "Aggiorna": each line proposes the table's price for its quantity, and the stock goes.
+bool SimulatoreTest::VenditaTabellata(const std::string& nome, std::vector<RigaModello> righe) {
+  using namespace NegozioListini;
+  bool fatto = false;
+  qortest::Script<TFormVenDet>([&](TFormVenDet& f) {
+    int r = ContaRigheVendita(f);
+    for (RigaModello& x : righe) {
+      ++r;
+      x.prezzo = DigitaPerCodice(f, r, m.codice[x.articolo], x.quantita, {cvCodice, cvQuantita, cvCatC, cvPrezzo, cvIva});
+      bool errore = false;
+      CalcolaImportoRigaGriglia(f, r, errore);
+    }
+    CalcolaTotaliVendita(f);
+    f.Button_Aggiorna.Click();
+    // A posted sale empties the window for the next one.
+    fatto = ContaRigheVendita(f) == 0;
+    if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+  });
+  qortest::Rispondi(true, -1);
+  ApriVenditaDettaglio(true);
+  ModalDriver::Reset();
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  if (!fatto) return NonFatto(nome + ": la vendita al banco non è stata registrata");
+  for (const RigaModello& x : righe) m.giacenza[x.articolo] -= x.quantita;
+  for (size_t i = 0; i < righe.size(); ++i) {
+    const double atteso = PrezzoModello(m.listini, righe[i].articolo, righe[i].quantita, 1);
+    if (std::getenv("QOR_SIM_TRACE"))
+      std::fprintf(stderr, "banco: %s, riga %zu di %s: proposto %s, modello %s\n", nome.c_str(), i + 1,
+                   Numero(righe[i].quantita).c_str(), Importo(righe[i].prezzo).c_str(), Importo(atteso).c_str());
+    if (!Uguali(righe[i].prezzo, atteso)) {
+      m.rotture.push_back({0, "prezzo proposto (modello)",
+                           nome + " al banco, riga " + std::to_string(i + 1) + " di " + Numero(righe[i].quantita) + " " +
+                               righe[i].articolo + ": la riga propone " + Importo(righe[i].prezzo) + ", il modello " +
+                               Importo(atteso)});
+      break;
+    }
+  }
   return true;
 }
 
@@ -344,18 +397,23 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniListini() {
   // The item sold by quantity given a price table from its window; then an invoice of series B
   // with a line just below one of its steps and one on it.
   v.push_back({"tabella prezzi", 3,
-               [&g, nomiClienti](Dado& d) -> std::optional<Passo> {
+               [this, &g, nomiClienti](Dado& d) -> std::optional<Passo> {
                  const int q2 = d.Intero(2, 5), q3 = q2 + d.Intero(1, 5);
                  const int p1 = d.Intero(40, 80), p2 = p1 - d.Intero(1, 20), p3 = p2 - d.Intero(1, 15);
                  const std::vector<std::pair<double, double>> s{{1, p1 / 4.0}, {q2, p2 / 4.0}, {q3, p3 / 4.0}};
                  const int gradino = d.Moneta(50) ? q2 : q3;
                  const int numero = d.Intero(1, 3);
-                 const std::vector<std::string> clienti = nomiClienti();
+                 std::vector<std::string> clienti = nomiClienti();
+                 // Or sold at the counter, when no sale waits there suspended.
+                 if (!m.haSospesa) clienti.push_back("banco");
                  return Passo{"tabella prezzi", {"FL" + std::to_string(g.prossimaFattura), std::to_string(numero),
                                                  Scaglioni(s), d.Uno(clienti), std::to_string(gradino)}};
                },
                [this, &g](const Passo& p) {
-                 if (p.arg.size() < 5 || !g.clienti.count(p.arg[3]) || !m.codice.count(kTabellato)) return false;
+                 const bool banco = p.arg.size() > 3 && p.arg[3] == "banco";
+                 if (p.arg.size() < 5 || (!banco && !g.clienti.count(p.arg[3])) || (banco && m.haSospesa) ||
+                     !m.codice.count(kTabellato))
+                   return false;
                  const std::string codice = m.codice[kTabellato];
                  ELEM* e = CercaArticolo(codice, 1);
                  if (!e) return false;
@@ -398,8 +456,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniListini() {
                    m.rotture.push_back({0, "prezzo come letto", chi + ": \"Tabella Prezzi x Quantità\" " +
                                                                     Numero(CampoArticolo(codice, 72))});
                  const double gradino = std::stod(p.arg[4]);
-                 return FatturaAlListino(p.arg[0], p.arg[3],
-                                         {{kTabellato, gradino - 1, 0}, {kTabellato, gradino, 0}});
+                 const std::vector<RigaModello> righe{{kTabellato, gradino - 1, 0}, {kTabellato, gradino, 0}};
+                 return banco ? VenditaTabellata(p.arg[0], righe) : FatturaAlListino(p.arg[0], p.arg[3], righe);
                }});
   // The kit sold on an invoice posted by the print (its posting undone at once, or kept), or at
   // the counter.
