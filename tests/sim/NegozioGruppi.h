@@ -230,6 +230,7 @@ struct ModelloListini {
   int tabella = 0;
   std::vector<std::pair<double, double>> scaglioni;
   std::map<std::string, KitVendutoModello> kit;  // kit invoices posted and not undone, by name
+  std::vector<std::pair<int32_t, int>> fatture;  // the invoices at the lists (series B): number, year
   int prossimaFattura = 1, prossimoKit = 1;
 };
 

@@ -26,6 +26,8 @@
 // the model says: the table's for the line's quantity, else the client's list's as last typed;
 // the invoice's taxable is what its lines bill. The counter's lines propose the table's price.
 // "prezzo come letto": a price or a list typed in a window reads back as typed.
+// "cambio di prezzo (i documenti fatti restano)": a list's price, a client's list or the table
+// typed anew leaves every invoice at the lists made before as it was.
 // "annullamento esatto": a kit invoice posted and undone at once leaves every figure the program
 // keeps as it was before the posting.
 // The stock of the kit and of its components after each sale and undo is the model's
@@ -238,6 +240,7 @@ bool SimulatoreTest::FatturaAlListino(const std::string& nome, const std::string
   const int listino = m.listini.listino[cliente];
   const int32_t n = FatturaListino(cliente, righe);
   if (n <= 0) return NonFatto(nome + " di " + cliente + " non è stata salvata");
+  m.listini.fatture.push_back({n, AnnoOggi()});
   const Letto l = Leggi(1, n, AnnoOggi(), kSerieListini);
   const std::string chi = nome + " (N. " + std::to_string(n) + "B) di " + cliente + " al listino " + std::to_string(listino);
   double imponibile = 0;
@@ -321,6 +324,25 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniListini() {
       if (m.codice.count(a.nome)) v.push_back(a.nome);
     return v;
   };
+  // The invoices at the lists made so far, their totals and lines as their files hold them: a
+  // price, a client's list or a table typed anew leaves them as they were.
+  auto fatte = [this] {
+    std::string t;
+    for (const auto& [n, anno] : m.listini.fatture) {
+      const Letto l = Leggi(1, n, anno, kSerieListini);
+      t += std::to_string(n) + "B/" + std::to_string(anno) + ": totale " + Importo(l.testata.TotaleDocumento) + ", imponibile " +
+           Importo(l.testata.TotaleImponibile) + ";";
+      for (const RecRigaLista& r : l.righe) t += " " + TogliSpazi(r.Codice) + " " + Numero(r.Quantita) + "@" + Numero(r.Prezzo);
+      t += "\n";
+    }
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+    return t;
+  };
+  auto restano = [this, fatte](const std::string& prima, const std::string& dopo) {
+    if (fatte() != prima)
+      m.rotture.push_back({0, "cambio di prezzo (i documenti fatti restano)",
+                           "le fatture ai listini dopo " + dopo + ": " + fatte() + "prima " + prima});
+  };
   auto nomiClienti = [] {
     std::vector<std::string> v;
     for (const ClienteListino& c : kClientiListino) v.push_back(c.nome);
@@ -336,7 +358,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniListini() {
                  return Passo{"prezzo di listino",
                               {articolo, std::to_string(d.Intero(2, 5)), Numero(d.Intero(4, 400) / 4.0)}};
                },
-               [this, &g](const Passo& p) {
+               [this, &g, fatte, restano](const Passo& p) {
                  if (p.arg.size() < 3 || !m.codice.count(p.arg[0])) return false;
                  const std::string codice = m.codice[p.arg[0]];
                  ELEM* e = CercaArticolo(codice, 1);
@@ -344,8 +366,10 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniListini() {
                  const int listino = std::stoi(p.arg[1]);
                  const double prezzo = std::stod(p.arg[2]);
                  const std::string chi = p.arg[0] + " (" + codice + "), Prezzo " + p.arg[1];
+                 const std::string prima = fatte();
                  if (!ModificaCampoElemento(ArchArticoli, e, 5 + listino, Importo(prezzo)))
                    return NonFatto(chi + ": la finestra non ha salvato il prezzo " + Importo(prezzo));
+                 restano(prima, "il nuovo " + chi);
                  g.prezzi[p.arg[0]][listino] = prezzo;
                  if (!Uguali(CampoArticolo(codice, 5 + listino), prezzo))
                    m.rotture.push_back({0, "prezzo come letto", chi + " " + Numero(CampoArticolo(codice, 5 + listino)) +
@@ -367,7 +391,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniListini() {
                  return Passo{"listino", {"FL" + std::to_string(g.prossimaFattura), d.Uno(clienti),
                                           std::to_string(d.Intero(2, 5)), righe}};
                },
-               [this, &g](const Passo& p) {
+               [this, &g, fatte, restano](const Passo& p) {
                  if (p.arg.size() < 4 || !g.clienti.count(p.arg[1])) return false;
                  std::vector<RigaModello> righe = RigheDaTesto(p.arg[3]);
                  for (const RigaModello& r : righe)
@@ -378,8 +402,10 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniListini() {
                  if (listino != g.listino[cliente]) {
                    ELEM* e = TrovaElementoCodice(ArchClienti->PE, g.clienti[cliente]);
                    if (!e) return false;
+                   const std::string prima = fatte();
                    if (!ModificaCampoElemento(ArchClienti, e, 21, std::to_string(listino)))
                      return NonFatto(cliente + ": la finestra non ha salvato il listino " + p.arg[2]);
+                   restano(prima, "il listino " + p.arg[2] + " di " + cliente);
                    g.listino[cliente] = listino;
                    std::string letto;
                    if (ApriArchivio(ArchClienti, true, true)) {
@@ -409,7 +435,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniListini() {
                  return Passo{"tabella prezzi", {"FL" + std::to_string(g.prossimaFattura), std::to_string(numero),
                                                  Scaglioni(s), d.Uno(clienti), std::to_string(gradino)}};
                },
-               [this, &g](const Passo& p) {
+               [this, &g, fatte, restano](const Passo& p) {
                  const bool banco = p.arg.size() > 3 && p.arg[3] == "banco";
                  if (p.arg.size() < 5 || (!banco && !g.clienti.count(p.arg[3])) || (banco && m.haSospesa) ||
                      !m.codice.count(kTabellato))
@@ -444,12 +470,14 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniListini() {
                    selezionata = f.ModalResult != mrNone;
                    if (!selezionata) f.ModalResult = mrCancel;
                  });
+                 const std::string prima = fatte();
                  const bool salvato = ModificaElemento(ArchArticoli, e, [](TFormInser& f) {
                    f.ToolButton_TabPrzClick(nullptr);
                    return true;
                  });
                  const std::string chi = std::string(kTabellato) + " (" + codice + "), tabella " + p.arg[1] + " " + p.arg[2];
                  if (!selezionata || !salvato) return NonFatto(chi + ": la tabella non è stata scelta e salvata");
+                 restano(prima, "la tabella di " + chi);
                  g.tabella = numero;
                  g.scaglioni = scaglioni;
                  if (static_cast<int>(std::lround(CampoArticolo(codice, 72))) != numero)
