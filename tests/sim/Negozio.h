@@ -77,6 +77,7 @@
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 #include "documents/qonumfat.h"
+#include "documents/qonumfatForm.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriCodice.h"
 #include "masterdata/qoinseriForm.h"
@@ -242,6 +243,7 @@ struct Modello {
   ModelloEsporta esporta;
   ModelloCorrezioni corr;
   ModelloStrumenti strum;
+  ModelloListini listini;
 };
 
 // --- The fixture: one program and data folder, rebuilt for every run. -------------------------
@@ -326,7 +328,14 @@ class SimulatoreTest : public qortest::ArchiviTest {
                               {"Inventario Mag. 2", 12, 0, true, 14, true},
                               {"Costo Medio Inventario", 12, 41, true, 14, true},
                               // The price a line typed by its code takes (the first price list).
-                              {"Prezzo 1", 9, 6, true, 14, true}});
+                              {"Prezzo 1", 9, 6, true, 14, true},
+                              // The other price lists a client's record may name, and the item's
+                              // price table by quantity (sim/NegozioListini.cpp).
+                              {"Prezzo 2", 9, 7, true, 14, true},
+                              {"Prezzo 3", 9, 8, true, 14, true},
+                              {"Prezzo 4", 9, 9, true, 14, true},
+                              {"Prezzo 5", 9, 10, true, 14, true},
+                              {"Tabella Prezzi x Quantità", 8, 72, false, 14, true}});
     a.CodiceRecordMinimo();
     for (const ArticoloIniziale& x : kArticoli) {
       std::vector<std::string> valori(23);
@@ -342,7 +351,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
                              {{"Ragione Sociale", 30, 1}, {"Cod", 10, 8}, {"PAg", 8, 38}, {"Indirizzo", 30, 3},
                               {"Città", 20, 4}, {"Provincia", 2, 5}, {"CAP", 5, 6}, {"Banca d'Appoggio", 30, 33},
                               {"Codice ABI", 5, 34}, {"Codice CAB", 5, 35}, {"Partita IVA", 16, 9},
-                              {"Saldo", 14, 14, true, 12, true}});
+                              {"Saldo", 14, 14, true, 12, true},
+                              // The price list the client's documents apply (sim/NegozioListini.cpp).
+                              {"Listino", 2, 21}});
     c.CodiceRecord(7);
     for (const ClienteIniziale& x : kClienti) c.ElementoCampi({x.ragione, "", ""}, x.codice);
     for (const AgenteIniziale& x : kAgenti) c.ElementoCampi({x.nome, x.codice, Numero(x.percento)}, x.interno);
@@ -408,6 +419,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     PreparaEsporta();
     PreparaCorrezioni();
     PreparaStrumenti();
+    PreparaListini();
     ModalDriver::Reset();
   }
 
@@ -748,6 +760,19 @@ class SimulatoreTest : public qortest::ArchiviTest {
       return 1;
     };
     return finto;
+  }
+  // The number window's answer for the next document: the year and the series chosen there, the
+  // number it proposes kept in proposto, "OK" (or, conferma false, "Annulla").
+  void NumeroInSerie(int anno, int serie, int32_t& proposto, bool conferma = true) {
+    qortest::Script<TFormNumFat>([anno, serie, &proposto, conferma](TFormNumFat& f) {
+      f.SpinEdit2.Value = anno;
+      f.SpinEdit2Change(nullptr);
+      f.RadioGroup1.ItemIndex = serie;
+      f.RadioGroup1Click(nullptr);
+      proposto = f.SpinEdit1.Value;
+      (conferma ? f.BitBtn1 : f.BitBtn2).Click();
+      if (f.ModalResult == mrNone) f.ModalResult = conferma ? mrOk : mrCancel;
+    });
   }
   // A new document of the kind typed in the detail window for the client, its lines, "Salva". The
   // number the program gave it, 0 when it was not saved.
@@ -1137,7 +1162,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                         &SimulatoreTest::OperazioniAnagrafiche,
                         &SimulatoreTest::OperazioniMagazzini,
                         &SimulatoreTest::OperazioniEsporta, &SimulatoreTest::OperazioniCorrezioni,
-                        &SimulatoreTest::OperazioniStrumenti})
+                        &SimulatoreTest::OperazioniStrumenti, &SimulatoreTest::OperazioniListini})
       for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
     return v;
   }
@@ -2178,6 +2203,17 @@ class SimulatoreTest : public qortest::ArchiviTest {
   std::vector<Operazione> OperazioniStrumenti();  // the program's tools (sim/NegozioStrumenti.cpp)
   void InvariantiStrumenti(const Controlla& controlla);
   void PreparaStrumenti();
+  // Price lists 2 to 5, price tables by quantity, the kit sold (sim/NegozioListini.cpp).
+  std::vector<Operazione> OperazioniListini();
+  void PreparaListini();
+  // An element changed in its window (sim/NegozioListini.cpp): "Modifica", what is typed, "Salva".
+  bool ModificaElemento(RecArchivio* a, ELEM* e, const std::function<bool(TFormInser&)>& digita);
+  bool ModificaCampoElemento(RecArchivio* a, ELEM* e, int def, const std::string& valore);
+  int32_t FatturaListino(const std::string& cliente, std::vector<RigaModello>& righe);
+  bool FatturaAlListino(const std::string& nome, const std::string& cliente, std::vector<RigaModello> righe);
+  bool VenditaTabellata(const std::string& nome, std::vector<RigaModello> righe);
+  bool VenditaKit(const Passo& p);
+  bool AnnullaKit(const Passo& p);
 
   Impostazioni imp;
   Modello m;

@@ -180,22 +180,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
     return {{true, ""}, e};
   };
   // "Modifica" of an element, one field typed anew, "Salva".
-  auto modifica = [](RecArchivio* a, ELEM* e, int def, const std::string& valore) {
-    bool salvato = false;
-    qortest::Script<TFormInser>([&](TFormInser& f) {
-      const int r = f.RigaCampo(TrovaCampoDef(a, def));
-      if (r < 0) return;
-      f.StringGridk2.Row = r;
-      f.StringGridk2.Cells(2, r) = valore;
-      f.Modificato = true;
-      f.BitBtn1.Click();
-      salvato = f.ModalResult != mrNone;
-      if (!salvato) f.ModalResult = mrCancel;
-    });
-    qortest::Rispondi(true, -1);
-    ApriElemento(a, e, ModoElemModifica, false);
-    ModalDriver::Reset();
-    return salvato;
+  auto modifica = [this](RecArchivio* a, ELEM* e, int def, const std::string& valore) {
+    return ModificaCampoElemento(a, e, def, valore);
   };
   const auto cancella = &SimulatoreTest::CancellaElemento;
   // The element a name stands for now: one of these roads' own, or of the shop's from the start.
@@ -571,15 +557,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
     // The number window of the program, the series and year chosen there; the lines typed.
     int32_t proposto = 0;
     const auto finto = NumeroDallaFinestra();
-    qortest::Script<TFormNumFat>([&](TFormNumFat& f) {
-      f.SpinEdit2.Value = anno;
-      f.SpinEdit2Change(nullptr);
-      f.RadioGroup1.ItemIndex = serie;
-      f.RadioGroup1Click(nullptr);
-      proposto = f.SpinEdit1.Value;
-      f.BitBtn1.Click();
-      if (f.ModalResult == mrNone) f.ModalResult = mrOk;
-    });
+    NumeroInSerie(anno, serie, proposto);
     // The shop's client: its agent in the header, as the other roads' invoices name it.
     std::function<void(RecTestataDoc&)> intestazione;
     if (!nuovo && tipo == 1) {
@@ -730,15 +708,7 @@ int32_t SimulatoreTest::ProssimoNumero(TipoDocumento tipo, int serie) {
   DocAttivo.AnnoLavoro = AnnoOggi();
   int32_t n = -1;
   const int anno = AnnoOggi();
-  qortest::Script<TFormNumFat>([&](TFormNumFat& f) {
-    f.SpinEdit2.Value = anno;
-    f.SpinEdit2Change(nullptr);
-    f.RadioGroup1.ItemIndex = serie;
-    f.RadioGroup1Click(nullptr);
-    n = f.SpinEdit1.Value;
-    f.BitBtn2.Click();
-    if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
-  });
+  NumeroInSerie(anno, serie, n, false);
   ChiediNumeroDocumento(false, false, false, "", 0);
   ModalDriver::Reset();
   DocAttivo.TipoDocAttivo = tipo;

@@ -213,4 +213,25 @@ struct ModelloStrumenti {
   int configurazioni = 0;
 };
 
+// Price lists 2 to 5 named by the clients' records, price tables by quantity, the kit sold
+// (sim/NegozioListini.cpp).
+struct KitVendutoModello {
+  int32_t numero = 0;
+  int anno = 0;
+  double quantita = 0;  // the kits the invoice sold
+  double prodotti = 0;  // of them, those the posting produced on the fly (the stock did not cover)
+};
+struct ModelloListini {
+  // item name -> price list (2..5) -> the price last typed in its window; none typed: blank, 0.
+  std::map<std::string, std::map<int, double>> prezzi;
+  std::map<std::string, int> listino;  // client name (L1, L2) -> the price list its record names
+  std::map<std::string, int32_t> clienti;  // and its internal code
+  // The item's price table by quantity: its number, and its steps (from quantity -> price).
+  int tabella = 0;
+  std::vector<std::pair<double, double>> scaglioni;
+  std::map<std::string, KitVendutoModello> kit;  // kit invoices posted and not undone, by name
+  std::vector<std::pair<int32_t, int>> fatture;  // the invoices at the lists (series B): number, year
+  int prossimaFattura = 1, prossimoKit = 1;
+};
+
 }  // namespace Simulatore_test

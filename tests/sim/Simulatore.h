@@ -24,6 +24,11 @@ class Dado {
   bool Moneta(int percento);  // true percento times in 100
   // An index drawn by the weights (their sum above 0).
   size_t Pesato(const std::vector<int>& pesi);
+  // One of the values (not empty), each as likely.
+  template <class T>
+  const T& Uno(const std::vector<T>& v) {
+    return v[static_cast<size_t>(Intero(0, static_cast<int>(v.size()) - 1))];
+  }
 
  private:
   uint64_t stato_;
