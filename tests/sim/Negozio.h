@@ -242,6 +242,7 @@ struct Modello {
   ModelloEsporta esporta;
   ModelloCorrezioni corr;
   ModelloStrumenti strum;
+  ModelloPagamenti pagam;
 };
 
 // --- The fixture: one program and data folder, rebuilt for every run. -------------------------
@@ -337,12 +338,13 @@ class SimulatoreTest : public qortest::ArchiviTest {
     }
     ASSERT_TRUE(a.Scrivi());
     ArchArticoli = a.Carica();
-    // After the first three: what a RiBa needs of the debtor, and the balance the statements keep.
+    // After the first three: what a RiBa needs of the debtor, the balance the statements keep and
+    // the kind of collection each client pays with.
     qortest::ArchivioProva c("CLIENTI", AClienti7,
                              {{"Ragione Sociale", 30, 1}, {"Cod", 10, 8}, {"PAg", 8, 38}, {"Indirizzo", 30, 3},
                               {"Città", 20, 4}, {"Provincia", 2, 5}, {"CAP", 5, 6}, {"Banca d'Appoggio", 30, 33},
                               {"Codice ABI", 5, 34}, {"Codice CAB", 5, 35}, {"Partita IVA", 16, 9},
-                              {"Saldo", 14, 14, true, 12, true}});
+                              {"Saldo", 14, 14, true, 12, true}, {"Tipo Incasso", 60, 40}});
     c.CodiceRecord(7);
     for (const ClienteIniziale& x : kClienti) c.ElementoCampi({x.ragione, "", ""}, x.codice);
     for (const AgenteIniziale& x : kAgenti) c.ElementoCampi({x.nome, x.codice, Numero(x.percento)}, x.interno);
@@ -408,6 +410,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     PreparaEsporta();
     PreparaCorrezioni();
     PreparaStrumenti();
+    PreparaPagamenti();
     ModalDriver::Reset();
   }
 
@@ -510,6 +513,15 @@ class SimulatoreTest : public qortest::ArchiviTest {
   static std::string NomeCliente(int32_t codice) {
     const ClienteIniziale* c = ClienteCodice(codice);
     return c ? c->nome : "";
+  }
+  // The search window, whatever it is opened for, chooses element e alone (the caller keeps and
+  // puts back the search it replaces).
+  static void CercaSolo(ELEM* e) {
+    ApriRicerca = [e](RecArchivio* x, const std::string&, bool, bool, bool, bool, bool, bool) {
+      for (ELEM* y = x->PE; y; y = y->Psucc) y->ValidoSel = y == e;
+      x->PElemtr = e;
+      return true;
+    };
   }
   static const ClienteIniziale& Cliente(const std::string& nome) {
     for (const ClienteIniziale& c : kClienti)
@@ -1137,7 +1149,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                         &SimulatoreTest::OperazioniAnagrafiche,
                         &SimulatoreTest::OperazioniMagazzini,
                         &SimulatoreTest::OperazioniEsporta, &SimulatoreTest::OperazioniCorrezioni,
-                        &SimulatoreTest::OperazioniStrumenti})
+                        &SimulatoreTest::OperazioniStrumenti, &SimulatoreTest::OperazioniPagamenti})
       for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
     return v;
   }
@@ -1953,6 +1965,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     InvariantiEsporta(controlla);
     InvariantiCorrezioni(controlla);
     InvariantiStrumenti(controlla);
+    InvariantiPagamenti(controlla);
     return v;
   }
 
@@ -2178,6 +2191,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
   std::vector<Operazione> OperazioniStrumenti();  // the program's tools (sim/NegozioStrumenti.cpp)
   void InvariantiStrumenti(const Controlla& controlla);
   void PreparaStrumenti();
+  std::vector<Operazione> OperazioniPagamenti();  // kinds of payment and cash accounts (sim/NegozioPagamenti.cpp)
+  void InvariantiPagamenti(const Controlla& controlla);
+  void PreparaPagamenti();
 
   Impostazioni imp;
   Modello m;

@@ -1,0 +1,459 @@
+// The simulator's roads of the kinds of collection and the cash accounts they name.
+//
+// "tipo di incasso": a kind of collection naming a cash account ("Bonifico 1 [Banca Nuova 1]
+// [E0002]") typed in the kinds' table ("Tipi di Incassi", "Modifica", the row's description, "Conto
+// 1" and "Cod.Mov.1", "OK"), then chosen from the table for a client's record, whose kind field
+// holds it from then on. The account is "Cassa", "Banca" or one the tools' roads added in "Lista
+// conti" (sim/NegozioStrumenti.cpp), which may later be renamed or closed there.
+// "incasso su conto": an invoice collected from the summary ("Reg. Incasso", "a Saldo" or "in
+// Acconto", on the statement and in cash, the commission ticked where it is offered), the cash
+// account given by the client's kind as the window applies it, by a kind chosen with "Scegli" from
+// the table, or picked by the user in the account box (any account the tools added, not only
+// "Cassa"). "movimento su conto": the same three ways for a free collection ("Registra Movimento",
+// "in avere").
+// A kind is known by the account it was set for, by its number: renamed, the money lands on the
+// same card under its new name; closed, on no card: the collection window says the account no
+// longer exists and leaves the account box empty (the table, opened, names no account on the row),
+// and the user gives up: the model expects that refusal. Every card these roads write to is
+// checked month by month against the rows they made.
+#include <algorithm>
+#include <array>
+
+#include "archive/qoglPnot.h"
+#include "cashjournal/qoTabInPForm.h"
+#include "receivables/qoPagDoc.h"
+#include "receivables/qoPagDocForm.h"
+#include "receivables/qoTipiPag.h"
+#include "sim/Negozio.h"
+
+namespace Simulatore_test {
+
+// Of sim/NegozioConti.cpp.
+double Cent(double x);
+void RiepilogoTutti(int anno, int serie);
+void BottoneRiga(TipoDocumento tipo, int32_t numero, TBitBtn TFormRiepil::*bottone, bool seVisibile);
+
+namespace NegozioPagamenti {
+
+// The movement code of a collection from a client, in the cash's codes and the bank's.
+const char* const kCodice = "E0002";
+// The client's kind field: the predefined field the clients' archive keeps it in.
+constexpr int kCampoTipo = 40;
+
+// An account's name as "Lista conti" holds it now ("" when none).
+std::string NomeConto(int n) {
+  const std::vector<std::string> c = DescrizioniConti();
+  return n >= 1 && n <= static_cast<int>(c.size()) ? TogliSpazi(c[static_cast<size_t>(n) - 1]) : std::string();
+}
+
+// The kinds' table opened from the main window's "Incassi" (scegli false: to edit it) or from a
+// window's "Scegli"; script works it.
+std::string TabellaTipi(bool scegli, const std::function<void(TFormTabInP&)>& script) {
+  qortest::Script<TFormTabInP>([script](TFormTabInP& f) {
+    script(f);
+    if (f.ModalResult == mrNone) f.BitBtn_Annulla.Click();
+  });
+  const std::string t = ApriTipiPagamento(ArchClienti, true, scegli, "");
+  ModalDriver::Reset();
+  return t;
+}
+// The table's row of the kind named descrizione (0: none).
+int RigaTipo(TFormTabInP& f, const std::string& descrizione) {
+  for (int r = 1; r < f.StringGrid1.RowCount; ++r)
+    if (TogliSpazi(f.StringGrid1.Cells(0, r)) == descrizione) return r;
+  return 0;
+}
+
+}  // namespace NegozioPagamenti
+
+void SimulatoreTest::PreparaPagamenti() {
+  // The bank's movement codes, beside the cash's, for the shipped account "Banca".
+  const std::string codici = dati + "CodBanca.cmv";
+  if (!std::filesystem::exists(codici)) std::filesystem::copy_file(qortest::CartellaArchiviDistribuiti() + "CodBanca.cmv", codici);
+}
+
+std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniPagamenti() {
+  using namespace NegozioPagamenti;
+  std::vector<Operazione> v;
+
+  // A close is seen as the account leaving the tools' open ones; a kind set on it names no account
+  // from then on, even when its number is given to a new account later.
+  auto osserva = [this] {
+    for (auto& [nome, t] : m.pagam.tipi)
+      if (t.proprio && (!m.strum.contiPropri.count(t.conto) || (!t.chiusoPrima && m.strum.contiChiusi.count(t.conto))))
+        t.chiuso = true;
+    m.pagam.aperti = m.strum.contiPropri;
+  };
+  // The accounts a collection may go to: "Cassa", "Banca" and the tools' open ones.
+  auto conti = [this] {
+    std::vector<int> c{1, 2};
+    for (int n : m.strum.contiPropri) c.push_back(n);
+    return c;
+  };
+  auto esiste = [this](int n) { return n == 1 || n == 2 || m.strum.contiPropri.count(n) > 0; };
+  // A row on account n, dated today: on "Cassa" in the accounts' model, on the others in ours.
+  auto riga = [this](int n, double importo) {
+    if (n == 1) {
+      int a = 0, me = 0, g = 0;
+      DecodeDate(m.oggi, a, me, g);
+      m.conti.cassa.push_back({"R" + std::to_string(++m.conti.righeCassa), g, me, a, kCodice, importo});
+      return;
+    }
+    int a = 0, me = 0, g = 0;
+    DecodeDate(m.oggi, a, me, g);
+    m.pagam.righe[n].push_back({"P" + std::to_string(++m.pagam.righeFatte), g, me, a, kCodice, importo});
+  };
+  // The way a collection is given its account: {"cliente"} the client's kind, {"tabella", kind},
+  // {"conto", number}.
+  auto disegnaVia = [this, conti](Dado& d, const std::string& cliente) {
+    // The kinds first, where there are any: they are what may have been renamed or closed since.
+    const int x = d.Intero(1, 100);
+    std::string via = "conto";
+    if (m.pagam.delCliente.count(cliente) && x <= 45)
+      via = "cliente";
+    else if (!m.pagam.tipi.empty() && x <= 80)
+      via = "tabella";
+    if (via == "cliente") return std::vector<std::string>{"cliente"};
+    if (via == "tabella") {
+      std::vector<std::string> k;
+      for (const auto& [nome, t] : m.pagam.tipi) k.push_back(nome);
+      return std::vector<std::string>{"tabella", k[static_cast<size_t>(d.Intero(0, static_cast<int>(k.size()) - 1))]};
+    }
+    const std::vector<int> c = conti();
+    return std::vector<std::string>{"conto", std::to_string(c[static_cast<size_t>(d.Intero(0, static_cast<int>(c.size()) - 1))])};
+  };
+  // What the model expects of a way: the account's number (0: the kind's account was closed, a
+  // refusal), or -1 when the step names what no longer exists.
+  auto attesoVia = [this, esiste](const std::string& cliente, const std::vector<std::string>& via, std::string& tipo) {
+    tipo.clear();
+    if (via[0] == "conto") {
+      const int n = std::stoi(via[1]);
+      return esiste(n) ? n : -1;
+    }
+    tipo = via[0] == "cliente" ? (m.pagam.delCliente.count(cliente) ? m.pagam.delCliente[cliente] : "") : via[1];
+    auto it = m.pagam.tipi.find(tipo);
+    if (it == m.pagam.tipi.end()) return -1;
+    return it->second.chiuso ? 0 : it->second.conto;
+  };
+  // The window's account rows worked as the way says, before "OK": the kind chosen from the table
+  // with "Scegli" (unless "Auto" chose it as the window showed), or the account picked in the box
+  // and the code typed. What the account box then shows.
+  struct Scelta {
+    bool tabellaAperta = false;
+    std::string rigaTabella = "-";  // "Conto 1" of the kind's row as the table showed it
+  };
+  auto scriptTabella = [](Scelta& s, const std::string& tipo) {
+    qortest::Script<TFormTabInP>([&s, tipo](TFormTabInP& f) {
+      s.tabellaAperta = true;
+      const int r = RigaTipo(f, tipo);
+      if (r > 0) {
+        s.rigaTabella = TogliSpazi(f.StringGrid1.Cells(1, r));
+        f.StringGrid1.Row = r;
+        f.BitBtn_Ok.Click();
+      } else {
+        f.BitBtn_Annulla.Click();
+      }
+    });
+  };
+  // The account picked by its name in a collection window's account box, and the code typed.
+  auto scegliConto = [](auto& w, int n) {
+    const std::string nome = NomeConto(n);
+    for (int i = 0; i < w.ComboBox_pn1.Items.Count(); ++i)
+      if (TogliSpazi(w.ComboBox_pn1.Items[i]) == nome) w.ComboBox_pn1.ItemIndex = i;
+    w.ComboBox_pn1Change(nullptr);
+    w.Edit_pn1.Text = kCodice;
+  };
+  // What the model expects against what the window showed: a break of the key when the window
+  // proposes another account than the kind's (named as it is called now), or one when it was
+  // closed. True when the user goes on with "OK".
+  auto confronta = [this](const Passo& p, int atteso, const std::string& tipo, const std::string& mostrato,
+                          const Scelta& s, bool tabella) {
+    if (atteso == 0) {
+      m.rifiuto = true;
+      // Closed: the table names no account on the row, the window proposes none and says why.
+      std::string detto;
+      for (const std::string& x : qortest::Domande())
+        if (x.find("non esiste più") != std::string::npos) detto = x;
+      const bool vuoto = tabella ? s.rigaTabella.empty() : mostrato.empty() && !detto.empty();
+      if (!vuoto)
+        m.rotture.push_back({0, "riferimento per chiave",
+                             p.Testo() + ": il conto del tipo \"" + tipo + "\" è stato cancellato, la finestra propone \"" +
+                                 (tabella ? s.rigaTabella : mostrato) + "\"" + (detto.empty() ? " senza avviso" : "")});
+      return false;
+    }
+    const std::string nome = NomeConto(atteso);
+    if (mostrato != nome) {
+      m.rotture.push_back({0, "riferimento per chiave",
+                           p.Testo() + ": il conto N. " + std::to_string(atteso) + " (\"" + nome +
+                               "\") " + (tipo.empty() ? "scelto" : "del tipo \"" + tipo + "\"") + ", la finestra propone \"" +
+                               mostrato + "\""});
+      m.rifiuto = true;
+      return false;
+    }
+    return true;
+  };
+
+  // The tools' road of "Lista conti" (sim/NegozioStrumenti.cpp), which adds, renames and closes
+  // the accounts these kinds name.
+  std::function<bool(const Passo&)> listaConti;
+  for (Operazione& o : OperazioniStrumenti())
+    if (std::string(o.nome) == "lista conti") listaConti = o.esegui;
+  // The accounts' road of one invoice's collection (sim/NegozioConti.cpp): its draw.
+  std::function<std::optional<Passo>(Dado&)> incasso;
+  for (Operazione& o : OperazioniConti())
+    if (std::string(o.nome) == "incasso") incasso = o.disegna;
+  // An account's number by its name now (0: none).
+  auto numero = [](const std::string& nome) {
+    const std::vector<std::string> c = DescrizioniConti();
+    for (size_t i = 0; i < c.size(); ++i)
+      if (!nome.empty() && TogliSpazi(c[i]) == nome) return static_cast<int>(i) + 1;
+    return 0;
+  };
+
+  // "tipo di incasso": {kind, account's number | "nuovo", client, the new account's name}: with
+  // "nuovo" the account is first added in "Lista conti".
+  v.push_back({"tipo di incasso", 4,
+               [this, conti, osserva](Dado& d) -> std::optional<Passo> {
+                 osserva();
+                 Passo p{"tipo di incasso", {"Bonifico " + std::to_string(m.pagam.prossimoTipo++), "", kClienti[d.Intero(0, 2)].nome}};
+                 const std::vector<int> c = conti();
+                 if (m.strum.contiPropri.empty() ? d.Moneta(50) : d.Moneta(20)) {
+                   p.arg[1] = "nuovo";
+                   p.arg.push_back("Banca Nuova " + std::to_string(++m.strum.contiDati));
+                 } else if (!m.strum.contiPropri.empty() && d.Moneta(60)) {
+                   std::vector<int> miei(m.strum.contiPropri.begin(), m.strum.contiPropri.end());
+                   p.arg[1] = std::to_string(miei[static_cast<size_t>(d.Intero(0, static_cast<int>(miei.size()) - 1))]);
+                 } else {
+                   p.arg[1] = std::to_string(c[static_cast<size_t>(d.Intero(0, static_cast<int>(c.size()) - 1))]);
+                 }
+                 return p;
+               },
+               [this, esiste, osserva, listaConti, numero](const Passo& p) {
+                 osserva();
+                 if (m.pagam.tipi.count(p.arg[0])) return false;
+                 int n = 0;
+                 if (p.arg[1] == "nuovo") {
+                   if (p.arg.size() < 4 || !listaConti) return false;
+                   listaConti(Passo{"lista conti", {"nuovo", p.arg[3]}});
+                   osserva();
+                   n = numero(p.arg[3]);
+                   if (n == 0) return true;  // the tools' road has named the break
+                 } else {
+                   n = std::stoi(p.arg[1]);
+                 }
+                 const std::string conto = NomeConto(n);
+                 if (!esiste(n) || conto.empty()) return false;
+                 // Typed in the table, as the main window's "Incassi" opens it.
+                 TabellaTipi(false, [&](TFormTabInP& f) {
+                   f.BitBtn_Modifica.Click();
+                   const int r = f.UltimaRiga() + 1;
+                   if (r >= f.StringGrid1.RowCount) return;
+                   f.StringGrid1.Cells(0, r) = p.arg[0];
+                   f.StringGrid1.Cells(1, r) = conto;
+                   f.StringGrid1.Cells(2, r) = kCodice;
+                   f.BitBtn_Ok.Click();
+                 });
+                 // Chosen from the table for the client's kind field, as its element window does.
+                 const std::string scelto = TabellaTipi(true, [&](TFormTabInP& f) {
+                   if (const int r = RigaTipo(f, p.arg[0])) {
+                     f.StringGrid1.Row = r;
+                     f.BitBtn_Ok.Click();
+                   }
+                 });
+                 const std::string atteso = p.arg[0] + " [" + conto + "] [" + kCodice + "]";
+                 if (scelto != atteso) {
+                   m.rotture.push_back({0, "riferimento per chiave",
+                                        p.Testo() + ": la tabella dà \"" + scelto + "\", vi si è scritto \"" + atteso + "\""});
+                   return true;
+                 }
+                 ELEM* e = TrovaElementoCodice(ArchClienti->PE, Cliente(p.arg[2]).codice);
+                 if (!e) return false;
+                 ScriviCampoElemento(ArchClienti, e, kCampoTipo, scelto);
+                 TipoIncassoModello t;
+                 t.conto = n;
+                 t.proprio = n > 2;
+                 t.chiusoPrima = m.strum.contiChiusi.count(n) > 0;
+                 m.pagam.tipi[p.arg[0]] = t;
+                 m.pagam.delCliente[p.arg[2]] = p.arg[0];
+                 return true;
+               }});
+
+  // "conto del tipo": {kind, "rinomina", new name} | {kind, "chiudi"}: the account a kind names,
+  // one the tools added, renamed or closed in "Lista conti" by the tools' road.
+  v.push_back({"conto del tipo", 8,
+               [this, osserva](Dado& d) -> std::optional<Passo> {
+                 osserva();
+                 std::vector<std::string> k;
+                 for (const auto& [nome, t] : m.pagam.tipi)
+                   if (t.proprio && !t.chiuso && m.strum.contiPropri.count(t.conto)) k.push_back(nome);
+                 if (k.empty()) return std::nullopt;
+                 const std::string tipo = k[static_cast<size_t>(d.Intero(0, static_cast<int>(k.size()) - 1))];
+                 if (d.Moneta(35)) return Passo{"conto del tipo", {tipo, "chiudi"}};
+                 return Passo{"conto del tipo", {tipo, "rinomina", "Banca Nuova " + std::to_string(++m.strum.contiDati)}};
+               },
+               [this, osserva, listaConti](const Passo& p) {
+                 osserva();
+                 auto it = m.pagam.tipi.find(p.arg[0]);
+                 if (it == m.pagam.tipi.end() || !it->second.proprio || it->second.chiuso ||
+                     !m.strum.contiPropri.count(it->second.conto) || !listaConti)
+                   return false;
+                 const std::string n = std::to_string(it->second.conto);
+                 if (p.arg[1] == "chiudi") {
+                   listaConti(Passo{"lista conti", {"chiudi", n}});
+                   osserva();
+                   return true;
+                 }
+                 if (p.arg.size() < 3) return false;
+                 listaConti(Passo{"lista conti", {"rinomina", n, p.arg[2]}});
+                 return true;
+               }});
+
+  // "incasso su conto": {invoice, "saldo"|"quarti:n", way...}.
+  v.push_back({"incasso su conto", 6,
+               [this, disegnaVia, incasso](Dado& d) -> std::optional<Passo> {
+                 // The invoice and the amount as the accounts' own collection draws them.
+                 std::optional<Passo> p = incasso ? incasso(d) : std::nullopt;
+                 if (!p || !m.fatture.count(p->arg[0])) return std::nullopt;
+                 p->op = "incasso su conto";
+                 for (const std::string& x : disegnaVia(d, m.fatture[p->arg[0]].cliente)) p->arg.push_back(x);
+                 return p;
+               },
+               [this, attesoVia, scriptTabella, scegliConto, confronta, riga, osserva](const Passo& p) {
+                 osserva();
+                 auto it = m.fatture.find(p.arg[0]);
+                 if (it == m.fatture.end() || !m.conti.registrata[Chiave(it->second)] || it->second.incassata) return false;
+                 FatturaModello& f = it->second;
+                 const std::vector<std::string> via(p.arg.begin() + 2, p.arg.end());
+                 std::string tipo;
+                 const int atteso = attesoVia(f.cliente, via, tipo);
+                 if (atteso < 0) return false;
+                 const double resto = Cent(f.totale - m.conti.incassato[Chiave(f)]);
+                 const bool saldo = p.arg[1] == "saldo";
+                 const double importo = saldo ? resto : Cent(resto * std::stoi(p.arg[1].substr(7)) / 4);
+                 if (importo <= 0 || (!saldo && importo >= resto)) return false;
+                 Scelta s;
+                 if (via[0] == "tabella") scriptTabella(s, via[1]);
+                 std::string mostrato;
+                 bool avanti = false, fatto = false;
+                 qortest::Script<TFormIncDoc>([&](TFormIncDoc& w) {
+                   w.CheckBox1.Checked = true;
+                   w.CheckBox3.Checked = true;
+                   w.CheckBox_pn1.Checked = true;
+                   w.CheckBox_pn2.Checked = false;
+                   w.AggiornaLayout();
+                   if (via[0] == "tabella" && !s.tabellaAperta) w.Button1.Click();
+                   if (via[0] == "conto") scegliConto(w, std::stoi(via[1]));
+                   w.Edit2.Text = Importo(importo);
+                   w.Edit2Exit(nullptr);
+                   w.RadioButton1.Checked = saldo;
+                   w.RadioButton2.Checked = !saldo;
+                   w.CheckBox6.Checked = false;
+                   if (w.CheckBox2.Visible) w.CheckBox2.Checked = true;
+                   mostrato = TogliSpazi(w.ComboBox_pn1.Text);
+                   avanti = confronta(p, atteso, tipo, mostrato, s, via[0] == "tabella");
+                   if (avanti) {
+                     w.BitBtn1.Click();
+                     fatto = w.ModalResult != mrNone;
+                   }
+                   if (w.ModalResult == mrNone) w.BitBtn2.Click();
+                   if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+                 });
+                 RiepilogoTutti(f.anno, f.serie);
+                 BottoneRiga(1, f.numero, &TFormRiepil::BitBtn_RegIncasso, false);
+                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+                 if (!avanti) return true;
+                 if (!fatto) return NonFatto("l'incasso della fattura " + p.arg[0] + " non è stato registrato");
+                 const double pagato = m.conti.incassato[Chiave(f)] + importo;
+                 m.conti.incassato[Chiave(f)] = pagato;
+                 m.conti.giornoIncasso[Chiave(f)] = std::floor(m.oggi);
+                 m.conti.saldo[f.cliente] -= importo;
+                 riga(atteso, importo);
+                 if (imp.provvigioni != 0 && !f.agente.empty())
+                   m.provvigioni[f.agente] += ProvvigioneIncasso(f, saldo ? 1 : pagato / f.totale);
+                 f.incassata = saldo;
+                 ControllaIncasso(1, f.numero, f.anno, pagato, saldo, f.serie);
+                 return true;
+               }});
+
+  // "movimento su conto": {client, amount, way...}: a free collection, "in avere", in cash.
+  v.push_back({"movimento su conto", 4,
+               [disegnaVia](Dado& d) -> std::optional<Passo> {
+                 const std::string cliente = kClienti[d.Intero(0, 2)].nome;
+                 Passo p{"movimento su conto", {cliente, std::to_string(d.Intero(1, 40) * 5)}};
+                 for (const std::string& x : disegnaVia(d, cliente)) p.arg.push_back(x);
+                 return p;
+               },
+               [this, attesoVia, scriptTabella, scegliConto, confronta, riga, osserva](const Passo& p) {
+                 osserva();
+                 const std::vector<std::string> via(p.arg.begin() + 2, p.arg.end());
+                 std::string tipo;
+                 const int atteso = attesoVia(p.arg[0], via, tipo);
+                 if (atteso < 0) return false;
+                 const double importo = std::stod(p.arg[1]);
+                 ELEM* e = TrovaElementoCodice(ArchClienti->PE, Cliente(p.arg[0]).codice);
+                 if (!e) return false;
+                 const auto ricerca = ApriRicerca;
+                 CercaSolo(e);
+                 Scelta s;
+                 if (via[0] == "tabella") scriptTabella(s, via[1]);
+                 bool avanti = false;
+                 qortest::Script<TFormPagDoc>([&](TFormPagDoc& w) {
+                   w.CheckBox1.Checked = true;
+                   w.CheckBox2.Checked = true;
+                   w.CheckBox3.Checked = false;
+                   w.RadioGroup1.ItemIndex = 1;
+                   w.CheckBox_pn1.Checked = true;
+                   w.CheckBox_pn2.Checked = false;
+                   w.AggiornaLayout();
+                   if (via[0] == "tabella") w.Button1.Click();
+                   if (via[0] == "conto") scegliConto(w, std::stoi(via[1]));
+                   w.Edit2.Text = Importo(importo);
+                   w.Edit2Exit(nullptr);
+                   avanti = confronta(p, atteso, tipo, TogliSpazi(w.ComboBox_pn1.Text), s, via[0] == "tabella");
+                   if (avanti) w.BitBtn1.Click();
+                   if (w.ModalResult == mrNone) w.BitBtn2.Click();
+                   if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+                 });
+                 qortest::Rispondi(true, -1);
+                 const bool fatto = ApriRegistraMovimento(1);
+                 ModalDriver::Reset();
+                 ApriRicerca = ricerca;
+                 DocAttivo.TipoDocAttivo = 1;
+                 DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+                 if (!avanti) return true;
+                 if (!fatto) return NonFatto("il movimento non è stato registrato");
+                 m.conti.saldo[p.arg[0]] -= importo;
+                 riga(atteso, importo);
+                 return true;
+               }});
+  return v;
+}
+
+void SimulatoreTest::InvariantiPagamenti(const Controlla& controlla) {
+  // Every account but "Cassa" these roads wrote to, each year of the run, month by month: what its
+  // cards total against the rows the collections made on it (a renamed account keeps its number
+  // and its cards; "Cassa" is the accounts' own invariant).
+  controlla("saldi di prima nota (modello)", [&]() -> std::optional<Rottura> {
+    for (const auto& [n, righe] : m.pagam.righe)
+      for (int anno : Anni()) {
+        std::array<double, 13> e{}, u{};
+        for (const ModelloConti::RigaCassa& r : righe)
+          if (r.anno == anno) (r.codice[0] == 'E' ? e : u)[static_cast<size_t>(r.mese)] += r.importo;
+        CaricaSaldi(FormattaDueCifre(n), anno);
+        for (size_t me = 1; me <= 12; ++me)
+          if (!Uguali(PrimaNota.EntrateMese[me], e[me]) || !Uguali(PrimaNota.UsciteMese[me], u[me]))
+            return Rottura{0, "saldi di prima nota (modello)",
+                           "conto N. " + std::to_string(n) + " (\"" + NegozioPagamenti::NomeConto(n) + "\"), mese " +
+                               std::to_string(me) + "/" + std::to_string(anno) + ": entrate/uscite " +
+                               Importo(PrimaNota.EntrateMese[me]) + "/" + Importo(PrimaNota.UsciteMese[me]) +
+                               ", le righe registrate " + Importo(e[me]) + "/" + Importo(u[me])};
+      }
+    return std::nullopt;
+  });
+  // A close seen after the step that made it (the tools' "Lista conti").
+  for (auto& [nome, t] : m.pagam.tipi)
+    if (t.proprio && m.pagam.aperti.count(t.conto) && !m.strum.contiPropri.count(t.conto)) t.chiuso = true;
+  m.pagam.aperti = m.strum.contiPropri;
+}
+
+}  // namespace Simulatore_test
