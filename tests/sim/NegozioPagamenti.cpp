@@ -24,6 +24,8 @@
 #include "receivables/qoPagDoc.h"
 #include "receivables/qoPagDocForm.h"
 #include "receivables/qoTipiPag.h"
+#include "warehouse/qoPnMqmd.h"
+#include "warehouse/qoPnMqmdForm.h"
 #include "sim/Negozio.h"
 
 namespace Simulatore_test {
@@ -32,6 +34,13 @@ namespace Simulatore_test {
 double Cent(double x);
 void RiepilogoTutti(int anno, int serie);
 void BottoneRiga(TipoDocumento tipo, int32_t numero, TBitBtn TFormRiepil::*bottone, bool seVisibile);
+// Of sim/NegozioStrumenti.cpp: a year's journal or current-quantity file, a registration's key as
+// the tools' roads know it, its stored fields but those named.
+namespace NegozioStrumenti {
+std::vector<RecMovMag> Giornale(int anno, bool quantita);
+std::string ChiaveRegistrazione(const RecMovMag& r);
+std::string Campi(const RecMovMag& r, const std::set<std::string>& fuori);
+}  // namespace NegozioStrumenti
 
 namespace NegozioPagamenti {
 
@@ -424,6 +433,92 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniPagamenti() {
                  if (!fatto) return NonFatto("il movimento non è stato registrato");
                  m.conti.saldo[p.arg[0]] -= importo;
                  riga(atteso, importo);
+                 return true;
+               }});
+
+  // "movimento qta": {record number, "data", yyyymmdd} | {record number, "variazione", from, to}:
+  // one movement of this year's current-quantity file ("Modifica Mov." of its viewer), its date
+  // moved by a day within the year, or the change it explains typed anew ("da", " a  "). The dialog
+  // changes no stock: the stock and "Ricalcola Quantità" stay as they were, and the movement keeps
+  // every field the user did not type (its description marked "*" as changed by hand).
+  v.push_back({"movimento qta", 3,
+               [this](Dado& d) -> std::optional<Passo> {
+                 std::set<std::string> codici;
+                 for (const auto& [nome, c] : m.codice) codici.insert(c);
+                 std::vector<const RecMovMag*> scelti;
+                 const std::vector<RecMovMag> q = NegozioStrumenti::Giornale(AnnoOggi(), true);
+                 for (const RecMovMag& r : q)
+                   if (r.Anno == AnnoOggi() && r.Giorno > 0 && codici.count(TogliSpazi(r.CodArt))) scelti.push_back(&r);
+                 if (scelti.empty()) return std::nullopt;
+                 const RecMovMag& r = *scelti[static_cast<size_t>(d.Intero(0, static_cast<int>(scelti.size()) - 1))];
+                 if (d.Moneta(50)) {
+                   const TDateTime oggi = std::floor(m.oggi);
+                   TDateTime x = EncodeDate(r.Anno, r.Mese, r.Giorno) + (d.Moneta(50) ? 1 : -1);
+                   int a = 0, me = 0, g = 0;
+                   DecodeDate(x, a, me, g);
+                   if (a != r.Anno || x > oggi) x = EncodeDate(r.Anno, r.Mese, r.Giorno) - 1;
+                   DecodeDate(x, a, me, g);
+                   if (a != r.Anno) return std::nullopt;
+                   return Passo{"movimento qta", {std::to_string(r.NumRec), "data", std::to_string(a * 10000 + me * 100 + g)}};
+                 }
+                 const int da = d.Intero(0, 40);
+                 return Passo{"movimento qta", {std::to_string(r.NumRec), "variazione", std::to_string(da), Numero(da + r.Qta)}};
+               },
+               [this](const Passo& p) {
+                 const int anno = AnnoOggi();
+                 const int32_t n = std::stoi(p.arg[0]);
+                 const bool data = p.arg[1] == "data";
+                 auto leggi = [anno, n] {
+                   RecMovMag r;
+                   if (ApriPnotaMag(anno, true, true)) {
+                     if (n < ContaRecordPnotaMag()) LeggiMovimentoMag(n, r);
+                     ChiudiPnot(anno);
+                   }
+                   return r;
+                 };
+                 const RecMovMag prima = leggi();
+                 if (prima.NumRec != n || prima.Giorno == 0) return false;
+                 const int32_t giorno = data ? std::stoi(p.arg[2]) : 0;
+                 const double da = data ? 0 : std::stod(p.arg[2]), a = data ? 0 : std::stod(p.arg[3]);
+                 qortest::Script<TFormPnMqmd>([&](TFormPnMqmd& f) {
+                   if (data) {
+                     f.DateTimePicker1.Date = EncodeDate(giorno / 10000, giorno / 100 % 100, giorno % 100);
+                   } else {
+                     f.Edit5.Text = Numero(da);
+                     f.Edit6.Text = Numero(a);
+                   }
+                   f.BitBtn1.Click();
+                   if (f.ModalResult == mrNone) f.BitBtn2.Click();
+                 });
+                 qortest::Rispondi(true, -1);
+                 ApriModificaMovimentoQta(n, anno);
+                 ModalDriver::Reset();
+                 const RecMovMag dopo = leggi();
+                 std::set<std::string> digitati{"DescrArt"};
+                 for (const char* c : data ? std::vector<const char*>{"Giorno", "Mese", "Anno"} : std::vector<const char*>{"Importo", "Costo"})
+                   digitati.insert(c);
+                 const std::string descrizione =
+                     ("*" + (!prima.DescrArt.empty() && prima.DescrArt[0] == '*' ? prima.DescrArt.substr(1) : prima.DescrArt)).substr(0, 72);
+                 std::string diverso;
+                 if (NegozioStrumenti::Campi(prima, digitati) != NegozioStrumenti::Campi(dopo, digitati))
+                   diverso = "i campi non digitati erano " + NegozioStrumenti::Campi(prima, digitati) + ", sono " +
+                             NegozioStrumenti::Campi(dopo, digitati);
+                 else if (dopo.DescrArt != descrizione)
+                   diverso = "la descrizione è \"" + dopo.DescrArt + "\", attesa \"" + descrizione + "\"";
+                 else if (data && dopo.Anno * 10000 + dopo.Mese * 100 + dopo.Giorno != giorno)
+                   diverso = "la data è " + std::to_string(dopo.Anno * 10000 + dopo.Mese * 100 + dopo.Giorno);
+                 else if (!data && (!Uguali(dopo.Importo, da) || !Uguali(dopo.Costo, a)))
+                   diverso = "la variazione è da " + Numero(dopo.Importo) + " a " + Numero(dopo.Costo);
+                 if (!diverso.empty())
+                   m.rotture.push_back({0, "registrazione come digitata",
+                                        "\"Modifica dati relativi ai movimenti della Quantità Attuale\", " + p.Testo() + ": " + diverso});
+                 // Its journal twin no longer meets it by date: the tools' rewrite leaves that one alone.
+                 if (data)
+                   for (double segno : {1.0, -1.0}) {
+                     RecMovMag gemello = prima;
+                     gemello.Qta = segno * prima.Qta;
+                     m.strum.dateCorrette.insert(NegozioStrumenti::ChiaveRegistrazione(gemello));
+                   }
                  return true;
                }});
   return v;
