@@ -327,7 +327,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
                               {"Inventario Mag. 2", 12, 0, true, 14, true},
                               {"Costo Medio Inventario", 12, 41, true, 14, true},
                               // The price a line typed by its code takes (the first price list).
-                              {"Prezzo 1", 9, 6, true, 14, true}});
+                              {"Prezzo 1", 9, 6, true, 14, true},
+                              // Blank: the lines take the document's VAT; the bulk change writes them.
+                              {"Codice a Barre", 15, 2, false, 14, true},
+                              {"IVA", 4, 5, true, 10, true}});
     a.CodiceRecordMinimo();
     for (const ArticoloIniziale& x : kArticoli) {
       std::vector<std::string> valori(23);

@@ -229,6 +229,10 @@ struct ModelloPagamenti {
   std::map<int, std::vector<ModelloConti::RigaCassa>> righe;
   std::set<int> aperti;  // the tools' accounts open at the last look: one gone from them was closed
   int prossimoTipo = 1, righeFatte = 0;
+  // The bulk change of the items' codes and barcodes: the runs of codes made ("100", "200", ...)
+  // and the last barcode given (the archive's counter, set at the start).
+  int progressivi = 0;
+  double ultimoCodBar = 0;
 };
 
 }  // namespace Simulatore_test

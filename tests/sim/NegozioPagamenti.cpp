@@ -20,7 +20,13 @@
 #include <array>
 
 #include "archive/qoglPnot.h"
+#include "archive/qoArcCar.h"
+#include "archive/qoArcStr.h"
+#include "archive/qoTabArc.h"
+#include "common/qoTabell.h"
 #include "cashjournal/qoTabInPForm.h"
+#include "masterdata/qoArModR.h"
+#include "masterdata/qoArModRForm.h"
 #include "receivables/qoPagDoc.h"
 #include "receivables/qoPagDocForm.h"
 #include "receivables/qoTipiPag.h"
@@ -73,9 +79,46 @@ int RigaTipo(TFormTabInP& f, const std::string& descrizione) {
   return 0;
 }
 
+// Whether a 13-digit number is an EAN code: its last digit the check digit of the first twelve
+// (weights 1 and 3 from the left).
+bool Ean13(double x) {
+  const std::string t = std::to_string(static_cast<long long>(x));
+  if (t.size() != 13) return false;
+  int somma = 0;
+  for (size_t i = 0; i < 12; ++i) somma += (t[i] - '0') * (i % 2 ? 3 : 1);
+  return (10 - somma % 10) % 10 == t[12] - '0';
+}
+// Every field of an item's record as stored, by its physical number.
+std::vector<std::string> TuttiICampiArticolo(ELEM* e) {
+  std::vector<std::string> v;
+  if (!e || !ApriArchivio(ArchArticoli, true, true)) return v;
+  std::string t;
+  LeggiAnagrafica(ArchArticoli, e->NUM_REC, t);
+  CHIUDI_ARC_REC(ArchArticoli);
+  for (int n = 1; n <= ArchArticoli->Arita; ++n) {
+    std::string x;
+    EstraiCampoRecordTrim(ArchArticoli, t, n, x);
+    v.push_back(x);
+  }
+  return v;
+}
+// The VAT codes the bulk change types that the shipped table lacks.
+const char* const kIvaFuori[] = {"7", "15", "23", "77"};
+
 }  // namespace NegozioPagamenti
 
 void SimulatoreTest::PreparaPagamenti() {
+  // The items' last automatic barcode, as the archive's parameters keep it: the bulk change's
+  // barcodes follow it.
+  m.pagam.ultimoCodBar = ArchArticoli->DAT.UltimoCodBar = 8001234500000;
+  ASSERT_TRUE(SaveDatiArchMulti(ArchArticoli));
+  // The items' VAT field takes its codes from the shipped VAT table, as the structure window sets it.
+  const int iva = TrovaCampoDef(ArchArticoli, 5);
+  ASSERT_GT(iva, 0);
+  ArchArticoli->DatiCampi[static_cast<size_t>(iva)].NFTAB = "AliqIva";
+  SalvaStrutturaArchivio(ArchArticoli, false, false);
+  const std::string tabella = NomeFileTabellaDi("AliqIva.tab");
+  if (!std::filesystem::exists(tabella)) std::filesystem::copy_file(qortest::CartellaArchiviDistribuiti() + "AliqIva.tab", tabella);
   // The bank's movement codes, beside the cash's, for the shipped account "Banca".
   const std::string codici = dati + "CodBanca.cmv";
   if (!std::filesystem::exists(codici)) std::filesystem::copy_file(qortest::CartellaArchiviDistribuiti() + "CodBanca.cmv", codici);
@@ -519,6 +562,123 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniPagamenti() {
                      gemello.Qta = segno * prima.Qta;
                      m.strum.dateCorrette.insert(NegozioStrumenti::ChiaveRegistrazione(gemello));
                    }
+                 return true;
+               }});
+
+  // "modifica rapida articoli": {"codice"|"barre"|"iva:<code>", items...}: the bulk change ("Modifica rapida
+  // dell'anagrafica") of some of the shop's items: their codes made progressive numbers ("Numero
+  // iniziale" 100, 200, ... a run, "Incremento" 1), their barcodes the archive's next EAN codes
+  // ("Codice a Barre"), or a VAT code the VAT table lacks typed as a constant, which the program
+  // must refuse: those items are left as they were and the closing message names them. The items
+  // are numbered in the list's order; every field but the one changed stays as it was. A recoded
+  // item is known by its new code from then on.
+  v.push_back({"modifica rapida articoli", 3,
+               [this](Dado& d) -> std::optional<Passo> {
+                 std::vector<std::string> a;
+                 for (const ArticoloIniziale& x : kArticoli)
+                   if (m.codice.count(x.nome)) a.push_back(x.nome);
+                 if (a.empty()) return std::nullopt;
+                 const int k = d.Intero(1, 100);
+                 Passo p{"modifica rapida articoli", {k <= 30 ? "codice" : k <= 65 ? "barre" : std::string("iva:") + kIvaFuori[d.Intero(0, 3)]}};
+                 for (const std::string& x : a)
+                   if (d.Moneta(50)) p.arg.push_back(x);
+                 if (p.arg.size() == 1) p.arg.push_back(a[static_cast<size_t>(d.Intero(0, static_cast<int>(a.size()) - 1))]);
+                 return p;
+               },
+               [this](const Passo& p) {
+                 std::set<int32_t> scelti;
+                 std::map<int32_t, std::string> nomi;  // internal code -> item name
+                 for (size_t i = 1; i < p.arg.size(); ++i)
+                   if (m.codice.count(p.arg[i]))
+                     if (ELEM* e = CercaArticolo(m.codice[p.arg[i]], 1)) {
+                       scelti.insert(e->CodiceInt);
+                       nomi[e->CodiceInt] = p.arg[i];
+                     }
+                 if (scelti.empty()) return false;
+                 const std::string tipo = p.arg[0].substr(0, p.arg[0].find(':'));
+                 const int def = tipo == "codice" ? 1 : tipo == "barre" ? 2 : 5;
+                 const int campo = TrovaCampoDef(ArchArticoli, def);
+                 // The items in the list's order, as the window numbers them, and their fields now.
+                 std::vector<int32_t> ordine;
+                 std::map<int32_t, std::vector<std::string>> prima;
+                 for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc)
+                   if (scelti.count(e->CodiceInt)) {
+                     ordine.push_back(e->CodiceInt);
+                     prima[e->CodiceInt] = TuttiICampiArticolo(e);
+                   }
+                 const int base = tipo == "codice" ? 100 * ++m.pagam.progressivi : 0;
+                 const auto ricerca = ApriRicerca;
+                 ApriRicerca = [scelti](RecArchivio* x, const std::string&, bool, bool, bool, bool, bool, bool) {
+                   x->PElemtr = nullptr;
+                   for (ELEM* e = x->PE; e; e = e->Psucc) {
+                     e->ValidoSel = scelti.count(e->CodiceInt) > 0;
+                     if (e->ValidoSel && !x->PElemtr) x->PElemtr = e;
+                   }
+                   return x->PElemtr != nullptr;
+                 };
+                 qortest::Script<TFormArModR>([&](TFormArModR& w) {
+                   for (const std::string& x : ElencoCampiModifica(ArchArticoli))
+                     if (CampoDaVoce(ArchArticoli, x) == campo) w.ComboBox_Campo.Text = x;
+                   if (tipo == "iva") {
+                     w.RadioGroup_Tipo.ItemIndex = MrCostante;
+                     w.Edit_Costante.Text = p.arg[0].substr(4);
+                   } else {
+                     w.RadioGroup_Tipo.ItemIndex = MrProgressivo;
+                     w.CheckBox_CodInterno.Checked = false;
+                     w.CheckBox_CodBarre.Checked = tipo == "barre";
+                     w.Edit_NumIniziale.Text = std::to_string(base);
+                     w.Edit_Incremento.Text = "1";
+                     w.Edit_LunghMin.Text = "0";
+                   }
+                   w.Button_Modifica.Click();
+                   if (w.ModalResult == mrNone) w.Button_Chiudi.Click();
+                 });
+                 qortest::Rispondi(true, -1);
+                 ApriModificaRapida(ArchArticoli);
+                 const std::vector<std::string> detto = qortest::Domande();
+                 ModalDriver::Reset();
+                 ApriRicerca = ricerca;
+                 // What each item's field must read now.
+                 std::map<int32_t, std::string> attesi;
+                 for (size_t i = 0; i < ordine.size(); ++i) {
+                   const int32_t c = ordine[i];
+                   if (tipo == "codice") {
+                     attesi[c] = std::to_string(base + static_cast<int>(i));
+                   } else if (tipo == "barre") {
+                     do m.pagam.ultimoCodBar += 1;
+                     while (!Ean13(m.pagam.ultimoCodBar));
+                     attesi[c] = std::to_string(static_cast<long long>(m.pagam.ultimoCodBar));
+                   } else {
+                     attesi[c] = prima[c][static_cast<size_t>(campo) - 1];  // refused: as it was
+                   }
+                 }
+                 if (tipo == "iva") {
+                   m.rifiuto = true;
+                   const std::string lasciati = std::to_string(ordine.size()) + " elementi lasciati invariati:";
+                   bool nominati = false;
+                   for (const std::string& x : detto)
+                     if (x.find(lasciati) != std::string::npos && x.find("non è nella tabella IVA") != std::string::npos) nominati = true;
+                   if (!nominati)
+                     m.rotture.push_back({0, "elemento come digitato",
+                                          p.Testo() + ": il messaggio finale non nomina i " + std::to_string(ordine.size()) +
+                                              " articoli lasciati invariati per il codice IVA fuori tabella"});
+                 }
+                 for (int32_t c : ordine) {
+                   ELEM* e = TrovaElementoCodice(ArchArticoli->PE, c);
+                   std::vector<std::string> atteso = prima[c];
+                   atteso[static_cast<size_t>(campo) - 1] = attesi[c];
+                   const std::vector<std::string> letto = TuttiICampiArticolo(e);
+                   if (letto != atteso) {
+                     std::string diff;
+                     for (size_t n = 0; n < atteso.size() && n < letto.size(); ++n)
+                       if (letto[n] != atteso[n])
+                         diff += " " + ArchArticoli->DatiCampi[n + 1].NomeCampo + " \"" + letto[n] + "\" (atteso \"" + atteso[n] + "\")";
+                     m.rotture.push_back({0, "elemento come digitato", p.Testo() + ": " + nomi[c] + ":" + diff});
+                     break;
+                   }
+                 }
+                 if (tipo == "codice")
+                   for (int32_t c : ordine) m.codice[nomi[c]] = attesi[c];
                  return true;
                }});
   return v;
