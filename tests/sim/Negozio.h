@@ -2194,6 +2194,11 @@ class SimulatoreTest : public qortest::ArchiviTest {
   std::vector<Operazione> OperazioniStrumenti();  // the program's tools (sim/NegozioStrumenti.cpp)
   void InvariantiStrumenti(const Controlla& controlla);
   void PreparaStrumenti();
+  // "Importa Nuovi Articoli" (nuovi) or "Aggiorna Prezzi/Dati Articoli" of a fixed-column file,
+  // each column (predefined field, first character, length) read, keyed by the item's code; what
+  // the windows said (sim/NegozioPagamenti.cpp).
+  static std::vector<std::string> ImportaDatiArticoli(const std::string& file, bool nuovi,
+                                                      const std::vector<std::tuple<int, int, int>>& colonne);
   std::vector<Operazione> OperazioniPagamenti();  // kinds of payment and cash accounts (sim/NegozioPagamenti.cpp)
   void InvariantiPagamenti(const Controlla& controlla);
   void PreparaPagamenti();

@@ -233,6 +233,7 @@ struct ModelloPagamenti {
   // and the last barcode given (the archive's counter, set at the start).
   int progressivi = 0;
   double ultimoCodBar = 0;
+  int importati = 0;  // the new items imported with their VAT codes ("YI1", ...)
 };
 
 }  // namespace Simulatore_test

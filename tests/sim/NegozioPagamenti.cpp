@@ -27,6 +27,8 @@
 #include "cashjournal/qoTabInPForm.h"
 #include "masterdata/qoArModR.h"
 #include "masterdata/qoArModRForm.h"
+#include "masterdata/qoImportaDati.h"
+#include "masterdata/qoImportaDatiForm.h"
 #include "receivables/qoPagDoc.h"
 #include "receivables/qoPagDocForm.h"
 #include "receivables/qoTipiPag.h"
@@ -102,8 +104,9 @@ std::vector<std::string> TuttiICampiArticolo(ELEM* e) {
   }
   return v;
 }
-// The VAT codes the bulk change types that the shipped table lacks.
+// The VAT codes the bulk change and the import type that the shipped table lacks, and some it has.
 const char* const kIvaFuori[] = {"7", "15", "23", "77"};
+const char* const kIvaDentro[] = {"22", "10", "4"};
 
 }  // namespace NegozioPagamenti
 
@@ -122,6 +125,32 @@ void SimulatoreTest::PreparaPagamenti() {
   // The bank's movement codes, beside the cash's, for the shipped account "Banca".
   const std::string codici = dati + "CodBanca.cmv";
   if (!std::filesystem::exists(codici)) std::filesystem::copy_file(qortest::CartellaArchiviDistribuiti() + "CodBanca.cmv", codici);
+}
+
+std::vector<std::string> SimulatoreTest::ImportaDatiArticoli(const std::string& file, bool nuovi,
+                                                             const std::vector<std::tuple<int, int, int>>& colonne) {
+  qortest::Script<TFormImportaDati>([&](TFormImportaDati& w) {
+    for (int r = 1; r < w.StringGrid1.RowCount; ++r)
+      for (int c = 2; c < w.StringGrid1.ColCount; ++c) w.StringGrid1.Cells(c, r) = "";
+    w.Edit_File.Text = file;
+    w.RadioGroup_Chiave.ItemIndex = 0;
+    w.CheckBox_Conferma.Checked = false;
+    w.CheckBox_Salta.Checked = false;
+    w.CheckBox_Prefisso.Checked = false;
+    for (const auto& [def, da, lung] : colonne) {
+      const int r = TrovaCampoDef(ArchArticoli, def);
+      w.StringGrid1.Cells(2, r) = std::to_string(da);
+      w.StringGrid1.Cells(3, r) = std::to_string(lung);
+      w.StringGrid1.Cells(4, r) = "S";
+    }
+    w.Button_Importa.Click();
+    if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+  });
+  qortest::Rispondi(true, -1);
+  ApriImportaDatiArticoli(ArchArticoli, nuovi);
+  const std::vector<std::string> detto = qortest::Domande();
+  ModalDriver::Reset();
+  return detto;
 }
 
 std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniPagamenti() {
@@ -679,6 +708,59 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniPagamenti() {
                  }
                  if (tipo == "codice")
                    for (int32_t c : ordine) m.codice[nomi[c]] = attesi[c];
+                 return true;
+               }});
+
+  // "importa iva": {code, VAT code, ...}: "Importa Nuovi Articoli" from a supplier's file of new
+  // items, each line its code (15 columns, the description made from it) and its VAT code (4), some
+  // codes the VAT table lacks. The lines of those are refused whole (no item made) and the closing
+  // message names them; the others make their items with the VAT code as written. The items stay
+  // out of the other roads' documents.
+  v.push_back({"importa iva", 2,
+               [this](Dado& d) -> std::optional<Passo> {
+                 Passo p{"importa iva", {}};
+                 for (int k = d.Intero(2, 3); k > 0; --k) {
+                   p.arg.push_back("YI" + std::to_string(++m.pagam.importati));
+                   p.arg.push_back(d.Moneta(50) ? kIvaFuori[d.Intero(0, 3)] : kIvaDentro[d.Intero(0, 2)]);
+                 }
+                 return p;
+               },
+               [this](const Passo& p) {
+                 std::string testo;
+                 std::vector<std::pair<std::string, std::string>> righe;
+                 for (size_t i = 0; i + 1 < p.arg.size(); i += 2) {
+                   if (CercaArticolo(p.arg[i], 1)) continue;
+                   righe.emplace_back(p.arg[i], p.arg[i + 1]);
+                   std::string c = p.arg[i], iva = p.arg[i + 1];
+                   c.resize(15, ' ');
+                   iva.resize(4, ' ');
+                   testo += c + iva + "\r\n";
+                 }
+                 if (righe.empty()) return false;
+                 const std::string file = dati + "nuovi.txt";
+                 qortest::WriteFileBytes(file, testo);
+                 const int c5 = TrovaCampoDef(ArchArticoli, 5);
+                 const std::vector<std::string> detto = ImportaDatiArticoli(file, true, {{1, 1, 15}, {3, 1, 15}, {5, 16, 4}});
+                 bool fuori = false, nominati = false, dentro = false;
+                 for (const auto& [codice, iva] : righe) {
+                   const bool ammessa = std::find(std::begin(kIvaDentro), std::end(kIvaDentro), iva) != std::end(kIvaDentro);
+                   fuori = fuori || !ammessa;
+                   dentro = dentro || ammessa;
+                   ELEM* e = CercaArticolo(codice, 1);
+                   std::string letto;
+                   if (e) LeggiCampoElemento(ArchArticoli, e, c5, letto);
+                   if (ammessa && (!e || LeggiNumeroOZero(TogliSpazi(letto), 0) != std::stod(iva)))
+                     m.rotture.push_back({0, "elemento come digitato", p.Testo() + ": " + codice + " con IVA " + iva +
+                                                                         (e ? " importato con IVA \"" + TogliSpazi(letto) + "\"" : " non importato")});
+                   if (!ammessa && e)
+                     m.rotture.push_back({0, "elemento come digitato", p.Testo() + ": " + codice + " importato con il codice IVA " +
+                                                                         iva + ", che la tabella IVA non ha"});
+                 }
+                 for (const std::string& x : detto) nominati = nominati || x.find("Codici IVA fuori dalla tabella IVA") != std::string::npos;
+                 // Every line refused: the import makes nothing, as the model expects.
+                 if (!dentro) m.rifiuto = true;
+                 if (fuori && !nominati)
+                   m.rotture.push_back({0, "elemento come digitato", p.Testo() + ": il messaggio finale non nomina le righe con il codice IVA fuori tabella"});
                  return true;
                }});
   return v;
