@@ -27,6 +27,8 @@
 #include "cashjournal/qoTabInPForm.h"
 #include "masterdata/qoArModR.h"
 #include "masterdata/qoArModRForm.h"
+#include "masterdata/qoImpTxt.h"
+#include "masterdata/qoImpTxtForm.h"
 #include "masterdata/qoImportaDati.h"
 #include "masterdata/qoImportaDatiForm.h"
 #include "receivables/qoPagDoc.h"
@@ -103,6 +105,13 @@ std::vector<std::string> TuttiICampiArticolo(ELEM* e) {
     v.push_back(x);
   }
   return v;
+}
+// An element's field (by its predefined number) as stored, trimmed ("" when it is gone).
+std::string CampoTesto(RecArchivio* a, int32_t codice, int def) {
+  ELEM* e = TrovaElementoCodice(a->PE, codice);
+  std::string x;
+  if (e) LeggiCampoElemento(a, e, TrovaCampoDef(a, def), x);
+  return TogliSpazi(x);
 }
 // The VAT codes the bulk change and the import type that the shipped table lacks, and some it has.
 const char* const kIvaFuori[] = {"7", "15", "23", "77"};
@@ -761,6 +770,134 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniPagamenti() {
                  if (!dentro) m.rifiuto = true;
                  if (fuori && !nominati)
                    m.rotture.push_back({0, "elemento come digitato", p.Testo() + ": il messaggio finale non nomina le righe con il codice IVA fuori tabella"});
+                 return true;
+               }});
+
+  // "importa dati": {"clienti"|"articoli", name, ...}: "Importa Dati" of new clients or items from
+  // a file another copy of the program exported (";" between the values, a decimal comma): clients
+  // by name (their name and address), items by code (code, description, "Prezzo 1"), "solo i
+  // nuovi". Now and then a line names one of the shop's clients with another address: it is not
+  // new, and that client stays as it was. Each new element then belongs to the master data's
+  // roads, whose invoices, notes and orders in the other series name it.
+  v.push_back({"importa dati", 2,
+               [this](Dado& d) -> std::optional<Passo> {
+                 const bool clienti = d.Moneta(50);
+                 Passo p{"importa dati", {clienti ? "clienti" : "articoli"}};
+                 for (int k = d.Intero(1, 2); k > 0; --k) p.arg.push_back(std::string(clienti ? "QI" : "NI") + std::to_string(++m.pagam.importati));
+                 if (clienti && d.Moneta(50)) p.arg.push_back(kClienti[d.Intero(0, 2)].nome);
+                 return p;
+               },
+               [this](const Passo& p) {
+                 const bool clienti = p.arg[0] == "clienti";
+                 RecArchivio* a = clienti ? ArchClienti : ArchArticoli;
+                 // Each line's fields (predefined field -> value) and whom it names.
+                 struct Riga {
+                   std::string nome;
+                   std::map<int, std::string> campi;
+                   bool nuovo = true;
+                 };
+                 std::vector<Riga> righe;
+                 std::string testo;
+                 for (size_t i = 1; i < p.arg.size(); ++i) {
+                   const std::string& n = p.arg[i];
+                   Riga r{n, {}, true};
+                   if (m.anag.elementi.count(n) || m.codice.count(n)) continue;
+                   bool delNegozio = false;
+                   for (const ClienteIniziale& c : kClienti)
+                     if (n == c.nome) {
+                       delNegozio = true;
+                       r.campi = {{1, c.ragione}, {3, "Via Importata 9"}};
+                     }
+                   if (delNegozio) {
+                     r.nuovo = false;
+                   } else if (clienti) {
+                     r.campi = {{1, "Cliente " + n}, {3, "Via " + n + " 1"}};
+                   } else {
+                     r.campi = {{1, n}, {3, "ARTICOLO " + n}, {6, Importo(7.5)}};
+                   }
+                   std::string riga;
+                   for (const auto& [def, x] : r.campi) riga += (riga.empty() ? "" : ";") + x;
+                   testo += riga + "\r\n";
+                   righe.push_back(r);
+                 }
+                 if (righe.empty()) return false;
+                 const std::string file = dati + (clienti ? "clienti.csv" : "articoli.csv");
+                 qortest::WriteFileBytes(file, testo);
+                 // The shop's clients a line names, as they are now.
+                 std::map<std::string, std::vector<std::string>> prima;
+                 for (const Riga& r : righe)
+                   if (!r.nuovo) prima[r.nome] = {CampoTesto(ArchClienti, Cliente(r.nome).codice, 1), CampoTesto(ArchClienti, Cliente(r.nome).codice, 3)};
+                 const ELEM* ultimo = TrovaUltimoElemento(a->PE);
+                 qortest::Script<TFormImpTxt>([&](TFormImpTxt& w) {
+                   ModalDriver::ScriptDialog("TOpenDialog", [&](TCommonDialog& dlg) {
+                     static_cast<TOpenDialog&>(dlg).FileName = file;
+                     return true;
+                   });
+                   w.Button_Scegli.Click();
+                   w.RadioGroup_TipoRiga.ItemIndex = 0;
+                   w.RadioGroup_Delimitatore.ItemIndex = 3;
+                   w.RadioGroup_Importare.ItemIndex = 0;
+                   w.RadioGroup_Chiave.ItemIndex = clienti ? 1 : 0;
+                   w.CheckBox_Conferma.Checked = false;
+                   w.CheckBox_Salta.Checked = false;
+                   w.CheckBox_NomiPrimaRiga.Checked = false;
+                   w.CheckBox_Moltiplica.Checked = false;
+                   for (int r = 1; r < w.StringGrid1.RowCount; ++r) {
+                     w.StringGrid1.Cells(5, r) = "N";
+                     if (w.StringGrid1.ColCount > 6) w.StringGrid1.Cells(6, r) = "N";
+                   }
+                   int posizione = 0;
+                   for (const auto& [def, x] : righe.front().campi) {
+                     const int c = TrovaCampoDef(a, def);
+                     w.StringGrid1.Cells(3, c) = std::to_string(++posizione);
+                     w.StringGrid1.Cells(5, c) = "S";
+                   }
+                   w.Button_Importa.Click();
+                   if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+                 });
+                 qortest::Rispondi(true, -1);
+                 ApriImportaDati(a, true);
+                 ModalDriver::Reset();
+                 // The new elements at the end of the list, in the file's order.
+                 std::vector<ELEM*> fatti;
+                 for (ELEM* e = ultimo ? ultimo->Psucc : a->PE; e; e = e->Psucc) fatti.push_back(e);
+                 size_t k = 0;
+                 for (const Riga& r : righe) {
+                   if (!r.nuovo) {
+                     const std::vector<std::string> ora = {CampoTesto(ArchClienti, Cliente(r.nome).codice, 1),
+                                                           CampoTesto(ArchClienti, Cliente(r.nome).codice, 3)};
+                     if (ora != prima[r.nome])
+                       m.rotture.push_back({0, "riferimento per chiave", p.Testo() + ": " + r.nome + ", che c'era già, ora è \"" +
+                                                                             ora[0] + "\", \"" + ora[1] + "\""});
+                     continue;
+                   }
+                   ELEM* e = k < fatti.size() ? fatti[k++] : nullptr;
+                   std::string diverso;
+                   for (const auto& [def, x] : r.campi) {
+                     const std::string letto = e ? CampoTesto(a, e->CodiceInt, def) : "";
+                     const bool uguale = def == 6 ? Uguali(LeggiNumeroOZero(letto, 12), 7.5) : letto == x;
+                     if (!uguale) diverso += " " + std::to_string(def) + "=\"" + letto + "\" (il file \"" + x + "\")";
+                   }
+                   if (!e || !diverso.empty()) {
+                     m.rotture.push_back({0, "elemento come digitato", p.Testo() + ": " + r.nome + (e ? diverso : std::string(" non importato"))});
+                     continue;
+                   }
+                   ElementoModello el;
+                   el.archivio = clienti ? 'C' : 'A';
+                   el.proprio = true;
+                   el.codice = e->CodiceInt;
+                   el.record = e->NUM_REC;
+                   el.campi = {{1, r.campi.at(1)}, {3, r.campi.at(3)}};
+                   m.anag.elementi[r.nome] = el;
+                   if (!clienti) {
+                     m.codice[r.nome] = r.campi.at(1);
+                     m.giacenza[r.nome] = 0;
+                     m.magaz.magazzino[r.nome] = {{1, 0.0}, {2, 0.0}};
+                   }
+                 }
+                 if (k < fatti.size())
+                   m.rotture.push_back({0, "riferimento per chiave", p.Testo() + ": " + std::to_string(fatti.size()) +
+                                                                         " elementi nuovi, le righe nuove sono " + std::to_string(k)});
                  return true;
                }});
   return v;

@@ -47,5 +47,32 @@ TEST_F(SimulatoreTest, KindsOfCollectionFollowTheirAccountByNumber) {
   EXPECT_EQ(TogliSpazi(DescrizioniConti().at(2)), "Banca Nuova 9");
 }
 
+// Archives imported as another copy of the program exports them, then named by a later invoice:
+// a new item and a new client; a line naming a client the shop has leaves it as it was.
+TEST_F(SimulatoreTest, ImportedElementsAreUsedByLaterDocuments) {
+  const std::vector<Passo> passi = {
+      {"importa dati", {"articoli", "NI1"}},
+      {"importa dati", {"clienti", "QI2", "C1"}},
+      // 2 x 7,50 + 22 % = 18,30, posted to the new client's statement and out of the new item's stock.
+      {"fattura serie", {"FB1", "B", "QI2", "NI1:2@7.5", "estratto"}},
+  };
+  const qorsim::Esito e = Esegui(1, 0, &passi, true);
+  std::string rotture;
+  for (const Rottura& r : e.tutte) rotture += r.invariante + ": " + r.testo + "\n";
+  EXPECT_EQ(rotture, "");
+  ASSERT_EQ(e.passi.size(), passi.size());
+  EXPECT_NEAR(CampoArticolo("NI1", 22), -2, 1e-9);
+  EXPECT_NEAR(CampoArticolo("NI1", 6), 7.5, 1e-9);
+  int rossi = 0;
+  for (ELEM* x = ArchClienti->PE; x; x = x->Psucc) {
+    std::string nome;
+    LeggiCampoElemento(ArchClienti, x, TrovaCampoDef(ArchClienti, 1), nome);
+    if (TogliSpazi(nome) == "Rossi Srl") ++rossi;
+  }
+  EXPECT_EQ(rossi, 1);
+  ASSERT_TRUE(m.anag.elementi.count("QI2"));
+  EXPECT_NEAR(m.anag.elementi["QI2"].saldo, 18.30, 1e-9);
+}
+
 }  // namespace
 }  // namespace Simulatore_test
