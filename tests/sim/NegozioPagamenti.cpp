@@ -302,12 +302,12 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniPagamenti() {
 
   // "tipo di incasso": {kind, account's number | "nuovo", client, the new account's name}: with
   // "nuovo" the account is first added in "Lista conti".
-  v.push_back({"tipo di incasso", 4,
+  v.push_back({"tipo di incasso", 5,
                [this, conti, osserva](Dado& d) -> std::optional<Passo> {
                  osserva();
                  Passo p{"tipo di incasso", {"Bonifico " + std::to_string(m.pagam.prossimoTipo++), "", kClienti[d.Intero(0, 2)].nome}};
                  const std::vector<int> c = conti();
-                 if (m.strum.contiPropri.empty() ? d.Moneta(50) : d.Moneta(20)) {
+                 if (m.strum.contiPropri.empty() ? d.Moneta(70) : d.Moneta(20)) {
                    p.arg[1] = "nuovo";
                    p.arg.push_back("Banca Nuova " + std::to_string(++m.strum.contiDati));
                  } else if (!m.strum.contiPropri.empty() && d.Moneta(60)) {
@@ -399,7 +399,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniPagamenti() {
                }});
 
   // "incasso su conto": {invoice, "saldo"|"quarti:n", way...}.
-  v.push_back({"incasso su conto", 6,
+  v.push_back({"incasso su conto", 9,
                [this, disegnaVia, incasso](Dado& d) -> std::optional<Passo> {
                  // The invoice and the amount as the accounts' own collection draws them.
                  std::optional<Passo> p = incasso ? incasso(d) : std::nullopt;
