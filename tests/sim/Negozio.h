@@ -244,6 +244,7 @@ struct Modello {
   ModelloCorrezioni corr;
   ModelloStrumenti strum;
   ModelloListini listini;
+  ModelloPagamenti pagam;
 };
 
 // --- The fixture: one program and data folder, rebuilt for every run. -------------------------
@@ -335,7 +336,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
                               {"Prezzo 3", 9, 8, true, 14, true},
                               {"Prezzo 4", 9, 9, true, 14, true},
                               {"Prezzo 5", 9, 10, true, 14, true},
-                              {"Tabella Prezzi x Quantità", 8, 72, false, 14, true}});
+                              {"Tabella Prezzi x Quantità", 8, 72, false, 14, true},
+                              // Blank: the lines take the document's VAT; the bulk change writes them.
+                              {"Codice a Barre", 15, 2, false, 14, true},
+                              {"IVA", 4, 5, true, 10, true}});
     a.CodiceRecordMinimo();
     for (const ArticoloIniziale& x : kArticoli) {
       std::vector<std::string> valori(23);
@@ -346,14 +350,15 @@ class SimulatoreTest : public qortest::ArchiviTest {
     }
     ASSERT_TRUE(a.Scrivi());
     ArchArticoli = a.Carica();
-    // After the first three: what a RiBa needs of the debtor, and the balance the statements keep.
+    // After the first three: what a RiBa needs of the debtor, the balance the statements keep and
+    // the kind of collection each client pays with.
     qortest::ArchivioProva c("CLIENTI", AClienti7,
                              {{"Ragione Sociale", 30, 1}, {"Cod", 10, 8}, {"PAg", 8, 38}, {"Indirizzo", 30, 3},
                               {"Città", 20, 4}, {"Provincia", 2, 5}, {"CAP", 5, 6}, {"Banca d'Appoggio", 30, 33},
                               {"Codice ABI", 5, 34}, {"Codice CAB", 5, 35}, {"Partita IVA", 16, 9},
                               {"Saldo", 14, 14, true, 12, true},
                               // The price list the client's documents apply (sim/NegozioListini.cpp).
-                              {"Listino", 2, 21}});
+                              {"Listino", 2, 21}, {"Tipo Incasso", 60, 40}});
     c.CodiceRecord(7);
     for (const ClienteIniziale& x : kClienti) c.ElementoCampi({x.ragione, "", ""}, x.codice);
     for (const AgenteIniziale& x : kAgenti) c.ElementoCampi({x.nome, x.codice, Numero(x.percento)}, x.interno);
@@ -420,6 +425,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     PreparaCorrezioni();
     PreparaStrumenti();
     PreparaListini();
+    PreparaPagamenti();
     ModalDriver::Reset();
   }
 
@@ -522,6 +528,15 @@ class SimulatoreTest : public qortest::ArchiviTest {
   static std::string NomeCliente(int32_t codice) {
     const ClienteIniziale* c = ClienteCodice(codice);
     return c ? c->nome : "";
+  }
+  // The search window, whatever it is opened for, chooses element e alone (the caller keeps and
+  // puts back the search it replaces).
+  static void CercaSolo(ELEM* e) {
+    ApriRicerca = [e](RecArchivio* x, const std::string&, bool, bool, bool, bool, bool, bool) {
+      for (ELEM* y = x->PE; y; y = y->Psucc) y->ValidoSel = y == e;
+      x->PElemtr = e;
+      return true;
+    };
   }
   static const ClienteIniziale& Cliente(const std::string& nome) {
     for (const ClienteIniziale& c : kClienti)
@@ -1162,7 +1177,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
                         &SimulatoreTest::OperazioniAnagrafiche,
                         &SimulatoreTest::OperazioniMagazzini,
                         &SimulatoreTest::OperazioniEsporta, &SimulatoreTest::OperazioniCorrezioni,
-                        &SimulatoreTest::OperazioniStrumenti, &SimulatoreTest::OperazioniListini})
+                        &SimulatoreTest::OperazioniStrumenti, &SimulatoreTest::OperazioniListini,
+                        &SimulatoreTest::OperazioniPagamenti})
       for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
     return v;
   }
@@ -1978,6 +1994,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     InvariantiEsporta(controlla);
     InvariantiCorrezioni(controlla);
     InvariantiStrumenti(controlla);
+    InvariantiPagamenti(controlla);
     return v;
   }
 
@@ -2214,6 +2231,14 @@ class SimulatoreTest : public qortest::ArchiviTest {
   bool VenditaTabellata(const std::string& nome, std::vector<RigaModello> righe);
   bool VenditaKit(const Passo& p);
   bool AnnullaKit(const Passo& p);
+  // "Importa Nuovi Articoli" (nuovi) or "Aggiorna Prezzi/Dati Articoli" of a fixed-column file,
+  // each column (predefined field, first character, length) read, keyed by the item's code; what
+  // the windows said (sim/NegozioPagamenti.cpp).
+  static std::vector<std::string> ImportaDatiArticoli(const std::string& file, bool nuovi,
+                                                      const std::vector<std::tuple<int, int, int>>& colonne);
+  std::vector<Operazione> OperazioniPagamenti();  // kinds of payment and cash accounts (sim/NegozioPagamenti.cpp)
+  void InvariantiPagamenti(const Controlla& controlla);
+  void PreparaPagamenti();
 
   Impostazioni imp;
   Modello m;

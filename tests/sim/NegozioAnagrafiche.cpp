@@ -837,11 +837,7 @@ void SimulatoreTest::InvariantiAnagrafiche(const Controlla& controlla) {
 // the element is gone.
 bool SimulatoreTest::CancellaElemento(RecArchivio* a, ELEM* e) {
   const auto ricerca = ApriRicerca;
-  ApriRicerca = [e](RecArchivio* x, const std::string&, bool, bool, bool, bool, bool, bool) {
-    for (ELEM* y = x->PE; y; y = y->Psucc) y->ValidoSel = y == e;
-    x->PElemtr = e;
-    return true;
-  };
+  CercaSolo(e);
   qortest::Script<TFormInser>([](TFormInser& f) {
     f.BitBtn1.Click();
     if (f.ModalResult == mrNone) f.ModalResult = mrCancel;

@@ -34,9 +34,13 @@ const std::string kRisorse = QOR_RESOURCES_DIR;
 // The cash account the collections and payments go to: "Cassa", the first of Conti.Dat.
 const char* const kCassa = "01";
 
+}  // namespace
+
 // To the cent, a half away from zero; a half that the binary fractions leave a hair short (6,30 x
 // 0,75 = 4,72499...) is still a half, as an amount reckoned by hand is.
 double Cent(double x) { return std::copysign(std::floor(std::fabs(x) * 100 + 0.5 + 1e-6), x) / 100; }
+
+namespace {
 
 // The agent's percent of each item (commissions by item) and of each client (by client).
 struct Percento {
@@ -139,7 +143,10 @@ TDateTime CalcolaERiportaSaldo(RecArchivio* a, ELEM* e, TDateTime data) {
   return proposta;
 }
 
-// The summary of the invoices of year anno and series serie, every one chosen.
+}  // namespace
+
+// The summary of the invoices of year anno and series serie, every one chosen (sim/NegozioPagamenti.cpp
+// too).
 void RiepilogoTutti(int anno, int serie = 0) {
   qortest::Script<TFormRiepDt>([anno, serie](TFormRiepDt& f) {
     f.RadioButton_Tutti.Checked = true;
@@ -198,6 +205,8 @@ void BottoneRiga(TipoDocumento tipo, int32_t numero, TBitBtn TFormRiepil::*botto
   ApriRiepilogo(tipo, 0);
   ModalDriver::Reset();
 }
+
+namespace {
 
 // The collection window as every road fills it: the amount, on the statement, in cash on the first
 // account ("Cassa") with the movement code given, the commission ticked where it is offered.
@@ -1204,11 +1213,7 @@ bool SimulatoreTest::MovimentoLibero(int tipo, const std::string& chi, double im
   ELEM* e = TrovaElementoCodice(a->PE, codice);
   if (!e) return false;
   const auto ricerca = ApriRicerca;
-  ApriRicerca = [e](RecArchivio* x, const std::string&, bool, bool, bool, bool, bool, bool) {
-    for (ELEM* y = x->PE; y; y = y->Psucc) y->ValidoSel = y == e;
-    x->PElemtr = e;
-    return true;
-  };
+  CercaSolo(e);
   // Money received goes to the cash as a receipt, money paid as a payment; a charge to no cash.
   const bool cassa = tipo == 1 ? avere : true;
   qortest::Script<TFormPagDoc>([&](TFormPagDoc& w) {

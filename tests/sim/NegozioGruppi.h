@@ -234,4 +234,27 @@ struct ModelloListini {
   int prossimaFattura = 1, prossimoKit = 1;
 };
 
+// Kinds of collection naming a cash account ("Bonifico 1 [Banca Nuova 1] [E0002]"), in the kinds'
+// table and in a client's record, and the collections made on them and on the tools' cash
+// accounts (sim/NegozioPagamenti.cpp).
+struct TipoIncassoModello {
+  int conto = 0;             // the account's number when the kind was set: the card its money goes to
+  bool proprio = false;      // one of the accounts the tools' roads add (they may be closed)
+  bool chiusoPrima = false;  // that number had been closed before, and then given to a new account
+  bool chiuso = false;       // closed since the kind was set: the kind names no account any more
+};
+struct ModelloPagamenti {
+  std::map<std::string, TipoIncassoModello> tipi;  // by description ("Bonifico 1")
+  std::map<std::string, std::string> delCliente;   // client -> the kind these roads wrote in its record
+  // The rows on each account but "Cassa" (ModelloConti keeps those), by the account's number.
+  std::map<int, std::vector<ModelloConti::RigaCassa>> righe;
+  std::set<int> aperti;  // the tools' accounts open at the last look: one gone from them was closed
+  int prossimoTipo = 1, righeFatte = 0;
+  // The bulk change of the items' codes and barcodes: the runs of codes made ("100", "200", ...)
+  // and the last barcode given (the archive's counter, set at the start).
+  int progressivi = 0;
+  double ultimoCodBar = 0;
+  int importati = 0;  // the new items imported with their VAT codes ("YI1", ...)
+};
+
 }  // namespace Simulatore_test

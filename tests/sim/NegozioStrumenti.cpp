@@ -871,32 +871,10 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
   auto importa = [this, listino](bool nuovi, const std::vector<std::pair<std::string, std::string>>& righe) {
     const std::string file = dati + "listino.txt";
     listino(file, righe);
-    qortest::Script<TFormImportaDati>([&](TFormImportaDati& w) {
-      for (int r = 1; r < w.StringGrid1.RowCount; ++r)
-        for (int c = 2; c < w.StringGrid1.ColCount; ++c) w.StringGrid1.Cells(c, r) = "";
-      w.Edit_File.Text = file;
-      w.RadioGroup_Chiave.ItemIndex = 0;
-      w.CheckBox_Conferma.Checked = false;
-      w.CheckBox_Salta.Checked = false;
-      w.CheckBox_Prefisso.Checked = false;
-      const int c1 = TrovaCampoDef(ArchArticoli, 1), c6 = TrovaCampoDef(ArchArticoli, 6), c3 = TrovaCampoDef(ArchArticoli, 3);
-      for (const auto& [r, da, lung] : std::vector<std::tuple<int, const char*, const char*>>{{c1, "1", "15"}, {c6, "16", "10"}}) {
-        w.StringGrid1.Cells(2, r) = da;
-        w.StringGrid1.Cells(3, r) = lung;
-        w.StringGrid1.Cells(4, r) = "S";
-      }
-      if (nuovi) {
-        // Its description made from its code, as the supplier's file has none.
-        w.StringGrid1.Cells(2, c3) = "1";
-        w.StringGrid1.Cells(3, c3) = "15";
-        w.StringGrid1.Cells(4, c3) = "S";
-      }
-      w.Button_Importa.Click();
-      if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
-    });
-    qortest::Rispondi(true, -1);
-    ApriImportaDatiArticoli(ArchArticoli, nuovi);
-    ModalDriver::Reset();
+    std::vector<std::tuple<int, int, int>> colonne{{1, 1, 15}, {6, 16, 10}};
+    // Its description made from its code, as the supplier's file has none.
+    if (nuovi) colonne.emplace_back(3, 1, 15);
+    ImportaDatiArticoli(file, nuovi, colonne);
   };
   // A price as a supplier writes it: a decimal point, no thousands; "" blank.
   auto comeFornitore = [](double x) {
