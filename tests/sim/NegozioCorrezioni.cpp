@@ -334,7 +334,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCorrezioni() {
                    const ArticoloIniziale& a = kArticoli[d.Intero(0, 3)];
                    cambi += std::string("a=") + a.nome + ":" + QuantitaDecimale(d) + "@" + Numero(a.prezzo) + ";";
                  }
-                 return Passo{"correzione", {nome, cambi, d.Moneta(65) ? "ripubblica" : "cancella"}};
+                 return Passo{"correzione", {nome, cambi, d.Moneta(50) ? "ripubblica" : "cancella"}};
                },
                [this](const Passo& p) { return Correzione(p); }});
   // An invoice saved into another series: B, or D of the credit notes.
@@ -342,7 +342,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCorrezioni() {
                [this, scegli](Dado& d) -> std::optional<Passo> {
                  std::vector<std::string> c;
                  for (const auto& [k, f] : m.fatture)
-                   if (f.serie == 0 && f.anno == AnnoOggi() && k.find('t') == std::string::npos && !f.righe.empty())
+                   if (f.serie == 0 && f.anno == AnnoOggi() && k.find('t') == std::string::npos && !f.differita && !f.righe.empty())
                      c.push_back(k);
                  if (c.empty()) return std::nullopt;
                  return Passo{"copia serie", {scegli(d, c), d.Moneta(60) ? "D" : "B"}};
@@ -445,7 +445,7 @@ bool SimulatoreTest::Correggibile(const std::string& nome) {
   auto it = m.fatture.find(nome);
   if (it == m.fatture.end()) return false;
   const FatturaModello& f = it->second;
-  return f.postata && !f.incassata && !IncassoSu(f) && f.anno == AnnoOggi() && nome.find('t') == std::string::npos &&
+  return f.postata && !f.incassata && !IncassoSu(f) && f.anno == AnnoOggi() && nome.find('t') == std::string::npos && !f.differita &&
          !SaldoChiusoDopo(f.cliente, f.anno) && m.conti.pagate[Chiave(f)] == 0 && !f.righe.empty();
 }
 // The lines of an invoice as the model keeps them; of a credit note, as it holds them.
