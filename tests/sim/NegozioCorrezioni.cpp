@@ -342,7 +342,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCorrezioni() {
                [this, scegli](Dado& d) -> std::optional<Passo> {
                  std::vector<std::string> c;
                  for (const auto& [k, f] : m.fatture)
-                   if (f.serie == 0 && f.anno == AnnoOggi() && k.find('t') == std::string::npos && !f.differita && !f.righe.empty())
+                   if (f.serie == 0 && f.anno == AnnoOggi() && k.find('t') == std::string::npos &&
+                       k.find('x') == std::string::npos && !f.differita && !f.righe.empty())
                      c.push_back(k);
                  if (c.empty()) return std::nullopt;
                  return Passo{"copia serie", {scegli(d, c), d.Moneta(60) ? "D" : "B"}};
@@ -445,7 +446,10 @@ bool SimulatoreTest::Correggibile(const std::string& nome) {
   auto it = m.fatture.find(nome);
   if (it == m.fatture.end()) return false;
   const FatturaModello& f = it->second;
-  return f.postata && !f.incassata && !IncassoSu(f) && f.anno == AnnoOggi() && nome.find('t') == std::string::npos && !f.differita &&
+  // Not one made from another document (by a transfer, "t", or saved into another kind, "x"): it
+  // keeps its sources' header discounts, which the detail window's totals leave out.
+  return f.postata && !f.incassata && !IncassoSu(f) && f.anno == AnnoOggi() && nome.find('t') == std::string::npos &&
+         nome.find('x') == std::string::npos && !f.differita &&
          !SaldoChiusoDopo(f.cliente, f.anno) && m.conti.pagate[Chiave(f)] == 0 && !f.righe.empty();
 }
 // The lines of an invoice as the model keeps them; of a credit note, as it holds them.

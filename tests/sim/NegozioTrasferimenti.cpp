@@ -399,16 +399,20 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniTrasferimenti(
   // A quote, order or delivery note of this year saved into another kind.
   v.push_back({"salva su altro", 4,
                [this](Dado& d) -> std::optional<Passo> {
-                 std::vector<std::string> c;
+                 // The kind first, among those with a document of this year, so that the few
+                 // quotes are drawn as often as the many orders and notes.
+                 std::map<TipoDocumento, std::vector<std::string>> per;
                  for (const auto& [k, o] : m.ordini)
-                   if (o.anno == AnnoOggi()) c.push_back(k);
+                   if (o.anno == AnnoOggi()) per[3].push_back(k);
                  for (const auto& [k, q] : m.preventivi)
-                   if (q.anno == AnnoOggi()) c.push_back(k);
+                   if (q.anno == AnnoOggi()) per[4].push_back(k);
                  for (const auto& [k, dd] : m.ddt)
-                   if (dd.anno == AnnoOggi()) c.push_back(k);
-                 if (c.empty()) return std::nullopt;
-                 const std::string nome = Scegli(d, c);
-                 const TipoDocumento tipo = m.ordini.count(nome) ? 3 : m.preventivi.count(nome) ? 4 : 2;
+                   if (dd.anno == AnnoOggi()) per[2].push_back(k);
+                 if (per.empty()) return std::nullopt;
+                 auto it = per.begin();
+                 std::advance(it, d.Intero(0, static_cast<int>(per.size()) - 1));
+                 const TipoDocumento tipo = it->first;
+                 const std::string nome = Scegli(d, it->second);
                  const auto mete = NegozioTrasferimenti::Destinazioni(tipo);
                  return Passo{"salva su altro",
                               {nome, std::to_string(mete[static_cast<size_t>(d.Intero(0, static_cast<int>(mete.size()) - 1))])}};
