@@ -247,7 +247,6 @@ struct Modello {
   ModelloEsporta esporta;
   ModelloCorrezioni corr;
   ModelloStrumenti strum;
-  ModelloTrasferimenti trasf;
 };
 
 // --- The fixture: one program and data folder, rebuilt for every run. -------------------------

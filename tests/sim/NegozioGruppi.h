@@ -213,10 +213,4 @@ struct ModelloStrumenti {
   int configurazioni = 0;
 };
 
-// Invoices made by a transfer and deleted, documents saved into another kind, delivery notes
-// posted to stock and invoiced by a typed deferred invoice (sim/NegozioTrasferimenti.cpp).
-struct ModelloTrasferimenti {
-  int copie = 0;  // documents saved into another kind so far: the next is the n+1-th
-};
-
 }  // namespace Simulatore_test

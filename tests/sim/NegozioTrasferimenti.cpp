@@ -25,6 +25,9 @@
 // memorizzato = registrato" (a copy's stored totals are those its source's window showed) and
 // "annullamento esatto" (a transfer followed by the deletion of what it made leaves its sources
 // as they were: open, unmarked).
+//
+// The model is the documents' own (sim/Negozio.h): a note knows whether it was posted to stock and
+// which invoice took it, an invoice whether it is deferred.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -314,7 +317,6 @@ bool SimulatoreTest::SalvaSuAltro(const Passo& p) {
   if (TotaliMemorizzati(dopo) != TotaliMemorizzati(prima) || dopo.righe.size() != prima.righe.size() ||
       dopo.chiave.Incassato != prima.chiave.Incassato || dopo.chiave.Aggiornamenti != prima.chiave.Aggiornamenti)
     m.rotture.push_back({0, "documento aperto e lasciato", chi + ": il documento di partenza è cambiato"});
-  ++m.trasf.copie;
   const std::vector<RigaModello> righe = RigheLette(c);
   const std::string copia = std::string(destinazione == 1 ? "F" : destinazione == 2 ? "D" : "O") +
                             std::to_string(atteso) + "x" + DiAnno(AnnoOggi());
