@@ -2190,6 +2190,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
   std::vector<RigaModello> RigheCorreggibili(const std::string& nome);
   bool Correzione(const Passo& p);
   bool CopiaSerie(const Passo& p);
+  // Invoice f's copy n in series serie of this year, as its read l holds it, into the model: an
+  // ordinary invoice not yet posted, or a credit note (series D) posted at once.
+  void CopiaInSerie(const std::string& nome, const FatturaModello& f, int32_t n, int serie, const Letto& l);
   void DatiDiSistema(const std::string& cosa, const std::function<void(TFormDatSys&)>& cambia);
   void PrezziIvaCompresa(bool si);
   bool Decimali(const Passo& p);

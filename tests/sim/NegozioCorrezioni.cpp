@@ -745,7 +745,6 @@ bool SimulatoreTest::CopiaSerie(const Passo& p) {
   if (it == m.fatture.end() || it->second.serie != 0 || it->second.anno != AnnoOggi()) return false;
   const FatturaModello f = it->second;
   const int serie = CalcolaIndiceBollettario(p.arg[1]);
-  const bool nota = serie == kSerieNote;
   const int32_t atteso = UltimoNumero(1, serie) + 1;
   std::string mostrato;
   ModalDriver::Script("TFormMfat3", [this, &mostrato](TForm& w) {
@@ -779,9 +778,16 @@ bool SimulatoreTest::CopiaSerie(const Passo& p) {
   if (TotaliMemorizzati(l) != mostrato)
     m.rotture.push_back({0, "mostrato = memorizzato = registrato",
                          chi + ": il dettaglio mostrava " + mostrato + ", salvati " + TotaliMemorizzati(l)});
+  CopiaInSerie("F" + std::string(p.arg[1]) + std::to_string(atteso) + "k" + DiAnno(AnnoOggi()), f, atteso, serie, l);
+  return true;
+}
+
+void SimulatoreTest::CopiaInSerie(const std::string& nome, const FatturaModello& f, int32_t atteso, int serie,
+                                  const Letto& l) {
+  using namespace NegozioCorrezioni;
+  const bool nota = serie == kSerieNote;
   int32_t& prossimo = m.anag.prossimo[std::to_string(1) + CalcolaLetteraBollettario(serie) + std::to_string(AnnoOggi())];
   prossimo = std::max(prossimo, atteso + 1);
-  const std::string nome = "F" + std::string(p.arg[1]) + std::to_string(atteso) + "k" + DiAnno(AnnoOggi());
   if (!nota) {
     // An ordinary invoice among the other roads' ones, not yet posted.
     FatturaModello c = f;
@@ -793,7 +799,7 @@ bool SimulatoreTest::CopiaSerie(const Passo& p) {
     c.totale = l.testata.TotaleDocumento;
     c.imponibile = l.testata.TotaleImponibile;
     m.fatture[nome] = c;
-    return true;
+    return;
   }
   // A credit note: posted at once, it gives the goods and the amount back.
   const uint8_t fatti = RegistraStampa(atteso, AnnoOggi(), true, serie);
@@ -807,7 +813,6 @@ bool SimulatoreTest::CopiaSerie(const Passo& p) {
     for (const RigaModello& r : f.righe) m.giacenza[r.articolo] += r.quantita;
   if (n.registrata) m.conti.saldo[f.cliente] -= n.totale;
   m.corr.note[nome] = n;
-  return true;
 }
 
 // "Dati di Sistema", "Modifica", what cambia does, "OK": no stored document may change.

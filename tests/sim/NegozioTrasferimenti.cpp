@@ -15,9 +15,11 @@
 // notes are open again, and a later transfer invoices them once more.
 // "salva su altro": a document of this year opened in the detail window and saved into another
 // kind ("Salva su altro ...", the kind chosen in "Esporta Documento"): a quote as an order or an
-// invoice, an order as an invoice or a delivery note, a delivery note as an invoice. The source
-// stays as it was; the copy takes its lines and joins the other roads' documents: an invoice or a
-// note is posted at once by its print, an order commits its goods.
+// invoice, an order as an invoice or a delivery note, a delivery note as an invoice, an invoice as
+// a credit note (the invoices' series D). The source stays as it was; the copy takes its lines and
+// joins the other roads' documents: an invoice or a note is posted at once by its print, an order
+// commits its goods, a credit note is posted at once as the copy into series D by "Salva su altro
+// Bollettario" is.
 //
 // The invariants read what these roads write where they already read the same: the stock and its
 // rebuilds, the transfers' values, the committed quantities, the inventory's computation (a posted
@@ -49,15 +51,24 @@ std::string Scegli(Dado& d, const std::vector<std::string>& v) {
   return v[static_cast<size_t>(d.Intero(0, static_cast<int>(v.size()) - 1))];
 }
 
-// The kinds a document may be saved into from its own: quote -> order or invoice, order ->
-// invoice or delivery note, delivery note -> invoice.
-std::vector<TipoDocumento> Destinazioni(TipoDocumento tipo) {
+// Where a document may be saved from its own kind, as a step names it (the kind, and the series
+// when it is not A): quote -> order or invoice, order -> invoice or delivery note, delivery note
+// -> invoice, invoice -> credit note (the invoices' series D, whose documents are credit notes).
+std::vector<std::string> Destinazioni(TipoDocumento tipo) {
   switch (tipo) {
-    case 4: return {3, 1};
-    case 3: return {1, 2};
-    case 2: return {1};
+    case 4: return {"3", "1"};
+    case 3: return {"1", "2"};
+    case 2: return {"1"};
+    case 1: return {"1D"};
     default: return {};
   }
+}
+
+// A typed invoice of year anno, as the copy into another series takes them: series A, not made
+// from another document ("t", "x"), not deferred, with its lines.
+bool Copiabile(const std::string& nome, const FatturaModello& f, int anno) {
+  return f.serie == 0 && f.anno == anno && nome.find('t') == std::string::npos && nome.find('x') == std::string::npos &&
+         !f.differita && !f.righe.empty();
 }
 
 }  // namespace NegozioTrasferimenti
@@ -266,6 +277,7 @@ bool SimulatoreTest::SalvaSuAltro(const Passo& p) {
   if (p.arg.size() < 2) return false;
   const std::string& nome = p.arg[0];
   const TipoDocumento destinazione = std::stoi(p.arg[1]);
+  const int serieCopia = p.arg[1].size() > 1 ? CalcolaIndiceBollettario(p.arg[1].substr(1)) : 0;
   TipoDocumento tipo = 0;
   int32_t numero = 0;
   int anno = 0, serie = 0;
@@ -276,15 +288,18 @@ bool SimulatoreTest::SalvaSuAltro(const Passo& p) {
     tipo = 4, numero = q->second.numero, anno = q->second.anno, cliente = q->second.cliente;
   } else if (auto dd = m.ddt.find(nome); dd != m.ddt.end()) {
     tipo = 2, numero = dd->second.numero, anno = dd->second.anno, serie = dd->second.serie, cliente = dd->second.cliente;
+  } else if (auto f = m.fatture.find(nome);
+             f != m.fatture.end() && NegozioTrasferimenti::Copiabile(nome, f->second, AnnoOggi())) {
+    tipo = 1, numero = f->second.numero, anno = f->second.anno, cliente = f->second.cliente;
   } else {
     return false;
   }
   if (anno != AnnoOggi()) return false;
   const auto mete = NegozioTrasferimenti::Destinazioni(tipo);
-  if (std::find(mete.begin(), mete.end(), destinazione) == mete.end()) return false;
+  if (std::find(mete.begin(), mete.end(), p.arg[1]) == mete.end()) return false;
   const Letto prima = Leggi(tipo, numero, anno, serie);
   if (!prima.esiste) return false;
-  const int32_t atteso = UltimoNumero(destinazione) + 1;
+  const int32_t atteso = UltimoNumero(destinazione, serieCopia) + 1;
   std::string mostrato;
   ModalDriver::Script("TFormMfat3", [this, &mostrato](TForm& w) {
     TFormMfat3& d = dynamic_cast<TFormMfat3&>(w);
@@ -297,16 +312,16 @@ bool SimulatoreTest::SalvaSuAltro(const Passo& p) {
     d.SalvaAltro1->Click();
   });
   ModalDriver::Script("TFormMfat3", [](TForm& w) { dynamic_cast<TFormMfat3&>(w).BtnAnnulla.Click(); });
-  qortest::Script<TFormExpDoc>([destinazione](TFormExpDoc& e) {
+  qortest::Script<TFormExpDoc>([destinazione, serieCopia](TFormExpDoc& e) {
     e.RadioGroup_Tp12345.ItemIndex = static_cast<int>(destinazione) - 1;
-    e.RadioGroup_boll.ItemIndex = 0;
+    e.RadioGroup_boll.ItemIndex = serieCopia;
     e.BitBtn1.Click();
   });
   qortest::Rispondi(true, -1);
   const bool salvato = ApriEsistente(tipo, serie, anno, numero);
   const std::string chi = nome + " salvato come tipo " + p.arg[1] + " (N. " + std::to_string(atteso) + ")";
   if (!salvato) return NonFatto(chi + ": non salvato");
-  const Letto c = Leggi(destinazione, atteso);
+  const Letto c = Leggi(destinazione, atteso, 0, serieCopia);
   if (!c.esiste || NomeCliente(c.testata.CodiceDestinatario) != cliente) return NonFatto(chi + ": la copia non c'è");
   if (TotaliMemorizzati(c) != mostrato)
     m.rotture.push_back({0, "mostrato = memorizzato = registrato",
@@ -317,6 +332,11 @@ bool SimulatoreTest::SalvaSuAltro(const Passo& p) {
   if (TotaliMemorizzati(dopo) != TotaliMemorizzati(prima) || dopo.righe.size() != prima.righe.size() ||
       dopo.chiave.Incassato != prima.chiave.Incassato || dopo.chiave.Aggiornamenti != prima.chiave.Aggiornamenti)
     m.rotture.push_back({0, "documento aperto e lasciato", chi + ": il documento di partenza è cambiato"});
+  if (serieCopia != 0) {  // an invoice's credit note, as the copy into its series by "Salva su altro Bollettario"
+    CopiaInSerie("F" + LetteraSerie(serieCopia) + std::to_string(atteso) + "x" + DiAnno(AnnoOggi()), m.fatture[nome],
+                 atteso, serieCopia, c);
+    return true;
+  }
   const std::vector<RigaModello> righe = RigheLette(c);
   const std::string copia = std::string(destinazione == 1 ? "F" : destinazione == 2 ? "D" : "O") +
                             std::to_string(atteso) + "x" + DiAnno(AnnoOggi());
@@ -410,14 +430,16 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniTrasferimenti(
                    if (q.anno == AnnoOggi()) per[4].push_back(k);
                  for (const auto& [k, dd] : m.ddt)
                    if (dd.anno == AnnoOggi()) per[2].push_back(k);
+                 // A typed invoice, as the copy into another series takes them.
+                 for (const auto& [k, f] : m.fatture)
+                   if (NegozioTrasferimenti::Copiabile(k, f, AnnoOggi())) per[1].push_back(k);
                  if (per.empty()) return std::nullopt;
                  auto it = per.begin();
                  std::advance(it, d.Intero(0, static_cast<int>(per.size()) - 1));
                  const TipoDocumento tipo = it->first;
                  const std::string nome = Scegli(d, it->second);
                  const auto mete = NegozioTrasferimenti::Destinazioni(tipo);
-                 return Passo{"salva su altro",
-                              {nome, std::to_string(mete[static_cast<size_t>(d.Intero(0, static_cast<int>(mete.size()) - 1))])}};
+                 return Passo{"salva su altro", {nome, Scegli(d, mete)}};
                },
                [this](const Passo& p) { return SalvaSuAltro(p); }});
   return v;
