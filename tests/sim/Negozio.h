@@ -196,6 +196,8 @@ struct DdtModello {
   double totale = 0, imponibile = 0;  // as the program showed them when it was saved
   bool fatturato = false;
   std::vector<std::string> ordini;  // the orders it delivers (by name)
+  bool scaricato = false;  // posted to stock by its print ("Magazzino"): its invoice is a deferred one
+  std::string fattura;     // the invoice that took it (by name), while it is invoiced
 };
 struct FatturaModello {
   int32_t numero = 0;
@@ -207,6 +209,9 @@ struct FatturaModello {
   bool postata = false;  // its warehouse posting done
   bool incassata = false;
   std::vector<RigaModello> righe;
+  // A deferred invoice (sub-type 10): its goods left with their delivery notes, so its posting
+  // writes the journal and moves no stock.
+  bool differita = false;
 };
 struct Modello {
   std::map<std::string, std::string> codice;  // item name -> its code now
@@ -810,6 +815,23 @@ class SimulatoreTest : public qortest::ArchiviTest {
     return salvato ? numeroNuovo_ : 0;
   }
 
+  // A stored document of kind tipo opened for change in the entry window, at its header (passo 1)
+  // or detail (3) window, whose scripts the road has set: whether it was saved. Series A of this
+  // year is current again afterwards.
+  bool ApriEsistente(TipoDocumento tipo, int serie, int anno, int32_t numero, int passo = 3) {
+    DocAttivo.TipoDocAttivo = tipo;
+    ImpostaBollettario(serie);
+    DocAttivo.AnnoLavoro = anno;
+    DocAttivo.NumDocAttivo = numero;
+    StatoTestata.DocumentoInModifica = true;
+    const bool salvato = ApriDettaglioDocumento(tipo, passo, 0, true, true, false, true, false);
+    ModalDriver::Reset();
+    DocAttivo.TipoDocAttivo = tipo;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+    return salvato;
+  }
+
   std::vector<RigaModello> RigheCasuali(Dado& d, int massimo) {
     std::vector<RigaModello> v;
     const int n = d.Intero(1, massimo);
@@ -1041,7 +1063,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
                    const Letto l = Leggi(1, it->second.numero, it->second.anno, it->second.serie);
                    if (!(l.testata.Aggiornamenti & 1)) return NonFatto("\"Stampa\" non ha scaricato la fattura dal magazzino");
                    it->second.postata = true;
-                   for (const RigaModello& r : it->second.righe) m.giacenza[r.articolo] -= r.quantita;
+                   if (!it->second.differita)
+                     for (const RigaModello& r : it->second.righe) m.giacenza[r.articolo] -= r.quantita;
                    return true;
                  }});
     // A sale at the counter posted with "Aggiorna".
@@ -1164,8 +1187,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
     v.push_back({"annulla", 3,
                  [this](Dado& d) -> std::optional<Passo> {
                    std::vector<std::string> v;
+                   // A deferred invoice, whose notes its deletion opens again, is the transfers' road's.
                    for (const auto& [k, f] : m.fatture)
-                     if (f.postata && !f.incassata && k.find('t') == std::string::npos && !IncassoSu(f) &&
+                     if (f.postata && !f.incassata && k.find('t') == std::string::npos && !f.differita && !IncassoSu(f) &&
                          !SaldoChiusoDopo(f.cliente, f.anno))
                        v.push_back(k);
                    if (v.empty()) return std::nullopt;
@@ -1178,7 +1202,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
                         &SimulatoreTest::OperazioniMagazzini,
                         &SimulatoreTest::OperazioniEsporta, &SimulatoreTest::OperazioniCorrezioni,
                         &SimulatoreTest::OperazioniStrumenti, &SimulatoreTest::OperazioniListini,
-                        &SimulatoreTest::OperazioniPagamenti})
+                        &SimulatoreTest::OperazioniPagamenti, &SimulatoreTest::OperazioniTrasferimenti})
       for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
     return v;
   }
@@ -1291,6 +1315,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     f.agente = TogliSpazi(l.testata.Risposte[3]);
     f.postata = (l.testata.Aggiornamenti & 1) != 0;
     f.righe = RigheLette(l);
+    f.differita = l.testata.SottoTipo == 10;
     return m.fatture["F" + LetteraSerie(serie) + std::to_string(n) + "t" + DiAnno(f.anno)] = f;
   }
   // What lines bill before any discount: the simulator's own sum.
@@ -1664,11 +1689,15 @@ class SimulatoreTest : public qortest::ArchiviTest {
         tolleranza[dd.cliente] += tolleranza[dd.cliente] == 0 ? 0.02 : 0.01;
     }
     std::map<std::string, double> fatturato;
+    std::map<std::string, std::string> fatturaCliente;  // one invoice per client: the transfer groups by recipient
     for (int32_t n : fatte) {
       const FatturaModello& f = FatturaFatta(n, serie);
       fatturato[f.cliente] += f.imponibile;
       totaliFatture[f.cliente] += f.totale;
+      fatturaCliente[f.cliente] = "F" + LetteraSerie(serie) + std::to_string(n) + "t" + DiAnno(f.anno);
     }
+    for (const std::string& k : note)
+      if (m.ddt[k].fatturato) m.ddt[k].fattura = fatturaCliente[m.ddt[k].cliente];
     // Both ways: an invoice made for a client none of whose notes the transfer marked is a break too.
     for (const auto& [cliente, fatto] : fatturato) attese.emplace(cliente, 0.0);
     for (const auto& [cliente, totale] : attese)
@@ -2203,6 +2232,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
   std::vector<RigaModello> RigheCorreggibili(const std::string& nome);
   bool Correzione(const Passo& p);
   bool CopiaSerie(const Passo& p);
+  // Invoice f's copy n in series serie of this year, as its read l holds it, into the model: an
+  // ordinary invoice not yet posted, or a credit note (series D) posted at once.
+  void CopiaInSerie(const std::string& nome, const FatturaModello& f, int32_t n, int serie, const Letto& l);
   void DatiDiSistema(const std::string& cosa, const std::function<void(TFormDatSys&)>& cambia);
   void PrezziIvaCompresa(bool si);
   bool Decimali(const Passo& p);
@@ -2239,6 +2271,17 @@ class SimulatoreTest : public qortest::ArchiviTest {
   std::vector<Operazione> OperazioniPagamenti();  // kinds of payment and cash accounts (sim/NegozioPagamenti.cpp)
   void InvariantiPagamenti(const Controlla& controlla);
   void PreparaPagamenti();
+  // Transfers undone, copies into other kinds, notes posted and invoiced by a typed deferred
+  // invoice (sim/NegozioTrasferimenti.cpp).
+  std::vector<Operazione> OperazioniTrasferimenti();
+  bool CancellaTrasferita(const Passo& p);
+  bool SalvaSuAltro(const Passo& p);
+  bool DdtScaricato(const Passo& p);
+  bool FatturaDifferita(const Passo& p);
+  // Invoice n of this year, series A, posted to the warehouse by its print, as the model takes it.
+  FatturaModello PostaFattura(int32_t numero, const std::string& cliente);
+  // A delivery note of this year posted to stock by its print ("Magazzino"): its posting bits.
+  uint8_t ScaricaDdt(int32_t numero, int serie = 0);
 
   Impostazioni imp;
   Modello m;

@@ -475,7 +475,9 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
     const uint8_t fatti = RegistraStampa(f.numero, f.anno, magazzino, f.serie);
     if (magazzino && (fatti & 1)) {
       f.postata = true;
-      for (const RigaModello& r : f.righe) m.giacenza[r.articolo] -= r.quantita;
+      // A deferred invoice's goods left with their delivery notes.
+      if (!f.differita)
+        for (const RigaModello& r : f.righe) m.giacenza[r.articolo] -= r.quantita;
     }
     // The statement and due dates posted: what the header shows as the posting's bits.
     if (fatti & 2) {

@@ -167,7 +167,9 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCopie() {
                    stampaDaFinestra(f.numero, f.anno);
                    if (Leggi(1, f.numero, f.anno).testata.Aggiornamenti & 1) {
                      f.postata = true;
-                     for (const RigaModello& r : f.righe) m.giacenza[r.articolo] -= r.quantita;
+                     // A deferred invoice's goods left with their delivery notes.
+                     if (!f.differita)
+                       for (const RigaModello& r : f.righe) m.giacenza[r.articolo] -= r.quantita;
                    }
                  } else {
                    qortest::UtenteConAccessi({{area, lettera}});

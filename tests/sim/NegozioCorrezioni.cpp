@@ -334,7 +334,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCorrezioni() {
                    const ArticoloIniziale& a = kArticoli[d.Intero(0, 3)];
                    cambi += std::string("a=") + a.nome + ":" + QuantitaDecimale(d) + "@" + Numero(a.prezzo) + ";";
                  }
-                 return Passo{"correzione", {nome, cambi, d.Moneta(65) ? "ripubblica" : "cancella"}};
+                 return Passo{"correzione", {nome, cambi, d.Moneta(50) ? "ripubblica" : "cancella"}};
                },
                [this](const Passo& p) { return Correzione(p); }});
   // An invoice saved into another series: B, or D of the credit notes.
@@ -342,7 +342,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCorrezioni() {
                [this, scegli](Dado& d) -> std::optional<Passo> {
                  std::vector<std::string> c;
                  for (const auto& [k, f] : m.fatture)
-                   if (f.serie == 0 && f.anno == AnnoOggi() && k.find('t') == std::string::npos && !f.righe.empty())
+                   if (f.serie == 0 && f.anno == AnnoOggi() && k.find('t') == std::string::npos &&
+                       k.find('x') == std::string::npos && !f.differita && !f.righe.empty())
                      c.push_back(k);
                  if (c.empty()) return std::nullopt;
                  return Passo{"copia serie", {scegli(d, c), d.Moneta(60) ? "D" : "B"}};
@@ -445,7 +446,10 @@ bool SimulatoreTest::Correggibile(const std::string& nome) {
   auto it = m.fatture.find(nome);
   if (it == m.fatture.end()) return false;
   const FatturaModello& f = it->second;
+  // Not one made from another document (by a transfer, "t", or saved into another kind, "x"): it
+  // keeps its sources' header discounts, which the detail window's totals leave out.
   return f.postata && !f.incassata && !IncassoSu(f) && f.anno == AnnoOggi() && nome.find('t') == std::string::npos &&
+         nome.find('x') == std::string::npos && !f.differita &&
          !SaldoChiusoDopo(f.cliente, f.anno) && m.conti.pagate[Chiave(f)] == 0 && !f.righe.empty();
 }
 // The lines of an invoice as the model keeps them; of a credit note, as it holds them.
@@ -741,7 +745,6 @@ bool SimulatoreTest::CopiaSerie(const Passo& p) {
   if (it == m.fatture.end() || it->second.serie != 0 || it->second.anno != AnnoOggi()) return false;
   const FatturaModello f = it->second;
   const int serie = CalcolaIndiceBollettario(p.arg[1]);
-  const bool nota = serie == kSerieNote;
   const int32_t atteso = UltimoNumero(1, serie) + 1;
   std::string mostrato;
   ModalDriver::Script("TFormMfat3", [this, &mostrato](TForm& w) {
@@ -775,9 +778,16 @@ bool SimulatoreTest::CopiaSerie(const Passo& p) {
   if (TotaliMemorizzati(l) != mostrato)
     m.rotture.push_back({0, "mostrato = memorizzato = registrato",
                          chi + ": il dettaglio mostrava " + mostrato + ", salvati " + TotaliMemorizzati(l)});
+  CopiaInSerie("F" + std::string(p.arg[1]) + std::to_string(atteso) + "k" + DiAnno(AnnoOggi()), f, atteso, serie, l);
+  return true;
+}
+
+void SimulatoreTest::CopiaInSerie(const std::string& nome, const FatturaModello& f, int32_t atteso, int serie,
+                                  const Letto& l) {
+  using namespace NegozioCorrezioni;
+  const bool nota = serie == kSerieNote;
   int32_t& prossimo = m.anag.prossimo[std::to_string(1) + CalcolaLetteraBollettario(serie) + std::to_string(AnnoOggi())];
   prossimo = std::max(prossimo, atteso + 1);
-  const std::string nome = "F" + std::string(p.arg[1]) + std::to_string(atteso) + "k" + DiAnno(AnnoOggi());
   if (!nota) {
     // An ordinary invoice among the other roads' ones, not yet posted.
     FatturaModello c = f;
@@ -789,7 +799,7 @@ bool SimulatoreTest::CopiaSerie(const Passo& p) {
     c.totale = l.testata.TotaleDocumento;
     c.imponibile = l.testata.TotaleImponibile;
     m.fatture[nome] = c;
-    return true;
+    return;
   }
   // A credit note: posted at once, it gives the goods and the amount back.
   const uint8_t fatti = RegistraStampa(atteso, AnnoOggi(), true, serie);
@@ -803,7 +813,6 @@ bool SimulatoreTest::CopiaSerie(const Passo& p) {
     for (const RigaModello& r : f.righe) m.giacenza[r.articolo] += r.quantita;
   if (n.registrata) m.conti.saldo[f.cliente] -= n.totale;
   m.corr.note[nome] = n;
-  return true;
 }
 
 // "Dati di Sistema", "Modifica", what cambia does, "OK": no stored document may change.

@@ -407,10 +407,18 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
   //
   // The realignment asks first that no delivery note posted to stock waits for its invoice (its
   // goods are in the store and not yet in the journal, which the invoice writes): the shop runs it
-  // when its suppliers' notes are invoiced (the shop's own notes do not move stock here).
+  // when its suppliers' notes are invoiced, its own notes posted to stock have their deferred
+  // invoice posted, and no note of its own waits to be posted after its deferred invoice.
   auto ddtAperti = [this] {
     for (const auto& [k, dd] : m.mag.ddt)
       if (!dd.fatturato) return true;
+    for (const auto& [k, dd] : m.ddt) {
+      auto f = m.fatture.find(dd.fattura);
+      const bool fattura = dd.fatturato && f != m.fatture.end();
+      if (dd.scaricato && !(fattura && f->second.postata)) return true;
+      // Not posted, in a posted deferred invoice: its goods are in the store and out of the journal.
+      if (!dd.scaricato && fattura && f->second.differita && f->second.postata) return true;
+    }
     return false;
   };
   v.push_back({"riallinea", 2,
@@ -554,10 +562,10 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
   if (due) {
     // The model: what was loaded into, sold from and moved between the warehouses by name.
     // The invoices posted take their lines from the warehouses they name (until one is cancelled
-    // and leaves the model).
+    // and leaves the model); a deferred invoice's goods left with their notes.
     std::map<std::string, std::map<int, double>> fatturato;
     for (const auto& [k, f] : m.fatture)
-      if (f.postata)
+      if (f.postata && !f.differita)
         for (const RigaModello& r : f.righe) fatturato[r.articolo][r.magazzino] += r.quantita;
     controlla("giacenza per magazzino (modello)", [&]() -> std::optional<Rottura> {
       for (const auto& [nome, codice] : m.codice)
@@ -575,7 +583,7 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
     // own lines named, item by item (the notes of the other roads name none).
     controlla("magazzino delle righe trasferite", [&]() -> std::optional<Rottura> {
       for (const auto& [k, dd] : m.ddt)
-        if (dd.fatturato && g.noteContate.insert(k).second)
+        if (dd.fatturato && !dd.fattura.empty() && g.noteContate.insert(k).second)
           for (const auto& [chiave, q] : g.righe[k]) g.dalleNote[chiave] += q;
       for (const auto& [k, f] : m.fatture)
         if (k.find('t') != std::string::npos && g.fattureContate.insert(k).second)
@@ -749,6 +757,25 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
     for (const auto& [k, dd] : m.mag.ddt)
       if (!dd.fatturato)
         for (const RigaModello& r : RigheLette(Leggi(6, dd.numero, dd.anno))) inAttesaTutti[r.articolo] += r.quantita;
+  // A customer's note posted to stock took its goods out before the journal knows of them: its
+  // deferred invoice writes the sale when it is posted. A note of an earlier year is in this
+  // year's journal only as the turn carried it: out of it when an invoice of its own year had
+  // already taken it, in it (as the goods still there) when it was open at the turn.
+  // And the reverse: a note not posted that a deferred invoice took (with posted ones of its
+  // client, the transfer makes the invoice deferred and says to post the others), whose sale that
+  // invoice's posting wrote in this year's journal while its goods are still in the store.
+  if (!due)
+    for (const auto& [k, dd] : m.ddt) {
+      auto f = m.fatture.find(dd.fattura);
+      const bool fattura = dd.fatturato && f != m.fatture.end();
+      if (!dd.scaricato) {
+        if (fattura && f->second.differita && f->second.postata && f->second.anno == anno)
+          for (const RigaModello& r : RigheLette(Leggi(2, dd.numero, dd.anno, dd.serie))) inAttesaTutti[r.articolo] += r.quantita;
+        continue;
+      }
+      if (fattura && (f->second.postata || (dd.anno < anno && f->second.anno < anno))) continue;
+      for (const RigaModello& r : RigheLette(Leggi(2, dd.numero, dd.anno, dd.serie))) inAttesaTutti[r.articolo] -= r.quantita;
+    }
   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   auto rifatta = [&](int y, const std::string& chiave) {
     const auto& r = rifai();

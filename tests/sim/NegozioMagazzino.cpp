@@ -206,7 +206,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzino() {
   // The purchase delivery notes not invoiced yet transferred into (deferred) purchase invoices,
   // which are posted: their goods came with the notes, the stock stays; the invoices carry the
   // notes' taxable amounts.
-  v.push_back({"fatture da DdT fornitore", 2,
+  v.push_back({"fatture da DdT fornitore", 8,
                [&g](Dado&) -> std::optional<Passo> {
                  for (const auto& [k, dd] : g.ddt)
                    if (!dd.fatturato) return Passo{"fatture da DdT fornitore", {"FF" + std::to_string(g.prossimaFattura)}};

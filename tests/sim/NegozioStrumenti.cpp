@@ -1015,7 +1015,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                }});
 
   // "cancella ec": {client, "fino"|"da", first day (yyyymmdd, "da" only), last day, "riporta"|"no"}.
-  v.push_back({"cancella ec", 9,
+  v.push_back({"cancella ec", 18,
                [this](Dado& d) -> std::optional<Passo> {
                  if (AnnoOggi() <= kAnno) return std::nullopt;
                  std::vector<std::string> chi;
