@@ -407,13 +407,7 @@ bool RegistraMovimentoLibero(TFormPagDoc& f) {
   if (!reg.Conferma()) return false;  // told, and undone whole
   if (f.Archivio && elem) {
     f.Archivio->PElemtr = elem;
-    if (f.Archivio->DAT.NcIncPag > 0) {
-      const int n = TrovaCampoDef(f.Archivio, f.Archivio->DAT.NcIncPag);
-      std::string campo;
-      if (n > 0) LeggiCampoElemento(f.Archivio, elem, n, campo);
-      if (n > 0 && TogliSpazi(campo).empty() && !TogliSpazi(f.Righe.UltimoTipo).empty())
-        ScriviCampoElemento(f.Archivio, elem, n, f.Righe.UltimoTipo);
-    }
+    RicordaTipoElemento(f.Archivio, elem, f.Righe.UltimoTipo);
   }
   return true;
 }

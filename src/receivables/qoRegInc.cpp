@@ -31,6 +31,7 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
+#include "receivables/qoTipiPag.h"
 
 const char* const kScadenzeComeErano = "Le scadenze non sono state aperte e restano come erano.";
 std::string AvvisoAnnullaIncasso(bool clienti, bool primaNota, bool estratto) {
@@ -462,14 +463,7 @@ bool RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
     if (!perDocumento) S += " " + TestataDoc.TestoPagamento + " " + C;
     ELEM* elem = TrovaElementoCodice(r.Archivio->PE, TestataDoc.CodiceDestinatario);
     r.Archivio->PElemtr = elem;
-    if (elem && r.Archivio->DAT.NcIncPag > 0) {
-      const int n = TrovaCampoDef(r.Archivio, r.Archivio->DAT.NcIncPag);
-      if (n > 0) {
-        std::string campo;
-        LeggiCampoElemento(r.Archivio, elem, n, campo);
-        if (!TestoNonVuoto(campo) && TestoNonVuoto(r.UltimoTipo)) ScriviCampoElemento(r.Archivio, elem, n, r.UltimoTipo);
-      }
-    }
+    RicordaTipoElemento(r.Archivio, elem, r.UltimoTipo);
     const std::string prefisso = (!perDocumento && r.CheckBox_Segn) ? "---> " : "";
     // Money given back goes to the other column.
     const double dare = r.Clienti == (E < 0) ? std::fabs(E) : 0, avere = r.Clienti == (E >= 0) ? std::fabs(E) : 0;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "archive/qoArcStr.h"
+#include "archive/qoArcVal.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltContab.h"
 #include "archive/qoPnotServizi.h"
@@ -192,4 +193,14 @@ void MemorizzaContiRighe(const RigheConti& r, bool incassi) {
   if (r.Conto2) *m.Conto2 = NumeroContoDescrizione(r.Conto2->Text);
   if (r.Codice1) *m.Codice1 = TogliSpazi(r.Codice1->Text);
   if (r.Codice2) *m.Codice2 = TogliSpazi(r.Codice2->Text);
+}
+
+void RicordaTipoElemento(RecArchivio* archivio, ELEM* elem, const std::string& tipo) {
+  if (!archivio || !elem || archivio->DAT.NcIncPag <= 0 || TogliSpazi(tipo).empty()) return;
+  const int n = TrovaCampoDef(archivio, archivio->DAT.NcIncPag);
+  if (n <= 0) return;
+  std::string campo;
+  LeggiCampoElemento(archivio, elem, n, campo);
+  // The writer takes the predefined field's number, not its place in the record.
+  if (TogliSpazi(campo).empty()) ScriviCampoElemento(archivio, elem, archivio->DAT.NcIncPag, tipo);
 }

@@ -10,6 +10,7 @@
 #include "common/qoServizi.h"
 
 struct RecArchivio;
+struct ELEM;
 class TCheckBox;
 class TComboBox;
 class TEdit;
@@ -79,3 +80,7 @@ std::string TestoTipoCompleto(const RigheConti& r);
 void MemorizzaContiRighe(const RigheConti& r, bool incassi);
 // The account made active when its row changes.
 void ImpostaContoRiga(RigheConti& r, int riga);
+
+// After a posting: the kind used is kept in the element's own kind field when that field is empty,
+// so that the element's next movement proposes it. Nothing when the archive has no kind field.
+void RicordaTipoElemento(RecArchivio* archivio, ELEM* elem, const std::string& tipo);

@@ -650,4 +650,27 @@ TEST_F(PagDocTest, AnEarlierVersionsClientWindowHoldsTheStatementDebitUntilItsSa
   }
 }
 
+// A free movement keeps the kind it used in the client's empty kind field, and in that field alone
+// (the kind field is the record's second; "Note" is predefined field 2).
+TEST_F(PagDocTest, TheKindUsedIsKeptInTheClientsKindFieldAlone) {
+  delete ArchClienti;
+  qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Nome", 30, 1}, {"Pagamento", 60, 40}, {"Note", 20, 2}});
+  c.CodiceRecord(5).NumeroArchivio(1);
+  c.ElementoCampi({"Rossi", "", "Cliente storico"});
+  ArchClienti = c.InMemoria();
+  ArchClienti->DAT.NcIncPag = 40;
+  ASSERT_TRUE(Registra(1, [](TFormPagDoc& f) {
+    f.RadioGroup1.ItemIndex = 1;
+    f.CheckBox_pn1.Checked = true;
+    f.ComboBox_pn1.ItemIndex = 0;
+    f.Edit_pn1.Text = "E0001";
+    f.Edit2.Text = "130";
+    f.Edit2Exit(nullptr);
+    f.Edit3.Text = "Acconto";
+    f.BitBtn1.Click();
+  }, true));
+  EXPECT_EQ(qortest::CampoRegistrato(ArchClienti, ArchClienti->PE, 40), "Incasso Fattura");
+  EXPECT_EQ(qortest::CampoRegistrato(ArchClienti, ArchClienti->PE, 2), "Cliente storico");
+}
+
 }  // namespace qoPagDoc_test

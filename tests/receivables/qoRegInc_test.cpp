@@ -224,6 +224,31 @@ TEST_F(RegIncTest, PerDocumentRunsShareTheEnteredAmount) {
     }
   }
 }
+// The kind of collection used is kept in the client's own kind field when it was empty: in that
+// field, never in the field whose predefined number equals the kind field's place in the record
+// (here "Note", predefined 2, while the kind field is the record's second).
+TEST_F(RegIncTest, TheKindUsedIsKeptInTheClientsKindFieldAlone) {
+  delete ArchClienti;
+  qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Nome", 30, 1}, {"Pagamento", 60, 40}, {"Note", 20, 2}});
+  c.CodiceRecord(5).NumeroArchivio(1);
+  c.ElementoCampi({"Rossi", "", "Cliente storico"});
+  ArchClienti = c.InMemoria();
+  ArchClienti->DAT.NcIncPag = 40;
+  r.Archivio = ArchClienti;
+  Fattura(7, 1000);
+  r.Numero = 7;
+  r.Edit1 = "07";
+  r.Edit2 = "1000,00";
+  r.Edit2_pn1 = "1000,00";
+  r.DataDocumento = "10/02/2024";
+  r.CheckBox_pn1 = r.CheckBox3 = true;
+  r.UltimoTipo = "Bonifico [Cassa] [E0001]";
+  qortest::Rispondi(true, 3);
+  RegistraIncasso(r);
+  EXPECT_EQ(qortest::CampoRegistrato(ArchClienti, ArchClienti->PE, 40), "Bonifico [Cassa] [E0001]");
+  EXPECT_EQ(qortest::CampoRegistrato(ArchClienti, ArchClienti->PE, 2), "Cliente storico");
+}
+
 }  // namespace qoRegInc_test
 
 namespace qoRegInc_test {

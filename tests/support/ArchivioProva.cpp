@@ -8,6 +8,7 @@
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
+#include "archive/qoglArch.h"
 
 namespace qortest {
 
@@ -161,6 +162,15 @@ ELEM* AggiungiElementoProva(RecArchivio* a, const std::vector<std::pair<int, std
     if (!a->PElemtr) a->PElemtr = e;
   }
   return e;
+}
+
+std::string CampoRegistrato(RecArchivio* a, const ELEM* e, int d) {
+  std::string testo, campo;
+  EXPECT_TRUE(ApriArchivio(a, true, true));
+  LeggiAnagrafica(a, e->NUM_REC, testo);
+  CHIUDI_ARC_REC(a);
+  EstraiCampoDef(a, testo, d, campo);
+  return campo;
 }
 
 }  // namespace qortest

@@ -77,4 +77,8 @@ class ArchivioProva {
 ELEM* AggiungiElementoProva(RecArchivio* a, const std::vector<std::pair<int, std::string>>& campi,
                             bool scelto = false);
 
+// Predefined field d of the element's record as the record file holds it (trimmed); "" with a test
+// failure when the file does not open.
+std::string CampoRegistrato(RecArchivio* a, const ELEM* e, int d);
+
 }  // namespace qortest
