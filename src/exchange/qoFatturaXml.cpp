@@ -316,16 +316,13 @@ double PrezzoNetto(const RecRigaLista& l) {
 // A line's amount with VAT after its own discounts and the document's factor (prices including
 // VAT), as the totals put it in its rate's slot.
 double ConIvaRiga(const RecRigaLista& l, double fattoreDoc) {
-  return ArrotondaNumero(ParametriSys.FormatoImportiDoc,
-                         l.Quantita * l.Prezzo * CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3) * fattoreDoc);
+  return NettoRigaTotali(l.Quantita * l.Prezzo, CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3), fattoreDoc);
 }
 
 // A line's "PrezzoTotale": its amount without VAT. Where prices include VAT, the part of its
 // amount with VAT that is taxable, split as the totals split each rate.
 double TotaleRigaXml(const RecRigaLista& l) {
-  if (!PrezziConIvaDoc())
-    return ArrotondaNumero(ParametriSys.FormatoImportiDoc,
-                           l.Quantita * l.Prezzo * CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3));
+  if (!PrezziConIvaDoc()) return NettoRigaTotali(l.Quantita * l.Prezzo, CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3), 1);
   return ScorporaImportoIva(ConIvaRiga(l, 1), l.CodiceIva).Imponibile;
 }
 
