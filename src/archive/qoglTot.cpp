@@ -174,6 +174,24 @@ RecScorporoIva ScorporaImportoIva(double conIva, double codiceIva) {
   return r;
 }
 
+double NettoRigaTotali(double lordo, double fattoreRiga, double fattoreDoc) {
+  return Arrotonda(ParametriSys.FormatoImportiDoc, lordo * fattoreRiga * fattoreDoc);
+}
+
+RecScorporoIva CalcolaImponibileIvaCodice(double netto, double conIva, double codiceIva) {
+  // A document total, rounded whatever "Troncare" says (see CalcolaTotaliIva).
+  const int fmt = ParametriSys.FormatoImporti;
+  RecScorporoIva r;
+  r.Imponibile = ArrotondaCodice(fmt, netto);
+  r.Iva = ArrotondaCodice(fmt, CalcolaAliquotaEffettiva(codiceIva) / 100 * r.Imponibile);
+  if (NumeroNonZero(conIva)) {
+    const RecScorporoIva s = ScorporaImportoIva(conIva, codiceIva);
+    r.Imponibile += s.Imponibile;
+    r.Iva += s.Iva;
+  }
+  return r;
+}
+
 int LeggiDecimaliPrezzo() { return DocumentoAcquisto() ? ParametriSys.FormatoCosti : ParametriSys.FormatoPrezzi; }
 int LeggiDecimaliImporti() { return ParametriSys.FormatoImportiDoc; }
 
@@ -218,7 +236,7 @@ void CalcolaRigaTotali(bool omaggio, double codiceIva, double fattoreDoc, double
   const int fmt = ParametriSys.FormatoImportiDoc;
   t.TotaleSconti += Arrotonda(fmt, Dividi(lordo * (1 - fattoreRiga), fattoreIva));
   if (fattoreDoc != 1) t.TotaleSconti += Arrotonda(fmt, Dividi(lordo * fattoreRiga * (1 - fattoreDoc), fattoreIva));
-  const double netto = Arrotonda(fmt, lordo * fattoreRiga * fattoreDoc);
+  const double netto = NettoRigaTotali(lordo, fattoreRiga, fattoreDoc);
   if (codiceIva != 0) {
     int slot = -1;
     for (int i = 0; i < NUM_SLOT_IVA; ++i) {
@@ -246,9 +264,7 @@ double CalcolaIvaSlot(int i) {
   if (i < 1 || i > NUM_SLOT_IVA) return 0;
   const RecTestataDoc& t = TestataDoc;
   if (t.IvaSlotScorporata) return t.IvaSlot[i - 1];
-  // A document total, rounded whatever "Troncare" says (see CalcolaTotaliIva).
-  return ArrotondaCodice(ParametriSys.FormatoImporti,
-                         CalcolaAliquotaEffettiva(t.CodiceIva[i - 1]) / 100 * t.ImponibileIva[i - 1]);
+  return CalcolaImponibileIvaCodice(t.ImponibileIva[i - 1], 0, t.CodiceIva[i - 1]).Iva;
 }
 
 double CalcolaIvaAliquota(int i) {
@@ -297,9 +313,9 @@ void CalcolaTotaliIva() {
   }
   if (t.IvaSlotScorporata) {
     for (int i = 0; i < NUM_SLOT_IVA; ++i) {
-      const RecScorporoIva s = ScorporaImportoIva(ConIvaSlot[i], t.CodiceIva[i]);
-      t.IvaSlot[i] = s.Iva + totale(CalcolaAliquotaEffettiva(t.CodiceIva[i]) / 100 * t.ImponibileIva[i]);
-      t.ImponibileIva[i] += s.Imponibile;
+      const RecScorporoIva s = CalcolaImponibileIvaCodice(NettoSlot[i], ConIvaSlot[i], t.CodiceIva[i]);
+      t.IvaSlot[i] = s.Iva;
+      t.ImponibileIva[i] = s.Imponibile;
     }
   }
   t.TotaleImponibile = 0;
@@ -350,8 +366,7 @@ RecOmaggiDoc CalcolaOmaggiDocumento() {
     const RecRigaLista& l = r->Riga;
     if (!NumeroNonZero(l.Prezzo) || !RigaOmaggio(l.Descrizione)) continue;
     // As CalcolaRigaTotali takes the line's net amount into its slot and out of the taxable total.
-    double netto =
-        Arrotonda(fmt, qoglTot::LordoRiga(l) * CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3) * fattoreDoc);
+    double netto = NettoRigaTotali(qoglTot::LordoRiga(l), CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3), fattoreDoc);
     if (conIva && l.CodiceIva != 0) netto = Arrotonda(fmt, Dividi(netto, CalcolaFattoreIva(l.CodiceIva)));
     (l.CodiceIva != 0 ? o.Iva : o.Esenti) += netto;
   }

@@ -64,6 +64,13 @@ struct RecScorporoIva {
   double Imponibile = 0, Iva = 0;
 };
 RecScorporoIva ScorporaImportoIva(double conIva, double codiceIva);
+// One line's net amount as the totals take it into its rate: gross x the line's discounts x the
+// document's, rounded to the lines' amount format (with or without VAT, as the gross is).
+double NettoRigaTotali(double lordo, double fattoreRiga, double fattoreDoc);
+// One VAT code's taxable amount and VAT from what its lines and charges add up to: netto without
+// VAT (taxable rounded once, its VAT the rate on that), conIva with VAT (split by
+// ScorporaImportoIva). What a document stores per rate and what its window shows.
+RecScorporoIva CalcolaImponibileIvaCodice(double netto, double conIva, double codiceIva);
 int LeggiDecimaliPrezzo();
 int LeggiDecimaliImporti();
 std::string FormattaAliquotaIva(double aliquota);

@@ -228,8 +228,11 @@ void TFormpSalTot::CalcolaGruppi() {
 void TFormpSalTot::BitBtn1Click(TObject*) {
   std::string& lettere = UltConti.pSalTotConti;
   lettere.resize(100, ' ');
-  // Each letter stored at its account's place, whatever order the grid was sorted in.
-  for (int r = 1; r <= 99; ++r)
+  // Each letter stored at its account's place, whatever order the grid was sorted in. Only the
+  // places the account list fills: an empty cell there is the user's "in no group", while a place
+  // with no account yet keeps its letter, so an account added there later counts in group A (or
+  // in the group its place had) instead of being left out of every total.
+  for (int r = 1; r <= Righe; ++r)
     lettere[static_cast<size_t>(qpsaltot::ContoRiga(JvSg, r) - 1)] = (Maiuscolo(TogliSpazi(JvSg.Cells(cstGruppo, r))) + ".")[0];
   Riempi();
   Calcola();

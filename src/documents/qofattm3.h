@@ -253,8 +253,16 @@ std::string ParametroSeriali(int codice, const std::string& articolo, const std:
 // ---------------------------------------------------------------------------------------------
 // Line amounts and totals of the detail window
 
+// What one VAT code's lines and charges add up to, as the document's slots gather them.
+struct RecTotaleCodice {
+  double Codice = 0;
+  double Netto = 0;   // without VAT
+  double ConIva = 0;  // with VAT (prices including it)
+};
 // Quick totals over the grid, cleared together before each computation.
 struct RecTotaliGriglia {
+  std::vector<RecTotaleCodice> PerCodice;
+  double Omaggi = 0;  // the gifts' taxable: their VAT is billed, their value is not
   double TotaleImponibile = 0;
   double TotaleImposta = 0;
   double TotaleSconto = 0;

@@ -157,27 +157,44 @@ void RicalcolaDaImporto(int riga) {
   AggiornaImportoRiga(riga);
 }
 
+namespace qofattm3Tot {
+namespace {
+// One amount into its VAT code's sums; the taxable and VAT shown are then each code's, rounded once
+// as the document's totals round its slots, less the gifts' taxable.
+void SommaCodice(double codiceIva, double netto, bool conIva) {
+  RecTotaliGriglia& t = TotaliGriglia;
+  auto it = std::find_if(t.PerCodice.begin(), t.PerCodice.end(), [&](const RecTotaleCodice& c) { return c.Codice == codiceIva; });
+  if (it == t.PerCodice.end()) it = t.PerCodice.insert(t.PerCodice.end(), RecTotaleCodice{codiceIva});
+  (conIva ? it->ConIva : it->Netto) += netto;
+  t.TotaleImponibile = -t.Omaggi;
+  t.TotaleImposta = 0;
+  for (const RecTotaleCodice& c : t.PerCodice) {
+    const RecScorporoIva x = CalcolaImponibileIvaCodice(c.Netto, c.ConIva, c.Codice);
+    t.TotaleImponibile += x.Imponibile;
+    t.TotaleImposta += x.Iva;
+  }
+}
+}  // namespace
+}  // namespace qofattm3Tot
+
 void SommaPerAliquota(double codiceIva, double importo) {
   if (NumeroZero(importo)) return;
-  RecTotaliGriglia& t = TotaliGriglia;
-  if (NumeroNonZero(codiceIva)) {
-    t.TotaleImponibile += importo;
-    t.TotaleImposta += importo * CalcolaAliquotaEffettiva(codiceIva) / 100;
-  } else {
-    t.TotaleEsente += importo;
-  }
+  if (NumeroNonZero(codiceIva))
+    qofattm3Tot::SommaCodice(codiceIva, NettoRigaTotali(importo, 1, 1), false);
+  else
+    TotaliGriglia.TotaleEsente += importo;
 }
 
 void CalcolaTotaliGriglia() {
   RecTotaliGriglia& t = TotaliGriglia;
   t.TotaleImponibile = t.TotaleImposta = t.TotaleSconto = t.TotaleEsente = t.TotaleRitenuta = 0;
+  t.PerCodice.clear();
+  t.Omaggi = 0;
   bool errore = false;
   const int n = ContaRigheUsate();
   const bool conIva = PrezziConIvaDoc();
   const bool modificabile = StatoTestata.DocumentoModificabile, acquisto = DocumentoAcquisto();
   TStringGrid& g = qofattm3Tot::G();
-  // With prices including VAT: each VAT code's amounts with VAT, which the client pays.
-  std::vector<std::pair<double, double>> conIvaPerCodice;
   for (int r = 1; r <= n; ++r) {
     // The row's amount cell as AggiornaImportoRiga writes it, from one reading of the row.
     const qofattm3Tot::LetturaRiga& l = qofattm3Tot::LeggiRiga(r);
@@ -187,27 +204,20 @@ void CalcolaTotaliGriglia() {
       if (qofattm3Tot::Cella(colImporto, r) != l.Importo) g.Cells(colImporto, r) = l.Importo;
       if (acquisto && !v.Omaggio) g.Cells(colCosto, r) = FormattaNumero(ParametriSys.FormatoCosti, true, v.Prezzo * v.Fattore);
     }
-    double lordo = v.Prezzo * v.Quantita;
-    if (conIva && !v.Omaggio && NumeroNonZero(v.Iva)) {
-      // Split per rate below, as the document's totals do.
-      t.TotaleSconto += Dividi(lordo * (1 - v.Fattore), CalcolaFattoreIva(v.Iva));
-      auto it = std::find_if(conIvaPerCodice.begin(), conIvaPerCodice.end(), [&](const auto& p) { return p.first == v.Iva; });
-      if (it == conIvaPerCodice.end()) it = conIvaPerCodice.insert(conIvaPerCodice.end(), {v.Iva, 0.0});
-      it->second += lordo * v.Fattore;
+    // Each line's amount rounded as the row shows it, into its VAT code's sums as the document's
+    // totals take it (with VAT where prices include it): what the window shows is what is saved.
+    const double lordo = v.Prezzo * v.Quantita;
+    const double fattoreIva = conIva ? CalcolaFattoreIva(v.Iva) : 1;
+    t.TotaleSconto += Dividi(lordo * (1 - v.Fattore), fattoreIva);
+    const double netto = NettoRigaTotali(lordo, v.Fattore, 1);
+    if (NumeroZero(netto)) continue;
+    if (NumeroZero(v.Iva)) {
+      // A gift at code 0 bills nothing.
+      if (!v.Omaggio) t.TotaleEsente += netto;
       continue;
     }
-    if (conIva) lordo = Dividi(lordo, CalcolaFattoreIva(v.Iva));
-    t.TotaleSconto += lordo * (1 - v.Fattore);
-    const double netto = lordo * v.Fattore;
-    if (v.Omaggio)
-      t.TotaleImposta += netto * CalcolaAliquotaEffettiva(v.Iva) / 100;
-    else
-      SommaPerAliquota(v.Iva, netto);
-  }
-  for (const auto& [codice, conIvaCodice] : conIvaPerCodice) {
-    const RecScorporoIva s = ScorporaImportoIva(conIvaCodice, codice);
-    t.TotaleImponibile += s.Imponibile;
-    t.TotaleImposta += s.Iva;
+    if (v.Omaggio) t.Omaggi += conIva ? NettoRigaTotali(Dividi(netto, fattoreIva), 1, 1) : netto;
+    qofattm3Tot::SommaCodice(v.Iva, netto, conIva);
   }
   RecTestataDoc& h = TestataDoc;
   if (NumeroNonZero(h.SpeseTrasporto)) {

@@ -30,6 +30,7 @@
 #include "common/qolibTxt.h"
 #include "exchange/qoContab.h"
 #include "exchange/qoContabForm.h"
+#include "exchange/qoFatturaXml.h"
 #include "masterdata/qoCateg.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Layout.h"
@@ -261,7 +262,7 @@ void CompilaDatiContabili(TFormContab& f, const RecArchivio* archivio, const ELE
   f.Edit74.Text = t.Provincia;
   f.Edit75.Text = t.Cap;
   f.Edit8.Text = Importo(segno * t.TotaleDocumento);
-  int libera = -1;
+  std::vector<int> libere;
   for (int i = 0; i < TFormContab::kRigheIva; ++i) {
     const double codiceIva = t.CodiceIva[i];
     const std::string testoCodice = TestoCodiceIva(codiceIva);
@@ -272,23 +273,38 @@ void CompilaDatiContabili(TFormContab& f, const RecArchivio* archivio, const ELE
     // A nature code (100 and above) has no rate.
     f.Aliquota[i].Text = aliquota > 0 ? FormattaNumero(10, true, aliquota) : std::string();
     f.DescrizioneIva[i].Text = TestoVuoto(testoCodice) ? std::string() : LeggiDescrizioneAliquota(codiceIva);
-    if (libera < 0 && TestoVuoto(testoCodice) && !NumeroNonZero(t.ImponibileIva[i])) libera = i;
+    if (TestoVuoto(testoCodice) && !NumeroNonZero(t.ImponibileIva[i])) libere.push_back(i);
   }
-  // The exempt part has its VAT line too, in the first row the rates leave free, its code written
-  // "0": the whole exempt total as the VAT register lists it, a gift at code 0 included, as a
-  // gift at a rate stands in its rate's row. The revenue rows above leave the gifts out.
-  f.EsenteSenzaRiga = 0;
+  // Beside the rates, rows of no VAT in the rows the rates leave free, each at its code: the
+  // exempt part, code "0", the whole exempt total as the VAT register lists it, a gift at code 0
+  // included, as a gift at a rate stands in its rate's row; and the gifts' value the client does
+  // not pay taken off, negative, at the VAT table's code excluded by art. 15 (as the e-invoice
+  // states it), so that the VAT rows add up to the document's total. The revenue rows above leave
+  // the gifts out.
+  f.EsenteSenzaRiga = f.OmaggiSenzaRiga = 0;
+  std::vector<std::pair<double, double>> senzaIva;  // code, amount
   const double esente = ArrotondaNumero(fmt, t.TotaleEsente);
-  if (NumeroNonZero(esente)) {
-    if (libera >= 0) {
-      f.Imponibile[libera].Text = Importo(segno * esente);
-      f.Imposta[libera].Text = "";
-      f.CodiceIva[libera].Text = "0";
-      f.Aliquota[libera].Text = "";
-      f.DescrizioneIva[libera].Text = LeggiDescrizioneAliquota(0);
-    } else {
-      f.EsenteSenzaRiga = segno * esente;
+  if (NumeroNonZero(esente)) senzaIva.push_back({0, esente});
+  const double nonAddebitati = ArrotondaNumero(fmt, omaggi.Iva + omaggi.Esenti);
+  if (NumeroNonZero(nonAddebitati)) {
+    const double codice = CodiceIvaEsclusoArt15();
+    if (!senzaIva.empty() && senzaIva[0].first == codice)
+      senzaIva[0].second -= nonAddebitati;
+    else
+      senzaIva.push_back({codice, -nonAddebitati});
+  }
+  size_t prossima = 0;
+  for (const auto& [codice, importo] : senzaIva) {
+    if (prossima >= libere.size()) {
+      (codice == 0 ? f.EsenteSenzaRiga : f.OmaggiSenzaRiga) += segno * importo;
+      continue;
     }
+    const int riga = libere[prossima++];
+    f.Imponibile[riga].Text = Importo(segno * importo);
+    f.Imposta[riga].Text = "";
+    f.CodiceIva[riga].Text = codice == 0 ? std::string("0") : TestoCodiceIva(codice);
+    f.Aliquota[riga].Text = "";
+    f.DescrizioneIva[riga].Text = LeggiDescrizioneAliquota(codice);
   }
   f.Edit26.Text = f.Edit8.Text;
   for (int r = 0; r < TFormContab::kRigheMovimento; ++r)
@@ -547,6 +563,10 @@ bool EsportaContabilita(const std::string& progressivo) {
     MostraErrore("Le quattro righe IVA sono occupate dalle aliquote: l'importo esente (codice 0) di " +
                  FormattaNumero(ParametriSys.FormatoImporti, false, f.EsenteSenzaRiga) +
                  " non ha una riga IVA, indicarlo a parte");
+  if (NumeroNonZero(f.OmaggiSenzaRiga))
+    MostraErrore("Le quattro righe IVA sono occupate dalle aliquote: il valore degli omaggi non addebitato (" +
+                 FormattaNumero(ParametriSys.FormatoImporti, false, f.OmaggiSenzaRiga) +
+                 ", escluso art. 15) non ha una riga IVA, indicarlo a parte");
   if (f.Slot.SlotMisto()) {
     std::string elenco;
     for (int c : f.Slot.Raccolte) elenco += (elenco.empty() ? "" : ", ") + std::to_string(c);

@@ -109,6 +109,8 @@ class TFormContab : public TForm {
   RecSlotCategorie Slot;
   // An amount billed at code 0 that found no free VAT row (the four taken by rates); 0 when none.
   double EsenteSenzaRiga = 0;
+  // The gifts' value not billed (negative, at the code excluded by art. 15) that found no free row.
+  double OmaggiSenzaRiga = 0;
 
   // What the controls hold, as the files take it.
   RecRegistrazioneContabile Registrazione() const;

@@ -49,7 +49,14 @@ struct RecRunXml {
 };
 RecRunXml Run;
 
+// The program's own lines excluded from VAT under art. 15 (the stamp duty charged to the client,
+// the gifts' value not billed) have that nature by law, whatever codes the VAT table holds: where
+// the table has no code of nature N1 they stand at this one, which no table holds (negative: rate 0).
+constexpr double kCodiceEsclusoArt15Proprio = -15;
+constexpr const char* kDescrizioneEsclusoArt15 = "N1 escluse art. 15 DPR 633/72";
+
 std::string DescrizioneIva(double codiceIva) {
+  if (codiceIva == kCodiceEsclusoArt15Proprio) return kDescrizioneEsclusoArt15;
   auto it = Run.DescrizioniIva.find(codiceIva);
   if (it == Run.DescrizioniIva.end()) {
     if (!Run.TabellaIva) Run.TabellaIva = CaricaTabellaAliquote();
@@ -58,8 +65,8 @@ std::string DescrizioneIva(double codiceIva) {
   return it->second;
 }
 
-// The stamp duty charged to the client is excluded from VAT (art. 15): the first code of the VAT
-// table whose nature is N1; code 0, whose missing nature the line then reports, without one.
+// The stamp duty charged to the client and the gifts' value not billed are excluded from VAT
+// (art. 15): the first code of the VAT table whose nature is N1; without one, the program's own.
 double CodiceEsclusoArt15() {
   if (!Run.TabellaIva) Run.TabellaIva = CaricaTabellaAliquote();
   for (const auto& [codice, descrizione] : Run.TabellaIva->Righe) {
@@ -69,7 +76,7 @@ double CodiceEsclusoArt15() {
     const double x = LeggiNumero(codice, OpzioniComuni.FormatoPercentuali, errore);
     if (!errore && CalcolaAliquotaEffettiva(x) <= 0) return x;
   }
-  return 0;
+  return kCodiceEsclusoArt15Proprio;
 }
 
 double NumeroCampo(const std::string& testo) { return TestoVuoto(testo) ? 0 : LeggiNumeroXml(testo); }
@@ -293,7 +300,6 @@ struct RigaScritta {
 struct RecSommeRighe {
   std::vector<RigaScritta> Righe;
   int Numero = 0;  // the last "NumeroLinea"
-  double Omaggi = 0;  // gifts whose VAT is charged: in the summaries, not in what the client pays
 };
 
 // What the exchange system groups the summaries by: the rate as written and the nature.
@@ -316,16 +322,13 @@ double PrezzoNetto(const RecRigaLista& l) {
 // A line's amount with VAT after its own discounts and the document's factor (prices including
 // VAT), as the totals put it in its rate's slot.
 double ConIvaRiga(const RecRigaLista& l, double fattoreDoc) {
-  return ArrotondaNumero(ParametriSys.FormatoImportiDoc,
-                         l.Quantita * l.Prezzo * CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3) * fattoreDoc);
+  return NettoRigaTotali(l.Quantita * l.Prezzo, CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3), fattoreDoc);
 }
 
 // A line's "PrezzoTotale": its amount without VAT. Where prices include VAT, the part of its
 // amount with VAT that is taxable, split as the totals split each rate.
 double TotaleRigaXml(const RecRigaLista& l) {
-  if (!PrezziConIvaDoc())
-    return ArrotondaNumero(ParametriSys.FormatoImportiDoc,
-                           l.Quantita * l.Prezzo * CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3));
+  if (!PrezziConIvaDoc()) return NettoRigaTotali(l.Quantita * l.Prezzo, CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3), 1);
   return ScorporaImportoIva(ConIvaRiga(l, 1), l.CodiceIva).Imponibile;
 }
 
@@ -505,7 +508,6 @@ void ScriviRighe(TFormDocXml& f, RecSommeRighe& somme) {
     }
     ScriviRigaXml(6, "</DettaglioLinee>");
     somme.Righe.push_back({c.Codice, Letto(c.PrezzoTotale)});
-    if (RigaOmaggio(l.Descrizione)) somme.Omaggi += Letto(c.PrezzoTotale);
   }
 }
 
@@ -517,6 +519,7 @@ struct LineaDocumento {
   double Importo = 0;
   double Codice = 0;
   bool FuoriSlot = false;
+  bool OmaggiNonAddebitati = false;  // the gifts' value taken off: no amount the stamp duty weighs
 };
 std::vector<LineaDocumento> LineeDocumento() {
   std::vector<LineaDocumento> v;
@@ -568,6 +571,14 @@ std::vector<LineaDocumento> LineeDocumento() {
   if (NumeroNonZero(t.SpeseVarie)) v.push_back({"AC", "Spese varie", ArrotondaNumero(fmt, t.SpeseVarie), t.IvaSpeseVarie});
   if (NumeroNonZero(t.SpeseBolli))
     v.push_back({"AC", "Spese di bollo", ArrotondaNumero(fmt, t.SpeseBolli), CodiceEsclusoArt15(), true});
+  // Gifts whose VAT the client pays ("L'IVA per i prodotti omaggio"): each gift line states its
+  // value at its rate, the base of the VAT charged; the value the client does not pay is taken off
+  // by one line of its own, excluded from VAT (art. 15, nature N1), so that the summaries add up to
+  // what the client pays, as the invoice's taxable and total say.
+  const RecOmaggiDoc omaggi = CalcolaOmaggiDocumento();
+  const double nonAddebitati = ArrotondaNumero(fmt, omaggi.Iva + omaggi.Esenti);
+  if (std::fabs(nonAddebitati) >= 0.005)
+    v.push_back({"SC", "Valore degli omaggi non addebitato", -nonAddebitati, CodiceEsclusoArt15(), true, true});
   return v;
 }
 
@@ -578,8 +589,9 @@ void ScriviLineeDocumento(RecSommeRighe& somme) {
   }
 }
 
-// The lines the file carries, as the summaries take them, without writing them.
-std::vector<RigaScritta> RigheNelFile() {
+// The lines the file carries, as the summaries take them, without writing them; for the stamp duty
+// without the gifts' value taken off (it lowers no amount the duty is owed on).
+std::vector<RigaScritta> RigheNelFile(bool perBollo) {
   std::vector<RigaScritta> v;
   const double codiceRiferimento = CodiceRiferimento();
   for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
@@ -588,7 +600,7 @@ std::vector<RigaScritta> RigheNelFile() {
     v.push_back({c.Codice, Letto(c.PrezzoTotale)});
   }
   for (const LineaDocumento& l : LineeDocumento())
-    v.push_back({l.Codice, Letto(FormattaDecimaliXml(l.Importo)), l.FuoriSlot});
+    if (!perBollo || !l.OmaggiNonAddebitati) v.push_back({l.Codice, Letto(FormattaDecimaliXml(l.Importo)), l.FuoriSlot});
   return v;
 }
 
@@ -645,6 +657,10 @@ void ScriviBeniServizi(TFormDocXml& f) {
   RecSommeRighe somme;
   ScriviRighe(f, somme);
   ScriviLineeDocumento(somme);
+  // Lines of description alone (a transfer's reference to an order nothing was left of) bill
+  // nothing and have no VAT code to take: there is no invoice to send.
+  if (std::all_of(somme.Righe.begin(), somme.Righe.end(), [](const RigaScritta& r) { return NumeroZero(r.Codice) && NumeroZero(r.Totale); }))
+    AggiungiErroreXml(kNullaDaFatturare);
   std::vector<Riepilogo> riepiloghi = CalcolaRiepiloghi(somme.Righe);
   double totaleRiepiloghi = 0;
   for (Riepilogo& r : riepiloghi) {
@@ -662,12 +678,12 @@ void ScriviBeniServizi(TFormDocXml& f) {
                         Importo(r.Righe, false) + ")",
                         "2.2.2 <DatiRiepilogo>");
   }
-  // The document's total against what the summaries add up to, less gifts, the withholding and a
+  // The document's total against what the summaries add up to, less the withholding and a
   // contribution taken off the total: a total the lines do not give (a VAT code the totals left
   // out) is not sent as if it were right. The rounding typed in the window is an element of its
   // own beside the total, which stays the document's.
   const bool ritenuta = ParametriDocumento.GestisciRitenuta;
-  const double atteso = totaleRiepiloghi - somme.Omaggi - (ritenuta ? Letto(Importo(t.ImportoRitenuta, false)) : 0) -
+  const double atteso = totaleRiepiloghi - (ritenuta ? Letto(Importo(t.ImportoRitenuta, false)) : 0) -
                         (ritenuta && t.PercContributo < 0 ? Letto(Importo(t.ImportoContributo, false)) : 0);
   const double totale = Letto(Importo(t.TotaleDocumento, false));
   if (std::fabs(totale - atteso) > 0.01 + 1e-9)
@@ -693,11 +709,18 @@ std::string NaturaDescrizione(const std::string& descrizione, std::string& resto
 
 bool NaturaSenzaSottocodice(const std::string& natura) { return natura == "N2" || natura == "N3" || natura == "N6"; }
 
+double CodiceIvaEsclusoArt15() {
+  using namespace qoFatturaXml;
+  Run = RecRunXml{};  // the VAT table as it is now
+  const double codice = CodiceEsclusoArt15();
+  return codice == kCodiceEsclusoArt15Proprio ? 0 : codice;
+}
+
 double ImportoSoggettoABollo() {
   using namespace qoFatturaXml;
   Run = RecRunXml{};  // the VAT table as it is now
   double somma = 0;
-  for (const Riepilogo& r : CalcolaRiepiloghi(RigheNelFile()))
+  for (const Riepilogo& r : CalcolaRiepiloghi(RigheNelFile(true)))
     if (!r.Chiave.second.empty()) somma += Letto(Importo(r.Imponibile, false));
   return somma;
 }

@@ -22,7 +22,14 @@
 // A line of description only takes the first taxed line's rate (or the first exempt code's rate
 // and nature). The header's transport, sundry charges, stamp duty and header or flat discounts are
 // lines of their own at their VAT codes (TipoCessionePrestazione AC or SC); the stamp duty, which
-// carries no VAT code, takes the VAT table's first code of nature N1.
+// carries no VAT code, takes the VAT table's first code of nature N1 (N1 and its reference all the
+// same where the table has none).
+//
+// Gifts whose VAT the client pays ("L'IVA per i prodotti omaggio"): a gift line states its value
+// at its rate, the base of the VAT charged; the value the client does not pay is taken off by a
+// line of its own, "Valore degli omaggi non addebitato", negative, excluded from VAT like the stamp
+// duty (N1, art. 15). The summaries then add up to what the invoice bills: its taxable amount and,
+// with the VAT, its total.
 //
 // The document's total ("ImportoTotaleDocumento") is the header's; a rounding typed in the window
 // is the element "Arrotondamento" beside it, and the total is checked against the summaries
@@ -46,6 +53,9 @@ class TComboBox;
 inline constexpr const char* kNamespaceFatturaPA = "http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2";
 inline constexpr const char* kNamespaceFirma = "http://www.w3.org/2000/09/xmldsig#";
 inline constexpr const char* kNamespaceIstanzaSchema = "http://www.w3.org/2001/XMLSchema-instance";
+// The error line of a document whose lines are all of description alone (no price, no VAT code).
+inline constexpr const char* kNullaDaFatturare =
+    "Il documento non ha righe da fatturare (solo righe descrittive, senza prezzo né codice IVA): non va inviato";
 // The office code a new window starts with; with FPR12 it stands for "no code" ("0000000").
 inline constexpr const char* kCodiceUfficioPredefinito = "999999";
 
@@ -125,6 +135,9 @@ inline constexpr double kSogliaBolloVirtuale = 77.47;
 // lines, transport, sundry charges and header discounts at such codes, and the header's slots of
 // those codes. Computed as the writer computes the summaries; reads the VAT table afresh.
 double ImportoSoggettoABollo();
+// The VAT table's first code of nature N1 (excluded, art. 15): the stamp duty charged to the
+// client and the gifts' value not billed stand at it. Reads the table afresh; 0 when none has N1.
+double CodiceIvaEsclusoArt15();
 // The current document owes stamp duty: it charges it to the client, or ImportoSoggettoABollo
 // (as an absolute value, for a credit note) exceeds kSogliaBolloVirtuale.
 bool DocumentoSoggettoABollo();

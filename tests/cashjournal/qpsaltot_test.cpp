@@ -12,6 +12,8 @@
 #include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/PrimaNotaProva.h"
+#include "cashjournal/qpconti.h"
+#include "cashjournal/qpcontiForm.h"
 #include "cashjournal/qpsaltotForm.h"
 #include "common/qoGlobal.h"
 #include "common/qoServStampa.h"
@@ -99,7 +101,7 @@ TEST_F(SaldiTotaliTest, GroupLettersTypedEmptiedAndKept) {
     EXPECT_EQ(std::string(f.Label6.Caption), I(50));
     EXPECT_EQ(std::string(f.Label7.Caption), I(70));
   });
-  EXPECT_EQ(UltConti.pSalTotConti.substr(0, 4), "BA..");  // no account on row 4: "."
+  EXPECT_EQ(UltConti.pSalTotConti.substr(0, 4), "BA.A");  // no account on row 4: its letter kept
   // Kept for the next opening.
   Apri([&](TFormpSalTot& f) { EXPECT_EQ(f.JvSg.Cells(cstGruppo, 3), "."); });
 }
@@ -132,6 +134,63 @@ TEST_F(SaldiTotaliTest, GroupLettersFollowTheirAccountsWhateverTheOrder) {
       EXPECT_EQ(f.JvSg.Cells(cstGruppo, 2), "B");
       EXPECT_EQ(std::string(f.Label6.Caption), I(75));
       EXPECT_EQ(std::string(f.Label7.Caption), I(50));
+    });
+  }
+}
+
+// An account added in "Lista conti" after a "Calcola": a place that had no account takes its
+// account into group A (the default), a place emptied keeps the letter its account had, as it keeps
+// its cards. Cassa 70 (A), Banca 50 (B), Carta 5 (A); the new account's card holds 40 by March.
+TEST_F(SaldiTotaliTest, AnAccountAddedLaterCountsInItsPlacesGroup) {
+  struct Caso {
+    const char* nome;
+    int posto;           // where "Lista conti" types the new account
+    bool svuota;         // that place's account emptied (and "Calcola" pressed) first
+    const char* lettera;  // the new account's group on reopening
+    const char* totaleA;
+    const char* totaleB;
+  } casi[] = {
+      {"a new place", 4, false, "A", "115", "50"},
+      {"the place of an account emptied", 2, true, "B", "75", "40"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    UltConti.pSalTotConti = std::string(102, 'A');
+    pn->Conti({{"C0001", "Cassa"}, {"B0002", "Banca"}, {"N0003", "Carta"}});
+    pn->Movimenti("04", {{5, 2, 2024, "E0001", 40}});
+    // "Banca" given B, then "Calcola".
+    Apri([&](TFormpSalTot& f) {
+      f.JvSg.SelectCell(cstGruppo, 2);
+      f.JvSg.EditCell(cstGruppo, 2, "B");
+      f.JvSg.KeyDown(VK_RETURN);
+      f.BitBtn1.Click();
+    });
+    auto lista = [](const std::function<void(TFormpConti&)>& fn) {
+      qortest::Script<TFormpConti>([fn](TFormpConti& f) {
+        fn(f);
+        f.Modificato = true;
+        f.BitBtn_Ok.Click();
+      });
+      // "Sì" to taking over the cards a place already has.
+      qortest::Rispondi(true, -1);
+      EXPECT_TRUE(ModificaListaConti());
+      ModalDriver::Reset();
+    };
+    if (c.svuota) {
+      lista([&](TFormpConti& f) {
+        f.StringGrid1.Row = c.posto;
+        f.BitBtn_Cancella.Click();
+      });
+      Apri([](TFormpSalTot& f) { f.BitBtn1.Click(); });
+      // The emptied account's card moves to the new one with its place.
+      pn->Movimenti(FormattaDueCifre(c.posto), {{5, 2, 2024, "E0001", 40}});
+    }
+    lista([&](TFormpConti& f) { f.StringGrid1.Cells(1, c.posto) = "Posta"; });
+    Apri([&](TFormpSalTot& f) {
+      EXPECT_EQ(f.JvSg.Cells(cstConto, c.posto), "Posta");
+      EXPECT_EQ(f.JvSg.Cells(cstGruppo, c.posto), c.lettera);
+      EXPECT_EQ(std::string(f.Label6.Caption), I(std::stod(c.totaleA)));
+      EXPECT_EQ(std::string(f.Label7.Caption), I(std::stod(c.totaleB)));
     });
   }
 }

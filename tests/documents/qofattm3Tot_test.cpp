@@ -184,6 +184,48 @@ TEST_F(TotaliTest, PricesWithVatBillWhatThePricesAddUpTo) {
   DocAttivo.TipoDocAttivo = 1;
 }
 
+// The window shows, quick or complete, what "Salva" stores: each line's amount rounded as its row
+// shows it, each rate's taxable rounded once and its VAT the rate on that. Hand figures: 2,5 x 1,25
+// = 3,125 shows 3,13; 1,5 x 2,25 = 3,375 shows 3,38; the rate's lines 6,51, VAT 22 % of 6,51 =
+// 1,4322, 1,43. With prices including VAT, 6,51 is split as 6,51 / 1,22 = 5,336, 5,34 + 1,17. A
+// gift line (3,13) keeps its VAT in the rate and its value out of the taxable: 3,38 + 1,43.
+TEST_F(TotaliTest, TheWindowShowsWhatIsSavedWhenLineAmountsRound) {
+  struct Caso {
+    const char* nome;
+    bool conIva, omaggio, notaCredito;
+    const char *imponibile, *imposta, *totale;
+  } casi[] = {
+      {"invoice", false, false, false, "6,51", "1,43", "7,94"},
+      {"credit note", false, false, true, "6,51", "1,43", "7,94"},
+      {"prices with VAT", true, false, false, "5,34", "1,17", "6,51"},
+      {"credit note at prices with VAT", true, false, true, "5,34", "1,17", "6,51"},
+      {"a gift line", false, true, false, "3,38", "1,43", "4,81"},
+  };
+  for (const Caso& c : casi) {
+    for (bool completo : {false, true}) {
+      SCOPED_TRACE(std::string(c.nome) + (completo ? ", complete" : ", quick"));
+      AzzeraTestata();
+      ParametriSys = RecParametriSys{};
+      ParametriDocumento = RecParametriDocumento{};
+      ParametriSys.PrezziIvaCompresaOk = c.conIva;
+      ParametriSys.IvaOmaggiOk = c.omaggio;
+      TestataDoc.NotaCredito = c.notaCredito;
+      F().CheckBoxTotaleCompleto.Checked = completo;
+      Righe({{c.omaggio ? "Penna OMAGGIO" : "Penna", "2,5", "", "1,25", "22"}, {"Matita", "1,5", "", "2,25", "22"}});
+      AggiornaTotali();
+      EXPECT_EQ(std::string(F().LabelValImponibile.Caption), c.imponibile);
+      EXPECT_EQ(std::string(F().LabelValImposta.Caption), c.imposta);
+      EXPECT_EQ(std::string(F().LabelValTotale.Caption), c.totale);
+      // What "Salva" stores: the lines copied into the document and its own totals.
+      CopiaGrigliaInRighe(false);
+      CalcolaTotaliDocumento();
+      EXPECT_NEAR(TestataDoc.TotaleImponibile, Numero(c.imponibile), 1e-9);
+      EXPECT_NEAR(TestataDoc.TotaleIva, Numero(c.imposta), 1e-9);
+      EXPECT_NEAR(TestataDoc.TotaleDocumento, Numero(c.totale), 1e-9);
+    }
+  }
+}
+
 TEST_F(TotaliTest, GiftLineShowsNoAmountAndNegativeContributionIsSubtractedFromTheShownTotal) {
   ParametriSys.IvaOmaggiOk = true;
   ParametriDocumento.GestisciRitenuta = true;

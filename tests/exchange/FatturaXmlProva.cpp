@@ -42,8 +42,7 @@ void ScriviTabellaIva(const std::string& cartella, const std::vector<std::pair<d
   WriteFileBytes(cartella + "AliqIva.tab", JoinLines(righe));
 }
 
-void FatturaXmlTest::SetUp() {
-  ArchiviTest::SetUp();
+void ArticoliConTabellaIva(RecArchivio& articoli) {
   // Physical field 2 of the items archive plays the VAT field, with its table.
   articoli.Arita = 2;
   articoli.DatiCampi[1].NomeCampo = "Codice";
@@ -51,6 +50,11 @@ void FatturaXmlTest::SetUp() {
   articoli.DatiCampi[2].NFTAB = "AliqIva";
   articoli.DAT.CorrCampiDef[1] = 1;
   articoli.DAT.CorrCampiDef[CampoDefAliquotaIva] = 2;
+}
+
+void FatturaXmlTest::SetUp() {
+  ArchiviTest::SetUp();
+  ArticoliConTabellaIva(articoli);
   ArchArticoli = &articoli;
   TabellaIva({{22, "Aliquota ordinaria"}, {10, "Aliquota ridotta"}, {0, "N4 esente art. 10 DPR 633/72"}});
 

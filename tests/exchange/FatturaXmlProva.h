@@ -30,6 +30,8 @@ void SalvaMittenteParametriXml();
 void CompilaFinestraXml(TFormDocXml& f);
 // The VAT table "AliqIva.tab" of folder cartella: code and description, in this order.
 void ScriviTabellaIva(const std::string& cartella, const std::vector<std::pair<double, std::string>>& voci);
+// An items archive in memory whose VAT field (code, then VAT code) names the table "AliqIva".
+void ArticoliConTabellaIva(RecArchivio& articoli);
 
 class FatturaXmlTest : public ArchiviTest {
  protected:

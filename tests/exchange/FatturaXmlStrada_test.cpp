@@ -379,6 +379,11 @@ TEST_F(StradaFatturaXmlTest, InvoicesAsAUserMakesThem) {
        .righe = {{"Esportazione macchinario", 1, 5000, 400}, {"Merce resa franco destino", 0, 0, 0}},
        .presenti = {"<Natura>N3.1</Natura>"},
        .assenti = {"<Natura>N1</Natura>"}},
+      // What a transfer leaves of an order whose goods a delivery took: its reference alone.
+      {.nome = "solo la riga di riferimento di un trasferimento",
+       .cliente = Azienda(),
+       .righe = {{"Ordine N.  02/A 24/12/2025;", 0, 0, 0}},
+       .errori = {"Il documento non ha righe da fatturare"}},
       {.nome = "codice esente senza natura nella tabella",
        .cliente = Azienda(),
        .righe = {{"Operazione", 1, 100, 2300}},
@@ -404,11 +409,45 @@ TEST_F(StradaFatturaXmlTest, InvoicesAsAUserMakesThem) {
        .righe = {{"Articolo", 1, 100, 22}},
        .testata = [](RecTestataDoc& t) { t.SpeseTrasporto = 12.5; t.IvaTrasporto = 22; },
        .presenti = {"<Descrizione>Spese di trasporto</Descrizione>", "<ImponibileImporto>112.50</ImponibileImporto>"}},
+      // Gifts whose VAT the client pays: each at its value in its rate (the base of the VAT
+      // charged), the value not billed taken off by a line of its own at N1 (excluded, art. 15),
+      // so that the summaries add up to the invoice's taxable and total. 100,00 and a gift of
+      // 2 x 15,00 at 22 %: 130,00 and 28,60, less 30,00; the client pays 100,00 + 28,60.
       {.nome = "riga omaggio con prezzo",
        .cliente = Azienda(),
        .impostazioni = [] { ParametriSys.IvaOmaggiOk = true; },
        .righe = {{"Articolo", 1, 100, 22}, {"Gadget OMAGGIO", 2, 15, 22}},
-       .presenti = {"<ImponibileImporto>130.00</ImponibileImporto>"}},
+       .presenti = {"<PrezzoTotale>30.00</PrezzoTotale>", "<ImponibileImporto>130.00</ImponibileImporto>",
+                    "<Imposta>28.60</Imposta>", "<Descrizione>Valore degli omaggi non addebitato</Descrizione>",
+                    "<PrezzoTotale>-30.00</PrezzoTotale>", "<Natura>N1</Natura>",
+                    "<ImponibileImporto>-30.00</ImponibileImporto>",
+                    "<ImportoTotaleDocumento>128.60</ImportoTotaleDocumento>"}},
+      // Only gifts: 2 x 10,00 at 22 % is 20,00 and 4,40; the client pays the VAT alone.
+      {.nome = "fattura di soli omaggi",
+       .cliente = Azienda(),
+       .impostazioni = [] { ParametriSys.IvaOmaggiOk = true; },
+       .righe = {{"Campione OMAGGIO", 2, 10, 22}},
+       .presenti = {"<ImponibileImporto>20.00</ImponibileImporto>", "<Imposta>4.40</Imposta>",
+                    "<ImponibileImporto>-20.00</ImponibileImporto>",
+                    "<ImportoTotaleDocumento>4.40</ImportoTotaleDocumento>"}},
+      // Prices with VAT: 122,00 and a gift of 12,20 at 22 % are 134,20 with VAT, 110,00 + 24,20;
+      // the gift's value 12,20 / 1,22 = 10,00 is not billed: 100,00 + 24,20.
+      {.nome = "omaggio a prezzi IVA compresa",
+       .cliente = Azienda(),
+       .impostazioni = [] { ParametriSys.IvaOmaggiOk = true; ParametriSys.PrezziIvaCompresaOk = true; },
+       .righe = {{"Articolo", 1, 122, 22}, {"Gadget OMAGGIO", 1, 12.2, 22}},
+       .presenti = {"<PrezzoTotale>10.00</PrezzoTotale>", "<ImponibileImporto>110.00</ImponibileImporto>",
+                    "<Imposta>24.20</Imposta>", "<PrezzoTotale>-10.00</PrezzoTotale>",
+                    "<ImportoTotaleDocumento>124.20</ImportoTotaleDocumento>"}},
+      // A gift exempt (N4) and one at 22 %: 22 % 110,00 and 24,20, N4 20,00, both gifts' 30,00
+      // taken off at N1: 100,00 + 24,20.
+      {.nome = "omaggio esente e omaggio al 22",
+       .cliente = Azienda(),
+       .impostazioni = [] { ParametriSys.IvaOmaggiOk = true; },
+       .righe = {{"Articolo", 1, 100, 22}, {"Manuale OMAGGIO", 1, 20, 1000}, {"Gadget OMAGGIO", 1, 10, 22}},
+       .presenti = {"<ImponibileImporto>110.00</ImponibileImporto>", "<Natura>N4</Natura>",
+                    "<ImponibileImporto>20.00</ImponibileImporto>", "<ImponibileImporto>-30.00</ImponibileImporto>",
+                    "<ImportoTotaleDocumento>124.20</ImportoTotaleDocumento>"}},
       {.nome = "prezzi IVA compresa",
        .cliente = Azienda(),
        .impostazioni = [] { ParametriSys.PrezziIvaCompresaOk = true; },

@@ -18,6 +18,7 @@
 #include "archive/qoParDoc.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
+#include "exchange/FatturaXmlProva.h"
 #include "exchange/qoContab.h"
 #include "exchange/qoContabForm.h"
 #include "common/qoTabellForm.h"
@@ -469,11 +470,25 @@ TEST_F(ContabFinTest, ACreditNoteIsACreditThroughout) {
 }
 
 // Gifts and amounts at code 0: the entry balances to the cent and the window shows no imbalance.
-// A gift's value is in the VAT row (its VAT charged to the client) but no revenue; a gift at
-// code 0 is neither billed nor revenue; what is billed at code 0 has its VAT line, code "0". The
-// nature codes 1000 (N4) and 2100 (N2.1) carry no rate and are written without a thousands mark.
+// A gift's value is in the VAT row (the base of its VAT, charged to the client) but no revenue; a
+// gift at code 0 is neither billed nor revenue; what is billed at code 0 has its VAT line, code
+// "0"; the gifts' value the client does not pay is taken off by a VAT line of its own, negative, at
+// the code excluded by art. 15 (2200, N1), as the e-invoice states it: the VAT lines add up to the
+// invoice's taxable and total. The nature codes 1000 (N4) and 2100 (N2.1) carry no rate and are
+// written without a thousands mark.
 TEST_F(ContabFinTest, GiftsAndCodeZeroBalance) {
   ParametriSys.IvaOmaggiOk = true;
+  // The items' VAT field names the VAT table, as an installation's does.
+  RecArchivio articoli;
+  qortest::ArticoliConTabellaIva(articoli);
+  struct Ripristina {
+    RecArchivio* prima = ArchArticoli;
+    ~Ripristina() { ArchArticoli = prima; }
+  } ripristina;
+  ArchArticoli = &articoli;
+  qortest::ScriviTabellaIva(dati, {{22, "Aliquota ordinaria"}, {10, "Aliquota ridotta"}, {0, "Esente"},
+                                   {1000, "N4 esenti art. 10"}, {2100, "N2.1 non soggette art. 7"},
+                                   {2200, "N1 escluse art. 15 DPR 633/72"}});
   ParametriSys.SommaScontiTestataOk = true;
   struct Caso {
     const char* nome;
@@ -483,13 +498,14 @@ TEST_F(ContabFinTest, GiftsAndCodeZeroBalance) {
     std::vector<std::string> aliquote;  // the window's percentage fields of the VAT rows
   };
   const Caso casi[] = {
-      // 100,00 + gift 10,00, both at 22 %: VAT 22 % of 110,00 = 24,20; total 100,00 + 24,20.
+      // 100,00 + gift 10,00, both at 22 %: VAT 22 % of 110,00 = 24,20; total 100,00 + 24,20;
+      // VAT lines 110,00 - 10,00 + 24,20.
       {"omaggio al 22",
        {{"Viti", 1, 100, 22}, {"Omaggio chiave", 1, 10, 22}},
        "124,20",
        {"T 000000000124,20+ 000000000124,20+ 000000000124,20+", "M C 03/C050 D 000000000124,20+",
         "M G 02/10/001 A 000000000024,20+", "M G 04/01 A 000000000100,00+",
-        "I 000000000110,00+ 22 000000000024,20+"},
+        "I 000000000110,00+ 22 000000000024,20+", "I 000000000010,00- 2200 000000000000,00+"},
        {"22", "", "", ""}},
       // The same and a gift of 30,00 at code 0: not billed, no revenue; its VAT line carries it
       // as the register's exempt column does (the 22 % gift stands in the 22 % line the same way).
@@ -498,7 +514,8 @@ TEST_F(ContabFinTest, GiftsAndCodeZeroBalance) {
        "124,20",
        {"T 000000000124,20+ 000000000124,20+ 000000000124,20+", "M C 03/C050 D 000000000124,20+",
         "M G 02/10/001 A 000000000024,20+", "M G 04/01 A 000000000100,00+",
-        "I 000000000110,00+ 22 000000000024,20+", "I 000000000030,00+ 0 000000000000,00+"},
+        "I 000000000110,00+ 22 000000000024,20+", "I 000000000030,00+ 0 000000000000,00+",
+        "I 000000000040,00- 2200 000000000000,00+"},
        {"22", "", "", ""}},
       // 100,00 at 22 %, gifts of 10,00 at 22 % and 20,00 at code 0: VAT rows 110,00 / 24,20 and
       // 20,00 at code 0 (the register's exempt 20,00); client 124,20 = VAT 24,20 + revenue 100,00.
@@ -507,7 +524,8 @@ TEST_F(ContabFinTest, GiftsAndCodeZeroBalance) {
        "124,20",
        {"T 000000000124,20+ 000000000124,20+ 000000000124,20+", "M C 03/C050 D 000000000124,20+",
         "M G 02/10/001 A 000000000024,20+", "M G 04/01 A 000000000100,00+",
-        "I 000000000110,00+ 22 000000000024,20+", "I 000000000020,00+ 0 000000000000,00+"},
+        "I 000000000110,00+ 22 000000000024,20+", "I 000000000020,00+ 0 000000000000,00+",
+        "I 000000000030,00- 2200 000000000000,00+"},
        {"22", "", "", ""}},
       // 80,00 at code 0 + 30,00 at N4 + 40,00 at N2.1: 150,00, no VAT; code 0 in the first free row.
       {"codice 0 e nature",
@@ -525,7 +543,8 @@ TEST_F(ContabFinTest, GiftsAndCodeZeroBalance) {
        "111,60",
        {"T 000000000111,60+ 000000000111,60+ 000000000111,60+", "M C 03/C050 D 000000000111,60+",
         "M G 02/10/001 A 000000000021,60+", "M G 04/01 A 000000000090,00+",
-        "I 000000000090,00+ 22 000000000019,80+", "I 000000000018,00+ 10 000000000001,80+"},
+        "I 000000000090,00+ 22 000000000019,80+", "I 000000000018,00+ 10 000000000001,80+",
+        "I 000000000018,00- 2200 000000000000,00+"},
        {"22", "10", "", ""}},
   };
   int32_t numero = 40;

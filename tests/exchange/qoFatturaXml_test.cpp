@@ -229,6 +229,17 @@ TEST_F(FatturaXmlTest, Lines) {
          Riga("Campione OMAGGIO", 1, 0, 22);
        },
        2, {"<TipoCessionePrestazione>SC</TipoCessionePrestazione>", "<PrezzoTotale>0.00</PrezzoTotale>"}, {}, {}},
+      // 2 x 10,00 at 22 % given: its VAT charged, its value taken off at N1 (excluded, art. 15),
+      // a nature the program's own line has by law though this VAT table has no code of it.
+      {"a gift line with a price: its value not billed taken off at N1",
+       [&] {
+         ParametriSys.IvaOmaggiOk = true;
+         Riga("Articolo", 1, 100, 22);
+         Riga("Gadget OMAGGIO", 2, 10, 22);
+       },
+       3, {"<TipoCessionePrestazione>SC</TipoCessionePrestazione>",
+           "<Descrizione>Valore degli omaggi non addebitato</Descrizione>", "<PrezzoTotale>-20.00</PrezzoTotale>",
+           "<AliquotaIVA>0.00</AliquotaIVA>", "<Natura>N1</Natura>"}, {}, {}},
       {"line discounts cascade and a negative one is a surcharge",
        [&] { Riga("Articolo", 2, 100, 22, 10, -5); },
        1, {"<Tipo>SC</Tipo>", "<Percentuale>10.00</Percentuale>", "<Tipo>MG</Tipo>", "<Percentuale>5.00</Percentuale>",

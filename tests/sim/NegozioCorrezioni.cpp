@@ -47,7 +47,8 @@
 // postings read (its due dates sum to its total); a credit-note copy's due dates and statement
 // are its total with the sign its series gives.
 // "iva per aliquota": every invoice's stored VAT is, rate by rate, the rate applied to the stored
-// taxable of that rate, rounded once (documents with gift lines, whose VAT has no taxable, aside).
+// taxable of that rate, rounded once (a gift's value is in its rate, the base of its VAT, and out of
+// the document's taxable: with gift lines the rates' taxable amounts are not summed against it).
 // "prezzo proposto (modello)": a client's personal price list holds the terms of the client's
 // last invoice for the item (a credit note never feeds it), after its save and after the lists'
 // rebuild, and a line typed by the item's code takes them.
@@ -1275,8 +1276,8 @@ void SimulatoreTest::InvariantiCorrezioni(const Controlla& controlla) {
     auto guarda = [&](const std::string& nome, int32_t numero, int anno, int serie) -> std::optional<Rottura> {
       const Letto l = Leggi(1, numero, anno, serie);
       if (!l.esiste) return std::nullopt;
-      for (const RecRigaLista& r : l.righe)
-        if (RigaOmaggio(r.Descrizione)) return std::nullopt;
+      const bool omaggi =
+          std::any_of(l.righe.begin(), l.righe.end(), [](const RecRigaLista& r) { return RigaOmaggio(r.Descrizione); });
       double iva = 0, imponibile = 0;
       std::string t;
       for (int i = 0; i < NUM_SLOT_IVA; ++i) {
@@ -1297,7 +1298,7 @@ void SimulatoreTest::InvariantiCorrezioni(const Controlla& controlla) {
         imponibile += l.testata.ImponibileIva[i];
         t += " " + Numero(l.testata.CodiceIva[i]) + "%: " + Importo(l.testata.ImponibileIva[i]) + " -> " + Importo(x) + ";";
       }
-      if (!Uguali(iva, l.testata.TotaleIva) || !Uguali(imponibile, l.testata.TotaleImponibile))
+      if (!Uguali(iva, l.testata.TotaleIva) || (!omaggi && !Uguali(imponibile, l.testata.TotaleImponibile)))
         return Rottura{0, "iva per aliquota",
                        nome + " (N. " + std::to_string(numero) + LetteraSerie(serie) + " del " + std::to_string(anno) +
                            "): IVA salvata " + Importo(l.testata.TotaleIva) + " su imponibile " +

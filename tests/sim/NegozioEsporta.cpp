@@ -18,6 +18,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -203,6 +204,16 @@ bool SimulatoreTest::FatturaPA(const Passo& p) {
   if (!primo.aperta || primo.xml.empty()) {
     m.rotture.push_back({0, "fattura elettronica (valori)",
                          chi + ": " + (primo.aperta ? "nessun file scritto" : "la finestra della fattura elettronica non si è aperta")});
+    return true;
+  }
+  // An invoice a transfer made of an order nothing was left of holds its reference alone: there is
+  // nothing to send, and the window must say so rather than write a file that looks right.
+  if (f.righe.empty() && Uguali(f.totale, 0)) {
+    const bool detto = std::any_of(primo.errori.begin(), primo.errori.end(),
+                                   [](const std::string& e) { return e.find(kNullaDaFatturare) != std::string::npos; });
+    if (!detto)
+      m.rotture.push_back({0, "fattura elettronica (righe di errore)",
+                           chi + ": una fattura senza righe da fatturare è stata scritta senza dirlo"});
     return true;
   }
   // As the exchange system reads it.
