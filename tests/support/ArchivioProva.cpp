@@ -8,6 +8,8 @@
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglProd.h"
 
 namespace qortest {
 
@@ -161,6 +163,22 @@ ELEM* AggiungiElementoProva(RecArchivio* a, const std::vector<std::pair<int, std
     if (!a->PElemtr) a->PElemtr = e;
   }
   return e;
+}
+
+void DistintaProva(int32_t composto, const std::vector<ComponenteProva>& componenti) {
+  LiberaDistinta();
+  for (const ComponenteProva& c : componenti) {
+    RecDistinta d;
+    d.Codice = c.codice;
+    d.Quantita = c.quantita;
+    d.Sfrido = c.sfrido;
+    d.Costo = c.costo;
+    d.UnMis = c.unMis;
+    d.Descrizione = c.descrizione;
+    d.Pezzi = c.pezzi;
+    Distinte.ListaComponenti.Aggiungi(d, CercaArticolo(c.codice, 1));
+  }
+  ASSERT_TRUE(SalvaDistinta(composto));
 }
 
 }  // namespace qortest

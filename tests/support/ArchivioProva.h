@@ -77,4 +77,16 @@ class ArchivioProva {
 ELEM* AggiungiElementoProva(RecArchivio* a, const std::vector<std::pair<int, std::string>>& campi,
                             bool scelto = false);
 
+// A component of a test bill of materials: item code, quantity per unit, scrap %, unit cost,
+// unit, description and pieces.
+struct ComponenteProva {
+  std::string codice;
+  float quantita = 1, sfrido = 0, costo = 0;
+  std::string unMis = "PZ", descrizione;
+  int pezzi = 0;
+};
+// The bill of materials of the item of internal code `composto`, saved as the bill's window saves
+// it (the components found by code in ArchArticoli); a failing save fails the test.
+void DistintaProva(int32_t composto, const std::vector<ComponenteProva>& componenti);
+
 }  // namespace qortest
