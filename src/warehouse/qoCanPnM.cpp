@@ -276,7 +276,7 @@ bool StessaRegistrazioneMag(const RecMovMag& giornale, const RecMovMag& quantita
 
 bool FiltraCancellazioneMov(const RecMovMag& m, const OpzioniRiscritturaMag& o) {
   const std::string doc = TogliSpazi(m.NumDoc);
-  if (o.Documento) return MovimentoDelDocumento(m, MovimentoTipoDocumento(m.TipoMov, o.Tipo) ? m.TipoMov : o.Tipo, o.NumDoc, o.Nome);
+  if (o.Documento) return MovimentoTipoDocumento(m.TipoMov, o.Tipo) && MovimentoDelDocumento(m, m.TipoMov, o.NumDoc, o.Nome);
   if (o.ConTipo && m.TipoMov != o.Tipo) return false;
   if (o.ConData) {
     const int32_t k = ChiaveData(m.Giorno, m.Mese, m.Anno);
