@@ -871,6 +871,9 @@ void RipristinaDateVendita(int anno, RecRigaDoc* primaRiga, const RigheMovimenti
         return std::nullopt;
       ScriviCampo(a, t, (*v)->Prima, c37);
     }
+    // The journal is shared: a text that is no figure (a planted one) never reaches the field.
+    double prima = 0;
+    if (!EstraiValoreCampo(a, prima, t, c37)) return std::nullopt;
     return it->second.front()->Prima;
   };
   struct Nuove {

@@ -546,11 +546,14 @@ TEST_F(FtCorrezioneTest, AnUndoGivesBackTheDailySaleItFound) {
     const char* nome;
     bool seconda, corretta;
     const char *dopoRegistrazione, *dopoAnnullamento, *ultima;
+    const char* piantato = nullptr;  // the text the movement keeps, changed in the shared journal
   };
   const Caso casi[] = {
       {"posted and undone", false, false, "0,08", "0,250", "20/12/2024"},
       {"corrected, posted and undone", false, true, "0,048", "0,250", "20/12/2024"},
       {"undone after a later sale", true, false, "0,104", "0,03", "20/03/2025"},
+      // No figure: never written into the field; the dates decide (nothing sold, 0).
+      {"a text that is no figure in the journal", false, false, "0,08", "0", "20/12/2024", "abc"},
   };
   primaVendita_ = "05/11/2024";
   ultimaVendita_ = "20/12/2024";
@@ -568,6 +571,16 @@ TEST_F(FtCorrezioneTest, AnUndoGivesBackTheDailySaleItFound) {
       Stampa(2);
     }
     EXPECT_EQ(TestoArticolo(37), c.dopoRegistrazione);
+    if (c.piantato) {
+      RecMovMag m;
+      ASSERT_TRUE(ApriPnotaMag(kAnno, true, false));
+      for (int32_t i = 1; LeggiMovimentoMag(i, m); ++i)
+        if (m.TipoMov == MovVenditaImmediata && m.Anno == kAnno) break;
+      ChiudiPnot(kAnno);
+      ASSERT_EQ(m.VendutoGiornoSegnato, 1);
+      m.VendutoGiornoPrima = c.piantato;
+      ASSERT_TRUE(RiscriviMovimentoMag(m, false));
+    }
     EXPECT_TRUE(Cancella(1, true)) << TutteLeDomande();
     EXPECT_EQ(TestoArticolo(37), c.dopoAnnullamento);
     EXPECT_EQ(TestoArticolo(38), "05/11/2024");
