@@ -425,12 +425,12 @@ class TMovimentoMagazzino {
       int g1, m1, y1, g2, m2, y2;
       ScompattaChiaveData(prima, g1, m1, y1);
       ScompattaChiaveData(ultimaOra, g2, m2, y2);
-      const std::string prima = Testo(37);
+      const std::string medioPrima = Testo(37);
       ScriviNumeroCampo(37, 11, Dividi(qs, ContaGiorni(g1, m1, y1, g2, m2, y2)));
       // Kept with the movement for its undo, when the movement has room for the old text.
-      if (Presente(37) && prima.size() <= 17) {
+      if (Presente(37) && medioPrima.size() <= 17) {
         medioSegnato_ = true;
-        medioPrima_ = prima;
+        medioPrima_ = medioPrima;
         medioScritto_ = LeggiNumeroCampo(37);
       }
     }
