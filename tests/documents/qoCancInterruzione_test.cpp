@@ -203,7 +203,9 @@ class CancInterruzioneTest : public qortest::ArchiviTest {
       EXPECT_TRUE(dopo == prima || dopo == scaricato || dopo == cancellato) << dopo;
       meta += dopo == scaricato;
       // The user deletes it again.
-      if (dopo != cancellato) EXPECT_EQ(c.cancella(), 0);
+      if (dopo != cancellato) {
+        EXPECT_EQ(c.cancella(), 0);
+      }
       DocAttivo.TipoDocAttivo = c.tipo;
       EXPECT_EQ(Stato(), cancellato) << "stock given back once, movements gone, document gone";
       EXPECT_EQ(Mostrati("Registrazioni di prima nota magazzino non trovate"), 0);

@@ -82,7 +82,7 @@ ELEM* AggiungiElementoProva(RecArchivio* a, const std::vector<std::pair<int, std
 struct ComponenteProva {
   std::string codice;
   float quantita = 1, sfrido = 0, costo = 0;
-  std::string unMis = "PZ", descrizione;
+  std::string unMis = "PZ", descrizione = std::string();
   int pezzi = 0;
 };
 // The bill of materials of the item of internal code `composto`, saved as the bill's window saves
