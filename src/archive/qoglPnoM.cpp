@@ -32,7 +32,7 @@ namespace qoglPnoM {
 constexpr int kTentativiApertura = 6;
 
 // Positions in kCampiMovMag of the fields a pass over a whole journal reads in place.
-constexpr size_t kNumRec = 0, kTipoMov = 1, kQta = 5, kImporto = 6, kCosto = 7, kCodArt = 21, kStato = 28;
+constexpr size_t kNumRec = 0, kTipoMov = 1, kQta = 5, kImporto = 6, kCosto = 7, kCodArt = 21, kStato = 30;
 static_assert(kCampiMovMag[kNumRec].Tipo == TipoCampo::I32 && kCampiMovMag[kNumRec].Offset == 0);
 static_assert(kCampiMovMag[kTipoMov].Tipo == TipoCampo::U16 && kCampiMovMag[kTipoMov].Offset == 4);
 static_assert(kCampiMovMag[kQta].Tipo == TipoCampo::F64 && kCampiMovMag[kQta].Offset == 12);
@@ -247,6 +247,8 @@ bool MovimentoDelDocumento(const RecMovMag& m, int tipo, const std::string& numD
   return m.TipoMov == tipo && TogliSpazi(m.NumDoc) == TogliSpazi(numDoc) &&
          Maiuscolo(TogliSpazi(m.Nominativo)) == Maiuscolo(TogliSpazi(nome));
 }
+
+bool MovimentoTipoDocumento(int k, int tipo) { return k == tipo || k == MovCaricoProduzione || k == MovScaricoProduzione; }
 
 bool ControllaCarico(int tipo) { return tipo >= 0 && tipo <= 2; }
 bool ControllaVendita(int tipo) { return tipo >= 3 && tipo <= 5; }

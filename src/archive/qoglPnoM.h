@@ -76,6 +76,13 @@ struct RecMovMag {
   // line's code or its whole description; 0 (the reserved zeros) on those of earlier versions,
   // which took a line without an item code for the first item whose description began with it.
   uint32_t RegolaArticolo = 0;
+  // A sale's posting that wrote the item's "Venduto medio giornaliero" keeps here what the field
+  // held before (its text, at most 17 characters) and the figure it wrote, with the mark set; an
+  // undo gives the text back while the field still holds that figure. Zeros (the reserved bytes)
+  // on other movements and on those of earlier versions.
+  double VendutoGiornoScritto = 0;
+  std::string VendutoGiornoPrima;  // s17
+  uint8_t VendutoGiornoSegnato = 0;
   char Stato = 'N';
 };
 constexpr uint32_t kRegolaArticoloEsatta = 0x31415251;  // "QRA1"
@@ -108,7 +115,9 @@ inline constexpr CampoRecord<RecMovMag> kCampiMovMag[] = {
     Testo<&RecMovMag::Citta>(167, 22),      // s22
     Testo<&RecMovMag::DescrArt>(190, 72),   // s72
     Campo<&RecMovMag::RegolaArticolo>(263), // u32
-    Riservato<RecMovMag>(267, 27),          // zeros
+    Campo<&RecMovMag::VendutoGiornoScritto>(267),      // f64
+    Testo<&RecMovMag::VendutoGiornoPrima>(275, 17),    // s17
+    Campo<&RecMovMag::VendutoGiornoSegnato>(293),      // u8
     Campo<&RecMovMag::Stato>(294),          // char
 };
 static_assert(ControllaTabellaRecord(kCampiMovMag, DIM_MOV_MAG));
@@ -171,6 +180,9 @@ void AzzeraMovimentoMag(RecMovMag& m);
 // A movement of one document's posting: its kind, document number and name (name without case),
 // both trimmed.
 bool MovimentoDelDocumento(const RecMovMag& m, int tipo, const std::string& numDoc, const std::string& nome);
+// A movement kind k that a document's posting of kind tipo wrote: tipo itself, or the production
+// load or unload (6, 7) of an item its lines exploded.
+bool MovimentoTipoDocumento(int k, int tipo);
 
 bool ControllaCarico(int tipo);      // 0 to 2
 bool ControllaVendita(int tipo);     // 3 to 5

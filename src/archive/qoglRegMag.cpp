@@ -2,8 +2,10 @@
 #include "common/qoServizi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -99,8 +101,11 @@ class TMovimentoMagazzino {
   }
 
   // Whether the line would be exploded by this call (outgoing, with a bill).
+  // A posting's own movements given back never explode: what its explosions produced and unloaded
+  // is among them and goes back with them.
   bool PuoEsplodere(int tipo, double quantita, const ELEM* articolo, int32_t distintaRiga) {
-    return StatoRegistraMag.ProduzioneOk && arg_.AggiornaGiacenza && ControllaUscitaMerce(tipo, quantita) &&
+    return StatoRegistraMag.ProduzioneOk && arg_.AggiornaGiacenza && !arg_.ValoriRegistrati &&
+           ControllaUscitaMerce(tipo, quantita) &&
            (CodiceValido(distintaRiga) || (articolo && distinte_.HaDistinta(articolo->CodiceInt)));
   }
 
@@ -122,6 +127,10 @@ class TMovimentoMagazzino {
   ELEM* articolo_ = nullptr;
   std::string testo_;
   int tipo_ = 0;
+  // What the line's sale did to "Venduto medio giornaliero" (kept in its journal movement).
+  bool medioSegnato_ = false;
+  double medioScritto_ = 0;
+  std::string medioPrima_;
 
   void Salta(const RecRigaDoc& l) {
     const std::string c = TogliSpazi(l.Riga.Codice);
@@ -256,6 +265,14 @@ class TMovimentoMagazzino {
 
   void ScriviPrezzoCampo(int n, double valore) { ScriviNumeroCampo(n, LeggiDecimaliPrezzo(), valore); }
 
+  // A line's value as a value field of the item adds it: at the field's own decimals. The sum is
+  // then exact, and the undo, which takes back the same rounded value, leaves the field as it
+  // found it (rounding only the sum would leave a last decimal behind).
+  double ValoreCampo(int n, int codice, double valore) const {
+    const int c = Campo(n);
+    return c > 0 ? ArrotondaCodice(FormatoCampoArticolo(c, codice), valore) : valore;
+  }
+
   // The code both files of the year keep a movement under: the item found, under its code of
   // today. A line written before the item was recoded (a suspended sale, a list, a bill's
   // component) still holds the old code, which may name nothing or another item.
@@ -373,7 +390,7 @@ class TMovimentoMagazzino {
   // given away count as sold at no value: the average is what the clients paid a piece.
   double Venduto(double q, double netto) {
     const int fq = ParametriSys.FormatoQuantita;
-    const double valore = netto * q;
+    const double valore = ValoreCampo(35, ParametriSys.FormatoImporti, netto * q);
     const double qs = AggiornaQuantitaCampo(34, fq, false, "ha il Venduto Qta errato", "", q);
     const double vs = NumeroNonZero(valore) ? AggiornaQuantitaCampo(35, ParametriSys.FormatoImporti, false,
                                                                     "ha il Venduto Valore errato", "", valore)
@@ -408,7 +425,14 @@ class TMovimentoMagazzino {
       int g1, m1, y1, g2, m2, y2;
       ScompattaChiaveData(prima, g1, m1, y1);
       ScompattaChiaveData(ultimaOra, g2, m2, y2);
+      const std::string medioPrima = Testo(37);
       ScriviNumeroCampo(37, 11, Dividi(qs, ContaGiorni(g1, m1, y1, g2, m2, y2)));
+      // Kept with the movement for its undo, when the movement has room for the old text.
+      if (Presente(37) && medioPrima.size() <= 17) {
+        medioSegnato_ = true;
+        medioPrima_ = medioPrima;
+        medioScritto_ = LeggiNumeroCampo(37);
+      }
     }
     AggiornaUltimiNomi(46);
   }
@@ -418,6 +442,9 @@ class TMovimentoMagazzino {
     l_ = &l;
     articolo_ = articolo;
     tipo_ = k;
+    medioSegnato_ = false;
+    medioScritto_ = 0;
+    medioPrima_.clear();
     RecRigaLista& r = l.Riga;
     const bool vendita = ControllaVendita(k);
     const bool carico = ControllaCarico(k);
@@ -491,8 +518,8 @@ class TMovimentoMagazzino {
       if ((statistiche || annullaCosti) && NumeroNonZero(q)) {
         if (Presente(32) && Presente(33)) {
           const double ql = AggiornaQuantitaCampo(32, fq, false, "ha il Carico Qta errato", "", q);
-          const double vl =
-              AggiornaQuantitaCampo(33, ParametriSys.FormatoImporti, false, "ha il Carico Valore errato", "", valore);
+          const double vl = AggiornaQuantitaCampo(33, ParametriSys.FormatoImporti, false, "ha il Carico Valore errato",
+                                                  "", ValoreCampo(33, ParametriSys.FormatoImporti, valore));
           double medio = Dividi(vl, ql);
           if (ParametriSys.CostiIvaCompresaOk) medio *= fattoreIva;
           ScriviPrezzoCampo(31, medio);
@@ -551,6 +578,11 @@ class TMovimentoMagazzino {
       m.NumDoc = arg_.NumDoc;
       m.Nominativo = arg_.Nominativo;
       m.RegolaArticolo = kRegolaArticoloEsatta;
+      if (vendita && medioSegnato_) {
+        m.VendutoGiornoSegnato = 1;
+        m.VendutoGiornoScritto = medioScritto_;
+        m.VendutoGiornoPrima = medioPrima_;
+      }
       movimenti_.Aggiungi(m, false);
     }
   }
@@ -625,15 +657,16 @@ RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg) {
   return esito;
 }
 
-RecRigaDoc* RigheMovimentiDoc::Collega() {
+RecRigaDoc* RigheMovimentiDoc::Collega(std::vector<RecRigaDoc>& righe) {
   RecRigaDoc* prec = nullptr;
-  for (RecRigaDoc& r : Righe) {
+  for (auto it = righe.rbegin(); it != righe.rend(); ++it) {
+    RecRigaDoc& r = *it;
     r.Pprec = prec;
     r.Psucc = nullptr;
     if (prec) prec->Psucc = &r;
     prec = &r;
   }
-  return Righe.empty() ? nullptr : &Righe.front();
+  return righe.empty() ? nullptr : &righe.back();
 }
 
 RigheMovimentiDoc LeggiRigheMovimentiDoc(int anno, int tipo, const std::string& numDoc, const std::string& nome,
@@ -661,17 +694,18 @@ RigheMovimentiDoc LeggiRigheMovimentiDoc(int anno, int tipo, const std::string& 
   while (lettore.Prossimo(dati, n)) {
     for (size_t i = 0; i < n; ++i) {
       const TVistaMovMag v(dati + i * DIM_MOV_MAG);
-      if (v.TipoMov() != tipo) continue;
+      const int k = v.TipoMov();
+      if (!MovimentoTipoDocumento(k, tipo)) continue;
       v.Leggi(m);
-      if (m.Stato == 'A' || !MovimentoDelDocumento(m, tipo, numDoc, nome)) continue;
+      if (m.Stato == 'A' || !MovimentoDelDocumento(m, k, numDoc, nome)) continue;
       RecRigaDoc r;
       AzzeraRiga(&r);
       r.Riga.Codice = qoglRegMag::Taglia(m.CodArt, 15);
       r.Riga.Descrizione = qoglRegMag::Taglia(m.DescrArt, 60);
       r.Riga.UnitaMisura = m.UnMis;
       // The current-quantity file holds the change of the stock: an unload took the goods out.
-      r.Riga.Quantita = quantita && ControllaScarico(tipo) ? -m.Qta : m.Qta;
-      r.Riga.Prezzo = quantita ? 0 : (ControllaVendita(tipo) ? m.Importo : m.Costo);
+      r.Riga.Quantita = quantita && ControllaScarico(k) ? -m.Qta : m.Qta;
+      r.Riga.Prezzo = quantita ? 0 : (ControllaVendita(k) ? m.Importo : m.Costo);
       r.Riga.Costo = quantita ? 0 : m.Costo;
       r.Riga.CategoriaA = m.CodProd1;
       r.Riga.CategoriaB = m.CodProd2;
@@ -688,7 +722,12 @@ RigheMovimentiDoc LeggiRigheMovimentiDoc(int anno, int tipo, const std::string& 
         r.Articolo = m.RegolaArticolo == kRegolaArticoloEsatta ? CercaArticolo(kArticoloNonInMagazzino, 1)
                                                                : ArticoloRigaRegolaPrecedente(r);
       if (!r.Articolo || NumeroZero(r.Riga.Quantita)) continue;
-      esito.Righe.push_back(r);
+      if (k == tipo) {
+        esito.Righe.push_back(r);
+        esito.Medie.push_back({m.VendutoGiornoSegnato == 1, m.VendutoGiornoScritto, m.VendutoGiornoPrima});
+      } else {
+        (k == MovCaricoProduzione ? esito.Carichi : esito.Scarichi).push_back(r);
+      }
     }
   }
   lettore.Chiudi();
@@ -778,7 +817,7 @@ void DateVenditaAnno(int anno, std::map<ELEM*, std::pair<int32_t, int32_t>>& dat
 }  // namespace
 }  // namespace qoglRegMag
 
-void RipristinaDateVendita(int anno, RecRigaDoc* primaRiga) {
+void RipristinaDateVendita(int anno, RecRigaDoc* primaRiga, const RigheMovimentiDoc* movimenti) {
   RecArchivio* a = ArchArticoli;
   if (!a) return;
   const int c37 = TrovaCampoDef(a, 37), c38 = TrovaCampoDef(a, 38), c39 = TrovaCampoDef(a, 39), c34 = TrovaCampoDef(a, 34);
@@ -809,6 +848,33 @@ void RipristinaDateVendita(int anno, RecRigaDoc* primaRiga) {
     int g = 0, me = 0, y = 0;
     ScompattaChiaveData(k, g, me, y);
     return FormattaDataCampo(a, g, me, y, campo);
+  };
+  // Each item's sales of the movements, in the order they were posted: the daily sale each wrote
+  // and the text it found.
+  std::map<ELEM*, std::vector<const RigheMovimentiDoc::MediaVendita*>> medie;
+  if (movimenti && movimenti->Medie.size() == movimenti->Righe.size())
+    for (size_t i = 0; i < movimenti->Righe.size(); ++i) {
+      RecRigaDoc copia = qoglRegMag::TMovimentoMagazzino::Copia(movimenti->Righe[i]);
+      if (ELEM* e = LeggiArticoloRigaMagazzino(&copia)) medie[e].push_back(&movimenti->Medie[i]);
+    }
+  // The text the item's daily sale had before those sales, when it still holds what the last of
+  // them wrote (each stepped back in turn, last first); nothing when one of them kept none or the
+  // field was written since (another sale, the averages' update): the dates then decide.
+  auto mediaPrima = [&](ELEM* e, const std::string& testoArticolo) -> std::optional<std::string> {
+    const auto it = medie.find(e);
+    if (c37 <= 0 || it == medie.end() || it->second.empty()) return std::nullopt;
+    std::string t = testoArticolo;
+    for (auto v = it->second.rbegin(); v != it->second.rend(); ++v) {
+      double ora = 0;
+      if (!(*v)->Segnato || !EstraiValoreCampo(a, ora, t, c37) ||
+          std::fabs(ora - (*v)->Scritto) > 1e-9 * std::max(1.0, std::fabs((*v)->Scritto)))
+        return std::nullopt;
+      ScriviCampo(a, t, (*v)->Prima, c37);
+    }
+    // The journal is shared: a text that is no figure (a planted one) never reaches the field.
+    double prima = 0;
+    if (!EstraiValoreCampo(a, prima, t, c37)) return std::nullopt;
+    return it->second.front()->Prima;
   };
   struct Nuove {
     int32_t prima, ultima;
@@ -848,9 +914,12 @@ void RipristinaDateVendita(int anno, RecRigaDoc* primaRiga) {
     for (const auto& [e, d] : nuove) {
       std::string t;
       LeggiAnagrafica(a, e->NUM_REC, t);
+      const std::optional<std::string> media = mediaPrima(e, t);
       if (c38 > 0) ScriviCampo(a, t, testo(d.prima, c38), c38);
       if (c39 > 0) ScriviCampo(a, t, testo(d.ultima, c39), c39);
-      if (c37 > 0) {
+      if (media) {
+        ScriviCampo(a, t, *media, c37);
+      } else if (c37 > 0) {
         double qs = 0;
         if (c34 > 0) EstraiValoreCampo(a, qs, t, c34);
         std::string giorno;

@@ -110,13 +110,26 @@ RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg);
 // current-quantity file, which a delivery note's posting alone writes): one line per movement,
 // with the item the posting moved, the quantity with the posting's sign (stock units), the
 // warehouse and categories, and as price the net value of a unit (the journal's sale price, or
-// its cost for a load; 0 from the current-quantity file). An undo posts these back, never the
-// document's lines as they are now. Letto false when the file is there but could not be read.
+// its cost for a load; 0 from the current-quantity file). The production loads and unloads its
+// explosions wrote under the same document come apart, by kind. An undo posts these back, never
+// the document's lines as they are now. Letto false when the file is there but could not be read.
 struct RigheMovimentiDoc {
-  std::vector<RecRigaDoc> Righe;
+  std::vector<RecRigaDoc> Righe;     // kind tipo
+  std::vector<RecRigaDoc> Carichi;   // production loads (kind 6) of the document's explosions
+  std::vector<RecRigaDoc> Scarichi;  // production unloads (kind 7)
+  // For each line of Righe: what its sale did to the item's "Venduto medio giornaliero".
+  struct MediaVendita {
+    bool Segnato = false;  // the posting kept it (else it is not known)
+    double Scritto = 0;    // the figure it wrote
+    std::string Prima;     // the field's text before
+  };
+  std::vector<MediaVendita> Medie;
   bool Letto = true;
-  // The lines linked in file order (Psucc); nullptr when none.
-  RecRigaDoc* Collega();
+  bool Vuoto() const { return Righe.empty() && Carichi.empty() && Scarichi.empty(); }
+  // The lines linked last first (Psucc), the order that undoes a posting: each figure a line
+  // moved is stepped back from where the lines after it left it; nullptr when none.
+  static RecRigaDoc* Collega(std::vector<RecRigaDoc>& righe);
+  RecRigaDoc* Collega() { return Collega(Righe); }
 };
 // righeDoc: the document's stored lines, whose items (the ones they were saved with) the movements
 // of the same code and description go back to.
@@ -125,8 +138,10 @@ RigheMovimentiDoc LeggiRigheMovimentiDoc(int anno, int tipo, const std::string& 
 
 // After a sale's movements of year anno have left the journal (its posting given back): the first
 // and last sale's dates of the items of the lines, taken again from the sales the journal still
-// holds. A date of another year is not in this journal and stays; the daily sale follows the dates.
-void RipristinaDateVendita(int anno, RecRigaDoc* primaRiga);
+// holds. A date of another year is not in this journal and stays. The daily sale follows the
+// dates; with the movements read back (movimenti, whose Righe are the lines) an item whose daily
+// sale is still what their sales wrote gets back the text it had before them.
+void RipristinaDateVendita(int anno, RecRigaDoc* primaRiga, const RigheMovimentiDoc* movimenti = nullptr);
 
 // A component that a production launch would take below zero in the warehouse of its line while
 // another warehouse holds it (the components leave from the line's warehouse).

@@ -19,7 +19,8 @@ enum : int {
 };
 
 // Removes from the warehouse journal of a year (with conQuantita first from its current-quantity
-// file too) the movements of kind tipo, document number riferimento and recipient nome. The
+// file too) the movements of kind tipo, document number riferimento and recipient nome, with the
+// production loads and unloads its kits' explosions wrote under them. The
 // warehouse registers it; unset, nothing is removed and the result is false. True when both
 // files held movements of the document. Without giornaleAtteso (a document that writes no
 // journal) a journal without its movements is no error and is not reported.

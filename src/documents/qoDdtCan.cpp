@@ -57,7 +57,7 @@ bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGi
       MostraErrore("Movimenti di magazzino del documento non leggibili: aggiornamenti non cancellati");
       return false;
     }
-    if (!letti.Righe.empty()) {
+    if (!letti.Vuoto()) {
       riferimento = rif;
       movimenti = std::move(letti);
       break;
@@ -66,7 +66,7 @@ bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGi
   RecRigaDoc* righe = movimenti.Collega();
   // No movement of it anywhere (its year's files rebuilt or removed since): the lines are the
   // only record left of what it posted.
-  const bool daRighe = !righe;
+  const bool daRighe = movimenti.Vuoto();
   bool registrato = false;
   try {
     ArgRegistraMag arg = ArgomentiMagazzinoDoc(tipoMov, aggiornaGiacenza, scriviGiornale,
@@ -82,13 +82,24 @@ bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGi
     arg.AnnullaCosti = annullaCosti;
     arg.AnnullaVenduto = true;
     registrato = RegistraMagazzinoRighe(arg).Registrato();
+    // What the explosions of its kits produced goes back too: the kits' production loads and
+    // their components' unloads, each with its own kind, in the same posting.
+    for (auto [tipo, produzione] : {std::pair{MovScaricoProduzione, &movimenti.Scarichi},
+                                    std::pair{MovCaricoProduzione, &movimenti.Carichi}}) {
+      if (!registrato || daRighe || produzione->empty()) continue;
+      ArgRegistraMag p = arg;
+      p.Tipo = tipo;
+      p.PrimaRiga = RigheMovimentiDoc::Collega(*produzione);
+      p.AnnullaCosti = p.AnnullaVenduto = false;
+      registrato = RegistraMagazzinoRighe(p).Registrato();
+    }
     // A removal that finds nothing says so and the rest still stands; a document that wrote no
     // journal (a delivery note) has none to miss.
     if (registrato && CancellaMovimentiDocMag)
       CancellaMovimentiDocMag(anno, tipoMov, riferimento, nome, conQuantita, scriviGiornale);
     // The sale dates the removed movements gave the items go with them.
     if (registrato && scriviGiornale && ControllaVendita(tipoMov))
-      RipristinaDateVendita(anno, daRighe ? ListaRigheDoc.PrimaRigaDoc : righe);
+      RipristinaDateVendita(anno, daRighe ? ListaRigheDoc.PrimaRigaDoc : righe, daRighe ? nullptr : &movimenti);
   } catch (const EInOutError& e) {
     // A write the posting could not keep: nothing of it stays.
     ScriviLogDebug("AnnullaMagazzinoDocumento " + riferimento, e.ErrorCode);

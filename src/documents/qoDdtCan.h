@@ -14,9 +14,11 @@ void ApriFinestraCancellaDdt(TipoDocumento tipo, bool soloAggiornamenti, bool pr
 
 // The warehouse undo shared with the invoices, as one posting (qoRegistraz.h): what the current
 // document's posting moved, read back from its own movements (LeggiRigheMovimentiDoc: the journal
-// with scriviGiornale, else the current-quantity file), posted back with the opposite sign, those
-// movements of kind tipoMov removed from the journal of the document's year (and its
-// current-quantity file with conQuantita), and its header written with the bits of tolti cleared.
+// with scriviGiornale, else the current-quantity file), posted back with the opposite sign (the
+// production loads and unloads of its kits' explosions too, never exploded again), those
+// movements removed from the journal of the document's year (and its current-quantity file with
+// conQuantita), and its header written with the bits of tolti cleared. The sold value and the
+// daily sale go back to what they were while no later posting wrote them.
 // The lines as they are now play no part (unless no movement of the document is left anywhere,
 // its year's files rebuilt or removed since): a document changed after its posting gives back
 // what was taken. The movements are found under the reference they were written with, whichever

@@ -276,7 +276,7 @@ bool StessaRegistrazioneMag(const RecMovMag& giornale, const RecMovMag& quantita
 
 bool FiltraCancellazioneMov(const RecMovMag& m, const OpzioniRiscritturaMag& o) {
   const std::string doc = TogliSpazi(m.NumDoc);
-  if (o.Documento) return MovimentoDelDocumento(m, o.Tipo, o.NumDoc, o.Nome);
+  if (o.Documento) return MovimentoTipoDocumento(m.TipoMov, o.Tipo) && MovimentoDelDocumento(m, m.TipoMov, o.NumDoc, o.Nome);
   if (o.ConTipo && m.TipoMov != o.Tipo) return false;
   if (o.ConData) {
     const int32_t k = ChiaveData(m.Giorno, m.Mese, m.Anno);
@@ -394,7 +394,8 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
         if (Rifila(LeggiTestoMov(p, 91, 15)).empty()) continue;  // blank registration
         const std::string_view doc = Rifila(LeggiTestoMov(p, 107, 10));
         if (op.Documento) {
-          if (LeggiU16(p, 4) == op.Tipo && doc == op.NumDoc && UgualeMaiuscolo(Rifila(LeggiTestoMov(p, 118, 48)), op.Nome)) {
+          if (MovimentoTipoDocumento(LeggiU16(p, 4), op.Tipo) && doc == op.NumDoc &&
+              UgualeMaiuscolo(Rifila(LeggiTestoMov(p, 118, 48)), op.Nome)) {
             ++esito.Eliminate;
             continue;
           }

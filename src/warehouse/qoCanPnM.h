@@ -70,7 +70,8 @@ void ConvertiPnotaMagAnni();
 
 // What a rewrite does beyond dropping blanks, ordering and renumbering.
 struct OpzioniRiscritturaMag {
-  // Document mode: the registrations of kind Tipo, document number NumDoc and name Nome go (the
+  // Document mode: the registrations of kind Tipo (and the document's production loads and
+  // unloads, kinds 6 and 7), document number NumDoc and name Nome go (the
   // texts compared trimmed, the name without case); nothing else is deleted or changed, and a
   // file without them stays as it is, with "Registrazioni di prima nota magazzino non trovate"
   // (journal) or "Movimenti non trovati"; without AvvisaNonTrovate, silently.
@@ -151,7 +152,8 @@ bool RiscriviCodiceArticoloMag(int anno, bool quantita, const std::string& da, c
 // Removing one document's movements
 
 // The rewrite in document mode: the year's journal (or, with quantita, its current-quantity file)
-// without the movements of kind tipo, document numDoc and name nome. True when movements were
+// without the movements of kind tipo, document numDoc and name nome, and the production loads and
+// unloads its explosions wrote under the same document and name. True when movements were
 // removed.
 bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, const std::string& nome, bool quantita,
                               bool avvisa = true);

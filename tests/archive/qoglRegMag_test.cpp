@@ -21,6 +21,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/ArchivioProva.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
 
@@ -108,17 +109,9 @@ class RegMagTest : public qortest::ArchiviTest {
   }
   // A bill of the item: components with quantity per unit, scrap % and unit cost.
   static void Distinta(const ELEM* composto, std::vector<std::tuple<std::string, float, float, float>> comp) {
-    LiberaDistinta();
-    for (auto& [codice, q, sfrido, costo] : comp) {
-      RecDistinta d;
-      d.Codice = codice;
-      d.Quantita = q;
-      d.Sfrido = sfrido;
-      d.Costo = costo;
-      d.UnMis = "PZ";
-      Distinte.ListaComponenti.Aggiungi(d, CercaArticolo(codice, 1));
-    }
-    ASSERT_TRUE(SalvaDistinta(composto->CodiceInt));
+    std::vector<qortest::ComponenteProva> v;
+    for (auto& [codice, q, sfrido, costo] : comp) v.push_back({codice, q, sfrido, costo});
+    qortest::DistintaProva(composto->CodiceInt, v);
   }
   static RecRigaDoc* Riga(const std::string& codice, double q, double prezzo = 10) {
     RecRigaDoc* r = NuovaRiga();

@@ -87,6 +87,10 @@ class AcqCorrezioneTest : public qortest::ArchiviTest {
   // Purchase invoice n of supplier (1 Verdi, 2 Bianchi), "FV/77" of 10/03/2024: one line of
   // quantity x price at 22 %, typed in the detail window and saved.
   void Fattura(int32_t n, int sottoTipo, double quantita, double prezzo, int fornitore = 1, int tipo = 5) {
+    Fattura(n, sottoTipo, {{quantita, prezzo}}, fornitore, tipo);
+  }
+  void Fattura(int32_t n, int sottoTipo, const std::vector<std::pair<double, double>>& linee, int fornitore = 1,
+               int tipo = 5) {
     DocAttivo.TipoDocAttivo = tipo;
     DocAttivo.NumDocAttivo = n;
     AzzeraChiave();
@@ -100,7 +104,7 @@ class AcqCorrezioneTest : public qortest::ArchiviTest {
     TestataDoc.NumeroDocTesto = "FV/77";
     StatoTestata.StatoAggiornamentiDoc = 0;
     ImpostaDettaglioDocumento();
-    Righe(quantita, prezzo);
+    Righe(linee);
     righe[0] = {true, "3", "UPF01"};
     righe[1] = {true, "3", "UPF02"};
     righe[2] = {true, "3", "UPF03"};
@@ -111,13 +115,21 @@ class AcqCorrezioneTest : public qortest::ArchiviTest {
     CalcolaTotaliDocumento();
     ASSERT_TRUE(SalvaDocumento(true));
   }
-  void Righe(double quantita, double prezzo) {
-    D().JvSg.Cells(colCodice, 1) = "A1";
-    D().JvSg.Cells(colDescrizione, 1) = "Viti";
-    D().JvSg.Cells(colQuantita, 1) = FormattaNumero(14, false, quantita);
-    D().JvSg.Cells(colPrezzo, 1) = FormattaNumero(14, false, prezzo);
-    D().JvSg.Cells(colIva, 1) = "22";
-    const double imponibile = ArrotondaNumero(ParametriSys.FormatoImporti, quantita * prezzo * FattoreScontoDocumento());
+  void Righe(double quantita, double prezzo) { Righe({{quantita, prezzo}}); }
+  // Lines of A1, each quantity x price at 22 %.
+  void Righe(const std::vector<std::pair<double, double>>& righe) {
+    double somma = 0;
+    int r = 1;
+    for (auto [quantita, prezzo] : righe) {
+      D().JvSg.Cells(colCodice, r) = "A1";
+      D().JvSg.Cells(colDescrizione, r) = "Viti";
+      D().JvSg.Cells(colQuantita, r) = FormattaNumero(14, false, quantita);
+      D().JvSg.Cells(colPrezzo, r) = FormattaNumero(14, false, prezzo);
+      D().JvSg.Cells(colIva, r) = "22";
+      somma += quantita * prezzo;
+      ++r;
+    }
+    const double imponibile = ArrotondaNumero(ParametriSys.FormatoImporti, somma * FattoreScontoDocumento());
     const double iva = ArrotondaNumero(ParametriSys.FormatoImporti, imponibile * 0.22);
     D().EditImponibile.Text = FormattaNumero(ParametriSys.FormatoImporti, false, imponibile);
     D().EditIva.Text = FormattaNumero(ParametriSys.FormatoImporti, false, iva);
@@ -318,6 +330,38 @@ TEST_F(AcqCorrezioneTest, ACorrectedInvoiceLeavesTheCostsOfARightTyping) {
     }
     Contabilizza(true, false);
     controlla({20, 5.92, 5.92, 20, 118.40, 6.84, 5});
+    TearDown();
+  }
+  SetUp();
+}
+
+// The undo of an invoice takes back what each line added, last line first: the load value of a
+// three-decimal quantity to its last decimal (1,235 x 2,50 = 3,0875, added as 3,088: 50 + 3,088 =
+// 53,088, undone 50), and two lines of A1 at new costs (10 at 6,00 then 5 at 7,00: the last cost
+// 5,00 steps to 6,00, then to 7,00) step back to 5,00. From 10 at 5,00, loads 10 / 50,00.
+TEST_F(AcqCorrezioneTest, AnUndoTakesBackEachLineExactly) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::pair<double, double>> righe;
+    double caricoQ, caricoV, ultimo;  // once posted
+  };
+  const Caso casi[] = {
+      {"three decimals", {{1.235, 2.5}}, 11.235, 53.088, 2.5},
+      {"two lines of the item", {{10, 6}, {5, 7}}, 25, 145, 7},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    Fattura(1, 3, c.righe);
+    Contabilizza(true, false);
+    EXPECT_NEAR(Campo(32), c.caricoQ, 1e-9);
+    EXPECT_NEAR(Campo(33), c.caricoV, 1e-9);
+    EXPECT_NEAR(Campo(28), c.ultimo, 1e-9);
+    EXPECT_TRUE(Cancella(1, true, false, true));
+    EXPECT_NEAR(Campo(22), 10, 1e-9);
+    EXPECT_NEAR(Campo(32), 10, 1e-9);
+    EXPECT_NEAR(Campo(33), 50, 1e-9);
+    EXPECT_NEAR(Campo(28), 5, 1e-9);
     TearDown();
   }
   SetUp();

@@ -46,6 +46,14 @@ namespace {
 
 constexpr int kAnno = 2025;
 
+struct CasoCancellazione {
+  const char* nome;
+  TipoDocumento tipo;
+  int tipoMov;
+  int sottoTipo;
+  int (*cancella)();
+};
+
 class CancInterruzioneTest : public qortest::ArchiviTest {
  protected:
   void SetUp() override {
@@ -58,7 +66,7 @@ class CancInterruzioneTest : public qortest::ArchiviTest {
                                           {{"Codice", 15, 1}, {"Descrizione", 40, 3}, {"U.M.", 2, 4},
                                            {"Quantità Attuale", 12, 22, true}})
                        .ElementoCampi({"A", "Bulloni", "PZ", "100"})
-                       .ElementoCampi({"B", "Viti", "PZ", "40"})
+                       .ElementoCampi({"B", "Viti", "PZ", giacenzaB_})
                        .InMemoria();
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = kAnno;
     ImpostaBollettario(0);
@@ -70,8 +78,9 @@ class CancInterruzioneTest : public qortest::ArchiviTest {
     ArchiviTest::TearDown();
   }
 
-  // Document 1 of the kind, 4 of A and 3 of B, posted to the warehouse as the program posts it.
-  static void Scaricato(TipoDocumento tipo, int tipoMov, int sottoTipo) {
+  // Document 1 of the kind, 4 of A and 3 of B, posted to the warehouse as the program posts it;
+  // giacenze: the stock of A and B it leaves.
+  static void Scaricato(TipoDocumento tipo, int tipoMov, int sottoTipo, const std::string& giacenze = "96/37") {
     DocAttivo.TipoDocAttivo = tipo;
     ASSERT_TRUE(qortest::DocumentoProva(1)
                     .Destinatario(1, "Rossi Srl")
@@ -88,7 +97,7 @@ class CancInterruzioneTest : public qortest::ArchiviTest {
     TestataDoc.Aggiornamenti = 1;
     ASSERT_TRUE(SalvaTestataDocumento());
     SvuotaRighe();
-    ASSERT_EQ(Giacenze(), "96/37");
+    ASSERT_EQ(Giacenze(), giacenze);
   }
   // The stock of A and B as the items' record file holds it.
   static std::string Giacenze() {
@@ -153,6 +162,11 @@ class CancInterruzioneTest : public qortest::ArchiviTest {
     s.Magazzino = (TestataDoc.Aggiornamenti & ValoreBit(true, BIT_MAGAZZINO)) != 0;
     return EseguiCancellaFattura(s, false) ? 0 : 1;
   }
+  // A posted delivery note, and an immediate invoice's warehouse posting, deleted.
+  static std::vector<CasoCancellazione> CasiCancellazione() {
+    return {{"sales delivery note", 2, MovVenditaDifferita, 0, &CancellaDdt},
+            {"immediate sales invoice", 1, MovVenditaImmediata, 11, &CancellaFattura}};
+  }
   static int Mostrati(const std::string& testo) {
     int n = 0;
     for (const auto& r : ModalDriver::Shown()) n += r.Text.find(testo) != std::string::npos;
@@ -163,30 +177,16 @@ class CancInterruzioneTest : public qortest::ArchiviTest {
     return Mostrati("registrazione") + Mostrati("Impossibile") + Mostrati("non è stato cancellato") > 0;
   }
 
-  TCancellaMovimentiDocMag hook_;
-};
-
-struct CasoCancellazione {
-  const char* nome;
-  TipoDocumento tipo;
-  int tipoMov;
-  int sottoTipo;
-  int (*cancella)();
-};
-
-TEST_F(CancInterruzioneTest, APostedDocumentKilledAtEachWriteGivesItsStockBackOnce) {
-  const CasoCancellazione casi[] = {
-      {"sales delivery note", 2, MovVenditaDifferita, 0, &CancInterruzioneTest::CancellaDdt},
-      {"immediate sales invoice", 1, MovVenditaImmediata, 11, &CancInterruzioneTest::CancellaFattura},
-  };
-  const std::string scaricato = "0 100/40 0", cancellato = "- 100/40 0";
-  for (const CasoCancellazione& c : casi) {
-    SCOPED_TRACE(c.nome);
+  // Document 1 posted (leaving A and B at giacenze), its deletion killed at each file-changing
+  // call of a clean run: the next start finds it posted, its postings undone, or deleted; deleting
+  // again gives the stock back once (A and B at iniziali) and leaves no movement.
+  void UccidiOgniScrittura(const CasoCancellazione& c, const std::string& giacenze, const std::string& iniziali) {
+    const std::string scaricato = "0 " + iniziali + " 0", cancellato = "- " + iniziali + " 0";
     TearDown();
     SetUp();
-    Scaricato(c.tipo, c.tipoMov, c.sottoTipo);
+    Scaricato(c.tipo, c.tipoMov, c.sottoTipo, giacenze);
     const std::string prima = Stato();
-    ASSERT_EQ(prima.substr(0, 8), "1 96/37 ");
+    ASSERT_EQ(prima.substr(0, giacenze.size() + 3), "1 " + giacenze + " ");
     // Each round starts from the same stored files, put back as they were.
     const qortest::TDisco base = qortest::FotografaDisco(dati);
     int uccisi = 0, meta = 0;
@@ -203,7 +203,9 @@ TEST_F(CancInterruzioneTest, APostedDocumentKilledAtEachWriteGivesItsStockBackOn
       EXPECT_TRUE(dopo == prima || dopo == scaricato || dopo == cancellato) << dopo;
       meta += dopo == scaricato;
       // The user deletes it again.
-      if (dopo != cancellato) EXPECT_EQ(c.cancella(), 0);
+      if (dopo != cancellato) {
+        EXPECT_EQ(c.cancella(), 0);
+      }
       DocAttivo.TipoDocAttivo = c.tipo;
       EXPECT_EQ(Stato(), cancellato) << "stock given back once, movements gone, document gone";
       EXPECT_EQ(Mostrati("Registrazioni di prima nota magazzino non trovate"), 0);
@@ -212,6 +214,37 @@ TEST_F(CancInterruzioneTest, APostedDocumentKilledAtEachWriteGivesItsStockBackOn
     }
     EXPECT_GT(uccisi, 10);
     EXPECT_GT(meta, 0) << "the deletion follows the posting: some kills fall between them";
+  }
+
+  TCancellaMovimentiDocMag hook_;
+  // B's stock when the fixture is made.
+  std::string giacenzaB_ = "40";
+};
+
+TEST_F(CancInterruzioneTest, APostedDocumentKilledAtEachWriteGivesItsStockBackOnce) {
+  for (const CasoCancellazione& c : CasiCancellazione()) {
+    SCOPED_TRACE(c.nome);
+    UccidiOgniScrittura(c, "96/37", "100/40");
+  }
+}
+
+// B is a kit of 2 A with 1 in stock: the 3 B sold are 1 from stock and 2 produced on the fly (a
+// production load of 2 B, 4 A unloaded for it). Posted: A 100 - 4 - 4 = 92, B 1 - 1 + 2 - 2 = 0.
+// The undo takes the production back with the sales in the same posting: killed anywhere, the
+// stock is 92/0 or 100/1, never the sales back without the production.
+class KitInterruzioneTest : public CancInterruzioneTest {
+ protected:
+  KitInterruzioneTest() { giacenzaB_ = "1"; }
+  void SetUp() override {
+    CancInterruzioneTest::SetUp();
+    qortest::DistintaProva(CercaArticolo("B", 1)->CodiceInt, {{"A", 2, 0, 1}});
+  }
+};
+
+TEST_F(KitInterruzioneTest, AKitsProductionKilledAtEachWriteComesBackOnceWithItsSales) {
+  for (const CasoCancellazione& c : CasiCancellazione()) {
+    SCOPED_TRACE(c.nome);
+    UccidiOgniScrittura(c, "92/0", "100/1");
   }
 }
 

@@ -25,6 +25,7 @@
 #include "archive/qoParSys.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
 #include "archive/qoglDoc.h"
 #include "archive/qoglEstC.h"
 #include "archive/qoglFatt.h"
@@ -76,7 +77,7 @@ class DdtCanMovimentiTest : public qortest::RegistrazioniTest {
                               {"Venduto Valore", 12, 35, true},
                               {"Data Prima Vendita", 10, 38},
                               {"Data Ultima Vendita", 10, 39}});
-    a.ElementoCampi({"A1", "Viti", "100", "", "", "", ""});
+    a.ElementoCampi({"A1", "Viti", giacenzaA1_, "", "", "", ""});
     a.ElementoCampi({"B2", "Dadi", "50", "", "", "", ""});
     a.ElementoCampi({"C3", "Bulloni", "20", "", "", "", ""});
     a.ElementoCampi({"D4", "Rondelle", "30", "", "", "", ""});
@@ -86,6 +87,8 @@ class DdtCanMovimentiTest : public qortest::RegistrazioniTest {
     RegistrazioniTest::SetUp();
     ParametriSys.IvaOmaggiOk = true;
   }
+  // A1's stock when the fixture is made.
+  std::string giacenzaA1_ = "100";
 
   // Document 1 of the kind (1 immediate invoice, 2 delivery note) of Rossi dated 10/03/2025 with
   // invoice 1's three lines, paid in three instalments (code 2003).
@@ -465,6 +468,51 @@ TEST_F(DdtCanMovimentiTest, ACopyIntoAnotherSeriesTakesThatSeriesCreditNoteSetti
     std::sort(scadenze.begin(), scadenze.end());
     EXPECT_EQ(scadenze, (std::vector<std::string>{"-82,66", "-82,67", "-82,67", "82,66", "82,67", "82,67"}));
     EXPECT_EQ(Conto(3), "0,00");
+  }
+}
+
+// A1 is a kit of 2 D4 a piece with 4 in stock: document 1 sells 10, the 4 in stock and 6 produced
+// on the fly (a production load of 6 A1, 12 D4 unloaded for it). Posted: A1 4 - 4 + 6 - 6 = 0,
+// B2 45, C3 18, D4 30 - 12 = 18; the journal holds the production load and unload (a delivery
+// note writes its own sales in the current-quantity file only, its production in both), the
+// invoice its three sales too. The undo (postings only, or with the document) takes back every
+// movement, the production ones too: A1 4, B2 50, C3 20, D4 30, no movement of Rossi left in
+// either file. Posted again: as the first time.
+class DdtKitTest : public DdtCanMovimentiTest {
+ protected:
+  DdtKitTest() { giacenzaA1_ = "4"; }
+  void SetUp() override {
+    DdtCanMovimentiTest::SetUp();
+    qortest::DistintaProva(CercaArticolo("A1", 1)->CodiceInt, {{"D4", 2, 0, 1}});
+  }
+};
+
+TEST_F(DdtKitTest, TheUndoTakesBackTheKitsProduction) {
+  struct Caso {
+    TipoDocumento tipo;
+    bool soloAggiornamenti;
+    int giornale, quantita;  // movements of Rossi once posted: journal, current-quantity file
+  };
+  const Caso casi[] = {{2, true, 2, 6}, {2, false, 2, 6}, {1, true, 6, 6}, {1, false, 6, 6}};
+  const std::vector<std::string> registrato = {"0,00", "45,00", "18,00", "18,00"};
+  const std::vector<std::string> annullato = {"4,00", "50,00", "20,00", "30,00"};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.tipo == 2 ? "delivery note" : "invoice") + (c.soloAggiornamenti ? ", postings" : ", deleted"));
+    TearDown();
+    SetUp();
+    Documento(c.tipo);
+    Stampa(c.tipo);
+    EXPECT_EQ(Magazzino(), registrato);
+    EXPECT_EQ(Movimenti(false), c.giornale);
+    EXPECT_EQ(Movimenti(true), c.quantita);
+    EXPECT_TRUE(Cancella(c.tipo, c.soloAggiornamenti)) << TutteLeDomande();
+    EXPECT_EQ(Magazzino(), annullato);
+    EXPECT_EQ(Movimenti(false), 0);
+    EXPECT_EQ(Movimenti(true), 0);
+    if (!c.soloAggiornamenti) continue;
+    Stampa(c.tipo);
+    EXPECT_EQ(Magazzino(), registrato);
+    EXPECT_EQ(Movimenti(false), c.giornale);
   }
 }
 

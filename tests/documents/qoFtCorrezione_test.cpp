@@ -64,18 +64,23 @@ constexpr int kAnno = 2025;
 class FtCorrezioneTest : public qortest::RegistrazioniTest {
  protected:
   FtCorrezioneTest() : RegistrazioniTest(kAnno) {}
+  // Code, description, stock, sold quantity, value, average price and daily sale, first and last
+  // sale.
+  static qortest::ArchivioProva ArchivioArticoli() {
+    return qortest::ArchivioProva("ARTICOLI", AArticoli78,
+                                  {{"Codice", 15, 1},
+                                   {"Descrizione", 40, 3},
+                                   {"Quantità Attuale", 12, 22, true},
+                                   {"Venduto Qta", 12, 34, true},
+                                   {"Venduto Valore", 12, 35, true},
+                                   {"Prezzo Medio Vendita", 12, 36, true},
+                                   {"Venduto medio giornaliero", 12, 37, true},
+                                   {"Data Prima Vendita", 10, 38},
+                                   {"Data Ultima Vendita", 10, 39}});
+  }
   RecArchivio* Articoli() override {
-    qortest::ArchivioProva a("ARTICOLI", AArticoli78,
-                             {{"Codice", 15, 1},
-                              {"Descrizione", 40, 3},
-                              {"Quantità Attuale", 12, 22, true},
-                              {"Venduto Qta", 12, 34, true},
-                              {"Venduto Valore", 12, 35, true},
-                              {"Prezzo Medio Vendita", 12, 36, true},
-                              {"Venduto medio giornaliero", 12, 37, true},
-                              {"Data Prima Vendita", 10, 38},
-                              {"Data Ultima Vendita", 10, 39}});
-    a.ElementoCampi({"A1", "Viti", "100", "", "", "", "", primaVendita_, ultimaVendita_});
+    qortest::ArchivioProva a = ArchivioArticoli();
+    a.ElementoCampi({"A1", "Viti", "100", "", "", "", mediaVendita_, primaVendita_, ultimaVendita_});
     return a.InMemoria();
   }
 
@@ -206,10 +211,12 @@ class FtCorrezioneTest : public qortest::RegistrazioniTest {
   // The sum of the March card of an account (04 taxable, 02 VAT, 03 total).
   static std::string Conto(int conto) { return qortest::SommaScheda(dati_, conto, 3, kAnno); }
   // Predefined field n of A1 as its record file holds it.
-  static std::string TestoArticolo(int n) {
+  static std::string TestoArticolo(int n, const std::string& codice = "A1") {
     std::string t, c;
+    const ELEM* e = CercaArticolo(codice, 1);
+    if (!e) return "?";
     EXPECT_TRUE(ApriArchivio(ArchArticoli, true, true));
-    LeggiAnagrafica(ArchArticoli, ArchArticoli->PE->NUM_REC, t);
+    LeggiAnagrafica(ArchArticoli, e->NUM_REC, t);
     CHIUDI_ARC_REC(ArchArticoli);
     EstraiCampoDef(ArchArticoli, t, n, c);
     return TogliSpazi(c);
@@ -294,8 +301,19 @@ class FtCorrezioneTest : public qortest::RegistrazioniTest {
     return ListaRigheDoc.PrimaRigaDoc ? ListaRigheDoc.PrimaRigaDoc->Riga.Quantita : -1;
   }
 
-  // A1's first and last sale's dates when the fixture is made.
-  static inline std::string primaVendita_, ultimaVendita_;
+  // A sale of one A1 in the journal of its year.
+  static void VenditaA1(int giorno, int mese, int anno) {
+    RecMovMag m;
+    AzzeraMovimentoMag(m);
+    m.TipoMov = MovVenditaImmediata;
+    m.Giorno = static_cast<uint16_t>(giorno), m.Mese = static_cast<uint16_t>(mese), m.Anno = static_cast<uint16_t>(anno);
+    m.Qta = 1;
+    m.CodArt = "A1";
+    ASSERT_TRUE(ScriviMovimentoMag(m, false));
+  }
+
+  // A1's first and last sale's dates and its daily sale when the fixture is made.
+  static inline std::string primaVendita_, ultimaVendita_, mediaVendita_;
 };
 
 
@@ -462,15 +480,8 @@ TEST_F(FtCorrezioneTest, ADeletedSaleTakesItsDatesAway) {
     ultimaVendita_ = c.del2024 ? "20/12/2024" : c.del2026 ? "15/01/2026" : "";
     TearDown();
     SetUp();
-    if (c.del2024 || c.del2026) {
-      RecMovMag m;
-      AzzeraMovimentoMag(m);
-      m.TipoMov = MovVenditaImmediata;
-      m.Giorno = c.del2024 ? 20 : 15, m.Mese = c.del2024 ? 12 : 1, m.Anno = c.del2024 ? 2024 : 2026;
-      m.Qta = 1;
-      m.CodArt = "A1";
-      ASSERT_TRUE(ScriviMovimentoMag(m, false));
-    }
+    if (c.del2024) VenditaA1(20, 12, 2024);
+    if (c.del2026) VenditaA1(15, 1, 2026);
     Fattura(1, 10, 10);
     if (!c.invertite) Stampa(1);
     Fattura(2, 4, 10, 1, 0, [](RecTestataDoc& t) { t.GiornoDoc = 20; });
@@ -483,6 +494,100 @@ TEST_F(FtCorrezioneTest, ADeletedSaleTakesItsDatesAway) {
     if (!c.del2024 && !c.del2026) EXPECT_EQ(TestoArticolo(37), c.giorno);
   }
   primaVendita_ = ultimaVendita_ = "";
+}
+
+// The fields hold three decimals; a line of a three-decimal quantity is worth more of them. The
+// posting adds the line's value rounded to the field's decimals (half up), and the undo takes
+// back the same: invoice 1 (10 x 10,00) leaves 10,000 sold for 100,000; invoice 2 adds
+//   1,235 x 2,50 = 3,0875 -> 3,088: 11,235 for 103,088, 103,088 / 11,235 = 9,1756 -> 9,176;
+//   2,345 x 1,50 = 3,5175 -> 3,518: 12,345 for 103,518, 103,518 / 12,345 = 8,3854 -> 8,385;
+//   0,333 x 0,15 = 0,04995 -> 0,050: 10,333 for 100,050, 100,050 / 10,333 = 9,6826 -> 9,683;
+// and its undo (its postings alone, or with the invoice) leaves 10, 100 and 10 (the fields' code
+// shows no trailing zeros).
+TEST_F(FtCorrezioneTest, AnUndoTakesBackTheSoldValueToTheLastDecimal) {
+  struct Caso {
+    double quantita, prezzo;
+    bool cancella;
+    const char *venduto, *valore, *medio;
+  };
+  const Caso casi[] = {
+      {1.235, 2.5, false, "11,235", "103,088", "9,176"},
+      {2.345, 1.5, false, "12,345", "103,518", "8,385"},
+      {2.345, 1.5, true, "12,345", "103,518", "8,385"},
+      {0.333, 0.15, false, "10,333", "100,05", "9,683"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.quantita) + " x " + std::to_string(c.prezzo) + (c.cancella ? ", deleted" : ""));
+    TearDown();
+    SetUp();
+    Fattura(1, 10, 10);
+    Stampa(1);
+    Fattura(2, c.quantita, c.prezzo);
+    Stampa(2);
+    EXPECT_EQ(TestoArticolo(34), c.venduto);
+    EXPECT_EQ(TestoArticolo(35), c.valore);
+    EXPECT_EQ(TestoArticolo(36), c.medio);
+    EXPECT_TRUE(Cancella(2, !c.cancella)) << TutteLeDomande();
+    EXPECT_EQ(TestoArticolo(34), "10");
+    EXPECT_EQ(TestoArticolo(35), "100");
+    EXPECT_EQ(TestoArticolo(36), "10");
+  }
+}
+
+// "Venduto medio giornaliero" as the undo leaves it. A1 sold from 05/11/2024 to 20/12/2024 (the
+// journal of 2024 holds the sale of 20/12); its daily sale 0,250 was written by the averages'
+// update, not by a posting. Invoice 1 sells 10 on 10/03/2025: 10 over the 125 days from 05/11/2024
+// is 0,08. Its undo gives back 0,250, the text the posting found, while the field holds what the
+// posting wrote; once invoice 2 (4 on 20/03/2025) has written it since (14 over the 135 days from
+// 05/11/2024 to 20/03/2025: 0,1037 -> 0,104), the dates decide: 4 / 135 = 0,0296 -> 0,03. The
+// same invoice undone, corrected to 6 and posted again (6 / 125 = 0,048), then undone, gives back
+// 0,250 too. (The fields' code shows no trailing zeros.)
+TEST_F(FtCorrezioneTest, AnUndoGivesBackTheDailySaleItFound) {
+  struct Caso {
+    const char* nome;
+    bool seconda, corretta;
+    const char *dopoRegistrazione, *dopoAnnullamento, *ultima;
+    const char* piantato = nullptr;  // the text the movement keeps, changed in the shared journal
+  };
+  const Caso casi[] = {
+      {"posted and undone", false, false, "0,08", "0,250", "20/12/2024"},
+      {"corrected, posted and undone", false, true, "0,048", "0,250", "20/12/2024"},
+      {"undone after a later sale", true, false, "0,104", "0,03", "20/03/2025"},
+      // No figure: never written into the field; the dates decide (nothing sold, 0).
+      {"a text that is no figure in the journal", false, false, "0,08", "0", "20/12/2024", "abc"},
+  };
+  primaVendita_ = "05/11/2024";
+  ultimaVendita_ = "20/12/2024";
+  mediaVendita_ = "0,250";
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    VenditaA1(20, 12, 2024);
+    Fattura(1, 10, 10);
+    Stampa(1);
+    if (c.corretta) Correggi(1, 6);
+    if (c.seconda) {
+      Fattura(2, 4, 10, 1, 0, [](RecTestataDoc& t) { t.GiornoDoc = 20; });
+      Stampa(2);
+    }
+    EXPECT_EQ(TestoArticolo(37), c.dopoRegistrazione);
+    if (c.piantato) {
+      RecMovMag m;
+      ASSERT_TRUE(ApriPnotaMag(kAnno, true, false));
+      for (int32_t i = 1; LeggiMovimentoMag(i, m); ++i)
+        if (m.TipoMov == MovVenditaImmediata && m.Anno == kAnno) break;
+      ChiudiPnot(kAnno);
+      ASSERT_EQ(m.VendutoGiornoSegnato, 1);
+      m.VendutoGiornoPrima = c.piantato;
+      ASSERT_TRUE(RiscriviMovimentoMag(m, false));
+    }
+    EXPECT_TRUE(Cancella(1, true)) << TutteLeDomande();
+    EXPECT_EQ(TestoArticolo(37), c.dopoAnnullamento);
+    EXPECT_EQ(TestoArticolo(38), "05/11/2024");
+    EXPECT_EQ(TestoArticolo(39), c.ultima);
+  }
+  primaVendita_ = ultimaVendita_ = mediaVendita_ = "";
 }
 
 TEST_F(FtCorrezioneTest, ASalesValueIsWhatTheClientPays) {
@@ -770,6 +875,69 @@ TEST_F(FtCorrezioneTest, APrintFeedsThePersonalPriceListOnlyWhenTheKindSaysSo) {
     CaricaListinoPers(1, false);
     EXPECT_EQ(LeggiPrezzoListinoPers("A1", ""), c.prezzo);
     LiberaListinoPers();
+  }
+}
+
+// A1 is a kit: each one takes 2 of C1 (cost 1,00) and 1 of C2 (cost 3,00). Stock: A1 2, C1 50,
+// C2 30. Invoice 1 sells 5 kits at 10,00: the 2 in stock are sold, the other 3 produced on the
+// fly (a production load of 3 kits, sold) with their components unloaded (C1 3 x 2 = 6, C2 3 x 1
+// = 3). After the posting: A1 2 - 2 + 3 - 3 = 0, C1 44, C2 27, A1 sold 5 for 50. Its undo (its
+// postings alone, or with the invoice) takes back every movement it wrote, the production ones
+// too: A1 2, C1 50, C2 30, nothing sold, no movement of the invoice left in the journal or in the
+// current-quantity file. Posted again, the same as the first time.
+class FtKitTest : public FtCorrezioneTest {
+ protected:
+  RecArchivio* Articoli() override {
+    qortest::ArchivioProva a = ArchivioArticoli();
+    a.ElementoCampi({"A1", "Kit", "2"});
+    a.ElementoCampi({"C1", "Viti", "50"});
+    a.ElementoCampi({"C2", "Dadi", "30"});
+    return a.InMemoria();
+  }
+  void SetUp() override {
+    FtCorrezioneTest::SetUp();
+    qortest::DistintaProva(CercaArticolo("A1", 1)->CodiceInt, {{"C1", 2, 0, 1}, {"C2", 1, 0, 3}});
+  }
+  // "kind code quantity" of each living movement of the year's journal (or current-quantity file).
+  static std::vector<std::string> Movimenti(bool quantita) {
+    const std::string b = qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, quantita));
+    std::vector<std::string> v;
+    for (size_t i = DIM_MOV_MAG; i + DIM_MOV_MAG <= b.size(); i += DIM_MOV_MAG) {
+      RecMovMag m;
+      LeggiMovimentoRecord(TRecBuf(b.substr(i, DIM_MOV_MAG)), m);
+      if (m.Stato != 'A') v.push_back(std::to_string(m.TipoMov) + " " + m.CodArt + " " + FormattaNumero(14, false, m.Qta));
+    }
+    return v;
+  }
+  // Stock of A1, C1, C2, then A1's sold quantity and value.
+  static std::vector<std::string> Figure() {
+    return {TestoArticolo(22, "A1"), TestoArticolo(22, "C1"), TestoArticolo(22, "C2"), TestoArticolo(34),
+            TestoArticolo(35)};
+  }
+};
+
+TEST_F(FtKitTest, AnUndoTakesBackTheKitsProduction) {
+  const std::vector<std::string> registrata = {"0", "44", "27", "5", "50"};
+  const std::vector<std::string> giornale = {"4 A1 2", "6 A1 3", "4 A1 3", "7 C1 6", "7 C2 3"};
+  const std::vector<std::string> quantita = {"4 A1 -2", "6 A1 3", "4 A1 -3", "7 C1 -6", "7 C2 -3"};
+  const std::vector<std::string> annullata = {"2", "50", "30", "0", "0"};
+  for (bool cancella : {false, true}) {
+    SCOPED_TRACE(cancella ? "deleted with its postings" : "its postings undone, posted again");
+    TearDown();
+    SetUp();
+    Fattura(1, 5, 10);
+    Stampa(1);
+    EXPECT_EQ(Figure(), registrata);
+    EXPECT_EQ(Movimenti(false), giornale);
+    EXPECT_EQ(Movimenti(true), quantita);
+    EXPECT_TRUE(Cancella(1, !cancella)) << TutteLeDomande();
+    EXPECT_EQ(Figure(), annullata);
+    EXPECT_EQ(Movimenti(false), std::vector<std::string>{});
+    EXPECT_EQ(Movimenti(true), std::vector<std::string>{});
+    if (cancella) continue;
+    Stampa(1);
+    EXPECT_EQ(Figure(), registrata);
+    EXPECT_EQ(Movimenti(false), giornale);
   }
 }
 

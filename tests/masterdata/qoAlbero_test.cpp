@@ -10,6 +10,7 @@
 #include "masterdata/qoAlberoForm.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Forms.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -47,18 +48,9 @@ class AlberoTest : public qortest::ArchiviTest {
     const char* testo;
   };
   void Distinta(int32_t codice, std::initializer_list<Comp> componenti) {
-    LiberaDistinta();
-    for (const auto& c : componenti) {
-      RecDistinta d;
-      d.Codice = c.codice;
-      d.Quantita = c.q;
-      d.Sfrido = c.perc;
-      d.UnMis = c.um;
-      d.Descrizione = c.testo;
-      d.Pezzi = 1;
-      Distinte.ListaComponenti.Aggiungi(d, CercaArticolo(c.codice, 1));
-    }
-    ASSERT_TRUE(SalvaDistinta(codice));
+    std::vector<qortest::ComponenteProva> v;
+    for (const auto& c : componenti) v.push_back({c.codice, c.q, c.perc, 0, c.um, c.testo, 1});
+    qortest::DistintaProva(codice, v);
   }
   static std::vector<std::pair<int, std::string>> Nodi(const TFormAlbero& f) {
     std::vector<std::pair<int, std::string>> r;

@@ -4,11 +4,12 @@
 //
 // "correzione": a typed invoice of this year, posted and not collected, opened in the detail
 // window, unlocked ("Sblocca"), its lines changed (a quantity of up to three decimals, a price, the
-// VAT code, the gift mark "OMAGGIO", a line removed, a line added), "Salva", "Sì" to "Salvo
-// comunque"; then "Cancella solo gli aggiornamenti" in the cancellation window and the print's
-// postings again, or "Cancella Documento" with its postings. Beside it, in a copy of the data
-// folder, the same invoice undone before it is changed, then changed and posted: the books the
-// program itself gives for "as if the corrected invoice had been posted once".
+// VAT code, the gift mark "OMAGGIO", a line removed, a line added; the warehouse a line names
+// kept), "Salva", "Sì" to "Salvo comunque"; then "Cancella solo gli aggiornamenti" in the
+// cancellation window and the print's postings again, or "Cancella Documento" with its postings.
+// Beside it, in a copy of the data folder, the same invoice undone before it is changed, then
+// changed and posted: the books the program itself gives for "as if the corrected invoice had been
+// posted once".
 // "copia serie": an invoice opened in the detail window and saved into another series ("Salva su
 // altro Bollettario"): series B, an ordinary one, or series D, whose documents are credit notes;
 // a copy in D is posted at once (stock, statement, due dates) and gives the goods and the amount
@@ -70,6 +71,7 @@
 #include "documents/qonumfatForm.h"
 #include "archive/qoglLiPe.h"
 #include "documents/qoPrezziRiga.h"
+#include "masterdata/qoCateg.h"
 #include "masterdata/qoRsLiPe.h"
 #include "masterdata/qoRsLiPeForm.h"
 #include "documents/qopAggDetForm.h"
@@ -578,6 +580,8 @@ bool SimulatoreTest::Correzione(const Passo& p) {
         d.JvSg.Cells(colQuantita, r) = TogliSpazi(FormattaNumero(14, false, x.r.quantita));
         d.JvSg.Cells(colPrezzo, r) = Importo(x.r.prezzo);
         d.JvSg.Cells(colIva, r) = x.iva;
+        // The warehouse a line named stays as it was: the correction is of the figures.
+        if (x.r.magazzino != 0) d.JvSg.Cells(colCatC, r) = FormattaCategoria(5, x.r.magazzino);
         ++r;
       }
       StatoTestata.DocumentoVariato = true;

@@ -9,6 +9,8 @@
 #include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglProd.h"
 
 namespace qortest {
 
@@ -171,6 +173,22 @@ std::string CampoRegistrato(RecArchivio* a, const ELEM* e, int d) {
   CHIUDI_ARC_REC(a);
   EstraiCampoDef(a, testo, d, campo);
   return campo;
+}
+
+void DistintaProva(int32_t composto, const std::vector<ComponenteProva>& componenti) {
+  LiberaDistinta();
+  for (const ComponenteProva& c : componenti) {
+    RecDistinta d;
+    d.Codice = c.codice;
+    d.Quantita = c.quantita;
+    d.Sfrido = c.sfrido;
+    d.Costo = c.costo;
+    d.UnMis = c.unMis;
+    d.Descrizione = c.descrizione;
+    d.Pezzi = c.pezzi;
+    Distinte.ListaComponenti.Aggiungi(d, CercaArticolo(c.codice, 1));
+  }
+  ASSERT_TRUE(SalvaDistinta(composto));
 }
 
 }  // namespace qortest

@@ -80,5 +80,16 @@ ELEM* AggiungiElementoProva(RecArchivio* a, const std::vector<std::pair<int, std
 // Predefined field d of the element's record as the record file holds it (trimmed); "" with a test
 // failure when the file does not open.
 std::string CampoRegistrato(RecArchivio* a, const ELEM* e, int d);
+// A component of a test bill of materials: item code, quantity per unit, scrap %, unit cost,
+// unit, description and pieces.
+struct ComponenteProva {
+  std::string codice;
+  float quantita = 1, sfrido = 0, costo = 0;
+  std::string unMis = "PZ", descrizione = std::string();
+  int pezzi = 0;
+};
+// The bill of materials of the item of internal code `composto`, saved as the bill's window saves
+// it (the components found by code in ArchArticoli); a failing save fails the test.
+void DistintaProva(int32_t composto, const std::vector<ComponenteProva>& componenti);
 
 }  // namespace qortest
