@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "archive/qoglRegMag.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcFile.h"
 #include "archive/qoArcRec.h"
@@ -463,8 +464,9 @@ void TImportazione::InserisciElementoImportato() {
       return;
     }
   }
+  // A stock read for a new item is its opening load, as if typed in its window.
   int32_t codice = CalcolaCodiceInterno(a_);
-  const int32_t numRec = AggiungiAnagrafica(a_, testo_, codice);
+  const int32_t numRec = AggiungiElementoNuovo(a_, testo_, codice);
   if (numRec < 0) {
     Stop = true;
     return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "archive/qoglRegMag.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcFile.h"
 #include "archive/qoArcRec.h"
@@ -311,8 +312,9 @@ void TImportaArticoli::Inserisci(const std::string& chiave) {
     CodiciOccupati.push_back("Riga " + std::to_string(Contatore) + " (" + TogliSpazi(chiave) + "): " + rifiuto);
     return;
   }
+  // A stock read for a new item is its opening load, as if typed in its window.
   int32_t codice = CalcolaCodiceInterno(a_);
-  const int32_t numRec = AggiungiAnagrafica(a_, testo_, codice);
+  const int32_t numRec = AggiungiElementoNuovo(a_, testo_, codice);
   if (numRec < 0) {
     Stop = true;
     return;

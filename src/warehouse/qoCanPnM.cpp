@@ -265,7 +265,11 @@ class Corrispondenze {
 }  // namespace qoCanPnM
 
 bool StessaRegistrazioneMag(const RecMovMag& giornale, const RecMovMag& quantita) {
-  if (ConvertiTipoDifferito(giornale.TipoMov, true) != ConvertiTipoDifferito(quantita.TipoMov, true)) return false;
+  // A new item's opening load is kind 2 in the journal and kind 8 among the current quantities.
+  const bool caricoIniziale = MovimentoCaricoIniziale(giornale) && quantita.TipoMov == MovInsArticolo &&
+                              TogliSpazi(quantita.Nominativo) == kNomeCaricoIniziale;
+  if (!caricoIniziale && ConvertiTipoDifferito(giornale.TipoMov, true) != ConvertiTipoDifferito(quantita.TipoMov, true))
+    return false;
   if (giornale.Giorno != quantita.Giorno || giornale.Mese != quantita.Mese || giornale.Anno != quantita.Anno)
     return false;
   if (TogliSpazi(giornale.NumDoc) != TogliSpazi(quantita.NumDoc) || TogliSpazi(giornale.CodArt) != TogliSpazi(quantita.CodArt))

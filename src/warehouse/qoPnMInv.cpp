@@ -267,6 +267,13 @@ bool PercorriMovimenti(int anno, bool quantita, IndiceCodici& indice, Avanzament
   return true;
 }
 
+// Whether a movement's warehouse category is warehouse w of n; w 0: none of them, as a posting
+// moves no warehouse for a line whose category is not one.
+bool DelMagazzino(int32_t categoria, int w, int n) {
+  if (w > 0) return categoria == w;
+  return categoria < 1 || categoria > n;
+}
+
 // The figures of the selected items from the year's movements: the journal's stock, averages and
 // load and sale figures, or (quantita) the plain sum of the current-quantity movements.
 void Accumula(RecArchivio* a, const OpzioniInventario& o, const Periodo& p, bool quantita, ElencoErrori& errori,
@@ -285,8 +292,9 @@ void Accumula(RecArchivio* a, const OpzioniInventario& o, const Periodo& p, bool
     const int32_t data = CompattaData(m.Giorno(), m.Mese(), m.Anno());
     if (!o.AnnoIntero && data > p.Fine) return;
     // One warehouse's run counts its own stock only: the average cost and the load and sale
-    // figures are the item's, from every warehouse, whichever warehouse is chosen.
-    const bool altroMagazzino = perMagazzino && m.Magazzino() != o.Magazzino;
+    // figures are the item's, from every warehouse, whichever warehouse is chosen. Warehouse 0
+    // is what lines naming no warehouse moved (a number that is not a warehouse moved none).
+    const bool altroMagazzino = perMagazzino && !DelMagazzino(m.Magazzino(), o.Magazzino, a->DAT.NumMagazzini);
     if (quantita && altroMagazzino) return;
     const double qta = m.v.Qta();
     if (quantita) {
@@ -390,6 +398,13 @@ struct DdtAperti {
     double q = 0;
     for (auto it = Quantita.lower_bound({codice, INT32_MIN}); it != Quantita.end() && it->first.first == codice; ++it)
       if (magazzino <= 0 || it->first.second == magazzino) q += it->second;
+    return q;
+  }
+  // What the notes' lines naming none of the n warehouses moved.
+  double SenzaMagazzino(const std::string& codice, int n) const {
+    double q = 0;
+    for (auto it = Quantita.lower_bound({codice, INT32_MIN}); it != Quantita.end() && it->first.first == codice; ++it)
+      if (DelMagazzino(it->first.second, 0, n)) q += it->second;
     return q;
   }
 };
@@ -648,7 +663,9 @@ bool SaldoRiallineamento(const RecMovMag& m) {
 // What a realignment dated back cancels after its date in the current-quantity file, per item
 // code, then per day and warehouse. The changes by hand (kinds 8 to 11: a quantity typed in the
 // item window, a quick change, a recalculation) are written there only; the realignment takes the
-// stock from the journal, which never had them, so the recalculation would bring them back. The
+// stock from the journal, which never had them, so the recalculation would bring them back. A new
+// item's stock is the exception: its opening load is in the journal too, on the same day, and
+// stays. The
 // movements of an earlier realignment dated later count for what they differ from the journal's,
 // so running a realignment again cancels nothing twice.
 using RettificheGiorno = std::map<std::pair<int32_t, int32_t>, double>;  // (packed date, warehouse)
@@ -668,7 +685,7 @@ std::unordered_map<std::string, RettificheGiorno> RettificheDopo(int anno, int32
         const int32_t giorno = CompattaData(mv.Giorno(), mv.Mese(), mv.Anno());
         if (giorno <= data) continue;
         mv.v.Leggi(m);
-        if (tipo == MovCaricoManuale && !SaldoRiallineamento(m)) continue;
+        if (tipo == MovCaricoManuale && !SaldoRiallineamento(m) && (quantita || !MovimentoCaricoIniziale(m))) continue;
         const std::string codice = Maiuscolo(TogliSpazi(m.CodArt));
         if (codice.empty()) continue;
         r[codice][{giorno, m.CodProd3}] += quantita ? m.Qta : -m.Qta;
@@ -1064,20 +1081,10 @@ bool qoPnMInv::RiportaSaldiFileDdt(const OpzioniInventario& o, bool fileQuantita
   };
   auto movimento = [&](const std::string& testo, int g, int me, double qta, double costo,
                        int32_t magazzino) -> RecMovMag& {
-    RecMovMag m;
-    AzzeraMovimentoMag(m);
-    m.TipoMov = MovCaricoManuale;
-    m.Giorno = static_cast<uint16_t>(g);
-    m.Mese = static_cast<uint16_t>(me);
-    m.Anno = static_cast<uint16_t>(anno);
-    m.Qta = qta;
-    m.Importo = 0;
-    m.Costo = fileQuantita ? qta : costo;
-    m.CodArt = qoPnMInv::Campo(a, testo, campoCod).substr(0, 15);
-    m.DescrArt = qoPnMInv::Campo(a, testo, campoDes).substr(0, 72);
-    m.UnMis = qoPnMInv::Campo(a, testo, campoUn).substr(0, 2);
-    m.Nominativo = o.Riallineamento ? "da Riallinea Magazzino" : "da inventario";
-    m.NumDoc = o.Riallineamento ? "DA_RLL" : "DA_INV";
+    RecMovMag m = MovimentoCaricoManuale(g, me, anno, qta, fileQuantita ? qta : costo, qoPnMInv::Campo(a, testo, campoCod),
+                                         qoPnMInv::Campo(a, testo, campoDes), qoPnMInv::Campo(a, testo, campoUn),
+                                         o.Riallineamento ? "DA_RLL" : "DA_INV",
+                                         o.Riallineamento ? "da Riallinea Magazzino" : "da inventario");
     m.CodProd1 = categoria(testo, cA);
     m.CodProd2 = categoria(testo, cB);
     m.CodProd0 = categoria(testo, cM);
@@ -1111,6 +1118,32 @@ bool qoPnMInv::RiportaSaldiFileDdt(const OpzioniInventario& o, bool fileQuantita
     if (conDdt) qta += segnoDdt * ddt.Di(codice, magazzino);
     if (NumeroZero(qta) || (qta < 0 && !o.Negative)) return;
     movimento(testo, giorno, mese, qta, costo, magazzino);
+  };
+  // Per warehouse, what lines naming no warehouse moved is carried too, under no warehouse, so
+  // that the carry loses nothing of the item's stock: of the current quantities, "Quantità
+  // Attuale" less the warehouses' own; of the inventory, the year before's journal stock under no
+  // warehouse, as its inventory was computed.
+  const int nMag = a->DAT.NumMagazzini;
+  if (perMagazzino && o.Quantita == 4) {
+    OpzioniInventario senza;
+    senza.Quantita = 4;
+    senza.Magazzino = 0;
+    senza.AnnoIntero = true;
+    senza.Anno = anno - 1;
+    AccumulaMovimentiInventario(senza, false);
+  }
+  auto senzaMagazzino = [&](ELEM* e, const std::string& testo, const std::string& codice, double costo) {
+    double qta = 0;
+    if (o.Quantita == 4) {
+      qta = e->QtaAtt;
+    } else {
+      qta = qoPnMInv::Numero(a, testo, campoQ, errore);
+      for (int i = 1; i <= nMag; ++i)
+        if (qoPnMInv::CampoValido(a, campoQ + i)) qta -= qoPnMInv::Numero(a, testo, campoQ + i, errore);
+    }
+    if (conDdt) qta += segnoDdt * ddt.SenzaMagazzino(codice, nMag);
+    if (NumeroZero(qta) || (qta < 0 && !o.Negative)) return;
+    movimento(testo, giorno, mese, qta, costo, 0).CodProd3 = 0;
   };
   // A realignment zeroes the current-quantity file at its date and cancels what was changed by
   // hand since, on the day it was changed, so the file follows the journal from that date on.
@@ -1147,15 +1180,17 @@ bool qoPnMInv::RiportaSaldiFileDdt(const OpzioniInventario& o, bool fileQuantita
       const std::string codice = Maiuscolo(TogliSpazi(qoPnMInv::Campo(a, testo, campoCod).substr(0, 15)));
       riportati.insert(codice);
       const double costo = fileQuantita ? 0 : qoPnMInv::Numero(a, testo, campoC, errore);
-      if (perMagazzino)
-        for (int i = 1; i <= a->DAT.NumMagazzini; ++i)
+      if (perMagazzino) {
+        for (int i = 1; i <= nMag; ++i)
           saldo(testo, codice, qoPnMInv::CampoValido(a, campoQ + i) ? campoQ + i : 0, costo, i);
-      else
+        senzaMagazzino(e, testo, codice, costo);
+      } else
         saldo(testo, codice, campoQ, costo, 0);
       rettifica(testo, codice);
     }
-    // A carry made again replaces the earlier carry's own balances of the items and warehouses
-    // carried now, never adding to them; other items, realignments and users' postings stay.
+    // A carry made again replaces the earlier carry's own balances of the items carried now
+    // (every warehouse's and none's: either way a carry takes the item's whole stock), never
+    // adding to them; other items, realignments and users' postings stay.
     std::function<bool(const TVistaMovMag&)> togli;
     if (!o.Riallineamento)
       togli = [&](const TVistaMovMag& v) {
@@ -1165,7 +1200,6 @@ bool qoPnMInv::RiportaSaldiFileDdt(const OpzioniInventario& o, bool fileQuantita
         if (TogliSpazi(m.NumDoc) != "DA_INV" || TogliSpazi(m.Nominativo) != "da inventario" || m.Giorno != 1 ||
             m.Mese != 1 || m.Anno != anno)
           return false;
-        if (perMagazzino && (m.CodProd3 < 1 || m.CodProd3 > a->DAT.NumMagazzini)) return false;
         return riportati.count(Maiuscolo(TogliSpazi(m.CodArt))) > 0;
       };
     scritti = AccodaMovimentiMag(saldi, togli);
