@@ -860,6 +860,12 @@ bool TFormInser::SalvaDati(bool segnala, bool comeNuovo) {
         if (!ChiediSiNo(etichetta + " duplicato confermi inserimento")) return false;
       }
     }
+    // An item saved as new from another is a new item: the figures the other's postings kept
+    // (loaded and sold, averages, sale dates, inventory, last clients, committed and incoming) are
+    // its history, in no journal under the new code, and start anew.
+    if (comeNuovo && magazzino && a == ArchArticoli)
+      for (int d : {31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 46, 47, 49, 52})
+        if (const int n = TrovaCampoDef(a, d); n > 0) ScriviCampo(a, testo, "", n);
     // The stock typed for a new item is its opening load, in the load figures and the journal.
     int32_t codice = CalcolaCodiceInterno(a);
     const int32_t numRec = AggiungiElementoNuovo(a, testo, codice);

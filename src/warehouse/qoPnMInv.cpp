@@ -660,12 +660,46 @@ bool SaldoRiallineamento(const RecMovMag& m) {
          TogliSpazi(m.Nominativo) == "da Riallinea Magazzino";
 }
 
+// The opening loads of new items in the journal after a date (net of what a realignment
+// cancelled of them), per item code, per day and warehouse, quantity and value; split by whether a
+// later realignment's zero (dated on or after their day) already took them in.
+struct CaricoDopo {
+  double Qta = 0, Valore = 0;
+};
+using CarichiDopo = std::unordered_map<std::string, std::map<std::pair<int32_t, int32_t>, CaricoDopo>>;
+void CarichiInizialiDopo(int anno, int32_t data, CarichiDopo& liberi, CarichiDopo& assorbiti) {
+  CarichiDopo tutti;
+  int32_t ultimoZero = 0;  // the latest realignment's zero after the date
+  TLettorePnotaMag l;
+  if (!l.Apri(anno, false)) return;
+  const char* dati = nullptr;
+  size_t n = 0;
+  RecMovMag m;
+  while (l.Prossimo(dati, n))
+    for (size_t i = 0; i < n; ++i) {
+      const Movimento mv(dati + i * DIM_MOV_MAG);
+      if (mv.v.TipoMov() != MovCaricoManuale) continue;
+      const int32_t giorno = CompattaData(mv.Giorno(), mv.Mese(), mv.Anno());
+      if (giorno <= data) continue;
+      mv.v.Leggi(m);
+      if (SaldoRiallineamento(m)) ultimoZero = std::max(ultimoZero, giorno);
+      if (TogliSpazi(m.Nominativo) != kNomeCaricoIniziale) continue;
+      const std::string codice = Maiuscolo(TogliSpazi(m.CodArt));
+      if (codice.empty()) continue;
+      CaricoDopo& c = tutti[codice][{giorno, m.CodProd3}];
+      c.Qta += m.Qta;
+      c.Valore += m.Qta * m.Costo;
+    }
+  for (const auto& [codice, giorni] : tutti)
+    for (const auto& [chiave, c] : giorni) (chiave.first <= ultimoZero ? assorbiti : liberi)[codice][chiave] = c;
+}
+
 // What a realignment dated back cancels after its date in the current-quantity file, per item
 // code, then per day and warehouse. The changes by hand (kinds 8 to 11: a quantity typed in the
 // item window, a quick change, a recalculation) are written there only; the realignment takes the
-// stock from the journal, which never had them, so the recalculation would bring them back. A new
-// item's stock is the exception: its opening load is in the journal too, on the same day, and
-// stays. The
+// stock from the journal, which never had them, so the recalculation would bring them back. (A new
+// item's stock, kind 8 there, is also an opening load of the journal, which the realignment
+// cancels there too: CarichiInizialiDopo.) The
 // movements of an earlier realignment dated later count for what they differ from the journal's,
 // so running a realignment again cancels nothing twice.
 using RettificheGiorno = std::map<std::pair<int32_t, int32_t>, double>;  // (packed date, warehouse)
@@ -685,14 +719,22 @@ std::unordered_map<std::string, RettificheGiorno> RettificheDopo(int anno, int32
         const int32_t giorno = CompattaData(mv.Giorno(), mv.Mese(), mv.Anno());
         if (giorno <= data) continue;
         mv.v.Leggi(m);
-        if (tipo == MovCaricoManuale && !SaldoRiallineamento(m) && (quantita || !MovimentoCaricoIniziale(m))) continue;
+        if (tipo == MovCaricoManuale && !SaldoRiallineamento(m)) continue;
         const std::string codice = Maiuscolo(TogliSpazi(m.CodArt));
         if (codice.empty()) continue;
         r[codice][{giorno, m.CodProd3}] += quantita ? m.Qta : -m.Qta;
       }
   }
+  // A new item's stock after the date is also an opening load of the journal: what a later
+  // realignment's zero took in of it is the journal's as much as its zero is, and the rest is
+  // cancelled in both files (CarichiInizialiDopo), so neither counts here.
+  CarichiDopo liberi, assorbiti;
+  CarichiInizialiDopo(anno, data, liberi, assorbiti);
+  for (const auto& [codice, giorni] : assorbiti)
+    for (const auto& [chiave, c] : giorni) r[codice][chiave] -= c.Qta;
   return r;
 }
+
 
 // The carry's question on the notes it is about to count as open that nobody marked invoiced
 // (an invoice typed by hand sets no mark): the user confirms them, or marks those already
@@ -1149,6 +1191,25 @@ bool qoPnMInv::RiportaSaldiFileDdt(const OpzioniInventario& o, bool fileQuantita
   // hand since, on the day it was changed, so the file follows the journal from that date on.
   std::unordered_map<std::string, qoPnMInv::RettificheGiorno> rettifiche;
   if (fileQuantita && o.Riallineamento) rettifiche = qoPnMInv::RettificheDopo(anno, CompattaData(giorno, mese, anno));
+  qoPnMInv::CarichiDopo caricati, assorbiti;
+  if (!fileQuantita && o.Riallineamento)
+    qoPnMInv::CarichiInizialiDopo(anno, CompattaData(giorno, mese, anno), caricati, assorbiti);
+  // In the journal: each such load cancelled on its own day at its own cost, under the opening
+  // load's name, so a realignment made again sees it cancelled.
+  auto annullaCarichi = [&](const std::string& testo, const std::string& codice) {
+    const auto it = caricati.find(codice);
+    if (it == caricati.end()) return;
+    for (const auto& [chiave, c] : it->second) {
+      if (NumeroZero(c.Qta)) continue;
+      int g = 0, me = 0, y = 0;
+      ScompattaData(chiave.first, g, me, y);
+      RecMovMag& m = movimento(testo, g, me, -c.Qta, Dividi(c.Valore, c.Qta), chiave.second);
+      m.Anno = static_cast<uint16_t>(y);
+      m.CodProd3 = chiave.second;
+      m.Nominativo = kNomeCaricoIniziale;
+    }
+    caricati.erase(it);
+  };
   auto rettifica = [&](const std::string& testo, const std::string& codice) {
     const auto it = rettifiche.find(codice);
     if (it == rettifiche.end()) return;
@@ -1187,6 +1248,7 @@ bool qoPnMInv::RiportaSaldiFileDdt(const OpzioniInventario& o, bool fileQuantita
       } else
         saldo(testo, codice, campoQ, costo, 0);
       rettifica(testo, codice);
+      annullaCarichi(testo, codice);
     }
     // A carry made again replaces the earlier carry's own balances of the items carried now
     // (every warehouse's and none's: either way a carry takes the item's whole stock), never

@@ -643,6 +643,51 @@ TEST_F(InserTest, AnItemsTypedStockIsItsOpeningLoad) {
   ResetClock();
 }
 
+// "Salva come Nuovo" of an item with a history: K1 made with 4 at last cost 2 (loaded 4 for 8,00),
+// then saved as new under K2 with its stock shown as 5. By hand: K2's stock 5 is its opening load
+// (journal kind 2 of 5 at 2, current quantities kind 8 of 5), its load figures that load alone
+// (5 for 10,00, average 2), not K1's history; K1 keeps its own (4 for 8,00).
+TEST_F(InserTest, AnItemSavedAsNewStartsItsHistoryWithItsStockAsOpeningLoad) {
+  RecArchivio* a = ArchArticoli;
+  LayoutMagazzino(a, dati);
+  SetClock(EncodeDate(2025, 6, 10) + EncodeTime(9, 0, 0, 0));
+  AggiornaDataOggi();
+  Apri(a, Ins);
+  Scrivi(1, "K1");
+  Scrivi(3, "Vite");
+  Scrivi(11, "4");
+  Scrivi(12, "2");
+  f->BitBtn1Click(nullptr);
+  ELEM* k1 = CercaArticolo("K1", 1);
+  ASSERT_NE(k1, nullptr);
+  Apri(a, Mod, k1);
+  Scrivi(1, "K2");
+  Scrivi(11, "5");
+  f->ToolButton_InsNuClick(nullptr);
+  ASSERT_NE(CercaArticolo("K2", 1), nullptr);
+  auto numero = [a](const std::string& codice, int def) {
+    std::string v;
+    LeggiCampoDefElemento(a, CercaArticolo(codice, 1), def, v);
+    return LeggiNumeroOZero(TogliSpazi(v), 14);
+  };
+  const struct {
+    const char* codice;
+    double qta, valore;
+  } attesi[] = {{"K1", 4, 8}, {"K2", 5, 10}};
+  for (const auto& x : attesi) {
+    SCOPED_TRACE(x.codice);
+    EXPECT_DOUBLE_EQ(numero(x.codice, 22), x.qta);
+    EXPECT_DOUBLE_EQ(numero(x.codice, 32), x.qta);
+    EXPECT_DOUBLE_EQ(numero(x.codice, 33), x.valore);
+    EXPECT_DOUBLE_EQ(numero(x.codice, 31), 2);
+  }
+  const std::string due = FormattaNumero(14, false, 2);
+  EXPECT_EQ(MovimentiAnno(2025, false),
+            (std::vector<std::string>{"K1 2 " + FormattaNumero(14, false, 4) + " " + due + " Inserisci in Anagrafica",
+                                      "K2 2 " + FormattaNumero(14, false, 5) + " " + due + " Inserisci in Anagrafica"}));
+  ResetClock();
+}
+
 // The item's record and its opening load's two movements are one posting: killed at any write of
 // the insertion, after the next start's recovery the item is there with both movements (and
 // loaded 3), or none of them is.
