@@ -251,20 +251,26 @@ void RitiraAnnoRiportato(int anno) {
   SalvaParametriMulti();
 }
 
-// The movements of a year's file read once, each given with its item (nil when none).
+// The movements of a year's file read once, in blocks, each seen in place. False when the file
+// cannot be opened.
 template <class F>
-bool PercorriMovimenti(int anno, bool quantita, IndiceCodici& indice, Avanzamento& av, F&& f) {
+bool OgniMovimento(int anno, bool quantita, F&& f) {
   TLettorePnotaMag lettore;
   if (!lettore.Apri(anno, quantita)) return false;
   const char* dati = nullptr;
   size_t n = 0;
   while (lettore.Prossimo(dati, n))
-    for (size_t i = 0; i < n; ++i) {
-      const Movimento m(dati + i * DIM_MOV_MAG);
-      f(m, indice.Trova(m.v.CodArt()));
-      av.Passo();
-    }
+    for (size_t i = 0; i < n; ++i) f(Movimento(dati + i * DIM_MOV_MAG));
   return true;
+}
+
+// The same, each given with its item (nil when none).
+template <class F>
+bool PercorriMovimenti(int anno, bool quantita, IndiceCodici& indice, Avanzamento& av, F&& f) {
+  return OgniMovimento(anno, quantita, [&](const Movimento& m) {
+    f(m, indice.Trova(m.v.CodArt()));
+    av.Passo();
+  });
 }
 
 // Whether a movement's warehouse category is warehouse w of n; w 0: none of them, as a posting
@@ -587,25 +593,19 @@ void CercaDdtApertiAnno(int anno, const std::vector<CandidatoDdt>& candidati,
   }
   ParametriDocumento = parametri;
   if (note.empty()) return;
-  TLettorePnotaMag lettore;
-  if (!lettore.Apri(anno, true)) return;
-  const char* dati = nullptr;
-  size_t n = 0;
   RecMovMag m;
-  while (lettore.Prossimo(dati, n))
-    for (size_t i = 0; i < n; ++i) {
-      const Movimento mv(dati + i * DIM_MOV_MAG);
-      const int tipo = mv.v.TipoMov();
-      if (tipo != MovCaricoDifferito && tipo != MovVenditaDifferita) continue;
-      mv.v.Leggi(m);
-      const std::string numero = Maiuscolo(TogliSpazi(m.NumDoc));
-      const auto sua = std::find_if(note.begin(), note.end(), [&](const Nota& d) {
-        return d.tipoMov == tipo && std::find(d.numeri.begin(), d.numeri.end(), numero) != d.numeri.end() &&
-               d.g == m.Giorno && d.m == m.Mese && d.a == m.Anno;
-      });
-      const std::string codice = Maiuscolo(TogliSpazi(m.CodArt));
-      if (sua != note.end() && !codice.empty()) esito.Note[sua->indice].Mosso[{codice, m.CodProd3}] += m.Qta;
-    }
+  OgniMovimento(anno, true, [&](const Movimento& mv) {
+    const int tipo = mv.v.TipoMov();
+    if (tipo != MovCaricoDifferito && tipo != MovVenditaDifferita) return;
+    mv.v.Leggi(m);
+    const std::string numero = Maiuscolo(TogliSpazi(m.NumDoc));
+    const auto sua = std::find_if(note.begin(), note.end(), [&](const Nota& d) {
+      return d.tipoMov == tipo && std::find(d.numeri.begin(), d.numeri.end(), numero) != d.numeri.end() &&
+             d.g == m.Giorno && d.m == m.Mese && d.a == m.Anno;
+    });
+    const std::string codice = Maiuscolo(TogliSpazi(m.CodArt));
+    if (sua != note.end() && !codice.empty()) esito.Note[sua->indice].Mosso[{codice, m.CodProd3}] += m.Qta;
+  });
 }
 
 DdtAperti CercaDdtAperti(int anno, int giorno, int mese) {
@@ -670,26 +670,19 @@ using CarichiDopo = std::unordered_map<std::string, std::map<std::pair<int32_t, 
 void CarichiInizialiDopo(int anno, int32_t data, CarichiDopo& liberi, CarichiDopo& assorbiti) {
   CarichiDopo tutti;
   int32_t ultimoZero = 0;  // the latest realignment's zero after the date
-  TLettorePnotaMag l;
-  if (!l.Apri(anno, false)) return;
-  const char* dati = nullptr;
-  size_t n = 0;
   RecMovMag m;
-  while (l.Prossimo(dati, n))
-    for (size_t i = 0; i < n; ++i) {
-      const Movimento mv(dati + i * DIM_MOV_MAG);
-      if (mv.v.TipoMov() != MovCaricoManuale) continue;
-      const int32_t giorno = CompattaData(mv.Giorno(), mv.Mese(), mv.Anno());
-      if (giorno <= data) continue;
-      mv.v.Leggi(m);
-      if (SaldoRiallineamento(m)) ultimoZero = std::max(ultimoZero, giorno);
-      if (TogliSpazi(m.Nominativo) != kNomeCaricoIniziale) continue;
-      const std::string codice = Maiuscolo(TogliSpazi(m.CodArt));
-      if (codice.empty()) continue;
-      CaricoDopo& c = tutti[codice][{giorno, m.CodProd3}];
-      c.Qta += m.Qta;
-      c.Valore += m.Qta * m.Costo;
-    }
+  OgniMovimento(anno, false, [&](const Movimento& mv) {
+    if (mv.v.TipoMov() != MovCaricoManuale) return;
+    const int32_t giorno = CompattaData(mv.Giorno(), mv.Mese(), mv.Anno());
+    if (giorno <= data) return;
+    mv.v.Leggi(m);
+    if (SaldoRiallineamento(m)) ultimoZero = std::max(ultimoZero, giorno);
+    const std::string codice = Maiuscolo(TogliSpazi(m.CodArt));
+    if (TogliSpazi(m.Nominativo) != kNomeCaricoIniziale || codice.empty()) return;
+    CaricoDopo& c = tutti[codice][{giorno, m.CodProd3}];
+    c.Qta += m.Qta;
+    c.Valore += m.Qta * m.Costo;
+  });
   for (const auto& [codice, giorni] : tutti)
     for (const auto& [chiave, c] : giorni) (chiave.first <= ultimoZero ? assorbiti : liberi)[codice][chiave] = c;
 }
@@ -705,26 +698,18 @@ void CarichiInizialiDopo(int anno, int32_t data, CarichiDopo& liberi, CarichiDop
 using RettificheGiorno = std::map<std::pair<int32_t, int32_t>, double>;  // (packed date, warehouse)
 std::unordered_map<std::string, RettificheGiorno> RettificheDopo(int anno, int32_t data) {
   std::unordered_map<std::string, RettificheGiorno> r;
-  for (const bool quantita : {true, false}) {
-    TLettorePnotaMag l;
-    if (!l.Apri(anno, quantita)) continue;
-    const char* dati = nullptr;
-    size_t n = 0;
-    RecMovMag m;
-    while (l.Prossimo(dati, n))
-      for (size_t i = 0; i < n; ++i) {
-        const Movimento mv(dati + i * DIM_MOV_MAG);
-        const int tipo = mv.v.TipoMov();
-        if (tipo != MovCaricoManuale && (!quantita || tipo < MovInsArticolo)) continue;
-        const int32_t giorno = CompattaData(mv.Giorno(), mv.Mese(), mv.Anno());
-        if (giorno <= data) continue;
-        mv.v.Leggi(m);
-        if (tipo == MovCaricoManuale && !SaldoRiallineamento(m)) continue;
-        const std::string codice = Maiuscolo(TogliSpazi(m.CodArt));
-        if (codice.empty()) continue;
-        r[codice][{giorno, m.CodProd3}] += quantita ? m.Qta : -m.Qta;
-      }
-  }
+  RecMovMag m;
+  for (const bool quantita : {true, false})
+    OgniMovimento(anno, quantita, [&](const Movimento& mv) {
+      const int tipo = mv.v.TipoMov();
+      if (tipo != MovCaricoManuale && (!quantita || tipo < MovInsArticolo)) return;
+      const int32_t giorno = CompattaData(mv.Giorno(), mv.Mese(), mv.Anno());
+      if (giorno <= data) return;
+      mv.v.Leggi(m);
+      if (tipo == MovCaricoManuale && !SaldoRiallineamento(m)) return;
+      const std::string codice = Maiuscolo(TogliSpazi(m.CodArt));
+      if (!codice.empty()) r[codice][{giorno, m.CodProd3}] += quantita ? m.Qta : -m.Qta;
+    });
   // A new item's stock after the date is also an opening load of the journal: what a later
   // realignment's zero took in of it is the journal's as much as its zero is, and the rest is
   // cancelled in both files (CarichiInizialiDopo), so neither counts here.
