@@ -1051,3 +1051,16 @@ int32_t AggiungiElementoNuovo(RecArchivio* a, std::string& testo, int32_t& codic
   RegistraCaricoIniziale(a, testo, carico, DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi);
   return registrazione.Conferma() ? numRec : -1;
 }
+
+void RegistraCambioGiacenzaRecord(RecArchivio* a, const std::string& prima, const std::string& dopo) {
+  if (!a || a != ArchArticoli || TrovaCampoDef(a, 22) <= 0) return;
+  auto campo = [a](const std::string& testo, int def) {
+    std::string v;
+    EstraiCampoDef(a, testo, def, v);
+    return TogliSpazi(v);
+  };
+  const std::string qtaPrima = campo(prima, 22), qtaDopo = campo(dopo, 22);
+  if (qtaPrima == qtaDopo) return;
+  RegistraVariazioneQta(MovModRapida, DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi, "", qtaPrima, qtaDopo,
+                        campo(dopo, 1), campo(dopo, 3), campo(dopo, 4), "", "Modifica Rapida dell’Anagrafica");
+}

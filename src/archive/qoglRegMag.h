@@ -179,5 +179,10 @@ void RegistraCaricoIniziale(RecArchivio* a, const std::string& testo, const Cari
 // full disk. The record number, or -1 when nothing stays (the record could not be written, or the
 // posting was undone and the user told).
 int32_t AggiungiElementoNuovo(RecArchivio* a, std::string& testo, int32_t& codice);
+// An item's "Quantità Attuale" changed on its record by hand or by a run over many items (an
+// import's update): the change, from the record's text before to its text after, into the year's
+// current-quantity file as kind 10 "Modifica Rapida dell’Anagrafica", as the quick change writes
+// it; nothing when the field's text did not change or the archive is not the items'.
+void RegistraCambioGiacenzaRecord(RecArchivio* a, const std::string& prima, const std::string& dopo);
 // A journal's opening load of a new item, as RegistraCaricoIniziale writes it.
 bool MovimentoCaricoIniziale(const RecMovMag& m);

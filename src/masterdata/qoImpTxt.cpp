@@ -490,10 +490,14 @@ void TImportazione::AggiornaElementoImportato(ELEM* e) {
   ++Elaborati;
   RigaRisultato(EstraiValoreRiga(CampoNome));
   RileggiTestoElemento(a_, e, testo_);
+  const std::string letto = testo_;
   for (int r = 1; r <= MaxLetto; ++r)
     if (Letto[r]) ScriviValoreImportato(r, EstraiValoreRiga(r));
   if (ErroreNumerico || !IvaAmmessaImportata()) return;
   SalvaElemento(a_, e, testo_);
+  // A stock read over the item's is a change of its current quantity, logged as the quick
+  // change logs one, so that "Ricalcola Quantità" keeps it.
+  RegistraCambioGiacenzaRecord(a_, letto, testo_);
   ++Aggiornati;
 }
 

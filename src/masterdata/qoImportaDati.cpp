@@ -340,6 +340,7 @@ void TImportaArticoli::Aggiorna(ELEM* e, const std::string& chiave) {
   if (ErroreNumerico || !NumeriLeggibili(valori, chiave)) return;
   RileggiTestoElemento(a_, e, testo_);
   if (!IvaAmmessa(valori, NomeElementoIva(a_, testo_))) return;
+  const std::string letto = testo_;
   std::string prima, dopo;
   for (int r = 1; r <= campi; ++r) {
     if (!letto_[r]) continue;
@@ -352,6 +353,9 @@ void TImportaArticoli::Aggiorna(ELEM* e, const std::string& chiave) {
                          a_->DatiCampi[r].NomeCampo + "\" " + prima + " -> vuoto");
   }
   SalvaElemento(a_, e, testo_);
+  // A stock read over the item's is a change of its current quantity, logged as the quick
+  // change logs one, so that "Ricalcola Quantità" keeps it.
+  RegistraCambioGiacenzaRecord(a_, letto, testo_);
   ++Aggiornati;
 }
 

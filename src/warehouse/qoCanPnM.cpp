@@ -391,6 +391,7 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
       tenuti.reserve(static_cast<size_t>(std::max<int64_t>(totale, 1)));
       RecMovMag m;
       qoCanPnM::Corrispondenze uguali(op.StesseRegistrazioni);
+      qoCanPnM::Corrispondenze iniziali(op.CarichiIniziali);
       const bool condizioni = op.ConTipo || op.ConData || op.ConNumero || op.ConCodice || op.ConDocumento;
       for (int64_t n = 1; n < totale; ++n) {
         const char* p = dati + n * DIM_MOV_MAG;
@@ -412,7 +413,7 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
           bool via = true;
           if (condizioni || op.SoloElenco) {
             TVistaMovMag(p).Leggi(m);
-            if (condizioni) via = FiltraCancellazioneMov(m, op);
+            if (condizioni) via = FiltraCancellazioneMov(m, op) || (m.TipoMov == MovInsArticolo && iniziali.Prendi(m));
           }
           if (via) {
             ++esito.Eliminate;

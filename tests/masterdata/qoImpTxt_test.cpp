@@ -28,6 +28,7 @@
 #include "shell/qoArchDtForm.h"
 #include "shell/qoArchst.h"
 #include "statistics/qoExpTot.h"
+#include "warehouse/qoPnMInv.h"
 #include "support/Accessi.h"
 #include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
@@ -473,6 +474,29 @@ TEST_F(ImpTxtTest, ANewItemsImportedStockIsItsOpeningLoad) {
   EXPECT_DOUBLE_EQ(numero("IMP1", 33), 10);
   EXPECT_EQ(Campo(a, Trova(a, 1, "IMP2"), 32), "");
   EXPECT_EQ(Campo(a, Trova(a, 1, "IMP2"), 33), "");
+
+  // "Aggiorna" of IMP1's stock to 7: a change of 3 among the current quantities (kind 10, as the
+  // quick change writes it), so "Ricalcola Quantità" gives 4 + 3 = 7.
+  RecParImp q = Parametri(a, false);
+  q.Delimitatore = 3;
+  q.Chiave = 0;
+  Leggi(a, q, 1, 1);
+  Leggi(a, q, 22, 2);
+  q.NomeFileDati = Dati({"IMP1;7"});
+  ModalDriver::Reset();
+  TImportazione agg(a, q, false, 1);
+  agg.ImportaAggiorna();
+  EXPECT_DOUBLE_EQ(numero("IMP1", 22), 7);
+  EXPECT_EQ(movimenti(true), (std::vector<std::string>{"IMP1 8 " + FormattaNumero(17, false, 4) + " " +
+                                                           FormattaNumero(17, false, 4) + " Inserisci in Anagrafica",
+                                                       "IMP1 10 " + FormattaNumero(17, false, 3) + " " +
+                                                           FormattaNumero(17, false, 7) + " Modifica Rapida dell’Anagrafica"}));
+  OpzioniInventario o;
+  o.Anno = 2025;
+  o.Quantita = 1;
+  o.Interattivo = false;
+  ASSERT_TRUE(RicalcolaQtaDaMovimenti(o, false));
+  EXPECT_DOUBLE_EQ(numero("IMP1", 22), 7);
   ResetClock();
 }
 
