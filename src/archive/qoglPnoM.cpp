@@ -298,6 +298,14 @@ RecMovMag MovimentoVariazioneQta(int tipo, int giorno, int mese, int anno, doubl
   return m;
 }
 
+RecMovMag MovimentoCaricoManuale(int giorno, int mese, int anno, double qta, double costo, const std::string& codArt,
+                                 const std::string& descrArt, const std::string& unMis, const std::string& numDoc,
+                                 const std::string& nominativo) {
+  // The journal's record of a load has no "before": Importo 0, the cost where "after" goes.
+  return MovimentoVariazioneQta(MovCaricoManuale, giorno, mese, anno, qta, 0, costo, codArt, descrArt, unMis, numDoc,
+                                nominativo, 0, 0, 0, 0);
+}
+
 void TMovimentiDocumento::Aggiungi(const RecMovMag& m, bool quantita) { voci_.push_back({m, quantita}); }
 
 int TMovimentiDocumento::Scrivi() {

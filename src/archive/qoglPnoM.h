@@ -206,6 +206,12 @@ RecMovMag MovimentoVariazioneQta(int tipo, int giorno, int mese, int anno, doubl
                                  const std::string& numDoc, const std::string& nominativo, int32_t codProd0,
                                  int32_t codProd1, int32_t codProd2, int32_t codProd3);
 
+// A load by hand or inventory (kind 2) of the journal on a day: quantity and cost, the item's
+// code, description and unit, the name and the document, texts cut to their fields; the rest zero.
+RecMovMag MovimentoCaricoManuale(int giorno, int mese, int anno, double qta, double costo, const std::string& codArt,
+                                 const std::string& descrArt, const std::string& unMis, const std::string& numDoc,
+                                 const std::string& nominativo);
+
 // The movements of one posting, gathered line by line and written together: each journal file is
 // opened (and its slot taken) once per document instead of once per line. Within each file the
 // movements keep the order they were given in. Scrivi writes them; what is still held when the

@@ -1042,3 +1042,94 @@ std::vector<ComponenteAltroMagazzino> ComponentiInAltriMagazzini(RecRigaDoc* pri
   }
   return esito;
 }
+
+namespace qoglRegMag {
+
+double NumeroCampoDef(RecArchivio* a, const std::string& testo, int def, bool& letto) {
+  const int c = TrovaCampoDef(a, def);
+  double v = 0;
+  letto = c >= 1 && c <= a->Arita && EstraiValoreCampo(a, v, testo, c);
+  return letto ? v : 0;
+}
+
+void ScriviNumeroDef(RecArchivio* a, std::string& testo, int def, int formato, double v) {
+  const int c = TrovaCampoDef(a, def);
+  if (c >= 1 && c <= a->Arita) ScriviCampo(a, testo, FormattaNumero(FormatoCampoArticolo(c, formato), false, v), c);
+}
+
+}  // namespace qoglRegMag
+
+CaricoIniziale PreparaCaricoIniziale(RecArchivio* a, std::string& testo) {
+  CaricoIniziale c;
+  if (!a || a != ArchArticoli) return c;
+  bool letto = false;
+  c.Qta = qoglRegMag::NumeroCampoDef(a, testo, 22, letto);
+  if (!letto || NumeroZero(c.Qta)) return {};
+  const double costo = qoglRegMag::NumeroCampoDef(a, testo, 28, letto);
+  double fattoreIva = 1;
+  if (ParametriSys.CostiIvaCompresaOk) {
+    const double iva = qoglRegMag::NumeroCampoDef(a, testo, 5, letto);
+    if (letto) fattoreIva = CalcolaFattoreIva(iva);
+  }
+  c.Costo = Dividi(costo, fattoreIva);
+  // The load figures as a load's posting leaves them: what was typed in them, plus this load.
+  bool q32 = false, v33 = false;
+  const double ql = qoglRegMag::NumeroCampoDef(a, testo, 32, q32) + c.Qta;
+  const double vl = qoglRegMag::NumeroCampoDef(a, testo, 33, v33) + c.Qta * c.Costo;
+  if (TrovaCampoDef(a, 32) > 0 && TrovaCampoDef(a, 33) > 0) {
+    qoglRegMag::ScriviNumeroDef(a, testo, 32, ParametriSys.FormatoQuantita, ql);
+    qoglRegMag::ScriviNumeroDef(a, testo, 33, ParametriSys.FormatoImporti, vl);
+    qoglRegMag::ScriviNumeroDef(a, testo, 31, ParametriSys.FormatoPrezzi, Dividi(vl, ql) * fattoreIva);
+  }
+  return c;
+}
+
+bool MovimentoCaricoIniziale(const RecMovMag& m) {
+  return m.TipoMov == MovCaricoManuale && TogliSpazi(m.NumDoc).empty() && TogliSpazi(m.Nominativo) == kNomeCaricoIniziale;
+}
+
+void RegistraCaricoIniziale(RecArchivio* a, const std::string& testo, const CaricoIniziale& c, int giorno, int mese,
+                            int anno) {
+  const std::string nominativo = kNomeCaricoIniziale;
+  if (!a || NumeroZero(c.Qta)) return;
+  auto campo = [a, &testo](int def) {
+    std::string v;
+    EstraiCampoDef(a, testo, def, v);
+    return TogliSpazi(v);
+  };
+  const std::string codice = campo(1), descrizione = campo(3), unita = campo(4);
+  TMovimentiDocumento movimenti;
+  movimenti.Aggiungi(MovimentoVariazioneQta(MovInsArticolo, giorno, mese, anno, c.Qta, 0, c.Qta, codice, descrizione,
+                                            unita, "", nominativo, 0, 0, 0, 0),
+                     true);
+  RecMovMag m = MovimentoCaricoManuale(giorno, mese, anno, c.Qta, c.Costo, codice, descrizione, unita, "", nominativo);
+  m.RegolaArticolo = kRegolaArticoloEsatta;
+  movimenti.Aggiungi(m, false);
+  movimenti.Scrivi();
+}
+
+int32_t AggiungiElementoNuovo(RecArchivio* a, std::string& testo, int32_t& codice) {
+  const CaricoIniziale carico = PreparaCaricoIniziale(a, testo);
+  if (NumeroZero(carico.Qta)) return AggiungiAnagrafica(a, testo, codice);
+  std::string cod;
+  EstraiCampoDef(a, testo, 1, cod);
+  TRegistrazione registrazione("Inserimento dell'articolo " + TogliSpazi(cod));
+  if (!registrazione.Attiva()) return -1;
+  const int32_t numRec = AggiungiAnagrafica(a, testo, codice);
+  if (numRec < 0) return -1;
+  RegistraCaricoIniziale(a, testo, carico, DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi);
+  return registrazione.Conferma() ? numRec : -1;
+}
+
+void RegistraCambioGiacenzaRecord(RecArchivio* a, const std::string& prima, const std::string& dopo) {
+  if (!a || a != ArchArticoli || TrovaCampoDef(a, 22) <= 0) return;
+  auto campo = [a](const std::string& testo, int def) {
+    std::string v;
+    EstraiCampoDef(a, testo, def, v);
+    return TogliSpazi(v);
+  };
+  const std::string qtaPrima = campo(prima, 22), qtaDopo = campo(dopo, 22);
+  if (qtaPrima == qtaDopo) return;
+  RegistraVariazioneQta(MovModRapida, DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi, "", qtaPrima, qtaDopo,
+                        campo(dopo, 1), campo(dopo, 3), campo(dopo, 4), "", "Modifica Rapida dell’Anagrafica");
+}

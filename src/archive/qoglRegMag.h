@@ -27,6 +27,7 @@
 #include "archive/qoglRighe.h"
 
 struct RecArchivio;
+struct RecMovMag;
 struct RecRigaDoc;
 
 // The fields among the n that follow predefined field `base` (22 "Quantità Attuale", 40
@@ -172,3 +173,31 @@ bool ControllaUscitaMerce(int tipo, double quantita);
 int ConvertiTipoDifferito(int tipo, bool differito);
 // The item field's own format code when it is a numeric field of the items archive, else the default.
 int FormatoCampoArticolo(int campo, int predefinito);
+
+// The stock a new item is made with (typed in its window or read by an import) is its opening
+// load: the stock no journal would otherwise hold. PreparaCaricoIniziale takes it into the new
+// record's load figures ("Carico Quantità", "Carico Valore", "Costo Medio Storico") at the item's
+// "Costo Ultimo", as a load's posting would, and gives the quantity and the cost without VAT;
+// RegistraCaricoIniziale, once the record is stored, writes it into the year's current-quantity
+// file (kind 8, as before) and into its journal (kind 2, same day, name and no warehouse), so
+// every rebuild from the journal counts it. Nothing for a stock of zero or a text that is no number.
+inline constexpr const char* kNomeCaricoIniziale = "Inserisci in Anagrafica";
+struct CaricoIniziale {
+  double Qta = 0;
+  double Costo = 0;  // per unit, without VAT
+};
+CaricoIniziale PreparaCaricoIniziale(RecArchivio* a, std::string& testo);
+void RegistraCaricoIniziale(RecArchivio* a, const std::string& testo, const CaricoIniziale& c, int giorno, int mese,
+                            int anno);
+// A new element's record appended (AggiungiAnagrafica) with, for an item with a stock, its
+// opening load prepared and written, the three as one posting: whole or absent after a kill or a
+// full disk. The record number, or -1 when nothing stays (the record could not be written, or the
+// posting was undone and the user told).
+int32_t AggiungiElementoNuovo(RecArchivio* a, std::string& testo, int32_t& codice);
+// An item's "Quantità Attuale" changed on its record by hand or by a run over many items (an
+// import's update): the change, from the record's text before to its text after, into the year's
+// current-quantity file as kind 10 "Modifica Rapida dell’Anagrafica", as the quick change writes
+// it; nothing when the field's text did not change or the archive is not the items'.
+void RegistraCambioGiacenzaRecord(RecArchivio* a, const std::string& prima, const std::string& dopo);
+// A journal's opening load of a new item, as RegistraCaricoIniziale writes it.
+bool MovimentoCaricoIniziale(const RecMovMag& m);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "archive/qoglRegMag.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcFile.h"
 #include "archive/qoArcRec.h"
@@ -463,8 +464,9 @@ void TImportazione::InserisciElementoImportato() {
       return;
     }
   }
+  // A stock read for a new item is its opening load, as if typed in its window.
   int32_t codice = CalcolaCodiceInterno(a_);
-  const int32_t numRec = AggiungiAnagrafica(a_, testo_, codice);
+  const int32_t numRec = AggiungiElementoNuovo(a_, testo_, codice);
   if (numRec < 0) {
     Stop = true;
     return;
@@ -488,10 +490,14 @@ void TImportazione::AggiornaElementoImportato(ELEM* e) {
   ++Elaborati;
   RigaRisultato(EstraiValoreRiga(CampoNome));
   RileggiTestoElemento(a_, e, testo_);
+  const std::string letto = testo_;
   for (int r = 1; r <= MaxLetto; ++r)
     if (Letto[r]) ScriviValoreImportato(r, EstraiValoreRiga(r));
   if (ErroreNumerico || !IvaAmmessaImportata()) return;
   SalvaElemento(a_, e, testo_);
+  // A stock read over the item's is a change of its current quantity, logged as the quick
+  // change logs one, so that "Ricalcola Quantità" keeps it.
+  RegistraCambioGiacenzaRecord(a_, letto, testo_);
   ++Aggiornati;
 }
 

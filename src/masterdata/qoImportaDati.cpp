@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "archive/qoglRegMag.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcFile.h"
 #include "archive/qoArcRec.h"
@@ -311,8 +312,9 @@ void TImportaArticoli::Inserisci(const std::string& chiave) {
     CodiciOccupati.push_back("Riga " + std::to_string(Contatore) + " (" + TogliSpazi(chiave) + "): " + rifiuto);
     return;
   }
+  // A stock read for a new item is its opening load, as if typed in its window.
   int32_t codice = CalcolaCodiceInterno(a_);
-  const int32_t numRec = AggiungiAnagrafica(a_, testo_, codice);
+  const int32_t numRec = AggiungiElementoNuovo(a_, testo_, codice);
   if (numRec < 0) {
     Stop = true;
     return;
@@ -338,6 +340,7 @@ void TImportaArticoli::Aggiorna(ELEM* e, const std::string& chiave) {
   if (ErroreNumerico || !NumeriLeggibili(valori, chiave)) return;
   RileggiTestoElemento(a_, e, testo_);
   if (!IvaAmmessa(valori, NomeElementoIva(a_, testo_))) return;
+  const std::string letto = testo_;
   std::string prima, dopo;
   for (int r = 1; r <= campi; ++r) {
     if (!letto_[r]) continue;
@@ -350,6 +353,9 @@ void TImportaArticoli::Aggiorna(ELEM* e, const std::string& chiave) {
                          a_->DatiCampi[r].NomeCampo + "\" " + prima + " -> vuoto");
   }
   SalvaElemento(a_, e, testo_);
+  // A stock read over the item's is a change of its current quantity, logged as the quick
+  // change logs one, so that "Ricalcola Quantità" keeps it.
+  RegistraCambioGiacenzaRecord(a_, letto, testo_);
   ++Aggiornati;
 }
 

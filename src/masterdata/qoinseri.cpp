@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "archive/qoglRegMag.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
@@ -859,17 +860,21 @@ bool TFormInser::SalvaDati(bool segnala, bool comeNuovo) {
         if (!ChiediSiNo(etichetta + " duplicato confermi inserimento")) return false;
       }
     }
+    // An item saved as new from another is a new item: the figures the other's postings kept
+    // (loaded and sold, averages, sale dates, inventory, last clients, committed and incoming) are
+    // its history, in no journal under the new code, and start anew.
+    if (comeNuovo && magazzino && a == ArchArticoli)
+      for (int d : {31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 46, 47, 49, 52})
+        if (const int n = TrovaCampoDef(a, d); n > 0) ScriviCampo(a, testo, "", n);
+    // The stock typed for a new item is its opening load, in the load figures and the journal.
     int32_t codice = CalcolaCodiceInterno(a);
-    const int32_t numRec = AggiungiAnagrafica(a, testo, codice);
+    const int32_t numRec = AggiungiElementoNuovo(a, testo, codice);
     if (numRec < 0) {
-      // The record could not be written: the element is not made, and the values stay for
-      // another try.
+      // The record could not be written (or its posting was undone and told): the element is not
+      // made, and the values stay for another try.
       Modificato = true;
       return false;
     }
-    if (magazzino && TestoNonVuoto(qtaDopo))
-      RegistraVariazioneQta(8, DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi, "", "", qtaDopo,
-                            campoDef(1), campoDef(3), campoDef(4), "", "Inserisci in Anagrafica");
     ELEM* e = AccodaElemento(a, nullptr, codice, numRec, testo);
     e->ValidoGrd = true;
     e->ValidoSel = true;

@@ -265,7 +265,11 @@ class Corrispondenze {
 }  // namespace qoCanPnM
 
 bool StessaRegistrazioneMag(const RecMovMag& giornale, const RecMovMag& quantita) {
-  if (ConvertiTipoDifferito(giornale.TipoMov, true) != ConvertiTipoDifferito(quantita.TipoMov, true)) return false;
+  // A new item's opening load is kind 2 in the journal and kind 8 among the current quantities.
+  const bool caricoIniziale = MovimentoCaricoIniziale(giornale) && quantita.TipoMov == MovInsArticolo &&
+                              TogliSpazi(quantita.Nominativo) == kNomeCaricoIniziale;
+  if (!caricoIniziale && ConvertiTipoDifferito(giornale.TipoMov, true) != ConvertiTipoDifferito(quantita.TipoMov, true))
+    return false;
   if (giornale.Giorno != quantita.Giorno || giornale.Mese != quantita.Mese || giornale.Anno != quantita.Anno)
     return false;
   if (TogliSpazi(giornale.NumDoc) != TogliSpazi(quantita.NumDoc) || TogliSpazi(giornale.CodArt) != TogliSpazi(quantita.CodArt))
@@ -387,6 +391,7 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
       tenuti.reserve(static_cast<size_t>(std::max<int64_t>(totale, 1)));
       RecMovMag m;
       qoCanPnM::Corrispondenze uguali(op.StesseRegistrazioni);
+      qoCanPnM::Corrispondenze iniziali(op.CarichiIniziali);
       const bool condizioni = op.ConTipo || op.ConData || op.ConNumero || op.ConCodice || op.ConDocumento;
       for (int64_t n = 1; n < totale; ++n) {
         const char* p = dati + n * DIM_MOV_MAG;
@@ -409,7 +414,7 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
           bool via = true;
           if (condizioni || op.SoloElenco) {
             TVistaMovMag(p).Leggi(m);
-            if (condizioni) via = FiltraCancellazioneMov(m, op);
+            if (condizioni) via = FiltraCancellazioneMov(m, op) || (m.TipoMov == MovInsArticolo && iniziali.Prendi(m));
           }
           if (via) {
             ++esito.Eliminate;

@@ -116,6 +116,9 @@ struct OpzioniRiscritturaMag {
   // files number their records apart, so record numbers never match them); the conditions above
   // are then not looked at.
   const std::vector<RecMovMag>* StesseRegistrazioni = nullptr;
+  // With the conditions: the journal's registrations that go, whose new items' opening loads (kind 2
+  // there, kind 8 "Inserisci in Anagrafica" here) take their twins here too, one for one.
+  const std::vector<RecMovMag>* CarichiIniziali = nullptr;
   // Progress: done of total (total three times the records); empty: none shown.
   std::function<void(int64_t fatto, int64_t totale)> Avanzamento;
 };

@@ -8,6 +8,7 @@
 #include "archive/qoDatPwo.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglPnoM.h"
+#include "archive/qoglRegMag.h"
 #include "common/HelpHtml.h"
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
@@ -360,6 +361,15 @@ bool EseguiRiscritturaPnotaMag() {
     elenco.Avanzamento = nullptr;
     delGiornale = RiscriviFilePnotaMag(anno, false, elenco).Eliminati;
     oq.StesseRegistrazioni = &delGiornale;
+  } else if (o.Elimina) {
+    // By date, kind, code or document each file is cut by the conditions, and a new item's
+    // opening load, kind 2 in the journal, takes its kind 8 here.
+    OpzioniRiscritturaMag elenco = o;
+    elenco.SoloElenco = true;
+    elenco.Avanzamento = nullptr;
+    for (const RecMovMag& m : RiscriviFilePnotaMag(anno, false, elenco).Eliminati)
+      if (MovimentoCaricoIniziale(m)) delGiornale.push_back(m);
+    oq.CarichiIniziali = &delGiornale;
   }
   for (bool quantita : {true, false}) {
     const EsitoRiscritturaMag e = RiscriviFilePnotaMag(anno, quantita, quantita ? oq : o);

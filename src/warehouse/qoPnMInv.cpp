@@ -251,20 +251,33 @@ void RitiraAnnoRiportato(int anno) {
   SalvaParametriMulti();
 }
 
-// The movements of a year's file read once, each given with its item (nil when none).
+// The movements of a year's file read once, in blocks, each seen in place. False when the file
+// cannot be opened.
 template <class F>
-bool PercorriMovimenti(int anno, bool quantita, IndiceCodici& indice, Avanzamento& av, F&& f) {
+bool OgniMovimento(int anno, bool quantita, F&& f) {
   TLettorePnotaMag lettore;
   if (!lettore.Apri(anno, quantita)) return false;
   const char* dati = nullptr;
   size_t n = 0;
   while (lettore.Prossimo(dati, n))
-    for (size_t i = 0; i < n; ++i) {
-      const Movimento m(dati + i * DIM_MOV_MAG);
-      f(m, indice.Trova(m.v.CodArt()));
-      av.Passo();
-    }
+    for (size_t i = 0; i < n; ++i) f(Movimento(dati + i * DIM_MOV_MAG));
   return true;
+}
+
+// The same, each given with its item (nil when none).
+template <class F>
+bool PercorriMovimenti(int anno, bool quantita, IndiceCodici& indice, Avanzamento& av, F&& f) {
+  return OgniMovimento(anno, quantita, [&](const Movimento& m) {
+    f(m, indice.Trova(m.v.CodArt()));
+    av.Passo();
+  });
+}
+
+// Whether a movement's warehouse category is warehouse w of n; w 0: none of them, as a posting
+// moves no warehouse for a line whose category is not one.
+bool DelMagazzino(int32_t categoria, int w, int n) {
+  if (w > 0) return categoria == w;
+  return categoria < 1 || categoria > n;
 }
 
 // The figures of the selected items from the year's movements: the journal's stock, averages and
@@ -285,8 +298,9 @@ void Accumula(RecArchivio* a, const OpzioniInventario& o, const Periodo& p, bool
     const int32_t data = CompattaData(m.Giorno(), m.Mese(), m.Anno());
     if (!o.AnnoIntero && data > p.Fine) return;
     // One warehouse's run counts its own stock only: the average cost and the load and sale
-    // figures are the item's, from every warehouse, whichever warehouse is chosen.
-    const bool altroMagazzino = perMagazzino && m.Magazzino() != o.Magazzino;
+    // figures are the item's, from every warehouse, whichever warehouse is chosen. Warehouse 0
+    // is what lines naming no warehouse moved (a number that is not a warehouse moved none).
+    const bool altroMagazzino = perMagazzino && !DelMagazzino(m.Magazzino(), o.Magazzino, a->DAT.NumMagazzini);
     if (quantita && altroMagazzino) return;
     const double qta = m.v.Qta();
     if (quantita) {
@@ -390,6 +404,13 @@ struct DdtAperti {
     double q = 0;
     for (auto it = Quantita.lower_bound({codice, INT32_MIN}); it != Quantita.end() && it->first.first == codice; ++it)
       if (magazzino <= 0 || it->first.second == magazzino) q += it->second;
+    return q;
+  }
+  // What the notes' lines naming none of the n warehouses moved.
+  double SenzaMagazzino(const std::string& codice, int n) const {
+    double q = 0;
+    for (auto it = Quantita.lower_bound({codice, INT32_MIN}); it != Quantita.end() && it->first.first == codice; ++it)
+      if (DelMagazzino(it->first.second, 0, n)) q += it->second;
     return q;
   }
 };
@@ -572,25 +593,19 @@ void CercaDdtApertiAnno(int anno, const std::vector<CandidatoDdt>& candidati,
   }
   ParametriDocumento = parametri;
   if (note.empty()) return;
-  TLettorePnotaMag lettore;
-  if (!lettore.Apri(anno, true)) return;
-  const char* dati = nullptr;
-  size_t n = 0;
   RecMovMag m;
-  while (lettore.Prossimo(dati, n))
-    for (size_t i = 0; i < n; ++i) {
-      const Movimento mv(dati + i * DIM_MOV_MAG);
-      const int tipo = mv.v.TipoMov();
-      if (tipo != MovCaricoDifferito && tipo != MovVenditaDifferita) continue;
-      mv.v.Leggi(m);
-      const std::string numero = Maiuscolo(TogliSpazi(m.NumDoc));
-      const auto sua = std::find_if(note.begin(), note.end(), [&](const Nota& d) {
-        return d.tipoMov == tipo && std::find(d.numeri.begin(), d.numeri.end(), numero) != d.numeri.end() &&
-               d.g == m.Giorno && d.m == m.Mese && d.a == m.Anno;
-      });
-      const std::string codice = Maiuscolo(TogliSpazi(m.CodArt));
-      if (sua != note.end() && !codice.empty()) esito.Note[sua->indice].Mosso[{codice, m.CodProd3}] += m.Qta;
-    }
+  OgniMovimento(anno, true, [&](const Movimento& mv) {
+    const int tipo = mv.v.TipoMov();
+    if (tipo != MovCaricoDifferito && tipo != MovVenditaDifferita) return;
+    mv.v.Leggi(m);
+    const std::string numero = Maiuscolo(TogliSpazi(m.NumDoc));
+    const auto sua = std::find_if(note.begin(), note.end(), [&](const Nota& d) {
+      return d.tipoMov == tipo && std::find(d.numeri.begin(), d.numeri.end(), numero) != d.numeri.end() &&
+             d.g == m.Giorno && d.m == m.Mese && d.a == m.Anno;
+    });
+    const std::string codice = Maiuscolo(TogliSpazi(m.CodArt));
+    if (sua != note.end() && !codice.empty()) esito.Note[sua->indice].Mosso[{codice, m.CodProd3}] += m.Qta;
+  });
 }
 
 DdtAperti CercaDdtAperti(int anno, int giorno, int mese) {
@@ -645,37 +660,66 @@ bool SaldoRiallineamento(const RecMovMag& m) {
          TogliSpazi(m.Nominativo) == "da Riallinea Magazzino";
 }
 
+// The opening loads of new items in the journal after a date (net of what a realignment
+// cancelled of them), per item code, per day and warehouse, quantity and value; split by whether a
+// later realignment's zero (dated on or after their day) already took them in.
+struct CaricoDopo {
+  double Qta = 0, Valore = 0;
+};
+using CarichiDopo = std::unordered_map<std::string, std::map<std::pair<int32_t, int32_t>, CaricoDopo>>;
+void CarichiInizialiDopo(int anno, int32_t data, CarichiDopo& liberi, CarichiDopo& assorbiti) {
+  CarichiDopo tutti;
+  int32_t ultimoZero = 0;  // the latest realignment's zero after the date
+  RecMovMag m;
+  OgniMovimento(anno, false, [&](const Movimento& mv) {
+    if (mv.v.TipoMov() != MovCaricoManuale) return;
+    const int32_t giorno = CompattaData(mv.Giorno(), mv.Mese(), mv.Anno());
+    if (giorno <= data) return;
+    mv.v.Leggi(m);
+    if (SaldoRiallineamento(m)) ultimoZero = std::max(ultimoZero, giorno);
+    const std::string codice = Maiuscolo(TogliSpazi(m.CodArt));
+    if (TogliSpazi(m.Nominativo) != kNomeCaricoIniziale || codice.empty()) return;
+    CaricoDopo& c = tutti[codice][{giorno, m.CodProd3}];
+    c.Qta += m.Qta;
+    c.Valore += m.Qta * m.Costo;
+  });
+  for (const auto& [codice, giorni] : tutti)
+    for (const auto& [chiave, c] : giorni) (chiave.first <= ultimoZero ? assorbiti : liberi)[codice][chiave] = c;
+}
+
 // What a realignment dated back cancels after its date in the current-quantity file, per item
 // code, then per day and warehouse. The changes by hand (kinds 8 to 11: a quantity typed in the
 // item window, a quick change, a recalculation) are written there only; the realignment takes the
-// stock from the journal, which never had them, so the recalculation would bring them back. The
+// stock from the journal, which never had them, so the recalculation would bring them back. (A new
+// item's stock, kind 8 there, is also an opening load of the journal, which the realignment
+// cancels there too: CarichiInizialiDopo.) The
 // movements of an earlier realignment dated later count for what they differ from the journal's,
 // so running a realignment again cancels nothing twice.
 using RettificheGiorno = std::map<std::pair<int32_t, int32_t>, double>;  // (packed date, warehouse)
 std::unordered_map<std::string, RettificheGiorno> RettificheDopo(int anno, int32_t data) {
   std::unordered_map<std::string, RettificheGiorno> r;
-  for (const bool quantita : {true, false}) {
-    TLettorePnotaMag l;
-    if (!l.Apri(anno, quantita)) continue;
-    const char* dati = nullptr;
-    size_t n = 0;
-    RecMovMag m;
-    while (l.Prossimo(dati, n))
-      for (size_t i = 0; i < n; ++i) {
-        const Movimento mv(dati + i * DIM_MOV_MAG);
-        const int tipo = mv.v.TipoMov();
-        if (tipo != MovCaricoManuale && (!quantita || tipo < MovInsArticolo)) continue;
-        const int32_t giorno = CompattaData(mv.Giorno(), mv.Mese(), mv.Anno());
-        if (giorno <= data) continue;
-        mv.v.Leggi(m);
-        if (tipo == MovCaricoManuale && !SaldoRiallineamento(m)) continue;
-        const std::string codice = Maiuscolo(TogliSpazi(m.CodArt));
-        if (codice.empty()) continue;
-        r[codice][{giorno, m.CodProd3}] += quantita ? m.Qta : -m.Qta;
-      }
-  }
+  RecMovMag m;
+  for (const bool quantita : {true, false})
+    OgniMovimento(anno, quantita, [&](const Movimento& mv) {
+      const int tipo = mv.v.TipoMov();
+      if (tipo != MovCaricoManuale && (!quantita || tipo < MovInsArticolo)) return;
+      const int32_t giorno = CompattaData(mv.Giorno(), mv.Mese(), mv.Anno());
+      if (giorno <= data) return;
+      mv.v.Leggi(m);
+      if (tipo == MovCaricoManuale && !SaldoRiallineamento(m)) return;
+      const std::string codice = Maiuscolo(TogliSpazi(m.CodArt));
+      if (!codice.empty()) r[codice][{giorno, m.CodProd3}] += quantita ? m.Qta : -m.Qta;
+    });
+  // A new item's stock after the date is also an opening load of the journal: what a later
+  // realignment's zero took in of it is the journal's as much as its zero is, and the rest is
+  // cancelled in both files (CarichiInizialiDopo), so neither counts here.
+  CarichiDopo liberi, assorbiti;
+  CarichiInizialiDopo(anno, data, liberi, assorbiti);
+  for (const auto& [codice, giorni] : assorbiti)
+    for (const auto& [chiave, c] : giorni) r[codice][chiave] -= c.Qta;
   return r;
 }
+
 
 // The carry's question on the notes it is about to count as open that nobody marked invoiced
 // (an invoice typed by hand sets no mark): the user confirms them, or marks those already
@@ -1064,20 +1108,10 @@ bool qoPnMInv::RiportaSaldiFileDdt(const OpzioniInventario& o, bool fileQuantita
   };
   auto movimento = [&](const std::string& testo, int g, int me, double qta, double costo,
                        int32_t magazzino) -> RecMovMag& {
-    RecMovMag m;
-    AzzeraMovimentoMag(m);
-    m.TipoMov = MovCaricoManuale;
-    m.Giorno = static_cast<uint16_t>(g);
-    m.Mese = static_cast<uint16_t>(me);
-    m.Anno = static_cast<uint16_t>(anno);
-    m.Qta = qta;
-    m.Importo = 0;
-    m.Costo = fileQuantita ? qta : costo;
-    m.CodArt = qoPnMInv::Campo(a, testo, campoCod).substr(0, 15);
-    m.DescrArt = qoPnMInv::Campo(a, testo, campoDes).substr(0, 72);
-    m.UnMis = qoPnMInv::Campo(a, testo, campoUn).substr(0, 2);
-    m.Nominativo = o.Riallineamento ? "da Riallinea Magazzino" : "da inventario";
-    m.NumDoc = o.Riallineamento ? "DA_RLL" : "DA_INV";
+    RecMovMag m = MovimentoCaricoManuale(g, me, anno, qta, fileQuantita ? qta : costo, qoPnMInv::Campo(a, testo, campoCod),
+                                         qoPnMInv::Campo(a, testo, campoDes), qoPnMInv::Campo(a, testo, campoUn),
+                                         o.Riallineamento ? "DA_RLL" : "DA_INV",
+                                         o.Riallineamento ? "da Riallinea Magazzino" : "da inventario");
     m.CodProd1 = categoria(testo, cA);
     m.CodProd2 = categoria(testo, cB);
     m.CodProd0 = categoria(testo, cM);
@@ -1112,10 +1146,55 @@ bool qoPnMInv::RiportaSaldiFileDdt(const OpzioniInventario& o, bool fileQuantita
     if (NumeroZero(qta) || (qta < 0 && !o.Negative)) return;
     movimento(testo, giorno, mese, qta, costo, magazzino);
   };
+  // Per warehouse, what lines naming no warehouse moved is carried too, under no warehouse, so
+  // that the carry loses nothing of the item's stock: of the current quantities, "Quantità
+  // Attuale" less the warehouses' own; of the inventory, the year before's journal stock under no
+  // warehouse, as its inventory was computed.
+  const int nMag = a->DAT.NumMagazzini;
+  if (perMagazzino && o.Quantita == 4) {
+    OpzioniInventario senza;
+    senza.Quantita = 4;
+    senza.Magazzino = 0;
+    senza.AnnoIntero = true;
+    senza.Anno = anno - 1;
+    AccumulaMovimentiInventario(senza, false);
+  }
+  auto senzaMagazzino = [&](ELEM* e, const std::string& testo, const std::string& codice, double costo) {
+    double qta = 0;
+    if (o.Quantita == 4) {
+      qta = e->QtaAtt;
+    } else {
+      qta = qoPnMInv::Numero(a, testo, campoQ, errore);
+      for (int i = 1; i <= nMag; ++i)
+        if (qoPnMInv::CampoValido(a, campoQ + i)) qta -= qoPnMInv::Numero(a, testo, campoQ + i, errore);
+    }
+    if (conDdt) qta += segnoDdt * ddt.SenzaMagazzino(codice, nMag);
+    if (NumeroZero(qta) || (qta < 0 && !o.Negative)) return;
+    movimento(testo, giorno, mese, qta, costo, 0).CodProd3 = 0;
+  };
   // A realignment zeroes the current-quantity file at its date and cancels what was changed by
   // hand since, on the day it was changed, so the file follows the journal from that date on.
   std::unordered_map<std::string, qoPnMInv::RettificheGiorno> rettifiche;
   if (fileQuantita && o.Riallineamento) rettifiche = qoPnMInv::RettificheDopo(anno, CompattaData(giorno, mese, anno));
+  qoPnMInv::CarichiDopo caricati, assorbiti;
+  if (!fileQuantita && o.Riallineamento)
+    qoPnMInv::CarichiInizialiDopo(anno, CompattaData(giorno, mese, anno), caricati, assorbiti);
+  // In the journal: each such load cancelled on its own day at its own cost, under the opening
+  // load's name, so a realignment made again sees it cancelled.
+  auto annullaCarichi = [&](const std::string& testo, const std::string& codice) {
+    const auto it = caricati.find(codice);
+    if (it == caricati.end()) return;
+    for (const auto& [chiave, c] : it->second) {
+      if (NumeroZero(c.Qta)) continue;
+      int g = 0, me = 0, y = 0;
+      ScompattaData(chiave.first, g, me, y);
+      RecMovMag& m = movimento(testo, g, me, -c.Qta, Dividi(c.Valore, c.Qta), chiave.second);
+      m.Anno = static_cast<uint16_t>(y);
+      m.CodProd3 = chiave.second;
+      m.Nominativo = kNomeCaricoIniziale;
+    }
+    caricati.erase(it);
+  };
   auto rettifica = [&](const std::string& testo, const std::string& codice) {
     const auto it = rettifiche.find(codice);
     if (it == rettifiche.end()) return;
@@ -1147,15 +1226,18 @@ bool qoPnMInv::RiportaSaldiFileDdt(const OpzioniInventario& o, bool fileQuantita
       const std::string codice = Maiuscolo(TogliSpazi(qoPnMInv::Campo(a, testo, campoCod).substr(0, 15)));
       riportati.insert(codice);
       const double costo = fileQuantita ? 0 : qoPnMInv::Numero(a, testo, campoC, errore);
-      if (perMagazzino)
-        for (int i = 1; i <= a->DAT.NumMagazzini; ++i)
+      if (perMagazzino) {
+        for (int i = 1; i <= nMag; ++i)
           saldo(testo, codice, qoPnMInv::CampoValido(a, campoQ + i) ? campoQ + i : 0, costo, i);
-      else
+        senzaMagazzino(e, testo, codice, costo);
+      } else
         saldo(testo, codice, campoQ, costo, 0);
       rettifica(testo, codice);
+      annullaCarichi(testo, codice);
     }
-    // A carry made again replaces the earlier carry's own balances of the items and warehouses
-    // carried now, never adding to them; other items, realignments and users' postings stay.
+    // A carry made again replaces the earlier carry's own balances of the items carried now
+    // (every warehouse's and none's: either way a carry takes the item's whole stock), never
+    // adding to them; other items, realignments and users' postings stay.
     std::function<bool(const TVistaMovMag&)> togli;
     if (!o.Riallineamento)
       togli = [&](const TVistaMovMag& v) {
@@ -1165,7 +1247,6 @@ bool qoPnMInv::RiportaSaldiFileDdt(const OpzioniInventario& o, bool fileQuantita
         if (TogliSpazi(m.NumDoc) != "DA_INV" || TogliSpazi(m.Nominativo) != "da inventario" || m.Giorno != 1 ||
             m.Mese != 1 || m.Anno != anno)
           return false;
-        if (perMagazzino && (m.CodProd3 < 1 || m.CodProd3 > a->DAT.NumMagazzini)) return false;
         return riportati.count(Maiuscolo(TogliSpazi(m.CodArt))) > 0;
       };
     scritti = AccodaMovimentiMag(saldi, togli);

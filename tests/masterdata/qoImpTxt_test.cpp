@@ -11,7 +11,12 @@
 #include "LayoutProva.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
+#include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
+#include "archive/qoglPnoM.h"
+#include "common/qolibDate.h"
+#include "common/qolibNumLeggi.h"
+#include "platform/os/Clock.h"
 #include "common/qoDomandForm.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
@@ -23,6 +28,7 @@
 #include "shell/qoArchDtForm.h"
 #include "shell/qoArchst.h"
 #include "statistics/qoExpTot.h"
+#include "warehouse/qoPnMInv.h"
 #include "support/Accessi.h"
 #include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
@@ -425,6 +431,73 @@ TEST_F(ImpTxtTest, AnElementWhoseKeyDoesNotFitIsNotMade) {
               "caratteri: non è stato scritto e il campo mantiene il valore precedente. Il campo si può allargare "
               "nella struttura dell'archivio (Archivi ... Lunghezza Campi). L'elemento non è stato creato.");
   }
+}
+
+// "Importa Nuovi Articoli" of items with a stock: each new item's stock is its opening load, as
+// when typed in its window. By hand, on 10/6/2025: IMP1 4 at last cost 2,50: the journal's load
+// (kind 2) of 4 at 2,50 and the current quantities' kind 8 of 4, loaded 4 for 10,00; IMP2 with no
+// stock: no movement, no load figure.
+TEST_F(ImpTxtTest, ANewItemsImportedStockIsItsOpeningLoad) {
+  RecArchivio* a = ArchArticoli;
+  Cartelle.CartellaPnotaMag = dati;
+  SetClock(EncodeDate(2025, 6, 10) + EncodeTime(9, 0, 0, 0));
+  AggiornaDataOggi();
+  RecParImp p = Parametri(a, true);
+  p.Delimitatore = 3;
+  p.Chiave = 0;  // "Cod. Articolo"
+  Leggi(a, p, 1, 1);
+  Leggi(a, p, 3, 2);
+  Leggi(a, p, 22, 3);
+  Leggi(a, p, 28, 4);
+  p.NomeFileDati = Dati({"IMP1;Vite;4;2,5", "IMP2;Dado;;3"});
+  ModalDriver::Reset();
+  TImportazione imp(a, p, true, 2);
+  imp.ImportaAggiorna();
+  auto movimenti = [](bool quantita) {
+    std::vector<std::string> v;
+    if (!ApriPnotaMag(2025, true, quantita)) return v;
+    RecMovMag m;
+    for (int32_t n = 1; LeggiMovimentoMag(n, m); ++n)
+      v.push_back(TogliSpazi(m.CodArt) + " " + std::to_string(m.TipoMov) + " " + FormattaNumero(17, false, m.Qta) + " " +
+                  FormattaNumero(17, false, m.Costo) + " " + TogliSpazi(m.Nominativo));
+    ChiudiPnot(2025);
+    return v;
+  };
+  EXPECT_EQ(movimenti(false), (std::vector<std::string>{"IMP1 2 " + FormattaNumero(17, false, 4) + " " +
+                                                        FormattaNumero(17, false, 2.5) + " Inserisci in Anagrafica"}));
+  EXPECT_EQ(movimenti(true), (std::vector<std::string>{"IMP1 8 " + FormattaNumero(17, false, 4) + " " +
+                                                       FormattaNumero(17, false, 4) + " Inserisci in Anagrafica"}));
+  auto numero = [a](const std::string& codice, int d) {
+    return LeggiNumeroOZero(Campo(a, Trova(a, 1, codice), d), ParametriSys.FormatoQuantita);
+  };
+  EXPECT_DOUBLE_EQ(numero("IMP1", 32), 4);
+  EXPECT_DOUBLE_EQ(numero("IMP1", 33), 10);
+  EXPECT_EQ(Campo(a, Trova(a, 1, "IMP2"), 32), "");
+  EXPECT_EQ(Campo(a, Trova(a, 1, "IMP2"), 33), "");
+
+  // "Aggiorna" of IMP1's stock to 7: a change of 3 among the current quantities (kind 10, as the
+  // quick change writes it), so "Ricalcola Quantità" gives 4 + 3 = 7.
+  RecParImp q = Parametri(a, false);
+  q.Delimitatore = 3;
+  q.Chiave = 0;
+  Leggi(a, q, 1, 1);
+  Leggi(a, q, 22, 2);
+  q.NomeFileDati = Dati({"IMP1;7"});
+  ModalDriver::Reset();
+  TImportazione agg(a, q, false, 1);
+  agg.ImportaAggiorna();
+  EXPECT_DOUBLE_EQ(numero("IMP1", 22), 7);
+  EXPECT_EQ(movimenti(true), (std::vector<std::string>{"IMP1 8 " + FormattaNumero(17, false, 4) + " " +
+                                                           FormattaNumero(17, false, 4) + " Inserisci in Anagrafica",
+                                                       "IMP1 10 " + FormattaNumero(17, false, 3) + " " +
+                                                           FormattaNumero(17, false, 7) + " Modifica Rapida dell’Anagrafica"}));
+  OpzioniInventario o;
+  o.Anno = 2025;
+  o.Quantita = 1;
+  o.Interattivo = false;
+  ASSERT_TRUE(RicalcolaQtaDaMovimenti(o, false));
+  EXPECT_DOUBLE_EQ(numero("IMP1", 22), 7);
+  ResetClock();
 }
 
 // A spreadsheet cell written with Alt+Enter: a quoted value holding a line end goes on to its

@@ -484,8 +484,9 @@ TEST_F(CodiceArticoloTest, ASuspendedCounterSaleFollowsTheRecodedItem) {
   }
   EXPECT_EQ(Giacenza("MON24"), 8);
   EXPECT_EQ(Giacenza("MON"), 5);
-  // The load of 10 and the two sales, in both files, under MON24; MON's own 5 under MON.
-  EXPECT_EQ(Movimenti(), (std::vector<std::string>{"a MON24 MONITOR 24 10", "a MON24 MONITOR 24 1",
+  // The load of 10 and the two sales, in both files, under MON24; MON's own 5 (its opening load)
+  // under MON.
+  EXPECT_EQ(Movimenti(), (std::vector<std::string>{"a MON24 MONITOR 24 10", "a MON MONITOR 27 5", "a MON24 MONITOR 24 1",
                                                    "a MON24 MONITOR 24 1", "q MON24 MONITOR 24 10",
                                                    "q MON MONITOR 27 5", "q MON24 MONITOR 24 -1",
                                                    "q MON24 MONITOR 24 -1"}));
@@ -514,14 +515,14 @@ TEST_F(CodiceArticoloTest, AKitLaunchedAfterItsComponentWasRecodedPostsUnderTheN
     const char* nome;
     double lancio;
     double kit, mon24, mon;
-    std::vector<std::string> movimenti;  // both files: the load, the launch, the new MON's 5
+    std::vector<std::string> movimenti;  // both files: the load, the new MON's opening 5, the launch
   };
   const Caso casi[] = {
       {"launch of 3", 3, 3, 4, 5,
-       {"a MON24 MONITOR 24 10", "a KIT KIT MONITOR 3", "a MON24 MONITOR 24 6", "q MON24 MONITOR 24 10",
+       {"a MON24 MONITOR 24 10", "a MON MONITOR 27 5", "a KIT KIT MONITOR 3", "a MON24 MONITOR 24 6", "q MON24 MONITOR 24 10",
         "q MON MONITOR 27 5", "q KIT KIT MONITOR 3", "q MON24 MONITOR 24 -6"}},
       {"launch of -2, kits taken apart", -2, -2, 14, 5,
-       {"a MON24 MONITOR 24 10", "a KIT KIT MONITOR -2", "a MON24 MONITOR 24 -4", "q MON24 MONITOR 24 10",
+       {"a MON24 MONITOR 24 10", "a MON MONITOR 27 5", "a KIT KIT MONITOR -2", "a MON24 MONITOR 24 -4", "q MON24 MONITOR 24 10",
         "q MON MONITOR 27 5", "q KIT KIT MONITOR -2", "q MON24 MONITOR 24 4"}},
   };
   for (const Caso& c : casi) {

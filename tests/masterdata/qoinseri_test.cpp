@@ -24,10 +24,13 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qoServStampa.h"
 #include "common/qoTabell.h"
 #include "common/qoTabellForm.h"
 #include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoArModR.h"
@@ -36,11 +39,15 @@
 #include "masterdata/qoinseriCtrl.h"
 #include "masterdata/qoinseriForm.h"
 #include "platform/os/Beep.h"
+#include "platform/os/Clock.h"
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoinizia.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
+#include "support/Processi.h"
+#include "support/Inventario.h"
+#include "warehouse/qoPnMInv.h"
 
 namespace {
 
@@ -536,6 +543,203 @@ TEST_F(InserTest, ItemQuantityMovementsOnInsertAndChange) {
   Scrivi(qta, "7");
   f->BitBtn1Click(nullptr);
   EXPECT_NE(testo().find("Modifica Anagrafica"), std::string::npos);
+}
+
+// An item made in its window with its stock typed: the stock is its opening load. Layout: code,
+// description, unit, then "Quantità Attuale", "Costo Ultimo", "Costo Medio Storico", "Carico
+// Quantità", "Carico Valore", "Quantità Inventario", "Costo Medio Inventario" on fields 11 to 17.
+// By hand, on 10/6/2025:
+//   stock 3 at last cost 2: the journal's load (kind 2) 3 at 2, the current quantities' kind 8 of
+//     3; loaded 3 for 6,00, average 2; "Calcola Dati per Inventario" of 2025 gives inventory 3 at
+//     2 and the same load figures; carried from the inventory into 2026, "Ricalcola Quantità" of
+//     2026 gives 3.
+//   stock -2 at 2: a load of -2: loaded -2 for -4,00, average 2; inventory -2; 2026 gives -2.
+//   no stock: no movement, no load figure; inventory empty; 2026 gives 0.
+// The items' layout of the stock's tests: code, description, unit, then "Quantità Attuale", "Costo
+// Ultimo", "Costo Medio Storico", "Carico Quantità", "Carico Valore", "Quantità Inventario",
+// "Costo Medio Inventario" on fields 11 to 17; the journals in the data folder.
+void LayoutMagazzino(RecArchivio* a, const std::string& dati) {
+  const std::pair<int, const char*> nomi[] = {
+      {1, "Codice Articolo"},     {3, "Descrizione"},        {4, "Unità di Misura"}, {11, "Quantità Attuale"},
+      {12, "Costo Ultimo"},       {13, "Costo Medio Storico"}, {14, "Carico Quantità"}, {15, "Carico Valore"},
+      {16, "Quantità Inventario"}, {17, "Costo Medio Inventario"}};
+  for (auto [n, nome] : nomi) ImpostaNomeCampo(a, n, nome);
+  for (int n = 11; n <= 17; ++n) {
+    a->DatiCampi[static_cast<size_t>(n)].NUMOK = 1;
+    a->DatiCampi[static_cast<size_t>(n)].ARRNM = 14;
+  }
+  CaricaNomiCampiDef(a);
+  AggiornaCorrCampiDef(a);
+  Cartelle.CartellaPnotaMag = dati;
+  ParametriSys.RicercaArticoliMagOk = false;
+}
+// A year's file as "code kind quantity cost name" per movement.
+std::vector<std::string> MovimentiAnno(int anno, bool quantita) {
+  std::vector<std::string> v;
+  if (!ApriPnotaMag(anno, true, quantita)) return v;
+  RecMovMag m;
+  for (int32_t n = 1; LeggiMovimentoMag(n, m); ++n)
+    v.push_back(TogliSpazi(m.CodArt) + " " + std::to_string(m.TipoMov) + " " + FormattaNumero(14, false, m.Qta) + " " +
+                FormattaNumero(14, false, m.Costo) + " " + TogliSpazi(m.Nominativo));
+  ChiudiPnot(anno);
+  return v;
+}
+
+TEST_F(InserTest, AnItemsTypedStockIsItsOpeningLoad) {
+  struct Caso {
+    const char* giacenza;
+    double qta, valore, medio;
+  } casi[] = {{"3", 3, 6, 2}, {"-2", -2, -4, 2}, {"", 0, 0, 0}};
+  RecArchivio* a = ArchArticoli;
+  LayoutMagazzino(a, dati);
+  ASSERT_EQ(TrovaCampoDef(a, 22), 11);
+  ASSERT_EQ(TrovaCampoDef(a, 41), 17);
+  auto numero = [a](const std::string& codice, int def) {
+    std::string v;
+    LeggiCampoDefElemento(a, CercaArticolo(codice, 1), def, v);
+    return LeggiNumeroOZero(TogliSpazi(v), 14);
+  };
+  const auto movimenti = MovimentiAnno;
+  int k = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string("giacenza \"") + c.giacenza + "\"");
+    for (int anno : {2025, 2026})
+      for (bool quantita : {false, true}) CancellaPnotaMag(anno, quantita);
+    SetClock(EncodeDate(2025, 6, 10) + EncodeTime(9, 0, 0, 0));
+    AggiornaDataOggi();
+    const std::string codice = "INI" + std::to_string(++k);
+    Apri(a, Ins);
+    Scrivi(1, codice);
+    Scrivi(3, "Vite");
+    Scrivi(11, c.giacenza);
+    Scrivi(12, "2");
+    f->BitBtn1Click(nullptr);
+    ASSERT_NE(CercaArticolo(codice, 1), nullptr);
+    const std::string q = FormattaNumero(14, false, c.qta);
+    EXPECT_EQ(movimenti(2025, false), c.qta == 0 ? std::vector<std::string>{}
+                                                 : std::vector<std::string>{codice + " 2 " + q + " " + FormattaNumero(14, false, 2) + " Inserisci in Anagrafica"});
+    EXPECT_EQ(movimenti(2025, true), c.qta == 0 ? std::vector<std::string>{}
+                                                : std::vector<std::string>{codice + " 8 " + q + " " + q + " Inserisci in Anagrafica"});
+    for (int volta = 0; volta < 2; ++volta) {
+      SCOPED_TRACE(volta == 0 ? "as made" : "after \"Calcola Dati per Inventario\"");
+      EXPECT_DOUBLE_EQ(numero(codice, 32), c.qta);
+      EXPECT_DOUBLE_EQ(numero(codice, 33), c.valore);
+      EXPECT_DOUBLE_EQ(numero(codice, 31), c.medio);
+      if (volta == 0) qortest::CalcolaInventario(2025, true);
+    }
+    EXPECT_DOUBLE_EQ(numero(codice, 40), c.qta);
+    EXPECT_DOUBLE_EQ(numero(codice, 41), c.medio);
+    SetClock(EncodeDate(2026, 1, 2) + EncodeTime(9, 0, 0, 0));
+    AggiornaDataOggi();
+    qortest::Rispondi(true, -1);
+    qortest::RiportaSaldi(2026, 0);
+    OpzioniInventario o;
+    o.Anno = 2026;
+    o.Quantita = 1;
+    o.Interattivo = false;
+    ASSERT_TRUE(RicalcolaQtaDaMovimenti(o, false));
+    EXPECT_DOUBLE_EQ(numero(codice, 22), c.qta);
+  }
+  ResetClock();
+}
+
+// "Salva come Nuovo" of an item with a history: K1 made with 4 at last cost 2 (loaded 4 for 8,00),
+// then saved as new under K2 with its stock shown as 5. By hand: K2's stock 5 is its opening load
+// (journal kind 2 of 5 at 2, current quantities kind 8 of 5), its load figures that load alone
+// (5 for 10,00, average 2), not K1's history; K1 keeps its own (4 for 8,00).
+TEST_F(InserTest, AnItemSavedAsNewStartsItsHistoryWithItsStockAsOpeningLoad) {
+  RecArchivio* a = ArchArticoli;
+  LayoutMagazzino(a, dati);
+  SetClock(EncodeDate(2025, 6, 10) + EncodeTime(9, 0, 0, 0));
+  AggiornaDataOggi();
+  Apri(a, Ins);
+  Scrivi(1, "K1");
+  Scrivi(3, "Vite");
+  Scrivi(11, "4");
+  Scrivi(12, "2");
+  f->BitBtn1Click(nullptr);
+  ELEM* k1 = CercaArticolo("K1", 1);
+  ASSERT_NE(k1, nullptr);
+  Apri(a, Mod, k1);
+  Scrivi(1, "K2");
+  Scrivi(11, "5");
+  f->ToolButton_InsNuClick(nullptr);
+  ASSERT_NE(CercaArticolo("K2", 1), nullptr);
+  auto numero = [a](const std::string& codice, int def) {
+    std::string v;
+    LeggiCampoDefElemento(a, CercaArticolo(codice, 1), def, v);
+    return LeggiNumeroOZero(TogliSpazi(v), 14);
+  };
+  const struct {
+    const char* codice;
+    double qta, valore;
+  } attesi[] = {{"K1", 4, 8}, {"K2", 5, 10}};
+  for (const auto& x : attesi) {
+    SCOPED_TRACE(x.codice);
+    EXPECT_DOUBLE_EQ(numero(x.codice, 22), x.qta);
+    EXPECT_DOUBLE_EQ(numero(x.codice, 32), x.qta);
+    EXPECT_DOUBLE_EQ(numero(x.codice, 33), x.valore);
+    EXPECT_DOUBLE_EQ(numero(x.codice, 31), 2);
+  }
+  const std::string due = FormattaNumero(14, false, 2);
+  EXPECT_EQ(MovimentiAnno(2025, false),
+            (std::vector<std::string>{"K1 2 " + FormattaNumero(14, false, 4) + " " + due + " Inserisci in Anagrafica",
+                                      "K2 2 " + FormattaNumero(14, false, 5) + " " + due + " Inserisci in Anagrafica"}));
+  ResetClock();
+}
+
+// The item's record and its opening load's two movements are one posting: killed at any write of
+// the insertion, after the next start's recovery the item is there with both movements (and
+// loaded 3), or none of them is.
+TEST_F(InserTest, AnItemMadeWithStockIsWholeOrAbsentAfterAKill) {
+  SetClock(EncodeDate(2025, 6, 10) + EncodeTime(9, 0, 0, 0));
+  AggiornaDataOggi();
+  const std::vector<std::string> giornale = {"K1 2 " + FormattaNumero(14, false, 3) + " " + FormattaNumero(14, false, 2) +
+                                             " Inserisci in Anagrafica"};
+  const std::vector<std::string> quantita = {"K1 8 " + FormattaNumero(14, false, 3) + " " + FormattaNumero(14, false, 3) +
+                                             " Inserisci in Anagrafica"};
+  bool ucciso = true;
+  int interi = 0, assenti = 0;
+  for (int n = 1; ucciso && n < 300; ++n) {
+    SCOPED_TRACE(n);
+    TearDown();
+    SetUp();
+    SetClock(EncodeDate(2025, 6, 10) + EncodeTime(9, 0, 0, 0));
+    AggiornaDataOggi();
+    LayoutMagazzino(ArchArticoli, dati);
+    ucciso = qortest::UccidiAllaChiamata(
+        [this] {
+          Apri(ArchArticoli, Ins);
+          Scrivi(1, "K1");
+          Scrivi(3, "Vite");
+          Scrivi(11, "3");
+          Scrivi(12, "2");
+          f->BitBtn1Click(nullptr);
+          return CercaArticolo("K1", 1) ? 0 : 1;
+        },
+        n);
+    RecuperaRegistrazioniInterrotte();
+    const std::string nome = ArchArticoli->NOME_ARCH7;
+    ASSERT_TRUE(CaricaArchivio(ArchArticoli, nome, false, true));
+    LayoutMagazzino(ArchArticoli, dati);
+    ELEM* e = CercaArticolo("K1", 1);
+    if (e) {
+      ++interi;
+      EXPECT_EQ(MovimentiAnno(2025, false), giornale);
+      EXPECT_EQ(MovimentiAnno(2025, true), quantita);
+      std::string v;
+      LeggiCampoDefElemento(ArchArticoli, e, 32, v);
+      EXPECT_EQ(TogliSpazi(v), TogliSpazi(FormattaNumero(14, false, 3)));
+    } else {
+      ++assenti;
+      EXPECT_TRUE(MovimentiAnno(2025, false).empty());
+      EXPECT_TRUE(MovimentiAnno(2025, true).empty());
+    }
+  }
+  EXPECT_FALSE(ucciso) << "an insertion at last not killed";
+  EXPECT_GE(assenti, 2) << "killed before the commit";
+  EXPECT_GE(interi, 1);
+  ResetClock();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -581,6 +581,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     RecTestataDoc testata;
     RecChiaveDoc chiave;
     std::vector<RecRigaLista> righe;
+    std::vector<const ELEM*> articoli;  // each line's item, as the program finds it (none: nullptr)
   };
   // Document n of kind tipo of year anno (0: the accounting year the user works in) and series
   // serie; series A is current again afterwards.
@@ -597,7 +598,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
       l.esiste = ChiaveDoc.CodiceDestinatario > 0;
       l.testata = TestataDoc;
       l.chiave = ChiaveDoc;
-      for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) l.righe.push_back(r->Riga);
+      for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
+        l.righe.push_back(r->Riga);
+        l.articoli.push_back(LeggiArticoloRiga(r));
+      }
       SvuotaRighe();
     }
     ImpostaBollettario(0);
@@ -1293,12 +1297,17 @@ class SimulatoreTest : public qortest::ArchiviTest {
     }
     return fatti;
   }
-  // Lines by item name, as a document holds them.
+  // Lines by item name, as a document holds them: each line's item by its key, the item it was
+  // saved with (a closed document's line keeps the code it had before a recode), else by its code.
   std::vector<RigaModello> RigheLette(const Letto& l) {
     std::vector<RigaModello> v;
-    for (const RecRigaLista& r : l.righe)
+    for (size_t i = 0; i < l.righe.size(); ++i) {
+      const RecRigaLista& r = l.righe[i];
+      const ELEM* articolo = i < l.articoli.size() ? l.articoli[i] : nullptr;
       for (const auto& [nome, codice] : m.codice)
-        if (TogliSpazi(r.Codice) == codice && r.Quantita != 0) v.push_back({nome, r.Quantita, r.Prezzo, r.CategoriaC});
+        if ((articolo ? articolo == CercaArticolo(codice, 1) : TogliSpazi(r.Codice) == codice) && r.Quantita != 0)
+          v.push_back({nome, r.Quantita, r.Prezzo, r.CategoriaC});
+    }
     return v;
   }
   // An invoice a transfer made in series serie, into the model as it stands (not yet posted, as a

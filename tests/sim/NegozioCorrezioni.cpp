@@ -814,8 +814,12 @@ void SimulatoreTest::CopiaInSerie(const std::string& nome, const FatturaModello&
   n.cliente = f.cliente;
   n.totale = l.testata.TotaleDocumento;
   n.registrata = (fatti & 2) != 0;
+  // The goods go back into the warehouses the lines name.
   if (fatti & 1)
-    for (const RigaModello& r : f.righe) m.giacenza[r.articolo] += r.quantita;
+    for (const RigaModello& r : f.righe) {
+      m.giacenza[r.articolo] += r.quantita;
+      if (imp.magazzini == 2 && (r.magazzino == 1 || r.magazzino == 2)) m.magaz.magazzino[r.articolo][r.magazzino] += r.quantita;
+    }
   if (n.registrata) m.conti.saldo[f.cliente] -= n.totale;
   m.corr.note[nome] = n;
 }

@@ -373,9 +373,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
       f[nome + "#In arrivo"] = CampoArticolo(codice, 49);
       if (imp.magazzini == 2)
         for (int w : {1, 2}) f[nome + "#Magazzino " + std::to_string(w)] = NumeroCampoFisico(codice, CampoMagazzino(w));
-      // An item made with its stock typed in its window (sim/NegozioStrumenti.cpp) has a stock no
-      // load brought in, which the realignment's count then loads: its load figures left out by name.
-      if (m.magaz.soloAnno && !m.strum.propri.count(nome))
+      if (m.magaz.soloAnno)
         for (const FiguraInventario& x : kFigure)
           if ((carichi || (x.def != 31 && x.def != 33)) && !(carichi && x.data)) f[nome + "#" + x.nome] = Figura(codice, x);
     }
@@ -449,12 +447,13 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniMagazzini() {
                  return true;
                }});
   // "Calcola Dati per Inventario" of the year into "Quantità Inventario" (with two warehouses:
-  // into each warehouse's inventory quantity, warehouse 1 then 2 "in successione"), the averages
-  // into "Costo Medio Inventario", "Aggiornare anche gli altri campi" ticked. What the postings
-  // kept is what the journal gives: nothing they keep changes, while the figures are this year's
-  // journal's alone (after a turn the computation makes them this year's, as the realignment does:
-  // the rebuild after the step says what they then are). The first and last sale's dates are left
-  // to "date di vendita (ricalcolo)", the same rebuild on a copy after every step.
+  // into each warehouse's inventory quantity, warehouse 1 then 2 "in successione", then the item's
+  // whole), the averages into "Costo Medio Inventario", "Aggiornare anche gli altri campi" ticked.
+  // What the postings kept is what the journal gives: nothing they keep changes, while the figures
+  // are this year's journal's alone (after a turn the computation makes them this year's, as the
+  // realignment does: the rebuild after the step says what they then are). The first and last
+  // sale's dates are left to "date di vendita (ricalcolo)", the same rebuild on a copy after every
+  // step.
   v.push_back({"calcola inventario", 3,
                [](Dado&) -> std::optional<Passo> { return Passo{"calcola inventario", {}}; },
                [this, fotografia, confronta](const Passo&) {
@@ -891,7 +890,8 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
   controlla("dati inventario (ricalcolo)", [&] { return confronta("dati inventario (ricalcolo)", false); });
   // The balances each turn carried into a year's journal ("DA_INV" of 1 January) against what the
   // year before ended with: its journal's inventory quantity, as "Calcola Dati per Inventario"
-  // rebuilds it (with two warehouses the two warehouses' quantities).
+  // rebuilds it (with two warehouses the item's whole: the warehouses' and what lines naming no
+  // warehouse moved, which the turn carries under no warehouse).
   controlla("saldi riportati (ricalcolo)", [&]() -> std::optional<Rottura> {
     if (!daRifare) return std::nullopt;
     if (!rifai().count("fine")) return Rottura{0, "saldi riportati (ricalcolo)", "calcolo non concluso"};
@@ -899,7 +899,7 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
       if (y == kAnno || std::find(m.riporti.begin(), m.riporti.end(), y) == m.riporti.end()) continue;
       for (const auto& [nome, codice] : m.codice) {
         const double riportato = rifatta(y, nome + "#C32");
-        const double finale = due ? rifatta(y - 1, nome + "#M1") + rifatta(y - 1, nome + "#M2") : rifatta(y - 1, nome + "#40");
+        const double finale = rifatta(y - 1, nome + "#40");
         if (!Uguali(riportato, finale)) {
           rotto = true;
           return Rottura{0, "saldi riportati (ricalcolo)",

@@ -27,6 +27,12 @@ void CalcolaInventario(int anno, bool altriCampi, int magazzini) {
         Rispondi(true, -1);
         f.BitBtn1.Click();
       }
+      // Then the item's whole "Quantità Inventario", what lines naming no warehouse moved
+      // included.
+      f.RadioGroup1.ItemIndex = 0;
+      f.OpzioneClick(&f.RadioGroup1);
+      Rispondi(true, -1);
+      f.BitBtn1.Click();
     }
     if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
   });

@@ -115,6 +115,48 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoNumeri{3, 3, {"C 1 10", "C 4 1"}, {"D 8 5", "C 1 10", "C 4 -1"}, 9, 5},
                       CasoNumeri{1, 3, {}, {"D 8 5"}, 0, 5}));
 
+// Item D made on 1/3 with 5 in stock as the element window now makes it: its opening load in both
+// files (journal kind 2, current quantities kind 8); D sold 2 (invoice, 4/3). By hand: the journal
+// holds 1 D load 5, 2 D sale 2; the current-quantity file 1 D insert 5, 2 D sale -2. Deleting the
+// opening load, "da numero" 1 to 1 or by date 1/3 to 1/3 and kind 2 ("C-man"), takes it out of the
+// journal and its insert out of the current quantities: both files then hold the sale alone, and
+// "Ricalcola Quantità" gives -2, the journal's stock.
+TEST_F(StradaStrumentiTest, ARewriteTakesANewItemsOpeningLoadOutOfBothFiles) {
+  for (const bool perNumero : {true, false}) {
+    SCOPED_TRACE(perNumero ? "da numero" : "per data e tipo");
+    TearDown();
+    SetUp();
+    ArticoliMagazzino({{{1, "D"}, {3, "Articolo D"}, {4, "PZ"}, {5, "22"}, {22, "5"}, {28, "6"}}});
+    std::string testo = ArchArticoli->PE->STR_ELEM.s;
+    RegistraCaricoIniziale(ArchArticoli, testo, CaricoIniziale{5, 6}, 1, 3, 2025);
+    Documento(1, 1, 4, 3, 2025, 2, "D", 2, 11);
+    Registra(1, 1, 2025);
+    ASSERT_EQ(Registrazioni(false), (std::vector<std::string>{"D 2 5", "D 4 2"}));
+    ASSERT_EQ(Registrazioni(true), (std::vector<std::string>{"D 8 5", "D 4 -2"}));
+    qortest::Script<TFormCanPnM>([perNumero](TFormCanPnM& f) {
+      f.SpinEdit1.Value = 2025;
+      f.CheckBox4.Checked = true;  // "Elimina anche le registrazioni (utilizzando AND)"
+      if (perNumero) {
+        f.CheckBox11.Checked = true;  // "da numero"
+        f.SpinEdit2.Value = 1;
+        f.SpinEdit3.Value = 1;
+      } else {
+        f.CheckBox1.Checked = true;  // the kind
+        f.RadioGroup2.ItemIndex = MovCaricoManuale;
+        f.CheckBox2.Checked = true;  // the dates
+        f.DateTimePicker1.Date = EncodeDate(2025, 3, 1);
+        f.DateTimePicker2.Date = EncodeDate(2025, 3, 1);
+      }
+      f.BitBtn1.Click();
+    });
+    ApriCancellaPnotaMag(1, 0);
+    EXPECT_EQ(Registrazioni(false), (std::vector<std::string>{"D 4 2"}));
+    EXPECT_EQ(Registrazioni(true), (std::vector<std::string>{"D 4 -2"}));
+    RicalcolaQuantita(2025);
+    EXPECT_EQ(ValoreSuDisco("D", 22), -2);
+  }
+}
+
 // A sale of 100 at 9,207 net (or, with VAT-included prices, 8,114754: 9,90 with 22 %) and a load
 // of 200 at 5,91945 net (10 less 40,8055 %) in the journal as the postings wrote them; prices show
 // two decimals, costs and percentages three. Only the date is corrected, by a day, in the edit

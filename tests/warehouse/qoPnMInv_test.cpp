@@ -537,6 +537,8 @@ TEST_F(PnMInvTest, BalancesCarriedIntoBothFiles) {
   std::string testo;
   LeggiTestoElemento(ArchArticoli, ArchArticoli->PE, testo);
   const int q = TrovaCampoDef(ArchArticoli, 22);
+  // The stock all in the two warehouses: nothing moved by lines naming none.
+  ScriviCampo(ArchArticoli, testo, "7", q);
   ScriviCampo(ArchArticoli, testo, "3", q + 1);
   ScriviCampo(ArchArticoli, testo, "4", q + 2);
   CambiaTestoElemento(ArchArticoli, ArchArticoli->PE, testo);
