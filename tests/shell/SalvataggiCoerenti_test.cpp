@@ -18,9 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "archive/qoDocFile.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
+#include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
 #include "archive/qoglPnoM.h"
 #include "archive/qoglRegMag.h"
 #include "archive/qoglRighe.h"
@@ -30,10 +34,12 @@
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "printing/qofattst.h"
 #include "shell/qoCpxPer.h"
 #include "shell/qoCpxPerForm.h"
 #include "shell/qoSavPer.h"
 #include "support/ArchivioProva.h"
+#include "support/DocumentoProva.h"
 #include "support/Finestre.h"
 #include "support/InterruzioneCorrente.h"
 #include "support/Postazioni.h"
@@ -117,6 +123,75 @@ int64_t Registrate(const std::string& file) {
   return n;
 }
 
+// The delivery notes of a copy, read by the program as a station reads the data folder after its
+// start: every used key's note whole (key, header and lines, the same in the twin), with its one
+// line of item A; those posted to the warehouse (the "scaricato" flag) and their pieces.
+struct Bolle {
+  std::string difetti;  // note by note, what is not whole
+  int note = 0, scaricate = 0;
+  double pezziScaricati = 0;
+};
+
+Bolle LeggiBolle(const std::string& cartella) {
+  Bolle b;
+  const std::string documenti = Cartelle.CartellaDocumenti;
+  const bool rete = Rete.MultiUtenteOk;
+  Cartelle.CartellaDocumenti = cartella;
+  Rete.MultiUtenteOk = false;  // a copy: no station shares it
+  DocAttivo.TipoDocAttivo = 2;
+  ImpostaBollettario(0);
+  const int64_t chiavi = FileExists(CreaNomeFileDoc("KEY", false))
+                             ? FileSize(CreaNomeFileDoc("KEY", false)) / DIM_CHIAVE_DOC
+                             : 0;
+  for (int32_t n = 1; n < chiavi; ++n) {
+    DocAttivo.NumDocAttivo = n;
+    std::string difetto;
+    if (!DocumentoIntegro(difetto)) {
+      b.difetti += "N. " + std::to_string(n) + ": " + difetto + "; ";
+      continue;
+    }
+    if (!LeggiDocumento() || ChiaveDoc.Stato != 'N') continue;
+    const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc;
+    if (!r || r->Psucc || r->Riga.Codice != "A" || r->Riga.Quantita <= 0) {
+      b.difetti += "N. " + std::to_string(n) + ": lines not the note's; ";
+      continue;
+    }
+    ++b.note;
+    if (TestataDoc.Aggiornamenti == 1) {
+      ++b.scaricate;
+      b.pezziScaricati += r->Riga.Quantita;
+    }
+  }
+  SvuotaRighe();
+  Cartelle.CartellaDocumenti = documenti;
+  Rete.MultiUtenteOk = rete;
+  return b;
+}
+
+// The files of a folder with their sizes, for a failure's message.
+std::string Elenco(const std::string& cartella) {
+  std::string s;
+  for (const TFileInfo& f : ListFolder(cartella, "*", lfFiles))
+    s += f.Name + " " + std::to_string(FileSize(cartella + f.Name)) + "; ";
+  return cartella + ": " + s;
+}
+
+// Notes whole, and the stock moved by the posted ones exactly: a delivery note's posting takes its
+// pieces off "Quantità Attuale" and logs the change in ".q", one record a line (the journal ".a" is
+// an invoice's).
+std::string StatoDeiLibri(const std::string& cartella) {
+  const Libri l = LeggiLibri(cartella);
+  const Bolle b = LeggiBolle(cartella);
+  std::string s;
+  if (!b.difetti.empty()) s += "notes not whole: " + b.difetti;
+  if (!l.letti) return s + l.errore;
+  if (std::fabs(l.giacenza + b.pezziScaricati - kTotale) > 1e-6 || l.variazioni != b.scaricate || l.movimenti != 0 ||
+      (l.variazioni > 0 && std::fabs(l.ultimaDopo - l.giacenza) > 1e-6))
+    s += std::to_string(b.note) + " notes, " + std::to_string(b.scaricate) + " posted of " +
+         std::to_string(b.pezziScaricati) + " pieces; stock: " + l.Descrivi();
+  return s;
+}
+
 class SalvataggiCoerentiTest : public qortest::ArchiviTest {
  protected:
   void SetUp() override {
@@ -142,6 +217,7 @@ class SalvataggiCoerentiTest : public qortest::ArchiviTest {
     ParametriSys.SalvaCartella2Ok = ParametriSys.SalvaCartella3Ok = false;
     ParametriSys.SalvaOgniGiorni = 1;
     contatore = dir + "registrate";
+    inCorso = dir + "incorso";
     fine = dir + "fine";
   }
   void TearDown() override {
@@ -187,6 +263,41 @@ class SalvataggiCoerentiTest : public qortest::ArchiviTest {
         if (pwrite(fd, &n, sizeof n, 0) != static_cast<ssize_t>(sizeof n)) return 3;
       }
       close(fd);
+      return 0;
+    });
+  }
+
+  // Station 2 saving delivery notes (the next number, one line of 1 to 3 pieces of A) and posting
+  // each to the warehouse from the print window, one after the other until told to stop.
+  pid_t Bollettatore() {
+    return qortest::AvviaPostazione(2, [this] {
+      const int fd = open(contatore.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      const int segno = open(inCorso.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      PassiStampaDoc.StampaModello = [](const std::string&) { return true; };
+      int64_t n = 0;
+      while (!FileExists(fine)) {
+        if (pwrite(segno, "1", 1, 0) != 1) return 3;
+        ModalDriver::Reset();
+        DocAttivo.TipoDocAttivo = 2;
+        ImpostaBollettario(0);
+        LeggiProssimoNumero();
+        const int32_t numero = DocAttivo.NumDocAttivo;
+        if (!qortest::DocumentoProva(numero)
+                 .Destinatario(1, "Rossi Srl")
+                 .Data(4, 5, kAnno)
+                 .Riga({"A", static_cast<double>(1 + numero % 3), 1, "Bulloni", 22})
+                 .Salva())
+          return 2;
+        RecScelteStampaDoc& s = StatoFattSt.Scelte;
+        s = RecScelteStampaDoc{};
+        s.Magazzino = true;
+        s.Numero = numero;
+        StampaRegistraDocumenti("m.Pdp", true, false);
+        ++n;
+        if (pwrite(fd, &n, sizeof n, 0) != static_cast<ssize_t>(sizeof n) || pwrite(segno, "0", 1, 0) != 1) return 3;
+      }
+      close(fd);
+      close(segno);
       return 0;
     });
   }
@@ -251,8 +362,11 @@ class SalvataggiCoerentiTest : public qortest::ArchiviTest {
     return salva;
   }
 
+  // Whether station 2 is between the start of a note's save and the end of its posting.
+  bool NotaInCorso() const { return qortest::ReadFileBytes(inCorso) == "1"; }
+
   RecArchivio clienti, fornitori;
-  std::string contatore, fine;
+  std::string contatore, fine, inCorso;
 };
 
 const char* const kTipi[] = {"manual backup", "periodic backup", "export"};
@@ -537,6 +651,46 @@ TEST_F(SalvataggiCoerentiTest, EveryRestoreMadeWhileAnotherStationPostsKeepsASta
   std::printf("[ restores ] %d of %d made while postings committed, %d ways back not a state of the books\n",
               sovrapposti, kRipristini, incoerenti);
   EXPECT_GT(sovrapposti, kRipristini / 2) << "the restores did not overlap the postings: the test proves nothing";
+}
+
+// Restores made while another station saves delivery notes and posts them: each way back, read as
+// a data folder, holds every note whole (key, header and lines) and the stock moved by exactly the
+// notes posted; so does the data folder at the end.
+TEST_F(SalvataggiCoerentiTest, EveryRestoreMadeWhileAnotherStationSavesNotesKeepsEveryNoteWholeInItsWayBack) {
+  ASSERT_TRUE(qortest::ApriRete(3));
+  const std::string salva = dir + "Salva/";
+  ASSERT_EQ(EseguiSalvataggioManuale(1, salva, false, ""), EsitoSalvataggio::Eseguito);
+  ModalDriver::Reset();
+  const pid_t figlio = Bollettatore();
+  ASSERT_TRUE(qortest::AttendiSegnale(contatore));
+  constexpr int kRipristini = 60;
+  int sovrapposti = 0, incoerenti = 0, conNote = 0;
+  int64_t visti = 0;
+  for (int i = 0; i < kRipristini; ++i) {
+    SCOPED_TRACE(i);
+    // A note saved since the last restore took the notes away, the next one under way.
+    for (int w = 0; w < 20000 && Registrate(contatore) <= visti; ++w) usleep(1000);
+    sovrapposti += NotaInCorso();
+    EXPECT_TRUE(Ripristina(salva));
+    visti = Registrate(contatore);
+    const std::vector<std::string> sicurezze = Sicurezze();
+    ASSERT_EQ(sicurezze.size(), 1u);
+    const std::string stato = StatoDeiLibri(sicurezze[0]);
+    incoerenti += !stato.empty();
+    EXPECT_EQ(stato, "") << Elenco(sicurezze[0]);
+    conNote += LeggiBolle(sicurezze[0]).note > 0;
+    std::error_code e;
+    std::filesystem::remove_all(sicurezze[0], e);
+  }
+  qortest::Segnala(fine);
+  const std::vector<int> esiti = qortest::EsitiEntro({figlio}, 30000);
+  EXPECT_EQ(esiti[0], 0) << "the station saving notes";
+  EXPECT_EQ(StatoDeiLibri(dati), "");
+  std::printf("[ restores ] %d of %d begun while a note was being saved or posted, %d with notes in their way back, "
+              "%d not a state of the books\n",
+              sovrapposti, kRipristini, conNote, incoerenti);
+  EXPECT_GT(sovrapposti, kRipristini / 2) << "the restores did not overlap the saves: the test proves nothing";
+  EXPECT_GT(conNote, kRipristini / 2);
 }
 
 // With the date check on, as shipped: after a restore of an older backup (its files keep their
