@@ -381,12 +381,13 @@ bool BloccaDocumentiScrittura() {
   if (RegistrazioneInCorso()) return BloccaArchivioFinoAFineRegistrazione(slot);
   // Outside a posting the writes reach the files one by one: no backup or restore takes the files
   // until the last of them (the hold comes before the set's lock, as everywhere).
-  if (!IniziaSalvataggioDocumento()) return true;
+  bool tenuto = false;
+  if (!IniziaSalvataggioDocumento(tenuto)) return true;
   if (BloccaArchivio(slot, false)) {
-    FinisciSalvataggioDocumento();
+    if (tenuto) FinisciSalvataggioDocumento();
     return true;
   }
-  qoglFatt::setConSalvataggio.push_back(slot);
+  if (tenuto) qoglFatt::setConSalvataggio.push_back(slot);
   return false;
 }
 

@@ -53,6 +53,7 @@ struct Stato {
   int fdSalvataggi = -1;
   std::unique_ptr<TFileLock> salvataggio;
   int fermi = 0;
+  bool fermiRipristino = false;  // the outermost is a restore's
   int fdFermi = -1;
   std::unique_ptr<TFileLock> fermo;
   std::unique_ptr<TFermaSalvataggiDocumento> fermoSospensione;  // the outermost TSospendiRegistrazioni's
@@ -984,16 +985,19 @@ int PostazioneFermo(int fd, bool& ripristino) {
 }  // namespace
 }  // namespace qoRegistraz
 
-bool IniziaSalvataggioDocumento() {
+bool IniziaSalvataggioDocumento(bool& tenuto) {
   using namespace qoRegistraz;
+  tenuto = false;
   if (!Rete.MultiUtenteOk || stato.livello > 0) return true;
   if (stato.salvataggi > 0) {
     ++stato.salvataggi;
+    tenuto = true;
     return true;
   }
   // A copy of this process is reading or replacing the files: the save would end up half in it.
   if (stato.fermi > 0 || stato.sospensioni > 0) {
-    MostraErrore("Impossibile salvare il documento. " + SalvataggioInCorso(Rete.NumPostazione) +
+    MostraErrore("Impossibile salvare il documento. " +
+                 SalvataggioInCorso(Rete.NumPostazione, stato.fermi > 0 && stato.fermiRipristino) +
                  ": riprovare quando sarà terminato. Nessun archivio è stato modificato.");
     return false;
   }
@@ -1029,6 +1033,7 @@ bool IniziaSalvataggioDocumento() {
   stato.fdSalvataggi = fd;
   stato.salvataggio = std::move(blocco);
   stato.salvataggi = 1;
+  tenuto = true;
   return true;
 }
 
@@ -1040,6 +1045,12 @@ void FinisciSalvataggioDocumento() {
 
 TFermaSalvataggiDocumento::TFermaSalvataggiDocumento(const std::string& esito, bool ripristino) {
   using namespace qoRegistraz;
+  // In single-user use no save takes the hold: nothing to keep out.
+  if (!Rete.MultiUtenteOk) {
+    attiva_ = true;
+    return;
+  }
+  contata_ = true;
   if (stato.fermi > 0) {
     ++stato.fermi;
     attiva_ = true;
@@ -1057,6 +1068,7 @@ TFermaSalvataggiDocumento::TFermaSalvataggiDocumento(const std::string& esito, b
     // No data folder: no save to keep out (a copy into a data folder not made yet).
     if (!DirectoryExists(ExtractFilePath(PercorsoBloccoSalvataggiDoc()))) {
       stato.fermi = 1;
+      stato.fermiRipristino = ripristino;
       attiva_ = true;
       return;
     }
@@ -1074,6 +1086,7 @@ TFermaSalvataggiDocumento::TFermaSalvataggiDocumento(const std::string& esito, b
   stato.fdFermi = fd;
   stato.fermo = std::move(blocco);
   stato.fermi = 1;
+  stato.fermiRipristino = ripristino;
   attiva_ = true;
 }
 
@@ -1081,6 +1094,7 @@ void TFermaSalvataggiDocumento::Riprendi() {
   using namespace qoRegistraz;
   if (!attiva_) return;
   attiva_ = false;
+  if (!contata_) return;
   if (stato.fermi > 1)
     --stato.fermi;
   else

@@ -128,30 +128,32 @@ class TSospendiRegistrazioni {
 // locks, so they go with a process that dies. In single-user use nothing is taken.
 //
 // True when the save may write (the hold is had, or none is needed); false after telling why (a
-// copy of another station past the wait, or of this process). Each true is closed by one
-// FinisciSalvataggioDocumento; nested ones are one.
-bool IniziaSalvataggioDocumento();
+// copy of another station past the wait, or of this process). tenuto: whether the hold was taken
+// (or joined), to be closed by one FinisciSalvataggioDocumento; nested ones are one.
+bool IniziaSalvataggioDocumento(bool& tenuto);
 void FinisciSalvataggioDocumento();
 // The same for a whole road of a save (the document window's, from its first write to its last
 // posting).
 class TSalvataggioDocumento {
  public:
-  TSalvataggioDocumento() : attivo_(IniziaSalvataggioDocumento()) {}
+  TSalvataggioDocumento() : attivo_(IniziaSalvataggioDocumento(tenuto_)) {}
   ~TSalvataggioDocumento() { Finisci(); }
   TSalvataggioDocumento(const TSalvataggioDocumento&) = delete;
   TSalvataggioDocumento& operator=(const TSalvataggioDocumento&) = delete;
   bool Attivo() const { return attivo_; }
   void Finisci() {
-    if (attivo_) FinisciSalvataggioDocumento();
-    attivo_ = false;
+    if (tenuto_) FinisciSalvataggioDocumento();
+    tenuto_ = false;
   }
 
  private:
+  bool tenuto_ = false;
   bool attivo_;
 };
 // The copy's side: while one lives no document save of any station writes. ripristino tells the
 // other stations' waiting saves what is under way. esito heads the message of a refusal; nested
-// ones are one. TSospendiRegistrazioni takes one with its own hold.
+// ones are one. TSospendiRegistrazioni takes one with its own hold. In single-user use it takes
+// nothing, as the saves do not.
 class TFermaSalvataggiDocumento {
  public:
   TFermaSalvataggiDocumento(const std::string& esito, bool ripristino);
@@ -163,6 +165,7 @@ class TFermaSalvataggiDocumento {
 
  private:
   bool attiva_ = false;
+  bool contata_ = false;  // counted among this process's holds (network use)
 };
 std::string PercorsoBloccoSalvataggiDoc();
 // Whether the file (by its name) is one of the locks of the data folder above: no data, never

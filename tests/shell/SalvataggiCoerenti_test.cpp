@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -691,6 +692,143 @@ TEST_F(SalvataggiCoerentiTest, EveryRestoreMadeWhileAnotherStationSavesNotesKeep
               sovrapposti, kRipristini, conNote, incoerenti);
   EXPECT_GT(sovrapposti, kRipristini / 2) << "the restores did not overlap the saves: the test proves nothing";
   EXPECT_GT(conNote, kRipristini / 2);
+}
+
+// Backups and exports taken while another station saves delivery notes and posts them: each copy,
+// read as a data folder, holds every note whole and the stock moved by exactly the notes posted.
+TEST_F(SalvataggiCoerentiTest, EveryBackupAndExportTakenWhileAnotherStationSavesNotesHoldsEveryNoteWhole) {
+  ASSERT_TRUE(qortest::ApriRete(3));
+  const pid_t figlio = Bollettatore();
+  ASSERT_TRUE(qortest::AttendiSegnale(contatore));
+  constexpr int kCopie = 24;
+  int sovrapposte = 0, incoerenti = 0;
+  int64_t visti = 0;
+  for (int i = 0; i < kCopie; ++i) {
+    SCOPED_TRACE(i);
+    for (int w = 0; w < 20000 && Registrate(contatore) <= visti; ++w) usleep(1000);
+    const std::string cartella = dir + "Copia" + std::to_string(i) + "/";
+    sovrapposte += NotaInCorso();
+    const bool fatta = Copia(i % 3, cartella);
+    visti = Registrate(contatore);
+    EXPECT_TRUE(fatta) << kTipi[i % 3];
+    if (!fatta) continue;
+    const std::string stato = StatoDeiLibri(cartella);
+    incoerenti += !stato.empty();
+    EXPECT_EQ(stato, "") << kTipi[i % 3] << ": " << Elenco(cartella);
+    std::error_code e;
+    std::filesystem::remove_all(cartella, e);
+  }
+  qortest::Segnala(fine);
+  const std::vector<int> esiti = qortest::EsitiEntro({figlio}, 30000);
+  EXPECT_EQ(esiti[0], 0) << "the station saving notes";
+  EXPECT_EQ(StatoDeiLibri(dati), "");
+  EXPECT_GT(LeggiBolle(dati).note, kCopie);
+  std::printf("[ copies ] %d of %d begun while a note was being saved or posted, %d not a state of the books\n",
+              sovrapposte, kCopie, incoerenti);
+  EXPECT_GT(sovrapposte, kCopie / 2) << "the copies did not overlap the saves: the test proves nothing";
+}
+
+// A document save and a copy of the data folder at two stations: the one that comes second, past
+// its wait, gives up saying which station holds what and changes nothing; once the other's process
+// is gone it goes on. Within one process neither waits for the other: refused at once.
+TEST_F(SalvataggiCoerentiTest, ASaveAndACopyOfTwoStationsWaitForEachOtherOrGiveUpSayingWhy) {
+  ASSERT_TRUE(qortest::ApriRete(3));
+  const std::string salva = dir + "Salva/", salva2 = dir + "Salva2/", preso = dir + "preso";
+  ASSERT_EQ(EseguiSalvataggioManuale(1, salva, false, ""), EsitoSalvataggio::Eseguito);
+  enum class Tiene { Ripristino, Salvataggio, SalvataggioDoc };
+  // Delivery note 1 of 2 pieces of A, saved as a new document.
+  const auto salvaNota = [] {
+    ModalDriver::Reset();
+    DocAttivo.TipoDocAttivo = 2;
+    ImpostaBollettario(0);
+    DocAttivo.NumDocAttivo = 1;
+    AzzeraChiave();
+    AzzeraTestata();
+    ChiaveDoc.CodiceDestinatario = TestataDoc.CodiceDestinatario = 1;
+    SvuotaRighe();
+    RecRigaDoc* r = NuovaRiga();
+    r->Riga.Codice = "A";
+    r->Riga.Quantita = 2;
+    AccodaRiga(r);
+    return SalvaDocumento(true);
+  };
+  const auto ripristina = [&] { return Ripristina(salva); };
+  const auto salvataggio = [&] {
+    ModalDriver::Reset();
+    return EseguiSalvataggioManuale(1, salva2, false, "") == EsitoSalvataggio::Eseguito;
+  };
+  const struct Caso {
+    const char* nome;
+    Tiene tiene;  // what station 2 holds
+    std::function<bool()> fai;  // what station 3 does
+    const char* detto;
+  } casi[] = {
+      {"a save beside a restore", Tiene::Ripristino, salvaNota, "Ripristino degli archivi in corso sulla postazione 2"},
+      {"a save beside a backup", Tiene::Salvataggio, salvaNota, "Salvataggio in corso sulla postazione 2"},
+      {"a restore beside a save", Tiene::SalvataggioDoc, ripristina,
+       "Ripristino non eseguito: un'altra postazione sta salvando un documento da troppo tempo"},
+      {"a backup beside a save", Tiene::SalvataggioDoc, salvataggio,
+       "Salvataggio non eseguito: un'altra postazione sta salvando un documento da troppo tempo"},
+  };
+  // The files of the data folder (the postings' journals aside) and of the second backup folder.
+  const auto file = [&] {
+    auto c = qortest::FotografaDisco(dati).Contenuto(dati);
+    for (auto it = c.begin(); it != c.end();) it = it->first.rfind("RegInCorso", 0) == 0 ? c.erase(it) : std::next(it);
+    c["(Salva2)"] = FileExists(salva2 + "ARTICOLI.A1R") ? "copiato" : "";
+    return c;
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const Tiene tiene = c.tiene;
+    const pid_t stazione = qortest::AvviaPostazione(2, [&, tiene] {
+      std::optional<TFermaSalvataggiDocumento> fermo;
+      std::optional<TSospendiRegistrazioni> ferme;
+      std::optional<TSalvataggioDocumento> salvataggioDoc;
+      const bool ok = tiene == Tiene::Ripristino    ? fermo.emplace("Ripristino non eseguito", true).Attiva()
+                      : tiene == Tiene::Salvataggio ? ferme.emplace("Salvataggio non eseguito").Attiva()
+                                                    : salvataggioDoc.emplace().Attivo();
+      if (!ok) return 1;
+      qortest::Segnala(preso);
+      pause();  // killed here, holding it
+      return 2;
+    });
+    ASSERT_TRUE(qortest::AttendiSegnale(preso));
+    const auto prima = file();
+    AttesaRegistrazioni.Registrazione = AttesaRegistrazioni.Salvataggio = 300;
+    const int64_t inizio = TickCount();
+    EXPECT_FALSE(c.fai());
+    EXPECT_GE(TickCount() - inizio, 300);
+    EXPECT_TRUE(Detto(c.detto)) << (ModalDriver::Shown().empty() ? "" : ModalDriver::Shown().back().Text);
+    EXPECT_EQ(file(), prima);
+    kill(stazione, SIGKILL);
+    EXPECT_EQ(qortest::EsitiEntro({stazione}, 20000)[0], 128 + SIGKILL);
+    AttesaRegistrazioni = {};
+    EXPECT_TRUE(c.fai());
+    EXPECT_FALSE(Detto(c.detto));
+    std::error_code e;
+    for (const std::string& v : Sicurezze()) std::filesystem::remove_all(v, e);
+    std::filesystem::remove_all(salva2, e);
+    std::filesystem::remove(preso, e);
+  }
+  // Within one process.
+  {
+    TFermaSalvataggiDocumento fermo("Ripristino non eseguito", true);
+    ASSERT_TRUE(fermo.Attiva());
+    const int64_t inizio = TickCount();
+    EXPECT_FALSE(salvaNota());
+    EXPECT_LT(TickCount() - inizio, 5000);
+    EXPECT_TRUE(Detto("Ripristino degli archivi in corso sulla postazione 3"));
+  }
+  {
+    TSalvataggioDocumento salvataggioDoc;
+    ASSERT_TRUE(salvataggioDoc.Attivo());
+    ModalDriver::Reset();
+    TSospendiRegistrazioni ferme("Salvataggio non eseguito");
+    EXPECT_FALSE(ferme.Attiva());
+    EXPECT_TRUE(Detto("Salvataggio non eseguito: è in corso il salvataggio di un documento su questa postazione"));
+    // The save itself goes on.
+    EXPECT_TRUE(salvaNota());
+  }
 }
 
 // With the date check on, as shipped: after a restore of an older backup (its files keep their
