@@ -1,7 +1,9 @@
 // Backups, periodic backups and exports taken while another station posts: each copy holds a
-// state the books were in; so does the folder of the files a restore replaces. A second process posts delivery notes (stock + moved quantity = 1000 in
-// every state the books pass through); each copy is read back here by a reader of its own, from
-// the record layouts, not through the program.
+// state the books were in; so does the folder of the files a restore replaces. A second process posts
+// delivery notes (stock + moved quantity = 1000 in every state the books pass through), or saves
+// delivery notes and posts them from the print window (every note whole, the stock moved by the
+// posted ones); each copy is read back here by a reader of its own, from the record layouts, the
+// notes through the program's own reading of a data folder.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -32,6 +34,8 @@
 #include "common/qoGlobal.h"
 #include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
@@ -829,6 +833,69 @@ TEST_F(SalvataggiCoerentiTest, ASaveAndACopyOfTwoStationsWaitForEachOtherOrGiveU
     // The save itself goes on.
     EXPECT_TRUE(salvaNota());
   }
+}
+
+// The document window's "Salva ed Esci" of a delivery note beside another station's restore: past
+// its wait it says so and writes nothing, the note stays as it was; the restore over, the same save
+// goes through.
+TEST_F(SalvataggiCoerentiTest, TheDocumentWindowsSaveBesideARestoreOfAnotherStationSaysSoAndWritesNothing) {
+  ASSERT_TRUE(qortest::ApriRete(3));
+  // The clients and suppliers on disk, as the window loads them.
+  for (const auto& [nome, tipo] : {std::pair{"CLIENTI", AClienti7}, std::pair{"FORNITOR", AFornitori7}}) {
+    qortest::ArchivioProva a(nome, tipo, {{"Codice", 10, 1}, {"Nome", 30, 2}});
+    a.Elemento({"1", "Rossi Srl"}, 1);
+    ASSERT_TRUE(a.Scrivi());
+  }
+  DocAttivo.TipoDocAttivo = 2;
+  ImpostaBollettario(0);
+  ASSERT_TRUE(qortest::DocumentoProva(1).Destinatario(1, "Rossi Srl").Data(4, 5, kAnno).Riga({"A", 2, 1, "Bulloni", 22}).Salva());
+  const std::string preso = dir + "preso";
+  const pid_t stazione = qortest::AvviaPostazione(2, [&] {
+    TFermaSalvataggiDocumento fermo("Ripristino non eseguito", true);
+    if (!fermo.Attiva()) return 1;
+    qortest::Segnala(preso);
+    pause();  // killed here, holding it
+    return 2;
+  });
+  ASSERT_TRUE(qortest::AttendiSegnale(preso));
+  // "Modifica" of note 1, its quantity typed, "Salva ed Esci".
+  const auto salvaDallaFinestra = [] {
+    ModalDriver::Reset();
+    DocAttivo.TipoDocAttivo = 2;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = kAnno;
+    DocAttivo.NumDocAttivo = 1;
+    StatoTestata.DocumentoInModifica = true;
+    qortest::Script<TFormMfat3>([](TFormMfat3& f) {
+      f.JvSg.Cells(colQuantita, 1) = "5";
+      StatoTestata.DocumentoVariato = true;
+      f.SalvaEsci1->Click();
+    });
+    ApriDettaglioDocumento(2, 3, 0, true, true, false, true, false);
+  };
+  const auto nota = [] {
+    auto c = qortest::FotografaDisco(Cartelle.CartellaDocumenti).Contenuto(Cartelle.CartellaDocumenti);
+    for (auto it = c.begin(); it != c.end();) it = it->first.rfind("DT26A1.", 0) == 0 ? std::next(it) : c.erase(it);
+    return c;
+  };
+  const auto quantita = [] {
+    DocAttivo.TipoDocAttivo = 2;
+    DocAttivo.NumDocAttivo = 1;
+    EXPECT_TRUE(LeggiDocumento());
+    return ListaRigheDoc.PrimaRigaDoc ? ListaRigheDoc.PrimaRigaDoc->Riga.Quantita : -1.0;
+  };
+  const auto prima = nota();
+  AttesaRegistrazioni.Salvataggio = 300;
+  salvaDallaFinestra();
+  EXPECT_TRUE(Detto("Impossibile salvare il documento. Ripristino degli archivi in corso sulla postazione 2"));
+  EXPECT_EQ(nota(), prima);
+  kill(stazione, SIGKILL);
+  EXPECT_EQ(qortest::EsitiEntro({stazione}, 20000)[0], 128 + SIGKILL);
+  AttesaRegistrazioni = {};
+  EXPECT_EQ(quantita(), 2);
+  salvaDallaFinestra();
+  EXPECT_FALSE(Detto("Impossibile salvare"));
+  EXPECT_EQ(quantita(), 5);
 }
 
 // With the date check on, as shipped: after a restore of an older backup (its files keep their
