@@ -814,6 +814,27 @@ TEST_F(SalvataggiCoerentiTest, ASaveAndACopyOfTwoStationsWaitForEachOtherOrGiveU
     std::filesystem::remove_all(salva2, e);
     std::filesystem::remove(preso, e);
   }
+  // The saves' lock file planted as a FIFO or a link: a save and a backup are refused without
+  // waiting on it or going through it, naming it; nothing outside changes.
+  const std::string blocco = PercorsoBloccoSalvataggiDoc(), fuori = dir + "fuori.txt";
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "link");
+    std::filesystem::remove(blocco);
+    if (fifo)
+      ASSERT_EQ(mkfifo(blocco.c_str(), 0644), 0);
+    else
+      ASSERT_EQ(symlink(fuori.c_str(), blocco.c_str()), 0);
+    const auto prima = file();
+    const int64_t inizio = TickCount();
+    EXPECT_FALSE(salvaNota());
+    EXPECT_TRUE(Detto("Impossibile salvare il documento: il file " + blocco + " non può essere aperto"));
+    EXPECT_FALSE(salvataggio());
+    EXPECT_TRUE(Detto("Salvataggio non eseguito: il file " + blocco + " non può essere aperto"));
+    EXPECT_LT(TickCount() - inizio, 5000);
+    EXPECT_EQ(file(), prima);
+    EXPECT_FALSE(FileExists(fuori));
+  }
+  std::filesystem::remove(blocco);
   // Within one process.
   {
     TFermaSalvataggiDocumento fermo("Ripristino non eseguito", true);
