@@ -1,6 +1,9 @@
 #include "archive/qoglFatt.h"
 #include "common/qoServizi.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
 #include "common/qoGlobLog.h"
@@ -362,18 +365,41 @@ bool BloccaDocumentiLettura() {
   return BloccaArchivio(CalcolaSlotDocumenti(), true);
 }
 
+namespace qoglFatt {
+namespace {
+// The sets whose write lock this process took outside a posting, each with the hold that keeps the
+// copies of the data folder out (IniziaSalvataggioDocumento): let go with the set.
+std::vector<int> setConSalvataggio;
+}  // namespace
+}  // namespace qoglFatt
+
 bool BloccaDocumentiScrittura() {
   if (!Rete.MultiUtenteOk) return false;
   const int slot = CalcolaSlotDocumenti();
   // A save inside a posting reaches the files only at its commit: the set stays ours until then,
   // and the posting's journal records it, so that the undo frees it should this process die.
   if (RegistrazioneInCorso()) return BloccaArchivioFinoAFineRegistrazione(slot);
-  return BloccaArchivio(slot, false);
+  // Outside a posting the writes reach the files one by one: no backup or restore takes the files
+  // until the last of them (the hold comes before the set's lock, as everywhere).
+  bool tenuto = false;
+  if (!IniziaSalvataggioDocumento(tenuto)) return true;
+  if (BloccaArchivio(slot, false)) {
+    if (tenuto) FinisciSalvataggioDocumento();
+    return true;
+  }
+  if (tenuto) qoglFatt::setConSalvataggio.push_back(slot);
+  return false;
 }
 
 void SbloccaDocumenti() {
   if (!Rete.MultiUtenteOk) return;
-  SbloccaArchivio(CalcolaSlotDocumenti(), false, false);
+  const int slot = CalcolaSlotDocumenti();
+  SbloccaArchivio(slot, false, false);
+  std::vector<int>& v = qoglFatt::setConSalvataggio;
+  if (const auto it = std::find(v.rbegin(), v.rend(), slot); it != v.rend()) {
+    v.erase(std::next(it).base());
+    FinisciSalvataggioDocumento();
+  }
 }
 
 void SbloccaDocumentiSe(bool bloccato) {
@@ -494,6 +520,7 @@ int ContaDomandeDefinite() {
 }
 
 void AzzeraStatoDocumenti() {
+  qoglFatt::setConSalvataggio.clear();
   DocAttivo = RecDocAttivo{};
   AzzeraNomiBollettari();
   AzzeraSceltaBollettari();

@@ -48,6 +48,15 @@ struct Stato {
   int fdSospensione = -1;
   std::unique_ptr<TFileLock> sospensione;
   std::unique_ptr<TFileJournal> giornale;
+  // Document saves of this process (nested ones are one), and the copies' hold of them.
+  int salvataggi = 0;
+  int fdSalvataggi = -1;
+  std::unique_ptr<TFileLock> salvataggio;
+  int fermi = 0;
+  bool fermiRipristino = false;  // the outermost is a restore's
+  int fdFermi = -1;
+  std::unique_ptr<TFileLock> fermo;
+  std::unique_ptr<TFermaSalvataggiDocumento> fermoSospensione;  // the outermost TSospendiRegistrazioni's
   std::string sospese;  // why postings cannot run now (a journal left that cannot be undone), or ""
   uint64_t rifiutatiInizio = 0;  // files of the data folder the file layer had refused at the start
 };
@@ -65,13 +74,14 @@ void Pausa() {
   nanosleep(&t, nullptr);
 }
 
-// "Registrazioni.lck" opened (its folder made first with creaCartella), -1 when it cannot be.
-int ApriFileBlocco(bool creaCartella = true) {
+// "Registrazioni.lck" (or another lock file of the folder) opened (its folder made first with
+// creaCartella), -1 when it cannot be.
+int ApriFileBlocco(bool creaCartella = true, const std::string& percorso = PercorsoBloccoRegistrazioni()) {
   if (creaCartella) ForceDirectories(LeggiCartellaDati());
   int fd;
   {
     TJournalPause fuori;
-    const std::string p = ResolveFileCase(Cp1252ToUtf8(PercorsoBloccoRegistrazioni()));
+    const std::string p = ResolveFileCase(Cp1252ToUtf8(percorso));
     // A file of the shared folder: never through a link, never a FIFO.
     do {
       fd = open(p.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
@@ -93,9 +103,10 @@ int PostazioneInSalvataggio(int fd) {
   return n >= 1 && n < kPostazioniSalvataggio ? static_cast<int>(n) : -1;
 }
 
-std::string SalvataggioInCorso(int postazione) {
-  return postazione > 0 ? "Salvataggio in corso sulla postazione " + std::to_string(postazione)
-                        : std::string("Salvataggio in corso su un'altra postazione");
+std::string SalvataggioInCorso(int postazione, bool ripristino = false) {
+  const std::string cosa = ripristino ? "Ripristino degli archivi" : "Salvataggio";
+  return postazione > 0 ? cosa + " in corso sulla postazione " + std::to_string(postazione)
+                        : cosa + " in corso su un'altra postazione";
 }
 
 // While a posting waits for a backup, the progress window says so; what it showed comes back.
@@ -108,13 +119,13 @@ class TAttesaSalvataggio {
     else
       AggiornaTestoAttesa(testoPrima_);
   }
-  void Mostra(int postazione) {
+  void Mostra(int postazione, bool ripristino = false, const std::string& chi = "la registrazione") {
     if (!mostrata_) {
       eraMostrata_ = FinestraAttesaMostrata();
       if (eraMostrata_ && FinestraAttesa()) testoPrima_ = FinestraAttesa()->LabelMessaggio.Caption;
     }
     mostrata_ = true;
-    AggiornaTestoAttesa(SalvataggioInCorso(postazione) + ": la registrazione attende che termini");
+    AggiornaTestoAttesa(SalvataggioInCorso(postazione, ripristino) + ": " + chi + " attende che termini");
   }
 
  private:
@@ -457,10 +468,25 @@ int Recupera(std::string* tagliata = nullptr) {
 }  // namespace
 
 void LasciaSospensione() {
+  stato.fermoSospensione.reset();
   stato.sospensione.reset();
   if (stato.fdSospensione >= 0) close(stato.fdSospensione);
   stato.fdSospensione = -1;
   stato.sospensioni = 0;
+}
+
+void LasciaSalvataggi() {
+  stato.salvataggio.reset();
+  if (stato.fdSalvataggi >= 0) close(stato.fdSalvataggi);
+  stato.fdSalvataggi = -1;
+  stato.salvataggi = 0;
+}
+
+void LasciaFermi() {
+  stato.fermo.reset();
+  if (stato.fdFermi >= 0) close(stato.fdFermi);
+  stato.fdFermi = -1;
+  stato.fermi = 0;
 }
 
 void AzzeraStatoRegistraz() {
@@ -468,6 +494,8 @@ void AzzeraStatoRegistraz() {
   stato.giornale.reset();
   LasciaBlocco();
   LasciaSospensione();
+  LasciaSalvataggi();
+  LasciaFermi();
   stato = Stato{};
   AttesaRegistrazioni = RecAttesaRegistrazioni{};
 }
@@ -480,6 +508,14 @@ QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoRegistraz);
 RecAttesaRegistrazioni AttesaRegistrazioni;
 
 std::string PercorsoBloccoRegistrazioni() { return UnisciPercorso(Cartelle.CartellaServer, "Registrazioni.lck"); }
+
+std::string PercorsoBloccoSalvataggiDoc() { return UnisciPercorso(Cartelle.CartellaServer, "SalvataggiDoc.lck"); }
+
+bool FileBloccoDati(const std::string& nome) {
+  const std::string n = Maiuscolo(ExtractFileName(nome));
+  return n == Maiuscolo(ExtractFileName(PercorsoBloccoRegistrazioni())) ||
+         n == Maiuscolo(ExtractFileName(PercorsoBloccoSalvataggiDoc()));
+}
 
 std::string CartellaRegistrazioniInCorso() { return UnisciPercorso(Cartelle.CartellaServer, "RegInCorso"); }
 
@@ -850,10 +886,14 @@ TSospendiRegistrazioni::TSospendiRegistrazioni(const std::string& esito) {
     return;
   }
   if (!SospensionePossibile(esito)) return;
+  // Nor is a document saved meanwhile: its save writes outside any posting.
+  auto fermo = std::make_unique<TFermaSalvataggiDocumento>(esito, false);
+  if (!fermo->Attiva()) return;
   const int fd = ApriFileBlocco(false);
   if (fd < 0) {
     // No data folder, no posting to keep still (a copy of other files, a data folder not made yet).
     if (!DirectoryExists(ExtractFilePath(PercorsoBloccoRegistrazioni()))) {
+      stato.fermoSospensione = std::move(fermo);
       stato.sospensioni = 1;
       attiva_ = true;
       return;
@@ -904,6 +944,7 @@ TSospendiRegistrazioni::TSospendiRegistrazioni(const std::string& esito) {
   }
   stato.fdSospensione = fd;
   stato.sospensione = std::move(blocco);
+  stato.fermoSospensione = std::move(fermo);
   stato.sospensioni = 1;
   attiva_ = true;
 }
@@ -919,4 +960,143 @@ void TSospendiRegistrazioni::Riprendi() {
     return;
   }
   LasciaSospensione();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document saves kept out while a copy takes the files
+
+namespace qoRegistraz {
+namespace {
+// A copy's byte of "SalvataggiDoc.lck": a backup's or an export's at its station's number, a
+// restore's past them; a save's shared lock of the whole file meets every one.
+constexpr int kPostazioniFermi = 1000;
+int64_t ByteFermo(bool ripristino) {
+  return std::clamp(Rete.NumPostazione, 1, kPostazioniFermi - 1) + (ripristino ? kPostazioniFermi : 0);
+}
+// The copy keeping the saves out now: its station (-1 one that cannot be named, 0 none) and kind.
+int PostazioneFermo(int fd, bool& ripristino) {
+  ripristino = false;
+  TLockHolder h;
+  if (!FindWriteLockHolder(fd, 0, 0, h)) return 0;
+  ripristino = h.Start >= kPostazioniFermi;
+  const int64_t n = h.Start % kPostazioniFermi;
+  return n >= 1 ? static_cast<int>(n) : -1;
+}
+}  // namespace
+}  // namespace qoRegistraz
+
+bool IniziaSalvataggioDocumento(bool& tenuto) {
+  using namespace qoRegistraz;
+  tenuto = false;
+  if (!Rete.MultiUtenteOk || stato.livello > 0) return true;
+  if (stato.salvataggi > 0) {
+    ++stato.salvataggi;
+    tenuto = true;
+    return true;
+  }
+  // A copy of this process is reading or replacing the files: the save would end up half in it.
+  if (stato.fermi > 0 || stato.sospensioni > 0) {
+    MostraErrore("Impossibile salvare il documento. " +
+                 SalvataggioInCorso(Rete.NumPostazione, stato.fermi > 0 && stato.fermiRipristino) +
+                 ": riprovare quando sarà terminato. Nessun archivio è stato modificato.");
+    return false;
+  }
+  const int fd = ApriFileBlocco(true, PercorsoBloccoSalvataggiDoc());
+  if (fd < 0) {
+    MostraErrore("Impossibile salvare il documento: il file " + PercorsoBloccoSalvataggiDoc() +
+                 " non può essere aperto. Nessun archivio è stato modificato.");
+    return false;
+  }
+  auto blocco = std::make_unique<TFileLock>();
+  const int64_t inizio = AdessoMs();
+  TAttesaSalvataggio attesa;
+  int postazione = 0;
+  bool ripristino = false;
+  while (!blocco->TryLockShared(fd, 0, 0)) {
+    if (blocco->LastError() != ioLockViolation) break;
+    postazione = PostazioneFermo(fd, ripristino);
+    if (postazione != 0) attesa.Mostra(postazione, ripristino, "il salvataggio del documento");
+    const int64_t resta = AttesaRegistrazioni.Salvataggio - (AdessoMs() - inizio);
+    if (resta <= 0) break;
+    // Waited for in the kernel, a slice at a time (the copy's station may change).
+    if (blocco->LockWithin(fd, 0, 0, true, static_cast<int>(std::min<int64_t>(resta, 200)))) break;
+    if (blocco->LastError() != ioLockViolation) break;
+  }
+  if (!blocco->Locked()) {
+    close(fd);
+    MostraErrore("Impossibile salvare il documento. " +
+                 (postazione != 0 ? SalvataggioInCorso(postazione, ripristino) + ": riprovare quando sarà terminato."
+                                  : "Il file " + PercorsoBloccoSalvataggiDoc() + " non può essere bloccato.") +
+                 " Nessun archivio è stato modificato.");
+    return false;
+  }
+  stato.fdSalvataggi = fd;
+  stato.salvataggio = std::move(blocco);
+  stato.salvataggi = 1;
+  tenuto = true;
+  return true;
+}
+
+void FinisciSalvataggioDocumento() {
+  using namespace qoRegistraz;
+  if (stato.salvataggi == 0) return;
+  if (--stato.salvataggi == 0) LasciaSalvataggi();
+}
+
+TFermaSalvataggiDocumento::TFermaSalvataggiDocumento(const std::string& esito, bool ripristino) {
+  using namespace qoRegistraz;
+  // In single-user use no save takes the hold: nothing to keep out.
+  if (!Rete.MultiUtenteOk) {
+    attiva_ = true;
+    return;
+  }
+  contata_ = true;
+  if (stato.fermi > 0) {
+    ++stato.fermi;
+    attiva_ = true;
+    return;
+  }
+  // A save of this process is under way (the copy started from one of its questions): it would
+  // wait for itself.
+  if (stato.salvataggi > 0) {
+    MostraErrore(esito + ": è in corso il salvataggio di un documento su questa postazione; riprovare quando sarà "
+                 "terminato.");
+    return;
+  }
+  const int fd = ApriFileBlocco(false, PercorsoBloccoSalvataggiDoc());
+  if (fd < 0) {
+    // No data folder: no save to keep out (a copy into a data folder not made yet).
+    if (!DirectoryExists(ExtractFilePath(PercorsoBloccoSalvataggiDoc()))) {
+      stato.fermi = 1;
+      stato.fermiRipristino = ripristino;
+      attiva_ = true;
+      return;
+    }
+    MostraErrore(esito + ": il file " + PercorsoBloccoSalvataggiDoc() + " non può essere aperto.");
+    return;
+  }
+  // Blocked in the kernel, not polling: a station saving one note after another would take its
+  // shared hold again before a poll came round.
+  auto blocco = std::make_unique<TFileLock>();
+  if (!blocco->LockWithin(fd, ByteFermo(ripristino), 1, false, AttesaRegistrazioni.Registrazione)) {
+    close(fd);
+    MostraErrore(esito + ": un'altra postazione sta salvando un documento da troppo tempo; riprovare più tardi.");
+    return;
+  }
+  stato.fdFermi = fd;
+  stato.fermo = std::move(blocco);
+  stato.fermi = 1;
+  stato.fermiRipristino = ripristino;
+  attiva_ = true;
+}
+
+void TFermaSalvataggiDocumento::Riprendi() {
+  using namespace qoRegistraz;
+  if (!attiva_) return;
+  attiva_ = false;
+  if (!contata_) return;
+  if (stato.fermi > 1)
+    --stato.fermi;
+  else
+    LasciaFermi();
 }

@@ -113,6 +113,66 @@ class TSospendiRegistrazioni {
   bool interna_ = false;
 };
 
+// Document saves and the copies of the data folder. A document's save writes its lines, its header
+// and then its key (its commit) straight to its files, outside any posting: a backup, an export or a
+// restore taking the files meanwhile would keep a key and a header without their lines. So a save
+// outside a posting holds "SalvataggiDoc.lck" shared from its first write to its last (the set's
+// write lock, BloccaDocumentiScrittura, takes it; the document window holds it across its whole
+// save, the postings that go with it included), and a copy holds it exclusive at a byte of its own
+// (kind and station) from before it looks at the files until they are read or replaced: the saves
+// of all stations go on together, so do the copies, never a save beside a copy. A save waits for a
+// copy as a posting waits for a backup (up to AttesaRegistrazioni.Salvataggio, its progress window
+// naming the station), then gives up saying so; a copy waits for the saves under way up to
+// AttesaRegistrazioni.Registrazione. A save inside a posting takes nothing: the posting lock keeps
+// the copies out already. Lock order: this hold first, then the set's and the posting's. Record
+// locks, so they go with a process that dies. In single-user use nothing is taken.
+//
+// True when the save may write (the hold is had, or none is needed); false after telling why (a
+// copy of another station past the wait, or of this process). tenuto: whether the hold was taken
+// (or joined), to be closed by one FinisciSalvataggioDocumento; nested ones are one.
+bool IniziaSalvataggioDocumento(bool& tenuto);
+void FinisciSalvataggioDocumento();
+// The same for a whole road of a save (the document window's, from its first write to its last
+// posting).
+class TSalvataggioDocumento {
+ public:
+  TSalvataggioDocumento() : attivo_(IniziaSalvataggioDocumento(tenuto_)) {}
+  ~TSalvataggioDocumento() { Finisci(); }
+  TSalvataggioDocumento(const TSalvataggioDocumento&) = delete;
+  TSalvataggioDocumento& operator=(const TSalvataggioDocumento&) = delete;
+  bool Attivo() const { return attivo_; }
+  void Finisci() {
+    if (tenuto_) FinisciSalvataggioDocumento();
+    tenuto_ = false;
+  }
+
+ private:
+  bool tenuto_ = false;
+  bool attivo_;
+};
+// The copy's side: while one lives no document save of any station writes. ripristino tells the
+// other stations' waiting saves what is under way. esito heads the message of a refusal; nested
+// ones are one. TSospendiRegistrazioni takes one with its own hold. In single-user use it takes
+// nothing, as the saves do not.
+class TFermaSalvataggiDocumento {
+ public:
+  TFermaSalvataggiDocumento(const std::string& esito, bool ripristino);
+  ~TFermaSalvataggiDocumento() { Riprendi(); }
+  TFermaSalvataggiDocumento(const TFermaSalvataggiDocumento&) = delete;
+  TFermaSalvataggiDocumento& operator=(const TFermaSalvataggiDocumento&) = delete;
+  bool Attiva() const { return attiva_; }
+  void Riprendi();
+
+ private:
+  bool attiva_ = false;
+  bool contata_ = false;  // counted among this process's holds (network use)
+};
+std::string PercorsoBloccoSalvataggiDoc();
+// Whether the file (by its name) is one of the locks of the data folder above: no data, never
+// copied, replaced or moved by a backup or a restore (opening and closing it in a process that
+// holds it would let go of the hold).
+bool FileBloccoDati(const std::string& nome);
+
 // False, after telling why (headed by esito), when postings cannot be kept still from here: a
 // posting of this process is open. A copy asks before it touches its target.
 bool SospensionePossibile(const std::string& esito);

@@ -35,6 +35,7 @@
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
+#include "common/qoRegistraz.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -1188,6 +1189,14 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
     return EsitoSalva::Dettaglio;
   }
 
+  // From its first write to the last posting that goes with it the save is one for the copies of
+  // the data folder: another station's backup or restore waits for it, or it for them.
+  TSalvataggioDocumento salvataggio;
+  if (!salvataggio.Attivo()) {
+    e.ModoSalvataggio = SALVA_SUL_POSTO;
+    RipristinaContestoDoc(c.Letto);
+    return EsitoSalva::Dettaglio;
+  }
   // Committed quantities: the stored lines' come off first.
   const bool aggiornaImpegnato = AggiornaImpegnatoScelto();
   bool tolto = false;
@@ -1302,6 +1311,7 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
   RegistraLogDocumento(e.DocNuovo || nuovaCopia ? "Ins." : "Mod.");
   StatoTestata.DocumentoVariato = false;
   AggiornaUltimoNumero();
+  salvataggio.Finisci();  // the print is a road of its own
   if (passo > 29) {
     const int modoStampa = e.FatturaPAOk ? 4 : 1;
     if (s.StampaDocumentoNumero)

@@ -198,8 +198,8 @@ struct Copia {
 
   EsitoCopiaFile Uno(const TFileInfo& v) {
     if (raccolta) {
-      // The postings' lock file is held by the restore's own posting: a copy of it is no data.
-      if (EstensioneEsclusa(v.Name) || MatchesMask(v.Name, ExtractFileName(PercorsoBloccoRegistrazioni()), true))
+      // The lock files are held by the restore itself: a copy of one is no data.
+      if (EstensioneEsclusa(v.Name) || FileBloccoDati(v.Name))
         return EsitoCopiaFile::Saltato;
       raccolta->emplace_back(origine + v.Name, v.Name);
       return EsitoCopiaFile::Copiato;
@@ -778,7 +778,11 @@ bool RipristinaFile(const std::string& origine, const std::vector<std::pair<std:
   // all of them as they were or all restored, and the next start says what it undid. Its lock is
   // taken before the files it replaces are looked at: no posting of another station falls between
   // the state they keep and the restore (one under way is waited for, one that died half way is
-  // undone first).
+  // undone first). A document's save, written outside any posting, is waited for before it and
+  // kept out until the way back is whole: neither the way back nor the restored folder ever holds
+  // a document's key without its lines.
+  TFermaSalvataggiDocumento salvataggiFermi("Ripristino non eseguito", true);
+  if (!salvataggiFermi.Attiva()) return false;
   TCartellaSicurezza sicurezza;
   std::vector<std::string> sostituiti, senzaCopia;
   bool fatto = false, cartellaFallita = false;

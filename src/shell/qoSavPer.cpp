@@ -36,16 +36,6 @@ bool EstensioneEsclusa(const std::string& nomeFile) {
   return false;
 }
 
-namespace {
-
-// The lock postings take in the data folder: no data, and a copy's opening and closing it would
-// let go of the lock this process holds on it while it copies.
-bool FileBloccoRegistrazioni(const std::string& origine) {
-  return Maiuscolo(ExtractFileName(origine)) == Maiuscolo(ExtractFileName(PercorsoBloccoRegistrazioni()));
-}
-
-}  // namespace
-
 bool CopiaInvariata(const std::string& origine, const std::string& copia) {
   const std::string c = Cp1252ToUtf8(copia);
   const size_t barra = c.rfind('/');
@@ -59,7 +49,9 @@ bool CopiaInvariata(const std::string& origine, const std::string& copia) {
 namespace {
 
 // Whether the backup rules take the file at all.
-bool PresoDalSalvataggio(const std::string& origine) { return !EstensioneEsclusa(origine) && !FileBloccoRegistrazioni(origine); }
+// The locks of the data folder are no data, and a copy's opening and closing one would let go of
+// the lock this process holds on it while it copies.
+bool PresoDalSalvataggio(const std::string& origine) { return !EstensioneEsclusa(origine) && !FileBloccoDati(origine); }
 
 // The copy's place in the folder, or empty when the backup rules leave the file out. With the date
 // check a file is left out only when its copy is known to hold it as it is now (CopiaUguale): a

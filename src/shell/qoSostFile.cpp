@@ -19,11 +19,11 @@ std::string ConBarra(std::string c) {
 
 std::vector<std::string> FileDaCopiare(const std::string& cartella, const std::string& maschera) {
   std::vector<std::string> nomi;
-  // The postings' lock file is held by the replacement's own posting: a copy of it (from a backup)
-  // is no data, and putting a new file in its place would let another station's posting start.
-  const std::string blocco = ExtractFileName(PercorsoBloccoRegistrazioni());
+  // The lock files are held by the replacement's own posting and by other stations: a copy of one
+  // (from a backup) is no data, and putting a new file in its place would let another station's
+  // posting or save start.
   for (const TFileInfo& f : ListFolder(cartella, maschera.empty() ? "*" : maschera, lfFiles))
-    if (!EstensioneEsclusa(f.Name) && !MatchesMask(f.Name, blocco, true)) nomi.push_back(f.Name);
+    if (!EstensioneEsclusa(f.Name) && !FileBloccoDati(f.Name)) nomi.push_back(f.Name);
   return nomi;
 }
 

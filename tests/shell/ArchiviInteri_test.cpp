@@ -52,7 +52,7 @@ bool Escluso(const std::string& rel) {
   const std::string nome = fs::path(rel).filename().string();
   for (int area = 1; area <= 8; ++area)
     if (nome == CreaNomeFileLog(area)) return true;
-  return nome == "Registrazioni.lck" || nome == "ErrorNumGlobal.tmp" || rel.find("RegInCorso") != std::string::npos;
+  return FileBloccoDati(nome) || nome == "ErrorNumGlobal.tmp" || rel.find("RegInCorso") != std::string::npos;
 }
 
 // The files under radice. With numeroLibero, the archive number of a structure (its third line,

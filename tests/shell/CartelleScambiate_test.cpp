@@ -50,7 +50,7 @@ Albero Leggi(const std::string& radice) {
   std::error_code e;
   for (auto it = fs::recursive_directory_iterator(radice, e); it != fs::recursive_directory_iterator(); ++it) {
     const std::string rel = fs::relative(it->path(), radice).string();
-    if (rel == "RegInCorso" || rel == "Registrazioni.lck" || rel == "~CopiaInCorso.blocco" ||
+    if (rel == "RegInCorso" || FileBloccoDati(rel) || rel == "~CopiaInCorso.blocco" ||
         (rel.size() > 9 && rel.compare(rel.size() - 9, 9, "_Anag.dat") == 0)) {
       if (it->is_directory()) it.disable_recursion_pending();
       continue;
@@ -121,7 +121,7 @@ class ScambiTest : public qortest::ArchiviTest {
     for (const std::string& c : {salva, copia}) fs::remove_all(c, e);
     for (const auto& v : fs::directory_iterator(dati, e)) {
       const std::string n = v.path().filename().string();
-      if (n != "RegInCorso" && n != "Registrazioni.lck") fs::remove_all(v.path(), e);
+      if (n != "RegInCorso" && !FileBloccoDati(n)) fs::remove_all(v.path(), e);
     }
     WriteFileBytes(dati + "CLIENTI.A1R", std::string(700, 'c'));
     WriteFileBytes(dati + "CLIENTI.A1K", "struttura");

@@ -62,7 +62,7 @@ Albero Leggi(const std::string& radice) {
       it.disable_recursion_pending();
       continue;
     }
-    if (!it->is_regular_file() || rel == "~CopiaInCorso.blocco" || rel == "Registrazioni.lck") continue;
+    if (!it->is_regular_file() || rel == "~CopiaInCorso.blocco" || FileBloccoDati(rel)) continue;
     if (rel.size() > 9 && rel.compare(rel.size() - 9, 9, "_Anag.dat") == 0) continue;  // the activity log
     std::ifstream f(it->path(), std::ios::binary);
     std::stringstream ss;
@@ -77,7 +77,7 @@ void Poni(const std::string& radice, const Albero& a) {
   std::error_code e;
   for (const auto& voce : fs::directory_iterator(radice, e)) {
     const std::string nome = voce.path().filename().string();
-    if (nome == "RegInCorso" || nome == "Registrazioni.lck" ||
+    if (nome == "RegInCorso" || FileBloccoDati(nome) ||
         (nome.size() > 9 && nome.compare(nome.size() - 9, 9, "_Anag.dat") == 0))
       continue;
     fs::remove_all(voce.path(), e);

@@ -1,7 +1,9 @@
 // Backups, periodic backups and exports taken while another station posts: each copy holds a
-// state the books were in; so does the folder of the files a restore replaces. A second process posts delivery notes (stock + moved quantity = 1000 in
-// every state the books pass through); each copy is read back here by a reader of its own, from
-// the record layouts, not through the program.
+// state the books were in; so does the folder of the files a restore replaces. A second process posts
+// delivery notes (stock + moved quantity = 1000 in every state the books pass through), or saves
+// delivery notes and posts them from the print window (every note whole, the stock moved by the
+// posted ones); each copy is read back here by a reader of its own, from the record layouts, the
+// notes through the program's own reading of a data folder.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -15,25 +17,34 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "archive/qoDocFile.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
+#include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
 #include "archive/qoglPnoM.h"
 #include "archive/qoglRegMag.h"
 #include "archive/qoglRighe.h"
 #include "common/qoGlobal.h"
 #include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "printing/qofattst.h"
 #include "shell/qoCpxPer.h"
 #include "shell/qoCpxPerForm.h"
 #include "shell/qoSavPer.h"
 #include "support/ArchivioProva.h"
+#include "support/DocumentoProva.h"
 #include "support/Finestre.h"
 #include "support/InterruzioneCorrente.h"
 #include "support/Postazioni.h"
@@ -117,6 +128,75 @@ int64_t Registrate(const std::string& file) {
   return n;
 }
 
+// The delivery notes of a copy, read by the program as a station reads the data folder after its
+// start: every used key's note whole (key, header and lines, the same in the twin), with its one
+// line of item A; those posted to the warehouse (the "scaricato" flag) and their pieces.
+struct Bolle {
+  std::string difetti;  // note by note, what is not whole
+  int note = 0, scaricate = 0;
+  double pezziScaricati = 0;
+};
+
+Bolle LeggiBolle(const std::string& cartella) {
+  Bolle b;
+  const std::string documenti = Cartelle.CartellaDocumenti;
+  const bool rete = Rete.MultiUtenteOk;
+  Cartelle.CartellaDocumenti = cartella;
+  Rete.MultiUtenteOk = false;  // a copy: no station shares it
+  DocAttivo.TipoDocAttivo = 2;
+  ImpostaBollettario(0);
+  const int64_t chiavi = FileExists(CreaNomeFileDoc("KEY", false))
+                             ? FileSize(CreaNomeFileDoc("KEY", false)) / DIM_CHIAVE_DOC
+                             : 0;
+  for (int32_t n = 1; n < chiavi; ++n) {
+    DocAttivo.NumDocAttivo = n;
+    std::string difetto;
+    if (!DocumentoIntegro(difetto)) {
+      b.difetti += "N. " + std::to_string(n) + ": " + difetto + "; ";
+      continue;
+    }
+    if (!LeggiDocumento() || ChiaveDoc.Stato != 'N') continue;
+    const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc;
+    if (!r || r->Psucc || r->Riga.Codice != "A" || r->Riga.Quantita <= 0) {
+      b.difetti += "N. " + std::to_string(n) + ": lines not the note's; ";
+      continue;
+    }
+    ++b.note;
+    if (TestataDoc.Aggiornamenti == 1) {
+      ++b.scaricate;
+      b.pezziScaricati += r->Riga.Quantita;
+    }
+  }
+  SvuotaRighe();
+  Cartelle.CartellaDocumenti = documenti;
+  Rete.MultiUtenteOk = rete;
+  return b;
+}
+
+// The files of a folder with their sizes, for a failure's message.
+std::string Elenco(const std::string& cartella) {
+  std::string s;
+  for (const TFileInfo& f : ListFolder(cartella, "*", lfFiles))
+    s += f.Name + " " + std::to_string(FileSize(cartella + f.Name)) + "; ";
+  return cartella + ": " + s;
+}
+
+// Notes whole, and the stock moved by the posted ones exactly: a delivery note's posting takes its
+// pieces off "Quantità Attuale" and logs the change in ".q", one record a line (the journal ".a" is
+// an invoice's).
+std::string StatoDeiLibri(const std::string& cartella) {
+  const Libri l = LeggiLibri(cartella);
+  const Bolle b = LeggiBolle(cartella);
+  std::string s;
+  if (!b.difetti.empty()) s += "notes not whole: " + b.difetti;
+  if (!l.letti) return s + l.errore;
+  if (std::fabs(l.giacenza + b.pezziScaricati - kTotale) > 1e-6 || l.variazioni != b.scaricate || l.movimenti != 0 ||
+      (l.variazioni > 0 && std::fabs(l.ultimaDopo - l.giacenza) > 1e-6))
+    s += std::to_string(b.note) + " notes, " + std::to_string(b.scaricate) + " posted of " +
+         std::to_string(b.pezziScaricati) + " pieces; stock: " + l.Descrivi();
+  return s;
+}
+
 class SalvataggiCoerentiTest : public qortest::ArchiviTest {
  protected:
   void SetUp() override {
@@ -142,6 +222,7 @@ class SalvataggiCoerentiTest : public qortest::ArchiviTest {
     ParametriSys.SalvaCartella2Ok = ParametriSys.SalvaCartella3Ok = false;
     ParametriSys.SalvaOgniGiorni = 1;
     contatore = dir + "registrate";
+    inCorso = dir + "incorso";
     fine = dir + "fine";
   }
   void TearDown() override {
@@ -187,6 +268,41 @@ class SalvataggiCoerentiTest : public qortest::ArchiviTest {
         if (pwrite(fd, &n, sizeof n, 0) != static_cast<ssize_t>(sizeof n)) return 3;
       }
       close(fd);
+      return 0;
+    });
+  }
+
+  // Station 2 saving delivery notes (the next number, one line of 1 to 3 pieces of A) and posting
+  // each to the warehouse from the print window, one after the other until told to stop.
+  pid_t Bollettatore() {
+    return qortest::AvviaPostazione(2, [this] {
+      const int fd = open(contatore.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      const int segno = open(inCorso.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      PassiStampaDoc.StampaModello = [](const std::string&) { return true; };
+      int64_t n = 0;
+      while (!FileExists(fine)) {
+        if (pwrite(segno, "1", 1, 0) != 1) return 3;
+        ModalDriver::Reset();
+        DocAttivo.TipoDocAttivo = 2;
+        ImpostaBollettario(0);
+        LeggiProssimoNumero();
+        const int32_t numero = DocAttivo.NumDocAttivo;
+        if (!qortest::DocumentoProva(numero)
+                 .Destinatario(1, "Rossi Srl")
+                 .Data(4, 5, kAnno)
+                 .Riga({"A", static_cast<double>(1 + numero % 3), 1, "Bulloni", 22})
+                 .Salva())
+          return 2;
+        RecScelteStampaDoc& s = StatoFattSt.Scelte;
+        s = RecScelteStampaDoc{};
+        s.Magazzino = true;
+        s.Numero = numero;
+        StampaRegistraDocumenti("m.Pdp", true, false);
+        ++n;
+        if (pwrite(fd, &n, sizeof n, 0) != static_cast<ssize_t>(sizeof n) || pwrite(segno, "0", 1, 0) != 1) return 3;
+      }
+      close(fd);
+      close(segno);
       return 0;
     });
   }
@@ -251,8 +367,11 @@ class SalvataggiCoerentiTest : public qortest::ArchiviTest {
     return salva;
   }
 
+  // Whether station 2 is between the start of a note's save and the end of its posting.
+  bool NotaInCorso() const { return qortest::ReadFileBytes(inCorso) == "1"; }
+
   RecArchivio clienti, fornitori;
-  std::string contatore, fine;
+  std::string contatore, fine, inCorso;
 };
 
 const char* const kTipi[] = {"manual backup", "periodic backup", "export"};
@@ -537,6 +656,267 @@ TEST_F(SalvataggiCoerentiTest, EveryRestoreMadeWhileAnotherStationPostsKeepsASta
   std::printf("[ restores ] %d of %d made while postings committed, %d ways back not a state of the books\n",
               sovrapposti, kRipristini, incoerenti);
   EXPECT_GT(sovrapposti, kRipristini / 2) << "the restores did not overlap the postings: the test proves nothing";
+}
+
+// Restores made while another station saves delivery notes and posts them: each way back, read as
+// a data folder, holds every note whole (key, header and lines) and the stock moved by exactly the
+// notes posted; so does the data folder at the end.
+TEST_F(SalvataggiCoerentiTest, EveryRestoreMadeWhileAnotherStationSavesNotesKeepsEveryNoteWholeInItsWayBack) {
+  ASSERT_TRUE(qortest::ApriRete(3));
+  const std::string salva = dir + "Salva/";
+  ASSERT_EQ(EseguiSalvataggioManuale(1, salva, false, ""), EsitoSalvataggio::Eseguito);
+  ModalDriver::Reset();
+  const pid_t figlio = Bollettatore();
+  ASSERT_TRUE(qortest::AttendiSegnale(contatore));
+  constexpr int kRipristini = 60;
+  int sovrapposti = 0, incoerenti = 0, conNote = 0;
+  int64_t visti = 0;
+  for (int i = 0; i < kRipristini; ++i) {
+    SCOPED_TRACE(i);
+    // A note saved since the last restore took the notes away, the next one under way.
+    for (int w = 0; w < 20000 && Registrate(contatore) <= visti; ++w) usleep(1000);
+    sovrapposti += NotaInCorso();
+    EXPECT_TRUE(Ripristina(salva));
+    visti = Registrate(contatore);
+    const std::vector<std::string> sicurezze = Sicurezze();
+    ASSERT_EQ(sicurezze.size(), 1u);
+    const std::string stato = StatoDeiLibri(sicurezze[0]);
+    incoerenti += !stato.empty();
+    EXPECT_EQ(stato, "") << Elenco(sicurezze[0]);
+    conNote += LeggiBolle(sicurezze[0]).note > 0;
+    std::error_code e;
+    std::filesystem::remove_all(sicurezze[0], e);
+  }
+  qortest::Segnala(fine);
+  const std::vector<int> esiti = qortest::EsitiEntro({figlio}, 30000);
+  EXPECT_EQ(esiti[0], 0) << "the station saving notes";
+  EXPECT_EQ(StatoDeiLibri(dati), "");
+  std::printf("[ restores ] %d of %d begun while a note was being saved or posted, %d with notes in their way back, "
+              "%d not a state of the books\n",
+              sovrapposti, kRipristini, conNote, incoerenti);
+  EXPECT_GT(sovrapposti, kRipristini / 2) << "the restores did not overlap the saves: the test proves nothing";
+  EXPECT_GT(conNote, kRipristini / 2);
+}
+
+// Backups and exports taken while another station saves delivery notes and posts them: each copy,
+// read as a data folder, holds every note whole and the stock moved by exactly the notes posted.
+TEST_F(SalvataggiCoerentiTest, EveryBackupAndExportTakenWhileAnotherStationSavesNotesHoldsEveryNoteWhole) {
+  ASSERT_TRUE(qortest::ApriRete(3));
+  const pid_t figlio = Bollettatore();
+  ASSERT_TRUE(qortest::AttendiSegnale(contatore));
+  constexpr int kCopie = 24;
+  int sovrapposte = 0, incoerenti = 0;
+  int64_t visti = 0;
+  for (int i = 0; i < kCopie; ++i) {
+    SCOPED_TRACE(i);
+    for (int w = 0; w < 20000 && Registrate(contatore) <= visti; ++w) usleep(1000);
+    const std::string cartella = dir + "Copia" + std::to_string(i) + "/";
+    sovrapposte += NotaInCorso();
+    const bool fatta = Copia(i % 3, cartella);
+    visti = Registrate(contatore);
+    EXPECT_TRUE(fatta) << kTipi[i % 3];
+    if (!fatta) continue;
+    const std::string stato = StatoDeiLibri(cartella);
+    incoerenti += !stato.empty();
+    EXPECT_EQ(stato, "") << kTipi[i % 3] << ": " << Elenco(cartella);
+    std::error_code e;
+    std::filesystem::remove_all(cartella, e);
+  }
+  qortest::Segnala(fine);
+  const std::vector<int> esiti = qortest::EsitiEntro({figlio}, 30000);
+  EXPECT_EQ(esiti[0], 0) << "the station saving notes";
+  EXPECT_EQ(StatoDeiLibri(dati), "");
+  EXPECT_GT(LeggiBolle(dati).note, kCopie);
+  std::printf("[ copies ] %d of %d begun while a note was being saved or posted, %d not a state of the books\n",
+              sovrapposte, kCopie, incoerenti);
+  EXPECT_GT(sovrapposte, kCopie / 2) << "the copies did not overlap the saves: the test proves nothing";
+}
+
+// A document save and a copy of the data folder at two stations: the one that comes second, past
+// its wait, gives up saying which station holds what and changes nothing; once the other's process
+// is gone it goes on. Within one process neither waits for the other: refused at once.
+TEST_F(SalvataggiCoerentiTest, ASaveAndACopyOfTwoStationsWaitForEachOtherOrGiveUpSayingWhy) {
+  ASSERT_TRUE(qortest::ApriRete(3));
+  const std::string salva = dir + "Salva/", salva2 = dir + "Salva2/", preso = dir + "preso";
+  ASSERT_EQ(EseguiSalvataggioManuale(1, salva, false, ""), EsitoSalvataggio::Eseguito);
+  enum class Tiene { Ripristino, Salvataggio, SalvataggioDoc };
+  // Delivery note 1 of 2 pieces of A, saved as a new document.
+  const auto salvaNota = [] {
+    ModalDriver::Reset();
+    DocAttivo.TipoDocAttivo = 2;
+    ImpostaBollettario(0);
+    DocAttivo.NumDocAttivo = 1;
+    AzzeraChiave();
+    AzzeraTestata();
+    ChiaveDoc.CodiceDestinatario = TestataDoc.CodiceDestinatario = 1;
+    SvuotaRighe();
+    RecRigaDoc* r = NuovaRiga();
+    r->Riga.Codice = "A";
+    r->Riga.Quantita = 2;
+    AccodaRiga(r);
+    return SalvaDocumento(true);
+  };
+  const auto ripristina = [&] { return Ripristina(salva); };
+  const auto salvataggio = [&] {
+    ModalDriver::Reset();
+    return EseguiSalvataggioManuale(1, salva2, false, "") == EsitoSalvataggio::Eseguito;
+  };
+  const struct Caso {
+    const char* nome;
+    Tiene tiene;  // what station 2 holds
+    std::function<bool()> fai;  // what station 3 does
+    const char* detto;
+  } casi[] = {
+      {"a save beside a restore", Tiene::Ripristino, salvaNota, "Ripristino degli archivi in corso sulla postazione 2"},
+      {"a save beside a backup", Tiene::Salvataggio, salvaNota, "Salvataggio in corso sulla postazione 2"},
+      {"a restore beside a save", Tiene::SalvataggioDoc, ripristina,
+       "Ripristino non eseguito: un'altra postazione sta salvando un documento da troppo tempo"},
+      {"a backup beside a save", Tiene::SalvataggioDoc, salvataggio,
+       "Salvataggio non eseguito: un'altra postazione sta salvando un documento da troppo tempo"},
+  };
+  // The files of the data folder (the postings' journals aside) and of the second backup folder.
+  const auto file = [&] {
+    auto c = qortest::FotografaDisco(dati).Contenuto(dati);
+    for (auto it = c.begin(); it != c.end();) it = it->first.rfind("RegInCorso", 0) == 0 ? c.erase(it) : std::next(it);
+    c["(Salva2)"] = FileExists(salva2 + "ARTICOLI.A1R") ? "copiato" : "";
+    return c;
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const Tiene tiene = c.tiene;
+    const pid_t stazione = qortest::AvviaPostazione(2, [&, tiene] {
+      std::optional<TFermaSalvataggiDocumento> fermo;
+      std::optional<TSospendiRegistrazioni> ferme;
+      std::optional<TSalvataggioDocumento> salvataggioDoc;
+      const bool ok = tiene == Tiene::Ripristino    ? fermo.emplace("Ripristino non eseguito", true).Attiva()
+                      : tiene == Tiene::Salvataggio ? ferme.emplace("Salvataggio non eseguito").Attiva()
+                                                    : salvataggioDoc.emplace().Attivo();
+      if (!ok) return 1;
+      qortest::Segnala(preso);
+      pause();  // killed here, holding it
+      return 2;
+    });
+    ASSERT_TRUE(qortest::AttendiSegnale(preso));
+    const auto prima = file();
+    AttesaRegistrazioni.Registrazione = AttesaRegistrazioni.Salvataggio = 300;
+    const int64_t inizio = TickCount();
+    EXPECT_FALSE(c.fai());
+    EXPECT_GE(TickCount() - inizio, 300);
+    EXPECT_TRUE(Detto(c.detto)) << (ModalDriver::Shown().empty() ? "" : ModalDriver::Shown().back().Text);
+    EXPECT_EQ(file(), prima);
+    kill(stazione, SIGKILL);
+    EXPECT_EQ(qortest::EsitiEntro({stazione}, 20000)[0], 128 + SIGKILL);
+    AttesaRegistrazioni = {};
+    EXPECT_TRUE(c.fai());
+    EXPECT_FALSE(Detto(c.detto));
+    std::error_code e;
+    for (const std::string& v : Sicurezze()) std::filesystem::remove_all(v, e);
+    std::filesystem::remove_all(salva2, e);
+    std::filesystem::remove(preso, e);
+  }
+  // The saves' lock file planted as a FIFO or a link: a save and a backup are refused without
+  // waiting on it or going through it, naming it; nothing outside changes.
+  const std::string blocco = PercorsoBloccoSalvataggiDoc(), fuori = dir + "fuori.txt";
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "link");
+    std::filesystem::remove(blocco);
+    if (fifo)
+      ASSERT_EQ(mkfifo(blocco.c_str(), 0644), 0);
+    else
+      ASSERT_EQ(symlink(fuori.c_str(), blocco.c_str()), 0);
+    const auto prima = file();
+    const int64_t inizio = TickCount();
+    EXPECT_FALSE(salvaNota());
+    EXPECT_TRUE(Detto("Impossibile salvare il documento: il file " + blocco + " non può essere aperto"));
+    EXPECT_FALSE(salvataggio());
+    EXPECT_TRUE(Detto("Salvataggio non eseguito: il file " + blocco + " non può essere aperto"));
+    EXPECT_LT(TickCount() - inizio, 5000);
+    EXPECT_EQ(file(), prima);
+    EXPECT_FALSE(FileExists(fuori));
+  }
+  std::filesystem::remove(blocco);
+  // Within one process.
+  {
+    TFermaSalvataggiDocumento fermo("Ripristino non eseguito", true);
+    ASSERT_TRUE(fermo.Attiva());
+    const int64_t inizio = TickCount();
+    EXPECT_FALSE(salvaNota());
+    EXPECT_LT(TickCount() - inizio, 5000);
+    EXPECT_TRUE(Detto("Ripristino degli archivi in corso sulla postazione 3"));
+  }
+  {
+    TSalvataggioDocumento salvataggioDoc;
+    ASSERT_TRUE(salvataggioDoc.Attivo());
+    ModalDriver::Reset();
+    TSospendiRegistrazioni ferme("Salvataggio non eseguito");
+    EXPECT_FALSE(ferme.Attiva());
+    EXPECT_TRUE(Detto("Salvataggio non eseguito: è in corso il salvataggio di un documento su questa postazione"));
+    // The save itself goes on.
+    EXPECT_TRUE(salvaNota());
+  }
+}
+
+// The document window's "Salva ed Esci" of a delivery note beside another station's restore: past
+// its wait it says so and writes nothing, the note stays as it was; the restore over, the same save
+// goes through.
+TEST_F(SalvataggiCoerentiTest, TheDocumentWindowsSaveBesideARestoreOfAnotherStationSaysSoAndWritesNothing) {
+  ASSERT_TRUE(qortest::ApriRete(3));
+  // The clients and suppliers on disk, as the window loads them.
+  for (const auto& [nome, tipo] : {std::pair{"CLIENTI", AClienti7}, std::pair{"FORNITOR", AFornitori7}}) {
+    qortest::ArchivioProva a(nome, tipo, {{"Codice", 10, 1}, {"Nome", 30, 2}});
+    a.Elemento({"1", "Rossi Srl"}, 1);
+    ASSERT_TRUE(a.Scrivi());
+  }
+  DocAttivo.TipoDocAttivo = 2;
+  ImpostaBollettario(0);
+  ASSERT_TRUE(qortest::DocumentoProva(1).Destinatario(1, "Rossi Srl").Data(4, 5, kAnno).Riga({"A", 2, 1, "Bulloni", 22}).Salva());
+  const std::string preso = dir + "preso";
+  const pid_t stazione = qortest::AvviaPostazione(2, [&] {
+    TFermaSalvataggiDocumento fermo("Ripristino non eseguito", true);
+    if (!fermo.Attiva()) return 1;
+    qortest::Segnala(preso);
+    pause();  // killed here, holding it
+    return 2;
+  });
+  ASSERT_TRUE(qortest::AttendiSegnale(preso));
+  // "Modifica" of note 1, its quantity typed, "Salva ed Esci".
+  const auto salvaDallaFinestra = [] {
+    ModalDriver::Reset();
+    DocAttivo.TipoDocAttivo = 2;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = kAnno;
+    DocAttivo.NumDocAttivo = 1;
+    StatoTestata.DocumentoInModifica = true;
+    qortest::Script<TFormMfat3>([](TFormMfat3& f) {
+      f.JvSg.Cells(colQuantita, 1) = "5";
+      StatoTestata.DocumentoVariato = true;
+      f.SalvaEsci1->Click();
+    });
+    ApriDettaglioDocumento(2, 3, 0, true, true, false, true, false);
+  };
+  const auto nota = [] {
+    auto c = qortest::FotografaDisco(Cartelle.CartellaDocumenti).Contenuto(Cartelle.CartellaDocumenti);
+    for (auto it = c.begin(); it != c.end();) it = it->first.rfind("DT26A1.", 0) == 0 ? std::next(it) : c.erase(it);
+    return c;
+  };
+  const auto quantita = [] {
+    DocAttivo.TipoDocAttivo = 2;
+    DocAttivo.NumDocAttivo = 1;
+    EXPECT_TRUE(LeggiDocumento());
+    return ListaRigheDoc.PrimaRigaDoc ? ListaRigheDoc.PrimaRigaDoc->Riga.Quantita : -1.0;
+  };
+  const auto prima = nota();
+  AttesaRegistrazioni.Salvataggio = 300;
+  salvaDallaFinestra();
+  EXPECT_TRUE(Detto("Impossibile salvare il documento. Ripristino degli archivi in corso sulla postazione 2"));
+  EXPECT_EQ(nota(), prima);
+  kill(stazione, SIGKILL);
+  EXPECT_EQ(qortest::EsitiEntro({stazione}, 20000)[0], 128 + SIGKILL);
+  AttesaRegistrazioni = {};
+  EXPECT_EQ(quantita(), 2);
+  salvaDallaFinestra();
+  EXPECT_FALSE(Detto("Impossibile salvare"));
+  EXPECT_EQ(quantita(), 5);
 }
 
 // With the date check on, as shipped: after a restore of an older backup (its files keep their

@@ -15,6 +15,7 @@
 #include "archive/qoglFatt.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "shell/Qor_PgmForm.h"
@@ -345,11 +346,10 @@ TEST_F(CpxPerTest, ARestoreThatCannotReadAFileLeavesTheDataFolderAsItWas) {
   Rispondi(true);
   Copia(altra, [](TFormCpxPer& f) { f.CheckBox_Clienti.Checked = true; });
   EXPECT_FALSE(RipristinaArchiviSalvati());
-  // The data files as they were (beside them, the postings' lock and the activity log).
+  // The data files as they were (beside them, the locks and the activity log).
   auto dopo = Contenuto(dati);
-  dopo.erase("Registrazioni.lck");
   for (auto it = dopo.begin(); it != dopo.end();)
-    it = it->first.find("_Anag.dat") != std::string::npos ? dopo.erase(it) : std::next(it);
+    it = FileBloccoDati(it->first) || it->first.find("_Anag.dat") != std::string::npos ? dopo.erase(it) : std::next(it);
   EXPECT_EQ(dopo, prima);
   const auto m = Messaggi();
   EXPECT_NE(std::find_if(m.begin(), m.end(),

@@ -143,9 +143,11 @@ bool TFileLock::Share() {
   return true;
 }
 
-bool FindLockHolder(int fd, int64_t start, int64_t length, TLockHolder& holder) {
+namespace FileLock {
+namespace {
+bool Trova(int fd, int64_t start, int64_t length, short tipo, TLockHolder& holder) {
   struct flock fl{};
-  fl.l_type = F_WRLCK;
+  fl.l_type = tipo;
   fl.l_whence = SEEK_SET;
   fl.l_start = start;
   fl.l_len = length;
@@ -154,6 +156,16 @@ bool FindLockHolder(int fd, int64_t start, int64_t length, TLockHolder& holder) 
   holder.Length = fl.l_len;
   holder.Shared = fl.l_type == F_RDLCK;
   return true;
+}
+}  // namespace
+}  // namespace FileLock
+
+bool FindLockHolder(int fd, int64_t start, int64_t length, TLockHolder& holder) {
+  return FileLock::Trova(fd, start, length, F_WRLCK, holder);
+}
+
+bool FindWriteLockHolder(int fd, int64_t start, int64_t length, TLockHolder& holder) {
+  return FileLock::Trova(fd, start, length, F_RDLCK, holder);
 }
 
 void TFileLock::Unlock() {

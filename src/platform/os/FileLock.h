@@ -48,3 +48,5 @@ struct TLockHolder {
 };
 // True, with the holder, when such a lock is there; false when the range is free (or on an error).
 bool FindLockHolder(int fd, int64_t start, int64_t length, TLockHolder& holder);
+// The same for a shared lock: only a write lock of another process keeps it out.
+bool FindWriteLockHolder(int fd, int64_t start, int64_t length, TLockHolder& holder);
