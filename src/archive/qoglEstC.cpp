@@ -1015,7 +1015,7 @@ void AggiornaCampiEC(RecArchivio* archivio, ELEM* elem) {
   const RecMovEstC* ultimo = nullptr;
   // Turnover is what the documents' own postings wrote (FatturatoMovimentoEC), and what the carried
   // lines hold of the ones a carry took away.
-  double fineRiportata = 0;
+  int32_t fineRiportata = 0;
   for (const RecMovEstC& m : StatoEstC.ListaEC) {
     const int32_t d = CompattaData(m.Giorno, m.Mese, m.Anno);
     avere += m.Avere;
@@ -1027,7 +1027,7 @@ void AggiornaCampiEC(RecArchivio* archivio, ELEM* elem) {
       if (m.PrimaDataRiportata >= inizioPrec && m.UltimaDataRiportata <= finePrec) precedente += f;
       if (m.PrimaDataRiportata >= inizioCorr) corrente += f;
       if (m.PrimaDataRiportata > 0 && (primaData == 0 || m.PrimaDataRiportata < primaData)) primaData = m.PrimaDataRiportata;
-      fineRiportata = std::max<double>(fineRiportata, m.UltimaDataRiportata);
+      fineRiportata = std::max(fineRiportata, m.UltimaDataRiportata);
     }
     const double fatturato = FatturatoMovimentoEC(clienti, m, m.Dare, m.Avere);
     if (NumeroZero(fatturato)) continue;
@@ -1048,7 +1048,7 @@ void AggiornaCampiEC(RecArchivio* archivio, ELEM* elem) {
   if (primaData != 0) {
     int g1 = 0, m1 = 0, a1 = 0, g2 = 0, m2 = 0, a2 = 0;
     ScompattaData(primaData, g1, m1, a1);
-    ScompattaData(std::max({ultimaData, static_cast<int32_t>(fineRiportata), CompattaData(g, me, a)}), g2, m2, a2);
+    ScompattaData(std::max({ultimaData, fineRiportata, CompattaData(g, me, a)}), g2, m2, a2);
     const double anni = std::max(1.0, static_cast<double>(qoglEstC::GiorniData(g2, m2, a2) - qoglEstC::GiorniData(g1, m1, a1)) / 365.0);
     media = totale / anni;
   }
