@@ -55,7 +55,10 @@ constexpr CampoRecord<RecMovEstC> kCampiMovEstC[] = {
     Campo<&RecMovEstC::AnnoDoc>(115),
     Campo<&RecMovEstC::SerieDoc>(117),
     Campo<&RecMovEstC::Progressivo>(118),
-    Riservato<RecMovEstC>(122, 20),
+    Campo<&RecMovEstC::FatturatoRiportato>(122),
+    Campo<&RecMovEstC::PrimaDataRiportata>(130),
+    Campo<&RecMovEstC::UltimaDataRiportata>(134),
+    Riservato<RecMovEstC>(138, 4),
     Campo<&RecMovEstC::Prossimo>(142),
     Campo<&RecMovEstC::Proprietario>(146),
     Campo<&RecMovEstC::Stato>(150),
@@ -68,8 +71,8 @@ bool NumeroRecordValido(int32_t n) { return n >= 0 && n < NessunRecordEC; }
 // for the fields a save sets on the encoded record.
 constexpr int kOffNumDoc = 111, kOffAnnoDoc = 115, kOffProssimo = 142, kOffProprietario = 146, kOffStato = 150;
 static_assert(kCampiMovEstC[7].Offset == kOffNumDoc && kCampiMovEstC[8].Offset == kOffAnnoDoc &&
-              kCampiMovEstC[12].Offset == kOffProssimo && kCampiMovEstC[13].Offset == kOffProprietario &&
-              kCampiMovEstC[14].Offset == kOffStato);
+              kCampiMovEstC[15].Offset == kOffProssimo && kCampiMovEstC[16].Offset == kOffProprietario &&
+              kCampiMovEstC[17].Offset == kOffStato);
 int32_t Intero(const char* p) {
   const auto* u = reinterpret_cast<const unsigned char*>(p);
   return static_cast<int32_t>(static_cast<uint32_t>(u[0]) | static_cast<uint32_t>(u[1]) << 8 |
@@ -935,11 +938,74 @@ void RiscriviArchivioEC(RecArchivio* archivio) {
 // ---------------------------------------------------------------------------------------------
 // Summary fields
 
+bool ArchivioClientiEC(const RecArchivio* archivio) { return archivio && archivio->TipoArc7 == AClienti7; }
+
+double FatturatoMovimentoEC(bool clienti, const RecMovEstC& m, double dare, double avere) {
+  // A collection, a returned bank receipt and its charges, a re-debit or a carried balance line is
+  // neither turnover nor a supply.
+  const char* inizio = clienti ? InizioMovimentoCliente : InizioMovimentoFornitore;
+  if (m.Descrizione.rfind(inizio, 0) != 0) return 0;
+  return clienti ? dare - avere : avere - dare;
+}
+
+namespace qoglEstC {
+void UnisciDate(RecFatturatoRiportatoEC& r, int32_t prima, int32_t ultima) {
+  if (prima > 0 && (r.PrimaData == 0 || prima < r.PrimaData)) r.PrimaData = prima;
+  if (ultima > r.UltimaData) r.UltimaData = ultima;
+}
+}  // namespace qoglEstC
+
+void RecFatturatoRiportatoEC::Togli(bool clienti, const RecMovEstC& m, double dare, double avere) {
+  const double f = FatturatoMovimentoEC(clienti, m, dare, avere);
+  if (NumeroZero(f)) return;
+  Fatturato += f;
+  const int32_t d = CompattaData(m.Giorno, m.Mese, m.Anno);
+  qoglEstC::UnisciDate(*this, d, d);
+}
+
+void RecFatturatoRiportatoEC::TogliRiga(RecMovEstC& m) {
+  Aggiungi({m.FatturatoRiportato, m.PrimaDataRiportata, m.UltimaDataRiportata});
+  m.FatturatoRiportato = 0;
+  m.PrimaDataRiportata = m.UltimaDataRiportata = 0;
+}
+
+void RecFatturatoRiportatoEC::Aggiungi(const RecFatturatoRiportatoEC& altro) {
+  if (altro.Vuoto()) return;
+  Fatturato += altro.Fatturato;
+  qoglEstC::UnisciDate(*this, altro.PrimaData, altro.UltimaData);
+}
+
+bool RecFatturatoRiportatoEC::Vuoto() const { return NumeroZero(Fatturato); }
+
+void RecFatturatoRiportatoEC::ScriviSu(RecMovEstC& riga) const {
+  riga.FatturatoRiportato = Vuoto() ? 0 : Fatturato;
+  riga.PrimaDataRiportata = Vuoto() ? 0 : PrimaData;
+  riga.UltimaDataRiportata = Vuoto() ? 0 : UltimaData;
+}
+
+RecFatturatoRiportatoEC FatturatoRiportatoEC(const std::vector<RecMovEstC>& lista) {
+  RecFatturatoRiportatoEC r;
+  for (const RecMovEstC& m : lista) r.Aggiungi({m.FatturatoRiportato, m.PrimaDataRiportata, m.UltimaDataRiportata});
+  return r;
+}
+
+void PosaFatturatoRiportatoEC(std::vector<RecMovEstC>& lista, const RecFatturatoRiportatoEC& r) {
+  bool posato = false;
+  for (RecMovEstC& m : lista) {
+    if (!posato && RigaRiportoEC(m)) {
+      r.ScriviSu(m);
+      posato = true;
+    } else {
+      RecFatturatoRiportatoEC{}.ScriviSu(m);
+    }
+  }
+}
+
 void AggiornaCampiEC(RecArchivio* archivio, ELEM* elem) {
   const int opzione = ParametriSys.AggiornaAnagDaEstC;
   if (opzione != 1 && opzione != 2) return;
   if (!archivio || !elem) return;
-  const bool clienti = archivio->TipoArc7 == AClienti7;
+  const bool clienti = ArchivioClientiEC(archivio);
   const int g = DataOggi.GiornoOggi, me = DataOggi.MeseOggi, a = DataOggi.AnnoOggi;
   const int32_t inizioPrec = CompattaData(1, 1, a - 1);
   const int32_t finePrec = opzione == 1 ? CompattaData(g, me, a - 1) : CompattaData(31, 12, a - 1);
@@ -947,16 +1013,23 @@ void AggiornaCampiEC(RecArchivio* archivio, ELEM* elem) {
   double precedente = 0, corrente = 0, totale = 0, avere = 0, dare = 0, ultimoImporto = 0;
   int32_t primaData = 0, ultimaData = 0;
   const RecMovEstC* ultimo = nullptr;
-  // Turnover is what the documents' own postings wrote (their texts begin "Ns " for a client,
-  // "V/s " for a supplier): invoices less credit notes. A collection, a returned bank receipt and
-  // its charges, a re-debit or a carried balance line is neither turnover nor a supply.
-  const std::string inizio = clienti ? InizioMovimentoCliente : InizioMovimentoFornitore;
+  // Turnover is what the documents' own postings wrote (FatturatoMovimentoEC), and what the carried
+  // lines hold of the ones a carry took away.
+  int32_t fineRiportata = 0;
   for (const RecMovEstC& m : StatoEstC.ListaEC) {
     const int32_t d = CompattaData(m.Giorno, m.Mese, m.Anno);
     avere += m.Avere;
     dare += m.Dare;
-    if (m.Descrizione.rfind(inizio, 0) != 0) continue;
-    const double fatturato = clienti ? m.Dare - m.Avere : m.Avere - m.Dare;
+    // A carried line's turnover counts in a period only when all it replaced lies within it.
+    if (NumeroNonZero(m.FatturatoRiportato)) {
+      const double f = m.FatturatoRiportato;
+      totale += f;
+      if (m.PrimaDataRiportata >= inizioPrec && m.UltimaDataRiportata <= finePrec) precedente += f;
+      if (m.PrimaDataRiportata >= inizioCorr) corrente += f;
+      if (m.PrimaDataRiportata > 0 && (primaData == 0 || m.PrimaDataRiportata < primaData)) primaData = m.PrimaDataRiportata;
+      fineRiportata = std::max(fineRiportata, m.UltimaDataRiportata);
+    }
+    const double fatturato = FatturatoMovimentoEC(clienti, m, m.Dare, m.Avere);
     if (NumeroZero(fatturato)) continue;
     if (d >= inizioPrec && d <= finePrec) precedente += fatturato;
     if (d >= inizioCorr) corrente += fatturato;
@@ -975,7 +1048,7 @@ void AggiornaCampiEC(RecArchivio* archivio, ELEM* elem) {
   if (primaData != 0) {
     int g1 = 0, m1 = 0, a1 = 0, g2 = 0, m2 = 0, a2 = 0;
     ScompattaData(primaData, g1, m1, a1);
-    ScompattaData(std::max(ultimaData, CompattaData(g, me, a)), g2, m2, a2);
+    ScompattaData(std::max({ultimaData, fineRiportata, CompattaData(g, me, a)}), g2, m2, a2);
     const double anni = std::max(1.0, static_cast<double>(qoglEstC::GiorniData(g2, m2, a2) - qoglEstC::GiorniData(g1, m1, a1)) / 365.0);
     media = totale / anni;
   }

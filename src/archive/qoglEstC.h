@@ -6,7 +6,9 @@
 //                           number of the first movement i32 at 4 (99999999 none), status at 8
 //                           ('N' valid, 'A' cancelled). One per element that ever had a statement.
 //   "EstCon" + n + ".ARC"   movements, 151-byte records (RecMovEstC, table kCampiMovEstC), chained
-//                           per element through the next number at 142 (99999999 last).
+//                           per element through the next number at 142 (99999999 last). A carried
+//                           balance line keeps at 122..137 (zeros in earlier versions, which write
+//                           them zero again when they rewrite the line) the turnover it replaced.
 //   ".SVK" / ".SVA"         the key and movement files as they were before the last compaction.
 //
 // Between stations: the archive's slot of the lock file (54 clients, 55 others) is taken shared
@@ -51,6 +53,10 @@ struct RecMovEstC {
   uint16_t AnnoDoc = 0;
   uint8_t SerieDoc = 0;     // 0..5
   int32_t Progressivo = 0;  // from the cash-journal counter
+  // On a carried balance line only: the turnover of the documents' movements it replaced, and the
+  // packed dates (CompattaData) of the first and the last of them; 0 on any other movement.
+  double FatturatoRiportato = 0;
+  int32_t PrimaDataRiportata = 0, UltimaDataRiportata = 0;
   int32_t Prossimo = NessunRecordEC;
   int32_t Proprietario = 0;  // internal code of the owner element
   char Stato = 'N';
@@ -151,6 +157,30 @@ void CalcolaChiaviEC();
 void OrdinaEC();
 void LiberaEC();  // empties the list; its room stays for the next statement
 void TogliMovimentiVuotiEC();
+
+// Turnover: what a document's own posting wrote (its text begins "Ns " on a client's statement,
+// "V/s " on any other), invoices less credit notes; clienti: the clients archive (ArchivioClientiEC).
+bool ArchivioClientiEC(const RecArchivio* archivio);
+// The turnover of the amounts dare and avere of movement m (0 for a movement that is no document's).
+double FatturatoMovimentoEC(bool clienti, const RecMovEstC& m, double dare, double avere);
+// The turnover a carry takes off the statement, kept on the carried balance line so that the
+// element's turnover stays what it was: every road that carries gathers here what it removes.
+struct RecFatturatoRiportatoEC {
+  double Fatturato = 0;
+  int32_t PrimaData = 0, UltimaData = 0;  // CompattaData; 0 none
+  // The amounts dare and avere taken off movement m.
+  void Togli(bool clienti, const RecMovEstC& m, double dare, double avere);
+  // Movement m removed: what it carried itself comes here (and leaves it).
+  void TogliRiga(RecMovEstC& m);
+  void Aggiungi(const RecFatturatoRiportatoEC& altro);
+  bool Vuoto() const;
+  void ScriviSu(RecMovEstC& riga) const;
+};
+// What the carried lines of a list hold together.
+RecFatturatoRiportatoEC FatturatoRiportatoEC(const std::vector<RecMovEstC>& lista);
+// The turnover put back on the list's first carried line (the others cleared): for a list read back
+// from a grid, whose rows keep no hidden figure. Without a carried line it is not kept.
+void PosaFatturatoRiportatoEC(std::vector<RecMovEstC>& lista, const RecFatturatoRiportatoEC& r);
 
 // Summary fields of the element's master record.
 void AggiornaCampiEC(RecArchivio* archivio, ELEM* elem);

@@ -1,8 +1,13 @@
 #include "cashjournal/qoPnotCombo.h"
 
+#include <string>
+#include <vector>
+
 #include "archive/qoPnotServizi.h"
+#include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -48,6 +53,21 @@ bool SelezionaContoCombo(const std::string& numero, TComboBox& combo) {
       }
   combo.ItemIndex = -1;
   return false;
+}
+
+bool SelezionaContoAttivoCombo(TComboBox& combo) {
+  bool errore = false;
+  const int n = LeggiIntero(TogliSpazi(UltPnot.PnotNumeroConto), errore);
+  if (!errore && n > 0 && !ContoNominatoCancellato(n, UltPnot.PnotDescrConto)) {
+    std::vector<std::string> voci;
+    for (int i = 0; i < combo.Items.Count(); ++i) voci.push_back(combo.Items[i]);
+    if (const int i = VoceContoNumero(voci, n); i >= 0) {
+      combo.ItemIndex = i;
+      UltPnot.PnotDescrConto = combo.Items[i];
+      return true;
+    }
+  }
+  return TrovaVoceCombo(UltPnot.PnotDescrConto, combo);
 }
 
 void RegistraServiziContiPnota() { ServiziPrimaNota.CaricaComboConti = CaricaComboConti; }

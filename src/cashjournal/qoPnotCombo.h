@@ -19,5 +19,12 @@ bool TrovaVoceCombo(const std::string& testo, TComboBox& combo);
 // leaves no selection and gives false.
 bool SelezionaContoCombo(const std::string& numero, TComboBox& combo);
 
+// Selects the item of the active account (a list by description): found by its number, so that an
+// account renamed since it was made active is still found; by its description when the number
+// names no item (preferences of earlier versions) or the ledger says the account of that name was
+// deleted there. The active account's description follows the item found. False (no selection)
+// when none holds it.
+bool SelezionaContoAttivoCombo(TComboBox& combo);
+
 // Lets the windows below the cash journal fill their account lists.
 void RegistraServiziContiPnota();

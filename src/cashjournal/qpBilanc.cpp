@@ -506,7 +506,7 @@ void MostraBilancio() {
   f.BitBtn4.Visible = ParametriSys.GestioneCodiciMovimenti != 1;
   CaricaComboConti(f.ComboBox1, false);
   for (int i = 0; i < f.ComboBox1.Items.Count(); ++i) f.CheckListBox1.Items.Add(f.ComboBox1.Items[i]);
-  TrovaVoceCombo(UltPnot.PnotDescrConto, f.ComboBox1);
+  SelezionaContoAttivoCombo(f.ComboBox1);
   f.FormResize(&f);
   for (int c = 0; c < kColonneBilancio; ++c) f.JvSg.Cells(c, 0) = qpBilanc::kTitoli[c];
   if (s.PrimaApertura) {

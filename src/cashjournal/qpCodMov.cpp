@@ -188,7 +188,7 @@ void TFormpCodMov::Prepara(bool cambioConto) {
   CodiciSalvati = false;
   CodiciModificati = false;
   CaricaComboConti(ComboBox1, false);
-  TrovaVoceCombo(UltPnot.PnotDescrConto, ComboBox1);
+  SelezionaContoAttivoCombo(ComboBox1);
   ImpostaCaption();
   DisponiGriglie();
   qpCodMov::OrdineCrescente = !qpCodMov::OrdineCrescente;
@@ -451,7 +451,7 @@ void TFormpCodMov::CambiaContoCodici(TObject*) {
     CodiciModificati = false;
   } else {
     // Staying: the list shows the account still active.
-    TrovaVoceCombo(UltPnot.PnotDescrConto, ComboBox1);
+    SelezionaContoAttivoCombo(ComboBox1);
   }
   ImpostaCaption();
 }

@@ -16,6 +16,7 @@
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -340,15 +341,20 @@ bool SalvaListaConti(TFormpConti& f) {
     testo += TogliSpazi(g.Cells(qpconti::kColDescr, r)) + "\r\n";
   }
   for (const std::string& riga : f.Oltre) testo += riga + "\r\n";
+  // The list and the ledger of its renames and deletions are one posting: a ledger without the
+  // save, or a save without its ledger, would send the texts naming accounts astray.
+  TRegistrazione reg("Lista conti");
+  if (!reg.Attiva()) return false;  // told why; nothing written
   if (Screen) Screen->SetCursor(crHourGlass);
-  const bool scritto = WriteWholeFile(PercorsoConti(), testo);
+  // Texts that name an account by its description follow a rename and lose a deleted account.
+  const bool scritto = WriteWholeFile(PercorsoConti(), testo) && AccodaStoricoConti(qpconti::EventiNomi(f));
+  if (!scritto) reg.Annulla();
   if (Screen) Screen->SetCursor(crDefault);
   if (!scritto) {
     MostraErrore("Nel salvataggio dei conti");
     return false;
   }
-  // Texts that name an account by its description follow a rename and lose a deleted account.
-  AccodaStoricoConti(qpconti::EventiNomi(f));
+  if (!reg.Conferma()) return false;  // told, and undone whole
   qpconti::RicordaNomi(f);
   f.Modificato = false;
   // Asked once: the rows now hold their accounts.

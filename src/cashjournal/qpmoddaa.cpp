@@ -499,7 +499,7 @@ std::string ApriModificaRegistrazioni(const std::string& codice, bool mostraCont
   f.ComboBox1.Visible = mostraConto;
   if (mostraConto) {
     CaricaComboConti(f.ComboBox1, false);
-    TrovaVoceCombo(UltPnot.PnotDescrConto, f.ComboBox1);
+    SelezionaContoAttivoCombo(f.ComboBox1);
   } else {
     f.Label1.Caption = "Sul Conto " + UltPnot.PnotDescrConto;
   }

@@ -742,7 +742,7 @@ void ApriRicercaPrimaNota() {
   TSaveContoAttivo copia;
   SalvaContoAttivo(copia);
   CaricaComboConti(f.ComboBox1, false);
-  TrovaVoceCombo(UltPnot.PnotDescrConto, f.ComboBox1);
+  SelezionaContoAttivoCombo(f.ComboBox1);
   f.Label4.Caption = "";
   f.Label2.Caption = "";
   f.FormResize(&f);

@@ -210,7 +210,7 @@ void MostraSaldiMensili() {
   SalvaContoAttivo(copia);
   CaricaComboConti(f.ComboBox1, false);
   f.FormResize(&f);
-  TrovaVoceCombo(UltPnot.PnotDescrConto, f.ComboBox1);
+  SelezionaContoAttivoCombo(f.ComboBox1);
   f.ComboBox2.ItemIndex = 0;
   ProponiMeseAttivo();
   f.SpinEdit1.Value = PrimaNota.AnnoAttivo;

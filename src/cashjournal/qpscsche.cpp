@@ -158,7 +158,7 @@ bool ScegliSchedaMese(const std::string& caption, bool conto) {
   f.RadioGroup1.ItemIndex = ((PrimaNota.MeseAttivo - 1) % 12 + 12) % 12;
   f.SpinEdit1.Value = PrimaNota.AnnoAttivo;
   if (conto) {
-    TrovaVoceCombo(UltPnot.PnotDescrConto, f.ComboBox1);
+    SelezionaContoAttivoCombo(f.ComboBox1);
     f.Rapidi.Leggi();
     f.Rapidi.Aggiorna(f.BitBtn_R1, f.BitBtn_R2);
   }
@@ -217,7 +217,7 @@ bool ScegliContoAttivo(bool attivo) {
   TFormScConto f;
   CaricaComboConti(f.ComboBox1, false);
   f.Caption = attivo ? "Scelta Conto Attivo" : "Conto da movimentare";
-  TrovaVoceCombo(UltPnot.PnotDescrConto, f.ComboBox1);
+  SelezionaContoAttivoCombo(f.ComboBox1);
   f.Rapidi.Leggi();
   f.Rapidi.Aggiorna(f.BitBtn_R1, f.BitBtn_R2);
   f.ShowModal();

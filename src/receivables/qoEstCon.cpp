@@ -258,6 +258,7 @@ void LeggiRigaEC(const std::string* const* celle, RecRigaEC& v, const TLetti& le
   m.Dare = m.Avere = 0;
   m.NumDoc = 0, m.AnnoDoc = 0, m.SerieDoc = 0, m.Progressivo = 0;
   m.Prossimo = NessunRecordEC, m.Proprietario = 0, m.Stato = 'N', m.ChiaveData = 0;
+  RecFatturatoRiportatoEC{}.ScriviSu(m);  // the window's own (CopiaValori), not a row's
   int errata = -1;
   auto segna = [&](int c) {
     if (errata < 0) errata = c;
@@ -492,6 +493,7 @@ void RigaCambiata(F& f, uint64_t prima, int r) {
 void CopiaValori(const F& f, int n, std::vector<RecMovEstC>& lista) {
   lista.resize(static_cast<size_t>(n));
   for (size_t i = 0; i < lista.size(); ++i) lista[i] = f.Valori[i].Mov;
+  PosaFatturatoRiportatoEC(lista, f.Riportato);
 }
 
 void ScambiaRighe(TStringGrid& g, int a, int b) {
@@ -734,6 +736,7 @@ void PreparaFinestraEC(TFormEstCon& f) {
     g.SetColText(c, std::move(titolo), {fine});
   }
   g.RowCount = static_cast<int>(StatoEstC.ListaEC.size()) + 101;
+  f.Riportato = FatturatoRiportatoEC(StatoEstC.ListaEC);
   f.Caption = f.Titolo + " : " + LeggiNomeCitta(f.Archivio, f.Elemento);
   CaricaGrigliaEC(f);
 

@@ -69,7 +69,7 @@ void EseguiRiportoSaldoEC(TFormEstCon& f);
 // Removes the registrations up to the date (all, or only their Dare (modo 1) or Avere (modo 2));
 // with riporta their balance goes on one line dated on that date: the first emptied movement, or
 // a new line when none was emptied.
-void RiportaSaldoEC(int giorno, int mese, int anno, int modo, bool riporta);
+void RiportaSaldoEC(int giorno, int mese, int anno, int modo, bool riporta, bool clienti);
 void TestiRiportoSaldoEC(TFormEstCon& f);
 
 // Printing and document details (qoEstConStampa.cpp).

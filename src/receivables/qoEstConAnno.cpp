@@ -233,23 +233,25 @@ void TestiRiportoSaldoEC(TFormEstCon& f) {
   }
 }
 
-void RiportaSaldoEC(int giorno, int mese, int anno, int modo, bool riporta) {
+void RiportaSaldoEC(int giorno, int mese, int anno, int modo, bool riporta, bool clienti) {
   CalcolaChiaviEC();
   const double k = ChiaveData(giorno, mese, anno);
   double d = 0, a = 0;
+  RecFatturatoRiportatoEC fatturato;
   for (RecMovEstC& m : StatoEstC.ListaEC) {
     if (m.ChiaveData > k) continue;
-    if (modo == 0 || modo == 1) {
-      d += m.Dare;
-      m.Dare = 0;
+    const double dare = modo == 0 || modo == 1 ? m.Dare : 0, avere = modo == 0 || modo == 2 ? m.Avere : 0;
+    fatturato.Togli(clienti, m, dare, avere);
+    d += dare, a += avere;
+    m.Dare -= dare, m.Avere -= avere;
+    if (NumeroZero(m.Dare) && NumeroZero(m.Avere)) {
+      fatturato.TogliRiga(m);
+      m.Descrizione = kMarcaCancellaEC;
     }
-    if (modo == 0 || modo == 2) {
-      a += m.Avere;
-      m.Avere = 0;
-    }
-    if (NumeroZero(m.Dare) && NumeroZero(m.Avere)) m.Descrizione = kMarcaCancellaEC;
   }
-  if (riporta && NumeroNonZero(a - d)) {
+  // A balance that nets to zero still gets its line while it carries turnover: the element's
+  // turnover would otherwise lose what the carry took away.
+  if (riporta && (NumeroNonZero(a - d) || !fatturato.Vuoto())) {
     auto it = std::find_if(StatoEstC.ListaEC.begin(), StatoEstC.ListaEC.end(),
                            [](const RecMovEstC& m) { return m.Descrizione == kMarcaCancellaEC; });
     // No movement was emptied (only one side cleared): the balance gets a line of its own, first.
@@ -264,8 +266,9 @@ void RiportaSaldoEC(int giorno, int mese, int anno, int modo, bool riporta) {
     r.Dare = r.Avere = 0;
     if (a - d > 0)
       r.Avere = a - d;
-    else
+    else if (NumeroNonZero(a - d))
       r.Dare = d - a;
+    fatturato.ScriviSu(r);
   }
   std::erase_if(StatoEstC.ListaEC, [](const RecMovEstC& m) { return m.Descrizione == kMarcaCancellaEC; });
 }
@@ -280,7 +283,8 @@ void EseguiRiportoSaldoEC(TFormEstCon& f) {
                   "future. Continuo"))
     return;
   LeggiGrigliaEC(f, true);
-  RiportaSaldoEC(giorno, mese, anno, std::max(0, f.RadioGroup_Canc.ItemIndex()), f.CheckBox_Saldo.Checked);
+  RiportaSaldoEC(giorno, mese, anno, std::max(0, f.RadioGroup_Canc.ItemIndex()), f.CheckBox_Saldo.Checked, f.Clienti);
+  f.Riportato = FatturatoRiportatoEC(StatoEstC.ListaEC);
   CaricaGrigliaEC(f);
   if (f.Modificabile) f.Modificato = true;
   ScriviLogArchivio(3, f.BitBtn10.Caption + " al " + FormattaData(giorno, mese, anno) + " del'" + f.Caption + " -> " +

@@ -144,6 +144,9 @@ class TFormEstCon : public TForm {
   // the values are next used; a change made any other way leaves the count behind, and every row
   // is read again.
   std::vector<RecRigaEC> Valori;
+  // The turnover the statement's carried lines hold: the rows keep no hidden figure, so it goes
+  // back on the first carried line whenever the grid is read back into the list.
+  RecFatturatoRiportatoEC Riportato;
   uint64_t ValoriModifiche = UINT64_MAX;
   std::vector<int> RigheCambiate;
   // The first empty row of JvSg2 after the last row the yearly view added, while the grid's change

@@ -27,7 +27,8 @@ bool Marcato(const RecMovEstC& m) { return m.Descrizione == kMarcaCancellaEC; }
 // was marked (the amounts cleared from movements that stay would otherwise be lost).
 void RiportaSaldo(const RecSceltaEC& s) {
   RecStatoSelezioneEC& st = StatoSelezioneEC;
-  if (!st.Accumula || !NumeroNonZero(st.CarryAvere - st.CarryDare)) return;
+  // A balance that nets to zero still gets its line while it carries turnover.
+  if (!st.Accumula || (!NumeroNonZero(st.CarryAvere - st.CarryDare) && st.Fatturato.Vuoto())) return;
   auto& lista = StatoEstC.ListaEC;
   auto it = std::find_if(lista.begin(), lista.end(), Marcato);
   if (it == lista.end()) it = lista.insert(lista.begin(), RecMovEstC{});
@@ -45,6 +46,7 @@ void RiportaSaldo(const RecSceltaEC& s) {
   r.Avere = st.CarryAvere;
   r.Dare = st.CarryDare;
   r.NumDoc = 0, r.AnnoDoc = 0, r.SerieDoc = 0, r.Progressivo = 0;
+  st.Fatturato.ScriviSu(r);
 }
 
 double Dovuto(const RecSceltaEC& s, const RecMovEstC& m) { return s.Clienti ? m.Dare : m.Avere; }
@@ -57,6 +59,8 @@ void MarcaCancellaEC(bool accumula, RecMovEstC& m) {
   if (accumula && st.Accumula) {
     st.CarryAvere += m.Avere;
     st.CarryDare += m.Dare;
+    st.Fatturato.Togli(st.FatturatoClienti, m, m.Dare, m.Avere);
+    st.Fatturato.TogliRiga(m);
   }
   m.Avere = m.Dare = 0;
   if (m.Descrizione != kMarcaCancellaEC) ++st.Rimossi;
@@ -79,6 +83,23 @@ void SelezionaMovimentiEC(const RecSceltaEC& s, int operazione) {
   CalcolaChiaviEC();
   st.CarryAvere = st.CarryDare = 0;
   st.Accumula = s.RiportaSaldo;
+  st.FatturatoClienti = s.FatturatoClienti;
+  st.Fatturato = {};
+  // An amount cleared from a movement that stays: carried with its turnover.
+  const auto togliAvere = [&](RecMovEstC& m) {
+    if (st.Accumula) {
+      st.CarryAvere += m.Avere;
+      st.Fatturato.Togli(s.FatturatoClienti, m, 0, m.Avere);
+    }
+    m.Avere = 0;
+  };
+  const auto togliDare = [&](RecMovEstC& m) {
+    if (st.Accumula) {
+      st.CarryDare += m.Dare;
+      st.Fatturato.Togli(s.FatturatoClienti, m, m.Dare, 0);
+    }
+    m.Dare = 0;
+  };
   double lo = 0, hi = 99999999;
   switch (s.Periodo) {
     case RecSceltaEC::kIntero: break;
@@ -93,13 +114,10 @@ void SelezionaMovimentiEC(const RecSceltaEC& s, int operazione) {
     const double k = m.ChiaveData;
     if (operazione == kOperazioneCancellaEC) {
       if (k < lo || k > hi || !BollettarioSceltoEC(s, m)) continue;
-      if (s.Lato == RecSceltaEC::kInAvere) {
-        if (st.Accumula) st.CarryAvere += m.Avere;
-        m.Avere = 0;
-      } else if (s.Lato == RecSceltaEC::kInDare) {
-        if (st.Accumula) st.CarryDare += m.Dare;
-        m.Dare = 0;
-      }
+      if (s.Lato == RecSceltaEC::kInAvere)
+        togliAvere(m);
+      else if (s.Lato == RecSceltaEC::kInDare)
+        togliDare(m);
       if (s.Lato == RecSceltaEC::kTutti || (NumeroZero(m.Dare) && NumeroZero(m.Avere)) ||
           (s.Lato == RecSceltaEC::kConDescr && DescrizioneContieneEC(s, m)))
         MarcaCancellaEC(true, m);
@@ -112,13 +130,10 @@ void SelezionaMovimentiEC(const RecSceltaEC& s, int operazione) {
     } else if (k > hi) {
       MarcaCancellaEC(false, m);
     } else {
-      if (s.Lato == RecSceltaEC::kInDare) {
-        if (st.Accumula) st.CarryAvere += m.Avere;
-        m.Avere = 0;
-      } else if (s.Lato == RecSceltaEC::kInAvere) {
-        if (st.Accumula) st.CarryDare += m.Dare;
-        m.Dare = 0;
-      }
+      if (s.Lato == RecSceltaEC::kInDare)
+        togliAvere(m);
+      else if (s.Lato == RecSceltaEC::kInAvere)
+        togliDare(m);
       const bool lato = s.Lato == RecSceltaEC::kInDare || s.Lato == RecSceltaEC::kInAvere;
       if ((lato && NumeroZero(m.Dare) && NumeroZero(m.Avere)) ||
           (s.Lato == RecSceltaEC::kConDescr && !DescrizioneContieneEC(s, m)))

@@ -8,6 +8,8 @@
 #include <array>
 #include <string>
 
+#include "archive/qoglEstC.h"
+
 // The batch window's choices, as it reads them.
 struct RecSceltaEC {
   // Dates: "intero  Estratto Conto", "alla data odierna ", "fino alla data ...", "da data ...".
@@ -32,6 +34,7 @@ struct RecSceltaEC {
   double Minore = 0, Maggiore = 0;
   double Tolleranza = 0.01;  // "Max abbuono da considerare", 0.01 when not set
   bool Clienti = true;       // the clients archive: a movement owes its Dare and pays its Avere
+  bool FatturatoClienti = true;  // turnover as the clients archive counts it (ArchivioClientiEC)
 };
 
 constexpr int kOperazioneCancellaEC = 3;
@@ -41,12 +44,13 @@ struct RecStatoSelezioneEC {
   int Rimossi = 0;
   double CarryAvere = 0, CarryDare = 0;
   bool Accumula = false;
+  bool FatturatoClienti = true;
+  RecFatturatoRiportatoEC Fatturato;  // the turnover of what is carried
 };
 extern RecStatoSelezioneEC StatoSelezioneEC;
 void AzzeraStatoSelezioneEC();
 
 void SelezionaMovimentiEC(const RecSceltaEC& s, int operazione);
-struct RecMovEstC;
 void MarcaCancellaEC(bool accumula, RecMovEstC& m);
 bool BollettarioSceltoEC(const RecSceltaEC& s, const RecMovEstC& m);
 bool DescrizioneContieneEC(const RecSceltaEC& s, const RecMovEstC& m);

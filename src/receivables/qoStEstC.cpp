@@ -400,6 +400,7 @@ RecSceltaEC LeggiSceltaEC(const TFormStEstC& f) {
   s.Maggiore = UltStEstC.StEstCVal2;
   s.Tolleranza = TolleranzaSaldoEC();
   s.Clienti = !qoStEstC::Fornitori(f.Archivio);
+  s.FatturatoClienti = ArchivioClientiEC(f.Archivio);
   return s;
 }
 

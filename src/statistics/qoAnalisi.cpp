@@ -231,6 +231,22 @@ int PuntiPerSerieRaggruppamento(const std::string& raggruppamento) {
   return 0;
 }
 
+std::vector<std::string> PeriodiInizialiAnalisi(int puntiPerSerie, int mese0, int anno0, int tolte,
+                                                const std::function<std::string(int, int, int)>& etichetta) {
+  std::vector<std::string> v;
+  if (puntiPerSerie <= 0 || mese0 < 1 || mese0 > 12) return v;
+  const int mesi = 12 / std::min(puntiPerSerie, 12);  // months a period spans (a fortnight: one)
+  const int perMese = std::max(1, puntiPerSerie / 12);
+  const int prima = (mese0 - 1) / mesi * perMese;
+  for (int s = 0; s < prima + std::max(0, tolte); ++s) {
+    const int u = s % puntiPerSerie;
+    const int mese = u / perMese * mesi + 1;
+    const int giorno = perMese > 1 && u % perMese ? 16 : 1;
+    v.push_back(etichetta(giorno, mese, anno0 + s / puntiPerSerie));
+  }
+  return v;
+}
+
 int ScriviSerieAnalisi(TQorTextFile& f, const std::vector<PuntoAnalisi>& punti, const OpzioniGraficoAnalisi& o) {
   const bool diff = o.Diff && !o.Multi;
   const int ultimi = std::clamp(o.Ultimi, 1, 100);

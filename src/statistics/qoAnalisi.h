@@ -11,6 +11,7 @@
 // ("Si"/"No"), 4 "N." (the row's place when filled). Rows 1 to ContaRigheAnalisi() - 1 are the
 // data rows, whatever the user edited; the grid grows to hold every result and its total row.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,13 @@ std::string DidascaliaModoGrafico(ModoGraficoAnalisi modo);
 // Points per series of a multi-series chart by grouping name: "Quindicina" 24, "Mese" 12,
 // "Trimestre" 4, "Semestre" 2, else 0.
 int PuntiPerSerieRaggruppamento(const std::string& raggruppamento);
+// The labels of the periods of the first year before the first row of an analysis by period with
+// puntiPerSerie periods a year (24, 12, 4, 2), whose first period is the one of month mese0 of
+// anno0 and whose `tolte` leading empty periods were dropped: counted from January, so that each
+// series of a multi-series chart is one calendar year. etichetta (day, month, year) labels the
+// period of that date.
+std::vector<std::string> PeriodiInizialiAnalisi(int puntiPerSerie, int mese0, int anno0, int tolte,
+                                                const std::function<std::string(int, int, int)>& etichetta);
 
 struct PuntoAnalisi {
   std::string Etichetta;

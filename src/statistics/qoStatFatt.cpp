@@ -239,6 +239,11 @@ bool FiltriTestoAccettano(const REC_PNOT& r, const ParametriFatturato& p) {
 
 int SlotPeriodoAnalisi(int g, const REC_PNOT& r, int m0, int y0) { return qoStatFatt::SlotPeriodo(g, r, m0, y0); }
 std::string EtichettaPeriodoAnalisi(int g, const REC_PNOT& r, bool anno4) { return qoStatFatt::EtichettaPeriodo(g, r, anno4); }
+std::string EtichettaDataAnalisi(int g, int giorno, int mese, int anno, bool anno4) {
+  REC_PNOT r;
+  r.PNG = static_cast<uint16_t>(giorno), r.PNM = static_cast<uint16_t>(mese), r.PNA = static_cast<uint16_t>(anno);
+  return qoStatFatt::EtichettaPeriodo(g, r, anno4);
+}
 
 REC_PNOT RecordTestataFatturato(const RecTestataDoc& t) { return qoStatFatt::DaTestata(t); }
 
@@ -433,6 +438,7 @@ bool EseguiCalcoloFatturato(const ParametriFatturato& pp) {
   if (!p.Somma) {
     PreparaTabellaAnalisi();
     StatoFatturato.Ultima = p;
+    StatoFatturato.RigheTolte = 0;
   } else {
     // The reading follows this analysis; grouping, selections and clients kind stay.
     ParametriFatturato u = p;
@@ -450,7 +456,7 @@ bool EseguiCalcoloFatturato(const ParametriFatturato& pp) {
   RaccogliDocumentiFatturato(p);
   AggiornaTestoAttesa("Calcolo Dati");
   AccumulaFatturato();
-  TogliRigheIniziali();
+  StatoFatturato.RigheTolte += TogliRigheIniziali();
   DividiValoriAnalisi(p.Dividi, p.Divisore);
   ChiudiAttesa();
   qoStatFatt::Descrizioni(StatoFatturato.Ultima.Raggruppamento);

@@ -90,6 +90,7 @@ struct RecStatoFatturato {
   int Clienti = 0, Movimenti = 0;  // counters of the last reading
   ParametriFatturato Ultima;       // grouping, selections and clients kind in force
   int MeseDa = 1, AnnoDa = 2000;   // date parts of the last analysis
+  int RigheTolte = 0;              // leading empty periods dropped by the analyses since the table was new
   std::string PeriodoAnalisi;      // "dal " + date + " al " + date
   bool DateImpostate = false;      // the window's dates were set this run
   int32_t DataDa = 0, DataA = 0;   // the window's dates (days from 30/12/1899)
@@ -116,6 +117,8 @@ bool FiltriTestoAccettano(const REC_PNOT& r, const ParametriFatturato& p);
 // m0 and year y0, and the label of that slot ("Mar.2024", "2.3.24", "Nuovi" ...).
 int SlotPeriodoAnalisi(int g, const REC_PNOT& r, int m0, int y0);
 std::string EtichettaPeriodoAnalisi(int g, const REC_PNOT& r, bool anno4);
+// The label of the period of a date (day, month, year).
+std::string EtichettaDataAnalisi(int g, int giorno, int mese, int anno, bool anno4);
 // The header fields of a document as a record; no line, value 0.
 REC_PNOT RecordTestataFatturato(const RecTestataDoc& t);
 // Whether the category groups (liste: the numbers of the "solo le categorie elencate" texts, as

@@ -559,13 +559,25 @@ bool TFormvStatisFatt::ScriviGraficoFatturato(bool multi) {
   DatiGraficoAnalisi d;
   d.Titolo = Edit2.Text;
   const bool taglia = modoDescrizioni_ == 1 && !RaggruppamentoPeriodo(raggruppamento_);
+  bool tutte = true;
   for (int i = 1; i < r; ++i) {
-    if (JvSg.Cells(3, i) != std::string("Si")) continue;
+    if (JvSg.Cells(3, i) != std::string("Si")) {
+      tutte = false;
+      continue;
+    }
     std::string e = JvSg.Cells(0, i);
     if (taglia) e = TogliSpazi(e.substr(0, static_cast<size_t>(std::max(0, static_cast<int>(SpinEdit1.Value)))));
     d.Punti.push_back({qoStatFattForm::VuotoT(e) ? "*" : e, JvSg.Cells(1, i)});
   }
   d.PuntiPerSerie = PuntiPerSerieRaggruppamento(NomeRaggruppamentoFatturato(raggruppamento_));
+  // Each series one calendar year: the first year's periods before the first row pad the first
+  // series, when the rows are the analysis's own (none left out, not sorted).
+  if (tutte && RadioGroup5.ItemIndex == oaNessuno && raggruppamento_ == StatoFatturato.Ultima.Raggruppamento) {
+    const int g = raggruppamento_;
+    const bool anno4 = StatoFatturato.Ultima.Anno4;
+    d.PeriodiIniziali = PeriodiInizialiAnalisi(d.PuntiPerSerie, StatoFatturato.MeseDa, StatoFatturato.AnnoDa,
+                                               StatoFatturato.RigheTolte, [g, anno4](int gg, int m, int a) { return EtichettaDataAnalisi(g, gg, m, a, anno4); });
+  }
   const OpzioniGraficoAnalisi o{.Modo = static_cast<ModoGraficoAnalisi>(std::clamp(static_cast<int>(RadioGroup3.ItemIndex), 0, 4)),
                                 .Diff = CheckBox1.Checked,
                                 .Ultimi = SpinEdit2.Value,

@@ -193,6 +193,7 @@ void TogliVociIniziali() {
   const int tolte = TogliRigheIniziali();
   if (tolte <= 0) return;
   RecStatoAnalisiMag& st = StatoAnalisiMag;
+  st.RigheTolte += tolte;
   for (int i = 1; i <= MAX_VOCI_ANALISI; ++i) st.Costi[i] = i + tolte <= MAX_VOCI_ANALISI ? st.Costi[i + tolte] : 0;
   PerOgniMovimentoMag(st.Lista, [&](RecMovAnalisiMag& n) { n.Slot = n.Slot > tolte ? n.Slot - tolte : 0; });
 }
@@ -336,6 +337,7 @@ bool EseguiAnalisiMagazzino(const ParametriAnalisiMag& pp) {
     PreparaTabellaAnalisi();
     st.Costi = {};
     st.AnnoMinimo = 30000, st.AnnoMassimo = 0;
+    st.RigheTolte = 0;
   }
   TabellaAnalisi.FuoriTabellaSegnalato = false;
   st.CostoTotale = 0;

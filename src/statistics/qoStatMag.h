@@ -61,6 +61,7 @@ struct RecStatoAnalisiMag {
   std::array<double, MAX_VOCI_ANALISI + 1> Costi{};  // CostiAnalisiMag
   double CostoTotale = 0;                          // CostoTotaleAnalisiMag
   int AnnoMinimo = 30000, AnnoMassimo = 0;
+  int RigheTolte = 0;  // leading empty periods dropped by the analyses since the table was new
   ParametriAnalisiMag Ultima;  // what the last grouping used (measure, split by year ...)
   std::string PeriodoAnalisi;
   bool DateImpostate = false;

@@ -601,6 +601,14 @@ bool TFormvStatis::ScriviGraficoMag(bool multi) {
       azzera = false;
     }
     d.PuntiPerSerie = PuntiPerSerieRaggruppamento(NomeRaggruppamentoMag(u.Raggruppamento, u.Acquisti));
+    // Each series one calendar year: the first year's periods before the first row pad the first
+    // series, when the rows are the analysis's own (not sorted).
+    if (multi && RaggruppamentoPeriodoMag(u.Raggruppamento) && RadioGroup5.ItemIndex == oaNessuno) {
+      const int g = u.Raggruppamento;
+      const bool anno4 = u.Anno4;
+      d.PeriodiIniziali = PeriodiInizialiAnalisi(d.PuntiPerSerie, u.MeseDa, u.AnnoDa, StatoAnalisiMag.RigheTolte,
+                                                 [g, anno4](int gg, int m, int a) { return EtichettaDataAnalisi(g, gg, m, a, anno4); });
+    }
   }
   const OpzioniGraficoAnalisi o{.Modo = static_cast<ModoGraficoAnalisi>(std::clamp(static_cast<int>(RadioGroup3.ItemIndex), 0, 4)),
                                 .Diff = CheckBox1.Checked,

@@ -295,20 +295,17 @@ std::vector<std::string> PeriodiTolti() {
   const int kind = StatoAnalisiPnota.Raggruppamento;
   if (kind < rpQuindicina || kind > rpAnno) return v;
   const bool anno4 = StatoAnalisiPnota.Anno4;
-  // Counted from January of the first year, not from the first month asked: a period that starts
-  // in November has ten months of its year before it, and each chart series is one calendar year.
-  const int mese0 = StatoAnalisiPnota.MeseDa;
-  int prima = 0;
-  switch (kind) {
-    case rpQuindicina: prima = 2 * (mese0 - 1); break;
-    case rpMese: prima = mese0 - 1; break;
-    case rpTrimestre: prima = qopStat::Trimestre(mese0) - 1; break;
-    case rpSemestre: prima = qopStat::Semestre(mese0) - 1; break;
-    default: break;
+  if (kind == rpAnno) {
+    for (int t = 1; t <= StatoAnalisiPnota.RigheTolte; ++t)
+      v.push_back(EtichettaPeriodoPnota(kind, t, 1, StatoAnalisiPnota.AnnoDa, anno4));
+    return v;
   }
-  for (int s = 1; s <= prima + StatoAnalisiPnota.RigheTolte; ++s)
-    v.push_back(EtichettaPeriodoPnota(kind, s, 1, StatoAnalisiPnota.AnnoDa, anno4));
-  return v;
+  return PeriodiInizialiAnalisi(PuntiPerSerieRaggruppamento(NomeRaggruppamentoPnota(kind)), StatoAnalisiPnota.MeseDa,
+                                StatoAnalisiPnota.AnnoDa, StatoAnalisiPnota.RigheTolte, [kind, anno4](int g, int m, int a) {
+                                  RecMovAnalisi mov;
+                                  mov.Giorno = g, mov.Mese = m, mov.Anno = a;
+                                  return qopStat::EtichettaMovimento(kind, mov, anno4);
+                                });
 }
 
 bool EseguiCalcoloAnalisiPnota(const ParametriAnalisiPnota& p) {

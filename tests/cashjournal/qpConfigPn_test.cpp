@@ -265,6 +265,89 @@ TEST_F(ConfigContiTest, AccountsComeBackByNumberAfterAnAccountIsAdded) {
   }
 }
 
+// "Bilancio" stored on Cassa with Banca Sella among the other accounts, loaded after "Banca
+// Popolare" was added (it sorts before them, and has movements of its own): the figures are Cassa's
+// and Banca Sella's. January 2024: Cassa 1 000,00 in and 500,00 out; Banca Sella 300,00 in and 95,00
+// out, February 150,00 in; Banca Popolare 7 000,00 in and 3 000,00 out. Worked by hand: in 1 000 +
+// 300 + 150 = 1 450,00, out 500 + 95 = 595,00, balance 855,00.
+TEST_F(ConfigContiTest, BalanceSheetFiguresOfTheStoredAccountsAfterAnAccountIsAdded) {
+  pn->Movimenti("01", {{2, 1, 2024, "E0001", 1000}, {15, 1, 2024, "U0001", 500}});
+  pn->Movimenti("02", {{10, 1, 2024, "E0001", 300}, {20, 1, 2024, "U0001", 95}, {5, 2, 2024, "E0001", 150}});
+  pn->Movimenti("03", {{3, 1, 2024, "E0001", 7000}, {4, 1, 2024, "U0001", 3000}});
+  const std::string bilancio = dati + "b.~04";
+  const auto totali = [](const TFormpBilanc& f) {
+    for (int r = 1; r < f.JvSg.RowCount; ++r)
+      if (f.JvSg.Cells(cbDescrizione, r) == std::string("~ Totali ~"))
+        return std::string(f.JvSg.Cells(cbEntrate, r)) + " / " + f.JvSg.Cells(cbUscite, r) + " / " +
+               f.JvSg.Cells(cbSomma, r);
+    return std::string("nessun totale");
+  };
+  qortest::Script<TFormpBilanc>([&](TFormpBilanc& f) {
+    TrovaVoceCombo("Cassa", f.ComboBox1);
+    f.RadioButton_anno.Checked = true;
+    f.SpinEdit_anno.Value = 2024;
+    f.CheckBox9.Checked = true;
+    f.CheckBox10.Checked = false;
+    for (int i = 0; i < f.CheckListBox1.Items.Count(); ++i)
+      f.CheckListBox1.Checked(i) = f.CheckListBox1.Items[i] == "Banca Sella";
+    f.BitBtn3.Click();
+    EXPECT_EQ(totali(f), "1 450,00 / 595,00 / 855,00");
+    ASSERT_TRUE(SalvaConfigBilancio(f, bilancio));
+    f.BitBtn1.Click();
+  });
+  MostraBilancio();
+  pn->Conti({{"C0001", "Cassa"}, {"B0002", "Banca Sella"}, {"B0003", "Banca Popolare"}});
+  ModalDriver::Reset();
+  qortest::Script<TFormpBilanc>([&](TFormpBilanc& f) {
+    ASSERT_TRUE(CaricaConfigBilancio(f, bilancio));
+    f.BitBtn3.Click();
+    EXPECT_EQ(std::string(f.ComboBox1.Text), "Cassa");
+    EXPECT_EQ(totali(f), "1 450,00 / 595,00 / 855,00");
+    f.BitBtn1.Click();
+  });
+  MostraBilancio();
+  EXPECT_TRUE(qortest::Domande().empty());
+}
+
+// The windows that open on the active account find it by its number: after "Cassa" was renamed
+// "Cassa Centrale" in "Lista conti" the balance sheet and the search show it; preferences of
+// earlier versions without a number find it by its description; an account deleted and another
+// typed into its row is not taken for it.
+TEST_F(ConfigContiTest, TheActiveAccountIsFoundByItsNumberAfterARename) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::pair<std::string, std::string>> conti;
+    std::string storico;         // "ContiStorico.Dat"
+    std::string numero, descrizione;  // the active account as the preferences keep it
+    std::string mostrato;
+  };
+  const Caso casi[] = {
+      {"rinominato", {{"C0001", "Cassa Centrale"}, {"B0002", "Banca Sella"}}, "R|01|Cassa|Cassa Centrale\r\n", "01",
+       "Cassa", "Cassa Centrale"},
+      {"senza numero", {{"C0001", "Cassa"}, {"B0002", "Banca Sella"}}, "", "", "Cassa", "Cassa"},
+      {"cancellato e riscritto", {{"C0001", "Cassa Nuova"}, {"B0002", "Banca Sella"}}, "C|01|Cassa\r\n", "01", "Cassa",
+       ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    pn->Conti(c.conti);
+    qortest::WriteFileBytes(dati + "ContiStorico.Dat", c.storico);
+    qortest::PrimaNotaProva::Attiva(c.numero, c.descrizione, 'C', 1, 2024);
+    ModalDriver::Reset();
+    qortest::Script<TFormpBilanc>([&](TFormpBilanc& f) {
+      EXPECT_EQ(std::string(f.ComboBox1.Text), c.mostrato);
+      f.BitBtn1.Click();
+    });
+    MostraBilancio();
+    qortest::PrimaNotaProva::Attiva(c.numero, c.descrizione, 'C', 1, 2024);
+    qortest::Script<TFormpRicerc>([&](TFormpRicerc& f) {
+      EXPECT_EQ(std::string(f.ComboBox1.Text), c.mostrato);
+      f.BitBtn3.Click();
+    });
+    ApriRicercaPrimaNota();
+  }
+}
+
 TEST_F(ConfigPnTest, MissingFileSetsNothing) {
   TFormpBilanc g;
   g.Edit1.Text = "U0003";

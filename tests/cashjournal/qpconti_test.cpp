@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "archive/qoglPnot.h"
 #include "cashjournal/qpcontiForm.h"
 #include "common/qoGlobal.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
 #include "platform/os/QorFile.h"
 #include "support/Finestre.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -270,6 +274,71 @@ TEST_F(ContoConMovimenti, CancellaAsksAndANewAccountInTheRowIsTold) {
   });
   EXPECT_TRUE(ModificaListaConti());
   EXPECT_EQ(qortest::Domande(), std::vector<std::string>{Avviso("Carta prepagata") + " Salvare l'elenco dei conti"});
+}
+
+}  // namespace
+
+namespace {
+
+// The list and the ledger of its renames and deletions are one posting: killed at any write, or
+// cut by a full disk, the next start leaves both as they were or both as saved.
+TEST_F(ListaContiTest, AKilledOrFullDiskSaveKeepsTheListAndItsLedgerTogether) {
+  const std::string vecchia = Letto();
+  const std::string storicoVecchio = "R|01|Cassa vecchia|Conto 1\r\n";
+  qortest::WriteFileBytes(dati + "ContiStorico.Dat", storicoVecchio);
+  const std::string nuova =
+      "C0001\r\nConto 1\r\nB0002\r\nBanca Sella\r\nC0003\r\n\r\nC0004\r\nConto 4\r\nB0005\r\nConto 5\r\n";
+  const std::string storicoNuovo = storicoVecchio + "R|02|Conto 2|Banca Sella\r\nC|03|Conto 3\r\n";
+  auto salva = [] {
+    ModalDriver::Reset();
+    qortest::Rispondi(true, -1);
+    bool salvato = false;
+    qortest::Script<TFormpConti>([&](TFormpConti& f) {
+      f.StringGrid1.Cells(1, 2) = "Banca Sella";
+      f.StringGrid1.Row = 3;
+      f.BitBtn_Cancella.Click();
+      salvato = SalvaListaConti(f);
+      f.ModalResult = mrCancel;
+    });
+    ModificaListaConti();
+    return salvato ? 0 : 1;
+  };
+  // Without a fault: both written.
+  ASSERT_EQ(qortest::EsitoInFiglio(salva), 0);
+  ASSERT_EQ(Letto(), nuova);
+  ASSERT_EQ(qortest::ReadFileBytes(dati + "ContiStorico.Dat"), storicoNuovo);
+  auto rimetti = [&] {
+    qortest::WriteFileBytes(dati + "Conti.Dat", vecchia);
+    qortest::WriteFileBytes(dati + "ContiStorico.Dat", storicoVecchio);
+  };
+  rimetti();
+  bool ucciso = true;
+  int uccisioni = 0;
+  for (int n = 1; ucciso && n < 200; ++n) {
+    SCOPED_TRACE(n);
+    std::fflush(nullptr);
+    ucciso = qortest::UccidiAllaChiamata(salva, n);
+    uccisioni += ucciso;
+    RecuperaRegistrazioniInterrotte();
+    ModalDriver::Reset();
+    const std::string lista = Letto(), storico = qortest::ReadFileBytes(dati + "ContiStorico.Dat");
+    const bool prima = lista == vecchia && storico == storicoVecchio;
+    const bool dopo = lista == nuova && storico == storicoNuovo;
+    EXPECT_TRUE(prima || dopo) << "Conti.Dat:\n" << lista << "\nContiStorico.Dat:\n" << storico;
+    rimetti();
+  }
+  EXPECT_FALSE(ucciso);
+  EXPECT_GT(uccisioni, 2);
+  // A full disk: nothing of the save stays, and it says so.
+  std::fflush(nullptr);
+  EXPECT_EQ(qortest::EsitoInFiglio([&] {
+              qortest::LimitaDimensioneFile(static_cast<int64_t>(storicoVecchio.size()) + 20);
+              return salva();
+            }),
+            1);
+  RecuperaRegistrazioniInterrotte();
+  EXPECT_EQ(Letto(), vecchia);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "ContiStorico.Dat"), storicoVecchio);
 }
 
 }  // namespace

@@ -851,7 +851,14 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniConti() {
                  RecArchivio* a = chi == "S1" ? ArchFornitori : ArchClienti;
                  ELEM* e = TrovaElementoCodice(a->PE, chi == "S1" ? 1 : CodiceInterno(chi));
                  if (!e) return false;
+                 // The carry moves last year's registrations onto one line: the turnover in the
+                 // record ("Fatturato Complessivo") stays what the invoices came to.
+                 const double fatturato = CampoCliente(e->CodiceInt, 15, a);
                  const TDateTime data = CalcolaERiportaSaldo(a, e, 0);
+                 const double dopo = CampoCliente(e->CodiceInt, 15, a);
+                 if (!std::isnan(fatturato) && !Uguali(fatturato, dopo))
+                   m.rotture.push_back({0, "cambio anno", chi + ": \"Fatturato Complessivo\" " + Importo(fatturato) +
+                                                              " prima di \"Calcola Saldo\", " + Importo(dopo) + " dopo"});
                  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
                  m.saldiRiportati.insert(chi + "/" + std::to_string(AnnoOggi()));
                  if (std::floor(data) != EncodeDate(AnnoOggi() - 1, 12, 31)) {

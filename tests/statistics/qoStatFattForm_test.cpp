@@ -21,6 +21,7 @@
 #include "masterdata/qoRicerForm.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
+#include "support/GraficoAnnoSolare.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 
@@ -113,6 +114,33 @@ TEST_F(FinestraFatturato, ElaboraFillsTheGridAndBadInputLeavesIt) {
   ApriAnalisiFatturato(1);
   EXPECT_TRUE(visto);
   EXPECT_TRUE(StatoFatturato.Lista.empty());  // freed at closing
+}
+
+// A multiple bar chart by month over a period that starts in November (or in October, whose empty
+// month is dropped from the grid): each series is one calendar year, November and December in
+// "2025", January in "2026".
+TEST_F(FinestraFatturato, MultipleChartByMonthKeepsEachSeriesToItsYear) {
+  Fattura(1, 10, 11, 2025, 250, "ROSSI");
+  Fattura(2, 10, 12, 2025, 500, "ROSSI");
+  Fattura(3, 10, 1, 2026, 1000, "VERDI");
+  struct Caso {
+    int giorno, mese;  // the start of the period, to 31/01/2026
+  } casi[] = {{1, 11}, {1, 10}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.mese));
+    bool grafico = false;
+    qortest::ScriptGraficoNovembreGennaio(grafico);
+    qortest::Script<TFormvStatisFatt>([&](TFormvStatisFatt& f) {
+      Periodo(f, c.giorno, c.mese, 2025, 31, 1, 2026);
+      f.BitBtn3.Click();
+      EXPECT_EQ(Colonna(f, 0), (std::vector<std::string>{"Mese", "Nov.2025", "Dic.2025", "Gen.2026", "-   Totale", ""}));
+      f.Grafico(6);
+      f.BitBtn2.Click();
+    });
+    ApriAnalisiFatturato(1);
+    EXPECT_TRUE(grafico);
+    ModalDriver::Reset();
+  }
 }
 
 TEST_F(FinestraFatturato, ControlRules) {

@@ -21,6 +21,7 @@
 #include "masterdata/qoRicerForm.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
+#include "support/GraficoAnnoSolare.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -162,6 +163,33 @@ TEST_F(FinestraAnalisiMagazzino, AnalysisChartsPrintoutAndBadInput) {
   EXPECT_NE(d[2].find("1a"), std::string::npos);
   EXPECT_EQ(f.JvSg.Cells(0, 1), "ROSSI");
   EXPECT_EQ(f.JvSg.Cells(1, 1), F(30));
+}
+
+// A multiple bar chart by month over a period that starts in November (or in October, whose empty
+// month is dropped from the grid): each series is one calendar year, November and December in
+// "2025", January in "2026".
+TEST_F(FinestraAnalisiMagazzino, MultipleChartByMonthKeepsEachSeriesToItsYear) {
+  Mov(10, 11, 2025, 1, 250, "ROSSI");
+  Mov(10, 12, 2025, 1, 500, "ROSSI");
+  Mov(10, 1, 2026, 1, 1000, "VERDI");
+  struct Caso {
+    int giorno, mese;  // the start of the period, to 31/01/2026
+  } casi[] = {{1, 11}, {1, 10}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.mese));
+    TFormvStatis f;
+    f.DateTimePicker1.Date = CodificaData(c.giorno, c.mese, 2025);
+    f.DateTimePicker2.Date = CodificaData(31, 1, 2026);
+    EXPECT_EQ(f.ComboBox8.Text, VoceRaggruppamentoMag(7, false));  // by month
+    f.BitBtn3.Click();
+    EXPECT_EQ(f.JvSg.Cells(0, 1), "Nov.2025");
+    EXPECT_EQ(f.JvSg.Cells(1, 1), F(250));
+    bool grafico = false;
+    qortest::ScriptGraficoNovembreGennaio(grafico);
+    f.Grafico(6);
+    EXPECT_TRUE(grafico);
+    ModalDriver::Reset();
+  }
 }
 
 // "Divisi per anno": the running figures of "cumulativo", "valori medi" and "media ..." start

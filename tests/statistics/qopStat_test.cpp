@@ -23,6 +23,7 @@
 #include "platform/os/QorFile.h"
 #include "support/Accessi.h"
 #include "support/Finestre.h"
+#include "support/GraficoAnnoSolare.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -256,21 +257,7 @@ TEST_F(AnalisiPnota, MultipleChartByMonthKeepsEachSeriesToItsYear) {
   for (const Caso& c : casi) {
     SCOPED_TRACE(std::to_string(c.mese));
     bool grafico = false;
-    qortest::Script<TFormGtot>([&](TFormGtot& g) {
-      grafico = true;
-      ASSERT_GE(g.Series.size(), 2u);
-      EXPECT_EQ(g.Series[0]->Title, "2025");
-      EXPECT_EQ(g.Series[1]->Title, "2026");
-      ASSERT_EQ(g.Series[0]->Count(), 12);
-      EXPECT_EQ(g.Series[0]->Points()[10].Label, "Nov");
-      EXPECT_EQ(g.Series[0]->Points()[10].Value, 250);
-      EXPECT_EQ(g.Series[0]->Points()[11].Label, "Dic");
-      EXPECT_EQ(g.Series[0]->Points()[11].Value, 500);
-      ASSERT_GE(g.Series[1]->Count(), 1);
-      EXPECT_EQ(g.Series[1]->Points()[0].Label, "Gen");
-      EXPECT_EQ(g.Series[1]->Points()[0].Value, 1000);
-      g.BitBtn2.Click();
-    });
+    qortest::ScriptGraficoNovembreGennaio(grafico);
     qortest::Script<TFormpStat>([&](TFormpStat& f) {
       f.DateTimePicker1.Date = CodificaData(c.giorno, c.mese, 2025);
       f.DateTimePicker2.Date = CodificaData(31, 1, 2026);
