@@ -71,6 +71,36 @@ TEST_F(SimulatoreTest, FixedSeedsOfTheRareRoadsKeepEveryInvariant) {
             [this](uint64_t s) { return Seme(s, PassiPerSeme(), [](const Rottura& x) { return !Conosciuta(x); }); });
 }
 
+// Steps that once broke an invariant, shrunk by the simulator, run again with their seed's
+// settings: each keeps every invariant now.
+//  - seed 58 (two warehouses): an invoice whose line takes warehouse 1 as the active warehouse,
+//    corrected with a line added and posted again; the kept line still names warehouse 1 and
+//    takes its piece from there again.
+//  - seed 28: "Calcola Dati per Inventario" after a journal registration's date is corrected,
+//    then a user blocked on "DdT Clienti" tries a delivery note: refused, nothing written.
+TEST_F(SimulatoreTest, ShrunkStepsOfMendedFaultsKeepEveryInvariant) {
+  if (std::getenv("QOR_SIM_SEED")) GTEST_SKIP() << "a seed given by hand: SimulatoreTest.Manuale";
+  const struct {
+    uint64_t seme;
+    std::vector<Passo> passi;
+  } casi[] = {
+      {58,
+       {{"documento da magazzino", {"FM1", "fattura", "C2", "I1:1@5", "1", "attivo"}},
+        {"correzione", {"FM1", "a=I1:5@5;", "ripubblica"}}}},
+      {28,
+       {{"fattura fornitore", {"FA1", "I2:1@1.25,I4:1@50", "3"}},
+        {"produzione", {"PR1", "3"}},
+        {"modifica pnm", {"5", "data", "-1"}},
+        {"utente", {"5", "B", "ddt", "D2", "C1", "I4:5@100", "10%"}}}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE("seme " + std::to_string(c.seme));
+    const Esito e = Esegui(c.seme, 0, &c.passi, true);
+    EXPECT_EQ(e.passi.size(), c.passi.size()) << "a step was dropped";
+    for (const Rottura& r : e.tutte) ADD_FAILURE() << "passo " << r.passo << ": " << r.invariante << ": " << r.testo;
+  }
+}
+
 // scripts/simulate: one seed (QOR_SIM_SEED), or seeds from it for QOR_SIM_SECONDS; every invariant
 // broken is reported with its shrunk steps. QOR_SIM_CONTINUE: seeds go on after a failing one.
 TEST_F(SimulatoreTest, Manuale) {
