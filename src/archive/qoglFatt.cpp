@@ -112,6 +112,16 @@ void RipristinaContestoDoc(const RecContestoDoc& contesto) {
   ImpostaBollettario(contesto.Bollettario);
 }
 
+TContestoDocSalvato::TContestoDocSalvato() {
+  SalvaContestoDoc(contesto_);
+  for (int i = 0; i < NUM_TABELLE_TIPI_DOC; ++i) serie_[i] = Bollettari[i].BollettarioAttivo;
+}
+
+TContestoDocSalvato::~TContestoDocSalvato() {
+  for (int i = 0; i < NUM_TABELLE_TIPI_DOC; ++i) Bollettari[i].BollettarioAttivo = serie_[i];
+  RipristinaContestoDoc(contesto_);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Sets
 

@@ -45,16 +45,21 @@ struct RecContestoDoc {
 };
 void SalvaContestoDoc(RecContestoDoc& contesto);
 void RipristinaContestoDoc(const RecContestoDoc& contesto);
-// The context saved when made and put back however the scope ends.
+constexpr int NUM_TABELLE_TIPI_DOC = 7;  // per-kind tables, by LeggiIndiceTipoDoc
+// The context saved when made and put back however the scope ends, with the current series of
+// every kind: work that walks other kinds' series (the inventory's look at the delivery notes,
+// the archives' check) leaves each kind on the series it had, so the next document of a kind is
+// not opened, nor its settings file made, under a series the user never chose.
 class TContestoDocSalvato {
  public:
-  TContestoDocSalvato() { SalvaContestoDoc(contesto_); }
-  ~TContestoDocSalvato() { RipristinaContestoDoc(contesto_); }
+  TContestoDocSalvato();
+  ~TContestoDocSalvato();
   TContestoDocSalvato(const TContestoDocSalvato&) = delete;
   TContestoDocSalvato& operator=(const TContestoDocSalvato&) = delete;
 
  private:
   RecContestoDoc contesto_;
+  int32_t serie_[NUM_TABELLE_TIPI_DOC] = {};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -113,7 +118,6 @@ std::string CreaSiglaEsportazione();
 // ---------------------------------------------------------------------------------------------
 // Numbering series ("bollettari"), six per kind, shown as the letters A to F
 
-constexpr int NUM_TABELLE_TIPI_DOC = 7;  // per-kind tables, by LeggiIndiceTipoDoc
 constexpr int NUM_BOLLETTARI = 6;
 
 // The numbering tables of one kind. The single-series flag and the default series are kept with

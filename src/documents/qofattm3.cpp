@@ -1338,16 +1338,18 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
   StatoTestata.ScadenzeVariate = true;
   DocAttivo.TipoDocAttivo = tipo;
   e.DocVendita = DocumentoVendita();
-  if (s.CaricaParametriTipo) s.CaricaParametriTipo(tipo);
 
   // Opening a given document is looking at it; a new one (the number window of an insertion) is
-  // a change. A user who may only look opens documents locked: nothing is saved or posted.
+  // a change. A user who may only look opens documents locked: nothing is saved or posted. The
+  // rights come before the kind's settings are loaded, whose first load writes their file: a
+  // refused user leaves the data folder as it was.
   const int area = TrovaModuloDocumento(static_cast<int>(tipo));
   const bool inserimento = !modifica && !saltaNumero;
   if (!ControllaAccesso(area, inserimento, true)) {
     RipristinaContestoDoc(contestoIniziale);
     return false;
   }
+  if (s.CaricaParametriTipo) s.CaricaParametriTipo(tipo);
   const bool soloPrima = StatoTestata.SoloConsultazione;
   StatoTestata.SoloConsultazione = AccessoSoloConsultazione(area);
   const bool acquisto = !e.DocVendita;

@@ -619,8 +619,9 @@ DdtAperti CercaDdtAperti(int anno, int giorno, int mese) {
   std::vector<CandidatoDdt> candidati, segnati;
   std::vector<int> anni;
   std::map<TipoDocumento, std::set<int32_t>> fatturati;
+  // Every look below walks kinds, series, years and numbers: the document in hand is left as it was.
+  const TContestoDocSalvato contesto;
   {
-    const TContestoDocSalvato contesto;
     for (int y = anno; y > 0 && (y == anno || FileExists(PercorsoPnotaMag(y, true))); --y) {
       anni.push_back(y);
       for (const TipoDocumento tipo : {TipoDocumento{2}, TipoDocumento{6}})

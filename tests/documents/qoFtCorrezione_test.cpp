@@ -942,3 +942,114 @@ TEST_F(FtKitTest, AnUndoTakesBackTheKitsProduction) {
 }
 
 }  // namespace qoftcorrezione_test
+
+namespace qoftcorrezione_test {
+
+// Two warehouses: A1 holds 100, 50 in each (the two fields after "Quantità Attuale").
+class FtCorrezioneMagazziniTest : public FtCorrezioneTest {
+ protected:
+  RecArchivio* Articoli() override {
+    qortest::ArchivioProva a("ARTICOLI", AArticoli78,
+                             {{"Codice", 15, 1},
+                              {"Descrizione", 40, 3},
+                              {"Quantità Attuale", 12, 22, true},
+                              {"Magazzino 1", 12, 0, true},
+                              {"Magazzino 2", 12, 0, true}});
+    a.ElementoCampi({"A1", "Viti", "100", "50", "50"});
+    RecArchivio* r = a.InMemoria();
+    r->DAT.NumMagazzini = 2;
+    return r;
+  }
+  // A1's "Quantità Attuale", warehouse 1 and warehouse 2 as the record file holds them.
+  static std::string Giacenze() {
+    std::string t, v;
+    EXPECT_TRUE(ApriArchivio(ArchArticoli, true, true));
+    LeggiAnagrafica(ArchArticoli, ArchArticoli->PE->NUM_REC, t);
+    CHIUDI_ARC_REC(ArchArticoli);
+    const int campo = TrovaCampoDef(ArchArticoli, 22);
+    for (int w = 0; w <= 2; ++w) {
+      std::string c;
+      EstraiCampoRecord(ArchArticoli, t, campo + w, c);
+      v += (w ? "/" : "") + TogliSpazi(c);
+    }
+    return v;
+  }
+};
+
+// An invoice of 10 A1 from warehouse 1, posted, then corrected in its detail window the way a
+// user does: the first line's quantity typed down to 6 (its warehouse cell left as shown) and a
+// line of 4 A1 added with warehouse 2 typed in its cell; "Salvo comunque". Then "Cancella solo
+// gli aggiornamenti" and the print pass again, or "Cancella Documento" with its postings. The undo
+// gives back what the posting took, from where it took it; the posting again takes what the lines
+// say, from where they say. By hand ("Quantità Attuale"/warehouse 1/warehouse 2):
+//   start 100/50/50; posted 90/40/50; corrected and saved, nothing moves: 90/40/50;
+//   undone 100/50/50; posted again 100-6-4 = 90, 50-6 = 44, 50-4 = 46: 90/44/46;
+//   deleted with its postings instead: 100/50/50.
+TEST_F(FtCorrezioneMagazziniTest, ACorrectedInvoiceIsUndoneAndPostedAgainFromTheWarehousesItsLinesName) {
+  const struct {
+    const char* strada;
+    bool ripubblica;
+    const char* postata;
+    const char* corretta;
+    const char* annullata;
+    const char* fine;
+  } casi[] = {
+      {"Cancella solo gli aggiornamenti, Stampa", true, "90/40/50", "90/40/50", "100/50/50", "90/44/46"},
+      {"Cancella Documento", false, "90/40/50", "90/40/50", "100/50/50", "100/50/50"},
+  };
+  int32_t n = 0;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.strada);
+    ++n;
+    ModalDriver::Reset();
+    Fattura(n, 10, 10);
+    ASSERT_TRUE(LeggiDocumento());
+    ListaRigheDoc.PrimaRigaDoc->Riga.CategoriaC = 1;
+    ASSERT_TRUE(CalcolaTotaliDocumento());
+    ASSERT_TRUE(SalvaDocumento(false));
+    Stampa(n);
+    EXPECT_EQ(Giacenze(), c.postata);
+
+    PreparaDettaglio();
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.NumDocAttivo = n;
+    StatoTestata.DocumentoInModifica = true;
+    std::string mostrato;
+    ModalDriver::Script("TFormMfat3", [&mostrato](TForm& f) {
+      TFormMfat3& d = dynamic_cast<TFormMfat3&>(f);
+      mostrato = TogliSpazi(d.JvSg.Cells(colCatC, 1));
+      StatoTestata.DocumentoModificabile = true;
+      d.JvSg.Cells(colQuantita, 1) = "6";
+      d.JvSg.Cells(colCodice, 2) = "A1";
+      d.JvSg.Cells(colDescrizione, 2) = "Viti";
+      d.JvSg.Cells(colQuantita, 2) = "4";
+      d.JvSg.Cells(colPrezzo, 2) = "10";
+      d.JvSg.Cells(colIva, 2) = "22";
+      d.JvSg.Cells(colCatC, 2) = "2";
+      StatoTestata.DocumentoVariato = true;
+      d.BtnSalva.Click();
+    });
+    qortest::Rispondi(true);  // "Salvo comunque il documento"
+    ApriDettaglioDocumento(1, 3, 0, true, true, false, true, false);
+    EXPECT_FALSE(mostrato.empty()) << "the stored line's warehouse is shown in its cell";
+    ASSERT_EQ(Quantita(n), 6);
+    ASSERT_NE(ListaRigheDoc.PrimaRigaDoc->Psucc, nullptr);
+    EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc->Riga.CategoriaC, 1);
+    EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc->Psucc->Riga.CategoriaC, 2);
+    EXPECT_EQ(Giacenze(), c.corretta);
+
+    ModalDriver::Reset();
+    EXPECT_TRUE(Cancella(n, c.ripubblica));
+    EXPECT_EQ(Giacenze(), c.annullata);
+    if (c.ripubblica) {
+      Stampa(n);
+      EXPECT_EQ(Giacenze(), c.fine);
+      // Back to the start for the next road.
+      ModalDriver::Reset();
+      EXPECT_TRUE(Cancella(n, false));
+    }
+    EXPECT_EQ(Giacenze(), "100/50/50");
+  }
+}
+
+}  // namespace qoftcorrezione_test

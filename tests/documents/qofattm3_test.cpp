@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <map>
 
 #include "archive/qoArcCar.h"
 #include "archive/qoArcDef.h"
@@ -34,6 +36,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/Accessi.h"
 #include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
@@ -645,6 +648,55 @@ TEST_F(EntrataTest, ChecksBeforeTheSaveSendTheUserBack) {
   EXPECT_NE(errore->find("al massimo 4"), std::string::npos) << *errore;
   EXPECT_EQ(FinestraDettaglio()->JvSg.Row, 5);
   EXPECT_EQ(FinestraDettaglio()->JvSg.Col, colIva);
+}
+
+// A user refused a kind trying a new document of it (blocked, or "No modifica", which only looks)
+// is told which area refuses, and the data folder stays as it was: not even the kind's settings
+// file, which the first load of a kind and series writes, is made. By hand: the areas of kinds 1
+// to 7 are 6, 5, 19, 4, 9, 21 and 20; the settings files of series A "SysFatA.dat", "SysDdtA.dat",
+// "SysOrClA.dat", "SysPreA.dat", "SysFatFoA.dat", "SysDdtFoA.dat", "SysOrFoA.dat".
+TEST_F(EntrataTest, ARefusedUserWritesNothingNotEvenTheKindsSettings) {
+  const struct {
+    TipoDocumento tipo;
+    int area;
+    char lettera;
+    const char* impostazioni;
+    const char* rifiuto;
+  } casi[] = {
+      {1, 6, 'B', "SysFatA.dat", "Accesso \"Fatture Clienti\" non autorizzato"},
+      {2, 5, 'B', "SysDdtA.dat", "Accesso \"DdT Clienti\" non autorizzato"},
+      {2, 5, 'N', "SysDdtA.dat", "Accesso \"DdT Clienti\" non autorizzato"},
+      {3, 19, 'N', "SysOrClA.dat", "Accesso \"Ordini Clienti\" non autorizzato"},
+      {5, 9, 'B', "SysFatFoA.dat", "Accesso \"Fatture Fornitori\" non autorizzato"},
+      {6, 21, 'N', "SysDdtFoA.dat", "Accesso \"DdT Fornitori\" non autorizzato"},
+      {7, 20, 'B', "SysOrFoA.dat", "Accesso \"Ordini Fornitori\" non autorizzato"},
+  };
+  namespace fs = std::filesystem;
+  // Every file but the logs that record the attempt.
+  auto cartella = [this] {
+    std::map<std::string, std::string> v;
+    for (const auto& e : fs::recursive_directory_iterator(dati)) {
+      const std::string nome = e.path().filename().string();
+      if (!e.is_regular_file() || e.path().extension() == ".log" || nome == "QorLog.dat") continue;
+      v[fs::relative(e.path(), dati).string()] = ReadFileBytes(e.path().string());
+    }
+    return v;
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.impostazioni) + " " + c.lettera);
+    ModalDriver::Reset();
+    qortest::UtenteConAccesso(c.area, c.lettera);
+    const auto prima = cartella();
+    EXPECT_FALSE(Nuovo(c.tipo));
+    EXPECT_TRUE(ModalDriver::ShownOf("TFormMfat3").empty());
+    EXPECT_EQ(numeri, 0) << "the number window is not reached";
+    EXPECT_FALSE(fs::exists(UnisciPercorso(dati, c.impostazioni)));
+    EXPECT_TRUE(cartella() == prima);
+    const auto messaggi = Messaggi();
+    EXPECT_TRUE(std::any_of(messaggi.begin(), messaggi.end(),
+                            [&](const std::string& m) { return m.find(c.rifiuto) != std::string::npos; }))
+        << ::testing::PrintToString(messaggi);
+  }
 }
 
 TEST_F(EntrataTest, EachNewDocumentStartsAtTheCodeOfRowOne) {

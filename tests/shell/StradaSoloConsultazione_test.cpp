@@ -47,8 +47,9 @@ namespace StradaSoloConsultazione_test {
 namespace fs = std::filesystem;
 
 // Every file of the data folder with its bytes, but the logs that record what was tried and the
-// settings the windows keep (a kind's parameters, the multi-user settings and their copies).
-std::map<std::string, std::string> Cartella() {
+// settings the windows the user may look at keep (a kind's parameters, the multi-user settings and
+// their copies); conImpostazioni keeps the kinds' parameters too, for the roads refused outright.
+std::map<std::string, std::string> Cartella(bool conImpostazioni = false) {
   std::map<std::string, std::string> m;
   const fs::path radice = RisolviCartella(Cartelle.CartellaServer);
   for (const auto& e : fs::recursive_directory_iterator(radice)) {
@@ -56,7 +57,7 @@ std::map<std::string, std::string> Cartella() {
     const std::string nome = e.path().filename().string();
     const std::string est = e.path().extension().string();
     if (est == ".log" || est == ".LOG" || est == ".tmp" || est == ".pos" || nome == "QorLog.dat" ||
-        nome.rfind("Sys", 0) == 0 || nome.rfind("qouMulti.", 0) == 0)
+        (!conImpostazioni && nome.rfind("Sys", 0) == 0) || nome.rfind("qouMulti.", 0) == 0)
       continue;
     std::ifstream in(e.path(), std::ios::binary);
     std::ostringstream testo;
@@ -67,8 +68,8 @@ std::map<std::string, std::string> Cartella() {
 }
 
 // The files that differ from the snapshot, for the failure message.
-std::string Differenze(const std::map<std::string, std::string>& prima) {
-  const auto dopo = Cartella();
+std::string Differenze(const std::map<std::string, std::string>& prima, bool conImpostazioni = false) {
+  const auto dopo = Cartella(conImpostazioni);
   std::string d;
   for (const auto& [n, t] : dopo)
     if (!prima.count(n) || prima.at(n) != t) d += n + " ";
@@ -176,8 +177,9 @@ TEST_F(StradaSoloConsultazioneTest, NoModificaOpensInvoicesLockedAndNoRoadWrites
   ASSERT_NO_FATAL_FAILURE(Documento(1));
   qortest::UtenteConAccessi({{6, 'N'}, {8, 'B'}, {12, 'B'}});
   const auto prima = Cartella();
+  const auto primaConImpostazioni = Cartella(true);
 
-  // New documents: refused before the number window.
+  // New documents: refused before the number window, before anything is written.
   std::vector<std::pair<std::string, std::function<void()>>> nuove;
   TMenuItem* nuova = principale.Voce("Vendite/Fatture/Nuova");
   nuove.push_back({"menu Nuova", [nuova] { nuova->Click(); }});
@@ -193,7 +195,9 @@ TEST_F(StradaSoloConsultazioneTest, NoModificaOpensInvoicesLockedAndNoRoadWrites
     EXPECT_FALSE(Mostrata("TFormNumFat"));
     EXPECT_FALSE(Mostrata("TFormMfat3"));
     EXPECT_EQ(Errori(), std::vector<std::string>{kFatture});
-    EXPECT_EQ(Differenze(prima), "");
+    // The summary is opened to look first, which may make the kind's parameters file.
+    const bool guardando = strada.rfind("summary", 0) == 0;
+    EXPECT_EQ(guardando ? Differenze(prima) : Differenze(primaConImpostazioni, true), "");
   }
 
   // Existing documents: each save road of the detail and header windows, by each road in.

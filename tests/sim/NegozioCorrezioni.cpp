@@ -4,12 +4,12 @@
 //
 // "correzione": a typed invoice of this year, posted and not collected, opened in the detail
 // window, unlocked ("Sblocca"), its lines changed (a quantity of up to three decimals, a price, the
-// VAT code, the gift mark "OMAGGIO", a line removed, a line added; the warehouse a line names
-// kept), "Salva", "Sì" to "Salvo comunque"; then "Cancella solo gli aggiornamenti" in the
-// cancellation window and the print's postings again, or "Cancella Documento" with its postings.
-// Beside it, in a copy of the data folder, the same invoice undone before it is changed, then
-// changed and posted: the books the program itself gives for "as if the corrected invoice had been
-// posted once".
+// VAT code, the gift mark "OMAGGIO", a line removed, a line added; the warehouse a kept line names
+// left as the window shows it), "Salva", "Sì" to "Salvo comunque"; then "Cancella solo gli
+// aggiornamenti" in the cancellation window and the print's postings again, or "Cancella
+// Documento" with its postings. Beside it, in a copy of the data
+// folder, the same invoice undone before it is changed, then changed and posted: the books the
+// program itself gives for "as if the corrected invoice had been posted once".
 // "copia serie": an invoice opened in the detail window and saved into another series ("Salva su
 // altro Bollettario"): series B, an ordinary one, or series D, whose documents are credit notes;
 // a copy in D is posted at once (stock, statement, due dates) and gives the goods and the amount
@@ -531,9 +531,11 @@ bool SimulatoreTest::Correzione(const Passo& p) {
     RigaModello r;
     std::string quantita, prezzo, iva = "22";
     bool omaggio = false, tolta = false;
+    int riga = 0;  // the grid's row the line had when the window opened; 0 for a line added
   };
   std::vector<Riga> righe;
-  for (const RigaModello& r : f.righe) righe.push_back({r, Numero(r.quantita), Numero(r.prezzo)});
+  for (const RigaModello& r : f.righe)
+    righe.push_back({r, Numero(r.quantita), Numero(r.prezzo), "22", false, false, static_cast<int>(righe.size()) + 1});
   std::vector<Riga> aggiunte;
   for (const std::string& c : Pezzi(p.arg[1], ';')) {
     if (c.size() < 2) continue;
@@ -571,6 +573,11 @@ bool SimulatoreTest::Correzione(const Passo& p) {
       TFormMfat3& d = dynamic_cast<TFormMfat3&>(w);
       if (d.BtnSblocca.Visible) d.BtnSblocca.Click();
       StatoTestata.DocumentoModificabile = true;
+      // The warehouse a kept line names stays as the window shows it: a user who changes a
+      // quantity, a price or the VAT, or adds a line below, does not type the warehouses again. A
+      // line added by its code written in the cell (not looked up) names none, as the model has it.
+      std::map<int, std::pair<std::string, std::string>> mostrate;  // row -> code, warehouse
+      for (int r = 1; r < d.JvSg.RowCount; ++r) mostrate[r] = {TogliSpazi(d.JvSg.Cells(colCodice, r)), d.JvSg.Cells(colCatC, r)};
       for (int r = 1; r < d.JvSg.RowCount; ++r)
         for (int c = 1; c < NUM_COLONNE_DETTAGLIO; ++c) d.JvSg.Cells(c, r) = "";
       int r = 1;
@@ -580,8 +587,13 @@ bool SimulatoreTest::Correzione(const Passo& p) {
         d.JvSg.Cells(colQuantita, r) = TogliSpazi(FormattaNumero(14, false, x.r.quantita));
         d.JvSg.Cells(colPrezzo, r) = Importo(x.r.prezzo);
         d.JvSg.Cells(colIva, r) = x.iva;
-        // The warehouse a line named stays as it was: the correction is of the figures.
-        if (x.r.magazzino != 0) d.JvSg.Cells(colCatC, r) = FormattaCategoria(5, x.r.magazzino);
+        if (x.riga > 0) {
+          const auto com = mostrate.find(x.riga);
+          if (com != mostrate.end() && com->second.first == TogliSpazi(m.codice[x.r.articolo]))
+            d.JvSg.Cells(colCatC, r) = com->second.second;
+          else if (x.r.magazzino != 0)
+            d.JvSg.Cells(colCatC, r) = std::to_string(x.r.magazzino);
+        }
         ++r;
       }
       StatoTestata.DocumentoVariato = true;

@@ -71,31 +71,43 @@ TEST_F(SimulatoreTest, FixedSeedsOfTheRareRoadsKeepEveryInvariant) {
             [this](uint64_t s) { return Seme(s, PassiPerSeme(), [](const Rottura& x) { return !Conosciuta(x); }); });
 }
 
-// The short roads the simulator cut the stock's faults down to, run again as they were drawn (the
-// seed gives the shop's settings): each must now keep every invariant.
-//   seed 2: an item made with 3 in stock typed in its window ("Calcola Dati per Inventario" left the
-//           stock out of "Quantità Inventario" and a carry from it lost it);
-//   seed 6 (two warehouses, three years): 3 "MON" invoiced in December on a line naming no
-//           warehouse, then the months go by into the next year and its turn (the carry of each
-//           warehouse's stock lost the 3 sold from none: "Ricalcola Quantità" gave 0, not -3);
-//   seed 115: a credit note of 2 "MON", the item recoded, the note corrected and deleted with its
-//           postings (its line keeps the old code: the model, reading lines by their code, lost
-//           it and kept the 2 the deletion took back).
-TEST_F(SimulatoreTest, TheShortRoadsOfTheStockFaultsKeepEveryInvariant) {
+// Steps that once broke an invariant, shrunk by the simulator, run again with their seed's
+// settings (the seed gives the shop's settings): each keeps every invariant now.
+//  - seed 2: an item made with 3 in stock typed in its window ("Calcola Dati per Inventario" left the
+//    stock out of "Quantità Inventario" and a carry from it lost it);
+//  - seed 6 (two warehouses, three years): 3 "MON" invoiced in December on a line naming no
+//    warehouse, then the months go by into the next year and its turn (the carry of each
+//    warehouse's stock lost the 3 sold from none: "Ricalcola Quantità" gave 0, not -3);
+//  - seed 115: a credit note of 2 "MON", the item recoded, the note corrected and deleted with its
+//    postings (its line keeps the old code: the model, reading lines by their code, lost it and
+//    kept the 2 the deletion took back);
+//  - seed 58 (two warehouses): an invoice whose line takes warehouse 1 as the active warehouse,
+//    corrected with a line added and posted again; the kept line still names warehouse 1 and
+//    takes its piece from there again;
+//  - seed 28: "Calcola Dati per Inventario" after a journal registration's date is corrected,
+//    then a user blocked on "DdT Clienti" tries a delivery note: refused, nothing written.
+TEST_F(SimulatoreTest, ShrunkStepsOfMendedFaultsKeepEveryInvariant) {
   if (std::getenv("QOR_SIM_SEED")) GTEST_SKIP() << "a seed given by hand: SimulatoreTest.Manuale";
-  struct Caso {
+  const struct {
     uint64_t seme;
     std::vector<Passo> passi;
-  };
-  const Caso casi[] = {
+  } casi[] = {
       {2, {{"codice ridato", {"nuovo", "Z1", "ZC1", "3"}}}},
       {6, {{"fattura", {"F1", "C1", "I4:3@100"}}, {"mesi", {"56"}}}},
       {115,
        {{"nota di credito", {"NC1", "C3", "I4:2@100,I2:2@2.5", "1"}},
         {"ricodifica", {"I4", "MONR1"}},
         {"correzione", {"NC1", "p0=10.5;", "cancella"}}}},
+      {58,
+       {{"documento da magazzino", {"FM1", "fattura", "C2", "I1:1@5", "1", "attivo"}},
+        {"correzione", {"FM1", "a=I1:5@5;", "ripubblica"}}}},
+      {28,
+       {{"fattura fornitore", {"FA1", "I2:1@1.25,I4:1@50", "3"}},
+        {"produzione", {"PR1", "3"}},
+        {"modifica pnm", {"5", "data", "-1"}},
+        {"utente", {"5", "B", "ddt", "D2", "C1", "I4:5@100", "10%"}}}},
   };
-  for (const Caso& c : casi) {
+  for (const auto& c : casi) {
     SCOPED_TRACE("seme " + std::to_string(c.seme));
     const Esito e = Esegui(c.seme, 0, &c.passi, true);
     EXPECT_EQ(e.passi.size(), c.passi.size()) << "every step made";

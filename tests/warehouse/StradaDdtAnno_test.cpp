@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -236,6 +237,59 @@ INSTANTIATE_TEST_SUITE_P(Casi, StradaDdtFatturatoTest,
                                            CasoFatturato{true, false, "B", 15, 15, 15, 15},
                                            CasoFatturato{false, true, "A", 20, 17, 20, 17},
                                            CasoFatturato{false, false, "A", 17, 17, 17, 17}));
+
+// "Calcola Dati per Inventario" and the carry of the balances walk the notes of every series of
+// the sales and purchase notes; each kind is left on the series the user had, and the document in
+// hand as it was, so the next note typed does not open, nor make its settings file, under the last
+// series walked. By hand: notes in series A (December's two); then the sales notes on series B,
+// the purchase notes on C, the orders on D, the invoices on A; the document in hand order 7 of
+// 2024; after each window the same.
+TEST_F(StradaDdtAnnoTest, TheInventoryAndTheCarryLeaveEachKindOnItsSeries) {
+  for (TipoDocumento t : {2, 6}) {
+    DocAttivo.TipoDocAttivo = t;
+    Bollettari[LeggiIndiceTipoDoc()].BollettarioUnicoOk = false;
+  }
+  NoteDiDicembre();
+  const struct {
+    TipoDocumento tipo;
+    int serie;
+  } serie[] = {{1, 0}, {2, 1}, {3, 3}, {6, 2}};
+  const struct {
+    const char* finestra;
+    std::function<void()> esegui;
+  } finestre[] = {
+      {"Calcola Dati per Inventario",
+       [] {
+         Oggi(31, 12, 2024);
+         qortest::CalcolaInventario(2024);
+       }},
+      {"Riporto Saldi",
+       [] {
+         Oggi(2, 1, 2025);
+         qortest::Rispondi(true);  // the notes are still to invoice
+         qortest::RiportaSaldi(2025, 1);
+       }},
+  };
+  for (const auto& f : finestre) {
+    SCOPED_TRACE(f.finestra);
+    ModalDriver::Reset();
+    for (const auto& s : serie) {
+      DocAttivo.TipoDocAttivo = s.tipo;
+      ImpostaBollettario(s.serie);
+    }
+    DocAttivo.TipoDocAttivo = 3;
+    DocAttivo.AnnoLavoro = 2024;
+    DocAttivo.NumDocAttivo = 7;
+    f.esegui();
+    EXPECT_EQ(DocAttivo.TipoDocAttivo, 3);
+    EXPECT_EQ(DocAttivo.AnnoLavoro, 2024);
+    EXPECT_EQ(DocAttivo.NumDocAttivo, 7);
+    for (const auto& s : serie) {
+      DocAttivo.TipoDocAttivo = s.tipo;
+      EXPECT_EQ(LeggiBollettario(), s.serie) << "kind " << s.tipo;
+    }
+  }
+}
 
 // The supplier's note numbered as the supplier wrote it ("1": purchase documents keep the typed
 // text), posted from its own window, while the inventory and the carry run after a sales window
