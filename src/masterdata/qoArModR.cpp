@@ -21,6 +21,7 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibParole.h"
 #include "common/qolibTxt.h"
+#include "masterdata/qoinseriCodice.h"
 #include "platform/ui/Forms.h"
 
 Servizio<bool(RecArchivio*)> ControllaGruppiCategorie{"ControllaGruppiCategorie"};
@@ -54,6 +55,14 @@ void ContatoreNonEan(double ultimo) {
   MostraErrore("Nessun codice a barre assegnato: l'ultimo codice a barre dell'archivio (" + FormattaNumero(0, false, ultimo) +
                ") non è un codice EAN a 8 o 13 cifre, quindi i codici successivi non sarebbero validi. "
                "Impostarlo nei parametri dell'archivio.");
+}
+// The first ones named, one a line, and the rest counted.
+std::string Nominati(const std::vector<std::string>& v) {
+  constexpr size_t kNominati = 20;
+  std::string s;
+  for (size_t i = 0; i < v.size() && i < kNominati; ++i) s += "\n" + v[i];
+  if (v.size() > kNominati) s += "\n... e altri " + std::to_string(v.size() - kNominati);
+  return s;
 }
 }  // namespace
 }  // namespace qoArModR
@@ -209,6 +218,10 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
   if (!ApriArchivio(a, true, false)) return false;
   ApriFinestraAttesa("Modifica rapida", true);
   const bool quantita = a == ArchArticoli && campo == TrovaCampoDef(a, 22);
+  // The warehouse's items are known by their code in the journals, the current quantities, the
+  // personal lists and the open documents: each new code is carried there as the element window
+  // carries it, or the item keeps its old one.
+  const bool codiceArticolo = a == ArchArticoli && a->TipoArc7 == AArticoli78 && campo == TrovaCampoDef(a, 1);
   bool erroreMostrato = false, continua = true;
   int passo = 0;
   std::string testo;
@@ -343,6 +356,14 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
         esito.IvaRifiutate.push_back(RifiutoIvaElemento(v, NomeElementoIva(a, testo)));
         continue;
       }
+      if (codiceArticolo) {
+        const std::string vecchio = qoArModR::CampoTesto(a, testo, campo);
+        std::string rifiuto;
+        if (!RiportaCodiceArticolo(vecchio, v, e, &rifiuto)) {
+          esito.CodiciRifiutati.push_back("\"" + vecchio + "\" -> \"" + TogliSpazi(v) + "\": " + rifiuto);
+          continue;
+        }
+      }
       ScriviCampo(a, testo, v, campo);
       AggiornaElemento(a, e, testo);
       ++esito.Modificati;
@@ -373,10 +394,11 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
   if (!esito.IvaRifiutate.empty()) {
     // Each named, the first ones: a code the firm's table lacks would be charged at its number.
     fine += "\n" + std::to_string(esito.IvaRifiutate.size()) + " elementi lasciati invariati:";
-    constexpr size_t kNominati = 20;
-    for (size_t i = 0; i < esito.IvaRifiutate.size() && i < kNominati; ++i) fine += "\n" + esito.IvaRifiutate[i];
-    if (esito.IvaRifiutate.size() > kNominati)
-      fine += "\n... e altri " + std::to_string(esito.IvaRifiutate.size() - kNominati);
+    fine += qoArModR::Nominati(esito.IvaRifiutate);
+  }
+  if (!esito.CodiciRifiutati.empty()) {
+    fine += "\n" + std::to_string(esito.CodiciRifiutati.size()) + " articoli lasciati con il codice di prima:";
+    fine += qoArModR::Nominati(esito.CodiciRifiutati);
   }
   MostraMessaggio(fine);
   return true;

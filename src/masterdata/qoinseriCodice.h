@@ -53,7 +53,11 @@ UsiCodiceArticolo CercaUsiCodiceArticolo(const std::string& vecchio, const ELEM*
 // carried everywhere. False, with the item to keep its old code, on "No", when the new code is
 // another item's, or when anything was busy at another station (told, naming it) or could not
 // be written.
-bool RiportaCodiceArticolo(const std::string& vecchio, const std::string& nuovo, const ELEM* articolo);
+// With rifiuto (a run over many items, the bulk change): no question is asked (the run was
+// confirmed once), a new code that another item has is refused whether the old one is at work or
+// not, and a refusal gives its reason in *rifiuto instead of showing it.
+bool RiportaCodiceArticolo(const std::string& vecchio, const std::string& nuovo, const ELEM* articolo,
+                           std::string* rifiuto = nullptr);
 
 // The code of a new item, or the new code of an item: the text that refuses it while an item
 // deleted before still has movements in a year kept, open documents, personal prices or suspended

@@ -50,6 +50,8 @@
 #include "documents/qofattm2.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
+#include "masterdata/qoArModR.h"
+#include "masterdata/qoArModRForm.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoImportaDati.h"
 #include "masterdata/qoinseriCodice.h"
@@ -61,6 +63,7 @@
 #include "support/ArchivioProva.h"
 #include "support/DettaglioProva.h"
 #include "support/Finestre.h"
+#include "support/ModificaRapida.h"
 #include "support/Postazioni.h"
 #include "support/TestEnv.h"
 #include "transfers/qoTrasf.h"
@@ -640,6 +643,112 @@ TEST_F(CodiceArticoloTest, AnImportMakesNoItemUnderADeletedItemsCodeStillAtWork)
             std::vector<std::string>{"Riga 1 (MON): il codice articolo \"MON\" è ancora usato da un articolo cancellato "
                                      "(movimenti di magazzino, listini personalizzati o documenti aperti): l'articolo "
                                      "non è stato creato, il nuovo ne prenderebbe la storia."});
+}
+
+// The bulk change ("Modifica rapida dell'anagrafica") of the items' code, by "Progressivo" from
+// 100 over MON and VT, after MON's sale and with its order open: each new code is carried as the
+// item window carries it, with no question per item. Worked by hand:
+//
+//   MON -> 100, VT -> 101 (list order)
+//   journal and current quantities: MON's load 10 and sale 1 now under 100, descriptions kept
+//   stock: 100 = 9 (10 - 1), 101 = 500; committed: 100 = 2; Rossi's own price of 100: 90,00
+//   the posted invoice 1 keeps MON (as issued), the open order 2 names 100
+//   "Ricalcola Quantità": 100 = +10 - 1 = 9
+//   invoice 1 cancelled: 100 = 9 + 1 = 10; order 2 delivered: 100 committed 2 - 2 = 0
+//   "Ricalcola Quantità" again: 100 = +10 = 10 (the sale's movements went with the invoice)
+TEST_F(CodiceArticoloTest, TheBulkChangeOfTheCodeCarriesEachNewCodeLikeTheItemWindow) {
+  VenditaEOrdine();
+  for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) e->ValidoSel = true;
+  qortest::ModificaDaFinestra(ArchArticoli, 1, MrProgressivo, [](TFormArModR& w) {
+    w.CheckBox_CodInterno.Checked = false;
+    w.CheckBox_CodBarre.Checked = false;
+    w.Edit_NumIniziale.Text = "100";
+    w.Edit_Incremento.Text = "1";
+    w.Edit_LunghMin.Text = "0";
+  });
+  // The key field's question, then the closing message: no question per item.
+  EXPECT_EQ(Domande(), (std::vector<std::string>{"Sei sicuro di voler modificare il Codice Articolo",
+                                                 "Trasformazione archivio terminata"}));
+  EXPECT_EQ(CercaArticolo("MON", 1), nullptr);
+  EXPECT_EQ(CercaArticolo("VT", 1), nullptr);
+  EXPECT_EQ(Giacenza("100"), 9);
+  EXPECT_EQ(Impegnato("100"), 2);
+  EXPECT_EQ(Giacenza("101"), 500);
+  EXPECT_EQ(Movimenti(), (std::vector<std::string>{"a 100 MONITOR 24 10", "a 100 MONITOR 24 1", "q 100 MONITOR 24 10",
+                                                   "q 100 MONITOR 24 -1"}));
+  EXPECT_EQ(CodiciRighe(1, 1), std::vector<std::string>{"MON"});
+  EXPECT_EQ(CodiciRighe(3, 2), std::vector<std::string>{"100"});
+  EXPECT_EQ(PrezzoPersonale("100"), "90,00");
+  EXPECT_EQ(PrezzoPersonale("MON"), "-");
+
+  ModalDriver::Reset();
+  Ricalcola();
+  EXPECT_EQ(Giacenza("100"), 9);
+
+  EXPECT_TRUE(qortest::CancellaFatturaMagazzino(1));
+  EXPECT_EQ(Giacenza("100"), 10);
+  ASSERT_TRUE(Consegna(2));
+  EXPECT_EQ(Impegnato("100"), 0);
+  ModalDriver::Reset();
+  Ricalcola();
+  EXPECT_EQ(Giacenza("100"), 10);
+}
+
+// A new code that cannot be carried leaves its item whole, on its old code, and the closing
+// message names it with the reason; the other items are changed. Each case starts from MON's sale
+// and open order:
+//   constant "VT" over MON and VT: MON refused (VT is another item's), VT unchanged (same code)
+//   constant "OLD" over MON, after an item OLD made with a stock of 3 was deleted: refused (OLD's
+//   change of quantity would become MON's)
+TEST_F(CodiceArticoloTest, TheBulkChangeOfTheCodeRefusesACodeTakenOrStillAtWork) {
+  const std::string giaAltro = "il codice \"VT\" è già di un altro articolo";
+  const std::string cancellato =
+      "Il codice articolo \"OLD\" è ancora usato da un articolo cancellato in:\n"
+      "- Magazzino (movimenti e quantità attuale) degli anni 2025\n"
+      "Un nuovo articolo con questo codice ne prenderebbe i movimenti, le quantità e i prezzi: usare un altro codice.";
+  const struct Caso {
+    const char* nome;
+    const char* costante;
+    bool vecchioCancellato;  // an item OLD made with a stock, then deleted, first
+    bool ancheVT;            // VT chosen too
+    std::string messaggio;
+  } casi[] = {
+      {"another item's code", "VT", false, true,
+       "Trasformazione archivio terminata\n1 articoli lasciati con il codice di prima:\n\"MON\" -> \"VT\": " + giaAltro},
+      {"a deleted item's code still at work", "OLD", true, false,
+       "Trasformazione archivio terminata\n1 articoli lasciati con il codice di prima:\n\"MON\" -> \"OLD\": " +
+           cancellato},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    VenditaEOrdine();
+    if (c.vecchioCancellato) {
+      Inserisci("OLD", "VECCHIO", "3");
+      ModalDriver::Reset();
+      qortest::Rispondi(true, -1);
+      Cancella("OLD");
+      ASSERT_EQ(CercaArticolo("OLD", 1), nullptr);
+    }
+    const std::string giornale = qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, false));
+    const std::string quantita = qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, true));
+    for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc)
+      e->ValidoSel = e == CercaArticolo("MON", 1) || (c.ancheVT && e == CercaArticolo("VT", 1));
+    ModalDriver::Reset();
+    const std::string costante = c.costante;
+    qortest::ModificaDaFinestra(ArchArticoli, 1, MrCostante, [&](TFormArModR& w) { w.Edit_Costante.Text = costante; });
+    ASSERT_FALSE(Domande().empty());
+    EXPECT_EQ(Domande().back(), c.messaggio);
+    EXPECT_NE(CercaArticolo("MON", 1), nullptr);
+    EXPECT_NE(CercaArticolo("VT", 1), nullptr);
+    EXPECT_EQ(Giacenza("MON"), 9);
+    EXPECT_EQ(Impegnato("MON"), 2);
+    EXPECT_EQ(qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, false)), giornale);
+    EXPECT_EQ(qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, true)), quantita);
+    EXPECT_EQ(CodiciRighe(3, 2), std::vector<std::string>{"MON"});
+    EXPECT_EQ(PrezzoPersonale("MON"), "90,00");
+  }
 }
 
 }  // namespace qoinseriCodice_test
