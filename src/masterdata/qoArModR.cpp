@@ -356,15 +356,15 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
         esito.IvaRifiutate.push_back(RifiutoIvaElemento(v, NomeElementoIva(a, testo)));
         continue;
       }
+      const std::string vecchio = codiceArticolo ? qoArModR::CampoTesto(a, testo, campo) : std::string();
+      ScriviCampo(a, testo, v, campo);
       if (codiceArticolo) {
-        const std::string vecchio = qoArModR::CampoTesto(a, testo, campo);
-        std::string rifiuto;
-        if (!RiportaCodiceArticolo(vecchio, v, e, &rifiuto)) {
-          esito.CodiciRifiutati.push_back("\"" + vecchio + "\" -> \"" + TogliSpazi(v) + "\": " + rifiuto);
+        std::string rifiuto = RiportaCodiceElemento(a, e, vecchio, testo);
+        if (!rifiuto.empty()) {
+          esito.CodiciRifiutati.push_back(std::move(rifiuto));
           continue;
         }
       }
-      ScriviCampo(a, testo, v, campo);
       AggiornaElemento(a, e, testo);
       ++esito.Modificati;
       if (quantita) {

@@ -488,9 +488,18 @@ void TImportazione::AggiornaElementoImportato(ELEM* e) {
   ++Elaborati;
   RigaRisultato(EstraiValoreRiga(CampoNome));
   RileggiTestoElemento(a_, e, testo_);
+  std::string codice;
+  EstraiCampoDef(a_, testo_, 1, codice);
   for (int r = 1; r <= MaxLetto; ++r)
     if (Letto[r]) ScriviValoreImportato(r, EstraiValoreRiga(r));
   if (ErroreNumerico || !IvaAmmessaImportata()) return;
+  // An item found by another key and given a new code: the code is carried where the old one is
+  // at work, or the line is left out.
+  const std::string rifiuto = RiportaCodiceElemento(a_, e, codice, testo_);
+  if (!rifiuto.empty()) {
+    CodiciNonRiportati.push_back("Riga " + std::to_string(LetteRighe) + ": " + rifiuto);
+    return;
+  }
   SalvaElemento(a_, e, testo_);
   ++Aggiornati;
 }
@@ -690,6 +699,7 @@ void TImportazione::ImportaAggiorna() {
   if (moltoGrande_ && Inseriti > 0) CaricaArchivio(a_, a_->NOME_ARCH7, false, true);
   MostraMessaggio("Operazione Terminata" + TestoValoriNonEntrati(NonEntrati, Caption) +
                   TestoRigheLasciate(IvaRifiutate, Caption, "Codici IVA fuori dalla tabella IVA") +
-                  TestoCodiciOccupati(CodiciOccupati, Caption));
+                  TestoCodiciOccupati(CodiciOccupati, Caption) +
+                  TestoRigheLasciate(CodiciNonRiportati, Caption, kCodiciNonRiportati));
   ScriviLogArchivio(1, Caption);
 }

@@ -338,6 +338,8 @@ void TImportaArticoli::Aggiorna(ELEM* e, const std::string& chiave) {
   if (ErroreNumerico || !NumeriLeggibili(valori, chiave)) return;
   RileggiTestoElemento(a_, e, testo_);
   if (!IvaAmmessa(valori, NomeElementoIva(a_, testo_))) return;
+  std::string codice;
+  EstraiCampoDef(a_, testo_, 1, codice);
   std::string prima, dopo;
   for (int r = 1; r <= campi; ++r) {
     if (!letto_[r]) continue;
@@ -348,6 +350,13 @@ void TImportaArticoli::Aggiorna(ELEM* e, const std::string& chiave) {
     if (a_->DatiCampi[r].NUMOK == 1 && !prima.empty() && dopo.empty())
       Svuotati.push_back("Riga " + std::to_string(Contatore) + " (" + TogliSpazi(chiave) + "): \"" +
                          a_->DatiCampi[r].NomeCampo + "\" " + prima + " -> vuoto");
+  }
+  // An item found by another key and given a new code: the code is carried where the old one is
+  // at work, or the line is left out.
+  const std::string rifiuto = RiportaCodiceElemento(a_, e, codice, testo_);
+  if (!rifiuto.empty()) {
+    CodiciNonRiportati.push_back("Riga " + std::to_string(Contatore) + " (" + TogliSpazi(chiave) + "): " + rifiuto);
+    return;
   }
   SalvaElemento(a_, e, testo_);
   ++Aggiornati;
@@ -549,12 +558,13 @@ void TFormImportaDati::Button_ImportaClick(TObject*) {
   };
   imp.Esegui();
   if (!imp.NonEntrati.empty() || !imp.NonNumerici.empty() || !imp.IvaRifiutate.empty() || !imp.Svuotati.empty() ||
-      !imp.CodiciOccupati.empty())
+      !imp.CodiciOccupati.empty() || !imp.CodiciNonRiportati.empty())
     MostraMessaggio("Operazione Terminata" + TestoValoriNonEntrati(imp.NonEntrati, Caption) +
                     qoImportaDati::TestoNonNumerici(imp.NonNumerici, Caption) +
                     TestoRigheLasciate(imp.IvaRifiutate, Caption, "Codici IVA fuori dalla tabella IVA") +
                     qoImportaDati::TestoSvuotati(imp.Svuotati, Caption) +
-                    TestoCodiciOccupati(imp.CodiciOccupati, Caption));
+                    TestoCodiciOccupati(imp.CodiciOccupati, Caption) +
+                    TestoRigheLasciate(imp.CodiciNonRiportati, Caption, kCodiciNonRiportati));
   // Written whether the run ended or was stopped.
   SalvaParIda(Percorso(), p);
   ModalResult = mrOk;

@@ -517,3 +517,16 @@ bool RiportaCodiceArticolo(const std::string& vecchioTesto, const std::string& n
                            ", sospesi " + std::to_string(usi.Sospese.size()));
   return true;
 }
+
+std::string RiportaCodiceElemento(RecArchivio* a, const ELEM* e, const std::string& vecchioTesto,
+                                  const std::string& testo) {
+  if (!a || !e || a != ArchArticoli || a->TipoArc7 != AArticoli78) return {};
+  const int campo = TrovaCampoDef(a, 1);
+  if (campo < 1) return {};
+  std::string nuovo;
+  EstraiCampoRecordTrim(a, testo, campo, nuovo);
+  const std::string vecchio = TogliSpazi(vecchioTesto);
+  std::string rifiuto;
+  if (RiportaCodiceArticolo(vecchio, nuovo, e, &rifiuto)) return {};
+  return "\"" + vecchio + "\" -> \"" + nuovo + "\": " + rifiuto;
+}

@@ -27,6 +27,7 @@
 #include "common/qoServizi.h"
 
 struct ELEM;
+struct RecArchivio;
 
 // The rewrite of one year's journal (quantita false) or current-quantity file with the code da
 // replaced by a, the movements' descriptions kept, under the year's slot its caller already holds
@@ -58,6 +59,12 @@ UsiCodiceArticolo CercaUsiCodiceArticolo(const std::string& vecchio, const ELEM*
 // not, and a refusal gives its reason in *rifiuto instead of showing it.
 bool RiportaCodiceArticolo(const std::string& vecchio, const std::string& nuovo, const ELEM* articolo,
                            std::string* rifiuto = nullptr);
+// Before a run over many elements (the bulk change, the imports' updates) saves an element's record
+// text: when it is a warehouse item whose code in testo differs from vecchio (the code stored), the
+// new code is carried as above, with no question. Empty when the text may be saved; otherwise
+// "\"vecchio\" -> \"nuovo\": " and the reason, and the element is to be left as it was.
+std::string RiportaCodiceElemento(RecArchivio* archivio, const ELEM* elemento, const std::string& vecchio,
+                                  const std::string& testo);
 
 // The code of a new item, or the new code of an item: the text that refuses it while an item
 // deleted before still has movements in a year kept, open documents, personal prices or suspended

@@ -54,6 +54,7 @@
 #include "masterdata/qoArModRForm.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoImportaDati.h"
+#include "masterdata/qoImpTxt.h"
 #include "masterdata/qoinseriCodice.h"
 #include "masterdata/qoinseriForm.h"
 #include "masterdata/qoinseriOp.h"
@@ -748,6 +749,56 @@ TEST_F(CodiceArticoloTest, TheBulkChangeOfTheCodeRefusesACodeTakenOrStillAtWork)
     EXPECT_EQ(qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, true)), quantita);
     EXPECT_EQ(CodiciRighe(3, 2), std::vector<std::string>{"MON"});
     EXPECT_EQ(PrezzoPersonale("MON"), "90,00");
+  }
+}
+
+// "Importa Dati" updating the items found by their description, the file giving a new code: the
+// code is carried as the item window carries it, or the line is left out and named. Each case
+// starts from MON's sale and open order (stock 9, committed 2, Rossi's 90,00):
+//   line "MONITOR 24;MON24": MON -> MON24, its movements, order and personal price follow; after
+//     "Ricalcola Quantità" MON24 = +10 - 1 = 9
+//   line "MONITOR 24;VT": refused (VT is another item's), MON stays whole
+TEST_F(CodiceArticoloTest, AnImportsUpdateGivingANewCodeCarriesItOrLeavesTheLineOut) {
+  const struct Caso {
+    const char* riga;
+    const char* codice;  // MON's code after the run
+    std::vector<std::string> nonRiportati;
+  } casi[] = {
+      {"MONITOR 24;MON24", "MON24", {}},
+      {"MONITOR 24;VT", "MON", {"Riga 1: \"MON\" -> \"VT\": il codice \"VT\" è già di un altro articolo"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.riga);
+    TearDown();
+    SetUp();
+    VenditaEOrdine();
+    RecParImp p;
+    InizializzaCampiImp(ArchArticoli, p, false);
+    for (size_t r = 1; r < p.Campi.size(); ++r) p.Campi[r][5] = "N";
+    p.Delimitatore = 3;
+    p.Chiave = 1;  // "Descrizione"
+    for (const auto& [d, pos] : {std::pair{3, "1"}, std::pair{1, "2"}}) {
+      const int n = TrovaCampoDef(ArchArticoli, d);
+      p.Campi[static_cast<size_t>(n)][3] = pos;
+      p.Campi[static_cast<size_t>(n)][4] = "99";
+      p.Campi[static_cast<size_t>(n)][5] = "S";
+    }
+    p.NomeFileDati = dati + "aggiorna.txt";
+    qortest::WriteFileBytes(p.NomeFileDati, qortest::JoinLines({c.riga}));
+    ImpostaValidoSel(ArchArticoli->PE, true);
+    ModalDriver::Reset();
+    TImportazione imp(ArchArticoli, p, false, 1);
+    imp.ImportaAggiorna();
+    EXPECT_EQ(imp.CodiciNonRiportati, c.nonRiportati);
+    ASSERT_NE(CercaArticolo(c.codice, 1), nullptr);
+    EXPECT_NE(CercaArticolo("VT", 1), nullptr);
+    EXPECT_EQ(Giacenza(c.codice), 9);
+    EXPECT_EQ(Impegnato(c.codice), 2);
+    EXPECT_EQ(CodiciRighe(3, 2), std::vector<std::string>{c.codice});
+    EXPECT_EQ(PrezzoPersonale(c.codice), "90,00");
+    ModalDriver::Reset();
+    Ricalcola();
+    EXPECT_EQ(Giacenza(c.codice), 9);
   }
 }
 
