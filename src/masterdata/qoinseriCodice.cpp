@@ -460,7 +460,7 @@ bool RiportaCodiceArticolo(const std::string& vecchioTesto, const std::string& n
   using namespace qoinseriCodice;
   const std::string vecchio = TogliSpazi(vecchioTesto), nuovo = TogliSpazi(nuovoTesto);
   if (rifiuto) rifiuto->clear();
-  if (vecchio.empty() || vecchio == nuovo || !articolo) return true;
+  if (vecchio == nuovo || !articolo) return true;
   const std::string dove = "Codice articolo non modificato (resta \"" + vecchio + "\"): ";
   // The element window shows why at once; a run over many items gathers the reasons.
   auto rifiuta = [&](const std::string& perche) {
@@ -477,6 +477,8 @@ bool RiportaCodiceArticolo(const std::string& vecchioTesto, const std::string& n
   // The history a deleted item left on the new code would become this item's.
   const std::string occupato = CodiceArticoloOccupato(nuovo);
   if (!occupato.empty()) return rifiuta(occupato);
+  // An item that had no code has nothing at work under it.
+  if (vecchio.empty()) return true;
   const UsiCodiceArticolo usi = CercaUsiCodiceArticolo(vecchio, articolo);
   if (!usi.Occupati.empty()) return rifiuta("in uso su un'altra postazione " + ElencoTesti(usi.Occupati));
   if (usi.Vuoto()) return true;
