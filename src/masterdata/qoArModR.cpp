@@ -218,10 +218,6 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
   if (!ApriArchivio(a, true, false)) return false;
   ApriFinestraAttesa("Modifica rapida", true);
   const bool quantita = a == ArchArticoli && campo == TrovaCampoDef(a, 22);
-  // The warehouse's items are known by their code in the journals, the current quantities, the
-  // personal lists and the open documents: each new code is carried there as the element window
-  // carries it, or the item keeps its old one.
-  const bool codiceArticolo = a == ArchArticoli && a->TipoArc7 == AArticoli78 && campo == TrovaCampoDef(a, 1);
   bool erroreMostrato = false, continua = true;
   int passo = 0;
   std::string testo;
@@ -232,6 +228,8 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
       LeggiAnagrafica(a, e->NUM_REC, testo);
       if (static_cast<int>(testo.size()) < LunghezzaRigaVuota) testo.resize(LunghezzaRigaVuota, ' ');
       const std::string qtaPrima = quantita ? qoArModR::CampoTesto(a, testo, campo) : "";
+      std::string codicePrima;
+      EstraiCampoDef(a, testo, 1, codicePrima);
       std::string v;
       bool forma = false, salta = false;
       switch (m.Tipo) {
@@ -356,16 +354,23 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
         esito.IvaRifiutate.push_back(RifiutoIvaElemento(v, NomeElementoIva(a, testo)));
         continue;
       }
-      const std::string vecchio = codiceArticolo ? qoArModR::CampoTesto(a, testo, campo) : std::string();
       ScriviCampo(a, testo, v, campo);
-      if (codiceArticolo) {
-        std::string rifiuto = RiportaCodiceElemento(a, e, vecchio, testo);
-        if (!rifiuto.empty()) {
-          esito.CodiciRifiutati.push_back(std::move(rifiuto));
-          continue;
-        }
+      // A warehouse item's new code (the field changed, or the code moved by a copy's transfer of a
+      // word) carried with the item's save as one posting.
+      TRiportoCodice riporto(a, e, codicePrima, testo);
+      if (!riporto.Attivo()) {
+        continua = false;
+        continue;
+      }
+      if (!riporto.Rifiuto().empty()) {
+        esito.CodiciRifiutati.push_back(riporto.Rifiuto());
+        continue;
       }
       AggiornaElemento(a, e, testo);
+      if (!riporto.Conferma()) {
+        continua = false;
+        continue;
+      }
       ++esito.Modificati;
       if (quantita) {
         const std::string qtaDopo = qoArModR::CampoTesto(a, testo, campo);

@@ -494,13 +494,21 @@ void TImportazione::AggiornaElementoImportato(ELEM* e) {
     if (Letto[r]) ScriviValoreImportato(r, EstraiValoreRiga(r));
   if (ErroreNumerico || !IvaAmmessaImportata()) return;
   // An item found by another key and given a new code: the code is carried where the old one is
-  // at work, or the line is left out.
-  const std::string rifiuto = RiportaCodiceElemento(a_, e, codice, testo_);
-  if (!rifiuto.empty()) {
-    CodiciNonRiportati.push_back("Riga " + std::to_string(LetteRighe) + ": " + rifiuto);
+  // at work, with the save, or the line is left out.
+  TRiportoCodice riporto(a_, e, codice, testo_);
+  if (!riporto.Attivo()) {
+    Stop = true;
+    return;
+  }
+  if (!riporto.Rifiuto().empty()) {
+    CodiciNonRiportati.push_back("Riga " + std::to_string(LetteRighe) + ": " + riporto.Rifiuto());
     return;
   }
   SalvaElemento(a_, e, testo_);
+  if (!riporto.Conferma()) {
+    Stop = true;
+    return;
+  }
   ++Aggiornati;
 }
 

@@ -352,13 +352,22 @@ void TImportaArticoli::Aggiorna(ELEM* e, const std::string& chiave) {
                          a_->DatiCampi[r].NomeCampo + "\" " + prima + " -> vuoto");
   }
   // An item found by another key and given a new code: the code is carried where the old one is
-  // at work, or the line is left out.
-  const std::string rifiuto = RiportaCodiceElemento(a_, e, codice, testo_);
-  if (!rifiuto.empty()) {
-    CodiciNonRiportati.push_back("Riga " + std::to_string(Contatore) + " (" + TogliSpazi(chiave) + "): " + rifiuto);
+  // at work, with the save, or the line is left out.
+  TRiportoCodice riporto(a_, e, codice, testo_);
+  if (!riporto.Attivo()) {
+    Stop = true;
+    return;
+  }
+  if (!riporto.Rifiuto().empty()) {
+    CodiciNonRiportati.push_back("Riga " + std::to_string(Contatore) + " (" + TogliSpazi(chiave) + "): " +
+                                 riporto.Rifiuto());
     return;
   }
   SalvaElemento(a_, e, testo_);
+  if (!riporto.Conferma()) {
+    Stop = true;
+    return;
+  }
   ++Aggiornati;
 }
 

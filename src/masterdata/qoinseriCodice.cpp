@@ -532,3 +532,13 @@ std::string RiportaCodiceElemento(RecArchivio* a, const ELEM* e, const std::stri
   if (RiportaCodiceArticolo(vecchio, nuovo, e, &rifiuto)) return {};
   return "\"" + vecchio + "\" -> \"" + nuovo + "\": " + rifiuto;
 }
+
+TRiportoCodice::TRiportoCodice(RecArchivio* a, const ELEM* e, const std::string& vecchio, const std::string& testo) {
+  if (!a || !e || a != ArchArticoli || a->TipoArc7 != AArticoli78) return;
+  std::string nuovo;
+  EstraiCampoDef(a, testo, 1, nuovo);
+  if (TogliSpazi(nuovo) == TogliSpazi(vecchio)) return;
+  registrazione_.emplace("Codice articolo " + TogliSpazi(vecchio) + " -> " + TogliSpazi(nuovo));
+  attivo_ = registrazione_->Attiva();
+  if (attivo_) rifiuto_ = RiportaCodiceElemento(a, e, vecchio, testo);
+}

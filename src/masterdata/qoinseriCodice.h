@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "archive/qoglFatt.h"
+#include "common/qoRegistraz.h"
 #include "common/qoServizi.h"
 
 struct ELEM;
@@ -65,6 +66,26 @@ bool RiportaCodiceArticolo(const std::string& vecchio, const std::string& nuovo,
 // "\"vecchio\" -> \"nuovo\": " and the reason, and the element is to be left as it was.
 std::string RiportaCodiceElemento(RecArchivio* archivio, const ELEM* elemento, const std::string& vecchio,
                                   const std::string& testo);
+// The same carry and the element's save as one posting, so that a kill or a full disk leaves the
+// history on the old code with the item, or all of it on the new one (never the history moved and
+// the item left behind, which would make the new code look like a deleted item's and refuse the
+// same change made again). Built before the save; no posting when the code did not change.
+class TRiportoCodice {
+ public:
+  TRiportoCodice(RecArchivio* archivio, const ELEM* elemento, const std::string& vecchio, const std::string& testo);
+  // False: the posting could not start (the user was told); nothing is to be written.
+  bool Attivo() const { return attivo_; }
+  // Not empty: the new code could not be carried (RiportaCodiceElemento's words); the element is
+  // to be left as it was.
+  const std::string& Rifiuto() const { return rifiuto_; }
+  // After the element was saved: true when everything stays (false: undone and told).
+  bool Conferma() { return !registrazione_ || registrazione_->Conferma(); }
+
+ private:
+  std::optional<TRegistrazione> registrazione_;
+  std::string rifiuto_;
+  bool attivo_ = true;
+};
 
 // The code of a new item, or the new code of an item: the text that refuses it while an item
 // deleted before still has movements in a year kept, open documents, personal prices or suspended

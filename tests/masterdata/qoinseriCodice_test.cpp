@@ -13,6 +13,7 @@
 //   "Ricalcola Quantità" again: MON24 +10 = 10 (the sale's movements went with the invoice), MON 5
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@
 #include "archive/qoglRighe.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
+#include "common/qoRegistraz.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -66,6 +68,7 @@
 #include "support/Finestre.h"
 #include "support/ModificaRapida.h"
 #include "support/Postazioni.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 #include "transfers/qoTrasf.h"
 #include "archive/qoParUltMagaz.h"
@@ -82,7 +85,7 @@ constexpr int kAnno = 2025;
 constexpr const char* kCliente = "Rossi Srl";
 
 class CodiceArticoloTest : public qortest::ArchiviTest {
- protected:
+ public:  // the free helpers of the bulk change's tests read the figures through them
   void SetUp() override {
     ArchiviTest::SetUp();
     SetClock(EncodeDate(kAnno, 3, 20) + 9.0 / 24);
@@ -646,6 +649,35 @@ TEST_F(CodiceArticoloTest, AnImportMakesNoItemUnderADeletedItemsCodeStillAtWork)
                                      "non è stato creato, il nuovo ne prenderebbe la storia."});
 }
 
+// MON and VT chosen, their codes made "Progressivo" from 100 in the window, the key field's
+// question answered "Si".
+void ProgressivoDa100() {
+  for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) e->ValidoSel = true;
+  qortest::ModificaDaFinestra(ArchArticoli, 1, MrProgressivo, [](TFormArModR& w) {
+    w.CheckBox_CodInterno.Checked = false;
+    w.CheckBox_CodBarre.Checked = false;
+    w.Edit_NumIniziale.Text = "100";
+    w.Edit_Incremento.Text = "1";
+    w.Edit_LunghMin.Text = "0";
+  });
+}
+
+// The figures worked by hand below after MON -> 100 and VT -> 101.
+void CodiciRiportatiA100() {
+  EXPECT_EQ(CercaArticolo("MON", 1), nullptr);
+  EXPECT_EQ(CercaArticolo("VT", 1), nullptr);
+  EXPECT_EQ(CodiceArticoloTest::Giacenza("100"), 9);
+  EXPECT_EQ(CodiceArticoloTest::Impegnato("100"), 2);
+  EXPECT_EQ(CodiceArticoloTest::Giacenza("101"), 500);
+  EXPECT_EQ(CodiceArticoloTest::Movimenti(), (std::vector<std::string>{"a 100 MONITOR 24 10", "a 100 MONITOR 24 1",
+                                                                       "q 100 MONITOR 24 10", "q 100 MONITOR 24 -1"}));
+  EXPECT_EQ(CodiceArticoloTest::CodiciRighe(3, 2), std::vector<std::string>{"100"});
+  EXPECT_EQ(CodiceArticoloTest::PrezzoPersonale("100"), "90,00");
+  ModalDriver::Reset();
+  CodiceArticoloTest::Ricalcola();
+  EXPECT_EQ(CodiceArticoloTest::Giacenza("100"), 9);
+}
+
 // The bulk change ("Modifica rapida dell'anagrafica") of the items' code, by "Progressivo" from
 // 100 over MON and VT, after MON's sale and with its order open: each new code is carried as the
 // item window carries it, with no question per item. Worked by hand:
@@ -659,32 +691,13 @@ TEST_F(CodiceArticoloTest, AnImportMakesNoItemUnderADeletedItemsCodeStillAtWork)
 //   "Ricalcola Quantità" again: 100 = +10 = 10 (the sale's movements went with the invoice)
 TEST_F(CodiceArticoloTest, TheBulkChangeOfTheCodeCarriesEachNewCodeLikeTheItemWindow) {
   VenditaEOrdine();
-  for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) e->ValidoSel = true;
-  qortest::ModificaDaFinestra(ArchArticoli, 1, MrProgressivo, [](TFormArModR& w) {
-    w.CheckBox_CodInterno.Checked = false;
-    w.CheckBox_CodBarre.Checked = false;
-    w.Edit_NumIniziale.Text = "100";
-    w.Edit_Incremento.Text = "1";
-    w.Edit_LunghMin.Text = "0";
-  });
+  ProgressivoDa100();
   // The key field's question, then the closing message: no question per item.
   EXPECT_EQ(Domande(), (std::vector<std::string>{"Sei sicuro di voler modificare il Codice Articolo",
                                                  "Trasformazione archivio terminata"}));
-  EXPECT_EQ(CercaArticolo("MON", 1), nullptr);
-  EXPECT_EQ(CercaArticolo("VT", 1), nullptr);
-  EXPECT_EQ(Giacenza("100"), 9);
-  EXPECT_EQ(Impegnato("100"), 2);
-  EXPECT_EQ(Giacenza("101"), 500);
-  EXPECT_EQ(Movimenti(), (std::vector<std::string>{"a 100 MONITOR 24 10", "a 100 MONITOR 24 1", "q 100 MONITOR 24 10",
-                                                   "q 100 MONITOR 24 -1"}));
+  CodiciRiportatiA100();
   EXPECT_EQ(CodiciRighe(1, 1), std::vector<std::string>{"MON"});
-  EXPECT_EQ(CodiciRighe(3, 2), std::vector<std::string>{"100"});
-  EXPECT_EQ(PrezzoPersonale("100"), "90,00");
   EXPECT_EQ(PrezzoPersonale("MON"), "-");
-
-  ModalDriver::Reset();
-  Ricalcola();
-  EXPECT_EQ(Giacenza("100"), 9);
 
   EXPECT_TRUE(qortest::CancellaFatturaMagazzino(1));
   EXPECT_EQ(Giacenza("100"), 10);
@@ -693,6 +706,48 @@ TEST_F(CodiceArticoloTest, TheBulkChangeOfTheCodeCarriesEachNewCodeLikeTheItemWi
   ModalDriver::Reset();
   Ricalcola();
   EXPECT_EQ(Giacenza("100"), 10);
+}
+
+// The same bulk change killed at each of its writes in turn, then made again from the items as the
+// disk holds them: whatever the kill left, the second run carries the rest, and the figures are the
+// hand-worked ones above (100: stock 9, committed 2, 90,00; "Ricalcola Quantità" 9).
+TEST_F(CodiceArticoloTest, TheBulkChangeOfTheCodeKilledAtAnyWriteIsFinishedByTheSameChangeMadeAgain) {
+  namespace fs = std::filesystem;
+  VenditaEOrdine();
+  const std::string copia = dati.substr(0, dati.size() - 1) + "_prima/";
+  fs::remove_all(copia);
+  fs::copy(dati, copia, fs::copy_options::recursive);
+  const auto corrispondenze = ArchArticoli->DAT.CorrCampiDef;
+  int uccisi = 0;
+  for (int n = 1; n <= 400; ++n) {
+    SCOPED_TRACE(n);
+    fs::remove_all(dati);
+    fs::copy(copia, dati, fs::copy_options::recursive);
+    ASSERT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
+    ArchArticoli->DAT.CorrCampiDef = corrispondenze;
+    ModalDriver::Reset();
+    const bool ucciso = qortest::UccidiAllaChiamata(
+        [] {
+          ProgressivoDa100();
+          return 0;
+        },
+        n);
+    // The next start: a posting cut short undone, the items as the disk holds them, and the same
+    // change made again.
+    RecuperaRegistrazioniInterrotte();
+    ASSERT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
+    ArchArticoli->DAT.CorrCampiDef = corrispondenze;
+    LiberaListinoPers();
+    ModalDriver::Reset();
+    ProgressivoDa100();
+    ASSERT_FALSE(Domande().empty());
+    EXPECT_EQ(Domande().back(), "Trasformazione archivio terminata");
+    CodiciRiportatiA100();
+    if (!ucciso) break;
+    ++uccisi;
+  }
+  EXPECT_GE(uccisi, 4) << "the change was killed at its writes";
+  fs::remove_all(copia);
 }
 
 // A new code that cannot be carried leaves its item whole, on its old code, and the closing
