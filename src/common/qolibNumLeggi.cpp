@@ -207,6 +207,13 @@ double LeggiNumeroSeDigitato(const std::string& testo, double memorizzato, int c
   return t.empty() ? 0.0 : LeggiNumero(t, codice, errore);
 }
 
+double LeggiNumeroSeDigitato(const std::string& testo, double memorizzato, int codice, bool vuotoSeZero,
+                             bool digitato, bool& errore) {
+  if (!digitato) return LeggiNumeroSeDigitato(testo, memorizzato, codice, vuotoSeZero, errore);
+  const std::string t = TogliSpazi(testo);
+  return t.empty() ? 0.0 : LeggiNumero(t, codice, errore);
+}
+
 std::string RiformattaNumero(const std::string& testo, int codice, bool vuotoSeZero) {
   bool errore = false;
   double v = LeggiNumero(testo, codice, errore);

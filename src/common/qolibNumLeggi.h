@@ -18,6 +18,10 @@ double LeggiNumeroOZero(const std::string& testo, int codice);
 // what the rounded text reads; a text typed is read (empty: 0), errore set as LeggiNumero does.
 double LeggiNumeroSeDigitato(const std::string& testo, double memorizzato, int codice, bool vuotoSeZero,
                              bool& errore);
+// The same where the window knows whether the user typed into the field: a text typed is read
+// even when it is the one shown (11,26 typed over a stored 11,2575 shown as "11,26" is 11,26).
+double LeggiNumeroSeDigitato(const std::string& testo, double memorizzato, int codice, bool vuotoSeZero,
+                             bool digitato, bool& errore);
 double LeggiNumeroAvvisa(const std::string& testo, int codice);
 int LeggiIntero(const std::string& testo, bool& errore);
 int LeggiInteroOZero(const std::string& testo);

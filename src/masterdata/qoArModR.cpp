@@ -21,6 +21,7 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibParole.h"
 #include "common/qolibTxt.h"
+#include "masterdata/qoinseriCodice.h"
 #include "platform/ui/Forms.h"
 
 Servizio<bool(RecArchivio*)> ControllaGruppiCategorie{"ControllaGruppiCategorie"};
@@ -54,6 +55,14 @@ void ContatoreNonEan(double ultimo) {
   MostraErrore("Nessun codice a barre assegnato: l'ultimo codice a barre dell'archivio (" + FormattaNumero(0, false, ultimo) +
                ") non è un codice EAN a 8 o 13 cifre, quindi i codici successivi non sarebbero validi. "
                "Impostarlo nei parametri dell'archivio.");
+}
+// The first ones named, one a line, and the rest counted.
+std::string Nominati(const std::vector<std::string>& v) {
+  constexpr size_t kNominati = 20;
+  std::string s;
+  for (size_t i = 0; i < v.size() && i < kNominati; ++i) s += "\n" + v[i];
+  if (v.size() > kNominati) s += "\n... e altri " + std::to_string(v.size() - kNominati);
+  return s;
 }
 }  // namespace
 }  // namespace qoArModR
@@ -219,6 +228,8 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
       LeggiAnagrafica(a, e->NUM_REC, testo);
       if (static_cast<int>(testo.size()) < LunghezzaRigaVuota) testo.resize(LunghezzaRigaVuota, ' ');
       const std::string qtaPrima = quantita ? qoArModR::CampoTesto(a, testo, campo) : "";
+      std::string codicePrima;
+      EstraiCampoDef(a, testo, 1, codicePrima);
       std::string v;
       bool forma = false, salta = false;
       switch (m.Tipo) {
@@ -344,7 +355,22 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
         continue;
       }
       ScriviCampo(a, testo, v, campo);
+      // A warehouse item's new code (the field changed, or the code moved by a copy's transfer of a
+      // word) carried with the item's save as one posting.
+      TRiportoCodice riporto(a, e, codicePrima, testo);
+      if (!riporto.Attivo()) {
+        continua = false;
+        continue;
+      }
+      if (!riporto.Rifiuto().empty()) {
+        esito.CodiciRifiutati.push_back(riporto.Rifiuto());
+        continue;
+      }
       AggiornaElemento(a, e, testo);
+      if (!riporto.Conferma()) {
+        continua = false;
+        continue;
+      }
       ++esito.Modificati;
       if (quantita) {
         const std::string qtaDopo = qoArModR::CampoTesto(a, testo, campo);
@@ -373,10 +399,11 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
   if (!esito.IvaRifiutate.empty()) {
     // Each named, the first ones: a code the firm's table lacks would be charged at its number.
     fine += "\n" + std::to_string(esito.IvaRifiutate.size()) + " elementi lasciati invariati:";
-    constexpr size_t kNominati = 20;
-    for (size_t i = 0; i < esito.IvaRifiutate.size() && i < kNominati; ++i) fine += "\n" + esito.IvaRifiutate[i];
-    if (esito.IvaRifiutate.size() > kNominati)
-      fine += "\n... e altri " + std::to_string(esito.IvaRifiutate.size() - kNominati);
+    fine += qoArModR::Nominati(esito.IvaRifiutate);
+  }
+  if (!esito.CodiciRifiutati.empty()) {
+    fine += "\n" + std::to_string(esito.CodiciRifiutati.size()) + " articoli lasciati con il codice di prima:";
+    fine += qoArModR::Nominati(esito.CodiciRifiutati);
   }
   MostraMessaggio(fine);
   return true;

@@ -4,6 +4,8 @@
 // another field, a formula over the element's fields, a conversion to lire, a search and replace,
 // or the region of a province. The record file is opened once for the pass; each element is
 // re-read, changed and written back through the archive layer (which recomputes formula fields).
+// A warehouse item's new code is carried, item by item, where the old one is at work (the
+// element window's recode, RiportaCodiceArticolo); an item whose code cannot be is left whole.
 #include "common/qoServizi.h"
 #include <cstdint>
 #include <functional>
@@ -57,6 +59,9 @@ struct EsitoModRapida {
   int Falliti = 0;  // formula errors passed over: left unchanged
   int NonEntrati = 0;  // a value (or a word moved back) wider than its field: left unchanged
   std::vector<std::string> IvaRifiutate;  // a VAT code outside the VAT table: left unchanged, named
+  // A warehouse item's new code that could not be carried to its movements, lists and open
+  // documents (taken, still in use, busy): the item keeps its old code, named with the reason.
+  std::vector<std::string> CodiciRifiutati;
   bool Interrotta = false;
 };
 bool EseguiModificaRapida(RecArchivio* archivio, const RecModRapida& m, EsitoModRapida& esito);

@@ -491,13 +491,30 @@ void TImportazione::AggiornaElementoImportato(ELEM* e) {
   RigaRisultato(EstraiValoreRiga(CampoNome));
   RileggiTestoElemento(a_, e, testo_);
   const std::string letto = testo_;
+  std::string codice;
+  EstraiCampoDef(a_, testo_, 1, codice);
   for (int r = 1; r <= MaxLetto; ++r)
     if (Letto[r]) ScriviValoreImportato(r, EstraiValoreRiga(r));
   if (ErroreNumerico || !IvaAmmessaImportata()) return;
+  // An item found by another key and given a new code: the code is carried where the old one is
+  // at work, with the save, or the line is left out.
+  TRiportoCodice riporto(a_, e, codice, testo_);
+  if (!riporto.Attivo()) {
+    Stop = true;
+    return;
+  }
+  if (!riporto.Rifiuto().empty()) {
+    CodiciNonRiportati.push_back("Riga " + std::to_string(LetteRighe) + ": " + riporto.Rifiuto());
+    return;
+  }
   SalvaElemento(a_, e, testo_);
   // A stock read over the item's is a change of its current quantity, logged as the quick
   // change logs one, so that "Ricalcola Quantità" keeps it.
   RegistraCambioGiacenzaRecord(a_, letto, testo_);
+  if (!riporto.Conferma()) {
+    Stop = true;
+    return;
+  }
   ++Aggiornati;
 }
 
@@ -696,6 +713,7 @@ void TImportazione::ImportaAggiorna() {
   if (moltoGrande_ && Inseriti > 0) CaricaArchivio(a_, a_->NOME_ARCH7, false, true);
   MostraMessaggio("Operazione Terminata" + TestoValoriNonEntrati(NonEntrati, Caption) +
                   TestoRigheLasciate(IvaRifiutate, Caption, "Codici IVA fuori dalla tabella IVA") +
-                  TestoCodiciOccupati(CodiciOccupati, Caption));
+                  TestoCodiciOccupati(CodiciOccupati, Caption) +
+                  TestoRigheLasciate(CodiciNonRiportati, Caption, kCodiciNonRiportati));
   ScriviLogArchivio(1, Caption);
 }

@@ -43,6 +43,8 @@ constexpr int DelimitatoreInvio = 11;
 std::string TestoValoriNonEntrati(const std::vector<std::string>& nonEntrati, const std::string& titolo);
 // The lines an import left out whole, for the end of the run: the reason, their number, the first
 // ten (the archive log keeps them all).
+// The title of the lines left out because the new code of an item could not be carried.
+inline constexpr const char* kCodiciNonRiportati = "Codici articolo non riportati";
 std::string TestoRigheLasciate(const std::vector<std::string>& righe, const std::string& titolo,
                                const std::string& perche);
 // The new items an import left out for their code, as the end of the run tells them.
@@ -153,6 +155,9 @@ class TImportazione {
   std::vector<std::string> IvaRifiutate;
   // New items left out because their code is a deleted item's still at work: the line and why.
   std::vector<std::string> CodiciOccupati;
+  // Items found by another key whose new code could not be carried (RiportaCodiceElemento): the
+  // line and why; left out whole.
+  std::vector<std::string> CodiciNonRiportati;
   bool ErroreNumerico = false, ContinuaErrori = false, Stop = false;
   bool Letto[MaxCampiArchivio + 1] = {}, Iniz[MaxCampiArchivio + 1] = {}, Prezzo[MaxCampiArchivio + 1] = {};
   int MaxLetto = 0, MaxLettoIniz = 0, CampoChiave = 0, CampoNome = 0;

@@ -341,6 +341,8 @@ void TImportaArticoli::Aggiorna(ELEM* e, const std::string& chiave) {
   RileggiTestoElemento(a_, e, testo_);
   if (!IvaAmmessa(valori, NomeElementoIva(a_, testo_))) return;
   const std::string letto = testo_;
+  std::string codice;
+  EstraiCampoDef(a_, testo_, 1, codice);
   std::string prima, dopo;
   for (int r = 1; r <= campi; ++r) {
     if (!letto_[r]) continue;
@@ -352,10 +354,26 @@ void TImportaArticoli::Aggiorna(ELEM* e, const std::string& chiave) {
       Svuotati.push_back("Riga " + std::to_string(Contatore) + " (" + TogliSpazi(chiave) + "): \"" +
                          a_->DatiCampi[r].NomeCampo + "\" " + prima + " -> vuoto");
   }
+  // An item found by another key and given a new code: the code is carried where the old one is
+  // at work, with the save, or the line is left out.
+  TRiportoCodice riporto(a_, e, codice, testo_);
+  if (!riporto.Attivo()) {
+    Stop = true;
+    return;
+  }
+  if (!riporto.Rifiuto().empty()) {
+    CodiciNonRiportati.push_back("Riga " + std::to_string(Contatore) + " (" + TogliSpazi(chiave) + "): " +
+                                 riporto.Rifiuto());
+    return;
+  }
   SalvaElemento(a_, e, testo_);
   // A stock read over the item's is a change of its current quantity, logged as the quick
   // change logs one, so that "Ricalcola Quantità" keeps it.
   RegistraCambioGiacenzaRecord(a_, letto, testo_);
+  if (!riporto.Conferma()) {
+    Stop = true;
+    return;
+  }
   ++Aggiornati;
 }
 
@@ -555,12 +573,13 @@ void TFormImportaDati::Button_ImportaClick(TObject*) {
   };
   imp.Esegui();
   if (!imp.NonEntrati.empty() || !imp.NonNumerici.empty() || !imp.IvaRifiutate.empty() || !imp.Svuotati.empty() ||
-      !imp.CodiciOccupati.empty())
+      !imp.CodiciOccupati.empty() || !imp.CodiciNonRiportati.empty())
     MostraMessaggio("Operazione Terminata" + TestoValoriNonEntrati(imp.NonEntrati, Caption) +
                     qoImportaDati::TestoNonNumerici(imp.NonNumerici, Caption) +
                     TestoRigheLasciate(imp.IvaRifiutate, Caption, "Codici IVA fuori dalla tabella IVA") +
                     qoImportaDati::TestoSvuotati(imp.Svuotati, Caption) +
-                    TestoCodiciOccupati(imp.CodiciOccupati, Caption));
+                    TestoCodiciOccupati(imp.CodiciOccupati, Caption) +
+                    TestoRigheLasciate(imp.CodiciNonRiportati, Caption, kCodiciNonRiportati));
   // Written whether the run ended or was stopped.
   SalvaParIda(Percorso(), p);
   ModalResult = mrOk;

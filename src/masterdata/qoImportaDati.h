@@ -73,6 +73,9 @@ class TImportaArticoli {
   std::vector<std::string> Svuotati;
   // New items left out because their code is a deleted item's still at work: the line and why.
   std::vector<std::string> CodiciOccupati;
+  // Items found by another key whose new code could not be carried (RiportaCodiceElemento): the
+  // line and why; left out whole.
+  std::vector<std::string> CodiciNonRiportati;
   bool ErroreNumerico = false, Stop = false;
   int CampoChiave = 0, CampoAltroCodice = 0, CampoDescrizione = 0;
 

@@ -455,40 +455,40 @@ std::string TCodiciOccupati::Rifiuta(const std::string& codiceTesto) {
          "listini personalizzati o documenti aperti): l'articolo non è stato creato, il nuovo ne prenderebbe la storia.";
 }
 
-bool RiportaCodiceArticolo(const std::string& vecchioTesto, const std::string& nuovoTesto, const ELEM* articolo) {
+bool RiportaCodiceArticolo(const std::string& vecchioTesto, const std::string& nuovoTesto, const ELEM* articolo,
+                           std::string* rifiuto) {
   using namespace qoinseriCodice;
   const std::string vecchio = TogliSpazi(vecchioTesto), nuovo = TogliSpazi(nuovoTesto);
-  if (vecchio.empty() || vecchio == nuovo || !articolo) return true;
+  if (rifiuto) rifiuto->clear();
+  if (vecchio == nuovo || !articolo) return true;
   const std::string dove = "Codice articolo non modificato (resta \"" + vecchio + "\"): ";
+  // The element window shows why at once; a run over many items gathers the reasons.
+  auto rifiuta = [&](const std::string& perche) {
+    if (rifiuto)
+      *rifiuto = perche;
+    else
+      MostraErrore(dove + perche);
+    return false;
+  };
+  const ELEM* altro = CercaArticolo(nuovo, 1);
+  // A run over many items cannot ask the duplicate question of the element window: two items on
+  // one code would share every movement from then on.
+  if (rifiuto && altro && altro != articolo) return rifiuta("il codice \"" + nuovo + "\" è già di un altro articolo");
   // The history a deleted item left on the new code would become this item's.
   const std::string occupato = CodiceArticoloOccupato(nuovo);
-  if (!occupato.empty()) {
-    MostraErrore(dove + occupato);
-    return false;
-  }
+  if (!occupato.empty()) return rifiuta(occupato);
+  // An item that had no code has nothing at work under it.
+  if (vecchio.empty()) return true;
   const UsiCodiceArticolo usi = CercaUsiCodiceArticolo(vecchio, articolo);
-  if (!usi.Occupati.empty()) {
-    MostraErrore(dove + "in uso su un'altra postazione " + ElencoTesti(usi.Occupati));
-    return false;
-  }
+  if (!usi.Occupati.empty()) return rifiuta("in uso su un'altra postazione " + ElencoTesti(usi.Occupati));
   if (usi.Vuoto()) return true;
   // A code left empty would make the movements blank, which the next rewrite drops; another
   // item's code would put this item's history on it.
-  if (nuovo.empty()) {
-    MostraErrore(dove + "il codice è usato nel magazzino, nei listini o nei documenti e non può restare vuoto");
-    return false;
-  }
-  const ELEM* altro = CercaArticolo(nuovo, 1);
-  if (altro && altro != articolo) {
-    MostraErrore(dove + "il codice \"" + nuovo + "\" è già di un altro articolo");
-    return false;
-  }
+  if (nuovo.empty()) return rifiuta("il codice è usato nel magazzino, nei listini o nei documenti e non può restare vuoto");
+  if (altro && altro != articolo) return rifiuta("il codice \"" + nuovo + "\" è già di un altro articolo");
   TDocumentoConservato conservato;
-  if (!ChiediSiNo(TestoDomanda(vecchio, nuovo, usi))) return false;
-  if (!usi.Anni.empty() && !RiscriviCodiceMag) {
-    MostraErrore(dove + "la riscrittura della prima nota magazzino non è disponibile");
-    return false;
-  }
+  if (!rifiuto && !ChiediSiNo(TestoDomanda(vecchio, nuovo, usi))) return false;
+  if (!usi.Anni.empty() && !RiscriviCodiceMag) return rifiuta("la riscrittura della prima nota magazzino non è disponibile");
   // Everything taken first: nothing changes unless all of it could be.
   TPresi presi;
   std::vector<std::string> occupati;
@@ -499,10 +499,7 @@ bool RiportaCodiceArticolo(const std::string& vecchioTesto, const std::string& n
     Rendi(d);
     if (!presi.Documento()) occupati.push_back(NomeDocumento());
   }
-  if (!occupati.empty()) {
-    MostraErrore(dove + "in uso su un'altra postazione " + ElencoTesti(occupati));
-    return false;
-  }
+  if (!occupati.empty()) return rifiuta("in uso su un'altra postazione " + ElencoTesti(occupati));
   std::string fallito;
   for (int anno : usi.Anni)
     for (bool quantita : {true, false})
@@ -515,13 +512,33 @@ bool RiportaCodiceArticolo(const std::string& vecchioTesto, const std::string& n
     }
   for (const std::string& p : usi.Sospese)
     if (fallito.empty() && !RinominaCodiceSospesa(p, vecchio, nuovo)) fallito = p;
-  if (!fallito.empty()) {
-    // What was carried stays carried; the same change made again carries the rest.
-    MostraErrore(dove + "impossibile riportare il nuovo codice in " + fallito);
-    return false;
-  }
+  // What was carried stays carried; the same change made again carries the rest.
+  if (!fallito.empty()) return rifiuta("impossibile riportare il nuovo codice in " + fallito);
   ScriviLogArchivio(1, "Codice articolo " + vecchio + " -> " + nuovo + ": anni " + ElencoAnni(usi.Anni) + ", listini " +
                            std::to_string(usi.Clienti.size()) + ", documenti " + std::to_string(usi.Documenti.size()) +
                            ", sospesi " + std::to_string(usi.Sospese.size()));
   return true;
+}
+
+std::string RiportaCodiceElemento(RecArchivio* a, const ELEM* e, const std::string& vecchioTesto,
+                                  const std::string& testo) {
+  if (!a || !e || a != ArchArticoli || a->TipoArc7 != AArticoli78) return {};
+  const int campo = TrovaCampoDef(a, 1);
+  if (campo < 1) return {};
+  std::string nuovo;
+  EstraiCampoRecordTrim(a, testo, campo, nuovo);
+  const std::string vecchio = TogliSpazi(vecchioTesto);
+  std::string rifiuto;
+  if (RiportaCodiceArticolo(vecchio, nuovo, e, &rifiuto)) return {};
+  return "\"" + vecchio + "\" -> \"" + nuovo + "\": " + rifiuto;
+}
+
+TRiportoCodice::TRiportoCodice(RecArchivio* a, const ELEM* e, const std::string& vecchio, const std::string& testo) {
+  if (!a || !e || a != ArchArticoli || a->TipoArc7 != AArticoli78) return;
+  std::string nuovo;
+  EstraiCampoDef(a, testo, 1, nuovo);
+  if (TogliSpazi(nuovo) == TogliSpazi(vecchio)) return;
+  registrazione_.emplace("Codice articolo " + TogliSpazi(vecchio) + " -> " + TogliSpazi(nuovo));
+  attivo_ = registrazione_->Attiva();
+  if (attivo_) rifiuto_ = RiportaCodiceElemento(a, e, vecchio, testo);
 }

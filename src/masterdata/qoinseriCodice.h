@@ -24,9 +24,11 @@
 #include <vector>
 
 #include "archive/qoglFatt.h"
+#include "common/qoRegistraz.h"
 #include "common/qoServizi.h"
 
 struct ELEM;
+struct RecArchivio;
 
 // The rewrite of one year's journal (quantita false) or current-quantity file with the code da
 // replaced by a, the movements' descriptions kept, under the year's slot its caller already holds
@@ -53,7 +55,37 @@ UsiCodiceArticolo CercaUsiCodiceArticolo(const std::string& vecchio, const ELEM*
 // carried everywhere. False, with the item to keep its old code, on "No", when the new code is
 // another item's, or when anything was busy at another station (told, naming it) or could not
 // be written.
-bool RiportaCodiceArticolo(const std::string& vecchio, const std::string& nuovo, const ELEM* articolo);
+// With rifiuto (a run over many items, the bulk change): no question is asked (the run was
+// confirmed once), a new code that another item has is refused whether the old one is at work or
+// not, and a refusal gives its reason in *rifiuto instead of showing it.
+bool RiportaCodiceArticolo(const std::string& vecchio, const std::string& nuovo, const ELEM* articolo,
+                           std::string* rifiuto = nullptr);
+// Before a run over many elements (the bulk change, the imports' updates) saves an element's record
+// text: when it is a warehouse item whose code in testo differs from vecchio (the code stored), the
+// new code is carried as above, with no question. Empty when the text may be saved; otherwise
+// "\"vecchio\" -> \"nuovo\": " and the reason, and the element is to be left as it was.
+std::string RiportaCodiceElemento(RecArchivio* archivio, const ELEM* elemento, const std::string& vecchio,
+                                  const std::string& testo);
+// The same carry and the element's save as one posting, so that a kill or a full disk leaves the
+// history on the old code with the item, or all of it on the new one (never the history moved and
+// the item left behind, which would make the new code look like a deleted item's and refuse the
+// same change made again). Built before the save; no posting when the code did not change.
+class TRiportoCodice {
+ public:
+  TRiportoCodice(RecArchivio* archivio, const ELEM* elemento, const std::string& vecchio, const std::string& testo);
+  // False: the posting could not start (the user was told); nothing is to be written.
+  bool Attivo() const { return attivo_; }
+  // Not empty: the new code could not be carried (RiportaCodiceElemento's words); the element is
+  // to be left as it was.
+  const std::string& Rifiuto() const { return rifiuto_; }
+  // After the element was saved: true when everything stays (false: undone and told).
+  bool Conferma() { return !registrazione_ || registrazione_->Conferma(); }
+
+ private:
+  std::optional<TRegistrazione> registrazione_;
+  std::string rifiuto_;
+  bool attivo_ = true;
+};
 
 // The code of a new item, or the new code of an item: the text that refuses it while an item
 // deleted before still has movements in a year kept, open documents, personal prices or suspended

@@ -39,13 +39,13 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label2>("Descrizione", 320, 62, 410, 16),
     Ctrl<&F::Edit2>("", 320, 78, 410, 21),
     Ctrl<&F::Label3>("Quantità", 320, 104, 100, 16),
-    Ctrl<&F::Edit3>("", 320, 120, 100, 21).Al<&TWinControl::OnExit, &F::Edit3Exit>(),
+    Ctrl<&F::Edit3>("", 320, 120, 100, 21).Al<&TWinControl::OnExit, &F::Edit3Exit>().Al<&TEdit::OnChange, &F::NumeroChange>(),
     Ctrl<&F::Label5>("Importo", 424, 104, 100, 16),
-    Ctrl<&F::Edit5>("", 424, 120, 100, 21).Al<&TWinControl::OnExit, &F::Edit3Exit>(),
+    Ctrl<&F::Edit5>("", 424, 120, 100, 21).Al<&TWinControl::OnExit, &F::Edit3Exit>().Al<&TEdit::OnChange, &F::NumeroChange>(),
     Ctrl<&F::Label6>("Costo", 528, 104, 100, 16),
-    Ctrl<&F::Edit6>("", 528, 120, 100, 21).Al<&TWinControl::OnExit, &F::Edit3Exit>(),
+    Ctrl<&F::Edit6>("", 528, 120, 100, 21).Al<&TWinControl::OnExit, &F::Edit3Exit>().Al<&TEdit::OnChange, &F::NumeroChange>(),
     Ctrl<&F::Label7>("Sconto", 632, 104, 98, 16),
-    Ctrl<&F::Edit7>("", 632, 120, 98, 21).Al<&TWinControl::OnExit, &F::Edit3Exit>(),
+    Ctrl<&F::Edit7>("", 632, 120, 98, 21).Al<&TWinControl::OnExit, &F::Edit3Exit>().Al<&TEdit::OnChange, &F::NumeroChange>(),
     Ctrl<&F::Label8>("N. documento", 320, 146, 100, 16),
     Ctrl<&F::Edit8>("", 320, 162, 100, 21),
     Ctrl<&F::Label12>("Nuovo", 424, 146, 40, 16),
@@ -141,6 +141,8 @@ void TFormPnMmod::JvXPButton1Click(TObject*) {
   ModalResult = mrOk;
 }
 
+void TFormPnMmod::NumeroChange(TObject* Sender) { Digitati.insert(Sender); }
+
 void TFormPnMmod::Edit3Exit(TObject* Sender) {
   for (const qoPnMmod::CampoNumero& c : qoPnMmod::kNumeri) {
     TEdit& e = this->*c.Testo;
@@ -204,14 +206,16 @@ void CaricaMovimentoModifica(TFormPnMmod& f) {
   f.Edit13.Text = m.Zona;
   f.Edit14.Text = m.Citta;
   for (const qoPnMmod::ListaCategoria& c : qoPnMmod::kCategorie) SelezionaCategoria(f.*c.Lista, c.Tipo, m.*c.Campo);
+  f.Digitati.clear();
 }
 
 bool SalvaMovimentoModifica(TFormPnMmod& f) {
   RecMovMag m = f.Mov;
   bool errore = false;
-  // Only the figures typed are read back: the others keep their stored decimals.
+  // Only the figures typed are read back, as typed: the others keep their stored decimals.
   for (const qoPnMmod::CampoNumero& c : qoPnMmod::kNumeri)
-    m.*c.Valore = LeggiNumeroSeDigitato((f.*c.Testo).Text, f.Mov.*c.Valore, c.Codice(), true, errore);
+    m.*c.Valore = LeggiNumeroSeDigitato((f.*c.Testo).Text, f.Mov.*c.Valore, c.Codice(), true,
+                                        f.Digitati.count(&(f.*c.Testo)) > 0, errore);
   // A number that does not read stops the save before anything is written or logged.
   if (errore) {
     SegnalaDatiErrati(true, "nei dati P.N.");

@@ -2,6 +2,7 @@
 // The edit of one warehouse journal registration "Modifica Dati Prima Nota Magazzino" (tests
 // reach its controls through this header).
 #include <cstdint>
+#include <set>
 
 #include "archive/qoglPnoM.h"
 #include "common/qoCornice.h"
@@ -46,4 +47,8 @@ class TFormPnMmod : public TForm {
   void BitBtn3Click(TObject* Sender);
   void JvXPButton1Click(TObject* Sender);
   void Edit3Exit(TObject* Sender);
+  // A figure's edit changed by the user since the movement was shown: read as typed at the save,
+  // even when its text is the one shown.
+  std::set<const TObject*> Digitati;
+  void NumeroChange(TObject* Sender);
 };

@@ -38,12 +38,12 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label2>("Descrizione", 270, 62, 400, 16),
     Ctrl<&F::Edit2>("", 270, 78, 400, 21),
     Ctrl<&F::Label3>("Quantità", 270, 106, 100, 16),
-    Ctrl<&F::Edit3>("", 270, 122, 100, 21).Al<&TWinControl::OnExit, &F::Edit3Exit>(),
+    Ctrl<&F::Edit3>("", 270, 122, 100, 21).Al<&TWinControl::OnExit, &F::Edit3Exit>().Al<&TEdit::OnChange, &F::NumeroChange>(),
     Ctrl<&F::Label_Var>("Variazione della Quantità", 380, 106, 290, 16),
     Ctrl<&F::Label5>("da ", 380, 124, 20, 16),
-    Ctrl<&F::Edit5>("", 402, 122, 100, 21).Al<&TWinControl::OnExit, &F::Edit3Exit>(),
+    Ctrl<&F::Edit5>("", 402, 122, 100, 21).Al<&TWinControl::OnExit, &F::Edit3Exit>().Al<&TEdit::OnChange, &F::NumeroChange>(),
     Ctrl<&F::Label6>(" a  ", 508, 124, 24, 16),
-    Ctrl<&F::Edit6>("", 534, 122, 100, 21).Al<&TWinControl::OnExit, &F::Edit3Exit>(),
+    Ctrl<&F::Edit6>("", 534, 122, 100, 21).Al<&TWinControl::OnExit, &F::Edit3Exit>().Al<&TEdit::OnChange, &F::NumeroChange>(),
     Ctrl<&F::Label8>("N. documento", 270, 150, 100, 16),
     Ctrl<&F::Edit8>("", 270, 166, 100, 21),
     Ctrl<&F::Label9>("Ragione Sociale Cliente/Fornitore o descrizione del movimento", 270, 194, 400, 16),
@@ -116,6 +116,8 @@ void TFormPnMqmd::JvXPButton1Click(TObject*) {
   if (CancellaMovimentoQta(*this)) ModalResult = mrOk;
 }
 
+void TFormPnMqmd::NumeroChange(TObject* Sender) { Digitati.insert(Sender); }
+
 void TFormPnMqmd::Edit3Exit(TObject* Sender) {
   TEdit* e = dynamic_cast<TEdit*>(Sender);
   if (!e) return;
@@ -164,14 +166,16 @@ void CaricaMovimentoQta(TFormPnMqmd& f) {
     SelezionaCategoria(f.*c.Lista, c.Tipo, m.*c.Campo);
     (f.*c.Titolo).Caption = LeggiTitoloCategoria(c.Tipo);
   }
+  f.Digitati.clear();
 }
 
 bool SalvaMovimentoQta(TFormPnMqmd& f) {
   RecMovMag m = f.Mov;
   bool errore = false;
-  // Only the figures typed are read back: the others keep their stored decimals.
+  // Only the figures typed are read back, as typed: the others keep their stored decimals.
   for (const qoPnMqmd::CampoNumero& c : qoPnMqmd::kNumeri)
-    m.*c.Valore = LeggiNumeroSeDigitato((f.*c.Testo).Text, f.Mov.*c.Valore, ParametriSys.FormatoQuantita, true, errore);
+    m.*c.Valore = LeggiNumeroSeDigitato((f.*c.Testo).Text, f.Mov.*c.Valore, ParametriSys.FormatoQuantita, true,
+                                        f.Digitati.count(&(f.*c.Testo)) > 0, errore);
   // A number that does not read stops the save before anything is written or logged.
   if (errore) {
     SegnalaDatiErrati(true, "nei movimenti");

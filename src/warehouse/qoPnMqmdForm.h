@@ -2,6 +2,7 @@
 // The edit of one current-quantity movement "Modifica dati relativi ai movimenti della Quantità
 // Attuale" (tests reach its controls through this header).
 #include <cstdint>
+#include <set>
 
 #include "archive/qoglPnoM.h"
 #include "common/qoCornice.h"
@@ -42,4 +43,8 @@ class TFormPnMqmd : public TForm {
   void BitBtn3Click(TObject* Sender);
   void JvXPButton1Click(TObject* Sender);
   void Edit3Exit(TObject* Sender);
+  // A figure's edit changed by the user since the movement was shown: read as typed at the save,
+  // even when its text is the one shown.
+  std::set<const TObject*> Digitati;
+  void NumeroChange(TObject* Sender);
 };

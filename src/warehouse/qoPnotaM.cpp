@@ -177,6 +177,7 @@ TFormPnotaM::TFormPnotaM() : TForm("TFormPnotaM") {
   JvSg.OnClick = Evento(this, &TFormPnotaM::JvSgClick);
   JvSg.OnDblClick = Evento(this, &TFormPnotaM::JvSgDblClick);
   JvSg.OnKeyDown = Evento(this, &TFormPnotaM::JvSgKeyDown);
+  JvSg.OnSetEditText = Evento(this, &TFormPnotaM::JvSgSetEditText);
   JvSg.OnDrawCell = Evento(this, &TFormPnotaM::JvSgDrawCell);
 }
 
@@ -220,6 +221,10 @@ void TFormPnotaM::RadioGroup1Click(TObject*) {
 void TFormPnotaM::JvSgClick(TObject*) {
   AggiornaDettaglioRiga(*this);
   JvSg.Changed();
+}
+
+void TFormPnotaM::JvSgSetEditText(TObject*, int ACol, int ARow, const std::string&) {
+  CelleDigitate.insert({ACol, ARow});
 }
 
 void TFormPnotaM::JvSgDblClick(TObject*) {
@@ -445,6 +450,7 @@ void ScriviRigaPnotaMag(TFormPnotaM& f, int riga, const RecMovMag& m) {
 
 void CaricaPaginaPnotaMag(TFormPnotaM& f) {
   TStringGrid& g = f.JvSg;
+  f.CelleDigitate.clear();
   for (int r = 1; r < g.RowCount; ++r)
     for (int c = 0; c < g.ColCount; ++c) g.Cells(c, r) = "";
   f.Chiave1 = 0;
@@ -563,7 +569,7 @@ bool SalvaRigaPnotaMag(TFormPnotaM& f) {
   const std::string tipo = TogliSpazi(std::string(g.Cells(ColPmTipo, r)).substr(0, 2));
   m.TipoMov = static_cast<uint16_t>(tipo.empty() ? 0 : LeggiIntero(tipo, errore));
   auto numero = [&](int c, double memorizzato, int codice) {
-    return LeggiNumeroSeDigitato(g.Cells(c, r), memorizzato, codice, true, errore);
+    return LeggiNumeroSeDigitato(g.Cells(c, r), memorizzato, codice, true, f.CelleDigitate.count({c, r}) > 0, errore);
   };
   m.Qta = numero(ColPmQta, salvato.Qta, ParametriSys.FormatoQuantita);
   m.Importo = ControllaVendita(m.TipoMov) ? numero(ColPmPrezzo, salvato.Importo, ParametriSys.FormatoPrezzi) : 0;

@@ -1,6 +1,10 @@
 #pragma once
 // The warehouse journal window "Prima Nota Magazzino" (tests reach its controls through this
 // header).
+#include <set>
+#include <string>
+#include <utility>
+
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ComCtrlsEx.h"
 #include "platform/ui/ExtCtrls2.h"
@@ -66,6 +70,9 @@ class TFormPnotaM : public TForm {
   int32_t NumMovimenti = 0;
   int32_t Chiave1 = 0, Chiave2 = 0;
   bool NoRicarica = false;  // the window moves the scroll bar itself
+  // The cells (column, row) the user typed into since the page was shown: their figures are read
+  // as typed at the save, even when the text is the one shown.
+  std::set<std::pair<int, int>> CelleDigitate;
 
   TCheckBox* CasellaTipo(int tipo);
 
@@ -78,6 +85,7 @@ class TFormPnotaM : public TForm {
   void JvSgClick(TObject* Sender);
   void JvSgDblClick(TObject* Sender);
   void JvSgKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void JvSgSetEditText(TObject* Sender, int ACol, int ARow, const std::string& Value);
   void JvSgDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void Label3Click(TObject* Sender);
   void Label4Click(TObject* Sender);

@@ -22,6 +22,10 @@
 #include "masterdata/qoArModRForm.h"
 #include "support/ModificaRapida.h"
 #include "support/TestEnv.h"
+#include "archive/qoglPnoM.h"
+#include "common/qoGlobal.h"
+#include "masterdata/qoinseriCodice.h"
+#include "warehouse/qoCanPnM.h"
 #include "support/Finestre.h"
 
 namespace qortest {
@@ -125,6 +129,59 @@ TEST_F(ImportaDatiTest, SupplierCodesPrefixAndRepeatedKeys) {
   ELEM* x = Trova(a, 1, "X100");
   ASSERT_NE(x, nullptr);
   EXPECT_EQ(Campo(a, x, 14), "ABX100");
+}
+
+// "Aggiorna prezzi" keyed on the barcode, the file giving OLD1 (a load of 4 in the journal) a new
+// code with its price: the code is carried to the journal, or, taken by another item, the line is
+// left out whole (price too) and named.
+//   line "8001234567895 ESIST 12,50": refused, OLD1 keeps its code, its load and its price 9,00
+//   then "8001234567895 NEW1  12,50": OLD1 -> NEW1, the load now NEW1's, price 12,50
+TEST_F(ImportaDatiTest, AnUpdateGivingANewCodeCarriesItToTheJournalOrLeavesTheLineOut) {
+  const struct Caso {
+    const char* codice;
+    const char* dopo;  // OLD1's code after the run
+    const char* prezzo;
+    std::vector<std::string> nonRiportati;
+  } casi[] = {
+      {"ESIST", "OLD1", "9,00",
+       {"Riga 1 (8001234567895): \"OLD1\" -> \"ESIST\": il codice \"ESIST\" è già di un altro articolo"}},
+      {"NEW1", "NEW1", "12,50", {}},
+  };
+  RecArchivio* a = ArchArticoli;
+  if (TrovaCampoDef(a, 2) <= 0 || TrovaCampoDef(a, 6) <= 0) GTEST_SKIP() << "no barcode or price field";
+  Cartelle.CartellaPnotaMag = dati;
+  DataOggi = {15, 6, 2025};
+  RiscriviCodiceMag = RiscriviCodiceArticoloMag;
+  Aggiungi(a, {{1, "ESIST"}});
+  ELEM* e = Aggiungi(a, {{1, "OLD1"}, {2, "8001234567895"}, {6, "9,00"}});
+  RecMovMag m;
+  m.TipoMov = MovCaricoManuale;
+  m.Giorno = 1, m.Mese = 3, m.Anno = 2025;
+  m.Qta = 4;
+  m.CodArt = "OLD1";
+  ASSERT_TRUE(ScriviMovimentoMag(m, false));
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.codice);
+    ModalDriver::Reset();
+    RecParIda p = Parametri(false, 2);
+    Leggi(p, 2, 1, 13);
+    Leggi(p, 1, 15, 6);
+    Leggi(p, 6, 21, 10);
+    std::string riga = std::string("8001234567895 ") + c.codice;
+    riga.resize(20, ' ');
+    p.NomeFileDati = Dati({riga + "12,50"});
+    ImpostaValidoSel(a->PE, true);  // the items chosen in the search
+    TImportaArticoli imp(a, p, false);
+    ASSERT_TRUE(imp.Esegui());
+    EXPECT_EQ(imp.CodiciNonRiportati, c.nonRiportati);
+    EXPECT_EQ(Campo(a, e, 1), c.dopo);
+    EXPECT_EQ(Campo(a, e, 6), c.prezzo);
+    RecMovMag letto;
+    ASSERT_TRUE(ApriPnotaMag(m.Anno, true, false));
+    LeggiMovimentoMag(1, letto);
+    ChiudiPnot(m.Anno);
+    EXPECT_EQ(TogliSpazi(letto.CodArt), c.dopo);
+  }
 }
 
 TEST_F(ImportaDatiTest, UnreadableDataFileAndUnwritableParametersAreReported) {

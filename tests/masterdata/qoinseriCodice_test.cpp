@@ -13,6 +13,7 @@
 //   "Ricalcola Quantità" again: MON24 +10 = 10 (the sale's movements went with the invoice), MON 5
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@
 #include "archive/qoglRighe.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
+#include "common/qoRegistraz.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -50,8 +52,11 @@
 #include "documents/qofattm2.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
+#include "masterdata/qoArModR.h"
+#include "masterdata/qoArModRForm.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoImportaDati.h"
+#include "masterdata/qoImpTxt.h"
 #include "masterdata/qoinseriCodice.h"
 #include "masterdata/qoinseriForm.h"
 #include "masterdata/qoinseriOp.h"
@@ -61,7 +66,9 @@
 #include "support/ArchivioProva.h"
 #include "support/DettaglioProva.h"
 #include "support/Finestre.h"
+#include "support/ModificaRapida.h"
 #include "support/Postazioni.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 #include "transfers/qoTrasf.h"
 #include "archive/qoParUltMagaz.h"
@@ -78,7 +85,7 @@ constexpr int kAnno = 2025;
 constexpr const char* kCliente = "Rossi Srl";
 
 class CodiceArticoloTest : public qortest::ArchiviTest {
- protected:
+ public:  // the free helpers of the bulk change's tests read the figures through them
   void SetUp() override {
     ArchiviTest::SetUp();
     SetClock(EncodeDate(kAnno, 3, 20) + 9.0 / 24);
@@ -641,6 +648,214 @@ TEST_F(CodiceArticoloTest, AnImportMakesNoItemUnderADeletedItemsCodeStillAtWork)
             std::vector<std::string>{"Riga 1 (MON): il codice articolo \"MON\" è ancora usato da un articolo cancellato "
                                      "(movimenti di magazzino, listini personalizzati o documenti aperti): l'articolo "
                                      "non è stato creato, il nuovo ne prenderebbe la storia."});
+}
+
+// MON and VT chosen, their codes made "Progressivo" from 100 in the window, the key field's
+// question answered "Si".
+void ProgressivoDa100() {
+  for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) e->ValidoSel = true;
+  qortest::ModificaDaFinestra(ArchArticoli, 1, MrProgressivo, [](TFormArModR& w) {
+    w.CheckBox_CodInterno.Checked = false;
+    w.CheckBox_CodBarre.Checked = false;
+    w.Edit_NumIniziale.Text = "100";
+    w.Edit_Incremento.Text = "1";
+    w.Edit_LunghMin.Text = "0";
+  });
+}
+
+// The figures worked by hand below after MON -> 100 and VT -> 101.
+void CodiciRiportatiA100() {
+  EXPECT_EQ(CercaArticolo("MON", 1), nullptr);
+  EXPECT_EQ(CercaArticolo("VT", 1), nullptr);
+  EXPECT_EQ(CodiceArticoloTest::Giacenza("100"), 9);
+  EXPECT_EQ(CodiceArticoloTest::Impegnato("100"), 2);
+  EXPECT_EQ(CodiceArticoloTest::Giacenza("101"), 500);
+  EXPECT_EQ(CodiceArticoloTest::Movimenti(), (std::vector<std::string>{"a 100 MONITOR 24 10", "a 100 MONITOR 24 1",
+                                                                       "q 100 MONITOR 24 10", "q 100 MONITOR 24 -1"}));
+  EXPECT_EQ(CodiceArticoloTest::CodiciRighe(3, 2), std::vector<std::string>{"100"});
+  EXPECT_EQ(CodiceArticoloTest::PrezzoPersonale("100"), "90,00");
+  ModalDriver::Reset();
+  CodiceArticoloTest::Ricalcola();
+  EXPECT_EQ(CodiceArticoloTest::Giacenza("100"), 9);
+}
+
+// The bulk change ("Modifica rapida dell'anagrafica") of the items' code, by "Progressivo" from
+// 100 over MON and VT, after MON's sale and with its order open: each new code is carried as the
+// item window carries it, with no question per item. Worked by hand:
+//
+//   MON -> 100, VT -> 101 (list order)
+//   journal and current quantities: MON's load 10 and sale 1 now under 100, descriptions kept
+//   stock: 100 = 9 (10 - 1), 101 = 500; committed: 100 = 2; Rossi's own price of 100: 90,00
+//   the posted invoice 1 keeps MON (as issued), the open order 2 names 100
+//   "Ricalcola Quantità": 100 = +10 - 1 = 9
+//   invoice 1 cancelled: 100 = 9 + 1 = 10; order 2 delivered: 100 committed 2 - 2 = 0
+//   "Ricalcola Quantità" again: 100 = +10 = 10 (the sale's movements went with the invoice)
+TEST_F(CodiceArticoloTest, TheBulkChangeOfTheCodeCarriesEachNewCodeLikeTheItemWindow) {
+  VenditaEOrdine();
+  ProgressivoDa100();
+  // The key field's question, then the closing message: no question per item.
+  EXPECT_EQ(Domande(), (std::vector<std::string>{"Sei sicuro di voler modificare il Codice Articolo",
+                                                 "Trasformazione archivio terminata"}));
+  CodiciRiportatiA100();
+  EXPECT_EQ(CodiciRighe(1, 1), std::vector<std::string>{"MON"});
+  EXPECT_EQ(PrezzoPersonale("MON"), "-");
+
+  EXPECT_TRUE(qortest::CancellaFatturaMagazzino(1));
+  EXPECT_EQ(Giacenza("100"), 10);
+  ASSERT_TRUE(Consegna(2));
+  EXPECT_EQ(Impegnato("100"), 0);
+  ModalDriver::Reset();
+  Ricalcola();
+  EXPECT_EQ(Giacenza("100"), 10);
+}
+
+// The same bulk change killed at each of its writes in turn, then made again from the items as the
+// disk holds them: whatever the kill left, the second run carries the rest, and the figures are the
+// hand-worked ones above (100: stock 9, committed 2, 90,00; "Ricalcola Quantità" 9).
+TEST_F(CodiceArticoloTest, TheBulkChangeOfTheCodeKilledAtAnyWriteIsFinishedByTheSameChangeMadeAgain) {
+  namespace fs = std::filesystem;
+  VenditaEOrdine();
+  const std::string copia = dati.substr(0, dati.size() - 1) + "_prima/";
+  fs::remove_all(copia);
+  fs::copy(dati, copia, fs::copy_options::recursive);
+  const auto corrispondenze = ArchArticoli->DAT.CorrCampiDef;
+  int uccisi = 0;
+  for (int n = 1; n <= 400; ++n) {
+    SCOPED_TRACE(n);
+    fs::remove_all(dati);
+    fs::copy(copia, dati, fs::copy_options::recursive);
+    ASSERT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
+    ArchArticoli->DAT.CorrCampiDef = corrispondenze;
+    ModalDriver::Reset();
+    const bool ucciso = qortest::UccidiAllaChiamata(
+        [] {
+          ProgressivoDa100();
+          return 0;
+        },
+        n);
+    // The next start: a posting cut short undone, the items as the disk holds them, and the same
+    // change made again.
+    RecuperaRegistrazioniInterrotte();
+    ASSERT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
+    ArchArticoli->DAT.CorrCampiDef = corrispondenze;
+    LiberaListinoPers();
+    ModalDriver::Reset();
+    ProgressivoDa100();
+    ASSERT_FALSE(Domande().empty());
+    EXPECT_EQ(Domande().back(), "Trasformazione archivio terminata");
+    CodiciRiportatiA100();
+    if (!ucciso) break;
+    ++uccisi;
+  }
+  EXPECT_GE(uccisi, 4) << "the change was killed at its writes";
+  fs::remove_all(copia);
+}
+
+// A new code that cannot be carried leaves its item whole, on its old code, and the closing
+// message names it with the reason; the other items are changed. Each case starts from MON's sale
+// and open order:
+//   constant "VT" over MON and VT: MON refused (VT is another item's), VT unchanged (same code)
+//   constant "OLD" over MON, after an item OLD made with a stock of 3 was deleted: refused (OLD's
+//   change of quantity would become MON's)
+TEST_F(CodiceArticoloTest, TheBulkChangeOfTheCodeRefusesACodeTakenOrStillAtWork) {
+  const std::string giaAltro = "il codice \"VT\" è già di un altro articolo";
+  const std::string cancellato =
+      "Il codice articolo \"OLD\" è ancora usato da un articolo cancellato in:\n"
+      "- Magazzino (movimenti e quantità attuale) degli anni 2025\n"
+      "Un nuovo articolo con questo codice ne prenderebbe i movimenti, le quantità e i prezzi: usare un altro codice.";
+  const struct Caso {
+    const char* nome;
+    const char* costante;
+    bool vecchioCancellato;  // an item OLD made with a stock, then deleted, first
+    bool ancheVT;            // VT chosen too
+    std::string messaggio;
+  } casi[] = {
+      {"another item's code", "VT", false, true,
+       "Trasformazione archivio terminata\n1 articoli lasciati con il codice di prima:\n\"MON\" -> \"VT\": " + giaAltro},
+      {"a deleted item's code still at work", "OLD", true, false,
+       "Trasformazione archivio terminata\n1 articoli lasciati con il codice di prima:\n\"MON\" -> \"OLD\": " +
+           cancellato},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    VenditaEOrdine();
+    if (c.vecchioCancellato) {
+      Inserisci("OLD", "VECCHIO", "3");
+      ModalDriver::Reset();
+      qortest::Rispondi(true, -1);
+      Cancella("OLD");
+      ASSERT_EQ(CercaArticolo("OLD", 1), nullptr);
+    }
+    const std::string giornale = qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, false));
+    const std::string quantita = qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, true));
+    for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc)
+      e->ValidoSel = e == CercaArticolo("MON", 1) || (c.ancheVT && e == CercaArticolo("VT", 1));
+    ModalDriver::Reset();
+    const std::string costante = c.costante;
+    qortest::ModificaDaFinestra(ArchArticoli, 1, MrCostante, [&](TFormArModR& w) { w.Edit_Costante.Text = costante; });
+    ASSERT_FALSE(Domande().empty());
+    EXPECT_EQ(Domande().back(), c.messaggio);
+    EXPECT_NE(CercaArticolo("MON", 1), nullptr);
+    EXPECT_NE(CercaArticolo("VT", 1), nullptr);
+    EXPECT_EQ(Giacenza("MON"), 9);
+    EXPECT_EQ(Impegnato("MON"), 2);
+    EXPECT_EQ(qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, false)), giornale);
+    EXPECT_EQ(qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, true)), quantita);
+    EXPECT_EQ(CodiciRighe(3, 2), std::vector<std::string>{"MON"});
+    EXPECT_EQ(PrezzoPersonale("MON"), "90,00");
+  }
+}
+
+// "Importa Dati" updating the items found by their description, the file giving a new code: the
+// code is carried as the item window carries it, or the line is left out and named. Each case
+// starts from MON's sale and open order (stock 9, committed 2, Rossi's 90,00):
+//   line "MONITOR 24;MON24": MON -> MON24, its movements, order and personal price follow; after
+//     "Ricalcola Quantità" MON24 = +10 - 1 = 9
+//   line "MONITOR 24;VT": refused (VT is another item's), MON stays whole
+TEST_F(CodiceArticoloTest, AnImportsUpdateGivingANewCodeCarriesItOrLeavesTheLineOut) {
+  const struct Caso {
+    const char* riga;
+    const char* codice;  // MON's code after the run
+    std::vector<std::string> nonRiportati;
+  } casi[] = {
+      {"MONITOR 24;MON24", "MON24", {}},
+      {"MONITOR 24;VT", "MON", {"Riga 1: \"MON\" -> \"VT\": il codice \"VT\" è già di un altro articolo"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.riga);
+    TearDown();
+    SetUp();
+    VenditaEOrdine();
+    RecParImp p;
+    InizializzaCampiImp(ArchArticoli, p, false);
+    for (size_t r = 1; r < p.Campi.size(); ++r) p.Campi[r][5] = "N";
+    p.Delimitatore = 3;
+    p.Chiave = 1;  // "Descrizione"
+    for (const auto& [d, pos] : {std::pair{3, "1"}, std::pair{1, "2"}}) {
+      const int n = TrovaCampoDef(ArchArticoli, d);
+      p.Campi[static_cast<size_t>(n)][3] = pos;
+      p.Campi[static_cast<size_t>(n)][4] = "99";
+      p.Campi[static_cast<size_t>(n)][5] = "S";
+    }
+    p.NomeFileDati = dati + "aggiorna.txt";
+    qortest::WriteFileBytes(p.NomeFileDati, qortest::JoinLines({c.riga}));
+    ImpostaValidoSel(ArchArticoli->PE, true);
+    ModalDriver::Reset();
+    TImportazione imp(ArchArticoli, p, false, 1);
+    imp.ImportaAggiorna();
+    EXPECT_EQ(imp.CodiciNonRiportati, c.nonRiportati);
+    ASSERT_NE(CercaArticolo(c.codice, 1), nullptr);
+    EXPECT_NE(CercaArticolo("VT", 1), nullptr);
+    EXPECT_EQ(Giacenza(c.codice), 9);
+    EXPECT_EQ(Impegnato(c.codice), 2);
+    EXPECT_EQ(CodiciRighe(3, 2), std::vector<std::string>{c.codice});
+    EXPECT_EQ(PrezzoPersonale(c.codice), "90,00");
+    ModalDriver::Reset();
+    Ricalcola();
+    EXPECT_EQ(Giacenza(c.codice), 9);
+  }
 }
 
 }  // namespace qoinseriCodice_test

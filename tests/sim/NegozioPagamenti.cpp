@@ -565,8 +565,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniPagamenti() {
                    if (data) {
                      f.DateTimePicker1.Date = EncodeDate(giorno / 10000, giorno / 100 % 100, giorno % 100);
                    } else {
-                     f.Edit5.Text = Numero(da);
-                     f.Edit6.Text = Numero(a);
+                     qortest::DigitaTesto(f.Edit5, Numero(da));
+                     qortest::DigitaTesto(f.Edit6, Numero(a));
                    }
                    f.BitBtn1.Click();
                    if (f.ModalResult == mrNone) f.BitBtn2.Click();

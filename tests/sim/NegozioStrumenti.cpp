@@ -347,7 +347,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
         if (LeggiInteroOZero(TogliSpazi(f.JvSg.Cells(ColPmNumero, 1))) == n) {
           const int col = data ? ColPmData : vendita ? ColPmPrezzo : ColPmCosto;
           f.JvSg.SelectCell(col, 1);
-          f.JvSg.Cells(col, 1) = data ? FormattaData(gi, me, an) : p.arg[2];
+          f.JvSg.EditCell(col, 1, data ? FormattaData(gi, me, an) : p.arg[2]);
           f.BitBtn4.Click();
         }
         f.BitBtn1.Click();
@@ -360,7 +360,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
           f.DateTimePicker1.Date = EncodeDate(an, me, gi);
         } else {
           TEdit& e = vendita ? f.Edit5 : f.Edit6;
-          e.Text = p.arg[2];
+          qortest::DigitaTesto(e, p.arg[2]);
           f.Edit3Exit(&e);
         }
         f.BitBtn1.Click();

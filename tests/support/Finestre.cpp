@@ -47,4 +47,10 @@ void RispondiOccupato(const std::string& segnale, bool riprova, bool& fuori) {
       -1);
 }
 
+void DigitaTesto(TEdit& e, const std::string& testo) {
+  e.SelectAll();
+  if (testo.empty()) e.KeyPress('\b');
+  for (char c : testo) e.KeyPress(c);
+}
+
 }  // namespace qortest

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace qortest {
 
@@ -61,5 +62,10 @@ std::vector<std::string> Domande();
 // The next list of files (the program's own file chooser) picks the file of that name, shown by
 // its title, and confirms; titolo (when given) gets the chooser's caption.
 void ScegliFileInElenco(const std::string& nomeFile, std::string* titolo = nullptr);
+
+// What a user does to type a value into an edit: its text selected and the characters typed over
+// it one by one (the edit's OnChange runs at each, as under a keyboard, even when the value typed
+// is the text it showed).
+void DigitaTesto(TEdit& e, const std::string& testo);
 
 }  // namespace qortest

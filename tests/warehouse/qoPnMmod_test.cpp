@@ -24,9 +24,12 @@
 #include "support/TestEnv.h"
 #include "warehouse/qoPnMmod.h"
 #include "warehouse/qoPnMmodForm.h"
+#include "warehouse/qoPnMqmd.h"
+#include "warehouse/qoPnMqmdForm.h"
 #include "warehouse/qoPnMric.h"
 #include "warehouse/qoPnMricForm.h"
 #include "warehouse/qoPnotaM.h"
+#include "warehouse/qoPnotaMForm.h"
 
 namespace qoPnMmodTest {
 
@@ -254,6 +257,101 @@ TEST_F(PnMmodTest, AFullDiskLeavesTheMovementAsItWasAndLogsNothing) {
   EXPECT_EQ(esito, 0) << "the failure is reported, not taken as a save";
   EXPECT_EQ(qortest::ReadFileBytes(PercorsoPnotaMag(2025, false)), prima);
   EXPECT_EQ(Log(), logPrima);
+}
+
+// A figure typed is stored as typed even when it is the text the field showed, in the three
+// windows that correct one registration; the figures not typed keep their stored decimals. The
+// journal's registration 2 is a sale of 4 at 45,03 (price 45,03 / 4 = 11,2575, shown "11,26"),
+// cost 7,12345 (shown "7,123"); the current-quantity movement 1 is a change of 2,4996 (shown
+// "2,5") from 10,0004 ("10") to 12,0004 ("12").
+//
+//   window                       typed          Qta      Importo   Costo
+//   journal's grid, price        11,26          4        11,26     7,12345
+//   journal's grid, cost         7,123          4        11,2575   7,123
+//   journal's grid, quantity     4              4        11,2575   7,12345
+//   "Modifica Dati ...", price   11,26          4        11,26     7,12345
+//   "Modifica Dati ...", qty     5              5        11,2575   7,12345
+//   current quantities, "da"     10             2,4996   10        12,0004
+//   current quantities, qty      2,5            2,5      10,0004   12,0004
+TEST_F(PnMmodTest, AFigureTypedIsStoredAsTypedEvenWhenItIsTheTextShown) {
+  enum Finestra { Griglia, Modifica, Quantita };
+  const struct Caso {
+    const char* nome;
+    Finestra finestra;
+    int campo;  // the grid's column, or the edit (3 quantity, 5 price or "da", 6 cost or "a")
+    const char* testo;
+    double qta, importo, costo;
+  } casi[] = {
+      {"grid, price", Griglia, ColPmPrezzo, "11,26", 4, 11.26, 7.12345},
+      {"grid, cost", Griglia, ColPmCosto, "7,123", 4, 11.2575, 7.123},
+      {"grid, quantity", Griglia, ColPmQta, "4", 4, 11.2575, 7.12345},
+      {"edit window, price", Modifica, 5, "11,26", 4, 11.26, 7.12345},
+      {"edit window, quantity", Modifica, 3, "5", 5, 11.2575, 7.12345},
+      {"current quantities, from", Quantita, 5, "10", 2.4996, 10, 12.0004},
+      {"current quantities, quantity", Quantita, 3, "2,5", 2.5, 10.0004, 12.0004},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ModalDriver::Reset();
+    const bool quantita = c.finestra == Quantita;
+    RecMovMag m = Movimento(2);
+    m.NumRec = quantita ? 1 : 2;
+    m.TipoMov = quantita ? 10 : 5;
+    m.Qta = quantita ? 2.4996 : 4;
+    m.Importo = quantita ? 10.0004 : 11.2575;
+    m.Costo = quantita ? 12.0004 : 7.12345;
+    if (quantita && ContaMovimentiMag(2025, true) == 0) {
+      ASSERT_TRUE(ScriviMovimentoMag(m, true));
+    } else {
+      ASSERT_TRUE(RiscriviMovimentoMag(m, quantita));
+    }
+    auto digita = [&c](TEdit& e3, TEdit& e5, TEdit& e6) {
+      TEdit& e = c.campo == 3 ? e3 : c.campo == 5 ? e5 : e6;
+      qortest::DigitaTesto(e, c.testo);
+      if (e.OnExit) e.OnExit(&e);
+    };
+    switch (c.finestra) {
+      case Griglia: {
+        // The window as "Prima Nota Magazzino" opens it on the year, registration 2 alone shown.
+        TFormPnotaM f;
+        StatoPnotaM.AnnoMostrato = 2025;
+        f.SpinEdit_Anno.Value = 2025;
+        InizializzaPnotaMag(f);
+        f.CheckBox8.Checked = true;
+        f.Edit_NumDa.Text = "2";
+        f.Edit_NumA.Text = "2";
+        f.BitBtn3.Click();
+        f.CheckBox1.Checked = true;
+        ASSERT_EQ(f.JvSg.Cells(ColPmNumero, 1), "2");
+        ASSERT_TRUE(f.JvSg.SelectCell(c.campo, 1));
+        f.JvSg.EditCell(c.campo, 1, c.testo);
+        f.BitBtn4.Click();
+        EXPECT_TRUE(qortest::Domande().empty());
+        break;
+      }
+      case Modifica:
+        qortest::Script<TFormPnMmod>([&](TFormPnMmod& f) {
+          digita(f.Edit3, f.Edit5, f.Edit6);
+          f.BitBtn1.Click();
+        });
+        ApriModificaMovimentoMag(2, 2025);
+        break;
+      case Quantita:
+        qortest::Script<TFormPnMqmd>([&](TFormPnMqmd& f) {
+          digita(f.Edit3, f.Edit5, f.Edit6);
+          f.BitBtn1.Click();
+        });
+        ApriModificaMovimentoQta(1, 2025);
+        break;
+    }
+    RecMovMag dopo;
+    ASSERT_TRUE(ApriPnotaMag(2025, true, quantita));
+    LeggiMovimentoMag(quantita ? 1 : 2, dopo);
+    ChiudiPnot(2025);
+    EXPECT_DOUBLE_EQ(dopo.Qta, c.qta);
+    EXPECT_DOUBLE_EQ(dopo.Importo, c.importo);
+    EXPECT_DOUBLE_EQ(dopo.Costo, c.costo);
+  }
 }
 
 }  // namespace qoPnMmodTest
