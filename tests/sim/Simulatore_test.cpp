@@ -81,6 +81,9 @@ TEST_F(SimulatoreTest, FixedSeedsOfTheRareRoadsKeepEveryInvariant) {
 //   seed 115: a credit note of 2 "MON", the item recoded, the note corrected and deleted with its
 //           postings (its line keeps the old code: the model, reading lines by their code, lost
 //           it and kept the 2 the deletion took back).
+// Beside them, the transfers' own:
+//   seed 62: a note of 3 and 6 "K" not posted, invoiced by the transfer (an immediate invoice), the
+//           invoice deleted (its notes stayed marked "Trasferito", in no invoice).
 TEST_F(SimulatoreTest, TheShortRoadsOfTheStockFaultsKeepEveryInvariant) {
   if (std::getenv("QOR_SIM_SEED")) GTEST_SKIP() << "a seed given by hand: SimulatoreTest.Manuale";
   struct Caso {
@@ -94,6 +97,10 @@ TEST_F(SimulatoreTest, TheShortRoadsOfTheStockFaultsKeepEveryInvariant) {
        {{"nota di credito", {"NC1", "C3", "I4:2@100,I2:2@2.5", "1"}},
         {"ricodifica", {"I4", "MONR1"}},
         {"correzione", {"NC1", "p0=10.5;", "cancella"}}}},
+      {62,
+       {{"ddt", {"D1", "C1", "K:3@12,K:6@12", "5"}},
+        {"fatturazione", {"F1", "A", "A"}},
+        {"cancella trasferita", {"F1t"}}}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE("seme " + std::to_string(c.seme));
