@@ -119,7 +119,7 @@ MovimentoDocumentoEC MovimentoFatturaEC(int32_t numero) {
   return c;
 }
 
-// A delivery note a deferred invoice was made from, as its reference lines name it.
+// A delivery note an invoice was made from, as its reference lines name it.
 struct DdtOrigine {
   int32_t Numero = 0;
   int Bollettario = 0;
@@ -128,8 +128,13 @@ struct DdtOrigine {
 };
 
 // The delivery notes the reference lines of the current invoice name by number ("01", "02/B").
+// Only lines under the notes' name count: an invoice made from orders or quotes names those
+// ("Ord. N. 3 del ..."), whose numbers are no notes'.
 std::vector<DdtOrigine> DdtDelleRighe() {
   std::vector<DdtOrigine> v;
+  const std::vector<RiferimentoRiga> riferimenti = RiferimentiRighe();
+  if (riferimenti.empty()) return v;
+  const std::string nomeDdt = NomeRiferimentiTipo(2, SiglaRiferimentiDdt);
   const int bollettario = LeggiBollettario();
   const auto serie = [](const std::string& lettera) {
     for (int i = 0; i < NUM_BOLLETTARI; ++i) {
@@ -138,7 +143,8 @@ std::vector<DdtOrigine> DdtDelleRighe() {
     }
     return -1;
   };
-  for (const RiferimentoRiga& r : RiferimentiRighe()) {
+  for (const RiferimentoRiga& r : riferimenti) {
+    if (r.Nome != nomeDdt) continue;
     const std::string& n = r.Numero;
     if (!std::isdigit(static_cast<unsigned char>(n[0]))) continue;
     const size_t barra = n.find('/');
@@ -151,8 +157,8 @@ std::vector<DdtOrigine> DdtDelleRighe() {
   return v;
 }
 
-// After a deferred invoice is deleted: its delivery notes marked "Trasferito" get the mark off on
-// the user's yes, so that they can be transferred again.
+// After an invoice made from delivery notes is deleted: its notes marked "Trasferito" get the mark
+// off on the user's yes, so that they can be transferred again.
 void LiberaDdtOrigine(const std::vector<DdtOrigine>& ddt) {
   RecContestoDoc contesto;
   SalvaContestoDoc(contesto);
@@ -391,13 +397,16 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
     MostraErrore("Aggiornamenti non cancellati: " + nonFatti + ". Il documento non è stato cancellato");
   } else {
     const std::string nome = TestataDoc.NomeDestinatario;
-    // A deferred sales invoice was made from delivery notes it marked "Trasferito".
-    const bool differita = qoFtCanc::VenditaCanc() && TestataDoc.SottoTipo == 10;
-    const std::vector<qoFtCanc::DdtOrigine> origini = differita ? qoFtCanc::DdtDelleRighe()
-                                                                : std::vector<qoFtCanc::DdtOrigine>{};
+    // A sales invoice made from delivery notes marked them "Trasferito": a deferred one always
+    // bills notes, an immediate one when its reference lines name some (the transfer makes it
+    // immediate from notes not posted to stock).
+    const bool vendita = qoFtCanc::VenditaCanc();
+    const std::vector<qoFtCanc::DdtOrigine> origini = vendita ? qoFtCanc::DdtDelleRighe()
+                                                              : std::vector<qoFtCanc::DdtOrigine>{};
+    const bool daDdt = vendita && (TestataDoc.SottoTipo == 10 || !origini.empty());
     SvuotaRighe();
     const bool cancellato = CancellaDocumenti(numero, numero);
-    if (differita && cancellato) qoFtCanc::LiberaDdtOrigine(origini);
+    if (daDdt && cancellato) qoFtCanc::LiberaDdtOrigine(origini);
     TestataDoc.NomeDestinatario = nome;
     RegistraLogCancellazione("Cancellazione aggiornamenti e " + LeggiNomeTipoDoc() + " N.", numero);
   }

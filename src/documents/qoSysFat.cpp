@@ -290,3 +290,21 @@ void AzzeraStatoSysFat() {
   AzzeraServiziStampaDoc();
 }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoSysFat);
+
+std::string NomeRiferimenti(const std::string& nomeDocumento, const char* sigla) {
+  const std::string nome = TogliSpazi(nomeDocumento);
+  return nome.empty() ? std::string(sigla) : nome;
+}
+
+std::string NomeRiferimentiTipo(int tipo, const char* sigla) {
+  const RecParametriDocumento parametri = ParametriDocumento;
+  const std::string prefissoLotto = OpzioniLotto.PrefissoLotto;
+  const TContestoDocSalvato contesto;
+  DocAttivo.TipoDocAttivo = tipo;
+  ImpostaBollettario(0);
+  CaricaParametriTipo();
+  const std::string nome = NomeRiferimenti(ParametriDocumento.NomeDocumento, sigla);
+  ParametriDocumento = parametri;
+  OpzioniLotto.PrefissoLotto = prefissoLotto;
+  return nome;
+}

@@ -44,6 +44,16 @@ bool SalvaParametriDocumento(const std::string& percorso);
 // LeggiParametriDocumento of the current kind's file for its current series.
 void CaricaParametriTipo();
 
+// The short name a transfer writes before the numbers of delivery notes it took when their kind
+// has no "Tipo documento" ("DdT N. 3 del 20/12/2025;").
+inline constexpr const char* SiglaRiferimentiDdt = "DdT";
+// The name a transfer writes before its sources' numbers in the reference lines: the source
+// kind's "Tipo documento" (as loaded from its first series, trimmed), else the given short name.
+std::string NomeRiferimenti(const std::string& nomeDocumento, const char* sigla);
+// NomeRiferimenti of a kind's first series, read from its file; the current kind, series and
+// parameters are left as they were.
+std::string NomeRiferimentiTipo(int tipo, const char* sigla);
+
 // Fills the empty print-layout slots 2 to 6 from the layout files of the documents folder whose
 // names begin with the kind's letter ("F", "D", "O", "P"), listed by name without case: a slot
 // that names no existing layout is emptied first ("-"), each empty slot takes the next listed

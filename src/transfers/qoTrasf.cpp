@@ -40,14 +40,14 @@ const RecTipoTrasferimento TipiTrasferimento[NUM_TIPI_TRASFERIMENTO] = {
     {4, 1, false, "Prev.", false, 4, 0, 0, 11},   // quote -> invoice
     {3, 2, false, "Ord.", false, 2, 1, -1, -1},   // customer order -> DdT
     {3, 1, false, "Ord.", false, 4, 1, -1, 11},   // customer order -> invoice
-    {2, 1, false, "DdT", true, 0, 0, 0, 0},       // DdT -> invoice
+    {2, 1, false, SiglaRiferimentiDdt, true, 0, 0, 0, 0},  // DdT -> invoice
     {4, 4, true, "", false, 0, 0, 0, -1},
     {3, 3, true, "", false, 0, 1, +1, -1},
     {2, 2, true, "", false, 0, 0, 0, -1},
     {1, 1, true, "", false, 0, 0, 0, -1},
     {7, 6, false, "Ord.", false, 2, 2, -1, -1},   // supplier order -> purchase DdT
     {7, 5, false, "Ord.", false, 4, 2, -1, 11},   // supplier order -> purchase invoice
-    {6, 5, false, "DdT", true, 0, 0, 0, 0},       // purchase DdT -> purchase invoice
+    {6, 5, false, SiglaRiferimentiDdt, true, 0, 0, 0, 0},  // purchase DdT -> purchase invoice
     {7, 7, true, "", false, 0, 2, +1, -1},
     {6, 6, true, "", false, 0, 0, 0, -1},
     {5, 5, true, "", false, 0, 0, 0, -1},
@@ -220,8 +220,7 @@ int CercaDocumentiDaTrasferire() {
     qoTrasf::Opzioni.DatiTestata2 = ParametriDocumento.DatiTestata2Trasf;
     qoTrasf::Opzioni.Unisci = ParametriDocumento.RaggruppaArticoli;
   }
-  const std::string nome = TogliSpazi(ParametriDocumento.NomeDocumento);
-  qoTrasf::Opzioni.Prefisso = (nome.empty() ? std::string(t.Prefisso) : nome) + " N. ";
+  qoTrasf::Opzioni.Prefisso = NomeRiferimenti(ParametriDocumento.NomeDocumento, t.Prefisso) + " N. ";
 
   const int32_t daChiave = s.DaData ? ChiaveData(s.Giorno1, s.Mese1, s.Anno1) : 0;
   const int32_t aChiave = s.DaData ? ChiaveData(s.Giorno2, s.Mese2, s.Anno2) : 99999999;

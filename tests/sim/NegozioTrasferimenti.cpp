@@ -253,9 +253,10 @@ bool SimulatoreTest::CancellaTrasferita(const Passo& p) {
     for (const RigaModello& r : f.righe)
       if (r.magazzino != 0) g.nelleFatture[{r.articolo, r.magazzino}] -= r.quantita;
   m.fatture.erase(p.arg[0]);
-  // Its notes open again: counted once more when a transfer invoices them. A note left marked is
-  // a transfer not taken back: the model then keeps it as the program left it, marked and in no
-  // invoice.
+  // Its notes open again, whatever the invoice's sub-type: counted once more when a transfer
+  // invoices them. A note left marked is a break; past it (QOR_SIM_CONTINUE) the model keeps the
+  // note as the program left it, marked and in no invoice, so that the figures after it are still
+  // checked.
   for (const std::string& k : note) {
     DdtModello& dd = m.ddt[k];
     dd.fattura.clear();

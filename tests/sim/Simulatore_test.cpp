@@ -85,7 +85,9 @@ TEST_F(SimulatoreTest, FixedSeedsOfTheRareRoadsKeepEveryInvariant) {
 //    corrected with a line added and posted again; the kept line still names warehouse 1 and
 //    takes its piece from there again;
 //  - seed 28: "Calcola Dati per Inventario" after a journal registration's date is corrected,
-//    then a user blocked on "DdT Clienti" tries a delivery note: refused, nothing written.
+//    then a user blocked on "DdT Clienti" tries a delivery note: refused, nothing written;
+//  - seed 62: a note of 3 and 6 "K" not posted, invoiced by the transfer (an immediate invoice), the
+//    invoice deleted (its notes stayed marked "Trasferito", in no invoice).
 TEST_F(SimulatoreTest, ShrunkStepsOfMendedFaultsKeepEveryInvariant) {
   if (std::getenv("QOR_SIM_SEED")) GTEST_SKIP() << "a seed given by hand: SimulatoreTest.Manuale";
   const struct {
@@ -106,6 +108,10 @@ TEST_F(SimulatoreTest, ShrunkStepsOfMendedFaultsKeepEveryInvariant) {
         {"produzione", {"PR1", "3"}},
         {"modifica pnm", {"5", "data", "-1"}},
         {"utente", {"5", "B", "ddt", "D2", "C1", "I4:5@100", "10%"}}}},
+      {62,
+       {{"ddt", {"D1", "C1", "K:3@12,K:6@12", "5"}},
+        {"fatturazione", {"F1", "A", "A"}},
+        {"cancella trasferita", {"F1t"}}}},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE("seme " + std::to_string(c.seme));

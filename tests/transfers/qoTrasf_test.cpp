@@ -263,6 +263,94 @@ TEST_F(TrasfTest, ADeletedDeferredInvoiceGivesItsDdtBackToTransfer) {
   }
 }
 
+// Whatever its sub-type, an invoice made from DdT 12 and 13 of client 7, deleted, offers to take
+// the "Trasferito" mark off them: a deferred one (the DdT posted) and an immediate one (the DdT not
+// posted) alike. An invoice made from orders numbered 12 and 13 ("Ordine N. ..."), or typed by hand
+// with no reference, names no DdT: deleted, it asks nothing and leaves DdT 12 and 13 marked by the
+// invoice that did take them.
+TEST_F(TrasfTest, ADeletedInvoiceFromDdtOffersToUnmarkThemWhateverItsSubtypeAndNoOtherDoes) {
+  enum class Origine { Ddt, Ordini, AMano };
+  struct Caso {
+    const char* nome;
+    Origine origine;
+    uint8_t scaricati;  // the DdT posted to stock
+    bool si;
+    int sottoTipo;      // of the invoice deleted
+    int marcati;        // DdT 12 and 13 after the deletion
+    std::vector<std::string> messaggi;  // the questions and messages about the DdT
+  };
+  const std::string domanda = "La fattura era stata creata dai DdT N. 12 del 01/03/2024, 13 del 02/03/2024, segnati "
+                              "\"Trasferito\". Togliere il segno, per poterli trasferire di nuovo";
+  const std::string restano = "I DdT N. 12 del 01/03/2024, 13 del 02/03/2024 restano segnati \"Trasferito\"";
+  const Caso casi[] = {
+      {"immediate, yes", Origine::Ddt, 0, true, 11, 0, {domanda}},
+      {"immediate, no", Origine::Ddt, 0, false, 11, 1, {domanda, restano}},
+      {"deferred, yes", Origine::Ddt, 1, true, 10, 0, {domanda}},
+      {"deferred, no", Origine::Ddt, 1, false, 10, 1, {domanda, restano}},
+      {"from orders", Origine::Ordini, 0, true, 11, 1, {}},
+      {"typed by hand", Origine::AMano, 0, true, 11, 1, {}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    Archivi();
+    ModoRiferimenti(0);
+    // The orders under a name of their own, numbered as the DdT are.
+    DocAttivo.TipoDocAttivo = 3;
+    ImpostaBollettario(0);
+    CaricaParametriTipo();
+    Bollettari[LeggiIndiceTipoDoc()].BollettarioUnicoOk = true;
+    ParametriDocumento.RiferimentiTrasferimento = 0;
+    ParametriDocumento.NomeDocumento = "Ordine";
+    ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(3)));
+    Documento({12, 7, 1, false, "", c.scaricati});
+    Documento({13, 7, 2, false, "", c.scaricati});
+    ModalDriver::Reset();
+    ASSERT_TRUE(EseguiTrasferimento(false));
+    int32_t cancellata = 1;
+    if (c.origine == Origine::Ordini) {
+      Documento({12, 7, 1}, 3);
+      Documento({13, 7, 2}, 3);
+      ImpostazioniTrasf.Tipo = 4;
+      ImpostazioniTrasf.PrimoNumero = cancellata = 2;
+      ModalDriver::Reset();
+      ASSERT_TRUE(EseguiTrasferimento(false));
+      ASSERT_EQ(Leggi(1, 2).righe.back().Descrizione, "Ordine N.  12 01/03/2024; 13 02/03/2024;");
+    } else if (c.origine == Origine::AMano) {
+      Documento({2, 7, 5}, 1);
+      DocAttivo.NumDocAttivo = cancellata = 2;
+      ASSERT_TRUE(LeggiDocumento());
+      TestataDoc.SottoTipo = 11;
+      ASSERT_TRUE(SalvaDocumento(false));
+    }
+    ASSERT_EQ(Leggi(1, cancellata).testata.SottoTipo, c.sottoTipo);
+    for (int32_t n : {12, 13}) ASSERT_EQ(Leggi(2, n).chiave.Incassato, 1) << n;
+    ModalDriver::Reset();
+    qortest::Rispondi(true);  // "Cancellato Documento N. ..."
+    if (!c.messaggi.empty()) qortest::Rispondi(c.si);
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+    DocAttivo.NumDocAttivo = cancellata;
+    EXPECT_TRUE(EseguiCancellaFattura(SceltaCancellaFt{}, false));
+    EXPECT_FALSE(Leggi(1, cancellata).esiste);
+    for (int32_t n : {12, 13}) EXPECT_EQ(Leggi(2, n).chiave.Incassato, c.marcati) << n;
+    std::vector<std::string> sulleNote;
+    for (const std::string& m : Messaggi())
+      if (m.find("DdT") != std::string::npos) sulleNote.push_back(m);
+    EXPECT_EQ(sulleNote, c.messaggi);
+    if (c.marcati == 0) {
+      // Open again: the next transfer invoices them once more, with the sub-type they give.
+      ModalDriver::Reset();
+      ImpostazioniTrasf.PrimoNumero = 1;
+      EXPECT_TRUE(EseguiTrasferimento(false));
+      EXPECT_EQ(EsitoTrasf.Generati, (std::vector<int32_t>{1}));
+      EXPECT_EQ(Leggi(1, 1).testata.SottoTipo, c.sottoTipo);
+    }
+  }
+}
+
 // Three DdT of one client with five VAT codes among them: the invoice would leave one code's lines
 // out of its totals, so that group is refused and named, its DdT stay to transfer; the other
 // client's invoice is made.
