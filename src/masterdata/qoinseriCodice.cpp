@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <vector>
 
 #include "archive/qoArcEle.h"
 #include "archive/qoArcVal.h"
@@ -21,6 +22,8 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
@@ -342,6 +345,13 @@ bool RinominaDocumento(const RecContestoDoc& d, const std::string& vecchio, cons
   return ok;
 }
 
+// This station's suspended sales live in the program folder, which a posting may not write: inside
+// one, their code is carried once it is committed.
+struct SospesaDaRiportare {
+  std::string Percorso, Vecchio, Nuovo;
+};
+std::vector<SospesaDaRiportare> SospeseDopoRegistrazione;
+
 }  // namespace
 }  // namespace qoinseriCodice
 
@@ -510,8 +520,13 @@ bool RiportaCodiceArticolo(const std::string& vecchioTesto, const std::string& n
       Rendi(d);
       fallito = NomeDocumento();
     }
-  for (const std::string& p : usi.Sospese)
-    if (fallito.empty() && !RinominaCodiceSospesa(p, vecchio, nuovo)) fallito = p;
+  for (const std::string& p : usi.Sospese) {
+    if (!fallito.empty()) break;
+    if (RegistrazioneInCorso())
+      qoinseriCodice::SospeseDopoRegistrazione.push_back({p, vecchio, nuovo});
+    else if (!RinominaCodiceSospesa(p, vecchio, nuovo))
+      fallito = p;
+  }
   // What was carried stays carried; the same change made again carries the rest.
   if (!fallito.empty()) return rifiuta("impossibile riportare il nuovo codice in " + fallito);
   ScriviLogArchivio(1, "Codice articolo " + vecchio + " -> " + nuovo + ": anni " + ElencoAnni(usi.Anni) + ", listini " +
@@ -534,6 +549,7 @@ std::string RiportaCodiceElemento(RecArchivio* a, const ELEM* e, const std::stri
 }
 
 TRiportoCodice::TRiportoCodice(RecArchivio* a, const ELEM* e, const std::string& vecchio, const std::string& testo) {
+  qoinseriCodice::SospeseDopoRegistrazione.clear();
   if (!a || !e || a != ArchArticoli || a->TipoArc7 != AArticoli78) return;
   std::string nuovo;
   EstraiCampoDef(a, testo, 1, nuovo);
@@ -541,4 +557,17 @@ TRiportoCodice::TRiportoCodice(RecArchivio* a, const ELEM* e, const std::string&
   registrazione_.emplace("Codice articolo " + TogliSpazi(vecchio) + " -> " + TogliSpazi(nuovo));
   attivo_ = registrazione_->Attiva();
   if (attivo_) rifiuto_ = RiportaCodiceElemento(a, e, vecchio, testo);
+}
+
+bool TRiportoCodice::Conferma() {
+  std::vector<qoinseriCodice::SospesaDaRiportare> sospese;
+  sospese.swap(qoinseriCodice::SospeseDopoRegistrazione);
+  if (registrazione_ && !registrazione_->Conferma()) return false;
+  std::string falliti;
+  for (const auto& x : sospese)
+    if (!RinominaCodiceSospesa(x.Percorso, x.Vecchio, x.Nuovo)) falliti += (falliti.empty() ? "" : ", ") + x.Percorso;
+  if (!falliti.empty())
+    MostraErrore("Codice articolo " + (sospese.empty() ? std::string() : sospese.front().Vecchio + " -> " + sospese.front().Nuovo) +
+                 ": impossibile riportare il nuovo codice in " + falliti);
+  return true;
 }

@@ -78,8 +78,10 @@ class TRiportoCodice {
   // Not empty: the new code could not be carried (RiportaCodiceElemento's words); the element is
   // to be left as it was.
   const std::string& Rifiuto() const { return rifiuto_; }
-  // After the element was saved: true when everything stays (false: undone and told).
-  bool Conferma() { return !registrazione_ || registrazione_->Conferma(); }
+  // After the element was saved: true when everything stays (false: undone and told). This
+  // station's suspended sales, which live outside the data folder, take the new code after the
+  // commit.
+  bool Conferma();
 
  private:
   std::optional<TRegistrazione> registrazione_;

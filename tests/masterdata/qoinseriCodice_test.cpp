@@ -287,6 +287,25 @@ class CodiceArticoloTest : public qortest::ArchiviTest {
     ModalDriver::Reset();
   }
   static std::vector<std::string> Domande() { return qortest::Domande(); }
+  // This station's counter sale window, fn run on it, then left.
+  static void Vendita(const std::function<void(TFormVenDet&)>& fn) {
+    qortest::Script<TFormVenDet>([fn](TFormVenDet& f) {
+      fn(f);
+      f.ModalResult = mrCancel;
+    });
+    ApriVenditaDettaglio(true);
+  }
+  // A sale of 1 MON at 100 suspended at this station.
+  static void SospendiVenditaMon() {
+    Vendita([](TFormVenDet& f) {
+      f.JvSg.Cells(cvCodice, 1) = "MON";
+      f.JvSg.Cells(cvDescrizione, 1) = "MONITOR 24";
+      f.JvSg.Cells(cvQuantita, 1) = "1";
+      f.JvSg.Cells(cvPrezzo, 1) = "100";
+      CalcolaTotaliVendita(f);
+      f.ComandoSospendi();
+    });
+  }
   // The item deleted in its window ("Cancella").
   static void Cancella(const std::string& codice) {
     qortest::Script<TFormInser>([](TFormInser& f) { f.BitBtn1.Click(); });
@@ -446,23 +465,9 @@ TEST_F(CodiceArticoloTest, ASuspendedCounterSaleFollowsTheRecodedItem) {
   ASSERT_TRUE(ForceDirectories(cassa1) && ForceDirectories(cassa2));
   UltVenDet.VenDetContiPnotaOk = false;
   UltVenDet.VenDetNumero = 1;
-  const auto vendita = [](const std::function<void(TFormVenDet&)>& fn) {
-    qortest::Script<TFormVenDet>([fn](TFormVenDet& f) {
-      fn(f);
-      f.ModalResult = mrCancel;
-    });
-    ApriVenditaDettaglio(true);
-  };
   for (const std::string& cassa : {cassa1, cassa2}) {
     ImpostaCartellaProgramma(cassa);
-    vendita([](TFormVenDet& f) {
-      f.JvSg.Cells(cvCodice, 1) = "MON";
-      f.JvSg.Cells(cvDescrizione, 1) = "MONITOR 24";
-      f.JvSg.Cells(cvQuantita, 1) = "1";
-      f.JvSg.Cells(cvPrezzo, 1) = "100";
-      CalcolaTotaliVendita(f);
-      f.ComandoSospendi();
-    });
+    SospendiVenditaMon();
     ASSERT_TRUE(FileExists(cassa + "AppUscVd.tmp"));
   }
   ImpostaCartellaProgramma(cassa1);
@@ -483,7 +488,7 @@ TEST_F(CodiceArticoloTest, ASuspendedCounterSaleFollowsTheRecodedItem) {
     SCOPED_TRACE(cassa);
     ImpostaCartellaProgramma(cassa);
     ModalDriver::Reset();
-    vendita([](TFormVenDet& f) {
+    Vendita([](TFormVenDet& f) {
       ASSERT_EQ(ContaRigheVendita(f), 1);
       EXPECT_EQ(f.JvSg.Cells(cvCodice, 1), "MON24");
       f.Button_Aggiorna.Click();
@@ -707,6 +712,29 @@ TEST_F(CodiceArticoloTest, TheBulkChangeOfTheCodeCarriesEachNewCodeLikeTheItemWi
   ModalDriver::Reset();
   Ricalcola();
   EXPECT_EQ(Giacenza("100"), 10);
+}
+
+// A counter sale of MON suspended at this station, then the bulk change by "Progressivo": the
+// suspended sale lives in the program folder, outside what a posting may write, and takes the new
+// code once the item's posting is committed (the change is made, not refused). Resumed and posted,
+// it sells 100: 9 - 1 = 8.
+TEST_F(CodiceArticoloTest, TheBulkChangeOfTheCodeCarriesItToThisStationsSuspendedSale) {
+  VenditaEOrdine();
+  UltVenDet.VenDetContiPnotaOk = false;
+  UltVenDet.VenDetNumero = 1;
+  SospendiVenditaMon();
+  ModalDriver::Reset();
+  ProgressivoDa100();
+  EXPECT_EQ(Domande(), (std::vector<std::string>{"Sei sicuro di voler modificare il Codice Articolo",
+                                                 "Trasformazione archivio terminata"}));
+  EXPECT_EQ(Giacenza("100"), 9);
+  ModalDriver::Reset();
+  Vendita([](TFormVenDet& f) {
+    ASSERT_EQ(ContaRigheVendita(f), 1);
+    EXPECT_EQ(f.JvSg.Cells(cvCodice, 1), "100");
+    f.Button_Aggiorna.Click();
+  });
+  EXPECT_EQ(Giacenza("100"), 8);
 }
 
 // The same bulk change killed at each of its writes in turn, then made again from the items as the
