@@ -1698,15 +1698,37 @@ class SimulatoreTest : public qortest::ArchiviTest {
         tolleranza[dd.cliente] += tolleranza[dd.cliente] == 0 ? 0.02 : 0.01;
     }
     std::map<std::string, double> fatturato;
-    std::map<std::string, std::string> fatturaCliente;  // one invoice per client: the transfer groups by recipient
+    // The transfer groups a client's notes, but notes it cannot join (another header discount) get
+    // invoices of their own: each note's invoice is the one whose reference lines name it ("Ddt N.
+    // 02/A 07/01/2025;"); the client's last invoice when none does.
+    std::map<std::string, std::string> fatturaCliente, fatturaNota;
     for (int32_t n : fatte) {
       const FatturaModello& f = FatturaFatta(n, serie);
       fatturato[f.cliente] += f.imponibile;
       totaliFatture[f.cliente] += f.totale;
-      fatturaCliente[f.cliente] = "F" + LetteraSerie(serie) + std::to_string(n) + "t" + DiAnno(f.anno);
+      const std::string nome = "F" + LetteraSerie(serie) + std::to_string(n) + "t" + DiAnno(f.anno);
+      fatturaCliente[f.cliente] = nome;
+      for (const RecRigaLista& r : Leggi(1, n, f.anno, serie).righe) {
+        if (!TogliSpazi(r.Codice).empty()) continue;
+        std::istringstream parole(r.Descrizione);
+        for (std::string w; parole >> w;) {
+          if (!w.empty() && w.back() == ';') w.pop_back();
+          if (w.empty() || !std::isdigit(static_cast<unsigned char>(w[0])) || std::count(w.begin(), w.end(), '/') > 1) continue;
+          const size_t barra = w.find('/');
+          const int numero = std::atoi(w.substr(0, barra).c_str());
+          const std::string lettera = barra == std::string::npos ? "" : w.substr(barra + 1);
+          for (const std::string& k : note) {
+            const DdtModello& dd = m.ddt[k];
+            if (dd.numero == numero && dd.cliente == f.cliente &&
+                (lettera.empty() || lettera == std::string(1, CalcolaLetteraBollettario(dd.serie))))
+              fatturaNota[k] = nome;
+          }
+        }
+      }
     }
     for (const std::string& k : note)
-      if (m.ddt[k].fatturato) m.ddt[k].fattura = fatturaCliente[m.ddt[k].cliente];
+      if (m.ddt[k].fatturato)
+        m.ddt[k].fattura = fatturaNota.count(k) ? fatturaNota[k] : fatturaCliente[m.ddt[k].cliente];
     // Both ways: an invoice made for a client none of whose notes the transfer marked is a break too.
     for (const auto& [cliente, fatto] : fatturato) attese.emplace(cliente, 0.0);
     for (const auto& [cliente, totale] : attese)
