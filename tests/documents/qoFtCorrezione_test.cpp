@@ -960,6 +960,15 @@ class FtCorrezioneMagazziniTest : public FtCorrezioneTest {
     r->DAT.NumMagazzini = 2;
     return r;
   }
+  // Invoice n of 10 A1 x 10,00 from warehouse 1, posted by the print pass.
+  static void FatturaDalMagazzino1(int32_t n) {
+    Fattura(n, 10, 10);
+    ASSERT_TRUE(LeggiDocumento());
+    ListaRigheDoc.PrimaRigaDoc->Riga.CategoriaC = 1;
+    ASSERT_TRUE(CalcolaTotaliDocumento());
+    ASSERT_TRUE(SalvaDocumento(false));
+    Stampa(n);
+  }
   // A1's "Quantità Attuale", warehouse 1 and warehouse 2 as the record file holds them.
   static std::string Giacenze() {
     std::string t, v;
@@ -1002,12 +1011,7 @@ TEST_F(FtCorrezioneMagazziniTest, ACorrectedInvoiceIsUndoneAndPostedAgainFromThe
     SCOPED_TRACE(c.strada);
     ++n;
     ModalDriver::Reset();
-    Fattura(n, 10, 10);
-    ASSERT_TRUE(LeggiDocumento());
-    ListaRigheDoc.PrimaRigaDoc->Riga.CategoriaC = 1;
-    ASSERT_TRUE(CalcolaTotaliDocumento());
-    ASSERT_TRUE(SalvaDocumento(false));
-    Stampa(n);
+    FatturaDalMagazzino1(n);
     EXPECT_EQ(Giacenze(), c.postata);
 
     PreparaDettaglio();
@@ -1070,12 +1074,7 @@ TEST_F(FtCorrezioneMagazziniTest, AnInvoiceLeftWithNoLinesIsUndoneAndPostedAgain
     SCOPED_TRACE(c.strada);
     ++n;
     ModalDriver::Reset();
-    Fattura(n, 10, 10);
-    ASSERT_TRUE(LeggiDocumento());
-    ListaRigheDoc.PrimaRigaDoc->Riga.CategoriaC = 1;
-    ASSERT_TRUE(CalcolaTotaliDocumento());
-    ASSERT_TRUE(SalvaDocumento(false));
-    Stampa(n);
+    FatturaDalMagazzino1(n);
     EXPECT_EQ(Giacenze(), "90/40/50");
 
     auto svuota = [&] {
