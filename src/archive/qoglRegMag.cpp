@@ -590,6 +590,12 @@ class TMovimentoMagazzino {
 
 }  // namespace qoglRegMag
 
+bool RigheDaRegistrareMag(const RecRigaDoc* prima) {
+  for (const RecRigaDoc* r = prima; r; r = r->Psucc)
+    if (qoglRegMag::TMovimentoMagazzino::RigaDaRegistrare(*r)) return true;
+  return false;
+}
+
 RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg) {
   RisultatoMagazzino esito;
   RecArchivio* a = ArchArticoli;

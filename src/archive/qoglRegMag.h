@@ -105,6 +105,9 @@ constexpr int ProfonditaMassimaMag = 12;
 constexpr int EsplosioniMassimeMag = 100;
 
 RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg);
+// Whether a posting of the lines from prima on writes anything: a line with a code, or with a
+// price and a quantity.
+bool RigheDaRegistrareMag(const RecRigaDoc* prima);
 
 // What a document's warehouse posting wrote, read back from its own movements of kind tipo,
 // document numDoc and name nome in the journal of year anno (or, with quantita, in its

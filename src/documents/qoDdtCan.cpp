@@ -67,8 +67,11 @@ bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGi
   // No movement of it anywhere (its year's files rebuilt or removed since): the lines are the
   // only record left of what it posted.
   const bool daRighe = movimenti.Vuoto();
-  bool registrato = false;
-  try {
+  // Nor any line a posting writes (every line removed before it was posted): it wrote nothing,
+  // so nothing goes back and no movement is missing.
+  const bool nulla = daRighe && !RigheDaRegistrareMag(ListaRigheDoc.PrimaRigaDoc);
+  bool registrato = nulla;
+  if (!nulla) try {
     ArgRegistraMag arg = ArgomentiMagazzinoDoc(tipoMov, aggiornaGiacenza, scriviGiornale,
                                                !daRighe || TestataDoc.NotaCredito == 0, immediatoComeDifferito);
     arg.NumDoc = riferimento;

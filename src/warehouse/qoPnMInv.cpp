@@ -374,7 +374,9 @@ bool CampiMagazzinoUtilizzabili(const RecArchivio* a, const OpzioniInventario& o
 // journal, which their invoice writes when it comes. A note counts while it is not marked
 // invoiced (the mark "Trasferisci nelle Fatture" sets, or the carry's question); a marked note
 // counts still when the deferred invoice that names it in its reference lines is dated after the
-// day (December's note invoiced in January). What each moved is read back from the year's
+// day (December's note invoiced in January), or is dated by the day and not yet posted to stock:
+// its sale is in no journal until its posting writes it into its own year's, which then asks for
+// the carry again. What each moved is read back from the year's
 // current-quantity file, where its posting logged every change of stock (kind 0 for a supplier's
 // note, 3 for a client's) under the note's number and date.
 struct DdtAperto {
@@ -465,7 +467,8 @@ std::vector<ChiaveSerie> ChiaviScelte(TipoDocumento tipo, int anno,
   return v;
 }
 
-// A delivery note a deferred invoice dated after the day names in its reference lines.
+// A delivery note a deferred invoice names in its reference lines, the invoice dated after the
+// day or not yet posted to stock.
 struct DdtFatturatoDopo {
   TipoDocumento Tipo;    // of the note
   int32_t Destinatario;  // the invoice's, the note's own
@@ -475,11 +478,12 @@ struct DdtFatturatoDopo {
 };
 
 // The notes named by the deferred invoices (sales for kind 2, purchases for kind 6; every series)
-// dated after `fine`, from the notes' year to the later of the next one and today's, of the
-// recipients given by the notes' kind. An invoice whose notes moved no stock (sub-type 11) is
-// left out, as is one made with its references in a header answer or none at all: nothing there
-// names its notes whole.
-std::vector<DdtFatturatoDopo> DdtFatturatiDopo(int anno, int32_t fine,
+// of the recipients given by the notes' kind, from the notes' first year `primo` to the later of
+// the next one after `anno` and today's: those dated after `fine`, and those dated by it whose
+// stock posting is not made (a transfer's invoice waiting to be posted, or one whose posting was
+// cancelled). An invoice whose notes moved no stock (sub-type 11) is left out, as is one made
+// with its references in a header answer or none at all: nothing there names its notes whole.
+std::vector<DdtFatturatoDopo> DdtFatturatiDopo(int primo, int anno, int32_t fine,
                                               const std::map<TipoDocumento, std::set<int32_t>>& destinatari) {
   if (destinatari.empty()) return {};
   std::vector<DdtFatturatoDopo> v;
@@ -489,9 +493,10 @@ std::vector<DdtFatturatoDopo> DdtFatturatiDopo(int anno, int32_t fine,
   const RecTestataDoc testata = TestataDoc;
   for (const auto& [tipoDdt, chi] : destinatari) {
     const TipoDocumento tipo = tipoDdt == 6 ? 5 : 1;
-    for (int y = anno; y <= std::max(anno + 1, static_cast<int>(DataOggi.AnnoOggi)); ++y)
+    for (int y = primo; y <= std::max(anno + 1, static_cast<int>(DataOggi.AnnoOggi)); ++y)
       for (const auto& [b, n, k] : ChiaviScelte(tipo, y, [&](const RecChiaveDoc& k) {
-             return k.DataChiave > fine && chi.count(k.CodiceDestinatario) > 0;
+             return (k.DataChiave > fine || !ControllaBit(k.Aggiornamenti, BIT_MAGAZZINO)) &&
+                    chi.count(k.CodiceDestinatario) > 0;
            })) {
         DocAttivo.TipoDocAttivo = tipo;
         ImpostaBollettario(b);
@@ -633,9 +638,9 @@ DdtAperti CercaDdtAperti(int anno, int giorno, int mese) {
         });
     }
   }
-  const std::vector<DdtFatturatoDopo> dopo = DdtFatturatiDopo(anno, fine, fatturati);
-  // A marked note is looked at only when a later invoice names a note of its recipient and date:
-  // the others were invoiced by the day.
+  const std::vector<DdtFatturatoDopo> dopo = DdtFatturatiDopo(anni.back(), anno, fine, fatturati);
+  // A marked note is looked at only when a later invoice, or one not posted, names a note of its
+  // recipient and date: the others' sales were written by the day.
   if (!dopo.empty()) {
     std::set<std::tuple<TipoDocumento, int32_t, int32_t>> nominati;
     for (const DdtFatturatoDopo& d : dopo) nominati.insert({d.Tipo, d.Destinatario, d.Data});

@@ -327,6 +327,43 @@ TEST_F(DdtCanMovimentiTest, AnUndoGivesBackWhatThePostingTookNotTheCorrectedLine
   }
 }
 
+// Every line removed in the detail window ("Salvo comunque") after the posting: the undo gives
+// back what the posting took (90, 45, 18 back to 100, 50, 20); the print then posts the document
+// with no lines, which writes nothing, and its undo takes only the posting's mark off: no
+// movement is missing, nothing is told missing, the stock stays 100, 50, 20, 30. The same for the
+// delivery note, whose undo reads the current-quantity file.
+TEST_F(DdtCanMovimentiTest, ADocumentEmptiedOfItsLinesIsPostedAndUndoneWithNothingMissing) {
+  const std::vector<std::string> prima = {"100,00", "50,00", "20,00", "30,00"};
+  for (const TipoDocumento tipo : {TipoDocumento{1}, TipoDocumento{2}}) {
+    SCOPED_TRACE(tipo == 1 ? "invoice" : "delivery note");
+    TearDown();
+    SetUp();
+    Documento(tipo);
+    Stampa(tipo);
+    EXPECT_EQ(Magazzino(), (std::vector<std::string>{"90,00", "45,00", "18,00", "30,00"}));
+    qortest::Rispondi(true);
+    Correggi(tipo, [](TStringGrid& g) {
+      for (int r = 1; r < g.RowCount; ++r)
+        for (int k = 1; k < NUM_COLONNE_DETTAGLIO; ++k) g.Cells(k, r) = "";
+    });
+    ModalDriver::Reset();
+    auto annulla = [&] {
+      EXPECT_TRUE(Cancella(tipo, true));
+      EXPECT_EQ(Aggiornamenti() & 0x01, 0);
+      EXPECT_EQ(Magazzino(), prima);
+      for (const auto& r : ModalDriver::ShownOf("TFormDomand")) EXPECT_EQ(r.Text.find("non trovat"), std::string::npos) << r.Text;
+      ModalDriver::Reset();
+    };
+    annulla();
+    Stampa(tipo);
+    EXPECT_EQ(Aggiornamenti() & 0x01, 1);
+    EXPECT_EQ(Magazzino(), prima);
+    annulla();
+    EXPECT_EQ(Movimenti(false), 0);
+    EXPECT_EQ(Movimenti(true), 0);
+  }
+}
+
 // "N. documento alfanumerico" ticked for series B after B/1 was posted: the undo finds the
 // movements and due dates under the number they were written with, and the print posts again
 // three due dates, not six.

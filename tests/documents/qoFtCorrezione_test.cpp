@@ -960,6 +960,15 @@ class FtCorrezioneMagazziniTest : public FtCorrezioneTest {
     r->DAT.NumMagazzini = 2;
     return r;
   }
+  // Invoice n of 10 A1 x 10,00 from warehouse 1, posted by the print pass.
+  static void FatturaDalMagazzino1(int32_t n) {
+    Fattura(n, 10, 10);
+    ASSERT_TRUE(LeggiDocumento());
+    ListaRigheDoc.PrimaRigaDoc->Riga.CategoriaC = 1;
+    ASSERT_TRUE(CalcolaTotaliDocumento());
+    ASSERT_TRUE(SalvaDocumento(false));
+    Stampa(n);
+  }
   // A1's "Quantità Attuale", warehouse 1 and warehouse 2 as the record file holds them.
   static std::string Giacenze() {
     std::string t, v;
@@ -1002,12 +1011,7 @@ TEST_F(FtCorrezioneMagazziniTest, ACorrectedInvoiceIsUndoneAndPostedAgainFromThe
     SCOPED_TRACE(c.strada);
     ++n;
     ModalDriver::Reset();
-    Fattura(n, 10, 10);
-    ASSERT_TRUE(LeggiDocumento());
-    ListaRigheDoc.PrimaRigaDoc->Riga.CategoriaC = 1;
-    ASSERT_TRUE(CalcolaTotaliDocumento());
-    ASSERT_TRUE(SalvaDocumento(false));
-    Stampa(n);
+    FatturaDalMagazzino1(n);
     EXPECT_EQ(Giacenze(), c.postata);
 
     PreparaDettaglio();
@@ -1049,6 +1053,64 @@ TEST_F(FtCorrezioneMagazziniTest, ACorrectedInvoiceIsUndoneAndPostedAgainFromThe
       EXPECT_TRUE(Cancella(n, false));
     }
     EXPECT_EQ(Giacenze(), "100/50/50");
+  }
+}
+
+// An invoice of 10 A1 from warehouse 1, posted; every line then removed in its detail window and
+// the invoice saved anyway ("Salvo comunque"). "Cancella solo gli aggiornamenti" gives back what
+// the posting took, read from the journal; the print pass then posts the invoice with no lines:
+// nothing to move, no error; undone again, nothing to give back and nothing missing, no error.
+// The other road: undone first, then emptied, posted and undone. By hand
+// ("Quantità Attuale"/warehouse 1/warehouse 2): start 100/50/50; posted 90/40/50; undone
+// 100/50/50; from then on every step leaves 100/50/50; the posting's bit off after each undo and
+// on after each posting.
+TEST_F(FtCorrezioneMagazziniTest, AnInvoiceLeftWithNoLinesIsUndoneAndPostedAgainWithoutErrors) {
+  const struct {
+    const char* strada;
+    bool primaSvuota;  // the lines removed before the first undo, else after it
+  } casi[] = {{"emptied, undone, posted, undone", true}, {"undone, emptied, posted, undone", false}};
+  int32_t n = 0;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.strada);
+    ++n;
+    ModalDriver::Reset();
+    FatturaDalMagazzino1(n);
+    EXPECT_EQ(Giacenze(), "90/40/50");
+
+    auto svuota = [&] {
+      PreparaDettaglio();
+      DocAttivo.TipoDocAttivo = 1;
+      DocAttivo.NumDocAttivo = n;
+      StatoTestata.DocumentoInModifica = true;
+      ModalDriver::Script("TFormMfat3", [](TForm& f) {
+        TFormMfat3& d = dynamic_cast<TFormMfat3&>(f);
+        StatoTestata.DocumentoModificabile = true;
+        for (int r = 1; r < d.JvSg.RowCount; ++r)
+          for (int k = 1; k < NUM_COLONNE_DETTAGLIO; ++k) d.JvSg.Cells(k, r) = "";
+        StatoTestata.DocumentoVariato = true;
+        d.BtnSalva.Click();
+      });
+      ModalDriver::Script("TFormMfat3", [](TForm& f) { dynamic_cast<TFormMfat3&>(f).BtnAnnulla.Click(); });
+      qortest::Rispondi(true, -1);  // "Salvo comunque il documento"
+      ApriDettaglioDocumento(1, 3, 0, true, true, false, true, false);
+      ModalDriver::Reset();
+      ASSERT_EQ(Quantita(n), -1) << "no line left";
+    };
+    auto annulla = [&] {
+      EXPECT_TRUE(Cancella(n, true));
+      EXPECT_EQ(Aggiornamenti(n) & 0x01, 0);
+      EXPECT_EQ(Giacenze(), "100/50/50");
+      for (const auto& r : ModalDriver::ShownOf("TFormDomand")) EXPECT_EQ(r.Text.find("non trovat"), std::string::npos) << r.Text;
+      ModalDriver::Reset();
+    };
+    if (c.primaSvuota) svuota();
+    annulla();
+    if (!c.primaSvuota) svuota();
+    Stampa(n);
+    EXPECT_EQ(Aggiornamenti(n) & 0x01, 1);
+    EXPECT_EQ(Giacenze(), "100/50/50");
+    annulla();
+    EXPECT_TRUE(Cancella(n, false));
   }
 }
 

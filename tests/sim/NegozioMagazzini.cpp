@@ -757,9 +757,10 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
       if (!dd.fatturato)
         for (const RigaModello& r : RigheLette(Leggi(6, dd.numero, dd.anno))) inAttesaTutti[r.articolo] += r.quantita;
   // A customer's note posted to stock took its goods out before the journal knows of them: its
-  // deferred invoice writes the sale when it is posted. A note of an earlier year is in this
-  // year's journal only as the turn carried it: out of it when an invoice of its own year had
-  // already taken it, in it (as the goods still there) when it was open at the turn.
+  // deferred invoice writes the sale when it is posted, into the invoice's own year. A note of an
+  // earlier year is in this year's journal only as the turn carried it: in it (as the goods still
+  // there) while no posted invoice has written its sale, its invoice made before the turn or not;
+  // out of it once its invoice is posted (into an earlier year, the carry is made again).
   // And the reverse: a note not posted that a deferred invoice took (with posted ones of its
   // client, the transfer makes the invoice deferred and says to post the others), whose sale that
   // invoice's posting wrote in this year's journal while its goods are still in the store.
@@ -772,7 +773,7 @@ void SimulatoreTest::InvariantiMagazzini(const Controlla& controlla) {
           for (const RigaModello& r : RigheLette(Leggi(2, dd.numero, dd.anno, dd.serie))) inAttesaTutti[r.articolo] += r.quantita;
         continue;
       }
-      if (fattura && (f->second.postata || (dd.anno < anno && f->second.anno < anno))) continue;
+      if (fattura && f->second.postata) continue;
       for (const RigaModello& r : RigheLette(Leggi(2, dd.numero, dd.anno, dd.serie))) inAttesaTutti[r.articolo] -= r.quantita;
     }
   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;

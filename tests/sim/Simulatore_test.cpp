@@ -87,7 +87,12 @@ TEST_F(SimulatoreTest, FixedSeedsOfTheRareRoadsKeepEveryInvariant) {
 //  - seed 28: "Calcola Dati per Inventario" after a journal registration's date is corrected,
 //    then a user blocked on "DdT Clienti" tries a delivery note: refused, nothing written;
 //  - seed 62: a note of 3 and 6 "K" not posted, invoiced by the transfer (an immediate invoice), the
-//    invoice deleted (its notes stayed marked "Trasferito", in no invoice).
+//    invoice deleted (its notes stayed marked "Trasferito", in no invoice);
+//  - seed 32: a client's note posted to stock, its deferred invoice made by the transfer and not
+//    posted, then the turn (the carry took the note's goods out of the new journal, which the old
+//    year's inventory still held);
+//  - seed 142 (two warehouses): an invoice's lines all removed, its postings undone, posted again
+//    and undone (the undo of a posting that wrote nothing said "Movimenti non trovati").
 TEST_F(SimulatoreTest, ShrunkStepsOfMendedFaultsKeepEveryInvariant) {
   if (std::getenv("QOR_SIM_SEED")) GTEST_SKIP() << "a seed given by hand: SimulatoreTest.Manuale";
   const struct {
@@ -112,6 +117,8 @@ TEST_F(SimulatoreTest, ShrunkStepsOfMendedFaultsKeepEveryInvariant) {
        {{"ddt", {"D1", "C1", "K:3@12,K:6@12", "5"}},
         {"fatturazione", {"F1", "A", "A"}},
         {"cancella trasferita", {"F1t"}}}},
+      {32, {{"ddt scaricato", {"D1", "C1", "I4:1@100,I4:1@100"}}, {"fatturazione", {"F2", "A", "C"}}, {"giorni", {"10"}}}},
+      {142, {{"fattura", {"F3", "C2", "I4:2@100,K:1@12"}}, {"correzione", {"F3", "r0;r1;", "ripubblica"}}}},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE("seme " + std::to_string(c.seme));

@@ -151,30 +151,38 @@ struct CasoFatturato {
   double riportoQ, riportoA;  // every carry into the 2025 files (current quantities, journal)
   double giacenza;        // the store; "Ricalcola Quantità" and the inventory of 2025
 };
-class StradaDdtFatturatoTest : public StradaDdtAnnoTest, public ::testing::WithParamInterface<CasoFatturato> {};
+// Items A (20 in stock) and B (10 bought); one December note posted to stock: the supplier's
+// "DF1" of 5 B on 27/12 (its number as typed, as the invoice's reference names it) or the client's
+// of 3 A on 20/12.
+class StradaDdtNotaTest : public StradaDdtAnnoTest {
+ protected:
+  void UnaNotaDiDicembre(bool acquisto) {
+    ArticoliMagazzino({{{1, "A"}, {3, "Articolo A"}, {4, "PZ"}, {5, "22"}, {22, "20"}, {28, "6"}},
+                       {{1, "B"}, {3, "Articolo B"}, {4, "PZ"}, {5, "22"}, {22, "10"}, {28, "6"}}});
+    Movimento(MovCaricoManuale, 1, 1, 2024, "A", 20, 6);
+    Movimento(MovCaricoImmediato, 2, 2, 2024, "B", 10, 6);
+    if (acquisto) {
+      ParametriDocumento = RecParametriDocumento{};
+      ParametriDocumento.NumeroAlfanumerico = true;
+      ASSERT_TRUE(ScriviFileParametriDocumento(CreaNomeFileSysDoc(6), "prova"));
+      Documento(6, 1, 27, 12, 2024, 1, "B", 5);
+      ASSERT_TRUE(LeggiDocumento());
+      TestataDoc.NumeroDocTesto = "DF1";
+      ASSERT_TRUE(SalvaTestataDocumento());
+      RegistraAcquisto(6, 1, 2024);
+      ParametriDocumento.NumeroAlfanumerico = false;
+    } else {
+      Documento(2, 1, 20, 12, 2024, 2, "A", 3);
+      Registra(2, 1, 2024);
+    }
+  }
+};
+class StradaDdtFatturatoTest : public StradaDdtNotaTest, public ::testing::WithParamInterface<CasoFatturato> {};
 
 TEST_P(StradaDdtFatturatoTest, ACarryMadeAgainCountsANoteOpenOnTheLastDayOfTheYear) {
   const CasoFatturato& c = GetParam();
   const std::string codice = c.codice;
-  ArticoliMagazzino({{{1, "A"}, {3, "Articolo A"}, {4, "PZ"}, {5, "22"}, {22, "20"}, {28, "6"}},
-                     {{1, "B"}, {3, "Articolo B"}, {4, "PZ"}, {5, "22"}, {22, "10"}, {28, "6"}}});
-  Movimento(MovCaricoManuale, 1, 1, 2024, "A", 20, 6);
-  Movimento(MovCaricoImmediato, 2, 2, 2024, "B", 10, 6);
-  if (c.acquisto) {
-    // The supplier's note numbered as typed.
-    ParametriDocumento = RecParametriDocumento{};
-    ParametriDocumento.NumeroAlfanumerico = true;
-    ASSERT_TRUE(ScriviFileParametriDocumento(CreaNomeFileSysDoc(6), "prova"));
-    Documento(6, 1, 27, 12, 2024, 1, "B", 5);
-    ASSERT_TRUE(LeggiDocumento());
-    TestataDoc.NumeroDocTesto = "DF1";
-    ASSERT_TRUE(SalvaTestataDocumento());
-    RegistraAcquisto(6, 1, 2024);
-    ParametriDocumento.NumeroAlfanumerico = false;
-  } else {
-    Documento(2, 1, 20, 12, 2024, 2, "A", 3);
-    Registra(2, 1, 2024);
-  }
+  UnaNotaDiDicembre(c.acquisto);
   ASSERT_EQ(ValoreSuDisco(codice, 22), c.giacenza);
   // The invoice by "Trasferisci nelle Fatture", posted.
   auto fattura = [&](int g, int m, int a) {
@@ -237,6 +245,88 @@ INSTANTIATE_TEST_SUITE_P(Casi, StradaDdtFatturatoTest,
                                            CasoFatturato{true, false, "B", 15, 15, 15, 15},
                                            CasoFatturato{false, true, "A", 20, 17, 20, 17},
                                            CasoFatturato{false, false, "A", 17, 17, 17, 17}));
+
+// A December note invoiced in December by "Trasferisci nelle Fatture" (a deferred invoice, marked
+// and named in its reference line), the invoice not yet posted at the turn: its sale is in no
+// journal, so the note is open on 31/12 like one not invoiced, until the invoice's posting writes
+// the sale into 2024's journal, after which the carry is made again. Steps: the carry of
+// "Quantità Attuale" on 2 January, the inventory of 2024 and the carry of "Quantità Inventario";
+// on 20 January the invoice posted; the inventory of 2024, both carries again; the 2025 rebuilds.
+// Figures by hand:
+//   purchase, item B: 10 bought (journal and store), the note "DF1" of 5 on 27/12: store 15. Before the
+//     posting: journal 2024 10, inventory 10; every carry 15 (current quantities) and 10 (journal).
+//     After it: journal 2024 15, inventory 15; every carry 15 and 15.
+//   sale, item A: 20 in stock, the note of 3 on 20/12: store 17. Before: journal 2024 20, inventory
+//     20, carries 17 and 20. After: journal 2024 17, inventory 17, carries 17 and 17.
+// 2025 at the end: "Ricalcola Quantità" and the inventory give the store's 15 or 17.
+struct CasoNonRegistrata {
+  bool acquisto;
+  const char* codice;
+  double inventarioPrima, riportoQPrima, riportoAPrima;  // before the invoice's posting
+  double inventarioDopo, riportoQDopo, riportoADopo;     // after it
+  double giacenza;
+};
+class StradaDdtNonRegistrataTest : public StradaDdtNotaTest,
+                                   public ::testing::WithParamInterface<CasoNonRegistrata> {};
+
+TEST_P(StradaDdtNonRegistrataTest, ANoteWhoseInvoiceIsNotYetPostedIsCarriedAsOpen) {
+  const CasoNonRegistrata& c = GetParam();
+  const std::string codice = c.codice;
+  UnaNotaDiDicembre(c.acquisto);
+  ASSERT_EQ(ValoreSuDisco(codice, 22), c.giacenza);
+  Oggi(30, 12, 2024);
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = 2024;
+  Trasferisci(c.acquisto ? 12 : 5, 30, 12, 2024);
+  DocAttivo.TipoDocAttivo = c.acquisto ? 5 : 1;
+  ImpostaBollettario(0);
+  DocAttivo.AnnoLavoro = 2024;
+  DocAttivo.NumDocAttivo = 1;
+  ASSERT_TRUE(LeggiDocumento());
+  ASSERT_EQ(TestataDoc.SottoTipo, 10);
+  ASSERT_EQ(TestataDoc.Aggiornamenti, 0) << "the transfer posts nothing";
+
+  auto riporta = [&](int voce, double q, double a) {
+    SCOPED_TRACE("carried, item " + std::to_string(voce));
+    ModalDriver::Reset();
+    qortest::Rispondi(true);  // "Saldi già riportati" when it is
+    qortest::RiportaSaldi(2025, voce);
+    EXPECT_EQ(Riportato(codice, true), q);
+    EXPECT_EQ(Riportato(codice, false), a) << ::testing::PrintToString(qortest::Domande());
+  };
+  Oggi(2, 1, 2025);
+  riporta(1, c.riportoQPrima, c.riportoAPrima);
+  const std::vector<std::string> nominati = MessaggiCon("non ancora fatturati al 31/12/2024");
+  ASSERT_EQ(nominati.size(), 1u);
+  EXPECT_NE(nominati[0].find(c.acquisto ? "acquisto N. DF1 del 27/12/2024 (Fornitore 1)"
+                                        : "vendita N. 01 del 20/12/2024 (Cliente 2)"),
+            std::string::npos)
+      << nominati[0];
+  qortest::CalcolaInventario(2024);
+  EXPECT_EQ(ValoreSuDisco(codice, 40), c.inventarioPrima);
+  riporta(0, c.riportoQPrima, c.riportoAPrima);
+
+  // The invoice posted into 2024: its sale or load enters 2024's journal; the carries again.
+  Oggi(20, 1, 2025);
+  ModalDriver::Reset();
+  qortest::Rispondi(true);
+  if (c.acquisto)
+    RegistraAcquisto(5, 1, 2024);
+  else
+    Registra(1, 1, 2024);
+  EXPECT_EQ(ValoreSuDisco(codice, 22), c.giacenza) << "the invoice moves no stock";
+  qortest::CalcolaInventario(2024);
+  EXPECT_EQ(ValoreSuDisco(codice, 40), c.inventarioDopo);
+  riporta(0, c.riportoQDopo, c.riportoADopo);
+  riporta(1, c.riportoQDopo, c.riportoADopo);
+  RicalcolaQuantita(2025);
+  EXPECT_EQ(ValoreSuDisco(codice, 22), c.giacenza);
+  qortest::CalcolaInventario(2025);
+  EXPECT_EQ(ValoreSuDisco(codice, 40), c.giacenza);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, StradaDdtNonRegistrataTest,
+                         ::testing::Values(CasoNonRegistrata{true, "B", 10, 15, 10, 15, 15, 15, 15},
+                                           CasoNonRegistrata{false, "A", 20, 17, 20, 17, 17, 17, 17}));
 
 // "Calcola Dati per Inventario" and the carry of the balances walk the notes of every series of
 // the sales and purchase notes; each kind is left on the series the user had, and the document in
