@@ -67,7 +67,7 @@ TEST_F(SimulatoreTest, FixedSeedsKeepEveryInvariant) {
 }
 TEST_F(SimulatoreTest, FixedSeedsOfTheRareRoadsKeepEveryInvariant) {
   if (std::getenv("QOR_SIM_SEED")) GTEST_SKIP() << "a seed given by hand: SimulatoreTest.Manuale";
-  SemiFissi({5, 31, 32, 58, 21, 37, 23, 33, 40, 57},
+  SemiFissi({62, 6, 13, 35, 44, 38, 2, 77, 4, 21, 27, 50, 52},
             [this](uint64_t s) { return Seme(s, PassiPerSeme(), [](const Rottura& x) { return !Conosciuta(x); }); });
 }
 
@@ -198,7 +198,7 @@ TEST_F(SimulatoreTest, OneSeedTwiceGivesTheSameStepsAndTheSameFiles) {
   // steps (a posted invoice corrected, a copy into another series, the settings window, a
   // document left untouched, the refresh of the lines, "Nuovo doc." from the summary, a personal
   // price list, the decimals).
-  for (uint64_t seme : {7, 13, 28}) {
+  for (uint64_t seme : {44, 50, 2, 74}) {
     SCOPED_TRACE("seme " + std::to_string(seme));
     const Esito a = Esegui(seme, 25, nullptr, true, false);
     const auto fa = fotografia();
