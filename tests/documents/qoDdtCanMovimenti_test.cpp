@@ -135,7 +135,7 @@ class DdtCanMovimentiTest : public qortest::RegistrazioniTest {
     ImpostaBollettario(serie);
     DocAttivo.NumDocAttivo = 1;
     if (tipo == 2) return EseguiCancellaDdt(soloAggiornamenti);
-    const int bit = Aggiornamenti();
+    const int bit = Aggiornamenti(1);
     SceltaCancellaFt s;
     s.Magazzino = bit & 0x01;
     s.EstrattoConto = bit & 0x02;
@@ -144,22 +144,7 @@ class DdtCanMovimentiTest : public qortest::RegistrazioniTest {
     s.Registrazioni = LeggiDefinizioneRegistrazioni("S|EIF01|04|S|EIF01|02|S|EIF01|03", true);
     return EseguiCancellaFattura(s, soloAggiornamenti);
   }
-  static int Aggiornamenti() {
-    DocAttivo.NumDocAttivo = 1;
-    AzzeraChiave();
-    AzzeraTestata();
-    return LeggiTestataDocumento() ? TestataDoc.Aggiornamenti : -1;
-  }
 
-  // The detail window as the entry road opens it on a stored document.
-  static void PreparaDettaglio() {
-    CreaFinestraDettaglio();
-    RecServiziEntrata& s = ServiziEntrata;
-    s.ChiediNumeroDocumento = [](bool, bool, bool, const std::string&, int32_t) { return 1; };
-    s.ScegliDestinatarioDocumento = [](RecArchivio*, bool&, bool, bool) { return true; };
-    s.LeggiTestataDaFinestra = [](bool, bool) { return true; };
-    s.AggiornaImpegnatoTestata = [] { return true; };
-  }
   // Document 1 opened in the detail window, made editable ("Modifica"), its cells typed by
   // scrivi and "Salva" pressed; a save sent back to the lines is left with "Annulla".
   static void Correggi(TipoDocumento tipo, std::function<void(TStringGrid&)> scrivi, bool rifiutato = false) {
@@ -250,7 +235,7 @@ class DdtCanMovimentiTest : public qortest::RegistrazioniTest {
     return t;
   }
   static std::string TotaleDocumento() {
-    Aggiornamenti();
+    Aggiornamenti(1);
     return FormattaNumero(12, false, TestataDoc.TotaleDocumento);
   }
 
@@ -349,14 +334,14 @@ TEST_F(DdtCanMovimentiTest, ADocumentEmptiedOfItsLinesIsPostedAndUndoneWithNothi
     ModalDriver::Reset();
     auto annulla = [&] {
       EXPECT_TRUE(Cancella(tipo, true));
-      EXPECT_EQ(Aggiornamenti() & 0x01, 0);
+      EXPECT_EQ(Aggiornamenti(1) & 0x01, 0);
       EXPECT_EQ(Magazzino(), prima);
       for (const auto& r : ModalDriver::ShownOf("TFormDomand")) EXPECT_EQ(r.Text.find("non trovat"), std::string::npos) << r.Text;
       ModalDriver::Reset();
     };
     annulla();
     Stampa(tipo);
-    EXPECT_EQ(Aggiornamenti() & 0x01, 1);
+    EXPECT_EQ(Aggiornamenti(1) & 0x01, 1);
     EXPECT_EQ(Magazzino(), prima);
     annulla();
     EXPECT_EQ(Movimenti(false), 0);
@@ -464,7 +449,7 @@ TEST_F(DdtCanMovimentiTest, ACopyIntoAnotherSeriesTakesThatSeriesCreditNoteSetti
       // Flag and name a document typed new in the series takes (series B's credit notes).
       ImpostaBollettario(serie);
       CaricaParametriTipo();
-      ASSERT_GE(Aggiornamenti(), 0);
+      ASSERT_GE(Aggiornamenti(1), 0);
       TestataDoc.NotaCredito = serie == 1 ? 1 : 0;
       TestataDoc.NomeDocumento = serie == 1 ? "Nota di Credito" : "";
       ASSERT_TRUE(SalvaTestataDocumento());
@@ -495,7 +480,7 @@ TEST_F(DdtCanMovimentiTest, ACopyIntoAnotherSeriesTakesThatSeriesCreditNoteSetti
     }
     ImpostaBollettario(c.copia);
     CaricaParametriTipo();
-    EXPECT_GE(Aggiornamenti(), 0);
+    EXPECT_GE(Aggiornamenti(1), 0);
     EXPECT_EQ(TestataDoc.NotaCredito, c.copia == 1 ? 1 : 0);
     if (c.copia == 1) EXPECT_EQ(TogliSpazi(TestataDoc.NomeDocumento), "Nota di Credito");
     Stampa(1, c.copia);

@@ -258,22 +258,7 @@ class FtCorrezioneTest : public qortest::RegistrazioniTest {
     LiberaScadenze();
     return v;
   }
-  static int Aggiornamenti(int32_t n) {
-    DocAttivo.NumDocAttivo = n;
-    AzzeraChiave();
-    AzzeraTestata();
-    return LeggiTestataDocumento() ? TestataDoc.Aggiornamenti : -1;
-  }
 
-  // The detail window as the entry road opens it on a stored document.
-  static void PreparaDettaglio() {
-    CreaFinestraDettaglio();
-    RecServiziEntrata& s = ServiziEntrata;
-    s.ChiediNumeroDocumento = [](bool, bool, bool, const std::string&, int32_t) { return 1; };
-    s.ScegliDestinatarioDocumento = [](RecArchivio*, bool&, bool, bool) { return true; };
-    s.LeggiTestataDaFinestra = [](bool, bool) { return true; };
-    s.AggiornaImpegnatoTestata = [] { return true; };
-  }
   // Invoice n opened in the detail window, made editable ("Modifica"), its first line's quantity
   // typed and "Salva" pressed; a save sent back to the lines (rifiutato) is left with "Annulla".
   static void Risalva(int32_t n, const std::string& quantita, bool rifiutato = false) {

@@ -536,6 +536,28 @@ class SimulatoreTest : public qortest::ArchiviTest {
   }
   // The search window, whatever it is opened for, chooses element e alone (the caller keeps and
   // puts back the search it replaces).
+  // A new element typed in its window (each predefined field given its value), "Salva": the
+  // element the archive gained, or nullptr when none was inserted.
+  static ELEM* InserisciDaFinestra(RecArchivio* a, const std::map<int, std::string>& campi) {
+    const ELEM* ultimo = TrovaUltimoElemento(a->PE);
+    qortest::Script<TFormInser>([&](TFormInser& f) {
+      f.CheckBox4.Checked = false;
+      for (const auto& [def, valore] : campi) {
+        const int r = f.RigaCampo(TrovaCampoDef(a, def));
+        if (r < 0) continue;
+        f.StringGridk2.Row = r;
+        f.StringGridk2.Cells(2, r) = valore;
+      }
+      f.Modificato = true;
+      f.BitBtn1.Click();
+      if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+    });
+    qortest::Rispondi(true, -1);
+    InserisciElemento(a, false, true, false, false);
+    ModalDriver::Reset();
+    ELEM* e = TrovaUltimoElemento(a->PE);
+    return e == ultimo ? nullptr : e;
+  }
   static void CercaSolo(ELEM* e) {
     ApriRicerca = [e](RecArchivio* x, const std::string&, bool, bool, bool, bool, bool, bool) {
       for (ELEM* y = x->PE; y; y = y->Psucc) y->ValidoSel = y == e;

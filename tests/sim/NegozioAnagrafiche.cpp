@@ -158,25 +158,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniAnagrafiche() 
 
   // "Inserisci" of a new element, its fields typed, "Salva".
   auto inserisci = [this](char arch, const std::map<int, std::string>& campi) -> std::pair<Azione, ELEM*> {
-    RecArchivio* a = Archivio(arch);
-    const ELEM* ultimo = TrovaUltimoElemento(a->PE);
-    qortest::Script<TFormInser>([&](TFormInser& f) {
-      f.CheckBox4.Checked = false;
-      for (const auto& [def, valore] : campi) {
-        const int r = f.RigaCampo(TrovaCampoDef(a, def));
-        if (r < 0) continue;
-        f.StringGridk2.Row = r;
-        f.StringGridk2.Cells(2, r) = valore;
-      }
-      f.Modificato = true;
-      f.BitBtn1.Click();
-      if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
-    });
-    qortest::Rispondi(true, -1);
-    InserisciElemento(a, false, true, false, false);
-    ModalDriver::Reset();
-    ELEM* e = TrovaUltimoElemento(a->PE);
-    if (e == ultimo || !e) return {{false, "l'elemento non è stato inserito"}, nullptr};
+    ELEM* e = InserisciDaFinestra(Archivio(arch), campi);
+    if (!e) return {{false, "l'elemento non è stato inserito"}, nullptr};
     return {{true, ""}, e};
   };
   // "Modifica" of an element, one field typed anew, "Salva".

@@ -415,26 +415,10 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                [this](const Passo& p) {
                  auto inserisci = [this](const std::string& nome, const std::string& codice, const std::string& q,
                                          bool ridato = false) {
-                   const ELEM* ultimo = TrovaUltimoElemento(ArchArticoli->PE);
                    const size_t errori = LogErrori().size();
-                   qortest::Script<TFormInser>([&](TFormInser& f) {
-                     f.CheckBox4.Checked = false;
-                     for (const auto& [def, valore] :
-                          std::map<int, std::string>{{1, codice}, {3, "ARTICOLO " + nome}, {22, q}, {6, "7,00"}}) {
-                       const int r = f.RigaCampo(TrovaCampoDef(ArchArticoli, def));
-                       if (r < 0) continue;
-                       f.StringGridk2.Row = r;
-                       f.StringGridk2.Cells(2, r) = valore;
-                     }
-                     f.Modificato = true;
-                     f.BitBtn1.Click();
-                     if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
-                   });
-                   qortest::Rispondi(true, -1);
-                   InserisciElemento(ArchArticoli, false, true, false, false);
-                   ModalDriver::Reset();
-                   const ELEM* e = TrovaUltimoElemento(ArchArticoli->PE);
-                   if (e == ultimo || !e || !CercaArticolo(codice, 1)) {
+                   const ELEM* e = InserisciDaFinestra(
+                       ArchArticoli, {{1, codice}, {3, "ARTICOLO " + nome}, {22, q}, {6, "7,00"}});
+                   if (!e || !CercaArticolo(codice, 1)) {
                      // A deleted item's code is refused while its history (journals, open documents,
                      // personal lists) stays under it: the new item would take that history over.
                      const std::string nuovi = LogErrori().substr(std::min(errori, LogErrori().size()));

@@ -7,6 +7,7 @@
 
 #include "archive/qoArcRec.h"
 #include "archive/qoParSys.h"
+#include "archive/qoTestDoc.h"
 #include "archive/qoglDoc.h"
 #include "archive/qoglEstC.h"
 #include "archive/qoglPnot.h"
@@ -93,6 +94,22 @@ void RegistrazioniTest::TearDown() {
   delete ArchFornitori;
   ArchArticoli = ArchClienti = ArchFornitori = nullptr;
   ArchiviTest::TearDown();
+}
+
+void RegistrazioniTest::PreparaDettaglio() {
+  CreaFinestraDettaglio();
+  RecServiziEntrata& s = ServiziEntrata;
+  s.ChiediNumeroDocumento = [](bool, bool, bool, const std::string&, int32_t) { return 1; };
+  s.ScegliDestinatarioDocumento = [](RecArchivio*, bool&, bool, bool) { return true; };
+  s.LeggiTestataDaFinestra = [](bool, bool) { return true; };
+  s.AggiornaImpegnatoTestata = [] { return true; };
+}
+
+int RegistrazioniTest::Aggiornamenti(int32_t n) {
+  DocAttivo.NumDocAttivo = n;
+  AzzeraChiave();
+  AzzeraTestata();
+  return LeggiTestataDocumento() ? TestataDoc.Aggiornamenti : -1;
 }
 
 }  // namespace qortest

@@ -32,6 +32,10 @@ class RegistrazioniTest : public ArchiviTest {
   virtual RecArchivio* Articoli() = 0;
   void SetUp() override;
   void TearDown() override;
+  // The detail window as the entry road opens it on a stored document.
+  static void PreparaDettaglio();
+  // The posting bits of document n of the current kind as its header holds them (-1: unread).
+  static int Aggiornamenti(int32_t n);
   static inline std::string dati_;
 
  private:
