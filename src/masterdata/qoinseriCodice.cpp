@@ -567,7 +567,7 @@ bool TRiportoCodice::Conferma() {
   for (const auto& x : sospese)
     if (!RinominaCodiceSospesa(x.Percorso, x.Vecchio, x.Nuovo)) falliti += (falliti.empty() ? "" : ", ") + x.Percorso;
   if (!falliti.empty())
-    MostraErrore("Codice articolo " + (sospese.empty() ? std::string() : sospese.front().Vecchio + " -> " + sospese.front().Nuovo) +
+    MostraErrore("Codice articolo " + sospese.front().Vecchio + " -> " + sospese.front().Nuovo +
                  ": impossibile riportare il nuovo codice in " + falliti);
   return true;
 }
