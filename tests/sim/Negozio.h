@@ -431,6 +431,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     PreparaStrumenti();
     PreparaListini();
     PreparaPagamenti();
+    PreparaChiavi();
     ModalDriver::Reset();
   }
 
@@ -1228,7 +1229,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
                         &SimulatoreTest::OperazioniMagazzini,
                         &SimulatoreTest::OperazioniEsporta, &SimulatoreTest::OperazioniCorrezioni,
                         &SimulatoreTest::OperazioniStrumenti, &SimulatoreTest::OperazioniListini,
-                        &SimulatoreTest::OperazioniPagamenti, &SimulatoreTest::OperazioniTrasferimenti})
+                        &SimulatoreTest::OperazioniPagamenti, &SimulatoreTest::OperazioniTrasferimenti,
+                        &SimulatoreTest::OperazioniChiavi})
       for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
     return v;
   }
@@ -2077,6 +2079,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     InvariantiCorrezioni(controlla);
     InvariantiStrumenti(controlla);
     InvariantiPagamenti(controlla);
+    InvariantiChiavi(controlla);
     return v;
   }
 
@@ -2335,6 +2338,36 @@ class SimulatoreTest : public qortest::ArchiviTest {
   FatturaModello PostaFattura(int32_t numero, const std::string& cliente);
   // A delivery note of this year posted to stock by its print ("Magazzino"): its posting bits.
   uint8_t ScaricaDdt(int32_t numero, int serie = 0);
+
+  // Documents known by their key: the same number in other kinds, a recipient corrected in the
+  // header, documents made from others deleted, an invoiced note deleted (sim/NegozioChiavi.cpp).
+  struct RegistrazioneChiave {  // one posting these roads made, and what it wrote
+    TipoDocumento tipo = 1;
+    int serie = 0, anno = 0;
+    int32_t numero = 0;
+    std::string cliente, nome;
+    std::vector<RigaModello> righe;
+    double prodotti = 0;                   // kits the posting produced on the fly
+    std::map<std::string, double> scritto;  // Scritture() after the posting less before it
+  };
+  struct ModelloChiavi {
+    std::map<std::string, RegistrazioneChiave> registrazioni;  // by the document's key
+  };
+  std::vector<Operazione> OperazioniChiavi();
+  void InvariantiChiavi(const Controlla& controlla);
+  void PreparaChiavi();
+  std::map<std::string, double> Scritture();
+  static std::map<std::string, double> Differenza(const std::map<std::string, double>& prima,
+                                                  const std::map<std::string, double>& dopo);
+  bool PostazioneViva(const RegistrazioneChiave& r);
+  void MuoviGiacenza(const std::vector<RigaModello>& righe, double segno, double& prodotti);
+  void ControllaAnnullo(const std::string& chi, const std::map<std::string, double>& prima,
+                        const std::map<std::string, double>& scritto, bool nulla);
+  bool DocumentoChiave(TipoDocumento tipo, const Passo& p);
+  bool AnnullaChiave(const Passo& p);
+  bool Intestazione(const Passo& p);
+  bool TrasferitaECancellata(const Passo& p);
+  ModelloChiavi chiavi_;
 
   Impostazioni imp;
   Modello m;
