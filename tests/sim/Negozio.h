@@ -2348,10 +2348,12 @@ class SimulatoreTest : public qortest::ArchiviTest {
     std::string cliente, nome;
     std::vector<RigaModello> righe;
     double prodotti = 0;                   // kits the posting produced on the fly
+    double verso = 1;                      // stock out per piece: a sale 1, a purchase -1, its credit note 1
     std::map<std::string, double> scritto;  // Scritture() after the posting less before it
   };
   struct ModelloChiavi {
     std::map<std::string, RegistrazioneChiave> registrazioni;  // by the document's key
+    int32_t fornitore = 0;  // the supplier named as client C1 ("Rossi Srl"): its internal code
   };
   std::vector<Operazione> OperazioniChiavi();
   void InvariantiChiavi(const Controlla& controlla);
@@ -2367,6 +2369,10 @@ class SimulatoreTest : public qortest::ArchiviTest {
   bool AnnullaChiave(const Passo& p);
   bool Intestazione(const Passo& p);
   bool TrasferitaECancellata(const Passo& p);
+  bool AcquistoChiave(const Passo& p);
+  // A sales (1) or purchase (5) invoice deleted, or its postings undone, from its cancellation
+  // window: the postings' boxes as "Visualizza" shows them.
+  static void CancellaFattura(TipoDocumento tipo, int32_t numero, int anno, int serie, bool soloAggiornamenti);
   ModelloChiavi chiavi_;
 
   Impostazioni imp;

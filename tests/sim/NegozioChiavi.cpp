@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/qoContAcq.h"
 #include "documents/qoDdtCan.h"
 #include "documents/qoDdtCanForm.h"
 #include "documents/qoFattm1Form.h"
@@ -71,7 +72,31 @@ bool Movimento(const std::string& k) { return k.size() > 4 && k.compare(k.size()
 
 }  // namespace NegozioChiavi
 
-void SimulatoreTest::PreparaChiavi() { chiavi_ = ModelloChiavi{}; }
+void SimulatoreTest::PreparaChiavi() {
+  chiavi_ = ModelloChiavi{};
+  // A supplier of the same name as client C1: its documents' movements name "Rossi Srl" too.
+  const ELEM* e = qortest::AggiungiElementoProva(ArchFornitori, {{1, kClienti[0].ragione}});
+  ASSERT_NE(e, nullptr);
+  chiavi_.fornitore = e->CodiceInt;
+}
+
+void SimulatoreTest::CancellaFattura(TipoDocumento tipo, int32_t numero, int anno, int serie, bool soloAggiornamenti) {
+  qortest::Script<TFormFtCanc>([soloAggiornamenti](TFormFtCanc& w) {
+    w.CheckBox8.Checked = true;
+    w.Aggiorna();
+    if (soloAggiornamenti)
+      w.BitBtn_agg.Click();
+    else
+      w.BitBtn1.Click();
+    if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+  });
+  qortest::Rispondi(true, -1);
+  ApriFinestraCancellaFattura(tipo, soloAggiornamenti, true, serie, anno, numero);
+  ModalDriver::Reset();
+  DocAttivo.TipoDocAttivo = 1;
+  ImpostaBollettario(0);
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+}
 
 // Every figure a posting writes outside the item's record: the journal's and the current-quantity
 // file's movements of every year by item (its model name, so that a recode keeps the key), kind and
@@ -163,6 +188,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniChiavi() {
     const int32_t n = ProssimoNumero(questo, 0);
     for (const auto& [k, r] : g.registrazioni)
       if (r.tipo == altro && r.serie == 0 && r.anno == AnnoOggi() && r.numero == n) return r.cliente;
+    for (const auto& [k, r] : g.registrazioni)
+      if (r.tipo == 5 && r.anno == AnnoOggi() && r.numero == n) return std::string(kClienti[0].nome);
     if (altro == 2)
       for (const auto& [k, dd] : m.ddt)
         if (dd.serie == 0 && dd.anno == AnnoOggi() && dd.numero == n && dd.scaricato) return dd.cliente;
@@ -240,6 +267,15 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniChiavi() {
                  return p;
                },
                [this](const Passo& p) { return TrasferitaECancellata(p); }});
+  // A purchase invoice, or the supplier's credit note, of the supplier named as client C1, posted
+  // to stock alone ("Contabilizza", the warehouse box).
+  v.push_back({"acquisto chiave", 5,
+               [this](Dado& d) {
+                 std::vector<RigaModello> r = RigheCasuali(d, 2);
+                 for (RigaModello& x : r) x.prezzo /= 2;
+                 return Passo{"acquisto chiave", {d.Moneta(30) ? "nota" : "fattura", RigheTesto(r)}};
+               },
+               [this](const Passo& p) { return AcquistoChiave(p); }});
   return v;
 }
 
@@ -294,6 +330,41 @@ bool SimulatoreTest::DocumentoChiave(TipoDocumento tipo, const Passo& p) {
   return true;
 }
 
+bool SimulatoreTest::AcquistoChiave(const Passo& p) {
+  const bool nota = p.arg[0] == "nota";
+  const auto righe = RigheDaTesto(p.arg[1]);
+  const int32_t fornitore = chiavi_.fornitore;
+  const std::map<std::string, double> prima = Scritture();
+  const int32_t n = DigitaAcquisto(
+      5, righe,
+      [](TFormMfat3& d) {
+        d.CheckBox_Mag.Checked = true;
+        for (TCheckBox* b : {&d.CheckBox_ec, &d.CheckBox_Pn, &d.CheckBox_Sc, &d.CheckBox_conf}) b->Checked = false;
+        AbilitaContabilizzazione();
+        d.BtnContabilizza.Click();
+      },
+      [this, nota, fornitore](RecTestataDoc& t) {
+        t.SottoTipo = 3;  // "Fattura Immediata": it brings the goods (a credit note takes them back)
+        t.NotaCredito = nota ? 1 : 0;
+        t.CodiceDestinatario = fornitore;
+        t.NomeDestinatario = kClienti[0].ragione;
+        clienteNuovo_ = fornitore;
+      });
+  if (n <= 0) return NonFatto("l'acquisto di " + std::string(kClienti[0].ragione) + " non è stato salvato");
+  const int anno = AnnoOggi();
+  if (!(Leggi(5, n).testata.Aggiornamenti & 1)) return NonFatto("l'acquisto N. " + std::to_string(n) + " non è stato caricato");
+  RegistrazioneChiave r;
+  r.tipo = 5, r.serie = 0, r.anno = anno, r.numero = n;
+  r.cliente = kClienti[0].ragione;
+  r.nome = std::string(nota ? "NR" : "FR") + std::to_string(n) + DiAnno(anno);
+  r.righe = righe;
+  r.verso = nota ? 1 : -1;
+  MuoviGiacenza(righe, r.verso, r.prodotti);
+  r.scritto = Differenza(prima, Scritture());
+  chiavi_.registrazioni[NegozioChiavi::Chiave(5, 0, anno, n)] = r;
+  return true;
+}
+
 // One of these roads' postings undone: an invoice's from its cancellation window ("Cancella solo gli
 // aggiornamenti" or "Cancella Documento"), a note deleted from its own.
 bool SimulatoreTest::AnnullaChiave(const Passo& p) {
@@ -316,6 +387,8 @@ bool SimulatoreTest::AnnullaChiave(const Passo& p) {
   const std::map<std::string, double> prima = Scritture();
   if (r.tipo == 1) {
     CancellaDallaFinestra(r.numero, r.anno, 0, soloAggiornamenti);
+  } else if (r.tipo == 5) {
+    CancellaFattura(5, r.numero, r.anno, 0, soloAggiornamenti);
   } else {
     qortest::Script<TFormDdtCan>([soloAggiornamenti](TFormDdtCan& w) {
       w.CheckBox8.Checked = true;
@@ -353,7 +426,7 @@ bool SimulatoreTest::AnnullaChiave(const Passo& p) {
   const bool annullato = soloAggiornamenti || r.tipo == 2 ? !(l.esiste && (l.testata.Aggiornamenti & 1)) : !l.esiste;
   if (!annullato) return NonFatto(chi + ": non annullato");
   double prodotti = r.prodotti;
-  MuoviGiacenza(r.righe, -1, prodotti);
+  MuoviGiacenza(r.righe, -r.verso, prodotti);
   ControllaAnnullo(chi, prima, r.scritto, false);
   chiavi_.registrazioni.erase(p.arg[0]);
   if (r.tipo == 2) {
@@ -505,15 +578,7 @@ bool SimulatoreTest::TrasferitaECancellata(const Passo& p) {
     nomi += " " + Chiave(f.tipo, f.serie, f.anno, f.numero);
     if (f.tipo == 1 || f.tipo == 5) {
       // Not posted: the postings' boxes as "Visualizza" shows them.
-      qortest::Script<TFormFtCanc>([](TFormFtCanc& w) {
-        w.CheckBox8.Checked = true;
-        w.Aggiorna();
-        w.BitBtn1.Click();
-        if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
-      });
-      qortest::Rispondi(true, -1);
-      ApriFinestraCancellaFattura(f.tipo, false, true, f.serie, f.anno, f.numero);
-      ModalDriver::Reset();
+      CancellaFattura(f.tipo, f.numero, f.anno, f.serie, false);
     } else {
       qortest::Script<TFormDdtCan>([](TFormDdtCan& w) {
         w.CheckBox8.Checked = true;
