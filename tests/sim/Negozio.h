@@ -919,7 +919,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     // With three years: the months go by, up to a day of this year's December, or from December
     // into the first weeks of the next year (its turn), so that a run of forty steps lives in three
     // years with documents of the first still open in the third.
-    v.push_back({"mesi", imp.anni == 3 ? 20 : 0,
+    v.push_back({"mesi", imp.anni >= 3 ? 20 : 0,
                  [this](Dado& d) -> std::optional<Passo> {
                    if (AnnoOggi() >= kAnno + imp.anni - 1) return std::nullopt;
                    int y = 0, mo = 0, g = 0;
@@ -2354,6 +2354,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
   struct ModelloChiavi {
     std::map<std::string, RegistrazioneChiave> registrazioni;  // by the document's key
     int32_t fornitore = 0;  // the supplier named as client C1 ("Rossi Srl"): its internal code
+    int articoli = 0;       // the items made to be deleted between a posting and its undo ("Y1", ...)
   };
   std::vector<Operazione> OperazioniChiavi();
   void InvariantiChiavi(const Controlla& controlla);
@@ -2370,9 +2371,14 @@ class SimulatoreTest : public qortest::ArchiviTest {
   bool Intestazione(const Passo& p);
   bool TrasferitaECancellata(const Passo& p);
   bool AcquistoChiave(const Passo& p);
+  bool ArticoloCancellato(const Passo& p);
+  bool AltroLato(const Passo& p);
+  bool NotaFatturataCancellata(const Passo& p);
+  static std::map<std::string, double> GiacenzeArchivio();  // every item of the archive: code -> stock
   // A sales (1) or purchase (5) invoice deleted, or its postings undone, from its cancellation
   // window: the postings' boxes as "Visualizza" shows them.
   static void CancellaFattura(TipoDocumento tipo, int32_t numero, int anno, int serie, bool soloAggiornamenti);
+  static void CancellaDocumento(TipoDocumento tipo, int32_t numero, int anno, int serie);  // "Cancella Documento"
   ModelloChiavi chiavi_;
 
   Impostazioni imp;

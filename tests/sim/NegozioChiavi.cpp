@@ -44,6 +44,7 @@
 #include "documents/qoContAcq.h"
 #include "documents/qoDdtCan.h"
 #include "documents/qoDdtCanForm.h"
+#include "documents/qoExpDocForm.h"
 #include "documents/qoFattm1Form.h"
 #include "sim/Negozio.h"
 
@@ -78,6 +79,8 @@ void SimulatoreTest::PreparaChiavi() {
   const ELEM* e = qortest::AggiungiElementoProva(ArchFornitori, {{1, kClienti[0].ragione}});
   ASSERT_NE(e, nullptr);
   chiavi_.fornitore = e->CodiceInt;
+  // The shop's catch-all item for goods not in the archive: a line whose item is gone posts there.
+  ASSERT_NE(qortest::AggiungiElementoProva(ArchArticoli, {{1, "ART-NO-MAG"}, {3, "ARTICOLO NON IN MAGAZZINO"}}), nullptr);
 }
 
 void SimulatoreTest::CancellaFattura(TipoDocumento tipo, int32_t numero, int anno, int serie, bool soloAggiornamenti) {
@@ -92,6 +95,22 @@ void SimulatoreTest::CancellaFattura(TipoDocumento tipo, int32_t numero, int ann
   });
   qortest::Rispondi(true, -1);
   ApriFinestraCancellaFattura(tipo, soloAggiornamenti, true, serie, anno, numero);
+  ModalDriver::Reset();
+  DocAttivo.TipoDocAttivo = 1;
+  ImpostaBollettario(0);
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+}
+
+void SimulatoreTest::CancellaDocumento(TipoDocumento tipo, int32_t numero, int anno, int serie) {
+  if (tipo == 1 || tipo == 5) return CancellaFattura(tipo, numero, anno, serie, false);
+  qortest::Script<TFormDdtCan>([](TFormDdtCan& w) {
+    w.CheckBox8.Checked = true;
+    w.Aggiorna();
+    w.BitBtn1.Click();
+    if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+  });
+  qortest::Rispondi(true, -1);
+  ApriFinestraCancellaDdt(tipo, false, true, serie, anno, numero);
   ModalDriver::Reset();
   DocAttivo.TipoDocAttivo = 1;
   ImpostaBollettario(0);
@@ -276,6 +295,42 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniChiavi() {
                  return Passo{"acquisto chiave", {d.Moneta(30) ? "nota" : "fattura", RigheTesto(r)}};
                },
                [this](const Passo& p) { return AcquistoChiave(p); }});
+  // An item made, sold on an invoice posted by its print, deleted in its window (its warning
+  // answered), then the invoice's posting undone.
+  v.push_back({"articolo cancellato", 3,
+               [this, &g](Dado& d) {
+                 return Passo{"articolo cancellato", {"Y" + std::to_string(g.articoli + 1), kClienti[d.Intero(0, 2)].nome,
+                                                      std::to_string(d.Intero(1, 5))}};
+               },
+               [this](const Passo& p) { return ArticoloCancellato(p); }});
+  // A customer's order or quote of this year saved as a supplier's document ("Salva su altro ...",
+  // the kind of the other side chosen in "Esporta Documento"), then the copy deleted.
+  v.push_back({"altro lato", 3,
+               [this](Dado& d) -> std::optional<Passo> {
+                 std::vector<std::string> c;
+                 for (const auto& [k, o] : m.ordini)
+                   if (o.anno == AnnoOggi() && o.serie == 0) c.push_back(k);
+                 for (const auto& [k, q] : m.preventivi)
+                   if (q.anno == AnnoOggi()) c.push_back(k);
+                 if (c.empty()) return std::nullopt;
+                 return Passo{"altro lato", {Scegli(d, c), std::to_string(d.Intero(5, 7))}};
+               },
+               [this](const Passo& p) { return AltroLato(p); }});
+  // A delivery note, of a client or of the supplier, posted to stock and taken by a posted invoice,
+  // deleted with its postings from its cancellation window: the sound program refuses, or asks
+  // naming the invoice and keeps the stock and movements the invoice holds.
+  v.push_back({"nota fatturata cancellata", 4,
+               [this](Dado& d) -> std::optional<Passo> {
+                 std::vector<std::string> c;
+                 for (const auto& [k, dd] : m.ddt)
+                   if (dd.scaricato && dd.fatturato && m.fatture.count(dd.fattura) && m.fatture.at(dd.fattura).postata)
+                     c.push_back(k);
+                 for (const auto& [k, dd] : m.mag.ddt)
+                   if (dd.fatturato) c.push_back(k);
+                 if (c.empty()) return std::nullopt;
+                 return Passo{"nota fatturata cancellata", {Scegli(d, c)}};
+               },
+               [this](const Passo& p) { return NotaFatturataCancellata(p); }});
   return v;
 }
 
@@ -362,6 +417,165 @@ bool SimulatoreTest::AcquistoChiave(const Passo& p) {
   MuoviGiacenza(righe, r.verso, r.prodotti);
   r.scritto = Differenza(prima, Scritture());
   chiavi_.registrazioni[NegozioChiavi::Chiave(5, 0, anno, n)] = r;
+  return true;
+}
+
+std::map<std::string, double> SimulatoreTest::GiacenzeArchivio() {
+  std::vector<std::string> codici;
+  if (ApriArchivio(ArchArticoli, true, true)) {
+    for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) {
+      std::string t, c;
+      LeggiAnagrafica(ArchArticoli, e->NUM_REC, t);
+      EstraiCampoDef(ArchArticoli, t, 1, c);
+      codici.push_back(TogliSpazi(c));
+    }
+    CHIUDI_ARC_REC(ArchArticoli);
+  }
+  std::map<std::string, double> v;
+  for (const std::string& c : codici) v[c] = CampoArticolo(c, 22);
+  return v;
+}
+
+bool SimulatoreTest::ArticoloCancellato(const Passo& p) {
+  const std::string nome = p.arg[0], codice = "YC" + p.arg[0].substr(1);
+  ++chiavi_.articoli;
+  const ELEM* e = qortest::AggiungiElementoProva(ArchArticoli, {{1, codice}, {3, "DA CANCELLARE " + nome}});
+  if (!e) return false;
+  const int32_t interno = e->CodiceInt;
+  const double q = std::stod(p.arg[2]);
+  // The item is the model's only while the invoice is typed: its movements are then known by code.
+  m.codice[nome] = codice;
+  const int32_t n = Digita(1, p.arg[1], {{nome, q, 10}});
+  m.codice.erase(nome);
+  if (n <= 0) return NonFatto(nome + ": la fattura non è stata salvata");
+  const int anno = AnnoOggi();
+  m.corr.fuoriModello.push_back({n, anno});
+  const std::string chi = nome + " (fattura N. " + std::to_string(n) + " di " + p.arg[1] + ", " + Numero(q) + " " + codice + ")";
+  std::map<std::string, double> prima = Scritture();
+  qortest::StampaFatturaMagazzino(n);
+  ModalDriver::Reset();
+  DocAttivo.TipoDocAttivo = 1;
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  if (!(Leggi(1, n).testata.Aggiornamenti & 1)) return NonFatto(chi + ": \"Stampa\" non l'ha scaricata dal magazzino");
+  const std::map<std::string, double> scritto = Differenza(prima, Scritture());
+  ELEM* x = TrovaElementoCodice(ArchArticoli->PE, interno);
+  if (!x || !CancellaElemento(ArchArticoli, x)) return NonFatto(chi + ": l'articolo non è stato cancellato");
+  const std::map<std::string, double> giacenze = GiacenzeArchivio();
+  prima = Scritture();
+  CancellaDallaFinestra(n, anno, 0, true);
+  if (Leggi(1, n, anno).testata.Aggiornamenti & 1) return NonFatto(chi + ": \"Cancella solo gli aggiornamenti\" non ha annullato");
+  ControllaAnnullo(chi + ", l'articolo cancellato", prima, scritto, false);
+  // No item the posting did not move takes its goods back.
+  if (const std::string d = NegozioCorrezioni::Differenze(giacenze, GiacenzeArchivio()); !d.empty())
+    m.rotture.push_back({0, "annullamento esatto", chi + ": annullata dopo la cancellazione dell'articolo, le giacenze cambiano:" + d});
+  return true;
+}
+
+bool SimulatoreTest::AltroLato(const Passo& p) {
+  TipoDocumento tipo = 0;
+  int32_t numero = 0;
+  int anno = 0;
+  if (auto o = m.ordini.find(p.arg[0]); o != m.ordini.end() && o->second.serie == 0) {
+    tipo = 3, numero = o->second.numero, anno = o->second.anno;
+  } else if (auto q = m.preventivi.find(p.arg[0]); q != m.preventivi.end()) {
+    tipo = 4, numero = q->second.numero, anno = q->second.anno;
+  } else {
+    return false;
+  }
+  if (anno != AnnoOggi()) return false;
+  const TipoDocumento destinazione = std::stoi(p.arg[1]);
+  const Letto prima = Leggi(tipo, numero, anno);
+  if (!prima.esiste) return false;
+  auto quantita = [this]() {
+    std::map<std::string, double> q;
+    for (const auto& [nome, c] : m.codice) {
+      q[nome + " giacenza"] = CampoArticolo(c, 22);
+      q[nome + " impegnata"] = CampoArticolo(c, 47);
+      q[nome + " in arrivo"] = CampoArticolo(c, 49);
+    }
+    return q;
+  };
+  const auto quantitaPrima = quantita();
+  const std::map<std::string, double> scrittePrima = Scritture();
+  const int32_t atteso = UltimoNumero(destinazione) + 1;
+  std::string mostrato;
+  ModalDriver::Script("TFormMfat3", [this, &mostrato](TForm& w) {
+    TFormMfat3& d = dynamic_cast<TFormMfat3&>(w);
+    const bool completo = d.CheckBoxTotaleCompleto.Checked;
+    d.CheckBoxTotaleCompleto.Checked = true;
+    mostrato = TotaliMostrati(d);
+    d.CheckBoxTotaleCompleto.Checked = completo;
+    d.SalvaAltro1->Click();
+  });
+  ModalDriver::Script("TFormMfat3", [](TForm& w) { dynamic_cast<TFormMfat3&>(w).BtnAnnulla.Click(); });
+  qortest::Script<TFormExpDoc>([destinazione](TFormExpDoc& e) {
+    e.RadioGroup_Tp12345.ItemIndex = static_cast<int>(destinazione) - 1;
+    e.RadioGroup_boll.ItemIndex = 0;
+    e.BitBtn1.Click();
+  });
+  qortest::Rispondi(true, -1);
+  const bool salvato = ApriEsistente(tipo, 0, anno, numero);
+  const std::string chi = p.arg[0] + " salvato come tipo " + p.arg[1] + " (N. " + std::to_string(atteso) + ")";
+  if (!salvato) return NonFatto(chi + ": non salvato");
+  const Letto c = Leggi(destinazione, atteso);
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  if (!c.esiste) return NonFatto(chi + ": la copia non c'è");
+  if (TotaliMemorizzati(c) != mostrato)
+    m.rotture.push_back({0, "mostrato = memorizzato = registrato", chi + ": il dettaglio mostrava " + mostrato + ", salvati " + TotaliMemorizzati(c)});
+  const Letto dopo = Leggi(tipo, numero, anno);
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  if (TotaliMemorizzati(dopo) != TotaliMemorizzati(prima) || dopo.righe.size() != prima.righe.size() ||
+      dopo.chiave.Incassato != prima.chiave.Incassato || dopo.chiave.Aggiornamenti != prima.chiave.Aggiornamenti)
+    m.rotture.push_back({0, "documento aperto e lasciato", chi + ": il documento di partenza è cambiato"});
+  // The copy names a client's code in the suppliers' archive: the shop deletes it, and every figure
+  // is as before the copy.
+  CancellaDocumento(destinazione, atteso, AnnoOggi(), 0);
+  if (Leggi(destinazione, atteso).esiste) return NonFatto(chi + ": la copia non è stata cancellata");
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  if (const std::string d = NegozioCorrezioni::Differenze(quantitaPrima, quantita()); !d.empty())
+    m.rotture.push_back({0, "collegamenti", chi + ", poi cancellata: le quantità non sono come prima:" + d});
+  ControllaAnnullo(chi + ", poi cancellata", scrittePrima, {}, true);
+  return true;
+}
+
+bool SimulatoreTest::NotaFatturataCancellata(const Passo& p) {
+  TipoDocumento tipo = 2;
+  int32_t numero = 0;
+  int anno = 0, serie = 0;
+  std::string fattura;
+  if (auto dd = m.ddt.find(p.arg[0]); dd != m.ddt.end() && dd->second.scaricato && dd->second.fatturato) {
+    numero = dd->second.numero, anno = dd->second.anno, serie = dd->second.serie, fattura = dd->second.fattura;
+  } else if (auto df = m.mag.ddt.find(p.arg[0]); df != m.mag.ddt.end() && df->second.fatturato) {
+    tipo = 6, numero = df->second.numero, anno = df->second.anno;
+    fattura = "la sua fattura di acquisto";
+  } else {
+    return false;
+  }
+  if (!Leggi(tipo, numero, anno, serie).esiste) return false;
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  const std::map<std::string, double> prima = Scritture();
+  const std::map<std::string, double> giacenze = GiacenzeArchivio();
+  // Refused, or asked and answered: either way nothing the invoice holds changes.
+  m.rifiuto = true;
+  CancellaDocumento(tipo, numero, anno, serie);
+  const std::string chi = p.arg[0] + " (tipo " + std::to_string(tipo) + " N. " + std::to_string(numero) + "/" + std::to_string(anno) +
+                          ", fatturato da " + fattura + ")";
+  ControllaAnnullo(chi + " cancellato", prima, {}, true);
+  if (const std::string d = NegozioCorrezioni::Differenze(giacenze, GiacenzeArchivio()); !d.empty())
+    m.rotture.push_back({0, "annullamento esatto", chi + " cancellato: le giacenze cambiano:" + d});
+  if (!Leggi(tipo, numero, anno, serie).esiste) {
+    // Gone with its goods kept sold (or bought): the model forgets the note.
+    if (tipo == 2)
+      m.ddt.erase(p.arg[0]);
+    else
+      m.mag.ddt.erase(p.arg[0]);
+    for (auto it = chiavi_.registrazioni.begin(); it != chiavi_.registrazioni.end(); ++it)
+      if (it->second.tipo == tipo && it->second.numero == numero && it->second.anno == anno && it->second.serie == serie) {
+        chiavi_.registrazioni.erase(it);
+        break;
+      }
+  }
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   return true;
 }
 
@@ -576,23 +790,7 @@ bool SimulatoreTest::TrasferitaECancellata(const Passo& p) {
   std::string nomi;
   for (const Fonte& f : fatti) {
     nomi += " " + Chiave(f.tipo, f.serie, f.anno, f.numero);
-    if (f.tipo == 1 || f.tipo == 5) {
-      // Not posted: the postings' boxes as "Visualizza" shows them.
-      CancellaFattura(f.tipo, f.numero, f.anno, f.serie, false);
-    } else {
-      qortest::Script<TFormDdtCan>([](TFormDdtCan& w) {
-        w.CheckBox8.Checked = true;
-        w.Aggiorna();
-        w.BitBtn1.Click();
-        if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
-      });
-      qortest::Rispondi(true, -1);
-      ApriFinestraCancellaDdt(f.tipo, false, true, f.serie, f.anno, f.numero);
-      ModalDriver::Reset();
-    }
-    DocAttivo.TipoDocAttivo = 1;
-    ImpostaBollettario(0);
-    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+    CancellaDocumento(f.tipo, f.numero, f.anno, f.serie);
     if (Leggi(f.tipo, f.numero, f.anno, f.serie).esiste) NonFatto(p.Testo() + ": " + Chiave(f.tipo, f.serie, f.anno, f.numero) + " non cancellato");
   }
   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;

@@ -52,9 +52,11 @@ Impostazioni ImpostazioniDaSeme(uint64_t seme) {
   // Two seeds in three start in December, to meet the year's turn.
   i.inizio = d.Moneta(67) ? d.Intero(12, 28) : 0;
   i.magazzini = d.Intero(1, 2);
-  // Three seeds in five of those starting in December live three years: two turns.
+  // Three seeds in five of those starting in December live three years: two turns; one in four of
+  // those four years (a run longer than CI's reaches the fourth).
   const bool tre = d.Moneta(60);
   i.anni = i.inizio > 0 && tre ? 3 : 2;
+  if (i.anni == 3 && d.Moneta(25)) i.anni = 4;
   return i;
 }
 

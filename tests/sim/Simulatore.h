@@ -43,7 +43,7 @@ struct Impostazioni {
   int provvigioni = 2;  // "Calcolo provvigioni": 0 none, 1 by item, 2 "% sugli agenti", 3 by client
   int inizio = 0;  // the day of December of the first year the run starts on; 0: 7 January
   int magazzini = 1;    // the items archive's "Numero magazzini": 1 or 2
-  int anni = 2;  // the years a run may reach: 3 makes the months go by ("mesi") into a second turn
+  int anni = 2;  // the years a run may reach: 3 or 4 make the months go by ("mesi") into more turns
   std::string Testo() const;
 };
 Impostazioni ImpostazioniDaSeme(uint64_t seme);
