@@ -250,6 +250,7 @@ struct Modello {
   ModelloStrumenti strum;
   ModelloListini listini;
   ModelloPagamenti pagam;
+  ModelloCosti costi;
 };
 
 // --- The fixture: one program and data folder, rebuilt for every run. -------------------------
@@ -344,7 +345,14 @@ class SimulatoreTest : public qortest::ArchiviTest {
                               {"Tabella Prezzi x Quantità", 8, 72, false, 14, true},
                               // Blank: the lines take the document's VAT; the bulk change writes them.
                               {"Codice a Barre", 15, 2, false, 14, true},
-                              {"IVA", 4, 5, true, 10, true}});
+                              {"IVA", 4, 5, true, 10, true},
+                              // The costs the loads keep: the last two with their dates, and the
+                              // running average (sim/NegozioCosti.cpp).
+                              {"Costo Ultimo", 12, 28, true, 14, true},
+                              {"Data Costo Ultimo", 10, 24, false, 14, true},
+                              {"Costo Penultimo", 12, 29, true, 14, true},
+                              {"Data Costo Penultimo", 10, 25, false, 14, true},
+                              {"Costo Medio Attuale", 12, 52, true, 14, true}});
     a.CodiceRecordMinimo();
     for (const ArticoloIniziale& x : kArticoli) {
       std::vector<std::string> valori(23);
@@ -431,6 +439,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     PreparaStrumenti();
     PreparaListini();
     PreparaPagamenti();
+    PreparaCosti();
     ModalDriver::Reset();
   }
 
@@ -863,7 +872,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
     const int n = d.Intero(1, massimo);
     for (int i = 0; i < n; ++i) {
       const ArticoloIniziale& a = kArticoli[d.Intero(0, 3)];
-      v.push_back({a.nome, static_cast<double>(d.Intero(1, 6)), a.prezzo});
+      // Now and then a fractional quantity (goods sold by length or weight), as a shop types it.
+      const double q = d.Moneta(15) ? d.Intero(1, 24) / 4.0 : static_cast<double>(d.Intero(1, 6));
+      v.push_back({a.nome, q, a.prezzo});
     }
     return v;
   }
@@ -1228,7 +1239,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
                         &SimulatoreTest::OperazioniMagazzini,
                         &SimulatoreTest::OperazioniEsporta, &SimulatoreTest::OperazioniCorrezioni,
                         &SimulatoreTest::OperazioniStrumenti, &SimulatoreTest::OperazioniListini,
-                        &SimulatoreTest::OperazioniPagamenti, &SimulatoreTest::OperazioniTrasferimenti})
+                        &SimulatoreTest::OperazioniPagamenti, &SimulatoreTest::OperazioniTrasferimenti,
+                        &SimulatoreTest::OperazioniCosti, &SimulatoreTest::OperazioniRegistro})
       for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
     return v;
   }
@@ -2077,6 +2089,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
     InvariantiCorrezioni(controlla);
     InvariantiStrumenti(controlla);
     InvariantiPagamenti(controlla);
+    InvariantiCosti(controlla);
+    InvariantiRegistro(controlla);
     return v;
   }
 
@@ -2113,6 +2127,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
       }
       m.rifiuto = false;
       m.erroriAttesi.clear();
+      m.costi.op = p.op;
+      ++m.costi.passo;
       const std::string datiPrima = controlli && op->scrive ? ImprontaDati() : "";
       const size_t erroriPrima = controlli ? LogErrori().size() : 0;
       if (!op->esegui(p)) continue;  // an element the step names no longer exists
@@ -2335,6 +2351,20 @@ class SimulatoreTest : public qortest::ArchiviTest {
   FatturaModello PostaFattura(int32_t numero, const std::string& cliente);
   // A delivery note of this year posted to stock by its print ("Magazzino"): its posting bits.
   uint8_t ScaricaDdt(int32_t numero, int serie = 0);
+
+  // Item costs: purchases in several delivery notes, items typed with their cost, the production
+  // cost update, and the costs' replay of the journal (sim/NegozioCosti.cpp).
+  std::vector<Operazione> OperazioniCosti();
+  void InvariantiCosti(const Controlla& controlla);
+  void PreparaCosti();
+  // A cost typed by hand for the item (its "Costo Ultimo"; the average left as it was).
+  void CostoDigitato(const std::string& articolo, double ultimo);
+  // Invoices with gift lines, the sales register, and each invoice's VAT rows as the register, the
+  // accountant's export and the e-invoice give them (sim/NegozioRegistro.cpp): the rows a source
+  // read for invoice numero of year anno (rate -> taxable and VAT).
+  std::vector<Operazione> OperazioniRegistro();
+  void InvariantiRegistro(const Controlla& controlla);
+  void RigheIvaLette(const std::string& fonte, int anno, int32_t numero, const std::vector<std::tuple<double, double, double>>& righe);
 
   Impostazioni imp;
   Modello m;
