@@ -2120,6 +2120,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
         std::optional<Passo> scelto;
         for (int tentativi = 0; tentativi < 20 && !scelto; ++tentativi) {
           op = &ops[d.Pesato(pesi)];
+          if (!AmmessaOra(op->nome)) continue;
           scelto = op->disegna(d);
         }
         if (!scelto) continue;
@@ -2359,6 +2360,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
   void PreparaCosti();
   // A cost typed by hand for the item (its "Costo Ultimo"; the average left as it was).
   void CostoDigitato(const std::string& articolo, double ultimo);
+  // While a setting is on for a stretch of steps, the roads drawn are those whose model follows
+  // it (sim/NegozioCosti.cpp).
+  bool AmmessaOra(const std::string& operazione) const;
   // Invoices with gift lines, the sales register, and each invoice's VAT rows as the register, the
   // accountant's export and the e-invoice give them (sim/NegozioRegistro.cpp): the rows a source
   // read for invoice numero of year anno (rate -> taxable and VAT).

@@ -84,12 +84,12 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCosti() {
   std::vector<Operazione> v;
   // One item bought in two to four purchase delivery notes, each posted ("Contabilizza" with the
   // warehouse box): the transfer of the supplier's notes ("fatture da DdT fornitore") invoices
-  // them together, one line per note. {name, item, quantities "4;3", unit cost}
+  // them together, one line per note. {name, item, quantities "4+3", unit cost}
   v.push_back({"acquisti in piu ddt", 4,
                [this](Dado& d) {
                  const ArticoloIniziale& a = kArticoli[d.Intero(0, 3)];
                  std::string q;
-                 for (int i = d.Intero(2, 4); i > 0; --i) q += (q.empty() ? "" : ";") + std::to_string(d.Intero(1, 9));
+                 for (int i = d.Intero(2, 4); i > 0; --i) q += (q.empty() ? "" : "+") + std::to_string(d.Intero(1, 9));
                  // The supplier's price moves now and then.
                  const double costo = a.prezzo / 2 * (d.Moneta(50) ? 1 : d.Uno(std::vector<double>{0.8, 1.1, 1.4}));
                  return Passo{"acquisti in piu ddt",
@@ -97,10 +97,10 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCosti() {
                },
                [this](const Passo& p) {
                  ++m.costi.prossimoAcquisto;
-                 if (!m.codice.count(p.arg[1])) return false;
+                 if (p.arg.size() < 4 || !m.codice.count(p.arg[1])) return false;
                  std::istringstream s(p.arg[2]);
                  int fatti = 0;
-                 for (std::string q; std::getline(s, q, ';');) {
+                 for (std::string q; std::getline(s, q, '+');) {
                    const std::vector<RigaModello> righe{{p.arg[1], std::stod(q), std::stod(p.arg[3])}};
                    const int32_t n = DigitaAcquisto(6, righe, [](TFormMfat3& d) {
                      d.CheckBox_Mag.Checked = true;
@@ -153,15 +153,38 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCosti() {
                  CostoDigitato(kComposto, composto);
                  return true;
                }});
+  // "Prezzi di vendita IVA compresa" taken off once its stretch is over.
+  v.push_back({"fine iva compresa", 30,
+               [this](Dado&) -> std::optional<Passo> {
+                 if (!m.costi.ivaCompresa || m.costi.passo < m.costi.ivaCompresaFino) return std::nullopt;
+                 return Passo{"fine iva compresa", {}};
+               },
+               [this](const Passo&) {
+                 if (!m.costi.ivaCompresa) return false;
+                 PrezziIvaCompresa(false);
+                 m.costi.ivaCompresa = false;
+                 return true;
+               },
+               false});
   return v;
+}
+
+bool SimulatoreTest::AmmessaOra(const std::string& operazione) const {
+  if (!m.costi.ivaCompresa) return true;
+  // Under prices with VAT: the roads whose model reads what the program stored, not the prices
+  // typed (invoices typed and posted, their collection, the counter's sales and returns, e-invoices,
+  // the accountant's export, the register), and the days going by.
+  static const std::set<std::string> kAmmesse = {"giorni", "fattura", "stampa", "incassa", "fatturapa", "contabilita",
+                                                 "registro iva", "fattura omaggi", "vendita", "reso", "banco",
+                                                 "fine iva compresa"};
+  return kAmmesse.count(operazione) > 0;
 }
 
 void SimulatoreTest::InvariantiCosti(const Controlla& controlla) {
   ModelloCosti& g = m.costi;
   std::map<std::string, std::string> nomeDi;
   for (const auto& [nome, codice] : m.codice) nomeDi[Maiuscolo(TogliSpazi(codice))] = nome;
-  // The journal's movements of the run's years, in their files' order (the carried balances of 1
-  // January left out: no posting made them).
+  // The journal's movements of the run's years, in their files' order.
   std::vector<MovimentoCosto> letti;
   for (int anno : Anni()) {
     if (!FileExists(PercorsoPnotaMag(anno, false)) || !ApriPnotaMag(anno, true, false)) continue;
@@ -170,7 +193,10 @@ void SimulatoreTest::InvariantiCosti(const Controlla& controlla) {
     for (int32_t i = 1; i < n; ++i) {
       if (!LeggiMovimentoMag(i, mv) || mv.Stato == 'A') continue;
       const std::string doc = TogliSpazi(mv.NumDoc);
-      if (doc == "DA_INV") continue;
+      // The balances carried on 1 January and the realignment's own balance movement are written
+      // straight into the journal, not posted: they move no cost.
+      if (doc == "DA_RLL" || (doc == "DA_INV" && mv.Giorno == 1 && mv.Mese == 1 && TogliSpazi(mv.Nominativo) == "da inventario"))
+        continue;
       auto it = nomeDi.find(Maiuscolo(TogliSpazi(mv.CodArt)));
       if (it == nomeDi.end()) continue;
       MovimentoCosto c;
@@ -219,7 +245,9 @@ void SimulatoreTest::InvariantiCosti(const Controlla& controlla) {
   g.storia = std::move(storia);
   // The journal's own tools (a registration's date or price corrected, the journal rewritten)
   // change registrations, not the items' costs: from there on the costs are taken as they are.
-  static const std::set<std::string> kStrumenti = {"modifica pnm", "riga pnm", "riscrivi pnm"};
+  // So does the realignment, which writes its balance straight into the journal and loads the count
+  // back through the loading window at the cost typed.
+  static const std::set<std::string> kStrumenti = {"modifica pnm", "riga pnm", "riscrivi pnm", "riallinea"};
   if (kStrumenti.count(g.op))
     for (const auto& [nome, codice] : m.codice) {
       MovimentoCosto c;
@@ -283,25 +311,41 @@ void SimulatoreTest::InvariantiCosti(const Controlla& controlla) {
     s += c.qta;
   }
 
-  controlla("costi (rilettura del giornale)", [&]() -> std::optional<Rottura> {
+  auto diverso = [](const char* invariante, const std::string& chi, const char* campo, double tenuto,
+                    double atteso) -> std::optional<Rottura> {
+    if (std::fabs(tenuto - atteso) < 0.000001 || (std::isnan(tenuto) && atteso == 0)) return std::nullopt;
+    return Rottura{0, invariante, chi + ": " + campo + " " + Numero(tenuto) + ", i carichi del giornale danno " + Numero(atteso)};
+  };
+  // The last cost, its date and the one before it.
+  controlla("costo ultimo (rilettura del giornale)", [&]() -> std::optional<Rottura> {
+    const char* nome_ = "costo ultimo (rilettura del giornale)";
     for (const auto& [nome, codice] : m.codice) {
       const Costi& k = costi[nome];
-      auto diverso = [&](const char* campo, double tenuto, double atteso) -> std::optional<Rottura> {
-        if (std::fabs(tenuto - atteso) < 0.000001 || (std::isnan(tenuto) && atteso == 0)) return std::nullopt;
-        return Rottura{0, "costi (rilettura del giornale)",
-                       nome + " (" + codice + "): " + campo + " " + Numero(tenuto) + ", i carichi del giornale danno " +
-                           Numero(atteso)};
-      };
-      if (auto r = diverso("Costo Ultimo", CampoArticolo(codice, 28), k.ultimo)) return r;
-      if (auto r = diverso("Costo Penultimo", CampoArticolo(codice, 29), k.penultimo)) return r;
-      if (auto r = diverso("Costo Medio Attuale", CampoArticolo(codice, 52), k.medio)) return r;
+      const std::string chi = nome + " (" + codice + ")";
+      if (auto r = diverso(nome_, chi, "Costo Ultimo", CampoArticolo(codice, 28), k.ultimo)) return r;
+      if (auto r = diverso(nome_, chi, "Costo Penultimo", CampoArticolo(codice, 29), k.penultimo)) return r;
       if (k.data != 0 && DataDelCampo(codice, 24) != k.data)
-        return Rottura{0, "costi (rilettura del giornale)",
-                       nome + " (" + codice + "): data del Costo Ultimo " + std::to_string(DataDelCampo(codice, 24)) +
-                           ", l'ultimo carico è del " + std::to_string(k.data)};
+        return Rottura{0, nome_,
+                       chi + ": data del Costo Ultimo " + std::to_string(DataDelCampo(codice, 24)) + ", l'ultimo carico è del " +
+                           std::to_string(k.data)};
+    }
+    return std::nullopt;
+  });
+  controlla("costo medio attuale (rilettura del giornale)", [&]() -> std::optional<Rottura> {
+    for (const auto& [nome, codice] : m.codice)
+      if (auto r = diverso("costo medio attuale (rilettura del giornale)", nome + " (" + codice + ")", "Costo Medio Attuale",
+                           CampoArticolo(codice, 52), costi[nome].medio))
+        return r;
+    return std::nullopt;
+  });
+  // The historic average: the loaded value over the loaded quantity, as stored.
+  controlla("costo medio storico", [&]() -> std::optional<Rottura> {
+    for (const auto& [nome, codice] : m.codice) {
       const double ql = CampoArticolo(codice, 32), vl = CampoArticolo(codice, 33);
       if (std::fabs(ql) > 0.000001)
-        if (auto r = diverso("Costo Medio Storico", CampoArticolo(codice, 31), CostoMemorizzato(31, vl / ql))) return r;
+        if (auto r = diverso("costo medio storico", nome + " (" + codice + ")", "Costo Medio Storico", CampoArticolo(codice, 31),
+                             CostoMemorizzato(31, vl / ql)))
+          return r;
     }
     return std::nullopt;
   });

@@ -298,6 +298,10 @@ struct ModelloCosti {
   std::map<int, int> chiusoAl;
   std::map<std::string, int> salvataAl;
   std::vector<std::string> detto;  // what the last configuration's window said
+  // "Prezzi di vendita IVA compresa" ticked for a stretch of steps, up to the step fino
+  // (sim/NegozioCorrezioni.cpp ticks it, sim/NegozioCosti.cpp takes it off).
+  bool ivaCompresa = false;
+  int ivaCompresaFino = 0;
 };
 
 }  // namespace Simulatore_test

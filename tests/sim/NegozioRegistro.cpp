@@ -17,6 +17,15 @@ namespace {
 
 long long CentesimiIva(double x) { return std::llround(x * 100); }
 
+// A figure as a grid shows it ("1.234,56", "-10,00", "22"): blank is 0.
+double NumeroMostrato(const std::string& testo) {
+  std::string t;
+  for (char c : testo)
+    if (c == ',') t += '.';
+    else if (c != '.' && c != ' ') t += c;
+  return t.empty() ? 0 : std::atof(t.c_str());
+}
+
 // What an invoice's header holds that its VAT rows follow.
 std::string TestataIva(const RecTestataDoc& t) {
   std::string s = Numero(t.TotaleDocumento) + "/" + Numero(t.TotaleImponibile) + "/" + Numero(t.TotaleEsente);
@@ -101,11 +110,8 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniRegistro() {
                      if (!n.empty()) numero = LeggiInteroOZero(n);
                      const std::string imponibile = TogliSpazi(f.JvSg3.Cells(7, r));
                      if (numero <= 0 || imponibile.empty()) continue;
-                     double a = 0, i = 0, t = 0;
-                     ConvertiTestoNumero(TogliSpazi(f.JvSg3.Cells(6, r)), a, 0);
-                     ConvertiTestoNumero(imponibile, t, 0);
-                     ConvertiTestoNumero(TogliSpazi(f.JvSg3.Cells(8, r)), i, 0);
-                     lette[numero].emplace_back(a, t, i);
+                     lette[numero].emplace_back(NumeroMostrato(f.JvSg3.Cells(6, r)), NumeroMostrato(imponibile),
+                                                NumeroMostrato(f.JvSg3.Cells(8, r)));
                    }
                    f.BitBtn_Chiudi.Click();
                  });
