@@ -206,6 +206,8 @@ void SimulatoreTest::InvariantiCosti(const Controlla& controlla) {
       c.costo = mv.Costo;
       c.data = DataCosto(mv.Giorno, mv.Mese, mv.Anno);
       c.iniziale = MovimentoCaricoIniziale(mv);
+      // Goods moved between warehouses keep what they cost: the move's load is no purchase.
+      c.spostamento = TogliSpazi(mv.Nominativo) == "Sposta Merce fra Magazzini";
       c.chiave = std::to_string(anno) + "|" + std::to_string(c.tipo) + "|" + std::to_string(c.data) + "|" + Numero(c.qta) +
                  "|" + Numero(c.costo) + "|" + Numero(mv.Importo) + "|" + doc + "|" + TogliSpazi(mv.Nominativo) + "|" +
                  c.articolo;
@@ -295,7 +297,7 @@ void SimulatoreTest::InvariantiCosti(const Controlla& controlla) {
     // without all of them, as one line would be.
     if (!giacenza.count(chi)) giacenza[chi] = c.giacenzaPrima - differiti[chi];
     double& s = giacenza[chi];
-    const bool carico = c.tipo <= MovCaricoManuale || c.tipo == MovCaricoProduzione;
+    const bool carico = (c.tipo <= MovCaricoManuale || c.tipo == MovCaricoProduzione) && !c.spostamento;
     if (!carico) {
       s += EffettoSulCosto(c.tipo, c.qta);
       continue;

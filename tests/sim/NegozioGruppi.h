@@ -266,6 +266,7 @@ struct MovimentoCosto {
   double qta = 0, costo = 0;
   int data = 0;        // yyyymmdd
   bool iniziale = false;  // the opening load of an item typed with its stock
+  bool spostamento = false;  // a move between warehouses: its load and unload move no cost
   int passo = 0;          // the step that posted it: its lines are weighed against the stock before it
   double giacenzaPrima = 0;  // the item's stock before that step, less what undone postings of earlier steps moved
   // Not a movement: what the user typed, or what the cost update or a journal's tool left.

@@ -1,5 +1,5 @@
 // The simulator's roads of an invoice's VAT rows: invoices with gift lines ("OMAGGIO" in the line's
-// description, "IVA omaggi" on: the gift's value is not billed, its VAT is) at 22 % and at code 0,
+// description, "IVA omaggi" on: the gift's value is not billed, its VAT is) at 22 % and exempt,
 // posted by their print and then sent and exported as every invoice is; and the sales register of
 // the year, filled on the summary's "Registro" page ("Aggiorna").
 //
@@ -41,7 +41,8 @@ void SimulatoreTest::RigheIvaLette(const std::string& fonte, int anno, int32_t n
   if (!l.esiste) return;
   ModelloCosti::RigheIva r;
   for (const auto& [aliquota, imponibile, iva] : righe) {
-    auto& x = r.righe[std::lround(aliquota * 100)];
+    // By the rate a code carries: the export names the VAT code, the others its rate.
+    auto& x = r.righe[std::lround(CalcolaAliquotaEffettiva(aliquota) * 100)];
     x.first += CentesimiIva(imponibile);
     x.second += CentesimiIva(iva);
   }
@@ -53,12 +54,14 @@ void SimulatoreTest::RigheIvaLette(const std::string& fonte, int anno, int32_t n
 std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniRegistro() {
   std::vector<Operazione> v;
   // An invoice of one to two lines sold and one or two given away ("OMAGGIO"), each gift at 22 %
-  // or at code 0, posted by its print. {name, client, sold lines, gift lines, their VAT codes "22;0"}
+  // or exempt (code 1000, "N4 esenti"), posted by its print. {name, client, sold lines, gift lines,
+  // their VAT codes "22;1000"}
   v.push_back({"fattura omaggi", 3,
                [this](Dado& d) {
                  std::vector<RigaModello> omaggi = RigheCasuali(d, 2);
                  std::string codici;
-                 for (size_t i = 0; i < omaggi.size(); ++i) codici += (codici.empty() ? "" : ";") + std::string(d.Moneta(50) ? "22" : "0");
+                 for (size_t i = 0; i < omaggi.size(); ++i)
+                   codici += (codici.empty() ? "" : ";") + std::string(d.Moneta(50) ? "22" : "1000");
                  return Passo{"fattura omaggi", {"F" + std::to_string(m.prossimaFattura), kClienti[d.Intero(0, 2)].nome,
                                                  RigheTesto(RigheCasuali(d, 2)), RigheTesto(omaggi), codici}};
                },
