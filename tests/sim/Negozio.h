@@ -250,6 +250,7 @@ struct Modello {
   ModelloStrumenti strum;
   ModelloListini listini;
   ModelloPagamenti pagam;
+  ModelloCosti costi;
 };
 
 // --- The fixture: one program and data folder, rebuilt for every run. -------------------------
@@ -344,7 +345,14 @@ class SimulatoreTest : public qortest::ArchiviTest {
                               {"Tabella Prezzi x Quantità", 8, 72, false, 14, true},
                               // Blank: the lines take the document's VAT; the bulk change writes them.
                               {"Codice a Barre", 15, 2, false, 14, true},
-                              {"IVA", 4, 5, true, 10, true}});
+                              {"IVA", 4, 5, true, 10, true},
+                              // The costs the loads keep: the last two with their dates, and the
+                              // running average (sim/NegozioCosti.cpp).
+                              {"Costo Ultimo", 12, 28, true, 14, true},
+                              {"Data Costo Ultimo", 10, 24, false, 14, true},
+                              {"Costo Penultimo", 12, 29, true, 14, true},
+                              {"Data Costo Penultimo", 10, 25, false, 14, true},
+                              {"Costo Medio Attuale", 12, 52, true, 14, true}});
     a.CodiceRecordMinimo();
     for (const ArticoloIniziale& x : kArticoli) {
       std::vector<std::string> valori(23);
@@ -432,6 +440,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     PreparaListini();
     PreparaPagamenti();
     PreparaChiavi();
+    PreparaCosti();
     ModalDriver::Reset();
   }
 
@@ -864,7 +873,9 @@ class SimulatoreTest : public qortest::ArchiviTest {
     const int n = d.Intero(1, massimo);
     for (int i = 0; i < n; ++i) {
       const ArticoloIniziale& a = kArticoli[d.Intero(0, 3)];
-      v.push_back({a.nome, static_cast<double>(d.Intero(1, 6)), a.prezzo});
+      // Now and then a fractional quantity (goods sold by length or weight), as a shop types it.
+      const double q = d.Moneta(15) ? d.Intero(1, 24) / 4.0 : static_cast<double>(d.Intero(1, 6));
+      v.push_back({a.nome, q, a.prezzo});
     }
     return v;
   }
@@ -1230,7 +1241,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
                         &SimulatoreTest::OperazioniEsporta, &SimulatoreTest::OperazioniCorrezioni,
                         &SimulatoreTest::OperazioniStrumenti, &SimulatoreTest::OperazioniListini,
                         &SimulatoreTest::OperazioniPagamenti, &SimulatoreTest::OperazioniTrasferimenti,
-                        &SimulatoreTest::OperazioniChiavi})
+                        &SimulatoreTest::OperazioniChiavi,
+                        &SimulatoreTest::OperazioniCosti, &SimulatoreTest::OperazioniRegistro})
       for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
     return v;
   }
@@ -2080,6 +2092,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
     InvariantiStrumenti(controlla);
     InvariantiPagamenti(controlla);
     InvariantiChiavi(controlla);
+    InvariantiCosti(controlla);
+    InvariantiRegistro(controlla);
     return v;
   }
 
@@ -2109,6 +2123,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
         std::optional<Passo> scelto;
         for (int tentativi = 0; tentativi < 20 && !scelto; ++tentativi) {
           op = &ops[d.Pesato(pesi)];
+          if (!AmmessaOra(op->nome)) continue;
           scelto = op->disegna(d);
         }
         if (!scelto) continue;
@@ -2116,6 +2131,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
       }
       m.rifiuto = false;
       m.erroriAttesi.clear();
+      m.costi.op = p.op;
+      ++m.costi.passo;
       const std::string datiPrima = controlli && op->scrive ? ImprontaDati() : "";
       const size_t erroriPrima = controlli ? LogErrori().size() : 0;
       if (!op->esegui(p)) continue;  // an element the step names no longer exists
@@ -2380,6 +2397,22 @@ class SimulatoreTest : public qortest::ArchiviTest {
   static void CancellaFattura(TipoDocumento tipo, int32_t numero, int anno, int serie, bool soloAggiornamenti);
   static void CancellaDocumento(TipoDocumento tipo, int32_t numero, int anno, int serie);  // "Cancella Documento"
   ModelloChiavi chiavi_;
+  // Item costs: purchases in several delivery notes, items typed with their cost, the production
+  // cost update, and the costs' replay of the journal (sim/NegozioCosti.cpp).
+  std::vector<Operazione> OperazioniCosti();
+  void InvariantiCosti(const Controlla& controlla);
+  void PreparaCosti();
+  // A cost typed by hand for the item (its "Costo Ultimo"; the average left as it was).
+  void CostoDigitato(const std::string& articolo, double ultimo);
+  // While a setting is on for a stretch of steps, the roads drawn are those whose model follows
+  // it (sim/NegozioCosti.cpp).
+  bool AmmessaOra(const std::string& operazione) const;
+  // Invoices with gift lines, the sales register, and each invoice's VAT rows as the register, the
+  // accountant's export and the e-invoice give them (sim/NegozioRegistro.cpp): the rows a source
+  // read for invoice numero of year anno (rate -> taxable and VAT).
+  std::vector<Operazione> OperazioniRegistro();
+  void InvariantiRegistro(const Controlla& controlla);
+  void RigheIvaLette(const std::string& fonte, int anno, int32_t numero, const std::vector<std::tuple<double, double, double>>& righe);
 
   Impostazioni imp;
   Modello m;

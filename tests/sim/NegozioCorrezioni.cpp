@@ -355,8 +355,9 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCorrezioni() {
   // "Prezzi di vendita IVA compresa" for a while.
   v.push_back({"iva compresa", 4,
                [this](Dado& d) {
+                 // The box stays ticked for a stretch of steps (sim/NegozioCosti.cpp takes it off).
                  return Passo{"iva compresa", {kClienti[d.Intero(0, 2)].nome, RigheTesto(RigheCasuali(d, 2)),
-                                               std::to_string(d.Intero(0, 99))}};
+                                               std::to_string(d.Intero(0, 99)), std::to_string(d.Intero(2, 8))}};
                },
                [this](const Passo& p) { return IvaCompresa(p); }});
   // The decimals of the prices or the quantities changed for a while.
@@ -895,7 +896,7 @@ bool SimulatoreTest::Decimali(const Passo& p) {
 
 bool SimulatoreTest::IvaCompresa(const Passo& p) {
   using namespace NegozioCorrezioni;
-  if (p.arg.size() < 3) return false;
+  if (p.arg.size() < 3 || m.costi.ivaCompresa) return false;
   PrezziIvaCompresa(true);
   // A stored document left as it was, the one drawn among those of this year.
   const std::vector<std::string> docs = DocumentiDellAnno();
@@ -912,6 +913,13 @@ bool SimulatoreTest::IvaCompresa(const Passo& p) {
                                mostrato + ", salvati " + TotaliMemorizzati(l)});
     ++m.corr.ivaCompresa;
     m.corr.fuoriModello.push_back({n, AnnoOggi()});
+  }
+  // For a stretch of steps: the invoices, counter sales and returns, e-invoices and exports of
+  // those steps are made under it.
+  if (p.arg.size() > 3 && std::stoi(p.arg[3]) > 0) {
+    m.costi.ivaCompresa = true;
+    m.costi.ivaCompresaFino = m.costi.passo + std::stoi(p.arg[3]);
+    return true;
   }
   PrezziIvaCompresa(false);
   return true;
@@ -1291,10 +1299,10 @@ void SimulatoreTest::InvariantiCorrezioni(const Controlla& controlla) {
   // Every invoice's VAT, rate by rate, as its stored taxable gives it. Only when the invoices'
   // files changed since the last check that agreed.
   controlla("iva per aliquota", [&]() -> std::optional<Rottura> {
-    const std::string impronta = FileDocumenti(1);
+    const std::string impronta = FileDocumenti(1) + FileDocumenti(5);
     if (impronta == m.corr.improntaIva) return std::nullopt;
-    auto guarda = [&](const std::string& nome, int32_t numero, int anno, int serie) -> std::optional<Rottura> {
-      const Letto l = Leggi(1, numero, anno, serie);
+    auto guarda = [&](const std::string& nome, int32_t numero, int anno, int serie, TipoDocumento tipo = 1) -> std::optional<Rottura> {
+      const Letto l = Leggi(tipo, numero, anno, serie);
       if (!l.esiste) return std::nullopt;
       const bool omaggi =
           std::any_of(l.righe.begin(), l.righe.end(), [](const RecRigaLista& r) { return RigaOmaggio(r.Descrizione); });
@@ -1331,6 +1339,15 @@ void SimulatoreTest::InvariantiCorrezioni(const Controlla& controlla) {
       if (auto r = guarda(k, n.numero, n.anno, NegozioCorrezioni::kSerieNote)) return r;
     for (const auto& [n, anno] : m.corr.fuoriModello)
       if (auto r = guarda("fattura", n, anno, 0)) return r;
+    // Every other kind of invoice the roads keep: the clients' credit notes, the invoices of the
+    // other series, the purchase invoices and the supplier's credit notes.
+    for (const auto& [k, n] : m.conti.note)
+      if (auto r = guarda(k, n.numero, n.anno, 0)) return r;
+    for (const auto& [k, d] : m.anag.documenti)
+      if (d.tipo == 1)
+        if (auto r = guarda(k, d.numero, d.anno, d.serie)) return r;
+    for (const auto& [k, a] : m.conti.acquisti)
+      if (auto r = guarda(k, a.numero, a.anno, 0, 5)) return r;
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
     m.corr.improntaIva = impronta;
     return std::nullopt;

@@ -234,7 +234,13 @@ bool SimulatoreTest::FatturaPA(const Passo& p) {
   std::string numero, dataFile, partitaIva, ragione;
   std::map<std::string, double> quantita;  // by description
   std::string descrizione;
+  std::vector<std::tuple<double, double, double>> riepiloghi;  // rate, taxable, VAT
   for (const Elemento& e : el) {
+    if (e.padre == "DatiRiepilogo" && e.nome == "AliquotaIVA") riepiloghi.emplace_back(std::atof(e.testo.c_str()), 0, 0);
+    if (e.padre == "DatiRiepilogo" && !riepiloghi.empty() && e.nome == "ImponibileImporto")
+      std::get<1>(riepiloghi.back()) = std::atof(e.testo.c_str());
+    if (e.padre == "DatiRiepilogo" && !riepiloghi.empty() && e.nome == "Imposta")
+      std::get<2>(riepiloghi.back()) = std::atof(e.testo.c_str());
     if (e.nome == "ImportoTotaleDocumento") totale += Centesimi(std::atof(e.testo.c_str())), ++totali;
     if (e.padre == "DatiRiepilogo" && e.nome == "ImponibileImporto") imponibile += Centesimi(std::atof(e.testo.c_str()));
     if (e.padre == "DatiGeneraliDocumento" && e.nome == "Numero") numero = e.testo;
@@ -252,6 +258,7 @@ bool SimulatoreTest::FatturaPA(const Passo& p) {
         if (def == 9 && partitaIva != valore) diverso += " IdCodice del cliente " + partitaIva + ", il suo " + valore + ";";
   if (ragione != RagioneCliente(Cliente(f.cliente).codice))
     diverso += " Denominazione del cliente \"" + ragione + "\";";
+  RigheIvaLette("fattura elettronica", f.anno, f.numero, riepiloghi);
   if (std::getenv("QOR_SIM_TRACE"))
     std::fprintf(stderr, "fatturapa %s: %zu byte, %zu errori, totale %s, imponibile %s, numero %s, data %s, %zu righe\n",
                  chi.c_str(), primo.xml.size(), primo.errori.size(), Euro(totale).c_str(), Euro(imponibile).c_str(),
@@ -378,6 +385,7 @@ bool SimulatoreTest::Contabilita() {
     int64_t totale = 0, imponibile = 0;
     std::string data;
     int volte = 0;
+    std::vector<std::tuple<double, double, double>> iva;  // each I record: its code's rate, taxable, VAT
   };
   std::map<int32_t, Letta> lette;
   Letta* corrente = nullptr;
@@ -391,6 +399,9 @@ bool SimulatoreTest::Contabilita() {
       corrente->data = r.substr(174, 8);
     } else if (corrente && r.size() >= 17 && r[0] == 'I') {
       corrente->imponibile += CentesimiContabili(r.substr(1, 16));
+      if (r.size() >= 103)
+        corrente->iva.emplace_back(std::atof(TogliSpazi(r.substr(17, 30)).c_str()), CentesimiContabili(r.substr(1, 16)) / 100.0,
+                                   CentesimiContabili(r.substr(87, 16)) / 100.0);
     }
   }
   if (std::getenv("QOR_SIM_TRACE"))
@@ -407,6 +418,7 @@ bool SimulatoreTest::Contabilita() {
       continue;
     }
     const Letta& l = it->second;
+    if (l.volte == 1) RigheIvaLette("esportazione contabile", f.anno, numero, l.iva);
     std::string diverso;
     if (l.volte != 1) diverso += " " + std::to_string(l.volte) + " registrazioni;";
     if (l.totale != Centesimi(f.totale))

@@ -257,4 +257,52 @@ struct ModelloPagamenti {
   int importati = 0;  // the new items imported with their VAT codes ("YI1", ...)
 };
 
+// Item costs: the journal's loads replayed under the posting's rules, beside what was typed by hand
+// or written by the production cost update (sim/NegozioCosti.cpp).
+struct MovimentoCosto {
+  std::string articolo;  // the simulator's item name
+  std::string chiave;    // what tells the journal's movement apart (year, kind, date, figures, document)
+  int tipo = 0;
+  double qta = 0, costo = 0;
+  int data = 0;        // yyyymmdd
+  bool iniziale = false;  // the opening load of an item typed with its stock
+  bool spostamento = false;  // a move between warehouses: its load and unload move no cost
+  int passo = 0;          // the step that posted it: its lines are weighed against the stock before it
+  double giacenzaPrima = 0;  // the item's stock before that step, less what undone postings of earlier steps moved
+  // Not a movement: what the user typed, or what the cost update or a journal's tool left.
+  bool mano = false;
+  bool haUltimo = false, haMedio = false, tutto = false;
+  double ultimo = 0, penultimo = 0, medio = 0;
+  bool haPenultimo = false;
+  int dataUltimo = 0;
+};
+struct ModelloCosti {
+  std::vector<MovimentoCosto> storia;  // in the order the steps posted them
+  std::map<std::string, double> giacenze;  // each item's stock when the last step ended
+  int passo = 0;
+  std::string op;  // the step's operation
+  int prossimoAcquisto = 1;
+  // Each invoice's VAT rows as the register, the accountant's export and the e-invoice's summaries
+  // gave them (sim/NegozioRegistro.cpp): invoice key (SimulatoreTest::Chiave) -> source -> rate in
+  // hundredths -> taxable and VAT in cents, and what the invoice's header held when they were read.
+  struct RigheIva {
+    std::map<long, std::pair<long long, long long>> righe;
+    std::string testata;
+    long long totale = 0;
+  };
+  std::map<int32_t, std::map<std::string, RigheIva>> iva;
+  // The names the tools' cash accounts gave up when renamed ("Lista conti"), which a new account
+  // may take again.
+  std::vector<std::string> nomiLasciati;
+  // The step each tools' account was last closed at, and each saved configuration was saved at: a
+  // configuration names the accounts as they were when it was saved.
+  std::map<int, int> chiusoAl;
+  std::map<std::string, int> salvataAl;
+  std::vector<std::string> detto;  // what the last configuration's window said
+  // "Prezzi di vendita IVA compresa" ticked for a stretch of steps, up to the step fino
+  // (sim/NegozioCorrezioni.cpp ticks it, sim/NegozioCosti.cpp takes it off).
+  bool ivaCompresa = false;
+  int ivaCompresaFino = 0;
+};
+
 }  // namespace Simulatore_test

@@ -409,15 +409,21 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                    if (el.archivio == 'A' && el.proprio && el.esiste && m.codice.count(k)) v.push_back(k);
                  const std::string q = std::to_string(d.Intero(1, 9));
                  const std::string nome = "Z" + std::to_string(m.strum.prossimoArticolo);
-                 if (v.empty() || d.Moneta(40)) return Passo{"codice ridato", {"nuovo", nome, "ZC" + nome.substr(1), q}};
-                 return Passo{"codice ridato", {"ridato", Scegli(d, v), nome, q}};
+                 // Its "Costo Ultimo" typed too, now and then (sim/NegozioCosti.cpp).
+                 const std::string costo = d.Moneta(60) ? Numero(d.Intero(100, 900) / 100.0) : "";
+                 Passo p = v.empty() || d.Moneta(40) ? Passo{"codice ridato", {"nuovo", nome, "ZC" + nome.substr(1), q}}
+                                                     : Passo{"codice ridato", {"ridato", Scegli(d, v), nome, q}};
+                 if (!costo.empty()) p.arg.push_back(costo);
+                 return p;
                },
                [this](const Passo& p) {
-                 auto inserisci = [this](const std::string& nome, const std::string& codice, const std::string& q,
-                                         bool ridato = false) {
+                 const std::string costo = p.arg.size() > 4 ? p.arg[4] : "";
+                 auto inserisci = [this, costo](const std::string& nome, const std::string& codice, const std::string& q,
+                                                bool ridato = false) {
                    const size_t errori = LogErrori().size();
-                   const ELEM* e = InserisciDaFinestra(
-                       ArchArticoli, {{1, codice}, {3, "ARTICOLO " + nome}, {22, q}, {6, "7,00"}});
+                   std::map<int, std::string> campi{{1, codice}, {3, "ARTICOLO " + nome}, {22, q}, {6, "7,00"}};
+                   if (!costo.empty()) campi[28] = Importo(std::stod(costo));
+                   const ELEM* e = InserisciDaFinestra(ArchArticoli, campi);
                    if (!e || !CercaArticolo(codice, 1)) {
                      // A deleted item's code is refused while its history (journals, open documents,
                      // personal lists) stays under it: the new item would take that history over.
@@ -434,6 +440,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                    }
                    m.codice[nome] = codice;
                    m.giacenza[nome] = std::stod(q);
+                   if (!costo.empty()) CostoDigitato(nome, std::stod(costo));
                    m.magaz.magazzino[nome] = {{1, 0.0}, {2, 0.0}};
                    m.strum.propri.insert(nome);
                  };
@@ -591,36 +598,67 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                  return true;
                }, false});
 
-  // "lista conti": {"nuovo", name} | {"rinomina", number, name} | {"chiudi", number}.
+  // "lista conti": {"nuovo", name} | {"rinomina", number, name} | {"chiudi", number} |
+  // {"chiudi e riscrivi", number, name}: closed and another account typed into its row in the same
+  // save | {"scambia", number, number}: two accounts' names swapped in one save. A new account
+  // now and then takes a name one of these accounts gave up when it was renamed.
   v.push_back({"lista conti", 3,
                [this](Dado& d) -> std::optional<Passo> {
-                 const std::string nome = "Banca Nuova " + std::to_string(++m.strum.contiDati);
+                 std::string nome = "Banca Nuova " + std::to_string(++m.strum.contiDati);
                  std::vector<std::string> miei;
                  for (int n : m.strum.contiPropri) miei.push_back(std::to_string(n));
-                 const int k = d.Intero(1, 10);
-                 if (miei.empty() || k <= 5) return Passo{"lista conti", {"nuovo", nome}};
-                 if (k <= 8) return Passo{"lista conti", {"rinomina", Scegli(d, miei), nome}};
+                 const int k = d.Intero(1, 12);
+                 if (!m.costi.nomiLasciati.empty() && d.Moneta(40)) {
+                   const std::string vecchio = Scegli(d, m.costi.nomiLasciati);
+                   bool preso = false;
+                   for (const std::string& c : DescrizioniConti()) preso = preso || TogliSpazi(c) == vecchio;
+                   if (!preso) nome = vecchio;
+                 }
+                 if (miei.empty() || k <= 4) return Passo{"lista conti", {"nuovo", nome}};
+                 if (k <= 7) return Passo{"lista conti", {"rinomina", Scegli(d, miei), nome}};
+                 if (k <= 9) return Passo{"lista conti", {"chiudi e riscrivi", Scegli(d, miei), nome}};
+                 if (k <= 10 && miei.size() >= 2) {
+                   const std::string a = Scegli(d, miei);
+                   std::string b = Scegli(d, miei);
+                   if (a != b) return Passo{"lista conti", {"scambia", a, b}};
+                 }
                  return Passo{"lista conti", {"chiudi", Scegli(d, miei)}};
                },
                [this](const Passo& p) {
                  const std::vector<std::string> prima = DescrizioniConti();
-                 int riga = 0;
-                 if (p.arg[0] == "nuovo") {
+                 const std::string& tipo = p.arg[0];
+                 int riga = 0, altra = 0;
+                 if (tipo == "nuovo") {
                    for (size_t i = 0; i < prima.size() && !riga; ++i)
                      if (TogliSpazi(prima[i]).empty()) riga = static_cast<int>(i) + 1;
                    if (!riga) riga = static_cast<int>(prima.size()) + 1;
                  } else {
                    riga = std::stoi(p.arg[1]);
                    if (!m.strum.contiPropri.count(riga)) return false;
+                   if (tipo == "scambia") {
+                     altra = std::stoi(p.arg[2]);
+                     if (!m.strum.contiPropri.count(altra) || altra == riga) return false;
+                   }
                  }
+                 auto nomeDi = [&prima](int r) {
+                   return r >= 1 && r <= static_cast<int>(prima.size()) ? TogliSpazi(prima[static_cast<size_t>(r - 1)]) : "";
+                 };
+                 // A name given again must be free now.
+                 if (tipo == "nuovo" || tipo == "rinomina" || tipo == "chiudi e riscrivi")
+                   for (const std::string& c : prima)
+                     if (TogliSpazi(c) == p.arg.back()) return false;
                  bool salvato = false;
                  qortest::Script<TFormpConti>([&](TFormpConti& f) {
-                   if (riga < f.StringGrid1.RowCount) {
+                   if (riga < f.StringGrid1.RowCount && altra < f.StringGrid1.RowCount) {
                      f.StringGrid1.Row = riga;
-                     if (p.arg[0] == "chiudi")
-                       f.BitBtn_Cancella.Click();
-                     else
+                     if (tipo == "chiudi" || tipo == "chiudi e riscrivi") f.BitBtn_Cancella.Click();
+                     if (tipo == "scambia") {
+                       f.StringGrid1.Cells(1, riga) = nomeDi(altra);
+                       f.StringGrid1.Row = altra;
+                       f.StringGrid1.Cells(1, altra) = nomeDi(riga);
+                     } else if (tipo != "chiudi") {
                        f.StringGrid1.Cells(1, riga) = p.arg.back();
+                     }
                      f.Modificato = true;
                      f.BitBtn_Ok.Click();
                      salvato = f.ModalResult == mrOk;
@@ -634,21 +672,34 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                  ModificaListaConti();
                  ModalDriver::Reset();
                  const std::vector<std::string> dopo = DescrizioniConti();
-                 const std::string letto = riga <= static_cast<int>(dopo.size()) ? TogliSpazi(dopo[static_cast<size_t>(riga - 1)]) : "";
-                 const std::string atteso = p.arg[0] == "chiudi" ? "" : p.arg.back();
-                 if (!salvato || letto != atteso)
+                 auto letto = [&dopo](int r) {
+                   return r >= 1 && r <= static_cast<int>(dopo.size()) ? TogliSpazi(dopo[static_cast<size_t>(r - 1)]) : "";
+                 };
+                 const std::string atteso = tipo == "chiudi" ? "" : tipo == "scambia" ? nomeDi(altra) : p.arg.back();
+                 if (!salvato || letto(riga) != atteso || (altra && letto(altra) != nomeDi(riga)))
                    m.rotture.push_back({0, "strumento eseguito", "\"Lista conti\", " + p.Testo() + ": il conto N. " +
-                                                                     std::to_string(riga) + " si chiama \"" + letto + "\""});
-                 if (p.arg[0] == "chiudi")
+                                                                     std::to_string(riga) + " si chiama \"" + letto(riga) + "\""});
+                 // The name a renamed account gave up may be given again.
+                 if (tipo == "rinomina" && !nomeDi(riga).empty()) m.costi.nomiLasciati.push_back(nomeDi(riga));
+                 if (tipo == "chiudi")
                    m.strum.contiPropri.erase(riga);
                  else
                    m.strum.contiPropri.insert(riga);
-                 if (p.arg[0] == "chiudi") m.strum.contiChiusi.insert(riga);
+                 if (tipo == "chiudi" || tipo == "chiudi e riscrivi") {
+                   m.strum.contiChiusi.insert(riga);
+                   m.costi.chiusoAl[riga] = m.costi.passo;
+                   // Its group letter in "Saldi Totali" was the closed account's.
+                   m.strum.lettere.erase(riga);
+                   // The kinds set for the account closed name none from now on, whatever is typed into
+                   // its row (sim/NegozioPagamenti.cpp).
+                   for (auto& [nome, t] : m.pagam.tipi)
+                     if (t.conto == riga) t.chiuso = true;
+                 }
                  return true;
                }});
 
   // A saved configuration's accounts as the window shows them once it is loaded.
-  auto contiConfigurazione = [](bool bilancio, const std::string& file, bool carica,
+  auto contiConfigurazione = [this](bool bilancio, const std::string& file, bool carica,
                                 const std::function<void(TComboBox&, TCheckListBox*)>& scegli) {
     std::vector<std::string> v;
     auto leggi = [&](TComboBox& c, TCheckListBox* altri) {
@@ -677,6 +728,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
       });
       ApriRicercaPrimaNota();
     }
+    m.costi.detto = qortest::Domande();
     ModalDriver::Reset();
     return v;
   };
@@ -711,6 +763,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                  for (const std::string& x : scelti) numeri.push_back(numeroConto(TogliSpazi(x)));
                  if (numeri.empty() || numeri[0] == 0) return false;
                  m.strum.salvate[p.arg[1]] = {bilancio ? 1 : 0, numeri};
+                 m.costi.salvataAl[p.arg[1]] = m.costi.passo;
                  return true;
                }});
   // "leggi configurazione": {name}.
@@ -726,13 +779,30 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                  auto it = m.strum.salvate.find(p.arg[0]);
                  if (it == m.strum.salvate.end()) return false;
                  const bool bilancio = it->second.first == 1;
-                 for (int n : it->second.second)
-                   if (m.strum.contiChiusi.count(n)) return false;
+                 // An account closed since the save (whatever was typed into its row after) is no
+                 // longer the configuration's: loaded, it shows the others and says so.
+                 std::set<int> chiusi;
+                 for (int n : it->second.second) {
+                   auto c = m.costi.chiusoAl.find(n);
+                   auto s = m.costi.salvataAl.find(p.arg[0]);
+                   if (c != m.costi.chiusoAl.end() && (s == m.costi.salvataAl.end() || c->second >= s->second)) chiusi.insert(n);
+                 }
+                 // The main account closed: nothing left to load.
+                 if (!it->second.second.empty() && chiusi.count(it->second.second.front())) return false;
                  const std::string file = dati + p.arg[0] + (bilancio ? EstensioneConfigBilancio : EstensioneConfigRicerca);
                  const std::vector<std::string> letti = contiConfigurazione(bilancio, file, true, {});
+                 if (!chiusi.empty()) {
+                   bool detto = false;
+                   for (const std::string& d : m.costi.detto) detto = detto || d.find("non sono più nella lista dei conti") != std::string::npos;
+                   if (!detto)
+                     m.rotture.push_back({0, "riferimento per chiave",
+                                          "configurazione " + p.arg[0] + " ricaricata: indica il conto N. " +
+                                              std::to_string(*chiusi.begin()) + ", chiuso dopo il salvataggio, e non lo dice"});
+                 }
                  const std::vector<std::string> conti = DescrizioniConti();
                  std::string attesi, mostrati;
-                 for (int n : it->second.second) attesi += (attesi.empty() ? "" : ", ") + TogliSpazi(conti[static_cast<size_t>(n - 1)]);
+                 for (int n : it->second.second)
+                   if (!chiusi.count(n)) attesi += (attesi.empty() ? "" : ", ") + TogliSpazi(conti[static_cast<size_t>(n - 1)]);
                  for (const std::string& x : letti) mostrati += (mostrati.empty() ? "" : ", ") + TogliSpazi(x);
                  // The main account first, the others in the list's order.
                  auto ordinati = [](const std::string& t) {
