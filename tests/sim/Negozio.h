@@ -107,6 +107,7 @@
 #include "warehouse/qoPnMInvForm.h"
 #include "warehouse/qoPnMInvWin.h"
 #include "sim/NegozioGruppi.h"
+#include "sim/NegozioStazioni.h"
 
 class TFormDatSys;
 
@@ -161,6 +162,18 @@ inline int AnnoScadenza(const std::string& descrizione) {
   const size_t at = descrizione.find(" del ");
   if (at == std::string::npos || at + 15 > descrizione.size()) return 0;
   return LeggiInteroOZero(descrizione.substr(at + 11, 4));
+}
+
+// Left out wherever the data folder is compared (percorso: a file's path in the folder): the logs
+// that record an attempt by design (the activity logs ".log", the access log "QorLog.dat"), the
+// multi-user settings "qouMulti.*", where a window keeps its last choices when it closes, and the
+// stations' own bookkeeping in network use (the lock file "InfoMu.dat", the named locks, their
+// holders and the runs' files "MultiNf.*"), which every station's window and posting touches.
+inline bool FuoriConfronto(const std::string& percorso) {
+  const std::string nome = std::filesystem::path(percorso).filename().string();
+  const std::string est = nome.size() > 4 ? nome.substr(nome.size() - 4) : "";
+  return est == ".log" || est == ".LOG" || nome == "QorLog.dat" || nome.rfind("qouMulti.", 0) == 0 ||
+         nome == "InfoMu.dat" || percorso.rfind("MultiNf.", 0) == 0;
 }
 
 // --- The plain model: only sums of what the simulator typed or chose. -------------------------
@@ -251,6 +264,7 @@ struct Modello {
   ModelloListini listini;
   ModelloPagamenti pagam;
   ModelloCosti costi;
+  ModelloStazioni staz;  // the second station and the archives' structure (sim/NegozioStazioni.cpp)
 };
 
 // --- The fixture: one program and data folder, rebuilt for every run. -------------------------
@@ -267,6 +281,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
   }
 
   void Libera() {
+    FermaStazioni();
     LiberaFinestraElemento();
     LiberaFinestraDettaglio();
     LiberaFinestraTestata();
@@ -441,6 +456,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
     PreparaPagamenti();
     PreparaChiavi();
     PreparaCosti();
+    PreparaStruttura();
+    PreparaStazioni();
     ModalDriver::Reset();
   }
 
@@ -1242,7 +1259,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
                         &SimulatoreTest::OperazioniStrumenti, &SimulatoreTest::OperazioniListini,
                         &SimulatoreTest::OperazioniPagamenti, &SimulatoreTest::OperazioniTrasferimenti,
                         &SimulatoreTest::OperazioniChiavi,
-                        &SimulatoreTest::OperazioniCosti, &SimulatoreTest::OperazioniRegistro})
+                        &SimulatoreTest::OperazioniCosti, &SimulatoreTest::OperazioniRegistro,
+                        &SimulatoreTest::OperazioniStruttura, &SimulatoreTest::OperazioniStazioni})
       for (Operazione& o : (this->*gruppo)()) v.push_back(std::move(o));
     return v;
   }
@@ -1263,9 +1281,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
          it.increment(ec)) {
       if (ec) break;
       if (!it->is_regular_file(ec)) continue;
-      const std::string nome = it->path().filename().string();
-      const std::string est = nome.size() > 4 ? nome.substr(nome.size() - 4) : "";
-      if (est == ".log" || est == ".LOG" || nome == "QorLog.dat" || nome.rfind("qouMulti.", 0) == 0) continue;
+      if (FuoriConfronto(it->path().lexically_relative(dati).string())) continue;
       t += it->path().string() + " " + std::to_string(it->file_size(ec)) + " " +
            std::to_string(it->last_write_time(ec).time_since_epoch().count()) + "\n";
     }
@@ -2094,6 +2110,7 @@ class SimulatoreTest : public qortest::ArchiviTest {
     InvariantiChiavi(controlla);
     InvariantiCosti(controlla);
     InvariantiRegistro(controlla);
+    InvariantiStruttura(controlla);
     return v;
   }
 
@@ -2413,6 +2430,40 @@ class SimulatoreTest : public qortest::ArchiviTest {
   std::vector<Operazione> OperazioniRegistro();
   void InvariantiRegistro(const Controlla& controlla);
   void RigheIvaLette(const std::string& fonte, int anno, int32_t numero, const std::vector<std::tuple<double, double, double>>& righe);
+
+  // The archives' structure changed in use and a second station on the same data folder
+  // (sim/NegozioStruttura.cpp, sim/NegozioStazioni.cpp).
+  // An archive's layout, options and live elements as its files hold them, each value by its
+  // field's name.
+  struct Disco {
+    bool letto = false;
+    std::vector<std::string> nomi;                                   // the fields' names in order
+    std::map<std::string, std::string> opzioni;                      // option -> the field it names
+    std::map<int32_t, std::map<std::string, std::string>> elementi;  // internal code -> name -> value
+  };
+  static Disco LeggiDisco(char arch);
+  static int CampoPerNome(RecArchivio* a, const std::string& nome);
+  // The element window shows every field, as a shop's archives do (sim/NegozioAnagrafiche.cpp sets
+  // it at the start; a station's load of a changed archive reads it again).
+  static void MostraCampi(RecArchivio* a) {
+    for (int i = 1; i <= a->Arita; ++i) a->DatiCampi[static_cast<size_t>(i)].CampoAttivoOk_0Ana1Ric_Att[0] = true;
+    CalcolaCampiAttivi(a);
+  }
+  // Where the element does not hold the values by name: empty when it does.
+  static std::string DigitatiDiversi(const Disco& d, char arch, int32_t codice, const std::map<std::string, std::string>& campi);
+  std::vector<Operazione> OperazioniStruttura();
+  void InvariantiStruttura(const Controlla& controlla);
+  void PreparaStruttura();
+  bool CambiaStruttura(const Passo& p);  // a step of the structure editor
+  bool ElementoPerNome(const Passo& p, bool allaPostazione2);
+  std::vector<Operazione> OperazioniStazioni();
+  void PreparaStazioni();
+  void FermaStazioni();
+  // A command to the second station and its answer (what it did, what it showed).
+  std::vector<std::string> Postazione2Comando(const std::string& comando);
+  bool SalvaPostazione2();
+  Postazione2 stazione2_;
+  friend struct NegozioStazioni::Figlio;  // the second station types by the fields' names too
 
   Impostazioni imp;
   Modello m;

@@ -71,15 +71,14 @@ std::string CampoRecord(RecArchivio* a, const std::string& testo, int def) {
 // each area, the access log) and the multi-user settings, where a window keeps its last choices as
 // it closes.
 bool Registro(const std::string& nome) {
-  const std::string est = nome.size() > 4 ? nome.substr(nome.size() - 4) : "";
   for (int area = 1; area <= 8; ++area)
-    if (nome == CreaNomeFileLog(area)) return true;
-  return est == ".log" || est == ".LOG" || nome == "QorLog.dat" || nome.rfind("qouMulti.", 0) == 0;
+    if (fs::path(nome).filename().string() == CreaNomeFileLog(area)) return true;
+  return FuoriConfronto(nome);
 }
 std::map<std::string, std::string> FileDati(const std::string& cartella) {
   std::map<std::string, std::string> v;
   for (const auto& e : fs::recursive_directory_iterator(cartella))
-    if (e.is_regular_file() && !Registro(e.path().filename().string()))
+    if (e.is_regular_file() && !Registro(e.path().lexically_relative(cartella).string()))
       v[e.path().lexically_relative(cartella).string()] = qortest::ReadFileBytes(e.path().string());
   return v;
 }

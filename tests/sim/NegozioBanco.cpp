@@ -149,7 +149,10 @@ std::map<int32_t, double> CassaBanco(const std::string& conto, TDateTime oggi) {
 // The register's command text of the last receipt: the serial port's, or its exchange file.
 std::string ComandiRegistratore(int tipo, const std::string& scambio) {
   if (tipo <= 1) return qortest::PortaCattura::Ricevuti;
-  const std::string f = scambio + (tipo == 2 ? "RegCas.txt" : "Scontrino.txt");
+  // In network use each station's till has a file of its own ("Scontrino1.txt" at station 1).
+  const std::string f = scambio + (tipo == 2             ? "RegCas.txt"
+                                   : Rete.MultiUtenteOk ? "Scontrino" + std::to_string(Rete.NumPostazione) + ".txt"
+                                                        : "Scontrino.txt");
   return std::filesystem::exists(f) ? qortest::ReadFileBytes(f) : std::string();
 }
 
@@ -239,7 +242,7 @@ bool SimulatoreTest::VenditaBanco(const Passo& p) {
   const std::string scambio = dir + "scambio/";
   std::filesystem::create_directories(scambio);
   Cartelle.CartellaRegCassa = scambio;
-  for (const char* f : {"RegCas.txt", "Scontrino.txt"}) std::filesystem::remove(scambio + f);
+  for (const char* f : {"RegCas.txt", "Scontrino.txt", "Scontrino1.txt"}) std::filesystem::remove(scambio + f);
   qortest::PortaCattura::Ricevuti.clear();
   SetSerialPortFactory(qortest::PortaCattura::Crea);
   ParametriSys.ModelloStampanteFiscale = tipo;

@@ -49,17 +49,12 @@ Atteso AttesoPer(const Passo& p, int area) {
   return Atteso::consentita;
 }
 
-// Left out of the data folder's comparison: the logs that record an attempt by design (the
-// activity logs ".log", the access log "QorLog.dat") and the multi-user settings "qouMulti.*",
-// where a window the user may look at keeps its last choices when it closes.
-bool LogPerScelta(const std::string& nome) {
-  const std::string est = nome.size() > 4 ? nome.substr(nome.size() - 4) : "";
-  return est == ".log" || est == ".LOG" || nome == "QorLog.dat" || nome.rfind("qouMulti.", 0) == 0;
-}
+// Left out of the data folder's comparison (SimulatoreTest::FuoriConfronto).
+bool LogPerScelta(const std::string& nome) { return FuoriConfronto(nome); }
 std::map<std::string, std::string> Fotografia(const std::string& cartella) {
   std::map<std::string, std::string> v;
   for (const auto& e : fs::recursive_directory_iterator(cartella)) {
-    if (!e.is_regular_file() || LogPerScelta(e.path().filename().string())) continue;
+    if (!e.is_regular_file() || LogPerScelta(e.path().lexically_relative(cartella).string())) continue;
     v[e.path().lexically_relative(cartella).string()] = qortest::ReadFileBytes(e.path().string());
   }
   return v;

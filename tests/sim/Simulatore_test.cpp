@@ -178,6 +178,9 @@ TEST_F(SimulatoreTest, OneSeedTwiceGivesTheSameStepsAndTheSameFiles) {
       // ".Sv8"), so that the spares of many saves are not all of the last one.
       const std::string ext = e.path().extension().string();
       if (ext.size() == 4 && ext.compare(0, 3, ".Sv") == 0 && std::isdigit(static_cast<unsigned char>(ext[3]))) continue;
+      // The stations' named locks in network use: their holders' file names the list by its inode
+      // and times, and each run's own file is named by a token it draws.
+      if (nome.rfind("MultiNf.", 0) == 0) continue;
       std::string b = qortest::ReadFileBytes(e.path().string());
       const std::string est = nome.size() > 4 ? nome.substr(nome.size() - 4) : "";
       if (est == ".TST" || est == ".TS_")
