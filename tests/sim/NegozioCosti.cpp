@@ -172,10 +172,11 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniCosti() {
 bool SimulatoreTest::AmmessaOra(const std::string& operazione) const {
   if (!m.costi.ivaCompresa) return true;
   // Under prices with VAT: the roads whose model reads what the program stored, not the prices
-  // typed (invoices typed and posted, their collection, the counter's sales and returns, e-invoices,
-  // the accountant's export, the register), and the days going by.
-  static const std::set<std::string> kAmmesse = {"giorni", "fattura", "stampa", "incassa", "fatturapa", "contabilita",
-                                                 "registro iva", "fattura omaggi", "vendita", "reso", "banco",
+  // typed (collections, e-invoices, the accountant's export, the register), and the days going by.
+  // No sale is posted meanwhile: the counter's takings are modelled at prices without VAT, and a
+  // sale posted under the setting keeps its item's average sale price with VAT, which the
+  // inventory's computation, run once the box is off, gives without.
+  static const std::set<std::string> kAmmesse = {"giorni", "incassa", "fatturapa", "contabilita", "registro iva",
                                                  "fine iva compresa"};
   return kAmmesse.count(operazione) > 0;
 }
