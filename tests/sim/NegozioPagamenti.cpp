@@ -900,6 +900,82 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniPagamenti() {
                                                                          " elementi nuovi, le righe nuove sono " + std::to_string(k)});
                  return true;
                }});
+  // "aggiorna dati": {client, address}: "Importa Dati" opened to update ("Agg. S/N" on the name and
+  // the address), elements looked up by their name, from a file another copy exported: the shop's client
+  // the line names takes the address and keeps every other field as it was.
+  v.push_back({"aggiorna dati", 2,
+               [](Dado& d) {
+                 return Passo{"aggiorna dati", {kClienti[d.Intero(0, 2)].nome, "Via Aggiornata " + std::to_string(d.Intero(1, 99))}};
+               },
+               [this](const Passo& p) {
+                 const ClienteIniziale& c = Cliente(p.arg[0]);
+                 ELEM* e = TrovaElementoCodice(ArchClienti->PE, c.codice);
+                 if (!e || p.arg.size() < 2) return false;
+                 const std::string file = dati + "aggiorna.csv";
+                 qortest::WriteFileBytes(file, std::string(c.ragione) + ";" + p.arg[1] + "\r\n");
+                 // The client's record as its file holds it.
+                 auto campi = [&] {
+                   std::vector<std::string> v(static_cast<size_t>(ArchClienti->Arita) + 1);
+                   std::string t;
+                   if (!ApriArchivio(ArchClienti, true, true)) return v;
+                   LeggiAnagrafica(ArchClienti, e->NUM_REC, t);
+                   CHIUDI_ARC_REC(ArchClienti);
+                   for (int n = 1; n <= ArchClienti->Arita; ++n) EstraiCampoRecordTrim(ArchClienti, t, n, v[static_cast<size_t>(n)]);
+                   return v;
+                 };
+                 const std::vector<std::string> prima = campi();
+                 qortest::Script<TFormImpTxt>([&](TFormImpTxt& w) {
+                   ModalDriver::ScriptDialog("TOpenDialog", [&](TCommonDialog& dlg) {
+                     static_cast<TOpenDialog&>(dlg).FileName = file;
+                     return true;
+                   });
+                   w.Button_Scegli.Click();
+                   w.RadioGroup_TipoRiga.ItemIndex = 0;
+                   w.RadioGroup_Delimitatore.ItemIndex = 3;
+                   w.RadioGroup_Chiave.ItemIndex = 1;
+                   w.CheckBox_Conferma.Checked = false;
+                   w.CheckBox_Salta.Checked = false;
+                   w.CheckBox_NomiPrimaRiga.Checked = false;
+                   w.CheckBox_Moltiplica.Checked = false;
+                   for (int r = 1; r < w.StringGrid1.RowCount; ++r) w.StringGrid1.Cells(5, r) = "N";
+                   // The name is the key the line is looked up by: read, and written as it is.
+                   w.StringGrid1.Cells(3, TrovaCampoDef(ArchClienti, 1)) = "1";
+                   w.StringGrid1.Cells(5, TrovaCampoDef(ArchClienti, 1)) = "S";
+                   w.StringGrid1.Cells(3, TrovaCampoDef(ArchClienti, 3)) = "2";
+                   w.StringGrid1.Cells(5, TrovaCampoDef(ArchClienti, 3)) = "S";
+                   w.Button_Importa.Click();
+                   if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
+                 });
+                 qortest::Rispondi(true, -1);
+                 // The elements to update: the search chooses them all.
+                 const auto ricerca = ApriRicerca;
+                 ApriRicerca = [](RecArchivio* x, const std::string&, bool, bool, bool, bool, bool, bool) {
+                   for (ELEM* y = x->PE; y; y = y->Psucc) y->ValidoSel = true;
+                   x->PElemtr = x->PE;
+                   return true;
+                 };
+                 ApriImportaDati(ArchClienti, false);
+                 ApriRicerca = ricerca;
+                 ModalDriver::Reset();
+                 e = TrovaElementoCodice(ArchClienti->PE, c.codice);
+                 if (!e) {
+                   m.rotture.push_back({0, "elemento come digitato", p.Testo() + ": il cliente non c'è più"});
+                   return true;
+                 }
+                 const std::vector<std::string> dopo = campi();
+                 const int n3 = TrovaCampoDef(ArchClienti, 3);
+                 std::string diverso;
+                 for (size_t n = 1; n < dopo.size(); ++n) {
+                   const std::string atteso = static_cast<int>(n) == n3 ? p.arg[1] : TogliSpazi(prima[n]);
+                   if (TogliSpazi(dopo[n]) != atteso)
+                     diverso += " campo " + TogliSpazi(ArchClienti->DatiCampi[n].NomeCampo) + " \"" + TogliSpazi(dopo[n]) +
+                                "\", atteso \"" + atteso + "\";";
+                 }
+                 if (!diverso.empty()) m.rotture.push_back({0, "elemento come digitato", p.Testo() + ":" + diverso});
+                 auto el = m.anag.elementi.find(p.arg[0]);
+                 if (el != m.anag.elementi.end()) el->second.campi[3] = p.arg[1];
+                 return true;
+               }});
   return v;
 }
 

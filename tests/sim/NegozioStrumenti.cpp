@@ -18,7 +18,8 @@
 // movement was cut into a carried balance is not cancelled afterwards, as after the year's close.
 // "anticipo": an invoice handed to the bank as an advance from the print window's tab "Anticipo
 // Fatture": its payment code as the header holds it (0 for most: one instalment at its date),
-// or a code typed ("0", or the field left blank, which counts as 0) and "Calcola", then
+// or a code typed ("0", the field left blank, which counts as 0, or one of the payment codes, with
+// instalments) and "Calcola", then
 // "Riporta Scadenze" into the register "Anticipi" (not the clients' one the other roads read).
 // What it writes is that invoice's: rows summing to its total, each naming it.
 // "saldi totali": "Saldi Totali" of the cash journal: an account's group letter typed (A to G),
@@ -40,7 +41,7 @@
 // point, now and then a blank cell (the price blanked). "importa articoli": "Importa Nuovi
 // Articoli" from such a file, new items with their prices, which join the stock's model. Each
 // price then reads as the file wrote it.
-// "incasso unico": two or three open invoices of one summary, those with an agent first, collected
+// "incasso unico": two or three open invoices of one summary, one of each agent first, collected
 // in one run registered as one movement ("unica"), the commissions ticked (as "incasso multiplo"
 // of sim/NegozioConti.cpp, which draws that choice one time in three). "annulla incasso": a
 // collection cancelled ("Cancella Incasso") on an invoice whose due dates were marked paid.
@@ -410,7 +411,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                  const std::string q = std::to_string(d.Intero(1, 9));
                  const std::string nome = "Z" + std::to_string(m.strum.prossimoArticolo);
                  // Its "Costo Ultimo" typed too, now and then (sim/NegozioCosti.cpp).
-                 const std::string costo = d.Moneta(60) ? Numero(d.Intero(100, 900) / 100.0) : "";
+                 const std::string costo = d.Moneta(25) ? Numero(d.Intero(100, 900) / 100.0) : "";
                  Passo p = v.empty() || d.Moneta(40) ? Passo{"codice ridato", {"nuovo", nome, "ZC" + nome.substr(1), q}}
                                                      : Passo{"codice ridato", {"ridato", Scegli(d, v), nome, q}};
                  if (!costo.empty()) p.arg.push_back(costo);
@@ -476,8 +477,11 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                  std::vector<std::string> v;
                  for (const auto& [k, f] : m.fatture) v.push_back(k);
                  if (v.empty()) return std::nullopt;
+                 // The header's code, "0", a blank, or one of the payment codes typed (instalments too).
                  const int k = d.Intero(1, 10);
-                 return Passo{"anticipo", {Scegli(d, v), k <= 6 ? "-" : k <= 8 ? "0" : "vuoto"}};
+                 const std::string fattura = Scegli(d, v);
+                 if (k >= 9) return Passo{"anticipo", {fattura, std::to_string(kCodiciPagamento[d.Intero(1, 5)])}};
+                 return Passo{"anticipo", {fattura, k <= 5 ? "-" : k <= 7 ? "0" : "vuoto"}};
                },
                [this](const Passo& p) {
                  auto it = m.fatture.find(p.arg[0]);
@@ -1030,6 +1034,13 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStrumenti() {
                    std::stable_sort(v.begin(), v.end(), [this](const std::string& a, const std::string& b) {
                      return !m.fatture[a].agente.empty() && m.fatture[b].agente.empty();
                    });
+                   // One invoice of each agent first: the run collects several agents' commissions.
+                   std::vector<std::string> primi, altri;
+                   std::set<std::string> agenti;
+                   for (const std::string& k : v)
+                     (!m.fatture[k].agente.empty() && agenti.insert(m.fatture[k].agente).second ? primi : altri).push_back(k);
+                   primi.insert(primi.end(), altri.begin(), altri.end());
+                   v = primi;
                    Passo p{"incasso unico", {d.Moneta(60) ? "saldo" : "quarti:" + std::to_string(d.Intero(1, 3)), "unica"}};
                    const size_t n = static_cast<size_t>(d.Intero(2, std::min<int>(3, static_cast<int>(v.size()))));
                    p.arg.insert(p.arg.end(), v.begin(), v.begin() + static_cast<long>(n));
