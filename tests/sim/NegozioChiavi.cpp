@@ -850,11 +850,19 @@ void SimulatoreTest::InvariantiChiavi(const Controlla& controlla) {
                          (atteso ? "preso da un documento vivo" : "aperto")};
     };
     std::optional<Rottura> r;
+    // A note's successor is live when the invoice the model says took it is still there under its key.
+    auto viva = [this](const std::string& fattura) {
+      const auto it = m.fatture.find(fattura);
+      return it != m.fatture.end() && Leggi(1, it->second.numero, it->second.anno, it->second.serie).esiste;
+    };
     for (const auto& [k, dd] : m.ddt) {
       const Letto l = Leggi(2, dd.numero, dd.anno, dd.serie);
       if (!l.esiste) continue;
-      if ((l.chiave.Incassato != 0) != dd.fatturato) {
-        r = rottura(k, "DdT N. " + std::to_string(dd.numero) + "/" + std::to_string(dd.anno), l.chiave.Incassato != 0, dd.fatturato);
+      const bool atteso = dd.fatturato && !dd.fattura.empty() && viva(dd.fattura);
+      if ((l.chiave.Incassato != 0) != atteso) {
+        r = rottura(k, "DdT N. " + std::to_string(dd.numero) + "/" + std::to_string(dd.anno) +
+                           (dd.fattura.empty() ? "" : ", fatturato da " + dd.fattura),
+                    l.chiave.Incassato != 0, atteso);
         break;
       }
     }
