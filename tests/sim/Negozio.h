@@ -2412,7 +2412,8 @@ class SimulatoreTest : public qortest::ArchiviTest {
   // A sales (1) or purchase (5) invoice deleted, or its postings undone, from its cancellation
   // window: the postings' boxes as "Visualizza" shows them.
   static void CancellaFattura(TipoDocumento tipo, int32_t numero, int anno, int serie, bool soloAggiornamenti);
-  static void CancellaDocumento(TipoDocumento tipo, int32_t numero, int anno, int serie);  // "Cancella Documento"
+  // Any kind deleted ("Cancella Documento"), or its postings undone, from its cancellation window.
+  static void CancellaDocumento(TipoDocumento tipo, int32_t numero, int anno, int serie, bool soloAggiornamenti = false);
   ModelloChiavi chiavi_;
   // Item costs: purchases in several delivery notes, items typed with their cost, the production
   // cost update, and the costs' replay of the journal (sim/NegozioCosti.cpp).

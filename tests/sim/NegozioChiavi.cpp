@@ -15,6 +15,14 @@
 // invoice sells).
 // "intestazione": a posted invoice of these roads whose recipient's name is typed anew in its
 // header window ("Salva"), then "Cancella solo gli aggiornamenti" and the print's posting again.
+// "acquisto chiave": a purchase invoice or the supplier's credit note of "Rossi Srl", a supplier
+// named as client C1, posted to stock alone ("Contabilizza"): its undo is drawn by "annulla chiave".
+// "articolo cancellato": an item made, sold on an invoice posted by its print, deleted in its window,
+// then the invoice's posting undone: no other item (the catch-all "ART-NO-MAG") takes its goods.
+// "altro lato": an order or quote saved as a supplier's document ("Salva su altro ..."), then the
+// copy deleted: every quantity and posting as before the copy.
+// "nota fatturata cancellata": a note (a client's or the supplier's) taken by a posted invoice,
+// deleted with its postings: refused, or gone with nothing the invoice holds given back.
 // "trasferita e cancellata": a transfer made and the documents it made deleted at once, as an
 // office redoes a transfer made with a wrong date: customer orders into notes ("intera" or with
 // "Evasione Parziale") or into invoices, supplier orders into purchase notes, purchase notes into
@@ -101,16 +109,19 @@ void SimulatoreTest::CancellaFattura(TipoDocumento tipo, int32_t numero, int ann
   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
 }
 
-void SimulatoreTest::CancellaDocumento(TipoDocumento tipo, int32_t numero, int anno, int serie) {
-  if (tipo == 1 || tipo == 5) return CancellaFattura(tipo, numero, anno, serie, false);
-  qortest::Script<TFormDdtCan>([](TFormDdtCan& w) {
+void SimulatoreTest::CancellaDocumento(TipoDocumento tipo, int32_t numero, int anno, int serie, bool soloAggiornamenti) {
+  if (tipo == 1 || tipo == 5) return CancellaFattura(tipo, numero, anno, serie, soloAggiornamenti);
+  qortest::Script<TFormDdtCan>([soloAggiornamenti](TFormDdtCan& w) {
     w.CheckBox8.Checked = true;
     w.Aggiorna();
-    w.BitBtn1.Click();
+    if (soloAggiornamenti)
+      w.BitBtn_agg.Click();
+    else
+      w.BitBtn1.Click();
     if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
   });
   qortest::Rispondi(true, -1);
-  ApriFinestraCancellaDdt(tipo, false, true, serie, anno, numero);
+  ApriFinestraCancellaDdt(tipo, soloAggiornamenti, true, serie, anno, numero);
   ModalDriver::Reset();
   DocAttivo.TipoDocAttivo = 1;
   ImpostaBollettario(0);
@@ -601,24 +612,8 @@ bool SimulatoreTest::AnnullaChiave(const Passo& p) {
   const std::map<std::string, double> prima = Scritture();
   if (r.tipo == 1) {
     CancellaDallaFinestra(r.numero, r.anno, 0, soloAggiornamenti);
-  } else if (r.tipo == 5) {
-    CancellaFattura(5, r.numero, r.anno, 0, soloAggiornamenti);
   } else {
-    qortest::Script<TFormDdtCan>([soloAggiornamenti](TFormDdtCan& w) {
-      w.CheckBox8.Checked = true;
-      w.Aggiorna();
-      if (soloAggiornamenti)
-        w.BitBtn_agg.Click();
-      else
-        w.BitBtn1.Click();
-      if (w.ModalResult == mrNone) w.ModalResult = mrCancel;
-    });
-    qortest::Rispondi(true, -1);
-    ApriFinestraCancellaDdt(2, soloAggiornamenti, true, 0, r.anno, r.numero);
-    ModalDriver::Reset();
-    DocAttivo.TipoDocAttivo = 2;
-    ImpostaBollettario(0);
-    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+    CancellaDocumento(r.tipo, r.numero, r.anno, 0, soloAggiornamenti);
   }
   const Letto l = Leggi(r.tipo, r.numero, r.anno);
   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
@@ -850,11 +845,19 @@ void SimulatoreTest::InvariantiChiavi(const Controlla& controlla) {
                          (atteso ? "preso da un documento vivo" : "aperto")};
     };
     std::optional<Rottura> r;
+    // A note's successor is live when the invoice the model says took it is still there under its key.
+    auto viva = [this](const std::string& fattura) {
+      const auto it = m.fatture.find(fattura);
+      return it != m.fatture.end() && Leggi(1, it->second.numero, it->second.anno, it->second.serie).esiste;
+    };
     for (const auto& [k, dd] : m.ddt) {
       const Letto l = Leggi(2, dd.numero, dd.anno, dd.serie);
       if (!l.esiste) continue;
-      if ((l.chiave.Incassato != 0) != dd.fatturato) {
-        r = rottura(k, "DdT N. " + std::to_string(dd.numero) + "/" + std::to_string(dd.anno), l.chiave.Incassato != 0, dd.fatturato);
+      const bool atteso = dd.fatturato && !dd.fattura.empty() && viva(dd.fattura);
+      if ((l.chiave.Incassato != 0) != atteso) {
+        r = rottura(k, "DdT N. " + std::to_string(dd.numero) + "/" + std::to_string(dd.anno) +
+                           (dd.fattura.empty() ? "" : ", fatturato da " + dd.fattura),
+                    l.chiave.Incassato != 0, atteso);
         break;
       }
     }
