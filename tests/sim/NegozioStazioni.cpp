@@ -338,6 +338,7 @@ struct Figlio {
 
 void SimulatoreTest::PreparaStazioni() {
   using namespace NegozioStazioni;
+  if (imp.postazioni < 2) return;
   // Both stations in network use on the data folder; this one is the main station.
   Rete.MultiUtenteOk = true;
   Rete.NumeroPostazioni = 3;
@@ -409,7 +410,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStazioni() {
   std::vector<Operazione> v;
   // A window opened at the second station and left open: an element's (an agent's, or one the
   // structure roads made) with a value typed by its field's name, or "Lista conti" with a new account.
-  v.push_back({"postazione apre", 5,
+  v.push_back({"postazione apre", imp.postazioni == 2 ? 12 : 0,
                [this](Dado& d) -> std::optional<Passo> {
                  if (!m.staz.aperta.empty() || stazione2_.pid <= 0) return std::nullopt;
                  const int k = d.Intero(1, 10);
@@ -471,7 +472,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStazioni() {
                },
                false});
   // The window held open at the second station saved.
-  v.push_back({"postazione salva", 3,
+  v.push_back({"postazione salva", imp.postazioni == 2 ? 5 : 0,
                [this](Dado&) -> std::optional<Passo> {
                  if (m.staz.aperta.empty()) return std::nullopt;
                  return Passo{"postazione salva", {}};
@@ -511,7 +512,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStazioni() {
                  return true;
                }});
   // A new element typed at the second station by its fields' names.
-  v.push_back({"postazione nuovo", 2,
+  v.push_back({"postazione nuovo", imp.postazioni == 2 ? 2 : 0,
                [this](Dado& d) -> std::optional<Passo> {
                  if (!m.staz.aperta.empty() || stazione2_.pid <= 0) return std::nullopt;
                  const std::string n = std::to_string(m.staz.nuovi + 1);
