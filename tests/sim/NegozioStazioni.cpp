@@ -8,11 +8,15 @@
 // "postazione apre": at the second station an element window opened ("Modifica") on an agent or on
 // an element of the structure roads (sim/NegozioStruttura.cpp), a value typed in a field found by
 // its name, and the window left open; or "Lista conti" opened and a new account typed into its
-// first free row. The main station goes on with any road meanwhile (a structure step among them).
-// "postazione salva": the window held open saved. Sound: the save writes the value typed into the
-// field of its name and nothing else (every other field as the record holds it at the save, every
-// other element and account as it is), or writes nothing and says so.
-// "postazione nuovo": a new client or item typed by its fields' names at the second station.
+// first free row; or "Codici Movimento" opened and a receipt code typed; or the counter sale
+// opened with a line of an item of the structure roads. The main station goes on with any road
+// meanwhile (a structure step, "Lista conti" and "codici movimento" among them).
+// "postazione salva": the window held open saved (OK, or the counter's "Aggiorna"). Sound: the
+// save writes what was typed, by the field's name, and nothing else (every other field as the
+// record holds it at the save, every other element, account and code as it is; the sale's stock
+// taken off the item's "Quantità Attuale"), or writes nothing and says so.
+// "postazione nuovo": a new client typed by its fields' names at the second station.
+// "codici movimento": a receipt code added to "Codici Movimento" at the main station.
 //
 // The invariant "nessuna modifica persa (postazioni)": after a save at either station every change
 // typed at either is there, or the station that lost it was told.
@@ -25,6 +29,8 @@
 #include "cashjournal/qpconti.h"
 #include "cashjournal/qpcontiForm.h"
 #include "common/qoGlobMu.h"
+#include "countersale/qoVenDet.h"
+#include "countersale/qoVenDetForm.h"
 #include "masterdata/qoinseriOp.h"
 #include "sim/Negozio.h"
 #include "support/Processi.h"
@@ -275,6 +281,36 @@ struct Figlio {
     Rispondi(!aperta ? "non aperta" : salvato ? "salvato" : "non salvato");
   }
 
+  // The counter sale opened, one line typed by the item's code, held open; "Aggiorna" posts it.
+  void Banco(const std::vector<std::string>& v) {
+    if (v.size() < 5) return Rispondi("errore");
+    bool aperta = false, salvato = false;
+    qortest::Script<TFormVenDet>([&](TFormVenDet& f) {
+      aperta = true;
+      const int r = ContaRigheVendita(f) + 1;
+      f.JvSg.Cells(cvCodice, r) = v[1];
+      f.JvSg.Cells(cvDescrizione, r) = v[2];
+      f.JvSg.Cells(cvQuantita, r) = v[3];
+      f.JvSg.Cells(cvPrezzo, r) = v[4];
+      f.JvSg.Cells(cvIva, r) = "22";
+      bool errore = false;
+      CalcolaImportoRigaGriglia(f, r, errore);
+      CalcolaTotaliVendita(f);
+      Rispondi("aperta");
+      if (Salva()) {
+        f.Button_Aggiorna.Click();
+        salvato = ContaRigheVendita(f) == 0;
+      }
+      if (f.ModalResult != mrNone) return;
+      for (int i = 1; i < f.JvSg.RowCount(); ++i) f.JvSg.Cells(cvCodice, i) = f.JvSg.Cells(cvDescrizione, i) = "";
+      f.ModalResult = mrCancel;
+    });
+    qortest::Rispondi(true, -1);
+    ApriVenditaDettaglio(true);
+    ModalDriver::Reset();
+    Rispondi(!aperta ? "non aperta" : salvato ? "salvato" : "non salvato");
+  }
+
   [[noreturn]] void Corre() {
     for (std::string riga;;) {
       if (!LeggiRiga(in, riga)) _exit(0);
@@ -290,6 +326,7 @@ struct Figlio {
       else if (c[0] == "nuovo") Nuovo(c);
       else if (c[0] == "conti") Conti(c);
       else if (c[0] == "codici") Codici(c);
+      else if (c[0] == "banco") Banco(c);
       else Rispondi("sconosciuto");
     }
   }
@@ -301,6 +338,7 @@ struct Figlio {
 
 void SimulatoreTest::PreparaStazioni() {
   using namespace NegozioStazioni;
+  if (imp.postazioni < 2) return;
   // Both stations in network use on the data folder; this one is the main station.
   Rete.MultiUtenteOk = true;
   Rete.NumeroPostazioni = 3;
@@ -372,11 +410,18 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStazioni() {
   std::vector<Operazione> v;
   // A window opened at the second station and left open: an element's (an agent's, or one the
   // structure roads made) with a value typed by its field's name, or "Lista conti" with a new account.
-  v.push_back({"postazione apre", 5,
+  v.push_back({"postazione apre", imp.postazioni == 2 ? 12 : 0,
                [this](Dado& d) -> std::optional<Passo> {
                  if (!m.staz.aperta.empty() || stazione2_.pid <= 0) return std::nullopt;
                  const int k = d.Intero(1, 10);
                  if (k <= 3) return Passo{"postazione apre", {"conti", "Conto Postazione " + std::to_string(++m.staz.contiDati)}};
+                 std::vector<std::string> articoli;
+                 for (const auto& [nome, el] : m.staz.digitati)
+                   if (nome[0] == 'S' && el.campi.count("Codice")) articoli.push_back(nome);
+                 if (k <= 5 && !articoli.empty() && d.Moneta(50)) {
+                   const std::string a = articoli[static_cast<size_t>(d.Intero(0, static_cast<int>(articoli.size()) - 1))];
+                   return Passo{"postazione apre", {"banco", a, std::to_string(d.Intero(1, 3))}};
+                 }
                  if (k <= 5) {
                    const int n = ++m.staz.codiciDati;
                    return Passo{"postazione apre", {"codici", "E9" + std::string(n < 10 ? "00" : n < 100 ? "0" : "") + std::to_string(n),
@@ -398,6 +443,12 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStazioni() {
                  std::string comando;
                  if (p.arg[0] == "conti") {
                    comando = "conti\t" + p.arg[1];
+                 } else if (p.arg[0] == "banco") {
+                   auto it = m.staz.digitati.find(p.arg[1]);
+                   if (p.arg.size() < 3 || it == m.staz.digitati.end() || !it->second.campi.count("Codice")) return false;
+                   const auto& c = it->second.campi;
+                   comando = "banco\t" + c.at("Codice") + "\t" + (c.count("Descrizione") ? c.at("Descrizione") : "") + "\t" +
+                             p.arg[2] + "\t10";
                  } else if (p.arg[0] == "codici") {
                    if (p.arg.size() < 3) return false;
                    comando = "codici\t" + p.arg[1] + "\t" + p.arg[2];
@@ -421,7 +472,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStazioni() {
                },
                false});
   // The window held open at the second station saved.
-  v.push_back({"postazione salva", 6,
+  v.push_back({"postazione salva", imp.postazioni == 2 ? 5 : 0,
                [this](Dado&) -> std::optional<Passo> {
                  if (m.staz.aperta.empty()) return std::nullopt;
                  return Passo{"postazione salva", {}};
@@ -461,7 +512,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStazioni() {
                  return true;
                }});
   // A new element typed at the second station by its fields' names.
-  v.push_back({"postazione nuovo", 2,
+  v.push_back({"postazione nuovo", imp.postazioni == 2 ? 2 : 0,
                [this](Dado& d) -> std::optional<Passo> {
                  if (!m.staz.aperta.empty() || stazione2_.pid <= 0) return std::nullopt;
                  const std::string n = std::to_string(m.staz.nuovi + 1);
@@ -504,6 +555,49 @@ bool SimulatoreTest::SalvaPostazione2() {
       m.rotture.push_back({0, "nessuna modifica persa (postazioni)", "\"Lista conti\" salvata alla postazione 2:" + diverso +
                                                                           (r[1].empty() ? "" : "; messaggi: " + r[1])});
     if (nuovo) m.strum.contiPropri.insert(nuovo);
+    return true;
+  }
+  if (a[0] == "banco") {
+    // The sold item's stock by name down by the quantity; of its fields only those a sale posts
+    // may change; every other item as it was.
+    auto it = m.staz.digitati.find(a[1]);
+    if (it == m.staz.digitati.end()) return false;
+    const int32_t codice = it->second.codice;
+    const Disco prima = LeggiDisco('A');
+    const std::vector<std::string> r = Postazione2Comando("salva");
+    const Disco dopo = LeggiDisco('A');
+    std::string diverso;
+    if (r[0] != "salvato") {
+      if (r[1].empty()) diverso = " la vendita non è stata registrata e nulla è stato detto (" + r[0] + ")";
+      if (prima.elementi != dopo.elementi) diverso += " l'archivio è cambiato";
+    } else {
+      static const std::set<std::string> kPostati = {"Quantità Attuale", "Magazzino 1", "Magazzino 2", "Venduto Quantità",
+                                                     "Venduto Valore", "Prezzo Medio Vendita", "Venduto medio giornaliero",
+                                                     "Data Prima Vendita", "Data Ultima Vendita"};
+      for (const auto& [c, campi] : prima.elementi) {
+        auto d = dopo.elementi.find(c);
+        if (d == dopo.elementi.end()) {
+          diverso += " l'elemento " + std::to_string(c) + " non c'è più";
+          continue;
+        }
+        for (const auto& [nome, valore] : campi) {
+          auto x = d->second.find(nome);
+          const std::string ora = x == d->second.end() ? "(assente)" : x->second;
+          if (c == codice && nome == "Quantità Attuale") {
+            bool e1 = false, e2 = false;
+            const double attesa = LeggiNumero(valore, 14, e1) - std::stod(a[2]), letta = LeggiNumero(ora, 14, e2);
+            if (e2 || !Uguali(attesa, letta))
+              diverso += " " + a[1] + " \"Quantità Attuale\" " + ora + ", la vendita dà " + Numero(attesa);
+          } else if (ora != valore && !(c == codice && kPostati.count(nome))) {
+            diverso += " elemento " + std::to_string(c) + (c == codice ? " (" + a[1] + ")" : "") + " \"" + nome + "\" \"" + ora +
+                       "\", era \"" + valore + "\"";
+          }
+        }
+      }
+    }
+    if (!diverso.empty())
+      m.rotture.push_back({0, "nessuna modifica persa (postazioni)", "vendita al banco alla postazione 2 di " + a[2] + " " +
+                                                                          a[1] + ":" + diverso + (r[1].empty() ? "" : "; messaggi: " + r[1])});
     return true;
   }
   if (a[0] == "codici") {

@@ -32,10 +32,10 @@ struct ModelloStazioni {
   // arguments; empty: none.
   std::string aperta;
   std::vector<std::string> apertaArg;
-  int apertaPasso = 0;  // the steps made when it was opened
   int contiDati = 0;    // names drawn for the accounts typed at the second station
   int codiciDati = 0;   // movement codes drawn at either station
-  int passiFatti = 0;   // the steps run so far in this run
+  // Not the model: the archives' files (names, sizes, times) the last check that agreed read.
+  std::string impronta;
 };
 
 // The second station: a child process forked at the run's start with the program's state as it

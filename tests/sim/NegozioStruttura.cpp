@@ -117,8 +117,9 @@ std::string SimulatoreTest::DigitatiDiversi(const Disco& d, char arch, int32_t c
     else if (c->second != valore) {
       t += " campo \"" + nome + "\" \"" + c->second + "\", digitato \"" + valore + "\"";
       // Where the value went, by name.
-      for (const auto& [altro, v] : it->second)
-        if (v == valore && altro != nome) t += " (è in \"" + altro + "\")";
+      if (!valore.empty())
+        for (const auto& [altro, v] : it->second)
+          if (v == valore && altro != nome) t += " (è in \"" + altro + "\")";
     }
   }
   (void)arch;
@@ -130,7 +131,7 @@ std::vector<SimulatoreTest::Operazione> SimulatoreTest::OperazioniStruttura() {
   std::vector<Operazione> v;
 
   // A step of the structure editor at the main station.
-  v.push_back({"struttura", 3,
+  v.push_back({"struttura", 4,
                [this](Dado& d) -> std::optional<Passo> {
                  const char arch = d.Moneta(50) ? 'A' : 'C';
                  const std::string a(1, arch);
@@ -309,6 +310,20 @@ bool SimulatoreTest::ElementoPerNome(const Passo& p, bool allaPostazione2) {
 
 void SimulatoreTest::InvariantiStruttura(const Controlla& controlla) {
   controlla("elementi come digitati", [&]() -> std::optional<Rottura> {
+    // Read again only when the archives' files changed since the last reading that agreed.
+    std::string impronta;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dati, ec)) {
+      const std::string nome = e.path().filename().string();
+      if (nome.rfind("ARTICOLI.", 0) != 0 && nome.rfind("CLIENTI.", 0) != 0) continue;
+      impronta += nome + " " + std::to_string(e.file_size(ec)) + " " +
+                  std::to_string(e.last_write_time(ec).time_since_epoch().count()) + "\n";
+    }
+    for (const auto& [nome, el] : m.staz.digitati) {
+      impronta += nome;
+      for (const auto& [c, v] : el.campi) impronta += "|" + c + "=" + v;
+    }
+    if (impronta == m.staz.impronta) return std::nullopt;
     std::map<char, Disco> disco;
     for (char arch : {'A', 'C'}) {
       disco[arch] = LeggiDisco(arch);
@@ -326,6 +341,7 @@ void SimulatoreTest::InvariantiStruttura(const Controlla& controlla) {
       const std::string t = DigitatiDiversi(disco[el.archivio], el.archivio, el.codice, el.campi);
       if (!t.empty()) return Rottura{0, "elementi come digitati", nome + ":" + t};
     }
+    m.staz.impronta = impronta;
     return std::nullopt;
   });
 }

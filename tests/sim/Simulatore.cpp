@@ -36,7 +36,7 @@ std::string Impostazioni::Testo() const {
   o << "impegnato=" << (impegnato ? "si" : "no") << " sommaScontiTestata=" << (sommaSconti ? "si" : "no")
     << " evasione=" << (eliminaConsegnati ? "elimina" : "sottrai") << " registratore=" << registratore
     << " provvigioni=" << provvigioni << " inizio=" << (inizio > 0 ? std::to_string(inizio) + "/12" : "7/1")
-    << " magazzini=" << magazzini << " anni=" << anni;
+    << " magazzini=" << magazzini << " anni=" << anni << " postazioni=" << postazioni;
   return o.str();
 }
 
@@ -57,6 +57,8 @@ Impostazioni ImpostazioniDaSeme(uint64_t seme) {
   const bool tre = d.Moneta(60);
   i.anni = i.inizio > 0 && tre ? 3 : 2;
   if (i.anni == 3 && d.Moneta(25)) i.anni = 4;
+  // Two seeds in five have a second station (drawn last, so that it shifts no other setting).
+  i.postazioni = d.Moneta(40) ? 2 : 1;
   return i;
 }
 

@@ -44,6 +44,7 @@ struct Impostazioni {
   int inizio = 0;  // the day of December of the first year the run starts on; 0: 7 January
   int magazzini = 1;    // the items archive's "Numero magazzini": 1 or 2
   int anni = 2;  // the years a run may reach: 3 or 4 make the months go by ("mesi") into more turns
+  int postazioni = 1;  // 2: a second station works on the same data folder, both in network use
   std::string Testo() const;
 };
 Impostazioni ImpostazioniDaSeme(uint64_t seme);
