@@ -232,7 +232,7 @@ TEST_F(EstCTest, ANoToTheKeyFileLeavesNoMovement) {
   EXPECT_TRUE(Movimenti().empty());
   EXPECT_TRUE(Chiavi().empty());
   ModalDriver::Reset();
-  Rispondi(true, 2);
+  Rispondi(true);  // the movement file is there (empty): only the key file is asked for
   ASSERT_TRUE(RegistraMovimentoEC(&a, E(7), 5, 3, 2025, "", "FT 12", 248, 0, 0, 0, 0));
   ASSERT_EQ(Movimenti().size(), 1u);
   EXPECT_DOUBLE_EQ(Movimenti()[0].Dare, 248);
