@@ -613,6 +613,19 @@ bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
     qoglEstC::RilasciaSlot(archivio, false);
     return false;
   }
+  // The key file is asked for before any movement is written: a "No" to its creation leaves the
+  // statement as it was, never a movement no key reaches and no undo finds.
+  if (!FileExists(PercorsoEC(archivio->NUMARCH, "KEY"))) {
+    TQorFile k;
+    const bool chiavi = qoglEstC::ApriOCreaFileEC(k, PercorsoEC(archivio->NUMARCH, "KEY"), DIM_CHIAVE_ESTC,
+                                                  "Archivio Key Estratti Conti");
+    if (chiavi) k.Close();
+    if (!chiavi) {
+      f.Close();
+      qoglEstC::RilasciaSlot(archivio, false);
+      return false;
+    }
+  }
   const int64_t dimensione = f.Size();
   const std::vector<RecMovEstC>& lista = StatoEstC.ListaEC;
   const size_t quanti = lista.size();

@@ -60,6 +60,28 @@ void ScriviRecordAperto(int64_t n, const RecMovMag& m) {
   }
 }
 
+void SeguiChiave(int anno, bool quantita, int32_t n, const char* prima, const RecMovMag& dopo) {
+  std::vector<VoceChiaveMag> voci;
+  if (!FileExists(PercorsoChiaviMag(anno)) || !LeggiChiaviMag(anno, voci)) return;
+  const uint64_t vecchia = ImprontaMovimentoMag(prima);
+  TRecBuf b(DIM_MOV_MAG);
+  ScriviMovimentoRecord(dopo, b);
+  const bool vuoto = TogliSpazi(dopo.CodArt).empty();
+  bool cambiato = false;
+  for (auto it = voci.begin(); it != voci.end();) {
+    if (it->Quantita == quantita && it->NumRec == n && it->Impronta == vecchia) {
+      cambiato = true;
+      if (vuoto) {
+        it = voci.erase(it);
+        continue;
+      }
+      it->Impronta = ImprontaMovimentoMag(b.Bytes().data());
+    }
+    ++it;
+  }
+  if (cambiato && !RiscriviChiaviMag(anno, voci)) throw EInOutError(ioAccessDenied);
+}
+
 // Closes the year's file however the work in between ended.
 struct ChiusuraPnot {
   int anno;
@@ -84,6 +106,12 @@ std::string PercorsoPnotaMag(int anno, bool quantita) {
 void CancellaPnotaMag(int anno, bool quantita) {
   const std::string percorso = PercorsoPnotaMag(anno, quantita);
   if (FileExists(percorso)) DeleteFile(percorso);
+  // The keys of its movements go with it; those of the other file of the year stay.
+  std::vector<VoceChiaveMag> voci;
+  if (FileExists(PercorsoChiaviMag(anno)) && LeggiChiaviMag(anno, voci)) {
+    std::erase_if(voci, [&](const VoceChiaveMag& v) { return v.Quantita == quantita; });
+    RiscriviChiaviMag(anno, voci);
+  }
 }
 
 bool ApriPnotaMag(int anno, bool soloLettura, bool quantita) {
@@ -227,7 +255,12 @@ bool RiscriviMovimentoMag(RecMovMag& m, bool quantita) {
   qoglPnoM::ChiusuraPnot chiusura{m.Anno};
   if (m.NumRec < 1 || m.NumRec > ContaRecordPnotaMag()) return false;
   m.Stato = 'N';
+  TRecBuf prima(DIM_MOV_MAG);
+  const bool letto = m.NumRec < ContaRecordPnotaMag() && StatoPnotaMag.File.ReadAt(m.NumRec, prima.Data());
   qoglPnoM::ScriviRecordAperto(m.NumRec, m);
+  // A movement changed by hand stays its document's: its key follows the new bytes (a movement
+  // cleared has none left). A key that did not match before stays as it was.
+  if (letto) qoglPnoM::SeguiChiave(m.Anno, quantita, m.NumRec, prima.Bytes().data(), m);
   return true;
 }
 
@@ -306,7 +339,9 @@ RecMovMag MovimentoCaricoManuale(int giorno, int mese, int anno, double qta, dou
                                 nominativo, 0, 0, 0, 0);
 }
 
-void TMovimentiDocumento::Aggiungi(const RecMovMag& m, bool quantita) { voci_.push_back({m, quantita}); }
+void TMovimentiDocumento::Aggiungi(const RecMovMag& m, bool quantita, const VoceChiaveMag* chiave) {
+  voci_.push_back({m, quantita, chiave != nullptr, chiave ? *chiave : VoceChiaveMag{}});
+}
 
 int TMovimentiDocumento::Scrivi() {
   std::vector<Voce> voci;
@@ -325,12 +360,23 @@ int TMovimentiDocumento::Scrivi() {
       continue;
     }
     qoglPnoM::ChiusuraPnot chiusura{anno};
+    std::vector<VoceChiaveMag> chiavi;
+    TRecBuf b(DIM_MOV_MAG);
     for (size_t j = i; j < voci.size(); ++j) {
       if (!stesso(j)) continue;
       fatto[j] = true;
       AggiungiMovimentoMag(voci[j].Mov);
       ++scritti;
+      if (!voci[j].ConChiave) continue;
+      VoceChiaveMag k = voci[j].Chiave;
+      k.Quantita = quantita;
+      k.NumRec = voci[j].Mov.NumRec;
+      ScriviMovimentoRecord(voci[j].Mov, b);
+      k.Impronta = ImprontaMovimentoMag(b.Bytes().data());
+      chiavi.push_back(k);
     }
+    // Under the year's slot still held, in the posting that wrote the movements.
+    if (!chiavi.empty() && !AggiungiChiaviMag(anno, chiavi)) throw EInOutError(ioAccessDenied);
   }
   return scritti;
 }
@@ -617,4 +663,20 @@ bool AccodaMovimentiMag(std::vector<RecMovMag>& movimenti, const std::function<b
   else
     ScriviLogDebug("@14 AccodaMovimentiMag riapertura " + percorso, IOResult());
   return true;
+}
+
+bool MovimentoDelDocumentoChiave(TChiaviFileMag& chiavi, const ChiaveDocMag& chiave, bool conChiavi, int tipo,
+                                 int32_t n, const char* p, const std::string& numDoc, const std::string& nome,
+                                 const VoceChiaveMag** voce) {
+  const TVistaMovMag v(p);
+  const int k = v.TipoMov();
+  if (voce) *voce = nullptr;
+  if (!MovimentoTipoDocumento(k, tipo)) return false;
+  const VoceChiaveMag* c = chiavi.Di(n, p);
+  if (voce) *voce = c;
+  if (c) return chiave.Valida() && c->Doc == chiave;
+  if (conChiavi) return false;
+  RecMovMag m;
+  v.Leggi(m);
+  return MovimentoDelDocumento(m, k, numDoc, nome);
 }

@@ -5,7 +5,9 @@
 //                       production load or unload (kinds 0 to 7), with values and the
 //                       recipient's statistical data;
 //   "PnotaMag.q" + yy   the current-quantity log: one record per change of an item's
-//                       "Quantità Attuale" (kinds 0 to 11), with the quantity before and after.
+//                       "Quantità Attuale" (kinds 0 to 11), with the quantity before and after;
+//   "PnotaMag.k" + yy   the keys: which document's posting wrote each movement of the two
+//                       (qoglChiaviMag.h), kept beside them since the record has no room left.
 //
 // Both files hold 295-byte RecMovMag records, laid out by the table kCampiMovMag below (numbers
 // little-endian, sN = a length byte then N bytes, zeros past the length). Record 0 is an initial
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "archive/qoRecTab.h"
+#include "archive/qoglChiaviMag.h"
 #include "platform/os/QorFile.h"
 
 constexpr int DIM_MOV_MAG = 295;
@@ -152,6 +155,9 @@ int SlotPnotaMag(int anno);
 std::string PercorsoPnotaMag(int anno, bool quantita);
 void CancellaPnotaMag(int anno, bool quantita);
 
+// The fingerprint of a stored movement (qoglChiaviMag.h).
+inline uint64_t ImprontaMovimentoMag(const char* record) { return ImprontaMovimentoMag(record, DIM_MOV_MAG); }
+
 // Takes the year's slot (shared with soloLettura), then opens the file (up to six tries). A
 // missing file is created with its initial record, silently, unless soloLettura (and, in network
 // use, only when the error was "file not found"). False, with the slot released, when the file
@@ -224,7 +230,9 @@ class TMovimentiDocumento {
   TMovimentiDocumento(const TMovimentiDocumento&) = delete;
   TMovimentiDocumento& operator=(const TMovimentiDocumento&) = delete;
 
-  void Aggiungi(const RecMovMag& m, bool quantita);
+  // With a key, the movement's key goes into the year's key file (qoglChiaviMag.h) together
+  // with it: its document, the warehouse field it moved and whether it went on the catch-all.
+  void Aggiungi(const RecMovMag& m, bool quantita, const VoceChiaveMag* chiave = nullptr);
   // Movements written; those of a file that could not be opened are dropped, as a single write
   // drops its movement. A write failing after the open throws EInOutError (the file is closed).
   int Scrivi();
@@ -233,6 +241,8 @@ class TMovimentiDocumento {
   struct Voce {
     RecMovMag Mov;
     bool Quantita;
+    bool ConChiave = false;
+    VoceChiaveMag Chiave;
   };
   std::vector<Voce> voci_;
 };
@@ -321,3 +331,12 @@ bool AnnoInElencoRiportati(const std::string& elenco, int anno);
 // carried (reread, so another station's carry counts), they lack the change and the user is told
 // to carry them again.
 void AvvisaSaldiRiportati(int anno);
+
+// Whether the stored movement n (its DIM_MOV_MAG bytes p) is one of the document's, for a
+// posting whose movements are of kind tipo (and the production loads and unloads of its kits):
+// with conChiavi (the document has keys in the file: chiavi.HaChiavi) by its key alone; else by
+// kind, number and name, trimmed, the name without case, as earlier versions found them. A
+// movement carrying a key of another document is never the document's. Sets *voce to its key.
+bool MovimentoDelDocumentoChiave(TChiaviFileMag& chiavi, const ChiaveDocMag& chiave, bool conChiavi, int tipo,
+                                 int32_t n, const char* p, const std::string& numDoc, const std::string& nome,
+                                 const VoceChiaveMag** voce = nullptr);

@@ -131,6 +131,10 @@ class TMovimentoMagazzino {
   bool medioSegnato_ = false;
   double medioScritto_ = 0;
   std::string medioPrima_;
+  // What the key of the line's movements records: the warehouse field it moved, the catch-all.
+  uint8_t magazzinoMosso_ = 0;
+  bool generico_ = false;
+  VoceChiaveMag chiave_;
 
   void Salta(const RecRigaDoc& l) {
     const std::string c = TogliSpazi(l.Riga.Codice);
@@ -304,7 +308,7 @@ class TMovimentoMagazzino {
                                              CodiceMovimento(r), r.Descrizione, r.UnitaMisura, arg_.NumDoc, arg_.Nominativo,
                                              r.CategoriaMerc, r.CategoriaA, r.CategoriaB, r.CategoriaC);
         q.RegolaArticolo = kRegolaArticoloEsatta;
-        movimenti_.Aggiungi(q, true);
+        movimenti_.Aggiungi(q, true, ChiaveMovimento());
       }
     }
     return nuovo;
@@ -445,6 +449,7 @@ class TMovimentoMagazzino {
     medioSegnato_ = false;
     medioScritto_ = 0;
     medioPrima_.clear();
+    magazzinoMosso_ = 0;
     RecRigaLista& r = l.Riga;
     const bool vendita = ControllaVendita(k);
     const bool carico = ControllaCarico(k);
@@ -469,6 +474,7 @@ class TMovimentoMagazzino {
         netto *= arg_.FattoreScontoDoc;
     }
     LeggiAnagrafica(a_, articolo->NUM_REC, testo_);
+    generico_ = Testo(1) == kArticoloNonInMagazzino;
     if (carico && !registrati) {
       const double c = LeggiNumeroCampo(69);
       if (NumeroNonZero(c)) {
@@ -488,15 +494,20 @@ class TMovimentoMagazzino {
     if (giacenzaMossa) {
       const int c22 = Campo(22);
       const int w = r.CategoriaC;
-      const bool magazzino =
-          c22 > 0 && a_->DAT.NumMagazzini > 1 && w >= 1 && w <= a_->DAT.NumMagazzini && NumeroNonZero(delta);
+      // An undo moves back the warehouse its posting moved, whatever the warehouses are now.
+      const bool magazzino = arg_.MagazzinoRegistrato
+                                 ? c22 > 0 && w >= 1 && NumeroNonZero(delta)
+                                 : c22 > 0 && a_->DAT.NumMagazzini > 1 && w >= 1 && w <= a_->DAT.NumMagazzini &&
+                                       NumeroNonZero(delta);
       if (magazzino && !campiErrati_.empty()) {
         campiSaltati_ = true;
       } else if (magazzino) {
         const int cm = c22 + w;
         double v = 0;
-        if (cm >= 1 && cm <= a_->Arita && EstraiValoreCampo(a_, v, testo_, cm))
+        if (cm >= 1 && cm <= a_->Arita && EstraiValoreCampo(a_, v, testo_, cm)) {
           ScriviCampo(a_, testo_, FormattaNumero(FormatoCampoArticolo(cm, fq), false, v + delta), cm);
+          magazzinoMosso_ = static_cast<uint8_t>(w);
+        }
       }
       vecchiaGiacenza = AggiornaQuantitaCampo(22, fq, arg_.SegnalaGiacenza.value_or(ParametriDocumento.SegnalaGiacenza), "ha la quantità attuale errata",
                                               "ha la Giacenza < 0", delta) -
@@ -583,8 +594,18 @@ class TMovimentoMagazzino {
         m.VendutoGiornoScritto = medioScritto_;
         m.VendutoGiornoPrima = medioPrima_;
       }
-      movimenti_.Aggiungi(m, false);
+      movimenti_.Aggiungi(m, false, ChiaveMovimento());
     }
+  }
+
+  // The key of the movement of the line being posted, when the posting is a document's.
+  const VoceChiaveMag* ChiaveMovimento() {
+    if (!arg_.Chiave.Valida()) return nullptr;
+    chiave_ = VoceChiaveMag{};
+    chiave_.Doc = arg_.Chiave;
+    chiave_.Magazzino = magazzinoMosso_;
+    chiave_.Generico = generico_ ? 1 : 0;
+    return &chiave_;
   }
 };
 
@@ -676,7 +697,7 @@ RecRigaDoc* RigheMovimentiDoc::Collega(std::vector<RecRigaDoc>& righe) {
 }
 
 RigheMovimentiDoc LeggiRigheMovimentiDoc(int anno, int tipo, const std::string& numDoc, const std::string& nome,
-                                         bool quantita, RecRigaDoc* righeDoc) {
+                                         bool quantita, RecRigaDoc* righeDoc, const ChiaveDocMag& chiave) {
   RigheMovimentiDoc esito;
   // The item each stored line of the document was saved with, by the code and description the
   // movement holds of it: an item recoded without its movements keeps what its lines took.
@@ -694,16 +715,29 @@ RigheMovimentiDoc LeggiRigheMovimentiDoc(int anno, int tipo, const std::string& 
     esito.Letto = false;
     return esito;
   }
+  // The keys under the year's slot, which guards them with the file.
+  TChiaviFileMag chiavi;
+  if (!chiavi.Carica(anno, quantita, DIM_MOV_MAG)) {
+    esito.Letto = false;
+    return esito;
+  }
+  const bool conChiavi = chiave.Valida() && chiavi.HaChiavi(chiave);
+  esito.ConChiavi = conChiavi;
   const char* dati = nullptr;
   size_t n = 0;
+  int32_t numero = 0;
   RecMovMag m;
   while (lettore.Prossimo(dati, n)) {
     for (size_t i = 0; i < n; ++i) {
-      const TVistaMovMag v(dati + i * DIM_MOV_MAG);
+      const char* p = dati + i * DIM_MOV_MAG;
+      const TVistaMovMag v(p);
+      ++numero;  // its place in the file, whatever its stored number says
+      const VoceChiaveMag* voce = nullptr;
+      if (!MovimentoDelDocumentoChiave(chiavi, chiave, conChiavi, tipo, numero, p, numDoc, nome, &voce)) continue;
       const int k = v.TipoMov();
-      if (!MovimentoTipoDocumento(k, tipo)) continue;
       v.Leggi(m);
-      if (m.Stato == 'A' || !MovimentoDelDocumento(m, k, numDoc, nome)) continue;
+      if (m.Stato == 'A') continue;
+      if (esito.Nominativo.empty()) esito.Nominativo = TogliSpazi(m.Nominativo);
       RecRigaDoc r;
       AzzeraRiga(&r);
       r.Riga.Codice = qoglRegMag::Taglia(m.CodArt, 15);
@@ -715,18 +749,33 @@ RigheMovimentiDoc LeggiRigheMovimentiDoc(int anno, int tipo, const std::string& 
       r.Riga.Costo = quantita ? 0 : m.Costo;
       r.Riga.CategoriaA = m.CodProd1;
       r.Riga.CategoriaB = m.CodProd2;
-      r.Riga.CategoriaC = m.CodProd3;
+      // The warehouse its posting moved, when the key kept it; else the category as written.
+      r.Riga.CategoriaC = voce ? voce->Magazzino : m.CodProd3;
       r.Riga.CategoriaMerc = m.CodProd0;
-      // The item the posting moved: the movement holds its code of that day (a recoding rewrites
-      // the files); earlier versions took a line naming no item for the first item whose
-      // description began with it.
-      const auto salvato = salvati.find({TogliSpazi(m.CodArt), TogliSpazi(m.DescrArt)});
-      r.Articolo = salvato != salvati.end() ? salvato->second : CercaArticolo(TogliSpazi(r.Riga.Codice), 1);
-      // A code that names no item: the catch-all took the line, or an earlier version the first
-      // item whose description began with it.
-      if (!r.Articolo)
-        r.Articolo = m.RegolaArticolo == kRegolaArticoloEsatta ? CercaArticolo(kArticoloNonInMagazzino, 1)
-                                                               : ArticoloRigaRegolaPrecedente(r);
+      if (voce && voce->Generico) {
+        // The line went on the catch-all: it goes back there.
+        r.Articolo = CercaArticolo(kArticoloNonInMagazzino, 1);
+      } else {
+        // The item the posting moved: the movement holds its code of that day (a recoding rewrites
+        // the files); earlier versions took a line naming no item for the first item whose
+        // description began with it.
+        const auto salvato = salvati.find({TogliSpazi(m.CodArt), TogliSpazi(m.DescrArt)});
+        r.Articolo = salvato != salvati.end() ? salvato->second : CercaArticolo(TogliSpazi(r.Riga.Codice), 1);
+        // An item the key says the posting moved and the archive no longer has (deleted since):
+        // nothing can take its goods back, and no other item is given them.
+        if (!r.Articolo && voce) {
+          const std::string nome = TogliSpazi(m.CodArt) + " - " + TogliSpazi(m.DescrArt);
+          if (std::find(esito.ArticoliMancanti.begin(), esito.ArticoliMancanti.end(), nome) ==
+              esito.ArticoliMancanti.end())
+            esito.ArticoliMancanti.push_back(nome);
+          continue;
+        }
+        // A code that names no item: the catch-all took the line, or an earlier version the first
+        // item whose description began with it.
+        if (!r.Articolo)
+          r.Articolo = m.RegolaArticolo == kRegolaArticoloEsatta ? CercaArticolo(kArticoloNonInMagazzino, 1)
+                                                                 : ArticoloRigaRegolaPrecedente(r);
+      }
       if (!r.Articolo || NumeroZero(r.Riga.Quantita)) continue;
       if (k == tipo) {
         esito.Righe.push_back(r);
@@ -737,6 +786,7 @@ RigheMovimentiDoc LeggiRigheMovimentiDoc(int anno, int tipo, const std::string& 
     }
   }
   lettore.Chiudi();
+  if (conChiavi) esito.Discordanti = chiavi.StaleDi(chiave) + chiavi.MancantiDi(chiave);
   return esito;
 }
 

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "archive/qoglChiaviMag.h"
 #include "archive/qoglRighe.h"
 
 struct RecArchivio;
@@ -70,12 +71,18 @@ struct ArgRegistraMag {
   // stock units and prices as the net value of a unit the posting counted, so that no discount,
   // VAT, document discount, conversion factor or gift rule applies to them again.
   bool ValoriRegistrati = false;
+  // With ValoriRegistrati: each line's CategoriaC is the warehouse field its posting moved (0
+  // none), moved back whatever the number of warehouses is now.
+  bool MagazzinoRegistrato = false;
   // The document's own discounts (header and flat) as the totals apply them to every line: the
   // costs of a load are net of them; "Costo senza Sconto" stays gross.
   double FattoreScontoDoc = 1;
   // Warn when "Quantità Attuale" falls below zero; unset, the document kind's setting decides
   // (the production run passes its own switch).
   std::optional<bool> SegnalaGiacenza;
+  // The document whose posting this is: every movement written carries it in the year's key
+  // file (qoglChiaviMag.h). Not valid: movements without a key (moves, productions, counter).
+  ChiaveDocMag Chiave;
 };
 
 enum class EsitoMagazzino {
@@ -129,6 +136,17 @@ struct RigheMovimentiDoc {
   };
   std::vector<MediaVendita> Medie;
   bool Letto = true;
+  // Found by the document's key (posted under this version): each line's CategoriaC is then the
+  // warehouse field its posting moved (0 none), whatever the warehouses are now.
+  bool ConChiavi = false;
+  // Keys of the document that no longer match a movement (the file rewritten by a station of an
+  // earlier version, a movement removed by hand): what it posted is not known for sure.
+  int Discordanti = 0;
+  // The recipient's name its movements were written with (empty when none was found).
+  std::string Nominativo;
+  // Items the posting moved that are no longer in the archive ("code - description"): their
+  // movements are left out of the lines.
+  std::vector<std::string> ArticoliMancanti;
   bool Vuoto() const { return Righe.empty() && Carichi.empty() && Scarichi.empty(); }
   // The lines linked last first (Psucc), the order that undoes a posting: each figure a line
   // moved is stepped back from where the lines after it left it; nullptr when none.
@@ -137,8 +155,12 @@ struct RigheMovimentiDoc {
 };
 // righeDoc: the document's stored lines, whose items (the ones they were saved with) the movements
 // of the same code and description go back to.
+// chiave: the document. A movement that carries a key belongs to its key's document only; when the
+// document has keys in the file only those are its movements (numDoc and nome play no part), else
+// (posted before this version) the movements without a key of kind tipo, numDoc and nome are.
 RigheMovimentiDoc LeggiRigheMovimentiDoc(int anno, int tipo, const std::string& numDoc, const std::string& nome,
-                                         bool quantita, RecRigaDoc* righeDoc = nullptr);
+                                         bool quantita, RecRigaDoc* righeDoc = nullptr,
+                                         const ChiaveDocMag& chiave = {});
 
 // After a sale's movements of year anno have left the journal (its posting given back): the first
 // and last sale's dates of the items of the lines, taken again from the sales the journal still

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/qoglChiaviMag.h"
 #include "archive/qoglFatt.h"
 
 // Modes of the window.
@@ -19,13 +20,15 @@ enum : int {
 };
 
 // Removes from the warehouse journal of a year (with conQuantita first from its current-quantity
-// file too) the movements of kind tipo, document number riferimento and recipient nome, with the
+// file too) the movements of the document chiave (by their keys; for a document posted before the
+// keys, those of kind tipo, document number riferimento and recipient nome), with the
 // production loads and unloads its kits' explosions wrote under them. The
 // warehouse registers it; unset, nothing is removed and the result is false. True when both
 // files held movements of the document. Without giornaleAtteso (a document that writes no
 // journal) a journal without its movements is no error and is not reported.
 using TCancellaMovimentiDocMag = std::function<bool(int anno, int tipo, const std::string& riferimento,
-                                                    const std::string& nome, bool conQuantita, bool giornaleAtteso)>;
+                                                    const std::string& nome, bool conQuantita, bool giornaleAtteso,
+                                                    const ChiaveDocMag& chiave)>;
 extern ServizioDi<TCancellaMovimentiDocMag> CancellaMovimentiDocMag;
 // Removes what is kept beside document numero of the current kind, year and series once the
 // document is deleted, so that a later document given its number never finds it (the e-invoice

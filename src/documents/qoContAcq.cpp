@@ -169,6 +169,15 @@ std::string RiferimentoPrimaNotaData() {
                                 FormattaData(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc));
 }
 
+ChiaveDocMag ChiaveMagazzinoDoc() {
+  ChiaveDocMag c;
+  c.Tipo = DocAttivo.TipoDocAttivo;
+  c.Anno = DocAttivo.AnnoLavoro;
+  c.Bollettario = LeggiBollettario();
+  c.Numero = DocAttivo.NumDocAttivo;
+  return c;
+}
+
 ArgRegistraMag ArgomentiMagazzinoDoc(int tipo, bool giacenza, bool giornale, bool negativo, bool differito) {
   ArgRegistraMag a;
   a.PrimaRiga = ListaRigheDoc.PrimaRigaDoc;
@@ -183,6 +192,7 @@ ArgRegistraMag ArgomentiMagazzinoDoc(int tipo, bool giacenza, bool giornale, boo
   a.ScriviGiornale = giornale;
   a.Negativo = negativo;
   a.ImmediatoComeDifferito = differito;
+  a.Chiave = ChiaveMagazzinoDoc();
   // The costs are net of the header's discounts as the totals apply them.
   if (giornale) {
     CalcolaTotaliDocumento();

@@ -88,7 +88,10 @@ std::string DidascaliaContabilizza(bool mag, bool ec, bool pn, bool sc);
 std::string RiferimentoPrimaNotaData();
 // The arguments of a warehouse posting of the current document (header and lines); with the
 // journal, the costs net of the header's discounts.
+// Its movements carry the document's key (ChiaveMagazzinoDoc), the posting's and its undo's alike.
 ArgRegistraMag ArgomentiMagazzinoDoc(int tipo, bool giacenza, bool giornale, bool negativo, bool differito);
+// The current document as its warehouse movements know it: kind, year, series and number.
+ChiaveDocMag ChiaveMagazzinoDoc();
 
 // The events and the menu command of the posting on the detail window (called once by its constructor).
 void PreparaContabilizzazione(TFormMfat3& f);

@@ -31,6 +31,10 @@ bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGi
                                bool conQuantita, uint8_t tolti, bool annullaCosti) {
   const std::string nome = TestataDoc.NomeDestinatario.substr(0, 48);
   const uint8_t prima = TestataDoc.Aggiornamenti;
+  // Its movements carry its key: found by it, whatever its recipient is called now and whichever
+  // other document shares its number's text and name. Those of a posting made before the keys
+  // are found as then, under the reference and the name.
+  const ChiaveDocMag chiave = ChiaveMagazzinoDoc();
   // What goes back is what the posting wrote: its own movements (the journal, or the
   // current-quantity file of a delivery note, which writes no journal), found under the reference
   // they were written with whatever the numbering says now. The lines as they stand may have been
@@ -47,7 +51,7 @@ bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGi
     if (riferimento.empty()) riferimento = rif;
     RigheMovimentiDoc letti;
     try {
-      letti = LeggiRigheMovimentiDoc(anno, tipoMov, rif, nome, daQuantita, ListaRigheDoc.PrimaRigaDoc);
+      letti = LeggiRigheMovimentiDoc(anno, tipoMov, rif, nome, daQuantita, ListaRigheDoc.PrimaRigaDoc, chiave);
     } catch (const EInOutError& e) {
       ScriviLogDebug("AnnullaMagazzinoDocumento " + rif, e.ErrorCode);
       letti.Letto = false;
@@ -57,16 +61,34 @@ bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGi
       MostraErrore("Movimenti di magazzino del documento non leggibili: aggiornamenti non cancellati");
       return false;
     }
-    if (!letti.Vuoto()) {
+    if (letti.Discordanti > 0) {
+      reg.Annulla();
+      MostraErrore("Movimenti di magazzino del documento cambiati dopo la registrazione (" +
+                   std::to_string(letti.Discordanti) +
+                   " non più al loro posto, riscritti da un'altra versione o cancellati): aggiornamenti non cancellati");
+      return false;
+    }
+    if (!letti.Vuoto() || letti.ConChiavi || !letti.ArticoliMancanti.empty()) {
       riferimento = rif;
       movimenti = std::move(letti);
       break;
     }
   }
+  // An item the posting moved and deleted since: its goods have nowhere to go back to.
+  if (!movimenti.ArticoliMancanti.empty()) {
+    std::string elenco;
+    for (const std::string& a : movimenti.ArticoliMancanti) elenco += (elenco.empty() ? "" : ", ") + a;
+    if (!ChiediSiNo("Articoli non più in anagrafica: " + elenco +
+                    ". Le loro quantità non possono essere restituite. Confermi cancellazione degli altri movimenti di magazzino")) {
+      reg.Annulla();
+      return false;
+    }
+  }
   RecRigaDoc* righe = movimenti.Collega();
   // No movement of it anywhere (its year's files rebuilt or removed since): the lines are the
-  // only record left of what it posted.
-  const bool daRighe = movimenti.Vuoto();
+  // only record left of what it posted. Not so when its keys are there, or an item it moved was
+  // deleted since: what is left is exactly what it posted.
+  const bool daRighe = movimenti.Vuoto() && !movimenti.ConChiavi && movimenti.ArticoliMancanti.empty();
   // Nor any line a posting writes (every line removed before it was posted): it wrote nothing,
   // so nothing goes back and no movement is missing.
   const bool nulla = daRighe && !RigheDaRegistrareMag(ListaRigheDoc.PrimaRigaDoc);
@@ -75,6 +97,10 @@ bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGi
     ArgRegistraMag arg = ArgomentiMagazzinoDoc(tipoMov, aggiornaGiacenza, scriviGiornale,
                                                !daRighe || TestataDoc.NotaCredito == 0, immediatoComeDifferito);
     arg.NumDoc = riferimento;
+    // A posting made before the keys is taken back without one, so that the removal below finds
+    // its movements and these as it finds them.
+    if (!daRighe && !movimenti.ConChiavi) arg.Chiave = ChiaveDocMag{};
+    arg.MagazzinoRegistrato = movimenti.ConChiavi;
     if (!daRighe) {
       // Each movement holds the posting's own sign and net value: posted back with the opposite
       // sign.
@@ -99,7 +125,7 @@ bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGi
     // A removal that finds nothing says so and the rest still stands; a document that wrote no
     // journal (a delivery note) has none to miss.
     if (registrato && CancellaMovimentiDocMag)
-      CancellaMovimentiDocMag(anno, tipoMov, riferimento, nome, conQuantita, scriviGiornale);
+      CancellaMovimentiDocMag(anno, tipoMov, riferimento, nome, conQuantita, scriviGiornale, chiave);
     // The sale dates the removed movements gave the items go with them.
     if (registrato && scriviGiornale && ControllaVendita(tipoMov))
       RipristinaDateVendita(anno, daRighe ? ListaRigheDoc.PrimaRigaDoc : righe, daRighe ? nullptr : &movimenti);
@@ -123,6 +149,25 @@ bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGi
     return false;
   }
   return true;
+}
+
+std::string NomeRegistratoDoc(int tipoMov) {
+  const std::string testata = TestataDoc.NomeDestinatario;
+  const ChiaveDocMag chiave = ChiaveMagazzinoDoc();
+  std::string nome;
+  try {
+    for (bool quantita : {false, true}) {
+      const RigheMovimentiDoc l = LeggiRigheMovimentiDoc(TestataDoc.AnnoDoc, tipoMov, "", "", quantita, nullptr, chiave);
+      if (l.ConChiavi && !l.Nominativo.empty()) {
+        nome = l.Nominativo;
+        break;
+      }
+    }
+  } catch (const EInOutError& e) {
+    ScriviLogDebug("NomeRegistratoDoc", e.ErrorCode);
+  }
+  if (nome.empty() || Maiuscolo(nome) == Maiuscolo(TogliSpazi(testata.substr(0, 48)))) return testata;
+  return nome;
 }
 
 void RegistraLogCancellazione(const std::string& testo, int32_t numero) {

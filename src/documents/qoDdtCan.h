@@ -33,6 +33,11 @@ void ApriFinestraCancellaDdt(TipoDocumento tipo, bool soloAggiornamenti, bool pr
 bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGiornale, bool immediatoComeDifferito,
                                bool conQuantita, uint8_t tolti, bool annullaCosti = false);
 
+// The recipient's name the current document's warehouse movements of kind tipoMov were written
+// with, found by the document's key (its header may have been corrected since); the header's name
+// when they carry no key or none is left, or when it is the same name cut to the movements' 48.
+std::string NomeRegistratoDoc(int tipoMov);
+
 // The cancellation of the current delivery note (NumDocAttivo of the current kind, series and
 // AnnoLavoro): the postings undone and, unless soloAggiornamenti, the document deleted; a
 // document whose undo failed is kept. True when everything asked was done.

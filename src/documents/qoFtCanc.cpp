@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <vector>
 
 #include "archive/qoArcCar.h"
@@ -30,6 +31,7 @@
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
+#include "common/qoRegistraz.h"
 #include "common/qolibTxt.h"
 #include "documents/qoCancDc.h"
 #include "documents/qoContAcq.h"
@@ -238,6 +240,20 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
       !ChiediSiNo("Documento:\"" + TestataDoc.NomeDestinatario + "\" non scaricato. Confermi eliminazione scarico"))
     annulla = false;
   uint8_t primaAggiornamenti = TestataDoc.Aggiornamenti;
+  const uint8_t aggiornamentiLetti = TestataDoc.Aggiornamenti;
+  // The name its postings were written with (the header's may have been corrected since): its
+  // due dates and cash rows are found under it.
+  const std::string nomeRegistrato = annulla ? NomeRegistratoDoc(tipoMov) : TestataDoc.NomeDestinatario;
+  // A deletion undoes every posting or none: one refused after others were undone would leave
+  // the document half given back (its warehouse bit cleared, its journal still there).
+  std::optional<TRegistrazione> tutto;
+  if (annulla && !soloAggiornamenti) {
+    tutto.emplace("Cancellazione degli aggiornamenti del documento N. " + std::to_string(numero));
+    if (!tutto->Attiva()) {
+      SvuotaRighe();
+      return false;
+    }
+  }
   std::vector<std::string> falliti;
   auto togliBit = [](int bit) {
     TestataDoc.Aggiornamenti = static_cast<uint8_t>(TestataDoc.Aggiornamenti & ~ValoreBit(true, bit));
@@ -281,6 +297,9 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
         falliti.push_back("Estratto Conto");
       }
     }
+    // Due dates and cash rows under the name they were written with; the header keeps its own.
+    const std::string nomeTestata = TestataDoc.NomeDestinatario;
+    TestataDoc.NomeDestinatario = nomeRegistrato;
     // A due-date code of 300 means the invoice made no due dates.
     if (scelta.Scadenzario && TestataDoc.CodiceScadenze != 300) {
       const int registro = qoFtCanc::VenditaCanc() ? 1 : ParametriDocumento.ScadenzarioFornitori;
@@ -379,7 +398,20 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
       else
         falliti.push_back("Prima Nota Contabile");
     }
+    TestataDoc.NomeDestinatario = nomeTestata;
     if (Screen) Screen->SetCursor(prima);
+  }
+  if (tutto && !falliti.empty()) {
+    tutto->Annulla();
+    TestataDoc.Aggiornamenti = primaAggiornamenti = aggiornamentiLetti;
+  } else if (tutto) {
+    if (TestataDoc.Aggiornamenti != primaAggiornamenti) SalvaTestataDocumento();
+    primaAggiornamenti = TestataDoc.Aggiornamenti;
+    if (!tutto->Conferma()) {
+      TestataDoc.Aggiornamenti = aggiornamentiLetti;
+      SvuotaRighe();
+      return false;
+    }
   }
   // The header keeps the postings still to undo, so that a retry finds them; written before the
   // deletion too, which may yet be refused.
@@ -394,7 +426,9 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
     RegistraLogCancellazione("Cancellazione solo aggiornamenti " + LeggiNomeTipoDoc() + " N.", numero);
   } else if (!falliti.empty()) {
     // What remains can still be undone; unticking that posting with "Modifica" deletes anyway.
-    MostraErrore("Aggiornamenti non cancellati: " + nonFatti + ". Il documento non è stato cancellato");
+    // Nothing was undone: the whole deletion went back.
+    MostraErrore("Aggiornamenti non cancellati: " + nonFatti +
+                 ". Il documento non è stato cancellato e nessun aggiornamento è stato tolto");
   } else {
     const std::string nome = TestataDoc.NomeDestinatario;
     // A sales invoice made from delivery notes marked them "Trasferito": a deferred one always

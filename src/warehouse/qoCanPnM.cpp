@@ -11,6 +11,7 @@
 #include "archive/qoParSys.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
+#include "archive/qoglChiaviMag.h"
 #include "archive/qoglProd.h"
 #include "archive/qoglRegMag.h"
 #include "common/qoDomand.h"
@@ -390,17 +391,30 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
       std::vector<Tenuto> tenuti;
       tenuti.reserve(static_cast<size_t>(std::max<int64_t>(totale, 1)));
       RecMovMag m;
+      // The keys of the file's movements: the document's are found by them, and every key kept
+      // follows its movement to its new number.
+      TChiaviFileMag chiavi;
+      if (!chiavi.Carica(anno, quantita, DIM_MOV_MAG)) {
+        sblocca();
+        MostraErrore("Chiavi dei movimenti non leggibili: " + PercorsoChiaviMag(anno));
+        return esito;
+      }
+      const bool conChiavi = op.Documento && op.Chiave.Valida() && chiavi.HaChiavi(op.Chiave);
       qoCanPnM::Corrispondenze uguali(op.StesseRegistrazioni);
       qoCanPnM::Corrispondenze iniziali(op.CarichiIniziali);
       const bool condizioni = op.ConTipo || op.ConData || op.ConNumero || op.ConCodice || op.ConDocumento;
       for (int64_t n = 1; n < totale; ++n) {
         const char* p = dati + n * DIM_MOV_MAG;
         if (!op.Documento && n % kPassoAvanzamento == 0) avanza(2 * n, fine);
+        // Every key is seen against its movement: one whose movement goes goes with it.
+        if (!chiavi.Vuoto()) chiavi.Di(static_cast<int32_t>(n), p);
         if (Rifila(LeggiTestoMov(p, 91, 15)).empty()) continue;  // blank registration
         const std::string_view doc = Rifila(LeggiTestoMov(p, 107, 10));
         if (op.Documento) {
-          if (MovimentoTipoDocumento(LeggiU16(p, 4), op.Tipo) && doc == op.NumDoc &&
-              UgualeMaiuscolo(Rifila(LeggiTestoMov(p, 118, 48)), op.Nome)) {
+          if (MovimentoTipoDocumento(LeggiU16(p, 4), op.Tipo) &&
+              (chiavi.Vuoto() ? doc == op.NumDoc && UgualeMaiuscolo(Rifila(LeggiTestoMov(p, 118, 48)), op.Nome)
+                              : MovimentoDelDocumentoChiave(chiavi, op.Chiave, conChiavi, op.Tipo,
+                                                            static_cast<int32_t>(n), p, op.NumDoc, op.Nome))) {
             ++esito.Eliminate;
             continue;
           }
@@ -469,6 +483,7 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
       std::unique_ptr<char[]> blocco(new char[kRecordBlocco * DIM_MOV_MAG]);
       size_t inBlocco = 0;
       int32_t numero = 0;
+      std::vector<VoceChiaveMag> chiaviNuove;
       for (size_t i = 0; i < nodi.size() && scritto; ++i) {
         char* q = blocco.get() + inBlocco * DIM_MOV_MAG;
         const char* p = dati + nodi[i].Record * DIM_MOV_MAG;
@@ -505,6 +520,13 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
         }
         ++numero;
         std::memcpy(q, &numero, sizeof numero);
+        if (!chiavi.Vuoto())
+          if (const VoceChiaveMag* k = chiavi.Di(static_cast<int32_t>(nodi[i].Record), p)) {
+            VoceChiaveMag nuova = *k;
+            nuova.NumRec = numero;
+            nuova.Impronta = ImprontaMovimentoMag(q);
+            chiaviNuove.push_back(nuova);
+          }
         if (!op.Documento && (i + 1) % kPassoAvanzamento == 0) avanza(2 * totale + static_cast<int64_t>(i), fine);
         if (++inBlocco == kRecordBlocco || i + 1 == nodi.size()) {
           scritto = nuovo.Write(blocco.get(), inBlocco * DIM_MOV_MAG);
@@ -526,6 +548,17 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
           ScriviLogDebug(std::string(etichetta) + " " + percorso, nuovo.LastError());
         } else {
           ok = true;
+          // The keys after the file: the other file's as they were, this file's at their new
+          // numbers, those that matched nothing left as they were (still named as stale).
+          if (!chiavi.Vuoto()) {
+            std::vector<VoceChiaveMag> tutte;
+            LeggiChiaviMag(anno, tutte);
+            std::erase_if(tutte, [&](const VoceChiaveMag& v) { return v.Quantita == quantita; });
+            for (const VoceChiaveMag& v : chiavi.NonAbbinate()) tutte.push_back(v);
+            tutte.insert(tutte.end(), chiaviNuove.begin(), chiaviNuove.end());
+            if (!RiscriviChiaviMag(anno, tutte))
+              MostraErrore("Errore nella riscrittura di " + PercorsoChiaviMag(anno));
+          }
         }
       }
       if (!op.Documento) avanza(fine, fine);
@@ -559,9 +592,10 @@ bool RiscriviCodiceArticoloMag(int anno, bool quantita, const std::string& da, c
 }
 
 bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, const std::string& nome, bool quantita,
-                              bool avvisa) {
+                              bool avvisa, const ChiaveDocMag& chiave) {
   OpzioniRiscritturaMag o;
   o.Documento = true;
+  o.Chiave = chiave;
   o.AvvisaNonTrovate = avvisa;
   o.Tipo = tipo;
   o.NumDoc = numDoc;
@@ -571,8 +605,8 @@ bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, con
 }
 
 bool CancellaMovimentiDocumentoMag(int anno, int tipo, const std::string& numDoc, const std::string& nome,
-                                   bool conQuantita, bool giornaleAtteso) {
+                                   bool conQuantita, bool giornaleAtteso, const ChiaveDocMag& chiave) {
   bool ok = true;
-  if (conQuantita) ok = CancellaRegistrazioniMag(anno, tipo, numDoc, nome, true);
-  return CancellaRegistrazioniMag(anno, tipo, numDoc, nome, false, giornaleAtteso) && ok;
+  if (conQuantita) ok = CancellaRegistrazioniMag(anno, tipo, numDoc, nome, true, true, chiave);
+  return CancellaRegistrazioniMag(anno, tipo, numDoc, nome, false, giornaleAtteso, chiave) && ok;
 }

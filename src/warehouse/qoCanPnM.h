@@ -78,6 +78,9 @@ struct OpzioniRiscritturaMag {
   bool Documento = false;
   bool AvvisaNonTrovate = true;
   std::string Nome;
+  // The document: when the file has its keys (qoglChiaviMag.h) those movements go and no other;
+  // a movement carrying another document's key never does. Without keys, Tipo, NumDoc and Nome.
+  ChiaveDocMag Chiave;
   // "Elimina anche le registrazioni (utilizzando AND)": delete what meets every ticked condition
   // (all, when none is ticked).
   bool Elimina = false;
@@ -159,8 +162,8 @@ bool RiscriviCodiceArticoloMag(int anno, bool quantita, const std::string& da, c
 // unloads its explosions wrote under the same document and name. True when movements were
 // removed.
 bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, const std::string& nome, bool quantita,
-                              bool avvisa = true);
+                              bool avvisa = true, const ChiaveDocMag& chiave = {});
 // The current-quantity file first when conQuantita, then the journal; true when both found
 // movements. Without giornaleAtteso a journal that holds none is not reported.
 bool CancellaMovimentiDocumentoMag(int anno, int tipo, const std::string& numDoc, const std::string& nome,
-                                   bool conQuantita, bool giornaleAtteso = true);
+                                   bool conQuantita, bool giornaleAtteso = true, const ChiaveDocMag& chiave = {});

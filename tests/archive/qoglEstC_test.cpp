@@ -223,6 +223,22 @@ TEST_F(EstCTest, PostingToAnElementWithoutStatementCreatesItsKey) {
   EXPECT_EQ(ModalDriver::Shown().back().Text, "Errore: Aggiornamento E/C");
 }
 
+// "No" to the key file's creation: the posting fails and the statement holds nothing of it (a
+// movement no key reaches would stay in the file with no undo to find it). Asked again, with "Sì",
+// the one movement is there.
+TEST_F(EstCTest, ANoToTheKeyFileLeavesNoMovement) {
+  Rispondi({true, true, false});  // statement not found: go on; movement file: create; key file: no
+  EXPECT_FALSE(RegistraMovimentoEC(&a, E(7), 5, 3, 2025, "", "FT 12", 248, 0, 0, 0, 0));
+  EXPECT_TRUE(Movimenti().empty());
+  EXPECT_TRUE(Chiavi().empty());
+  ModalDriver::Reset();
+  Rispondi(true);  // the movement file is there (empty): only the key file is asked for
+  ASSERT_TRUE(RegistraMovimentoEC(&a, E(7), 5, 3, 2025, "", "FT 12", 248, 0, 0, 0, 0));
+  ASSERT_EQ(Movimenti().size(), 1u);
+  EXPECT_DOUBLE_EQ(Movimenti()[0].Dare, 248);
+  EXPECT_EQ(Chiavi().size(), 1u);
+}
+
 TEST_F(EstCTest, AShorterListCancelsTheTailAndAnEmptyOneTheWholeChain) {
   Fixture();
   CaricaChiaviEC(&a, false, false);

@@ -431,7 +431,7 @@ TEST_F(AcqCorrezioneTest, OnlyAnInvoiceMissesItsWarehouseJournal) {
   const std::string numero = FormattaNumeroCompleto().substr(0, 10);
   for (bool fattura : {false, true}) {
     ModalDriver::Reset();
-    EXPECT_FALSE(CancellaMovimentiDocMag(2024, MovCaricoImmediato, numero, "Verdi", true, fattura));
+    EXPECT_FALSE(CancellaMovimentiDocMag(2024, MovCaricoImmediato, numero, "Verdi", true, fattura, ChiaveMagazzinoDoc()));
     EXPECT_EQ(Contiene("Registrazioni di prima nota magazzino non trovate"), fattura)
         << ::testing::PrintToString(Messaggi());
   }

@@ -90,10 +90,16 @@ class CancInterruzioneTest : public qortest::ArchiviTest {
                     .Riga({"A", 4, 2})
                     .Riga({"B", 3, 5})
                     .Salva());
-    ASSERT_TRUE(RegistraMagazzinoRighe(ListaRigheDoc.PrimaRigaDoc, TestataDoc.NomeDestinatario,
-                                       FormattaNumeroCompleto().substr(0, 10), tipoMov, 10, 3, kAnno, 0, 0, 0, "", "",
-                                       "", "", 0, true, true, false, false, true)
-                    .Registrato());
+    ArgRegistraMag a;
+    a.PrimaRiga = ListaRigheDoc.PrimaRigaDoc;
+    a.Nominativo = TestataDoc.NomeDestinatario;
+    a.NumDoc = FormattaNumeroCompleto().substr(0, 10);
+    a.Tipo = tipoMov;
+    a.Giorno = 10, a.Mese = 3, a.Anno = kAnno;
+    a.AggiornaGiacenza = a.ScriviGiornale = a.PrimaRegistrazione = true;
+    // Posted as this version posts (its movements keyed to the document), or as an earlier one.
+    if (conChiave_) a.Chiave = ChiaveMagazzinoDoc();
+    ASSERT_TRUE(RegistraMagazzinoRighe(a).Registrato());
     TestataDoc.Aggiornamenti = 1;
     ASSERT_TRUE(SalvaTestataDocumento());
     SvuotaRighe();
@@ -217,15 +223,23 @@ class CancInterruzioneTest : public qortest::ArchiviTest {
   }
 
   TCancellaMovimentiDocMag hook_;
+  static inline bool conChiave_ = false;
   // B's stock when the fixture is made.
   std::string giacenzaB_ = "40";
 };
 
 TEST_F(CancInterruzioneTest, APostedDocumentKilledAtEachWriteGivesItsStockBackOnce) {
-  for (const CasoCancellazione& c : CasiCancellazione()) {
-    SCOPED_TRACE(c.nome);
-    UccidiOgniScrittura(c, "96/37", "100/40");
-  }
+  for (const bool chiave : {false, true})
+    for (const CasoCancellazione& c : CasiCancellazione()) {
+      SCOPED_TRACE(std::string(c.nome) + (chiave ? ", keyed" : ", posted before the keys"));
+      conChiave_ = chiave;
+      UccidiOgniScrittura(c, "96/37", "100/40");
+      // Deleted at last: no key of its movements is left either.
+      std::vector<VoceChiaveMag> chiavi;
+      EXPECT_TRUE(LeggiChiaviMag(kAnno, chiavi));
+      EXPECT_TRUE(chiavi.empty());
+    }
+  conChiave_ = false;
 }
 
 // B is a kit of 2 A with 1 in stock: the 3 B sold are 1 from stock and 2 produced on the fly (a

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "documents/qoCancDc.h"
 #include "documents/qoDdtCan.h"
@@ -93,22 +95,23 @@ class DdtCanMovimentiTest : public qortest::RegistrazioniTest {
   // Document 1 of the kind (1 immediate invoice, 2 delivery note) of Rossi dated 10/03/2025 with
   // invoice 1's three lines, paid in three instalments (code 2003).
   static void Documento(TipoDocumento tipo, int serie = 0, const std::string& numeroTesto = "01") {
+    DocumentoRighe(tipo, {{"A1", 10, 10, "Viti", 22}, {"B2", 5, 4, "Dadi", 10}, {"C3", 2, 50, "Bulloni", 4}}, serie,
+                   numeroTesto);
+  }
+  // The same with the lines given.
+  static void DocumentoRighe(TipoDocumento tipo, const std::vector<qortest::RigaDocProva>& righe, int serie = 0,
+                             const std::string& numeroTesto = "01") {
     DocAttivo.TipoDocAttivo = tipo;
     ImpostaBollettario(serie);
-    ASSERT_TRUE(qortest::DocumentoProva(1)
-                    .Destinatario(1, "Rossi")
-                    .NumeroStampato()
-                    .Data(10, 3, kAnno)
-                    .Testata([&](RecTestataDoc& t) {
-                      t.SottoTipo = tipo == 1 ? 11 : 0;
-                      t.Progressivo = 1;
-                      t.CodiceScadenze = 2003;
-                      t.NumeroDocTesto = numeroTesto;
-                    })
-                    .Riga({"A1", 10, 10, "Viti", 22})
-                    .Riga({"B2", 5, 4, "Dadi", 10})
-                    .Riga({"C3", 2, 50, "Bulloni", 4})
-                    .Salva());
+    qortest::DocumentoProva d(1);
+    d.Destinatario(1, "Rossi").NumeroStampato().Data(10, 3, kAnno).Testata([&](RecTestataDoc& t) {
+      t.SottoTipo = tipo == 1 ? 11 : 0;
+      t.Progressivo = 1;
+      t.CodiceScadenze = 2003;
+      t.NumeroDocTesto = numeroTesto;
+    });
+    for (const qortest::RigaDocProva& r : righe) d.Riga(r);
+    ASSERT_TRUE(d.Salva());
     CalcolaTotaliDocumento();
     ASSERT_TRUE(SalvaTestataDocumento());
   }
@@ -535,6 +538,220 @@ TEST_F(DdtKitTest, TheUndoTakesBackTheKitsProduction) {
     Stampa(c.tipo);
     EXPECT_EQ(Magazzino(), registrato);
     EXPECT_EQ(Movimenti(false), c.giornale);
+  }
+}
+
+// Documents sharing the number's text ("01") and the recipient's name: DdT 1 and invoice 1 of
+// Rossi, the same day. One sells kit A1 (10: 4 from stock, 6 produced, 12 D4 unloaded for them),
+// the other B2 5 x 4,00. Posted: A1 0, B2 45, C3 20, D4 18. Each undo takes back its own
+// document's movements and no other's: the other one's movements stay as they were, record for
+// record, in both files.
+//   undo of the B2 document: A1 0, B2 50, C3 20, D4 18
+//   undo of the kit document: A1 4, B2 45, C3 20, D4 30
+class ChiaviDocumentiTest : public DdtCanMovimentiTest {
+ protected:
+  // Every movement of a file: kind, item, quantity, document, name (record numbers aside).
+  static std::vector<std::string> Registrazioni(bool quantita) {
+    std::vector<std::string> v;
+    if (!FileExists(PercorsoPnotaMag(kAnno, quantita))) return v;
+    TLettorePnotaMag l;
+    EXPECT_TRUE(l.Apri(kAnno, quantita));
+    const char* dati = nullptr;
+    size_t k = 0;
+    RecMovMag m;
+    while (l.Prossimo(dati, k))
+      for (size_t i = 0; i < k; ++i) {
+        TVistaMovMag(dati + i * DIM_MOV_MAG).Leggi(m);
+        v.push_back(std::to_string(m.TipoMov) + " " + TogliSpazi(m.CodArt) + " " + FormattaNumero(12, false, m.Qta) +
+                    " " + TogliSpazi(m.NumDoc) + " " + TogliSpazi(m.Nominativo));
+      }
+    return v;
+  }
+};
+
+class ChiaviKitTest : public ChiaviDocumentiTest {
+ protected:
+  ChiaviKitTest() { giacenzaA1_ = "4"; }
+  void SetUp() override {
+    ChiaviDocumentiTest::SetUp();
+    qortest::DistintaProva(CercaArticolo("A1", 1)->CodiceInt, {{"D4", 2, 0, 1}});
+  }
+};
+
+TEST_F(ChiaviKitTest, AnUndoTakesBackItsOwnDocumentsMovementsAndNoOther) {
+  struct Caso {
+    TipoDocumento kit;     // the kind selling the kit; the other kind sells B2
+    bool annullaKit;       // the kit's document undone, else the other
+    bool soloAggiornamenti;
+  };
+  const std::vector<std::string> senzaB2 = {"0,00", "50,00", "20,00", "18,00"};
+  const std::vector<std::string> senzaKit = {"4,00", "45,00", "20,00", "30,00"};
+  for (const TipoDocumento kit : {TipoDocumento{2}, TipoDocumento{1}})
+    for (const bool annullaKit : {false, true})
+      for (const bool solo : {true, false}) {
+        const Caso c{kit, annullaKit, solo};
+        const TipoDocumento altro = c.kit == 2 ? 1 : 2;
+        SCOPED_TRACE(std::string("kit on ") + (c.kit == 2 ? "delivery note" : "invoice") +
+                     (c.annullaKit ? ", kit's undone" : ", other undone") + (c.soloAggiornamenti ? ", postings" : ", deleted"));
+        TearDown();
+        SetUp();
+        const TipoDocumento primo = c.annullaKit ? altro : c.kit;   // stays
+        const TipoDocumento secondo = c.annullaKit ? c.kit : altro;  // undone
+        auto riga = [&](TipoDocumento t) {
+          return t == c.kit ? qortest::RigaDocProva{"A1", 10, 10, "Viti", 22} : qortest::RigaDocProva{"B2", 5, 4, "Dadi", 10};
+        };
+        DocumentoRighe(primo, {riga(primo)});
+        Stampa(primo);
+        const std::vector<std::string> giornale = Registrazioni(false), quantita = Registrazioni(true);
+        ASSERT_FALSE(quantita.empty());
+        DocumentoRighe(secondo, {riga(secondo)});
+        Stampa(secondo);
+        EXPECT_EQ(Magazzino(), (std::vector<std::string>{"0,00", "45,00", "20,00", "18,00"}));
+        EXPECT_TRUE(Cancella(secondo, c.soloAggiornamenti)) << TutteLeDomande();
+        EXPECT_EQ(Magazzino(), c.annullaKit ? senzaKit : senzaB2);
+        EXPECT_EQ(Registrazioni(false), giornale);
+        EXPECT_EQ(Registrazioni(true), quantita);
+        EXPECT_FALSE(Detto("non trovat")) << TutteLeDomande();
+        // The one left is undone as well: nothing of either stays.
+        EXPECT_TRUE(Cancella(primo, true)) << TutteLeDomande();
+        EXPECT_EQ(Magazzino(), (std::vector<std::string>{"4,00", "50,00", "20,00", "30,00"}));
+        EXPECT_TRUE(Registrazioni(false).empty());
+        EXPECT_TRUE(Registrazioni(true).empty());
+      }
+}
+
+// The recipient's name corrected in the header after the posting ("Rossi" -> "Rossi Mario"): the
+// undo finds the posting by the document, not by the name. Invoice 1 (248,00, three lines) and
+// DdT 1: postings only, or the whole document; nothing of the posting is left (stock 100, 50,
+// 20, 30; no movement in either file; no due date, no cash on account 03, statement 0,00).
+TEST_F(ChiaviDocumentiTest, ARecipientRenamedInTheHeaderIsUndoneWhole) {
+  const std::vector<std::string> prima = {"100,00", "50,00", "20,00", "30,00"};
+  for (const TipoDocumento tipo : {TipoDocumento{1}, TipoDocumento{2}})
+    for (const bool solo : {true, false}) {
+      SCOPED_TRACE(std::string(tipo == 1 ? "invoice" : "delivery note") + (solo ? ", postings" : ", deleted"));
+      TearDown();
+      SetUp();
+      Documento(tipo);
+      Stampa(tipo);
+      EXPECT_EQ(Magazzino(), (std::vector<std::string>{"90,00", "45,00", "18,00", "30,00"}));
+      ASSERT_GE(Aggiornamenti(1), 0);
+      TestataDoc.NomeDestinatario = "Rossi Mario";
+      ASSERT_TRUE(SalvaTestataDocumento());
+      EXPECT_TRUE(Cancella(tipo, solo)) << TutteLeDomande();
+      EXPECT_EQ(Magazzino(), prima);
+      EXPECT_TRUE(Registrazioni(false).empty());
+      EXPECT_TRUE(Registrazioni(true).empty());
+      EXPECT_EQ(Scadenze(), std::vector<std::string>{});
+      EXPECT_EQ(Conto(3), "0,00");
+      EXPECT_EQ(Saldo(), "0,00");
+      EXPECT_FALSE(Detto("non trovat")) << TutteLeDomande();
+    }
+}
+
+// "Cancella Documento" whose undo is refused part way (its due dates gone from the register):
+// nothing is undone, the warehouse neither. The stock stays posted (90, 45, 18, 30), every
+// posting bit stays, the journal keeps its three sales, the cash its 248,00; the document stays.
+TEST_F(ChiaviDocumentiTest, ADeletionRefusedPartWayUndoesNothing) {
+  Documento(1);
+  Stampa(1);
+  const int bit = Aggiornamenti(1);
+  ASSERT_EQ(bit & 0x0F, 0x0F);
+  const std::vector<std::string> giornale = Registrazioni(false), quantita = Registrazioni(true);
+  std::filesystem::remove(PercorsoScadenzario("0001"));
+  ASSERT_TRUE(Scadenze().empty());
+  EXPECT_FALSE(Cancella(1, false));
+  EXPECT_TRUE(Detto("nessun aggiornamento è stato tolto")) << TutteLeDomande();
+  EXPECT_EQ(Magazzino(), (std::vector<std::string>{"90,00", "45,00", "18,00", "30,00"}));
+  EXPECT_EQ(Aggiornamenti(1), bit);
+  EXPECT_EQ(Registrazioni(false), giornale);
+  EXPECT_EQ(Registrazioni(true), quantita);
+  EXPECT_EQ(Conto(3), "248,00");
+  EXPECT_EQ(Saldo(), "248,00");
+}
+
+// The undo gives back the warehouse and the item the posting moved, never decided by the archive
+// as it is at undo time. Items: A1 stock 100 (Mag1 60, Mag2 40), ART-NO-MAG 0. Invoice 1 sells A1
+// 10 x 10,00 on a line of category C 2.
+//   one warehouse when posted, two at the undo: posted A1 90, Mag1 60, Mag2 40 (no warehouse
+//   field moved); undone A1 100, Mag2 40 (not 50).
+//   two when posted, one at the undo: posted A1 90, Mag2 30; undone A1 100, Mag2 40.
+//   A1 deleted between the posting and the undo: named and asked; "Sì" undoes the warehouse
+//   posting and gives no goods to ART-NO-MAG (stock 0, sold 0); "No" leaves the warehouse posting
+//   (its bit, its journal) as it is.
+class MagazziniUndoTest : public ChiaviDocumentiTest {
+ protected:
+  RecArchivio* Articoli() override {
+    qortest::ArchivioProva a("ARTICOLI", AArticoli78,
+                             {{"Codice", 15, 1},
+                              {"Descrizione", 40, 3},
+                              {"Quantità Attuale", 12, 22, true},
+                              {"Mag1", 12, 0, true},
+                              {"Mag2", 12, 0, true},
+                              {"Venduto Qta", 12, 34, true},
+                              {"Venduto Valore", 12, 35, true}});
+    a.ElementoCampi({"A1", "Viti", "100", "60", "40", "", ""});
+    a.ElementoCampi({"ART-NO-MAG", "Merce varia", "0", "0", "0", "", ""});
+    return a.InMemoria();
+  }
+  static std::string Campo(const std::string& codice, int fisico) {
+    ELEM* e = CercaArticolo(codice, 1);
+    if (!e) return "-";
+    std::string t;
+    EXPECT_TRUE(ApriArchivio(ArchArticoli, true, true));
+    LeggiAnagrafica(ArchArticoli, e->NUM_REC, t);
+    CHIUDI_ARC_REC(ArchArticoli);
+    double v = 0;
+    EstraiValoreCampo(ArchArticoli, v, t, fisico);
+    return FormattaNumero(12, false, v);
+  }
+  // A1's stock, Mag1, Mag2.
+  static std::vector<std::string> A1() { return {Campo("A1", 3), Campo("A1", 4), Campo("A1", 5)}; }
+  void Vendita() { DocumentoRighe(1, {{"A1", 10, 10, "Viti", 22, 0, 2}}); }
+};
+
+TEST_F(MagazziniUndoTest, TheUndoMovesTheWarehouseThePostingMoved) {
+  struct Caso {
+    int registrati, annullati;  // warehouses at the posting, at the undo
+    std::vector<std::string> posto;
+  };
+  const Caso casi[] = {{1, 2, {"90,00", "60,00", "40,00"}}, {2, 1, {"90,00", "60,00", "30,00"}}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.registrati) + " -> " + std::to_string(c.annullati));
+    TearDown();
+    SetUp();
+    ArchArticoli->DAT.NumMagazzini = c.registrati;
+    Vendita();
+    Stampa(1);
+    EXPECT_EQ(A1(), c.posto);
+    ArchArticoli->DAT.NumMagazzini = c.annullati;
+    EXPECT_TRUE(Cancella(1, true)) << TutteLeDomande();
+    EXPECT_EQ(A1(), (std::vector<std::string>{"100,00", "60,00", "40,00"}));
+  }
+}
+
+TEST_F(MagazziniUndoTest, AnItemDeletedSinceIsNamedAndNeverGivenToTheCatchAll) {
+  for (const bool si : {true, false}) {
+    SCOPED_TRACE(si ? "Si" : "No");
+    TearDown();
+    SetUp();
+    ArchArticoli->DAT.NumMagazzini = 1;
+    Vendita();
+    Stampa(1);
+    ASSERT_EQ(Campo("A1", 3), "90,00");
+    ELEM* a1 = CercaArticolo("A1", 1);
+    ASSERT_TRUE(CancellaElemento(ArchArticoli, a1));
+    StaccaElemento(ArchArticoli, a1);
+    ModalDriver::Reset();
+    qortest::Rispondi(si);
+    EXPECT_EQ(Cancella(1, true), si) << TutteLeDomande();
+    EXPECT_TRUE(Detto("Articoli non più in anagrafica: A1 - Viti")) << TutteLeDomande();
+    EXPECT_EQ(Campo("ART-NO-MAG", 3), "0,00");
+    EXPECT_EQ(Campo("ART-NO-MAG", 6), "0,00");
+    // The statement's undo stands apart from the warehouse's, as "Cancella solo gli aggiornamenti"
+    // always does.
+    EXPECT_EQ(Saldo(), "0,00");
+    EXPECT_EQ(Aggiornamenti(1) & 0x01, si ? 0 : 1);
+    EXPECT_EQ(Registrazioni(false).empty(), si);
   }
 }
 

@@ -157,7 +157,7 @@ TEST_F(FtCancTest, TheWarehouseUndoClearsItsBitOnceTheStockIsBackAndRemovesTheMo
   DocAttivo.TipoDocAttivo = 2;
   Documento(5, 0x01, 10);
   int chiamate = 0;
-  CancellaMovimentiDocMag = [&](int, int, const std::string&, const std::string&, bool, bool) {
+  CancellaMovimentiDocMag = [&](int, int, const std::string&, const std::string&, bool, bool, const ChiaveDocMag&) {
     ++chiamate;
     return false;
   };
@@ -187,7 +187,7 @@ TEST_F(FtCancTest, ADocumentHeldByAnotherStationIsNeitherUndoneNorDeleted) {
   ASSERT_TRUE(CreaRecMultiUt());
   AzzeraFileBloccati();
   int chiamate = 0;
-  CancellaMovimentiDocMag = [&](int, int, const std::string&, const std::string&, bool, bool) { return ++chiamate > 0; };
+  CancellaMovimentiDocMag = [&](int, int, const std::string&, const std::string&, bool, bool, const ChiaveDocMag&) { return ++chiamate > 0; };
   for (int tipo : {2, 1}) {
     SCOPED_TRACE(tipo);
     DocAttivo.TipoDocAttivo = static_cast<TipoDocumento>(tipo);

@@ -65,6 +65,7 @@ bool DocumentoProva::Salva() const {
     d->Riga.Descrizione = r.descrizione;
     d->Riga.CodiceIva = r.iva;
     d->Riga.Sconto1 = r.sconto1;
+    d->Riga.CategoriaC = r.categoriaC;
     AccodaRiga(d);
   }
   if (totali_) CalcolaTotaliDocumento();

@@ -18,6 +18,7 @@ struct RigaDocProva {
   std::string descrizione = "";
   double iva = 0;
   double sconto1 = 0;  // the line's first discount, percent
+  int32_t categoriaC = 0;  // the line's category C (its warehouse, with several)
 };
 
 // Document `numero` of the current kind, series and year (DocAttivo): the header starts empty,

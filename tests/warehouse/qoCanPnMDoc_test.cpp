@@ -2,6 +2,9 @@
 // the order and numbering of what is kept, the backups and a failure that leaves the year whole.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "archive/qoglChiaviMag.h"
 #include "archive/qoglPnoM.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
@@ -104,6 +107,70 @@ TEST_F(CanPnMDocTest, BothFilesKeepTheirOwnBackupAndAMissIsReported) {
   EXPECT_EQ(Errori(), (std::vector<std::string>{"Errore: Movimenti non trovati",
                                                 "Errore: Registrazioni di prima nota magazzino non trovate"}));
   EXPECT_EQ(qortest::ReadFileBytes(PercorsoPnotaMag(2025, false)), ora);
+}
+
+// Documents that share the number's text "01" and the name "Rossi" on one day: sales invoice 1
+// (kind 1) whose kit made a production load of A1 and unloaded D4, purchase invoice 1 (kind 5) of
+// a supplier Rossi loading B2, and DdT 1 posted before the keys (a sale of A1 and its production,
+// no key). Each removal takes its own document's movements and no other's; the keys that stay
+// follow their movements to their new numbers.
+TEST_F(CanPnMDocTest, EachDocumentIsRemovedByItsKeyAndNoOther) {
+  const ChiaveDocMag vendita{1, 2025, 0, 1}, acquisto{5, 2025, 0, 1}, ddt{2, 2025, 0, 1};
+  struct Voce {
+    uint16_t tipo;
+    const char* codice;
+    const ChiaveDocMag* chiave;
+  };
+  const std::vector<Voce> voci = {{6, "A1", &vendita}, {7, "D4", &vendita}, {1, "B2", &acquisto},
+                                  {6, "A1", nullptr},  {3, "A1", nullptr}};
+  struct Caso {
+    const char* nome;
+    int tipo;
+    ChiaveDocMag chiave;
+    std::vector<std::string> restano;
+    std::vector<std::string> chiaviRestano;  // "record:kind" of the keys left
+  };
+  const Caso casi[] = {
+      {"purchase invoice", 1, acquisto, {"01:A1", "01:D4", "01:A1", "01:A1"}, {"1:1", "2:1"}},
+      {"sales invoice", 4, vendita, {"01:B2", "01:A1", "01:A1"}, {"1:5"}},
+      {"delivery note posted before the keys", 3, ddt, {"01:A1", "01:D4", "01:B2"}, {"1:1", "2:1", "3:5"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    CancellaPnotaMag(2025, false);
+    std::filesystem::remove(PercorsoChiaviMag(2025));
+    {
+      TMovimentiDocumento scritti;
+      for (const Voce& v : voci) {
+        RecMovMag m;
+        m.TipoMov = v.tipo;
+        m.Giorno = 10, m.Mese = 3, m.Anno = 2025;
+        m.CodArt = v.codice;
+        m.NumDoc = "01";
+        m.Nominativo = "Rossi";
+        m.Qta = 2;
+        VoceChiaveMag k;
+        if (v.chiave) k.Doc = *v.chiave;
+        scritti.Aggiungi(m, false, v.chiave ? &k : nullptr);
+      }
+      ASSERT_EQ(scritti.Scrivi(), 5);
+    }
+    EXPECT_TRUE(CancellaRegistrazioniMag(2025, c.tipo, "01", "Rossi", false, true, c.chiave));
+    EXPECT_EQ(Documenti(false), c.restano);
+    std::vector<VoceChiaveMag> chiavi;
+    ASSERT_TRUE(LeggiChiaviMag(2025, chiavi));
+    std::vector<std::string> v;
+    TChiaviFileMag file;
+    ASSERT_TRUE(file.Carica(2025, false, DIM_MOV_MAG));
+    const std::string byte = qortest::ReadFileBytes(PercorsoPnotaMag(2025, false));
+    for (const VoceChiaveMag& k : chiavi) {
+      v.push_back(std::to_string(k.NumRec) + ":" + std::to_string(k.Doc.Tipo));
+      // Each key still matches the movement at its new number.
+      EXPECT_NE(file.Di(k.NumRec, byte.data() + static_cast<size_t>(k.NumRec) * DIM_MOV_MAG), nullptr);
+    }
+    EXPECT_EQ(v, c.chiaviRestano);
+    EXPECT_TRUE(Errori().empty());
+  }
 }
 
 TEST_F(CanPnMDocTest, AYearWithoutAFileChangesNothing) {
