@@ -198,7 +198,7 @@ OriginiDoc CercaOrigini(const Successore& s, const std::vector<RiferimentoRiga>&
                            !Marcato(tipo, k.Incassato, k.Aggiornamenti, s.Tipo);
                   }).empty();
       }
-      if (!libero) o.NonTrovate.push_back(nome + " N. " + r.Numero + " del " + r.Data);
+      if (!libero) o.NonTrovate.push_back(r.Nome + " N. " + r.Numero + " del " + r.Data);
     }
   }
   return o;
@@ -329,12 +329,17 @@ std::string NomeDocLegato(const DocLegato& d, bool articolo) {
 
 void RestituisciOrigini(const OriginiDoc& origini, TipoDocumento successore, const std::string& soggetto) {
   using namespace qoLegamiDoc;
-  if (!origini.NonTrovate.empty()) {
-    std::string elenco;
-    for (const std::string& t : origini.NonTrovate) elenco = UnisciConSeparatore(elenco, ", ", t);
-    MostraAttenzione("Documenti di origine non trovati, non restituiti: " + elenco +
-                     ". Toglierne a mano il segno \"Trasferito\" per trasferirli di nuovo");
-  }
+  // What could not be given back is said last, whatever was answered.
+  struct TNonTrovate {
+    const std::vector<std::string>& v;
+    ~TNonTrovate() {
+      if (v.empty()) return;
+      std::string elenco;
+      for (const std::string& t : v) elenco = UnisciConSeparatore(elenco, ", ", t);
+      MostraAttenzione("Documenti di origine non trovati, non restituiti: " + elenco +
+                       ". Toglierne a mano il segno \"Trasferito\" per trasferirli di nuovo");
+    }
+  } nonTrovate{origini.NonTrovate};
   if (origini.Trovate.empty()) return;
   // Named by kind: "dai DdT N. 12 del 01/03/2024, 13 del 02/03/2024 e dagli ordini N. 3 del ...".
   struct Gruppo {

@@ -210,3 +210,50 @@ TEST_F(StradaRestituzioneOriginiTest, AnOrderDeliveredWholeMakesNoDocumentOfItsR
 }
 
 }  // namespace
+
+namespace {
+
+// Sales notes 1 and 2 invoiced by one transfer, then their headers rewritten by an earlier station
+// (the link cleared), and note 2's number changed since: the invoice's deletion finds note 1 by its
+// reference, gives it back, and names note 2 as not given back, which stays marked.
+TEST_F(StradaRestituzioneOriginiTest, ReferencesWithoutTheLinkAreReadAndThoseUnmatchedNamed) {
+  struct Caso {
+    const char* nome;
+    bool numeroCambiato;
+    std::vector<int> marcate;
+    std::vector<std::string> nonTrovate;
+  };
+  const Caso casi[] = {
+      {"the link cleared", false, {0, 0}, {}},
+      {"the link cleared, note 2 renumbered", true, {0, 1},
+       {"Attenzione: Documenti di origine non trovati, non restituiti: Ddt N. 02 del 10/03/2024. Toglierne a mano il "
+        "segno \"Trasferito\" per trasferirli di nuovo"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    Articoli({{{1, "A"}, {3, "Articolo A"}, {5, "22"}}, {{1, "B"}, {3, "Articolo B"}, {5, "22"}}});
+    Ordine(2, 1, 1, {{"A", 10, 5}});
+    Ordine(2, 2, 1, {{"B", 4, 5}});
+    Trasferisci(5);
+    DocAttivo.TipoDocAttivo = 2;
+    for (int32_t n : {1, 2}) {
+      DocAttivo.NumDocAttivo = n;
+      const bool cambia = c.numeroCambiato && n == 2;
+      ASSERT_TRUE(SalvaTestateDocumenti({n}, [cambia](RecChiaveDoc&, RecTestataDoc& h) {
+        h.SuccessoreTipo = 0, h.SuccessoreNumero = 0, h.SuccessoreAnno = 0, h.SuccessoreIdentita = 0;
+        if (cambia) h.NumeroDoc = 7, h.NumeroDocTesto = "07";
+      }));
+    }
+    Cancella(1);
+    EXPECT_EQ(Leggi(2).marcate, c.marcate);
+    std::vector<std::string> nonTrovate;
+    for (const std::string& d : qortest::Domande())
+      if (d.find("non trovati") != std::string::npos) nonTrovate.push_back(d);
+    EXPECT_EQ(nonTrovate, c.nonTrovate) << ::testing::PrintToString(qortest::Domande());
+    ModalDriver::Reset();
+  }
+}
+
+}  // namespace
