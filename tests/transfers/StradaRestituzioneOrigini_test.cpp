@@ -26,7 +26,7 @@ class StradaRestituzioneOriginiTest : public qortest::OrdTest {
  protected:
   void SetUp() override {
     OrdTest::SetUp();
-    for (TipoDocumento t : {1, 2, 3, 5, 6, 7}) {
+    for (TipoDocumento t : {1, 2, 3, 4, 5, 6, 7}) {
       DocAttivo.TipoDocAttivo = t;
       Bollettari[LeggiIndiceTipoDoc()].BollettarioUnicoOk = true;
     }
@@ -254,6 +254,52 @@ TEST_F(StradaRestituzioneOriginiTest, ReferencesWithoutTheLinkAreReadAndThoseUnm
     EXPECT_EQ(nonTrovate, c.nonTrovate) << ::testing::PrintToString(qortest::Domande());
     ModalDriver::Reset();
   }
+}
+
+}  // namespace
+
+#include "documents/qoCancDc.h"
+#include "documents/qoCancDcForm.h"
+
+namespace {
+
+// The documents' own "Cancella" window on one document: an order made from quotes 1 and 2 gives
+// them back (their transfer bit off, as before the transfer, which transfers them again); an
+// order a live delivery note was made from asks naming it, and "No" keeps it.
+TEST_F(StradaRestituzioneOriginiTest, TheDocumentsWindowGivesBackAndAsksAsTheOthers) {
+  Articoli({{{1, "A"}, {3, "Articolo A"}, {5, "22"}}, {{1, "B"}, {3, "Articolo B"}, {5, "22"}}});
+  Ordine(4, 1, 1, {{"A", 10, 5}});
+  Ordine(4, 2, 1, {{"B", 4, 5}});
+  Trasferisci(0);  // quotes into an order
+  EXPECT_EQ(Leggi(4).marcate, (std::vector<int>{1, 1}));
+  auto cancella = [](TipoDocumento tipo, int32_t n) {
+    qortest::Script<TFormCancDc>([n](TFormCancDc& w) {
+      w.RadioButton1.Checked = true;
+      w.SpinEdit4.Value = n;
+      w.BitBtn1.Click();
+    });
+    ApriCancellaDocumenti(tipo, ModoCancellaDoc);
+  };
+  qortest::Rispondi(true, -1);
+  cancella(3, 1);
+  EXPECT_FALSE(TrasfTest::Leggi(3, 1).esiste);
+  const std::vector<std::string> d = qortest::Domande();
+  EXPECT_NE(std::find(d.begin(), d.end(),
+                      "Il documento era stato creato dai preventivi N. 01 del 10/03/2024, 02 del 10/03/2024, segnati "
+                      "\"Trasferito\". Togliere il segno, per poterli trasferire di nuovo"),
+            d.end())
+      << ::testing::PrintToString(d);
+  EXPECT_EQ(Leggi(4).marcate, (std::vector<int>{0, 0}));
+  ModalDriver::Reset();
+
+  Ordine(3, 2, 1, {{"A", 3, 5}});
+  Trasferisci(3);  // the order into a delivery note
+  ASSERT_EQ(TrasfTest::Leggi(3, 2).chiave.Aggiornamenti, 2);
+  qortest::Rispondi(false);
+  cancella(3, 2);
+  EXPECT_TRUE(TrasfTest::Leggi(3, 2).esiste);
+  EXPECT_EQ(qortest::Domande(),
+            (std::vector<std::string>{"Il documento è stato trasferito (DdT N. 01 del 25/03/2024). Confermi cancellazione"}));
 }
 
 }  // namespace
