@@ -38,6 +38,11 @@ void AzzeraSegniTestata(RecTestataDoc& t) {
   t.TestoPagamento.clear();
   t.ImportoPagamento = 0;
   t.EsportatoContabilita = 0;
+  // A copy is made from nothing yet.
+  t.SuccessoreTipo = t.SuccessoreBollettario = 0;
+  t.SuccessoreAnno = 0;
+  t.SuccessoreNumero = 0;
+  t.SuccessoreIdentita = 0;
 }
 
 void AzzeraTestataRecord(RecTestataDoc& t) {

@@ -101,7 +101,17 @@ struct RecTestataDoc {
   // IvaSlotScorporata (0, as earlier versions write it: the rate times the taxable amount).
   double IvaSlot[NUM_SLOT_IVA] = {};
   uint8_t IvaSlotScorporata = 0;
-  // (14 reserved bytes at 2963 are not kept in memory)
+  // The document made from this one (a transfer's invoice of a delivery note, its delivery note or
+  // invoice of an order): kind (0 none, as earlier versions write it), series, year, number and
+  // identity, so that whatever deletes either side finds the other. An earlier station rewriting
+  // the header writes zeros here: the mark stays and the link is found again from the successor's
+  // reference lines.
+  uint8_t SuccessoreTipo = 0;
+  uint8_t SuccessoreBollettario = 0;
+  uint16_t SuccessoreAnno = 0;
+  int32_t SuccessoreNumero = 0;
+  uint32_t SuccessoreIdentita = 0;
+  // (2 reserved bytes at 2975 are not kept in memory)
   int32_t Progressivo2 = 0;           // progressive again: the check against the key
   char Stato = 'A';                   // 'N' valid, 'A' cancelled or empty
 };
@@ -186,7 +196,12 @@ inline constexpr CampoRecord<RecTestataDoc> kCampiTestataDoc[] = {
     Campo<&RecTestataDoc::IdentitaDoc>(2926),                 // u32, 0 unknown
     Serie<&RecTestataDoc::IvaSlot>(2930, 8),                  // f64 x NUM_SLOT_IVA
     Campo<&RecTestataDoc::IvaSlotScorporata>(2962),           // u8
-    Riservato<RecTestataDoc>(2963, 14),                       // 14 bytes, always zeros
+    Campo<&RecTestataDoc::SuccessoreTipo>(2963),              // u8, 0 none
+    Campo<&RecTestataDoc::SuccessoreBollettario>(2964),       // u8
+    Campo<&RecTestataDoc::SuccessoreAnno>(2965),              // u16
+    Campo<&RecTestataDoc::SuccessoreNumero>(2967),            // i32
+    Campo<&RecTestataDoc::SuccessoreIdentita>(2971),          // u32, 0 unknown
+    Riservato<RecTestataDoc>(2975, 2),                        // 2 bytes, always zeros
     Campo<&RecTestataDoc::Progressivo2>(2977),                // i32
     Campo<&RecTestataDoc::Stato>(2981),                       // char
 };

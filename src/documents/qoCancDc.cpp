@@ -28,6 +28,7 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "documents/qoCancDcForm.h"
+#include "documents/qoLegamiDoc.h"
 #include "documents/qoSysFat.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
@@ -190,6 +191,9 @@ std::string ElencoAggiornamenti(int aggiornamenti) {
 
 std::vector<std::string> DocumentiAggiornati(int32_t da, int32_t a) {
   std::vector<std::string> v;
+  // An order's or quote's bits are its transfers, not postings: nothing of it stays behind.
+  const TipoDocumento tipo = DocAttivo.TipoDocAttivo;
+  if (tipo == 3 || tipo == 4 || tipo == 7) return v;
   const int32_t numero = DocAttivo.NumDocAttivo;
   const RecChiaveDoc chiave = ChiaveDoc;
   for (int32_t n = std::max(da, 1); n <= a; ++n) {
@@ -688,7 +692,27 @@ void TFormCancDc::BitBtn1Click(TObject*) {
   } else {
     int32_t da, a;
     LeggiIntervallo(da, a);
-    CancellaDocumenti(da, a);
+    // One document: the one made from it, still there, is named first; the ones it was made from
+    // are given back after it goes.
+    OriginiDoc origini;
+    if (da == a && da >= 1) {
+      DocAttivo.NumDocAttivo = da;
+      AzzeraChiave();
+      AzzeraTestata();
+      SvuotaRighe();
+      if (LeggiDocumento() && ChiaveDoc.CodiceDestinatario >= 0) {
+        DocLegato successore;
+        if ((TestataDoc.Incassato != 0 || TestataDoc.Aggiornamenti != 0) && SuccessoreDocumento(successore) &&
+            !ChiediSiNo("Il documento è stato trasferito (" + NomeDocLegato(successore, false) + "). Confermi cancellazione")) {
+          SvuotaRighe();
+          return;
+        }
+        origini = OriginiDocumento();
+      }
+      SvuotaRighe();
+    }
+    if (CancellaDocumenti(da, a) && (!origini.Trovate.empty() || !origini.NonTrovate.empty()))
+      RestituisciOrigini(origini, DocAttivo.TipoDocAttivo, "Il documento era stato creato");
   }
   ModalResult = mrOk;
 }

@@ -47,7 +47,8 @@ void ApriCancellaDocumenti(TipoDocumento tipo, int modo);
 bool CancellaDocumenti(int32_t da, int32_t a);
 // The postings a document's bits name ("Magazzino, Estratto Conto, ..."); empty for none.
 std::string ElencoAggiornamenti(int aggiornamenti);
-// The posted documents among da to a of the current kind, series and year: "N. 3 (Magazzino)".
+// The posted documents among da to a of the current kind, series and year: "N. 3 (Magazzino)";
+// none for orders and quotes, whose bits are their transfers.
 std::vector<std::string> DocumentiAggiornati(int32_t da, int32_t a);
 // Every document of the year and series, after the question: the files themselves are removed.
 bool CancellaTuttiDocumenti(int32_t ultimo);

@@ -24,6 +24,7 @@
 #include "documents/qoCancFinestra.h"
 #include "documents/qoContAcq.h"
 #include "documents/qoDdtCanForm.h"
+#include "documents/qoLegamiDoc.h"
 #include "documents/qoSysFat.h"
 #include "platform/os/QorFile.h"
 
@@ -206,8 +207,33 @@ bool EseguiCancellaDdt(bool soloAggiornamenti) {
     if (Screen) Screen->SetCursor(prima);
     return false;
   }
+  // A note an invoice bills: its goods are the invoice's. Undoing its posting asks (the goods come
+  // back while the invoice still bills them); deleting it asks too, and then keeps the stock and
+  // the movements that hold it as the invoice holds them.
+  bool tieniMagazzino = false;
+  DocLegato fattura;
+  if (TestataDoc.Incassato != 0 && SuccessoreDocumento(fattura)) {
+    if (Screen) Screen->SetCursor(prima);
+    const std::string intesta = "Il DdT è fatturato con " + NomeDocLegato(fattura) + ". ";
+    std::string domanda;
+    if (soloAggiornamenti)
+      domanda = intesta + "Cancellando gli aggiornamenti la merce torna in magazzino mentre la fattura la " +
+                (DocumentoAcquisto() ? "carica" : "vende") + " ancora. Confermi cancellazione degli aggiornamenti";
+    else if (TestataDoc.Aggiornamenti != 0)
+      domanda = intesta + "Il documento viene cancellato lasciando il magazzino come la fattura lo tiene. Confermi "
+                          "cancellazione";
+    else
+      domanda = intesta + "Confermi cancellazione";
+    if (!ChiediSiNo(domanda)) {
+      SvuotaRighe();
+      return false;
+    }
+    tieniMagazzino = !soloAggiornamenti;
+    // As read for the undo: the look for the invoice went through other documents.
+    if (!qoDdtCan::LeggiDocumentoDaCancellareCanc()) return false;
+  }
   bool ok = true;
-  if (TestataDoc.Aggiornamenti != 0) {
+  if (TestataDoc.Aggiornamenti != 0 && !tieniMagazzino) {
     const int tipoMov = DocumentoAcquisto() ? MovCaricoDifferito : MovVenditaDifferita;
     // A delivery note has only its warehouse posting: every flag goes with the stock, in one
     // posting, before the deletion (which may yet be refused) is tried.
@@ -224,8 +250,10 @@ bool EseguiCancellaDdt(bool soloAggiornamenti) {
     RegistraLogCancellazione("Cancellazione solo aggiornamenti " + LeggiNomeTipoDoc() + " N.", numero);
   } else {
     const std::string nome = TestataDoc.NomeDestinatario;
+    // A note made from orders or quotes gives them back: read before its lines go.
+    const OriginiDoc origini = OriginiDocumento();
     SvuotaRighe();
-    CancellaDocumenti(numero, numero);
+    if (CancellaDocumenti(numero, numero)) RestituisciOrigini(origini, DocAttivo.TipoDocAttivo, "Il DdT era stato creato");
     TestataDoc.NomeDestinatario = nome;
     RegistraLogCancellazione("Cancellazione aggiornamenti e " + LeggiNomeTipoDoc() + " N.", numero);
   }

@@ -38,6 +38,7 @@
 #include "documents/qoCancFinestra.h"
 #include "documents/qoDdtCan.h"
 #include "documents/qoFtCancForm.h"
+#include "documents/qoLegamiDoc.h"
 #include "documents/qoSysFat.h"
 
 Servizio<std::string()> LeggiTestoRegistrazioneVendite{"LeggiTestoRegistrazioneVendite"};
@@ -119,90 +120,6 @@ MovimentoDocumentoEC MovimentoFatturaEC(int32_t numero) {
   // A client owes an invoice (debit) and is owed a credit note; a supplier the reverse.
   c.Colonna = (vendita != nc) ? 1 : -1;
   return c;
-}
-
-// A delivery note an invoice was made from, as its reference lines name it.
-struct DdtOrigine {
-  int32_t Numero = 0;
-  int Bollettario = 0;
-  int Anno = 0;
-  std::string Testo;  // "01 del 10/03/2025"
-};
-
-// The delivery notes the reference lines of the current invoice name by number ("01", "02/B").
-// Only lines under the notes' name count: an invoice made from orders or quotes names those
-// ("Ord. N. 3 del ..."), whose numbers are no notes'.
-std::vector<DdtOrigine> DdtDelleRighe() {
-  std::vector<DdtOrigine> v;
-  const std::vector<RiferimentoRiga> riferimenti = RiferimentiRighe();
-  if (riferimenti.empty()) return v;
-  const std::string nomeDdt = NomeRiferimentiTipo(2, SiglaRiferimentiDdt);
-  const int bollettario = LeggiBollettario();
-  const auto serie = [](const std::string& lettera) {
-    for (int i = 0; i < NUM_BOLLETTARI; ++i) {
-      ImpostaBollettario(i);
-      if (std::string(1, LeggiLetteraBollettario()) == lettera) return i;
-    }
-    return -1;
-  };
-  for (const RiferimentoRiga& r : riferimenti) {
-    if (r.Nome != nomeDdt) continue;
-    const std::string& n = r.Numero;
-    if (!std::isdigit(static_cast<unsigned char>(n[0]))) continue;
-    const size_t barra = n.find('/');
-    const int b = barra == std::string::npos ? 0 : serie(n.substr(barra + 1));
-    bool errore = false;
-    const int32_t numero = LeggiIntero(n.substr(0, barra), errore);
-    if (!errore && numero > 0 && b >= 0) v.push_back({numero, b, r.Anno, n + " del " + r.Data});
-  }
-  ImpostaBollettario(bollettario);
-  return v;
-}
-
-// After an invoice made from delivery notes is deleted: its notes marked "Trasferito" get the mark
-// off on the user's yes, so that they can be transferred again.
-void LiberaDdtOrigine(const std::vector<DdtOrigine>& ddt) {
-  RecContestoDoc contesto;
-  SalvaContestoDoc(contesto);
-  const RecChiaveDoc chiave = ChiaveDoc;
-  const RecTestataDoc testata = TestataDoc;
-  std::vector<const DdtOrigine*> marcati;
-  for (const DdtOrigine& o : ddt) {
-    DocAttivo.TipoDocAttivo = 2;
-    ImpostaBollettario(o.Bollettario);
-    DocAttivo.AnnoLavoro = o.Anno;
-    DocAttivo.NumDocAttivo = o.Numero;
-    AzzeraChiave();
-    LeggiRecordChiave(false, false);
-    if (ChiaveDoc.Stato == 'N' && ChiaveDoc.Incassato != 0) marcati.push_back(&o);
-  }
-  const std::string nessuno = "I DdT da cui era stata creata la fattura restano segnati \"Trasferito\": togliere il "
-                              "segno prima di trasferirli di nuovo";
-  if (ddt.empty()) {
-    MostraMessaggio(nessuno);
-  } else if (!marcati.empty()) {
-    std::string elenco;
-    for (const DdtOrigine* o : marcati) elenco += (elenco.empty() ? "" : ", ") + o->Testo;
-    if (ChiediSiNo("La fattura era stata creata dai DdT N. " + elenco +
-                   ", segnati \"Trasferito\". Togliere il segno, per poterli trasferire di nuovo")) {
-      bool ok = true;
-      for (const DdtOrigine* o : marcati) {
-        DocAttivo.TipoDocAttivo = 2;
-        ImpostaBollettario(o->Bollettario);
-        DocAttivo.AnnoLavoro = o->Anno;
-        DocAttivo.NumDocAttivo = o->Numero;
-        ok = SalvaTestateDocumenti({o->Numero}, [](RecChiaveDoc& k, RecTestataDoc& h) {
-               h.Incassato = k.Incassato = 0;
-             }) && ok;
-      }
-      if (!ok) MostraErrore("Il segno \"Trasferito\" non è stato tolto a tutti i DdT N. " + elenco);
-    } else {
-      MostraMessaggio("I DdT N. " + elenco + " restano segnati \"Trasferito\"");
-    }
-  }
-  RipristinaContestoDoc(contesto);
-  ChiaveDoc = chiave;
-  TestataDoc = testata;
 }
 
 }  // namespace
@@ -431,16 +348,20 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
                  ". Il documento non è stato cancellato e nessun aggiornamento è stato tolto");
   } else {
     const std::string nome = TestataDoc.NomeDestinatario;
-    // A sales invoice made from delivery notes marked them "Trasferito": a deferred one always
-    // bills notes, an immediate one when its reference lines name some (the transfer makes it
-    // immediate from notes not posted to stock).
-    const bool vendita = qoFtCanc::VenditaCanc();
-    const std::vector<qoFtCanc::DdtOrigine> origini = vendita ? qoFtCanc::DdtDelleRighe()
-                                                              : std::vector<qoFtCanc::DdtOrigine>{};
-    const bool daDdt = vendita && (TestataDoc.SottoTipo == 10 || !origini.empty());
+    // An invoice made from delivery notes, orders or quotes marked them "Trasferito": found by
+    // the links their headers keep and the reference lines, read before the lines go.
+    const OriginiDoc origini = OriginiDocumento();
+    const int st = TestataDoc.SottoTipo;
+    const bool differita = st == 10 || (!qoFtCanc::VenditaCanc() && st == 2);
     SvuotaRighe();
     const bool cancellato = CancellaDocumenti(numero, numero);
-    if (daDdt && cancellato) qoFtCanc::LiberaDdtOrigine(origini);
+    if (cancellato) {
+      if (origini.Trovate.empty() && origini.NonTrovate.empty() && differita)
+        MostraMessaggio("I DdT da cui era stata creata la fattura restano segnati \"Trasferito\": togliere il "
+                        "segno prima di trasferirli di nuovo");
+      else
+        RestituisciOrigini(origini, DocAttivo.TipoDocAttivo, "La fattura era stata creata");
+    }
     TestataDoc.NomeDestinatario = nome;
     RegistraLogCancellazione("Cancellazione aggiornamenti e " + LeggiNomeTipoDoc() + " N.", numero);
   }

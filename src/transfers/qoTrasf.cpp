@@ -29,6 +29,7 @@
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
+#include "documents/qoLegamiDoc.h"
 #include "documents/qoSysFat.h"
 #include "platform/os/QorFile.h"
 #include "transfers/qoMergDc.h"
@@ -355,10 +356,12 @@ class TBlocchiOrigini {
   std::vector<std::string> presi_;
 };
 
-// Writes the mark of the kind on the sources of one saved document: their keys and headers only,
-// one pass per file set (series and year). False when a set could not be written, or a source is
-// held by another station (held from here until the batch's commit puts the marks on the disk).
-bool MarcaOrigini(const std::vector<RecDocDaTrasferire*>& presi, TBlocchiOrigini& blocchi) {
+// Writes the mark of the kind on the sources of one saved document, and the link to it: their keys
+// and headers only, one pass per file set (series and year). False when a set could not be
+// written, or a source is held by another station (held from here until the batch's commit puts
+// the marks on the disk).
+bool MarcaOrigini(const std::vector<RecDocDaTrasferire*>& presi, TBlocchiOrigini& blocchi,
+                  const RecContestoDoc& successore, uint32_t identita) {
   const RecTipoTrasferimento& t = Tipo();
   std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> perSet;
   for (const RecDocDaTrasferire* d : presi) {
@@ -369,12 +372,17 @@ bool MarcaOrigini(const std::vector<RecDocDaTrasferire*>& presi, TBlocchiOrigini
   bool ok = true;
   for (const auto& [set, numeri] : perSet) {
     Rendi(t.Origine, set.first, set.second, numeri.front());
-    ok = SalvaTestateDocumenti(numeri, [&t](RecChiaveDoc& k, RecTestataDoc& h) {
+    ok = SalvaTestateDocumenti(numeri, [&](RecChiaveDoc& k, RecTestataDoc& h) {
       if (t.MarcaFaseA) {
         h.Incassato = k.Incassato = 1;
       } else {
         h.Aggiornamenti = k.Aggiornamenti = t.FaseB;
       }
+      h.SuccessoreTipo = static_cast<uint8_t>(successore.Tipo);
+      h.SuccessoreBollettario = static_cast<uint8_t>(successore.Bollettario);
+      h.SuccessoreAnno = static_cast<uint16_t>(successore.Anno);
+      h.SuccessoreNumero = successore.Numero;
+      h.SuccessoreIdentita = identita;
     }) && ok;
   }
   return ok;
@@ -754,9 +762,7 @@ bool EseguiTrasferimento(bool selezione) {
       if (qoTrasf::Opzioni.DatiTestata2 == 1)
         for (int i = 0; i < NUM_DOMANDE_TESTATA; ++i) risposte[i] = TestataDoc.Risposte[i];
       // e. the reference item
-      std::string numero = LeggiNumeroDocumento();
-      if (!BollettarioUnico()) numero += std::string("/") + LeggiLetteraBollettario();
-      numero = TogliTuttiSpazi(numero);
+      const std::string numero = NumeroRiferimentoOrigine();
       const std::string data = FormattaData(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc);
       const bool reso = TestataDoc.NotaCredito != 0 && (s.Tipo == 5 || s.Tipo == 12);
       std::string errore;
@@ -797,6 +803,25 @@ bool EseguiTrasferimento(bool selezione) {
     if (qoTrasf::Opzioni.Riferimenti == 0) {
       AggiungiRigheRiferimento(true, riferimento, &sospese);
       qoTrasf::AccodaRighe(sospese);
+    }
+    // Orders whose every piece was delivered already (subtracted by "Evasione Parziale") leave
+    // nothing to deliver or bill: no document holding their reference lines alone is made, and
+    // they stay as they are.
+    if (!t.Duplicazione && (t.Origine == 3 || t.Origine == 7)) {
+      bool articoli = false;
+      for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r && !articoli; r = r->Psucc)
+        articoli = TestoNonVuoto(r->Riga.Codice) && NumeroNonZero(r->Riga.Quantita);
+      if (!articoli) {
+        std::vector<int32_t> origini;
+        for (const RecDocDaTrasferire* d : presi) origini.push_back(d->NumDoc);
+        MostraMessaggio("Gli ordini N. " + qoTrasf::ElencoNumeri(origini) +
+                        " non hanno più nulla da consegnare: nessun documento generato per essi");
+        parte.Scarta();
+        SvuotaRighe();
+        while (inizio && !inizio->Selezionato) inizio = inizio->Psucc;
+        if (!inizio) break;
+        continue;
+      }
     }
     // 4. A number belongs to the group that uses it: a group dropped below gives it back.
     const int32_t ultimoPrima = run.Ultimo;
@@ -926,7 +951,7 @@ bool EseguiTrasferimento(bool selezione) {
       // fulfilment ("Evasione Parziale"), which nets the delivered part off.
       if (!s.Parziale) AggiornaImpegnatoTrasferimento();
       SvuotaRighe();
-      if (marca) fatto = qoTrasf::MarcaOrigini(presi, lotto.Blocchi());
+      if (marca) fatto = qoTrasf::MarcaOrigini(presi, lotto.Blocchi(), bersaglio, salvata.IdentitaDoc);
       fatto = fatto && parte.Tieni();
       qoTrasf::Rendi(bersaglio.Tipo, bersaglio.Bollettario, bersaglio.Anno, bersaglio.Numero);
       TestataDoc = salvata;

@@ -231,6 +231,37 @@ TEST(TestataDoc, FixtureFileReadsBackAndIsWrittenByteForByte) {
   EXPECT_EQ(riscritta.Bytes(), file.substr(DIM_TESTATA_DOC));
 }
 
+// The document made from this one (kind, series, year, number, identity) in the bytes earlier
+// versions write as zeros: 2963 to 2974, the two after them still zeros; a header of the fixture
+// (written before) names none, and a copy's cleared marks drop it.
+TEST(TestataDoc, TheSuccessorLinkLiesInTheFormerlyReservedBytes) {
+  RecTestataDoc t = TestataEsempio();
+  t.SuccessoreTipo = 1;
+  t.SuccessoreBollettario = 2;
+  t.SuccessoreAnno = 2024;
+  t.SuccessoreNumero = 70000;
+  t.SuccessoreIdentita = 0xA1B2C3D4u;
+  TRecBuf r(DIM_TESTATA_DOC);
+  ScriviTestataRecord(t, r);
+  EXPECT_EQ(r.Bytes().substr(2963, 14), std::string("\x01\x02", 2) + U16(2024) + I32(70000) + LE(0xA1B2C3D4u, 4) +
+                                            std::string(2, '\0'));
+  RecTestataDoc letta;
+  LeggiTestataRecord(r, letta);
+  EXPECT_EQ(letta.SuccessoreTipo, 1);
+  EXPECT_EQ(letta.SuccessoreBollettario, 2);
+  EXPECT_EQ(letta.SuccessoreAnno, 2024);
+  EXPECT_EQ(letta.SuccessoreNumero, 70000);
+  EXPECT_EQ(letta.SuccessoreIdentita, 0xA1B2C3D4u);
+  RecTestataDoc vecchia;
+  LeggiTestataRecord(TRecBuf(LeggiFixture().substr(0, DIM_TESTATA_DOC)), vecchia);
+  EXPECT_EQ(vecchia.SuccessoreTipo, 0);
+  EXPECT_EQ(vecchia.SuccessoreNumero, 0);
+  AzzeraSegniTestata(t);
+  EXPECT_EQ(t.SuccessoreTipo, 0);
+  EXPECT_EQ(t.SuccessoreNumero, 0);
+  EXPECT_EQ(t.SuccessoreIdentita, 0u);
+}
+
 TEST(TestataDoc, TextsAreCutToTheirCapacityAndDamagedLengthsRead) {
   RecTestataDoc t;
   t.NomeDestinatario = std::string(60, 'N');

@@ -184,7 +184,10 @@ TEST_F(SimulatoreTest, OneSeedTwiceGivesTheSameStepsAndTheSameFiles) {
       std::string b = qortest::ReadFileBytes(e.path().string());
       const std::string est = nome.size() > 4 ? nome.substr(nome.size() - 4) : "";
       if (est == ".TST" || est == ".TS_")
-        for (size_t r = 0; r + DIM_TESTATA_DOC <= b.size(); r += DIM_TESTATA_DOC) b.replace(r + 2906, 24, 24, '\0');
+        for (size_t r = 0; r + DIM_TESTATA_DOC <= b.size(); r += DIM_TESTATA_DOC) {
+          b.replace(r + 2906, 24, 24, '\0');
+          b.replace(r + 2971, 4, 4, '\0');  // the identity of the document made from this one
+        }
       // An e-invoice's kept data name the document by that identity, the ninth line after their label.
       if (est == ".ddx")
         if (size_t at = b.find("DatiDocumentoXml"); at != std::string::npos) {

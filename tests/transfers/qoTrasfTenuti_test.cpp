@@ -51,11 +51,13 @@ class TrasfTenutiTest : public TrasfLottiTest {
     return m;
   }
   // Each document gets a random identity when it is first saved, so two runs never agree on it:
-  // the headers compared with it as 0 (and their completeness mark's CRC made again to match).
+  // the headers compared with it as 0, and with the identity of the invoice a DdT names as made
+  // from it (and their completeness mark's CRC made again to match).
   static void SenzaIdentita(std::string& tst) {
-    constexpr size_t kMarca = 2906, kCrc = 2922, kIdentita = 2926;
+    constexpr size_t kMarca = 2906, kCrc = 2922, kIdentita = 2926, kIdentitaSuccessore = 2971;
     for (size_t base = 0; base + DIM_TESTATA_DOC <= tst.size(); base += DIM_TESTATA_DOC) {
       tst.replace(base + kIdentita, 4, 4, '\0');
+      tst.replace(base + kIdentitaSuccessore, 4, 4, '\0');
       if (tst.compare(base + kMarca, 4, "QDC1") != 0) continue;
       std::string r = tst.substr(base, DIM_TESTATA_DOC);
       r.replace(kCrc, 4, 4, '\0');

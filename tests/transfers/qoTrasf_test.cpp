@@ -202,8 +202,9 @@ TEST_F(TrasfTest, InvoicesFromDdtTakeTheirSubtypeAndWarnAboutZeroPrices) {
 }
 
 // A deferred invoice made from two posted DdT, deleted: on Sì its DdT lose the "Trasferito" mark
-// and are transferred again; on No they keep it and the user is told; an invoice whose lines name
-// no DdT says they stay marked. With references at the end and before each DdT's lines alike.
+// and are transferred again; on No they keep it and the user is told; an invoice whose reference
+// lines were taken out finds them by the link their headers keep. With references at the end and
+// before each DdT's lines alike.
 TEST_F(TrasfTest, ADeletedDeferredInvoiceGivesItsDdtBackToTransfer) {
   struct Caso {
     int modo;
@@ -218,9 +219,8 @@ TEST_F(TrasfTest, ADeletedDeferredInvoiceGivesItsDdtBackToTransfer) {
       {0, true, false, 0, domanda},
       {1, true, false, 0, domanda},
       {0, false, false, 1, "I DdT N. 12 del 01/03/2024, 13 del 02/03/2024 restano segnati \"Trasferito\""},
-      {0, true, true, 1,
-       "I DdT da cui era stata creata la fattura restano segnati \"Trasferito\": togliere il segno prima di "
-       "trasferirli di nuovo"},
+      // The reference lines gone: the notes' headers still name the invoice.
+      {0, true, true, 0, domanda},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(std::to_string(c.modo) + (c.si ? " si" : " no") + (c.senzaRiferimenti ? " no references" : ""));
