@@ -445,7 +445,8 @@ class TMovimentoMagazzino {
       if (s.Segni & kCostiStoriaSpostata) {
         h[0] = h[1];
         h[1] = h[2];
-        if (testo) h[2].Costo = s.Uscito;
+        // The third cost pushed out comes back; its date was not kept.
+        h[2] = {testo ? s.Uscito : std::string(), std::string()};
       } else if (testo) {
         h[0].Data = s.Uscito;
       }
