@@ -131,6 +131,7 @@ bool Registra(int tipo, const std::string& riferimento, const std::string& descr
   arg.Tipo = tipo;
   arg.Giorno = g, arg.Mese = m, arg.Anno = a;
   arg.AggiornaGiacenza = arg.ScriviGiornale = arg.PrimaRegistrazione = true;
+  arg.Spostamento = true;
   try {
     const RisultatoMagazzino r = RegistraMagazzinoRighe(arg);
     if (!r.Registrato()) errore = r.Esito == EsitoMagazzino::GiornaleNonAperto ? "prima nota magazzino non accessibile"

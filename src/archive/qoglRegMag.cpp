@@ -75,6 +75,21 @@ class TMovimentoMagazzino {
   std::vector<int> CampiMagazzinoSaltati() const { return campiSaltati_ ? campiErrati_ : std::vector<int>{}; }
 
   void Registra(RisultatoMagazzino& esito) {
+    // A load that moves no stock (a deferred invoice: its delivery notes loaded the goods) is
+    // weighed against the stock less every piece of the call not weighed yet: an invoice of
+    // several notes has one line per note, and the others' pieces are not old stock.
+    if (!arg_.AggiornaGiacenza && ControllaCarico(arg_.Tipo)) {
+      for (RecRigaDoc* r = arg_.PrimaRiga; r; r = r->Psucc) {
+        if (!RigaDaRegistrare(*r)) continue;
+        RecRigaDoc copia = Copia(*r);
+        const ELEM* articolo = LeggiArticoloRigaMagazzino(&copia);
+        if (!articolo) continue;
+        double q = arg_.Negativo ? -copia.Riga.Quantita : copia.Riga.Quantita;
+        const double c = arg_.ValoriRegistrati ? 0 : LeggiValoreArticolo(articolo, 69);
+        if (NumeroNonZero(c)) q *= c;
+        daPesare_[articolo] += q;
+      }
+    }
     for (RecRigaDoc* r = arg_.PrimaRiga; r; r = r->Psucc) {
       if (!RigaDaRegistrare(*r)) continue;
       scaricoNegativo_ = arg_.Tipo == MovScaricoProduzione && r->Riga.Quantita < -0.00001;
@@ -97,6 +112,7 @@ class TMovimentoMagazzino {
     c.Riga = r.Riga;
     c.Articolo = r.Articolo;
     c.ArticoloSalvato = r.ArticoloSalvato;
+    c.CostiRegistrati = r.CostiRegistrati;
     return c;
   }
 
@@ -135,6 +151,15 @@ class TMovimentoMagazzino {
   uint8_t magazzinoMosso_ = 0;
   bool generico_ = false;
   VoceChiaveMag chiave_;
+  // What the line's load kept of the item's costs before it (kept in its journal movement).
+  uint8_t costiSegni_ = 0;
+  double costiMedioScritto_ = 0;
+  std::string costiMedioPrima_, costiUscito_;
+  // The pieces of each item this call loads without moving stock, not weighed yet.
+  std::map<const ELEM*, double> daPesare_;
+  // The average each item's lines of this call wrote, unrounded: the next line of the item weighs
+  // against it, so several lines give what one merged line gives.
+  std::map<const ELEM*, double> mediPesati_;
 
   void Salta(const RecRigaDoc& l) {
     const std::string c = TogliSpazi(l.Riga.Codice);
@@ -348,7 +373,12 @@ class TMovimentoMagazzino {
       }
     }
     double ultimo = 0;
-    if (ConvertiTestoNumero(Testo(28), ultimo, LeggiDecimaliPrezzo()) && ultimo != sconto) {
+    const bool sposta = ConvertiTestoNumero(Testo(28), ultimo, LeggiDecimaliPrezzo()) && ultimo != sconto;
+    // What the posting pushes out of the history, kept for its undo.
+    costiSegni_ |= sposta ? kCostiStoriaSpostata : kCostiStoriaStessa;
+    costiUscito_ = sposta ? Testo(30) : Testo(24);
+    costiSegni_ |= kCostiTestoUscito;
+    if (sposta) {
       ScriviTesto(30, Testo(29));
       ScriviTesto(29, Testo(28));
       ScriviTesto(26, Testo(25));
@@ -388,6 +418,111 @@ class TMovimentoMagazzino {
       const size_t p1 = t.find('/');
       if (p1 != std::string::npos) ScriviTesto(23, t.substr(p1 + 1) + "/");
     }
+  }
+
+  // The undo of a load that kept what it pushed out of the cost history: the history as it would
+  // be had that load never been posted. The loads posted since are stepped back to the history
+  // before it (each one's cost and date are those it left on top), then posted again without it.
+  // What no load kept (a third date pushed out, a text too long) stays as it stands.
+  void StoriaCostiSenza(const RecCostiMovimento& c, double costo) {
+    // A cost typed by hand since the load, no load after it: left as it is.
+    double ora = 0;
+    const bool altri = std::any_of(c.Dopo.begin(), c.Dopo.end(), [](const RecCostiMovimento::Successivo& s) {
+      return (s.Segni & (kCostiStoriaSpostata | kCostiStoriaStessa)) != 0;
+    });
+    if (!altri && !ParametriSys.CostiIvaCompresaOk && ConvertiTestoNumero(Testo(28), ora, LeggiDecimaliPrezzo()) &&
+        std::fabs(ora - costo) > 0.5 * std::pow(10.0, -LeggiDecimaliPrezzo()) + 1e-9)
+      return;
+    struct Voce {
+      std::string Costo, Data;
+    };
+    Voce h[3] = {{Testo(28), Testo(24)}, {Testo(29), Testo(25)}, {Testo(30), Testo(26)}};
+    std::vector<RecCostiMovimento::Successivo> catena;
+    for (const RecCostiMovimento::Successivo& s : c.Dopo)
+      if (s.Segni & (kCostiStoriaSpostata | kCostiStoriaStessa)) catena.push_back(s);
+    catena.insert(catena.begin(), c.Costi);
+    std::vector<Voce> scritti(catena.size());
+    for (size_t i = catena.size(); i-- > 0;) {
+      const RecCostiMovimento::Successivo& s = catena[i];
+      const bool testo = (s.Segni & kCostiTestoUscito) != 0;
+      scritti[i] = h[0];
+      if (s.Segni & kCostiStoriaSpostata) {
+        h[0] = h[1];
+        h[1] = h[2];
+        // The third cost pushed out comes back; its date was not kept.
+        h[2] = {testo ? s.Uscito : std::string(), std::string()};
+      } else if (testo) {
+        h[0].Data = s.Uscito;
+      }
+    }
+    for (size_t i = 1; i < catena.size(); ++i) {
+      double ultimo = 0, questo = 0;
+      const int dec = LeggiDecimaliPrezzo();
+      if (ConvertiTestoNumero(h[0].Costo, ultimo, dec) && ConvertiTestoNumero(scritti[i].Costo, questo, dec) &&
+          ultimo != questo) {
+        h[2] = h[1];
+        h[1] = h[0];
+      }
+      h[0] = scritti[i];
+    }
+    ScriviTesto(28, h[0].Costo);
+    ScriviTesto(29, h[1].Costo);
+    ScriviTesto(30, h[2].Costo);
+    ScriviTesto(24, h[0].Data);
+    ScriviTesto(25, h[1].Data);
+    ScriviTesto(26, h[2].Data);
+  }
+
+  // "Costo Medio Attuale" weighed with a load of q pieces worth valore against the stock base
+  // (an undo passes q and valore negative), from the average medio (the field's, unless given).
+  // The stored average is VAT-inclusive when costs are: weighed without VAT like the load. The
+  // figure written, unrounded; none when nothing is left to weigh (an undo that leaves no stock
+  // keeps the average).
+  std::optional<double> PesaMedio(double base, double q, double valore, double fattoreIva,
+                                  std::optional<double> medio = std::nullopt) {
+    base = std::max(base, 0.0);
+    if (!medio)
+      if (auto it = mediPesati_.find(articolo_); it != mediPesati_.end() && Testo(52) == TestoMedio(it->second))
+        medio = it->second;
+    double medioAttuale = medio.value_or(LeggiNumeroCampo(52));
+    if (ParametriSys.CostiIvaCompresaOk) medioAttuale = Dividi(medioAttuale, fattoreIva);
+    if (base + q <= 0.000001) return std::nullopt;
+    double nuovoMedio = Dividi(base * medioAttuale + valore, base + q);
+    if (ParametriSys.CostiIvaCompresaOk) nuovoMedio *= fattoreIva;
+    ScriviPrezzoCampo(52, nuovoMedio);
+    mediPesati_[articolo_] = nuovoMedio;
+    return nuovoMedio;
+  }
+
+  // The average as a posting writes it into the field.
+  std::string TestoMedio(double v) const {
+    return TogliSpazi(FormattaNumero(FormatoCampoArticolo(Campo(52), LeggiDecimaliPrezzo()), false, v));
+  }
+
+  // The undo of a load that weighed the average (c: what it kept, none from earlier versions).
+  // No load weighed it since: the text it found, whatever was sold meanwhile. Loads since: the
+  // load is weighed out of the average the last of them wrote, unrounded, so no decimal drifts.
+  // An average typed by hand since (the field no longer what the last load wrote) is kept.
+  void MedioSenza(const RecCostiMovimento* c, double base, double q, double valore, double fattoreIva) {
+    if (!c || !(c->Costi.Segni & kCostiMedio)) {
+      PesaMedio(base, q, valore, fattoreIva);
+      return;
+    }
+    const RecCostiMovimento::Successivo* ultimo = &c->Costi;
+    for (const RecCostiMovimento::Successivo& s : c->Dopo)
+      if (s.Segni & kCostiMedio) ultimo = &s;
+    if (!Presente(52)) return;
+    if (ultimo == &c->Costi) {
+      if (Testo(52) == TestoMedio(ultimo->MedioScritto)) ScriviTesto(52, c->Costi.MedioPrima);
+      return;
+    }
+    // The unrounded figure: what this undo's lines of the item wrote so far, else the last load's.
+    std::optional<double> attuale;
+    if (auto it = mediPesati_.find(articolo_); it != mediPesati_.end() && Testo(52) == TestoMedio(it->second))
+      attuale = it->second;
+    else if (Testo(52) == TestoMedio(ultimo->MedioScritto))
+      attuale = ultimo->MedioScritto;
+    if (attuale) PesaMedio(base, q, valore, fattoreIva, attuale);
   }
 
   // The sold quantity and value, and their average price; q negative takes a sale back. Pieces
@@ -450,6 +585,10 @@ class TMovimentoMagazzino {
     medioScritto_ = 0;
     medioPrima_.clear();
     magazzinoMosso_ = 0;
+    costiSegni_ = 0;
+    costiMedioScritto_ = 0;
+    costiMedioPrima_.clear();
+    costiUscito_.clear();
     RecRigaLista& r = l.Riga;
     const bool vendita = ControllaVendita(k);
     const bool carico = ControllaCarico(k);
@@ -517,14 +656,35 @@ class TMovimentoMagazzino {
     const bool annullaCosti = arg_.AnnullaCosti && arg_.ScriviGiornale && !arg_.PrimaRegistrazione;
     // The undo of a sale (its quantities reversed) takes back the sold figures its posting added.
     const bool annullaVenduto = arg_.AnnullaVenduto && arg_.ScriviGiornale && !arg_.PrimaRegistrazione;
+    // What the posting read back kept of the costs (movements of earlier versions kept nothing).
+    const RecCostiMovimento* costi = registrati ? l.CostiRegistrati : nullptr;
+    const bool segnato = costi && costi->Costi.Segni != 0;
+    // A production load weighs its pieces into the average at the cost it loads them at; a move
+    // between warehouses is the same goods and weighs nothing.
+    const bool produzione = k == MovCaricoProduzione && !arg_.Spostamento;
+    // A credit note's posting (negated, first posting) weighs it too.
+    const bool pesaMedio = (carico || produzione) && statistiche && Presente(52);
+    if (pesaMedio) costiMedioPrima_ = Testo(52);
+    // Kept with the movement: the figure written, for an undo.
+    auto scritto = [&](std::optional<double> v) {
+      if (!pesaMedio || !v) return;
+      costiSegni_ |= kCostiMedio;
+      costiMedioScritto_ = *v;
+    };
     if (carico) {
       if (arg_.AggiornaGiacenza && arg_.PrimaRegistrazione && !arg_.Negativo) {
         ScriviNumeroCampo(27, fq, q);
         if (k <= MovCaricoImmediato && !ParametriSys.CostiUltimiFornitoriOk) AggiornaUltimiNomi(23);
       }
       if (statistiche && !arg_.Negativo && NumeroNonZero(sconto)) StoriaCosti(sconto, lordo);
-      // Only a load's own posting wrote the cost history (a credit note's did not).
-      if (annullaCosti && arg_.Negativo && NumeroNonZero(sconto)) StoriaCostiIndietro(sconto);
+      // Only a load's own posting wrote the cost history: a credit note's (its pieces come back
+      // with the undo) did not. A posting of this version says what it wrote.
+      if (annullaCosti && arg_.Negativo && NumeroNonZero(sconto)) {
+        if (segnato && (costi->Costi.Segni & (kCostiStoriaSpostata | kCostiStoriaStessa)))
+          StoriaCostiSenza(*costi, sconto);
+        else if (!segnato && (!registrati || q < 0))
+          StoriaCostiIndietro(sconto);
+      }
       const double valore = netto * q;
       if ((statistiche || annullaCosti) && NumeroNonZero(q)) {
         if (Presente(32) && Presente(33)) {
@@ -536,21 +696,35 @@ class TMovimentoMagazzino {
           ScriviPrezzoCampo(31, medio);
         }
         // The stock the goods are weighed against. Stock not moved here (a deferred invoice, its
-        // goods loaded by the delivery note) already holds them: a load weighs against the rest,
-        // an undo takes them off what holds them. Stock below zero is none: goods bought after a
-        // sale beyond stock carry their own cost.
-        double base = giacenzaMossa ? vecchiaGiacenza : LeggiNumeroCampo(22) - (annullaCosti ? 0 : q);
-        base = std::max(base, 0.0);
-        // The stored average is VAT-inclusive when costs are: weighed without VAT like the load.
-        double medioAttuale = LeggiNumeroCampo(52);
-        if (ParametriSys.CostiIvaCompresaOk) medioAttuale = Dividi(medioAttuale, fattoreIva);
-        // An undo that leaves no stock keeps the average: nothing is left to weigh it.
-        if (base + q > 0.000001) {
-          double nuovoMedio = Dividi(base * medioAttuale + valore, base + q);
-          if (ParametriSys.CostiIvaCompresaOk) nuovoMedio *= fattoreIva;
-          ScriviPrezzoCampo(52, nuovoMedio);
+        // goods loaded by the delivery note) already holds them and the call's other pieces: a
+        // load weighs against the rest, an undo takes them off what holds them. Stock below zero
+        // is none: goods bought after a sale beyond stock carry their own cost.
+        double base = vecchiaGiacenza;
+        if (!giacenzaMossa) {
+          double attesa = q;
+          if (!annullaCosti)
+            if (auto it = daPesare_.find(articolo); it != daPesare_.end()) {
+              attesa = it->second;
+              it->second -= q;
+            }
+          base = LeggiNumeroCampo(22) - (annullaCosti ? 0 : attesa);
         }
+        if (annullaCosti)
+          MedioSenza(costi, base, q, valore, fattoreIva);
+        else
+          scritto(PesaMedio(base, q, valore, fattoreIva));
       }
+    } else if (produzione && NumeroNonZero(q) && (statistiche || (segnato && arg_.Negativo && !arg_.PrimaRegistrazione))) {
+      // At the cost its journal movement records: the line's own, else the item's last cost.
+      double costo = r.Costo;
+      if (NumeroZero(costo)) {
+        costo = LeggiNumeroCampo(28);
+        if (ParametriSys.CostiIvaCompresaOk) costo = Dividi(costo, fattoreIva);
+      }
+      if (statistiche)
+        scritto(PesaMedio(vecchiaGiacenza, q, costo * q, fattoreIva));
+      else
+        MedioSenza(costi, vecchiaGiacenza, q, costo * q, fattoreIva);
     }
     if (vendita && statistiche && NumeroNonZero(q)) StatisticheVendita(q, netto);
     if (vendita && annullaVenduto && NumeroNonZero(q)) Venduto(q, netto);
@@ -593,6 +767,22 @@ class TMovimentoMagazzino {
         m.VendutoGiornoSegnato = 1;
         m.VendutoGiornoScritto = medioScritto_;
         m.VendutoGiornoPrima = medioPrima_;
+      }
+      if (!vendita && costiSegni_) {
+        // The texts as they fit in the 17 bytes, the average's first.
+        uint8_t segni = costiSegni_;
+        std::string testo;
+        if ((segni & kCostiMedio) && costiMedioPrima_.size() <= 17) testo = costiMedioPrima_;
+        else segni = static_cast<uint8_t>(segni & ~kCostiMedio);
+        if ((segni & kCostiTestoUscito) && testo.size() + 1 + costiUscito_.size() <= 17)
+          testo += kSeparaCosti + costiUscito_;
+        else
+          segni = static_cast<uint8_t>(segni & ~kCostiTestoUscito);
+        if (segni) {
+          m.VendutoGiornoSegnato = segni;
+          m.VendutoGiornoScritto = costiMedioScritto_;
+          m.VendutoGiornoPrima = testo;
+        }
       }
       movimenti_.Aggiungi(m, false, ChiaveMovimento());
     }
@@ -727,16 +917,40 @@ RigheMovimentiDoc LeggiRigheMovimentiDoc(int anno, int tipo, const std::string& 
   size_t n = 0;
   int32_t numero = 0;
   RecMovMag m;
+  // The loads of the year that kept their costs, by item code, in order: what was posted after
+  // each of the document's own.
+  struct CaricoAnno {
+    int32_t NumRec;
+    bool Proprio;
+    RecCostiMovimento::Successivo Costi;
+  };
+  std::map<std::string, std::vector<CaricoAnno>> carichi;
+  std::vector<std::pair<RecCostiMovimento*, std::string>> propri;
   while (lettore.Prossimo(dati, n)) {
     for (size_t i = 0; i < n; ++i) {
       const char* p = dati + i * DIM_MOV_MAG;
       const TVistaMovMag v(p);
       ++numero;  // its place in the file, whatever its stored number says
       const VoceChiaveMag* voce = nullptr;
-      if (!MovimentoDelDocumentoChiave(chiavi, chiave, conChiavi, tipo, numero, p, numDoc, nome, &voce)) continue;
+      // Every load is read for the costs it kept, the document's own movements (by its key) for
+      // the lines to undo.
+      const bool proprio = MovimentoDelDocumentoChiave(chiavi, chiave, conChiavi, tipo, numero, p, numDoc, nome, &voce);
       const int k = v.TipoMov();
+      const bool caricoCosti = !quantita && (ControllaCarico(k) || k == MovCaricoProduzione);
+      if (!proprio && !caricoCosti) continue;
       v.Leggi(m);
       if (m.Stato == 'A') continue;
+      const bool segni = caricoCosti && m.VendutoGiornoSegnato >= kCostiMedio;
+      RecCostiMovimento::Successivo costi;
+      if (segni) {
+        costi.Segni = m.VendutoGiornoSegnato;
+        costi.MedioScritto = m.VendutoGiornoScritto;
+        const size_t sep = m.VendutoGiornoPrima.find(kSeparaCosti);
+        costi.MedioPrima = m.VendutoGiornoPrima.substr(0, sep);
+        if (sep != std::string::npos) costi.Uscito = m.VendutoGiornoPrima.substr(sep + 1);
+        carichi[TogliSpazi(m.CodArt)].push_back({m.NumRec, proprio, costi});
+      }
+      if (!proprio) continue;
       if (esito.Nominativo.empty()) esito.Nominativo = TogliSpazi(m.Nominativo);
       RecRigaDoc r;
       AzzeraRiga(&r);
@@ -777,6 +991,11 @@ RigheMovimentiDoc LeggiRigheMovimentiDoc(int anno, int tipo, const std::string& 
                                                                  : ArticoloRigaRegolaPrecedente(r);
       }
       if (!r.Articolo || NumeroZero(r.Riga.Quantita)) continue;
+      if (segni) {
+        esito.Costi.push_back({m.NumRec, costi, {}});
+        r.CostiRegistrati = &esito.Costi.back();
+        propri.emplace_back(&esito.Costi.back(), TogliSpazi(m.CodArt));
+      }
       if (k == tipo) {
         esito.Righe.push_back(r);
         esito.Medie.push_back({m.VendutoGiornoSegnato == 1, m.VendutoGiornoScritto, m.VendutoGiornoPrima});
@@ -787,6 +1006,9 @@ RigheMovimentiDoc LeggiRigheMovimentiDoc(int anno, int tipo, const std::string& 
   }
   lettore.Chiudi();
   if (conChiavi) esito.Discordanti = chiavi.StaleDi(chiave) + chiavi.MancantiDi(chiave);
+  for (auto& [costi, codice] : propri)
+    for (const CaricoAnno& c : carichi[codice])
+      if (c.NumRec > costi->NumRec && !c.Proprio) costi->Dopo.push_back(c.Costi);
   return esito;
 }
 
@@ -1137,6 +1359,14 @@ CaricoIniziale PreparaCaricoIniziale(RecArchivio* a, std::string& testo) {
     qoglRegMag::ScriviNumeroDef(a, testo, 33, ParametriSys.FormatoImporti, vl);
     qoglRegMag::ScriviNumeroDef(a, testo, 31, ParametriSys.FormatoPrezzi, Dividi(vl, ql) * fattoreIva);
   }
+  // The rest a load's posting writes: a new item holds no stock before it, so its current
+  // average is the load's cost, and the quantity is the last one supplied. A figure typed in
+  // either is kept.
+  bool m52 = false, q27 = false;
+  if (NumeroZero(qoglRegMag::NumeroCampoDef(a, testo, 52, m52)) && NumeroNonZero(c.Costo))
+    qoglRegMag::ScriviNumeroDef(a, testo, 52, LeggiDecimaliPrezzo(), c.Costo * fattoreIva);
+  if (NumeroZero(qoglRegMag::NumeroCampoDef(a, testo, 27, q27)))
+    qoglRegMag::ScriviNumeroDef(a, testo, 27, ParametriSys.FormatoQuantita, c.Qta);
   return c;
 }
 

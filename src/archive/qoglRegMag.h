@@ -19,6 +19,7 @@
 // Prima/Ultima Vendita", 46 "Ultimi Clienti", 52 "Costo Medio Attuale", 60 "Costo senza Sconto",
 // 69 "Fattore di Conversione". A field the layout lacks is skipped.
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -83,6 +84,9 @@ struct ArgRegistraMag {
   // The document whose posting this is: every movement written carries it in the year's key
   // file (qoglChiaviMag.h). Not valid: movements without a key (moves, productions, counter).
   ChiaveDocMag Chiave;
+  // A move between warehouses: its loads (kind 6) are the same goods moving, never weighed into
+  // "Costo Medio Attuale" as a production load's pieces are.
+  bool Spostamento = false;
 };
 
 enum class EsitoMagazzino {
@@ -116,6 +120,33 @@ RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg);
 // price and a quantity.
 bool RigheDaRegistrareMag(const RecRigaDoc* prima);
 
+// What a load's posting (kinds 0 to 2, and 6 from production) kept of the item's costs, in its
+// journal movement's bytes that a sale uses for its daily sale (RecMovMag VendutoGiornoSegnato /
+// VendutoGiornoScritto / VendutoGiornoPrima; a sale's mark is 1, earlier versions' loads 0): the
+// mark holds the flags below, the number the "Costo Medio Attuale" the posting wrote (unrounded),
+// the text "Costo Medio Attuale" as it stood before the posting, then, after a byte 1, what the
+// posting pushed out of the cost history (the third cost on a shift, "Data Ultima Fornitura" when
+// the cost was the last one again). A text that does not fit in the 17 bytes is not kept.
+enum : uint8_t {
+  kCostiMedio = 0x10,          // it weighed the average: the number and the text before are kept
+  kCostiStoriaSpostata = 0x20, // it wrote the cost history and shifted it
+  kCostiStoriaStessa = 0x40,   // it wrote the cost history at the last cost: nothing shifted
+  kCostiTestoUscito = 0x80,    // the text pushed out of the history is kept
+};
+inline constexpr char kSeparaCosti = '\x01';
+struct RecCostiMovimento {
+  int32_t NumRec = 0;  // the movement's record in the journal
+  struct Successivo {
+    uint8_t Segni = 0;
+    double MedioScritto = 0;
+    std::string MedioPrima, Uscito;
+  };
+  Successivo Costi;
+  // The loads of the same item posted after it by other postings of the year, in order, with
+  // what they kept: those that weighed the average or wrote the cost history.
+  std::vector<Successivo> Dopo;
+};
+
 // What a document's warehouse posting wrote, read back from its own movements of kind tipo,
 // document numDoc and name nome in the journal of year anno (or, with quantita, in its
 // current-quantity file, which a delivery note's posting alone writes): one line per movement,
@@ -135,6 +166,8 @@ struct RigheMovimentiDoc {
     std::string Prima;     // the field's text before
   };
   std::vector<MediaVendita> Medie;
+  // What each load movement read back kept of its item's costs (the lines point at these).
+  std::deque<RecCostiMovimento> Costi;
   bool Letto = true;
   // Found by the document's key (posted under this version): each line's CategoriaC is then the
   // warehouse field its posting moved (0 none), whatever the warehouses are now.
@@ -202,7 +235,9 @@ int FormatoCampoArticolo(int campo, int predefinito);
 // The stock a new item is made with (typed in its window or read by an import) is its opening
 // load: the stock no journal would otherwise hold. PreparaCaricoIniziale takes it into the new
 // record's load figures ("Carico Quantità", "Carico Valore", "Costo Medio Storico") at the item's
-// "Costo Ultimo", as a load's posting would, and gives the quantity and the cost without VAT;
+// "Costo Ultimo", as a load's posting would, with "Costo Medio Attuale" (the cost: no stock before
+// it) and "Quantità Ultima Fornitura" where none was typed, and gives the quantity and the cost
+// without VAT;
 // RegistraCaricoIniziale, once the record is stored, writes it into the year's current-quantity
 // file (kind 8, as before) and into its journal (kind 2, same day, name and no warehouse), so
 // every rebuild from the journal counts it. Nothing for a stock of zero or a text that is no number.

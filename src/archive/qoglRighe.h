@@ -25,6 +25,8 @@
 
 struct ELEM;
 
+struct RecCostiMovimento;
+
 struct RecRigaDoc {
   RecRigaLista Riga;             // the stored line
   ELEM* Articolo = nullptr;      // the item found for the code (LeggiArticoloRiga), empty until looked up
@@ -41,6 +43,8 @@ struct RecRigaDoc {
   double Contributo = 0;         // the item's packaging contribution, filled by the totals
   int32_t Anno = 0;              // year and progressive of the document the line came from
   int32_t Progressivo = 0;
+  // Of a load's journal movement read back for its undo: what its posting kept of the item's costs.
+  const RecCostiMovimento* CostiRegistrati = nullptr;
 };
 
 struct RecListaRigheDoc {

@@ -142,10 +142,17 @@ void TFormDomand::MostraIconaDomanda(int tipo) {
   }
 }
 
+namespace qoDomand {
+void AdattaAlTesto(TFormDomand& f, const std::string& testo);
+}
+
 int ChiediDomanda(const std::string& caption, const std::string& domanda, bool mostraTutti, bool mostraAnnulla) {
   TFormDomand f;
   f.Caption = caption;
   f.Label1.Caption = domanda;
+  // A long question shows whole, as a long message does; the buttons stay in the middle.
+  const int larghezza = f.ClientWidth();
+  qoDomand::AdattaAlTesto(f, domanda);
   f.Button3_tutti.Visible = mostraTutti;
   f.Button4_annulla.Visible = mostraAnnulla;
   // Close up the buttons that are left.
@@ -157,6 +164,8 @@ int ChiediDomanda(const std::string& caption, const std::string& domanda, bool m
     f.Button2_no.Left = qoDomand::kLeftTutti - 38;
     f.Button3_tutti.Left = qoDomand::kLeftAnnulla;
   }
+  if (const int sposta = (f.ClientWidth() - larghezza) / 2; sposta > 0)
+    for (TButton* b : {&f.Button1_si, &f.Button2_no, &f.Button3_tutti, &f.Button4_annulla}) b->Left += sposta;
   f.MostraIconaDomanda(0);
   RisultatoDomanda = 0;
   f.CheckBox1.Visible = false;

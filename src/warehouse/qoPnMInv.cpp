@@ -385,6 +385,8 @@ struct DdtAperto {
   int Anno = 0;
   int32_t Numero = 0;      // its progressive
   bool Segnato = false;    // marked invoiced: open by a later invoice
+  // Not marked, but named by a deferred invoice posted by the day (one typed by hand): invoiced.
+  bool Nominato = false;
   std::string Testo;       // "vendita N. 1 del 20/12/2024 (Cliente 2)"
   // What it moved in the store, by item code (upper case) and warehouse: + in, - out.
   std::map<std::pair<std::string, int32_t>, double> Mosso;
@@ -483,8 +485,11 @@ struct DdtFatturatoDopo {
 // stock posting is not made (a transfer's invoice waiting to be posted, or one whose posting was
 // cancelled). An invoice whose notes moved no stock (sub-type 11) is left out, as is one made
 // with its references in a header answer or none at all: nothing there names its notes whole.
+// With entro, the other way: the invoices dated by `fine` and posted to stock, which billed the
+// notes they name by then (one typed by hand with its reference line sets no mark on them).
 std::vector<DdtFatturatoDopo> DdtFatturatiDopo(int primo, int anno, int32_t fine,
-                                              const std::map<TipoDocumento, std::set<int32_t>>& destinatari) {
+                                              const std::map<TipoDocumento, std::set<int32_t>>& destinatari,
+                                              bool entro = false) {
   if (destinatari.empty()) return {};
   std::vector<DdtFatturatoDopo> v;
   // The lines of whatever document is in memory stay as they were.
@@ -495,8 +500,10 @@ std::vector<DdtFatturatoDopo> DdtFatturatiDopo(int primo, int anno, int32_t fine
     const TipoDocumento tipo = tipoDdt == 6 ? 5 : 1;
     for (int y = primo; y <= std::max(anno + 1, static_cast<int>(DataOggi.AnnoOggi)); ++y)
       for (const auto& [b, n, k] : ChiaviScelte(tipo, y, [&](const RecChiaveDoc& k) {
-             return (k.DataChiave > fine || !ControllaBit(k.Aggiornamenti, BIT_MAGAZZINO)) &&
-                    chi.count(k.CodiceDestinatario) > 0;
+             const bool registrata = ControllaBit(k.Aggiornamenti, BIT_MAGAZZINO);
+             const bool scelta = entro ? k.DataChiave > 0 && k.DataChiave <= fine && registrata
+                                       : k.DataChiave > fine || !registrata;
+             return scelta && chi.count(k.CodiceDestinatario) > 0;
            })) {
         DocAttivo.TipoDocAttivo = tipo;
         ImpostaBollettario(b);
@@ -528,7 +535,8 @@ struct CandidatoDdt {
 // that name notes), added to esito with what each moved, read from that year's current-quantity
 // file once.
 void CercaDdtApertiAnno(int anno, const std::vector<CandidatoDdt>& candidati,
-                        const std::vector<DdtFatturatoDopo>& dopo, DdtAperti& esito) {
+                        const std::vector<DdtFatturatoDopo>& dopo, const std::vector<DdtFatturatoDopo>& entro,
+                        DdtAperti& esito) {
   struct Nota {
     int tipoMov;
     std::vector<std::string> numeri;  // the forms its posting may have written
@@ -574,15 +582,13 @@ void CercaDdtApertiAnno(int anno, const std::vector<CandidatoDdt>& candidati,
         riferimenti.push_back(rif);
         riferimenti.push_back(rif + "/" + LeggiLetteraBollettario());
       }
-      if (c.fatturato) {
-        const int32_t data = ChiaveData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
-        const bool aperto = std::any_of(dopo.begin(), dopo.end(), [&](const DdtFatturatoDopo& d) {
-          return d.Tipo == tipo && d.Destinatario == ChiaveDoc.CodiceDestinatario && d.Data == data &&
-                 (d.Nome == nomeTipo || d.Nome == "DDT") &&
-                 std::find(riferimenti.begin(), riferimenti.end(), d.Numero) != riferimenti.end();
-        });
-        if (!aperto) continue;
-      }
+      const int32_t data = ChiaveData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+      const auto nomina = [&](const DdtFatturatoDopo& d) {
+        return d.Tipo == tipo && d.Destinatario == ChiaveDoc.CodiceDestinatario && d.Data == data &&
+               (d.Nome == nomeTipo || d.Nome == "DDT") &&
+               std::find(riferimenti.begin(), riferimenti.end(), d.Numero) != riferimenti.end();
+      };
+      if (c.fatturato && !std::any_of(dopo.begin(), dopo.end(), nomina)) continue;
       nota.indice = esito.Note.size();
       DdtAperto d;
       d.Tipo = tipo;
@@ -590,6 +596,7 @@ void CercaDdtApertiAnno(int anno, const std::vector<CandidatoDdt>& candidati,
       d.Anno = anno;
       d.Numero = c.numero;
       d.Segnato = c.fatturato;
+      d.Nominato = !c.fatturato && std::any_of(entro.begin(), entro.end(), nomina);
       d.Testo = std::string(tipo == 6 ? "acquisto" : "vendita") + " N. " + numero + " del " +
                 FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc) + " (" + TogliSpazi(t.NomeDestinatario) + ")";
       esito.Note.push_back(std::move(d));
@@ -639,6 +646,11 @@ DdtAperti CercaDdtAperti(int anno, int giorno, int mese) {
     }
   }
   const std::vector<DdtFatturatoDopo> dopo = DdtFatturatiDopo(anni.back(), anno, fine, fatturati);
+  // The notes nobody marked: a deferred invoice typed by hand may name them by the day.
+  std::map<TipoDocumento, std::set<int32_t>> liberi;
+  for (const CandidatoDdt& c : candidati)
+    if (!c.fatturato) liberi[c.tipo].insert(c.destinatario);
+  const std::vector<DdtFatturatoDopo> entro = DdtFatturatiDopo(anni.back(), anno, fine, liberi, true);
   // A marked note is looked at only when a later invoice, or one not posted, names a note of its
   // recipient and date: the others' sales were written by the day.
   if (!dopo.empty()) {
@@ -649,7 +661,7 @@ DdtAperti CercaDdtAperti(int anno, int giorno, int mese) {
   }
   for (const int y : anni)
     if (std::any_of(candidati.begin(), candidati.end(), [y](const CandidatoDdt& c) { return c.anno == y; }))
-      CercaDdtApertiAnno(y, candidati, dopo, esito);
+      CercaDdtApertiAnno(y, candidati, dopo, entro, esito);
   esito.Somma();
   return esito;
 }
@@ -727,34 +739,74 @@ std::unordered_map<std::string, RettificheGiorno> RettificheDopo(int anno, int32
 }
 
 
+// The years of the notes, as a question or a message names them: "2024", "2023 e 2024".
+std::string AnniDdt(const std::vector<const DdtAperto*>& note) {
+  std::set<int> anni;
+  for (const DdtAperto* d : note) anni.insert(d->Anno);
+  std::string t;
+  size_t i = 0;
+  for (int a : anni) {
+    t += (i == 0 ? "" : i + 1 == anni.size() ? " e " : ", ") + std::to_string(a);
+    ++i;
+  }
+  return t;
+}
+
+std::vector<const DdtAperto*> PuntatoriNote(const DdtAperti& d) {
+  std::vector<const DdtAperto*> v;
+  for (const DdtAperto& n : d.Note) v.push_back(&n);
+  return v;
+}
+
 // The carry's question on the notes it is about to count as open that nobody marked invoiced
 // (an invoice typed by hand sets no mark): the user confirms them, or marks those already
 // invoiced with the mark a transfer sets (so no later carry counts them again), or stops before
 // anything is written. False when stopped.
 bool ConfermaDdtAperti(int anno, DdtAperti& ddt) {
-  std::vector<size_t> liberi;
+  std::vector<size_t> liberi, nominati, restanti;
   for (size_t i = 0; i < ddt.Note.size(); ++i)
-    if (!ddt.Note[i].Segnato) liberi.push_back(i);
+    if (!ddt.Note[i].Segnato) {
+      liberi.push_back(i);
+      (ddt.Note[i].Nominato ? nominati : restanti).push_back(i);
+    }
   if (liberi.empty()) return true;
   const std::string chiuso = std::to_string(anno - 1);
-  std::string elenco;
-  for (size_t i : liberi) elenco = UnisciConSeparatore(elenco, ", ", ddt.Note[i].Testo);
+  auto elenco = [&](const std::vector<size_t>& quali) {
+    std::string t;
+    for (size_t i : quali) t = UnisciConSeparatore(t, ", ", ddt.Note[i].Testo);
+    return t;
+  };
+  auto anni = [&](const std::vector<size_t>& quali) {
+    std::vector<const DdtAperto*> note;
+    for (size_t i : quali) note.push_back(&ddt.Note[i]);
+    return AnniDdt(note);
+  };
+  // "Si", the answer of whoever does not know, is the safe one: a note a deferred invoice of the
+  // year names is invoiced, the others still to invoice.
+  std::string domanda;
+  if (!nominati.empty())
+    domanda = "I seguenti DdT del " + anni(nominati) +
+              ", movimentati in magazzino e non segnati come fatturati, sono nominati in una fattura differita "
+              "registrata entro il 31/12/" + chiuso + ": " + elenco(nominati) +
+              ". Vengono segnati come fatturati e non contati. ";
+  if (!restanti.empty())
+    domanda += "I seguenti DdT del " + anni(restanti) + ", movimentati in magazzino, non sono segnati come fatturati: " +
+               elenco(restanti) + ". Vengono contati come ancora da fatturare al 31/12/" + chiuso + ". ";
   const int r = ChiediDomanda(
       "Riporto Saldi Magazzino",
-      "I seguenti DdT del " + chiuso + ", movimentati in magazzino, non sono segnati come fatturati: " + elenco +
-          ". Vengono contati come ancora da fatturare al 31/12/" + chiuso +
-          ": confermi? (No: indica quelli già fatturati; Annulla: nessun saldo riportato, i DdT si possono "
-          "segnare come \"Trasferito\" nella loro finestra)",
+      domanda + "Confermi? (No: indica uno per uno quelli già fatturati; Annulla: nessun saldo riportato, i DdT si "
+                "possono segnare come \"Trasferito\" nella loro finestra)",
       false, true);
   if (r == 0) return false;
-  if (r == 1) return true;
   std::vector<size_t> fatturati;
+  if (r == 1) fatturati = nominati;
   bool tutti = false;
-  for (size_t i : liberi) {
+  for (size_t i : r == 1 ? std::vector<size_t>{} : liberi) {
     int risposta = 1;
     if (!tutti)
       risposta = ChiediDomanda("Riporto Saldi Magazzino",
-                               "Il DdT " + ddt.Note[i].Testo + " è già stato fatturato nel " + chiuso +
+                               "Il DdT " + ddt.Note[i].Testo + " è già stato fatturato entro il 31/12/" + chiuso +
+                                   (ddt.Note[i].Nominato ? " (è nominato in una fattura differita)" : "") +
                                    "? (Si: viene segnato come fatturato e non è contato)",
                                true, true);
     if (risposta == 0) return false;
@@ -927,6 +979,12 @@ bool CalcolaDatiInventario(const OpzioniInventario& o, bool negato, TProgressBar
 
   const int campo22 = TrovaCampoDef(a, qoPnMInv::kQtaAttuale);
   const bool registra = o.Interattivo && o.Quantita == 1 && qoPnMInv::CampoValido(a, campo22);
+  // The item's running figures (loads, sales, their averages and dates) are today's: a run up to
+  // a past date writes the inventory fields only, or the postings since would add to the figures
+  // of that date.
+  const bool dataPassata =
+      !o.AnnoIntero && p.Fine < CompattaData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi);
+  const bool anagrafica = o.AggiornaAnagrafica && !dataPassata;
   std::vector<RecMovMag> variazioni;
   const int campoIva = TrovaCampoDef(a, qoPnMInv::kIva);
   const int c37 = TrovaCampoDef(a, qoPnMInv::kVendutoGiorno);
@@ -954,7 +1012,7 @@ bool CalcolaDatiInventario(const OpzioniInventario& o, bool negato, TProgressBar
       qoPnMInv::ScriviNumero(a, testo, campoQ, negato ? -e->QtaAtt : e->QtaAtt);
       if (o.QtaIniziale) qoPnMInv::ScriviNumero(a, testo, campoI, e->QtaAtt);
       qoPnMInv::ScriviNumero(a, testo, campoM, Dividi(e->TotCst, e->TotQta));
-      if (o.AggiornaAnagrafica) {
+      if (anagrafica) {
         bool errIva = false;
         const double fattore =
             qoPnMInv::CampoValido(a, campoIva) ? CalcolaFattoreIva(qoPnMInv::Numero(a, testo, campoIva, errIva)) : 1;
@@ -1014,7 +1072,12 @@ bool CalcolaDatiInventario(const OpzioniInventario& o, bool negato, TProgressBar
     if (o.QtaIniziale) campi.push_back({qoPnMInv::kQtaIniziale, "Qtà Iniziale "});
     qoPnMInv::RinominaCampi(a, o, campi);
   }
-  if (o.Interattivo) MostraMessaggio("Aggiornamento terminato");
+  if (o.Interattivo)
+    MostraMessaggio(o.AggiornaAnagrafica && dataPassata
+                        ? "Aggiornamento terminato. Gli altri campi dell'anagrafica non sono stati aggiornati: "
+                          "il calcolo è al " + FormattaDataCompatta(p.Fine) +
+                          " e quei campi tengono i dati ad oggi"
+                        : "Aggiornamento terminato");
   return true;
 }
 
@@ -1276,7 +1339,8 @@ bool qoPnMInv::RiportaSaldiFileDdt(const OpzioniInventario& o, bool fileQuantita
     ScriviLogDoppio(4, kLogSaldiMagazzino, r + " dei " + FormattaArticoliRicercati(a->PE));
   }
   if (conDdt && !ddt.Elenco.empty() && o.Interattivo)
-    MostraMessaggio("DdT del " + std::to_string(anno - 1) + " movimentati in magazzino e non ancora fatturati al 31/12/" +
+    MostraMessaggio("DdT del " + qoPnMInv::AnniDdt(qoPnMInv::PuntatoriNote(ddt)) +
+                    " movimentati in magazzino e non ancora fatturati al 31/12/" +
                     std::to_string(anno - 1) + ": " + qoPnMInv::ElencoDdtAperti(ddt) +
                     ". Le loro quantità sono riportate nei movimenti della \"Quantità Attuale\" del " +
                     std::to_string(anno) + " e non nella prima nota magazzino, dove entrano con le loro fatture.");

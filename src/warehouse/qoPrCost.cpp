@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "archive/qoArcVal.h"
@@ -74,6 +76,55 @@ std::vector<ELEM*> OrdineAggiornamento(RecArchivio* a) {
   return ordine;
 }
 
+// The item of a component: the one with exactly its code.
+ELEM* ArticoloComponente(const std::string& codice) {
+  ELEM* art = CercaArticolo(codice, 1);
+  return art && TogliSpazi(TestoCampoArticolo(art, 1)) == TogliSpazi(codice) ? art : nullptr;
+}
+
+// The cost of a unit of a component by the chosen field: a part made from a bill of its own has no
+// cost of its own in it but the one its bill gives by the same field (memo); a field left empty
+// keeps the cost the bill stores (nothing is read from it, so no 0 is stored for it).
+class TCostiComposti {
+ public:
+  TCostiComposti(int campo, bool& errati) : campo_(campo), errati_(errati) {}
+
+  double Unitario(const RecDistinta& k) {
+    ELEM* art = ArticoloComponente(k.Codice);
+    if (!art) return k.Costo;
+    if (const std::optional<double> fatto = Composto(art)) return *fatto;
+    if (TogliSpazi(TestoCampoArticolo(art, campo_)).empty()) return k.Costo;
+    return ArrotondaNumero(FormatoCosto(), Numero(art, campo_, errati_));
+  }
+
+  // The cost of a made item from its bill, by the chosen field down the levels; none for an item
+  // without a bill (or one met again inside its own).
+  std::optional<double> Composto(ELEM* e) {
+    if (auto it = fatti_.find(e); it != fatti_.end()) return it->second;
+    if (aperti_.count(e)) return std::nullopt;
+    CaricaDistinta(e->CodiceInt, false);
+    std::vector<RecDistinta> parti;
+    for (RecComponente* k = Distinte.ListaComponenti.PrimoComponente; k; k = k->Psucc) parti.push_back(k->Dati);
+    if (parti.empty()) {
+      fatti_.emplace(e, std::nullopt);
+      return std::nullopt;
+    }
+    aperti_.insert(e);
+    double c = 0;
+    for (const RecDistinta& k : parti) c += CalcolaFattorePercentuale(k.Sfrido) * (Unitario(k) * k.Quantita);
+    aperti_.erase(e);
+    const double costo = ArrotondaNumero(FormatoCosto(), c);
+    fatti_.emplace(e, costo);
+    return costo;
+  }
+
+ private:
+  int campo_;
+  bool& errati_;
+  std::map<ELEM*, std::optional<double>> fatti_;
+  std::set<ELEM*> aperti_;
+};
+
 }  // namespace qoPrCost
 
 std::vector<std::string> AggiornaCostiComposti(RecArchivio* a, const OpzioniCostoProduzione& o) {
@@ -82,7 +133,10 @@ std::vector<std::string> AggiornaCostiComposti(RecArchivio* a, const OpzioniCost
   if (!a) return righe;
   const int campoCosto = qoPrCost::kCampiCosto[std::clamp(o.SceltaCosto, 0, 2)];
   bool errati = false;
+  qoPrCost::TCostiComposti costi(campoCosto, errati);
   for (ELEM* e : qoPrCost::OrdineAggiornamento(a)) {
+    // The made parts' costs first (their bills are read in turn), then this item's own bill.
+    if (o.CostoUltimo || o.CostoDistinta) costi.Composto(e);
     CaricaDistinta(e->CodiceInt, true);
     const bool composto = !Distinte.ListaComponenti.Vuota();
     const std::string descrizione = TestoCampoArticolo(e, 3);
@@ -91,10 +145,8 @@ std::vector<std::string> AggiornaCostiComposti(RecArchivio* a, const OpzioniCost
       bool cambiata = false;
       for (RecComponente* k = Distinte.ListaComponenti.PrimoComponente; k; k = k->Psucc) {
         double u = k->Dati.Costo;
-        ELEM* art = CercaArticolo(k->Dati.Codice, 1);
-        if (art && TogliSpazi(TestoCampoArticolo(art, 1)) != TogliSpazi(k->Dati.Codice)) art = nullptr;
-        if (art && (o.CostoUltimo || o.CostoDistinta))
-          u = ArrotondaNumero(qoPrCost::FormatoCosto(), qoPrCost::Numero(art, campoCosto, errati));
+        ELEM* art = qoPrCost::ArticoloComponente(k->Dati.Codice);
+        if (art && (o.CostoUltimo || o.CostoDistinta)) u = costi.Unitario(k->Dati);
         if (o.CostoDistinta && Costo(u) != Costo(k->Dati.Costo)) {
           righe.push_back("D.base - " + TogliSpazi(k->Dati.Codice) + ": " + Costo(k->Dati.Costo) + " -> " + Costo(u));
           k->Dati.Costo = static_cast<float>(u);

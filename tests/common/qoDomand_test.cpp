@@ -162,6 +162,34 @@ TEST_F(DomandTest, AMessageOfManyLinesIsShownWhole) {
   }
 }
 
+// A question grows as a message does, so that what "No" and "Annulla" do is never cut off (the
+// carry's question names every note): the same sizes as the message of twelve lines, the buttons
+// moved together to the middle, (624 - 392) / 2 = 116 to the right; a short question as it was.
+TEST_F(DomandTest, AQuestionOfManyLinesIsShownWhole) {
+  struct Caso {
+    const char* nome;
+    int righe;
+    int larghezza, altezza, si, no, annulla;
+  };
+  const Caso casi[] = {{"short", 1, 408, 264, 28, 162, 286}, {"twelve lines", 12, 640, 380, 144, 278, 402}};
+  for (const Caso& c : casi) {
+    std::string testo = "Domanda";
+    for (int i = 1; i < c.righe; ++i) testo += "\nDdT N." + std::to_string(i);
+    int larghezza = 0, altezza = 0, si = 0, no = 0, annulla = 0;
+    qortest::Script<TFormDomand>([&](TFormDomand& d) {
+      larghezza = d.Width, altezza = d.Height;
+      si = d.Button1_si.Left, no = d.Button2_no.Left, annulla = d.Button4_annulla.Left;
+      d.Button2_no.Click();
+    });
+    EXPECT_EQ(ChiediDomanda("Riporto", testo, false, true), 2) << c.nome;
+    EXPECT_EQ(larghezza, c.larghezza) << c.nome;
+    EXPECT_EQ(altezza, c.altezza) << c.nome;
+    EXPECT_EQ(si, c.si) << c.nome;
+    EXPECT_EQ(no, c.no) << c.nome;
+    EXPECT_EQ(annulla, c.annulla) << c.nome;
+  }
+}
+
 TEST_F(DomandTest, OkStaysDisabledUntilTheMessageIsMarkedRead) {
   qortest::Script<TFormDomand>([](TFormDomand& d) {
     EXPECT_TRUE(d.CheckBox1.Visible);

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <map>
 
+#include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
+#include "archive/qoArcVal.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
@@ -465,6 +467,105 @@ TEST_F(AcqCorrezioneTest, ADeferredInvoicesDeletionLooksForNoStockMovements) {
   EXPECT_FALSE(Contiene("Errore")) << ::testing::PrintToString(Messaggi());
   EXPECT_EQ(ContaMovimentiMag(2024, true), 0);
   EXPECT_NEAR(Campo(22), 10, 1e-9);
+}
+
+// An undo leaves the item's costs as they would be had the undone invoice never been posted,
+// whatever was posted since. From A1: 10 at "Costo Medio Attuale" 5,000, last cost 5,00 of
+// 01/02/2024, before it 4,00 of 01/01/2024, no third; every invoice of 10/03/2024. By hand:
+//   two invoices of 10 at 6,00: last 6,00 (10/03/2024), before it 5,00 (01/02/2024), third 4,00;
+//     average (50 + 60 + 60) / 30 = 5,667. Either undone: the costs as after one invoice, average
+//     (50 + 60) / 20 = 5,500 (never 5,501), stock 20.
+//   10 at 6,00 then 10 at 7,00, the older undone: last 7,00, before it 5,00, third 4,00; average
+//     (50 + 70) / 20 = 6,000.
+//   a credit note of 2 at 6,00 after an invoice of 10 at 6,00, undone: the cost history stays
+//     6,00 / 5,00 / 4,00 (a credit note writes none); average (20 x 5,5 - 12) / 18 = 5,444, back
+//     to 5,500.
+//   one invoice of 10 at 6,84 undone: everything as before, average 5,000 exactly; with 7,50
+//     typed as last cost between the posting and the undo, the 7,50 stays.
+TEST_F(AcqCorrezioneTest, AnUndoLeavesTheCostsAsIfTheInvoiceHadNeverBeenPosted) {
+  struct Passo {
+    char cosa;  // 'F' post invoice n, 'N' post credit note n, 'A' undo n, 'T' type the last cost
+    int32_t n;
+    double quantita, prezzo;
+  };
+  struct Atteso {
+    double giacenza, medio, ultimo, penultimo, terzo;
+    const char* data;
+    const char* dataPenultimo;
+  };
+  struct Caso {
+    const char* nome;
+    std::vector<Passo> passi;
+    Atteso atteso;
+  };
+  const Caso casi[] = {
+      {"two at 6,00, the first undone",
+       {{'F', 1, 10, 6}, {'F', 2, 10, 6}, {'A', 1, 0, 0}},
+       {20, 5.5, 6, 5, 4, "10/03/2024", "01/02/2024"}},
+      {"two at 6,00, the second undone",
+       {{'F', 1, 10, 6}, {'F', 2, 10, 6}, {'A', 2, 0, 0}},
+       {20, 5.5, 6, 5, 4, "10/03/2024", "01/02/2024"}},
+      {"6,00 then 7,00, the older undone",
+       {{'F', 1, 10, 6}, {'F', 2, 10, 7}, {'A', 1, 0, 0}},
+       {20, 6, 7, 5, 4, "10/03/2024", "01/02/2024"}},
+      {"a credit note undone",
+       {{'F', 1, 10, 6}, {'N', 2, 2, 6}, {'A', 2, 0, 0}},
+       {20, 5.5, 6, 5, 4, "10/03/2024", "01/02/2024"}},
+      {"posted and undone", {{'F', 1, 10, 6.84}, {'A', 1, 0, 0}}, {10, 5, 5, 4, 0, "01/02/2024", "01/01/2024"}},
+      {"a last cost typed since",
+       {{'F', 1, 10, 6.84}, {'T', 0, 0, 7.5}, {'A', 1, 0, 0}},
+       {10, 5, 7.5, 5, 4, "10/03/2024", "01/02/2024"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    for (const Passo& p : c.passi) {
+      if (p.cosa == 'F' || p.cosa == 'N') {
+        Fattura(p.n, 3, p.quantita, p.prezzo);
+        TestataDoc.NotaCredito = p.cosa == 'N' ? 1 : 0;
+        Contabilizza(true, false);
+      } else if (p.cosa == 'A') {
+        EXPECT_TRUE(Cancella(p.n, true, false, true));
+      } else {
+        std::string t = ArchArticoli->PE->STR_ELEM.s;
+        ScriviCampo(ArchArticoli, t, FormattaNumero(14, false, p.prezzo), TrovaCampoDef(ArchArticoli, 28));
+        ASSERT_TRUE(ApriArchivio(ArchArticoli, true, false));
+        AggiornaElemento(ArchArticoli, ArchArticoli->PE, t);
+        CHIUDI_ARC_REC(ArchArticoli);
+      }
+    }
+    const Atteso& a = c.atteso;
+    EXPECT_NEAR(Campo(22), a.giacenza, 1e-9);
+    EXPECT_NEAR(Campo(52), a.medio, 1e-9) << "the stored text, to its last decimal";
+    EXPECT_NEAR(Campo(28), a.ultimo, 1e-9);
+    EXPECT_NEAR(Campo(29), a.penultimo, 1e-9);
+    EXPECT_NEAR(Campo(30), a.terzo, 1e-9);
+    std::string data, dataPenultimo;
+    LeggiCampoDefElemento(ArchArticoli, ArchArticoli->PE, 24, data);
+    LeggiCampoDefElemento(ArchArticoli, ArchArticoli->PE, 25, dataPenultimo);
+    EXPECT_EQ(TogliSpazi(data), a.data);
+    EXPECT_EQ(TogliSpazi(dataPenultimo), a.dataPenultimo);
+    TearDown();
+  }
+  SetUp();
+}
+
+// A deferred invoice undone after its delivery note's posting was cancelled: the average it
+// found, 5,000 (never (10 x 5,92 - 68,40) / 0 nor 5,92).
+TEST_F(AcqCorrezioneTest, ADeferredInvoiceUndoneAfterItsNoteGivesBackTheAverageItFound) {
+  Fattura(1, 1, 10, 6.84, 1, 6);
+  Contabilizza(true, false);
+  Fattura(2, 10, 10, 6.84);
+  Contabilizza(true, false);
+  ASSERT_NEAR(Campo(52), 5.92, 1e-9);
+  DocAttivo.TipoDocAttivo = 6;
+  DocAttivo.NumDocAttivo = 1;
+  ASSERT_TRUE(EseguiCancellaDdt(true));
+  EXPECT_NEAR(Campo(22), 10, 1e-9);
+  EXPECT_TRUE(Cancella(2, true, false, true));
+  EXPECT_NEAR(Campo(52), 5, 1e-9);
+  EXPECT_NEAR(Campo(28), 5, 1e-9);
+  EXPECT_NEAR(Campo(29), 4, 1e-9);
 }
 
 }  // namespace

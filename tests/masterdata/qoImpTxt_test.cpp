@@ -472,6 +472,11 @@ TEST_F(ImpTxtTest, ANewItemsImportedStockIsItsOpeningLoad) {
   };
   EXPECT_DOUBLE_EQ(numero("IMP1", 32), 4);
   EXPECT_DOUBLE_EQ(numero("IMP1", 33), 10);
+  // What else a load's posting writes: no stock before it, its average is its cost; its last supply
+  // the stock.
+  EXPECT_DOUBLE_EQ(numero("IMP1", 52), 2.5);
+  EXPECT_DOUBLE_EQ(numero("IMP1", 27), 4);
+  EXPECT_EQ(Campo(a, Trova(a, 1, "IMP2"), 52), "");
   EXPECT_EQ(Campo(a, Trova(a, 1, "IMP2"), 32), "");
   EXPECT_EQ(Campo(a, Trova(a, 1, "IMP2"), 33), "");
 

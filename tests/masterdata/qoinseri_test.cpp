@@ -16,6 +16,8 @@
 #include "archive/qoServAnag.h"
 #include "archive/qoParUltVendite.h"
 #include "archive/qoglPnoM.h"
+#include "archive/qoglRegMag.h"
+#include "archive/qoglRighe.h"
 #include "archive/qoServLett.h"
 #include "archive/qoglArch.h"
 #include "common/HelpHtml.h"
@@ -639,6 +641,70 @@ TEST_F(InserTest, AnItemsTypedStockIsItsOpeningLoad) {
     o.Interattivo = false;
     ASSERT_TRUE(RicalcolaQtaDaMovimenti(o, false));
     EXPECT_DOUBLE_EQ(numero(codice, 22), c.qta);
+  }
+  ResetClock();
+}
+
+// An item made in its window with 10 in stock at last cost 2,00 gets the current average of a load
+// (no stock before it: 2,000) and its last supply, 10; the first purchase of 10 at 3,00 then weighs
+// (10 x 2,00 + 10 x 3,00) / 20 = 2,500. With an average typed in the window, 2,200, that one is
+// kept: (10 x 2,20 + 10 x 3,00) / 20 = 2,600.
+TEST_F(InserTest, AnItemsOpeningStockHasTheAverageOfItsLoad) {
+  struct Caso {
+    const char* medioScritto;
+    double medio, medioDopo;
+  } casi[] = {{"", 2, 2.5}, {"2,2", 2.2, 2.6}};
+  RecArchivio* a = ArchArticoli;
+  LayoutMagazzino(a, dati);
+  ASSERT_GE(a->Arita, 19);
+  ImpostaNomeCampo(a, 18, "Costo Medio Attuale");
+  ImpostaNomeCampo(a, 19, "Quantità Ultima Fornitura");
+  for (int n : {18, 19}) {
+    a->DatiCampi[static_cast<size_t>(n)].NUMOK = 1;
+    a->DatiCampi[static_cast<size_t>(n)].ARRNM = 14;
+  }
+  CaricaNomiCampiDef(a);
+  AggiornaCorrCampiDef(a);
+  ASSERT_EQ(TrovaCampoDef(a, 52), 18);
+  ASSERT_EQ(TrovaCampoDef(a, 27), 19);
+  auto numero = [a](const std::string& codice, int def) {
+    std::string v;
+    LeggiCampoDefElemento(a, CercaArticolo(codice, 1), def, v);
+    return LeggiNumeroOZero(TogliSpazi(v), 14);
+  };
+  SetClock(EncodeDate(2025, 6, 10) + EncodeTime(9, 0, 0, 0));
+  AggiornaDataOggi();
+  int k = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.medioScritto);
+    const std::string codice = "MED" + std::to_string(++k);
+    Apri(a, Ins);
+    Scrivi(1, codice);
+    Scrivi(3, "Vite");
+    Scrivi(11, "10");
+    Scrivi(12, "2");
+    Scrivi(18, c.medioScritto);
+    f->BitBtn1Click(nullptr);
+    ASSERT_NE(CercaArticolo(codice, 1), nullptr);
+    EXPECT_DOUBLE_EQ(numero(codice, 52), c.medio);
+    EXPECT_DOUBLE_EQ(numero(codice, 27), 10);
+    SvuotaRighe();
+    RecRigaDoc* r = NuovaRiga();
+    r->Riga.Codice = codice;
+    r->Riga.Descrizione = "Vite";
+    r->Riga.Quantita = 10;
+    r->Riga.Prezzo = 3;
+    AccodaRiga(r);
+    ArgRegistraMag g;
+    g.PrimaRiga = ListaRigheDoc.PrimaRigaDoc;
+    g.Nominativo = "Fornitore";
+    g.NumDoc = "1";
+    g.Tipo = MovCaricoImmediato;
+    g.Giorno = 11, g.Mese = 6, g.Anno = 2025;
+    g.AggiornaGiacenza = g.ScriviGiornale = g.PrimaRegistrazione = true;
+    ASSERT_TRUE(RegistraMagazzinoRighe(g).Registrato());
+    EXPECT_DOUBLE_EQ(numero(codice, 52), c.medioDopo);
+    SvuotaRighe();
   }
   ResetClock();
 }

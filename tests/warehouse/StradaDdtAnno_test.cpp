@@ -559,6 +559,85 @@ INSTANTIATE_TEST_SUITE_P(Casi, StradaDdtMarcatiTest,
                                            CasoMarcati{"current quantity carried, each marked with Si", 1, {2, 1, 1}},
                                            CasoMarcati{"stopped at the question", 1, {4}}));
 
+// December's notes invoiced in December by deferred invoices typed by hand that name them in a
+// reference line ("DdT N. 01 del 20/12/2024;", as the user types it), the notes not marked. The
+// carry's question proposes them as invoiced, so "Sì" (the answer of whoever does not know) marks
+// them and counts them closed. By hand, as for the notes marked by the user: A 17 and 17, B 15
+// and 15 in both 2025 files; the carry into 2026 asks nothing. Then a note of 27/12/2024 never
+// invoiced, carried into 2025 and again into 2026: the question names its own year, 2024, never the
+// year closed, and shows whole.
+TEST_F(StradaDdtAnnoTest, ANoteNamedByATypedDeferredInvoiceIsProposedAsInvoiced) {
+  NoteDiDicembre();
+  Oggi(30, 12, 2024);
+  auto fattura = [](TipoDocumento tipo, int32_t destinatario, const std::string& riferimento, const std::string& codice,
+                    double q) {
+    DocAttivo.TipoDocAttivo = tipo;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+    qortest::DocumentoProva p(1);
+    p.Destinatario(destinatario, (tipo == 5 ? "Fornitore " : "Cliente ") + std::to_string(destinatario))
+        .NumeroStampato()
+        .Data(30, 12, 2024);
+    p.Testata([](RecTestataDoc& t) { t.SottoTipo = 10; });
+    p.Riga({"", 0, 0, riferimento, 0});
+    p.Riga({codice, q, 10, "Articolo " + codice, 22});
+    ASSERT_TRUE(p.Salva());
+    ASSERT_TRUE(CalcolaTotaliDocumento());
+    ASSERT_TRUE(SalvaDocumento(false));
+  };
+  fattura(1, 2, "DdT N. 01 del 20/12/2024;", "A", 3);
+  Registra(1, 1, 2024);
+  fattura(5, 1, "DdT N. 01 del 27/12/2024;", "B", 5);
+  RegistraAcquisto(5, 1, 2024);
+  Oggi(2, 1, 2025);
+  ModalDriver::Reset();
+  qortest::Rispondi(true);
+  qortest::RiportaSaldi(2025, 1);
+  const std::vector<std::string> domande = MessaggiCon("nominati in una fattura differita");
+  ASSERT_EQ(domande.size(), 1u) << ::testing::PrintToString(qortest::Domande());
+  EXPECT_NE(domande[0].find("I seguenti DdT del 2024"), std::string::npos) << domande[0];
+  EXPECT_NE(domande[0].find("vendita N. 01 del 20/12/2024 (Cliente 2)"), std::string::npos) << domande[0];
+  EXPECT_NE(domande[0].find("acquisto N. 01 del 27/12/2024 (Fornitore 1)"), std::string::npos) << domande[0];
+  EXPECT_TRUE(MessaggiCon("non sono segnati come fatturati:").empty());
+  EXPECT_EQ(Riportato("A", true), 17);
+  EXPECT_EQ(Riportato("A", false), 17);
+  EXPECT_EQ(Riportato("B", true), 15);
+  EXPECT_EQ(Riportato("B", false), 15);
+  for (TipoDocumento t : {2, 6}) {
+    DocAttivo.TipoDocAttivo = t;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+    DocAttivo.NumDocAttivo = 1;
+    ASSERT_TRUE(LeggiDocumento());
+    EXPECT_EQ(ChiaveDoc.Incassato, 1) << t;
+  }
+  Oggi(2, 1, 2026);
+  ModalDriver::Reset();
+  qortest::RiportaSaldi(2026, 1);
+  EXPECT_TRUE(MessaggiCon("fatturati").empty()) << ::testing::PrintToString(qortest::Domande());
+}
+
+TEST_F(StradaDdtAnnoTest, TheCarrysQuestionNamesTheNotesOwnYear) {
+  ArticoliMagazzino({{{1, "B"}, {3, "Articolo B"}, {4, "PZ"}, {5, "22"}, {22, "10"}, {28, "6"}}});
+  Movimento(MovCaricoImmediato, 2, 2, 2024, "B", 10, 6);
+  Documento(6, 1, 27, 12, 2024, 1, "B", 5);
+  RegistraAcquisto(6, 1, 2024);
+  for (int anno : {2025, 2026}) {
+    SCOPED_TRACE(anno);
+    Oggi(2, 1, anno);
+    ModalDriver::Reset();
+    qortest::Rispondi(true);  // the note still to invoice
+    qortest::RiportaSaldi(anno, 1);
+    const std::vector<std::string> domande = MessaggiCon("non sono segnati come fatturati");
+    ASSERT_EQ(domande.size(), 1u);
+    EXPECT_EQ(domande[0].find("I seguenti DdT del 2024, movimentati"), 0u) << domande[0];
+    EXPECT_NE(domande[0].find("al 31/12/" + std::to_string(anno - 1)), std::string::npos) << domande[0];
+    const std::vector<std::string> dopo = MessaggiCon("movimentati in magazzino e non ancora fatturati al 31/12/");
+    ASSERT_FALSE(dopo.empty());
+    EXPECT_EQ(dopo.back().find("DdT del 2024 movimentati"), 0u) << dopo.back();
+  }
+}
+
 // The items archive set to 2 warehouses while the fields after "Quantità Attuale" are "Fornitori"
 // and "Data Ultima Fornitura". A sale from warehouse 2 of 3 VITE6 (stock 10, last supply
 // 10/04/2026) and one from warehouse 1 of 4 DADO6 (stock 8, no supplier): "Quantità Attuale" 7 and

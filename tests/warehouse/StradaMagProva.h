@@ -67,8 +67,10 @@ class StradaMagTest : public qortest::OrdTest {
   // Items by predefined fields: 1 code, 3 description, 4 unit, 5 VAT, 16-19 categories, 22
   // "Quantità Attuale", 23 "Fornitori", 24 "Data Ultima Fornitura", 28 last cost, 40 inventory
   // quantity, 41 its average cost; in this physical order, so 23 and 24 follow 22. With figure,
-  // also 32 to 35: loaded and sold quantities and values (the values with two decimals).
-  void ArticoliMagazzino(const std::vector<qortest::ArticoloProva>& articoli, bool figure = false) {
+  // also 32 to 35: loaded and sold quantities and values (the values with two decimals); then the
+  // further numeric fields altri, by predefined number and format code.
+  void ArticoliMagazzino(const std::vector<qortest::ArticoloProva>& articoli, bool figure = false,
+                         const std::vector<std::pair<int, int>>& altri = {}) {
     RecArchivio nomi;
     nomi.TipoArc7 = AArticoli78;
     CaricaNomiCampiDef(&nomi);
@@ -81,6 +83,7 @@ class StradaMagTest : public qortest::OrdTest {
     if (figure)
       for (auto [def, formato] : {std::pair{32, 14}, {33, 12}, {34, 14}, {35, 12}})
         campi.push_back({nomi.NomeCampiDef[static_cast<size_t>(def)], 12, def, true, formato});
+    for (auto [def, formato] : altri) campi.push_back({nomi.NomeCampiDef[static_cast<size_t>(def)], 12, def, true, formato});
     Archivi();
     qortest::ArchivioProva a("ARTICOLI", AArticoli78, campi);
     a.CodiceRecordMinimo();

@@ -920,6 +920,58 @@ TEST_F(DisLavTest, CostUpdateWindow) {
   EXPECT_TRUE(ParametriSys.RicercaArticoliMagOk) << "the option kept at close";
 }
 
+// A product made of a made part, through the window and its three choices of cost. K 2,00 / 2,40
+// / 2,20 (last, current average, historic average), R 0,50 / 0,60 / 0,55; S = 2 K + 1 R, P = 1 S
+// + 2 K; S and P have no cost of their own in the chosen field (a made part is never bought).
+// By hand: "Ultimo" S 4,50, P 4,50 + 4,00 = 8,50; "Medio attuale" S 4,80 + 0,60 = 5,40, P 5,40 +
+// 4,80 = 10,20; "Medio storico" S 4,40 + 0,55 = 4,95, P 4,95 + 4,40 = 9,35. Each bill stores the
+// costs its components were taken at (S in P's bill at its own computed cost, never 0); "Costo
+// Ultimo" of S and P receives the cost. With S left out of the run, P takes S's cost all the same.
+TEST_F(DisLavTest, CostUpdateCostsAMadePartByItsOwnBillUnderTheChosenCost) {
+  struct Caso {
+    const char* nome;
+    int scelta;       // " Utilizzare il Costo ": 0 last, 1 current average, 2 historic average
+    bool ancheS;      // S chosen in the run too
+    double s, p;      // computed costs
+    double kInP;      // K's cost stored in the bills
+  };
+  const Caso casi[] = {
+      {"Ultimo", 0, true, 4.50, 8.50, 2.00},         {"Medio attuale", 1, true, 5.40, 10.20, 2.40},
+      {"Medio storico", 2, true, 4.95, 9.35, 2.20},  {"Medio attuale, S not chosen", 1, false, 5.40, 10.20, 2.40},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    Articolo("K", 0, {{28, "2"}, {52, "2,4"}, {31, "2,2"}});
+    Articolo("R", 0, {{28, "0,5"}, {52, "0,6"}, {31, "0,55"}});
+    ELEM* s = Articolo("S", 0, {{28, "1"}});
+    ELEM* p = Articolo("P", 0, {{28, "1"}});
+    Distinta("S", {{"K", 2, 0}, {"R", 1, 0}});
+    Distinta("P", {{"S", 1, 0}, {"K", 2, 0}});
+    // The items the search chose.
+    for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) e->ValidoSel = e == p || (c.ancheS && e == s);
+    ArchArticoli->PElemtr = ArchArticoli->PE;
+    {
+      TFormPrCost f;
+      f.Articoli = ArchArticoli;
+      f.RadioGroup1.ItemIndex = c.scelta;
+      f.Button_agg.Click();
+    }
+    if (c.ancheS) EXPECT_NEAR(NumeroCampoArticolo(s, 28), c.s, 1e-9);
+    EXPECT_NEAR(NumeroCampoArticolo(p, 28), c.p, 1e-9);
+    CaricaDistinta(p->CodiceInt, false);
+    std::vector<std::pair<std::string, double>> bolla;
+    for (RecComponente* k = Distinte.ListaComponenti.PrimoComponente; k; k = k->Psucc)
+      bolla.push_back({k->Dati.Codice, k->Dati.Costo});
+    ASSERT_EQ(bolla.size(), 2u);
+    EXPECT_NEAR(bolla[0].second, c.s, 1e-5) << "S in P's bill";
+    EXPECT_NEAR(bolla[1].second, c.kInP, 1e-5);
+    LiberaDistinta();
+    TearDown();
+  }
+  SetUp();
+}
+
 }  // namespace qoDisLav_test
 
 // ---------------------------------------------------------------------------------------------
