@@ -171,7 +171,7 @@ bool ControllaLayout(RecArchivio* a, TFileArchivio& fa) {
   fa.FirmaStruttura = firma;
   fa.FirmaDescrittore = FirmaLayout(*a);
   auto disco = std::make_unique<RecArchivio>();
-  if (!LeggiLayoutSuDisco(a->NOME_ARCH7, *disco) || StessoLayout(*disco, *a) || !TrovaFormato(disco->TP_ARC)) {
+  if (!LeggiLayoutSuDisco(a->NOME_ARCH7, *disco) || !ValoriAltrove(*disco, *a) || !TrovaFormato(disco->TP_ARC)) {
     fa.Disco.reset();
     return false;
   }

@@ -382,10 +382,20 @@ void NascondiCampoSessione(INF_CAMPI& c) {
   for (int v = 0; v < 2; ++v) c.CampoAttivoOk_0Ana1Ric_Def[v] = c.CampoAttivoOk_0Ana1Ric_Att[v] = false;
 }
 
+bool ValoriAltrove(const RecArchivio& disco, const RecArchivio& memoria) {
+  if (!StessePosizioni(disco, memoria)) return true;
+  // The same slices: only fields that traded places (two of one length moved) put a value
+  // elsewhere; a name changed in place does not.
+  const std::vector<int> m = CampiPerNome(disco, memoria);
+  for (int i = 1; i <= disco.Arita && static_cast<size_t>(i) < m.size(); ++i)
+    if (m[static_cast<size_t>(i)] != i) return true;
+  return false;
+}
+
 bool StrutturaArchivioCambiata(const RecArchivio* archivio) {
   if (!archivio || archivio->NOME_ARCH7.empty()) return false;
   auto disco = std::make_unique<RecArchivio>();
-  return LeggiLayoutSuDisco(archivio->NOME_ARCH7, *disco) && !StessoLayout(*disco, *archivio);
+  return LeggiLayoutSuDisco(archivio->NOME_ARCH7, *disco) && ValoriAltrove(*disco, *archivio);
 }
 
 std::vector<int> CampiPerNome(const RecArchivio& verso, const RecArchivio& da) {

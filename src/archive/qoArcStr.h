@@ -33,7 +33,11 @@ bool LeggiLayoutSuDisco(const std::string& nome, RecArchivio& layout);
 bool StessePosizioni(const RecArchivio& a, const RecArchivio& b);
 // The same fields at the same places under the same names.
 bool StessoLayout(const RecArchivio& a, const RecArchivio& b);
-// The stored layout is not the descriptor's (read quietly; false when none is stored).
+// A value stored in one layout stands in another place in the other: the fields differ in count
+// or slices, or two traded places (a name changed in place counts for nothing).
+bool ValoriAltrove(const RecArchivio& disco, const RecArchivio& memoria);
+// The stored layout puts values elsewhere than the descriptor's (read quietly; false when none is
+// stored).
 bool StrutturaArchivioCambiata(const RecArchivio* archivio);
 // For each field of verso, the field of da with its name (the n-th of a name for the n-th), 0
 // when da has none: how a value typed or stored in one layout finds its field in another.

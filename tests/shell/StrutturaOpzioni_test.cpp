@@ -213,8 +213,7 @@ TEST_F(StrutturaOpzioniTest, ANewNameAnotherFieldHasIsRefusedInEveryWindow) {
 
 namespace {
 
-// The element window open on Rossi while another station adds "Zona" at 3 and lengthens the last
-// field: "Salva" writes nothing, says the structure changed and shows what was typed in the field
+// The element window open on Rossi while another station adds "Zona" at 3: "Salva" writes nothing, says the structure changed and shows what was typed in the field
 // of its name; saved again, it is stored there, and the other fields stay as stored.
 TEST_F(StrutturaOpzioniTest, TheElementWindowOpenAcrossAStepKeepsWhatWasTypedForTheUserToSaveAgain) {
   RecArchivio* a = ArchClienti;
@@ -227,9 +226,9 @@ TEST_F(StrutturaOpzioniTest, TheElementWindowOpenAcrossAStepKeepsWhatWasTypedFor
   }();
   ELEM* rossi = TrovaUltimoElemento(a->PE);
   ModalDriver::Reset();
-  const std::string nomeCampo5 = a->DatiCampi[5].NomeCampo;
+  const std::string nomeCampo4 = a->DatiCampi[4].NomeCampo;  // the town
   TFormInser& f = Apri(a, ModoElemModifica, rossi);
-  Digita(f, 5, "Torino");
+  Digita(f, 4, "Torino");
   // The other station: its own load, its own step.
   {
     RecArchivio altra;
@@ -243,15 +242,15 @@ TEST_F(StrutturaOpzioniTest, TheElementWindowOpenAcrossAStepKeepsWhatWasTypedFor
   EXPECT_EQ(qortest::ReadFileBytes(PercorsoFileArchivio("CLIENTI", ".A1R")), prima);
   ASSERT_EQ(qortest::Domande().size(), 1u) << testing::PrintToString(qortest::Domande());
   EXPECT_NE(qortest::Domande()[0].find("è stata modificata da un'altra postazione"), std::string::npos);
-  // The window now stands on the new layout: the field moved to 6, holding what was typed.
-  ASSERT_EQ(a->DatiCampi[6].NomeCampo, nomeCampo5);
-  EXPECT_EQ(Valore(f, 6), "Torino");
+  // The window now stands on the new layout: the field moved to 5, holding what was typed.
+  ASSERT_EQ(a->DatiCampi[5].NomeCampo, nomeCampo4);
+  EXPECT_EQ(Valore(f, 5), "Torino");
   ASSERT_NE(f.ElementoCorrente, nullptr);
   EXPECT_EQ(f.ElementoCorrente->CodiceInt, codice);
   EXPECT_TRUE(f.SalvaDati(false, false));
-  const auto letti = Ultimo("CLIENTI", {a->DatiCampi[1].NomeCampo, "Zona", nomeCampo5});
+  const auto letti = Ultimo("CLIENTI", {a->DatiCampi[1].NomeCampo, "Zona", nomeCampo4});
   EXPECT_EQ(letti, (std::map<std::string, std::string>{
-                       {a->DatiCampi[1].NomeCampo, "Rossi Srl"}, {"Zona", ""}, {nomeCampo5, "Torino"}}));
+                       {a->DatiCampi[1].NomeCampo, "Rossi Srl"}, {"Zona", ""}, {nomeCampo4, "Torino"}}));
 }
 
 }  // namespace
