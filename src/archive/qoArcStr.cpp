@@ -384,12 +384,17 @@ void NascondiCampoSessione(INF_CAMPI& c) {
 
 bool ValoriAltrove(const RecArchivio& disco, const RecArchivio& memoria) {
   if (!StessePosizioni(disco, memoria)) return true;
-  // The same slices: only fields that traded places (two of one length moved) put a value
-  // elsewhere; a name changed in place does not.
-  const std::vector<int> m = CampiPerNome(disco, memoria);
-  for (int i = 1; i <= disco.Arita && static_cast<size_t>(i) < m.size(); ++i)
-    if (m[static_cast<size_t>(i)] != i) return true;
-  return false;
+  // The same slices: only fields that traded places (two of one length moved: the same names in
+  // another order) put a value elsewhere; names changed in place do not.
+  std::vector<std::string> a, b;
+  for (int i = 1; i <= disco.Arita && i <= MaxCampiArchivio; ++i) {
+    a.push_back(Maiuscolo(TogliSpazi(disco.DatiCampi[static_cast<size_t>(i)].NomeCampo)));
+    b.push_back(Maiuscolo(TogliSpazi(memoria.DatiCampi[static_cast<size_t>(i)].NomeCampo)));
+  }
+  if (a == b) return false;
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  return a == b;
 }
 
 bool StrutturaArchivioCambiata(const RecArchivio* archivio) {
