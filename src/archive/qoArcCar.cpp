@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -229,6 +230,14 @@ bool CaricaArchiviTipo(Tarchivio tipo) {
 
 void SalvaStrutturaArchivio(RecArchivio* archivio, bool ricarica, bool conAttesa) {
   if (!archivio) return;
+  // Names and attributes are saved over the layout they were read with, never over another
+  // station's step: its fields would take this one's places and names.
+  auto disco = std::make_unique<RecArchivio>();
+  if (LeggiLayoutSuDisco(archivio->NOME_ARCH7, *disco) && !StessePosizioni(*disco, *archivio)) {
+    MostraErrore("La struttura dell'archivio " + LeggiNomeArchivio(archivio) +
+                 " è stata modificata da un'altra postazione: modifica non salvata");
+    return;
+  }
   if (conAttesa) {
     MostraAttesa("Salvo i dati");
     ControllaTabelleCampi(archivio->DatiCampi);

@@ -2,9 +2,11 @@
 // Private to the archive units: the open record file of an archive, the line reading and writing
 // that every archive text file shares, and the check that turns a name read from a file into a
 // path.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "archive/qoglArch.h"
 #include "platform/os/QorFile.h"
 
 struct TFileArchivio {
@@ -12,6 +14,17 @@ struct TFileArchivio {
   int Codice = 0;  // record-size code the file was opened with
   // The file's size was not a whole number of records when it was opened: it is only read.
   bool SoloLettura = false;
+  // The layout stored now when it is not the descriptor's (another station's structure step
+  // since the load): the file is read and written in it, each value carried by its field's name
+  // (qoArcRec.h). Kept from one open to the next; nil while the layouts are the same.
+  std::unique_ptr<RecArchivio> Disco;
+  std::vector<int> DaDisco;    // [1..Disco->Arita]: the descriptor's field of that name, 0 none
+  std::vector<int> DaMemoria;  // [1..Arita]: the stored field of that name, 0 none
+  // The structure file as it was when last compared, and whether its time then told every later
+  // change: while it stays so, the comparison stands without reading the file again.
+  TFileStamp FirmaStruttura;
+  std::string FirmaDescrittore;
+  bool FirmaValida = false;
 };
 
 // The next line into riga; false at the end of the file (riga empty). A read error after the

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/qoArcFile.h"
+#include "archive/qoArcStr.h"
 #include "archive/qoRecBuf.h"
 #include "archive/qoglEstC.h"
 #include "common/qoDomand.h"
@@ -119,6 +121,68 @@ TFileArchivio& FileScrivibile(RecArchivio* a) {
   return fa;
 }
 
+// The record text as the descriptor lays it out: a file stored in another layout gives each
+// field the value of its field of that name there (a field it lacks stays blank).
+void TestoVersoMemoria(const RecArchivio* a, const TFileArchivio& fa, std::string& testo) {
+  if (!fa.Disco) return;
+  std::string t;
+  CreaRigaVuota(t, true);
+  RiportaCampiPerNome(*fa.Disco, testo, *a, fa.DaMemoria, t);
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  testo = std::move(t);
+}
+
+// The record text to store: in another layout, each stored field of a name the descriptor has
+// takes the descriptor's value; the others keep what base holds.
+std::string TestoVersoDisco(const RecArchivio* a, const TFileArchivio& fa, const std::string& testo, std::string base) {
+  if (!fa.Disco) return testo;
+  RiportaCampiPerNome(*a, testo, *fa.Disco, fa.DaDisco, base);
+  return base;
+}
+
+// The descriptor's layout in short (count, record-size code, each field's slice and name): a
+// reload or a step of its own changes it.
+std::string FirmaLayout(const RecArchivio& a) {
+  std::string f = std::to_string(a.Arita) + "/" + std::to_string(a.TP_ARC);
+  for (int i = 1; i <= a.Arita && i <= MaxCampiArchivio; ++i) {
+    const INF_CAMPI& c = a.DatiCampi[static_cast<size_t>(i)];
+    f += "|" + std::to_string(c.InizioCampo) + "," + std::to_string(c.LunghCampo) + "," + c.NomeCampo;
+  }
+  return f;
+}
+
+// Compares the stored layout with the descriptor's at a first open (the archive's lock is held, so
+// no step can come between it and the reads and writes of this open). True when it is a layout
+// not met before: the records were rebuilt and the elements must find theirs again.
+bool ControllaLayout(RecArchivio* a, TFileArchivio& fa) {
+  if (a->NOME_ARCH7.empty()) {
+    fa.Disco.reset();
+    fa.FirmaValida = false;
+    return false;
+  }
+  // The same structure file as at the last look, and the descriptor still as it was compared
+  // then: nothing to read again.
+  const int64_t momento = FileStampClock();
+  TFileStamp firma;
+  const bool stampata = FileStamp(PercorsoFileArchivio(a->NOME_ARCH7, ".A1K"), firma);
+  if (stampata && fa.FirmaValida && firma == fa.FirmaStruttura && fa.FirmaDescrittore == FirmaLayout(*a))
+    return false;
+  fa.FirmaValida = stampata && StampSettled(firma.mtimeNs, momento);
+  fa.FirmaStruttura = firma;
+  fa.FirmaDescrittore = FirmaLayout(*a);
+  auto disco = std::make_unique<RecArchivio>();
+  if (!LeggiLayoutSuDisco(a->NOME_ARCH7, *disco) || !ValoriAltrove(*disco, *a) || !TrovaFormato(disco->TP_ARC)) {
+    fa.Disco.reset();
+    return false;
+  }
+  const bool nuovo = !fa.Disco || !StessoLayout(*fa.Disco, *disco);
+  fa.DaDisco = CampiPerNome(*disco, *a);
+  fa.DaMemoria = CampiPerNome(*a, *disco);
+  fa.Disco = std::move(disco);
+  if (nuovo) ScriviLogDebugArchivi("Struttura dell'archivio " + a->NOME_ARCH7 + " cambiata dopo il caricamento: campi riportati per nome");
+  return nuovo;
+}
+
 // Ends the open of an operation that opened the file itself, also when it is left by an exception.
 struct ChiusuraArchivio {
   RecArchivio* a;
@@ -169,13 +233,18 @@ bool ApriArchivio(RecArchivio* archivio, bool mostraErrore, bool lettura) {
   if (!archivio->FileRec) archivio->FileRec = std::make_unique<TFileArchivio>();
   TFileArchivio& fa = *archivio->FileRec;
   if (fa.File.IsOpen()) fa.File.Close();
-  const FormatoRecord* f = TrovaFormato(archivio->TP_ARC);
+  // A station that loaded the archive before another's structure step reads and writes the file
+  // as it is stored now, never in the layout it remembers.
+  const bool riposiziona = ControllaLayout(archivio, fa);
+  const int codiceFile = fa.Disco ? fa.Disco->TP_ARC : archivio->TP_ARC;
+  const FormatoRecord* f = TrovaFormato(codiceFile);
   if (f) {
     fa.File.OpenReadWrite(PercorsoRecord(archivio->NOME_ARCH7), f->Dimensione);
-    fa.Codice = archivio->TP_ARC;
+    fa.Codice = codiceFile;
   }
   const bool aperto = ControllaIoLettura("ApriArchivio") && f && fa.File.IsOpen();
   if (aperto) ControllaLunghezzaFile(archivio, fa, *f, !lettura);
+  if (aperto && riposiziona) RitrovaRecordElementi(archivio);
   if (!aperto) {
     if (mostraErrore)
       MostraErrore("Nell'apertura dell'archivio " + archivio->NOME_ARCH7);
@@ -275,7 +344,9 @@ int32_t AccodaAnagrafica(RecArchivio* archivio, const std::string& testo, int32_
     }
   }
   archivio->DAT.ArchModifOk = true;
-  fa.File.CheckedWriteAt(n, CodificaRecord(f, codice, 'R', testo).Data());
+  std::string vuota;
+  if (fa.Disco) CreaRigaVuota(vuota, true);
+  fa.File.CheckedWriteAt(n, CodificaRecord(f, codice, 'R', TestoVersoDisco(archivio, fa, testo, vuota)).Data());
   return static_cast<int32_t>(n);
 }
 
@@ -291,8 +362,15 @@ void AggiornaAnagrafica(RecArchivio* archivio, int32_t numRec, const std::string
   TFileArchivio& fa = FileScrivibile(archivio);
   const FormatoRecord& f = FormatoAperto(fa);
   archivio->DAT.ArchModifOk = true;
-  if (codiceMemorizzato && numRec < fa.File.Size()) codice = LeggiRecord(fa, f, numRec).I32(0);
-  fa.File.CheckedWriteAt(numRec, CodificaRecord(f, codice, 'R', testo).Data());
+  std::string base;
+  if (numRec < fa.File.Size() && (codiceMemorizzato || fa.Disco)) {
+    const TRecBuf r = LeggiRecord(fa, f, numRec);
+    if (codiceMemorizzato) codice = r.I32(0);
+    if (fa.Disco) base = TestoRecord(f, r);
+  } else if (fa.Disco) {
+    CreaRigaVuota(base, true);
+  }
+  fa.File.CheckedWriteAt(numRec, CodificaRecord(f, codice, 'R', TestoVersoDisco(archivio, fa, testo, base)).Data());
 }
 
 void CancellaAnagrafica(RecArchivio* archivio, int32_t numRec) {
@@ -306,7 +384,8 @@ void CancellaAnagrafica(RecArchivio* archivio, int32_t numRec) {
 bool CancellaElemento(RecArchivio* archivio, ELEM* elem) {
   if (!elem || !ApriArchivio(archivio, true, false)) return false;
   ChiusuraArchivio chiusura{archivio};
-  CancellaAnagrafica(archivio, elem->NUM_REC);
+  // Another element's record at the remembered number is never the one deleted.
+  if (TrovaRecordElemento(archivio, elem)) CancellaAnagrafica(archivio, elem->NUM_REC);
   return true;
 }
 
@@ -316,6 +395,7 @@ void LeggiAnagrafica(RecArchivio* archivio, int32_t numRec, std::string& testo) 
   TFileArchivio& fa = FileAperto(archivio);
   const FormatoRecord& f = FormatoAperto(fa);
   testo = TestoRecord(f, LeggiRecord(fa, f, numRec));
+  TestoVersoMemoria(archivio, fa, testo);
 }
 
 bool LeggiRecordAnagrafica(RecArchivio* archivio, int32_t numRec, int32_t& codice, char& stato, std::string& testo) {
@@ -326,6 +406,51 @@ bool LeggiRecordAnagrafica(RecArchivio* archivio, int32_t numRec, int32_t& codic
   codice = r.I32(0);
   stato = r.Chr(4);
   testo = TestoRecord(f, r);
+  TestoVersoMemoria(archivio, fa, testo);
+  return true;
+}
+
+void RitrovaRecordElementi(RecArchivio* archivio) {
+  std::unordered_map<int32_t, int32_t> posto;
+  TLettoreArchivio lettore(archivio);
+  int32_t codice = 0;
+  char stato = 0;
+  while (lettore.Prossimo(codice, stato))
+    if (stato == 'R') posto.emplace(codice, lettore.Letti() - 1);
+  for (ELEM* e = archivio->PE; e; e = e->Psucc) {
+    const auto it = posto.find(e->CodiceInt);
+    e->NUM_REC = it != posto.end() ? it->second : -1;
+  }
+}
+
+bool TrovaRecordElemento(RecArchivio* archivio, ELEM* elem) {
+  if (!elem) return false;
+  TFileArchivio& fa = FileAperto(archivio);
+  const FormatoRecord& f = FormatoAperto(fa);
+  if (elem->NUM_REC >= 0 && elem->NUM_REC < fa.File.Size()) {
+    const TRecBuf r = LeggiRecord(fa, f, elem->NUM_REC);
+    if (r.I32(0) == elem->CodiceInt && r.Chr(4) == 'R') return true;
+  }
+  // The records were rebuilt or compacted since the list was loaded: the element's own is found
+  // by its code, or it has none any more.
+  TLettoreArchivio lettore(archivio);
+  int32_t codice = 0;
+  char stato = 0;
+  while (lettore.Prossimo(codice, stato))
+    if (stato == 'R' && codice == elem->CodiceInt) {
+      elem->NUM_REC = lettore.Letti() - 1;
+      return true;
+    }
+  elem->NUM_REC = -1;
+  return false;
+}
+
+bool LeggiRecordElemento(RecArchivio* archivio, ELEM* elem, std::string& testo) {
+  if (!TrovaRecordElemento(archivio, elem)) {
+    CreaRigaVuota(testo, true);
+    return false;
+  }
+  LeggiAnagrafica(archivio, elem->NUM_REC, testo);
   return true;
 }
 
@@ -339,7 +464,7 @@ void RileggiTestoElemento(RecArchivio* archivio, ELEM* elem, std::string& testo)
     return;
   }
   ChiusuraArchivio chiusura{archivio};
-  LeggiAnagrafica(archivio, elem->NUM_REC, testo);
+  LeggiRecordElemento(archivio, elem, testo);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -415,6 +540,7 @@ void TLettoreArchivio::Testo(std::string& testo) const {
   for (int k = 0; k <= ultimo; ++k)
     testo.append(reinterpret_cast<const char*>(pezzi + static_cast<size_t>(k) * (CapacitaPezzo + 1) + 1),
                  k < ultimo ? lunghezza(k) : tieni);
+  if (const TFileArchivio& fa = FileAperto(a_); fa.Disco) TestoVersoMemoria(a_, fa, testo);
 }
 
 bool TLettoreArchivio::Prossimo(int32_t& codice, char& stato, std::string& testo) {

@@ -2,6 +2,13 @@
 // The record file of an archive, NAME.A1R in the archives folder: fixed-size records
 // (RecAnagrafica) whose size the archive's record-size code TP_ARC gives.
 //
+// The layout read and written is the one stored in NAME.A1K at the first open, under the
+// archive's lock. When another station's structure step changed it since this descriptor was
+// loaded, the record texts handed out and taken in stay in the descriptor's layout: each field
+// is carried by its name to and from the stored one (a stored field the descriptor lacks keeps
+// its value; a field the step deleted reads blank), and the elements find their records again by
+// their codes. No record is ever written in a layout that is not the stored one.
+//
 // Record: internal code (int32 at 0), status at 4 ("R" valid, "A" deleted), then the record text
 // in pieces of at most 254 characters, each a length byte followed by its capacity. Deleted
 // records keep their place, code and text until the archive is compacted.
@@ -62,6 +69,16 @@ bool CancellaElemento(RecArchivio* archivio, ELEM* elem);
 void LeggiAnagrafica(RecArchivio* archivio, int32_t numRec, std::string& testo);
 // The whole record numRec: false past the end of the file.
 bool LeggiRecordAnagrafica(RecArchivio* archivio, int32_t numRec, int32_t& codice, char& stato, std::string& testo);
+// The element's own record in the open file: the one at its record number when it holds the
+// element's code as a valid record, else the valid record of that code (the records were rebuilt
+// by a structure step or compacted since the list was loaded), whose number the element then
+// takes. False, the record number -1, when the file holds no valid record of the element.
+bool TrovaRecordElemento(RecArchivio* archivio, ELEM* elem);
+// The record text of the element's own record (TrovaRecordElemento); false and 2040 blanks when
+// it has none.
+bool LeggiRecordElemento(RecArchivio* archivio, ELEM* elem, std::string& testo);
+// Every element of the list takes the record number of its code in the open file (-1: none).
+void RitrovaRecordElementi(RecArchivio* archivio);
 // The element's current text: in memory in single-user use, re-read from its record in
 // multi-user use; 2040 blanks for nil or when the file could not be opened.
 void RileggiTestoElemento(RecArchivio* archivio, ELEM* elem, std::string& testo);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <memory>
 
 #include "archive/qoArcDef.h"
 #include "archive/qoArcFile.h"
@@ -267,16 +268,21 @@ constexpr RigaCampo kRigheCorrisp[] = {RigheSerie<&INF_CAMPI::CampoAttivoOk_0Ana
 // ---------------------------------------------------------------------------------------------
 // Structure
 
-bool LOAD_A1K(const std::string& nome, int32_t& arita, int32_t& codiceRecord, int32_t& numeroArchivio,
-              TINF_CAMPI& campi) {
+namespace qoArcStr {
+
+// The structure file read into campi; silenzioso tells nothing of a missing file and leaves this
+// station's active flags out (a look at the layout only).
+bool LeggiA1K(const std::string& nome, int32_t& arita, int32_t& codiceRecord, int32_t& numeroArchivio,
+              TINF_CAMPI& campi, bool silenzioso) {
   const std::string percorso = qoArcStr::PercorsoArchivi(nome, ".A1K");
   TQorTextFile f;
-  for (int tentativo = 1; tentativo <= 4 && !f.IsOpen(); ++tentativo) {
+  for (int tentativo = 1; tentativo <= (silenzioso ? 1 : 4) && !f.IsOpen(); ++tentativo) {
     f.OpenRead(percorso);
     ControllaIoLettura("LOAD_A1K");
   }
   if (!f.IsOpen()) {
-    if (!Rete.UscitaRete && ControllaArchivioFisso(nome, false)) MostraErrore("L' archivio " + nome + " non e' su disco");
+    if (!silenzioso && !Rete.UscitaRete && ControllaArchivioFisso(nome, false))
+      MostraErrore("L' archivio " + nome + " non e' su disco");
     return false;
   }
   LettoreRighe r(f);
@@ -307,9 +313,134 @@ bool LOAD_A1K(const std::string& nome, int32_t& arita, int32_t& codiceRecord, in
       for (int i = 1; i <= n; ++i) qoArcStr::Campo(campi, i).CampoAttivoOk_0Ana1Ric_Def[1] = qoArcStr::Campo(campi, i).CampoAttivoOk_0Ana1Ric_Def[0];
   }
   f.Close();
+  if (silenzioso) return !r.Errore;
   SegnalaDatiErrati(r.Errore, percorso);
   LoadCorrispLoc(nome, arita, campi);
   return true;
+}
+
+}  // namespace qoArcStr
+
+bool LOAD_A1K(const std::string& nome, int32_t& arita, int32_t& codiceRecord, int32_t& numeroArchivio,
+              TINF_CAMPI& campi) {
+  return qoArcStr::LeggiA1K(nome, arita, codiceRecord, numeroArchivio, campi, false);
+}
+
+bool LeggiLayoutSuDisco(const std::string& nome, RecArchivio& layout) {
+  int32_t numero = 0;
+  if (!qoArcStr::LeggiA1K(nome, layout.Arita, layout.TP_ARC, numero, layout.DatiCampi, true) || layout.Arita < 1)
+    return false;
+  // As the load reads them: a start of 15000 + n and a length of 100 + n come from older files.
+  for (int i = 1; i <= layout.Arita && i <= MaxCampiArchivio; ++i) {
+    INF_CAMPI& c = layout.DatiCampi[static_cast<size_t>(i)];
+    if (c.InizioCampo >= 15000) c.InizioCampo -= 15000;
+    if (c.InizioCampo < 1) c.InizioCampo = 1;
+    if (c.LunghCampo > 100) c.LunghCampo %= 100;
+  }
+  return true;
+}
+
+bool StessePosizioni(const RecArchivio& a, const RecArchivio& b) {
+  if (a.Arita != b.Arita || a.TP_ARC != b.TP_ARC) return false;
+  for (int i = 1; i <= a.Arita && i <= MaxCampiArchivio; ++i) {
+    const INF_CAMPI& x = a.DatiCampi[static_cast<size_t>(i)];
+    const INF_CAMPI& y = b.DatiCampi[static_cast<size_t>(i)];
+    if (x.LunghCampo != y.LunghCampo || x.InizioCampo != y.InizioCampo) return false;
+  }
+  return true;
+}
+
+bool StessoLayout(const RecArchivio& a, const RecArchivio& b) {
+  if (!StessePosizioni(a, b)) return false;
+  for (int i = 1; i <= a.Arita && i <= MaxCampiArchivio; ++i)
+    if (a.DatiCampi[static_cast<size_t>(i)].NomeCampo != b.DatiCampi[static_cast<size_t>(i)].NomeCampo) return false;
+  return true;
+}
+
+std::unique_ptr<TINF_CAMPI> CampiComeMemorizzati(const TINF_CAMPI& campi) {
+  auto r = std::make_unique<TINF_CAMPI>(campi);
+  for (INF_CAMPI& c : *r) MostraCampoNascosto(c);
+  return r;
+}
+
+void MostraCampoNascosto(INF_CAMPI& c) {
+  if (!c.NascostoSessione) return;
+  for (int v = 0; v < 2; ++v) {
+    c.CampoAttivoOk_0Ana1Ric_Def[v] = c.AttivoMemorizzato_Def[v];
+    c.CampoAttivoOk_0Ana1Ric_Att[v] = c.AttivoMemorizzato_Att[v];
+  }
+  c.NascostoSessione = false;
+}
+
+void NascondiCampoSessione(INF_CAMPI& c) {
+  if (!c.NascostoSessione)
+    for (int v = 0; v < 2; ++v) {
+      c.AttivoMemorizzato_Def[v] = c.CampoAttivoOk_0Ana1Ric_Def[v];
+      c.AttivoMemorizzato_Att[v] = c.CampoAttivoOk_0Ana1Ric_Att[v];
+    }
+  c.NascostoSessione = true;
+  for (int v = 0; v < 2; ++v) c.CampoAttivoOk_0Ana1Ric_Def[v] = c.CampoAttivoOk_0Ana1Ric_Att[v] = false;
+}
+
+bool ValoriAltrove(const RecArchivio& disco, const RecArchivio& memoria) {
+  if (!StessePosizioni(disco, memoria)) return true;
+  // The same slices: only fields that traded places (two of one length moved: the same names in
+  // another order) put a value elsewhere; names changed in place do not.
+  std::vector<std::string> a, b;
+  for (int i = 1; i <= disco.Arita && i <= MaxCampiArchivio; ++i) {
+    a.push_back(Maiuscolo(TogliSpazi(disco.DatiCampi[static_cast<size_t>(i)].NomeCampo)));
+    b.push_back(Maiuscolo(TogliSpazi(memoria.DatiCampi[static_cast<size_t>(i)].NomeCampo)));
+  }
+  if (a == b) return false;
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  return a == b;
+}
+
+bool StrutturaArchivioCambiata(const RecArchivio* archivio) {
+  if (!archivio || archivio->NOME_ARCH7.empty()) return false;
+  auto disco = std::make_unique<RecArchivio>();
+  return LeggiLayoutSuDisco(archivio->NOME_ARCH7, *disco) && ValoriAltrove(*disco, *archivio);
+}
+
+std::vector<int> CampiPerNome(const RecArchivio& verso, const RecArchivio& da) {
+  // The n-th field of a name matches the n-th field of that name: two fields of one name keep
+  // their order.
+  std::vector<int> m(static_cast<size_t>(std::max(verso.Arita, 0)) + 1, 0);
+  std::vector<bool> preso(static_cast<size_t>(std::max(da.Arita, 0)) + 1, false);
+  for (int i = 1; i <= verso.Arita && i <= MaxCampiArchivio; ++i) {
+    const std::string nome = Maiuscolo(TogliSpazi(verso.DatiCampi[static_cast<size_t>(i)].NomeCampo));
+    for (int j = 1; j <= da.Arita && j <= MaxCampiArchivio; ++j) {
+      if (preso[static_cast<size_t>(j)] || Maiuscolo(TogliSpazi(da.DatiCampi[static_cast<size_t>(j)].NomeCampo)) != nome)
+        continue;
+      preso[static_cast<size_t>(j)] = true;
+      m[static_cast<size_t>(i)] = j;
+      break;
+    }
+  }
+  // A field renamed in place (same count, same slice) is still that field.
+  if (verso.Arita == da.Arita)
+    for (int i = 1; i <= verso.Arita && i <= MaxCampiArchivio; ++i) {
+      const INF_CAMPI& x = verso.DatiCampi[static_cast<size_t>(i)];
+      const INF_CAMPI& y = da.DatiCampi[static_cast<size_t>(i)];
+      if (m[static_cast<size_t>(i)] == 0 && !preso[static_cast<size_t>(i)] && x.InizioCampo == y.InizioCampo &&
+          x.LunghCampo == y.LunghCampo) {
+        preso[static_cast<size_t>(i)] = true;
+        m[static_cast<size_t>(i)] = i;
+      }
+    }
+  return m;
+}
+
+void RiportaCampiPerNome(const RecArchivio& da, const std::string& testo, const RecArchivio& verso,
+                         const std::vector<int>& mappa, std::string& base) {
+  std::string v;
+  for (int i = 1; i <= verso.Arita && static_cast<size_t>(i) < mappa.size(); ++i) {
+    const int j = mappa[static_cast<size_t>(i)];
+    if (j <= 0) continue;
+    EstraiCampoRecord(&da, testo, j, v);
+    ScriviCampo(&verso, base, TogliSpazi(v), i);
+  }
 }
 
 bool SAVE_A1K(const std::string& nome, int32_t arita, int32_t codiceRecord, int32_t numeroArchivio,
@@ -326,7 +457,8 @@ bool SAVE_A1K(const std::string& nome, int32_t arita, int32_t codiceRecord, int3
     return false;
   }
   ScrittoreRighe w;
-  qoArcStr::ScriviStruttura(w, arita, codiceRecord, numeroArchivio, campi);
+  // A field hidden from this session's user is stored as it was: hiding is this session's view.
+  qoArcStr::ScriviStruttura(w, arita, codiceRecord, numeroArchivio, *CampiComeMemorizzati(campi));
   // Everything written out before the old file is copied away: a save that fails leaves no copy.
   if (!f.Write(w.Testo_) || !f.Flush()) {
     f.Close();
@@ -514,7 +646,8 @@ void SaveCorrispLoc(RecArchivio* archivio) {
   if (!archivio || !Rete.MultiUtenteOk || Rete.UscitaRete) return;
   ScrittoreRighe w;
   const int arita = std::min(archivio->Arita, MaxCampiArchivio);
-  for (int i = 1; i <= arita; ++i) ScriviRigheTabella(w, qoArcStr::Campo(archivio->DatiCampi, i), qoArcStr::kRigheCorrisp);
+  const auto campi = CampiComeMemorizzati(archivio->DatiCampi);
+  for (int i = 1; i <= arita; ++i) ScriviRigheTabella(w, qoArcStr::Campo(*campi, i), qoArcStr::kRigheCorrisp);
   SalvaFileArchivio(qoArcStr::PercorsoArchivi(archivio->NOME_ARCH7, "_c.Dat", true), w.Testo_, "SaveCorrispLoc");
 }
 

@@ -219,15 +219,24 @@ bool AttendiRecordAltraVersione(RecArchivio* archivio, ELEM* elem, std::string& 
 
 }  // namespace qoArcVal
 
-void AggiornaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo) {
+bool AggiornaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo) {
   if (!elem) {
     MostraErrore("Elemento nullo II°");
-    return;
+    return false;
   }
-  if (!qoArcVal::AttendiRecordAltraVersione(archivio, elem, testo)) return;
+  if (!TrovaRecordElemento(archivio, elem)) {
+    std::string nome = TogliSpazi(LeggiPrimoCampoDef(archivio, elem));
+    if (nome.empty()) nome = qoArcVal::CampoTrim(archivio, elem->STR_ELEM.s, 1);
+    MostraErrore(TrovaNomeTipoSing(archivio->TipoArc7) + " " + nome + " non più presente nell'archivio " +
+                 LeggiNomeArchivio(archivio) + " (cancellato da un'altra postazione): modifica non salvata");
+    RegistrazioneNonEseguibile();
+    return false;
+  }
+  if (!qoArcVal::AttendiRecordAltraVersione(archivio, elem, testo)) return false;
   RicalcolaFormule(archivio, testo);
   CambiaTestoElemento(archivio, elem, testo);
   AggiornaAnagrafica(archivio, elem->NUM_REC, testo, elem->CodiceInt, true);
+  return true;
 }
 
 void SalvaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo) {
@@ -256,7 +265,8 @@ void SalvaElementoUnito(RecArchivio* archivio, ELEM* elem, std::string& testo, c
   int32_t codice = 0;
   char stato = 0;
   // A record that is no longer this element's (or not there) gives nothing to keep.
-  const bool proprio = LeggiRecordAnagrafica(archivio, elem->NUM_REC, codice, stato, registrato) &&
+  const bool proprio = TrovaRecordElemento(archivio, elem) &&
+                       LeggiRecordAnagrafica(archivio, elem->NUM_REC, codice, stato, registrato) &&
                        codice == elem->CodiceInt && stato == 'R';
   if (memorizzato) *memorizzato = proprio ? registrato : std::string();
   std::string v;
@@ -274,7 +284,7 @@ namespace qoArcVal {
 template <class F>
 void RiscriviCampo(RecArchivio* a, ELEM* e, int k, const std::string& valore, F&& prima) {
   std::string testo;
-  LeggiAnagrafica(a, e->NUM_REC, testo);
+  LeggiRecordElemento(a, e, testo);
   prima(testo);
   ScriviCampo(a, testo, valore, k);
   AggiornaElemento(a, e, testo);

@@ -40,8 +40,11 @@ bool ValoreFormulaCambiato(const std::string& vecchio, const std::string& nuovo)
 constexpr int PassiFormuleMassimi = 61;
 void RipetiPassiFormule(const std::function<bool()>& passo);
 // Recomputes the formulas, stores the text in the element and rewrites its record in the open
-// record file (the stored internal code is kept).
-void AggiornaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo);
+// record file (the stored internal code is kept). The record written is the element's own, found
+// by its code when the records moved (TrovaRecordElemento); when the file holds none (another
+// station deleted the element) nothing is written, the user is told, an open posting is made to
+// fail, and the result is false.
+bool AggiornaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo);
 // The same, opening and closing the record file itself; when it cannot be opened only the element
 // in memory changes.
 void SalvaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo);

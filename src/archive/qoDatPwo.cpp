@@ -354,6 +354,8 @@ bool ChiediAccessoUtente(bool pausa) {
     if (!ChiediUtentePassword(nome, password)) return false;
     if (ControllaUtente(nome, password, true)) {
       Accesso.UtenteAttivo = nome;
+      // The archives already loaded show what this user may see, from now on.
+      ApplicaDirittiCampi();
       ScriviLogAccessi((pausa ? "Pausa: " : "Inizio: ") + nome);
       return true;
     }
@@ -393,11 +395,21 @@ bool ChiediPasswordAmministratore() {
 void DisattivaCampoDef(RecArchivio* archivio, int n) {
   const int f = TrovaCampoDef(archivio, n);
   if (f < 1) return;
-  INF_CAMPI& c = archivio->DatiCampi[f];
-  for (int v = 0; v < 2; ++v) {
-    c.CampoAttivoOk_0Ana1Ric_Def[v] = false;
-    c.CampoAttivoOk_0Ana1Ric_Att[v] = false;
+  // Off for this session only: no save of the structure writes it so (SAVE_A1K).
+  NascondiCampoSessione(archivio->DatiCampi[f]);
+}
+
+void ApplicaDirittiCampi() {
+  const bool nascondi = !ControllaAccessoCosti();
+  for (RecArchivio* a : {ArchArticoli, ArchClienti, ArchFornitori, ArchPersonale}) {
+    if (!a || a->Arita < 1) continue;
+    for (int i = 1; i <= a->Arita && i <= MaxCampiArchivio; ++i) MostraCampoNascosto(a->DatiCampi[i]);
+    if (nascondi && a->DAT.TipoArchArticoliOk)
+      for (int n : kCampiCosti) DisattivaCampoDef(a, n);
+    CalcolaCampiAttivi(a);
   }
+  // The loads to come follow the same user (NascondiCampiCosti).
+  StatoArchivi.StatoNascondiCosti = nascondi ? 2 : 0;
 }
 
 void NascondiCampiCosti(RecArchivio* archivio) {

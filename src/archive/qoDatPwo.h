@@ -95,6 +95,9 @@ bool ChiediPasswordAmministratore();
 // Purchase-cost fields of items archives.
 void DisattivaCampoDef(RecArchivio* archivio, int n);
 void NascondiCampiCosti(RecArchivio* archivio);
+// The rights of the user just logged in applied to the archives loaded: what the previous user
+// could not see is shown again, and what this one may not see is hidden (in memory only).
+void ApplicaDirittiCampi();
 
 // The access log "QorLog.dat" of the documents folder.
 std::string CreaNomeLogAccessi();

@@ -314,6 +314,14 @@ void TFormDatiPassword::MemorizzaUtenti() {
 }
 
 void TFormDatiPassword::BitBtn_OkClick(TObject*) {
+  // OK on the page says what leaving it says; the window stays, for the passwords to be typed
+  // again, instead of closing with the old one silently kept.
+  if (PageControl1.ActivePage() == &TabSheet3 && CheckBox_Password.Checked &&
+      (!PasswordAmministratoreOk(Maiuscolo(TogliSpazi(Edit_Vecchia.Text))) ||
+       Maiuscolo(TogliSpazi(Edit_Nuova1.Text)) != Maiuscolo(TogliSpazi(Edit_Nuova2.Text)))) {
+    ControllaNuovaPassword(true);
+    return;
+  }
   MemorizzaUtenti();
   ModalResult = mrOk;
 }

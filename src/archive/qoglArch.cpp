@@ -345,6 +345,24 @@ void ScriviCampo(const RecArchivio* archivio, std::string& testo, const std::str
   InserisciTesto(v, testo, c.InizioCampo);
 }
 
+std::string RifiutoNomeCampo(const RecArchivio* archivio, int campo, const std::string& nome,
+                             const std::vector<std::string>* nomi) {
+  if (!archivio) return {};
+  const std::string cercato = Maiuscolo(TogliSpazi(nome));
+  const auto nomeDi = [&](int i) {
+    return nomi && static_cast<size_t>(i - 1) < nomi->size() ? (*nomi)[static_cast<size_t>(i - 1)]
+                                                            : archivio->DatiCampi[static_cast<size_t>(i)].NomeCampo;
+  };
+  if (cercato.empty() || cercato == "-") return {};
+  if (campo >= 1 && campo <= archivio->Arita && Maiuscolo(TogliSpazi(archivio->DatiCampi[static_cast<size_t>(campo)].NomeCampo)) == cercato)
+    return {};
+  for (int i = 1; i <= archivio->Arita && i <= MaxCampiArchivio; ++i)
+    if (i != campo && Maiuscolo(TogliSpazi(nomeDi(i))) == cercato)
+      return "Esiste già un campo con il nome \"" + TogliSpazi(nome) + "\" (campo " + std::to_string(i) +
+             "): scegliere un altro nome";
+  return {};
+}
+
 // ---------------------------------------------------------------------------------------------
 // Names of archives
 

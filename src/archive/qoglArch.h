@@ -54,6 +54,12 @@ struct INF_CAMPI {
   int32_t TpInfo = 0;           // presentation flags in the information view
   int32_t Colore = 0;           // display colour (9 or less: none)
   int32_t NumPgVis = 0;         // page of the entry window, 0 to 5
+  // Hidden from this session's user (no right to see it): the active flags above are off in
+  // memory only; the ones stored are kept here, and every save of the structure or of this
+  // workstation's flags writes these (MostraCampoNascosto gives them back).
+  bool NascostoSessione = false;
+  bool AttivoMemorizzato_Def[2] = {false, false};
+  bool AttivoMemorizzato_Att[2] = {false, false};
   int32_t CorrDaNumAAtt12_0Ana1Ric[2] = {0, 0};  // position among the active fields of the view, 0 when inactive
   int32_t CorrDaAttANum21_0Ana1Ric[2] = {0, 0};  // by position p: the field that stands at active position p
 };
@@ -293,6 +299,13 @@ bool LeggiValoreElemento(const RecArchivio* archivio, double& valore, const ELEM
 // Puts the cleaned value, padded or cut to the field's length, into field n; nothing when n is
 // not valid or the field's slice ends beyond LunghezzaRigaVuota (a damaged structure).
 void ScriviCampo(const RecArchivio* archivio, std::string& testo, const std::string& valore, int n);
+// The refusal of a name typed for field campo (0: a field to be added) that another field already
+// has (compared trimmed, without regard to case): two fields of one name would share its roles
+// (the predefined field, the category, formulas). Empty when the name may be given; a name the
+// field already has is never refused, so archives holding two fields of one name keep working.
+// nomi, when given, are the names of fields 1 to Arita as the window holds them.
+std::string RifiutoNomeCampo(const RecArchivio* archivio, int campo, const std::string& nome,
+                             const std::vector<std::string>* nomi = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 // Names of archives

@@ -272,7 +272,7 @@ int AggiornaQuantitaImpegnata(int campo, int segno) {
   try {
     for (const Somma& s : somme) {
       std::string testo;
-      LeggiAnagrafica(a, s.articolo->NUM_REC, testo);
+      LeggiRecordElemento(a, s.articolo, testo);
       double vecchio = 0;
       if (!EstraiValoreCampo(a, vecchio, testo, n)) continue;
       contati += s.righe;

@@ -198,7 +198,7 @@ class TMovimentoMagazzino {
     const bool libera = !(d == 1 && k == MovScaricoProduzione) && !scaricoNegativo_;
     if (modo == Modo::Libero) {
       std::string testo;
-      LeggiAnagrafica(a_, articolo->NUM_REC, testo);
+      LeggiRecordElemento(a_, articolo, testo);
       double giacenza = 0;
       EstraiValoreCampo(a_, giacenza, testo, TrovaCampoDef(a_, 22));
       const double s = ArrotondaNumero(fq, giacenza);
@@ -612,7 +612,7 @@ class TMovimentoMagazzino {
       else if (NumeroNonZero(arg_.FattoreScontoDoc))
         netto *= arg_.FattoreScontoDoc;
     }
-    LeggiAnagrafica(a_, articolo->NUM_REC, testo_);
+    LeggiRecordElemento(a_, articolo, testo_);
     generico_ = Testo(1) == kArticoloNonInMagazzino;
     if (carico && !registrati) {
       const double c = LeggiNumeroCampo(69);
@@ -1161,7 +1161,7 @@ void RipristinaDateVendita(int anno, RecRigaDoc* primaRiga, const RigheMovimenti
   for (auto& [e, rimaste] : date) {
     std::string t;
     if (!ApriArchivio(a, true, true)) return;
-    LeggiAnagrafica(a, e->NUM_REC, t);
+    LeggiRecordElemento(a, e, t);
     CHIUDI_ARC_REC(a);
     int annoPrima = 0, annoUltima = 0;
     int32_t p = chiave(t, c38, annoPrima), u = chiave(t, c39, annoUltima);
@@ -1191,7 +1191,7 @@ void RipristinaDateVendita(int anno, RecRigaDoc* primaRiga, const RigheMovimenti
   try {
     for (const auto& [e, d] : nuove) {
       std::string t;
-      LeggiAnagrafica(a, e->NUM_REC, t);
+      LeggiRecordElemento(a, e, t);
       const std::optional<std::string> media = mediaPrima(e, t);
       if (c38 > 0) ScriviCampo(a, t, testo(d.prima, c38), c38);
       if (c39 > 0) ScriviCampo(a, t, testo(d.ultima, c39), c39);

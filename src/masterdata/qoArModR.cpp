@@ -225,7 +225,7 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
     for (ELEM* e = a->PElemtr; e && continua; e = e->Psucc) {
       if (!e->ValidoSel) continue;
       AvanzaAttesa(++passo, std::max(selezionati, 1));
-      LeggiAnagrafica(a, e->NUM_REC, testo);
+      LeggiRecordElemento(a, e, testo);
       if (static_cast<int>(testo.size()) < LunghezzaRigaVuota) testo.resize(LunghezzaRigaVuota, ' ');
       const std::string qtaPrima = quantita ? qoArModR::CampoTesto(a, testo, campo) : "";
       std::string codicePrima;

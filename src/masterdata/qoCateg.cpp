@@ -211,6 +211,14 @@ void TFormCateg::Button_OkClick(TObject*) {
   if (!qoCateg::TipoValido(tipo)) return;
   // The store is changed only once the file is written: a refused save keeps the window and the
   // user's rows, and the names of the run as they were.
+  // The title names the kind's field: a name another field has would give it the category role.
+  if (RecArchivio* arc = tipo <= 2 ? ArchClienti : ArchArticoli; arc && TogliSpazi(Edit1.Text) != TogliSpazi(LeggiTitoloCategoria(tipo))) {
+    if (const std::string rifiuto = RifiutoNomeCampo(arc, TrovaCampoDef(arc, qoCateg::kCampiDef[tipo]), Edit1.Text);
+        !rifiuto.empty()) {
+      MostraErrore(rifiuto);
+      return;
+    }
+  }
   RecCategorie prima = Categorie;
   Categorie.Titoli[tipo] = Edit1.Text;
   int m = 0;

@@ -111,7 +111,7 @@ bool CalcolaListinoPrezzi(const RecCalcoloListino& c, EsitoCalcoloListino& esito
     for (ELEM* e = a->PElemtr; e; e = e->Psucc) {
       if (!e->ValidoSel) continue;
       if (barra) AvanzaBarraProgresso(*barra, ++passo);
-      LeggiAnagrafica(a, e->NUM_REC, testo);
+      LeggiRecordElemento(a, e, testo);
       // No source, or one that does not read: the item keeps its price.
       EstraiCampoRecordTrim(a, testo, origine, campo);
       double s = 0;

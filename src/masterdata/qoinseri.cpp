@@ -5,6 +5,7 @@
 #include "common/qoServizi.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "archive/qoglRegMag.h"
 #include "archive/qoArcEle.h"
@@ -17,6 +18,7 @@
 #include "archive/qoServAnag.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglPnoM.h"
+#include "archive/qoArcCar.h"
 #include "common/HelpHtml.h"
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
@@ -774,6 +776,12 @@ bool TFormInser::SalvaDati(bool segnala, bool comeNuovo) {
     }
     if (campo - 1 < StringGridk1.RowCount) StringGridk1.Cells(0, campo - 1) = StringGridk2.Cells(2, r);
   }
+  // Never saved in a layout that is no longer the stored one.
+  if (StrutturaArchivioCambiata(a)) {
+    RiprendiStrutturaCambiata();
+    Modificato = true;
+    return false;
+  }
   // An item recoded: its old code goes on naming it in the journals, the personal lists and the
   // open documents until the new one is carried there; declined or not carried, nothing is saved.
   if (ModoModifica && a == ArchArticoli && a->TipoArc7 == AArticoli78 && ElementoCorrente &&
@@ -909,6 +917,47 @@ bool TFormInser::SalvaDati(bool segnala, bool comeNuovo) {
   // What is stored now is what a later change is measured against.
   ValoriProposti = ValoriCampi();
   return true;
+}
+
+void TFormInser::RiprendiStrutturaCambiata() {
+  RecArchivio* a = ArchivioCorrente;
+  // The values as the window holds them, in the layout it was built on, and those the user changed.
+  auto vecchio = std::make_unique<RecArchivio>();
+  vecchio->Arita = a->Arita;
+  vecchio->DatiCampi = a->DatiCampi;
+  std::string letto;
+  std::vector<std::string> digitati(static_cast<size_t>(std::max(a->Arita, 0)) + 1);
+  std::vector<bool> cambiati(digitati.size(), false);
+  for (int n = 1; n <= a->Arita && n - 1 < StringGridk1.RowCount; ++n) {
+    const std::string v = StringGridk1.Cells(0, n - 1);
+    digitati[static_cast<size_t>(n)] = v;
+    EstraiCampoRecordTrim(a, RecordBuffer, n, letto);
+    cambiati[static_cast<size_t>(n)] = ModoInserisci ? TestoNonVuoto(v) : v != letto;
+  }
+  const int32_t codice = ElementoCorrente ? ElementoCorrente->CodiceInt : 0;
+  CaricaArchivio(a, a->NOME_ARCH7, false, true);
+  LoadDatiArchMulti(a);
+  ElementoCorrente = nullptr;
+  for (ELEM* e = a->PE; e && codice > 0; e = e->Psucc)
+    if (e->CodiceInt == codice) ElementoCorrente = e;
+  std::string messaggio = "La struttura dell'archivio " + LeggiNomeArchivio(a) +
+                          " è stata modificata da un'altra postazione: i dati digitati sono stati riportati nei "
+                          "campi con lo stesso nome. Controllare e salvare di nuovo.";
+  if (!ModoInserisci && !ElementoCorrente)
+    messaggio = "La struttura dell'archivio " + LeggiNomeArchivio(a) +
+                " è stata modificata da un'altra postazione e l'elemento non è più presente: modifica non salvata.";
+  CostruisciPagine();
+  PreparaFinestraElemento(ConsentiEC, CheckBox4.Visible);
+  RecordBuffer = ElementoCorrente ? ElementoCorrente->STR_ELEM.s : std::string();
+  if (ModoInserisci) RecordBuffer.clear();
+  CaricaCampiGriglie();
+  const std::vector<int> mappa = CampiPerNome(*a, *vecchio);
+  for (int i = 1; i <= a->Arita && (ModoInserisci || ElementoCorrente); ++i) {
+    const int j = mappa[static_cast<size_t>(i)];
+    if (j > 0 && cambiati[static_cast<size_t>(j)]) ScriviCampoGriglia(i, digitati[static_cast<size_t>(j)]);
+  }
+  CopiaPagine();
+  MostraAttenzione(messaggio);
 }
 
 bool TFormInser::RiportaCodiceArticoloFinestra() {

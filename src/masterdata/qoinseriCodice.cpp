@@ -99,8 +99,14 @@ bool DocumentoAperto(TipoDocumento tipo, const RecChiaveDoc& k) {
 
 // The line is the item's: its code text is the old code and it is not another item's (a line
 // stores the item it was saved with).
+// A line of no item now that was saved with one: the item was deleted and the line is its history.
+// A line typed with a code no item ever had (saved with none) is no item's.
+bool RigaDiArticoloCancellato(RecRigaDoc* r) { return r->ArticoloSalvato != NESSUN_RECORD && !LeggiArticoloRiga(r); }
+
+// A line of the item, or with no item of a deleted one.
 bool RigaDellArticolo(RecRigaDoc* r, const std::string& vecchio, const ELEM* articolo) {
-  return Maiuscolo(TogliSpazi(r->Riga.Codice)) == Maiuscolo(vecchio) && LeggiArticoloRiga(r) == articolo;
+  return Maiuscolo(TogliSpazi(r->Riga.Codice)) == Maiuscolo(vecchio) &&
+         (articolo ? LeggiArticoloRiga(r) == articolo : RigaDiArticoloCancellato(r));
 }
 
 // Whether the year's file holds a movement of the code (compared as the rewrite replaces it:
@@ -446,7 +452,7 @@ std::set<std::string> CodiciArticoloOccupati() {
     PerOgniDocumentoAperto(
         [&](const RecContestoDoc&) {
           for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
-            if (!LeggiArticoloRiga(r)) codici.insert(TogliSpazi(r->Riga.Codice));
+            if (RigaDiArticoloCancellato(r)) codici.insert(TogliSpazi(r->Riga.Codice));
         },
         [](const std::string&) {});
   }

@@ -185,6 +185,10 @@ class TFormInser : public TForm, public RecStatoInser {
   // Assembles the record text and saves it; false when nothing was written (a declined question,
   // a failed append).
   bool SalvaDati(bool segnala, bool comeNuovo);
+  // The archive's structure was changed by another station since the window read the element:
+  // the layout is loaded again and the values typed go into the fields of their names, for the
+  // user to look at and save again.
+  void RiprendiStrutturaCambiata();
   // Before an item is saved with a changed code: the new code carried where the old is at work
   // (RiportaCodiceArticolo); false when the item is to keep its old code.
   bool RiportaCodiceArticoloFinestra();

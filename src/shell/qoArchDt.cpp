@@ -689,6 +689,15 @@ void TFormArchDt::FormClose(TObject*, TCloseAction&) {
 }
 
 void TFormArchDt::BitBtn_OkClick(TObject*) {
+  // A field renamed to a name another field has is refused; the window stays.
+  const int righe = std::min(Archivio->Arita, StringGrid1.RowCount() - 1);
+  std::vector<std::string> nomi;
+  for (int n = 1; n <= righe; ++n) nomi.push_back(TogliSpazi(StringGrid1.Cells(kColNome, n)));
+  for (int n = 1; n <= righe; ++n)
+    if (const std::string rifiuto = RifiutoNomeCampo(Archivio, n, nomi[static_cast<size_t>(n - 1)], &nomi); !rifiuto.empty()) {
+      MostraErrore(rifiuto);
+      return;
+    }
   SalvaDatiCampi();
   Confermato = true;
   ModalResult = mrOk;

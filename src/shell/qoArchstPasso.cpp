@@ -12,6 +12,8 @@
 #include "archive/qoArcFile.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoglFatt.h"
 #include "archive/qoglArch.h"
 #include "common/qoCartProg.h"
 #include "common/qoDomand.h"
@@ -86,6 +88,10 @@ bool CalcolaLayout(const RecArchivio* a, const PassoStruttura& p, NuovoLayout& n
       }
       const int pos = std::min(p.Campo, A + 1);
       if (pos < 1) return false;
+      if (const std::string rifiuto = RifiutoNomeCampo(a, 0, p.Nome); !rifiuto.empty()) {
+        MostraErrore(rifiuto);
+        return false;
+      }
       lunghezza = std::clamp(p.Valore, 1, std::min(kMaxLunghRecord - L, kMaxLunghCampo));
       ordine.insert(ordine.begin() + (pos - 1), 0);
       break;
@@ -148,19 +154,6 @@ struct RecordLetto {
   int32_t codice = 0;
   std::string testo;
 };
-
-// The structure as stored, to tell whether another station changed it since it was loaded.
-bool StessaStruttura(const RecArchivio* a, int32_t arita, int32_t codiceRecord, const TINF_CAMPI& campi) {
-  if (arita != a->Arita || codiceRecord != a->TP_ARC) return false;
-  for (int i = 1; i <= arita && i <= MaxCampiArchivio; ++i) {
-    const INF_CAMPI& x = campi[static_cast<size_t>(i)];
-    const INF_CAMPI& y = a->DatiCampi[static_cast<size_t>(i)];
-    // Older files store a length of 100 + n, which the load reduces.
-    const int lunghezza = x.LunghCampo > 100 ? x.LunghCampo % 100 : x.LunghCampo;
-    if (x.NomeCampo != y.NomeCampo || lunghezza != y.LunghCampo) return false;
-  }
-  return true;
-}
 
 // The valid records read again from the disk (under the archive's lock): an element another
 // station added, changed or deleted since the list was loaded is taken as it is now. They come in
@@ -284,6 +277,61 @@ bool CostruisciArchivio(RecArchivio* a, const NuovoLayout& n, int tipoRecord, co
   return ok;
 }
 
+// Old field number -> new one, 0 for the field the step deleted.
+std::vector<int> NuoviNumeri(int aritaVecchia, const NuovoLayout& n) {
+  std::vector<int> r(static_cast<size_t>(std::max(aritaVecchia, 0)) + 1, 0);
+  for (int i = 1; i <= n.Arita; ++i)
+    if (const int o = n.Origine[static_cast<size_t>(i)]; o > 0 && o <= aritaVecchia) r[static_cast<size_t>(o)] = i;
+  return r;
+}
+
+int Rinumera(const std::vector<int>& nuovi, int campo) {
+  return campo >= 1 && static_cast<size_t>(campo) < nuovi.size() ? nuovi[static_cast<size_t>(campo)] : campo;
+}
+
+// The shared options that name a field by its number follow it: the duplicate check, the
+// automatic code, the automatic barcode and the two automatic-sort fields. Read again under the
+// step's lock, so that what another station set meanwhile stays.
+bool RinumeraOpzioni(RecArchivio* a, const std::vector<int>& nuovi) {
+  LoadDatiArchMulti(a);
+  REC_DATILOC& d = a->DAT;
+  for (int32_t* campo : {&d.CAMPO_EL_CONTR, &d.NUMC_CODICE_AUT, &d.NumCCodBarAuto, &d.N1CAMPO_ORDINA, &d.N2CAMPO_ORDINA})
+    *campo = Rinumera(nuovi, *campo);
+  return SaveDatiArchMulti(a);
+}
+
+// The header questions of the document settings that fill their answer from a field of the
+// recipient (CampoDato): the sales kinds' from the clients archive, the purchase kinds' from the
+// suppliers', every series of each.
+bool RinumeraDomandeDocumenti(const RecArchivio* a, const std::vector<int>& nuovi) {
+  const bool clienti = a->TipoArc7 == AClienti7 && ArchClienti && ArchClienti->NOME_ARCH7 == a->NOME_ARCH7;
+  const bool fornitori = a->TipoArc7 == AFornitori7 && ArchFornitori && ArchFornitori->NOME_ARCH7 == a->NOME_ARCH7;
+  if (!clienti && !fornitori) return true;
+  const RecParametriDocumento corrente = ParametriDocumento;
+  bool ok = true;
+  for (TipoDocumento tipo = clienti ? 1 : 5; tipo <= (clienti ? 4u : 7u); ++tipo) {
+    // "SysFat" + series letter + ".dat": the kind's files of every series.
+    const std::string unoSolo = ExtractFileName(CreaNomeFileSysDoc(tipo));
+    if (unoSolo.size() < 6) continue;
+    const std::string maschera = unoSolo.substr(0, unoSolo.size() - 5) + "?.dat";
+    for (const TFileInfo& file : ListFolder(Cartelle.CartellaDocumenti, maschera, lfFiles)) {
+      const std::string percorso = UnisciPercorso(Cartelle.CartellaDocumenti, file.Name);
+      AzzeraParametriDocumento();
+      bool errato = false;
+      if (!LeggiFileParametriDocumento(percorso, errato)) continue;
+      bool cambiato = false;
+      for (RecDatoTestataDoc& dato : ParametriDocumento.DatiTestataDoc) {
+        const int nuovo = Rinumera(nuovi, dato.CampoDato);
+        cambiato = cambiato || nuovo != dato.CampoDato;
+        dato.CampoDato = nuovo;
+      }
+      if (cambiato && !ScriviFileParametriDocumento(percorso, "ApriStrutturaArchivio")) ok = false;
+    }
+  }
+  ParametriDocumento = corrente;
+  return ok;
+}
+
 }  // namespace
 }  // namespace qoArchstPasso
 
@@ -328,13 +376,12 @@ bool ApplicaPassoStruttura(RecArchivio* a, const PassoStruttura& p) {
   // Under the lock the structure and the records are read again: the step works on what is
   // stored now, not on the list loaded when the window opened.
   {
-    int32_t arita = 0, codice = 0, numero = 0;
-    auto campi = std::make_unique<TINF_CAMPI>();
-    if (!LOAD_A1K(nomeArchivio, arita, codice, numero, *campi)) {
+    auto disco = std::make_unique<RecArchivio>();
+    if (!LeggiLayoutSuDisco(nomeArchivio, *disco)) {
       errore = "Nell'apertura dell'archivio " + nomeArchivio;
       return fallito();
     }
-    if (!qoArchstPasso::StessaStruttura(a, arita, codice, *campi)) {
+    if (!StessoLayout(*disco, *a)) {
       errore = "La struttura dell'archivio " + nomeArchivio +
                " è stata modificata nel frattempo da un'altra postazione: ripetere l'operazione";
       return fallito();
@@ -366,6 +413,13 @@ bool ApplicaPassoStruttura(RecArchivio* a, const PassoStruttura& p) {
       errore = "Impossibile salvare l'archivio " + nomeArchivio;
       ok = false;
     }
+    // What names a field by its number follows it to its new number, in the same posting.
+    const std::vector<int> nuovi = qoArchstPasso::NuoviNumeri(a->Arita, n);
+    const REC_DATILOC opzioniPrima = a->DAT;
+    if (ok && !(qoArchstPasso::RinumeraOpzioni(a, nuovi) && qoArchstPasso::RinumeraDomandeDocumenti(a, nuovi))) {
+      errore = "Impossibile salvare le opzioni dell'archivio " + nomeArchivio;
+      ok = false;
+    }
     const std::string nomeDef = predefinito > 0 ? a->NomeCampiDef[static_cast<size_t>(predefinito)] : std::string();
     if (ok && predefinito > 0) {
       a->NomeCampiDef[static_cast<size_t>(predefinito)] = TogliSpazi(p.Nome);
@@ -378,6 +432,7 @@ bool ApplicaPassoStruttura(RecArchivio* a, const PassoStruttura& p) {
         reg.Annulla();
       }
       if (predefinito > 0) a->NomeCampiDef[static_cast<size_t>(predefinito)] = nomeDef;
+      a->DAT = opzioniPrima;
       return fallito();
     }
   }

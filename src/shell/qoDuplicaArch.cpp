@@ -13,6 +13,7 @@
 #include "archive/qoDatPwo.h"
 #include "archive/qoServAnag.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglEstC.h"
 #include "common/HelpHtml.h"
 #include "common/qoCartProg.h"
 #include "common/qoColori.h"
@@ -23,6 +24,7 @@
 #include "common/qoParFile.h"
 #include "common/qoRegistraz.h"
 #include "common/qoScNfil.h"
+#include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
@@ -105,6 +107,39 @@ void CopiaOpzioniPostazione(const std::string& vecchio, const std::string& nuovo
   if (!FileExists(da)) return;
   if (FileExists(a)) DeleteFile(a);
   CopiaFile(da, a);
+}
+
+// The files named by the archive number, from the old number to the new one: notes (Note_NNN.key
+// and .rec), photos (Dati\dX\FNNN_code.jpg) and goods-destination tables (Dm_code_N.tab). What
+// stays with the old number only is named in nonCopiati: the statements and the personal price
+// lists, which are the accounts of the original elements.
+bool CopiaDatiElementi(int vecchio, int nuovo, std::string& nonCopiati) {
+  const std::string archivi = RisolviCartella(Cartelle.CartellaArchivi);
+  const auto copia = [](const std::string& da, const std::string& a) { return !FileExists(da) || CopiaFile(da, a); };
+  const std::string v3 = FormattaInteroZeri(vecchio, 3), n3 = FormattaInteroZeri(nuovo, 3);
+  for (const char* est : {".key", ".rec"})
+    if (!copia(UnisciPercorso(archivi, "Note_" + v3 + est), UnisciPercorso(archivi, "Note_" + n3 + est))) return false;
+  for (int d = 0; d <= 9; ++d) {
+    // Where the element window keeps them (CreaNomeFoto).
+    const std::string cartella = UnisciPercorso(Cartelle.CartellaArchivi, "Dati\\d" + std::to_string(d));
+    for (const TFileInfo& f : ListFolder(cartella, "F" + v3 + "_*.jpg", lfFiles))
+      if (!copia(UnisciPercorso(cartella, f.Name), UnisciPercorso(cartella, "F" + n3 + f.Name.substr(4)))) return false;
+  }
+  const std::string coda = "_" + std::to_string(vecchio) + ".tab";
+  for (const TFileInfo& f : ListFolder(archivi, "Dm_*" + coda, lfFiles)) {
+    const std::string codice = f.Name.substr(3, f.Name.size() - 3 - coda.size());
+    if (!copia(UnisciPercorso(archivi, f.Name), UnisciPercorso(archivi, "Dm_" + codice + "_" + std::to_string(nuovo) + ".tab")))
+      return false;
+  }
+  std::vector<std::string> restano;
+  if (FileExists(PercorsoEC(vecchio, "KEY"))) restano.push_back("gli estratti conto");
+  if (FileExists(UnisciPercorso(Cartelle.CartellaDocumenti, "ARTCL" + std::to_string(vecchio) + ".KEY")))
+    restano.push_back("i listini personalizzati");
+  if (!restano.empty()) {
+    nonCopiati = "Copiati con gli elementi note, foto e destinazioni merce. Non copiati (restano all'archivio di origine): ";
+    for (size_t i = 0; i < restano.size(); ++i) nonCopiati += (i ? ", " : "") + restano[i];
+  }
+  return true;
 }
 
 // The names checked by rename and duplicate; false after the message.
@@ -408,7 +443,8 @@ bool TFormDuplicaArch::DuplicaArchivio() {
       return false;
     };
     // The structure, line by line, with a free archive number on line 3.
-    int codice = 0;
+    int codice = 0, numeroVecchio = 0;
+    const int numeroNuovo = TrovaNumeroArchivioLibero();
     {
       TQorTextFile in;
       if (!in.OpenRead(Percorso(vecchio, kFileArchivio[0]))) return annulla("File origine non trovato");
@@ -417,7 +453,10 @@ bool TFormDuplicaArch::DuplicaArchivio() {
       std::string riga;
       bool ok = true;
       for (int n = 1; ok && in.ReadLine(riga); ++n) {
-        if (n == 3) riga = std::to_string(TrovaNumeroArchivioLibero());
+        if (n == 3) {
+          numeroVecchio = LeggiInteroOZero(TogliSpazi(riga));
+          riga = std::to_string(numeroNuovo);
+        }
         if (n == 4) codice = LeggiInteroOZero(TogliSpazi(riga));
         ok = out.WriteLine(riga);
       }
@@ -442,8 +481,15 @@ bool TFormDuplicaArch::DuplicaArchivio() {
       const std::string da = Percorso(vecchio, kFileArchivio[i]), a = Percorso(nuovo, kFileArchivio[i]);
       if (FileExists(da) && !CopiaFile(da, a)) return annulla("Apertura file destinazione");
     }
+    // What the elements own under the archive's number goes with them: their notes, photos and
+    // goods-destination tables. A copy without elements takes none.
+    std::string nonCopiati;
+    if (CheckBox1.Checked() && numeroVecchio >= 1 && numeroVecchio != numeroNuovo &&
+        !qoDuplicaArch::CopiaDatiElementi(numeroVecchio, numeroNuovo, nonCopiati))
+      return annulla("Apertura file destinazione");
     if (!qoDuplicaArch::ScriviNomeVisualizzato(nuovo)) return annulla("");
     if (!reg.Conferma()) return false;
+    if (!nonCopiati.empty()) MostraMessaggio(nonCopiati);
   }
   qoDuplicaArch::CopiaOpzioniPostazione(vecchio, nuovo);
   NomeRisultato = nuovo;

@@ -68,7 +68,7 @@ void PerOgniArticolo(RecArchivio* a, TProgressBar* barra, bool& errore,
     for (ELEM* e = a->PElemtr; e; e = e->Psucc) {
       if (!e->ValidoSel) continue;
       if (barra) AvanzaBarraProgresso(*barra, ++passo);
-      LeggiAnagrafica(a, e->NUM_REC, testo);
+      LeggiRecordElemento(a, e, testo);
       if (!calcola(testo)) {
         errore = true;
         continue;

@@ -998,7 +998,7 @@ bool CalcolaDatiInventario(const OpzioniInventario& o, bool negato, TProgressBar
     for (ELEM* e = a->PElemtr; e; e = e->Psucc) {
       if (!e->ValidoSel) continue;
       av.Passo();
-      LeggiAnagrafica(a, e->NUM_REC, testo);
+      LeggiRecordElemento(a, e, testo);
       if (registra) {
         const int fq = ParametriSys.FormatoQuantita;
         const double prima = LeggiNumeroOZero(qoPnMInv::Campo(a, testo, campo22), fq);
@@ -1104,7 +1104,7 @@ bool RicalcolaQtaDaMovimenti(const OpzioniInventario& o, bool negato, TProgressB
     for (ELEM* e = a->PElemtr; e; e = e->Psucc) {
       if (!e->ValidoSel) continue;
       av.Passo();
-      LeggiAnagrafica(a, e->NUM_REC, testo);
+      LeggiRecordElemento(a, e, testo);
       qoPnMInv::ScriviNumero(a, testo, campoT, negato ? -e->QtaAtt : e->QtaAtt);
       if (o.QtaIniziale) qoPnMInv::ScriviNumero(a, testo, campoI, e->QtaAtt);
       AggiornaElemento(a, e, testo);

@@ -317,7 +317,7 @@ EsitoRotazione Elabora(const OpzioniRotazione& o, RigheRotazione& righe, bool& r
         if (!e->ValidoSel) continue;
         const long r = std::lround(e->QtaAtt);
         if (r < 1 || r > n) continue;
-        LeggiAnagrafica(a, e->NUM_REC, testo);
+        LeggiRecordElemento(a, e, testo);
         const std::vector<std::string>& c = righe[static_cast<size_t>(r)];
         if (c65 > 0) ScriviCampo(a, testo, c[4], c65);
         if (c66 > 0) ScriviCampo(a, testo, c[5], c66);

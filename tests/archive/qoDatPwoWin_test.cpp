@@ -309,6 +309,42 @@ TEST_F(DatiPasswordTest, AdministratorPasswordChangesOnlyWhenTheOldOneAndTheTwoN
   }
 }
 
+// OK pressed on the page itself says what leaving it says, and the window stays: the passwords
+// typed again there and OK pressed change it.
+TEST_F(DatiPasswordTest, OkOnTheVariPageSaysWhatLeavingItSays) {
+  struct Caso {
+    std::string vecchia, nuova1, nuova2, errore;
+  };
+  const Caso casi[] = {
+      {"SBAGLIATA", "NUOVA", "NUOVA", "Errore: Password non riconosciuta"},
+      {"SYSD CIE", "NUOVA", "NOVA", "Errore: Le nuove password non coincidono"},
+  };
+  for (const Caso& c : casi) {
+    AzzeraUtenti();
+    SalvaUtenti();
+    ModalDriver::Reset();
+    Amministratore();
+    bool rimasta = false;
+    qortest::Script<TFormDatiPassword>([&](TFormDatiPassword& d) {
+      d.PageControl1.SelectPage(2);
+      d.CheckBox_Password.Checked = true;
+      d.Edit_Vecchia.Text = c.vecchia;
+      d.Edit_Nuova1.Text = c.nuova1;
+      d.Edit_Nuova2.Text = c.nuova2;
+      d.BitBtn_Ok.Click();
+      rimasta = d.ModalResult == mrNone;
+      d.Edit_Vecchia.Text = "SYSD CIE";
+      d.Edit_Nuova1.Text = d.Edit_Nuova2.Text = "NUOVA";
+      d.BitBtn_Ok.Click();
+    });
+    ApriControlloAccessi();
+    EXPECT_TRUE(rimasta) << c.vecchia;
+    EXPECT_EQ(Errori(), std::vector<std::string>{c.errore}) << c.vecchia;
+    CaricaUtenti();
+    EXPECT_EQ(Utenti.PasswordAmministratore, "NUOVA") << c.vecchia;
+  }
+}
+
 TEST_F(DatiPasswordTest, AccessLogButtons) {
   ScriviLogAccessi("Inizio: MARIO");
   std::vector<std::string> aperti;

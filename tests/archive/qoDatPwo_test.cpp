@@ -485,7 +485,8 @@ TEST_F(UtentiTest, StartLoginRetriesLogsAndRemembersTheUser) {
   EXPECT_TRUE(ChiediAccessoUtente(false));
   EXPECT_EQ(Accesso.UtenteAttivo, "MARIO");
   EXPECT_EQ(Utenti.NumeroUtenteAttivo, 1);
-  EXPECT_EQ(StatoArchivi.StatoNascondiCosti, 1);
+  // Decided at the login for the archives loaded and those to come: MARIO may not see the costs.
+  EXPECT_EQ(StatoArchivi.StatoNascondiCosti, 2);
   EXPECT_EQ(Mostrati(), Testi{"Errore: Password non corretta"});
   EXPECT_EQ(qortest::ReadFileBytes(dir + "QorLog.dat"),
             "07/03/2026 09:05:03 - [2] ERRORE: MARIO\r\n"

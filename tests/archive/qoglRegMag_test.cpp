@@ -551,21 +551,34 @@ TEST_F(RegMagTest, EachJournalFileOpenedOncePerDocument) {
   EXPECT_EQ(q[35].Costo, GiacenzaFile(CercaArticolo("ART1", 1)));
 }
 
-// A posting left by an error half-way still writes the movements of the lines whose stock it
-// changed: the journal never lacks what the items show.
-TEST_F(RegMagTest, MovementsOfLinesPostedBeforeAnErrorAreWritten) {
-  Articolo("A", 10);
-  Articolo("B", 10);
-  ELEM* rotto = Articolo("C", 10);
-  rotto->NUM_REC = 9999;  // its record cannot be read
+// An item whose record moved (another station's step or compaction) is found by its code and
+// posted; one whose record is gone (deleted at another station) stops the posting whole, told:
+// the journal never holds what the items do not show, nor the reverse.
+TEST_F(RegMagTest, AnItemWhoseRecordMovedIsPostedOneWhoseRecordIsGoneStopsThePosting) {
+  ELEM* a = Articolo("A", 10);
+  ELEM* b = Articolo("B", 10);
+  ELEM* spostato = Articolo("C", 10);
+  spostato->NUM_REC = 9999;  // beyond the file: its record is found by its code
   SvuotaRighe();
   Riga("A", 1);
   Riga("B", 2);
   Riga("C", 3);
-  Riga("A", 4);
-  EXPECT_THROW(RegistraMagazzinoRighe(Vendita()), EInOutError);
-  EXPECT_EQ(Sintesi(false), (std::vector<std::string>{"4 A " + Q(1), "4 B " + Q(2)}));
-  EXPECT_EQ(Sintesi(true), (std::vector<std::string>{"4 A " + Q(-1), "4 B " + Q(-2)}));
+  EXPECT_TRUE(RegistraMagazzinoRighe(Vendita()).Registrato());
+  EXPECT_EQ(Sintesi(false), (std::vector<std::string>{"4 A " + Q(1), "4 B " + Q(2), "4 C " + Q(3)}));
+  EXPECT_NEAR(GiacenzaFile(spostato), 7, 1e-9);
+  ELEM* perso = Articolo("D", 10);
+  perso->CodiceInt = 999;  // no record holds it any more
+  perso->NUM_REC = 9999;
+  SvuotaRighe();
+  Riga("A", 1);
+  Riga("D", 2);
+  EXPECT_FALSE(RegistraMagazzinoRighe(Vendita()).Registrato());
+  EXPECT_EQ(Sintesi(false), (std::vector<std::string>{"4 A " + Q(1), "4 B " + Q(2), "4 C " + Q(3)}));
+  EXPECT_NEAR(GiacenzaFile(a), 9, 1e-9);
+  EXPECT_NEAR(GiacenzaFile(b), 8, 1e-9);
+  bool detto = false;
+  for (const auto& m : ModalDriver::ShownOf("TFormDomand")) detto = detto || m.Text.find("non più presente") != std::string::npos;
+  EXPECT_TRUE(detto);
   EXPECT_FALSE(StatoPnotaMag.File.IsOpen());
   EXPECT_EQ(ArchArticoli->NUM_APRI, 0);
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <unistd.h>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,14 @@
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
+#include "archive/qoArcCar.h"
+#include "archive/qoArcDef.h"
+#include "archive/qoArcVal.h"
+#include "archive/qoServAnag.h"
+#include "archive/qoglArtDoc.h"
+#include "common/qoCartProg.h"
+#include "common/qolibNumLeggi.h"
+#include "shell/qoArchst.h"
 #include "archive/qoMagazzForm.h"
 #include "archive/qoParSys.h"
 #include "archive/qoglRighe.h"
@@ -653,6 +662,91 @@ TEST_F(VenAggTest, TheRowsNotPostedAreToldAFewAtATime) {
       EXPECT_NE(t.find(c.coda), std::string::npos) << t;
     }
     EXPECT_NE(t.find("\"P. nota\" > \"Conti\""), std::string::npos) << "where the accounts are set";
+  }
+}
+
+// The sale window open while another station changes the items' structure (a process of its own
+// on the folder): the sale of 5 A1 posted after the step moves "Quantità Attuale" from 100 to 95
+// and writes into every field what the same sale writes without a step, each by its name; A2 is
+// untouched. The window posts, reloading nothing itself.
+TEST_F(VenAggTest, ASaleAfterAnotherStationsStepWritesEachFigureInItsField) {
+  struct Caso {
+    const char* nome;
+    PassoStruttura passo;
+  };
+  const Caso casi[] = {
+      {"no step", {}},
+      {"Reparto added at 2", {kStrAggiungi, 2, 10, "Reparto"}},
+      {"Codice a Barre moved to 10", {kStrSposta, 2, 10, ""}},
+      {"the last field one longer", {kStrLunghezza, 999, 99, ""}},
+  };
+  using Valori = std::map<std::string, std::string>;
+  const auto valori = [](const std::string& codice) {
+    RecArchivio a;
+    a.TipoArc7 = AArticoli78;
+    EXPECT_TRUE(CaricaArchivio(&a, "ARTICOLI", false, true));
+    Valori r;
+    for (ELEM* e = a.PE; e; e = e->Psucc) {
+      std::string c;
+      EstraiCampoDef(&a, e->STR_ELEM.s, 1, c);
+      if (TogliSpazi(c) != codice) continue;
+      for (int i = 1; i <= a.Arita; ++i) {
+        std::string v;
+        EstraiCampoRecordTrim(&a, e->STR_ELEM.s, i, v);
+        if (a.DatiCampi[i].NomeCampo != "Reparto") r[a.DatiCampi[i].NomeCampo] = v;
+      }
+    }
+    LiberaElementi(&a);
+    return r;
+  };
+  Valori controllo, a2;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    CartelleProgramma.CartellaProgramma = dir;
+    {
+      ELEM* e = CercaArticolo("A1", 1);
+      ASSERT_NE(e, nullptr);
+      ASSERT_TRUE(ScriviCampoElemento(ArchArticoli, e, 22, "100"));
+    }
+    if (c.nome == std::string("no step")) a2 = valori("A2");
+    Apri([&](TFormVenDet& f) {
+      if (c.passo.Modo != 0) {
+        const pid_t altra = qortest::AvviaPostazione(1, [&] {
+          RecArchivio a;
+          a.TipoArc7 = AArticoli78;
+          if (!CaricaArchivio(&a, "ARTICOLI", false, true)) return 2;
+          PassoStruttura p = c.passo;
+          if (p.Modo == kStrLunghezza) p.Campo = a.Arita, p.Valore = a.DatiCampi[a.Arita].LunghCampo + 1;
+          const bool ok = ApplicaPassoStruttura(&a, p);
+          LiberaElementi(&a);
+          return ok ? 0 : 3;
+        });
+        ASSERT_EQ(qortest::EsitoFiglio(altra), 0);
+      }
+      f.CheckBox_QtaAtt.Checked = true;
+      Riga(f, 1, "A1", "5", "2,00");
+      f.Button_Aggiorna.Click();
+    });
+    const Valori v = valori("A1");
+    ASSERT_FALSE(v.empty());
+    std::string giacenza;
+    {
+      RecArchivio a;
+      a.TipoArc7 = AArticoli78;
+      ASSERT_TRUE(CaricaArchivio(&a, "ARTICOLI", false, true));
+      giacenza = v.at(a.DatiCampi[TrovaCampoDef(&a, 22)].NomeCampo);
+      LiberaElementi(&a);
+    }
+    double quantita = 0;
+    ASSERT_TRUE(ConvertiTestoNumero(giacenza, quantita, 26)) << giacenza;
+    EXPECT_NEAR(quantita, 95, 1e-9);
+    if (controllo.empty())
+      controllo = v;
+    else
+      EXPECT_EQ(v, controllo);
+    EXPECT_EQ(valori("A2"), a2);
   }
 }
 

@@ -333,6 +333,23 @@ class CodiceArticoloTest : public qortest::ArchiviTest {
     return salvato;
   }
 
+  // "Importa Articoli" of new items from a file of these lines: the code in 1-10, the
+  // description in 11-30.
+  RecParIda ParametriNuovi(const std::vector<std::string>& righe) {
+    RecParIda p;
+    InizializzaCampiIda(ArchArticoli, p, true);
+    p.Chiave = 0;
+    for (const auto& [d, da, lung] : {std::tuple{1, "1", "10"}, std::tuple{3, "11", "20"}}) {
+      const int r = TrovaCampoDef(ArchArticoli, d);
+      p.Campi[static_cast<size_t>(r)][2] = da;
+      p.Campi[static_cast<size_t>(r)][3] = lung;
+      p.Campi[static_cast<size_t>(r)][4] = "S";
+    }
+    p.NomeFileDati = dati + "nuovi.txt";
+    qortest::WriteFileBytes(p.NomeFileDati, qortest::JoinLines(righe));
+    return p;
+  }
+
   int32_t numero_ = 1;
 };
 
@@ -627,23 +644,32 @@ TEST_F(CodiceArticoloTest, ADeletedItemsCodeIsNotGivenToANewItemWhileItsHistoryS
   EXPECT_EQ(Impegnato("MON2"), 0);
 }
 
+// An invoice typed with a code no item ever had (its line not an item), saved and not posted: an
+// item of that code goes in through the window and through the import; a deleted item's code is
+// still refused (the case above).
+TEST_F(CodiceArticoloTest, ACodeThatNeverNamedAnItemIsNotRefused) {
+  Digita(1, 1, {{"NUOVO1", "CAVO HDMI", "1", "10"}});
+  Digita(1, 2, {{"NUOVO2", "CAVO USB", "1", "5"}});
+  ASSERT_EQ(CercaArticolo("NUOVO1", 1), nullptr);
+  ModalDriver::Reset();
+  EXPECT_TRUE(InserisciSeAccettato("NUOVO1", "CAVO HDMI"));
+  EXPECT_EQ(Domande(), std::vector<std::string>{});
+  EXPECT_NE(CercaArticolo("NUOVO1", 1), nullptr);
+  RecParIda p = ParametriNuovi({"NUOVO2    CAVO USB"});
+  TImportaArticoli imp(ArchArticoli, p, true);
+  ASSERT_TRUE(imp.Esegui());
+  EXPECT_EQ(imp.Inseriti, 1);
+  EXPECT_EQ(imp.CodiciOccupati, std::vector<std::string>{});
+  EXPECT_NE(CercaArticolo("NUOVO2", 1), nullptr);
+}
+
 // The import of new items ("Importa Articoli") after MON was deleted: the line of MON makes no
 // item and is named at the end of the run, the line of NEW1 makes its item.
 TEST_F(CodiceArticoloTest, AnImportMakesNoItemUnderADeletedItemsCodeStillAtWork) {
   VenditaEOrdine();
   Cancella("MON");
   ASSERT_EQ(CercaArticolo("MON", 1), nullptr);
-  RecParIda p;
-  InizializzaCampiIda(ArchArticoli, p, true);
-  p.Chiave = 0;
-  for (const auto& [d, da, lung] : {std::tuple{1, "1", "10"}, std::tuple{3, "11", "20"}}) {
-    const int r = TrovaCampoDef(ArchArticoli, d);
-    p.Campi[static_cast<size_t>(r)][2] = da;
-    p.Campi[static_cast<size_t>(r)][3] = lung;
-    p.Campi[static_cast<size_t>(r)][4] = "S";
-  }
-  p.NomeFileDati = dati + "nuovi.txt";
-  qortest::WriteFileBytes(p.NomeFileDati, qortest::JoinLines({"MON       MONITOR 27", "NEW1      TASTIERA"}));
+  RecParIda p = ParametriNuovi({"MON       MONITOR 27", "NEW1      TASTIERA"});
   TImportaArticoli imp(ArchArticoli, p, true);
   ASSERT_TRUE(imp.Esegui());
   EXPECT_EQ(imp.Inseriti, 1);

@@ -1320,6 +1320,8 @@ TEST_F(InserTest, AValueWiderThanItsFieldIsRefusedAndNeverCut) {
     for (int n = campo + 1; n <= a->Arita; ++n) a->DatiCampi[static_cast<size_t>(n)].InizioCampo += spostamento;
     def.NFTAB = "IvaProva";
     def.EsisteTabOk = false;
+    // Stored so: the window saves only in the layout the archive has.
+    ASSERT_TRUE(SAVE_A1K(a->NOME_ARCH7, a->Arita, a->TP_ARC, a->NUMARCH, a->DatiCampi));
     // The element, saved with 22.
     Apri(a, Ins);
     Scrivi(1, "Prova");

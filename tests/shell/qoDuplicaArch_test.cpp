@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "archive/qoArcCar.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+#include "archive/qoglEstC.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
@@ -103,6 +106,42 @@ TEST_F(DuplicaArchTest, DuplicateWithElementsCopiesTheRecordFile) {
   Script("", "Copia", true);
   ASSERT_TRUE(ApriDuplicaArchivio(kDaDuplica));
   EXPECT_EQ(Byte(dati + "COPIA.A1R"), Byte(dati + "CONTATTI.A1R"));
+}
+
+// What the elements own under the archive number (7) goes with them to the copy's number: the
+// notes, a photo, a goods-destination table; the statements stay and the copy says so. A copy
+// without elements takes none of them.
+TEST_F(DuplicaArchTest, DuplicateWithElementsCopiesWhatTheArchiveNumberNames) {
+  ForceDirectories(dati + "Dati/d1");
+  const std::vector<std::pair<std::string, std::string>> propri = {
+      {"Note_007.key", "chiavi"}, {"Note_007.rec", "testi"}, {"Dati/d1/F007_000000001.jpg", "foto"},
+      {"Dm_1_7.tab", "destinazioni"}};
+  for (const auto& [f, testo] : propri) qortest::WriteFileBytes(dati + f, testo);
+  qortest::WriteFileBytes(PercorsoEC(7, "KEY"), "ec");
+  for (bool elementi : {false, true}) {
+    SCOPED_TRACE(elementi);
+    ModalDriver::Reset();
+    const std::string nome = elementi ? "Copia" : "Vuota";
+    Script("CONTATTI", nome, elementi);
+    ASSERT_TRUE(ApriDuplicaArchivio(kDaDuplica));
+    const int n = std::stoi(Righe(dati + Maiuscolo(nome) + ".A1K")[2]);
+    ASSERT_NE(n, 7);
+    const std::string n3 = FormattaInteroZeri(n, 3);
+    const std::vector<std::string> copie = {"Note_" + n3 + ".key", "Note_" + n3 + ".rec",
+                                            "Dati/d1/F" + n3 + "_000000001.jpg", "Dm_1_" + std::to_string(n) + ".tab"};
+    for (size_t i = 0; i < copie.size(); ++i) {
+      EXPECT_EQ(FileExists(dati + copie[i]), elementi) << copie[i];
+      if (elementi) EXPECT_EQ(Byte(dati + copie[i]), propri[i].second) << copie[i];
+    }
+    EXPECT_FALSE(FileExists(PercorsoEC(n, "KEY")));
+    const std::vector<std::string> attesi =
+        elementi ? std::vector<std::string>{"Copiati con gli elementi note, foto e destinazioni merce. Non copiati "
+                                            "(restano all'archivio di origine): gli estratti conto"}
+                 : std::vector<std::string>{};
+    EXPECT_EQ(Messaggi(), attesi);
+    ArchPersonale->NOME_ARCH7 = StatoArchivi.NomeArchPersonale = "CONTATTI";
+    ASSERT_TRUE(CaricaArchivio(ArchPersonale, "CONTATTI", false, true));
+  }
 }
 
 TEST_F(DuplicaArchTest, RefusedNamesWriteNothingAndKeepTheWindowOpen) {
