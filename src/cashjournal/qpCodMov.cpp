@@ -445,8 +445,17 @@ void TFormpCodMov::CancellaRiga(TObject*) {
 
 void TFormpCodMov::CambiaContoCodici(TObject*) {
   const std::string scelto = ComboBox1.Text;
+  TSaveContoAttivo prima;
+  SalvaContoAttivo(prima);
   if (!scelto.empty() && ConfermaSalvataggioCodici()) {
     ImpostaContoAttivo(scelto);
+    // The other account's table is held before it is read; busy elsewhere, the one shown stays.
+    if (!Tenuta.Prendi(PercorsoCodici(), "Codici movimenti")) {
+      RipristinaContoAttivo(prima);
+      SelezionaContoAttivoCombo(ComboBox1);
+      ImpostaCaption();
+      return;
+    }
     CaricaGriglieCodici(PercorsoCodici());
     CodiciModificati = false;
   } else {
@@ -466,6 +475,7 @@ bool ApriTabellaCodici(bool cambioConto) {
   const std::string parziale = "P" + EstraiNumeroConto(UltPnot.PnotNumeroConto);
   if (!ControllaAccessoParziale(13, true, true, parziale)) return false;
   TFormpCodMov f;
+  if (!f.Tenuta.Prendi(PercorsoCodici(), "Codici movimenti")) return false;
   TSaveContoAttivo copia;
   SalvaContoAttivo(copia);
   f.Prepara(cambioConto);
