@@ -254,23 +254,36 @@ std::vector<int> ContiDellaTabellaCodici(const std::string& percorso) {
   return conti;
 }
 
-std::vector<std::string> CodiciNelleSchede(const std::string& percorso) {
-  std::set<std::string> codici;
-  for (int n : ContiDellaTabellaCodici(percorso)) {
-    const std::string nn = FormattaDueCifre(n);
-    std::vector<std::string> schede;
-    for (const TFileInfo& f : ListFolder(Cartelle.CartellaPrimaNota, "M??000" + nn + ".??", lfFiles))
-      schede.push_back(qoglPnot::Nella(f.Name));
-    schede.push_back(PercorsoSchedaUnica(n));
-    for (const std::string& s : schede) {
-      const std::vector<std::string> righe = qoglPnot::LeggiRigheFile(s);
-      for (size_t i = 3; i < righe.size(); i += 4) {
-        std::string resto = righe[i];
-        const std::string codice = TogliSpazi(EstraiParte(resto, '|'));
-        if (!codice.empty()) codici.insert(codice);
-      }
+namespace qoglPnot {
+namespace {
+// The codes of account n's cards, monthly and single (the fourth line of each movement).
+void CodiciSchedeConto(int n, std::set<std::string>& codici) {
+  const std::string nn = FormattaDueCifre(n);
+  std::vector<std::string> schede;
+  for (const TFileInfo& f : ListFolder(Cartelle.CartellaPrimaNota, "M??000" + nn + ".??", lfFiles))
+    schede.push_back(Nella(f.Name));
+  schede.push_back(PercorsoSchedaUnica(n));
+  for (const std::string& s : schede) {
+    const std::vector<std::string> righe = LeggiRigheFile(s);
+    for (size_t i = 3; i < righe.size(); i += 4) {
+      std::string resto = righe[i];
+      const std::string codice = TogliSpazi(EstraiParte(resto, '|'));
+      if (!codice.empty()) codici.insert(codice);
     }
   }
+}
+}  // namespace
+}  // namespace qoglPnot
+
+std::vector<std::string> CodiciNelleSchedeConto(int n) {
+  std::set<std::string> codici;
+  qoglPnot::CodiciSchedeConto(n, codici);
+  return {codici.begin(), codici.end()};
+}
+
+std::vector<std::string> CodiciNelleSchede(const std::string& percorso) {
+  std::set<std::string> codici;
+  for (int n : ContiDellaTabellaCodici(percorso)) qoglPnot::CodiciSchedeConto(n, codici);
   return {codici.begin(), codici.end()};
 }
 

@@ -88,6 +88,7 @@ std::string PercorsoCodiciConto(int n);  // the code table of account n's kind
 std::vector<int> ContiDellaTabellaCodici(const std::string& percorso);
 // The codes the cards (monthly and single) of those accounts hold, each once, sorted.
 std::vector<std::string> CodiciNelleSchede(const std::string& percorso);
+std::vector<std::string> CodiciNelleSchedeConto(int n);  // the same for account n alone
 std::string PercorsoScheda(int mese, int anno);  // the active account's card
 std::string PercorsoSchedaUnica(int n);
 std::string PercorsoSaldi(const std::string& conto, int anno);
