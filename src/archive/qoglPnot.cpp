@@ -235,6 +235,58 @@ std::string PercorsoCodici() {
   }
 }
 
+std::string PercorsoCodiciConto(int n) {
+  switch (LeggiTipoContoNumero(n)) {
+    case 'B':
+    case 'N': return qoglPnot::Nella("CodBanca.cmv");
+    case 'P':
+    case 'R': return qoglPnot::Nella("Conto_" + FormattaDueCifre(n) + ".cmv");
+    default: return qoglPnot::Nella("CodCassa.cmv");
+  }
+}
+
+std::vector<int> ContiDellaTabellaCodici(const std::string& percorso) {
+  std::vector<int> conti;
+  const std::vector<std::string> descrizioni = DescrizioniConti();
+  for (size_t i = 0; i < descrizioni.size() && i < 99; ++i)
+    if (!TestoVuoto(descrizioni[i]) && Maiuscolo(PercorsoCodiciConto(static_cast<int>(i) + 1)) == Maiuscolo(percorso))
+      conti.push_back(static_cast<int>(i) + 1);
+  return conti;
+}
+
+namespace qoglPnot {
+namespace {
+// The codes of account n's cards, monthly and single (the fourth line of each movement).
+void CodiciSchedeConto(int n, std::set<std::string>& codici) {
+  const std::string nn = FormattaDueCifre(n);
+  std::vector<std::string> schede;
+  for (const TFileInfo& f : ListFolder(Cartelle.CartellaPrimaNota, "M??000" + nn + ".??", lfFiles))
+    schede.push_back(Nella(f.Name));
+  schede.push_back(PercorsoSchedaUnica(n));
+  for (const std::string& s : schede) {
+    const std::vector<std::string> righe = LeggiRigheFile(s);
+    for (size_t i = 3; i < righe.size(); i += 4) {
+      std::string resto = righe[i];
+      const std::string codice = TogliSpazi(EstraiParte(resto, '|'));
+      if (!codice.empty()) codici.insert(codice);
+    }
+  }
+}
+}  // namespace
+}  // namespace qoglPnot
+
+std::vector<std::string> CodiciNelleSchedeConto(int n) {
+  std::set<std::string> codici;
+  qoglPnot::CodiciSchedeConto(n, codici);
+  return {codici.begin(), codici.end()};
+}
+
+std::vector<std::string> CodiciNelleSchede(const std::string& percorso) {
+  std::set<std::string> codici;
+  for (int n : ContiDellaTabellaCodici(percorso)) qoglPnot::CodiciSchedeConto(n, codici);
+  return {codici.begin(), codici.end()};
+}
+
 std::string PercorsoScheda(int mese, int anno) {
   if (PrimaNota.SchedaUnicaOk) return qoglPnot::Nella("Msc000" + UltPnot.PnotNumeroConto + ".Unc");
   return qoglPnot::Nella("M" + FormattaDueCifre(mese) + "000" + UltPnot.PnotNumeroConto + "." + FormattaAnnoBreve(anno));
@@ -351,18 +403,32 @@ int NumeroContoDescrizione(const std::string& descrizione) {
 std::string TestoNumeriConti(const std::vector<int>& numeri) {
   std::string t = "#";
   for (size_t i = 0; i < numeri.size(); ++i) t += (i ? "," : "") + FormattaDueCifre(numeri[i]);
-  return t;
+  return t + ",@" + std::to_string(TimbroStoricoConti());
 }
 
-bool LeggiNumeriConti(const std::string& riga, std::vector<int>& numeri) {
+bool LeggiNumeriConti(const std::string& riga, std::vector<int>& numeri, std::vector<int>* chiusi) {
   numeri.clear();
   std::string resto = TogliSpazi(riga);
   if (resto.empty() || resto[0] != '#') return false;
   resto.erase(0, 1);
+  std::vector<int> letti;
+  int timbro = -1;
   while (!TogliSpazi(resto).empty()) {
+    const std::string parte = TogliSpazi(EstraiParte(resto, ','));
     bool errore = false;
-    const int n = LeggiIntero(TogliSpazi(EstraiParte(resto, ',')), errore);
-    if (!errore && n >= 1) numeri.push_back(n);
+    if (!parte.empty() && parte[0] == '@') {
+      const int t = LeggiIntero(parte.substr(1), errore);
+      if (!errore && t >= 0) timbro = t;
+      continue;
+    }
+    const int n = LeggiIntero(parte, errore);
+    if (!errore && n >= 1) letti.push_back(n);
+  }
+  for (int n : letti) {
+    if (chiusi && ContoChiusoDopo(n, timbro))
+      chiusi->push_back(n);
+    else
+      numeri.push_back(n);
   }
   return true;
 }
@@ -411,45 +477,121 @@ std::string AvvisoContiMancanti(const std::vector<int>& mancanti) {
   return "La configurazione indica conti che non sono più nella lista dei conti: " + elenco;
 }
 
-int NumeroContoNominato(const std::string& nome) {
-  const std::string chiave = qoglPnot::Chiave(nome);
-  if (chiave.empty()) return 0;
+int TimbroStoricoConti() { return static_cast<int>(LeggiStoricoConti().size()); }
+
+bool ContoChiusoDopo(int n, int timbro) {
   const std::vector<std::string> conti = DescrizioniConti();
-  if (const int n = NumeroContoDescrizione(nome); n > 0) return n;
-  // Followed through its renames, each from the latest time the name was given up.
+  if (n < 1 || static_cast<size_t>(n) > conti.size() || TestoVuoto(conti[static_cast<size_t>(n) - 1])) return true;
   const std::vector<RecEventoConto> eventi = LeggiStoricoConti();
-  std::string cercato = chiave;
-  size_t da = 0;
-  for (int passi = 0; passi < 200; ++passi) {
-    // The first time: the latest event that gave the name up; then the next one in the chain.
-    size_t trovato = eventi.size();
-    for (size_t i = da; i < eventi.size(); ++i)
-      if (qoglPnot::Chiave(eventi[i].Vecchio) == cercato) {
-        trovato = i;
-        if (passi > 0) break;
-      }
-    if (trovato == eventi.size()) return 0;
-    const RecEventoConto& e = eventi[trovato];
-    if (e.Cancellato) return 0;
-    const int n = e.Numero;
-    // The new name is what the account is called now, unless it changed again later.
-    cercato = qoglPnot::Chiave(e.Nuovo);
-    da = trovato + 1;
-    if (static_cast<size_t>(n) <= conti.size() && qoglPnot::Chiave(conti[static_cast<size_t>(n) - 1]) == cercato) {
-      for (size_t i = da; i < eventi.size(); ++i)
-        if (eventi[i].Cancellato && eventi[i].Numero == n) return 0;
-      return n;
-    }
+  // A stamp beyond the ledger (a ledger written again since) tells nothing.
+  const size_t da = timbro >= 0 && static_cast<size_t>(timbro) <= eventi.size() ? static_cast<size_t>(timbro) : 0;
+  for (size_t i = da; i < eventi.size(); ++i)
+    if (eventi[i].Cancellato && eventi[i].Numero == n) return true;
+  return false;
+}
+
+bool ContoChiusoDalNome(int n, const std::string& nome, int timbro) {
+  const std::vector<RecEventoConto> eventi = LeggiStoricoConti();
+  size_t da = eventi.size();
+  if (timbro >= 0 && static_cast<size_t>(timbro) <= eventi.size()) {
+    da = static_cast<size_t>(timbro);
+  } else {
+    // From the latest time that account gave the name up (renamed or deleted): what followed
+    // happened after the copy was taken. A name the ledger never saw given up was changed before
+    // the ledger kept them: a rename.
+    const std::string chiave = qoglPnot::Chiave(nome);
+    for (size_t i = 0; i < eventi.size(); ++i)
+      if (eventi[i].Numero == n && qoglPnot::Chiave(eventi[i].Vecchio) == chiave) da = i;
   }
-  return 0;
+  for (size_t i = da; i < eventi.size(); ++i)
+    if (eventi[i].Cancellato && eventi[i].Numero == n) return true;
+  return false;
+}
+
+namespace qoglPnot {
+namespace {
+
+// An account's life: from its first name to its deletion (or to now), with every name it bore.
+struct VitaConto {
+  int Numero = 0;
+  bool Viva = false;
+  std::vector<std::string> Nomi;  // keys
+};
+
+std::vector<VitaConto> ViteConti() {
+  const std::vector<std::string> conti = DescrizioniConti();
+  const std::vector<RecEventoConto> eventi = LeggiStoricoConti();
+  int massimo = static_cast<int>(conti.size());
+  for (const RecEventoConto& e : eventi) massimo = std::max(massimo, e.Numero);
+  std::vector<VitaConto> vite;
+  for (int n = 1; n <= massimo && n <= 100000; ++n) {
+    VitaConto vita{n, false, {}};
+    auto nome = [&vita](const std::string& t) {
+      const std::string k = Chiave(t);
+      if (!k.empty() && std::find(vita.Nomi.begin(), vita.Nomi.end(), k) == vita.Nomi.end()) vita.Nomi.push_back(k);
+    };
+    for (const RecEventoConto& e : eventi) {
+      if (e.Numero != n) continue;
+      nome(e.Vecchio);
+      if (!e.Cancellato) {
+        nome(e.Nuovo);
+        continue;
+      }
+      vite.push_back(vita);
+      vita = VitaConto{n, false, {}};
+    }
+    const std::string attuale = static_cast<size_t>(n) <= conti.size() ? conti[static_cast<size_t>(n) - 1] : "";
+    nome(attuale);
+    vita.Viva = !Chiave(attuale).empty();
+    if (!vita.Nomi.empty()) vite.push_back(vita);
+  }
+  return vite;
+}
+
+// The lives that bore the name.
+std::vector<VitaConto> ViteDelNome(const std::string& nome) {
+  std::vector<VitaConto> trovate;
+  const std::string chiave = Chiave(nome);
+  if (chiave.empty()) return trovate;
+  for (const VitaConto& v : ViteConti())
+    if (std::find(v.Nomi.begin(), v.Nomi.end(), chiave) != v.Nomi.end()) trovate.push_back(v);
+  return trovate;
+}
+
+// Several lives bore the name and the ledger speaks of it: a name given up and given again. Two
+// accounts of the list holding one name the ledger never saw change are the list's own doubt, left
+// to its first (as ever).
+bool NomeConteso(const std::string& nome, const std::vector<VitaConto>& vite) {
+  if (vite.size() < 2) return false;
+  const std::string chiave = Chiave(nome);
+  for (const RecEventoConto& e : LeggiStoricoConti())
+    if (Chiave(e.Vecchio) == chiave || (!e.Cancellato && Chiave(e.Nuovo) == chiave)) return true;
+  return false;
+}
+
+}  // namespace
+}  // namespace qoglPnot
+
+int NumeroContoNominato(const std::string& nome) {
+  const std::vector<qoglPnot::VitaConto> vite = qoglPnot::ViteDelNome(nome);
+  if (vite.empty()) return 0;
+  if (qoglPnot::NomeConteso(nome, vite)) return 0;
+  if (vite.size() > 1) return NumeroContoDescrizione(nome);
+  return vite[0].Viva ? vite[0].Numero : 0;
 }
 
 bool NomeContoCancellato(const std::string& nome) {
-  if (NumeroContoNominato(nome) > 0) return false;
-  const std::string chiave = qoglPnot::Chiave(nome);
-  for (const RecEventoConto& e : LeggiStoricoConti())
-    if (e.Cancellato && qoglPnot::Chiave(e.Vecchio) == chiave) return true;
-  return false;
+  const std::vector<qoglPnot::VitaConto> vite = qoglPnot::ViteDelNome(nome);
+  return vite.size() == 1 && !vite[0].Viva;
+}
+
+bool NomeContoNonCollocabile(const std::string& nome, std::vector<int>* numeri) {
+  const std::vector<qoglPnot::VitaConto> vite = qoglPnot::ViteDelNome(nome);
+  if (!qoglPnot::NomeConteso(nome, vite)) return false;
+  if (numeri)
+    for (const qoglPnot::VitaConto& v : vite)
+      if (v.Viva && std::find(numeri->begin(), numeri->end(), v.Numero) == numeri->end()) numeri->push_back(v.Numero);
+  return true;
 }
 
 bool ContoNominatoCancellato(int n, const std::string& nome) {
@@ -483,6 +625,24 @@ void ImpostaContoAttivo(const std::string& descrizione) {
   UltPnot.PnotNumeroConto = EstraiNumeroConto(codice);
   UltPnot.PnotDescrConto = descrizione;
   ImpostaTipoContoAttivo(LeggiTipoConto(codice));
+}
+
+bool TTabellaTenuta::Prendi(const std::string& percorso, const std::string& etichetta) {
+  if (Maiuscolo(percorso) == Maiuscolo(percorso_)) return true;
+  if (FileBloccatoQui(percorso)) {
+    Lascia();
+    return true;
+  }
+  if (!BloccaFileArchivio(percorso, etichetta)) return false;
+  Lascia();
+  percorso_ = percorso;
+  return true;
+}
+
+void TTabellaTenuta::Lascia() {
+  if (percorso_.empty()) return;
+  SbloccaFileArchivio(percorso_);
+  percorso_.clear();
 }
 
 void SalvaContoAttivo(TSaveContoAttivo& copia) {

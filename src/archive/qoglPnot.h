@@ -83,6 +83,12 @@ void ProponiMeseAttivo();
 
 std::string PercorsoConti();
 std::string PercorsoCodici();  // the code table of the active account's kind
+std::string PercorsoCodiciConto(int n);  // the code table of account n's kind
+// The accounts of the list whose code table is percorso (every account sharing it).
+std::vector<int> ContiDellaTabellaCodici(const std::string& percorso);
+// The codes the cards (monthly and single) of those accounts hold, each once, sorted.
+std::vector<std::string> CodiciNelleSchede(const std::string& percorso);
+std::vector<std::string> CodiciNelleSchedeConto(int n);  // the same for account n alone
 std::string PercorsoScheda(int mese, int anno);  // the active account's card
 std::string PercorsoSchedaUnica(int n);
 std::string PercorsoSaldi(const std::string& conto, int anno);
@@ -108,10 +114,14 @@ void ImpostaContoAttivo(const std::string& descrizione);
 // The number of the account holding that description now (trimmed, case ignored); 0 when none.
 int NumeroContoDescrizione(const std::string& descrizione);
 // Saved configurations name accounts by their numbers: "#" followed by two-digit numbers
-// separated by "," ("#" alone for none). Reading gives false for a line not of that form (a
-// configuration saved before, which named list positions).
+// separated by ",", then ",@" and the ledger's stamp when they were saved ("#02,05,@7"; "#,@7"
+// for none). Older readers skip the stamp as a part that is no number. Reading gives false for a
+// line not of that form (a configuration saved before, which named list positions). With chiusi,
+// an account deleted since the line was saved (its number may hold another account now) is left
+// out of numeri and put there instead: a line without a stamp cannot tell, so any deletion of that
+// number the ledger holds counts.
 std::string TestoNumeriConti(const std::vector<int>& numeri);
-bool LeggiNumeriConti(const std::string& riga, std::vector<int>& numeri);
+bool LeggiNumeriConti(const std::string& riga, std::vector<int>& numeri, std::vector<int>* chiusi = nullptr);
 // For each item of an account list (descriptions), its account number (0 when none).
 std::vector<int> NumeriContiVoci(const std::vector<std::string>& voci);
 // The item of the list holding account n; -1 when none.
@@ -138,16 +148,53 @@ struct RecEventoConto {
 };
 std::vector<RecEventoConto> LeggiStoricoConti();
 bool AccodaStoricoConti(const std::vector<RecEventoConto>& eventi);
-// The account a text names by its description: the account holding that name now (trimmed, case
-// ignored), else the account it was renamed from it, unless that account was deleted since.
-// 0 when none: never known, or deleted.
+// The ledger's stamp: how many events it holds. A number stored with it names the account as it
+// was then, whatever was later typed into its row.
+int TimbroStoricoConti();
+// True when account n, as it was at stamp timbro, is no longer in the list: deleted since (its
+// number may hold another account now), or its row is empty. timbro < 0 (not known): any deletion
+// of n in the ledger counts, since the ledger cannot tell whether it came before or after.
+bool ContoChiusoDopo(int n, int timbro);
+// The same for account n known then as nome (a copy of the list taken without a stamp): deleted
+// since it bore that name. An account renamed and then deleted is deleted.
+bool ContoChiusoDalNome(int n, const std::string& nome, int timbro);
+// The account a text names by its description, placed through the ledger: each account's life
+// (from its first name to its deletion) and the names it bore. The one life that bore the name: its
+// account, unless deleted since (0). 0 too when no account ever bore it, or when several did (a
+// name given up and given again, two names swapped, an account deleted and its name typed again):
+// a text that carries no time cannot tell which it was written for, and is never guessed.
 int NumeroContoNominato(const std::string& nome);
+// True when a text naming that account names one the list deleted (no other account bore the
+// name): it is left without an account.
+bool NomeContoCancellato(const std::string& nome);
+// True when several accounts bore that name (see NumeroContoNominato): the text cannot be placed.
+// numeri (when given) gets those still in the list.
+bool NomeContoNonCollocabile(const std::string& nome, std::vector<int>* numeri = nullptr);
 // True when the ledger says the account nome of number n was deleted (its number may hold another
 // account now), and not renamed to since.
 bool ContoNominatoCancellato(int n, const std::string& nome);
-// True when a text naming that account names one the list deleted (no account holds or took its
-// name since): it is left without an account.
-bool NomeContoCancellato(const std::string& nome);
+
+// A shared table of the cash journal (the list of accounts, a code table, the standard
+// registrations, the summary sheet, its customisation, the groups tree, a table of kinds of
+// payment) held for the life of a window that writes it whole, as the month card is held: another
+// station's window on it is told the table is busy and by whom, and does not open on it, so that
+// neither save writes over rows the other added. Taken before the table is read. In single-user
+// use it holds nothing; a table this run already holds (a window of its own open on it) is left
+// to that window.
+class TTabellaTenuta {
+ public:
+  TTabellaTenuta() = default;
+  TTabellaTenuta(const TTabellaTenuta&) = delete;
+  TTabellaTenuta& operator=(const TTabellaTenuta&) = delete;
+  ~TTabellaTenuta() { Lascia(); }
+  // Holds percorso (and lets go of the one held before); false, after the busy question, when
+  // another station holds it: the one held before stays held.
+  bool Prendi(const std::string& percorso, const std::string& etichetta);
+  void Lascia();
+
+ private:
+  std::string percorso_;  // held by this object ("" none)
+};
 
 void SalvaContoAttivo(TSaveContoAttivo& copia);
 void RipristinaContoAttivo(const TSaveContoAttivo& copia);

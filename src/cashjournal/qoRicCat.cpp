@@ -40,6 +40,9 @@ constexpr int kMaxFratelli = 36;
 struct StatoAlbero {
   bool Anagrafica = false;
   int Archivio = 0;
+  // The codes the cards of the accounts sharing the code table hold, read once a window.
+  bool CodiciLetti = false;
+  std::vector<std::string> CodiciUsati;
 };
 StatoAlbero Stato;
 void AzzeraStatoRicCat() {
@@ -134,6 +137,24 @@ void AssegnaNumeriFratelli(TTreeView& albero, TTreeNode* nodo) {
       preso[static_cast<size_t>(k)] = true;
     }
   }
+  // A number whose code the cards still hold (a group deleted since) is not given again: its rows
+  // would be listed under the new group.
+  if (!qoRicCat::Stato.CodiciLetti) {
+    qoRicCat::Stato.CodiciUsati = CodiciNelleSchede(PercorsoCodici());
+    qoRicCat::Stato.CodiciLetti = true;
+  }
+  auto usato = [](TTreeNode* nuovo, int k) {
+    const int prima = nuovo->StateIndex;
+    nuovo->StateIndex = k;
+    std::string percorso;
+    for (const TTreeNode* n = nuovo; n; n = n->Parent()) percorso += CarattereGruppo(qoRicCat::Numero(n));
+    nuovo->StateIndex = prima;
+    if (percorso.size() > 5) return false;
+    const std::string prefisso = CompletaCodiceGruppo(percorso).substr(0, percorso.size());
+    for (const std::string& c : qoRicCat::Stato.CodiciUsati)
+      if (c.compare(0, prefisso.size(), prefisso) == 0) return true;
+    return false;
+  };
   const std::string caratteri = qoRicCat::kCaratteri;
   for (TTreeNode* n : ordine) {
     if (qoRicCat::Numero(n) != 0) continue;
@@ -143,8 +164,10 @@ void AssegnaNumeriFratelli(TTreeView& albero, TTreeNode* nodo) {
         k = static_cast<int>(caratteri.find(c)) + 1;
         break;
       }
-    if (k < 1 || preso[static_cast<size_t>(k)]) {
+    if (k < 1 || preso[static_cast<size_t>(k)] || usato(n, k)) {
       k = 0;
+      for (int i = 1; i <= qoRicCat::kMaxFratelli && k == 0; ++i)
+        if (!preso[static_cast<size_t>(i)] && !usato(n, i)) k = i;
       for (int i = 1; i <= qoRicCat::kMaxFratelli && k == 0; ++i)
         if (!preso[static_cast<size_t>(i)]) k = i;
     }
@@ -287,6 +310,12 @@ TFormRicCat::TFormRicCat() : TForm("TFormRicCat") {
 }
 
 void TFormRicCat::ApplicaModifica(TObject*) {
+  // Editing holds the tree (and, for the movement codes, the code table its export rewrites) till
+  // the window closes, and reads the tree again: what is saved is built on the tree as it is.
+  if (qoRicCat::Modifica(*this) && !TieniAlbero()) {
+    CheckBox1.Checked = false;
+    return;
+  }
   const bool m = qoRicCat::Modifica(*this);
   PanelModifica.Visible = m;
   BitBtn_Salva.Visible = m;
@@ -412,16 +441,32 @@ void TFormRicCat::SalvaClick(TObject*) {
 
 void TFormRicCat::AnnullaClick(TObject*) { ModalResult = mrCancel; }
 
+bool TFormRicCat::TieniAlbero() {
+  if (!Tenuta.Prendi(PercorsoFileGruppi(), qoRicCat::Stato.Anagrafica ? "Gruppi per la Ricerca" : "Gruppi dei codici movimento"))
+    return false;
+  if (!qoRicCat::Stato.Anagrafica && !TenutaCodici.Prendi(PercorsoCodici(), "Codici movimenti")) {
+    Tenuta.Lascia();
+    return false;
+  }
+  if (Letto) return true;
+  if (!CaricaAlberoGruppi(TreeView1)) {
+    TreeView1.Items.Clear();
+    TreeView1.Items.AddChild(nullptr, "<vuoto>");
+  }
+  Letto = true;
+  return true;
+}
+
 int ApriGruppiRicerca(int archivio, bool associa, bool passa, bool anagrafica, bool modifica) {
-  qoRicCat::Stato.Anagrafica = anagrafica;
-  qoRicCat::Stato.Archivio = archivio;
+  qoRicCat::Stato = {anagrafica, archivio, false, {}};
   GruppoScelto.clear();
   TabellaEsportata = false;
   TFormRicCat f;
   // The two uses keep a place each: search groups "S", movement codes "N".
   f.Name = std::string(qoRicCat::kFinestra.Nome) + (anagrafica ? "S" : "N");
   f.Associa = associa;
-  if (!CaricaAlberoGruppi(f.TreeView1)) {
+  if (modifica && !f.TieniAlbero()) return -3;
+  if (!modifica && !CaricaAlberoGruppi(f.TreeView1)) {
     f.TreeView1.Items.Clear();
     f.TreeView1.Items.AddChild(nullptr, "<vuoto>");
   }

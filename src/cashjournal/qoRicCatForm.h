@@ -1,5 +1,6 @@
 #pragma once
 // The groups tree window (tests reach its controls through this header).
+#include "archive/qoglPnot.h"
 #include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -55,4 +56,10 @@ class TFormRicCat : public TForm {
   void TuttiClick(TObject*);
   void SalvaClick(TObject*);
   void AnnullaClick(TObject*);
+  // The file this window writes whole, held while it may be written (see TTabellaTenuta).
+  TTabellaTenuta Tenuta;
+  TTabellaTenuta TenutaCodici;  // the code table an export rewrites
+  bool Letto = false;           // the tree was read once held
+  // Holds what editing writes and reads the tree again (once); false when busy elsewhere.
+  bool TieniAlbero();
 };

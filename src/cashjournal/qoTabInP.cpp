@@ -119,6 +119,36 @@ std::string PercorsoPrecedenti(const std::string& nomeTabella) {
   return UnisciPercorso(Cartelle.CartellaPrimaNota, EstraiNomeBase(nomeTabella) + "_Conti_Prec.Dat");
 }
 
+// Beside the copy, the ledger's stamp when it was taken, then the copy's descriptions: a copy
+// another station (one of the previous version) took since no longer matches, and tells no time.
+std::string PercorsoTimbro(const std::string& nomeTabella) {
+  return ChangeFileExt(PercorsoPrecedenti(nomeTabella), ".Stm");
+}
+
+void PrendiCopia(const std::string& nomeTabella) {
+  const std::string precedenti = PercorsoPrecedenti(nomeTabella);
+  if (!FileExists(PercorsoConti()) || !CopiaFileTesto(PercorsoConti(), precedenti)) return;
+  std::vector<std::string> descrizioni;
+  if (!LeggiDescrizioni(precedenti, descrizioni)) return;
+  std::string testo = std::to_string(TimbroStoricoConti()) + "\r\n";
+  for (const std::string& d : descrizioni) testo += d + "\r\n";
+  WriteWholeFile(PercorsoTimbro(nomeTabella), testo);
+}
+
+// The stamp of the table's copy; -1 when it tells none.
+int TimbroCopia(const std::string& nomeTabella, const std::vector<std::string>& vecchi) {
+  TQorTextFile f;
+  if (!f.OpenRead(PercorsoTimbro(nomeTabella))) return -1;
+  std::string riga;
+  if (!f.ReadLine(riga)) return -1;
+  bool errore = false;
+  const int timbro = LeggiIntero(TogliSpazi(riga), errore);
+  if (errore || timbro < 0) return -1;
+  std::vector<std::string> scritti;
+  for (size_t n = 0; f.ReadLine(riga) && n <= vecchi.size(); ++n) scritti.push_back(TogliSpazi(riga));
+  return scritti == vecchi ? timbro : -1;
+}
+
 using F = TFormTabInP;
 constexpr DatiFinestra kFinestra{.Nome = "FormTabInP", .Caption = "Tabella Incassi e Pagamenti", .Larghezza = 780,
                                  .Altezza = 420, .Icone = biSystemMenu | biMaximize, .AnteprimaTasti = true};
@@ -243,23 +273,29 @@ bool ControllaContiPrecedenti(TStringGrid& g, const std::string& nomeTabella) {
   using namespace qoTabInP;
   const std::string precedenti = PercorsoPrecedenti(nomeTabella);
   if (!FileExists(precedenti)) {
-    if (FileExists(PercorsoConti())) CopiaFileTesto(PercorsoConti(), precedenti);
+    PrendiCopia(nomeTabella);
     return SeguiStoricoConti(g);
   }
   std::vector<std::string> vecchi, nuovi;
   if (!LeggiDescrizioni(precedenti, vecchi) || !LeggiDescrizioni(PercorsoConti(), nuovi)) return false;
+  const int timbro = TimbroCopia(nomeTabella, vecchi);
   std::vector<std::pair<std::string, std::string>> rinominati;
   std::vector<std::string> cancellati;
   for (size_t i = 0; i < vecchi.size(); ++i) {
     const std::string nuovo = i < nuovi.size() ? nuovi[i] : std::string();
-    if (vecchi[i].empty() || vecchi[i] == nuovo) continue;
-    // A place now holding another account after a deletion is not a rename.
-    if (!nuovo.empty() && ContoNominatoCancellato(static_cast<int>(i) + 1, vecchi[i]))
+    if (vecchi[i].empty()) continue;
+    // A place now holding another account after a deletion is not a rename, even when the account
+    // was renamed before it was deleted, or the one typed in since took the same name.
+    const bool chiuso = !nuovo.empty() && ContoChiusoDalNome(static_cast<int>(i) + 1, vecchi[i], timbro);
+    if (chiuso)
       cancellati.push_back(vecchi[i]);
-    else
+    else if (vecchi[i] != nuovo)
       rinominati.emplace_back(vecchi[i], nuovo);
   }
-  if (rinominati.empty() && cancellati.empty()) return SeguiStoricoConti(g);
+  if (rinominati.empty() && cancellati.empty()) {
+    if (timbro < 0 || timbro != TimbroStoricoConti()) PrendiCopia(nomeTabella);
+    return SeguiStoricoConti(g);
+  }
   bool cambiato = false;
   for (int r = 1; r < g.RowCount; ++r) {
     for (int c : {kConto1, kConto2}) {
@@ -285,13 +321,13 @@ bool ControllaContiPrecedenti(TStringGrid& g, const std::string& nomeTabella) {
         }
     }
   }
-  CopiaFileTesto(PercorsoConti(), precedenti);
+  PrendiCopia(nomeTabella);
   return SeguiStoricoConti(g) || cambiato;
 }
 
-std::vector<std::string> TipiIncassiConConto(const std::string& descrizione) {
-  const std::string conto = Maiuscolo(TogliSpazi(descrizione));
-  if (conto.empty()) return {};
+std::vector<std::string> TipiIncassiConConto(int numero) {
+  using namespace qoTabInP;
+  if (numero < 1) return {};
   std::vector<std::string> tabelle = {"TpIncass", "TpPagame"};
   const std::string coda = "_Conti_Prec.Dat";
   for (const TFileInfo& f : ListFolder(Cartelle.CartellaPrimaNota, "*" + coda, lfFiles)) {
@@ -304,12 +340,28 @@ std::vector<std::string> TipiIncassiConConto(const std::string& descrizione) {
   for (const std::string& t : tabelle) {
     TQorTextFile f;
     if (!f.OpenRead(UnisciPercorso(Cartelle.CartellaArchivi, t + ".tab"))) continue;
+    // A cell names the account of its place in the table's copy of the list (the list as the
+    // table last saw it), unless that account was deleted since; a name the copy does not hold is
+    // placed through the ledger.
+    std::vector<std::string> vecchi;
+    if (!LeggiDescrizioni(PercorsoPrecedenti(t), vecchi)) vecchi.clear();
+    const int timbro = TimbroCopia(t, vecchi);
+    auto conto = [&](const std::string& cella) {
+      const std::string chiave = Maiuscolo(TogliSpazi(cella));
+      if (chiave.empty()) return 0;
+      for (size_t i = 0; i < vecchi.size(); ++i)
+        if (Maiuscolo(vecchi[i]) == chiave) {
+          const int n = static_cast<int>(i) + 1;
+          return ContoChiusoDalNome(n, vecchi[i], timbro) ? 0 : n;
+        }
+      return NumeroContoNominato(cella);
+    };
     std::string riga, commento;
     while (f.ReadLine(riga)) {
       f.ReadLine(commento);
       std::string d, c1, m1, c2, m2;
       ScomponiRigaIncassi(riga, d, c1, m1, c2, m2);
-      if (Maiuscolo(c1) != conto && Maiuscolo(c2) != conto) continue;
+      if (conto(c1) != numero && conto(c2) != numero) continue;
       if (std::find(tipi.begin(), tipi.end(), d) == tipi.end()) tipi.push_back(d);
     }
   }
@@ -507,6 +559,10 @@ void TFormTabInP::GrigliaKeyDown(TObject*, uint16_t& Key, TShiftState) {
 }
 
 void TFormTabInP::ModificaClick(TObject*) {
+  // Held from now to the window's close, and read again: the rows edited are the table's own.
+  if (!Tenuta.Prendi(NomeFile, Caption)) return;
+  CaricaTabella(NomeFile);
+  CopiaLetto();
   Modifica = true;
   Edit_Cerca.Text = "";
   FiltraRigheGriglia(StringGrid1, StringGrid2_Letto, "");

@@ -27,8 +27,9 @@ void ScomponiRigaIncassi(const std::string& riga, std::string& descrizione, std:
 bool ControllaContiPrecedenti(TStringGrid& griglia, const std::string& nomeTabella);
 // The descriptions of the kinds, in the tables of collections and payments ("TpIncass.tab",
 // "TpPagame.tab" and every table opened since, known by its copy of "Conti.Dat"), whose account 1
-// or 2 is the account of that description; each once, in table order.
-std::vector<std::string> TipiIncassiConConto(const std::string& descrizione);
+// or 2 is account numero, under whatever name the table still gives it (a rename the table has
+// not followed yet); each once, in table order.
+std::vector<std::string> TipiIncassiConConto(int numero);
 
 // "Tabella " + titolo on the table named tabella. With scegli a row can be chosen: on "OK" testo
 // becomes its text (its comment when the text is blank or "Riporta commento" is ticked) and the

@@ -3,6 +3,7 @@
 // through this header).
 #include <string>
 
+#include "archive/qoglPnot.h"
 #include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
@@ -94,4 +95,6 @@ class TFormTabInP : public TForm {
 
   void ScegliConto(int colonna);
   void ScegliCodice(int colonna);
+  // The file this window writes whole, held while it may be written (see TTabellaTenuta).
+  TTabellaTenuta Tenuta;
 };

@@ -276,7 +276,27 @@ void TFormTabPnota::CaricaElenco() {
   if (descrizioni && e.Uniti > 10 && l > 0 && static_cast<double>(e.Uniti) / l > 0.2) SalvaElenco();
 }
 
-bool TFormTabPnota::SalvaElenco() { return ScriviElencoRegistrazioni(Percorso(), qoTabP_N::RigheGriglia(StringGrid1)); }
+bool TFormTabPnota::SalvaElenco() {
+  // The list is written whole: the records appended since it was read (a registration's "Aggiorna
+  // in elenco", another station's save) are read again and kept after the rows shown; those read
+  // then are the window's to keep, change or delete.
+  std::vector<RigaRegistrazione> righe = qoTabP_N::RigheGriglia(StringGrid1);
+  std::vector<RigaRegistrazione> letti = qoTabP_N::RigheGriglia(StringGrid2_Letto);
+  ElencoRegistrazioni ora;
+  if (LeggiElencoRegistrazioni(Percorso(), NumeroElenco < 1, ora))
+    for (const RigaRegistrazione& r : ora.Righe) {
+      if (TestoVuoto(r[0])) continue;
+      const auto l = std::find(letti.begin(), letti.end(), r);
+      if (l != letti.end())
+        letti.erase(l);
+      else
+        righe.push_back(r);
+    }
+  if (!ScriviElencoRegistrazioni(Percorso(), righe)) return false;
+  // Shown as written: a later save starts from it.
+  CaricaElenco();
+  return true;
+}
 
 void TFormTabPnota::ApplicaModifica() {
   const bool m = CheckBox1.Checked;

@@ -278,6 +278,9 @@ void TFormTabSch::Conferma(TObject*) {
 }
 
 void TFormTabSch::Button1Click(TObject*) {
+  // Held from now to the window's close, and read again: the rows edited are the table's own.
+  if (!Tenuta.Prendi(Percorso, "Registrazioni standard")) return;
+  CaricaTabella(Percorso);
   ModificaTabella = true;
   if (TestoNonVuoto(Edit_Cerca.Text)) Edit_Cerca.Text = "";
   Filtra();

@@ -2,6 +2,7 @@
 // The standard registrations window (tests reach its controls through this header).
 #include <string>
 
+#include "archive/qoglPnot.h"
 #include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
@@ -70,4 +71,6 @@ class TFormTabSch : public TForm {
   void BitBtn3Click(TObject* Sender);
 
   TCorniceDialogo Cornice;
+  // The file this window writes whole, held while it may be written (see TTabellaTenuta).
+  TTabellaTenuta Tenuta;
 };

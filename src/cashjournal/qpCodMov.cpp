@@ -27,6 +27,7 @@
 #include "common/qolibTxt.h"
 #include "common/qsLegStr.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Layout.h"
 
@@ -369,6 +370,38 @@ void TFormpCodMov::CambiaCodiceSchede(TObject*) {
   g.Cells(0, r) = nuovo;
   ControllaCodiceDuplicato(nuovo);
   CodiciModificati = true;
+  // The change ran on one account over one period: the other cards that share the table (and
+  // that account's outside the period) and the standard registrations that still hold the old
+  // code are named, since the table will no longer have it.
+  const std::string avviso = AvvisoCodiceRimasto(PercorsoCodici(), vecchio);
+  if (!avviso.empty()) MostraAttenzione(avviso);
+}
+
+std::string AvvisoCodiceRimasto(const std::string& tabella, const std::string& codice) {
+  const std::string c = TogliSpazi(codice);
+  if (c.empty()) return {};
+  std::string conti;
+  const std::vector<std::string> descrizioni = DescrizioniConti();
+  for (int n : ContiDellaTabellaCodici(tabella)) {
+    const std::vector<std::string> codici = CodiciNelleSchedeConto(n);
+    if (!std::binary_search(codici.begin(), codici.end(), c)) continue;
+    conti += (conti.empty() ? "" : ", ") + ("N. " + FormattaDueCifre(n) + " \"" +
+                                              TogliSpazi(descrizioni[static_cast<size_t>(n) - 1]) + "\"");
+  }
+  // The standard registrations of the table: the code in any row's text.
+  const std::string registrazioni = UnisciPercorso(Cartelle.CartellaArchivi, "Tab_" + EstraiNomeBase(tabella) + ".tab");
+  TQorTextFile f;
+  bool inRegistrazioni = false;
+  if (f.OpenRead(registrazioni)) {
+    std::string riga;
+    for (int i = 0; !inRegistrazioni && f.ReadLine(riga) && i < 200000; ++i)
+      inRegistrazioni = i % 2 == 0 && riga.find(c) != std::string::npos;
+  }
+  if (conti.empty() && !inRegistrazioni) return {};
+  std::string dove;
+  if (!conti.empty()) dove = "nelle schede dei conti " + conti;
+  if (inRegistrazioni) dove += std::string(dove.empty() ? "" : " e ") + "nelle registrazioni standard";
+  return "Il codice \"" + c + "\" resta " + dove + ": non sarà più nella tabella dei codici.";
 }
 
 void TFormpCodMov::StampaElencoCodici(TObject*) {
@@ -445,8 +478,17 @@ void TFormpCodMov::CancellaRiga(TObject*) {
 
 void TFormpCodMov::CambiaContoCodici(TObject*) {
   const std::string scelto = ComboBox1.Text;
+  TSaveContoAttivo prima;
+  SalvaContoAttivo(prima);
   if (!scelto.empty() && ConfermaSalvataggioCodici()) {
     ImpostaContoAttivo(scelto);
+    // The other account's table is held before it is read; busy elsewhere, the one shown stays.
+    if (!Tenuta.Prendi(PercorsoCodici(), "Codici movimenti")) {
+      RipristinaContoAttivo(prima);
+      SelezionaContoAttivoCombo(ComboBox1);
+      ImpostaCaption();
+      return;
+    }
     CaricaGriglieCodici(PercorsoCodici());
     CodiciModificati = false;
   } else {
@@ -466,6 +508,7 @@ bool ApriTabellaCodici(bool cambioConto) {
   const std::string parziale = "P" + EstraiNumeroConto(UltPnot.PnotNumeroConto);
   if (!ControllaAccessoParziale(13, true, true, parziale)) return false;
   TFormpCodMov f;
+  if (!f.Tenuta.Prendi(PercorsoCodici(), "Codici movimenti")) return false;
   TSaveContoAttivo copia;
   SalvaContoAttivo(copia);
   f.Prepara(cambioConto);

@@ -7,6 +7,10 @@
 // was written. cambioConto lets the user switch to another account's table.
 bool ApriCodiciMovimento(bool cambioConto);
 bool ApriTabellaCodici(bool cambioConto);
+// What a code changed "su tutte le schede" leaves behind: the accounts sharing the code table
+// whose cards (any month) still hold codice, and the table's standard registrations when a row
+// holds it; "" when none.
+std::string AvvisoCodiceRimasto(const std::string& tabella, const std::string& codice);
 
 // A typed code made whole: the grid's letter put in front when it has none ("E" for receipts,
 // "U" for payments), a sign made "E" or "U", two- and three-character codes padded. Empty stays

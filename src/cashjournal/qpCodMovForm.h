@@ -2,6 +2,7 @@
 // The code table editor (tests reach its controls through this header).
 #include <string>
 
+#include "archive/qoglPnot.h"
 #include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -84,4 +85,6 @@ class TFormpCodMov : public TForm {
   void OkClick(TObject*);
   void AnnullaClick(TObject*);
   void HelpClick(TObject*);
+  // The file this window writes whole, held while it may be written (see TTabellaTenuta).
+  TTabellaTenuta Tenuta;
 };

@@ -67,7 +67,7 @@ std::string NumeriSpuntati(TCheckListBox& c) {
 // chosen and goes into mancanti.
 bool ScegliNumero(TComboBox& c, const std::string& riga, std::vector<int>& mancanti) {
   std::vector<int> numeri;
-  if (!LeggiNumeriConti(riga, numeri)) return false;
+  if (!LeggiNumeriConti(riga, numeri, &mancanti)) return false;
   c.ItemIndex = -1;
   if (numeri.empty()) return true;
   const int i = VoceContoNumero(Voci(c.Items), numeri[0]);
@@ -135,7 +135,7 @@ bool CaricaConfigBilancio(TFormpBilanc& f, const std::string& file) {
   f.SpinEdit_anno.Value = LeggiNumero(v[19], errore);
   std::vector<int> mancanti, spuntati;
   ScegliNumero(f.ComboBox1, v[20], mancanti);
-  if (LeggiNumeriConti(v[21], spuntati)) {
+  if (LeggiNumeriConti(v[21], spuntati, &mancanti)) {
     const std::vector<bool> spunte = SpunteContiNumeri(Voci(f.CheckListBox1.Items), spuntati, mancanti);
     for (int i = 0; i < f.CheckListBox1.Items.Count(); ++i) f.CheckListBox1.Checked(i) = spunte[static_cast<size_t>(i)];
   }

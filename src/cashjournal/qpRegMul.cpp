@@ -439,7 +439,10 @@ std::string ComponiRigaMultipla(TFormRegMultipla& f) {
       sn(f.CheckBoxC1), f.EditC1.Text, conto(f.ComboBoxC1), f.EditC2.Text,
       sn(f.CheckBoxD1), f.EditD1.Text, qpRegMul::TestoData(f.DateTimePickerD1), conto(f.ComboBoxD1), f.EditD2.Text,
       sn(f.CheckBoxE1), f.EditE1.Text, qpRegMul::TestoData(f.DateTimePickerE1), conto(f.ComboBoxE1), f.EditE2.Text,
-      sn(f.CheckBoxPagD1), sn(f.CheckBoxPagE1), sn(f.CheckBox2), std::to_string(f.Modo())};
+      sn(f.CheckBoxPagD1), sn(f.CheckBoxPagE1), sn(f.CheckBox2), std::to_string(f.Modo()),
+      // The ledger's stamp: the numbers above name the accounts as they were then (older readers
+      // stop before it).
+      "@" + std::to_string(TimbroStoricoConti())};
   std::string t;
   for (const std::string& c : campi) t += FormattaCampoTesto(c);
   return t;
@@ -455,7 +458,9 @@ void ImpostaRigaMultipla(TFormRegMultipla& f, const std::string& riga) {
     const std::string t = EstraiCampo(r);
     return !t.empty() && (t[0] == 'S' || t[0] == 's');
   };
-  auto conto = [&r](TComboBox& c) { SelezionaContoCombo(EstraiCampo(r), c); };
+  // The accounts are chosen once the stamp at the end is read.
+  std::vector<std::pair<std::string, TComboBox*>> conti;
+  auto conto = [&r, &conti](TComboBox& c) { conti.emplace_back(EstraiCampo(r), &c); };
   f.EditT1.Text = testo();
   testo();  // the date: the pickers keep theirs
   f.EditT2.Text = testo();
@@ -487,9 +492,30 @@ void ImpostaRigaMultipla(TFormRegMultipla& f, const std::string& riga) {
   f.CheckBox2.Checked = si();
   const int modo = EstraiCampoIntero(r);
   if (modo >= 0 && modo <= 2) f.RadioGroup1.ItemIndex = modo;
+  int timbro = -1;
+  if (const std::string t = TogliSpazi(EstraiCampo(r)); t.size() > 1 && t[0] == '@') {
+    bool errore = false;
+    timbro = LeggiIntero(t.substr(1), errore);
+    if (errore) timbro = -1;
+  }
+  // An account deleted since the row was written is chosen in no group, even when another account
+  // now holds its number, and is said.
+  std::vector<int> mancanti;
+  for (const auto& [numero, combo] : conti) {
+    bool errore = false;
+    const int n = LeggiIntero(TogliSpazi(numero), errore);
+    if (!errore && n > 0 && ContoChiusoDopo(n, timbro)) {
+      combo->ItemIndex = -1;
+      combo->Text = "";
+      mancanti.push_back(n);
+      continue;
+    }
+    SelezionaContoCombo(numero, *combo);
+  }
   qpRegMul::Riempimento = prima;
   qpRegMul::AggiornaEtichette(f);
   qpRegMul::AggiornaTipoMultipla(f);
+  if (!mancanti.empty()) MostraAttenzione(AvvisoContiMancanti(mancanti));
 }
 
 void ImpostaDefaultMultipla(TFormRegMultipla& f) {

@@ -114,37 +114,41 @@ std::vector<RecEventoConto> EventiNomi(const TFormpConti& f) {
 
 }  // namespace qpconti
 
-std::vector<std::string> MesiConMovimentiConto(int n) {
-  using namespace qpconti;
-  std::set<std::pair<int, int>> mesi;  // year, month
-  if (n < 1 || n > kConti) return {};
-  const std::string nn = FormattaDueCifre(n);
-  const std::string cartella = Cartelle.CartellaPrimaNota;
-  // Monthly cards: a card left empty is deleted, so one that is there holds movements.
-  for (const TFileInfo& f : ListFolder(cartella, "M??000" + nn + ".??", lfFiles)) {
+namespace qpconti {
+namespace {
+
+using Mesi = std::set<std::pair<int, int>>;  // year, month
+
+// Monthly cards: a card left empty is deleted, so one that is there holds movements.
+void MesiSchedeMensili(int n, Mesi& mesi) {
+  for (const TFileInfo& f : ListFolder(Cartelle.CartellaPrimaNota, "M??000" + FormattaDueCifre(n) + ".??", lfFiles)) {
     const int anno = AnnoEstensione(f.Name);
     const int mese = std::isdigit(static_cast<unsigned char>(f.Name[1])) && std::isdigit(static_cast<unsigned char>(f.Name[2]))
                          ? (f.Name[1] - '0') * 10 + (f.Name[2] - '0')
                          : 0;
     if (f.Size > 0 && anno > 0 && mese >= 1 && mese <= 12) mesi.insert({anno, mese});
   }
-  // The single card: the date of each movement (four lines each, the packed date first).
-  {
-    TQorTextFile f;
-    if (f.OpenRead(PercorsoSchedaUnica(n))) {
-      std::string riga;
-      for (int i = 0; f.ReadLine(riga) && i < 4 * 1000000; ++i) {
-        if (i % 4 != 0 || TestoVuoto(riga)) continue;
-        int g = 0, m = 0, a = 0;
-        ScompattaData(static_cast<int32_t>(std::strtol(riga.c_str(), nullptr, 10)), g, m, a);
-        if (m >= 1 && m <= 12 && AnnoPrimaNotaValido(a)) mesi.insert({a, m});
-      }
-    }
+}
+
+// The single card: the date of each movement (four lines each, the packed date first).
+void MesiSchedaUnica(int n, Mesi& mesi) {
+  TQorTextFile f;
+  if (!f.OpenRead(PercorsoSchedaUnica(n))) return;
+  std::string riga;
+  for (int i = 0; f.ReadLine(riga) && i < 4 * 1000000; ++i) {
+    if (i % 4 != 0 || TestoVuoto(riga)) continue;
+    int g = 0, m = 0, a = 0;
+    ScompattaData(static_cast<int32_t>(std::strtol(riga.c_str(), nullptr, 10)), g, m, a);
+    if (m >= 1 && m <= 12 && AnnoPrimaNotaValido(a)) mesi.insert({a, m});
   }
-  // Balances: the months whose receipts or payments are not 0. Read through the cash journal's
-  // own state, which is put back as it was.
+}
+
+// Balances: the months whose receipts or payments are not 0. Read through the cash journal's own
+// state, which is put back as it was.
+void MesiSaldi(int n, Mesi& mesi) {
+  const std::string nn = FormattaDueCifre(n);
   const auto entrate = PrimaNota.EntrateMese, uscite = PrimaNota.UsciteMese;
-  for (const TFileInfo& f : ListFolder(cartella, "SLD000" + nn + ".??", lfFiles)) {
+  for (const TFileInfo& f : ListFolder(Cartelle.CartellaPrimaNota, "SLD000" + nn + ".??", lfFiles)) {
     const int anno = AnnoEstensione(f.Name);
     if (anno <= 0) continue;
     CaricaSaldi(nn, anno);
@@ -153,9 +157,55 @@ std::vector<std::string> MesiConMovimentiConto(int n) {
   }
   PrimaNota.EntrateMese = entrate;
   PrimaNota.UsciteMese = uscite;
+}
+
+std::vector<std::string> Elenco(const Mesi& mesi) {
   std::vector<std::string> v;
   for (const auto& [anno, mese] : mesi) v.push_back(FormattaDueCifre(mese) + "/" + std::to_string(anno));
   return v;
+}
+
+}  // namespace
+}  // namespace qpconti
+
+std::vector<std::string> MesiConMovimentiConto(int n) {
+  using namespace qpconti;
+  if (n < 1 || n > kConti) return {};
+  Mesi mesi;
+  MesiSchedeMensili(n, mesi);
+  MesiSchedaUnica(n, mesi);
+  MesiSaldi(n, mesi);
+  return Elenco(mesi);
+}
+
+std::vector<std::string> MesiSchedeConto(int n, bool unica) {
+  using namespace qpconti;
+  if (n < 1 || n > kConti) return {};
+  Mesi mesi;
+  if (unica)
+    MesiSchedaUnica(n, mesi);
+  else
+    MesiSchedeMensili(n, mesi);
+  return Elenco(mesi);
+}
+
+std::string AvvisoTipoScheda(int n, const std::string& descrizione, bool unica, const std::vector<std::string>& mesi) {
+  std::string elenco;
+  for (const std::string& m : mesi) elenco += (elenco.empty() ? "" : ", ") + m;
+  return "Il conto N. " + FormattaDueCifre(n) + " \"" + TogliSpazi(descrizione) + "\" ha movimenti " +
+         (unica ? "nelle schede mensili dei mesi " : "nella scheda unica nei mesi ") + elenco + ": " +
+         (unica ? "con \"Scheda unica\" non saranno più lette" : "senza \"Scheda unica\" non sarà più letta") +
+         " (né dalla scheda né da \"Saldi Totali\"), restano sotto il numero " + FormattaDueCifre(n) +
+         " e non sono convertite. Cambiare il tipo di scheda";
+}
+
+bool ChiediCancellaConto(int n, const std::string& descrizione) {
+  if (TestoVuoto(descrizione)) return true;
+  const std::vector<std::string> mesi = MesiConMovimentiConto(n);
+  if (!mesi.empty() && !ChiediSiNo(AvvisoMovimentiConto(n, descrizione, mesi) + " Cancellare il conto")) return false;
+  // The kinds of payment that name it lose their account: said here, where it is decided.
+  const std::vector<std::string> tipi = TipiIncassiConConto(n);
+  return tipi.empty() || ChiediSiNo(AvvisoTipiConto(n, descrizione, tipi) + " Cancellare il conto");
 }
 
 std::string AvvisoMovimentiConto(int n, const std::string& descrizione, const std::vector<std::string>& mesi) {
@@ -287,6 +337,18 @@ void TFormpConti::TipoClick(TObject*) {
   const int r = StringGrid1.Row;
   if (r < 1) return;
   const int codici = RadioButton_Banca.Checked ? 1 : RadioButton_Personali.Checked ? 2 : 0;
+  // From monthly cards to a single card, or back: the cards of the other kind are no longer read;
+  // asked, as "Cancella" asks, before they drop out of the card and the balances.
+  const bool eraUnica = ControllaSchedaUnica(StringGrid1.Cells(qpconti::kColCod, r));
+  if (CheckBox_Unica.Checked != eraUnica && !TestoVuoto(StringGrid1.Cells(qpconti::kColDescr, r))) {
+    const std::vector<std::string> mesi = MesiSchedeConto(r, eraUnica);
+    if (!mesi.empty() &&
+        !ChiediSiNo(AvvisoTipoScheda(r, StringGrid1.Cells(qpconti::kColDescr, r), CheckBox_Unica.Checked, mesi))) {
+      MostraTipoRiga();
+      StringGrid1.SetFocus();
+      return;
+    }
+  }
   StringGrid1.Cells(qpconti::kColCod, r) = std::string(1, LetteraTipoConto(codici, CheckBox_Unica.Checked));
   StringGrid1.Changed();
   StringGrid1.SetFocus();
@@ -295,14 +357,7 @@ void TFormpConti::TipoClick(TObject*) {
 void TFormpConti::CancellaClick(TObject*) {
   const int r = StringGrid1.Row;
   if (r < 1) return;
-  const std::string descrizione = StringGrid1.Cells(qpconti::kColDescr, r);
-  if (!TestoVuoto(descrizione)) {
-    const std::vector<std::string> mesi = MesiConMovimentiConto(r);
-    if (!mesi.empty() && !ChiediSiNo(AvvisoMovimentiConto(r, descrizione, mesi) + " Cancellare il conto")) return;
-    // The kinds of payment that name it lose their account: said here, where it is decided.
-    const std::vector<std::string> tipi = TipiIncassiConConto(descrizione);
-    if (!tipi.empty() && !ChiediSiNo(AvvisoTipiConto(r, descrizione, tipi) + " Cancellare il conto")) return;
-  }
+  if (!ChiediCancellaConto(r, StringGrid1.Cells(qpconti::kColDescr, r))) return;
   if (r < static_cast<int>(Svuotate.size())) Svuotate[static_cast<size_t>(r)] = true;
   if (r < static_cast<int>(Cancellati.size()) && !TestoVuoto(Caricati[static_cast<size_t>(r)]))
     Cancellati[static_cast<size_t>(r)] = true;
@@ -327,6 +382,14 @@ bool SalvaListaConti(TFormpConti& f) {
   const TStringGrid& g = f.StringGrid1;
   // Past the 99 shown, every place must be written so the accounts after it keep their numbers.
   const int ultima = f.Oltre.empty() ? f.UltimaRigaConti() : qpconti::kConti;
+  // An account whose description was wiped is deleted: asked as "Cancella" asks (the loaded name,
+  // the one the cards and the kinds know).
+  for (int r = 1; r < g.RowCount && r < static_cast<int>(f.Caricati.size()); ++r) {
+    const std::string& caricato = f.Caricati[static_cast<size_t>(r)];
+    const bool cancellato = r < static_cast<int>(f.Cancellati.size()) && f.Cancellati[static_cast<size_t>(r)];
+    if (caricato.empty() || cancellato || !TestoVuoto(g.Cells(qpconti::kColDescr, r))) continue;
+    if (!ChiediCancellaConto(r, caricato)) return false;
+  }
   // A new account typed into a row left empty takes over that number's cards and balances.
   for (int r = 1; r <= ultima && r < static_cast<int>(f.Svuotate.size()); ++r) {
     const std::string descrizione = g.Cells(qpconti::kColDescr, r);
@@ -365,6 +428,10 @@ bool SalvaListaConti(TFormpConti& f) {
 
 bool ModificaListaConti() {
   if (!ControllaAccesso(13, true, true)) return false;
+  // Held while the window is open: another station's list is not saved over, nor the ledger's
+  // renames undone.
+  TTabellaTenuta tenuta;
+  if (!tenuta.Prendi(PercorsoConti(), "Lista conti")) return false;
   TFormpConti f;
   f.CaricaConti();
   f.StringGrid1.Row = 1;

@@ -27,3 +27,11 @@ std::string AvvisoMovimentiConto(int n, const std::string& descrizione, const st
 // What "Cancella" says of the kinds of payment (tables of collections and payments) that name
 // account n: they lose their account, even when another account is written later in its row.
 std::string AvvisoTipiConto(int n, const std::string& descrizione, const std::vector<std::string>& tipi);
+// The months in which account n's cards of one kind (the single card, or the monthly ones) hold
+// movements: what changing its kind of card would no longer read.
+std::vector<std::string> MesiSchedeConto(int n, bool unica);
+// What ticking (unica) or unticking "Scheda unica" asks of the months whose cards drop out.
+std::string AvvisoTipoScheda(int n, const std::string& descrizione, bool unica, const std::vector<std::string>& mesi);
+// The questions of "Cancella" for account n (its movements, the kinds that name it); true when the
+// user lets it go, at once for an account without either.
+bool ChiediCancellaConto(int n, const std::string& descrizione);

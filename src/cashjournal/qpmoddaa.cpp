@@ -309,6 +309,12 @@ void TFormpModDaa::EseguiModificaRapida(TObject*) {
     return;
   }
   AttivaContoScelto();
+  // Deleting cannot be undone, and the period proposed at the year's end spans two years: asked.
+  if (RadioButton3.Checked &&
+      !ChiediSiNo("Cancellare TUTTE le registrazioni del conto \"" + TogliSpazi(UltPnot.PnotDescrConto) + "\" dal " +
+                  qpmoddaa::DataBreve(DateTimePicker1.Date) + " al " + qpmoddaa::DataBreve(DateTimePicker2.Date) +
+                  "? Non si potranno recuperare"))
+    return;
   AzioneModificaRapida azione = AzioneModificaRapida::Codice;
   if (RadioButton2.Checked) azione = AzioneModificaRapida::Converti;
   if (RadioButton3.Checked) azione = AzioneModificaRapida::Cancella;

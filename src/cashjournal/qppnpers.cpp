@@ -1,9 +1,12 @@
 // The customisation of the monthly summary sheet (see qppnpers.h).
 #include "cashjournal/qppnpers.h"
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "archive/qoArcFile.h"
+#include "archive/qoglPnot.h"
 #include "cashjournal/qppnpersForm.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
@@ -31,23 +34,78 @@ QOR_AZZERAMENTO(kAzzeraStato, AzzeraPersonalizzazionePrNota);
 
 std::string PercorsoNomiPn() { return UnisciPercorso(Cartelle.CartellaServer, "NomiPn.dat"); }
 
-void CaricaNomiPn() {
-  ImpostaNomiPnIniziali();
-  TQorTextFile f;
-  if (!f.OpenRead(PercorsoNomiPn())) return;
+namespace qppnpers {
+namespace {
+
+// The default's entries as this run last read or wrote them: a save over entries another station
+// saved since asks first.
+std::vector<std::string> NomiLetti;
+
+std::vector<std::string> RigheNomiPn() {
   std::vector<std::string> righe;
+  TQorTextFile f;
+  if (!f.OpenRead(PercorsoNomiPn())) return righe;
   std::string riga;
   while (righe.size() < 3 * kVociPrNota && f.ReadLine(riga)) righe.push_back(riga);
-  f.Close();
   righe.resize(3 * kVociPrNota);
+  return righe;
+}
+
+}  // namespace
+}  // namespace qppnpers
+
+std::string NormalizzaContiPrNota(const std::string& testo, std::string& avviso) {
+  avviso.clear();
+  std::string resto = SostituisciCarattere(SostituisciCarattere(TogliSpazi(testo), ',', ' '), ';', ' ');
+  std::string risultato, letti, scartati;
+  while (!TogliSpazi(resto).empty()) {
+    const std::string parte = TogliSpazi(EstraiParte(resto, ' '));
+    if (parte.empty()) continue;
+    const bool cifre = std::all_of(parte.begin(), parte.end(), [](unsigned char c) { return std::isdigit(c); });
+    std::string numeri = parte;
+    // One digit is an account of the list ("1" is "01"); pairs of digits run together ("0102") are
+    // read as ever.
+    if (cifre && parte.size() == 1) {
+      numeri = "0" + parte;
+      letti += (letti.empty() ? "" : ", ") + ("\"" + parte + "\" come \"" + numeri + "\"");
+    } else if (!cifre || parte.size() % 2 != 0) {
+      scartati += (scartati.empty() ? "" : ", ") + ("\"" + parte + "\"");
+      continue;
+    }
+    risultato += (risultato.empty() ? "" : " ") + numeri;
+  }
+  if (!letti.empty()) avviso = "letto " + letti;
+  if (!scartati.empty())
+    avviso += (avviso.empty() ? "" : "; ") + ("tolto " + scartati + ": non è un numero di conto di due cifre");
+  return risultato;
+}
+
+void CaricaNomiPn() {
+  ImpostaNomiPnIniziali();
+  if (!FileExists(PercorsoNomiPn())) return;
+  const std::vector<std::string> righe = qppnpers::RigheNomiPn();
+  qppnpers::NomiLetti = righe;
   for (size_t i = 0; i < kVociPrNota; ++i)
     PersonalizzazionePrNota[i] = {righe[3 * i], righe[3 * i + 1], righe[3 * i + 2]};
 }
 
 bool SalvaNomiPn() {
   std::string testo;
-  for (const RecVocePrNota& v : PersonalizzazionePrNota)
+  std::vector<std::string> nuove;
+  for (const RecVocePrNota& v : PersonalizzazionePrNota) {
     testo += v.Descrizione + "\r\n" + v.SottoDescrizione + "\r\n" + v.Conti + "\r\n";
+    nuove.insert(nuove.end(), {v.Descrizione, v.SottoDescrizione, v.Conti});
+  }
+  // Another station's default saved since this run read it is replaced only when the user says so.
+  TTabellaTenuta tenuta;
+  if (!tenuta.Prendi(PercorsoNomiPn(), "Personalizza Dati")) return false;
+  if (FileExists(PercorsoNomiPn())) {
+    const std::vector<std::string> ora = qppnpers::RigheNomiPn();
+    if (!qppnpers::NomiLetti.empty() && ora != qppnpers::NomiLetti && ora != nuove &&
+        !ChiediSiNo("Le intestazioni predefinite (\"NomiPn.dat\") sono state salvate da un'altra postazione dopo "
+                    "che questa le ha lette: sostituirle con queste"))
+      return false;
+  }
   bool ok = false;
   try {
     ok = ScriviFileArchivio(PercorsoNomiPn(), testo, "SalvaNomiPn");
@@ -55,6 +113,7 @@ bool SalvaNomiPn() {
     ok = false;
   }
   if (!ok) MostraErrore("Nel salvataggio dati");
+  if (ok) qppnpers::NomiLetti = nuove;
   return ok;
 }
 
@@ -106,9 +165,16 @@ void TFormPnPers::Riempi() {
 }
 
 void TFormPnPers::Prendi() {
-  for (int r = 1; r <= kVociPrNota; ++r)
-    PersonalizzazionePrNota[static_cast<size_t>(r - 1)] = {
-        TogliSpazi(StringGrid1.Cells(1, r)), TogliSpazi(StringGrid1.Cells(2, r)), TogliSpazi(StringGrid1.Cells(3, r))};
+  std::string avvisi;
+  for (int r = 1; r <= kVociPrNota; ++r) {
+    std::string avviso;
+    const std::string conti = NormalizzaContiPrNota(StringGrid1.Cells(3, r), avviso);
+    if (!avviso.empty()) avvisi += "Colonna " + std::to_string(r) + ": " + avviso + "\n";
+    StringGrid1.Cells(3, r) = conti;
+    PersonalizzazionePrNota[static_cast<size_t>(r - 1)] = {TogliSpazi(StringGrid1.Cells(1, r)),
+                                                           TogliSpazi(StringGrid1.Cells(2, r)), conti};
+  }
+  if (!avvisi.empty()) MostraMessaggio(avvisi);
 }
 
 void TFormPnPers::FormResize(TObject*) {

@@ -19,6 +19,10 @@ extern std::array<RecVocePrNota, kVociPrNota> PersonalizzazionePrNota;
 void ImpostaNomiPnIniziali();
 std::string PercorsoNomiPn();
 // The built-in entries, then "NomiPn.dat" when it can be read (missing lines read empty).
+// A column's accounts as typed into the customisation: two-digit numbers separated by blanks (or
+// "," and ";"), one digit taken as its account ("1" is "01"), pairs run together ("0102") kept;
+// anything else is left out. avviso says what was read otherwise than typed ("" when nothing).
+std::string NormalizzaContiPrNota(const std::string& testo, std::string& avviso);
 void CaricaNomiPn();
 // Writes the entries to "NomiPn.dat", whole; false, after "Nel salvataggio dati", when it could not.
 bool SalvaNomiPn();

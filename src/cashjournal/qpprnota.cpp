@@ -79,6 +79,10 @@ void PulisciRiga(TStringGrid& g, int r) {
 
 // ---- file
 
+namespace {
+constexpr const char* kEtichettaPrNota = "Riepilogo Prima Nota";
+}  // namespace
+
 void CaricaPrNota(TFormPrNota& f) {
   TStringGrid& g = f.StringGrid1;
   PersonalizzazionePrNota = {};
@@ -229,7 +233,14 @@ void TFormPrNota::FormResize(TObject*) {
 void TFormPrNota::ApriClick(TObject*) {
   // What was typed is not lost by opening another month.
   if (Cambiato && ChiediSiNo("Salvare le modifiche") && !SalvaPrNota(*this)) return;
+  const int mese = PrimaNota.MeseAttivo, anno = PrimaNota.AnnoAttivo;
   if (!ScegliSchedaMese("Prima nota da visualizzare", false)) return;
+  // The month chosen is held before it is read; busy at another station, the sheet shown stays.
+  if (!Tenuta.Prendi(PercorsoPrNota(PrimaNota.MeseAttivo, PrimaNota.AnnoAttivo), kEtichettaPrNota)) {
+    PrimaNota.MeseAttivo = mese;
+    PrimaNota.AnnoAttivo = anno;
+    return;
+  }
   CaricaPrNota(*this);
   ScriviIntestazioni();
 }
@@ -346,6 +357,7 @@ void TFormPrNota::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
 void ApriRiepilogoPrimaNota() {
   if (!ControllaAccesso(13, false, true)) return;
   TFormPrNota f;
+  if (!f.Tenuta.Prendi(PercorsoPrNota(PrimaNota.MeseAttivo, PrimaNota.AnnoAttivo), kEtichettaPrNota)) return;
   f.FormResize(&f);
   CaricaPrNota(f);
   f.ScriviIntestazioni();

@@ -1,5 +1,6 @@
 #pragma once
 // The monthly summary sheet window (tests reach its controls through this header).
+#include "archive/qoglPnot.h"
 #include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -43,4 +44,6 @@ class TFormPrNota : public TForm {
   void OkClick(TObject*);
   void StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState Shift);
   void StringGrid1SetEditText(TObject*, int ACol, int ARow, const std::string& Value);
+  // The file this window writes whole, held while it may be written (see TTabellaTenuta).
+  TTabellaTenuta Tenuta;
 };

@@ -322,7 +322,8 @@ void TFormIncDoc::FormShow(TObject*) {
 }
 
 void TFormIncDoc::Button1Click(TObject*) {
-  ApplicaTipoPagamento(Righe, ApriTipiPagamento(Archivio, Clienti, true, Edit3.Text));
+  const std::string scelto = ApriTipiPagamento(Archivio, Clienti, true, Edit3.Text);
+  ApplicaTipoPagamento(Righe, scelto, scelto != Edit3.Text);
 }
 
 void TFormIncDoc::MemorizzaTipoDefault() {

@@ -218,7 +218,7 @@ void TFormPagDoc::CheckBox1Click(TObject*) {
 
 void TFormPagDoc::Button1Click(TObject*) {
   const std::string scelto = ApriTipiPagamento(Archivio, Clienti, true, Edit3.Text);
-  ApplicaTipoPagamento(Righe, scelto);
+  ApplicaTipoPagamento(Righe, scelto, scelto != Edit3.Text);
 }
 
 void TFormPagDoc::Edit2Exit(TObject*) {

@@ -53,8 +53,11 @@ void Seleziona(TComboBox& c, const std::string& testo) {
 
 // The account a kind names, found through what became of its name (a rename moves nothing):
 // selected, or the list left without an account when that account is gone. False then.
-bool ScegliContoNominato(TComboBox& c, const std::string& nome) {
-  const int n = NumeroContoNominato(nome);
+bool ScegliContoNominato(TComboBox& c, const std::string& nome, bool dallaTabella) {
+  // A row just chosen from its table names the accounts as the table now calls them (it followed
+  // the list when it opened); a stored text is placed through the ledger.
+  const int attuale = dallaTabella ? NumeroContoDescrizione(nome) : 0;
+  const int n = attuale > 0 ? attuale : NumeroContoNominato(nome);
   if (n > 0) {
     Seleziona(c, DescrizioneConto(n));
     if (c.ItemIndex >= 0) return true;
@@ -65,6 +68,16 @@ bool ScegliContoNominato(TComboBox& c, const std::string& nome) {
 }
 
 void AvvisaContoMancante(const std::string& tipo, const std::string& conto) {
+  std::vector<int> numeri;
+  if (NomeContoNonCollocabile(conto, &numeri)) {
+    // A name given up and given again: the text cannot say which account it was written for.
+    std::string elenco;
+    for (int n : numeri) elenco += (elenco.empty() ? "" : ", ") + ("N. " + FormattaDueCifre(n) + " \"" + DescrizioneConto(n) + "\"");
+    MostraAttenzione("Il conto \"" + TogliSpazi(conto) + "\" di \"" + TogliSpazi(tipo) +
+                     "\" non si può stabilire: il nome è stato di più conti" + (elenco.empty() ? "" : " (" + elenco + ")") +
+                     ": scegliere il conto di prima nota");
+    return;
+  }
   MostraAttenzione("Il conto \"" + TogliSpazi(conto) + "\" di \"" + TogliSpazi(tipo) +
                    "\" non esiste più: scegliere il conto di prima nota");
 }
@@ -125,7 +138,7 @@ void AggiornaEtichettaRiga(RigheConti& r, int riga) {
   etichetta->Caption = TogliSpazi(ScomponiTipoPagamento(descrizione).Tipo);
 }
 
-std::string ApplicaTipoPagamento(RigheConti& r, const std::string& testo) {
+std::string ApplicaTipoPagamento(RigheConti& r, const std::string& testo, bool dallaTabella) {
   using namespace qoTipiPag;
   r.UltimoTipo = testo;
   const RecTipoPagamento t = ScomponiTipoPagamento(testo);
@@ -134,13 +147,13 @@ std::string ApplicaTipoPagamento(RigheConti& r, const std::string& testo) {
       ServiziPrimaNota.CaricaComboConti) {
     r.TipoInAttesa = testo;
   } else if (!TogliSpazi(t.Parti[0]).empty() && r.Conto1) {
-    if (!ScegliContoNominato(*r.Conto1, t.Parti[0])) AvvisaContoMancante(t.Tipo, t.Parti[0]);
+    if (!ScegliContoNominato(*r.Conto1, t.Parti[0], dallaTabella)) AvvisaContoMancante(t.Tipo, t.Parti[0]);
     ImpostaContoRiga(r, 1);
     if (!TogliSpazi(t.Parti[1]).empty() && r.Codice1) r.Codice1->Text = TogliSpazi(t.Parti[1]);
     AggiornaEtichettaRiga(r, 1);
     if (!TogliSpazi(t.Parti[2]).empty() && r.Secondo) r.Secondo->Checked = true;
     if (r.Secondo && r.Secondo->Checked && !TogliSpazi(t.Parti[2]).empty() && r.Conto2) {
-      if (!ScegliContoNominato(*r.Conto2, t.Parti[2])) AvvisaContoMancante(t.Tipo, t.Parti[2]);
+      if (!ScegliContoNominato(*r.Conto2, t.Parti[2], dallaTabella)) AvvisaContoMancante(t.Tipo, t.Parti[2]);
       ImpostaContoRiga(r, 2);
       if (!TogliSpazi(t.Parti[3]).empty() && r.Codice2) r.Codice2->Text = TogliSpazi(t.Parti[3]);
       AggiornaEtichettaRiga(r, 2);

@@ -63,8 +63,10 @@ struct RigheConti {
 };
 
 // Applies a kind text: accounts and codes from its brackets (account 2 and code 2 only after an
-// account 1, ticking "Conto 2°"), the kind into the kind box. Gives the kind.
-std::string ApplicaTipoPagamento(RigheConti& r, const std::string& testo);
+// account 1, ticking "Conto 2°"), the kind into the kind box. Gives the kind. dallaTabella: the text
+// was just chosen from its table, whose names are the list's names now; otherwise a stored text,
+// whose accounts are placed through the ledger of the list's renames and deletions.
+std::string ApplicaTipoPagamento(RigheConti& r, const std::string& testo, bool dallaTabella = false);
 // A row's label from its code's description, without its bracketed part; a number between
 // brackets (not 0) becomes the row's amount.
 void AggiornaEtichettaRiga(RigheConti& r, int riga);

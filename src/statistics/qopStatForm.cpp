@@ -523,7 +523,7 @@ void TFormpStat::CaricaConfigurazione(const std::string& nome) {
   SpinEdit2.Value = numero(36);
   // A file that names the accounts by number (line 37) is read so; an older one by position.
   std::vector<int> numeri, mancanti;
-  if (LeggiNumeriConti(riga(37), numeri)) {
+  if (LeggiNumeriConti(riga(37), numeri, &mancanti)) {
     std::vector<std::string> voci;
     for (int i = 0; i < CheckListBox1.Items.Count(); ++i) voci.push_back(CheckListBox1.Items[i]);
     const std::vector<bool> spunte = SpunteContiNumeri(voci, numeri, mancanti);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,6 +82,25 @@ TEST_F(GruppiTest, SubgroupsAreNumberedAndExportTheirCodes) {
             "\t24|Nota\r\n");
   EXPECT_EQ(qortest::ReadFileBytes(dati + "GruppiCodMovDefault.gmv"), "15|ENTRATE\r\n31|USCITE\r\n0|COMMENTI\r\n")
       << "the default tree is only read";
+}
+
+// A group deleted whose code December's rent still holds (UA001, 800,00): a new group added under
+// the same parent never takes that code, even when its name asks for the letter, so the rent is
+// never listed under it.
+TEST_F(GruppiTest, ANewGroupNeverTakesACodeTheCardsStillHold) {
+  ParametriSys.GestioneCodiciMovimenti = 2;
+  pn->Movimenti("01", {{20, 12, 2023, "UA001", 800}});
+  qortest::WriteFileBytes(dati + "GruppiCodMovCodCassa.gmv", "15|ENTRATE\r\n31|USCITE\r\n\t2|Spese\r\n");
+  Apri([](TFormRicCat& f) {
+    Aggiungi(f, "USCITE", "Assicurazioni");
+    EXPECT_NE(Nodo(f, "Assicurazioni")->StateIndex, 11) << "A: the code on the cards";
+    EXPECT_EQ(Nodo(f, "Assicurazioni")->StateIndex, 1) << "the lowest number free and unused";
+    f.CheckBox_Esporta.Checked = true;
+    f.BitBtn_Salva.Click();
+  }, false, true);
+  const auto codici = qortest::ReadLines(dati + "CodCassa.cmv");
+  EXPECT_EQ(std::find(codici.begin(), codici.end(), "UA001"), codici.end());
+  EXPECT_NE(std::find(codici.begin(), codici.end(), "U1001"), codici.end());
 }
 
 TEST_F(GruppiTest, ClashesTooManySiblingsAndTooDeep) {

@@ -8,6 +8,8 @@
 #include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/qoTabInPForm.h"
+#include "cashjournal/qpconti.h"
+#include "cashjournal/qpcontiForm.h"
 #include "common/qoGlobal.h"
 #include "platform/os/QorFile.h"
 #include "support/Finestre.h"
@@ -294,6 +296,90 @@ TEST_F(TabellaIncassiTest, TableThatCannotBeWrittenKeepsTheWindowOpen) {
   });
   std::string testo;
   EXPECT_FALSE(ScegliTabellaIncassi("Tipi di Incassi", "TpIncass.tab", testo, true, true));
+}
+
+}  // namespace
+
+// A kind of payment follows its account through a rename and, once that account is deleted, names
+// none, whatever is typed later into its row (under a new name or the one it had), and whether
+// the table was opened between the rename and the deletion or not. The deletion's question names
+// the kinds under the name the table still gives the account.
+namespace {
+
+class TipiEListaConti : public TabellaIncassiTest {
+ protected:
+  // "Lista conti": each row given its new description ("" for "Cancella"), then "OK".
+  void Lista(const std::vector<std::pair<int, std::string>>& righe) {
+    qortest::Script<TFormpConti>([&](TFormpConti& f) {
+      for (const auto& [riga, nuovo] : righe) {
+        f.StringGrid1.Row = riga;
+        if (nuovo.empty())
+          f.BitBtn_Cancella.Click();
+        else
+          f.StringGrid1.Cells(1, riga) = nuovo;
+      }
+      f.BitBtn_Ok.Click();
+    });
+    EXPECT_TRUE(ModificaListaConti());
+  }
+};
+
+TEST_F(TipiEListaConti, AKindNeverTakesTheAccountTypedLaterIntoItsRow) {
+  using Righe = std::vector<std::pair<int, std::string>>;
+  const std::string tabella =
+      "Bonifico [Banca Popolare] [E0002]\r\n\r\nContanti [Cassa] [E0001]\r\n\r\nAssegno [Cassa] [E0003]\r\n\r\n";
+  struct Caso {
+    const char* nome;
+    std::vector<Righe> salvataggi;  // "Lista conti" saves, in order
+    bool apriTraISalvataggi;        // the table opened after each save, or only at the end
+    std::vector<std::string> domande;
+    std::string letta;              // the table after its next opening
+    std::vector<std::string> tipi1, tipi2;  // the kinds naming accounts 1 and 2 then
+  };
+  const std::string chiudeBpm =
+      "Il conto N. 02 \"Banco BPM\" è indicato nei tipi di incasso e pagamento \"Bonifico\": cancellando il conto "
+      "restano senza conto, anche se in seguito si scrive un altro conto in questa riga. Cancellare il conto";
+  const std::string chiudeCassa =
+      "Il conto N. 01 \"Cassa centrale\" è indicato nei tipi di incasso e pagamento \"Contanti\", \"Assegno\": "
+      "cancellando il conto restano senza conto, anche se in seguito si scrive un altro conto in questa riga. "
+      "Cancellare il conto";
+  const Caso casi[] = {
+      {"renamed: followed", {{{2, "Banco BPM"}}}, false, {},
+       "Bonifico [Banco BPM] [E0002]\r\n\r\nContanti [Cassa] [E0001]\r\n\r\nAssegno [Cassa] [E0003]\r\n\r\n",
+       {"Contanti", "Assegno"}, {"Bonifico"}},
+      {"renamed, then closed and retyped in a later save", {{{2, "Banco BPM"}}, {{2, ""}, {2, "Carta prepagata"}}},
+       false, {chiudeBpm},
+       "Bonifico\r\n\r\nContanti [Cassa] [E0001]\r\n\r\nAssegno [Cassa] [E0003]\r\n\r\n", {"Contanti", "Assegno"}, {}},
+      {"the same, the table opened between", {{{2, "Banco BPM"}}, {{2, ""}, {2, "Carta prepagata"}}}, true,
+       {chiudeBpm}, "Bonifico\r\n\r\nContanti [Cassa] [E0001]\r\n\r\nAssegno [Cassa] [E0003]\r\n\r\n",
+       {"Contanti", "Assegno"}, {}},
+      {"the shipped Cassa renamed, closed, \"Cassa bar\" typed", {{{1, "Cassa centrale"}}, {{1, ""}, {1, "Cassa bar"}}},
+       false, {chiudeCassa}, "Bonifico [Banca Popolare] [E0002]\r\n\r\nContanti\r\n\r\nAssegno\r\n\r\n", {}, {"Bonifico"}},
+      {"closed and its own name typed again", {{{2, ""}, {2, "Banca Popolare"}}}, false,
+       {"Il conto N. 02 \"Banca Popolare\" è indicato nei tipi di incasso e pagamento \"Bonifico\": cancellando il "
+        "conto restano senza conto, anche se in seguito si scrive un altro conto in questa riga. Cancellare il conto"},
+       "Bonifico\r\n\r\nContanti [Cassa] [E0001]\r\n\r\nAssegno [Cassa] [E0003]\r\n\r\n", {"Contanti", "Assegno"}, {}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Conti({"Cassa", "Banca Popolare", "Banca Intesa"});
+    for (const char* f : {"ContiStorico.Dat", "TpIncass_Conti_Prec.Dat", "TpIncass_Conti_Prec.Stm"}) DeleteFile(dati + f);
+    Tabella(tabella);
+    Apri();  // the table's copy of the list is taken
+    ModalDriver::Reset();
+    for (const Righe& s : c.salvataggi) {
+      qortest::Rispondi(true, 2);
+      Lista(s);
+      if (c.apriTraISalvataggi) Apri();
+    }
+    EXPECT_EQ(qortest::Domande(), c.domande);
+    Apri();
+    EXPECT_EQ(Letta(), c.letta);
+    // No cell of the table names the account typed later.
+    EXPECT_EQ(TipiIncassiConConto(1), c.tipi1);
+    EXPECT_EQ(TipiIncassiConConto(2), c.tipi2);
+    ModalDriver::Reset();  // the answers no question took
+  }
 }
 
 }  // namespace

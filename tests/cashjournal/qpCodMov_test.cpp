@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -257,6 +258,54 @@ TEST_F(CodiciMovimentoTest, AChangeOnTheCardsComesBackIntoTheRow) {
   });
   CaricaScheda(dati + "M0300001.24", true);
   EXPECT_EQ(PrimaNota.ListaMovPnota.front().Codice, "E0009");
+}
+
+// "Da .. a" changes the chosen account's cards over the chosen period; the cards that share the
+// table (another cash account's, the same account's outside the period) and the standard
+// registrations that keep the old code are named, since the table will no longer have it.
+TEST_F(CodiciMovimentoTest, AChangeOnTheCardsNamesWhatKeepsTheOldCode) {
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    std::string avviso;  // "" none
+  };
+  const Caso casi[] = {
+      {"only the account changed holds it", [] {}, ""},
+      {"another cash account, the account outside the period, the standard registrations",
+       [this] {
+         pn->Conti({{"C0001", "Cassa"}, {"B0002", "Banca"}, {"S0003", "Cassa bar"}});
+         pn->Movimenti("03", {{4, 2, 2024, "E0002", 7}}, true);
+         pn->Movimenti("01", {{2, 1, 2023, "E0002", 9}});
+         qortest::WriteFileBytes(dati + "Tab_CodCassa.tab", "E0002 Incasso standard\r\n\r\n");
+       },
+       "Attenzione: Il codice \"E0002\" resta nelle schede dei conti N. 01 \"Cassa\", N. 03 \"Cassa bar\" e nelle "
+       "registrazioni standard: non sarà più nella tabella dei codici."},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    c.prepara();
+    pn->Movimenti("01", {{10, 3, 2024, "E0002", 5}});
+    qortest::Script<TFormpModDaa>([](TFormpModDaa& f) {
+      f.DateTimePicker1.Pick(EncodeDate(2024, 1, 1));
+      f.DateTimePicker2.Pick(EncodeDate(2024, 12, 31));
+      f.Edit2.Text = "E0009";
+      f.BitBtn1.Click();
+      f.BitBtn3.Click();
+    });
+    Apri([](TFormpCodMov& f) {
+      f.StringGrid1e.SelectCell(0, 2);
+      f.ToolButton4.Click();
+      EXPECT_EQ(f.StringGrid1e.Cells(0, 2), "E0009");
+      f.BitBtn1.Click();
+    });
+    const auto d = qortest::Domande();
+    if (c.avviso.empty())
+      for (const std::string& x : d) EXPECT_EQ(x.find("resta nelle"), std::string::npos) << x;
+    else
+      EXPECT_NE(std::find(d.begin(), d.end(), c.avviso), d.end());
+  }
 }
 
 TEST_F(CodiciMovimentoTest, TheCallersOpenIt) {

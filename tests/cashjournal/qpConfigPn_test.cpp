@@ -231,6 +231,33 @@ TEST_F(ConfigContiTest, AccountsComeBackByNumberAfterAnAccountIsAdded) {
          Scrivi(ricerca, r);
        },
        "", "Cassa", "", -1, {avvisoSella}},
+      // Stored with the ledger's stamp, then account 2 deleted and "Carta prepagata" typed into its
+      // row: the choice names no account and says so.
+      {"conto chiuso e riga riscritta",
+       [&] {
+         pn->Conti({{"C0001", "Cassa"}, {"B0002", "Carta prepagata"}, {"B0003", "Banca Popolare"}});
+         qortest::WriteFileBytes(dati + "ContiStorico.Dat", "C|02|Banca Sella\r\n");
+         ASSERT_TRUE(SalvaConfigurazioneRighe(bilancio, {"1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "1", "", "0",
+                                                         "41640", "42004", "", "", "1", "0", "2024", "#02,@0",
+                                                         "#01,02,@0"},
+                                              88));
+         std::vector<std::string> r = Righe(ricerca);
+         r[19] = "#02,@0";
+         Scrivi(ricerca, r);
+       },
+       "", "Cassa", "", -1, {avvisoSella}},
+      // Stored after it (the stamp counts the deletion): "Carta prepagata" itself, no word.
+      {"salvata dopo la riga riscritta",
+       [&] {
+         ASSERT_TRUE(SalvaConfigurazioneRighe(bilancio, {"1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "1", "", "0",
+                                                         "41640", "42004", "", "", "1", "0", "2024", "#02,@1",
+                                                         "#01,02,@1"},
+                                              88));
+         std::vector<std::string> r = Righe(ricerca);
+         r[19] = "#02,@1";
+         Scrivi(ricerca, r);
+       },
+       "Carta prepagata", "Carta prepagata,Cassa", "Carta prepagata", 4, {}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);

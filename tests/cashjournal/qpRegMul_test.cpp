@@ -414,6 +414,39 @@ TEST_F(RegMulTest, AWrittenLineReadsBackIntoTheSameWindow) {
   });
 }
 
+// A template (or a row of the lists) written with group D on account 01: once account 01 is
+// deleted and "Cassa bar" typed into its row, the row chooses no account in group D and says so; a
+// row written after that (its stamp counts the deletion) chooses "Cassa bar".
+TEST_F(RegMulTest, ARowNamingAnAccountDeletedSinceChoosesNoneAndSaysSo) {
+  std::string riga;
+  Apri([&riga](TFormRegMultipla& f) {
+    Acquisto(f);
+    f.CheckBoxD1.Checked = true;
+    f.EditD1.Text = "5";
+    SelezionaConto(f.ComboBoxD1, "01"), f.EditD2.Text = "U0001";
+    riga = ComponiRigaMultipla(f);
+  });
+  std::string conti = qortest::ReadFileBytes(dati + "Conti.Dat");
+  conti.replace(conti.find("Cassa"), 5, "Cassa bar");
+  qortest::WriteFileBytes(dati + "Conti.Dat", conti);
+  qortest::WriteFileBytes(dati + "ContiStorico.Dat", "C|01|Cassa\r\n");
+  ModalDriver::Reset();
+  Apri([&riga](TFormRegMultipla& f) {
+    ImpostaRigaMultipla(f, riga);
+    EXPECT_EQ(f.ComboBoxD1.ItemIndex, -1);
+    EXPECT_EQ(std::string(f.ComboBoxD1.Text), "");
+    EXPECT_EQ(qortest::Domande().back(),
+              "Attenzione: La configurazione indica conti che non sono più nella lista dei conti: N. 01");
+    // Written now: the row names "Cassa bar" and reads back so, with no word.
+    SelezionaConto(f.ComboBoxD1, "01");
+    const std::string nuova = ComponiRigaMultipla(f);
+    const size_t domande = qortest::Domande().size();
+    ImpostaRigaMultipla(f, nuova);
+    EXPECT_EQ(std::string(f.ComboBoxD1.Text).substr(0, 2), "01");
+    EXPECT_EQ(qortest::Domande().size(), domande);
+  });
+}
+
 TEST_F(RegMulTest, TheChooserOfAGroupUsesItsAccountsCodes) {
   Apri([](TFormRegMultipla& f) {
     f.EditE2.Text = "";

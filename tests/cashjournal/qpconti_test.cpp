@@ -276,6 +276,69 @@ TEST_F(ContoConMovimenti, CancellaAsksAndANewAccountInTheRowIsTold) {
   EXPECT_EQ(qortest::Domande(), std::vector<std::string>{Avviso("Carta prepagata") + " Salvare l'elenco dei conti"});
 }
 
+// A description wiped is a deletion: the same questions as "Cancella", and "No" saves nothing.
+// "Scheda unica" ticked for an account with monthly cards (or unticked for one with a single
+// card) asks before those cards drop out of its card and of "Saldi Totali"; "No" keeps the kind.
+TEST_F(ContoConMovimenti, AWipedDescriptionAndAChangedKindOfCardAskFirst) {
+  const std::string elenco = "C0001\r\nCassa\r\n";
+  const std::string unica =
+      "Il conto N. 02 \"Banca Due\" ha movimenti nelle schede mensili dei mesi 03/2024: con \"Scheda unica\" non "
+      "saranno più lette (né dalla scheda né da \"Saldi Totali\"), restano sotto il numero 02 e non sono convertite. "
+      "Cambiare il tipo di scheda";
+  const std::string mensili =
+      "Il conto N. 02 \"Banca Due\" ha movimenti nella scheda unica nei mesi 01/2025: senza \"Scheda unica\" non "
+      "sarà più letta (né dalla scheda né da \"Saldi Totali\"), restano sotto il numero 02 e non sono convertite. "
+      "Cambiare il tipo di scheda";
+  struct Caso {
+    const char* nome;
+    const char* conti;  // Conti.Dat before
+    std::function<void(TFormpConti&)> azione;
+    bool risposta;
+    std::vector<std::string> domande;
+    std::string salvato;  // "" not saved
+  };
+  const Caso casi[] = {
+      {"wiped, kept", "", [](TFormpConti& f) { f.StringGrid1.Cells(1, 2) = ""; }, false,
+       {Avviso("Banca Due") + " Cancellare il conto"}, ""},
+      {"wiped, deleted", "", [](TFormpConti& f) { f.StringGrid1.Cells(1, 2) = ""; }, true,
+       {Avviso("Banca Due") + " Cancellare il conto"}, elenco + "B0002\r\n\r\nB0003\r\nBanca Tre\r\n"},
+      {"single card ticked, No", "", [](TFormpConti& f) { f.CheckBox_Unica.Checked = true; }, false, {unica},
+       elenco + "B0002\r\nBanca Due\r\nB0003\r\nBanca Tre\r\n"},
+      {"single card ticked, Si", "", [](TFormpConti& f) { f.CheckBox_Unica.Checked = true; }, true, {unica},
+       elenco + "N0002\r\nBanca Due\r\nB0003\r\nBanca Tre\r\n"},
+      {"single card unticked, No", "C0001\r\nCassa\r\nN0002\r\nBanca Due\r\nB0003\r\nBanca Tre\r\n",
+       [](TFormpConti& f) { f.CheckBox_Unica.Checked = false; }, false, {mensili},
+       elenco + "N0002\r\nBanca Due\r\nB0003\r\nBanca Tre\r\n"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    if (*c.conti)
+      qortest::WriteFileBytes(dati + "Conti.Dat", c.conti);
+    else
+      ScriviConti();
+    const std::string prima = Letto();
+    ModalDriver::Reset();
+    qortest::Rispondi(c.risposta);
+    bool chiusa = false;
+    qortest::Script<TFormpConti>([&](TFormpConti& f) {
+      f.StringGrid1.Row = 2;
+      f.MostraTipoRiga();
+      c.azione(f);
+      f.Modificato = true;
+      f.BitBtn_Ok.Click();
+      chiusa = f.ModalResult == mrOk;
+      if (!chiusa) {
+        f.Modificato = false;
+        f.BitBtn_Annulla.Click();
+      }
+    });
+    ModificaListaConti();
+    EXPECT_EQ(qortest::Domande(), c.domande);
+    EXPECT_EQ(Letto(), c.salvato.empty() ? prima : c.salvato);
+    EXPECT_EQ(chiusa, !c.salvato.empty());
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -282,9 +282,18 @@ TEST_F(FinestraModificaTest, ResultsErrorsAndTheLog) {
     Periodo(f, 1, 3, 2024, 31, 3, 2024);
     f.RadioButton3.Checked = true;
     f.Edit1.Text = "";
-    // Days 11 to 13 only.
+    // Days 11 to 13 only. Deleting asks first: "No" deletes nothing.
     Periodo(f, 11, 3, 2024, 13, 3, 2024);
+    const std::string domanda = "Cancellare TUTTE le registrazioni del conto \"Cassa\" dal " + FormattaData(11, 3, 2024) +
+                                " al " + FormattaData(13, 3, 2024) + "? Non si potranno recuperare";
+    qortest::Rispondi(false);
     f.BitBtn1.Click();
+    EXPECT_EQ(qortest::Domande().back(), domanda);
+    EXPECT_EQ(std::string(f.Label6.Caption), "");
+    EXPECT_EQ(Codici(3, 2024).size(), 4u);
+    qortest::Rispondi(true);
+    f.BitBtn1.Click();
+    EXPECT_EQ(qortest::Domande().back(), domanda);
     etichetta = f.Label6.Caption;
   });
   EXPECT_EQ(etichetta, "Cancellate 3 reg.");
@@ -496,6 +505,7 @@ TEST_F(FinestraModificaTest, ACardOpenInItsWindowIsSkippedAndItsSaveUndoesNothin
           if (c.cancella) {
             Periodo(f, 1, 3, 2026, 30, 4, 2026);
             f.RadioButton3.Checked = true;
+            qortest::Rispondi(true);
           } else {
             Periodo(f, 1, 1, 2026, 31, 12, 2026);
             f.Edit2.Text = "U0010";

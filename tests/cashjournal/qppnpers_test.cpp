@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -83,6 +84,58 @@ TEST_F(PersonalizzaTest, TheWindowChangesTheEntriesOnlyWithOk) {
     f.BitBtn1.Click();
   });
   EXPECT_EQ(PersonalizzazionePrNota[7].Descrizione, "Carta");
+}
+
+// The accounts of a column: "1" is account 01, and the window says so; what is no account number
+// is left out and said; two-digit numbers, alone or run together, pass as typed.
+TEST_F(PersonalizzaTest, OneDigitAccountsAreReadAndSaid) {
+  struct Caso {
+    const char* scritto;
+    const char* letto;
+    const char* avviso;  // "" none
+  };
+  const Caso casi[] = {
+      {"01 02", "01 02", ""},
+      {"0102", "0102", ""},
+      {"1", "01", "Colonna 1: letto \"1\" come \"01\"\n"},
+      {"1, 12;3", "01 12 03", "Colonna 1: letto \"1\" come \"01\", \"3\" come \"03\"\n"},
+      {"01 x 123", "01", "Colonna 1: tolto \"x\", \"123\": non è un numero di conto di due cifre\n"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.scritto);
+    CaricaNomiPn();
+    ModalDriver::Reset();
+    Apri([&](TFormPnPers& f) {
+      f.StringGrid1.EditCell(3, 1, c.scritto);
+      f.BitBtn1.Click();
+    });
+    EXPECT_EQ(PersonalizzazionePrNota[0].Conti, c.letto);
+    const auto d = qortest::Domande();
+    if (*c.avviso)
+      EXPECT_NE(std::find(d.begin(), d.end(), c.avviso), d.end());
+    else
+      EXPECT_TRUE(d.empty());
+  }
+}
+
+// "Salva su Def." over a default another station saved since this one read it asks first.
+TEST_F(PersonalizzaTest, TheDefaultSavedElsewhereMeanwhileIsReplacedOnlyWhenSaid) {
+  CaricaNomiPn();
+  ASSERT_TRUE(SalvaNomiPn());
+  const std::string altra = qortest::ReadFileBytes(File());
+  std::string modificata = altra;
+  modificata.replace(0, 5, "Posta");  // "Cassa" of the first entry, as another station saved it
+  qortest::WriteFileBytes(File(), modificata);
+  PersonalizzazionePrNota[2].Descrizione = "Banca A";
+  qortest::Rispondi(false);
+  EXPECT_FALSE(SalvaNomiPn());
+  EXPECT_EQ(qortest::Domande().back(),
+            "Le intestazioni predefinite (\"NomiPn.dat\") sono state salvate da un'altra postazione dopo che questa "
+            "le ha lette: sostituirle con queste");
+  EXPECT_EQ(qortest::ReadFileBytes(File()), modificata);
+  qortest::Rispondi(true);
+  EXPECT_TRUE(SalvaNomiPn());
+  EXPECT_EQ(qortest::ReadLines(File())[6], "Banca A");
 }
 
 // Written aside and renamed: killed at any write, or cut by a full disk, the old default is whole.

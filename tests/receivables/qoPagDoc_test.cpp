@@ -441,6 +441,72 @@ TEST_F(TipoNelRecordTest, RenamedFollowsDeletedAndRetypedIsNeverTaken) {
   EXPECT_EQ(TogliSpazi(campo), "Bonifico [Banca Sella] [U0003]");
 }
 
+// A name given up and given again, or two names swapped: a kind kept in a record carries no time,
+// so the ledger cannot tell which account it was written for. It is placed on none and said, never
+// on the account that holds the name now; the table's kinds, which follow the list at each
+// opening, keep their accounts.
+TEST_F(TipoNelRecordTest, ANameGivenAgainOrSwappedIsSaidNeverTaken) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::vector<std::pair<int, std::string>>> salvataggi;
+    const char* avviso;  // the word on Rossi's kind
+  };
+  const Caso casi[] = {
+      {"renamed, then the old name typed into a new row", {{{2, "Intesa Sanpaolo"}}, {{6, "Banca Intesa"}}},
+       "Attenzione: Il conto \"Banca Intesa\" di \"Bonifico\" non si può stabilire: il nome è stato di più conti "
+       "(N. 02 \"Intesa Sanpaolo\", N. 06 \"Banca Intesa\"): scegliere il conto di prima nota"},
+      {"two names swapped", {{{2, "Banca Sella"}, {3, "Banca Intesa"}}},
+       "Attenzione: Il conto \"Banca Intesa\" di \"Bonifico\" non si può stabilire: il nome è stato di più conti "
+       "(N. 02 \"Banca Sella\", N. 03 \"Banca Intesa\"): scegliere il conto di prima nota"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_TRUE(CopyFile(kPnot + "Conti.Dat", dati + "Conti.Dat"));
+    DeleteFile(dati + "ContiStorico.Dat");
+    for (const auto& s : c.salvataggi) ListaConti(s, {});
+    for (int n : {2, 3, 6}) DeleteFile(dati + "M0300" + std::string(n < 10 ? "00" : "0") + std::to_string(n) + ".24");
+    // Rossi's 300,00 with his own kind, written before: the account is left to the user, who is
+    // told; "No" at "Conto di prima nota non definito, continuo " posts nothing.
+    ModalDriver::Reset();
+    qortest::Rispondi({true, false});
+    std::string mostrato = "-";
+    Registra(1, [&](TFormPagDoc& f) {
+      f.CheckBox_pn1.Checked = true;
+      f.AggiornaLayout();
+      mostrato = f.ComboBox_pn1.Text;
+      f.Edit2.Text = "300";
+      f.Edit2Exit(nullptr);
+      f.BitBtn1.Click();
+      if (!f.Confermato) f.BitBtn2.Click();
+    });
+    EXPECT_EQ(mostrato, "");
+    const auto d = qortest::Domande();
+    EXPECT_NE(std::find(d.begin(), d.end(), c.avviso), d.end());
+    for (int n : {2, 3, 6}) EXPECT_TRUE(Scheda(n).empty()) << n;
+  }
+  // Rossi's kind when the name was given to no other account: renamed, it follows (100 + 200 on 02).
+  ASSERT_TRUE(CopyFile(kPnot + "Conti.Dat", dati + "Conti.Dat"));
+  DeleteFile(dati + "ContiStorico.Dat");
+  ListaConti({{2, "Intesa Sanpaolo"}}, {});
+  for (const char* importo : {"100", "200"}) {
+    ModalDriver::Reset();
+    qortest::Rispondi(true, 3);
+    Registra(1, [&](TFormPagDoc& f) {
+      f.CheckBox_pn1.Checked = true;
+      f.AggiornaLayout();
+      EXPECT_EQ(f.ComboBox_pn1.Text, "Intesa Sanpaolo");
+      f.Edit2.Text = importo;
+      f.Edit2Exit(nullptr);
+      f.BitBtn1.Click();
+      if (!f.Confermato) f.BitBtn2.Click();
+    });
+  }
+  ASSERT_EQ(Scheda(2).size(), 2u);
+  EXPECT_EQ(Scheda(2)[0].substr(0, 6), "100.00");
+  EXPECT_EQ(Scheda(2)[1].substr(0, 6), "200.00");
+  ModalDriver::Reset();  // the answers no question took
+}
+
 TEST_F(PagDocTest, AConversionIsConfirmedAtOk) {
   ParametriSys.ComandiConversioneOk = true;
   bool aperta = false;

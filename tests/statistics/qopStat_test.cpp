@@ -360,7 +360,7 @@ TEST_F(AnalisiPnota, ConfigurationRoundTripTicksAccountsByPosition) {
   const auto righe = qortest::ReadLines(nome);
   ASSERT_EQ(righe.size(), 36u + 90u + 1u);
   EXPECT_EQ(righe[16], "NS");
-  EXPECT_EQ(righe[36], "#02") << "the ticked account by its number";
+  EXPECT_EQ(righe[36], "#02,@0") << "the ticked account by its number, with the ledger's stamp";
   EXPECT_EQ(righe[17], std::to_string(static_cast<long long>(CodificaData(3, 4, 2021))));
   EXPECT_EQ(righe.back(), "ScNfilVx9Ukj");
   TFormpStat g;
