@@ -157,20 +157,9 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
       !ChiediSiNo("Documento:\"" + TestataDoc.NomeDestinatario + "\" non scaricato. Confermi eliminazione scarico"))
     annulla = false;
   uint8_t primaAggiornamenti = TestataDoc.Aggiornamenti;
-  const uint8_t aggiornamentiLetti = TestataDoc.Aggiornamenti;
   // The name its postings were written with (the header's may have been corrected since): its
   // due dates and cash rows are found under it.
   const std::string nomeRegistrato = annulla ? NomeRegistratoDoc(tipoMov) : TestataDoc.NomeDestinatario;
-  // A deletion undoes every posting or none: one refused after others were undone would leave
-  // the document half given back (its warehouse bit cleared, its journal still there).
-  std::optional<TRegistrazione> tutto;
-  if (annulla && !soloAggiornamenti) {
-    tutto.emplace("Cancellazione degli aggiornamenti del documento N. " + std::to_string(numero));
-    if (!tutto->Attiva()) {
-      SvuotaRighe();
-      return false;
-    }
-  }
   std::vector<std::string> falliti;
   auto togliBit = [](int bit) {
     TestataDoc.Aggiornamenti = static_cast<uint8_t>(TestataDoc.Aggiornamenti & ~ValoreBit(true, bit));
@@ -318,18 +307,6 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
     TestataDoc.NomeDestinatario = nomeTestata;
     if (Screen) Screen->SetCursor(prima);
   }
-  if (tutto && !falliti.empty()) {
-    tutto->Annulla();
-    TestataDoc.Aggiornamenti = primaAggiornamenti = aggiornamentiLetti;
-  } else if (tutto) {
-    if (TestataDoc.Aggiornamenti != primaAggiornamenti) SalvaTestataDocumento();
-    primaAggiornamenti = TestataDoc.Aggiornamenti;
-    if (!tutto->Conferma()) {
-      TestataDoc.Aggiornamenti = aggiornamentiLetti;
-      SvuotaRighe();
-      return false;
-    }
-  }
   // The header keeps the postings still to undo, so that a retry finds them; written before the
   // deletion too, which may yet be refused.
   if (TestataDoc.Aggiornamenti != primaAggiornamenti) SalvaTestataDocumento();
@@ -343,9 +320,7 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
     RegistraLogCancellazione("Cancellazione solo aggiornamenti " + LeggiNomeTipoDoc() + " N.", numero);
   } else if (!falliti.empty()) {
     // What remains can still be undone; unticking that posting with "Modifica" deletes anyway.
-    // Nothing was undone: the whole deletion went back.
-    MostraErrore("Aggiornamenti non cancellati: " + nonFatti +
-                 ". Il documento non è stato cancellato e nessun aggiornamento è stato tolto");
+    MostraErrore("Aggiornamenti non cancellati: " + nonFatti + ". Il documento non è stato cancellato");
   } else {
     const std::string nome = TestataDoc.NomeDestinatario;
     // An invoice made from delivery notes, orders or quotes marked them "Trasferito": found by

@@ -648,27 +648,6 @@ TEST_F(ChiaviDocumentiTest, ARecipientRenamedInTheHeaderIsUndoneWhole) {
     }
 }
 
-// "Cancella Documento" whose undo is refused part way (its due dates gone from the register):
-// nothing is undone, the warehouse neither. The stock stays posted (90, 45, 18, 30), every
-// posting bit stays, the journal keeps its three sales, the cash its 248,00; the document stays.
-TEST_F(ChiaviDocumentiTest, ADeletionRefusedPartWayUndoesNothing) {
-  Documento(1);
-  Stampa(1);
-  const int bit = Aggiornamenti(1);
-  ASSERT_EQ(bit & 0x0F, 0x0F);
-  const std::vector<std::string> giornale = Registrazioni(false), quantita = Registrazioni(true);
-  std::filesystem::remove(PercorsoScadenzario("0001"));
-  ASSERT_TRUE(Scadenze().empty());
-  EXPECT_FALSE(Cancella(1, false));
-  EXPECT_TRUE(Detto("nessun aggiornamento è stato tolto")) << TutteLeDomande();
-  EXPECT_EQ(Magazzino(), (std::vector<std::string>{"90,00", "45,00", "18,00", "30,00"}));
-  EXPECT_EQ(Aggiornamenti(1), bit);
-  EXPECT_EQ(Registrazioni(false), giornale);
-  EXPECT_EQ(Registrazioni(true), quantita);
-  EXPECT_EQ(Conto(3), "248,00");
-  EXPECT_EQ(Saldo(), "248,00");
-}
-
 // The undo gives back the warehouse and the item the posting moved, never decided by the archive
 // as it is at undo time. Items: A1 stock 100 (Mag1 60, Mag2 40), ART-NO-MAG 0. Invoice 1 sells A1
 // 10 x 10,00 on a line of category C 2.

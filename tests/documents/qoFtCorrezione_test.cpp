@@ -675,11 +675,11 @@ TEST_F(FtCorrezioneTest, ABusyFileIsReportedBusyNotMissing) {
                       "\" in uso su un'altra postazione: l'aggiornamento non è stato cancellato, riprovare"))
         << TutteLeDomande();
     EXPECT_FALSE(Detto(c.nonTrovato)) << TutteLeDomande();
-    // A deletion undoes all of its postings or none: the refusal put back what went before it.
-    EXPECT_EQ(Aggiornamenti(1), 0x0F);
-    EXPECT_EQ(Saldo(), "122,00");
+    EXPECT_EQ(Aggiornamenti(1), c.bit);  // the invoice stays, with what is left to undo
+    EXPECT_EQ(Saldo(), c.bit == 0x02 ? "122,00" : "0,00");
+    // Rows B and C went at the first try: only row A is left to undo (the window's own boxes).
     ModalDriver::Reset();
-    EXPECT_TRUE(Cancella(1, false, 0, "S|EIF01|04|S|EIF01|02|S|EIF01|03"))
+    EXPECT_TRUE(Cancella(1, false, 0, c.bit == 0x04 ? "S|EIF01|04|N|EIF01|02|N|EIF01|03" : "S|EIF01|04|S|EIF01|02|S|EIF01|03"))
         << TutteLeDomande();
     qortest::ChiudiRete();
     EXPECT_EQ(Saldo(), "0,00");

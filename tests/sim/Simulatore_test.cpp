@@ -92,7 +92,15 @@ TEST_F(SimulatoreTest, FixedSeedsOfTheRareRoadsKeepEveryInvariant) {
 //    posted, then the turn (the carry took the note's goods out of the new journal, which the old
 //    year's inventory still held);
 //  - seed 142 (two warehouses): an invoice's lines all removed, its postings undone, posted again
-//    and undone (the undo of a posting that wrote nothing said "Movimenti non trovati").
+//    and undone (the undo of a posting that wrote nothing said "Movimenti non trovati");
+//  - seed 2: an item sold, deleted, then the sale's posting undone (its goods went to "ART-NO-MAG");
+//  - seeds 3 and 9: a series C order transferred into a note, or an order into an invoice, the
+//    document deleted at once (the order stayed marked, its committed quantity gone);
+//  - seed 3: an item typed with its stock and cost (no "Costo Medio Attuale");
+//  - seed 8: the production cost update by "Medio attuale" over a made component (costed by its
+//    own empty field);
+//  - seeds 2 and 8: a field added to the items or the clients (the automatic barcode and code kept
+//    naming a field by its old number).
 TEST_F(SimulatoreTest, ShrunkStepsOfMendedFaultsKeepEveryInvariant) {
   if (std::getenv("QOR_SIM_SEED")) GTEST_SKIP() << "a seed given by hand: SimulatoreTest.Manuale";
   const struct {
@@ -119,6 +127,15 @@ TEST_F(SimulatoreTest, ShrunkStepsOfMendedFaultsKeepEveryInvariant) {
         {"cancella trasferita", {"F1t"}}}},
       {32, {{"ddt scaricato", {"D1", "C1", "I4:1@100,I4:1@100"}}, {"fatturazione", {"F2", "A", "C"}}, {"giorni", {"10"}}}},
       {142, {{"fattura", {"F3", "C2", "I4:2@100,K:1@12"}}, {"correzione", {"F3", "r0;r1;", "ripubblica"}}}},
+      {2, {{"articolo cancellato", {"Y1", "C1", "2"}}}},
+      {3,
+       {{"ordine serie", {"OC1", "C", "C1", "K:2@12,I1:5@5,K:1@12"}},
+        {"trasferita e cancellata", {"consegna", "D1", "intera", "2", "3", "C", "A"}}}},
+      {9, {{"ordine", {"O1", "C3", "I2:3@2.5,I4:2.75@100"}}, {"trasferita e cancellata", {"ordinifattura", "F1", "A", "A"}}}},
+      {3, {{"codice ridato", {"nuovo", "Z1", "ZC1", "5", "4.48"}}}},
+      {8, {{"acquisto chiave", {"fattura", "K:3@6,I1:3.25@2.5"}}, {"costo di produzione", {"2"}}}},
+      {2, {{"struttura", {"A", "aggiungi", "1", "Reparto 1", "13"}}}},
+      {8, {{"struttura", {"C", "aggiungi", "2", "Reparto 1", "7"}}}},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE("seme " + std::to_string(c.seme));
