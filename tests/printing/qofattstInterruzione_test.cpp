@@ -117,10 +117,10 @@ class StampaInterruzioneTest : public qortest::ArchiviTest {
 TEST_F(StampaInterruzioneTest, APowerCutLeavesTheStockAndThePostedBitTogether) {
   const std::vector<std::string> intero{"3 A " + FormattaNumero(14, false, -4), "3 B " + FormattaNumero(14, false, -3)};
   // Two postings. The stock with its bit: the journal and its folder, the journal's removal; the
-  // items' record file, the new quantities journal, header and key of both document sets; their
-  // folder. Then the printed bit: the journal, its folder, its removal; header and key of both sets.
+  // items' record file, the new quantities journal and its movements' keys, header and key of both
+  // document sets; their folder. Then the printed bit: the journal, its folder, its removal; header and key of both sets.
   qortest::ProvaVecchioONuovo<std::vector<std::string>>(
-      dati, "delivery note posted on print", (3 + 6 + 1) + (3 + 4), [] { Stampa(); }, [] { return Giornale(); }, {},
+      dati, "delivery note posted on print", (3 + 7 + 1) + (3 + 4), [] { Stampa(); }, [] { return Giornale(); }, {},
       intero,
       [&](bool scaricato, bool ritornata) {
         const RecTestataDoc t = Testata();
