@@ -570,6 +570,56 @@ TEST_F(ContabFinTest, GiftsAndCodeZeroBalance) {
   }
 }
 
+// A VAT table with no code of nature N1 (as a new installation's): the gifts' value not billed is
+// never merged into the exempt row at code 0; it has a row of its own at code "N1", so that each
+// invoice's VAT rows list what the register and the e-invoice list, and add up to its total.
+TEST_F(ContabFinTest, GiftsNotBilledStandAtN1WithoutAnN1CodeInTheTable) {
+  ParametriSys.IvaOmaggiOk = true;
+  RecArchivio articoli;
+  qortest::ArticoliConTabellaIva(articoli);
+  struct Ripristina {
+    RecArchivio* prima = ArchArticoli;
+    ~Ripristina() { ArchArticoli = prima; }
+  } ripristina;
+  ArchArticoli = &articoli;
+  qortest::ScriviTabellaIva(dati, {{22, "Aliquota ordinaria"}, {0, "Esente"}, {1000, "N4 esenti art. 10"}});
+  struct Caso {
+    const char* nome;
+    std::vector<Linea> linee;
+    const char* totale;
+    Righe iva;  // the I records, hand-worked
+  };
+  const Caso casi[] = {
+      // 110,00 at 22 % / 24,20, 20,00 exempt, 30,00 not billed: 110 + 24,20 + 20 - 30 = 124,20.
+      {"A/4",
+       {{"Viti", 1, 100, 22}, {"Omaggio chiave", 1, 10, 22}, {"Omaggio nastro", 1, 20, 0}},
+       "124,20",
+       {"I 000000000110,00+ 22 000000000024,20+", "I 000000000020,00+ 0 000000000000,00+",
+        "I 000000000030,00- N1 000000000000,00+"}},
+      // 110,00 at 22 % / 24,20, 10,00 not billed: 124,20.
+      {"A/8",
+       {{"Viti", 1, 100, 22}, {"Omaggio chiave", 1, 10, 22}},
+       "124,20",
+       {"I 000000000110,00+ 22 000000000024,20+", "I 000000000010,00- N1 000000000000,00+"}},
+  };
+  int32_t numero = 70;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    DeleteFile(dati + "IMPMGX.txt");
+    ModalDriver::Reset();
+    Documento(++numero, c.linee, c.totale);
+    std::vector<std::string> descrizioni;
+    EsportaProposta(numero, [&](TFormContab& f) {
+      for (const TEdit& e : f.DescrizioneIva) descrizioni.push_back(e.Text);
+    });
+    Righe iva;
+    for (const std::string& l : Letti())
+      if (l.rfind("I ", 0) == 0) iva.push_back(l);
+    EXPECT_EQ(iva, c.iva);
+    EXPECT_NE(std::find(descrizioni.begin(), descrizioni.end(), "N1 escluse art. 15 DPR 633/72"), descrizioni.end());
+  }
+}
+
 // The register lists an invoice's exempt part from its header's exempt total: with a gift at code
 // 0 that total holds the gift, and the export's code-0 line above carries the same figure.
 TEST_F(ContabFinTest, TheExemptTotalTheRegisterListsHoldsACodeZeroGift) {
