@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,12 +59,22 @@ class ContabFinTest : public qortest::ArchiviTest {
     ArchFornitori = fo.InMemoria();
   }
   void TearDown() override {
+    if (articoliPrima) ArchArticoli = *articoliPrima;
     delete ArchClienti;
     ArchClienti = nullptr;
     delete ArchFornitori;
     ArchFornitori = nullptr;
     ArchiviTest::TearDown();
   }
+  // The items' VAT field names the VAT table, as an installation's does, and the table holds voci.
+  void TabellaIva(const std::vector<std::pair<double, std::string>>& voci) {
+    qortest::ArticoliConTabellaIva(articoliIva);
+    if (!articoliPrima) articoliPrima = ArchArticoli;
+    ArchArticoli = &articoliIva;
+    qortest::ScriviTabellaIva(dati, voci);
+  }
+  RecArchivio articoliIva;
+  std::optional<RecArchivio*> articoliPrima;
   // A line of a document of the tables below: description, quantity, price, VAT code, category.
   struct Linea {
     std::string descrizione;
@@ -478,15 +489,7 @@ TEST_F(ContabFinTest, ACreditNoteIsACreditThroughout) {
 // written without a thousands mark.
 TEST_F(ContabFinTest, GiftsAndCodeZeroBalance) {
   ParametriSys.IvaOmaggiOk = true;
-  // The items' VAT field names the VAT table, as an installation's does.
-  RecArchivio articoli;
-  qortest::ArticoliConTabellaIva(articoli);
-  struct Ripristina {
-    RecArchivio* prima = ArchArticoli;
-    ~Ripristina() { ArchArticoli = prima; }
-  } ripristina;
-  ArchArticoli = &articoli;
-  qortest::ScriviTabellaIva(dati, {{22, "Aliquota ordinaria"}, {10, "Aliquota ridotta"}, {0, "Esente"},
+  TabellaIva({{22, "Aliquota ordinaria"}, {10, "Aliquota ridotta"}, {0, "Esente"},
                                    {1000, "N4 esenti art. 10"}, {2100, "N2.1 non soggette art. 7"},
                                    {2200, "N1 escluse art. 15 DPR 633/72"}});
   ParametriSys.SommaScontiTestataOk = true;
@@ -575,14 +578,7 @@ TEST_F(ContabFinTest, GiftsAndCodeZeroBalance) {
 // invoice's VAT rows list what the register and the e-invoice list, and add up to its total.
 TEST_F(ContabFinTest, GiftsNotBilledStandAtN1WithoutAnN1CodeInTheTable) {
   ParametriSys.IvaOmaggiOk = true;
-  RecArchivio articoli;
-  qortest::ArticoliConTabellaIva(articoli);
-  struct Ripristina {
-    RecArchivio* prima = ArchArticoli;
-    ~Ripristina() { ArchArticoli = prima; }
-  } ripristina;
-  ArchArticoli = &articoli;
-  qortest::ScriviTabellaIva(dati, {{22, "Aliquota ordinaria"}, {0, "Esente"}, {1000, "N4 esenti art. 10"}});
+  TabellaIva({{22, "Aliquota ordinaria"}, {0, "Esente"}, {1000, "N4 esenti art. 10"}});
   struct Caso {
     const char* nome;
     std::vector<Linea> linee;
