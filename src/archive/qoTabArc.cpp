@@ -56,6 +56,27 @@ std::string DescrizioneAliquota(const TabellaCodici& tabella, double aliquota) {
   return tabella.Descrizione(FormattaNumero(OpzioniComuni.FormatoPercentuali, false, aliquota));
 }
 
+std::string NaturaDescrizione(const std::string& descrizione, std::string& resto) {
+  const std::string d = TogliSpazi(descrizione);
+  resto.clear();
+  if (d.size() < 2 || d[0] != 'N' || d[1] < '1' || d[1] > '7') return "";
+  size_t fine = 2;
+  if (d.size() >= 4 && d[2] == '.' && d[3] >= '1' && d[3] <= '9') fine = 4;
+  resto = TogliSpazi(d.substr(fine));
+  return d.substr(0, fine);
+}
+
+double CodiceEsclusoArt15(const TabellaCodici& tabella) {
+  for (const auto& [codice, descrizione] : tabella.Righe) {
+    std::string resto;
+    if (NaturaDescrizione(descrizione, resto) != "N1") continue;
+    bool errore = false;
+    const double x = LeggiNumero(codice, OpzioniComuni.FormatoPercentuali, errore);
+    if (!errore && CalcolaAliquotaEffettiva(x) <= 0) return x;
+  }
+  return kCodiceEsclusoArt15Proprio;
+}
+
 std::string LeggiDescrizioneAliquota(double aliquota) { return DescrizioneAliquota(CaricaTabellaAliquote(), aliquota); }
 
 std::string ScegliCodiceIva(const std::string& testo) {

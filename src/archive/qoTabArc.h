@@ -26,6 +26,17 @@ std::string LeggiDescrizioneAliquota(double aliquota);
 // rate looked up in it.
 TabellaCodici CaricaTabellaAliquote();
 std::string DescrizioneAliquota(const TabellaCodici& tabella, double aliquota);
+// The nature at the start of a description ("N2.1 ..." gives "N2.1" and the rest); empty when
+// the description does not begin with N1 to N7.
+std::string NaturaDescrizione(const std::string& descrizione, std::string& resto);
+// The program's own lines excluded from VAT under art. 15 (the stamp duty charged to the client,
+// the gifts' value not billed) have that nature by law, whatever codes the VAT table holds: where
+// the table has no code of nature N1 they stand at this one, which no table holds (negative: rate
+// 0), never at code 0, whose rows are the exempt part.
+inline constexpr double kCodiceEsclusoArt15Proprio = -15;
+inline constexpr const char* kDescrizioneEsclusoArt15 = "N1 escluse art. 15 DPR 633/72";
+// The first code of the table whose nature is N1 at rate 0; kCodiceEsclusoArt15Proprio without one.
+double CodiceEsclusoArt15(const TabellaCodici& tabella);
 // True when the VAT code is one of that table's codes (read as numbers in the percentages'
 // format), when it is 0 (no VAT), or when there is no table to hold it to (the field names none, or
 // the table has no rows): a code typed must be one the firm has.

@@ -5,6 +5,7 @@
 
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
+#include "archive/qoTabArc.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
@@ -371,6 +372,14 @@ RecOmaggiDoc CalcolaOmaggiDocumento() {
     (l.CodiceIva != 0 ? o.Iva : o.Esenti) += netto;
   }
   return o;
+}
+
+RecNonAddebitato ValoreNonAddebitatoDocumento() {
+  const RecOmaggiDoc o = CalcolaOmaggiDocumento();
+  RecNonAddebitato n;
+  n.Importo = o.Iva + o.Esenti;
+  if (NumeroNonZero(n.Importo)) n.Codice = CodiceEsclusoArt15(CaricaTabellaAliquote());
+  return n;
 }
 
 bool CalcolaTotaliRighe(bool applicaSconto1) {

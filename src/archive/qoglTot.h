@@ -28,6 +28,15 @@ struct RecOmaggiDoc {
   double Iva = 0, Esenti = 0;
 };
 RecOmaggiDoc CalcolaOmaggiDocumento();
+// The gifts' value the client of the current document does not pay (its gift lines, at a rate and
+// at code 0, as CalcolaOmaggiDocumento counts them, not rounded) and the VAT code it is taken off
+// at, excluded by art. 15: the register, the accountant's export and the e-invoice list it as a
+// VAT row of its own, never inside the exempt row at code 0.
+struct RecNonAddebitato {
+  double Importo = 0;
+  double Codice = 0;
+};
+RecNonAddebitato ValoreNonAddebitatoDocumento();
 void CalcolaRigaTotali(bool omaggio, double codiceIva, double fattoreDoc, double fattoreRiga, double lordo);
 void CalcolaTotaliIva();
 double CalcolaIvaSlot(int i);

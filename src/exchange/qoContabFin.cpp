@@ -278,33 +278,34 @@ void CompilaDatiContabili(TFormContab& f, const RecArchivio* archivio, const ELE
   // Beside the rates, rows of no VAT in the rows the rates leave free, each at its code: the
   // exempt part, code "0", the whole exempt total as the VAT register lists it, a gift at code 0
   // included, as a gift at a rate stands in its rate's row; and the gifts' value the client does
-  // not pay taken off, negative, at the VAT table's code excluded by art. 15 (as the e-invoice
-  // states it), so that the VAT rows add up to the document's total. The revenue rows above leave
-  // the gifts out.
+  // not pay taken off, negative, in a row of its own at the VAT table's code excluded by art. 15
+  // (as the e-invoice and the register state it), never inside the code-0 row: with no such code
+  // in the table, at code "N1", the nature the law gives it. The VAT rows add up to the
+  // document's total. The revenue rows above leave the gifts out.
   f.EsenteSenzaRiga = f.OmaggiSenzaRiga = 0;
-  std::vector<std::pair<double, double>> senzaIva;  // code, amount
+  struct SenzaIva {
+    bool esente;
+    double codice, importo;
+  };
+  std::vector<SenzaIva> senzaIva;
   const double esente = ArrotondaNumero(fmt, t.TotaleEsente);
-  if (NumeroNonZero(esente)) senzaIva.push_back({0, esente});
-  const double nonAddebitati = ArrotondaNumero(fmt, omaggi.Iva + omaggi.Esenti);
-  if (NumeroNonZero(nonAddebitati)) {
-    const double codice = CodiceIvaEsclusoArt15();
-    if (!senzaIva.empty() && senzaIva[0].first == codice)
-      senzaIva[0].second -= nonAddebitati;
-    else
-      senzaIva.push_back({codice, -nonAddebitati});
-  }
+  if (NumeroNonZero(esente)) senzaIva.push_back({true, 0, esente});
+  const RecNonAddebitato regalati = ValoreNonAddebitatoDocumento();
+  const double nonAddebitati = ArrotondaNumero(fmt, regalati.Importo);
+  if (NumeroNonZero(nonAddebitati)) senzaIva.push_back({false, regalati.Codice, -nonAddebitati});
   size_t prossima = 0;
-  for (const auto& [codice, importo] : senzaIva) {
+  for (const auto& [esenti, codice, importo] : senzaIva) {
     if (prossima >= libere.size()) {
-      (codice == 0 ? f.EsenteSenzaRiga : f.OmaggiSenzaRiga) += segno * importo;
+      (esenti ? f.EsenteSenzaRiga : f.OmaggiSenzaRiga) += segno * importo;
       continue;
     }
     const int riga = libere[prossima++];
+    const bool proprio = codice == kCodiceEsclusoArt15Proprio;
     f.Imponibile[riga].Text = Importo(segno * importo);
     f.Imposta[riga].Text = "";
-    f.CodiceIva[riga].Text = codice == 0 ? std::string("0") : TestoCodiceIva(codice);
+    f.CodiceIva[riga].Text = esenti ? std::string("0") : proprio ? std::string("N1") : TestoCodiceIva(codice);
     f.Aliquota[riga].Text = "";
-    f.DescrizioneIva[riga].Text = LeggiDescrizioneAliquota(codice);
+    f.DescrizioneIva[riga].Text = proprio ? std::string(kDescrizioneEsclusoArt15) : LeggiDescrizioneAliquota(codice);
   }
   f.Edit26.Text = f.Edit8.Text;
   for (int r = 0; r < TFormContab::kRigheMovimento; ++r)

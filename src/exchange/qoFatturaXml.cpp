@@ -49,12 +49,6 @@ struct RecRunXml {
 };
 RecRunXml Run;
 
-// The program's own lines excluded from VAT under art. 15 (the stamp duty charged to the client,
-// the gifts' value not billed) have that nature by law, whatever codes the VAT table holds: where
-// the table has no code of nature N1 they stand at this one, which no table holds (negative: rate 0).
-constexpr double kCodiceEsclusoArt15Proprio = -15;
-constexpr const char* kDescrizioneEsclusoArt15 = "N1 escluse art. 15 DPR 633/72";
-
 std::string DescrizioneIva(double codiceIva) {
   if (codiceIva == kCodiceEsclusoArt15Proprio) return kDescrizioneEsclusoArt15;
   auto it = Run.DescrizioniIva.find(codiceIva);
@@ -66,17 +60,10 @@ std::string DescrizioneIva(double codiceIva) {
 }
 
 // The stamp duty charged to the client and the gifts' value not billed are excluded from VAT
-// (art. 15): the first code of the VAT table whose nature is N1; without one, the program's own.
+// (art. 15), at the code the VAT table gives them.
 double CodiceEsclusoArt15() {
   if (!Run.TabellaIva) Run.TabellaIva = CaricaTabellaAliquote();
-  for (const auto& [codice, descrizione] : Run.TabellaIva->Righe) {
-    std::string resto;
-    if (NaturaDescrizione(descrizione, resto) != "N1") continue;
-    bool errore = false;
-    const double x = LeggiNumero(codice, OpzioniComuni.FormatoPercentuali, errore);
-    if (!errore && CalcolaAliquotaEffettiva(x) <= 0) return x;
-  }
-  return kCodiceEsclusoArt15Proprio;
+  return ::CodiceEsclusoArt15(*Run.TabellaIva);
 }
 
 double NumeroCampo(const std::string& testo) { return TestoVuoto(testo) ? 0 : LeggiNumeroXml(testo); }
@@ -575,10 +562,10 @@ std::vector<LineaDocumento> LineeDocumento() {
   // value at its rate, the base of the VAT charged; the value the client does not pay is taken off
   // by one line of its own, excluded from VAT (art. 15, nature N1), so that the summaries add up to
   // what the client pays, as the invoice's taxable and total say.
-  const RecOmaggiDoc omaggi = CalcolaOmaggiDocumento();
-  const double nonAddebitati = ArrotondaNumero(fmt, omaggi.Iva + omaggi.Esenti);
+  const RecNonAddebitato omaggi = ValoreNonAddebitatoDocumento();
+  const double nonAddebitati = ArrotondaNumero(fmt, omaggi.Importo);
   if (std::fabs(nonAddebitati) >= 0.005)
-    v.push_back({"SC", "Valore degli omaggi non addebitato", -nonAddebitati, CodiceEsclusoArt15(), true, true});
+    v.push_back({"SC", "Valore degli omaggi non addebitato", -nonAddebitati, omaggi.Codice, true, true});
   return v;
 }
 
@@ -697,24 +684,7 @@ void ScriviBeniServizi(TFormDocXml& f) {
 }  // namespace
 }  // namespace qoFatturaXml
 
-std::string NaturaDescrizione(const std::string& descrizione, std::string& resto) {
-  const std::string d = TogliSpazi(descrizione);
-  resto.clear();
-  if (d.size() < 2 || d[0] != 'N' || d[1] < '1' || d[1] > '7') return "";
-  size_t fine = 2;
-  if (d.size() >= 4 && d[2] == '.' && d[3] >= '1' && d[3] <= '9') fine = 4;
-  resto = TogliSpazi(d.substr(fine));
-  return d.substr(0, fine);
-}
-
 bool NaturaSenzaSottocodice(const std::string& natura) { return natura == "N2" || natura == "N3" || natura == "N6"; }
-
-double CodiceIvaEsclusoArt15() {
-  using namespace qoFatturaXml;
-  Run = RecRunXml{};  // the VAT table as it is now
-  const double codice = CodiceEsclusoArt15();
-  return codice == kCodiceEsclusoArt15Proprio ? 0 : codice;
-}
 
 double ImportoSoggettoABollo() {
   using namespace qoFatturaXml;

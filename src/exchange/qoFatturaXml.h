@@ -124,9 +124,6 @@ void ScriviScontoMaggiorazione(int rientro, double valore, const std::string& nu
 // at code 0, a nature above 0, a bare N2/N3/N6 and a nature without its reference. True when the
 // code has a nature.
 bool ScriviNatura(std::string& riferimento, double codiceIva, bool scrivi, int rientro);
-// The nature at the start of a description ("N2.1 ..." gives "N2.1" and the rest); empty when
-// the description does not begin with N1 to N7.
-std::string NaturaDescrizione(const std::string& descrizione, std::string& resto);
 // A nature the exchange system refuses without its sub-code (N2, N3, N6).
 bool NaturaSenzaSottocodice(const std::string& natura);
 // Stamp duty is due on an invoice whose amounts without VAT exceed this (euro).
@@ -135,9 +132,6 @@ inline constexpr double kSogliaBolloVirtuale = 77.47;
 // lines, transport, sundry charges and header discounts at such codes, and the header's slots of
 // those codes. Computed as the writer computes the summaries; reads the VAT table afresh.
 double ImportoSoggettoABollo();
-// The VAT table's first code of nature N1 (excluded, art. 15): the stamp duty charged to the
-// client and the gifts' value not billed stand at it. Reads the table afresh; 0 when none has N1.
-double CodiceIvaEsclusoArt15();
 // The current document owes stamp duty: it charges it to the client, or ImportoSoggettoABollo
 // (as an absolute value, for a credit note) exceeds kSogliaBolloVirtuale.
 bool DocumentoSoggettoABollo();

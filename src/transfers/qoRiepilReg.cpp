@@ -8,6 +8,7 @@
 #include "archive/qoDocFile.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParMul.h"
+#include "archive/qoParSys.h"
 #include "archive/qoParUltStampe.h"
 #include "archive/qoTabArc.h"
 #include "archive/qoTestDoc.h"
@@ -38,7 +39,12 @@ bool Acquisti() { return DocAttivo.TipoDocAttivo == 5; }
 
 // The rate of a VAT code: a code above 100 is shown by the rate it carries, a nature code (no
 // rate) shows none, as code 0.
-std::string AliquotaMostrata(double codice) { return FormattaAliquotaIva(CalcolaAliquotaEffettiva(codice)); }
+std::string AliquotaMostrata(double codice) {
+  return codice == kCodiceEsclusoArt15Proprio ? std::string("N1") : FormattaAliquotaIva(CalcolaAliquotaEffettiva(codice));
+}
+std::string DescrizioneCodice(double codice) {
+  return codice == kCodiceEsclusoArt15Proprio ? std::string(kDescrizioneEsclusoArt15) : LeggiDescrizioneAliquota(codice);
+}
 
 // The side's remembered choices.
 int& DataScelta() { return Acquisti() ? ParametriMulti.RiepDataAcquisti : ParametriMulti.RiepDataVendite; }
@@ -53,7 +59,9 @@ class Scrittura {
   Scrittura(TFormRiepil& f, TColonneDiTesto& testi, int& righe, int domande)
       : f_(f), testi_(testi), righe_(righe), domande_(domande) {}
 
-  void Documento(int& r) {
+  // nonAddebitato: the gifts' value the client does not pay (ValoreNonAddebitatoDocumento), a row
+  // of its own taken off at its art. 15 code, so that the document's rows add up to its total.
+  void Documento(int& r, const RecNonAddebitato& nonAddebitato) {
     const RecTestataDoc& t = TestataDoc;
     const double segno = t.NotaCredito ? -1 : 1;
     bool prima = true;
@@ -62,7 +70,12 @@ class Scrittura {
       Riga(r, prima, t.CodiceIva[i], segno * t.ImponibileIva[i], segno * CalcolaIvaAliquota(i + 1));
       prima = false;
     }
-    if (t.TotaleEsente != 0 || prima) Riga(r, prima, 0, segno * t.TotaleEsente, 0);
+    const double omaggi = ArrotondaNumero(ParametriSys.FormatoImporti, nonAddebitato.Importo);
+    if (t.TotaleEsente != 0 || (prima && !NumeroNonZero(omaggi))) {
+      Riga(r, prima, 0, segno * t.TotaleEsente, 0);
+      prima = false;
+    }
+    if (NumeroNonZero(omaggi)) Riga(r, prima, nonAddebitato.Codice, -segno * omaggi, 0);
     // As the columns show them: a credit note's withholding and contribution are taken off.
     f_.RitenutaRegistro += segno * t.ImportoRitenuta;
     f_.ContributoRegistro += segno * t.ImportoContributo;
@@ -214,6 +227,7 @@ void TFormRiepil::CostruisciRegistro() {
   const bool attesa = nodi.size() > 500;
   if (attesa) ApriFinestraAttesa("Registro", true);
   Scrittura scrivi(*this, testi, righe, domande);
+  std::vector<std::pair<RecTestataDoc, int32_t>> letti;  // a year's headers, with their numbers
   int r = 1;
   size_t fatti = 0;
   for (int32_t a = primoAnno; a <= ultimoAnno; ++a) {
@@ -224,6 +238,7 @@ void TFormRiepil::CostruisciRegistro() {
       chiavi.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC);
       TRecordInBlocchi testate(f), blocchiChiavi(chiavi);
       const int risposte = CheckBox_TuttiDati.Checked ? domande : 0;
+      letti.clear();
       std::vector<RecListaDoc*> dellAnno;
       for (RecListaDoc* d : nodi)
         if (d->Anno == a) dellAnno.push_back(d);
@@ -233,13 +248,21 @@ void TFormRiepil::CostruisciRegistro() {
         if (!p) return true;
         LeggiTestataRiepilogo(p, false, risposte);
         if (perData && !NelPeriodoScelto(TestataDoc, scelta)) return true;
-        DocAttivo.NumDocAttivo = d.Progressivo;
-        scrivi.Documento(r);
+        letti.push_back({TestataDoc, d.Progressivo});
         return true;
       });
       f.Close();
     }
     SbloccaDocumenti();
+    // With gifts billed at their VAT, what the client does not pay is in the lines: each
+    // document is read whole once its header is in, outside the pass over the headers.
+    for (const auto& [testata, numero] : letti) {
+      DocAttivo.NumDocAttivo = numero;
+      RecNonAddebitato nonAddebitato;
+      if (ParametriSys.IvaOmaggiOk && LeggiDocumento()) nonAddebitato = ValoreNonAddebitatoDocumento();
+      TestataDoc = testata;
+      scrivi.Documento(r, nonAddebitato);
+    }
   }
   if (attesa) LiberaFinestraAttesa();
   SvuotaListaDocumenti(propria);
@@ -251,7 +274,7 @@ void TFormRiepil::CostruisciRegistro() {
     ++r;
     for (const SommaAliquota& s : SommeAliquote) {
       if (s.Aliquota == 0 && s.Imponibile == 0) continue;
-      testi.Cella(2, r, LeggiDescrizioneAliquota(s.Aliquota));
+      testi.Cella(2, r, DescrizioneCodice(s.Aliquota));
       testi.Cella(6, r, AliquotaMostrata(s.Aliquota));
       testi.Cella(7, r, Importo(s.Imponibile));
       testi.Cella(8, r, Importo(s.Iva));

@@ -74,6 +74,8 @@ struct Caso {
   std::vector<std::pair<int, std::string>> cliente;  // predefined field, value
   std::function<void()> impostazioni = [] {};        // settings and document parameters
   std::vector<RigaCaso> righe;
+  // The VAT table, where the case wants other codes than a new installation's (code, description).
+  std::vector<std::pair<double, std::string>> tabellaIva = {};
   std::function<void(RecTestataDoc&)> testata = [](RecTestataDoc&) {};  // what the user types in the header
   Archivio archivio = Archivio::Distribuito;
   std::function<void(TFormDocXml&)> finestra = [](TFormDocXml&) {};     // what the user types in the window
@@ -184,6 +186,7 @@ class StradaFatturaXmlTest : public qortest::ArchiviDistribuitiTest {
     c.impostazioni();
     ASSERT_TRUE(ScriviFileParametriDocumento(CreaNomeFileSysDoc(1), "prova"));
     PreparaArchivi(c.archivio);
+    if (!c.tabellaIva.empty()) qortest::ScriviTabellaIva(dati, c.tabellaIva);
 
     // The client, written as the entry window writes it.
     ELEM* cliente = qortest::AggiungiElementoProva(ArchClienti, c.cliente);
@@ -422,6 +425,17 @@ TEST_F(StradaFatturaXmlTest, InvoicesAsAUserMakesThem) {
                     "<PrezzoTotale>-30.00</PrezzoTotale>", "<Natura>N1</Natura>",
                     "<ImponibileImporto>-30.00</ImponibileImporto>",
                     "<ImportoTotaleDocumento>128.60</ImportoTotaleDocumento>"}},
+      // A VAT table with no code of nature N1: the value not billed still has a summary of its own at
+      // N1, never joined to code 0. 100,00 and a gift of 10,00 at 22 %: 110,00 and 24,20, less
+      // 10,00; the client pays 124,20.
+      {.nome = "omaggio senza codice N1 in tabella",
+       .cliente = Azienda(),
+       .impostazioni = [] { ParametriSys.IvaOmaggiOk = true; },
+       .righe = {{"Articolo", 1, 100, 22}, {"Gadget OMAGGIO", 1, 10, 22}},
+       .tabellaIva = {{22, "Aliquota ordinaria"}, {0, "Esente"}, {1000, "N4 esenti art. 10"}},
+       .presenti = {"<ImponibileImporto>110.00</ImponibileImporto>", "<Imposta>24.20</Imposta>",
+                    "<Natura>N1</Natura>", "<ImponibileImporto>-10.00</ImponibileImporto>",
+                    "<ImportoTotaleDocumento>124.20</ImportoTotaleDocumento>"}},
       // Only gifts: 2 x 10,00 at 22 % is 20,00 and 4,40; the client pays the VAT alone.
       {.nome = "fattura di soli omaggi",
        .cliente = Azienda(),

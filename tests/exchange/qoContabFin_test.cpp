@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,12 +59,22 @@ class ContabFinTest : public qortest::ArchiviTest {
     ArchFornitori = fo.InMemoria();
   }
   void TearDown() override {
+    if (articoliPrima) ArchArticoli = *articoliPrima;
     delete ArchClienti;
     ArchClienti = nullptr;
     delete ArchFornitori;
     ArchFornitori = nullptr;
     ArchiviTest::TearDown();
   }
+  // The items' VAT field names the VAT table, as an installation's does, and the table holds voci.
+  void TabellaIva(const std::vector<std::pair<double, std::string>>& voci) {
+    qortest::ArticoliConTabellaIva(articoliIva);
+    if (!articoliPrima) articoliPrima = ArchArticoli;
+    ArchArticoli = &articoliIva;
+    qortest::ScriviTabellaIva(dati, voci);
+  }
+  RecArchivio articoliIva;
+  std::optional<RecArchivio*> articoliPrima;
   // A line of a document of the tables below: description, quantity, price, VAT code, category.
   struct Linea {
     std::string descrizione;
@@ -478,15 +489,7 @@ TEST_F(ContabFinTest, ACreditNoteIsACreditThroughout) {
 // written without a thousands mark.
 TEST_F(ContabFinTest, GiftsAndCodeZeroBalance) {
   ParametriSys.IvaOmaggiOk = true;
-  // The items' VAT field names the VAT table, as an installation's does.
-  RecArchivio articoli;
-  qortest::ArticoliConTabellaIva(articoli);
-  struct Ripristina {
-    RecArchivio* prima = ArchArticoli;
-    ~Ripristina() { ArchArticoli = prima; }
-  } ripristina;
-  ArchArticoli = &articoli;
-  qortest::ScriviTabellaIva(dati, {{22, "Aliquota ordinaria"}, {10, "Aliquota ridotta"}, {0, "Esente"},
+  TabellaIva({{22, "Aliquota ordinaria"}, {10, "Aliquota ridotta"}, {0, "Esente"},
                                    {1000, "N4 esenti art. 10"}, {2100, "N2.1 non soggette art. 7"},
                                    {2200, "N1 escluse art. 15 DPR 633/72"}});
   ParametriSys.SommaScontiTestataOk = true;
@@ -567,6 +570,49 @@ TEST_F(ContabFinTest, GiftsAndCodeZeroBalance) {
     ASSERT_FALSE(domande.empty());
     EXPECT_EQ(domande[0].find("Registrazione non bilanciata"), std::string::npos) << domande[0];
     EXPECT_EQ(Letti(), c.record);
+  }
+}
+
+// A VAT table with no code of nature N1 (as a new installation's): the gifts' value not billed is
+// never merged into the exempt row at code 0; it has a row of its own at code "N1", so that each
+// invoice's VAT rows list what the register and the e-invoice list, and add up to its total.
+TEST_F(ContabFinTest, GiftsNotBilledStandAtN1WithoutAnN1CodeInTheTable) {
+  ParametriSys.IvaOmaggiOk = true;
+  TabellaIva({{22, "Aliquota ordinaria"}, {0, "Esente"}, {1000, "N4 esenti art. 10"}});
+  struct Caso {
+    const char* nome;
+    std::vector<Linea> linee;
+    const char* totale;
+    Righe iva;  // the I records, hand-worked
+  };
+  const Caso casi[] = {
+      // 110,00 at 22 % / 24,20, 20,00 exempt, 30,00 not billed: 110 + 24,20 + 20 - 30 = 124,20.
+      {"A/4",
+       {{"Viti", 1, 100, 22}, {"Omaggio chiave", 1, 10, 22}, {"Omaggio nastro", 1, 20, 0}},
+       "124,20",
+       {"I 000000000110,00+ 22 000000000024,20+", "I 000000000020,00+ 0 000000000000,00+",
+        "I 000000000030,00- N1 000000000000,00+"}},
+      // 110,00 at 22 % / 24,20, 10,00 not billed: 124,20.
+      {"A/8",
+       {{"Viti", 1, 100, 22}, {"Omaggio chiave", 1, 10, 22}},
+       "124,20",
+       {"I 000000000110,00+ 22 000000000024,20+", "I 000000000010,00- N1 000000000000,00+"}},
+  };
+  int32_t numero = 70;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    DeleteFile(dati + "IMPMGX.txt");
+    ModalDriver::Reset();
+    Documento(++numero, c.linee, c.totale);
+    std::vector<std::string> descrizioni;
+    EsportaProposta(numero, [&](TFormContab& f) {
+      for (const TEdit& e : f.DescrizioneIva) descrizioni.push_back(e.Text);
+    });
+    Righe iva;
+    for (const std::string& l : Letti())
+      if (l.rfind("I ", 0) == 0) iva.push_back(l);
+    EXPECT_EQ(iva, c.iva);
+    EXPECT_NE(std::find(descrizioni.begin(), descrizioni.end(), "N1 escluse art. 15 DPR 633/72"), descrizioni.end());
   }
 }
 

@@ -8,10 +8,13 @@
 
 #include "archive/qoParMul.h"
 #include "archive/qoParSys.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglRighe.h"
 #include "archive/qoglTot.h"
 #include "common/qoAntSt.h"
 #include "common/qoAntStForm.h"
 #include "common/qolibNum.h"
+#include "common/qolibTxt.h"
 #include "support/Processi.h"
 #include "transfers/RiepilProva.h"
 
@@ -557,6 +560,69 @@ TEST_F(RiepilRegTest, CodesAboveOneHundredShowTheirRate) {
               (std::vector<std::string>{"22", "", ""}))
         << "122, 1000 and the exempt part";
   });
+}
+
+}  // namespace
+
+namespace {
+
+// Gift invoices with "IVA omaggi" on: the register lists each gift's value in its rate's row (or
+// the exempt row at code 0) and the value the client does not pay taken off in a row of its own,
+// at "N1" where the VAT table has no code of that nature, never merged into the exempt row: each
+// invoice's rows add up to its total, as the accountant's export and the e-invoice list them.
+TEST_F(RiepilRegTest, GiftsNotBilledHaveARowOfTheirOwn) {
+  ParametriSys.IvaOmaggiOk = true;
+  struct Linea {
+    const char* descrizione;
+    double prezzo, iva;
+  };
+  struct Caso {
+    int32_t numero;
+    std::vector<Linea> linee;
+    const char* totale;
+  };
+  const Caso casi[] = {
+      {4, {{"Viti", 100, 22}, {"Omaggio chiave", 10, 22}, {"Omaggio nastro", 20, 0}}, "124,20"},
+      {8, {{"Viti", 100, 22}, {"Omaggio chiave", 10, 22}}, "124,20"},
+  };
+  for (const Caso& c : casi) {
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+    qortest::DocumentoProva p(c.numero);
+    p.Destinatario(1, "Cliente 1").NumeroStampato().Data(10, 3, 2024);
+    for (const Linea& l : c.linee) p.Riga({"A", 1, l.prezzo, l.descrizione});
+    ASSERT_TRUE(p.Salva());
+    size_t i = 0;
+    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc, ++i) r->Riga.CodiceIva = c.linee[i].iva;
+    CalcolaTotaliDocumento();
+    ASSERT_EQ(TogliSpazi(FormattaNumero(ParametriSys.FormatoImporti, false, TestataDoc.TotaleDocumento)), c.totale);
+    ASSERT_TRUE(SalvaDocumento(false));
+  }
+  using V = std::vector<std::string>;
+  const std::string a22 = FormattaAliquotaIva(22);
+  // Hand-worked: A/4 110,00 + 24,20 + 20,00 - 30,00 = 124,20; A/8 110,00 + 24,20 - 10,00 = 124,20.
+  const std::vector<V> attese = {{a22, "110,00", "24,20"}, {"", "20,00", ""}, {"N1", "-30,00", ""},
+                                 {a22, "110,00", "24,20"}, {"N1", "-10,00", ""}};
+  bool visto = false;
+  Riepilogo(1, 2, [&](TFormRiepil& f) {
+    visto = true;
+    const TStringGrid& g = f.JvSg3;
+    for (size_t r = 0; r < attese.size(); ++r) {
+      SCOPED_TRACE(r + 1);
+      const V riga = Riga(g, static_cast<int>(r) + 1);
+      EXPECT_EQ(V(riga.begin() + 6, riga.end()), attese[r]);
+    }
+    EXPECT_EQ(std::string(g.Cells(4, 1)), "04");
+    EXPECT_EQ(std::string(g.Cells(4, 4)), "08");
+    const int n1 = Trova(g, "N1 escluse art. 15 DPR 633/72");
+    ASSERT_GT(n1, 0);
+    EXPECT_EQ(std::string(g.Cells(7, n1)), "-40,00");
+    const int esente = Trova(g, "Esente");
+    ASSERT_GT(esente, 0);
+    EXPECT_EQ(std::string(g.Cells(7, esente)), "20,00");
+  });
+  EXPECT_TRUE(visto);
 }
 
 }  // namespace
