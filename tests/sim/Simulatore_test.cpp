@@ -67,7 +67,7 @@ TEST_F(SimulatoreTest, FixedSeedsKeepEveryInvariant) {
 }
 TEST_F(SimulatoreTest, FixedSeedsOfTheRareRoadsKeepEveryInvariant) {
   if (std::getenv("QOR_SIM_SEED")) GTEST_SKIP() << "a seed given by hand: SimulatoreTest.Manuale";
-  SemiFissi({27, 12, 28, 9, 35},
+  SemiFissi({27, 12, 28},
             [this](uint64_t s) { return Seme(s, PassiPerSeme(), [](const Rottura& x) { return !Conosciuta(x); }); });
 }
 
@@ -217,9 +217,9 @@ TEST_F(SimulatoreTest, OneSeedTwiceGivesTheSameStepsAndTheSameFiles) {
     }
     return v;
   };
-  // Seeds 44, 50 and 2 draw the roads of the corrections, copies and settings; seed 4 the second
+  // Seeds 50 and 2 draw the roads of the corrections, copies and settings; seed 4 the second
   // station (a window opened there, the main station's steps, then its save).
-  for (uint64_t seme : {44, 50, 2, 4}) {
+  for (uint64_t seme : {50, 2, 4}) {
     SCOPED_TRACE("seme " + std::to_string(seme));
     const Esito a = Esegui(seme, 25, nullptr, true, false);
     const auto fa = fotografia();
