@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "archive/qoArcRec.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoDocFile.h"
 #include "archive/qoServAnag.h"
@@ -712,7 +713,11 @@ int main(int argc, char** argv) {
       Verifica(n > 0, "l'archivio clienti non ha il campo predefinito " + std::to_string(campo));
       if (n > 0) ScriviCampo(ArchClienti, t, valore, n);
     }
-    ELEM* cliente = AccodaElemento(ArchClienti, nullptr, 1, 0, t);
+    // On disk as the entry window writes it: a later save of the client finds its record by code.
+    int32_t codice = 1;
+    const int32_t record = AggiungiAnagrafica(ArchClienti, t, codice);
+    Verifica(record >= 0, "il cliente non è stato scritto nell'archivio");
+    ELEM* cliente = AccodaElemento(ArchClienti, nullptr, codice, record, t);
     DocAttivo.TipoDocAttivo = 1;
     DocAttivo.AnnoLavoro = DataOggi.AnnoOggi;
     DocAttivo.NumDocAttivo = 1;
